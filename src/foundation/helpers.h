@@ -1,0 +1,67 @@
+// Small program-wide helpers: rounding, device resolution, code page 1252, colours, text hashes, date stamps and
+// formatted message boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Layout rounding: the value widened to double, plus 0.5, truncated toward zero (2.5 -> 3, -0.7 -> 0,
+// -1.7 -> -1). Results beyond the 32-bit range saturate to INT32_MAX / INT32_MIN; NaN gives 0.
+int32_t RoundToInt(float value);
+
+// a * b / c with a 64-bit product, rounded to the nearest integer with halves away from zero. -1 when c is 0 or
+// the result lies outside -2147483647 .. 2147483647.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+// Pixels per inch that layout and glyph drawing scale points against; one point is one pixel at 100 %.
+constexpr int32_t kDeviceResolution = 72;
+int32_t GetDeviceResolutionX();
+int32_t GetDeviceResolutionY();
+
+// Windows-1252: bytes 0x80..0x9F to their Unicode code points (0 for the five unassigned bytes); any other code
+// is returned unchanged.
+uint32_t Cp1252ToUnicode(uint32_t code);
+// The inverse for the 27 assigned characters of 0x80..0x9F; every other code is returned unchanged.
+uint32_t UnicodeToCp1252(uint32_t code);
+
+// A high byte of 0 becomes 0xFF; any other high byte is cleared.
+uint32_t ToggleColorHighByte(uint32_t value);
+
+// Colours are 0x00BBGGRR. The grey of a colour: trunc(0.59 G + 0.3 R + 0.11 B) in double, kept to 8 bits, in all
+// three channels (high byte 0).
+uint32_t ColorToGray(uint32_t color);
+// ColorToGray while the grey view option is on, else the colour unchanged.
+uint32_t ApplyGrayMode(uint32_t color);
+// The program-wide grey view option ("SColorInGray" of section "QXSetting", default 1, on when not 0). It is
+// read from the profile on first use or by LoadGrayMode; SetGrayMode changes it for this run only.
+bool IsGrayMode();
+void SetGrayMode(bool on);
+void LoadGrayMode();
+
+// h = h * 31 + byte over the bytes from the last to the first, bytes unsigned; 0 for empty text.
+uint32_t HashText31(std::string_view text);
+
+// The current local time (from the platform clock) as "%d, %d, %4d, %02d:%02d:%02d": month, day, year, hour,
+// minute, second. The output is emptied first.
+void FormatDateTimeLong(std::string& out);
+
+// Button results of message boxes.
+constexpr int kMessageOk = 1;
+constexpr int kMessageCancel = 2;
+constexpr int kMessageYes = 6;
+constexpr int kMessageNo = 7;
+
+// printf-style message box with an OK button. The text is formatted in the C locale and cut at 1023 bytes;
+// arguments are never read as a format. Returns the button result.
+int ShowMessageF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Formats like snprintf in the C locale whatever the process locale, into a std::string of at most
+// maxBytes bytes (cut, never overflowing).
+std::string FormatCLocale(size_t maxBytes, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// True when the program was started for embedding or automation; there is no embedding on this platform.
+bool IsRunningEmbedded();
+
+// The Windows version class the program's version tests expect; always 8 (a modern system).
+int32_t GetWindowsVersionCode();

@@ -1,0 +1,126 @@
+#include "platform/messages.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "foundation/helpers.h"
+#include "platform/codepage.h"
+
+bool MessageSink::AskYesNo(std::string_view text) { return Ask(text, MessageButtons::YesNo) == kMessageYes; }
+
+namespace {
+
+// Code page 1252 bytes to UTF-8, with control characters other than tab and line breaks shown as '?', so that
+// text taken from a file cannot drive the terminal.
+std::string ConsoleText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte == '\r') {
+            out += '\n';
+        } else if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
+            out += '?';
+        } else {
+            const uint32_t code = Cp1252ToUnicode(byte);
+            AppendUtf8(out, code != 0 ? code : 0xFFFD);
+        }
+    }
+    return out;
+}
+
+int SafeAnswer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return kMessageOk;
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel:
+            return kMessageCancel;
+        case MessageButtons::YesNo:
+            return kMessageNo;
+    }
+    return kMessageOk;
+}
+
+}  // namespace
+
+int ConsoleMessageSink::Ask(std::string_view text, MessageButtons buttons) {
+    std::fprintf(stderr, "%s\n", ConsoleText(text).c_str());
+    if (buttons == MessageButtons::Ok) {
+        return kMessageOk;
+    }
+    if (isatty(STDIN_FILENO) == 0) {
+        return SafeAnswer(buttons);
+    }
+    const bool yesNo = buttons != MessageButtons::OkCancel;
+    const bool cancel = buttons != MessageButtons::YesNo;
+    std::fprintf(stderr, "%s%s ", yesNo ? "[y]es / [n]o" : "[o]k", cancel ? " / [c]ancel" : "");
+    std::string line;
+    if (!std::getline(std::cin, line) || line.empty()) {
+        return SafeAnswer(buttons);
+    }
+    switch (line[0]) {
+        case 'y':
+        case 'Y':
+            return yesNo ? kMessageYes : SafeAnswer(buttons);
+        case 'n':
+        case 'N':
+            return yesNo ? kMessageNo : SafeAnswer(buttons);
+        case 'o':
+        case 'O':
+            return yesNo ? SafeAnswer(buttons) : kMessageOk;
+        default:
+            return SafeAnswer(buttons);
+    }
+}
+
+void ConsoleMessageSink::Beep(uint32_t kind) {
+    if (isatty(STDERR_FILENO) != 0) {
+        std::fputc('\a', stderr);
+        std::fflush(stderr);
+    }
+}
+
+void ConsoleMessageSink::Log(std::string_view text) { std::fprintf(stderr, "%s\n", ConsoleText(text).c_str()); }
+
+int ScriptedMessageSink::Ask(std::string_view text, MessageButtons buttons) {
+    int answer = kMessageOk;
+    if (buttons != MessageButtons::Ok) {
+        if (!answers_.empty()) {
+            answer = answers_.front();
+            answers_.pop_front();
+        } else {
+            answer = defaultAnswer_;
+        }
+    }
+    messages.push_back(Message{std::string(text), buttons, answer});
+    return answer;
+}
+
+void ScriptedMessageSink::Clear() {
+    messages.clear();
+    beeps.clear();
+    log.clear();
+    answers_.clear();
+}
+
+namespace {
+
+ConsoleMessageSink& TheConsoleSink() {
+    static ConsoleMessageSink sink;
+    return sink;
+}
+
+MessageSink* g_sink = nullptr;
+
+}  // namespace
+
+MessageSink& Messages() { return g_sink != nullptr ? *g_sink : TheConsoleSink(); }
+
+MessageSink* SetMessageSink(MessageSink* sink) {
+    MessageSink* previous = g_sink != nullptr ? g_sink : &TheConsoleSink();
+    g_sink = sink;
+    return previous;
+}

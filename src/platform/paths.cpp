@@ -1,0 +1,154 @@
+#include "platform/paths.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+uint64_t g_foldersCreated = 0;
+
+std::string WithSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+}  // namespace
+
+std::string GetHomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return WithSlash(home);
+    }
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd pw{};
+    passwd* result = nullptr;
+    if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
+        result->pw_dir != nullptr && result->pw_dir[0] == '/') {
+        return WithSlash(result->pw_dir);
+    }
+    return {};
+}
+
+std::string GetConfigHome() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') {
+        return WithSlash(config);
+    }
+    const std::string home = GetHomeFolder();
+    return home.empty() ? std::string() : home + ".config/";
+}
+
+std::string GetProgramFolder() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) {
+            return {};
+        }
+        if (static_cast<size_t>(n) < buffer.size()) {
+            std::string path(buffer.data(), static_cast<size_t>(n));
+            const size_t slash = path.rfind('/');
+            if (slash == std::string::npos) {
+                return {};
+            }
+            return path.substr(0, slash + 1);
+        }
+        if (buffer.size() >= (1u << 20)) {
+            return {};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+bool MakeDirectory(const std::string& path, bool* created) {
+    if (created != nullptr) {
+        *created = false;
+    }
+    if (path.empty()) {
+        return false;
+    }
+    if (mkdir(path.c_str(), 0777) == 0) {
+        ++g_foldersCreated;
+        if (created != nullptr) {
+            *created = true;
+        }
+        return true;
+    }
+    return errno == EEXIST && IsDirectory(path);
+}
+
+bool MakeDirectories(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    if (IsDirectory(path)) {
+        return true;
+    }
+    // Create each missing level from the top down.
+    for (size_t pos = path.find('/', 1); ; pos = path.find('/', pos + 1)) {
+        const std::string prefix = pos == std::string::npos ? path : path.substr(0, pos);
+        if (!prefix.empty() && !IsDirectory(prefix) && !MakeDirectory(prefix)) {
+            return false;
+        }
+        if (pos == std::string::npos) {
+            return true;
+        }
+    }
+}
+
+uint64_t CountFoldersCreated() { return g_foldersCreated; }
+
+bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.back() == '/') {
+        return false;
+    }
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = true;
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = write(fd, data, left);
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    // Keep the permissions of the file being replaced.
+    struct stat st {};
+    if (ok && stat(path.c_str(), &st) == 0) {
+        fchmod(fd, st.st_mode & 07777);
+    }
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+    }
+    return ok;
+}

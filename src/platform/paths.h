@@ -1,0 +1,30 @@
+// File-system helpers of the platform layer: the user's home and configuration folders, directory creation and
+// replacing a file's contents safely. Paths are byte strings; folder paths returned here end with '/'.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// $HOME, else the password database's home folder; "" when neither is known. Ends with '/'.
+std::string GetHomeFolder();
+// $XDG_CONFIG_HOME when it is an absolute path, else the home folder + ".config/"; "" without either.
+std::string GetConfigHome();
+// The folder of the running program file; "" when it cannot be found.
+std::string GetProgramFolder();
+
+bool IsDirectory(const std::string& path);
+bool PathExists(const std::string& path);
+
+// Creates one folder (its parent must exist). True when the folder exists afterwards; *created tells whether
+// this call made it.
+bool MakeDirectory(const std::string& path, bool* created = nullptr);
+// Creates a folder and every missing parent.
+bool MakeDirectories(const std::string& path);
+
+// Folders this process has created through MakeDirectory (a diagnostic count).
+uint64_t CountFoldersCreated();
+
+// Writes the bytes to a new temporary file beside the target and renames it over the target. On any failure
+// the old file is left as it was and the temporary is removed.
+bool WriteFileReplacing(const std::string& path, std::string_view bytes);

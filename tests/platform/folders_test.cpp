@@ -1,0 +1,213 @@
+#include "platform/folders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/sandbox.h"
+
+namespace {
+
+const std::string kTail = "Quintalex Equation Editor/Quintalex Mini/Quintalex User Data v7/";
+
+}  // namespace
+
+TEST(Folders, DocumentsFolderComesFromTheEnvironmentThenUserDirsThenHome) {
+    const std::string home = FreshFolder("dochome");
+    ScopedEnv h("HOME", home);
+    ScopedEnv c("XDG_CONFIG_HOME", home + "/.config");
+    std::filesystem::create_directories(home + "/.config");
+
+    {
+        ScopedEnv d("XDG_DOCUMENTS_DIR", "/srv/papers");
+        EXPECT_EQ(GetDocumentsFolder(), "/srv/papers/");
+    }
+    ScopedEnv unset("XDG_DOCUMENTS_DIR", nullptr);
+    EXPECT_EQ(GetDocumentsFolder(), home + "/Documents/");
+
+    WriteText(home + "/.config/user-dirs.dirs",
+              "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+              "XDG_DOCUMENTS_DIR=\"$HOME/Mes \\\"Docs\\\"\"\n");
+    EXPECT_EQ(GetDocumentsFolder(), home + "/Mes \"Docs\"/");
+    WriteText(home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/data/docs\"\n");
+    EXPECT_EQ(GetDocumentsFolder(), "/data/docs/");
+    WriteText(home + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"relative\"\nXDG_DOCUMENTS_DIR=unquoted\n");
+    EXPECT_EQ(GetDocumentsFolder(), home + "/Documents/");
+    {
+        ScopedEnv relative("XDG_DOCUMENTS_DIR", "not/absolute");
+        EXPECT_EQ(GetDocumentsFolder(), home + "/Documents/");
+    }
+}
+
+TEST(Folders, FirstCallCreatesFourNestedFoldersAndTheSecondNone) {
+    const std::string docs = FreshFolder("docs4") + "/Documents";  // not there yet
+    ScopedEnv d("XDG_DOCUMENTS_DIR", docs);
+    std::string located;
+    ASSERT_TRUE(LocateUserDataFolder(located));
+    EXPECT_FALSE(std::filesystem::exists(docs));  // locating creates nothing
+
+    const uint64_t before = CountFoldersCreated();
+    std::string path = "junk";
+    ASSERT_TRUE(GetUserDataFolder(path));
+    EXPECT_EQ(path, docs + "/" + kTail);
+    EXPECT_EQ(path, located);
+    EXPECT_TRUE(IsDirectory(path));
+    EXPECT_EQ(CountFoldersCreated() - before, 4u);
+
+    std::string again;
+    ASSERT_TRUE(GetUserDataFolder(again));
+    EXPECT_EQ(again, path);
+    EXPECT_EQ(CountFoldersCreated() - before, 4u);
+}
+
+TEST(Folders, FailureClearsThePathAndShowsTheMessageOnce) {
+    const std::string root = FreshFolder("blocked");
+    WriteText(root + "/file", "not a folder");
+    ScopedEnv d("XDG_DOCUMENTS_DIR", root + "/file/Documents");
+    ScriptedMessageSink sink;
+    ScopedMessageSink use(sink);
+    ResetUserDataFolderMessage();
+
+    std::string path = "old";
+    EXPECT_FALSE(GetUserDataFolder(path));
+    EXPECT_EQ(path, "");
+    path = "old";
+    EXPECT_FALSE(GetTemporaryFolder(path));
+    EXPECT_EQ(path, "");
+    path = "old";
+    EXPECT_FALSE(GetStyleSetsFolder(path, false, ""));
+    EXPECT_EQ(path, "");
+    std::vector<std::string> groups{"stale"};
+    ListClipGroups(groups);
+    EXPECT_TRUE(groups.empty());
+
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, kUserDataFolderError);
+    EXPECT_EQ(sink.messages[0].text,
+              "Can not create [Quintalex User Data v7] folder! \nPlease make sure that you have the right privilege "
+              "to create a folder in the current location.");
+}
+
+TEST(Folders, SubFoldersEndWithASlashAndExist) {
+    const std::string docs = FreshFolder("subs");
+    ScopedEnv d("XDG_DOCUMENTS_DIR", docs);
+    const std::string base = docs + "/" + kTail;
+    const struct {
+        bool (*get)(std::string&);
+        const char* name;
+    } cases[] = {{GetColorFolder, "Color/"}, {GetTemporaryFolder, "Temporary/"},
+                 {GetAutoRecoveryFolder, "AutoRecovery/"}};
+    for (const auto& c : cases) {
+        std::string path;
+        ASSERT_TRUE(c.get(path)) << c.name;
+        EXPECT_EQ(path, base + c.name);
+        EXPECT_TRUE(IsDirectory(path)) << c.name;
+    }
+    std::string none;
+    std::string empty;
+    ASSERT_TRUE(GetClipsFolder(none));
+    ASSERT_TRUE(GetClipsFolder(empty, ""));
+    EXPECT_EQ(none, base + "Clips/");
+    EXPECT_EQ(empty, none);
+}
+
+TEST(Folders, ClipGroupsAreCreatedOnlyInsideAnExistingClipsFolder) {
+    const std::string docs = FreshFolder("clips");
+    ScopedEnv d("XDG_DOCUMENTS_DIR", docs);
+    const std::string base = docs + "/" + kTail;
+    std::string path;
+    EXPECT_FALSE(GetClipsFolder(path, "Group"));  // no Clips folder yet: only the last folder is made
+    EXPECT_EQ(path, "");
+    ASSERT_TRUE(GetClipsFolder(path));
+    ASSERT_TRUE(GetClipsFolder(path, "Group"));
+    EXPECT_EQ(path, base + "Clips/Group/");
+    for (const char* bad : {"..", ".", "a/b", "../../escape"}) {
+        path = "x";
+        EXPECT_FALSE(GetClipsFolder(path, bad)) << bad;
+        EXPECT_EQ(path, "") << bad;
+    }
+    EXPECT_FALSE(std::filesystem::exists(base + "escape"));
+}
+
+TEST(Folders, ListClipGroupsListsOnlySubFolders) {
+    const std::string docs = FreshFolder("list");
+    ScopedEnv d("XDG_DOCUMENTS_DIR", docs);
+    std::vector<std::string> groups{"stale"};
+    ListClipGroups(groups);
+    EXPECT_TRUE(groups.empty());  // no Clips folder
+
+    std::string clips;
+    ASSERT_TRUE(GetClipsFolder(clips));
+    for (const char* name : {"Greek", "My Clips", "\xE9quations"}) {
+        std::string group;
+        ASSERT_TRUE(GetClipsFolder(group, name));
+    }
+    WriteText(clips + "loose.qxc", "file, not a group");
+    std::filesystem::create_directory_symlink(clips + "Greek", clips + "Linked");
+    ListClipGroups(groups);
+    std::sort(groups.begin(), groups.end());
+    EXPECT_EQ(groups, (std::vector<std::string>{"Greek", "Linked", "My Clips", "\xE9quations"}));
+}
+
+TEST(Folders, StyleSetsFolderTakesAnExistingChosenFolder) {
+    const std::string docs = FreshFolder("styles");
+    ScopedEnv d("XDG_DOCUMENTS_DIR", docs);
+    const std::string own = docs + "/" + kTail + "StyleSets/";
+    const std::string chosen = FreshFolder("chosen");
+    const struct {
+        bool use;
+        std::string overridePath;
+        std::string expect;
+    } cases[] = {
+        {true, chosen, chosen + "/"},
+        {true, chosen + "/", chosen + "/"},
+        {false, chosen, own},
+        {true, chosen + "/missing", own},
+        {true, "/t", own},  // two characters or fewer are ignored, even for an existing folder
+        {true, "", own},
+        {true, docs + std::string("/x\0y", 4), own},  // a NUL byte never reaches the file system
+    };
+    for (const auto& c : cases) {
+        std::string path;
+        ASSERT_TRUE(GetStyleSetsFolder(path, c.use, c.overridePath)) << c.overridePath;
+        EXPECT_EQ(path, c.expect) << c.overridePath;
+    }
+    EXPECT_TRUE(IsDirectory(own));
+}
+
+TEST(Paths, WriteFileReplacingKeepsPermissionsAndLeavesNoTemporary) {
+    const std::string dir = FreshFolder("replace");
+    const std::string path = dir + "/file.txt";
+    ASSERT_TRUE(WriteFileReplacing(path, "one"));
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    ASSERT_TRUE(WriteFileReplacing(path, std::string("two\0bytes", 9)));
+    EXPECT_EQ(ReadText(path), std::string("two\0bytes", 9));
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+    EXPECT_FALSE(WriteFileReplacing(dir + "/missing/file.txt", "x"));
+    EXPECT_FALSE(WriteFileReplacing(dir, "x"));  // a folder is never replaced
+    EXPECT_TRUE(IsDirectory(dir));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST(Paths, MakeDirectoriesBuildsEveryLevel) {
+    const std::string dir = FreshFolder("mkdirs");
+    EXPECT_TRUE(MakeDirectories(dir + "/a/b/c"));
+    EXPECT_TRUE(IsDirectory(dir + "/a/b/c"));
+    EXPECT_TRUE(MakeDirectories(dir + "/a/b/c/"));
+    WriteText(dir + "/f", "");
+    EXPECT_FALSE(MakeDirectories(dir + "/f/g"));
+    bool created = true;
+    EXPECT_TRUE(MakeDirectory(dir + "/a", &created));
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(MakeDirectory(dir + "/f", &created));
+}
