@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <locale.h>
 
+#include "foundation/mystring.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -118,6 +119,11 @@ uint32_t HashText31(std::string_view text) {
     return h;
 }
 
+uint32_t HashText31(const mystring& text) {
+    const mystring& bytes = text;  // the const view: every byte up to the length, NULs included
+    return HashText31(std::string_view(bytes.c_str(), bytes.GetLength()));
+}
+
 namespace {
 
 // Switches the calling thread to the C locale for the lifetime of the object, so that printf-style formatting
@@ -185,6 +191,13 @@ std::string FormatCLocale(size_t maxBytes, const char* format, ...) {
 void FormatDateTimeLong(std::string& out) {
     const LocalTime t = GetClock().Now();
     out = FormatCLocale(64, "%d, %d, %4d, %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
+}
+
+void FormatDateTimeLong(mystring& out) {
+    std::string text;
+    FormatDateTimeLong(text);
+    out.Empty();
+    out.Append(text.data(), text.size());
 }
 
 int ShowMessageF(const char* format, ...) {

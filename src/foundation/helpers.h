@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class mystring;
+
 // Layout rounding: the value widened to double, plus 0.5, truncated toward zero (2.5 -> 3, -0.7 -> 0,
 // -1.7 -> -1). Results beyond the 32-bit range saturate to INT32_MAX / INT32_MIN; NaN gives 0.
 int32_t RoundToInt(float value);
@@ -41,10 +43,13 @@ void LoadGrayMode();
 
 // h = h * 31 + byte over the bytes from the last to the first, bytes unsigned; 0 for empty text.
 uint32_t HashText31(std::string_view text);
+uint32_t HashText31(const mystring& text);
+inline uint32_t HashText31(const char* text) { return HashText31(std::string_view(text != nullptr ? text : "")); }
 
 // The current local time (from the platform clock) as "%d, %d, %4d, %02d:%02d:%02d": month, day, year, hour,
 // minute, second. The output is emptied first.
 void FormatDateTimeLong(std::string& out);
+void FormatDateTimeLong(mystring& out);
 
 // Button results of message boxes.
 constexpr int kMessageOk = 1;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/mystring.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -115,6 +116,14 @@ TEST(HashText31, RunsFromTheLastByteWithUnsignedBytes) {
         h = (h * 31 + static_cast<unsigned char>(text[i])) & 0xFFFFFFFFu;
     }
     EXPECT_EQ(HashText31(text), static_cast<uint32_t>(h));
+    // The string type's own hash takes bytes signed; this one never does.
+    const mystring accented("\xE9");
+    EXPECT_EQ(HashText31(accented), 233u);
+    EXPECT_NE(HashText31(accented), accented.Hash());
+    mystring withNul;
+    withNul.Append("a\0b", 3);
+    EXPECT_EQ(HashText31(withNul), HashText31(std::string_view("a\0b", 3)));
+    EXPECT_EQ(HashText31(mystring("ab")), 3135u);
 }
 
 TEST(FormatDateTimeLong, UsesTheClockInMonthDayYearOrder) {
@@ -126,6 +135,10 @@ TEST(FormatDateTimeLong, UsesTheClockInMonthDayYearOrder) {
     clock.SetTime(LocalTime{987, 12, 31, 23, 59, 58, 0});
     FormatDateTimeLong(out);
     EXPECT_EQ(out, "12, 31,  987, 23:59:58");
+    mystring stamp("previous");
+    FormatDateTimeLong(stamp);
+    EXPECT_TRUE(stamp == "12, 31,  987, 23:59:58");
+    EXPECT_EQ(stamp.GetLength(), 22u);
 }
 
 TEST(ShowMessageF, FormatsBoundedAndShowsOnce) {
