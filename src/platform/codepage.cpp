@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/helpers.h"
+
 namespace {
 
 const char* IconvName(uint32_t codePage) {
@@ -251,6 +253,39 @@ std::string Utf8ToDoubleByteText(std::string_view utf8, bool* allMapped) {
             out += static_cast<char>(code >> 8);
         }
         out += static_cast<char>(code & 0xFF);
+    }
+    if (allMapped != nullptr) {
+        *allMapped = all;
+    }
+    return out;
+}
+
+std::string Cp1252TextToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char ch : bytes) {
+        const auto b = static_cast<uint8_t>(ch);
+        const uint32_t cp = Cp1252ToUnicode(b);
+        AppendUtf8(out, cp != 0 || b == 0 ? cp : b);
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252Text(std::string_view utf8, bool* allMapped) {
+    std::string out;
+    out.reserve(utf8.size());
+    bool all = true;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const uint32_t cp = NextUtf8(utf8, pos);  // malformed input gives U+FFFD, which has no byte
+        uint32_t code = UnicodeToCp1252(cp);
+        // The five unassigned bytes come back from their C1 controls; other C1 controls have no byte.
+        const bool unassigned = code >= 0x80 && code <= 0x9F && Cp1252ToUnicode(code) == 0;
+        if (code > 0xFF || (code >= 0x80 && code <= 0x9F && !unassigned && cp == code)) {
+            all = false;
+            code = '?';
+        }
+        out += static_cast<char>(code);
     }
     if (allMapped != nullptr) {
         *allMapped = all;

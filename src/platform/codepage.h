@@ -34,6 +34,13 @@ std::string DoubleByteTextToUtf8(std::string_view bytes);
 // *allMapped (when given) tells whether every character was converted.
 std::string Utf8ToDoubleByteText(std::string_view utf8, bool* allMapped = nullptr);
 
+// Code page 1252 text to UTF-8; the five bytes the code page leaves unassigned become the C1 controls of the
+// same value, so that every byte survives a round trip.
+std::string Cp1252TextToUtf8(std::string_view bytes);
+// UTF-8 to code page 1252. Characters the code page lacks, and malformed UTF-8, become '?'; *allMapped (when
+// given) tells whether every character was converted.
+std::string Utf8ToCp1252Text(std::string_view utf8, bool* allMapped = nullptr);
+
 // UTF-8 encoding of one code point (surrogates and values above 0x10FFFF become U+FFFD).
 void AppendUtf8(std::string& out, uint32_t codePoint);
 // Decodes the next code point of UTF-8 text at pos and advances pos; malformed or overlong sequences,

@@ -371,7 +371,7 @@ bool Profile::Save() {
 Profile::Batch::Batch(Profile& profile) : profile_(profile) { ++profile_.batchDepth_; }
 
 Profile::Batch::~Batch() {
-    if (--profile_.batchDepth_ == 0 && profile_.dirty_) {
+    if (profile_.batchDepth_ > 0 && --profile_.batchDepth_ == 0 && profile_.dirty_) {
         profile_.Save();
     }
 }

@@ -113,3 +113,18 @@ TEST(Utf8, EncodesAndDecodesWithReplacementForBadInput) {
     EXPECT_EQ(NextUtf8("\xF0\x9F\x98\x80", pos), 0x1F600u);
     EXPECT_EQ(pos, 4u);
 }
+
+TEST(Cp1252Text, EveryByteSurvivesARoundTripThroughUtf8) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    bool mapped = false;
+    EXPECT_EQ(Utf8ToCp1252Text(Cp1252TextToUtf8(all), &mapped), all);
+    EXPECT_TRUE(mapped);
+    EXPECT_EQ(Cp1252TextToUtf8("\x80\xE9\x97"), "\xE2\x82\xAC\xC3\xA9\xE2\x80\x94");  // euro, e acute, em dash
+    EXPECT_EQ(Cp1252TextToUtf8("\x81"), "\xC2\x81");
+    // No byte for CJK, for the C1 control whose byte means the euro sign, or for malformed UTF-8.
+    EXPECT_EQ(Utf8ToCp1252Text("a\xE4\xB8\xAD\xC2\x80\xFF" "b", &mapped), "a???b");
+    EXPECT_FALSE(mapped);
+}
