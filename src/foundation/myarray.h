@@ -162,8 +162,8 @@ public:
     }
 
     int CompareAt(uint32_t i, uint32_t j) const {
-        T a;
-        T b;
+        T a{};
+        T b{};
         GetAt(i, &a);
         GetAt(j, &b);
         return CompareItems(&a, &b);
@@ -173,8 +173,8 @@ public:
         if (i >= count_ || j >= count_) {
             return false;
         }
-        T a;
-        T b;
+        T a{};
+        T b{};
         GetAt(i, &a);
         GetAt(j, &b);
         SetItem(j, &a);

@@ -11,11 +11,12 @@ namespace {
 
 const char kEmptyText[1] = {'\0'};
 
-uint32_t CheckedLength(size_t n) {
-    if (n > UINT32_MAX) {
+// a + n as a string length; a length a u32 cannot hold throws 1.
+uint32_t CheckedSum(uint32_t a, size_t n) {
+    if (n > UINT32_MAX || static_cast<uint64_t>(a) + n > UINT32_MAX) {
         throw kQxErrOutOfMemory;
     }
-    return static_cast<uint32_t>(n);
+    return static_cast<uint32_t>(a + n);
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ void mystring::Reset() {
 }
 
 bool mystring::Reserve(size_t n) {
-    const uint64_t need = static_cast<uint64_t>(length_) + n;
+    const uint64_t need = CheckedSum(length_, n);
     if (need <= capacity_) {
         return true;
     }
@@ -170,7 +171,7 @@ bool mystring::SetString(const char* text) {
 }
 
 bool mystring::AppendRaw(const void* bytes, size_t n) {
-    CheckedLength(static_cast<uint64_t>(length_) + n);
+    CheckedSum(length_, n);
     size_t offset = 0;
     const bool alias = AliasesText(bytes);
     if (alias) {
@@ -258,7 +259,7 @@ bool mystring::Overwrite(uint32_t pos, const void* bytes, size_t n) {
     if (bytes == nullptr || n == 0) {
         return false;
     }
-    const uint32_t end = CheckedLength(static_cast<uint64_t>(pos) + n);
+    const uint32_t end = CheckedSum(pos, n);
     if (end > length_) {
         size_t offset = 0;
         const bool alias = AliasesText(bytes);
@@ -289,7 +290,7 @@ bool mystring::Insert(uint32_t pos, const char* text) {
     }
     const size_t n = std::strlen(text);
     if (n != 0) {
-        CheckedLength(static_cast<uint64_t>(length_) + n);
+        CheckedSum(length_, n);
         mystring copy;
         if (AliasesText(text)) {
             copy.AppendRaw(text, n);

@@ -44,6 +44,9 @@ TEST(MyArray, GrowsFromEmptyInStepsOfFive) {
     }
     EXPECT_EQ(capacities, (std::vector<uint32_t>{6, 11, 16, 21}));
     EXPECT_FALSE(a.Reserve(0));
+    EXPECT_THROW(a.Reserve(UINT32_MAX), uint32_t);  // a capacity a u32 cannot hold
+    EXPECT_EQ(a.GetCapacity(), 21u);
+    EXPECT_EQ(a.GetCount(), 16u);
     EXPECT_FALSE(a.Append(nullptr, 1));
     int x = 0;
     EXPECT_FALSE(a.Append(&x, 0));

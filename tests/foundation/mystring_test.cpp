@@ -263,3 +263,23 @@ TEST(MyVm, AllocatorEdgeValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MyString, LengthsBeyondThirtyTwoBitsThrowOutOfMemory) {
+    mystring s("abc");
+    for (size_t n : {size_t{UINT32_MAX}, SIZE_MAX, SIZE_MAX - 2, size_t{UINT32_MAX} - 2}) {
+        try {
+            s.Reserve(n);
+            ADD_FAILURE() << "Reserve(" << n << ") returned";
+        } catch (uint32_t code) {
+            EXPECT_EQ(code, 1u);
+        }
+    }
+    EXPECT_THROW(s.Overwrite(UINT32_MAX, "x", 1), uint32_t);
+    // The string keeps its bytes.
+    EXPECT_EQ(std::string(s.c_str()), "abc");
+    EXPECT_EQ(s.GetCapacity(), 32u);
+}
+
+}  // namespace
