@@ -1,0 +1,182 @@
+#include "platform/fonts/font_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int32_t SaturateToInt(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(v);
+}
+
+// units x h / units per em, in double (exact for every integer table value: the quotient of two representable
+// integers is correctly rounded).
+double ToPixels(double units, int32_t pixelHeight, uint16_t unitsPerEm) {
+    return units * static_cast<double>(pixelHeight) / static_cast<double>(unitsPerEm == 0 ? 1000 : unitsPerEm);
+}
+
+int32_t RoundPixels(double units, int32_t pixelHeight, uint16_t unitsPerEm) {
+    return SaturateToInt(std::floor(ToPixels(units, pixelHeight, unitsPerEm) + 0.5));
+}
+
+int32_t ClampHeight(int32_t h) { return std::clamp(h, kMinFontPixelHeight, kMaxFontPixelHeight); }
+
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+FontTextMetrics ScaleTextMetrics(const FontFaceUnits& u, int32_t pixelHeight) {
+    const int32_t h = ClampHeight(pixelHeight);
+    FontTextMetrics m;
+    int64_t ascentUnits;
+    int64_t descentUnits;
+    int64_t leadingUnits;
+    if (u.hasOs2) {
+        ascentUnits = u.winAscent;
+        descentUnits = u.winDescent;
+        const int64_t hheaHeight = static_cast<int64_t>(u.hheaAscender) - u.hheaDescender;
+        leadingUnits = std::max<int64_t>(0, u.hheaLineGap - ((ascentUnits + descentUnits) - hheaHeight));
+    } else {
+        ascentUnits = u.hheaAscender;
+        descentUnits = -static_cast<int64_t>(u.hheaDescender);
+        leadingUnits = std::max<int32_t>(0, u.hheaLineGap);
+    }
+    m.ascent = RoundPixels(static_cast<double>(ascentUnits), h, u.unitsPerEm);
+    m.descent = RoundPixels(static_cast<double>(descentUnits), h, u.unitsPerEm);
+    m.height = SaturateToInt(static_cast<double>(m.ascent) + m.descent);
+    m.internalLeading = std::max(0, SaturateToInt(static_cast<double>(m.height) - h));
+    m.externalLeading = RoundPixels(static_cast<double>(leadingUnits), h, u.unitsPerEm);
+    m.aveCharWidth = RoundPixels(u.avgCharWidth, h, u.unitsPerEm);
+    return m;
+}
+
+FontGlyphMetrics ScaleGlyphMetrics(const FontGlyphUnits& g, uint16_t unitsPerEm, int32_t pixelHeight) {
+    const int32_t h = ClampHeight(pixelHeight);
+    FontGlyphMetrics m;
+    m.cellIncX = RoundPixels(g.advance, h, unitsPerEm);
+    m.cellIncY = 0;
+    if (!g.hasContours) {
+        m.blackBoxX = 1;
+        m.blackBoxY = 1;
+        m.originX = 0;
+        m.originY = 0;
+        return m;
+    }
+    const int32_t left = SaturateToInt(std::floor(ToPixels(g.xMin, h, unitsPerEm)));
+    const int32_t right = SaturateToInt(std::ceil(ToPixels(g.xMax, h, unitsPerEm)));
+    const int32_t bottom = SaturateToInt(std::floor(ToPixels(g.yMin, h, unitsPerEm)));
+    const int32_t top = SaturateToInt(std::ceil(ToPixels(g.yMax, h, unitsPerEm)));
+    const int64_t width = static_cast<int64_t>(right) - left;
+    const int64_t height = static_cast<int64_t>(top) - bottom;
+    m.blackBoxX = static_cast<uint32_t>(std::clamp<int64_t>(width, 1, std::numeric_limits<int32_t>::max()));
+    m.blackBoxY = static_cast<uint32_t>(std::clamp<int64_t>(height, 1, std::numeric_limits<int32_t>::max()));
+    m.originX = left;
+    m.originY = top;
+    return m;
+}
+
+std::string_view SubstituteFontFamily(std::string_view face) {
+    for (const FontSubstitute& s : kFontSubstitutes) {
+        if (AsciiEqualNoCase(face, s.asked)) {
+            return s.family;
+        }
+    }
+    return face;
+}
+
+bool FontService::CollectInstalledFonts() {
+    std::vector<std::string> names;
+    const bool ok = ListFamilies(names);
+    installed_.clear();
+    installedSet_.clear();
+    found_.clear();
+    for (std::string& name : names) {
+        if (name.empty() || name[0] == '@') {
+            continue;
+        }
+        if (installedSet_.insert(name).second) {
+            installed_.push_back(std::move(name));
+        }
+    }
+    // The Windows names the program asks for are answered by their substitutes.
+    for (const FontSubstitute& s : kFontSubstitutes) {
+        if (installedSet_.count(s.family) != 0 && installedSet_.insert(s.asked).second) {
+            installed_.push_back(s.asked);
+        }
+    }
+    collected_ = true;
+    return ok;
+}
+
+bool FontService::IsFontInstalled(std::string_view face) {
+    for (const std::string& name : found_) {
+        if (name == face) {
+            return true;
+        }
+    }
+    if (!collected_) {
+        CollectInstalledFonts();
+    }
+    std::string key(face);
+    if (installedSet_.count(key) == 0) {
+        return false;
+    }
+    found_.push_back(std::move(key));
+    return true;
+}
+
+// ---- The reference service -------------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<FontService>& ReferenceSlot() {
+    static std::unique_ptr<FontService> slot;
+    return slot;
+}
+
+}  // namespace
+
+FontService& ReferenceFonts() {
+    std::unique_ptr<FontService>& slot = ReferenceSlot();
+    if (!slot) {
+        slot = MakeSystemFontService();
+    }
+    return *slot;
+}
+
+std::unique_ptr<FontService> ReplaceReferenceFonts(std::unique_ptr<FontService> service) {
+    std::unique_ptr<FontService>& slot = ReferenceSlot();
+    std::unique_ptr<FontService> previous = std::move(slot);
+    slot = std::move(service);
+    return previous;
+}
+
+bool RegisterFontFolder(const std::string& path) { return ReferenceFonts().RegisterFontFolder(path); }
+
+bool CollectInstalledFonts() { return ReferenceFonts().CollectInstalledFonts(); }
+
+bool IsFontInstalled(std::string_view face) { return ReferenceFonts().IsFontInstalled(face); }
