@@ -3,10 +3,18 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/fonts/font_service.h"
+
 myvm::~myvm() = default;
 
 myvm_pc::myvm_pc() = default;
 myvm_pc::~myvm_pc() = default;
+
+std::unique_ptr<FontService> myvm_pc::SetFonts(std::unique_ptr<FontService> service) {
+    std::unique_ptr<FontService> previous = std::move(fonts_);
+    fonts_ = std::move(service);
+    return previous;
+}
 
 void* myvm_pc::Alloc(size_t size) {
     if (size == 0) {

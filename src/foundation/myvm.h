@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+class FontService;
 
 // Failure codes thrown as plain uint32_t values by the low layers.
 inline constexpr uint32_t kQxErrOutOfMemory = 1;
@@ -35,6 +38,15 @@ public:
     void* Alloc(size_t size) override;
     void* Realloc(void* block, size_t size) override;
     void Free(void* block) override;
+
+    // The reference measuring context: the font service every text measurement goes through. Made on first use
+    // by ReferenceFonts() (platform/fonts/font_service.h); tests put a fake in its place.
+    FontService* Fonts() const { return fonts_.get(); }
+    // Puts `service` in place and hands back the previous one.
+    std::unique_ptr<FontService> SetFonts(std::unique_ptr<FontService> service);
+
+private:
+    std::unique_ptr<FontService> fonts_;
 };
 
 // The one platform object. It is built on first use, before any global that allocates, and stays until the

@@ -1,5 +1,7 @@
 #include "platform/fonts/font_service.h"
 
+#include "foundation/myvm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -151,28 +153,18 @@ bool FontService::IsFontInstalled(std::string_view face) {
 
 // ---- The reference service -------------------------------------------------------------------------------------
 
-namespace {
-
-std::unique_ptr<FontService>& ReferenceSlot() {
-    static std::unique_ptr<FontService> slot;
-    return slot;
-}
-
-}  // namespace
-
 FontService& ReferenceFonts() {
-    std::unique_ptr<FontService>& slot = ReferenceSlot();
-    if (!slot) {
-        slot = MakeSystemFontService();
+    myvm_pc& vm = GetVM();
+    FontService* fonts = vm.Fonts();
+    if (fonts == nullptr) {
+        vm.SetFonts(MakeSystemFontService());
+        fonts = vm.Fonts();
     }
-    return *slot;
+    return *fonts;
 }
 
 std::unique_ptr<FontService> ReplaceReferenceFonts(std::unique_ptr<FontService> service) {
-    std::unique_ptr<FontService>& slot = ReferenceSlot();
-    std::unique_ptr<FontService> previous = std::move(slot);
-    slot = std::move(service);
-    return previous;
+    return GetVM().SetFonts(std::move(service));
 }
 
 bool RegisterFontFolder(const std::string& path) { return ReferenceFonts().RegisterFontFolder(path); }

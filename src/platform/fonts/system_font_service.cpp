@@ -318,12 +318,14 @@ private:
         if (fs == nullptr) {
             return false;
         }
-        int bestScore = 0;
-        std::string bestFile;
-        int bestIndex = 0;
-        int bestWeight = FC_WEIGHT_REGULAR;
-        int bestSlant = FC_SLANT_ROMAN;
-        bool found = false;
+        struct Candidate {
+            int score;
+            std::string path;
+            int index;
+            int weight;
+            int slant;
+        };
+        std::vector<Candidate> candidates;
         for (int i = 0; i < fs->nfont; ++i) {
             FcChar8* file = nullptr;
             if (FcPatternGetString(fs->fonts[i], FC_FILE, 0, &file) != FcResultMatch) {
@@ -337,31 +339,27 @@ private:
             FcPatternGetInteger(fs->fonts[i], FC_WEIGHT, 0, &weight);
             FcPatternGetInteger(fs->fonts[i], FC_SLANT, 0, &slant);
             FcPatternGetInteger(fs->fonts[i], FC_WIDTH, 0, &width);
-            const int score = StyleDistance(weight, slant, width, bold, italic);
-            const std::string path(reinterpret_cast<const char*>(file));
-            // Ties go to the smaller path, so the choice does not depend on the enumeration order.
-            if (!found || score < bestScore ||
-                (score == bestScore && (path < bestFile || (path == bestFile && index < bestIndex)))) {
-                found = true;
-                bestScore = score;
-                bestFile = path;
-                bestIndex = index;
-                bestWeight = weight;
-                bestSlant = slant;
-            }
+            candidates.push_back(Candidate{StyleDistance(weight, slant, width, bold, italic),
+                                           reinterpret_cast<const char*>(file), index, weight, slant});
         }
         FcFontSetDestroy(fs);
-        if (!found) {
-            return false;
+        // Best style first; ties go to the smaller path, so the choice does not depend on the enumeration order.
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.score != b.score) return a.score < b.score;
+            if (a.path != b.path) return a.path < b.path;
+            return a.index < b.index;
+        });
+        // A listed file may have gone or be unreadable: the next best one answers then.
+        for (const Candidate& c : candidates) {
+            const int file = LoadFile(c.path, c.index);
+            if (file >= 0) {
+                out.file = file;
+                out.synthBold = bold && c.weight < FC_WEIGHT_DEMIBOLD;
+                out.synthItalic = italic && c.slant == FC_SLANT_ROMAN;
+                return true;
+            }
         }
-        const int file = LoadFile(bestFile, bestIndex);
-        if (file < 0) {
-            return false;
-        }
-        out.file = file;
-        out.synthBold = bold && bestWeight < FC_WEIGHT_DEMIBOLD;
-        out.synthItalic = italic && bestSlant == FC_SLANT_ROMAN;
-        return true;
+        return false;
     }
 
     // The last resort for a face no family answers: whatever fontconfig offers for a serif face.

@@ -1,0 +1,50 @@
+// One character in a font, with the glyph metrics the layout rules use.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/font/myfont.h"
+#include "foundation/myrect.h"
+
+// The program's dash codes: 0x12D is a figure dash as wide as '0', 0x1D0 an en dash as wide as 'n', 0x1D1 an em
+// dash as wide as 'M'; all three are drawn from the hyphen. In the program's own "QX" faces the bytes 0xD0 and 0xD1
+// are those dashes too; in any other face they are measured as the Windows en and em dash bytes 0x96 and 0x97.
+inline constexpr uint16_t kCodeFigureDash = 0x12D;
+inline constexpr uint16_t kCodeEnDash = 0x1D0;
+inline constexpr uint16_t kCodeEmDash = 0x1D1;
+
+// The code whose glyph stands for `code` in `face` (the dashes above; every other code is itself).
+uint16_t SubstituteMeasuredCode(uint16_t code, std::string_view face);
+// The reference letter whose width a dash takes ('0', 'n' or 'M'), or 0 when `code` is no such dash.
+uint16_t DashWidthReference(uint16_t code, std::string_view face);
+
+class mychar : public myfont {
+public:
+    mychar() = default;
+    mychar(const mychar&) = default;
+    mychar& operator=(const mychar&) = default;
+    ~mychar() override;
+
+    void GetBounds(myrect& out) const { out = bounds; }
+    void SetBounds(const myrect& r) { bounds = r; }
+    void SetBounds(int32_t left, int32_t top, int32_t right, int32_t bottom) { bounds.Set(left, top, right, bottom); }
+
+    // Code, double-byte flag, advance, bearing and bounds, then the font part as myfont::CopyTo does.
+    void CopyFrom(const mychar& other);
+    void CopyTo(mychar& target) const;
+
+    // Fills ascent, descent, external leading, advance, bearing and bounds for the code at zoom `scale` percent.
+    // When the face's metrics cannot be read nothing changes and the result is false. A code the face does not
+    // map measures as a box of the average width (advance = average width, bounds (0, 0, average width, height)).
+    // The code is the caller's again afterwards.
+    bool Measure(float scale);
+
+    uint16_t code = 0;
+    bool doubleByte = false;  // the code is lead byte x 256 + trail byte in the double-byte code page
+    int32_t advance = 0;
+    int32_t bearing = 0;      // x of the glyph's origin (left side bearing)
+    // The glyph box relative to its origin on the baseline, y up: left, top = the lower edge, right,
+    // bottom = the upper edge.
+    myrect bounds;
+};
