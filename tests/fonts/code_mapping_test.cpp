@@ -31,15 +31,3 @@ TEST(CodeToCharacter, MapsEachKindOfCode) {
             << std::hex << "code 0x" << c.code << (c.doubleByte ? " double-byte" : "");
     }
 }
-
-TEST(FaceNameConversion, CrossesTheUtf8BoundaryBothWays) {
-    EXPECT_EQ(Cp1252NameToUtf8("Caf\xE9 \x80"), "Caf\xC3\xA9 \xE2\x82\xAC");
-    EXPECT_EQ(Cp1252NameToUtf8("A\x81" "B"), "AB");  // an unassigned byte carries nothing
-
-    std::string out;
-    ASSERT_TRUE(Utf8NameToCp1252("Caf\xC3\xA9 \xE2\x82\xAC", out));
-    EXPECT_EQ(out, "Caf\xE9 \x80");
-    EXPECT_FALSE(Utf8NameToCp1252("\xE6\x98\x8E\xE6\x9C\x9D", out));  // Japanese: no code page 1252 bytes
-    EXPECT_FALSE(Utf8NameToCp1252("\xC2\x80", out));                  // a C1 control is not the euro byte
-    EXPECT_FALSE(Utf8NameToCp1252("bad\xFF", out));                   // malformed UTF-8
-}

@@ -4,6 +4,7 @@
 // font_service.cpp, so the numbers do not depend on the FreeType build's hinting or on the machine.
 #include "platform/fonts/font_service.h"
 
+#include "platform/codepage.h"
 #include "platform/fonts/code_mapping.h"
 
 #include <fontconfig/fontconfig.h>
@@ -259,7 +260,10 @@ protected:
         for (int i = 0; i < fs->nfont; ++i) {
             FcChar8* family = nullptr;
             for (int n = 0; FcPatternGetString(fs->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-                if (Utf8NameToCp1252(reinterpret_cast<const char*>(family), name)) {
+                // A name code page 1252 cannot carry can never be asked for by a document.
+                bool allMapped = false;
+                name = Utf8ToCp1252Text(reinterpret_cast<const char*>(family), &allMapped);
+                if (allMapped) {
                     out.push_back(name);
                 }
             }
@@ -286,7 +290,7 @@ private:
             return it->second;
         }
         StyledFace sf;
-        if (!FindInFamily(Cp1252NameToUtf8(SubstituteFontFamily(face)), bold, italic, sf) &&
+        if (!FindInFamily(Cp1252TextToUtf8(SubstituteFontFamily(face)), bold, italic, sf) &&
             !FindInFamily("Liberation Serif", bold, italic, sf)) {
             MatchSerif(bold, italic, sf);
         }
