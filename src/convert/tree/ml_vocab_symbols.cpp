@@ -1,0 +1,330 @@
+#include "convert/tree/ml_vocab_symbols.h"
+
+#include <cstdio>
+
+#include "convert/tree/ml_vocab_tables.h"
+
+namespace {
+
+constexpr std::string_view kNoName = "?";
+
+bool IsNamed(const char* text)
+{
+    return kNoName != text;
+}
+
+const MlSymbolRecord* FirstRowById(std::span<const MlSymbolRecord> table, int32_t id)
+{
+    for (const MlSymbolRecord& row : table) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+const MlSymbolRecord* LastRowById(std::span<const MlSymbolRecord> table, int32_t id)
+{
+    const MlSymbolRecord* found = nullptr;
+    for (const MlSymbolRecord& row : table) {
+        if (row.id == id)
+            found = &row;
+    }
+    return found;
+}
+
+std::string NumericEntity(uint32_t code)
+{
+    if (code == 0)
+        return std::string(kNoName);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "#x%x", static_cast<unsigned>(code));
+    return buffer;
+}
+
+// Mode 0 writes the character's numeric form; mode 1 the name only for entity class 1; other modes the
+// stored entity as it stands.
+std::string EntityText(const MlSymbolRecord* row, int32_t entityMode, uint32_t code)
+{
+    if (row == nullptr)
+        return std::string(kNoName);
+    if (entityMode == 0 || (entityMode == 1 && row->entityClass != 1))
+        return NumericEntity(code);
+    return row->entity;
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+template <typename Field>
+int32_t FindPreferred(Field matches)
+{
+    int32_t result = -1;
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (!matches(row))
+            continue;
+        result = row.id;
+        if (row.preferred == 1)
+            break;
+    }
+    return result;
+}
+
+// Longest name of the column that `text` begins with; the earliest row wins among equally long names.
+const MlSymbolRecord* LongestMatch(std::string_view text, const char* MlSymbolRecord::*column)
+{
+    const MlSymbolRecord* best = nullptr;
+    std::size_t bestLength = 0;
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        const char* name = row.*column;
+        if (!IsNamed(name))
+            continue;
+        std::string_view view(name);
+        if (view.empty() || !text.starts_with(view))
+            continue;
+        if (best == nullptr || view.size() > bestLength) {
+            best = &row;
+            bestLength = view.size();
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+std::string MlGetEntityNameById(int32_t id, int32_t entityMode)
+{
+    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    return EntityText(row, entityMode, row != nullptr ? row->unicode : 0);
+}
+
+std::string MlGetEntityNameById2(int32_t subtype, int32_t entityMode)
+{
+    const MlSymbolRecord* row = LastRowById(MlVariableSymbolTable, subtype);
+    return EntityText(row, entityMode, row != nullptr ? row->unicode : 0);
+}
+
+std::string MlGetAccentEntityName(int32_t code, int32_t entityMode)
+{
+    const MlSymbolRecord* row = LastRowById(MlAccentEntityTable, code);
+    return EntityText(row, entityMode, row != nullptr ? row->unicode : 0);
+}
+
+std::string MlGetEntityNameByUnicode(uint32_t unicode, int32_t entityMode)
+{
+    for (const MlSymbolRecord& row : MlIntegralArrowEntityTable) {
+        if (row.unicode == unicode)
+            return EntityText(&row, entityMode, unicode);
+    }
+    return std::string(kNoName);
+}
+
+int32_t MlFindSymbolByEntityName(std::string_view entity)
+{
+    if (entity == kNoName)
+        return -1;
+    return FindPreferred([entity](const MlSymbolRecord& row) { return entity == row.entity; });
+}
+
+int32_t MlFindSymbolByUnicode(uint32_t unicode)
+{
+    if (unicode == 0)
+        return -1;
+    return FindPreferred([unicode](const MlSymbolRecord& row) { return row.unicode == unicode; });
+}
+
+int32_t MlFindSymbolByLatexName(std::string_view latex)
+{
+    if (latex == kNoName)
+        return -1;
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (latex == row.latex)
+            return row.id;
+    }
+    return -1;
+}
+
+int32_t MlFindSymbolByUnicode2(uint32_t unicode)
+{
+    if (unicode == 0)
+        return -1;
+    for (const MlSymbolRecord& row : MlVariableSymbolTable) {
+        if (row.unicode == unicode)
+            return row.id;
+    }
+    return -1;
+}
+
+int32_t MlGetOperatorSymbolId(std::string_view text)
+{
+    for (const MlOperatorSymbolRecord& row : MlOperatorSymbolTable) {
+        if (text == row.text)
+            return row.id;
+    }
+    return -1;
+}
+
+std::string MlMatchLatexSymbolName(std::string_view source, std::size_t& position)
+{
+    if (position > source.size())
+        return {};
+    std::string_view rest = source.substr(position);
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (!IsNamed(row.latex))
+            continue;
+        std::string_view latex(row.latex);
+        if (latex.empty() || !rest.starts_with(latex))
+            continue;
+        if (latex.size() < rest.size() && IsAsciiLetter(rest[latex.size()]))
+            continue;
+        position += latex.size();
+        return std::string(latex);
+    }
+    return {};
+}
+
+int32_t MlMatchAsciiMathSymbol(std::string_view text, std::string& matched)
+{
+    const MlSymbolRecord* row = LongestMatch(text, &MlSymbolRecord::asciiMath);
+    if (row == nullptr)
+        return -1;
+    matched = row->asciiMath;
+    return row->id;
+}
+
+int32_t MlMatchSpeechSymbol(std::string_view text, std::string& matched)
+{
+    constexpr std::string_view kPrefix = "symbol of ";
+    if (text.starts_with(kPrefix)) {
+        const MlSymbolRecord* row = LongestMatch(text.substr(kPrefix.size()), &MlSymbolRecord::key);
+        if (row == nullptr)
+            return -1;
+        matched = std::string(kPrefix) + row->key;
+        return row->id;
+    }
+    const MlSymbolRecord* row = LongestMatch(text, &MlSymbolRecord::speech);
+    if (row == nullptr)
+        return -1;
+    matched = row->speech;
+    return row->id;
+}
+
+int32_t MlFindSymbolByFontChar(int8_t typeface, uint8_t character)
+{
+    if (typeface < 0)
+        return -1; // -1 marks rows without a position
+    if (typeface == 6 && character == 'W')
+        typeface = 5;
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (row.mtefTypeface3 == typeface && row.mtefChar3 == character)
+            return row.id;
+    }
+    return -1;
+}
+
+int32_t MlMapSymbolFontChar(int8_t typeface, uint8_t lowByte, uint8_t highByte)
+{
+    if (typeface < 0)
+        return -1; // -1 marks rows without a position
+    if (typeface == 6 && lowByte == 0x11 && highByte == 0x22) {
+        typeface = 5;
+        lowByte = 0xA3;
+        highByte = 0x00;
+    }
+    const uint16_t character = static_cast<uint16_t>(lowByte + 256 * highByte);
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (row.mtefTypeface5 == typeface && row.mtefChar5 == character)
+            return row.id;
+    }
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (row.mtefTypeface5 == typeface && (row.mtefChar5 & 0xFF) == lowByte)
+            return row.id;
+    }
+    return -1;
+}
+
+bool MlInSymbolSetA(int32_t id)
+{
+    for (int32_t member : MlSymbolSetA) {
+        if (member == id)
+            return true;
+    }
+    return false;
+}
+
+bool MlInSymbolSetB(int32_t id)
+{
+    for (int32_t member : MlSymbolSetB) {
+        if (member == id)
+            return true;
+    }
+    return false;
+}
+
+bool MlIsLatexTextCommand(std::string_view latex)
+{
+    if (latex.find("\\mbox") != std::string_view::npos)
+        return true;
+    for (const char* name : MlLatexTextCommandList) {
+        if (latex == name)
+            return true;
+    }
+    return false;
+}
+
+bool MlIsFunctionName(std::string_view text)
+{
+    for (const char* name : MlFunctionNameList) {
+        if (text == name)
+            return true;
+    }
+    return false;
+}
+
+std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages)
+{
+    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    if (row == nullptr)
+        return std::string(kNoName);
+    packages = row->latexPackages;
+    if (row->latexPackages == 0 || (row->latexPackages & allowedPackages) != 0)
+        return row->latex;
+    return std::string(kNoName);
+}
+
+std::string CMlSymbol::GetAsciiMathName(int32_t id)
+{
+    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    return row != nullptr ? row->asciiMath : std::string(kNoName);
+}
+
+std::string CMlSymbol::GetWolframAlphaName(int32_t id)
+{
+    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    return row != nullptr ? row->wolframAlpha : std::string(kNoName);
+}
+
+std::string CMlSymbol::GetSpeechName(int32_t id, std::string_view separator)
+{
+    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    if (row == nullptr)
+        return std::string(kNoName);
+    if (IsNamed(row->speech))
+        return row->speech;
+    std::string words = "symbol";
+    words += separator;
+    words += "of";
+    words += separator;
+    words += row->key;
+    return words;
+}
+
+std::string CMlSymbol::GetLatexOverride(int32_t id)
+{
+    for (const MlOperatorSymbolRecord& row : MlOperatorSymbolTable) {
+        if (row.id == id)
+            return row.text;
+    }
+    return std::string(kNoName);
+}

@@ -1,0 +1,64 @@
+// Lookups in the symbol table and its smaller symbol-shaped tables: from a symbol number to its name in a
+// notation, and back from a name, entity, character or MathType position to a symbol number.
+//
+// Entity modes (the MathML export option): 0 numeric references, 1 named references for common entities,
+// any other value named references. Missing names are "?", missing numbers -1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Entity text of symbol `id`: a name, a numeric form "#x…", or "?".
+std::string MlGetEntityNameById(int32_t id, int32_t entityMode);
+// Entity text of stretchy-symbol subtype `subtype`; the last row with the subtype counts.
+std::string MlGetEntityNameById2(int32_t subtype, int32_t entityMode);
+// Entity text of accent code `code`; the last row with the code counts.
+std::string MlGetAccentEntityName(int32_t code, int32_t entityMode);
+// Entity text of an integral sign or arrow character; the numeric form writes the given character.
+std::string MlGetEntityNameByUnicode(uint32_t unicode, int32_t entityMode);
+
+// Reverse lookups: the first matching row marked preferred, else the last matching row; -1 when none.
+int32_t MlFindSymbolByEntityName(std::string_view entity);
+int32_t MlFindSymbolByUnicode(uint32_t unicode);
+// Exact lookups: the first row with the LaTeX text (stretchy subtype of the character, operator text).
+int32_t MlFindSymbolByLatexName(std::string_view latex);
+int32_t MlFindSymbolByUnicode2(uint32_t unicode);
+int32_t MlGetOperatorSymbolId(std::string_view text);
+
+// The first row whose LaTeX text stands in `source` at `position` and is not followed by a letter; advances
+// `position` past it. "" and `position` unchanged when none.
+std::string MlMatchLatexSymbolName(std::string_view source, std::size_t& position);
+// The longest AsciiMath name `text` begins with (earliest row on ties); `matched` untouched when none.
+int32_t MlMatchAsciiMathSymbol(std::string_view text, std::string& matched);
+// The longest spoken name `text` begins with, or after "symbol of " the longest key; `matched` untouched
+// when none.
+int32_t MlMatchSpeechSymbol(std::string_view text, std::string& matched);
+
+// MathType positions: 8-bit typeface and character; 16-bit typeface and the two bytes of the character.
+int32_t MlFindSymbolByFontChar(int8_t typeface, uint8_t character);
+int32_t MlMapSymbolFontChar(int8_t typeface, uint8_t lowByte, uint8_t highByte);
+
+bool MlInSymbolSetA(int32_t id); // capital Greek letters
+bool MlInSymbolSetB(int32_t id); // small Greek letters
+
+// True when the text contains "\mbox" or is one of the text-mode command names.
+bool MlIsLatexTextCommand(std::string_view latex);
+// True when the whole text is one of the function names (case-sensitive).
+bool MlIsFunctionName(std::string_view text);
+
+// The symbol element's lookups by number. The element itself is a conversion-tree element; these are its
+// static parts.
+class CMlSymbol {
+public:
+    // The row's LaTeX text when it needs no package or one of `allowedPackages`, else "?"; the row's package
+    // set goes to `packages` (left as it was when no row has the number).
+    static std::string GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages);
+    static std::string GetAsciiMathName(int32_t id);
+    static std::string GetWolframAlphaName(int32_t id);
+    // The row's spoken words; for a row without them "symbol", separator, "of", separator and the key.
+    static std::string GetSpeechName(int32_t id, std::string_view separator);
+    // "=", "+" or "-" for the three operator symbols, else "?".
+    static std::string GetLatexOverride(int32_t id);
+};

@@ -1,0 +1,357 @@
+#include "convert/tree/ml_vocab_unicode.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view kNoName = "?";
+
+bool IsNamed(const char* text)
+{
+    return kNoName != text;
+}
+
+// A row with lowest versions per platform serves the target when the platform's version is reached.
+bool Allowed(int32_t minWindows, int32_t minMac, int32_t platform, int32_t version)
+{
+    if (platform == 0)
+        return minWindows <= version;
+    if (platform == 1)
+        return minMac <= version;
+    return false;
+}
+
+// The Unicode and letter tables serve Windows from 372 and Mac from 585 on.
+bool TableGatePasses(int32_t platform, int32_t version)
+{
+    return Allowed(372, 585, platform, version);
+}
+
+std::string NumericEntity(uint32_t code)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "#x%x", static_cast<unsigned>(code));
+    return buffer;
+}
+
+const MlUnicodeRecord* FindUnicodeRow(uint16_t character)
+{
+    for (const MlUnicodeRecord& row : MlUnicodeTable) {
+        if (row.unicode == character)
+            return &row;
+    }
+    return nullptr;
+}
+
+std::string LetterEntity(std::span<const MlLetterRecord> table, char letter, int32_t entityMode)
+{
+    if (letter < 'A' || letter > 'Z')
+        return std::string(kNoName);
+    const MlLetterRecord& row = table[static_cast<std::size_t>(letter - 'A')];
+    if (entityMode == 0 || (entityMode == 1 && row.entityClass != 1))
+        return NumericEntity(row.code);
+    return row.entity;
+}
+
+char LetterOf(std::span<const MlLetterRecord> table, uint16_t character, int32_t platform, int32_t version)
+{
+    if (!TableGatePasses(platform, version))
+        return 0;
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        if (table[index].altCode == character)
+            return static_cast<char>('A' + index);
+    }
+    return 0;
+}
+
+// A character 0 never matches: rows without a character are reached by the code checks only.
+int32_t CodeOf(std::span<const MlCodeRecord> table, uint32_t character, int32_t platform, int32_t version)
+{
+    if (character == 0)
+        return -1;
+    for (const MlCodeRecord& row : table) {
+        if (row.unicode == character && Allowed(row.minWindows, row.minMac, platform, version))
+            return row.code;
+    }
+    return -1;
+}
+
+bool HasCode(std::span<const MlCodeRecord> table, int32_t code, int32_t platform, int32_t version)
+{
+    for (const MlCodeRecord& row : table) {
+        if (row.code == code && Allowed(row.minWindows, row.minMac, platform, version))
+            return true;
+    }
+    return false;
+}
+
+template <typename Matches>
+bool FindIntegral(Matches matches, int32_t platform, int32_t version, MlIntegralRecord& record)
+{
+    for (const MlIntegralRecord& row : MlIntegralTable) {
+        if (matches(row) && Allowed(row.minWindows, row.minMac, platform, version)) {
+            record = row;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename Matches>
+bool FindBigOperator(Matches matches, int32_t platform, int32_t version, MlBigOperatorRecord& record)
+{
+    for (const MlBigOperatorRecord& row : MlBigOperatorTable) {
+        if (matches(row) && Allowed(row.minWindows, row.minMac, platform, version)) {
+            record = row;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A name column holding "?" never matches.
+bool NameEquals(const char* column, std::string_view text)
+{
+    return IsNamed(column) && text == column;
+}
+
+} // namespace
+
+bool MlIsUnicodeSupportedByTarget(uint16_t character, int32_t platform, int32_t version)
+{
+    if (!TableGatePasses(platform, version))
+        return false;
+    const MlUnicodeRecord* row = FindUnicodeRow(character);
+    if (row == nullptr)
+        return false;
+    return (platform == 0 ? row->windowsCode : row->macCode) != 0;
+}
+
+uint16_t MlFindUnicodeByLatexName(std::string_view latex, int32_t platform, int32_t version)
+{
+    if (!TableGatePasses(platform, version))
+        return 0;
+    for (const MlUnicodeRecord& row : MlUnicodeTable) {
+        if (NameEquals(row.latex, latex))
+            return row.unicode;
+    }
+    return 0;
+}
+
+std::string MlGetUnicodeTextName(uint16_t character)
+{
+    const MlUnicodeRecord* row = FindUnicodeRow(character);
+    return row != nullptr ? row->textName : std::string(kNoName);
+}
+
+std::string MlGetDoubleStruckEntityName(char letter, int32_t entityMode)
+{
+    return LetterEntity(MlDoubleStruckLetterTable, letter, entityMode);
+}
+
+std::string MlGetScriptEntityName(char letter, int32_t entityMode)
+{
+    return LetterEntity(MlScriptLetterTable, letter, entityMode);
+}
+
+std::string MlGetFrakturEntityName(char letter, int32_t entityMode)
+{
+    return LetterEntity(MlFrakturLetterTable, letter, entityMode);
+}
+
+char MlGetDoubleStruckLetter(uint16_t character, int32_t platform, int32_t version)
+{
+    return LetterOf(MlDoubleStruckLetterTable, character, platform, version);
+}
+
+char MlGetScriptLetter(uint16_t character, int32_t platform, int32_t version)
+{
+    return LetterOf(MlScriptLetterTable, character, platform, version);
+}
+
+char MlGetFrakturLetter(uint16_t character, int32_t platform, int32_t version)
+{
+    return LetterOf(MlFrakturLetterTable, character, platform, version);
+}
+
+bool MlGetIntegralRecordByUnicode(uint32_t character, int32_t platform, int32_t version, MlIntegralRecord& record)
+{
+    return FindIntegral([character](const MlIntegralRecord& row) { return row.unicode == character; }, platform,
+                        version, record);
+}
+
+bool MlGetIntegralRecordByLatexName(std::string_view latex, int32_t platform, int32_t version,
+                                    MlIntegralRecord& record)
+{
+    return FindIntegral(
+        [latex](const MlIntegralRecord& row) { return NameEquals(row.latex1, latex) || NameEquals(row.latex2, latex); },
+        platform, version, record);
+}
+
+bool MlGetIntegralRecordByAsciiMathName(std::string_view name, int32_t platform, int32_t version,
+                                        MlIntegralRecord& record)
+{
+    return FindIntegral([name](const MlIntegralRecord& row) { return NameEquals(row.asciiMath, name); }, platform,
+                        version, record);
+}
+
+bool MlIsIntegralSupported(int32_t kind, int32_t count, int32_t platform, int32_t version)
+{
+    for (const MlIntegralRecord& row : MlIntegralTable) {
+        if (row.kind == kind && row.count == count && Allowed(row.minWindows, row.minMac, platform, version))
+            return true;
+    }
+    return false;
+}
+
+bool MlGetBigOperatorRecordByUnicode(uint32_t character, int32_t platform, int32_t version,
+                                     MlBigOperatorRecord& record)
+{
+    return FindBigOperator([character](const MlBigOperatorRecord& row) { return row.unicode == character; },
+                           platform, version, record);
+}
+
+bool MlGetBigOperatorRecordByLatexName(std::string_view latex, int32_t platform, int32_t version,
+                                       MlBigOperatorRecord& record)
+{
+    return FindBigOperator([latex](const MlBigOperatorRecord& row) { return NameEquals(row.latex, latex); },
+                           platform, version, record);
+}
+
+bool MlGetBigOperatorRecordByAsciiMathName(std::string_view name, int32_t platform, int32_t version,
+                                           MlBigOperatorRecord& record)
+{
+    return FindBigOperator([name](const MlBigOperatorRecord& row) { return NameEquals(row.asciiMath, name); },
+                           platform, version, record);
+}
+
+int32_t MlGetUnderDecorationCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlUnderDecorationTable, character, platform, version);
+}
+
+int32_t MlGetOverDecorationCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlOverDecorationTable, character, platform, version);
+}
+
+int32_t MlGetWideAccentCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlWideAccentTable, character, platform, version);
+}
+
+int32_t MlGetUnderArrowCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlUnderArrowTable, character, platform, version);
+}
+
+int32_t MlGetOverArrowCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlOverArrowTable, character, platform, version);
+}
+
+int32_t MlGetLongArrowCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlLongArrowTable, character, platform, version);
+}
+
+int32_t MlGetLongArrowCode2(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlLongArrowTable, character, platform, version);
+}
+
+int32_t MlGetLongArrowCode3(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlLongArrowTable, character, platform, version);
+}
+
+int32_t MlGetAccentCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlAccentCodeTable, character, platform, version);
+}
+
+int32_t MlGetPrimeAccentCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlPrimeAccentTable, character, platform, version);
+}
+
+int32_t MlGetReversedPrimeCode(uint32_t character, int32_t platform, int32_t version)
+{
+    return CodeOf(MlReversedPrimeTable, character, platform, version);
+}
+
+bool MlIsSupportedByTarget5(int32_t code, int32_t platform, int32_t version)
+{
+    return HasCode(MlOverDecorationTable, code, platform, version);
+}
+
+bool MlIsSupportedByTarget2(int32_t code, int32_t platform, int32_t version)
+{
+    return HasCode(MlUnderArrowTable, code, platform, version);
+}
+
+bool MlIsSupportedByTarget6(int32_t code, int32_t platform, int32_t version)
+{
+    return HasCode(MlOverArrowTable, code, platform, version);
+}
+
+bool MlIsSupportedByTarget7(int32_t code, int32_t platform, int32_t version)
+{
+    return HasCode(MlLongArrowTable, code, platform, version);
+}
+
+bool MlIsSupportedByTarget(int32_t code, int32_t platform, int32_t version)
+{
+    return HasCode(MlLongArrowTable, code, platform, version);
+}
+
+bool MlIsSupportedByTarget3(int32_t code, int32_t platform, int32_t version)
+{
+    return HasCode(MlOverBraceCheckTable, code, platform, version);
+}
+
+bool MlIsSupportedByTarget4(int32_t code, int32_t platform, int32_t version)
+{
+    return HasCode(MlUnderBraceCheckTable, code, platform, version);
+}
+
+bool MlGetSpaceCode(uint32_t character, int32_t platform, int32_t version, int32_t& spaceCode)
+{
+    for (const MlSpaceCodeRecord& row : MlSpaceCodeTable) {
+        if (row.unicode == character && Allowed(row.minWindows, row.minMac, platform, version)) {
+            spaceCode = row.spaceCode;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string MlGetSpecialCharText(uint32_t character)
+{
+    for (const MlSpecialCharRecord& row : MlSpecialCharTable) {
+        if (row.unicode == character)
+            return row.text;
+    }
+    return std::string(kNoName);
+}
+
+std::string CMlUnicode::GetEntityName(uint16_t character, int32_t entityMode)
+{
+    const MlUnicodeRecord* row = FindUnicodeRow(character);
+    if (row == nullptr)
+        return std::string(kNoName);
+    if (entityMode == 0 || (entityMode == 1 && row->entityClass != 1))
+        return NumericEntity(character);
+    return row->entity;
+}
+
+std::string CMlUnicode::GetLatexName(uint16_t character, uint32_t allowedPackages, uint32_t& packages)
+{
+    const MlUnicodeRecord* row = FindUnicodeRow(character);
+    if (row == nullptr)
+        return std::string(kNoName);
+    packages = row->latexPackages;
+    if (row->latexPackages == 0 || (row->latexPackages & allowedPackages) != 0)
+        return row->latex;
+    return std::string(kNoName);
+}

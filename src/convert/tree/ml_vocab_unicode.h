@@ -1,0 +1,79 @@
+// Lookups in the Unicode, styled-letter, integral, large-operator and version-gated code tables.
+//
+// A target is a platform (0 Windows, 1 Mac; any other value is never served) and a version such as 842. A
+// version-gated row serves the target when its lowest version for the target's platform is not above the
+// target version. The Unicode and letter tables as a whole need Windows 372 or Mac 585.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/tree/ml_vocab_tables.h"
+
+// True when the target has the character in its 8-bit code page.
+bool MlIsUnicodeSupportedByTarget(uint16_t character, int32_t platform, int32_t version);
+// The character of the first row whose LaTeX text is `latex`; 0 when none or when the target is too old.
+uint16_t MlFindUnicodeByLatexName(std::string_view latex, int32_t platform, int32_t version);
+// What the AsciiMath, Wolfram Alpha and speech generators write for the character, or "?".
+std::string MlGetUnicodeTextName(uint16_t character);
+
+// Entity text of a styled capital letter "A" to "Z"; "?" for any other character.
+std::string MlGetDoubleStruckEntityName(char letter, int32_t entityMode);
+std::string MlGetScriptEntityName(char letter, int32_t entityMode);
+std::string MlGetFrakturEntityName(char letter, int32_t entityMode);
+// The capital letter whose reader code is `character`, or 0.
+char MlGetDoubleStruckLetter(uint16_t character, int32_t platform, int32_t version);
+char MlGetScriptLetter(uint16_t character, int32_t platform, int32_t version);
+char MlGetFrakturLetter(uint16_t character, int32_t platform, int32_t version);
+
+bool MlGetIntegralRecordByUnicode(uint32_t character, int32_t platform, int32_t version, MlIntegralRecord& record);
+bool MlGetIntegralRecordByLatexName(std::string_view latex, int32_t platform, int32_t version,
+                                    MlIntegralRecord& record);
+bool MlGetIntegralRecordByAsciiMathName(std::string_view name, int32_t platform, int32_t version,
+                                        MlIntegralRecord& record);
+bool MlIsIntegralSupported(int32_t kind, int32_t count, int32_t platform, int32_t version);
+
+bool MlGetBigOperatorRecordByUnicode(uint32_t character, int32_t platform, int32_t version,
+                                     MlBigOperatorRecord& record);
+bool MlGetBigOperatorRecordByLatexName(std::string_view latex, int32_t platform, int32_t version,
+                                       MlBigOperatorRecord& record);
+bool MlGetBigOperatorRecordByAsciiMathName(std::string_view name, int32_t platform, int32_t version,
+                                           MlBigOperatorRecord& record);
+
+// The code of the first row serving the target with the character, or -1.
+int32_t MlGetUnderDecorationCode(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetOverDecorationCode(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetWideAccentCode(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetUnderArrowCode(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetOverArrowCode(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetLongArrowCode(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetLongArrowCode2(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetLongArrowCode3(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetAccentCode(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetPrimeAccentCode(uint32_t character, int32_t platform, int32_t version);
+int32_t MlGetReversedPrimeCode(uint32_t character, int32_t platform, int32_t version);
+
+// True when a row with the code serves the target.
+bool MlIsSupportedByTarget5(int32_t code, int32_t platform, int32_t version); // over decorations
+bool MlIsSupportedByTarget2(int32_t code, int32_t platform, int32_t version); // under arrows
+bool MlIsSupportedByTarget6(int32_t code, int32_t platform, int32_t version); // over arrows
+bool MlIsSupportedByTarget7(int32_t code, int32_t platform, int32_t version); // long arrows
+bool MlIsSupportedByTarget(int32_t code, int32_t platform, int32_t version);  // long arrows
+bool MlIsSupportedByTarget3(int32_t code, int32_t platform, int32_t version); // over braces
+bool MlIsSupportedByTarget4(int32_t code, int32_t platform, int32_t version); // under braces
+
+// The editor's space kind of a space character; `spaceCode` untouched when none.
+bool MlGetSpaceCode(uint32_t character, int32_t platform, int32_t version, int32_t& spaceCode);
+// The text an invisible or double-struck italic character reads as, or "?".
+std::string MlGetSpecialCharText(uint32_t character);
+
+// The Unicode-character element's lookups. The element itself is a conversion-tree element; these are its
+// static parts.
+class CMlUnicode {
+public:
+    static std::string GetEntityName(uint16_t character, int32_t entityMode);
+    // The LaTeX text when it needs no package or one of `allowedPackages`, else "?"; the row's package set
+    // goes to `packages` when the character has a row.
+    static std::string GetLatexName(uint16_t character, uint32_t allowedPackages, uint32_t& packages);
+};
