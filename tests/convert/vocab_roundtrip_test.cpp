@@ -15,6 +15,23 @@
 
 namespace {
 
+std::vector<uint32_t> ParseCodes(const std::string& value)
+{
+    std::vector<uint32_t> codes;
+    std::istringstream parts(value);
+    std::string part;
+    while (std::getline(parts, part, '+'))
+        codes.push_back(static_cast<uint32_t>(std::stoul(part, nullptr, 16)));
+    return codes;
+}
+
+// Names that two entity sets declare with different values: a reader may take either meaning.
+std::set<std::string>& AmbiguousEntities()
+{
+    static std::set<std::string> ambiguous;
+    return ambiguous;
+}
+
 // Names declared by the W3C entity sets (checked in as test data), with the code points of their value.
 const std::map<std::string, std::vector<uint32_t>>& DeclaredEntities()
 {
@@ -26,14 +43,11 @@ const std::map<std::string, std::vector<uint32_t>>& DeclaredEntities()
             if (line.empty() || line[0] == '#')
                 continue;
             std::istringstream fields(line);
-            std::string name, value;
+            std::string name, value, otherValue;
             fields >> name >> value;
-            std::vector<uint32_t> codes;
-            std::istringstream parts(value);
-            std::string part;
-            while (std::getline(parts, part, '+'))
-                codes.push_back(static_cast<uint32_t>(std::stoul(part, nullptr, 16)));
-            names.emplace(name, codes);
+            names.emplace(name, ParseCodes(value));
+            if (fields >> otherValue)
+                AmbiguousEntities().insert(name);
         }
         return names;
     }();
@@ -59,6 +73,7 @@ void ExpectDeclared(const std::string& entity, const std::string& where)
 TEST(VocabRoundTrip, EveryWrittenEntityNameIsDeclared)
 {
     ASSERT_GT(DeclaredEntities().size(), 2000u) << "entity name data missing";
+    ASSERT_TRUE(AmbiguousEntities().contains("phi"));
     for (const MlSymbolRecord& row : MlSymbolTable)
         ExpectDeclared(row.entity, std::string("symbol ") + row.key);
     for (const auto* table : {&MlVariableSymbolTable, &MlAccentEntityTable, &MlIntegralArrowEntityTable}) {
@@ -86,6 +101,14 @@ TEST(VocabRoundTrip, SymbolEntityNamesDenoteTheRowsCharacter)
         auto found = DeclaredEntities().find(entity);
         ASSERT_NE(found, DeclaredEntities().end()) << entity;
         EXPECT_EQ(found->second, std::vector<uint32_t>{row.unicode}) << row.key << " writes " << entity;
+        EXPECT_FALSE(AmbiguousEntities().contains(entity)) << row.key << " writes the ambiguous " << entity;
+    }
+    for (const MlUnicodeRecord& row : MlUnicodeTable) {
+        const std::string entity = row.entity;
+        if (!IsName(entity))
+            continue;
+        EXPECT_EQ(DeclaredEntities().at(entity), std::vector<uint32_t>{row.unicode}) << entity;
+        EXPECT_FALSE(AmbiguousEntities().contains(entity)) << entity;
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string entity = MlGetDoubleStruckEntityName(letter, 2);
