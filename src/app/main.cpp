@@ -5,12 +5,15 @@
 
 #include "platform/codepage.h"
 #include "platform/folders.h"
+#include "platform/fonts/program_fonts.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
 int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
+    // The program's own fonts join the installed fonts before anything measures text.
+    const bool haveFonts = RegisterProgramFonts();
     const std::string profile = GetProfilePath();
     std::string userData;
     const bool haveUserData = LocateUserDataFolder(userData);
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
                 profile.empty() ? "" : (PathExists(profile) ? "" : " (not written yet)"));
     std::printf("User-data folder: %s%s\n", haveUserData ? userData.c_str() : "(none: no documents folder)",
                 haveUserData && !IsDirectory(userData) ? " (created on first use)" : "");
+    std::printf("Program fonts: %s%s\n", GetProgramFontsFolder().c_str(), haveFonts ? "" : " (not found)");
     std::printf("Double-byte code page: %u\n", GetDoubleByteCodePage());
     std::printf("The editor window is not built yet; this build holds the headless core only.\n");
     return 0;
