@@ -8,6 +8,7 @@
 #include "foundation/font/mychar.h"
 #include "foundation/font/myfont.h"
 #include "foundation/myvm.h"
+#include "platform/profile.h"
 #include "platform/fonts/fake_font_service.h"
 
 namespace {
@@ -150,6 +151,23 @@ TEST_F(FakeMeasure, OpensAtTheRoundedPixelHeightWithStyleAndQuality) {
     EXPECT_EQ(log[4].face, "Times New Roman");
     EXPECT_EQ(log[4].quality, 0);  // the font's own metrics ask for no particular quality
     EXPECT_TRUE(log[4].italic);
+}
+
+TEST_F(FakeMeasure, QualityComesFromTheAntiAliasingSetting) {
+    const struct {
+        int32_t stored;
+        uint8_t quality;
+    } cases[] = {{3, 3}, {2, 2}, {0, 0}, {7, 2}, {-1, 2}};
+    mychar c = Char("Times New Roman", 'A');
+    for (const auto& k : cases) {
+        AppProfile().WriteInt("QXSetting", "AntiAliasingOFF", k.stored);
+        ReloadTextQuality();
+        ASSERT_TRUE(c.Measure(100.0f));
+        EXPECT_EQ(fake_->OpenLog().back().quality, k.quality) << k.stored;
+    }
+    AppProfile().DeleteKey("QXSetting", "AntiAliasingOFF");
+    ReloadTextQuality();
+    EXPECT_EQ(GetTextQuality(), 2);
 }
 
 TEST_F(FakeMeasure, AFaceLongerThan31BytesOpensWithItsFirst31) {

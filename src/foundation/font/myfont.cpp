@@ -10,8 +10,8 @@
 
 namespace {
 
-// 0 until the setting has been read.
-uint8_t g_textQuality = 0;
+// -1 until the setting has been read.
+int32_t g_textQuality = -1;
 
 }  // namespace
 
@@ -22,13 +22,15 @@ int32_t FontPixelHeight(float size, float scale) {
 }
 
 uint8_t GetTextQuality() {
-    if (g_textQuality == 0) {
-        g_textQuality = AppProfile().GetInt("QXSetting", "AntiAliasingOFF", 2) == 3 ? 3 : 2;
+    if (g_textQuality < 0) {
+        ReloadTextQuality();
     }
-    return g_textQuality;
+    return static_cast<uint8_t>(g_textQuality);
 }
 
-void SetTextQuality(uint8_t quality) { g_textQuality = quality == 3 ? 3 : 2; }
+void SetTextQuality(int32_t quality) { g_textQuality = (quality >= 0 && quality <= 6) ? quality : 2; }
+
+void ReloadTextQuality() { SetTextQuality(AppProfile().GetInt("QXSetting", "AntiAliasingOFF", 2)); }
 
 myfont::myfont(const mystring& faceName, uint32_t styleBits, float pointSize) : face(faceName), style(styleBits) {
     if (pointSize > 0) {

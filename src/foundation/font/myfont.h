@@ -22,10 +22,13 @@ inline constexpr uint32_t kFontFaceMaxBytes = 31;
 // function, so a glyph is drawn at the height it was measured at.
 int32_t FontPixelHeight(float size, float scale);
 
-// The quality every measured character's font is opened with: 2 (proof) or 3 (no anti-aliasing), from the
-// setting "AntiAliasingOFF" of section "QXSetting" (default 2), read on first use. It changes no metric.
+// The quality every measured character's font is opened with: the setting "AntiAliasingOFF" of section
+// "QXSetting" (default 2, proof; the options store 3, no anti-aliasing, when it is switched off), read on first
+// use. A stored value outside the font qualities 0..6 counts as 2. It changes no metric, only how glyphs are drawn.
 uint8_t GetTextQuality();
-void SetTextQuality(uint8_t quality);
+// The settings loader and the options dialog set it; ReloadTextQuality reads the profile again.
+void SetTextQuality(int32_t quality);
+void ReloadTextQuality();
 
 class myfont {
 public:

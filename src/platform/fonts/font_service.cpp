@@ -57,7 +57,8 @@ FontTextMetrics ScaleTextMetrics(const FontFaceUnits& u, int32_t pixelHeight) {
     int64_t ascentUnits;
     int64_t descentUnits;
     int64_t leadingUnits;
-    if (u.hasOs2) {
+    // A font whose OS/2 table carries no Windows ascent or descent at all is measured like one without the table.
+    if (u.hasOs2 && static_cast<int64_t>(u.winAscent) + u.winDescent > 0) {
         ascentUnits = u.winAscent;
         descentUnits = u.winDescent;
         const int64_t hheaHeight = static_cast<int64_t>(u.hheaAscender) - u.hheaDescender;

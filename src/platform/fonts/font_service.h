@@ -7,7 +7,8 @@
 //  - ascent and descent are the OS/2 usWinAscent and usWinDescent scaled by h / units per em and rounded; height is
 //    ascent + descent; internal leading is height - h; the average character width comes from xAvgCharWidth.
 //    External leading is max(0, hhea lineGap - ((winAscent + winDescent) - (hhea ascender - hhea descender))),
-//    scaled. A font without an OS/2 table uses the hhea ascender, descender and line gap instead.
+//    scaled. A font without an OS/2 table (or with zero Windows ascent and descent) uses the hhea ascender,
+//    descender and line gap instead.
 //  - Glyph metrics come from the unhinted outline: the black box is the outline's exact bounds scaled to pixels,
 //    floored (left, bottom) and ceiled (right, top); the origin is (left, top) with y growing upwards; the cell
 //    increment is the rounded advance. A glyph without contours (a space) reports a 1 x 1 box at origin (0, 0).
