@@ -1,0 +1,432 @@
+#include "convert/tree/ml_base.h"
+
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_preference.h"
+#include "convert/tree/ml_template.h"
+
+// ---------------------------------------------------------------------------------------------------------------
+// Style record
+
+bool CMlAttribute::operator==(const CMlAttribute& other) const {
+    const bool bitsEqual = StyleFlags == other.StyleFlags || StyleFlags == -1 || other.StyleFlags == -1;
+    if (StyleIndex == other.StyleIndex && Color == other.Color && ColorId == other.ColorId && Unit == other.Unit &&
+        Size == other.Size && bitsEqual && FontName == other.FontName && FontIndex == other.FontIndex) {
+        return true;
+    }
+    return StyleFlags == 4 && other.StyleFlags == 0 && other.FontName == FontName + " Italic" &&
+           FontIndex == other.FontIndex;
+}
+
+bool CMlAttribute::IsCompatible(const CMlAttribute& other) const {
+    return Color == other.Color && (Size == other.Size || Size == -1.0) &&
+           (StyleFlags == other.StyleFlags || StyleFlags == -1) && StyleIndex != 33 && StyleIndex != 34 &&
+           StyleIndex != 35;
+}
+
+double MlGetLatexUnitFactor(const std::string& unit) {
+    // One table for the writer and the reader: a point is 50 units, so an inch is 72.27 points.
+    constexpr double kPerPoint = 50.0;
+    constexpr double kPerInch = kPerPoint * 72.27;
+    constexpr double kPerCm = kPerInch / 2.54;
+    if (unit == "em") return kMlNudgeUnitsPerEm;
+    if (unit == "ex") return kMlNudgeUnitsPerEx;
+    if (unit == "pt") return kPerPoint;
+    if (unit == "in") return kPerInch;
+    if (unit == "cm") return kPerCm;
+    if (unit == "mm") return kPerCm / 10.0;
+    if (unit == "pc") return kPerPoint * 12.0;
+    return 1.0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Default slots
+
+bool CMlBase::GenerateMathML(CMlXMLDocument&, const CMlXMLElement&, uint8_t, uint8_t, const MlMathMLOptions&) {
+    return true;
+}
+
+std::string CMlBase::GenerateQxf(const MlConvertOptions&) { return std::string(); }
+
+void CMlBase::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                              double& scriptScriptSize, const std::string& scriptScriptUnit) {
+    if (level == 1 || Style.Set == 0 || Style.Size != -1.0) {
+        return;
+    }
+    if (level == 2) {
+        Style.Size = scriptSize;
+        Style.Unit = scriptUnit;
+    } else {
+        Style.Size = scriptScriptSize;
+        Style.Unit = scriptScriptUnit;
+    }
+}
+
+std::string CMlBase::GenerateLatex(const MlLatexOptions&) { return std::string(); }
+std::string CMlBase::GenerateAsciiMath(const MlAsciiMathOptions&) { return std::string(); }
+std::string CMlBase::GenerateWolframAlpha(const MlAsciiMathOptions&) { return std::string(); }
+std::string CMlBase::GenerateMathSpeech(const MlMathSpeechOptions&) { return std::string(); }
+
+void CMlBase::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
+    if (force == 0) {
+        return;
+    }
+    Style.Set = 1;
+    Style.Color = color;
+    Style.ColorId = colorId;
+}
+
+void CMlBase::ResetStyle() {
+    if (Style.StyleFlags == -1) {
+        Style.StyleFlags = 0;
+    }
+}
+
+std::string CMlBase::GenerateMathSpeechWithKind(const MlMathSpeechOptions& options, int32_t& kind) {
+    kind = 0;
+    return GenerateMathSpeech(options);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Inherited style
+
+const CMlAttribute* CMlBase::FindSetAncestor() const {
+    // The depth of a tree is bounded by its readers; the walk only follows parent links upward.
+    for (const CMlBase* p = Parent; p != nullptr; p = p->Parent) {
+        if (p->Style.Set != 0) {
+            return &p->Style;
+        }
+    }
+    return nullptr;
+}
+
+CMlAttribute CMlBase::GetInheritedAttribute() const {
+    const CMlAttribute* found = FindSetAncestor();
+    return found != nullptr ? *found : CMlAttribute();
+}
+
+CMlAttribute CMlBase::GetScaledInheritedAttribute(double factor) const {
+    CMlAttribute copy = GetInheritedAttribute();
+    if (copy.Size > 0.0) {
+        copy.Size *= factor;
+    }
+    return copy;
+}
+
+void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers,
+                                 bool compareStyleIndex) const {
+    colorDiffers = sizeDiffers = styleDiffers = false;
+    if (Style.Set == 0) {
+        return;
+    }
+    const CMlAttribute inherited = GetInheritedAttribute();
+    colorDiffers = Style.Color != inherited.Color;
+    sizeDiffers = Style.Size != -1.0 && (Style.Size != inherited.Size || Style.Unit != inherited.Unit);
+    styleDiffers = Style.StyleFlags != inherited.StyleFlags ||
+                   (compareStyleIndex && Style.StyleIndex != inherited.StyleIndex);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// MathML
+
+CMlXMLElement CMlBase::CreateMathMLRoot(uint8_t contentMarkup, CMlXMLDocument& document,
+                                        const CMlXMLElement& parent) {
+    if (contentMarkup != 1) {
+        return parent;
+    }
+    CMlXMLElement semantics = document.CreateElement("semantics");
+    parent.AppendChild(semantics);
+    semantics.AppendChild(document.CreateElement("apply"));
+    CMlXMLElement annotation = document.CreateElement("annotation-xml");
+    annotation.SetAttribute("encoding", "MathML-Presentation");
+    semantics.AppendChild(annotation);
+    return annotation;
+}
+
+CMlXMLElement CMlBase::GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument& document,
+                                           const CMlXMLElement& parent, uint8_t) {
+    CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    if (!colorDiffers && !sizeDiffers) {
+        return root;
+    }
+    CMlXMLElement mstyle = document.CreateElement("mstyle");
+    root.AppendChild(mstyle);
+    if (colorDiffers && Style.Color != 0) {
+        mstyle.SetAttribute("mathcolor", GetColorString());
+    }
+    if (sizeDiffers && Style.Size > 0.0 && Style.Unit != "%") {
+        mstyle.SetAttribute("mathsize", GetSizeString());
+    }
+    if (styleDiffers && Style.StyleFlags != 0) {
+        const std::string variant = GetStyleString();
+        if (!variant.empty()) {
+            mstyle.SetAttribute("mathvariant", variant);
+        }
+    }
+    return mstyle;
+}
+
+std::string CMlBase::GetColorString() const { return MlFormatHexColor(Style.Color & 0xFFFFFFu); }
+
+std::string CMlBase::GetSizeString() const {
+    return MlFormatFixed1(Style.Size) + (Style.Unit.empty() ? std::string("pt") : Style.Unit);
+}
+
+std::string CMlBase::GetStyleString() const {
+    if (Style.StyleFlags < 0) {
+        return std::string();
+    }
+    const bool bold = (Style.StyleFlags & 2) != 0;
+    const bool italic = (Style.StyleFlags & 4) != 0;
+    return bold && italic ? "bold-italic" : bold ? "bold" : italic ? "italic" : "";
+}
+
+void CMlBase::AppendTextNode(const std::string& text, CMlXMLDocument& document, const CMlXMLElement& parent) {
+    if (text == "?") {
+        parent.AppendChild(document.CreateTextNode(text));
+    } else if (text.compare(0, 2, "#x") == 0) {
+        parent.AppendChild(document.CreateTextNode("&" + text + ";"));
+    } else {
+        parent.AppendChild(document.CreateEntityReference(text));
+    }
+}
+
+void CMlBase::AppendCodeComment(const std::string& message, int32_t code, CMlXMLDocument& document,
+                                const CMlXMLElement& parent) {
+    parent.AppendChild(document.CreateComment(message + " : " + MlFormatInt(code)));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// QXF attribute list: [nudge x, nudge y, size index, style index, spacing class, font index, point size,
+// style bits, colour id, alignment]
+
+namespace {
+
+bool TargetReadsNudges(const MlConvertOptions& options) {
+    return (options.Platform == 0 && options.TargetVersion >= 370) ||
+           (options.Platform == 1 && options.TargetVersion >= 570);
+}
+
+std::string QxfAttribute(const MlConvertOptions& options, const CMlAttribute& s, int32_t mode, bool sizeFlag,
+                         bool fromStyle) {
+    const bool mac = options.Platform == 1;
+    if (s.Set == 0) {
+        return mac && options.TargetVersion < 570 ? "[,,,,,,,,,1]" : "";
+    }
+    if (s.StyleFlags == 1 && s.ColorId == 0 && s.FontIndex == -1 && s.NudgeX == 0 && s.NudgeY == 0 &&
+        s.StyleIndex == -1) {
+        return "";
+    }
+    const bool nudges = (mode == 0 || mode == 2) && TargetReadsNudges(options);
+    std::string out = "[";
+    if (nudges && s.NudgeX != 0) out += MlFormatInt(s.NudgeX);
+    out += ',';
+    if (nudges && s.NudgeY != 0) out += MlFormatInt(s.NudgeY);
+    out += ",,";
+    if (s.StyleIndex != -1) out += MlFormatInt(s.StyleIndex);
+    out += ",,";
+    if (mode >= 2) {
+        out += ",,,";
+        out += MlFormatInt(s.ColorId);
+        out += ',';
+    } else {
+        if (s.FontIndex != -1 && (s.StyleIndex == -1 || (s.StyleIndex & 32) == 0)) {
+            out += MlFormatInt(s.FontIndex);
+        }
+        if (sizeFlag) {
+            out += ',';
+            if (fromStyle || s.Size != -1.0) out += MlFormatG6(s.Size);
+            out += ',';
+        } else {
+            out += ",,";
+        }
+        if (fromStyle || s.StyleFlags != -1) out += MlFormatInt(s.StyleFlags);
+        out += ',';
+        if (fromStyle || s.StyleFlags != 0) out += MlFormatInt(s.ColorId);
+        out += ',';
+        if (mac) out += '1';
+    }
+    out += ']';
+    return out;
+}
+
+}  // namespace
+
+std::string CMlBase::GenerateQxfAttribute(const MlConvertOptions& options, int32_t mode, bool sizeFlag) const {
+    return QxfAttribute(options, Style, mode, sizeFlag, false);
+}
+
+std::string CMlBase::GenerateQxfAttributeFromStyle(const MlConvertOptions& options, const CMlAttribute& style,
+                                                   int32_t mode, bool sizeFlag) {
+    return QxfAttribute(options, style, mode, sizeFlag, true);
+}
+
+std::string CMlBase::GenerateQxfAttributeForMac(const MlConvertOptions& options) const {
+    return options.Platform == 1 ? GenerateQxfAttribute(options, 2, true) : std::string();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// LaTeX
+
+std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const {
+    if (Style.Set == 0) {
+        return text;
+    }
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
+    const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
+    std::string r = text;
+
+    if (colorDiffers && (options.Packages & MlLatexPackageColor) != 0) {
+        auto channel = [](uint32_t v) { return MlFormatG6(static_cast<double>(v & 0xFF) / 255.0); };
+        r = "{\\color[rgb]{" + channel(Style.Color >> 16) + "," + channel(Style.Color >> 8) + "," +
+            channel(Style.Color) + "}{" + r + "}}";
+    }
+
+    if (styleDiffers) {
+        const int32_t index = Style.StyleIndex;
+        // Unset style bits (-1) carry neither bold nor italic.
+        const int32_t bits = Style.StyleFlags < 0 ? 0 : Style.StyleFlags;
+        const bool bold = (bits & 2) != 0;
+        const bool italic = (bits & 4) != 0;
+        const uint32_t alphabetPackages = MlLatexPackageAms | MlLatexPackageTxfonts | MlLatexPackagePxfonts;
+        bool note = false;
+        auto wrap = [&r](const char* command) { r = std::string(command) + "{" + r + "}"; };
+        if (index >= 33 && index <= 37) {
+            static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
+            if (latexKind && (index == 33 || index == 35) && (options.Packages & alphabetPackages) == 0) {
+                wrap("\\mathrm");
+                note = true;
+            } else {
+                wrap(kAlphabets[index - 33]);
+            }
+        } else if (index != -1 && (index & 32) != 0) {
+            // another alphabet style: nothing to write
+        } else if (bold && italic) {
+            if (latexKind) {
+                r = "\\mbox{\\boldmath $" + r + "$}";
+            } else {
+                wrap("\\mathit");
+            }
+        } else if (bold) {
+            wrap("\\mathbf");
+        } else if (italic) {
+            if (!text.empty() && text[0] == '\\') {
+                wrap("\\mathit");
+            }
+        } else if (!text.empty() && MlIsAsciiLetter(text[0]) && (index & 2) != 0) {
+            wrap("\\mathrm");
+        }
+        if (note) {
+            const std::string message = "For better output";
+            const std::string detail = "The style is not supported" + GetLatexPackageNotice(alphabetPackages);
+            if (options.WarningComment == 1) {
+                r += MakeLatexComment(message, detail, options.NewLine);
+            }
+            MlReportWarning(message, detail);
+        }
+    }
+
+    if (sizeDiffers) {
+        const CMlPreference& preference = MlCurrentPreference();
+        if (latexKind) {
+            r = "\\mbox{" + preference.GetLatexSizeCommand(Style.Size) + " $" + r + "$}";
+        } else {
+            const std::string command = preference.GetLatexScriptStyle(Style.Size);
+            if (!command.empty()) {
+                r = "{" + command + " " + r + "}";
+            }
+        }
+    }
+
+    if (latexKind && Style.NudgeY != 0) {
+        const double v = Style.NudgeY / kMlNudgeUnitsPerEx;
+        if (v > 0) {
+            r = "\\lower" + MlFormatFixed1(v) + "ex\\hbox{$" + r + "$}";
+        } else {
+            r = "\\raise" + MlFormatFixed1(-v) + "ex\\hbox{$" + r + "$}";
+        }
+    }
+    if (latexKind && Style.NudgeX != 0) {
+        r = "\\kern" + MlFormatFixed1(Style.NudgeX / kMlNudgeUnitsPerEm) + "em" + r;
+    }
+    return r;
+}
+
+std::string CMlBase::WrapBracket(const std::string& text, int32_t mode) {
+    if (mode == 1) return "{" + text + "}";
+    if (mode == 2) return "[" + text + "]";
+    return std::string();
+}
+
+std::string CMlBase::GetLatexPackageNotice(uint32_t packages) {
+    static const struct {
+        uint32_t bit;
+        const char* name;
+    } kNames[] = {{1, "AMS-Latex"},    {4, "latexsym"},    {8, "mathabxm"},  {16, "txfonts"},
+                  {32, "pxfonts"},     {64, "wasysym"},    {128, "MnSymbol"}, {256, "mathdesign"},
+                  {512, "eurosym"},    {1024, "textcomp"}, {2048, "fontenc"}};
+    if (packages == 0) {
+        return std::string();
+    }
+    std::string names;
+    for (const auto& n : kNames) {
+        if ((packages & n.bit) != 0) {
+            if (!names.empty()) names += ',';
+            names += n.name;
+        }
+    }
+    return "  Please use " + names + ".";
+}
+
+std::string CMlBase::MakeLatexComment(const std::string& first, const std::string& second,
+                                      const std::string& third) {
+    return "%" + first + ":" + second + third;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// AsciiMath, Wolfram Alpha and speech
+
+std::string CMlBase::WrapParenthesis(const std::string& text) {
+    return text.size() >= 2 ? "(" + text + ")" : text;
+}
+
+std::string CMlBase::TrimBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    const size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string CMlBase::StripParentheses(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+        return TrimBlanks(text.substr(1, text.size() - 2));
+    }
+    return TrimBlanks(text);
+}
+
+std::string CMlBase::GetSpeechSeparator(const MlMathSpeechOptions& options) {
+    return options.DashBetween == 1 ? "-" : " ";
+}
+
+std::string CMlBase::JoinSpeechWords(const std::string& words, const MlMathSpeechOptions& options, int32_t mode) {
+    std::string r = words;
+    if (options.DashBetween == 1) {
+        for (char& c : r) {
+            if (c == ' ') c = '-';
+        }
+    }
+    if (mode == 1 || mode == 3) r.insert(r.begin(), ' ');
+    if (mode == 2 || mode == 3) r.push_back(' ');
+    return r;
+}
+
+bool CMlBase::ParentHasChildOfKind(int32_t kind) const {
+    const auto* parent = dynamic_cast<const CMlTemplate*>(Parent);
+    return parent != nullptr && parent->HasChildOfKind(kind);
+}

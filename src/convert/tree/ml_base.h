@@ -1,0 +1,132 @@
+// The element of the conversion tree: a kind code, the owning parent and a style record, the ten generator slots
+// through which an element writes itself in every notation, and the generator helpers all elements share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "convert/tree/ml_options.h"
+#include "convert/tree/ml_xml.h"
+
+// The style record of one element. A default record is neutral: not set, no nudge, black with colour id 0, no size
+// (-1.0), style bits, font index and style index unset (-1).
+class CMlAttribute {
+public:
+    CMlAttribute() = default;
+    CMlAttribute(const CMlAttribute&) = default;
+    CMlAttribute& operator=(const CMlAttribute&) = default;
+    virtual ~CMlAttribute() = default;
+
+    // Same style (set flag and nudges not compared); an italic record also equals a plain one whose font name
+    // is this one's + " Italic" (in that direction only).
+    bool operator==(const CMlAttribute& other) const;
+    bool operator!=(const CMlAttribute& other) const { return !(*this == other); }
+    // Whether a following character with `other`'s style may join a run of this style.
+    bool IsCompatible(const CMlAttribute& other) const;
+
+    uint8_t Set = 0;            // 1 when the record holds the element's own style
+    int32_t NudgeX = 0;         // nudge units: 220 per em
+    int32_t NudgeY = 0;         // nudge units: 140 per ex, positive moves down
+    uint32_t Color = 0;         // 0xRRGGBB
+    int32_t ColorId = 0;        // id in the settings' colour list
+    std::string Unit;           // unit of Size: empty for points, "%" for a percentage, else a unit word
+    double Size = -1.0;         // -1.0 unset
+    int32_t StyleFlags = -1;    // 1 plain, 2 bold, 4 italic; -1 unset
+    std::string FontName;
+    int32_t FontIndex = -1;     // index in the QXF font list
+    int32_t StyleIndex = -1;    // QXF style number; 33-37 name alphabet styles
+};
+
+// Nudge units of one em and one ex; the LaTeX writer and reader share them.
+constexpr double kMlNudgeUnitsPerEm = 220.0;
+constexpr double kMlNudgeUnitsPerEx = 140.0;
+
+// Nudge units per LaTeX length unit: em 220, ex 140, pt 50, in 3613.5, cm 1422.64, mm 142.264, pc 600; 1.0 for
+// any other unit text.
+double MlGetLatexUnitFactor(const std::string& unit);
+
+// Kind codes of the elements.
+enum : int32_t {
+    MlKindOther = 0,
+    MlKindTop = 1,
+    MlKindMultiLine = 2,
+    MlKindBox = 3,
+    MlKindSymbol = 4,
+    MlKindSpace = 5,
+    MlKindFence = 6,
+    MlKindAccent = 7,
+    MlKindUnderOver = 8,
+    MlKindCharacter = 9,
+    MlKindScript = 10,
+    MlKindMultiScript = 11,
+    MlKindFraction = 12,
+};
+
+class CMlBase {
+public:
+    CMlBase() = default;
+    virtual ~CMlBase() = default;
+    CMlBase(const CMlBase&) = delete;
+    CMlBase& operator=(const CMlBase&) = delete;
+
+    // The generator slots. The defaults write nothing (GenerateMathML appends nothing and succeeds).
+    virtual bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                uint8_t groupInRow, const MlMathMLOptions& options);
+    virtual std::string GenerateQxf(const MlConvertOptions& options);
+    // Below the first script level, an element with its own style but no size takes the script size (level 2) or
+    // the second script size (deeper levels).
+    virtual void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                                 double& scriptScriptSize, const std::string& scriptScriptUnit);
+    virtual std::string GenerateLatex(const MlLatexOptions& options);
+    virtual std::string GenerateAsciiMath(const MlAsciiMathOptions& options);
+    virtual std::string GenerateWolframAlpha(const MlAsciiMathOptions& options);
+    virtual std::string GenerateMathSpeech(const MlMathSpeechOptions& options);
+    // With force set, the element takes the colour and colour id as its own style.
+    virtual void SetColor(uint32_t color, int32_t colorId, uint8_t force);
+    // Unset style bits become 0.
+    virtual void ResetStyle();
+    // Speech words and their class (0 other, 1 a number, 2 a word of letters) for the row that joins runs of
+    // characters. The default is the element's own speech with class 0; characters override it.
+    virtual std::string GenerateMathSpeechWithKind(const MlMathSpeechOptions& options, int32_t& kind);
+
+    int32_t GetKind() const { return Kind; }
+    CMlBase* GetParent() const { return Parent; }
+
+    // --- shared generator helpers ---
+    CMlXMLElement CreateMathMLRoot(uint8_t contentMarkup, CMlXMLDocument& document, const CMlXMLElement& parent);
+    CMlXMLElement GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument& document, const CMlXMLElement& parent,
+                                      uint8_t flag);
+    void DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers, bool compareStyleIndex) const;
+    // The record of the nearest ancestor whose record is set; the neutral record when none is.
+    CMlAttribute GetInheritedAttribute() const;
+    // GetInheritedAttribute with its size multiplied by factor; an unset or non-positive size stays as it is.
+    CMlAttribute GetScaledInheritedAttribute(double factor) const;
+    std::string GetColorString() const;
+    std::string GetSizeString() const;
+    std::string GetStyleString() const;
+    static void AppendTextNode(const std::string& text, CMlXMLDocument& document, const CMlXMLElement& parent);
+    static void AppendCodeComment(const std::string& message, int32_t code, CMlXMLDocument& document,
+                                  const CMlXMLElement& parent);
+    std::string GenerateQxfAttribute(const MlConvertOptions& options, int32_t mode, bool sizeFlag) const;
+    static std::string GenerateQxfAttributeFromStyle(const MlConvertOptions& options, const CMlAttribute& style,
+                                                     int32_t mode, bool sizeFlag);
+    std::string GenerateQxfAttributeForMac(const MlConvertOptions& options) const;
+    std::string GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const;
+    static std::string WrapBracket(const std::string& text, int32_t mode);
+    static std::string GetLatexPackageNotice(uint32_t packages);
+    static std::string MakeLatexComment(const std::string& first, const std::string& second,
+                                        const std::string& third);
+    static std::string WrapParenthesis(const std::string& text);
+    static std::string TrimBlanks(const std::string& text);
+    static std::string StripParentheses(const std::string& text);
+    static std::string GetSpeechSeparator(const MlMathSpeechOptions& options);
+    static std::string JoinSpeechWords(const std::string& words, const MlMathSpeechOptions& options, int32_t mode);
+    bool ParentHasChildOfKind(int32_t kind) const;
+
+    int32_t Kind = MlKindOther;
+    CMlBase* Parent = nullptr;  // the owning template; not owned
+    CMlAttribute Style;
+
+private:
+    const CMlAttribute* FindSetAncestor() const;
+};

@@ -1,0 +1,96 @@
+// The conversion error record and the warning list: one of each per process, describing the conversion that ran
+// last. Entry points clear both (through MlConversionScope); failing operations report here and return false.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One lazily created instance per process, kept until the process ends.
+template <class T>
+class CMlSingleton {
+public:
+    static T& Instance() {
+        static T instance;
+        return instance;
+    }
+
+protected:
+    CMlSingleton() = default;
+};
+
+class CMlError : public CMlSingleton<CMlError> {
+public:
+    CMlError() = default;
+    virtual ~CMlError() = default;
+    CMlError(const CMlError&) = delete;
+    CMlError& operator=(const CMlError&) = delete;
+
+    void Clear();
+    void Set(int32_t code, std::string location);
+    int32_t GetCode() const { return code_; }
+    // The message text of the stored code ("Unknown error" outside 0 to 18).
+    std::string GetErrorText() const;
+    std::string GetDetail() const { return location_; }
+
+    static const char* MessageOf(int32_t code);
+
+private:
+    int32_t code_ = 0;
+    std::string location_;
+};
+
+// Error codes of the conversion layer.
+enum : int32_t {
+    MlErrNone = 0,
+    MlErrMemory = 1,
+    MlErrParse = 2,
+    MlErrIllegalQxf = 3,
+    MlErrExportParameter = 4,
+    MlErrIllegalMathML = 5,
+    MlErrImportParameter = 6,
+    MlErrQxfVersion = 7,
+    MlErrIllegalLatex = 8,
+    MlErrMathNotFound = 9,
+    MlErrQxfNotFound = 10,
+    MlErrIllegalParameter = 11,
+    MlErrLogic = 12,
+    MlErrIllegalMathType = 13,
+    MlErrNoMtef = 14,
+    MlErrIllegalMtef = 15,
+    MlErrMathTypeVersion = 16,
+    MlErrNotAsciiMath = 17,
+    MlErrNotMathSpeech = 18,
+};
+
+class CMlWarning : public CMlSingleton<CMlWarning> {
+public:
+    // Longest message or detail kept; longer texts are cut.
+    static constexpr size_t kMaxText = 255;
+
+    struct Record {
+        std::string Message;
+        std::string Detail;
+    };
+
+    CMlWarning() = default;
+    virtual ~CMlWarning() = default;
+    CMlWarning(const CMlWarning&) = delete;
+    CMlWarning& operator=(const CMlWarning&) = delete;
+
+    static CMlWarning& GetInstance() { return Instance(); }
+
+    void Clear() { records_.clear(); }
+    void Add(const std::string& message, const std::string& detail);
+    void AddNumber(const std::string& message, int32_t number);
+    // Every warning as a line "message : detail" ended by a line feed; empty when there is none.
+    std::string GetText() const;
+    const std::vector<Record>& GetRecords() const { return records_; }
+
+private:
+    std::vector<Record> records_;
+};
+
+void MlReportError(int32_t code, std::string location);
+void MlReportWarning(std::string message, std::string detail);
+void MlReportWarning2(std::string message, int32_t number);

@@ -1,0 +1,79 @@
+// Option records of one conversion. The callers fill them from the import/export options and pass them by
+// reference; a field the caller does not fill stays zero.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Reading a foreign notation, and the target of the QXF text the readers write.
+struct MlConvertOptions {
+    uint16_t CompactFormat = 0;   // "CompactFormat"
+    uint16_t Platform = 0;        // target of the QXF text: 0 Windows, 1 Mac
+    uint16_t TargetVersion = 0;   // three-digit creator version, such as 842
+    uint16_t ReplaceDtd = 0;      // "MathMLImpIgnoreDTDPath": replace a document type declaration the text has
+    std::string DtdPath;          // the MathML entity file in the user-data folder
+    uint16_t MathNumber = 0;      // 1-based number of the math element (MathML) or math segment (LaTeX) to read
+    uint16_t OmitAsterisk = 0;    // "AsciiMathOmitAsterisk"
+    uint16_t SkipSpeechCheck = 0; // speech text: 1 when the caller vouches for the characters (file import)
+};
+
+// QXF to MathML.
+struct MlMathMLOptions {
+    uint16_t CompactFormat = 0;   // "CompactFormat"
+    uint16_t Format = 0;          // "MathMLExpFormat"
+    uint16_t AlwaysOne = 1;       // fixed 1
+    uint16_t ContentMarkup = 0;   // "MathMLExpContentMarkup"
+    uint16_t Entity = 0;          // "MathMLExpEntity"
+    uint16_t WarningComment = 0;  // "MathExpWarningComment"
+    uint16_t HTMLHeader = 0;      // "MathMLExpHTMLHeader"
+    uint16_t IndentOutput = 0;    // "MathMLImpIndentOutput"
+    uint16_t MinimizeAttr = 0;    // "MathMLImpMinimizeAttr"
+};
+
+// LaTeX package bits of MlLatexOptions::Packages.
+enum : uint32_t {
+    MlLatexPackageAms = 1,
+    MlLatexPackageColor = 2,
+    MlLatexPackageLatexsym = 4,
+    MlLatexPackageMathabx = 8,
+    MlLatexPackageTxfonts = 16,
+    MlLatexPackagePxfonts = 32,
+    MlLatexPackageWasysym = 64,
+    MlLatexPackageMnSymbol = 128,
+    MlLatexPackageMathdesign = 256,
+    MlLatexPackageEurosym = 512,
+    MlLatexPackageTextcomp = 1024,
+    MlLatexPackageFontenc = 2048,
+};
+
+// QXF to LaTeX.
+struct MlLatexOptions {
+    uint16_t CompactFormat = 0;   // "CompactFormat"
+    uint16_t Flavour = 0;         // 0 LaTeX, 1 AMS-LaTeX, 2 MediaWiki, 4 bare text (clipboard)
+    uint32_t Packages = 0;        // "LaTeXExpPackages"
+    uint16_t MathStyle = 0;       // "LaTeXExpMathStyle"
+    uint16_t WarningComment = 0;  // "LaTeXExpWarningComment"
+    uint16_t DocumentClass = 0;   // "LaTeXExpDocumentClass"
+    std::string NewLine = "\n";   // line end chosen by "LaTeXExpNewLine"
+};
+
+// The line end of the option "LaTeXExpNewLine": 1 CR, 2 CR LF, anything else LF.
+inline std::string MlLatexNewLine(int option) {
+    return option == 1 ? "\r" : option == 2 ? "\r\n" : "\n";
+}
+
+// QXF to AsciiMath and to Wolfram Alpha input.
+struct MlAsciiMathOptions {
+    uint16_t CompactFormat = 0;   // "CompactFormat"
+    uint16_t Delimiter = 0;       // "AsciiMathDelimiter"
+};
+
+// QXF to speech text.
+struct MlMathSpeechOptions {
+    uint16_t CompactFormat = 0;       // "CompactFormat"
+    uint16_t ReadByWord = 0;          // "MathSpeechReadByWord"
+    uint16_t ReadByWholeNumber = 0;   // "MathSpeechReadByWholeNumber"
+    uint16_t AllEndClause = 0;        // "MathSpeechAllEndClause"
+    uint16_t EndClause = 0;           // "MathSpeechEndClause"
+    uint16_t DashBetween = 0;         // "MathSpeechDashBetween"
+};

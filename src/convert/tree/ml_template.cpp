@@ -1,0 +1,245 @@
+#include "convert/tree/ml_template.h"
+
+#include "convert/tree/ml_line_string.h"
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlTemplate
+
+CMlTemplate::~CMlTemplate() {
+    for (CMlBase* child : children_) {
+        delete child;
+    }
+}
+
+void CMlTemplate::AddChild(CMlBase* child) {
+    if (child == nullptr) {
+        return;
+    }
+    children_.push_back(child);
+    child->Parent = this;
+}
+
+CMlBase* CMlTemplate::GetChild(uint32_t position) const {
+    return position < children_.size() ? children_[position] : nullptr;
+}
+
+bool CMlTemplate::HasChildOfKind(int32_t kind) const {
+    for (const CMlBase* child : children_) {
+        if (child->Kind == kind) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMlTemplate::RemoveLastChild() {
+    if (!children_.empty()) {
+        children_.pop_back();
+    }
+}
+
+void CMlTemplate::RemoveAllChildren() { children_.clear(); }
+
+bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                 uint8_t groupInRow, const MlMathMLOptions& options) {
+    if (children_.empty()) {
+        CMlXMLElement target = CreateMathMLRoot(contentMarkup, document, parent);
+        target.AppendChild(document.CreateElement("mspace"));
+        return true;
+    }
+    CMlXMLElement current = parent;
+    if (groupInRow == 1 && children_.size() >= 2) {
+        CMlXMLElement row = document.CreateElement(contentMarkup == 1 ? "apply" : "mrow");
+        parent.AppendChild(row);
+        current = row;
+    }
+    for (CMlBase* child : children_) {
+        if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
+    std::string text;
+    for (CMlBase* child : children_) {
+        text += child->GenerateQxf(options);
+    }
+    return text;
+}
+
+std::string CMlTemplate::GenerateQxf(const MlConvertOptions& options) {
+    std::string text = ChildrenQxf(options);
+    if (children_.size() == 1 && children_[0]->Kind == MlKindBox) {
+        return text;
+    }
+    return "\\B{" + text + "}";
+}
+
+void CMlTemplate::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                                  double& scriptScriptSize, const std::string& scriptScriptUnit) {
+    for (CMlBase* child : children_) {
+        child->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    }
+}
+
+std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
+    std::string text;
+    for (CMlBase* child : children_) {
+        text += child->GenerateLatex(options);
+    }
+    return text;
+}
+
+std::string CMlTemplate::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text;
+    for (CMlBase* child : children_) {
+        text += child->GenerateAsciiMath(options);
+    }
+    return text;
+}
+
+std::string CMlTemplate::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    std::string text;
+    for (CMlBase* child : children_) {
+        text += child->GenerateWolframAlpha(options);
+    }
+    return text;
+}
+
+std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string result;
+    int32_t previous = 0;
+    for (CMlBase* child : children_) {
+        if (child->Kind == MlKindCharacter) {
+            int32_t kind = 0;
+            const std::string words = child->GenerateMathSpeechWithKind(options, kind);
+            if (words.empty()) {
+                continue;
+            }
+            if (result.empty()) {
+                result = words;
+            } else if ((options.ReadByWord == 1 && previous == 2 && kind == 2) ||
+                       (options.ReadByWholeNumber == 1 && previous == 1 && kind == 1)) {
+                result += words;
+            } else {
+                result += ' ';
+                result += words;
+            }
+            previous = kind;
+        } else {
+            previous = 0;
+            const std::string text = child->GenerateMathSpeech(options);
+            if (text.empty()) {
+                continue;
+            }
+            if (result.empty()) {
+                result = text;
+            } else {
+                result += ' ';
+                result += text;
+            }
+        }
+    }
+    return result;
+}
+
+void CMlTemplate::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
+    for (CMlBase* child : children_) {
+        child->SetColor(color, colorId, force);
+    }
+}
+
+void CMlTemplate::ResetStyle() {
+    for (CMlBase* child : children_) {
+        child->ResetStyle();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlTopEquation
+
+bool CMlTopEquation::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t,
+                                    uint8_t, const MlMathMLOptions& options) {
+    CMlXMLElement mstyle = document.CreateElement("mstyle");
+    parent.AppendChild(mstyle);
+    if (Style.StyleFlags != 0 && options.MinimizeAttr == 0) {
+        const std::string variant = GetStyleString();
+        if (!variant.empty()) {
+            mstyle.SetAttribute("mathvariant", variant);
+        }
+    }
+    if (options.MinimizeAttr == 0) {
+        mstyle.SetAttribute("mathsize", GetSizeString());
+    }
+    if (Style.Color != 0) {
+        mstyle.SetAttribute("mathcolor", GetColorString());
+    }
+    return CMlTemplate::GenerateMathML(document, mstyle, 0, 0, options);
+}
+
+std::string CMlTopEquation::GenerateQxf(const MlConvertOptions& options) {
+    std::string body = ChildrenQxf(options);
+    const auto& children = Children();
+    // The editor reads one element after "\CONTENT": the body stays unwrapped only when it is exactly one row or
+    // one multi-line element.
+    const bool single = children.size() == 1 &&
+                        (children[0]->Kind == MlKindBox || children[0]->Kind == MlKindMultiLine);
+    if (!children.empty() && !single) {
+        body = "\\B{" + body + "}";
+    }
+    CMlLineString out("\n");
+    out.AddLine("\\CONTENT");
+    out.AddLine("{");
+    out.AddLine(body);
+    out.AddLine("}");
+    return out.GetText();
+}
+
+std::string CMlTopEquation::GenerateLatex(const MlLatexOptions& options) {
+    return CMlTemplate::GenerateLatex(options);
+}
+
+std::string CMlTopEquation::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    return CMlTemplate::GenerateAsciiMath(options);
+}
+
+std::string CMlTopEquation::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    return CMlTemplate::GenerateWolframAlpha(options);
+}
+
+std::string CMlTopEquation::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string result;
+    for (CMlBase* child : Children()) {
+        const std::string text = child->GenerateMathSpeech(options);
+        if (text.empty()) {
+            continue;
+        }
+        if (!result.empty()) {
+            result += ' ';
+        }
+        result += text;
+    }
+    if (options.AllEndClause == 0) {
+        while (!result.empty() && result.back() == ',') {
+            result.pop_back();
+        }
+        return result;
+    }
+    if (options.EndClause != 0) {
+        return result;
+    }
+    const size_t pos = result.rfind("end");
+    if (pos == std::string::npos || pos < 2 || result[pos - 1] != ' ' || result.size() <= pos + 4) {
+        return result;
+    }
+    const std::string separator = GetSpeechSeparator(options);
+    if (result[pos + 3] != separator[0]) {
+        return result;
+    }
+    if (result.find(' ', pos + 4) != std::string::npos) {
+        return result;
+    }
+    return result.substr(0, pos - 1);
+}

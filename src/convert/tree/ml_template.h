@@ -1,0 +1,61 @@
+// Elements with children: the template every element with parts derives from, and the top element of one
+// converted equation.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "convert/tree/ml_base.h"
+
+class CMlTemplate : public CMlBase {
+public:
+    CMlTemplate() = default;
+    ~CMlTemplate() override;
+
+    // Appends the child and becomes its parent and owner.
+    void AddChild(CMlBase* child);
+    // Null when the position is not below the count.
+    CMlBase* GetChild(uint32_t position) const;
+    int32_t GetChildCount() const { return static_cast<int32_t>(children_.size()); }
+    bool HasChildOfKind(int32_t kind) const;
+    // Hands the last child (or every child) over to the caller without deleting it.
+    void RemoveLastChild();
+    void RemoveAllChildren();
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
+                         const std::string& scriptScriptUnit) override;
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+    void SetColor(uint32_t color, int32_t colorId, uint8_t force) override;
+    void ResetStyle() override;
+
+    // Set on a multi-line element when one of its lines holds an alignment mark.
+    uint8_t hasAlignment = 0;
+
+protected:
+    // The children's QXF texts concatenated.
+    std::string ChildrenQxf(const MlConvertOptions& options);
+    const std::vector<CMlBase*>& Children() const { return children_; }
+
+private:
+    std::vector<CMlBase*> children_;
+};
+
+class CMlTopEquation : public CMlTemplate {
+public:
+    CMlTopEquation() { Kind = MlKindTop; }
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    // The "\CONTENT" block of the equation.
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+};

@@ -1,0 +1,646 @@
+#include "convert/tree/ml_xml.h"
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "foundation/helpers.h"
+
+using namespace xercesc;
+
+namespace {
+
+constexpr char16_t kInvisibleTimes = 0x2062;
+
+// Xerces is initialised once per process, on first use, and terminated at exit only when that succeeded.
+class XercesRuntime {
+public:
+    XercesRuntime() {
+        try {
+            XMLPlatformUtils::Initialize();
+            ok_ = true;
+        } catch (const XMLException&) {
+            ok_ = false;
+        }
+    }
+    ~XercesRuntime() {
+        if (ok_) {
+            XMLPlatformUtils::Terminate();
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+bool EnsureXerces() {
+    static XercesRuntime runtime;
+    return runtime.ok();
+}
+
+std::atomic<uint64_t> g_openedFiles{0};
+
+// One UTF-16 code point (a lone surrogate stands for itself) at `i`, advancing `i`.
+uint32_t NextCodePoint(const XMLCh* text, size_t& i) {
+    const uint32_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+        const uint32_t low = text[i++];
+        return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+    }
+    return c;
+}
+
+// The code-page-1252 byte of a code point, or -1 when the code page lacks it.
+int ByteOf(uint32_t code) {
+    const uint32_t b = UnicodeToCp1252(code);
+    if (b > 0xFF) {
+        return -1;
+    }
+    // Cp1252ToUnicode maps 0x80..0x9F to other code points; a code point in that range that the code page does
+    // not hold comes back unchanged and still names the byte (as the five unassigned bytes do).
+    return static_cast<int>(b);
+}
+
+// UTF-16 to bytes; characters the code page lacks become `?` or, with references true, "&#x...;".
+std::string ToBytes(const XMLCh* text, bool references) {
+    std::string out;
+    if (text == nullptr) {
+        return out;
+    }
+    size_t len = XMLString::stringLen(text);
+    out.reserve(len);
+    size_t i = 0;
+    while (i < len) {
+        const uint32_t code = NextCodePoint(text, i);
+        if (code == kInvisibleTimes) {
+            continue;
+        }
+        const int b = ByteOf(code);
+        if (b >= 0) {
+            out.push_back(static_cast<char>(b));
+        } else if (references) {
+            out += "&#x";
+            out += MlFormatHex(code);
+            out += ';';
+        } else {
+            out.push_back('?');
+        }
+    }
+    return out;
+}
+
+bool EqualsIgnoringFileScheme(const std::string& systemId, const std::string& path) {
+    if (systemId == path) {
+        return true;
+    }
+    static const std::string kScheme = "file://";
+    return systemId.size() > kScheme.size() && systemId.compare(0, kScheme.size(), kScheme) == 0 &&
+           systemId.compare(kScheme.size(), std::string::npos, path) == 0;
+}
+
+// External entities never reach a file or the network: every one reads as an empty document.
+class EmptyEntityResolver final : public XMLEntityResolver {
+public:
+    InputSource* resolveEntity(XMLResourceIdentifier*) override {
+        // An adopted buffer is released with delete[].
+        return new MemBufInputSource(new XMLByte[1], 0, "empty", true);
+    }
+};
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+size_t SkipSpaces(const std::string& s, size_t i) {
+    while (i < s.size() && IsXmlSpace(s[i])) ++i;
+    return i;
+}
+
+// Reads a quoted literal at i; npos when there is none.
+size_t ReadLiteral(const std::string& s, size_t i, std::string& out) {
+    if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return std::string::npos;
+    const size_t close = s.find(s[i], i + 1);
+    if (close == std::string::npos) return std::string::npos;
+    out = s.substr(i + 1, close - i - 1);
+    return close + 1;
+}
+
+// The end of the internal subset that starts after '[' at i: the position of its ']' (quotes, comments and
+// processing instructions skipped), or npos.
+size_t InternalSubsetEnd(const std::string& s, size_t i) {
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == ']') return i;
+        if (c == '"' || c == '\'') {
+            const size_t close = s.find(c, i + 1);
+            if (close == std::string::npos) return std::string::npos;
+            i = close + 1;
+        } else if (s.compare(i, 4, "<!--") == 0) {
+            const size_t close = s.find("-->", i + 4);
+            if (close == std::string::npos) return std::string::npos;
+            i = close + 3;
+        } else if (s.compare(i, 2, "<?") == 0) {
+            const size_t close = s.find("?>", i + 2);
+            if (close == std::string::npos) return std::string::npos;
+            i = close + 2;
+        } else {
+            ++i;
+        }
+    }
+    return std::string::npos;
+}
+
+// The allowed DTD file without a byte-order mark or text declaration; false when it cannot be read.
+bool ReadAllowedDtd(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    ++g_openedFiles;
+    text.clear();
+    char buf[65536];
+    while (file) {
+        file.read(buf, sizeof buf);
+        text.append(buf, static_cast<size_t>(file.gcount()));
+        if (text.size() > CMlXMLDocument::kMaxDtdBytes) return false;
+    }
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    if (text.compare(0, 5, "<?xml") == 0) {
+        const size_t close = text.find("?>");
+        text.erase(0, close == std::string::npos ? text.size() : close + 2);
+    }
+    return true;
+}
+
+// The parser never reads an external DTD itself. A document type declaration that names the allowed DTD gets
+// that file's declarations as its internal subset (after the document's own, which take precedence); any other
+// external identifier (another file, a URL) is dropped. Text without a document type declaration, or one this
+// scan cannot follow, is returned unchanged.
+std::string RewriteDoctype(const std::string& xml, const std::string& allowedPath) {
+    size_t i = 0;
+    if (xml.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
+    while (true) {
+        i = SkipSpaces(xml, i);
+        if (xml.compare(i, 4, "<!--") == 0) {
+            const size_t close = xml.find("-->", i + 4);
+            if (close == std::string::npos) return xml;
+            i = close + 3;
+        } else if (xml.compare(i, 2, "<?") == 0) {
+            const size_t close = xml.find("?>", i + 2);
+            if (close == std::string::npos) return xml;
+            i = close + 2;
+        } else {
+            break;
+        }
+    }
+    static const std::string kDoctype = "<!DOCTYPE";
+    if (xml.compare(i, kDoctype.size(), kDoctype) != 0) return xml;
+    const size_t start = i;
+    i = SkipSpaces(xml, i + kDoctype.size());
+    const size_t nameStart = i;
+    while (i < xml.size() && !IsXmlSpace(xml[i]) && xml[i] != '[' && xml[i] != '>') ++i;
+    const std::string name = xml.substr(nameStart, i - nameStart);
+    i = SkipSpaces(xml, i);
+    std::string systemId, publicId;
+    bool external = false;
+    if (xml.compare(i, 6, "SYSTEM") == 0) {
+        i = ReadLiteral(xml, SkipSpaces(xml, i + 6), systemId);
+        external = true;
+    } else if (xml.compare(i, 6, "PUBLIC") == 0) {
+        i = ReadLiteral(xml, SkipSpaces(xml, i + 6), publicId);
+        if (i != std::string::npos) i = ReadLiteral(xml, SkipSpaces(xml, i), systemId);
+        external = true;
+    }
+    if (i == std::string::npos) return xml;
+    i = SkipSpaces(xml, i);
+    std::string internal;
+    if (i < xml.size() && xml[i] == '[') {
+        const size_t close = InternalSubsetEnd(xml, i + 1);
+        if (close == std::string::npos) return xml;
+        internal = xml.substr(i + 1, close - i - 1);
+        i = SkipSpaces(xml, close + 1);
+    }
+    if (i >= xml.size() || xml[i] != '>') return xml;
+    if (!external) return xml;
+    std::string dtd;
+    if (!allowedPath.empty() && EqualsIgnoringFileScheme(systemId, allowedPath) && !ReadAllowedDtd(allowedPath, dtd)) {
+        dtd.clear();
+    }
+    return xml.substr(0, start) + "<!DOCTYPE " + name + " [" + internal + "\n" + dtd + "]>" + xml.substr(i + 1);
+}
+
+// Fails the parse at the first fatal error; validity errors are only noted.
+class FatalErrorCatcher final : public ErrorHandler {
+public:
+    void warning(const SAXParseException&) override {}
+    void error(const SAXParseException&) override {}
+    void fatalError(const SAXParseException&) override { fatal_ = true; }
+    void resetErrors() override { fatal_ = false; }
+    bool fatal() const { return fatal_; }
+
+private:
+    bool fatal_ = false;
+};
+
+DOMImplementation* LsImplementation() {
+    static const XMLCh kLs[] = {u'L', u'S', 0};
+    return DOMImplementationRegistry::getDOMImplementation(kLs);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text conversion
+
+MlXStr::MlXStr(const std::string& text) {
+    text_.reserve(text.size());
+    for (unsigned char c : text) {
+        const uint32_t u = Cp1252ToUnicode(c);
+        // The five unassigned bytes keep their own value, as the system's code-page conversion does.
+        text_.push_back(static_cast<char16_t>(u == 0 && c != 0 ? c : u));
+    }
+}
+
+std::string MlXmlToBytes(const XMLCh* text) { return ToBytes(text, false); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Nodes
+
+int32_t CMlXMLNode::GetNodeType() const {
+    if (node_ == nullptr) {
+        return 0;
+    }
+    const int32_t type = static_cast<int32_t>(node_->getNodeType());
+    return type >= 1 && type <= 12 ? type : 0;
+}
+
+std::string CMlXMLNode::GetNodeName() const {
+    if (node_ == nullptr) {
+        return std::string();
+    }
+    std::string name = ToBytes(node_->getNodeName(), false);
+    const std::string& prefix = MlContext().NodeNamePrefix;
+    if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0) {
+        name.erase(0, prefix.size());
+    }
+    return name;
+}
+
+void CMlXMLNode::SetPrefix(const std::string& prefix) { MlContext().NodeNamePrefix = prefix; }
+
+std::string CMlXMLNode::GetNodeValue() const {
+    return node_ == nullptr ? std::string() : ToBytes(node_->getNodeValue(), false);
+}
+
+bool CMlXMLNode::IsNonAscii() const {
+    const XMLCh* value = node_ == nullptr ? nullptr : node_->getNodeValue();
+    if (value == nullptr) {
+        return false;
+    }
+    for (; *value != 0; ++value) {
+        if (*value > 126) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMlXMLNode::GetNextValueChar(bool& nonAscii, uint16_t& ch, std::string& text, int32_t& pos) const {
+    const XMLCh* value = node_ == nullptr ? nullptr : node_->getNodeValue();
+    if (value == nullptr || pos < 0) {
+        return true;
+    }
+    const size_t len = XMLString::stringLen(value);
+    size_t i = static_cast<size_t>(pos);
+    while (i < len && value[i] <= 32) {
+        ++i;
+    }
+    if (i >= len) {
+        return true;
+    }
+    ch = value[i];
+    nonAscii = ch > 126;
+    const XMLCh one[2] = {value[i], 0};
+    text = ToBytes(one, false);
+    pos = static_cast<int32_t>(i + 1);
+    return false;
+}
+
+bool CMlXMLNode::HasAttribute(const std::string& name) const {
+    if (node_ == nullptr || node_->getNodeType() != DOMNode::ELEMENT_NODE) {
+        return false;
+    }
+    return static_cast<DOMElement*>(node_)->getAttributeNode(MlXStr(name).get()) != nullptr;
+}
+
+std::string CMlXMLNode::GetAttribute(const std::string& name) const {
+    if (!HasAttribute(name)) {
+        return std::string();
+    }
+    return ToBytes(static_cast<DOMElement*>(node_)->getAttribute(MlXStr(name).get()), false);
+}
+
+uint16_t CMlXMLNode::GetAttributeChar(const std::string& name) const {
+    if (!HasAttribute(name)) {
+        return 0;
+    }
+    const XMLCh* value = static_cast<DOMElement*>(node_)->getAttribute(MlXStr(name).get());
+    return value == nullptr ? 0 : value[0];
+}
+
+CMlXMLNodeList CMlXMLNode::GetChildNodes() const {
+    return CMlXMLNodeList(node_ == nullptr ? nullptr : node_->getChildNodes());
+}
+
+CMlXMLNode CMlXMLNode::GetParentNode() const {
+    return CMlXMLNode(node_ == nullptr ? nullptr : node_->getParentNode());
+}
+
+CMlXMLNode CMlXMLNode::GetPreviousSibling() const {
+    return CMlXMLNode(node_ == nullptr ? nullptr : node_->getPreviousSibling());
+}
+
+CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) const {
+    if (node_ == nullptr || child.node_ == nullptr) {
+        return CMlXMLNode();
+    }
+    try {
+        return CMlXMLNode(node_->appendChild(child.node_));
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLNode::AppendChild");
+        return CMlXMLNode();
+    }
+}
+
+CMlXMLNode CMlXMLNode::InsertFirstChild(const CMlXMLNode& child) const {
+    if (node_ == nullptr || child.node_ == nullptr) {
+        return CMlXMLNode();
+    }
+    try {
+        return CMlXMLNode(node_->insertBefore(child.node_, node_->getFirstChild()));
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLNode::InsertFirstChild");
+        return CMlXMLNode();
+    }
+}
+
+CMlXMLNode CMlXMLNode::ReplaceChild(const CMlXMLNode& newChild, DOMNode* oldChild) const {
+    if (node_ == nullptr || newChild.node_ == nullptr || oldChild == nullptr) {
+        return CMlXMLNode();
+    }
+    try {
+        return CMlXMLNode(node_->replaceChild(newChild.node_, oldChild));
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLNode::ReplaceChild");
+        return CMlXMLNode();
+    }
+}
+
+void CMlXMLElement::SetAttribute(const std::string& name, const std::string& value) const {
+    if (node_ == nullptr || node_->getNodeType() != DOMNode::ELEMENT_NODE) {
+        return;
+    }
+    try {
+        static_cast<DOMElement*>(node_)->setAttribute(MlXStr(name).get(), MlXStr(value).get());
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLElement::SetAttribute");
+    }
+}
+
+uint32_t CMlXMLNodeList::GetLength() const {
+    return list_ == nullptr ? 0 : static_cast<uint32_t>(list_->getLength());
+}
+
+CMlXMLNode CMlXMLNodeList::Item(uint32_t index) const {
+    return CMlXMLNode(list_ == nullptr ? nullptr : list_->item(index));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Documents
+
+CMlXMLDocument::CMlXMLDocument() {
+    initialised_ = EnsureXerces();
+    if (!initialised_) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CMlXMLDocument");
+    }
+}
+
+CMlXMLDocument::~CMlXMLDocument() {
+    if (document_ != nullptr) {
+        document_->release();
+    }
+}
+
+uint64_t CMlXMLDocument::GetOpenedFileCount() { return g_openedFiles.load(); }
+
+bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
+    DOMImplementation* impl = initialised_ ? LsImplementation() : nullptr;
+    if (impl == nullptr) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByRoot");
+        return false;
+    }
+    try {
+        // The root, like every element the writers create, is a DOM level 1 element carrying its namespace
+        // declaration as a plain attribute: the serialiser then adds no namespace declarations of its own
+        // (no xmlns="" on the children).
+        DOMDocument* doc = impl->createDocument();
+        try {
+            DOMElement* root = doc->createElement(MlXStr(rootName).get());
+            doc->appendChild(root);
+            if (!namespaceURI.empty()) {
+                const size_t colon = rootName.find(':');
+                const std::string attribute =
+                    colon == std::string::npos ? "xmlns" : "xmlns:" + rootName.substr(0, colon);
+                root->setAttribute(MlXStr(attribute).get(), MlXStr(namespaceURI).get());
+            }
+        } catch (...) {
+            doc->release();
+            throw;
+        }
+        if (document_ != nullptr) {
+            document_->release();
+        }
+        document_ = doc;
+        return true;
+    } catch (const XMLException&) {
+    } catch (const DOMException&) {
+    }
+    MlReportError(MlErrParse, "CMlXMLDocument::CreateByRoot");
+    return false;
+}
+
+bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allowedDtdPath) {
+    if (!initialised_) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    const std::string text = RewriteDoctype(xml, allowedDtdPath);
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer", false);
+    EmptyEntityResolver resolver;
+    FatalErrorCatcher errors;
+    SecurityManager security;
+    security.setEntityExpansionLimit(kEntityExpansionLimit);
+
+    XercesDOMParser parser;
+    parser.setValidationScheme(XercesDOMParser::Val_Auto);
+    parser.setDoNamespaces(true);
+    parser.setDoSchema(false);
+    parser.setLoadSchema(false);
+    parser.setLoadExternalDTD(false);
+    parser.setCreateEntityReferenceNodes(true);
+    parser.setIncludeIgnorableWhitespace(false);
+    parser.setDisableDefaultEntityResolution(true);
+    parser.setXMLEntityResolver(&resolver);
+    parser.setErrorHandler(&errors);
+    parser.setSecurityManager(&security);
+
+    try {
+        parser.parse(source);
+    } catch (const XMLException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML DOM Exception");
+        return false;
+    } catch (const SAXException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    } catch (const OutOfMemoryException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    if (errors.fatal()) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    DOMDocument* doc = parser.adoptDocument();
+    if (doc == nullptr || doc->getDocumentElement() == nullptr) {
+        if (doc != nullptr) {
+            doc->release();
+        }
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path.");
+        return false;
+    }
+    if (document_ != nullptr) {
+        document_->release();
+    }
+    document_ = doc;
+    return true;
+}
+
+void CMlXMLDocument::SetPrefix(const std::string& prefix) { elementPrefix_ = prefix + ":"; }
+
+CMlXMLElement CMlXMLDocument::GetRootElement() const {
+    DOMElement* root = document_ == nullptr ? nullptr : document_->getDocumentElement();
+    if (root == nullptr) {
+        MlReportError(MlErrParse, "CMlXMLDocument::GetRootElement");
+    }
+    return CMlXMLElement(root);
+}
+
+std::string CMlXMLDocument::GetXML(bool prettyPrint) const {
+    DOMImplementation* impl = initialised_ ? LsImplementation() : nullptr;
+    DOMElement* root = document_ == nullptr ? nullptr : document_->getDocumentElement();
+    if (impl == nullptr || root == nullptr) {
+        MlReportError(MlErrParse, "CMlXMLDocument::GetXML");
+        return std::string();
+    }
+    DOMLSSerializer* writer = nullptr;
+    XMLCh* text = nullptr;
+    std::string out;
+    try {
+        writer = static_cast<DOMImplementationLS*>(impl)->createLSSerializer();
+        DOMConfiguration* config = writer->getDomConfig();
+        if (config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, prettyPrint)) {
+            config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, prettyPrint);
+        }
+        if (config->canSetParameter(XMLUni::fgDOMNamespaces, false)) {
+            config->setParameter(XMLUni::fgDOMNamespaces, false);
+        }
+        if (config->canSetParameter(XMLUni::fgDOMXMLDeclaration, false)) {
+            config->setParameter(XMLUni::fgDOMXMLDeclaration, false);
+        }
+        if (config->canSetParameter(XMLUni::fgDOMWRTXercesPrettyPrint, false)) {
+            config->setParameter(XMLUni::fgDOMWRTXercesPrettyPrint, false);
+        }
+        text = writer->writeToString(root);
+        out = ToBytes(text, true);
+    } catch (const XMLException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::GetXML");
+        out.clear();
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::GetXML");
+        out.clear();
+    }
+    if (text != nullptr) {
+        XMLString::release(&text);
+    }
+    if (writer != nullptr) {
+        writer->release();
+    }
+    return out;
+}
+
+CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) const {
+    if (document_ == nullptr) {
+        return CMlXMLElement();
+    }
+    try {
+        return CMlXMLElement(document_->createElement(MlXStr(elementPrefix_ + name).get()));
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateElement");
+        return CMlXMLElement();
+    }
+}
+
+CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) const {
+    if (document_ == nullptr) {
+        return CMlXMLText();
+    }
+    return CMlXMLText(document_->createTextNode(MlXStr(text).get()));
+}
+
+CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) const {
+    if (document_ == nullptr) {
+        return CMlXMLComment();
+    }
+    return CMlXMLComment(document_->createComment(MlXStr(text).get()));
+}
+
+CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) const {
+    if (document_ == nullptr) {
+        return CMlXMLEntityReference();
+    }
+    try {
+        return CMlXMLEntityReference(document_->createEntityReference(MlXStr(name).get()));
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateEntityReference");
+        return CMlXMLEntityReference();
+    }
+}
+
+CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) const {
+    if (document_ == nullptr || node.GetDOMNode() == nullptr) {
+        return CMlXMLNode();
+    }
+    try {
+        return CMlXMLNode(document_->importNode(node.GetDOMNode(), deep));
+    } catch (const DOMException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::ImportNode");
+        return CMlXMLNode();
+    }
+}

@@ -1,0 +1,143 @@
+// A thin wrapper over the Xerces-C DOM. Names and texts cross it as bytes in code page 1252; the wrapper converts
+// them to and from the library's UTF-16. Failures are recorded as conversion error 2 ("Parse error").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class DOMDocument;
+class DOMNode;
+class DOMNodeList;
+XERCES_CPP_NAMESPACE_END
+
+// A UTF-16 copy of a code-page-1252 text, alive as long as the holder.
+class MlXStr {
+public:
+    explicit MlXStr(const std::string& text);
+    const XMLCh* get() const { return text_.c_str(); }
+
+private:
+    std::u16string text_;
+};
+
+// UTF-16 from the library as code-page-1252 bytes: U+2062 (invisible times) units are dropped, characters that
+// code page 1252 lacks become "?". A null string gives the empty text.
+std::string MlXmlToBytes(const XMLCh* text);
+
+class CMlXMLNodeList;
+
+class CMlXMLNode {
+public:
+    CMlXMLNode() = default;
+    explicit CMlXMLNode(xercesc::DOMNode* node) : node_(node) {}
+    virtual ~CMlXMLNode() = default;
+
+    xercesc::DOMNode* GetDOMNode() const { return node_; }
+    bool IsNull() const { return node_ == nullptr; }
+
+    // DOM node type 1 to 12; 0 for a node wrapper that refers to nothing.
+    int32_t GetNodeType() const;
+    // The node name with the process-wide node-name prefix removed from its front.
+    std::string GetNodeName() const;
+    // Sets the process-wide node-name prefix; the empty text switches stripping off.
+    static void SetPrefix(const std::string& prefix);
+    std::string GetNodeValue() const;
+    bool IsNonAscii() const;
+    // Steps to the next character of the value above U+0020 from `pos`; true at the end of the value.
+    bool GetNextValueChar(bool& nonAscii, uint16_t& ch, std::string& text, int32_t& pos) const;
+    bool HasAttribute(const std::string& name) const;
+    std::string GetAttribute(const std::string& name) const;
+    uint16_t GetAttributeChar(const std::string& name) const;
+    CMlXMLNodeList GetChildNodes() const;
+    CMlXMLNode GetParentNode() const;
+    CMlXMLNode GetPreviousSibling() const;
+    // The tree operations return a wrapper of the inserted (or replaced) node; nothing for a null node or a DOM
+    // error (recorded as error 2).
+    CMlXMLNode AppendChild(const CMlXMLNode& child) const;
+    CMlXMLNode InsertFirstChild(const CMlXMLNode& child) const;
+    CMlXMLNode ReplaceChild(const CMlXMLNode& newChild, xercesc::DOMNode* oldChild) const;
+
+protected:
+    xercesc::DOMNode* node_ = nullptr;
+};
+
+class CMlXMLElement : public CMlXMLNode {
+public:
+    CMlXMLElement() = default;
+    explicit CMlXMLElement(xercesc::DOMNode* node) : CMlXMLNode(node) {}
+    void SetAttribute(const std::string& name, const std::string& value) const;
+};
+
+class CMlXMLText : public CMlXMLNode {
+public:
+    CMlXMLText() = default;
+    explicit CMlXMLText(xercesc::DOMNode* node) : CMlXMLNode(node) {}
+};
+
+class CMlXMLComment : public CMlXMLNode {
+public:
+    CMlXMLComment() = default;
+    explicit CMlXMLComment(xercesc::DOMNode* node) : CMlXMLNode(node) {}
+};
+
+class CMlXMLEntityReference : public CMlXMLNode {
+public:
+    CMlXMLEntityReference() = default;
+    explicit CMlXMLEntityReference(xercesc::DOMNode* node) : CMlXMLNode(node) {}
+};
+
+class CMlXMLNodeList {
+public:
+    CMlXMLNodeList() = default;
+    explicit CMlXMLNodeList(xercesc::DOMNodeList* list) : list_(list) {}
+    virtual ~CMlXMLNodeList() = default;
+    uint32_t GetLength() const;
+    CMlXMLNode Item(uint32_t index) const;
+
+private:
+    xercesc::DOMNodeList* list_ = nullptr;
+};
+
+class CMlXMLDocument {
+public:
+    // Most entity expansions one parse may make; more fail the parse (a "billion laughs" text).
+    static constexpr unsigned kEntityExpansionLimit = 100000;
+    // Largest DTD file read for a parse.
+    static constexpr uint64_t kMaxDtdBytes = 16u * 1024u * 1024u;
+
+    CMlXMLDocument();
+    virtual ~CMlXMLDocument();
+    CMlXMLDocument(const CMlXMLDocument&) = delete;
+    CMlXMLDocument& operator=(const CMlXMLDocument&) = delete;
+
+    // A new document whose document element is rootName (in namespaceURI when that is not empty).
+    bool CreateByRoot(const std::string& rootName, const std::string& namespaceURI);
+    // Parses a text held in memory. Only the DTD file at allowedDtdPath may be read; every other external
+    // entity or DTD (other files, URLs) reads as empty. On failure the document held so far stays.
+    bool CreateByXML(const std::string& xml, const std::string& allowedDtdPath = std::string());
+    // Every created element name gets prefix + ":" in front.
+    void SetPrefix(const std::string& prefix);
+    CMlXMLElement GetRootElement() const;
+    // The document element serialised without an XML declaration; characters outside code page 1252 are
+    // written as character references.
+    std::string GetXML(bool prettyPrint) const;
+    CMlXMLElement CreateElement(const std::string& name) const;
+    CMlXMLText CreateTextNode(const std::string& text) const;
+    CMlXMLComment CreateComment(const std::string& text) const;
+    CMlXMLEntityReference CreateEntityReference(const std::string& name) const;
+    // A copy of a node of another document, owned by this one; with its whole content when deep.
+    CMlXMLNode ImportNode(const CMlXMLNode& node, bool deep) const;
+
+    xercesc::DOMDocument* GetDOMDocument() const { return document_; }
+
+    // How many files the parser has opened in this process (the allowed DTD only). For tests.
+    static uint64_t GetOpenedFileCount();
+
+private:
+    xercesc::DOMDocument* document_ = nullptr;
+    std::string elementPrefix_;
+    bool initialised_ = false;
+};
