@@ -87,7 +87,8 @@ add_custom_command(
 # Prints how long the font step took (from the first group's start to the last group's end).
 add_custom_command(
   OUTPUT ${_qx_stamp_dir}/all.stamp
-  COMMAND ${QX_FONT_PYTHON} ${QX_FONT_SCRIPT} --table ${QX_FONT_TABLE} --summary ${_qx_stamps}
+  COMMAND ${QX_FONT_PYTHON} ${QX_FONT_SCRIPT} --table ${QX_FONT_TABLE} --since ${_qx_stamp_dir}/all.stamp
+          --summary ${_qx_stamps}
   COMMAND ${CMAKE_COMMAND} -E touch ${_qx_stamp_dir}/all.stamp
   DEPENDS ${_qx_stamps} ${_qx_licence_stamp}
   COMMENT "Fonts: done"

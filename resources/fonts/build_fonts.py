@@ -465,6 +465,7 @@ class Generator:
         self.name = group
         self.opened = {}
         self.copyrights = []
+        self.scratch = None
 
     def font(self, key):
         if key not in self.opened:
@@ -478,7 +479,7 @@ class Generator:
 
     # -- finding a source glyph
     def find(self, spec, style, where):
-        """(layer copy, width, emboldened, slanted) for a source spec in a style."""
+        """(outlines, advance, slant wanted) for a source spec in a style; bold outlines a source lacks are made."""
         chain = self.group["chains"][0]
         if ":" in spec and spec.split(":", 1)[0] in self.layout.chains:
             chain, spec = spec.split(":", 1)
@@ -514,8 +515,24 @@ class Generator:
             layer = g.foreground
             if len(layer) == 0 and spec not in ("U+0020",):
                 continue
-            return layer, g.width, bold, slant
+            width = g.width
+            if bold and len(layer) > 0:
+                layer, width = self.embolden(layer, width)
+            return layer, width, slant
         raise BuildError("%s: %s not found along the %s chain (style %s)" % (where, spec, chain, style))
+
+    def embolden(self, layer, width):
+        """Bold outlines for a source that has none: the glyph's strokes thickened, its advance kept."""
+        if self.scratch is None:
+            self.scratch = self.ff.font()
+            self.scratch.em = 1000
+        g = self.scratch.createChar(-1, "scratch")
+        g.foreground = layer
+        g.width = width
+        g.changeWeight(32 if self.group["kind"] != "variable" else 24)
+        out = g.foreground
+        self.scratch.removeGlyph(g)
+        return out, width
 
     # -- transforms
     def apply(self, glyph, transforms, style, where):
@@ -523,37 +540,42 @@ class Generator:
         for t in [t for t in transforms.split(";") if t]:
             op, _, arg = t.partition(":")
             bb = glyph.boundingBox()
+            width = glyph.width  # fontforge moves the advance with the outlines; each step sets it itself
             if op == "mirror":
-                glyph.transform(m.compose(m.scale(-1, 1), m.translate(glyph.width, 0)))
+                glyph.transform(m.compose(m.scale(-1, 1), m.translate(width, 0)))
                 glyph.correctDirection()
+                glyph.width = width
             elif op == "rotate":
                 lsb = bb[0]
                 cx, cy = (bb[0] + bb[2]) / 2, (bb[1] + bb[3]) / 2
                 glyph.transform(m.compose(m.compose(m.translate(-cx, -cy), m.rotate(math.radians(float(arg)))),
                                           m.translate(cx, cy)))
                 nb = glyph.boundingBox()
-                rsb = glyph.width - bb[2]
+                rsb = width - bb[2]
                 glyph.transform(m.translate(lsb - nb[0], 0))
                 glyph.width = int(round(lsb + (nb[2] - nb[0]) + max(rsb, 0)))
             elif op == "scale":
                 sx, sy = (float(v) for v in arg.split(","))
                 cy = (bb[1] + bb[3]) / 2
                 glyph.transform(m.compose(m.compose(m.translate(0, -cy), m.scale(sx, sy)), m.translate(0, cy)))
-                glyph.width = int(round(glyph.width * sx))
+                glyph.width = int(round(width * sx))
             elif op == "slant":
                 glyph.transform(m.skew(math.radians(float(arg))))
+                glyph.width = width
             elif op == "span-v":
                 lo, hi = -self.group["descent"], self.group["ascent"]
                 h = bb[3] - bb[1]
                 glyph.transform(m.compose(m.compose(m.translate(0, -bb[1]), m.scale(1, (hi - lo) / h)),
                                           m.translate(0, lo)))
+                glyph.width = width
             elif op == "span-h":
                 w = bb[2] - bb[0]
-                glyph.transform(m.compose(m.translate(-bb[0], 0), m.scale(glyph.width / w, 1)))
+                glyph.transform(m.compose(m.translate(-bb[0], 0), m.scale(width / w, 1)))
+                glyph.width = width
             elif op in ("add", "overlay"):
                 src, _, off = arg.partition("@")
                 dx, dy = (float(v) for v in off.split(",")) if off else (0.0, 0.0)
-                layer, width, _, _ = self.find(src, style, where)
+                layer, width, _ = self.find(src, style, where)
                 if op == "overlay":
                     ob = layer.boundingBox()
                     dx += (bb[0] + bb[2]) / 2 - (ob[0] + ob[2]) / 2
@@ -563,8 +585,9 @@ class Generator:
                 for c in layer:
                     fg += c
                 glyph.foreground = fg
+                glyph.width = width
                 nb = glyph.boundingBox()
-                if nb[2] > glyph.width:
+                if nb[2] > width:
                     glyph.width = int(round(nb[2] + max(0, bb[0])))
             else:
                 raise BuildError("%s: unknown transform %r" % (where, t))
@@ -584,7 +607,7 @@ class Generator:
             g = glyphs[code]
             where = "group %s style %s code 0x%02X (%s)" % (self.name, style, code, g["role"])
             gname = STANDARD_ENCODING[code][0]
-            layer, width, bold, slant = self.find(g["source"], style, where)
+            layer, width, slant = self.find(g["source"], style, where)
             out = f.createChar(-1, gname)
             out.foreground = layer
             out.width = int(round(width))
@@ -594,10 +617,10 @@ class Generator:
                 bb = out.boundingBox()
                 out.transform(self.psMat.translate(60 - bb[0], 0))
                 out.width = int(round(bb[2] - bb[0])) + 120
-            if bold:
-                out.changeWeight(32 if self.group["kind"] != "variable" else 24)
             if slant:
+                advance = out.width
                 out.transform(self.psMat.skew(math.radians(11)))
+                out.width = advance
             out.round()
             if code != 0x20 and len(out.foreground) == 0:
                 raise BuildError("%s: glyph has no contours" % where)
@@ -695,16 +718,41 @@ class _quiet_stderr:
         return False
 
 
+CACHE_KEEP_DAYS = 30
+
+
+def prune_cache(cache_root):
+    """Drops cache entries no build has used for CACHE_KEEP_DAYS (left-overs of older tables and scripts)."""
+    limit = time.time() - CACHE_KEEP_DAYS * 86400
+    try:
+        names = os.listdir(cache_root)
+    except OSError:
+        return
+    for name in names:
+        path = os.path.join(cache_root, name)
+        try:
+            if os.path.isdir(path) and os.path.getmtime(path) < limit:
+                shutil.rmtree(path, ignore_errors=True)
+        except OSError:
+            pass
+
+
 def build_group(layout, group, table_path, out_dir, cache_root, stamp):
     t0 = time.time()
     os.environ["SOURCE_DATE_EPOCH"] = str(SOURCE_DATE_EPOCH)
     check_sources(layout, group)
     key = cache_key(layout, group, table_path)
+    private_cache = False
+    try:
+        os.makedirs(cache_root, exist_ok=True)
+    except OSError:
+        # No writable cache folder: build in a private one and drop it afterwards.
+        cache_root = tempfile.mkdtemp(prefix="qxfonts-")
+        private_cache = True
     entry = os.path.join(cache_root, key)
     files = [ps + ".ttf" for _, _, _, ps in face_outputs(layout, group)]
     hit = all(os.path.isfile(os.path.join(entry, n)) for n in files)
     if not hit:
-        os.makedirs(cache_root, exist_ok=True)
         work = tempfile.mkdtemp(prefix="tmp-" + group + "-", dir=cache_root)
         try:
             with _quiet_stderr(os.path.join(work, "fontforge.log")):
@@ -719,11 +767,17 @@ def build_group(layout, group, table_path, out_dir, cache_root, stamp):
         except BaseException:
             shutil.rmtree(work, ignore_errors=True)
             raise
+    else:
+        os.utime(entry)  # entries in use stay; see prune_cache
     os.makedirs(out_dir, exist_ok=True)
     for n in files:
         tmp = os.path.join(out_dir, "." + n + ".tmp")
         shutil.copyfile(os.path.join(entry, n), tmp)
         os.replace(tmp, os.path.join(out_dir, n))
+    if private_cache:
+        shutil.rmtree(cache_root, ignore_errors=True)
+    else:
+        prune_cache(cache_root)
     t1 = time.time()
     print("fonts: group %-14s %3d files, %s in %.1f s" % (group, len(files), "cached" if hit else "generated", t1 - t0))
     if stamp:
@@ -753,9 +807,13 @@ def copy_licences(out_dir):
         fh.write("\n".join(readme))
 
 
-def summary(stamps):
+def summary(stamps, since_file):
+    """The time from the first group's start to the last group's end, over the groups run since the last summary."""
+    since = os.path.getmtime(since_file) if since_file and os.path.exists(since_file) else 0.0
     spans = []
     for s in stamps:
+        if os.path.getmtime(s) < since:
+            continue
         with open(s) as fh:
             a, b, _ = fh.read().split()
             spans.append((float(a), float(b)))
@@ -775,6 +833,7 @@ def main(argv):
     ap.add_argument("--stamp")
     ap.add_argument("--licences", action="store_true")
     ap.add_argument("--summary", nargs="*")
+    ap.add_argument("--since")
     a = ap.parse_args(argv)
     try:
         layout = Layout(a.table)
@@ -791,7 +850,7 @@ def main(argv):
         if a.licences:
             copy_licences(a.out)
         if a.summary is not None:
-            summary(a.summary)
+            summary(a.summary, a.since)
     except BuildError as e:
         print("build_fonts.py: error: %s" % e, file=sys.stderr)
         return 1

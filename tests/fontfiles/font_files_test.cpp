@@ -5,10 +5,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_SFNT_NAMES_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
 
 #include <map>
 #include <memory>
 #include <set>
+#include <fstream>
 #include <sstream>
 
 #include "fontfiles/fontfiles_support.h"
@@ -163,6 +167,141 @@ TEST(FontFiles, CmapReachesEveryCodeThroughBothCarriers) {
         }
         EXPECT_EQ(mapped, expected) << file.postscript;
     }
+}
+
+// The name table holds equal Macintosh English and Windows English records (readers that prefer either find the
+// same names), and the licence texts of the sources lie beside the fonts.
+TEST(FontFiles, NameRecordsAgreeAndLicencesLieBeside) {
+    for (const auto& file : Table().Files()) {
+        auto face = OpenFace(file.path);
+        ASSERT_TRUE(face) << file.path;
+        std::map<FT_UShort, std::string> mac;
+        std::map<FT_UShort, std::string> win;
+        for (FT_UInt i = 0, n = FT_Get_Sfnt_Name_Count(face.get()); i < n; ++i) {
+            FT_SfntName name;
+            ASSERT_EQ(FT_Get_Sfnt_Name(face.get(), i, &name), 0);
+            const std::string bytes(reinterpret_cast<const char*>(name.string), name.string_len);
+            if (name.platform_id == 1 && name.encoding_id == 0 && name.language_id == 0) {
+                mac[name.name_id] = bytes;
+            } else if (name.platform_id == 3 && name.encoding_id == 1 && name.language_id == 0x409) {
+                std::string ascii;  // UTF-16BE; the names are ASCII
+                for (size_t k = 0; k + 1 < bytes.size(); k += 2) {
+                    ascii += bytes[k] == 0 ? bytes[k + 1] : '?';
+                }
+                win[name.name_id] = ascii;
+            } else {
+                ADD_FAILURE() << file.postscript << ": unexpected name record platform " << name.platform_id;
+            }
+        }
+        for (FT_UShort id : {1, 2, 3, 4, 5, 6}) {
+            ASSERT_TRUE(mac.count(id) && win.count(id)) << file.postscript << " name " << id;
+            EXPECT_EQ(mac[id], win[id]) << file.postscript << " name " << id;
+        }
+        EXPECT_EQ(win[1], file.family);
+        EXPECT_EQ(win[2], file.subfamily);
+        EXPECT_EQ(win[6], file.postscript);
+        EXPECT_NE(win[0].find("Copyright"), std::string::npos) << file.postscript << ": " << win[0];
+    }
+    const struct {
+        const char* file;
+        const char* text;
+    } licences[] = {{"LICENSE-STIX.txt", "SIL OPEN FONT LICENSE Version 1.1"},
+                    {"LICENSE-TeX-Gyre.txt", "GUST Font License"},
+                    {"LICENSE-TeX-Gyre-Math.txt", "GUST Font License"}};
+    for (const auto& l : licences) {
+        std::ifstream in(FontDir() + "/" + l.file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find(l.text), std::string::npos) << l.file;
+    }
+}
+
+// An extension piece's ink runs its whole length: from the face's descent to its ascent for the vertical pieces,
+// over the whole advance for the horizontal ones, so pieces set one after another join.
+TEST(FontFiles, ExtensionPiecesSpanTheirFullLength) {
+    int pieces = 0;
+    for (const auto& file : Table().Files()) {
+        if (file.group != "variable") {
+            continue;
+        }
+        auto face = OpenFace(file.path);
+        ASSERT_TRUE(face) << file.path;
+        const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
+        ASSERT_NE(hhea, nullptr);
+        pieces = 0;
+        for (const auto& row : Table().symbols) {
+            if (row.slot != 9 || row.name.size() < 3 || row.name.compare(row.name.size() - 2, 2, "ex") != 0) {
+                continue;
+            }
+            ++pieces;
+            ASSERT_EQ(FT_Load_Glyph(face.get(), GlyphOfCode(face.get(), row.code), FT_LOAD_NO_SCALE), 0);
+            FT_BBox box;
+            FT_Outline_Get_BBox(&face->glyph->outline, &box);
+            const bool horizontal = row.name.rfind("\\over", 0) == 0 || row.name.rfind("\\under", 0) == 0;
+            if (horizontal) {
+                EXPECT_NEAR(box.xMin, 0, 1) << file.postscript << " " << row.name;
+                EXPECT_NEAR(box.xMax, face->glyph->metrics.horiAdvance, 1) << file.postscript << " " << row.name;
+            } else {
+                EXPECT_NEAR(box.yMin, hhea->Descender, 1) << file.postscript << " " << row.name;
+                EXPECT_NEAR(box.yMax, hhea->Ascender, 1) << file.postscript << " " << row.name;
+            }
+        }
+    }
+    // Parentheses, brackets, braces, white and open brackets, integral, and the six horizontal pieces.
+    EXPECT_EQ(pieces, 17);
+}
+
+// The text face measures the space widths: 'M', 'n' with ink, the space with an advance and no ink.
+TEST(FontFiles, TimesFaceHoldsTheSpaceWidthCharacters) {
+    for (const char* name : {"QXTimes", "QXTimes-Bold", "QXTimes-Italic", "QXTimes-BoldItalic"}) {
+        auto face = OpenFace(FontDir() + "/" + name + ".ttf");
+        ASSERT_TRUE(face) << name;
+        for (uint32_t code : {uint32_t('M'), uint32_t('n'), uint32_t(' ')}) {
+            const FT_UInt gid = GlyphOfCode(face.get(), code);
+            ASSERT_NE(gid, 0u) << name << " " << char(code);
+            ASSERT_EQ(FT_Load_Glyph(face.get(), gid, FT_LOAD_NO_SCALE), 0);
+            EXPECT_GT(face->glyph->metrics.horiAdvance, 0) << name << " " << char(code);
+            EXPECT_EQ(face->glyph->outline.n_contours > 0, code != ' ') << name << " " << char(code);
+        }
+    }
+}
+
+// A mirrored glyph keeps its source's advance and lies mirrored within it; a scaled one scales its advance once.
+TEST(FontFiles, TransformedGlyphsKeepTheirAdvance) {
+    const auto code = [](const char* name) {
+        for (const auto& r : Table().symbols) {
+            if (r.name == name) {
+                return r.code;
+            }
+        }
+        ADD_FAILURE() << name;
+        return 0u;
+    };
+    for (const char* file : {"QXRelation", "QXRelation-Bold", "QXaRelation-Italic"}) {
+        auto face = OpenFace(FontDir() + "/" + file + ".ttf");
+        ASSERT_TRUE(face) << file;
+        FT_BBox box[2];
+        FT_Pos advance[2];
+        const char* names[2] = {"\\approx", "\\backapprox"};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(FT_Load_Glyph(face.get(), GlyphOfCode(face.get(), code(names[i])), FT_LOAD_NO_SCALE), 0);
+            FT_Outline_Get_BBox(&face->glyph->outline, &box[i]);
+            advance[i] = face->glyph->metrics.horiAdvance;
+        }
+        EXPECT_EQ(advance[1], advance[0]) << file;
+        if (std::string(file).find("Italic") == std::string::npos) {
+            EXPECT_NEAR(box[1].xMin, advance[0] - box[0].xMax, 1) << file;
+            EXPECT_NEAR(box[1].xMax, advance[0] - box[0].xMin, 1) << file;
+        }
+    }
+    // \longrightleftarrows is the arrow pair stretched to one and a half times its width, advance included.
+    auto arrows = OpenFace(FontDir() + "/QXArrow.ttf");
+    ASSERT_TRUE(arrows);
+    ASSERT_EQ(FT_Load_Glyph(arrows.get(), GlyphOfCode(arrows.get(), code("\\rightleftarrows")), FT_LOAD_NO_SCALE), 0);
+    const FT_Pos plain = arrows->glyph->metrics.horiAdvance;
+    ASSERT_EQ(FT_Load_Glyph(arrows.get(), GlyphOfCode(arrows.get(), code("\\longrightleftarrows")), FT_LOAD_NO_SCALE),
+              0);
+    EXPECT_NEAR(arrows->glyph->metrics.horiAdvance, plain * 3 / 2, 1);
 }
 
 }  // namespace
