@@ -251,7 +251,7 @@ std::string FlatExpansions(int count) {
     return xml + "</math>";
 }
 
-TEST_F(XmlTest, EntityExpansionIsBounded) {
+TEST_F(XmlTest, BillionLaughsFails) {
     std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
     laughs += "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">";
     for (int i = 2; i <= 9; ++i) {
@@ -265,11 +265,15 @@ TEST_F(XmlTest, EntityExpansionIsBounded) {
     CMlXMLDocument doc;
     EXPECT_FALSE(doc.CreateByXML(laughs));
     EXPECT_EQ(CMlError::Instance().GetCode(), 2);
+}
 
-    // The limit is the security manager's count of expansions: well below it passes, above it fails.
-    CMlError::Instance().Clear();
+// The limit is the security manager's count of expansions: well below it passes, above it fails.
+TEST_F(XmlTest, ExpansionsBelowTheLimitPass) {
     CMlXMLDocument below;
     EXPECT_TRUE(below.CreateByXML(FlatExpansions(CMlXMLDocument::kEntityExpansionLimit / 2)));
+}
+
+TEST_F(XmlTest, ExpansionsAboveTheLimitFail) {
     CMlXMLDocument above;
     EXPECT_FALSE(above.CreateByXML(FlatExpansions(CMlXMLDocument::kEntityExpansionLimit + 1000)));
     EXPECT_EQ(CMlError::Instance().GetCode(), 2);

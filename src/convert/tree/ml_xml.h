@@ -115,8 +115,12 @@ public:
 
     // A new document whose document element is rootName (in namespaceURI when that is not empty).
     bool CreateByRoot(const std::string& rootName, const std::string& namespaceURI);
-    // Parses a text held in memory. Only the DTD file at allowedDtdPath may be read; every other external
-    // entity or DTD (other files, URLs) reads as empty. On failure the document held so far stays.
+    // Parses a text held in memory. Only the DTD file at allowedDtdPath is ever read: a document type declaration
+    // naming it gets its declarations (the file must not use parameter entities inside declarations); any other
+    // external DTD or entity (other files, URLs) is never opened and reads as empty. Named entities arrive as
+    // entity-reference nodes, ignorable whitespace is dropped, validity errors are ignored, the first fatal error
+    // or more than kEntityExpansionLimit entity expansions fail the parse. On failure the document held so far
+    // stays.
     bool CreateByXML(const std::string& xml, const std::string& allowedDtdPath = std::string());
     // Every created element name gets prefix + ":" in front.
     void SetPrefix(const std::string& prefix);

@@ -1,0 +1,106 @@
+// Speed and memory of the XML wrapper. Targets (Release tree, one core): building 20,000 elements, each with a
+// text node, and serialising them with GetXML(false) <= 50 ms; CreateByXML of 1 MB of MathML <= 80 ms with the
+// process peak (counter "peak_MiB", VmHWM reset before each parse) <= 40 MiB.
+// QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_xml.h"
+
+namespace {
+
+bool Smoke() {
+    const char* v = std::getenv("QX_BENCH_SMOKE");
+    return v != nullptr && v[0] == '1';
+}
+
+// Peak resident set of the process in MiB (VmHWM), 0 when unknown.
+double PeakMiB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) {
+        return 0;
+    }
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kib = std::atof(line + 6);
+        }
+    }
+    std::fclose(f);
+    return kib / 1024.0;
+}
+
+// Resets VmHWM to the current resident set, so the next reading is the peak from now on.
+void ResetPeak() {
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (f != nullptr) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+void BM_BuildAndSerialise(benchmark::State& state) {
+    const int count = Smoke() ? 200 : 20000;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        CMlXMLDocument doc;
+        if (!doc.CreateByRoot("math", "http://www.w3.org/1998/Math/MathML")) {
+            state.SkipWithError("CreateByRoot failed");
+            break;
+        }
+        CMlXMLElement row = doc.CreateElement("mrow");
+        doc.GetRootElement().AppendChild(row);
+        for (int i = 0; i < count; ++i) {
+            CMlXMLElement mi = doc.CreateElement(i % 3 == 0 ? "mi" : i % 3 == 1 ? "mo" : "mn");
+            mi.AppendChild(doc.CreateTextNode(i % 3 == 1 ? "+" : "x"));
+            row.AppendChild(mi);
+        }
+        const std::string xml = doc.GetXML(false);
+        bytes = xml.size();
+        benchmark::DoNotOptimize(xml.data());
+    }
+    state.counters["elements"] = count;
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_BuildAndSerialise)->Unit(benchmark::kMillisecond);
+
+std::string MathMLText(size_t target) {
+    std::string xml = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">\n<mrow>\n";
+    size_t n = 0;
+    while (xml.size() < target) {
+        xml += "  <msup><mi>x</mi><mn>";
+        xml += std::to_string(n++ % 100);
+        xml += "</mn></msup><mo>+</mo><mfrac><mi>&#x3b1;</mi><mn>2</mn></mfrac><mo>&#x2212;</mo>\n";
+    }
+    return xml + "</mrow>\n</math>\n";
+}
+
+void BM_ParseMathML(benchmark::State& state) {
+    const std::string xml = MathMLText(Smoke() ? 20 * 1024 : 1024 * 1024);
+    double peak = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        CMlXMLDocument doc;
+        if (!doc.CreateByXML(xml)) {
+            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(doc.GetRootElement().GetDOMNode());
+        const double now = PeakMiB();
+        peak = now > peak ? now : peak;
+    }
+    state.counters["input_KiB"] = static_cast<double>(xml.size()) / 1024.0;
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_ParseMathML)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
