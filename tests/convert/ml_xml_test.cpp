@@ -56,6 +56,11 @@ TEST_F(XmlTest, CodePageTextCrossesBothWays) {
     EXPECT_EQ(value.GetNodeValue(), "?x?");  // U+2062 alone is dropped; the rest of the text stays
     EXPECT_TRUE(value.IsNonAscii());
     EXPECT_EQ(doc.GetXML(false), "<mi>&#x3b1;x&#x1d538;</mi>");
+
+    // U+0080 is not the euro sign; the unassigned byte 0x81 keeps its own value both ways.
+    ASSERT_TRUE(doc.CreateByXML("<mi>&#x80;&#x81;&#x20AC;</mi>"));
+    EXPECT_EQ(doc.GetRootElement().GetChildNodes().Item(0).GetNodeValue(), "?\x81\x80");
+    EXPECT_EQ(doc.GetXML(false), "<mi>&#x80;\x81\x80</mi>");
 }
 
 TEST_F(XmlTest, InvisibleTimesAlone) {

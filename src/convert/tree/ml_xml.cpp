@@ -68,14 +68,20 @@ uint32_t NextCodePoint(const XMLCh* text, size_t& i) {
     return c;
 }
 
-// The code-page-1252 byte of a code point, or -1 when the code page lacks it.
+// The code-page-1252 byte of a code point, or -1 when the code page lacks it. Bytes 0x80..0x9F stand for their
+// Windows-1252 characters; the five unassigned ones stand for themselves (as MlXStr reads them), so U+0080 has no
+// byte while U+0081 is byte 0x81.
 int ByteOf(uint32_t code) {
     const uint32_t b = UnicodeToCp1252(code);
     if (b > 0xFF) {
         return -1;
     }
-    // Cp1252ToUnicode maps 0x80..0x9F to other code points; a code point in that range that the code page does
-    // not hold comes back unchanged and still names the byte (as the five unassigned bytes do).
+    if (b >= 0x80 && b <= 0x9F) {
+        const uint32_t u = Cp1252ToUnicode(b);
+        if (u != code && !(u == 0 && code == b)) {
+            return -1;
+        }
+    }
     return static_cast<int>(b);
 }
 
