@@ -185,6 +185,20 @@ TEST_F(XmlTest, DocumentWithoutContent) {
     EXPECT_EQ(CMlError::Instance().GetDetail(), "CMlXMLDocument::CreateByRoot");
 }
 
+TEST_F(XmlTest, ContentTheSerialiserCannotWriteNeverCrashes) {
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByRoot("math", ""));
+    CMlXMLElement root = doc.GetRootElement();
+    EXPECT_TRUE(doc.CreateElement("1bad").IsNull());
+    EXPECT_EQ(CMlError::Instance().GetDetail(), "CMlXMLDocument::CreateElement");
+    root.AppendChild(doc.CreateComment("a--b-"));
+    root.AppendChild(doc.CreateTextNode("a\x01\tb"));
+    root.SetAttribute("alttext", "\x1f");
+    // Control characters XML does not allow, and "--" in a comment, would make the writer fail or write text
+    // no reader accepts.
+    EXPECT_EQ(doc.GetXML(false), "<math alttext=\"?\"><!--a- -b- -->a?\tb</math>");
+}
+
 TEST_F(XmlTest, TextThatIsNotWellFormedFails) {
     const char* const bad[] = {"<math><mi>x</mi>", "", "<math><mi>x</mo></math>", "plain text",
                                "<math>&undeclared;</math>", "<math></math><extra/>"};

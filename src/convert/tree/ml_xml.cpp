@@ -262,6 +262,28 @@ private:
     bool fatal_ = false;
 };
 
+// Text for a text node, attribute value or comment: control characters XML 1.0 does not allow become '?', so the
+// document can always be written. In a comment, "--" and a closing '-' are split by a blank.
+std::u16string XmlSafe(const std::string& text, bool comment) {
+    std::u16string out = MlXStr(text).get();
+    for (char16_t& c : out) {
+        if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) {
+            c = u'?';
+        }
+    }
+    if (comment) {
+        for (size_t i = 0; i + 1 < out.size(); ++i) {
+            if (out[i] == u'-' && out[i + 1] == u'-') {
+                out.insert(i + 1, 1, u' ');
+            }
+        }
+        if (!out.empty() && out.back() == u'-') {
+            out.push_back(u' ');
+        }
+    }
+    return out;
+}
+
 DOMImplementation* LsImplementation() {
     static const XMLCh kLs[] = {u'L', u'S', 0};
     return DOMImplementationRegistry::getDOMImplementation(kLs);
@@ -421,7 +443,7 @@ void CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
         return;
     }
     try {
-        static_cast<DOMElement*>(node_)->setAttribute(MlXStr(name).get(), MlXStr(value).get());
+        static_cast<DOMElement*>(node_)->setAttribute(MlXStr(name).get(), XmlSafe(value, false).c_str());
     } catch (const DOMException&) {
         MlReportError(MlErrParse, "CMlXMLElement::SetAttribute");
     }
@@ -617,14 +639,14 @@ CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) const {
     if (document_ == nullptr) {
         return CMlXMLText();
     }
-    return CMlXMLText(document_->createTextNode(MlXStr(text).get()));
+    return CMlXMLText(document_->createTextNode(XmlSafe(text, false).c_str()));
 }
 
 CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) const {
     if (document_ == nullptr) {
         return CMlXMLComment();
     }
-    return CMlXMLComment(document_->createComment(MlXStr(text).get()));
+    return CMlXMLComment(document_->createComment(XmlSafe(text, true).c_str()));
 }
 
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) const {
