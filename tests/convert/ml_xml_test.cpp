@@ -233,6 +233,19 @@ TEST_F(XmlTest, AllowedDtdResolvesEntitiesAsReferenceNodes) {
     EXPECT_EQ(ref.GetChildNodes().Item(0).GetNodeValue(), "?");
 }
 
+TEST_F(XmlTest, AllowedDtdByPublicIdentifierUnderTheDocumentsOwnDeclarations) {
+    const std::string dtd = kData + "entities.dtd";
+    const uint64_t opened = CMlXMLDocument::GetOpenedFileCount();
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByXML("<?xml version=\"1.0\"?>\n<!-- c -->\n<!DOCTYPE math PUBLIC \"-//W3C//DTD MathML 2.0//EN\" \"file://" +
+                                    dtd + "\" [<!ENTITY alpha \"A\">]>\n<math><mi>&alpha;</mi></math>",
+                                dtd));
+    EXPECT_EQ(CMlXMLDocument::GetOpenedFileCount(), opened + 1);
+    CMlXMLNode ref = doc.GetRootElement().GetChildNodes().Item(0).GetChildNodes().Item(0);
+    ASSERT_EQ(ref.GetNodeType(), 5);
+    EXPECT_EQ(ref.GetChildNodes().Item(0).GetNodeValue(), "A");  // the document's own declaration comes first
+}
+
 TEST_F(XmlTest, NoOtherFileOrAddressIsOpened) {
     const std::string allowed = kData + "entities.dtd";
     const std::string others[] = {kData + "other.dtd", "file://" + kData + "other.dtd",

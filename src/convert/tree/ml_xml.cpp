@@ -194,27 +194,27 @@ bool ReadAllowedDtd(const std::string& path, std::string& text) {
 
 // The parser never reads an external DTD itself. A document type declaration that names the allowed DTD gets
 // that file's declarations as its internal subset (after the document's own, which take precedence); any other
-// external identifier (another file, a URL) is dropped. Text without a document type declaration, or one this
-// scan cannot follow, is returned unchanged.
-std::string RewriteDoctype(const std::string& xml, const std::string& allowedPath) {
+// external identifier (another file, a URL) is dropped. False (and `out` untouched) when the text needs no change:
+// no document type declaration, none with an external identifier, or one this scan cannot follow.
+bool RewriteDoctype(const std::string& xml, const std::string& allowedPath, std::string& out) {
     size_t i = 0;
     if (xml.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
     while (true) {
         i = SkipSpaces(xml, i);
         if (xml.compare(i, 4, "<!--") == 0) {
             const size_t close = xml.find("-->", i + 4);
-            if (close == std::string::npos) return xml;
+            if (close == std::string::npos) return false;
             i = close + 3;
         } else if (xml.compare(i, 2, "<?") == 0) {
             const size_t close = xml.find("?>", i + 2);
-            if (close == std::string::npos) return xml;
+            if (close == std::string::npos) return false;
             i = close + 2;
         } else {
             break;
         }
     }
     static const std::string kDoctype = "<!DOCTYPE";
-    if (xml.compare(i, kDoctype.size(), kDoctype) != 0) return xml;
+    if (xml.compare(i, kDoctype.size(), kDoctype) != 0) return false;
     const size_t start = i;
     i = SkipSpaces(xml, i + kDoctype.size());
     const size_t nameStart = i;
@@ -231,22 +231,23 @@ std::string RewriteDoctype(const std::string& xml, const std::string& allowedPat
         if (i != std::string::npos) i = ReadLiteral(xml, SkipSpaces(xml, i), systemId);
         external = true;
     }
-    if (i == std::string::npos) return xml;
+    if (i == std::string::npos) return false;
     i = SkipSpaces(xml, i);
     std::string internal;
     if (i < xml.size() && xml[i] == '[') {
         const size_t close = InternalSubsetEnd(xml, i + 1);
-        if (close == std::string::npos) return xml;
+        if (close == std::string::npos) return false;
         internal = xml.substr(i + 1, close - i - 1);
         i = SkipSpaces(xml, close + 1);
     }
-    if (i >= xml.size() || xml[i] != '>') return xml;
-    if (!external) return xml;
+    if (i >= xml.size() || xml[i] != '>') return false;
+    if (!external) return false;
     std::string dtd;
     if (!allowedPath.empty() && EqualsIgnoringFileScheme(systemId, allowedPath) && !ReadAllowedDtd(allowedPath, dtd)) {
         dtd.clear();
     }
-    return xml.substr(0, start) + "<!DOCTYPE " + name + " [" + internal + "\n" + dtd + "]>" + xml.substr(i + 1);
+    out = xml.substr(0, start) + "<!DOCTYPE " + name + " [" + internal + "\n" + dtd + "]>" + xml.substr(i + 1);
+    return true;
 }
 
 // Fails the parse at the first fatal error; validity errors are only noted.
@@ -516,7 +517,8 @@ bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allo
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
         return false;
     }
-    const std::string text = RewriteDoctype(xml, allowedDtdPath);
+    std::string rewritten;
+    const std::string& text = RewriteDoctype(xml, allowedDtdPath, rewritten) ? rewritten : xml;
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer", false);
     EmptyEntityResolver resolver;
     FatalErrorCatcher errors;
