@@ -304,3 +304,26 @@ TEST_F(FakeMeasure, ADoubleByteCharacterGoesThroughTheDoubleBytePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FakeFontService, OutlinesAreTheGlyphBoxesInPixels) {
+    FakeFontService fake;
+    fake.AddFace(SerifTable("Liberation Serif"));
+    const FontHandle h = fake.Open("Times New Roman", false, false, 20, 2);
+    EXPECT_EQ(fake.ResolvedFile(h), "fake:Liberation Serif");
+    FontGlyphPath path;
+    ASSERT_TRUE(fake.GlyphOutline(h, 'A', false, path));
+    ASSERT_EQ(path.points.size(), 4u);
+    EXPECT_DOUBLE_EQ(path.points[0].x, 0.3);
+    EXPECT_DOUBLE_EQ(path.points[0].y, 0.0);
+    EXPECT_DOUBLE_EQ(path.points[2].x, 14.1);
+    EXPECT_DOUBLE_EQ(path.points[2].y, 13.4);
+    EXPECT_EQ(path.ops.back(), FontGlyphPath::Op::Close);
+    ASSERT_TRUE(fake.GlyphOutline(h, ' ', false, path));
+    EXPECT_TRUE(path.ops.empty());
+    EXPECT_FALSE(fake.GlyphOutline(h, 'z', false, path));
+    EXPECT_FALSE(fake.GlyphOutline(FontHandle{}, 'A', false, path));
+}
+
+}  // namespace

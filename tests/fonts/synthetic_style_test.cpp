@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/fonts/font_service.h"
 #include "tiny_font.h"
 
@@ -17,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFamily = "Tiny Synthetic Test";
+// A family named in Japanese: "テスト明朝" (U+30C6 U+30B9 U+30C8 U+660E U+671D).
+constexpr const char* kJapaneseFamilyUtf8 = "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\xE6\x98\x8E\xE6\x9C\x9D";
 
 class SyntheticStyles : public ::testing::Test {
 protected:
@@ -26,6 +29,9 @@ protected:
         const std::vector<unsigned char> font = BuildTinyFont(kFamily);
         std::ofstream(*folder_ / "TinySynthetic.ttf", std::ios::binary)
             .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+        const std::vector<unsigned char> japanese = BuildTinyFont(kJapaneseFamilyUtf8);
+        std::ofstream(*folder_ / "TinyJapanese.ttf", std::ios::binary)
+            .write(reinterpret_cast<const char*>(japanese.data()), static_cast<std::streamsize>(japanese.size()));
         service_ = MakeSystemFontService().release();
         registered_ = service_->RegisterFontFolder(folder_->string());
     }
@@ -52,6 +58,15 @@ TEST_F(SyntheticStyles, EveryStyleUsesTheOneRegularFile) {
     }
     ASSERT_TRUE(Fonts().CollectInstalledFonts());
     EXPECT_TRUE(Fonts().IsFontInstalled(kFamily));
+}
+
+TEST_F(SyntheticStyles, AFaceNamedInTheDoubleByteCodePageIsFoundAndListed) {
+    ASSERT_EQ(GetDoubleByteCodePage(), 932u);
+    const std::string cp932 = Utf8ToDoubleByteText(kJapaneseFamilyUtf8);
+    ASSERT_EQ(cp932, "\x83\x65\x83\x58\x83\x67\x96\xBE\x92\xA9");
+    EXPECT_EQ(fs::path(Fonts().ResolvedFile(Fonts().Open(cp932, false, false, 20, 2))).filename(), "TinyJapanese.ttf");
+    ASSERT_TRUE(Fonts().CollectInstalledFonts());
+    EXPECT_TRUE(Fonts().IsFontInstalled(cp932));
 }
 
 TEST_F(SyntheticStyles, TextMetricsAreTheTablesNumbersAtTheEmHeight) {

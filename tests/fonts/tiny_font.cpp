@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/codepage.h"
+
 namespace {
 
 struct Bytes {
@@ -183,9 +185,13 @@ Bytes Name(const std::string& family) {
         t.U16(1);
         t.U16(0x409);
         t.U16(id);
-        t.U16(static_cast<uint32_t>(text.size() * 2));
+        Bytes utf16;
+        for (size_t pos = 0; pos < text.size();) {
+            utf16.U16(NextUtf8(text, pos) & 0xFFFFu);  // the test names stay in the basic plane
+        }
+        t.U16(static_cast<uint32_t>(utf16.b.size()));
         t.U16(static_cast<uint32_t>(strings.b.size()));
-        for (char c : text) strings.U16(static_cast<unsigned char>(c));
+        strings.b.insert(strings.b.end(), utf16.b.begin(), utf16.b.end());
     }
     t.b.insert(t.b.end(), strings.b.begin(), strings.b.end());
     return t;

@@ -184,8 +184,7 @@ bool FakeFontService::GlyphOutline(FontHandle font, uint32_t code, bool doubleBy
     if (!g->hasContours) {
         return true;
     }
-    // The outline is the glyph's bounds as one rectangle, counter-clockwise as TrueType's outer contours are not;
-    // drawing fills it with the non-zero rule either way.
+    // The outline is the glyph's bounds as one clockwise rectangle, as a TrueType outer contour runs.
     const double s = static_cast<double>(inst->pixelHeight) /
                      static_cast<double>(faces_[static_cast<size_t>(inst->face)].units.unitsPerEm);
     const FontGlyphPath::Point corners[4] = {

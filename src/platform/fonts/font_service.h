@@ -105,7 +105,8 @@ class FontService {
 public:
     virtual ~FontService() = default;
 
-    // Opens `face` (bytes in code page 1252, at most 31 significant bytes, as a LOGFONT holds it) at the pixel
+    // Opens `face` (bytes in code page 1252 or, when no family has that name, in the double-byte code page; at
+    // most 31 significant bytes, as a LOGFONT holds it) at the pixel
     // em height (clamped to 1..65535). `quality` is the LOGFONT quality (2 proof, 3 non-antialiased); it does not
     // change any metric, only how the glyphs are drawn.
     virtual FontHandle Open(std::string_view face, bool bold, bool italic, int32_t pixelHeight, uint8_t quality) = 0;
@@ -143,7 +144,8 @@ public:
 
 protected:
     // The family names of the outline fonts, every name a font carries, in enumeration order, as code page 1252
-    // bytes. False when nothing can be enumerated.
+    // bytes (or, for a name that code page cannot carry, as bytes of the double-byte code page). False when nothing
+    // can be enumerated.
     virtual bool ListFamilies(std::vector<std::string>& out) = 0;
 
 private:

@@ -260,9 +260,14 @@ protected:
         for (int i = 0; i < fs->nfont; ++i) {
             FcChar8* family = nullptr;
             for (int n = 0; FcPatternGetString(fs->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
-                // A name code page 1252 cannot carry can never be asked for by a document.
+                // Documents name faces in code page 1252 or, for East Asian faces, in the double-byte code page;
+                // a name neither can carry can never be asked for.
+                const char* utf8 = reinterpret_cast<const char*>(family);
                 bool allMapped = false;
-                name = Utf8ToCp1252Text(reinterpret_cast<const char*>(family), &allMapped);
+                name = Utf8ToCp1252Text(utf8, &allMapped);
+                if (!allMapped) {
+                    name = Utf8ToDoubleByteText(utf8, &allMapped);
+                }
                 if (allMapped) {
                     out.push_back(name);
                 }
@@ -290,7 +295,11 @@ private:
             return it->second;
         }
         StyledFace sf;
+        // Face names are code page 1252 bytes; a name written in the double-byte code page (an East Asian face)
+        // is tried that way too.
+        const bool highBytes = std::any_of(face.begin(), face.end(), [](char c) { return (c & 0x80) != 0; });
         if (!FindInFamily(Cp1252TextToUtf8(SubstituteFontFamily(face)), bold, italic, sf) &&
+            !(highBytes && FindInFamily(DoubleByteTextToUtf8(face), bold, italic, sf)) &&
             !FindInFamily("Liberation Serif", bold, italic, sf)) {
             MatchSerif(bold, italic, sf);
         }
