@@ -35,8 +35,8 @@ qx_install_packages() {
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null || return 1
 }
 
-qx_launcher_args() {
-    if command -v ccache >/dev/null 2>&1; then
-        echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
-    fi
+# The build puts ccache in front of the compilers when it is on PATH (CMakeLists.txt); make its cache keys relative
+# to the checkout, so that a fresh clone elsewhere still hits the cache.
+qx_setup_ccache() {
+    export CCACHE_BASEDIR="$QX_ROOT" CCACHE_NOHASHDIR=true
 }
