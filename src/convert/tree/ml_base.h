@@ -88,6 +88,11 @@ public:
     // Speech words and their class (0 other, 1 a number, 2 a word of letters) for the row that joins runs of
     // characters. The default is the element's own speech with class 0; characters override it.
     virtual std::string GenerateMathSpeechWithKind(const MlMathSpeechOptions& options, int32_t& kind);
+    // Queries a row asks its children while writing Wolfram Alpha input. A script answers IsLimBase when it is a
+    // limit ("lim" with a range below) and hands back the range; a multi-script answers IsLogBase when its base
+    // is "log", whose argument then goes in parentheses. Other elements answer false.
+    virtual bool IsLimBase(const MlAsciiMathOptions& /*options*/, std::string& /*range*/) { return false; }
+    virtual bool IsLogBase(const MlAsciiMathOptions& /*options*/) { return false; }
 
     int32_t GetKind() const { return Kind; }
     CMlBase* GetParent() const { return Parent; }

@@ -18,6 +18,8 @@ public:
     CMlBase* GetChild(uint32_t position) const;
     int32_t GetChildCount() const { return static_cast<int32_t>(children_.size()); }
     bool HasChildOfKind(int32_t kind) const;
+    // True when the template holds exactly one child and it is a character or a symbol.
+    bool HasSingleScriptChild() const;
     // Hands the last child (or every child) over to the caller without deleting it.
     void RemoveLastChild();
     void RemoveAllChildren();

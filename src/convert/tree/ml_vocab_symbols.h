@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/tree/ml_base.h"
+
 // Entity text of symbol `id`: a name, a numeric form "#x…", or "?".
 std::string MlGetEntityNameById(int32_t id, int32_t entityMode);
 // Entity text of stretchy-symbol subtype `subtype`; the last row with the subtype counts.
@@ -50,8 +52,22 @@ bool MlIsFunctionName(std::string_view text);
 
 // The symbol element's lookups by number. The element itself is a conversion-tree element; these are its
 // static parts.
-class CMlSymbol {
+class CMlSymbol : public CMlBase {
 public:
+    // A symbol of the symbol table, with the strut kind the equation gave it (4 to 6 pad it in MathML).
+    CMlSymbol(int32_t symbolId, int32_t strutKind);
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+
+    int32_t SymbolId = 0;
+    int32_t StrutKind = 0;
+
     // The row's LaTeX text when it needs no package or one of `allowedPackages`, else "?"; the row's package
     // set goes to `packages` (left as it was when no row has the number).
     static std::string GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages);

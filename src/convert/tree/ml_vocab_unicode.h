@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/tree/ml_base.h"
 #include "convert/tree/ml_vocab_tables.h"
 
 // True when the target has the character in its 8-bit code page.
@@ -70,8 +71,22 @@ std::string MlGetSpecialCharText(uint32_t character);
 
 // The Unicode-character element's lookups. The element itself is a conversion-tree element; these are its
 // static parts.
-class CMlUnicode {
+class CMlUnicode : public CMlBase {
 public:
+    // A character given by its code point, with the strut kind the equation gave it. The kind code stays 0.
+    CMlUnicode(uint16_t code, int32_t strutKind);
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+
+    uint16_t Code = 0;
+    int32_t StrutKind = 0;
+
     static std::string GetEntityName(uint16_t character, int32_t entityMode);
     // The LaTeX text when it needs no package or one of `allowedPackages`, else "?"; the row's package set
     // goes to `packages` when the character has a row.

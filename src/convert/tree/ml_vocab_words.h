@@ -6,10 +6,34 @@
 #include <string>
 #include <string_view>
 
+#include "convert/tree/ml_base.h"
+
 // The character element's word lookups. The element itself is a conversion-tree element; these are its
 // static parts and depend only on their arguments.
-class CMlCharacter {
+class CMlCharacter : public CMlBase {
 public:
+    // A run of characters in code page 1252, or double-byte text when wideText is 1. A padding of 4 to 6 puts
+    // space around the character in MathML (4 both sides, 5 after, 6 before).
+    CMlCharacter(std::string text, uint8_t wideText, int32_t padding);
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    // A character speaks only through GenerateMathSpeechWithKind; its plain speech slot stays the base's.
+    std::string GenerateMathSpeechWithKind(const MlMathSpeechOptions& options, int32_t& kind) override;
+
+    // True for "*", "+", "-", "/", "<" and ">".
+    static bool IsOperatorChar(char c);
+    // Set, with an alphabet style index (33 double-struck to 37 typewriter): written letter by letter.
+    bool IsStyled() const;
+
+    std::string Text;
+    uint8_t WideText = 0;
+    int32_t Padding = 0;
+
     // The spoken word of the function or punctuation row whose name is the whole text; "" when none.
     static std::string GetFunctionWord(std::string_view text);
     static std::string GetPunctuationWord(std::string_view text);
