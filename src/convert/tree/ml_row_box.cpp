@@ -1,0 +1,62 @@
+#include "convert/tree/ml_row_box.h"
+
+bool CMlTemplate::HasSingleScriptChild() const {
+    if (GetChildCount() != 1) {
+        return false;
+    }
+    const int32_t kind = GetChild(0)->Kind;
+    return kind == MlKindCharacter || kind == MlKindSymbol;
+}
+
+std::string CMlBox::GenerateLatex(const MlLatexOptions& options) {
+    return GenerateLatexAttribute(CMlTemplate::GenerateLatex(options), options);
+}
+
+std::string CMlBox::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    std::string result;
+    std::string limitBody;
+    std::string limitRange;
+    bool inLimit = false;
+    bool bracket = false;
+    bool parenthesiseNext = false;
+
+    for (CMlBase* child : Children()) {
+        std::string text;
+        if (child->Kind == MlKindScript) {
+            std::string range;
+            if (child->IsLimBase(options, range)) {
+                inLimit = true;
+                limitRange = range;
+            } else {
+                text = child->GenerateWolframAlpha(options);
+            }
+        } else {
+            text = child->GenerateWolframAlpha(options);
+        }
+
+        if (parenthesiseNext) {
+            if (!text.empty() && text[0] != '(') {
+                text = "(" + text + ")";
+            }
+            parenthesiseNext = false;
+        }
+        (inLimit ? limitBody : result) += text;
+
+        if (child->Kind == MlKindMultiScript) {
+            parenthesiseNext = child->IsLogBase(options);
+        } else if (child->Kind == MlKindFraction && text == "D") {
+            result += "[";
+            bracket = true;
+        } else if (child->Kind == MlKindCharacter && text == " log ") {
+            parenthesiseNext = true;
+        }
+    }
+
+    if (inLimit) {
+        return result + "limit " + limitBody + " as " + limitRange;
+    }
+    if (bracket) {
+        result += "]";
+    }
+    return result;
+}

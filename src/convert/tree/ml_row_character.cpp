@@ -1,0 +1,358 @@
+// The character element: a run of plain characters written as MathML tokens, QXF "\C" or "\W" text, LaTeX,
+// AsciiMath, Wolfram Alpha input and spoken words.
+//
+// Letters, capitals and digits are the ASCII ones, tested without the process locale; bytes of the upper half
+// of the code page are no letters, so speech passes a text that begins with one through unchanged.
+
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMText.hpp>
+
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_row_text.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
+
+namespace {
+
+char LowerAscii(char c) { return MlIsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool ContainsAsciiLetter(const std::string& text) {
+    for (const char c : text) {
+        if (MlIsAsciiLetter(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string PadWithBlanks(const std::string& text) {
+    return ContainsAsciiLetter(text) ? " " + text + " " : text;
+}
+
+// "&" becomes "&amp;"; the MathML front end's last pass undoes the document writer's second escaping of it.
+std::string EscapeAmpersands(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '&') {
+            out += "&amp;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::u16string EscapeAmpersands(const std::u16string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c == u'&') {
+            out += u"&amp;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CMlCharacter::CMlCharacter(std::string text, uint8_t wideText, int32_t padding)
+    : Text(std::move(text)), WideText(wideText), Padding(padding) {
+    Kind = MlKindCharacter;
+}
+
+bool CMlCharacter::IsOperatorChar(char c) {
+    return c == '*' || c == '+' || c == '-' || c == '/' || c == '<' || c == '>';
+}
+
+bool CMlCharacter::IsStyled() const {
+    return Style.Set != 0 && Style.StyleIndex != -1 && (Style.StyleIndex & 32) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// MathML
+
+bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                  uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
+    CMlXMLElement target = parent;
+    bool content = contentMarkup == 1;
+    if (Padding >= 4 && Padding <= 6) {
+        CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
+        CMlXMLElement padded = document.CreateElement("mpadded");
+        root.AppendChild(padded);
+        if (Padding == 4) {
+            padded.SetAttribute("lspace", ".5 width");
+            padded.SetAttribute("width", "2 width");
+        } else if (Padding == 5) {
+            padded.SetAttribute("width", "2 width");
+        } else {
+            padded.SetAttribute("lspace", "1 width");
+        }
+        target = padded;
+        content = false;
+    }
+
+    if (IsStyled()) {
+        const int32_t index = Style.StyleIndex;
+        for (const char byte : Text) {
+            std::string entity = "?";
+            if (index == 33) {
+                entity = MlGetDoubleStruckEntityName(byte, options.Entity);
+            } else if (index == 34) {
+                entity = MlGetScriptEntityName(byte, options.Entity);
+            } else if (index == 35) {
+                entity = MlGetFrakturEntityName(byte, options.Entity);
+            } else if (index == 36 || index == 37) {
+                // Sans-serif and typewriter have no entities; the letter is written upright.
+                Style.StyleFlags = 1;
+            }
+            const bool noEntity = entity == "?";
+            CMlXMLElement token = document.CreateElement(content ? "ci" : noEntity ? "mi" : "mo");
+            target.AppendChild(token);
+
+            bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+            DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+            CMlXMLElement node = token;
+            if (content && (colorDiffers || sizeDiffers)) {
+                node = document.CreateElement("mi");
+                token.AppendChild(node);
+            }
+            if ((noEntity || styleDiffers) && Style.StyleFlags != 0) {
+                const std::string variant = GetStyleString();
+                if (!variant.empty() && options.MinimizeAttr == 0) {
+                    node.SetAttribute("mathvariant", variant);
+                }
+            }
+            if (sizeDiffers && Style.Size > 0.0 && Style.Unit != "%") {
+                node.SetAttribute("mathsize", GetSizeString());
+            }
+            if (colorDiffers && Style.Color != 0) {
+                node.SetAttribute("mathcolor", GetColorString());
+            }
+            if (!noEntity) {
+                AppendTextNode(entity, document, node);
+            } else {
+                node.AppendChild(document.CreateTextNode(std::string(1, byte)));
+            }
+        }
+        return true;
+    }
+
+    const char first = Text.empty() ? '\0' : Text[0];
+    const bool digit = MlIsAsciiDigit(first);
+    const char* tokenName = content ? (digit ? "cn" : "ci") : digit ? "mn" : IsOperatorChar(first) ? "mo" : "mi";
+    CMlXMLElement token = document.CreateElement(tokenName);
+    target.AppendChild(token);
+
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    CMlXMLElement node = token;
+    if (content && (colorDiffers || sizeDiffers || styleDiffers)) {
+        node = document.CreateElement(digit ? "mn" : "mi");
+        token.AppendChild(node);
+    }
+    if (styleDiffers && Style.StyleFlags != 0) {
+        const std::string variant = GetStyleString();
+        if (!variant.empty() && options.MinimizeAttr == 0) {
+            node.SetAttribute("mathvariant", variant);
+        }
+    }
+    if (sizeDiffers && Style.Size > 0.0 && Style.Unit != "%") {
+        node.SetAttribute("mathsize", GetSizeString());
+    }
+    if (colorDiffers && Style.Color != 0) {
+        node.SetAttribute("mathcolor", GetColorString());
+    }
+
+    if (WideText == 1) {
+        // Double-byte text goes to the document as the characters of the configured double-byte code page.
+        xercesc::DOMDocument* dom = document.GetDOMDocument();
+        if (dom != nullptr) {
+            const std::u16string text = EscapeAmpersands(MlDoubleByteToUtf16(Text));
+            node.AppendChild(CMlXMLText(dom->createTextNode(reinterpret_cast<const XMLCh*>(text.c_str()))));
+        }
+    } else {
+        node.AppendChild(document.CreateTextNode(EscapeAmpersands(Text)));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// QXF, LaTeX, AsciiMath, Wolfram Alpha
+
+std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
+    const std::string attributes = GenerateQxfAttribute(options, 0, true);
+    if (WideText == 1) {
+        return "\\W" + attributes + "(" + Text + ")";
+    }
+    return "\\C" + attributes + "(" + MlEscapeQxfText(Text) + ")";
+}
+
+std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
+    if (Style.Set != 0 && Style.StyleFlags == 0 && MlIsFunctionName(Text)) {
+        return "\\" + Text;
+    }
+    std::string result = GenerateLatexAttribute(MlEscapeLatexText(Text), options);
+    if (ParentHasChildOfKind(MlKindSymbol) || ParentHasChildOfKind(MlKindSpace) ||
+        ParentHasChildOfKind(MlKindFence)) {
+        result = WrapBracket(result, 1);
+    }
+    return result;
+}
+
+std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+    std::string result;
+    if (IsStyled()) {
+        static const char* const kPrefixes[] = {"bbb", "cc", "fr", "sf", "tt"};
+        const int32_t index = Style.StyleIndex;
+        const char* prefix = index >= 33 && index <= 37 ? kPrefixes[index - 33] : "";
+        for (const char byte : Text) {
+            result += prefix;
+            result += byte;
+        }
+    } else if (!Text.empty() && MlIsAsciiLetter(Text[0])) {
+        switch (Style.StyleFlags) {
+        case 4:
+            result = Text;
+            break;
+        case 2:
+            result = "bb\"" + Text + "\"";
+            break;
+        case 6:
+            result = Text.size() > 1 ? "bb(" + Text + ")" : "bb" + Text;
+            break;
+        default:
+            result = MlIsFunctionName(Text) ? Text : "\"" + Text + "\"";
+            break;
+        }
+    } else {
+        result = Text;
+    }
+    return PadWithBlanks(result);
+}
+
+std::string CMlCharacter::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {
+    std::string result;
+    if (IsStyled()) {
+        const int32_t index = Style.StyleIndex;
+        for (const char byte : Text) {
+            if (index == 33 || index == 35) {
+                const char* name = index == 33 ? "DoubleStruck" : "Gothic";
+                result += "\\[";
+                result += name;
+                if (static_cast<unsigned char>(byte) <= 'Z') {
+                    result += "Capital";
+                    result += byte;
+                } else {
+                    // A small letter is named by its capital.
+                    result += static_cast<char>(static_cast<unsigned char>(byte) - 32);
+                }
+                result += ']';
+            } else {
+                result += byte;
+            }
+        }
+    } else {
+        result = Text;
+    }
+    return PadWithBlanks(result);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Speech
+
+std::string CMlCharacter::GenerateMathSpeechWithKind(const MlMathSpeechOptions& options, int32_t& kind) {
+    kind = 0;
+    const std::string sep = GetSpeechSeparator(options);
+    const auto word = [&options](const std::string& words) { return JoinSpeechWords(words, options, 0); };
+    const bool readByWord = options.ReadByWord == 1;
+
+    if (IsStyled()) {
+        std::string result;
+        for (const char byte : Text) {
+            std::string piece;
+            if (MlIsAsciiUpper(byte) && !readByWord) {
+                piece = word("capital" + sep + LowerAscii(byte));
+            } else {
+                piece = std::string(1, byte);
+            }
+            if (Style.StyleIndex == 35) {
+                piece = word("german" + sep) + piece;
+            }
+            if (!result.empty()) {
+                result += ' ';
+            }
+            result += piece;
+        }
+        return result;
+    }
+
+    if (Text != ".") {
+        const std::string function = GetFunctionWord(Text);
+        if (!function.empty()) {
+            return word(function);
+        }
+    }
+    if (Text.empty()) {
+        return std::string();
+    }
+    const auto firstByte = static_cast<unsigned char>(Text[0]);
+    if (firstByte < 33 || firstByte > 126) {
+        return Text;
+    }
+
+    const char first = Text[0];
+    kind = MlIsAsciiLetter(first) ? 2 : (MlIsAsciiDigit(first) || first == '.') ? 1 : 0;
+    std::string result;
+    for (const char byte : Text) {
+        std::string piece;
+        if (MlIsAsciiUpper(byte) && !readByWord) {
+            piece = word("capital" + sep + LowerAscii(byte));
+            kind = 0;
+        } else {
+            piece = std::string(1, byte);
+            if (byte != '.') {
+                const std::string punctuation = GetPunctuationWord(piece);
+                if (!punctuation.empty()) {
+                    piece = word(punctuation);
+                    kind = 0;
+                }
+            }
+        }
+        if (kind == 2 && !MlIsAsciiLetter(byte)) {
+            kind = 0;
+        } else if (kind == 1 && !MlIsAsciiDigit(byte) && byte != '.') {
+            kind = 0;
+        }
+        if (Style.Set != 0) {
+            if (Style.StyleFlags == 4 && !MlIsAsciiLetter(byte)) {
+                piece = word("italic" + sep) + piece;
+                kind = 0;
+            } else if (Style.StyleFlags == 2) {
+                piece = word("bold" + sep) + piece;
+                kind = 0;
+            } else if (Style.StyleFlags == 6) {
+                piece = word("italic bold" + sep) + piece;
+                kind = 0;
+            }
+        }
+        if (!result.empty()) {
+            result += ' ';
+        }
+        result += piece;
+    }
+    if ((readByWord && kind == 2) || (options.ReadByWholeNumber == 1 && kind == 1)) {
+        std::string joined;
+        joined.reserve(result.size());
+        for (const char c : result) {
+            if (c != ' ') {
+                joined += c;
+            }
+        }
+        result = joined;
+    }
+    return result;
+}

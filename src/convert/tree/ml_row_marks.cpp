@@ -1,0 +1,47 @@
+#include "convert/tree/ml_row_marks.h"
+
+bool CMlAlign::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                              uint8_t /*groupInRow*/, const MlMathMLOptions& /*options*/) {
+    CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
+    root.AppendChild(document.CreateElement("malignmark"));
+    return true;
+}
+
+std::string CMlAlign::GenerateQxf(const MlConvertOptions& /*options*/) { return "&"; }
+
+std::string CMlAlign::GenerateLatex(const MlLatexOptions& options) {
+    if (options.WarningComment != 1) {
+        return std::string();
+    }
+    return MakeLatexComment("The Equation was not converted", "align", options.NewLine);
+}
+
+bool CMlComment::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t /*contentMarkup*/,
+                                uint8_t /*groupInRow*/, const MlMathMLOptions& /*options*/) {
+    // "--" may not stand inside an XML comment, nor "-" at its end: such a text would make the whole document
+    // unwritable.
+    std::string text;
+    text.reserve(Text.size() + 2);
+    for (const char c : Text) {
+        if (c == '-' && !text.empty() && text.back() == '-') {
+            text += ' ';
+        }
+        text += c;
+    }
+    if (!text.empty() && text.back() == '-') {
+        text += ' ';
+    }
+    parent.AppendChild(document.CreateComment(text));
+    return true;
+}
+
+std::string CMlComment::GenerateLatex(const MlLatexOptions& options) {
+    // A line break inside the text would end the comment and let the rest of it through as TeX.
+    std::string text = Text;
+    for (char& c : text) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return "%" + text + options.NewLine;
+}

@@ -1,0 +1,191 @@
+#include "convert/tree/ml_row_space.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <span>
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+
+namespace {
+
+constexpr int32_t kNoWindows = 65535;
+
+struct SpaceRow {
+    int32_t kind;
+    const char* width;
+    const char* latex;
+    const char* mediaWiki;
+    int32_t blanks;
+    int32_t minVersion[2];  // Windows, Mac
+};
+
+constexpr SpaceRow kSpaceTable[] = {
+    {0, "0", " ", "", 0, {200, 440}},
+    {1, "1pt", "\\hspace{1pt}", "", 0, {200, 440}},
+    {2, "0.17em", "\\hspace{0.17em}", "\\,", 0, {200, 440}},
+    {3, "0.33em", "\\hspace{0.33em}", "\\;", 0, {200, 440}},
+    {4, "0.5em", "\\hspace{0.5em}", "\\,\\,\\,", 1, {200, 440}},
+    {5, "0.33em", "\\hspace{0.33em}", "\\;", 1, {200, 440}},
+    {6, "1em", "\\hspace{1em}", "\\quad", 1, {200, 440}},
+    {7, "0.125em", "\\hspace{0.125em}", "\\,", 0, {200, 440}},
+    {8, "0.25em", "\\hspace{0.25em}", "\\;", 0, {200, 440}},
+    {9, "0.125em", "\\,", "\\,", 0, {200, 440}},
+    {10, "0.17em", "\\:", "\\,", 0, {200, 440}},
+    {11, "0.25em", "\\>", "\\;", 0, {200, 440}},
+    {12, "0.33em", "\\;", "\\;", 0, {200, 440}},
+    {13, "0.5em", "\\quad", "\\quad", 1, {200, 440}},
+    {14, "1em", "\\qquad", "\\qquad", 1, {200, 440}},
+    {15, "2pt", "\\hspace{2pt}", "\\,", 0, {kNoWindows, 440}},
+    {16, "3pt", "\\hspace{3pt}", "\\,", 0, {kNoWindows, 440}},
+    {17, "4pt", "\\hspace{4pt}", "\\;", 1, {kNoWindows, 440}},
+    {18, "0.25mm", "\\hspace{0.25mm}", "", 0, {kNoWindows, 440}},
+    {19, "0.5mm", "\\hspace{0.5mm}", "", 0, {kNoWindows, 440}},
+    {20, "0.75mm", "\\hspace{0.75mm}", "\\,", 0, {kNoWindows, 440}},
+    {21, "1.0mm", "\\hspace{1.0mm}", "\\,", 0, {kNoWindows, 440}},
+    {22, "1.25mm", "\\hspace{1.25mm}", "\\;", 1, {kNoWindows, 440}},
+    {23, "0.5pt", "\\hspace{0.5pt}", "", 0, {kNoWindows, 440}},
+    {24, "0.125mm", "\\hspace{0.125mm}", "", 0, {kNoWindows, 440}},
+    {25, "0.06em", "\\hspace{0.06em}", "", 0, {kNoWindows, 440}},
+    {26, "0.06em", "\\hspace{0.06em}", "", 0, {kNoWindows, 440}},
+    {27, " ", " ", " ", 0, {kNoWindows, 440}},
+    {28, "0.5em", "\\quad", "\\quad", 1, {200, 440}},
+    {29, "0.25em", "\\hspace{0.25em}", "\\;", 0, {200, 440}},
+};
+
+struct WidthRow {
+    double width;
+    int32_t kind;
+    int32_t minVersion[2];
+};
+
+// Ascending by width.
+constexpr WidthRow kEmWidths[] = {
+    {0.06, 25, {kNoWindows, 440}}, {0.125, 7, {200, 440}}, {0.17, 2, {200, 440}}, {0.25, 8, {200, 440}},
+    {0.33, 3, {200, 440}},         {0.5, 4, {200, 440}},   {1.0, 6, {200, 440}},
+};
+constexpr WidthRow kPtWidths[] = {
+    {0.5, 23, {kNoWindows, 440}}, {1.0, 1, {200, 440}},         {2.0, 15, {kNoWindows, 440}},
+    {3.0, 16, {kNoWindows, 440}}, {4.0, 17, {kNoWindows, 440}},
+};
+
+// A platform other than Windows (0) or Mac (1) knows no row.
+bool Available(const int32_t (&minVersion)[2], int32_t platform, int32_t version) {
+    return (platform == 0 || platform == 1) && minVersion[platform] <= version;
+}
+
+const SpaceRow* FindKind(int32_t kind) {
+    for (const SpaceRow& row : kSpaceTable) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// A number as the runtime's text-to-number conversion reads it, in the C locale whatever the process locale:
+// leading blanks skipped, the longest numeric prefix taken, 0 when there is none.
+double ParseNumber(const std::string& text) {
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    if (cLocale == static_cast<locale_t>(nullptr)) {
+        return 0.0;
+    }
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+}  // namespace
+
+CMlSpace::CMlSpace(int32_t kind) : spaceKind(kind), widthText(GetWidthText(kind)) { Kind = MlKindSpace; }
+
+std::string CMlSpace::GetWidthText(int32_t kind) {
+    const SpaceRow* row = FindKind(kind);
+    return row != nullptr ? row->width : "";
+}
+
+std::string CMlSpace::GetLatexText(int32_t kind) {
+    const SpaceRow* row = FindKind(kind);
+    return row != nullptr ? row->latex : "";
+}
+
+std::string CMlSpace::GetMediaWikiText(int32_t kind) {
+    const SpaceRow* row = FindKind(kind);
+    return row != nullptr ? row->mediaWiki : "";
+}
+
+int32_t CMlSpace::GetBlankCount(int32_t kind) {
+    const SpaceRow* row = FindKind(kind);
+    return row != nullptr ? row->blanks : 0;
+}
+
+int32_t CMlSpace::FindSpaceByMathMLWidth(std::string text, int32_t platform, int32_t version) {
+    for (const SpaceRow& row : kSpaceTable) {
+        if (text == row.width && Available(row.minVersion, platform, version)) {
+            return row.kind;
+        }
+    }
+    return -1;
+}
+
+int32_t CMlSpace::FindLatexSpace(std::string text, int32_t platform, int32_t version) {
+    if (text == "~" || text == "\\ ") {
+        text = "\\;";
+    }
+    for (const SpaceRow& row : kSpaceTable) {
+        if (text == row.latex && Available(row.minVersion, platform, version)) {
+            return row.kind;
+        }
+    }
+    return -1;
+}
+
+int32_t CMlSpace::FindSpaceByWidth(std::string number, std::string unit, int32_t platform, int32_t version) {
+    std::span<const WidthRow> rows;
+    if (unit == "em") {
+        rows = kEmWidths;
+    } else if (unit == "pt") {
+        rows = kPtWidths;
+    } else {
+        return -1;
+    }
+    const double value = ParseNumber(number);
+    for (const WidthRow& row : rows) {
+        if (row.width >= value && Available(row.minVersion, platform, version)) {
+            return row.kind;
+        }
+    }
+    return -1;
+}
+
+bool CMlSpace::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                              uint8_t /*groupInRow*/, const MlMathMLOptions& /*options*/) {
+    if (widthText.empty()) {
+        MlReportError(MlErrIllegalQxf, "CMlSpace::GenerateMathML");
+        return false;
+    }
+    CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
+    CMlXMLElement space = document.CreateElement("mspace");
+    root.AppendChild(space);
+    space.SetAttribute("width", widthText);
+    return true;
+}
+
+std::string CMlSpace::GenerateQxf(const MlConvertOptions& /*options*/) {
+    return "\\SP(" + MlFormatInt(spaceKind) + ")";
+}
+
+std::string CMlSpace::GenerateLatex(const MlLatexOptions& options) {
+    return options.Flavour == 0 || options.Flavour == 1 ? GetLatexText(spaceKind) : GetMediaWikiText(spaceKind);
+}
+
+std::string CMlSpace::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+    std::string text;
+    for (int32_t i = 0; i < GetBlankCount(spaceKind); ++i) {
+        text += "\\ ";
+    }
+    return text;
+}
+
+std::string CMlSpace::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) { return " "; }
+
+std::string CMlSpace::GenerateMathSpeech(const MlMathSpeechOptions& /*options*/) { return std::string(); }

@@ -1,0 +1,44 @@
+// A fixed space of the equation (QXF "\SP"): thin, medium and thick spaces, quads and spaces of a given width.
+// One table of 30 kinds gives each its MathML width, LaTeX texts and AsciiMath form, and the target versions
+// that know it; the format readers map widths and LaTeX spacing commands back to a kind through it.
+#pragma once
+
+#include "convert/tree/ml_base.h"
+
+class CMlSpace : public CMlBase {
+public:
+    // Any kind is accepted; one the table lacks has no width and cannot be written as MathML.
+    explicit CMlSpace(int32_t spaceKind);
+
+    // An "mspace" of the kind's width; error 3 "CMlSpace::GenerateMathML" and false for a kind without one.
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    // "\SP(kind)", no attribute list.
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    // The kind's LaTeX text (flavours 0 and 1) or MediaWiki text (any other flavour); no style.
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    // "\ " once per AsciiMath blank of the kind.
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    // Always one blank.
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    // A space is not spoken.
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+
+    // Lookups by kind: the first row of the kind; empty text (or 0) when the table has none.
+    static std::string GetWidthText(int32_t kind);
+    static std::string GetLatexText(int32_t kind);
+    static std::string GetMediaWikiText(int32_t kind);
+    static int32_t GetBlankCount(int32_t kind);
+
+    // Lookups for the readers; the target is a platform (0 Windows, 1 Mac) and a three-digit version, and only
+    // rows the target knows are taken. Each gives a kind, or -1.
+    // The first row whose MathML width is exactly the text.
+    static int32_t FindSpaceByMathMLWidth(std::string text, int32_t platform, int32_t version);
+    // The first row whose LaTeX text is exactly the text; "~" and "\ " count as "\;".
+    static int32_t FindLatexSpace(std::string text, int32_t platform, int32_t version);
+    // The narrowest "em" or "pt" row at least as wide as the number; -1 for other units or wider numbers.
+    static int32_t FindSpaceByWidth(std::string number, std::string unit, int32_t platform, int32_t version);
+
+    int32_t spaceKind = 0;
+    std::string widthText;
+};

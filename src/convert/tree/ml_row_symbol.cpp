@@ -1,0 +1,215 @@
+// The symbol element (a symbol-table id) and the Unicode character element (a 16-bit code point): table
+// lookups in every notation, "?" tokens and warnings for what a notation lacks.
+
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_preference.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+
+namespace {
+
+const char kSymbolNotSupported[] = "The Symbol is not supported. Converted to '?'";
+const char kSymbolNotConverted[] = "The Symbol was not converted";
+const char kUnicodeNotSupported[] = "The Unicode is not supported. Converted to '?'";
+const char kUnicodeNotConverted[] = "The Unicode was not converted";
+
+// The MathML of one symbol-like token: an optional strut padding, "mo" (or "ci" under content markup) and the
+// style attributes that differ from the inherited style. An entity of "?" becomes a "?" reference, reported.
+void WriteSymbolToken(CMlBase& element, std::string entity, int32_t number, int32_t strutKind,
+                      const char* message, CMlXMLDocument& document, const CMlXMLElement& parent,
+                      uint8_t contentMarkup, const MlMathMLOptions& options) {
+    if (entity == "?") {
+        entity = "#x003F";
+        if (options.WarningComment == 1) {
+            CMlBase::AppendCodeComment(message, number, document, parent);
+        }
+        MlReportWarning2(message, number);
+    }
+
+    CMlXMLElement target = parent;
+    bool content = contentMarkup == 1;
+    if (strutKind >= 4 && strutKind <= 6) {
+        CMlXMLElement root = element.CreateMathMLRoot(contentMarkup, document, parent);
+        CMlXMLElement padded = document.CreateElement("mpadded");
+        root.AppendChild(padded);
+        if (strutKind == 4) {
+            padded.SetAttribute("lspace", ".5 width");
+            padded.SetAttribute("width", "2 width");
+        } else if (strutKind == 5) {
+            padded.SetAttribute("width", "2 width");
+        } else {
+            padded.SetAttribute("lspace", "1 width");
+        }
+        target = padded;
+        content = false;
+    }
+
+    CMlXMLElement token = document.CreateElement(content ? "ci" : "mo");
+    target.AppendChild(token);
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    element.DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    CMlXMLElement node = token;
+    if (content && (colorDiffers || sizeDiffers || styleDiffers)) {
+        node = document.CreateElement("mi");
+        token.AppendChild(node);
+    }
+    if (element.Style.StyleFlags != 0 && styleDiffers) {
+        const std::string variant = element.GetStyleString();
+        if (!variant.empty()) {
+            node.SetAttribute("mathvariant", variant);
+        }
+    }
+    if (sizeDiffers) {
+        node.SetAttribute("mathsize", element.GetSizeString());
+    }
+    if (colorDiffers && element.Style.Color != 0) {
+        node.SetAttribute("mathcolor", element.GetColorString());
+    }
+    CMlBase::AppendTextNode(entity, document, node);
+}
+
+// The LaTeX of a name that was not converted: nothing, or the comment line; the warning either way.
+std::string NotConvertedLatex(const char* message, int32_t number, uint32_t packages,
+                              const MlLatexOptions& options) {
+    std::string location = MlFormatInt(number);
+    if (options.Flavour == 0 || options.Flavour == 1) {
+        location += CMlBase::GetLatexPackageNotice(packages);
+    }
+    MlReportWarning(message, location);
+    if (options.WarningComment == 1) {
+        return CMlBase::MakeLatexComment(message, location, options.NewLine);
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlSymbol
+
+CMlSymbol::CMlSymbol(int32_t symbolId, int32_t strutKind) : SymbolId(symbolId), StrutKind(strutKind) {
+    Kind = MlKindSymbol;
+}
+
+bool CMlSymbol::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                               uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
+    WriteSymbolToken(*this, MlGetEntityNameById(SymbolId, options.Entity), SymbolId, StrutKind,
+                     kSymbolNotSupported, document, parent, contentMarkup, options);
+    return true;
+}
+
+std::string CMlSymbol::GenerateQxf(const MlConvertOptions& options) {
+    MlConversionContext& context = MlContext();
+    if (SymbolId > context.MaxSymbolId) {
+        // The target version lacks the symbol: a red "?" marks the place. The record becomes the element's own
+        // style, or the attribute list carrying the colour would not be written.
+        Style.Set = 1;
+        Style.Color = context.UnknownSymbolColor;
+        if (context.CurrentPreference != nullptr) {
+            Style.ColorId = context.CurrentPreference->GetColorIndex(Style.Color, true, options.Platform);
+        }
+        return "\\C" + GenerateQxfAttribute(options, 0, true) + "(?)";
+    }
+    return "\\S" + GenerateQxfAttribute(options, 0, true) + "(" + MlFormatInt(SymbolId) + ")";
+}
+
+std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
+    uint32_t packages = 0;
+    std::string name = GetLatexName(SymbolId, options.Packages, packages);
+    if (name == "?") {
+        name = GetLatexOverride(SymbolId);
+    }
+    if (options.Flavour == 2 && MlIsLatexTextCommand(name)) {
+        name = "?";
+    }
+    if (name == "?") {
+        return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
+    }
+    if (name.empty() || name[0] != '\\') {
+        name = WrapBracket(name, 1);
+    }
+    return GenerateLatexAttribute(name, options);
+}
+
+std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+    std::string name = GetAsciiMathName(SymbolId);
+    if (name == "?") {
+        MlReportWarning(kSymbolNotConverted, MlFormatInt(SymbolId));
+        name.clear();
+    }
+    return " " + name + " ";
+}
+
+std::string CMlSymbol::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {
+    std::string name = GetWolframAlphaName(SymbolId);
+    if (name == "?") {
+        MlReportWarning(kSymbolNotConverted, MlFormatInt(SymbolId));
+        name.clear();
+    }
+    return " " + name + " ";
+}
+
+std::string CMlSymbol::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    const std::string words = GetSpeechName(SymbolId, GetSpeechSeparator(options));
+    const std::string result = JoinSpeechWords(words, options, 0);
+    if (result == "?") {
+        MlReportWarning(kSymbolNotConverted, MlFormatInt(SymbolId));
+        return std::string();
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlUnicode
+
+CMlUnicode::CMlUnicode(uint16_t code, int32_t strutKind) : Code(code), StrutKind(strutKind) {}
+
+bool CMlUnicode::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
+    WriteSymbolToken(*this, GetEntityName(Code, options.Entity), Code, StrutKind, kUnicodeNotSupported, document,
+                     parent, contentMarkup, options);
+    return true;
+}
+
+std::string CMlUnicode::GenerateQxf(const MlConvertOptions& options) {
+    return "\\u" + GenerateQxfAttribute(options, 0, true) + "(" + MlFormatInt(Code) + ")";
+}
+
+std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
+    uint32_t packages = 0;
+    std::string name = GetLatexName(Code, options.Packages, packages);
+    if (options.Flavour == 1 && name != "?") {
+        if (name.empty() || name[0] != '\\') {
+            name = WrapBracket(name, 1);
+        }
+        return GenerateLatexAttribute(name, options);
+    }
+    // Only AMS-LaTeX output writes these characters.
+    if (options.Flavour != 1) {
+        packages |= MlPackageAms;
+    }
+    return NotConvertedLatex(kUnicodeNotConverted, Code, packages, options);
+}
+
+namespace {
+
+std::string UnicodeTextName(uint16_t code) {
+    const std::string name = MlGetUnicodeTextName(code);
+    if (name == "?") {
+        MlReportWarning(kUnicodeNotConverted, MlFormatInt(code));
+        return std::string();
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string CMlUnicode::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) { return UnicodeTextName(Code); }
+
+std::string CMlUnicode::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {
+    return UnicodeTextName(Code);
+}
+
+std::string CMlUnicode::GenerateMathSpeech(const MlMathSpeechOptions& /*options*/) { return UnicodeTextName(Code); }

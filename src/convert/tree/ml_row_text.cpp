@@ -1,0 +1,81 @@
+#include "convert/tree/ml_row_text.h"
+
+#include <cstdint>
+
+#include "platform/codepage.h"
+
+std::string MlEscapeWithBackslash(std::string_view text, char character) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (const char c : text) {
+        if (c == character) {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string MlEscapeQxfText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (const char c : text) {
+        switch (c) {
+        case '\\': case ',': case '(': case ')': case '{': case '}': case '[': case ']':
+            out += '\\';
+            break;
+        default:
+            break;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::string MlEscapeLatexText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (const char c : text) {
+        switch (c) {
+        case '$': case '%': case '_': case '}': case '&': case '#': case '{':
+            out += '\\';
+            out += c;
+            break;
+        case '\\':
+            out += "{\\backslash}";
+            break;
+        case '^':
+            out += "{\\hat{}}";
+            break;
+        case '~':
+            out += "{\\sim}";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+std::u16string MlDoubleByteToUtf16(std::string_view bytes) {
+    const std::string utf8 = DoubleByteTextToUtf8(bytes);
+    std::u16string out;
+    out.reserve(utf8.size());
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        uint32_t cp = NextUtf8(utf8, pos);
+        // Control characters other than tab, line feed and carriage return cannot stand in an XML text.
+        if ((cp < 0x20 && cp != 0x09 && cp != 0x0A && cp != 0x0D) || cp == 0xFFFE || cp == 0xFFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}

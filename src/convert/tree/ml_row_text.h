@@ -1,0 +1,20 @@
+// Text helpers of the row elements: escaping a character run for QXF and LaTeX, and turning double-byte text
+// into the UTF-16 the XML library keeps.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The text with a backslash put in front of every occurrence of the character.
+std::string MlEscapeWithBackslash(std::string_view text, char character);
+
+// A character run as QXF group text: a backslash in front of each "\", ",", "(", ")", "{", "}", "[" and "]".
+std::string MlEscapeQxfText(std::string_view text);
+
+// A character run as LaTeX math text, in one pass over the bytes: "$", "%", "_", "}", "&", "#" and "{" get a
+// backslash; "\" becomes "{\backslash}", "^" "{\hat{}}" and "~" "{\sim}", so that no byte of the run can start a
+// command, a group, a script or a comment of its own.
+std::string MlEscapeLatexText(std::string_view text);
+
+// Double-byte text of the configured code page as UTF-16; bytes that form no character become U+FFFD.
+std::u16string MlDoubleByteToUtf16(std::string_view bytes);

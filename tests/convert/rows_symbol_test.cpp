@@ -1,0 +1,173 @@
+#include <memory>
+
+#include "convert/tree/ml_preference.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "rows_fixture.h"
+
+namespace {
+
+class SymbolTest : public RowsTest {
+protected:
+    void SetUp() override {
+        RowsTest::SetUp();
+        row_.reset(MakeParent(0));
+    }
+
+    template <class Element, class... Args>
+    Element* Add(Args... args) {
+        auto* e = new Element(args...);
+        row_->AddChild(e);
+        return e;
+    }
+
+    static MlMathMLOptions Entity(uint16_t mode, uint16_t warningComment = 0) {
+        MlMathMLOptions o;
+        o.Entity = mode;
+        o.WarningComment = warningComment;
+        return o;
+    }
+
+    std::unique_ptr<CMlBox> row_;
+};
+
+TEST_F(SymbolTest, AlphaInEveryNotation) {
+    auto* alpha = Add<CMlSymbol>(57, 0);
+    EXPECT_EQ(alpha->Kind, MlKindSymbol);
+    EXPECT_EQ(MathML(*alpha, 0, Entity(2)), std::make_pair(std::string("<math><mo>&alpha;</mo></math>"), true));
+    EXPECT_EQ(MathML(*alpha, 0, Entity(0)).first, "<math><mo>&amp;#x3b1;</mo></math>");
+    EXPECT_EQ(MathML(*alpha, 1, Entity(2)).first, "<math><ci>&alpha;</ci></math>");
+    EXPECT_EQ(alpha->GenerateLatex({}), "\\alpha");
+    EXPECT_EQ(alpha->GenerateAsciiMath({}), " alpha ");
+    EXPECT_EQ(alpha->GenerateMathSpeech({}), "alpha");
+    EXPECT_EQ(alpha->GenerateQxf({}), "\\S(57)");
+    EXPECT_EQ(Warnings(), "");
+}
+
+TEST_F(SymbolTest, EntityModesAndOperatorOverrides) {
+    auto* plus = Add<CMlSymbol>(378, 0);
+    EXPECT_EQ(MathML(*plus, 0, Entity(1)).first, "<math><mo>&amp;#x2b;</mo></math>");
+    EXPECT_EQ(MathML(*plus, 0, Entity(2)).first, "<math><mo>&plus;</mo></math>");
+    EXPECT_EQ(Add<CMlSymbol>(187, 0)->GenerateLatex({}), "{=}");
+    EXPECT_EQ(Add<CMlSymbol>(291, 0)->GenerateLatex({}), "{-}");
+    // The first of two rows wins.
+    EXPECT_EQ(Add<CMlSymbol>(0, 0)->GenerateAsciiMath({}), " \"A\" ");
+}
+
+TEST_F(SymbolTest, NotConvertedNeedsPackages) {
+    auto* bbbk = Add<CMlSymbol>(1, 0);
+    MlLatexOptions latex;
+    latex.WarningComment = 1;
+    EXPECT_EQ(bbbk->GenerateLatex(latex), "%The Symbol was not converted:1  Please use AMS-Latex.\n");
+    EXPECT_EQ(Warnings(), "The Symbol was not converted : 1  Please use AMS-Latex.\n");
+    latex.WarningComment = 0;
+    EXPECT_EQ(bbbk->GenerateLatex(latex), "");
+    // MediaWiki names no packages.
+    latex.Flavour = 2;
+    latex.WarningComment = 1;
+    EXPECT_EQ(bbbk->GenerateLatex(latex), "%The Symbol was not converted:1\n");
+    // With the package allowed it converts.
+    latex.Flavour = 0;
+    latex.Packages = MlLatexPackageAms;
+    EXPECT_EQ(bbbk->GenerateLatex(latex).substr(0, 1), "\\");
+
+    CMlWarning::GetInstance().Clear();
+    EXPECT_EQ(bbbk->GenerateAsciiMath({}), "  ");
+    EXPECT_EQ(Warnings(), "The Symbol was not converted : 1\n");
+    MlMathSpeechOptions dashes;
+    dashes.DashBetween = 1;
+    EXPECT_EQ(bbbk->GenerateMathSpeech(dashes), "symbol-of-Bbbk");
+    EXPECT_EQ(bbbk->GenerateMathSpeech({}), "symbol of Bbbk");
+}
+
+TEST_F(SymbolTest, UnknownSymbolBecomesAQuestionMark) {
+    auto* hacute = Add<CMlSymbol>(542, 0);
+    EXPECT_EQ(MathML(*hacute, 0, Entity(2, 1)).first,
+              "<math><!--The Symbol is not supported. Converted to '?' : 542--><mo>&amp;#x003F;</mo></math>");
+    EXPECT_EQ(Warnings(), "The Symbol is not supported. Converted to '?' : 542\n");
+    CMlWarning::GetInstance().Clear();
+    EXPECT_EQ(MathML(*hacute, 0, Entity(2, 0)).first, "<math><mo>&amp;#x003F;</mo></math>");
+    EXPECT_EQ(Warnings(), "The Symbol is not supported. Converted to '?' : 542\n");
+
+    // An id outside the table is reported the same way in every notation, and never read out of bounds.
+    CMlWarning::GetInstance().Clear();
+    auto* outside = Add<CMlSymbol>(100000, 0);
+    EXPECT_EQ(MathML(*outside).first, "<math><mo>&amp;#x003F;</mo></math>");
+    EXPECT_EQ(outside->GenerateLatex({}), "");
+    EXPECT_EQ(outside->GenerateAsciiMath({}), "  ");
+    EXPECT_EQ(outside->GenerateWolframAlpha({}), "  ");
+    EXPECT_EQ(outside->GenerateMathSpeech({}), "");
+    EXPECT_EQ(CMlWarning::GetInstance().GetRecords().size(), 5u);
+}
+
+TEST_F(SymbolTest, StrutPaddingAndStyles) {
+    EXPECT_EQ(MathML(*Add<CMlSymbol>(57, 5), 0, Entity(2)).first,
+              "<math><mpadded width=\"2 width\"><mo>&alpha;</mo></mpadded></math>");
+    EXPECT_EQ(MathML(*Add<CMlSymbol>(57, 2), 0, Entity(2)).first, "<math><mo>&alpha;</mo></math>");
+
+    auto* bold = Add<CMlSymbol>(57, 0);
+    bold->Style.Set = 1;
+    bold->Style.StyleFlags = 2;
+    EXPECT_EQ(MathML(*bold, 1, Entity(2)).first, "<math><ci><mi mathvariant=\"bold\">&alpha;</mi></ci></math>");
+    EXPECT_EQ(MathML(*bold, 0, Entity(2)).first, "<math><mo mathvariant=\"bold\">&alpha;</mo></math>");
+    MlLatexOptions latex;
+    EXPECT_EQ(bold->GenerateLatex(latex), "\\mathbf{\\alpha}");
+}
+
+TEST_F(SymbolTest, QxfOfASymbolTheTargetLacks) {
+    CMlPreference settings;
+    MlContext().CurrentPreference = &settings;
+    MlContext().MaxSymbolId = 672;
+    auto* newer = Add<CMlSymbol>(700, 0);
+    EXPECT_EQ(newer->GenerateQxf({}), "\\C[,,,,,,,,128,](?)");
+    ASSERT_EQ(settings.Colors.size(), 1u);
+    EXPECT_EQ(settings.Colors[0].Id, 128);
+    EXPECT_EQ(settings.Colors[0].Name, "Color 128");
+    EXPECT_EQ(settings.Colors[0].Red, 1.0);
+    EXPECT_EQ(settings.Colors[0].Green, 0.0);
+    EXPECT_EQ(settings.Colors[0].Blue, 0.0);
+    // A second unknown symbol reuses the colour.
+    EXPECT_EQ(Add<CMlSymbol>(701, 0)->GenerateQxf({}), "\\C[,,,,,,,,128,](?)");
+    EXPECT_EQ(settings.Colors.size(), 1u);
+    EXPECT_EQ(Add<CMlSymbol>(672, 0)->GenerateQxf({}), "\\S(672)");
+    MlContext().CurrentPreference = nullptr;
+}
+
+TEST_F(SymbolTest, UnicodeCharacters) {
+    auto* euro = Add<CMlUnicode>(uint16_t{8364}, 0);
+    EXPECT_EQ(euro->Kind, MlKindOther);
+    EXPECT_EQ(MathML(*euro, 0, Entity(2)).first, "<math><mo>&euro;</mo></math>");
+    EXPECT_EQ(MathML(*euro, 0, Entity(0)).first, "<math><mo>&amp;#x20ac;</mo></math>");
+    EXPECT_EQ(euro->GenerateQxf({}), "\\u(8364)");
+
+    MlLatexOptions ams;
+    ams.Flavour = 1;
+    ams.Packages = MlLatexPackageTextcomp;
+    EXPECT_EQ(euro->GenerateLatex(ams), "\\text{\\texteuro}");
+    EXPECT_EQ(Warnings(), "");
+
+    MlLatexOptions plain;
+    plain.Packages = MlLatexPackageTextcomp;
+    EXPECT_EQ(euro->GenerateLatex(plain), "");
+    EXPECT_EQ(Warnings(), "The Unicode was not converted : 8364  Please use AMS-Latex,textcomp.\n");
+
+    CMlWarning::GetInstance().Clear();
+    EXPECT_EQ(euro->GenerateAsciiMath({}), "");
+    EXPECT_EQ(Warnings(), "The Unicode was not converted : 8364\n");
+
+    auto* dots = Add<CMlUnicode>(uint16_t{8230}, 0);
+    EXPECT_EQ(dots->GenerateLatex(ams), "\\ldots");
+    EXPECT_EQ(dots->GenerateAsciiMath({}), "ldots");
+    EXPECT_EQ(dots->GenerateWolframAlpha({}), "ldots");
+    EXPECT_EQ(dots->GenerateMathSpeech({}), "ldots");
+
+    CMlWarning::GetInstance().Clear();
+    auto* letter = Add<CMlUnicode>(uint16_t{65}, 6);
+    EXPECT_EQ(MathML(*letter, 0, Entity(2, 1)).first,
+              "<math><!--The Unicode is not supported. Converted to '?' : 65-->"
+              "<mpadded lspace=\"1 width\"><mo>&amp;#x003F;</mo></mpadded></math>");
+    EXPECT_EQ(Warnings(), "The Unicode is not supported. Converted to '?' : 65\n");
+    EXPECT_EQ(letter->GenerateQxf({}), "\\u(65)");
+}
+
+}  // namespace
