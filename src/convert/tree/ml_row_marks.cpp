@@ -18,20 +18,7 @@ std::string CMlAlign::GenerateLatex(const MlLatexOptions& options) {
 
 bool CMlComment::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t /*contentMarkup*/,
                                 uint8_t /*groupInRow*/, const MlMathMLOptions& /*options*/) {
-    // "--" may not stand inside an XML comment, nor "-" at its end: such a text would make the whole document
-    // unwritable.
-    std::string text;
-    text.reserve(Text.size() + 2);
-    for (const char c : Text) {
-        if (c == '-' && !text.empty() && text.back() == '-') {
-            text += ' ';
-        }
-        text += c;
-    }
-    if (!text.empty() && text.back() == '-') {
-        text += ' ';
-    }
-    parent.AppendChild(document.CreateComment(text));
+    parent.AppendChild(document.CreateComment(Text));
     return true;
 }
 
