@@ -1,0 +1,128 @@
+#include "model/ceq.h"
+
+#include <cstring>
+#include <new>
+
+#include "model/info.h"
+
+namespace {
+
+// Program-wide serial counter; every Reset takes the next number.
+uint32_t g_nextSerial = 0;
+
+const char* const kSizeNames[ceq::kSizeCount] = {
+    "Full size",   "Subscript size", "Sub-subscript size", "Symbol size",         "Sub-symbol size",
+    "User 1 size", "User 2 size",    "User 3 size",        "Integral Symbol", "Integral Sub-Symbol",
+    "Subsub-Subscript",
+};
+
+// Styles 0-10; 11-32 repeat these eleven roles.
+const char* const kStyleRoleNames[11] = {
+    "Math Default", "Function", "Variable", "L.C. Greek", "U.C. Greek", "Vector",
+    "Number",       "Text",     "User 1",   "User 2",     "Operator",
+};
+
+const char* const kFixedFaceStyleNames[5] = {
+    "Blackboard Bold", "Calligraphic", "Fraktur", "Sans Serif", "Monospace",
+};
+
+}  // namespace
+
+ceq::ceq(uint32_t k, uint32_t sub, uint32_t p) {
+    Reset();
+    kind = k;
+    subtype = sub;
+    param = p;
+}
+
+ceq::~ceq() {
+    delete info;
+}
+
+bool ceq::IsKindOf(const char* name) const {
+    if (name != nullptr && std::strcmp(name, "ceq") == 0) {
+        return true;
+    }
+    return myhash::IsKindOf(name);
+}
+
+bool ceq::IsEqual(const myobj* other) const {
+    return other != nullptr && other->IsKindOf("ceq");
+}
+
+uint32_t ceq::Hash() {
+    return serial;
+}
+
+ceq* ceq::Create(uint32_t k, uint32_t sub, uint32_t p) {
+    return new (std::nothrow) ceq(k, sub, p);
+}
+
+void ceq::Reset() {
+    value = 0.0f;
+    kind = 0;
+    subtype = 0;
+    style = 0;
+    size = 0;
+    spacingClass = 0;
+    color = 0;
+    param = 0;
+    background = 0;
+    info = nullptr;
+    baseline = 0;
+    flags = kFlagsNew;
+    visited = 0;
+    next = nullptr;
+    previous = nullptr;
+    parent = nullptr;
+    firstChild = nullptr;
+    nextAccent = nullptr;
+    serial = g_nextSerial++;
+}
+
+void ceq::ResetForSize(uint32_t sizeIndex) {
+    value = 0.0f;
+    size = sizeIndex;
+    spacingClass = 0;
+    const bool keepStyle = (style & kStyleKeepsOnResize) != 0;
+    if (!keepStyle) {
+        style = 0;
+        glyph.face.Empty();
+        glyph.style = 0;
+    }
+    flags = (flags & ~kMaskResetForSize) | kFlagsNew;
+    if (keepStyle) {
+        flags |= kFlagOwnStyle;
+    }
+}
+
+uint32_t ceq::PeekNextSerial() {
+    return g_nextSerial;
+}
+
+const char* ceq::SizeName(uint32_t index) {
+    return index < kSizeCount ? kSizeNames[index] : nullptr;
+}
+
+const char* ceq::StyleName(uint32_t index) {
+    if (index < 33) {
+        return kStyleRoleNames[index % 11];
+    }
+    if (index < kStyleCount) {
+        return kFixedFaceStyleNames[index - 33];
+    }
+    return nullptr;
+}
+
+// ---- ceq_nudge ----
+
+bool ceq_nudge::IsEqual(const myobj* other) const {
+    if (other == nullptr) {
+        return false;
+    }
+    return other->IsEqual(node);
+}
+
+uint32_t ceq_nudge::Hash() {
+    return node != nullptr ? node->serial : 0;
+}

@@ -1,0 +1,200 @@
+// The equation node: every part of an equation, from the outermost box down to one character, accent or space,
+// is a `ceq`. A node holds data only; what it looks like and how it is laid out, drawn and written is decided by
+// the handler of its kind (model/element.h). Kind-specific data hangs on the node as an info record
+// (model/info.h). The link and search operations of the tree are static members (model/tree.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/font/mychar.h"
+#include "foundation/geometry.h"
+#include "foundation/mystring.h"
+
+class ceq_info;
+
+class ceq : public myhash {
+public:
+    // Node kinds.
+    static constexpr uint32_t kBox = 1;            // a row of nodes, a template slot or the whole equation
+    static constexpr uint32_t kMultiBox = 2;       // multi-line box
+    static constexpr uint32_t kRowBox = 3;         // one column of a matrix (its cells top to bottom)
+    static constexpr uint32_t kTemplate = 4;       // subtype = template number 0-63
+    static constexpr uint32_t kChar = 5;           // subtype 0-3 = character form
+    static constexpr uint32_t kAccent = 6;         // subtype = accent position 0-4
+    static constexpr uint32_t kStretchy = 7;       // subtype = stretchy number
+    static constexpr uint32_t kLargeOp = 8;
+    static constexpr uint32_t kWideSymbol = 9;
+    static constexpr uint32_t kIntegral = 10;
+    static constexpr uint32_t kStrut = 11;
+    static constexpr uint32_t kVPhantom = 12;
+    static constexpr uint32_t kHPhantom = 13;
+    static constexpr uint32_t kAlignMark = 14;
+    static constexpr uint32_t kTab = 15;
+    static constexpr uint32_t kSpace = 16;         // subtype = space kind 0-39
+    static constexpr uint32_t kFill = 17;
+    static constexpr uint32_t kAscentStrut = 18;
+    static constexpr uint32_t kDescentStrut = 19;
+    static constexpr uint32_t kHeightStrut = 20;
+    static constexpr uint32_t kLineSpace = 21;     // the value field holds the spacing
+
+    static constexpr uint32_t kMatrixTemplate = 47;
+
+    // Flag word.
+    static constexpr uint32_t kFlagReaderMark = 0x1;          // TeX-dialect reader's mark; the model ignores it
+    static constexpr uint32_t kFlagOwnSize = 0x2;
+    static constexpr uint32_t kFlagOwnStyle = 0x4;
+    static constexpr uint32_t kFlagOwnSpacingClass = 0x8;
+    static constexpr uint32_t kFlagOwnFace = 0x10;
+    static constexpr uint32_t kFlagOwnPointSize = 0x20;
+    static constexpr uint32_t kFlagOwnStyleBits = 0x40;
+    static constexpr uint32_t kFlagOwnColor = 0x800;
+    static constexpr uint32_t kFlagLayoutRequested = 0x1000;
+    static constexpr uint32_t kFlagLaidOut = 0x2000;
+    static constexpr uint32_t kFlagRelayoutPending = 0x4000;
+    static constexpr uint32_t kFlagPaintValid = 0x8000;
+    static constexpr uint32_t kFlagExplicitOther = 0x10000;
+    static constexpr uint32_t kFlagBoxAlignLow = 0x40000;
+    static constexpr uint32_t kFlagBoxAlignHigh = 0x80000;
+    static constexpr uint32_t kFlagRuleUnderLine = 0x100000;
+    static constexpr uint32_t kFlagRuleUnderBlock = 0x200000;
+    static constexpr uint32_t kFlagBackground = 0x400000;
+
+    static constexpr uint32_t kFlagsNew = 0x5000;              // layout requested, relayout pending
+    static constexpr uint32_t kMaskExplicitAttrib = 0x1007E;   // a node with any of these keeps its own attributes
+    static constexpr uint32_t kMaskResetForSize = 0x1A07E;     // cleared by ResetForSize
+
+    static constexpr uint32_t kStyleKeepsOnResize = 0x20;      // a style index with this bit survives ResetForSize
+
+    static constexpr uint32_t kSizeCount = 11;
+    static constexpr uint32_t kStyleCount = 38;
+
+    // Fields, in this order.
+    uint32_t serial;        // unique per node; the hash key
+    uint32_t kind;
+    uint32_t subtype;
+    uint32_t style;         // style index 0-37
+    uint32_t size;          // size index 0-10
+    uint32_t spacingClass;  // applies when kFlagOwnSpacingClass is set
+    uint32_t color;         // colour id, 0 none
+    uint32_t background;    // background colour id, below 2 none
+    uint32_t param;         // character code, symbol id, ...
+    ceq_info* info;         // owned; null when the kind needs none
+    myrect box;             // in the parent's coordinates
+    myrect paintedBox;      // the box at the last painting
+    myrect ink;             // visible marks, relative to the node's own top-left corner
+    mypoint nudge;          // user offset in 1/32 point
+    mypoint paintedNudge;   // the nudge at the last painting
+    int32_t baseline;       // from the top of the box
+    float value;
+    uint32_t flags;
+    uint8_t visited;
+    mychar glyph;           // own face, style bits and point size; for characters the measured glyph
+    ceq* next;
+    ceq* previous;
+    ceq* parent;
+    ceq* firstChild;
+    ceq* nextAccent;        // the accent chain of a character, in attachment order
+
+    ceq(uint32_t kind, uint32_t subtype, uint32_t param);
+    ~ceq() override;
+    ceq(const ceq&) = delete;
+    ceq& operator=(const ceq&) = delete;
+
+    bool IsKindOf(const char* name) const override;
+    bool IsEqual(const myobj* other) const override;
+    uint32_t Hash() override;  // the serial number
+
+    // A new unlinked node; null when memory is short.
+    static ceq* Create(uint32_t kind, uint32_t subtype, uint32_t param);
+
+    // Back to a fresh node with a new serial; the rectangles, points and glyph keep their values and a present
+    // info record is forgotten, not deleted.
+    void Reset();
+    // Back to the defaults of a size index before a size change is passed on to the node's parts.
+    void ResetForSize(uint32_t sizeIndex);
+
+    static ceq_info* GetInfo(const ceq* node) { return node ? node->info : nullptr; }
+
+    // The serial the next Reset hands out.
+    static uint32_t PeekNextSerial();
+
+    // Names as the size and style lists show them; null outside the tables.
+    static const char* SizeName(uint32_t index);
+    static const char* StyleName(uint32_t index);
+
+    // ---- Links (a null node does nothing) ----
+    static void SetChildren(ceq* parent, ceq* list);
+    static void AppendSiblings(ceq* node, ceq* list);
+    static void InsertListAfter(ceq* node, ceq* list);
+    static void InsertListBefore(ceq* node, ceq* list);
+    static void Unlink(ceq* node);
+    static uint32_t CountSiblings(const ceq* node);
+    static ceq* FirstSibling(ceq* node);
+    static ceq* LastSibling(ceq* node);
+
+    // ---- Searches ----
+    static ceq* GetEnclosingBox(ceq* node);
+    static ceq* FindLastBox(ceq* node);
+    static ceq* FindTemplate(ceq* node);
+    static ceq* FindTemplateOfSubtypes(ceq* node, const uint32_t* numbers, uint32_t count);
+    static ceq* FindTemplateOfSubtype(ceq* node, uint32_t number);
+    static ceq* FindSiblingOfKinds(ceq* node, const uint32_t* kinds, uint32_t count);
+
+    // ---- Wrapping ----
+    static ceq* CreateMultiBoxFor(ceq* box, uint32_t first, uint32_t second);
+    static ceq* CreateMultiBox(ceq* box);
+    static void MergeBoxInto(ceq* target, ceq* source);
+    static ceq* Unwrap(ceq* node);
+
+    // ---- Accents ----
+    static void AttachAccentAt0(ceq* character, ceq* accent);
+    static void AttachAccentAt1(ceq* character, ceq* accent);
+    static void AttachAccentAt2(ceq* character, ceq* accent);
+    static void AttachAccentAt3(ceq* character, ceq* accent);
+    static void AttachAccentAt4(ceq* character, ceq* accent);
+    static ceq* PopLastAccent(ceq* character);
+    static void DeleteAccentChain(ceq* firstAccent);
+
+    // ---- Deletion ----
+    static void DeleteTree(ceq* node);
+    static void Delete(ceq* node);
+
+private:
+    static void AttachAccentAt(ceq* character, ceq* accent, uint32_t position);
+};
+
+// The attribute overrides of one bracketed attribute block of QXF text. The mask uses the bit values of the
+// matching node flags. A new record is all zero.
+class ceq_attrib {
+public:
+    int32_t nudgeX = 0;
+    int32_t nudgeY = 0;
+    uint32_t sizeIndex = 0;
+    uint32_t styleIndex = 0;
+    uint32_t spacingClass = 0;
+    uint32_t fontIndex = 0;    // into the font list of the file being read
+    uint32_t styleBits = 0;    // 1 bold, 2 italic, 4, 8, 16 further bits
+    float pointSize = 0.0f;
+    uint32_t color = 0;
+    uint32_t background = 0;
+    uint32_t mask = 0;
+
+    ceq_attrib() = default;
+    virtual ~ceq_attrib() = default;
+};
+
+// One entry of the equation's register of nudged nodes (model/style.h). The nudge values live in the node.
+class ceq_nudge : public myhash {
+public:
+    ceq_nudge* previous = nullptr;
+    ceq_nudge* next = nullptr;
+    ceq* node = nullptr;  // not owned
+
+    ceq_nudge() = default;
+    explicit ceq_nudge(ceq* n) : node(n) {}
+    ceq_nudge(const ceq_nudge&) = delete;
+    ceq_nudge& operator=(const ceq_nudge&) = delete;
+
+    bool IsEqual(const myobj* other) const override;
+    uint32_t Hash() override;
+};

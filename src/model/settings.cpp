@@ -1,0 +1,7 @@
+#include "model/settings.h"
+
+#include "platform/profile.h"
+
+uint32_t GetWesternSetting() {
+    return static_cast<uint32_t>(ProfileGetInt("QXSetting", "Western", 1));
+}

@@ -1,0 +1,34 @@
+// Angle brackets and single, double and triple vertical bars. Node kind 7; the subtype is the stretchy number.
+#pragma once
+
+#include "model/element.h"
+
+// Stretchy number 9.
+class cvariable_langle : public ceqn_element {
+public:
+    static const cvariable_langle instance;
+};
+
+// Stretchy number 10.
+class cvariable_rangle : public ceqn_element {
+public:
+    static const cvariable_rangle instance;
+};
+
+// Stretchy number 22.
+class cvariable_vertical_line : public ceqn_element {
+public:
+    static const cvariable_vertical_line instance;
+};
+
+// Stretchy number 24.
+class cvariable_vertical_double_line : public ceqn_element {
+public:
+    static const cvariable_vertical_double_line instance;
+};
+
+// Stretchy number 57.
+class cvariable_vertical_triple_line : public ceqn_element {
+public:
+    static const cvariable_vertical_triple_line instance;
+};

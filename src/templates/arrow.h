@@ -1,0 +1,22 @@
+// Arrow templates: a stretchy arrow with text above, below or both. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 40.
+class ctempl_arrow_under_over_box : public ceqn_element {
+public:
+    static const ctempl_arrow_under_over_box instance;
+};
+
+// Template 41.
+class ctempl_arrow_under_box : public ceqn_element {
+public:
+    static const ctempl_arrow_under_box instance;
+};
+
+// Template 42.
+class ctempl_arrow_over_box : public ceqn_element {
+public:
+    static const ctempl_arrow_over_box instance;
+};

@@ -1,0 +1,40 @@
+// Box, negate, wide, equation and slot templates. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 51.
+class ctempl_equation : public ceqn_element {
+public:
+    static const ctempl_equation instance;
+};
+
+// Template 53.
+class ctempl_wide : public ceqn_element {
+public:
+    static const ctempl_wide instance;
+};
+
+// Template 56.
+class ctempl_negate : public ceqn_element {
+public:
+    static const ctempl_negate instance;
+};
+
+// Template 57.
+class ctempl_box : public ceqn_element {
+public:
+    static const ctempl_box instance;
+};
+
+// Template 58.
+class ctempl_slot_full : public ceqn_element {
+public:
+    static const ctempl_slot_full instance;
+};
+
+// Template 59.
+class ctempl_slot_symbol : public ceqn_element {
+public:
+    static const ctempl_slot_symbol instance;
+};

@@ -1,0 +1,34 @@
+// Division templates: long divisions and angle divisions. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 13.
+class ctempl_division : public ceqn_element {
+public:
+    static const ctempl_division instance;
+};
+
+// Template 14.
+class ctempl_division_quotient : public ceqn_element {
+public:
+    static const ctempl_division_quotient instance;
+};
+
+// Template 54.
+class ctempl_rdivision : public ceqn_element {
+public:
+    static const ctempl_rdivision instance;
+};
+
+// Template 55.
+class ctempl_rdivision_quotient : public ceqn_element {
+public:
+    static const ctempl_rdivision_quotient instance;
+};
+
+// Template 60.
+class ctempl_angle_division : public ceqn_element {
+public:
+    static const ctempl_angle_division instance;
+};

@@ -1,0 +1,28 @@
+// Fence templates: a fence pair, a left or right fence, or a middle bar around a slot. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 0.
+class ctempl_left_right : public ceqn_element {
+public:
+    static const ctempl_left_right instance;
+};
+
+// Template 1.
+class ctempl_left : public ceqn_element {
+public:
+    static const ctempl_left instance;
+};
+
+// Template 2.
+class ctempl_right : public ceqn_element {
+public:
+    static const ctempl_right instance;
+};
+
+// Template 5.
+class ctempl_mid : public ceqn_element {
+public:
+    static const ctempl_mid instance;
+};

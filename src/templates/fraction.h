@@ -1,0 +1,34 @@
+// Fraction templates: vertical, diagonal and slashed fractions. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 6.
+class ctempl_vertical_fraction : public ceqn_element {
+public:
+    static const ctempl_vertical_fraction instance;
+};
+
+// Template 7.
+class ctempl_script_vertical_fraction : public ceqn_element {
+public:
+    static const ctempl_script_vertical_fraction instance;
+};
+
+// Template 8.
+class ctempl_diagonal_fraction : public ceqn_element {
+public:
+    static const ctempl_diagonal_fraction instance;
+};
+
+// Template 9.
+class ctempl_script_diagonal_fraction : public ceqn_element {
+public:
+    static const ctempl_script_diagonal_fraction instance;
+};
+
+// Template 10.
+class ctempl_slash_fraction : public ceqn_element {
+public:
+    static const ctempl_slash_fraction instance;
+};

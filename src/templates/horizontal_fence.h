@@ -1,0 +1,16 @@
+// Horizontal fence templates: a brace, bracket or parenthesis above or below a slot. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 3.
+class ctempl_upper_horizontal : public ceqn_element {
+public:
+    static const ctempl_upper_horizontal instance;
+};
+
+// Template 4.
+class ctempl_lower_horizontal : public ceqn_element {
+public:
+    static const ctempl_lower_horizontal instance;
+};

@@ -1,0 +1,34 @@
+// Integral box templates: integral signs with a slot and limits. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 30.
+class ctempl_int_box : public ceqn_element {
+public:
+    static const ctempl_int_box instance;
+};
+
+// Template 31.
+class ctempl_int_sub_box : public ceqn_element {
+public:
+    static const ctempl_int_sub_box instance;
+};
+
+// Template 32.
+class ctempl_int_sub_super_box : public ceqn_element {
+public:
+    static const ctempl_int_sub_super_box instance;
+};
+
+// Template 33.
+class ctempl_int_under_box : public ceqn_element {
+public:
+    static const ctempl_int_under_box instance;
+};
+
+// Template 34.
+class ctempl_int_under_over_box : public ceqn_element {
+public:
+    static const ctempl_int_under_over_box instance;
+};

@@ -1,0 +1,40 @@
+// Large-operator templates: an operator with limits. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 24.
+class ctempl_op_sub_super : public ceqn_element {
+public:
+    static const ctempl_op_sub_super instance;
+};
+
+// Template 25.
+class ctempl_op_sub : public ceqn_element {
+public:
+    static const ctempl_op_sub instance;
+};
+
+// Template 26.
+class ctempl_op_super : public ceqn_element {
+public:
+    static const ctempl_op_super instance;
+};
+
+// Template 27.
+class ctempl_op_under_over : public ceqn_element {
+public:
+    static const ctempl_op_under_over instance;
+};
+
+// Template 28.
+class ctempl_op_under : public ceqn_element {
+public:
+    static const ctempl_op_under instance;
+};
+
+// Template 29.
+class ctempl_op_over : public ceqn_element {
+public:
+    static const ctempl_op_over instance;
+};

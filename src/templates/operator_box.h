@@ -1,0 +1,34 @@
+// Operator box templates: a large operator with a slot and limits. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 35.
+class ctempl_op_box : public ceqn_element {
+public:
+    static const ctempl_op_box instance;
+};
+
+// Template 36.
+class ctempl_op_sub_box : public ceqn_element {
+public:
+    static const ctempl_op_sub_box instance;
+};
+
+// Template 37.
+class ctempl_op_sub_super_box : public ceqn_element {
+public:
+    static const ctempl_op_sub_super_box instance;
+};
+
+// Template 38.
+class ctempl_op_under_box : public ceqn_element {
+public:
+    static const ctempl_op_under_box instance;
+};
+
+// Template 39.
+class ctempl_op_under_over_box : public ceqn_element {
+public:
+    static const ctempl_op_under_over_box instance;
+};

@@ -1,0 +1,28 @@
+// Root templates: square roots and roots with an index. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 11.
+class ctempl_sqrt : public ceqn_element {
+public:
+    static const ctempl_sqrt instance;
+};
+
+// Template 12.
+class ctempl_root_of : public ceqn_element {
+public:
+    static const ctempl_root_of instance;
+};
+
+// Template 61.
+class ctempl_rsqrt : public ceqn_element {
+public:
+    static const ctempl_rsqrt instance;
+};
+
+// Template 62.
+class ctempl_rroot_of : public ceqn_element {
+public:
+    static const ctempl_rroot_of instance;
+};

@@ -1,0 +1,40 @@
+// Script templates: sub- and superscripts on the right or the left. Node kind 4; the subtype is the template number.
+#pragma once
+
+#include "model/element.h"
+
+// Template 15.
+class ctempl_subscript_superscript : public ceqn_element {
+public:
+    static const ctempl_subscript_superscript instance;
+};
+
+// Template 16.
+class ctempl_subscript : public ceqn_element {
+public:
+    static const ctempl_subscript instance;
+};
+
+// Template 17.
+class ctempl_superscript : public ceqn_element {
+public:
+    static const ctempl_superscript instance;
+};
+
+// Template 18.
+class ctempl_lsubscript_lsuperscript : public ceqn_element {
+public:
+    static const ctempl_lsubscript_lsuperscript instance;
+};
+
+// Template 19.
+class ctempl_lsubscript : public ceqn_element {
+public:
+    static const ctempl_lsubscript instance;
+};
+
+// Template 20.
+class ctempl_lsuperscript : public ceqn_element {
+public:
+    static const ctempl_lsuperscript instance;
+};
