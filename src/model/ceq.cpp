@@ -50,7 +50,7 @@ bool ceq::IsEqual(const myobj* other) const {
     return other != nullptr && other->IsKindOf("ceq");
 }
 
-uint32_t ceq::Hash() {
+uint32_t ceq::Hash() const {
     return serial;
 }
 
@@ -123,6 +123,6 @@ bool ceq_nudge::IsEqual(const myobj* other) const {
     return other->IsEqual(node);
 }
 
-uint32_t ceq_nudge::Hash() {
+uint32_t ceq_nudge::Hash() const {
     return node != nullptr ? node->serial : 0;
 }

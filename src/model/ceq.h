@@ -7,8 +7,9 @@
 #include <cstdint>
 
 #include "foundation/font/mychar.h"
-#include "foundation/geometry.h"
-#include "foundation/mystring.h"
+#include "foundation/mypoint.h"
+#include "foundation/myrect.h"
+#include "foundation/myobj.h"
 
 class ceq_info;
 
@@ -102,7 +103,7 @@ public:
 
     bool IsKindOf(const char* name) const override;
     bool IsEqual(const myobj* other) const override;
-    uint32_t Hash() override;  // the serial number
+    uint32_t Hash() const override;  // the serial number
 
     // A new unlinked node; null when memory is short.
     static ceq* Create(uint32_t kind, uint32_t subtype, uint32_t param);
@@ -196,5 +197,5 @@ public:
     ceq_nudge& operator=(const ceq_nudge&) = delete;
 
     bool IsEqual(const myobj* other) const override;
-    uint32_t Hash() override;
+    uint32_t Hash() const override;
 };

@@ -37,7 +37,7 @@ ceqn_glyph& ceqn_glyph::operator=(const ceqn_glyph& other) {
 
 bool ceqn_glyph::GetPoint(uint32_t i, mypoint* out) const {
     mypoint* p = nullptr;
-    if (!points.GetAt(i, p) || p == nullptr) {
+    if (!points.GetAt(i, &p) || p == nullptr) {
         return false;
     }
     if (out != nullptr) {

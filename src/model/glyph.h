@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "foundation/containers.h"
-#include "foundation/geometry.h"
+#include "foundation/myclassarray.h"
+#include "foundation/mypoint.h"
 #include "foundation/mystring.h"
 
 // One entry of the function-name list: the name and its value (0 for names that take limits below them).

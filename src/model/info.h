@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "foundation/mystring.h"
+#include "foundation/myobj.h"
 #include "model/unit.h"
 
 class ceq;

@@ -3,5 +3,5 @@
 #include "platform/profile.h"
 
 uint32_t GetWesternSetting() {
-    return static_cast<uint32_t>(ProfileGetInt("QXSetting", "Western", 1));
+    return static_cast<uint32_t>(AppProfile().GetInt("QXSetting", "Western", 1));
 }

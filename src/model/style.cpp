@@ -23,7 +23,7 @@ void ceqn_nudge_list::Set(ceq* node) {
 
 void ceqn_nudge_list::Remove(ceq* node) {
     ceq_nudge* entry = nullptr;
-    if (node == nullptr || !Lookup(node, entry) || entry == nullptr) {
+    if (node == nullptr || !Lookup(node, &entry) || entry == nullptr) {
         return;
     }
     entry->previous->next = entry->next;
@@ -35,5 +35,5 @@ void ceqn_nudge_list::Remove(ceq* node) {
 
 bool ceqn_nudge_list::Contains(ceq* node) {
     ceq_nudge* entry = nullptr;
-    return node != nullptr && Lookup(node, entry);
+    return node != nullptr && Lookup(node, &entry);
 }

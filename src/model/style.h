@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "foundation/containers.h"
+#include "foundation/myclasshashtable.h"
 #include "foundation/mystring.h"
 #include "model/ceq.h"
 

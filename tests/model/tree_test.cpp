@@ -66,7 +66,7 @@ void ExpectChildren(const ceq* parent, const std::vector<const ceq*>& want) {
 }
 
 void SetWestern(int value) {
-    ASSERT_TRUE(ProfileWriteInt("QXSetting", "Western", value));
+    ASSERT_TRUE(AppProfile().WriteInt("QXSetting", "Western", value));
 }
 
 TEST(TreeLinks, InsertBeforeFirstChildMovesTheHead) {
