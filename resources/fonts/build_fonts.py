@@ -478,19 +478,19 @@ class Generator:
         return self.opened[key]
 
     # -- finding a source glyph
-    def find(self, spec, style, where):
-        """(outlines, advance, slant wanted) for a source spec in a style; bold outlines a source lacks are made."""
+    def find(self, wanted, style, where):
+        """(outlines, advance, slant wanted) for a glyph source in a style; bold outlines a source lacks are made."""
         chain = self.group["chains"][0]
-        if ":" in spec and spec.split(":", 1)[0] in self.layout.chains:
-            chain, spec = spec.split(":", 1)
+        if ":" in wanted and wanted.split(":", 1)[0] in self.layout.chains:
+            chain, wanted = wanted.split(":", 1)
         variant = None
-        if "/" in spec:
-            spec, var = spec.split("/", 1)
+        if "/" in wanted:
+            wanted, var = wanted.split("/", 1)
             variant = (var[0], int(var[1:]))
-        by_name = spec.startswith("name:")
-        key_text = spec[5:] if by_name else spec
+        by_name = wanted.startswith("name:")
+        key_text = wanted[5:] if by_name else wanted
         if not by_name and not key_text.startswith("U+"):
-            raise BuildError("%s: source %r is neither U+XXXX nor name:glyph" % (where, spec))
+            raise BuildError("%s: source %r is neither U+XXXX nor name:glyph" % (where, wanted))
         for key, bold, slant in self.layout.chains[chain][STYLE_INDEX[style]]:
             f = self.font(key)
             if by_name:
@@ -509,17 +509,17 @@ class Generator:
                 names = (g.verticalVariants if kind == "v" else g.horizontalVariants) or ""
                 names = names.split()
                 if n >= len(names):
-                    raise BuildError("%s: %s has no %s variant %d in %s" % (where, spec, kind, n, key))
+                    raise BuildError("%s: %s has no %s variant %d in %s" % (where, wanted, kind, n, key))
                 g = f[names[n]]
             g.unlinkRef()
             layer = g.foreground
-            if len(layer) == 0 and spec not in ("U+0020",):
+            if len(layer) == 0 and wanted not in ("U+0020",):
                 continue
             width = g.width
             if bold and len(layer) > 0:
                 layer, width = self.embolden(layer, width)
             return layer, width, slant
-        raise BuildError("%s: %s not found along the %s chain (style %s)" % (where, spec, chain, style))
+        raise BuildError("%s: %s not found along the %s chain (style %s)" % (where, wanted, chain, style))
 
     def embolden(self, layer, width):
         """Bold outlines for a source that has none: the glyph's strokes thickened, its advance kept."""

@@ -216,10 +216,10 @@ TEST(FontFiles, NameRecordsAgreeAndLicencesLieBeside) {
     }
 }
 
-// An extension piece's ink runs its whole length: from the face's descent to its ascent for the vertical pieces,
-// over the whole advance for the horizontal ones, so pieces set one after another join.
-TEST(FontFiles, ExtensionPiecesSpanTheirFullLength) {
-    int pieces = 0;
+// An extension segment's ink runs its whole length: from the face's descent to its ascent for the vertical segments,
+// over the whole advance for the horizontal ones, so segments set one after another join.
+TEST(FontFiles, ExtensionSegmentsSpanTheirFullLength) {
+    int segments = 0;
     for (const auto& file : Table().Files()) {
         if (file.group != "variable") {
             continue;
@@ -228,12 +228,12 @@ TEST(FontFiles, ExtensionPiecesSpanTheirFullLength) {
         ASSERT_TRUE(face) << file.path;
         const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_HHEA));
         ASSERT_NE(hhea, nullptr);
-        pieces = 0;
+        segments = 0;
         for (const auto& row : Table().symbols) {
             if (row.slot != 9 || row.name.size() < 3 || row.name.compare(row.name.size() - 2, 2, "ex") != 0) {
                 continue;
             }
-            ++pieces;
+            ++segments;
             ASSERT_EQ(FT_Load_Glyph(face.get(), GlyphOfCode(face.get(), row.code), FT_LOAD_NO_SCALE), 0);
             FT_BBox box;
             FT_Outline_Get_BBox(&face->glyph->outline, &box);
@@ -247,8 +247,8 @@ TEST(FontFiles, ExtensionPiecesSpanTheirFullLength) {
             }
         }
     }
-    // Parentheses, brackets, braces, white and open brackets, integral, and the six horizontal pieces.
-    EXPECT_EQ(pieces, 17);
+    // Parentheses, brackets, braces, white and open brackets, integral, and the six horizontal segments.
+    EXPECT_EQ(segments, 17);
 }
 
 // The text face measures the space widths: 'M', 'n' with ink, the space with an advance and no ink.
