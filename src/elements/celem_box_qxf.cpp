@@ -1,0 +1,133 @@
+// The box in QXF text: creation, "\B" [block] "{" elements "}" writing and reading.
+#include <cstdint>
+#include <new>
+
+#include "elements/celem_box.h"
+#include "foundation/myvm.h"
+#include "model/ceq.h"
+#include "model/info.h"
+#include "model/qxf_reader.h"
+#include "model/qxf_tokens.h"
+#include "model/qxf_writer.h"
+
+ceq* celem_box::Create(uint32_t subtype, uint32_t sizeIndex) {
+    ceq* node = ceq::Create(ceq::kBox, subtype, 0);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    cinfo_box* info = new (std::nothrow) cinfo_box();
+    if (info == nullptr) {
+        ceq::DeleteTree(node);
+        return nullptr;
+    }
+    info->spaceBefore = cunit(cunit::kPoint, 0.0f);
+    info->spaceAfter = cunit(cunit::kPoint, 0.0f);
+    node->size = sizeIndex;
+    node->info = info;
+    return node;
+}
+
+ceq* celem_box::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (writer == nullptr || out == nullptr) {
+        return node->next;
+    }
+    out->Append("\\B");
+    writer->WriteAttributes(out, node, ceqn_export_mgr::kBoxMask);
+    out->AppendChar('{');
+    if (node->info != nullptr && node->info->IsKindOf(cinfo_box::kClassName)) {
+        const auto* info = static_cast<const cinfo_box*>(node->info);
+        const cunit* settings[2] = {&info->spaceBefore, &info->spaceAfter};
+        for (int i = 0; i < 2; ++i) {
+            if (settings[i]->value != 0.0f) {
+                qxf::AppendFormat(*out, "\\LS(%d,%d,%g)", i + 1, static_cast<int32_t>(settings[i]->unit),
+                                  static_cast<double>(settings[i]->value));
+            }
+        }
+    }
+    writer->WriteChildren(out, node);
+    out->AppendChar('}');
+    return node->next;
+}
+
+ceq* celem_box::ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t sizeIndex) {
+    if (reader == nullptr) {
+        return nullptr;
+    }
+    ceq* node = nullptr;
+    try {
+        ceq_attrib attrib;
+        reader->SkipBlanks();
+        if (reader->PeekByte() == '[') {
+            reader->ReadAttributes(attrib, ceqn_export_mgr::kBoxMask);
+        }
+        node = Create(subtype, sizeIndex);
+        if (node == nullptr) {
+            throw kQxErrOutOfMemory;
+        }
+        node->nudge.x = attrib.nudgeX;
+        node->nudge.y = attrib.nudgeY;
+        if ((attrib.mask & ceq::kFlagOwnSize) != 0) {
+            node->size = attrib.sizeIndex;
+        }
+        if ((attrib.mask & ceq::kFlagOwnColor) != 0) {
+            node->color = attrib.color;
+        }
+        node->background = (attrib.mask & ceq::kFlagBackground) != 0 && attrib.background >= 2 ? attrib.background : 0;
+        node->flags |= attrib.mask & ceqn_export_mgr::kBoxMask;
+
+        reader->SkipBlanks();
+        if (reader->GetByte() != '{') {
+            throw kQxErrFormat;
+        }
+        qxf_lexer::BodyScope body(reader);
+        ceq* last = nullptr;
+        for (;;) {
+            reader->SkipBlanks();
+            if (reader->PeekByte() == '}') {
+                reader->GetByte();
+                return node;
+            }
+            ceq* list = reader->ReadElement(sizeIndex);
+            if (list == nullptr) {
+                continue;
+            }
+            if (list->kind == ceq::kLineSpace) {
+                // A line-spacing element sets one of the box's two settings and is not kept as a child.
+                auto* info = static_cast<cinfo_box*>(node->info);
+                const cunit value(list->spacingClass, list->value);
+                if (list->subtype == 1) {
+                    info->spaceBefore = value;
+                } else if (list->subtype == 2) {
+                    info->spaceAfter = value;
+                }
+                while (list != nullptr) {
+                    ceq* next = list->next;
+                    ceq::DeleteTree(list);
+                    list = next;
+                }
+                continue;
+            }
+            // Link the new list after the last child, walking only the new nodes.
+            ceq* head = list;
+            while (head->previous != nullptr) {
+                head = head->previous;
+            }
+            if (last == nullptr) {
+                node->firstChild = head;
+            } else {
+                last->next = head;
+                head->previous = last;
+            }
+            for (ceq* n = head; n != nullptr; n = n->next) {
+                n->parent = node;
+                last = n;
+            }
+        }
+    } catch (uint32_t code) {
+        ceq::DeleteTree(node);
+        throw (code == kQxErrFormat || code == kQxErrBadNumber) ? kQxErrFormat : code;
+    }
+}

@@ -1,0 +1,196 @@
+#include "model/qxf_tokens.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+#include <locale.h>
+
+#include "foundation/helpers.h"
+#include "foundation/mystring.h"
+#include "foundation/myvm.h"
+
+namespace qxf {
+
+bool IsBlankItem(std::string_view item) {
+    for (const char c : item) {
+        if (!IsBlankByte(static_cast<unsigned char>(c)) && c != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ValidateNumber(std::string_view item) {
+    std::string out;
+    out.reserve(item.size());
+    bool digit = false;
+    bool dot = false;
+    bool minus = false;
+    for (const char c : item) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (IsBlankByte(b)) {
+            continue;
+        }
+        if (b >= '0' && b <= '9') {
+            digit = true;
+        } else if (b == '.') {
+            if (dot) {
+                throw kQxErrBadNumber;
+            }
+            dot = true;
+        } else if (b == '-') {
+            if (minus) {
+                throw kQxErrBadNumber;
+            }
+            minus = true;
+        } else {
+            throw kQxErrBadNumber;
+        }
+        out.push_back(c);
+    }
+    if (!digit) {
+        throw kQxErrBadNumber;
+    }
+    return out;
+}
+
+int64_t ScanInteger(std::string_view text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    // Beyond this the value is far outside any field, so it saturates instead of overflowing.
+    constexpr int64_t kCap = int64_t{1} << 40;
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value < kCap) {
+            value = value * 10 + (text[i] - '0');
+        }
+    }
+    return negative ? -value : value;
+}
+
+double ScanReal(std::string_view text) {
+    // The prefix a "%f" conversion takes: [-]digits[.digits]. Validated items hold no other bytes, and a '-'
+    // after the first byte ends the number.
+    size_t end = 0;
+    if (end < text.size() && text[end] == '-') {
+        ++end;
+    }
+    bool digits = false;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+        digits = true;
+    }
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            ++end;
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0.0;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + end, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) {
+        return 0.0;
+    }
+    return value;
+}
+
+int64_t ItemToInt64(std::string_view item) { return ScanInteger(ValidateNumber(item)); }
+
+int32_t ItemToInt(std::string_view item) {
+    const int64_t v = ItemToInt64(item);
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+        throw kQxErrFormat;
+    }
+    return static_cast<int32_t>(v);
+}
+
+float ItemToFloat(std::string_view item) {
+    const std::string text = ValidateNumber(item);
+    // Read as a float directly, as a "%f" conversion into a float field does.
+    size_t end = 0;
+    if (end < text.size() && text[end] == '-') {
+        ++end;
+    }
+    bool digits = false;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+        digits = true;
+    }
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            ++end;
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0.0f;
+    }
+    float value = 0.0f;
+    const auto result = std::from_chars(text.data(), text.data() + end, value, std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large for a float: the field takes the largest finite value of the sign.
+        return text[0] == '-' ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    }
+    if (result.ec != std::errc()) {
+        return 0.0f;
+    }
+    return value;
+}
+
+void AppendEscaped(mystring& out, std::string_view text) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsSpecial(static_cast<unsigned char>(text[i]))) {
+            out.Append(text.data() + start, i - start);
+            out.AppendChar('\\');
+            start = i;
+        }
+    }
+    out.Append(text.data() + start, text.size() - start);
+}
+
+void AppendFormat(mystring& out, const char* format, ...) {
+    // Numbers are always written with the C locale's decimal point, whatever locale the user runs.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    const locale_t previous = cLocale != static_cast<locale_t>(nullptr) ? uselocale(cLocale) : static_cast<locale_t>(nullptr);
+    char buffer[4096];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (previous != static_cast<locale_t>(nullptr)) {
+        uselocale(previous);
+    }
+    if (n > 0) {
+        out.Append(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
+    }
+}
+
+void AppendLineEnd(mystring& out) { out.AppendChar('\r'); }
+
+void ReserveAhead(mystring& out, size_t more) {
+    const size_t room = static_cast<size_t>(out.GetCapacity()) - out.GetLength();
+    if (room >= more) {
+        return;
+    }
+    size_t want = out.GetLength();
+    if (want < more) {
+        want = more;
+    }
+    if (want < 256) {
+        want = 256;
+    }
+    out.Reserve(want);
+}
+
+}  // namespace qxf
