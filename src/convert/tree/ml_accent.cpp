@@ -1,0 +1,240 @@
+#include "convert/tree/ml_accent.h"
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_vocab_symbols.h"
+
+namespace {
+
+const char* const kNotConverted = "The Equation was not converted";
+const char* const kNotSupported = "The Accent is not supported. Converted to '?'";
+const char* const kSpecialUpper = "special upper accent";
+
+enum Notation { kAscii = 0, kWolfram = 1, kSpeech = 2 };
+
+// An upper mark in the three text notations: text prefixes (AsciiMath), symbols (Wolfram Alpha) and words
+// (speech). A null entry is unsupported with the row's detail; speech words marked vector use "vector" alone.
+struct UpperRow {
+    int32_t code;
+    const char* ascii;
+    const char* asciiDetail;
+    const char* wolfram;
+    const char* speech;
+    const char* speechDetail;
+};
+
+const UpperRow kUpper[] = {
+    {2, "bar", nullptr, nullptr, "bar", nullptr},
+    {3, "vec", nullptr, "\\[RightArrow]", "vector", nullptr},
+    {4, nullptr, kSpecialUpper, "\\[Tilde]", "tilde", nullptr},
+    {8, "dot", nullptr, "\\[Bullet]", "dot", nullptr},
+    {9, "ddot", nullptr, nullptr, "double dot", nullptr},
+    {10, "dddot", nullptr, nullptr, "triple dot", nullptr},
+    {11, nullptr, "check", nullptr, nullptr, "check"},
+    {12, "hat", nullptr, "\\[Wedge]", "hat", nullptr},
+    {13, nullptr, "brave", nullptr, nullptr, "brave"},
+    {14, nullptr, "acute", "'", nullptr, "acute"},
+    {16, nullptr, "grave", nullptr, nullptr, "grave"},
+    {19, nullptr, "upper hacute accent", "\"", nullptr, "upper hacute accent"},
+    {20, nullptr, "upper circle accent", "degree", "degree", nullptr},
+    {25, nullptr, "frawn", nullptr, nullptr, "frawn"},
+    {26, nullptr, kSpecialUpper, "\\[LeftRightArrow]", nullptr, kSpecialUpper},
+    {27, nullptr, kSpecialUpper, "\\[LeftArrow]", nullptr, kSpecialUpper},
+    {28, nullptr, kSpecialUpper, "\\[RightVector]", nullptr, kSpecialUpper},
+    {29, nullptr, kSpecialUpper, "\\[LeftVector]", nullptr, kSpecialUpper},
+};
+
+const UpperRow* FindUpper(int32_t code) {
+    for (const UpperRow& row : kUpper) {
+        if (row.code == code) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CMlAccent::CMlAccent(int32_t position, int32_t accentCode, int32_t templateNumber)
+    : position_(position), accentCode_(accentCode), templateNumber_(templateNumber) {
+    Kind = MlKindAccent;
+    content_ = new CMlBox();
+    AddChild(content_);
+}
+
+std::string CMlAccent::GenerateQxf(const MlConvertOptions& options) {
+    const std::string mac = GenerateQxfAttributeForMac(options);
+    const std::string attributes = GenerateQxfAttribute(options, 1, true);
+    const std::string content = content_->GenerateQxf(options);
+    const std::string command =
+        "\\A" + attributes + "(" + MlFormatInt(position_) + "," + MlFormatInt(accentCode_) + ")";
+    if (templateNumber_ > 0) {
+        return "\\T" + mac + "(" + MlFormatInt(templateNumber_) + "){" + content + command + "}";
+    }
+    // A row writes "\B{" ... "}"; the accent command takes only its inside.
+    const std::string inner = content.size() >= 4 ? content.substr(3, content.size() - 4) : std::string();
+    return command + "{" + inner + "}";
+}
+
+bool CMlAccent::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                               uint8_t, const MlMathMLOptions& options) {
+    std::string entity = MlGetAccentEntityName(accentCode_, options.Entity);
+    if (entity == "?") {
+        entity = "#x003F";
+        if (options.WarningComment == 1) {
+            AppendCodeComment(kNotSupported, accentCode_, document, parent);
+        }
+        MlReportWarning2(kNotSupported, accentCode_);
+    }
+    const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    const char* name = position_ == 2 ? "mover" : position_ == 1 ? "msup" : position_ == 0 ? "mmultiscripts" : nullptr;
+    if (name == nullptr) {
+        return true;
+    }
+    CMlXMLElement element = document.CreateElement(name);
+    target.AppendChild(element);
+    if (!content_->GenerateMathML(document, element, 0, 1, options)) {
+        return false;
+    }
+    if (position_ == 0) {
+        element.AppendChild(document.CreateElement("mprescripts"));
+        element.AppendChild(document.CreateElement("none"));
+    }
+    CMlXMLElement mark = document.CreateElement("mo");
+    mark.SetAttribute("accent", "true");
+    mark.AppendChild(document.CreateTextNode("&" + entity + ";"));
+    element.AppendChild(mark);
+    return true;
+}
+
+std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
+    const std::string c = WrapBracket(content_->GenerateLatex(options), 1);
+    std::string text;
+    std::string detail;
+    if (position_ == 2) {
+        static const struct {
+            int32_t code;
+            const char* command;
+        } kOver[] = {{2, "\\bar"},    {3, "\\vec"},   {4, "\\tilde"}, {8, "\\dot"},   {9, "\\ddot"},  {10, "\\dddot"},
+                     {11, "\\check"}, {12, "\\hat"},  {13, "\\breve"}, {14, "\\acute"}, {16, "\\grave"}};
+        for (const auto& row : kOver) {
+            if (row.code == accentCode_) {
+                text = row.command + c;
+            }
+        }
+        if (text.empty()) {
+            detail = accentCode_ == 19   ? "upper hacute accent"
+                     : accentCode_ == 20 ? "upper circle accent"
+                     : accentCode_ == 25 ? "frawn"
+                                         : kSpecialUpper;
+        }
+    } else if (position_ == 1) {
+        switch (accentCode_) {
+            case 5: text = c + "\\prime"; break;
+            case 6: text = c + "\\doubleprime"; break;
+            case 7: text = c + "\\tripleprime"; break;
+            case 21: text = "\\mathop " + c + "\\nolimits^{\\circ}"; break;
+            default: break;
+        }
+    } else if (position_ == 0 && accentCode_ == 16) {
+        detail = "left bprime accent";
+    }
+    if (!detail.empty()) {
+        if (options.WarningComment == 1) {
+            text = MakeLatexComment(kNotConverted, detail, options.NewLine);
+        }
+        MlReportWarning(kNotConverted, detail);
+    }
+    return GenerateLatexAttribute(text, options);
+}
+
+std::string CMlAccent::RightText(int32_t notation, const std::string& c, const MlMathSpeechOptions* speech,
+                                 std::string& detail) const {
+    static const char* const kPrimes[] = {"'", "''", "'''"};
+    static const char* const kPrimeWords[] = {"prime", "double prime", "triple prime"};
+    if (accentCode_ >= 5 && accentCode_ <= 7) {
+        return notation == kSpeech ? c + JoinSpeechWords(kPrimeWords[accentCode_ - 5], *speech, 1)
+                                   : c + kPrimes[accentCode_ - 5];
+    }
+    if (accentCode_ == 21) {
+        if (notation == kAscii) {
+            detail = "degree";
+            return std::string();
+        }
+        return notation == kSpeech ? c + JoinSpeechWords("degree", *speech, 1) : c + "Degree";
+    }
+    if (notation == kWolfram) {
+        detail = "script";
+    }
+    return std::string();
+}
+
+std::string CMlAccent::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string detail;
+    std::string text;
+    if (position_ == 2) {
+        const UpperRow* row = FindUpper(accentCode_);
+        if (row != nullptr && row->ascii != nullptr) {
+            text = row->ascii + WrapParenthesis(content_->GenerateAsciiMath(options));
+        } else {
+            detail = row != nullptr ? row->asciiDetail : kSpecialUpper;
+        }
+    } else if (position_ == 0 && accentCode_ == 16) {
+        detail = "left bprime accent";
+    } else if (position_ == 0 || position_ == 1) {
+        text = RightText(kAscii, content_->GenerateAsciiMath(options), nullptr, detail);
+    }
+    if (!detail.empty()) {
+        MlReportWarning(kNotConverted, detail);
+        return std::string();
+    }
+    return text;
+}
+
+std::string CMlAccent::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    std::string detail;
+    std::string text;
+    if (position_ == 2) {
+        const UpperRow* row = FindUpper(accentCode_);
+        if (row != nullptr && row->wolfram != nullptr) {
+            text = "OverScript[" + StripParentheses(content_->GenerateWolframAlpha(options)) + "," + row->wolfram +
+                   "]";
+        } else {
+            detail = kSpecialUpper;
+        }
+    } else if (position_ == 0 || position_ == 1) {
+        std::string rightDetail;
+        text = RightText(kWolfram, content_->GenerateWolframAlpha(options), nullptr, rightDetail);
+        detail = position_ == 0 ? std::string("script") : rightDetail;
+    }
+    if (!detail.empty()) {
+        MlReportWarning(kNotConverted, detail);
+        // A left mark is reported but its text is kept, as a right mark would be written.
+        return position_ == 0 ? text : std::string();
+    }
+    return text;
+}
+
+std::string CMlAccent::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string detail;
+    std::string text;
+    if (position_ == 2) {
+        const UpperRow* row = FindUpper(accentCode_);
+        if (row != nullptr && row->speech != nullptr) {
+            const std::string c = content_->GenerateMathSpeech(options);
+            text = accentCode_ == 3 ? c + JoinSpeechWords("vector", options, 1)
+                                    : c + JoinSpeechWords("over", options, 3) + JoinSpeechWords(row->speech, options, 0);
+        } else {
+            detail = row != nullptr ? row->speechDetail : kSpecialUpper;
+        }
+    } else if (position_ == 0 && accentCode_ == 16) {
+        detail = "left bprime accent";
+    } else if (position_ == 0 || position_ == 1) {
+        text = RightText(kSpeech, content_->GenerateMathSpeech(options), &options, detail);
+    }
+    if (!detail.empty()) {
+        MlReportWarning(kNotConverted, detail);
+        return std::string();
+    }
+    return text;
+}

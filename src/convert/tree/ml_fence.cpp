@@ -1,0 +1,294 @@
+#include "convert/tree/ml_fence.h"
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_vocab_symbols.h"
+
+namespace {
+
+const char* const kNotConverted = "The Equation was not converted";
+// The reference written for a delimiter or separator that has no entity: a question mark.
+const char* const kMissingEntity = "#x003F";
+
+struct DelimiterRow {
+    int32_t code;
+    const char* mathml;  // literal, or null for the entity
+    const char* latex;
+    const char* asciiMath;
+    const char* wolfram;
+    const char* speech;
+};
+
+// Codes 33 and 34 write LaTeX of their own (see GetLatexDelimiter).
+const DelimiterRow kDelimiters[] = {
+    {3, "(", "(", "(", "(", "left parenthesis"},
+    {4, ")", ")", ")", ")", "right parenthesis"},
+    {5, "[", "[", "[", "[", "left bracket"},
+    {6, "]", "]", "]", "]", "right bracket"},
+    {7, "{", "\\{", "{", "{", "left brace"},
+    {8, "}", "\\}", "}", "}", "right brace"},
+    {9, nullptr, "\\langle", "langle", "\\[LeftAngleBracket]", "left anglebracket"},
+    {10, nullptr, "\\rangle", "rangle", "\\[RightAngleBracket]", "right anglebracket"},
+    {11, nullptr, "\\lfloor", "lfloor", "\\[LeftFloor]", "left bracket"},
+    {12, nullptr, "\\rfloor", "rfloor", "\\[RightFloor]", "right bracket"},
+    {13, nullptr, "\\lceil", "lceiling", "\\[LeftCeiling]", "left bracket"},
+    {14, nullptr, "\\rceil", "rceiling", "\\[RightCeiling]", "right bracket"},
+    {22, "|", "|", "|", "|", "vertical line"},
+    {24, nullptr, "\\|", "|", "\\[DoubleVerticalBar]", "double vertical line"},
+    {33, nullptr, "", "[", "\\[LeftDoubleBracket]", "left barred bracket"},
+    {34, nullptr, "", "]", "\\[RightDoubleBracket]", "right barred bracket"},
+    {39, nullptr, "[", "[", "[", "left bracket"},
+    {40, nullptr, "]", "]", "]", "right bracket"},
+    {57, "|", "\\|", "|", "", "triple vertical line"},
+    {63, nullptr, "[", "[", "[", "left bracket"},
+    {64, nullptr, "]", "]", "]", "right bracket"},
+    {65, nullptr, "[", "[", "[", "left bracket"},
+    {66, nullptr, "]", "]", "]", "right bracket"},
+    {67, nullptr, "[", "[", "[", "left bracket"},
+    {68, nullptr, "]", "]", "]", "right bracket"},
+};
+
+const DelimiterRow* FindDelimiter(int32_t code) {
+    for (const DelimiterRow& row : kDelimiters) {
+        if (row.code == code) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Delimiter texts
+
+std::string CMlFence::GetMathMLDelimiter(int32_t code, int32_t entityMode) {
+    const DelimiterRow* row = FindDelimiter(code);
+    if (row != nullptr && row->mathml != nullptr) {
+        return row->mathml;
+    }
+    std::string name = MlGetEntityNameById2(code, entityMode);
+    if (name == "?") {
+        name = kMissingEntity;
+    }
+    return "&" + name + ";";
+}
+
+bool CMlFence::IsMathMLDelimiterMissing(int32_t code, int32_t entityMode) {
+    const DelimiterRow* row = FindDelimiter(code);
+    return (row == nullptr || row->mathml == nullptr) && MlGetEntityNameById2(code, entityMode) == "?";
+}
+
+std::string CMlFence::GetLatexDelimiter(int32_t code, const MlLatexOptions& options) {
+    if (code == 33) {
+        return options.Flavour == 2 ? "[\\!\\left[" : "[\\kern-0.15em\\left[";
+    }
+    if (code == 34) {
+        return options.Flavour == 2 ? "]\\!\\right]" : "]\\kern-0.15em\\right]";
+    }
+    const DelimiterRow* row = FindDelimiter(code);
+    return row != nullptr ? row->latex : "";
+}
+
+std::string CMlFence::GetAsciiMathDelimiter(int32_t code) {
+    const DelimiterRow* row = FindDelimiter(code);
+    return row != nullptr ? row->asciiMath : "";
+}
+
+std::string CMlFence::GetWolframAlphaDelimiter(int32_t code) {
+    const DelimiterRow* row = FindDelimiter(code);
+    return row != nullptr ? row->wolfram : "";
+}
+
+std::string CMlFence::GetMathSpeechDelimiter(int32_t code) {
+    const DelimiterRow* row = FindDelimiter(code);
+    return row != nullptr ? row->speech : "";
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlFence
+
+CMlFence::CMlFence(int32_t fenceKind, int32_t openCode, int32_t closeCode)
+    : fenceKind_(fenceKind), openCode_(openCode), closeCode_(closeCode) {
+    Kind = MlKindFence;
+    content_ = new CMlBox();
+    AddChild(content_);
+}
+
+void CMlFence::SetOpenAttribute(const CMlAttribute& style) {
+    openStyleSet_ = true;
+    openStyle_ = style;
+}
+
+void CMlFence::SetCloseAttribute(const CMlAttribute& style) {
+    closeStyleSet_ = true;
+    closeStyle_ = style;
+}
+
+std::string CMlFence::GenerateQxf(const MlConvertOptions& options) {
+    if (fenceKind_ < 0 || fenceKind_ > 2) {
+        return std::string();
+    }
+    const std::string own = GenerateQxfAttribute(options, 1, true);
+    const std::string openAttr =
+        openStyleSet_ ? GenerateQxfAttributeFromStyle(options, openStyle_, 0, true) : own;
+    const std::string closeAttr =
+        closeStyleSet_ ? GenerateQxfAttributeFromStyle(options, closeStyle_, 0, true) : own;
+    std::string text = "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(fenceKind_) + ",3){" +
+                       content_->GenerateQxf(options);
+    if (HasOpen()) {
+        text += "\\V" + openAttr + "(" + MlFormatInt(openCode_) + ")";
+    }
+    if (HasClose()) {
+        text += "\\V" + closeAttr + "(" + MlFormatInt(closeCode_) + ")";
+    }
+    return text + "}";
+}
+
+bool CMlFence::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                              uint8_t, const MlMathMLOptions& options) {
+    const std::string open = HasOpen() ? GetMathMLDelimiter(openCode_, options.Entity) : std::string();
+    const std::string close = HasClose() ? GetMathMLDelimiter(closeCode_, options.Entity) : std::string();
+    if (open == "&;" || close == "&;") {
+        MlReportError(MlErrIllegalQxf, "CMlFence::GenerateMathML");
+        return false;
+    }
+    // A delimiter without an entity is written as a question mark, never as the reference "&?;", and the
+    // fence is reported as not converted.
+    if ((HasOpen() && IsMathMLDelimiterMissing(openCode_, options.Entity)) ||
+        (HasClose() && IsMathMLDelimiterMissing(closeCode_, options.Entity))) {
+        MlReportWarning(kNotConverted, "fence");
+    }
+    const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    CMlXMLElement fenced = document.CreateElement("mfenced");
+    target.AppendChild(fenced);
+    fenced.SetAttribute("open", open);
+    fenced.SetAttribute("close", close);
+    return CMlTemplate::GenerateMathML(document, fenced, 0, 1, options);
+}
+
+std::string CMlFence::GenerateLatex(const MlLatexOptions& options) {
+    const std::string open = HasOpen() ? GetLatexDelimiter(openCode_, options) : std::string(".");
+    const std::string close = HasClose() ? GetLatexDelimiter(closeCode_, options) : std::string(".");
+    if (open.empty() || close.empty()) {
+        std::string text;
+        if (options.WarningComment == 1) {
+            text = MakeLatexComment(kNotConverted, "fence", options.NewLine);
+        }
+        MlReportWarning(kNotConverted, "fence");
+        return text;
+    }
+    return GenerateLatexAttribute(
+        "\\left" + open + WrapBracket(content_->GenerateLatex(options), 1) + "\\right" + close, options);
+}
+
+std::string CMlFence::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    const std::string open = HasOpen() ? GetAsciiMathDelimiter(openCode_) : std::string("{:");
+    const std::string close = HasClose() ? GetAsciiMathDelimiter(closeCode_) : std::string(":}");
+    if (open.empty() || close.empty()) {
+        MlReportWarning(kNotConverted, "fence");
+        return std::string();
+    }
+    return open + content_->GenerateAsciiMath(options) + close;
+}
+
+std::string CMlFence::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    static const struct {
+        int32_t open, close;
+        const char* function;
+    } kFunctions[] = {{11, 12, "Floor["}, {13, 14, "Ceiling["}, {9, 10, "AngleBracket["}, {24, 24, "DoubleBracketingBar["}};
+    for (const auto& f : kFunctions) {
+        if (openCode_ == f.open && closeCode_ == f.close) {
+            return f.function + content_->GenerateWolframAlpha(options) + "]";
+        }
+    }
+    const std::string open = HasOpen() ? GetWolframAlphaDelimiter(openCode_) : std::string(" ");
+    const std::string close = HasClose() ? GetWolframAlphaDelimiter(closeCode_) : std::string(" ");
+    if (open.empty() || close.empty()) {
+        MlReportWarning(kNotConverted, "fence");
+        return std::string();
+    }
+    return open + content_->GenerateWolframAlpha(options) + close;
+}
+
+std::string CMlFence::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string openPart;
+    if (HasOpen()) {
+        const std::string word = GetMathSpeechDelimiter(openCode_);
+        if (word.empty()) {
+            MlReportWarning(kNotConverted, "fence");
+            return std::string();
+        }
+        openPart = JoinSpeechWords(word, options, 2);
+    }
+    std::string closePart;
+    if (HasClose()) {
+        const std::string word = GetMathSpeechDelimiter(closeCode_);
+        if (word.empty()) {
+            MlReportWarning(kNotConverted, "fence");
+            return std::string();
+        }
+        closePart = JoinSpeechWords(word, options, 1);
+    }
+    return JoinSpeechWords("open", options, 2) + openPart + content_->GenerateMathSpeech(options) + closePart +
+           (options.AllEndClause == 1 ? JoinSpeechWords("close", options, 1) : std::string(","));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlMid
+
+CMlMid::CMlMid(int32_t middleCode) : middleCode_(middleCode) {
+    left_ = new CMlBox();
+    AddChild(left_);
+    right_ = new CMlBox();
+    AddChild(right_);
+}
+
+std::string CMlMid::GenerateQxf(const MlConvertOptions& options) {
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(5){" + left_->GenerateQxf(options) +
+           right_->GenerateQxf(options) + "\\V" + GenerateQxfAttribute(options, 1, true) + "(" +
+           MlFormatInt(middleCode_) + ")}";
+}
+
+bool CMlMid::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup, uint8_t,
+                            const MlMathMLOptions& options) {
+    std::string name = MlGetEntityNameById2(middleCode_, options.Entity);
+    if (name == "?") {
+        // Written as a question mark so that the document stays well-formed; the separator is lost.
+        name = kMissingEntity;
+        MlReportWarning(kNotConverted, "mid");
+    }
+    const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    CMlXMLElement fenced = document.CreateElement("mfenced");
+    target.AppendChild(fenced);
+    fenced.SetAttribute("open", "");
+    fenced.SetAttribute("close", "");
+    fenced.SetAttribute("separators", "&" + name + ";");
+    return left_->GenerateMathML(document, fenced, 0, 1, options) &&
+           right_->GenerateMathML(document, fenced, 0, 1, options);
+}
+
+std::string CMlMid::GenerateLatex(const MlLatexOptions& options) {
+    const char* middle = middleCode_ == 22 ? "\\vert" : middleCode_ == 24 ? "\\Vert" : "";
+    return GenerateLatexAttribute(WrapBracket(left_->GenerateLatex(options), 1) + middle +
+                                      WrapBracket(right_->GenerateLatex(options), 1),
+                                  options);
+}
+
+std::string CMlMid::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    if (middleCode_ == 24) {
+        MlReportWarning(kNotConverted, "mid");
+        return std::string();
+    }
+    return left_->GenerateAsciiMath(options) + (middleCode_ == 22 ? "|" : "") + right_->GenerateAsciiMath(options);
+}
+
+std::string CMlMid::GenerateWolframAlpha(const MlAsciiMathOptions&) {
+    MlReportWarning(kNotConverted, "mid");
+    return std::string();
+}
+
+std::string CMlMid::GenerateMathSpeech(const MlMathSpeechOptions&) {
+    MlReportWarning(kNotConverted, "mid");
+    return std::string();
+}

@@ -1,0 +1,297 @@
+#include "convert/tree/ml_fraction.h"
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+
+namespace {
+
+const char* const kNotConverted = "The Equation was not converted";
+
+bool HasOneBox(int32_t variant) { return variant == 13 || variant == 54 || variant == 60; }
+
+}  // namespace
+
+CMlFraction::CMlFraction(int32_t variant, int32_t barCode) : variant_(variant), barCode_(barCode) {
+    Kind = MlKindFraction;
+    first_ = new CMlBox();
+    AddChild(first_);
+    if (!HasOneBox(variant)) {
+        second_ = new CMlBox();
+        AddChild(second_);
+    }
+}
+
+int32_t CMlFraction::GetBarCode() const {
+    if (barCode_ != -1) {
+        return barCode_;
+    }
+    switch (variant_) {
+        case 6:
+        case 7:
+            return 23;
+        case 8:
+        case 9:
+        case 10:
+            return 21;
+        case 13:
+        case 14:
+            return 32;
+        case 54:
+        case 55:
+            return 35;
+        case 60:
+            return 55;
+        default:
+            return -1;
+    }
+}
+
+void CMlFraction::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                                  double& scriptScriptSize, const std::string& scriptScriptUnit) {
+    if (variant_ != 7 && variant_ != 9) {
+        CMlTemplate::ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+        return;
+    }
+    ++level;
+    first_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    if (second_ != nullptr) {
+        second_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    }
+    --level;
+}
+
+std::string CMlFraction::GenerateQxf(const MlConvertOptions& options) {
+    const std::string mac = GenerateQxfAttributeForMac(options);
+    const std::string f = first_->GenerateQxf(options);
+    const std::string s = second_ != nullptr ? second_->GenerateQxf(options) : std::string();
+    std::string body;
+    if (variant_ == 8 || variant_ == 9 || variant_ == 10) {
+        body = f + s;
+    } else if (variant_ == 52) {
+        body = options.Platform == 1 && options.TargetVersion >= 554 ? s + f : f + s;
+    } else {
+        body = s + f;
+    }
+    const std::string tail = variant_ == 52 ? std::string("}")
+                                            : "\\V" + GenerateQxfAttribute(options, 1, true) + "(" +
+                                                  MlFormatInt(GetBarCode()) + ")}";
+    return "\\T" + mac + "(" + MlFormatInt(variant_) + "){" + body + tail;
+}
+
+bool CMlFraction::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                 uint8_t, const MlMathMLOptions& options) {
+    static const int32_t kKnown[] = {6, 7, 8, 9, 10, 13, 14, 52, 54, 55, 60};
+    bool known = false;
+    for (int32_t v : kKnown) {
+        known = known || v == variant_;
+    }
+    if (!known) {
+        return true;
+    }
+    auto box = [&](CMlBox* b, const CMlXMLElement& into, uint8_t row = 1) {
+        return b == nullptr || b->GenerateMathML(document, into, 0, row, options);
+    };
+    auto make = [&](const CMlXMLNode& into, const char* name) {
+        CMlXMLElement e = document.CreateElement(name);
+        into.AppendChild(e);
+        return e;
+    };
+    // The row ")" or "/" and the box under a bottom rule: the reversed and angle divisions.
+    auto bottomEnclosure = [&](const CMlXMLElement& into, const char* mark, uint8_t row) {
+        CMlXMLElement enclose = make(into, "menclose");
+        enclose.SetAttribute("notation", "bottom");
+        CMlXMLElement mrow = make(enclose, "mrow");
+        CMlXMLElement mi = make(mrow, "mi");
+        mi.AppendChild(document.CreateTextNode(mark));
+        return box(first_, mrow, row);
+    };
+    const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    switch (variant_) {
+        case 6:
+        case 7:
+            if (variant_ == 6 && (GetBarCode() == 25 || GetBarCode() == 58)) {
+                CMlXMLElement under = make(target, "munderover");
+                CMlXMLElement mi = make(under, "mi");
+                if (GetBarCode() == 25) {
+                    mi.AppendChild(document.CreateTextNode("="));
+                } else {
+                    AppendTextNode("#x2261", document, mi);
+                }
+                return box(second_, under) && box(first_, under);
+            } else {
+                CMlXMLElement frac = make(target, "mfrac");
+                return box(first_, frac) && box(second_, frac);
+            }
+        case 8:
+        case 9:
+        case 10:
+        case 52: {
+            CMlXMLElement frac = make(target, "mfrac");
+            if (variant_ == 52) {
+                frac.SetAttribute("linethickness", "0");
+            } else {
+                frac.SetAttribute("bevelled", "true");
+            }
+            return box(first_, frac) && box(second_, frac);
+        }
+        case 13: {
+            CMlXMLElement enclose = make(target, "menclose");
+            enclose.SetAttribute("notation", "longdiv");
+            return box(first_, enclose);
+        }
+        case 54:
+            return bottomEnclosure(target, ")", 1);
+        case 60:
+            return bottomEnclosure(target, "/", 1);
+        default: {  // 14 and 55: a two-row table
+            CMlXMLElement table = make(target, "mtable");
+            table.SetAttribute("columnspacing", "0pt");
+            table.SetAttribute("rowspacing", "0pt");
+            auto cell = [&]() {
+                CMlXMLElement td = make(make(table, "mtr"), "mtd");
+                td.SetAttribute("columnalign", "right");
+                return td;
+            };
+            if (variant_ == 14) {
+                if (!box(first_, cell())) {
+                    return false;
+                }
+                CMlXMLElement enclose = make(cell(), "menclose");
+                enclose.SetAttribute("notation", "longdiv");
+                return box(second_, enclose);
+            }
+            if (!bottomEnclosure(cell(), ")", 0)) {
+                return false;
+            }
+            return box(second_, cell());
+        }
+    }
+}
+
+void CMlFraction::ApplySmallSize(const MlLatexOptions& options) {
+    const bool smallByCommand = variant_ == 7 && (options.Packages & MlLatexPackageAms) != 0;
+    if ((variant_ != 7 && variant_ != 9) || smallByCommand) {
+        return;
+    }
+    const CMlAttribute inherited = GetInheritedAttribute();
+    // The helper leaves an unset inherited size unset, so such a fraction keeps the size it has.
+    const CMlAttribute scaled = GetScaledInheritedAttribute(0.7);
+    if (variant_ == 7 && Style.Set != 0) {
+        if (Style.Size == inherited.Size) {
+            Style.Size = scaled.Size;
+        }
+        return;
+    }
+    Style = scaled;
+}
+
+std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
+    const std::string a = WrapBracket(first_->GenerateLatex(options), 1);
+    const std::string b = second_ != nullptr ? WrapBracket(second_->GenerateLatex(options), 1) : std::string();
+    const bool plain = options.Flavour == 0 || options.Flavour == 1;
+    std::string text;
+    switch (variant_) {
+        case 6:
+            text = "\\frac" + a + b;
+            break;
+        case 7:
+            text = ((options.Packages & MlLatexPackageAms) != 0 ? "\\tfrac" : "\\frac") + a + b;
+            break;
+        case 8:
+        case 9:
+            text = plain ? "\\raise0.7ex\\hbox{$" + a + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + b +
+                               "$}"
+                         : "{}^" + a + "\\!\\!\\diagup\\!\\!{}_" + b + "\\;";
+            break;
+        case 10:
+            text = a + (plain ? "\\slash" : "\\diagup") + b;
+            break;
+        case 13:
+            text = plain ? "{{\\hfill\\,\\,\\,}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + a + "}}}"
+                         : "\\overline{\\left)" + a + "\\right.}";
+            break;
+        case 14:
+            text = plain ? "{{\\hfill\\,\\,\\, " + a + "}\\atop{\\left){}\\right.\\!\\!\\!\\overline{\\,\\,\\," + b +
+                               "}}}"
+                         : "\\begin{array}{c}" + a + "\\\\" + "{\\overline{\\left)" + b + "\\right.}}" +
+                               "\\end{array}";
+            break;
+        case 52:
+            text = plain ? "{" + a + "\\atop" + b + "}" : "\\begin{array}{c}" + a + "\\\\" + b + "\\end{array}";
+            break;
+        case 54:
+            text = plain ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}\\atop{\\hfill\\,\\,\\,}}"
+                         : "\\underline{\\left)" + a + "\\right.}";
+            break;
+        case 55:
+            text = plain ? "{{\\left){}\\right.\\!\\!\\!\\underline{\\,\\,\\," + a + "}}\\atop{\\hfill\\,\\,\\, " + b +
+                               "}}"
+                         : "\\begin{array}{c}{\\underline{\\left)" + a + "\\right.}}\\\\" + b + "\\end{array}";
+            break;
+        default:
+            MlReportError(MlErrLogic, "CMlFraction::GenerateLatex");
+            return std::string();
+    }
+    ApplySmallSize(options);
+    return GenerateLatexAttribute(text, options);
+}
+
+std::string CMlFraction::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    const bool slanted = variant_ == 8 || variant_ == 9 || variant_ == 10;
+    if (variant_ != 6 && variant_ != 7 && !slanted) {
+        MlReportWarning(kNotConverted, "fraction");
+        return std::string();
+    }
+    std::string f = first_->GenerateAsciiMath(options);
+    std::string s = second_ != nullptr ? second_->GenerateAsciiMath(options) : std::string();
+    if (!slanted) {
+        return WrapParenthesis(f) + "/" + WrapParenthesis(s);
+    }
+    return f + "//" + s;
+}
+
+std::string CMlFraction::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    if (variant_ < 6 || variant_ > 10) {
+        MlReportWarning(kNotConverted, "fraction");
+        return std::string();
+    }
+    std::string f = first_->GenerateWolframAlpha(options);
+    std::string s = second_ != nullptr ? second_->GenerateWolframAlpha(options) : std::string();
+    if (variant_ != 8 && variant_ != 9 && variant_ != 10) {
+        f = WrapParenthesis(f);
+        s = WrapParenthesis(s);
+    }
+    std::string result = f + "/" + s;
+    if (result == "( d )/( dx )") {
+        result = "d/dx";
+    } else if (result == "( \\[PartialD] )/( \\[PartialD]  x )") {
+        result = "D";
+    }
+    return result;
+}
+
+std::string CMlFraction::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    auto end = [&](const char* words) {
+        return options.AllEndClause == 1 ? JoinSpeechWords(words, options, 1) : std::string(",");
+    };
+    const std::string f = first_->GenerateMathSpeech(options);
+    const std::string s = second_ != nullptr ? second_->GenerateMathSpeech(options) : std::string();
+    switch (variant_) {
+        case 6:
+        case 7:
+            return JoinSpeechWords("fraction", options, 2) + f + JoinSpeechWords("over", options, 3) + s +
+                   end("end fraction");
+        case 8:
+        case 9:
+        case 10:
+            return f + JoinSpeechWords("slash", options, 3) + s;
+        case 13:
+            return JoinSpeechWords("vertical division", options, 2) + f + end("end vertical division");
+        case 14:
+            return JoinSpeechWords("vertical division", options, 2) + s + JoinSpeechWords("with result", options, 3) +
+                   f + end("end vertical division");
+        default:
+            MlReportWarning(kNotConverted, "fraction");
+            return std::string();
+    }
+}

@@ -1,0 +1,42 @@
+// The fraction element: stacked, small, diagonal and slash fractions, the long divisions, the stacked build
+// relation and the angle division, each holding one or two rows and its QXF template number.
+#pragma once
+
+#include "convert/tree/ml_row_box.h"
+
+class CMlFraction : public CMlTemplate {
+public:
+    // Creates the first row and, unless the variant is 13, 54 or 60, the second row.
+    CMlFraction(int32_t variant, int32_t barCode);
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    // The small forms (7 and 9) put both rows one script level deeper.
+    void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
+                         const std::string& scriptScriptUnit) override;
+    // The small forms without a text-style command of their own (7 without AMS-LaTeX, 9) scale the element's
+    // style record to 0.7 of the inherited size and keep it so.
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+
+    CMlBox* GetNumerator() const { return first_; }
+    // Null for the one-row variants.
+    CMlBox* GetDenominator() const { return second_; }
+    // Replaces the variant; the rows stay as built.
+    void SetKind(int32_t variant) { variant_ = variant; }
+    int32_t GetVariant() const { return variant_; }
+    // The stored bar code, or the variant's default rule or division sign when none is stored (-1 for the
+    // build relation and unknown variants).
+    int32_t GetBarCode() const;
+
+private:
+    void ApplySmallSize(const MlLatexOptions& options);
+
+    int32_t variant_;
+    int32_t barCode_;
+    CMlBox* first_ = nullptr;
+    CMlBox* second_ = nullptr;
+};

@@ -1,0 +1,354 @@
+#include "convert/tree/ml_integral.h"
+
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_preference.h"
+#include "convert/tree/ml_vocab_symbols.h"
+
+namespace {
+
+const char* const kNotConverted = "The Equation was not converted";
+const char* const kBetterOutput = "For better output";
+const char* const kLatexLocation = "CMlIntegral::GenerateLatex";
+
+// Package sets of the LaTeX signs.
+constexpr uint32_t kMultipleIntegralPackages = MlLatexPackageAms | MlLatexPackageMathabx | MlLatexPackageTxfonts |
+                                               MlLatexPackagePxfonts | MlLatexPackageWasysym |
+                                               MlLatexPackageMnSymbol;
+constexpr uint32_t kDoubleContourPackages = MlLatexPackageMathabx | MlLatexPackageTxfonts | MlLatexPackagePxfonts |
+                                            MlLatexPackageWasysym | MlLatexPackageMnSymbol |
+                                            MlLatexPackageMathdesign;
+constexpr uint32_t kTripleContourPackages = MlLatexPackageTxfonts | MlLatexPackagePxfonts | MlLatexPackageMathdesign;
+constexpr uint32_t kArrowContourPackages = kTripleContourPackages | MlLatexPackageMnSymbol;
+
+// The circle of a contour drawn over joined signs is this much larger than the text around it.
+constexpr double kCircleScale = 1.6;
+
+}  // namespace
+
+CMlIntegral::CMlIntegral(int32_t variant, uint8_t fixedSign, int32_t signKind, int32_t count)
+    : variant_(variant), fixedSign_(fixedSign), signKind_(signKind), count_(count) {
+    integrand_ = new CMlBox();
+    AddChild(integrand_);
+    upper_ = new CMlBox();
+    AddChild(upper_);
+    lower_ = new CMlBox();
+    AddChild(lower_);
+}
+
+CMlIntegral::SignClass CMlIntegral::Classify() const {
+    if (IsFixed()) {
+        switch (signKind_) {
+            case 0: return kPlain;
+            case 1: return kContour;
+            case 2: return kClockwise;
+            case 3: return kAnticlockwise;
+            default: return kInvalid;
+        }
+    }
+    return signKind_ == 43 ? kClockwise : signKind_ == 44 ? kAnticlockwise : kInvalid;
+}
+
+void CMlIntegral::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                                  double& scriptScriptSize, const std::string& scriptScriptUnit) {
+    integrand_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    ++level;
+    upper_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    lower_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    --level;
+}
+
+bool CMlIntegral::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                 uint8_t, const MlMathMLOptions& options) {
+    uint32_t character = 0;
+    // A count outside 1 to 3 takes the single sign.
+    const int32_t joined = count_ >= 1 && count_ <= 3 ? count_ - 1 : 0;
+    switch (Classify()) {
+        case kPlain: character = 0x222B + joined; break;
+        case kContour: character = 0x222E + joined; break;
+        case kClockwise: character = 0x2232; break;
+        case kAnticlockwise: character = 0x2233; break;
+        case kInvalid:
+            MlReportError(MlErrIllegalMathML, "CMlIntegral::GenerateMathML");
+            return false;
+    }
+    const std::string entity = MlGetEntityNameByUnicode(character, options.Entity);
+    const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    CMlXMLElement row = document.CreateElement("mrow");
+    target.AppendChild(row);
+    static const char* const kElements[] = {nullptr, "msub", "msubsup", "munder", "munderover"};
+    if (variant_ >= 30 && variant_ <= 34) {
+        CMlXMLElement holder = row;
+        if (variant_ != 30) {
+            holder = document.CreateElement(kElements[variant_ - 30]);
+            row.AppendChild(holder);
+        }
+        CMlXMLElement mo = document.CreateElement("mo");
+        holder.AppendChild(mo);
+        AppendTextNode(entity, document, mo);
+        if (HasLower() && !lower_->GenerateMathML(document, holder, 0, 1, options)) {
+            return false;
+        }
+        if (HasUpper() && !upper_->GenerateMathML(document, holder, 0, 1, options)) {
+            return false;
+        }
+    }
+    return integrand_->GenerateMathML(document, row, 0, 1, options);
+}
+
+std::string CMlIntegral::GenerateQxf(const MlConvertOptions& options) {
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(variant_) + "){" +
+           integrand_->GenerateQxf(options) + (variant_ != 30 ? lower_->GenerateQxf(options) : std::string()) +
+           (HasUpper() ? upper_->GenerateQxf(options) : std::string()) + (IsFixed() ? "\\I" : "\\V") +
+           GenerateQxfAttribute(options, 1, true) + "(" + MlFormatInt(signKind_) + "," + MlFormatInt(count_) + ")}";
+}
+
+std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
+    const SignClass sign = Classify();
+    if (sign == kInvalid) {
+        MlReportError(MlErrLogic, kLatexLocation);
+        return std::string();
+    }
+    const uint32_t packages = options.Packages;
+    const bool mediaWiki = options.Flavour != 0 && options.Flavour != 1;
+    const bool ams = (packages & MlLatexPackageAms) != 0;
+    auto any = [packages](uint32_t set) { return (packages & set) != 0; };
+    // The size command of the circle drawn over joined contour signs.
+    auto circleSize = [this]() {
+        const CMlPreference& preference = MlCurrentPreference();
+        double size = GetScaledInheritedAttribute(kCircleScale).Size;
+        if (size <= 0.0) {
+            // No ancestor sets a size: the text has the base size of the conversion.
+            size = preference.GetLatexBaseSize() * kCircleScale;
+        }
+        return preference.GetLatexSizeCommand(size);
+    };
+
+    std::string text;
+    std::string label;       // set for a sign with a better-output note or one that is not converted
+    uint32_t notePackages = 0;
+    bool converted = true;
+    switch (sign) {
+        case kPlain:
+            if (count_ == 1) {
+                text = "\\int";
+            } else if (count_ == 2 || count_ == 3) {
+                if (any(kMultipleIntegralPackages)) {
+                    text = count_ == 2 ? "\\iint" : "\\iiint";
+                } else {
+                    text = count_ == 2 ? R"(\int\!\!\!\int)" : R"(\int\!\!\!\int\!\!\!\int)";
+                    label = count_ == 2 ? "double integral" : "triple integral";
+                    notePackages = kMultipleIntegralPackages;
+                }
+            }
+            break;
+        case kContour:
+            if (count_ == 1) {
+                text = "\\oint";
+            } else if (count_ == 2) {
+                if (mediaWiki) {
+                    text = R"(\int\!\!\!\!\!\int\!\!\!\!\!\!\!\!\!\!\!\;\;\bigcirc)";
+                } else if (any(kDoubleContourPackages)) {
+                    text = "\\oiint";
+                } else {
+                    text = ams ? R"(\int\!\!\!\!\!\!\int\!\!\!\!\!\!\!\mbox{)" + circleSize() +
+                                     R"(\lower0.3ex\hbox{$\circ$}}\,)"
+                               : R"(\int\!\!\!\!\!\!\int\!\!\!\!\circ\,)";
+                    label = "double contour integral";
+                    notePackages = kDoubleContourPackages;
+                }
+            } else if (count_ == 3) {
+                if (mediaWiki) {
+                    text = R"(\int\!\!\!\!\!\int\!\!\!\!\!\int\!\!\!\!\!\!\!\!\!\!\!\!\;\;\bigcirc)";
+                } else if (any(kTripleContourPackages)) {
+                    text = "\\oiiint";
+                } else {
+                    text = ams ? R"(\int\!\!\!\!\!\!\!\;\int\!\!\!\!\!\!\!\;\int\!\!\!\!\!\!\!\!\mbox{)" +
+                                     circleSize() + R"(\lower0.3ex\hbox{$\circ$}}\,)"
+                               : R"(\int\!\!\!\!\!\!\!\;\int\!\!\!\!\!\!\!\;\int\!\!\!\!\circ\,)";
+                    label = "triple contour integral";
+                    notePackages = kTripleContourPackages;
+                }
+            }
+            break;
+        case kClockwise:
+        case kAnticlockwise: {
+            const bool clockwise = sign == kClockwise;
+            if (mediaWiki) {
+                text = clockwise ? R"(\int\!\!\!\!\!\!\!\circlearrowright)" : R"(\int\!\!\!\!\!\!\!\circlearrowleft)";
+            } else if (any(kTripleContourPackages)) {
+                text = clockwise ? "\\ointclockwise" : "\\ointctrclockwise";
+            } else if (any(MlLatexPackageMnSymbol)) {
+                text = clockwise ? "\\lcircleleftint" : "\\rcirclerightint";
+            } else {
+                converted = false;
+                label = clockwise ? "right arrow integral" : "left arrow integral";
+                notePackages = kArrowContourPackages;
+            }
+            break;
+        }
+        case kInvalid:
+            break;
+    }
+
+    if (!converted) {
+        const std::string detail = label + GetLatexPackageNotice(notePackages);
+        MlReportWarning(kNotConverted, detail);
+        return options.WarningComment == 1 ? MakeLatexComment(kNotConverted, detail, options.NewLine)
+                                           : std::string();
+    }
+
+    const std::string integrand = WrapBracket(integrand_->GenerateLatex(options), 1);
+    const std::string lower = HasLower() ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();
+    const std::string upper = HasUpper() ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
+    std::string body;
+    switch (variant_) {
+        case 30: body = text + integrand; break;
+        case 31: body = "\\mathop{" + text + "}\\nolimits_" + lower + integrand; break;
+        case 32: body = "\\mathop{" + text + "}\\nolimits_" + lower + "\\nolimits^" + upper + integrand; break;
+        case 33:
+            body = mediaWiki ? "\\underset" + lower + "{" + text + "}" + integrand
+                             : "\\mathop{" + text + "}\\limits_" + lower + integrand;
+            break;
+        case 34:
+            body = mediaWiki ? "\\underset" + lower + "{\\overset" + upper + "{" + text + "}}" + integrand
+                             : "\\mathop{" + text + "}\\limits_" + lower + "\\limits^" + upper + integrand;
+            break;
+        default: break;
+    }
+    if (!label.empty()) {
+        const std::string detail = label + GetLatexPackageNotice(notePackages);
+        if (options.WarningComment == 1) {
+            body += MakeLatexComment(kBetterOutput, detail, options.NewLine);
+        }
+        MlReportWarning(kBetterOutput, detail);
+    }
+    return GenerateLatexAttribute(body, options);
+}
+
+std::string CMlIntegral::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string name;
+    const char* detail = nullptr;
+    switch (Classify()) {
+        case kPlain:
+        case kContour: {
+            const bool plain = Classify() == kPlain;
+            if (count_ == 1) {
+                name = plain ? "int" : "oint";
+            } else if (count_ == 2 || count_ == 3) {
+                detail = plain ? "integral" : "contour integral";
+            }
+            break;
+        }
+        case kClockwise: detail = "right arrow integral"; break;
+        case kAnticlockwise: detail = "left arrow integral"; break;
+        case kInvalid:
+            MlReportError(MlErrLogic, kLatexLocation);
+            return std::string();
+    }
+    if (detail != nullptr) {
+        MlReportWarning(kNotConverted, detail);
+        return std::string();
+    }
+    const std::string integrand = integrand_->GenerateAsciiMath(options);
+    switch (variant_) {
+        case 30: return name + integrand;
+        case 31:
+        case 33: return name + "_" + WrapParenthesis(lower_->GenerateAsciiMath(options)) + integrand;
+        case 32:
+        case 34:
+            return name + "_" + WrapParenthesis(lower_->GenerateAsciiMath(options)) + "^" +
+                   WrapParenthesis(upper_->GenerateAsciiMath(options)) + integrand;
+        default: return std::string();
+    }
+}
+
+std::string CMlIntegral::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    std::string name;
+    const char* detail = nullptr;
+    const SignClass sign = Classify();
+    if (sign == kInvalid) {
+        MlReportError(MlErrLogic, kLatexLocation);
+        return std::string();
+    }
+    if (sign == kPlain || sign == kContour) {
+        const bool plain = sign == kPlain;
+        if (count_ == 1) {
+            name = plain ? "int" : "\\[ContourIntegral]";
+        } else if (count_ == 2) {
+            name = plain ? "int int" : "\\[DoubleContourIntegral]";
+        } else if (count_ == 3) {
+            detail = plain ? "integral" : "contour integral";
+        }
+    } else if (IsFixed()) {
+        name = sign == kClockwise ? "\\[ClockwiseContourIntegral]" : "\\[CounterClockwiseContourIntegral]";
+    } else {
+        detail = sign == kClockwise ? "right arrow integral" : "left arrow integral";
+    }
+    if (detail != nullptr) {
+        MlReportWarning(kNotConverted, detail);
+        return std::string();
+    }
+    const std::string integrand = integrand_->GenerateWolframAlpha(options);
+    if (variant_ == 30) {
+        return name + integrand;
+    }
+    if (variant_ < 31 || variant_ > 34) {
+        return std::string();
+    }
+    const std::string lower = TrimBlanks(lower_->GenerateWolframAlpha(options));
+    const std::string upper = HasUpper() ? TrimBlanks(upper_->GenerateWolframAlpha(options)) : "\\[Infinity]";
+    return name + " " + integrand + " from " + lower + " to " + upper;
+}
+
+std::string CMlIntegral::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string words;
+    const char* detail = nullptr;
+    switch (Classify()) {
+        case kPlain: {
+            static const char* const kWords[] = {"integral", "double integral", "triple integral"};
+            if (count_ >= 1 && count_ <= 3) {
+                words = JoinSpeechWords(kWords[count_ - 1], options, 0);
+            }
+            break;
+        }
+        case kContour:
+            if (count_ >= 1 && count_ <= 3) {
+                detail = "contour integral";
+            }
+            break;
+        case kClockwise: detail = "right arrow integral"; break;
+        case kAnticlockwise: detail = "left arrow integral"; break;
+        case kInvalid:
+            MlReportError(MlErrLogic, kLatexLocation);
+            return std::string();
+    }
+    if (detail != nullptr) {
+        MlReportWarning(kNotConverted, detail);
+        return std::string();
+    }
+    auto j = [&](const char* w) { return JoinSpeechWords(w, options, 3); };
+    const std::string integrand = integrand_->GenerateMathSpeech(options);
+    if (variant_ == 30) {
+        return words + " " + integrand;
+    }
+    std::string text;
+    const char* closing = nullptr;
+    switch (variant_) {
+        case 31: text = words + j("sub") + lower_->GenerateMathSpeech(options); closing = "end sub"; break;
+        case 32:
+            text = words + j("sub") + lower_->GenerateMathSpeech(options) + j("super") +
+                   upper_->GenerateMathSpeech(options);
+            closing = "end subsuper";
+            break;
+        case 33: text = words + j("under") + lower_->GenerateMathSpeech(options); closing = "end under"; break;
+        case 34:
+            text = words + j("under") + lower_->GenerateMathSpeech(options) + j("over") +
+                   upper_->GenerateMathSpeech(options);
+            closing = "end underover";
+            break;
+        default: return std::string();
+    }
+    return text + (options.AllEndClause == 1 ? j(closing) : std::string(",")) + integrand;
+}

@@ -1,0 +1,213 @@
+#include "convert/tree/ml_largeop.h"
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_vocab_symbols.h"
+
+namespace {
+
+const char* const kNotConverted = "The Equation was not converted";
+constexpr int32_t kCoproduct = 145;
+
+struct OperatorRow {
+    int32_t id;
+    const char* latex;
+    const char* asciiMath;
+    const char* wolfram;
+    const char* speech;
+};
+
+const OperatorRow kOperators[] = {
+    {450, "\\sum", "sum", "sum", "sum"},
+    {389, "\\prod", "prod", "prod", "product"},
+    {145, "\\coprod", "", "", "coproduct"},
+    {84, "\\bigcap", "bigcap", "intersect", "intersection"},
+    {86, "\\bigcup", "bigcup", "union", "union"},
+    {87, "\\bigodot", "", "", ""},
+    {88, "\\bigoplus", "", "", ""},
+    {89, "\\bigotimes", "", "", ""},
+    {90, "\\bigsqcup", "", "", ""},
+    {94, "\\biguplus", "", "", ""},
+    {95, "\\bigvee", "", "", ""},
+    {96, "\\bigwedge", "", "", ""},
+};
+
+const OperatorRow kUnknownOperator = {0, "", "", "", ""};
+
+const OperatorRow& FindOperator(int32_t id) {
+    for (const OperatorRow& row : kOperators) {
+        if (row.id == id) {
+            return row;
+        }
+    }
+    return kUnknownOperator;
+}
+
+bool HasLower(int32_t n) { return n >= 36 && n <= 39; }
+bool HasUpper(int32_t n) { return n == 37 || n == 39; }
+
+}  // namespace
+
+CMlSum::CMlSum(int32_t templateNumber, int32_t symbolId) : templateNumber_(templateNumber), symbolId_(symbolId) {
+    operand_ = new CMlBox();
+    AddChild(operand_);
+    upper_ = new CMlBox();
+    AddChild(upper_);
+    lower_ = new CMlBox();
+    AddChild(lower_);
+}
+
+void CMlSum::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                             double& scriptScriptSize, const std::string& scriptScriptUnit) {
+    operand_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    ++level;
+    upper_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    lower_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    --level;
+}
+
+bool CMlSum::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup, uint8_t,
+                            const MlMathMLOptions& options) {
+    const bool content =
+        options.ContentMarkup != 0 && symbolId_ != kCoproduct && symbolId_ != 84 && symbolId_ != 86;
+    if (content) {
+        CMlXMLElement apply = document.CreateElement("apply");
+        parent.AppendChild(apply);
+        apply.AppendChild(document.CreateElement(symbolId_ == 450 ? "sum" : "product"));
+        if (templateNumber_ < 35 || templateNumber_ > 39) {
+            return true;
+        }
+        if (HasLower(templateNumber_)) {
+            CMlXMLElement low = document.CreateElement("lowlimit");
+            apply.AppendChild(low);
+            if (!lower_->GenerateMathML(document, low, 1, 0, options)) {
+                return false;
+            }
+        }
+        if (HasUpper(templateNumber_)) {
+            CMlXMLElement up = document.CreateElement("uplimit");
+            apply.AppendChild(up);
+            if (!upper_->GenerateMathML(document, up, 1, 0, options)) {
+                return false;
+            }
+        }
+        return operand_->GenerateMathML(document, apply, 1, 1, options);
+    }
+
+    const std::string entity = MlGetEntityNameById(symbolId_, options.Entity);
+    if (entity == "?") {
+        MlReportError(MlErrIllegalQxf, "CMlSum::GenerateMathML");
+        return false;
+    }
+    const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    CMlXMLElement row = document.CreateElement("mrow");
+    target.AppendChild(row);
+    static const char* const kScripts[] = {nullptr, "msub", "msubsup", "munder", "munderover"};
+    if (templateNumber_ < 35 || templateNumber_ > 39) {
+        return true;
+    }
+    CMlXMLElement holder = row;
+    if (templateNumber_ != 35) {
+        holder = document.CreateElement(kScripts[templateNumber_ - 35]);
+        row.AppendChild(holder);
+    }
+    CMlXMLElement mo = document.CreateElement("mo");
+    holder.AppendChild(mo);
+    AppendTextNode(entity, document, mo);
+    if (HasLower(templateNumber_) && !lower_->GenerateMathML(document, holder, 0, 1, options)) {
+        return false;
+    }
+    if (HasUpper(templateNumber_) && !upper_->GenerateMathML(document, holder, 0, 1, options)) {
+        return false;
+    }
+    return operand_->GenerateMathML(document, row, 0, 1, options);
+}
+
+std::string CMlSum::GenerateQxf(const MlConvertOptions& options) {
+    const bool macOpen = options.Platform == 1 && options.TargetVersion >= 570;
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(templateNumber_) +
+           (macOpen ? ",0){" : "){") + operand_->GenerateQxf(options) +
+           (templateNumber_ != 35 ? lower_->GenerateQxf(options) : std::string()) +
+           (HasUpper(templateNumber_) ? upper_->GenerateQxf(options) : std::string()) + "\\L" +
+           GenerateQxfAttribute(options, 1, false) + "(" + MlFormatInt(symbolId_) + ",1)}";
+}
+
+std::string CMlSum::GenerateLatex(const MlLatexOptions& options) {
+    const std::string op = FindOperator(symbolId_).latex;
+    const std::string x = WrapBracket(operand_->GenerateLatex(options), 1);
+    const std::string l = HasLower(templateNumber_) ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();
+    const std::string u = HasUpper(templateNumber_) ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
+    const bool plain = options.Flavour == 0 || options.Flavour == 1;
+    std::string body;
+    switch (templateNumber_) {
+        case 35: body = op + x; break;
+        case 36: body = "\\mathop{" + op + "}\\nolimits_" + l + x; break;
+        case 37: body = "\\mathop{" + op + "}\\nolimits_" + l + "\\nolimits^" + u + x; break;
+        case 38: body = plain ? "\\mathop{" + op + "}\\limits_" + l + x : "\\underset" + l + "{" + op + "}" + x; break;
+        case 39:
+            body = plain ? "\\mathop{" + op + "}\\limits_" + l + "\\limits^" + u + x
+                         : "\\underset" + l + "{\\overset" + u + "{" + op + "}}" + x;
+            break;
+        default: break;
+    }
+    return GenerateLatexAttribute(body, options);
+}
+
+std::string CMlSum::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    if (symbolId_ == kCoproduct) {
+        MlReportWarning(kNotConverted, "co-product");
+        return std::string();
+    }
+    const std::string name = FindOperator(symbolId_).asciiMath;
+    if (name.empty() || templateNumber_ < 35 || templateNumber_ > 39) {
+        return std::string();
+    }
+    std::string text = name;
+    if (HasLower(templateNumber_)) {
+        text += "_" + WrapParenthesis(lower_->GenerateAsciiMath(options));
+    }
+    if (HasUpper(templateNumber_)) {
+        text += "^" + WrapParenthesis(upper_->GenerateAsciiMath(options));
+    }
+    return text + operand_->GenerateAsciiMath(options);
+}
+
+std::string CMlSum::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    if (symbolId_ == kCoproduct) {
+        MlReportWarning(kNotConverted, "co-product");
+        return std::string();
+    }
+    const std::string name = FindOperator(symbolId_).wolfram;
+    if (name.empty() || templateNumber_ < 35 || templateNumber_ > 39) {
+        return std::string();
+    }
+    const std::string x = operand_->GenerateWolframAlpha(options);
+    if (templateNumber_ == 35) {
+        return name + x;
+    }
+    const std::string l = TrimBlanks(lower_->GenerateWolframAlpha(options));
+    const std::string u = HasUpper(templateNumber_)
+                              ? TrimBlanks(WrapParenthesis(upper_->GenerateWolframAlpha(options)))
+                              : std::string("\\[Infinity]");
+    return name + " " + x + " from " + l + " to " + u;
+}
+
+std::string CMlSum::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    const std::string name = FindOperator(symbolId_).speech;
+    if (name.empty() || templateNumber_ < 35 || templateNumber_ > 39) {
+        return std::string();
+    }
+    const std::string x = operand_->GenerateMathSpeech(options);
+    if (templateNumber_ == 35) {
+        return name + " " + x;
+    }
+    auto j = [&](const char* words) { return JoinSpeechWords(words, options, 3); };
+    auto tail = [&](const char* words) { return (options.AllEndClause == 1 ? j(words) : std::string(",")) + x; };
+    const std::string l = lower_->GenerateMathSpeech(options);
+    switch (templateNumber_) {
+        case 36: return name + j("sub") + l + tail("end sub");
+        case 37: return name + j("sub") + l + j("super") + upper_->GenerateMathSpeech(options) + tail("end subsuper");
+        case 38: return name + j("under") + l + tail("end under");
+        default: return name + j("under") + l + j("over") + upper_->GenerateMathSpeech(options) + tail("end underover");
+    }
+}

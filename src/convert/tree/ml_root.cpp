@@ -1,0 +1,106 @@
+#include "convert/tree/ml_root.h"
+
+#include "convert/tree/ml_format.h"
+
+CMlRoot::CMlRoot(int32_t templateNumber) : templateNumber_(templateNumber) {
+    radicand_ = new CMlBox();
+    AddChild(radicand_);
+    index_ = new CMlBox();
+    AddChild(index_);
+}
+
+bool CMlRoot::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup, uint8_t,
+                             const MlMathMLOptions& options) {
+    if (!IsSquare() && !HasIndex()) {
+        return true;  // nothing to write
+    }
+    if (options.ContentMarkup != 0) {
+        CMlXMLElement apply = document.CreateElement("apply");
+        parent.AppendChild(apply);
+        apply.AppendChild(document.CreateElement("root"));
+        if (HasIndex()) {
+            CMlXMLElement degree = document.CreateElement("degree");
+            apply.AppendChild(degree);
+            if (!index_->GenerateMathML(document, degree, 1, 1, options)) {
+                return false;
+            }
+        }
+        return radicand_->GenerateMathML(document, apply, 1, 1, options);
+    }
+    CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    if (templateNumber_ == 61 || templateNumber_ == 62) {
+        CMlXMLElement row = document.CreateElement("mrow");
+        row.SetAttribute("dir", "rtl");
+        target.AppendChild(row);
+        target = row;
+    }
+    CMlXMLElement root = document.CreateElement(HasIndex() ? "mroot" : "msqrt");
+    target.AppendChild(root);
+    if (!radicand_->GenerateMathML(document, root, 0, 1, options)) {
+        return false;
+    }
+    return !HasIndex() || index_->GenerateMathML(document, root, 0, 1, options);
+}
+
+std::string CMlRoot::GenerateQxf(const MlConvertOptions& options) {
+    const int32_t mark = templateNumber_ == 61 || templateNumber_ == 62 ? 62 : 0;
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(templateNumber_) + ", 0){" +
+           radicand_->GenerateQxf(options) + (HasIndex() ? index_->GenerateQxf(options) : std::string()) + "\\V" +
+           GenerateQxfAttribute(options, 1, true) + "(" + MlFormatInt(mark) + ")}";
+}
+
+std::string CMlRoot::GenerateLatex(const MlLatexOptions& options) {
+    std::string body;
+    if (IsSquare()) {
+        body = "\\sqrt" + WrapBracket(radicand_->GenerateLatex(options), 1);
+    } else if (HasIndex()) {
+        body = "\\sqrt" + WrapBracket(index_->GenerateLatex(options), 2) +
+               WrapBracket(radicand_->GenerateLatex(options), 1);
+    }
+    return GenerateLatexAttribute(body, options);
+}
+
+std::string CMlRoot::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    if (IsSquare()) {
+        return "sqrt" + WrapParenthesis(radicand_->GenerateAsciiMath(options));
+    }
+    if (HasIndex()) {
+        return "root" + WrapParenthesis(index_->GenerateAsciiMath(options)) +
+               WrapParenthesis(radicand_->GenerateAsciiMath(options));
+    }
+    return std::string();
+}
+
+std::string CMlRoot::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    if (IsSquare()) {
+        return "sqrt" + WrapParenthesis(radicand_->GenerateWolframAlpha(options));
+    }
+    if (HasIndex()) {
+        return WrapParenthesis(radicand_->GenerateWolframAlpha(options)) + "^1/" +
+               WrapParenthesis(index_->GenerateWolframAlpha(options));
+    }
+    return std::string();
+}
+
+std::string CMlRoot::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string text;
+    if (IsSquare()) {
+        text = JoinSpeechWords("squareroot", options, 2) + radicand_->GenerateMathSpeech(options);
+    } else if (HasIndex()) {
+        const std::string index = index_->GenerateMathSpeech(options);
+        const std::string radicand = radicand_->GenerateMathSpeech(options);
+        if (index == "3") {
+            text = JoinSpeechWords("cuberoot", options, 2) + radicand;
+        } else if (index == "4") {
+            text = JoinSpeechWords("quadroot", options, 2) + radicand;
+        } else {
+            text = JoinSpeechWords("root index", options, 2) + index + JoinSpeechWords("root", options, 3) + radicand;
+        }
+    } else {
+        return std::string();
+    }
+    if (options.AllEndClause == 1) {
+        return text + JoinSpeechWords(IsSquare() ? "end squareroot" : "end root", options, 1);
+    }
+    return text + ",";
+}

@@ -1,0 +1,502 @@
+#include "convert/tree/ml_script.h"
+
+#include <new>
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+
+namespace {
+
+const char* const kNotConverted = "The Equation was not converted";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlScript
+
+CMlScript::CMlScript(int32_t templateNumber) : templateNumber_(templateNumber) {
+    Kind = MlKindScript;
+    base_ = new CMlBox();
+    AddChild(base_);
+    lower_ = new CMlBox();
+    AddChild(lower_);
+    upper_ = new CMlBox();
+    AddChild(upper_);
+}
+
+bool CMlScript::UsesLower() const {
+    switch (templateNumber_) {
+        case 21: case 22: case 24: case 25: case 27: case 28: return true;
+        default: return false;
+    }
+}
+
+bool CMlScript::UsesUpper() const {
+    switch (templateNumber_) {
+        case 21: case 23: case 24: case 26: case 27: case 29: return true;
+        default: return false;
+    }
+}
+
+void CMlScript::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                                double& scriptScriptSize, const std::string& scriptScriptUnit) {
+    base_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    ++level;
+    lower_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    upper_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    --level;
+}
+
+bool CMlScript::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                               uint8_t, const MlMathMLOptions& options) {
+    static const char* const kElements[] = {"munderover", "munder", "mover",  "msubsup", "msub",
+                                            "msup",       "munderover", "munder", "mover"};
+    if (templateNumber_ < 21 || templateNumber_ > 29) {
+        return true;  // nothing to write
+    }
+    const CMlXMLElement target = CreateMathMLRoot(contentMarkup, document, parent);
+    CMlXMLElement element = document.CreateElement(kElements[templateNumber_ - 21]);
+    target.AppendChild(element);
+    CMlXMLElement baseParent = element;
+    if (templateNumber_ >= 24) {
+        CMlXMLElement style = document.CreateElement("mstyle");
+        element.AppendChild(style);
+        style.SetAttribute("mathsize", templateNumber_ == 26 ? "145%" : "140%");
+        style.SetAttribute("displaystyle", "true");
+        baseParent = style;
+    }
+    if (!base_->GenerateMathML(document, baseParent, 0, 1, options)) {
+        return false;
+    }
+    if (UsesLower() && !lower_->GenerateMathML(document, element, 0, 1, options)) {
+        return false;
+    }
+    return !UsesUpper() || upper_->GenerateMathML(document, element, 0, 1, options);
+}
+
+std::string CMlScript::GenerateQxf(const MlConvertOptions& options) {
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(templateNumber_) + "){" +
+           base_->GenerateQxf(options) + (UsesLower() ? lower_->GenerateQxf(options) : std::string()) +
+           (UsesUpper() ? upper_->GenerateQxf(options) : std::string()) + "}";
+}
+
+std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
+    if (templateNumber_ >= 24 && templateNumber_ <= 29) {
+        // Recomputed from the ancestors on every call, so a second call writes the same text.
+        base_->Style = GetScaledInheritedAttribute(1.4);
+    }
+    const std::string b = WrapBracket(base_->GenerateLatex(options), 1);
+    const std::string l = UsesLower() ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();
+    const std::string u = UsesUpper() ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
+    const bool plain = options.Flavour == 0 || options.Flavour == 1;
+    std::string body;
+    switch (templateNumber_) {
+        case 21:
+        case 27:
+            body = plain ? "\\mathop" + b + "\\limits_" + l + "\\limits^" + u
+                         : "\\underset" + l + "{\\overset" + u + b + "}";
+            break;
+        case 22:
+        case 28:
+            body = plain ? "\\mathop" + b + "\\limits_" + l : "\\underset" + l + b;
+            break;
+        case 23:
+        case 29:
+            body = plain ? "\\mathop" + b + "\\limits^" + u : "\\overset" + u + b;
+            break;
+        case 24:
+            body = "\\mathop" + b + "\\nolimits_" + l + "\\nolimits^" + u;
+            break;
+        case 25:
+            body = "\\mathop" + b + "\\nolimits_" + l;
+            break;
+        case 26:
+            body = "\\mathop" + b + "\\nolimits^" + u;
+            break;
+        default:
+            break;
+    }
+    return GenerateLatexAttribute(body, options);
+}
+
+std::string CMlScript::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    switch (templateNumber_) {
+        case 24:
+            return base_->GenerateAsciiMath(options) + "_" + WrapParenthesis(lower_->GenerateAsciiMath(options)) + "^" +
+                   WrapParenthesis(upper_->GenerateAsciiMath(options));
+        case 25:
+            return base_->GenerateAsciiMath(options) + "_" + WrapParenthesis(lower_->GenerateAsciiMath(options));
+        case 26:
+            return base_->GenerateAsciiMath(options) + "^" + WrapParenthesis(upper_->GenerateAsciiMath(options));
+        case 21:
+        case 27:
+            MlReportWarning(kNotConverted, "over under script");
+            return std::string();
+        case 22:
+        case 28:
+            MlReportWarning(kNotConverted, "under script");
+            return std::string();
+        case 23:
+        case 29:
+            MlReportWarning(kNotConverted, "over script");
+            return std::string();
+        default:
+            return std::string();
+    }
+}
+
+std::string CMlScript::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    auto t = [&](CMlBox* box) { return TrimBlanks(box->GenerateWolframAlpha(options)); };
+    auto p = [&](CMlBox* box) { return WrapParenthesis(box->GenerateWolframAlpha(options)); };
+    switch (templateNumber_) {
+        case 21:
+        case 27:
+            return "UnderOverScript[" + t(base_) + "," + t(lower_) + "," + t(upper_) + "]";
+        case 22:
+        case 28:
+            return "UnderScript[" + t(base_) + "," + t(lower_) + "]";
+        case 23:
+        case 29:
+            return "OverScript[" + t(base_) + "," + t(upper_) + "]";
+        case 24:
+            return base_->GenerateWolframAlpha(options) + "_" + p(lower_) + "^" + p(upper_);
+        case 25:
+            return base_->GenerateWolframAlpha(options) + "_" + p(lower_);
+        case 26:
+            return base_->GenerateWolframAlpha(options) + "^" + p(upper_);
+        default:
+            return std::string();
+    }
+}
+
+std::string CMlScript::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    auto j = [&](const char* words, int32_t mode) { return JoinSpeechWords(words, options, mode); };
+    const int32_t n = templateNumber_ >= 27 && templateNumber_ <= 29 ? templateNumber_ - 6 : templateNumber_;
+    std::string body;
+    const char* closing = nullptr;
+    switch (n) {
+        case 21:
+            body = j("underoverscript", 2) + base_->GenerateMathSpeech(options) + j("under", 3) +
+                   lower_->GenerateMathSpeech(options) + j("over", 3) + upper_->GenerateMathSpeech(options);
+            closing = "end underoverscript";
+            break;
+        case 22:
+            body = j("underscript", 2) + base_->GenerateMathSpeech(options) + j("under", 3) +
+                   lower_->GenerateMathSpeech(options);
+            closing = "end underscript";
+            break;
+        case 23:
+            body = j("overscript", 2) + base_->GenerateMathSpeech(options) + j("over", 3) +
+                   upper_->GenerateMathSpeech(options);
+            closing = "end overscript";
+            break;
+        case 24:
+            body = j("subsuperscript", 2) + base_->GenerateMathSpeech(options) + j("sub", 3) +
+                   lower_->GenerateMathSpeech(options) + j("super", 3) + upper_->GenerateMathSpeech(options);
+            closing = "end subsuperscript";
+            break;
+        case 25:
+            body = j("subscript", 2) + base_->GenerateMathSpeech(options) + j("sub", 3) +
+                   lower_->GenerateMathSpeech(options);
+            closing = "end subscript";
+            break;
+        case 26:
+            body = j("superscript", 2) + base_->GenerateMathSpeech(options) + j("super", 3) +
+                   upper_->GenerateMathSpeech(options);
+            closing = "end superscript";
+            break;
+        default:
+            return std::string();
+    }
+    return body + (options.AllEndClause == 1 ? j(closing, 1) : std::string(","));
+}
+
+bool CMlScript::IsLimBase(const MlAsciiMathOptions& options, std::string& range) {
+    if (templateNumber_ != 22 && templateNumber_ != 28) {
+        return false;
+    }
+    if (base_->GenerateWolframAlpha(options) != " lim ") {
+        return false;
+    }
+    range = lower_->GenerateWolframAlpha(options);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlMultiScript
+
+CMlMultiScript* CMlMultiScript::Create(int32_t preCount, int32_t postCount) {
+    if (preCount < 0 || postCount < 0 || preCount > kMaxPositions || postCount > kMaxPositions) {
+        return nullptr;
+    }
+    return new CMlMultiScript(preCount, postCount);
+}
+
+CMlMultiScript::CMlMultiScript(int32_t preCount, int32_t postCount)
+    : preCount_(preCount),
+      postCount_(postCount),
+      preKinds_(static_cast<size_t>(preCount), 0),
+      postKinds_(static_cast<size_t>(postCount), 0),
+      preSub_(static_cast<size_t>(preCount), nullptr),
+      preSup_(static_cast<size_t>(preCount), nullptr),
+      postSub_(static_cast<size_t>(postCount), nullptr),
+      postSup_(static_cast<size_t>(postCount), nullptr) {
+    Kind = MlKindMultiScript;
+    base_ = new CMlBox();
+    AddChild(base_);
+    for (int32_t i = 0; i < preCount; ++i) {
+        preSub_[i] = new CMlBox();
+        AddChild(preSub_[i]);
+        preSup_[i] = new CMlBox();
+        AddChild(preSup_[i]);
+    }
+    for (int32_t j = 0; j < postCount; ++j) {
+        postSub_[j] = new CMlBox();
+        AddChild(postSub_[j]);
+        postSup_[j] = new CMlBox();
+        AddChild(postSup_[j]);
+    }
+}
+
+void CMlMultiScript::SetPreScriptKind(int32_t index, int32_t kind) {
+    if (index >= 0 && index < preCount_) {
+        preKinds_[index] = kind;
+    }
+}
+
+void CMlMultiScript::SetPostScriptKind(int32_t index, int32_t kind) {
+    if (index >= 0 && index < postCount_) {
+        postKinds_[index] = kind;
+    }
+}
+
+int32_t CMlMultiScript::GetPreScriptKind(int32_t index) const {
+    return index >= 0 && index < preCount_ ? preKinds_[index] : 0;
+}
+
+int32_t CMlMultiScript::GetPostScriptKind(int32_t index) const {
+    return index >= 0 && index < postCount_ ? postKinds_[index] : 0;
+}
+
+CMlBox* CMlMultiScript::GetPreSubscript(int32_t index) const {
+    return index >= 0 && index < preCount_ ? preSub_[index] : nullptr;
+}
+
+CMlBox* CMlMultiScript::GetPreSuperscript(int32_t index) const {
+    return index >= 0 && index < preCount_ ? preSup_[index] : nullptr;
+}
+
+CMlBox* CMlMultiScript::GetPostSubscript(int32_t index) const {
+    return index >= 0 && index < postCount_ ? postSub_[index] : nullptr;
+}
+
+CMlBox* CMlMultiScript::GetPostSuperscript(int32_t index) const {
+    return index >= 0 && index < postCount_ ? postSup_[index] : nullptr;
+}
+
+void CMlMultiScript::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                                     double& scriptScriptSize, const std::string& scriptScriptUnit) {
+    base_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    ++level;
+    for (int32_t i = 0; i < preCount_; ++i) {
+        preSub_[i]->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+        preSup_[i]->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    }
+    for (int32_t j = 0; j < postCount_; ++j) {
+        postSub_[j]->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+        postSup_[j]->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    }
+    --level;
+}
+
+bool CMlMultiScript::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                    uint8_t, const MlMathMLOptions& options) {
+    const CMlXMLElement target = CreateMathMLRoot(contentMarkup, document, parent);
+    auto box = [&](CMlBox* b, const CMlXMLElement& into) { return b->GenerateMathML(document, into, 0, 1, options); };
+    auto none = [&](const CMlXMLElement& into) {
+        into.AppendChild(document.CreateElement("none"));
+        return true;
+    };
+    if (preCount_ == 0 && postCount_ == 1) {
+        const int32_t kind = postKinds_[0];
+        const char* name = kind == 17 ? "msup" : kind == 16 ? "msub" : kind == 15 ? "msubsup" : nullptr;
+        if (name == nullptr) {
+            return true;
+        }
+        CMlXMLElement element = document.CreateElement(name);
+        target.AppendChild(element);
+        if (!box(base_, element)) {
+            return false;
+        }
+        if (kind != 17 && !box(postSub_[0], element)) {
+            return false;
+        }
+        return kind == 16 || box(postSup_[0], element);
+    }
+    CMlXMLElement element = document.CreateElement("mmultiscripts");
+    target.AppendChild(element);
+    if (!box(base_, element)) {
+        return false;
+    }
+    // One position: both scripts, or the one its kind holds and "none" in place of the other.
+    auto position = [&](int32_t kind, int32_t both, CMlBox* sub, CMlBox* sup) {
+        if (kind == both) {
+            return box(sub, element) && box(sup, element);
+        }
+        if (kind == both + 1) {
+            return box(sub, element) && none(element);
+        }
+        if (kind == both + 2) {
+            return none(element) && box(sup, element);
+        }
+        return true;
+    };
+    for (int32_t j = 0; j < postCount_; ++j) {
+        if (!position(postKinds_[j], 15, postSub_[j], postSup_[j])) {
+            return false;
+        }
+    }
+    if (preCount_ > 0) {
+        element.AppendChild(document.CreateElement("mprescripts"));
+    }
+    for (int32_t i = 0; i < preCount_; ++i) {
+        if (!position(preKinds_[i], 18, preSub_[i], preSup_[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CMlMultiScript::GenerateQxf(const MlConvertOptions& options) {
+    const std::string mac = GenerateQxfAttributeForMac(options);
+    std::string text;
+    for (int32_t i = 0; i < preCount_; ++i) {
+        const int32_t k = preKinds_[i];
+        text += "\\T" + mac + "(" + MlFormatInt(k) + "){" +
+                (k == 18 || k == 19 ? preSub_[i]->GenerateQxf(options) : std::string()) +
+                (k != 19 ? preSup_[i]->GenerateQxf(options) : std::string()) + "}";
+    }
+    const std::string base = base_->GenerateQxf(options);
+    if (base.size() >= 4) {
+        text += base.substr(3, base.size() - 4);
+    }
+    for (int32_t j = 0; j < postCount_; ++j) {
+        const int32_t k = postKinds_[j];
+        text += "\\T" + mac + "(" + MlFormatInt(k) + "){" +
+                (k == 15 || k == 16 ? postSub_[j]->GenerateQxf(options) : std::string()) +
+                (k != 16 ? postSup_[j]->GenerateQxf(options) : std::string()) + "}";
+    }
+    return text;
+}
+
+std::string CMlMultiScript::GenerateLatex(const MlLatexOptions& options) {
+    auto w = [&](CMlBox* b) { return WrapBracket(b->GenerateLatex(options), 1); };
+    std::string text;
+    for (int32_t i = 0; i < preCount_; ++i) {
+        switch (preKinds_[i]) {
+            case 18: text += "{}_" + w(preSub_[i]) + "^" + w(preSup_[i]); break;
+            case 19: text += "{}_" + w(preSub_[i]); break;
+            case 20: text += "{}^" + w(preSup_[i]); break;
+            default: break;
+        }
+    }
+    const std::string base = w(base_);
+    if (postCount_ == 0) {
+        text += base;
+    }
+    for (int32_t j = 0; j < postCount_; ++j) {
+        const int32_t k = postKinds_[j];
+        if (k < 15 || k > 17) {
+            continue;
+        }
+        text += j == 0 ? base : std::string("{}");
+        if (k == 15) text += "_" + w(postSub_[j]) + "^" + w(postSup_[j]);
+        if (k == 16) text += "_" + w(postSub_[j]);
+        if (k == 17) text += "^" + w(postSup_[j]);
+    }
+    return GenerateLatexAttribute(text, options);
+}
+
+std::string CMlMultiScript::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    auto p = [&](CMlBox* b) { return WrapParenthesis(b->GenerateAsciiMath(options)); };
+    std::string text;
+    for (int32_t i = 0; i < preCount_; ++i) {
+        switch (preKinds_[i]) {
+            case 18: text += "{::}_" + p(preSub_[i]) + "^" + p(preSup_[i]); break;
+            case 19: text += "{::}_" + p(preSub_[i]); break;
+            case 20: text += "{::}^" + p(preSup_[i]); break;
+            default: break;
+        }
+    }
+    const std::string base = base_->GenerateAsciiMath(options);
+    if (postCount_ == 0) {
+        text += base;
+    }
+    for (int32_t j = 0; j < postCount_; ++j) {
+        const int32_t k = postKinds_[j];
+        if (k < 15 || k > 17) {
+            continue;
+        }
+        text += j == 0 ? base : std::string("{}");
+        if (k == 15) text += "_" + p(postSub_[j]) + "^" + p(postSup_[j]);
+        if (k == 16) text += "_" + p(postSub_[j]);
+        if (k == 17) text += "^" + p(postSup_[j]);
+    }
+    return text;
+}
+
+std::string CMlMultiScript::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    if (preCount_ != 0 || postCount_ != 1) {
+        MlReportWarning(kNotConverted, "mid");
+        return std::string();
+    }
+    std::string base = base_->GenerateWolframAlpha(options);
+    if (!base_->HasSingleScriptChild()) {
+        base = "(" + base + ")";
+    }
+    auto p = [&](CMlBox* b) { return WrapParenthesis(b->GenerateWolframAlpha(options)); };
+    switch (postKinds_[0]) {
+        case 17:
+            return base + "^" + p(postSup_[0]);
+        case 16:
+            return base == " log " ? " log" + p(postSub_[0]) : base + "_" + p(postSub_[0]);
+        case 15:
+            return base + "_" + p(postSub_[0]) + "^" + p(postSup_[0]);
+        default:
+            return std::string();
+    }
+}
+
+std::string CMlMultiScript::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    if (preCount_ != 0 || postCount_ != 1) {
+        MlReportWarning(kNotConverted, "script");
+        return std::string();
+    }
+    auto j = [&](const char* words, int32_t mode) { return JoinSpeechWords(words, options, mode); };
+    auto end = [&](const char* words) { return options.AllEndClause == 1 ? j(words, 1) : std::string(","); };
+    const std::string base = base_->GenerateMathSpeech(options);
+    switch (postKinds_[0]) {
+        case 17: {
+            const std::string sup = postSup_[0]->GenerateMathSpeech(options);
+            if (sup == "2") {
+                return base + j("squared", 1) + " ";
+            }
+            if (sup == "3") {
+                return base + j("cubed", 1);
+            }
+            return base + j("to the power of", 3) + sup + ",";
+        }
+        case 16:
+            return base + j("sub", 3) + postSub_[0]->GenerateMathSpeech(options) + end("end sub");
+        case 15:
+            return base + j("sub", 3) + postSub_[0]->GenerateMathSpeech(options) + j("super", 3) +
+                   postSup_[0]->GenerateMathSpeech(options) + end("end subsuper");
+        default:
+            return std::string();
+    }
+}
+
+bool CMlMultiScript::IsLogBase(const MlAsciiMathOptions& options) {
+    return preCount_ == 0 && postCount_ == 1 && postKinds_[0] == 16 &&
+           base_->GenerateWolframAlpha(options) == " log ";
+}
