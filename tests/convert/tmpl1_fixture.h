@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
@@ -16,19 +17,22 @@ class TemplateElementTest : public ::testing::Test {
 protected:
     void SetUp() override { MlResetConversionContext(); }
     void TearDown() override {
-        delete parent_;
+        for (CMlBox* parent : parents_) {
+            delete parent;
+        }
         MlResetConversionContext();
     }
 
-    // Hangs the element in a row whose own style is set (plain, size as given) and returns the element.
+    // Hangs the element in a new row whose own style is set (plain, size as given) and returns the element;
+    // the rows live until the test ends.
     template <class T>
     T* Hang(T* element, double parentSize = -1.0) {
-        delete parent_;
-        parent_ = new CMlBox();
-        parent_->Style.Set = 1;
-        parent_->Style.StyleFlags = 1;
-        parent_->Style.Size = parentSize;
-        parent_->AddChild(element);
+        auto* parent = new CMlBox();
+        parents_.push_back(parent);
+        parent->Style.Set = 1;
+        parent->Style.StyleFlags = 1;
+        parent->Style.Size = parentSize;
+        parent->AddChild(element);
         return element;
     }
 
@@ -80,5 +84,5 @@ protected:
         CMlError::Instance().Clear();
     }
 
-    CMlBox* parent_ = nullptr;
+    std::vector<CMlBox*> parents_;
 };

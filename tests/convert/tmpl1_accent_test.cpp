@@ -1,0 +1,169 @@
+#include "convert/tree/ml_accent.h"
+
+#include "convert/tree/ml_fence.h"
+#include "tmpl1_fixture.h"
+
+namespace {
+
+class AccentTest : public TemplateElementTest {
+protected:
+    CMlAccent* Make(int32_t position, int32_t code, int32_t templateNumber = -1, bool italic = false) {
+        auto* a = Hang(new CMlAccent(position, code, templateNumber));
+        Put(a->GetContent(), "x", italic);
+        return a;
+    }
+    static const char* const kNot;
+};
+
+const char* const AccentTest::kNot = "The Equation was not converted : ";
+
+TEST_F(AccentTest, UpperBarAsCommandAndAsTemplate) {
+    CMlAccent* bar = Make(2, 2);
+    EXPECT_EQ(bar->GetKind(), MlKindAccent);
+    EXPECT_EQ(Latex(*bar), "\\bar{x}");
+    EXPECT_EQ(Qxf(*bar), "\\A(2,2){\\C(x)}");
+    EXPECT_EQ(Qxf(*Make(2, 2, 49)), "\\T(49){\\B{\\C(x)}\\A(2,2)}");
+    const auto [xml, ok] = MathML(*bar);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(xml.rfind("<math><mover><mi>x</mi>", 0), 0u) << xml;
+    EXPECT_NE(xml.find("<mo accent=\"true\">&amp;"), std::string::npos) << xml;
+    EXPECT_EQ(WarningCount(), 0u);
+}
+
+TEST_F(AccentTest, MarkWithoutEntityBecomesAQuestionMark) {
+    CMlAccent* unknown = Make(2, 0);
+    MlMathMLOptions options;
+    options.WarningComment = 1;
+    const auto [xml, ok] = MathML(*unknown, options);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(xml, "<math><!--The Accent is not supported. Converted to '?' : 0--><mover><mi>x</mi>"
+                   "<mo accent=\"true\">&amp;#x003F;</mo></mover></math>");
+    EXPECT_EQ(Warnings(), "The Accent is not supported. Converted to '?' : 0\n");
+    ClearReports();
+    EXPECT_EQ(MathML(*unknown).first.find("<!--"), std::string::npos);
+    EXPECT_EQ(WarningCount(), 1u);
+}
+
+TEST_F(AccentTest, MathMLLayoutByPosition) {
+    const auto [left, ok] = MathML(*Make(0, 16));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(left.rfind("<math><mmultiscripts><mi>x</mi><mprescripts/><none/><mo accent=\"true\">", 0), 0u) << left;
+    EXPECT_EQ(MathML(*Make(1, 5)).first.rfind("<math><msup><mi>x</mi><mo acc", 0), 0u) << MathML(*Make(1, 5)).first;
+    // A prime over the row has no text form, but MathML writes it.
+    EXPECT_EQ(MathML(*Make(2, 5)).first.rfind("<math><mover><mi>x</mi><mo acc", 0), 0u) << MathML(*Make(2, 5)).first;
+    EXPECT_EQ(MathML(*Make(3, 2)).first, "<math/>");
+}
+
+TEST_F(AccentTest, RightDegree) {
+    CMlAccent* degree = Make(1, 21, -1, true);
+    EXPECT_EQ(Wolfram(*degree), " x Degree");
+    EXPECT_EQ(Speech(*degree), "x degree");
+    EXPECT_EQ(WarningCount(), 0u);
+    EXPECT_EQ(Ascii(*degree), "");
+    EXPECT_EQ(Warnings(), std::string(kNot) + "degree\n");
+    EXPECT_EQ(Latex(*Make(1, 21)), "\\mathop {x}\\nolimits^{\\circ}");
+}
+
+TEST_F(AccentTest, PrimesRightAndLeft) {
+    const struct {
+        int32_t position, code;
+        const char* latex;
+        const char* ascii;
+        const char* wolfram;
+        const char* speech;
+        const char* warnings;
+    } cases[] = {
+        {1, 5, "{x}\\prime", " x '", " x '", "x prime", ""},
+        {1, 6, "{x}\\doubleprime", " x ''", " x ''", "x double prime", ""},
+        {1, 7, "{x}\\tripleprime", " x '''", " x '''", "x triple prime", ""},
+        {1, 9, "", "", "", "", "script\n"},
+        {0, 5, "", " x '", " x '", "x prime", "script\n"},
+        {0, 16, "", "", "", "", "left bprime accent\nleft bprime accent\nscript\nleft bprime accent\n"},
+        {3, 5, "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        ClearReports();
+        EXPECT_EQ(Latex(*Make(c.position, c.code)), c.latex) << c.position << "," << c.code;
+        CMlAccent* a = Make(c.position, c.code, -1, true);
+        EXPECT_EQ(Ascii(*a), c.ascii) << c.position << "," << c.code;
+        EXPECT_EQ(Wolfram(*a), c.wolfram) << c.position << "," << c.code;
+        EXPECT_EQ(Speech(*a), c.speech) << c.position << "," << c.code;
+        std::string expected;
+        for (size_t start = 0; start < std::string(c.warnings).size();) {
+            const size_t end = std::string(c.warnings).find('\n', start);
+            expected += kNot + std::string(c.warnings).substr(start, end + 1 - start);
+            start = end + 1;
+        }
+        EXPECT_EQ(Warnings(), expected) << c.position << "," << c.code;
+    }
+}
+
+TEST_F(AccentTest, UpperMarksInTheTextNotations) {
+    const struct {
+        int32_t code;
+        const char* latex;
+        const char* ascii;
+        const char* wolfram;
+        const char* speech;
+    } cases[] = {
+        {2, "\\bar{x}", "bar( x )", "", "x over bar"},
+        {3, "\\vec{x}", "vec( x )", "OverScript[x,\\[RightArrow]]", "x vector"},
+        {4, "\\tilde{x}", "", "OverScript[x,\\[Tilde]]", "x over tilde"},
+        {9, "\\ddot{x}", "ddot( x )", "", "x over double dot"},
+        {14, "\\acute{x}", "", "OverScript[x,']", ""},
+        {19, "", "", "OverScript[x,\"]", ""},
+        {20, "", "", "OverScript[x,degree]", "x over degree"},
+        {28, "", "", "OverScript[x,\\[RightVector]]", ""},
+        {5, "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Latex(*Make(2, c.code)), c.latex) << c.code;
+        CMlAccent* a = Make(2, c.code, -1, true);
+        EXPECT_EQ(Ascii(*a), c.ascii) << c.code;
+        EXPECT_EQ(Wolfram(*a), c.wolfram) << c.code;
+        EXPECT_EQ(Speech(*a), c.speech) << c.code;
+    }
+    EXPECT_EQ(Speech(*Make(2, 9, -1, true), 0, 1), "x over double-dot");
+}
+
+TEST_F(AccentTest, UnsupportedDetails) {
+    const struct {
+        int32_t code;
+        const char* latex;
+        const char* ascii;
+        const char* wolfram;
+        const char* speech;
+    } cases[] = {
+        {11, nullptr, "check", "special upper accent", "check"},
+        {13, nullptr, "brave", "special upper accent", "brave"},
+        {16, nullptr, "grave", "special upper accent", "grave"},
+        {19, "upper hacute accent", "upper hacute accent", nullptr, "upper hacute accent"},
+        {25, "frawn", "frawn", "special upper accent", "frawn"},
+        {26, "special upper accent", "special upper accent", nullptr, "special upper accent"},
+        {5, "special upper accent", "special upper accent", "special upper accent", "special upper accent"},
+    };
+    for (const auto& c : cases) {
+        CMlAccent* a = Make(2, c.code, -1, true);
+        auto check = [&](const char* detail, std::string (*generate)(CMlBase&)) {
+            ClearReports();
+            generate(*a);
+            EXPECT_EQ(Warnings(), detail == nullptr ? "" : kNot + std::string(detail) + "\n") << c.code;
+        };
+        check(c.latex, [](CMlBase& e) { return Latex(e); });
+        check(c.ascii, [](CMlBase& e) { return Ascii(e); });
+        check(c.wolfram, [](CMlBase& e) { return Wolfram(e); });
+        check(c.speech, [](CMlBase& e) { return Speech(e); });
+    }
+    ClearReports();
+    EXPECT_EQ(Latex(*Make(2, 25), 0, 0, 1), "%The Equation was not converted:frawn\n");
+}
+
+TEST_F(AccentTest, VectorOverAParenthesisedRow) {
+    auto* a = Hang(new CMlAccent(2, 3, -1));
+    auto* fence = new CMlFence(0, 3, 4);
+    Put(fence->GetContent(), "y", true);
+    a->GetContent()->AddChild(fence);
+    EXPECT_EQ(Wolfram(*a), "OverScript[y,\\[RightArrow]]");
+}
+
+}  // namespace
