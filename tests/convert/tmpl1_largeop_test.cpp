@@ -1,0 +1,322 @@
+#include "convert/tree/ml_integral.h"
+#include "convert/tree/ml_largeop.h"
+#include "tmpl1_fixture.h"
+
+namespace {
+
+class SumTest : public TemplateElementTest {
+protected:
+    CMlSum* Make(int32_t number, int32_t id = 450, const char* lower = "i=1", const char* upper = "n",
+                 bool italic = false) {
+        auto* s = Hang(new CMlSum(number, id));
+        Put(s->GetOperand(), "x", italic);
+        Put(s->GetLowerLimit(), lower, italic);
+        Put(s->GetUpperLimit(), upper, italic);
+        return s;
+    }
+};
+
+TEST_F(SumTest, LatexOfEveryLimitPlacement) {
+    const struct {
+        int32_t number;
+        uint16_t flavour;
+        const char* latex;
+    } cases[] = {
+        {35, 0, "\\sum{x}"},
+        {36, 0, "\\mathop{\\sum}\\nolimits_{i=1}{x}"},
+        {37, 2, "\\mathop{\\sum}\\nolimits_{i=1}\\nolimits^{n}{x}"},
+        {38, 1, "\\mathop{\\sum}\\limits_{i=1}{x}"},
+        {38, 2, "\\underset{i=1}{\\sum}{x}"},
+        {39, 0, "\\mathop{\\sum}\\limits_{i=1}\\limits^{n}{x}"},
+        {39, 2, "\\underset{i=1}{\\overset{n}{\\sum}}{x}"},
+        {40, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Latex(*Make(c.number), c.flavour), c.latex) << c.number << "/" << c.flavour;
+    }
+    EXPECT_EQ(Latex(*Make(35, 88)), "\\bigoplus{x}");
+    EXPECT_EQ(Latex(*Make(35, 100000)), "{x}");
+}
+
+TEST_F(SumTest, QxfByTarget) {
+    CMlSum* sum = Make(37);
+    const std::string boxes = "\\B{\\C(x)}\\B{\\C(i=1)}\\B{\\C(n)}";
+    EXPECT_EQ(Qxf(*sum), "\\T(37){" + boxes + "\\L(450,1)}");
+    EXPECT_EQ(Qxf(*sum, 1, 570).rfind("\\T(37,0){", 0), 0u);
+    const std::string old = Qxf(*sum, 1, 569);
+    EXPECT_EQ(old.rfind("\\T[,,,,,,,,,1](37){", 0), 0u) << old;
+    EXPECT_NE(old.find("\\L[,,,,,,,,,1](450,1)}"), std::string::npos) << old;
+    EXPECT_EQ(Qxf(*Make(35)), "\\T(35){\\B{\\C(x)}\\L(450,1)}");
+    EXPECT_EQ(Qxf(*Make(36)), "\\T(36){\\B{\\C(x)}\\B{\\C(i=1)}\\L(450,1)}");
+}
+
+TEST_F(SumTest, MathML) {
+    const auto [presentation, ok] = MathML(*Make(39));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(presentation.rfind("<math><mrow><munderover><mo>", 0), 0u) << presentation;
+    EXPECT_NE(presentation.find("</mo><mi>i=1</mi><mi>n</mi></munderover><mi>x</mi></mrow></math>"),
+              std::string::npos)
+        << presentation;
+
+    MlMathMLOptions content;
+    content.ContentMarkup = 1;
+    const auto [applied, contentOk] = MathML(*Make(37), content);
+    EXPECT_TRUE(contentOk);
+    EXPECT_EQ(applied.rfind("<math><apply><sum/><lowlimit>", 0), 0u) << applied;
+    const size_t up = applied.find("<uplimit>");
+    EXPECT_NE(up, std::string::npos);
+    EXPECT_LT(applied.find("</lowlimit>"), up);
+    EXPECT_LT(up, applied.rfind("x"));
+    // Operators without a content form fall back to presentation markup; the others become products.
+    EXPECT_EQ(MathML(*Make(35, 145), content).first.rfind("<math><mrow><mo>", 0), 0u);
+    EXPECT_EQ(MathML(*Make(35, 88), content).first.rfind("<math><apply><product/>", 0), 0u);
+}
+
+TEST_F(SumTest, OperatorWithoutEntityFailsPresentationMarkup) {
+    const auto [xml, ok] = MathML(*Make(35, 100000));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(xml, "<math/>");
+    EXPECT_EQ(ErrorCode(), MlErrIllegalQxf);
+    EXPECT_EQ(ErrorDetail(), "CMlSum::GenerateMathML");
+}
+
+TEST_F(SumTest, TextNotations) {
+    auto* open = Hang(new CMlSum(36, 450));
+    Put(open->GetOperand(), "x");
+    Put(open->GetLowerLimit(), "i=0");
+    // Boxes of unstyled characters write their text bare in Wolfram Alpha input.
+    EXPECT_EQ(Wolfram(*open), "sum  x  from i=0 to \\[Infinity]");
+    EXPECT_EQ(Speech(*Make(39)), "sum under i = 1 over n,x");
+    EXPECT_EQ(Speech(*Make(36), 1, 1), "sum sub i = 1 end-sub x");
+    EXPECT_EQ(Speech(*Make(35)), "sum x");
+    CMlSum* italic = Make(37, 389, "i", "n+1", true);
+    EXPECT_EQ(Ascii(*italic), "prod_( i )^( n+1 ) x ");
+    EXPECT_EQ(Wolfram(*italic), "prod  x  from i to ( n+1 )");
+    EXPECT_EQ(WarningCount(), 0u);
+
+    EXPECT_EQ(Ascii(*Make(35, 88)), "");
+    EXPECT_EQ(Wolfram(*Make(35, 88)), "");
+    EXPECT_EQ(Speech(*Make(35, 88)), "");
+    EXPECT_EQ(WarningCount(), 0u);
+    EXPECT_EQ(Ascii(*Make(35, 145)), "");
+    EXPECT_EQ(Wolfram(*Make(35, 145)), "");
+    EXPECT_EQ(Speech(*Make(35, 145)), "coproduct x");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\nThe Equation was not converted : co-product\n");
+}
+
+TEST_F(SumTest, LimitsAreOneLevelDeeper) {
+    CMlSum* s = Make(39);
+    auto* operand = s->GetOperand()->GetChild(0);
+    auto* limit = s->GetLowerLimit()->GetChild(0);
+    operand->Style.Set = limit->Style.Set = 1;
+    int32_t level = 1;
+    double script = 7.0, scriptScript = 5.0;
+    s->ApplyScriptSize(level, script, "pt", scriptScript, "pt");
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(operand->Style.Size, -1.0);
+    EXPECT_EQ(limit->Style.Size, 7.0);
+}
+
+class IntegralTest : public TemplateElementTest {
+protected:
+    CMlIntegral* Make(int32_t variant, uint8_t fixed, int32_t kind, int32_t count, bool italic = false,
+                      double parentSize = -1.0) {
+        auto* i = Hang(new CMlIntegral(variant, fixed, kind, count), parentSize);
+        Put(i->GetIntegrand(), "f", italic);
+        Put(i->GetLowerLimit(), "a", italic);
+        Put(i->GetUpperLimit(), "b", italic);
+        return i;
+    }
+    static const char* const kNot;
+};
+
+const char* const IntegralTest::kNot = "The Equation was not converted : ";
+
+TEST_F(IntegralTest, QxfWritesTheLimitsTheVariantUses) {
+    EXPECT_EQ(Qxf(*Make(32, 1, 0, 1)), "\\T(32){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\I(0,1)}");
+    EXPECT_EQ(Qxf(*Make(30, 1, 0, 2)), "\\T(30){\\B{\\C(f)}\\I(0,2)}");
+    EXPECT_EQ(Qxf(*Make(33, 0, 43, 1)), "\\T(33){\\B{\\C(f)}\\B{\\C(a)}\\V(43,1)}");
+}
+
+TEST_F(IntegralTest, MathMLSigns) {
+    const struct {
+        uint8_t fixed;
+        int32_t kind, count;
+        const char* reference;
+    } cases[] = {
+        {1, 0, 1, "#x222b"}, {1, 0, 2, "#x222c"}, {1, 0, 3, "#x222d"}, {1, 1, 1, "#x222e"},
+        {1, 1, 3, "#x2230"}, {1, 2, 7, "#x2232"}, {1, 3, 1, "#x2233"}, {0, 43, 1, "#x2232"},
+        {0, 44, 1, "#x2233"}, {1, 0, 4, "#x222b"}, {1, 1, 0, "#x222e"},
+    };
+    for (const auto& c : cases) {
+        const auto [xml, ok] = MathML(*Make(34, c.fixed, c.kind, c.count));
+        EXPECT_TRUE(ok);
+        std::string lower = xml;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(lower.find(c.reference), std::string::npos) << xml;
+        EXPECT_EQ(xml.rfind("<math><mrow><munderover><mo>", 0), 0u) << xml;
+        EXPECT_NE(xml.find("</mo><mi>a</mi><mi>b</mi></munderover><mi>f</mi></mrow></math>"), std::string::npos)
+            << xml;
+    }
+    EXPECT_NE(MathML(*Make(31, 1, 0, 1)).first.find("<msub><mo>"), std::string::npos);
+    EXPECT_NE(MathML(*Make(30, 1, 0, 1)).first.find("<mrow><mo>"), std::string::npos);
+}
+
+TEST_F(IntegralTest, SignsWithoutAFormAreErrors) {
+    const auto [xml, ok] = MathML(*Make(32, 1, 5, 1));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(xml, "<math/>");
+    EXPECT_EQ(ErrorCode(), MlErrIllegalMathML);
+    EXPECT_EQ(ErrorDetail(), "CMlIntegral::GenerateMathML");
+    CMlIntegral* bad = Make(32, 0, 12, 1);
+    for (auto* generate : {+[](CMlBase& e) { return Latex(e); }, +[](CMlBase& e) { return Ascii(e); },
+                           +[](CMlBase& e) { return Wolfram(e); }, +[](CMlBase& e) { return Speech(e); }}) {
+        ClearReports();
+        EXPECT_EQ(generate(*bad), "");
+        EXPECT_EQ(ErrorCode(), MlErrLogic);
+        EXPECT_EQ(ErrorDetail(), "CMlIntegral::GenerateLatex");
+    }
+}
+
+TEST_F(IntegralTest, LatexSignsByPackage) {
+    const std::string noteDouble = "double integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol.";
+    const struct {
+        uint8_t fixed;
+        int32_t kind, count;
+        uint16_t flavour;
+        uint32_t packages;
+        const char* sign;
+        std::string warning;
+    } cases[] = {
+        {1, 0, 1, 0, 0, "\\int", ""},
+        {1, 0, 2, 0, 0, "\\int\\!\\!\\!\\int", "For better output : " + noteDouble + "\n"},
+        {1, 0, 2, 0, MlLatexPackageAms, "\\iint", ""},
+        {1, 0, 3, 0, MlLatexPackageWasysym, "\\iiint", ""},
+        {1, 1, 1, 0, 0, "\\oint", ""},
+        {1, 1, 2, 2, 0, "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc", ""},
+        {1, 1, 2, 0, MlLatexPackageMathdesign, "\\oiint", ""},
+        {1, 1, 2, 0, 0, "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,",
+         "For better output : double contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,"
+         "mathdesign.\n"},
+        {1, 1, 3, 0, MlLatexPackagePxfonts, "\\oiiint", ""},
+        {1, 1, 3, 0, 0, "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,",
+         "For better output : triple contour integral  Please use txfonts,pxfonts,mathdesign.\n"},
+        {1, 2, 1, 2, 0, "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright", ""},
+        {1, 2, 1, 0, MlLatexPackageMnSymbol, "\\lcircleleftint", ""},
+        {0, 43, 1, 0, MlLatexPackageTxfonts, "\\ointclockwise", ""},
+        {0, 44, 1, 0, MlLatexPackageMnSymbol, "\\rcirclerightint", ""},
+        {1, 3, 1, 0, MlLatexPackageMathdesign, "\\ointctrclockwise", ""},
+        {1, 0, 4, 0, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        ClearReports();
+        EXPECT_EQ(Latex(*Make(30, c.fixed, c.kind, c.count), c.flavour, c.packages), c.sign + std::string("{f}"))
+            << c.sign;
+        EXPECT_EQ(Warnings(), c.warning) << c.sign;
+    }
+    ClearReports();
+    EXPECT_EQ(Latex(*Make(30, 1, 0, 2), 0, 0, 1), "\\int\\!\\!\\!\\int{f}%For better output:" + noteDouble + "\n");
+}
+
+TEST_F(IntegralTest, ArrowContourWithoutPackageIsNotConverted) {
+    const std::string detail = "right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.";
+    EXPECT_EQ(Latex(*Make(32, 1, 2, 1)), "");
+    EXPECT_EQ(Warnings(), kNot + detail + "\n");
+    ClearReports();
+    EXPECT_EQ(Latex(*Make(32, 0, 44, 1), 0, 0, 1),
+              "%The Equation was not converted:left arrow integral  Please use txfonts,pxfonts,MnSymbol,"
+              "mathdesign.\n");
+}
+
+TEST_F(IntegralTest, CircleOfJoinedContoursIsSizedFromTheText) {
+    // 1.6 times the 12 points around it, and 1.6 times the base size when no ancestor sets one.
+    const std::string sized = Latex(*Make(30, 1, 1, 2, false, 12.0), 0, MlLatexPackageAms);
+    EXPECT_EQ(sized.rfind("\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{\\Large\\lower0.3ex\\hbox{$\\circ$}}"
+                          "\\,{f}",
+                          0),
+              0u)
+        << sized;
+    CMlIntegral* unset = Make(30, 1, 1, 3, false, -1.0);
+    const std::string fromBase = Latex(*unset, 0, MlLatexPackageAms);
+    EXPECT_NE(fromBase.find("\\mbox{\\Large\\lower0.3ex"), std::string::npos) << fromBase;
+    EXPECT_EQ(unset->Style.Size, -1.0);
+    EXPECT_EQ(unset->Style.Set, 0);
+}
+
+TEST_F(IntegralTest, LatexBodiesByVariant) {
+    const struct {
+        int32_t variant;
+        uint16_t flavour;
+        const char* latex;
+    } cases[] = {
+        {31, 0, "\\mathop{\\int}\\nolimits_{a}{f}"},
+        {32, 0, "\\mathop{\\int}\\nolimits_{a}\\nolimits^{b}{f}"},
+        {33, 1, "\\mathop{\\int}\\limits_{a}{f}"},
+        {33, 2, "\\underset{a}{\\int}{f}"},
+        {34, 0, "\\mathop{\\int}\\limits_{a}\\limits^{b}{f}"},
+        {34, 2, "\\underset{a}{\\overset{b}{\\int}}{f}"},
+        {35, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Latex(*Make(c.variant, 1, 0, 1), c.flavour), c.latex) << c.variant;
+    }
+}
+
+TEST_F(IntegralTest, TextNotations) {
+    CMlIntegral* definite = Make(32, 1, 0, 1, true);
+    EXPECT_EQ(Ascii(*definite), "int_( a )^( b ) f ");
+    EXPECT_EQ(Wolfram(*definite), "int  f  from a to b");
+    EXPECT_EQ(Speech(*definite), "integral sub a super b,f");
+    EXPECT_EQ(Speech(*Make(33, 1, 0, 2, true), 1, 1), "double-integral under a end-under f");
+    EXPECT_EQ(Wolfram(*Make(31, 1, 0, 2, true)), "int int  f  from a to \\[Infinity]");
+    EXPECT_EQ(Wolfram(*Make(30, 1, 2, 1, true)), "\\[ClockwiseContourIntegral] f ");
+    EXPECT_EQ(Ascii(*Make(30, 1, 1, 1, true)), "oint f ");
+    EXPECT_EQ(Speech(*Make(30, 1, 0, 1, true)), "integral f");
+    EXPECT_EQ(WarningCount(), 0u);
+
+    const struct {
+        uint8_t fixed;
+        int32_t kind, count;
+        const char* ascii;
+        const char* wolfram;
+        const char* speech;
+    } cases[] = {
+        {1, 0, 3, "integral", "integral", nullptr},
+        {1, 0, 2, "integral", nullptr, nullptr},
+        {1, 1, 2, "contour integral", nullptr, "contour integral"},
+        {1, 1, 1, nullptr, nullptr, "contour integral"},
+        {1, 2, 1, "right arrow integral", nullptr, "right arrow integral"},
+        {0, 43, 1, "right arrow integral", "right arrow integral", "right arrow integral"},
+        {0, 44, 1, "left arrow integral", "left arrow integral", "left arrow integral"},
+    };
+    for (const auto& c : cases) {
+        CMlIntegral* sign = Make(30, c.fixed, c.kind, c.count, true);
+        auto check = [&](const char* detail, std::string (*generate)(CMlBase&)) {
+            ClearReports();
+            const std::string text = generate(*sign);
+            EXPECT_EQ(Warnings(), detail == nullptr ? "" : kNot + std::string(detail) + "\n")
+                << c.kind << "/" << c.count;
+            if (detail != nullptr) {
+                EXPECT_EQ(text, "");
+            }
+        };
+        check(c.ascii, [](CMlBase& e) { return Ascii(e); });
+        check(c.wolfram, [](CMlBase& e) { return Wolfram(e); });
+        check(c.speech, [](CMlBase& e) { return Speech(e); });
+    }
+}
+
+TEST_F(IntegralTest, LimitsAreOneLevelDeeper) {
+    CMlIntegral* i = Make(34, 1, 0, 1);
+    auto* integrand = i->GetIntegrand()->GetChild(0);
+    auto* upper = i->GetUpperLimit()->GetChild(0);
+    integrand->Style.Set = upper->Style.Set = 1;
+    int32_t level = 1;
+    double script = 7.0, scriptScript = 5.0;
+    i->ApplyScriptSize(level, script, "pt", scriptScript, "pt");
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(integrand->Style.Size, -1.0);
+    EXPECT_EQ(upper->Style.Size, 7.0);
+}
+
+}  // namespace
