@@ -222,8 +222,9 @@ std::string CMlAccent::GenerateMathSpeech(const MlMathSpeechOptions& options) {
         const UpperRow* row = FindUpper(accentCode_);
         if (row != nullptr && row->speech != nullptr) {
             const std::string c = content_->GenerateMathSpeech(options);
-            text = accentCode_ == 3 ? c + JoinSpeechWords("vector", options, 1)
-                                    : c + JoinSpeechWords("over", options, 3) + JoinSpeechWords(row->speech, options, 0);
+            text = accentCode_ == 3
+                       ? c + JoinSpeechWords("vector", options, 1)
+                       : c + JoinSpeechWords("over", options, 3) + JoinSpeechWords(row->speech, options, 0);
         } else {
             detail = row != nullptr ? row->speechDetail : kSpecialUpper;
         }

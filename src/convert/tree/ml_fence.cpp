@@ -196,7 +196,8 @@ std::string CMlFence::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
     static const struct {
         int32_t open, close;
         const char* function;
-    } kFunctions[] = {{11, 12, "Floor["}, {13, 14, "Ceiling["}, {9, 10, "AngleBracket["}, {24, 24, "DoubleBracketingBar["}};
+    } kFunctions[] = {
+        {11, 12, "Floor["}, {13, 14, "Ceiling["}, {9, 10, "AngleBracket["}, {24, 24, "DoubleBracketingBar["}};
     for (const auto& f : kFunctions) {
         if (openCode_ == f.open && closeCode_ == f.close) {
             return f.function + content_->GenerateWolframAlpha(options) + "]";
