@@ -8,4 +8,8 @@ public:
     static const celem_char instance;
     // Reads the characters of one QXF element form (0 "\C", 2 "\S", 3 "\W", 4 "\u"; form 1 builds nothing).
     virtual ceq* ReadCharacters(ceqn_import_mgr* reader, uint32_t form, uint32_t sizeIndex) const { return nullptr; }
+
+    // Symbol ids of the lower-case (31) and upper-case (25) Greek letters.
+    static bool IsLowerGreekSymbol(uint32_t id);
+    static bool IsUpperGreekSymbol(uint32_t id);
 };
