@@ -1,0 +1,193 @@
+#include "convert/tree/ml_arrow.h"
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_tmpl2_support.h"
+#include "convert/tree/ml_vocab_symbols.h"
+
+namespace {
+
+constexpr const char* kLongArrowName = "long arrow";
+
+// Two arrows stacked at different script levels, the first one on top.
+struct PairedArrow {
+    int32_t arrow;
+    uint32_t first;
+    const char* firstLevel;
+    uint32_t second;
+    const char* secondLevel;
+};
+
+constexpr PairedArrow kPairedArrows[] = {
+    {45, 0x2192, "+1", 0x2190, "-1"},
+    {46, 0x2192, "-1", 0x2190, "+1"},
+    {48, 0x21C0, "+1", 0x21BD, "-1"},
+    {49, 0x21C0, "-1", 0x21BD, "+1"},
+};
+
+// The command of arrows 29 to 31, or nullptr.
+const char* SimpleArrowCommand(int32_t arrow) {
+    switch (arrow) {
+    case 29: return "\\longleftarrow";
+    case 30: return "\\longrightarrow";
+    case 31: return "\\longleftrightarrow";
+    default: return nullptr;
+    }
+}
+
+// The stacked command of arrows 45 to 47 (the AMS form), or nullptr.
+const char* PairedArrowCommand(int32_t arrow) {
+    switch (arrow) {
+    case 45:
+        return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+               "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
+    case 46:
+        return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+               "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{\\,\\,$\\leftarrow$}\\crcr}}}";
+    case 47:
+        return "{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+               "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}";
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+CMlLongArrow::CMlLongArrow(int32_t variant_, int32_t arrow_) : variant(variant_), arrow(arrow_) {
+    underBox = new CMlBox();
+    AddChild(underBox);
+    overBox = new CMlBox();
+    AddChild(overBox);
+}
+
+bool CMlLongArrow::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                  uint8_t, const MlMathMLOptions& options) {
+    const std::string entity = MlGetEntityNameById2(arrow, options.Entity);
+    if (entity == "?") {
+        static constexpr const char* kUnsupported = "The Variable is not supported. Ignored.";
+        if (options.WarningComment == 1) {
+            AppendCodeComment(kUnsupported, arrow, document, parent);
+        }
+        MlReportWarning2(kUnsupported, arrow);
+        return true;
+    }
+    if (variant < 40 || variant > 42) {
+        return true;
+    }
+    CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    CMlXMLElement script = document.CreateElement(variant == 40 ? "munderover" : variant == 41 ? "munder" : "mover");
+    target.AppendChild(script);
+
+    const PairedArrow* pair = nullptr;
+    for (const PairedArrow& p : kPairedArrows) {
+        if (p.arrow == arrow) {
+            pair = &p;
+        }
+    }
+    if (pair != nullptr) {
+        CMlXMLElement stack = document.CreateElement("munder");
+        script.AppendChild(stack);
+        const struct {
+            uint32_t character;
+            const char* level;
+        } parts[] = {{pair->first, pair->firstLevel}, {pair->second, pair->secondLevel}};
+        for (const auto& part : parts) {
+            CMlXMLElement mstyle = document.CreateElement("mstyle");
+            stack.AppendChild(mstyle);
+            mstyle.SetAttribute("scriptlevel", part.level);
+            CMlXMLElement mo = document.CreateElement("mo");
+            mstyle.AppendChild(mo);
+            AppendTextNode(MlGetEntityNameByUnicode(part.character, options.Entity), document, mo);
+        }
+    } else {
+        CMlXMLElement mo = document.CreateElement("mo");
+        script.AppendChild(mo);
+        AppendTextNode(entity, document, mo);
+    }
+
+    auto writeHalfSize = [&](CMlBox* box) {
+        CMlXMLElement mstyle = document.CreateElement("mstyle");
+        script.AppendChild(mstyle);
+        mstyle.SetAttribute("mathsize", "50%");
+        return box->GenerateMathML(document, mstyle, 0, 1, options);
+    };
+    if (variant == 40 || variant == 41) {
+        if (!writeHalfSize(underBox)) {
+            return false;
+        }
+    }
+    if (variant == 40 || variant == 42) {
+        if (!writeHalfSize(overBox)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CMlLongArrow::GenerateQxf(const MlConvertOptions& options) {
+    std::string text = "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(variant) + "){";
+    if (variant == 40 || variant == 41) {
+        text += underBox->GenerateQxf(options);
+    }
+    if (variant == 40 || variant == 42) {
+        text += overBox->GenerateQxf(options);
+    }
+    return text + "\\V" + GenerateQxfAttribute(options, 1, true) + "(" + MlFormatInt(arrow) + ")}";
+}
+
+std::string CMlLongArrow::GenerateLatex(const MlLatexOptions& options) {
+    const bool latexFlavour = options.Flavour == 0 || options.Flavour == 1;
+    const bool ams = latexFlavour && (options.Packages & MlLatexPackageAms) != 0;
+    std::string body;
+
+    if (!latexFlavour || ams) {
+        const char* command = SimpleArrowCommand(arrow);
+        if (command == nullptr && ams) {
+            command = PairedArrowCommand(arrow);
+        }
+        if (command == nullptr || variant < 40 || variant > 42) {
+            return MlLatexNotConverted(kLongArrowName, options);
+        }
+        if (variant == 40) {
+            const std::string under = WrapBracket(underBox->GenerateLatex(options), 1);
+            const std::string over = WrapBracket(overBox->GenerateLatex(options), 1);
+            body = "{\\underset" + under + "{\\overset" + over + command + "}}";
+        } else if (variant == 41) {
+            body = "{\\underset" + WrapBracket(underBox->GenerateLatex(options), 1) + command + "}";
+        } else {
+            body = "{\\overset" + WrapBracket(overBox->GenerateLatex(options), 1) + command + "}";
+        }
+    } else {
+        const char* command = SimpleArrowCommand(arrow);
+        if (command != nullptr && variant == 42) {
+            // The text above is written at half the size it inherits; the box keeps its own record afterwards.
+            const CMlAttribute own = overBox->Style;
+            overBox->Style = overBox->GetScaledInheritedAttribute(0.5);
+            const std::string over = WrapBracket(overBox->GenerateLatex(options), 1);
+            overBox->Style = own;
+            body = "{\\stackrel" + over + command + "}";
+        } else if ((command != nullptr && (variant == 40 || variant == 41)) || PairedArrowCommand(arrow) != nullptr) {
+            return MlLatexNotConverted(kLongArrowName + GetLatexPackageNotice(MlLatexPackageAms), options);
+        } else {
+            return MlLatexNotConverted(kLongArrowName, options);
+        }
+    }
+    return GenerateLatexAttribute(body, options);
+}
+
+std::string CMlLongArrow::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    const char* arrowText = arrow == 29 ? "(larr)" : arrow == 30 ? "(rarr)" : arrow == 31 ? "(harr)" : nullptr;
+    if (variant != 42 || arrowText == nullptr) {
+        return MlTextNotConverted(kLongArrowName);
+    }
+    return "stackrel" + WrapParenthesis(overBox->GenerateAsciiMath(options)) + arrowText;
+}
+
+std::string CMlLongArrow::GenerateWolframAlpha(const MlAsciiMathOptions&) {
+    return MlTextNotConverted(kLongArrowName);
+}
+
+std::string CMlLongArrow::GenerateMathSpeech(const MlMathSpeechOptions&) {
+    return MlTextNotConverted(kLongArrowName);
+}

@@ -1,0 +1,64 @@
+#include "convert/tree/ml_frame.h"
+
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_tmpl2_support.h"
+
+namespace {
+constexpr const char* kFrameName = "Frame box";
+}  // namespace
+
+CMlTempBox::CMlTempBox(int32_t frameStyle_) : frameStyle(frameStyle_) {
+    contentBox = new CMlBox();
+    AddChild(contentBox);
+}
+
+const char* CMlTempBox::GetNotation(int32_t style) {
+    switch (style) {
+    case 1: return "left top";
+    case 2: return "actuarial";
+    case 3: return "left bottom";
+    case 4: return "right bottom";
+    case 5: return "top bottom";
+    case 7:
+    case 8:
+    case 9: return "circle";
+    case 10: return "roundedbox";
+    default: return "box";
+    }
+}
+
+bool CMlTempBox::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                uint8_t, const MlMathMLOptions& options) {
+    CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    CMlXMLElement menclose = document.CreateElement("menclose");
+    target.AppendChild(menclose);
+    menclose.SetAttribute("notation", GetNotation(frameStyle));
+    return contentBox->GenerateMathML(document, menclose, 0, 1, options);
+}
+
+std::string CMlTempBox::GenerateQxf(const MlConvertOptions& options) {
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(57){" + contentBox->GenerateQxf(options) + "\\V" +
+           GenerateQxfAttribute(options, 1, true) + "(38," + MlFormatInt(frameStyle) + ")}";
+}
+
+std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
+    const std::string content = WrapBracket(contentBox->GenerateLatex(options), 1);
+    std::string text;
+    switch (frameStyle) {
+    case 1: text = "\\left|\\!{\\overline {\\,{" + content + "}\\,}}\\right."; break;
+    case 2: text = "\\left.{\\overline{\\,{" + content + "}\\,}}\\!\\right|"; break;
+    case 3: text = "\\left|\\!{\\underline{\\,{" + content + "}\\,}}\\right."; break;
+    case 4: text = "\\left.{\\underline{\\,{" + content + "}\\,}}\\!\\right|"; break;
+    default:
+        if (options.Flavour != 0 && options.Flavour != 1) {
+            return MlLatexNotConverted(kFrameName, options);
+        }
+        text = "\\fbox{$" + content + "$}";
+        break;
+    }
+    return GenerateLatexAttribute(text, options);
+}
+
+std::string CMlTempBox::GenerateAsciiMath(const MlAsciiMathOptions&) { return MlTextNotConverted(kFrameName); }
+std::string CMlTempBox::GenerateWolframAlpha(const MlAsciiMathOptions&) { return MlTextNotConverted(kFrameName); }
+std::string CMlTempBox::GenerateMathSpeech(const MlMathSpeechOptions&) { return MlTextNotConverted(kFrameName); }

@@ -1,0 +1,237 @@
+#include "convert/tree/ml_matrix.h"
+
+#include "convert/tree/ml_format.h"
+
+std::unique_ptr<CMlMatrix> CMlMatrix::Create(int32_t rows, int32_t columns, int32_t verticalDefault,
+                                             int32_t horizontalDefault) {
+    if (rows < 0 || columns < 0 || rows > kMaxRowsOrColumns || columns > kMaxRowsOrColumns ||
+        static_cast<int64_t>(rows) * columns > kMaxCells) {
+        return nullptr;
+    }
+    return std::unique_ptr<CMlMatrix>(new CMlMatrix(rows, columns, verticalDefault, horizontalDefault));
+}
+
+CMlMatrix::CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault)
+    : rows_(rows), columns_(columns), verticalDefault_(verticalDefault), horizontalDefault_(horizontalDefault) {
+    MlCellFormat initial;
+    initial.HorizontalAlign = horizontalDefault;
+    initial.VerticalAlign = verticalDefault;
+    cells_.resize(static_cast<size_t>(columns));
+    formats_.assign(static_cast<size_t>(columns), std::vector<MlCellFormat>(static_cast<size_t>(rows), initial));
+    for (int32_t c = 0; c < columns; ++c) {
+        cells_[c].reserve(static_cast<size_t>(rows));
+        for (int32_t r = 0; r < rows; ++r) {
+            auto* cell = new CMlBox();
+            AddChild(cell);
+            cells_[c].push_back(cell);
+        }
+    }
+}
+
+CMlMatrix::~CMlMatrix() {
+    // The cells are deleted as children.
+    cells_.clear();
+    formats_.clear();
+}
+
+CMlBox* CMlMatrix::GetCell(int32_t row, int32_t column) const {
+    return Inside(row, column) ? cells_[column][row] : nullptr;
+}
+
+bool CMlMatrix::SetLine(int32_t row, int32_t column, int32_t horizontalAlign, int32_t verticalAlign,
+                        uint8_t lineBelow, uint8_t lineRight) {
+    if (!Inside(row, column)) {
+        return false;
+    }
+    formats_[column][row] = MlCellFormat{horizontalAlign, verticalAlign, lineBelow, lineRight};
+    return true;
+}
+
+MlCellFormat CMlMatrix::GetFormat(int32_t row, int32_t column) const {
+    if (Inside(row, column)) {
+        return formats_[column][row];
+    }
+    MlCellFormat defaults;
+    defaults.HorizontalAlign = horizontalDefault_;
+    defaults.VerticalAlign = verticalDefault_;
+    return defaults;
+}
+
+bool CMlMatrix::RowHasLine(int32_t row) const {
+    for (int32_t c = 0; c < columns_; ++c) {
+        if (GetFormat(row, c).LineBelow != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMlMatrix::ColumnHasLine(int32_t column) const {
+    for (int32_t r = 0; r < rows_; ++r) {
+        if (GetFormat(r, column).LineRight != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMlMatrix::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                               uint8_t, const MlMathMLOptions& options) {
+    // One value per gap between rows (columns), and one even when there is no gap.
+    std::string rowLines;
+    for (int32_t r = 0; r == 0 || r <= rows_ - 2; ++r) {
+        if (r > 0) rowLines += ' ';
+        rowLines += RowHasLine(r) ? "solid" : "none";
+    }
+    std::string columnLines;
+    for (int32_t c = 0; c == 0 || c <= columns_ - 2; ++c) {
+        if (c > 0) columnLines += ' ';
+        columnLines += ColumnHasLine(c) ? "solid" : "none";
+    }
+
+    CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
+    CMlXMLElement table = document.CreateElement("mtable");
+    root.AppendChild(table);
+    table.SetAttribute("rowlines", rowLines);
+    table.SetAttribute("columnlines", columnLines);
+    for (int32_t r = 0; r < rows_; ++r) {
+        CMlXMLElement tr = document.CreateElement("mtr");
+        table.AppendChild(tr);
+        for (int32_t c = 0; c < columns_; ++c) {
+            CMlXMLElement td = document.CreateElement("mtd");
+            tr.AppendChild(td);
+            const MlCellFormat& format = formats_[c][r];
+            if (format.HorizontalAlign == 0) {
+                td.SetAttribute("columnalign", "left");
+            } else if (format.HorizontalAlign == 2) {
+                td.SetAttribute("columnalign", "right");
+            }
+            if (format.VerticalAlign == 1) {
+                td.SetAttribute("rowalign", "top");
+            } else if (format.VerticalAlign == 2) {
+                td.SetAttribute("rowalign", "bottom");
+            }
+            if (!cells_[c][r]->GenerateMathML(document, td, 0, 1, options)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
+    std::string text = "\\T" + GenerateQxfAttributeForMac(options) + "(47," + MlFormatInt(rows_) + "," +
+                       MlFormatInt(columns_) + "," + MlFormatInt(verticalDefault_) + "," +
+                       MlFormatInt(horizontalDefault_) + "){";
+    // Each row's line: the first run of cells that carry it.
+    for (int32_t r = 0; r <= rows_ - 2; ++r) {
+        int32_t first = 0;
+        while (first < columns_ && formats_[first][r].LineBelow == 0) {
+            ++first;
+        }
+        if (first == columns_) {
+            continue;
+        }
+        int32_t last = first;
+        while (last + 1 < columns_ && formats_[last + 1][r].LineBelow != 0) {
+            ++last;
+        }
+        text += "\\HL(23," + MlFormatInt(r) + "," + MlFormatInt(first) + "," + MlFormatInt(last) + ")";
+    }
+    // Each column's line, decided by the cell on the diagonal (the last row's for the columns beyond it).
+    if (rows_ > 0) {
+        for (int32_t c = 0; c <= columns_ - 2; ++c) {
+            const int32_t r = c < rows_ - 1 ? c : rows_ - 1;
+            if (formats_[c][r].LineRight != 0) {
+                text += "\\VL(22," + MlFormatInt(c) + ",0," + MlFormatInt(rows_ - 1) + ")";
+            }
+        }
+    }
+    // Mac creators from version 510 read the vertical code first.
+    const bool verticalFirst = options.Platform == 1 && options.TargetVersion >= 510;
+    for (int32_t c = 0; c < columns_; ++c) {
+        const MlCellFormat top = GetFormat(0, c);
+        const int32_t a = verticalFirst ? top.VerticalAlign : top.HorizontalAlign;
+        const int32_t b = verticalFirst ? top.HorizontalAlign : top.VerticalAlign;
+        text += "\\R(" + MlFormatInt(a) + "," + MlFormatInt(b) + "){";
+        for (int32_t r = 0; r < rows_; ++r) {
+            text += cells_[c][r]->GenerateQxf(options);
+        }
+        text += "}";
+    }
+    return text + "}";
+}
+
+std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
+    // The array takes its position and column alignments from the first row, its row lines from the first column.
+    const int32_t vertical = GetFormat(0, 0).VerticalAlign;
+    const char* position = vertical == 1 ? "[t]" : vertical == 2 ? "[b]" : "";
+    std::string spec;
+    for (int32_t c = 0; c < columns_; ++c) {
+        const MlCellFormat top = GetFormat(0, c);
+        spec += top.HorizontalAlign == 0 ? 'l' : top.HorizontalAlign == 2 ? 'r' : 'c';
+        if (c + 1 < columns_ && top.LineRight != 0) {
+            spec += '|';
+        }
+    }
+    std::string body = std::string("\\begin{array}") + position + "{" + spec + "}";
+    for (int32_t r = 0; r < rows_; ++r) {
+        for (int32_t c = 0; c < columns_; ++c) {
+            if (c > 0) body += "&";
+            body += WrapBracket(cells_[c][r]->GenerateLatex(options), 1);
+        }
+        if (r + 1 < rows_) {
+            body += "\\\\";
+            if (GetFormat(r, 0).LineBelow != 0) {
+                body += "\\hline";
+            }
+        }
+    }
+    body += "\\end{array}";
+    return GenerateLatexAttribute(body, options);
+}
+
+std::string CMlMatrix::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text = "{:";
+    for (int32_t r = 0; r < rows_; ++r) {
+        if (r > 0) text += ",";
+        text += "(";
+        for (int32_t c = 0; c < columns_; ++c) {
+            if (c > 0) text += ",";
+            text += cells_[c][r]->GenerateAsciiMath(options);
+        }
+        text += ")";
+    }
+    return text + ":}";
+}
+
+std::string CMlMatrix::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    std::string text = "{";
+    for (int32_t r = 0; r < rows_; ++r) {
+        if (r > 0) text += ",";
+        text += "{";
+        for (int32_t c = 0; c < columns_; ++c) {
+            if (c > 0) text += ",";
+            text += cells_[c][r]->GenerateWolframAlpha(options);
+        }
+        text += "}";
+    }
+    return text + "}";
+}
+
+std::string CMlMatrix::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string text = "table " + MlFormatInt(rows_) + " by " + MlFormatInt(columns_);
+    for (int32_t r = 0; r < rows_; ++r) {
+        text += " row " + MlFormatInt(r + 1);
+        for (int32_t c = 0; c < columns_; ++c) {
+            text += " column " + MlFormatInt(c + 1) + " ";
+            text += cells_[c][r]->GenerateMathSpeech(options);
+        }
+    }
+    if (options.AllEndClause == 1) {
+        text += JoinSpeechWords("end table", options, 1);
+    } else {
+        text += ",";
+    }
+    return text;
+}

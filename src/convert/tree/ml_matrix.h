@@ -1,0 +1,65 @@
+// The matrix (template 47): a grid of cells with their alignments and the ruling lines between rows and columns.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "convert/tree/ml_row_box.h"
+
+// Alignment and ruling lines of one cell.
+struct MlCellFormat {
+    int32_t HorizontalAlign = 1;  // 0 left, 2 right, anything else centred
+    int32_t VerticalAlign = 0;    // 1 top, 2 bottom, anything else no alignment written
+    uint8_t LineBelow = 0;        // the line below this cell's row passes under the cell
+    uint8_t LineRight = 0;        // the line right of this cell's column passes beside the cell
+};
+
+class CMlMatrix : public CMlTemplate {
+public:
+    // Largest grid a matrix is built for; the editor's own limit is far below.
+    static constexpr int32_t kMaxRowsOrColumns = 1000;
+    static constexpr int64_t kMaxCells = 100000;
+
+    // A matrix of empty cells, every cell formatted with the two defaults. Null, before anything is allocated,
+    // for a negative count, more than kMaxRowsOrColumns rows or columns, or more than kMaxCells cells. A grid
+    // with no rows or no columns is valid.
+    static std::unique_ptr<CMlMatrix> Create(int32_t rows, int32_t columns, int32_t verticalDefault,
+                                             int32_t horizontalDefault);
+
+    ~CMlMatrix() override;
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+
+    int32_t GetRows() const { return rows_; }
+    int32_t GetColumns() const { return columns_; }
+    // The cell in the row and column (both from 0); null outside the grid.
+    CMlBox* GetCell(int32_t row, int32_t column) const;
+    // Replaces the cell's whole format; false, changing nothing, outside the grid.
+    bool SetLine(int32_t row, int32_t column, int32_t horizontalAlign, int32_t verticalAlign, uint8_t lineBelow,
+                 uint8_t lineRight);
+    // The cell's format; for a position outside the grid the defaults the matrix was made with, no lines.
+    MlCellFormat GetFormat(int32_t row, int32_t column) const;
+
+private:
+    CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
+
+    bool Inside(int32_t row, int32_t column) const {
+        return row >= 0 && row < rows_ && column >= 0 && column < columns_;
+    }
+    // True when the ruling line below the row (right of the column) passes some cell.
+    bool RowHasLine(int32_t row) const;
+    bool ColumnHasLine(int32_t column) const;
+
+    int32_t rows_ = 0;
+    int32_t columns_ = 0;
+    int32_t verticalDefault_ = 0;
+    int32_t horizontalDefault_ = 0;
+    std::vector<std::vector<CMlBox*>> cells_;         // [column][row]; the children name the same boxes
+    std::vector<std::vector<MlCellFormat>> formats_;  // [column][row]
+};

@@ -1,0 +1,110 @@
+#include "convert/tree/ml_strike.h"
+
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_tmpl2_support.h"
+
+namespace {
+
+struct StrikeRow {
+    int32_t kind;
+    const char* notation;
+    const char* name;
+};
+
+constexpr StrikeRow kStrikes[] = {
+    {21, "updiagonalstrike", "slash through equation"},
+    {22, "verticalstrike", "vertical through equation"},
+    {23, "horizontalstrike", "horizontal through equation"},
+    {24, "verticalstrike", "vertical double through equation"},
+    {25, "horizontalstrike", "horizontal double through equation"},
+    {36, "downdiagonalstrike", "backslash through equation"},
+    {37, "updiagonalstrike downdiagonalstrike", "cross through equation"},
+};
+
+const StrikeRow* FindStrike(int32_t kind) {
+    for (const StrikeRow& row : kStrikes) {
+        if (row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The kinds that an accent draws and LaTeX overlays.
+constexpr int32_t kSlash = 21;
+constexpr int32_t kBar = 23;
+
+}  // namespace
+
+int32_t CMlThrough::StrikeKindOfAccent(int32_t accentKind) {
+    switch (accentKind) {
+    case 0: return 21;
+    case 1: return 23;
+    case 17: return 36;
+    case 18: return 37;
+    case 22: return 25;
+    case 23: return 22;
+    case 24: return 24;
+    default: return accentKind;
+    }
+}
+
+CMlThrough::CMlThrough(int32_t strikeKind_, int32_t strikeCode_)
+    : strikeKind(strikeKind_ == -1 ? StrikeKindOfAccent(strikeCode_) : strikeKind_), strikeCode(strikeCode_) {
+    contentBox = new CMlBox();
+    AddChild(contentBox);
+}
+
+bool CMlThrough::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                uint8_t, const MlMathMLOptions& options) {
+    const StrikeRow* row = FindStrike(strikeKind);
+    if (row == nullptr) {
+        return true;
+    }
+    CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    CMlXMLElement menclose = document.CreateElement("menclose");
+    target.AppendChild(menclose);
+    menclose.SetAttribute("notation", row->notation);
+    return contentBox->GenerateMathML(document, menclose, 0, 1, options);
+}
+
+std::string CMlThrough::GenerateQxf(const MlConvertOptions& options) {
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(56){" + contentBox->GenerateQxf(options) + "\\V" +
+           GenerateQxfAttribute(options, 1, true) + "(" + MlFormatInt(strikeKind) + ")}";
+}
+
+std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
+    const std::string content = WrapBracket(contentBox->GenerateLatex(options), 1);
+    const bool latexFlavour = options.Flavour == 0 || options.Flavour == 1;
+    const StrikeRow* row = FindStrike(strikeKind);
+    std::string text;
+    if (strikeKind == kSlash && strikeCode != -1) {
+        text = (latexFlavour ? "\\rlap{/}" : "\\diagup\\!\\!\\!\\!") + content;
+    } else if (strikeKind == kBar && strikeCode != -1) {
+        text = (latexFlavour ? "\\rlap{--}" : "{-}\\!\\!\\!") + content;
+    } else if (row != nullptr) {
+        return MlLatexNotConverted(row->name, options);
+    }
+    return GenerateLatexAttribute(text, options);
+}
+
+std::string CMlThrough::GenerateAsciiMath(const MlAsciiMathOptions&) {
+    const StrikeRow* row = FindStrike(strikeKind);
+    return row != nullptr ? MlTextNotConverted(row->name) : std::string();
+}
+
+std::string CMlThrough::GenerateWolframAlpha(const MlAsciiMathOptions&) {
+    const StrikeRow* row = FindStrike(strikeKind);
+    return row != nullptr ? MlTextNotConverted(row->name) : std::string();
+}
+
+std::string CMlThrough::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    const std::string content = contentBox->GenerateMathSpeech(options);
+    if (strikeKind == kSlash) {
+        std::string text = JoinSpeechWords("crossout", options, 2) + content;
+        text += options.AllEndClause == 1 ? JoinSpeechWords("end crossout", options, 1) : std::string(",");
+        return text;
+    }
+    const StrikeRow* row = FindStrike(strikeKind);
+    return row != nullptr ? MlTextNotConverted(row->name) : std::string();
+}

@@ -1,0 +1,277 @@
+#include "convert/tree/ml_underover.h"
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_tmpl2_support.h"
+#include "convert/tree/ml_vocab_symbols.h"
+
+namespace {
+
+// LaTeX conditions of a decoration.
+enum LatexGate { kAnyFlavour, kAmsOnly, kMnSymbolOnly, kLatexFlavourOnly };
+
+struct DecorationRow {
+    int32_t templateNumber;
+    int32_t kind;
+    const char* name;      // the warning name wherever the notation has no form
+    const char* latex;     // nullptr: no LaTeX
+    LatexGate gate;
+    const char* ascii;     // nullptr: no AsciiMath
+    const char* wolfram;   // nullptr: no Wolfram Alpha symbol
+    const char* speech;    // nullptr: not spoken
+};
+
+constexpr DecorationRow kDecorations[] = {
+    {43, 29, "under left arrow", "\\underleftarrow", kAmsOnly, nullptr, "\\[LeftArrow]", "left arrow"},
+    {43, 30, "under right arrow", "\\underrightarrow", kAmsOnly, nullptr, "\\[RightArrow]", "right arrow"},
+    {43, 31, "under left right arrow", "\\underleftrightarrow", kAmsOnly, nullptr, "\\[LeftRightArrow]",
+     "right left arrow"},
+    {43, 52, "under left down harpoon", nullptr, kAnyFlavour, nullptr, "\\[DownLeftVector]", nullptr},
+    {43, 54, "under right down harpoon", nullptr, kAnyFlavour, nullptr, "\\[DownRightVector]", nullptr},
+    {44, 29, "over left arrow", "\\overleftarrow", kAnyFlavour, nullptr, "\\[LeftArrow]", "left arrow"},
+    {44, 30, "over right arrow", "\\overrightarrow", kAnyFlavour, "vec", "\\[RightArrow]", "right arrow"},
+    {44, 31, "over left right arrow", "\\overleftrightarrow", kAmsOnly, nullptr, "\\[LeftRightArrow]",
+     "right left arrow"},
+    {44, 51, "over left harpoon up", "\\overleftharpoon", kMnSymbolOnly, nullptr, "\\[LeftVector]", nullptr},
+    {44, 53, "over right harpoon up", "\\overrightharpoon", kMnSymbolOnly, nullptr, "\\[RightVector]", nullptr},
+    {45, 16, "under brace", "\\underbrace", kAnyFlavour, nullptr, nullptr, "under curly bracket"},
+    {45, 18, "under bracket", nullptr, kAnyFlavour, nullptr, nullptr, "under bracket"},
+    {45, 20, "under parenthesis", nullptr, kAnyFlavour, nullptr, nullptr, "under parenthesis"},
+    {45, 23, "under line", "\\underline", kAnyFlavour, "ul", nullptr, "bar"},
+    {45, 25, "under double line", "\\underline{\\underline", kAnyFlavour, nullptr, nullptr, nullptr},
+    {46, 15, "over brace", "\\overbrace", kAnyFlavour, nullptr, nullptr, "over curly bracket"},
+    {46, 17, "over bracket", nullptr, kAnyFlavour, nullptr, nullptr, "over bracket"},
+    {46, 19, "over parentheses", nullptr, kAnyFlavour, nullptr, nullptr, "over parenthesis"},
+    {46, 23, "over line", "\\overline", kAnyFlavour, "bar", nullptr, "bar"},
+    {46, 25, "over double line", "\\overline{\\overline", kAnyFlavour, nullptr, nullptr, nullptr},
+    {46, 41, "over tilde", "\\widetilde", kLatexFlavourOnly, nullptr, nullptr, "tilda"},
+    {46, 42, "over hat", "\\widehat", kAnyFlavour, "hat", nullptr, "hat"},
+};
+
+const DecorationRow* FindDecoration(int32_t templateNumber, int32_t kind) {
+    for (const DecorationRow& row : kDecorations) {
+        if (row.templateNumber == templateNumber && row.kind == kind) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+bool IsUnderOverTemplate(int32_t templateNumber) { return templateNumber >= 43 && templateNumber <= 46; }
+
+bool IsLatexFlavour(const MlLatexOptions& options) { return options.Flavour == 0 || options.Flavour == 1; }
+
+// The name of a decoration in warnings: its row's, or the kind rule's when the pair has no row.
+std::string DecorationName(const DecorationRow* row, int32_t kind) {
+    return row != nullptr ? std::string(row->name) : MlVariableKindName(kind);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlUnderOver
+
+CMlUnderOver::CMlUnderOver(int32_t templateNumber, int32_t symbolKind)
+    : TemplateNumber(templateNumber), SymbolKind(symbolKind) {
+    Kind = MlKindUnderOver;
+    Box = new CMlBox();
+    AddChild(Box);
+}
+
+bool CMlUnderOver::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                                  uint8_t, const MlMathMLOptions& options) {
+    const std::string symbol = MlGetEntityNameById2(SymbolKind, options.Entity);
+    if (symbol == "?") {
+        MlReportError(MlErrIllegalQxf, "CMlUnderOver::GenerateMathML");
+        return false;
+    }
+    if (!IsUnderOverTemplate(TemplateNumber)) {
+        return true;
+    }
+    CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    const bool under = TemplateNumber == 43 || TemplateNumber == 45;
+    CMlXMLElement script = document.CreateElement(under ? "munder" : "mover");
+    target.AppendChild(script);
+    script.SetAttribute("accent", "true");
+    if (!Box->GenerateMathML(document, script, 0, 1, options)) {
+        return false;
+    }
+    CMlXMLElement mo = document.CreateElement("mo");
+    script.AppendChild(mo);
+    AppendTextNode(symbol, document, mo);
+    return true;
+}
+
+std::string CMlUnderOver::GenerateQxf(const MlConvertOptions& options) {
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(TemplateNumber) + "){" +
+           Box->GenerateQxf(options) + "\\V" + GenerateQxfAttribute(options, 1, true) + "(" +
+           MlFormatInt(SymbolKind) + ")}";
+}
+
+std::string CMlUnderOver::GenerateLatex(const MlLatexOptions& options) {
+    const std::string base = WrapBracket(Box->GenerateLatex(options), 1);
+    std::string body;
+    if (IsUnderOverTemplate(TemplateNumber)) {
+        const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+        const std::string name = DecorationName(row, SymbolKind);
+        if (row == nullptr || row->latex == nullptr) {
+            return MlLatexNotConverted(name, options);
+        }
+        switch (row->gate) {
+        case kAmsOnly:
+        case kMnSymbolOnly: {
+            if (!IsLatexFlavour(options)) {
+                return MlLatexNotConverted(name, options);
+            }
+            const uint32_t package = row->gate == kAmsOnly ? MlLatexPackageAms : MlLatexPackageMnSymbol;
+            if ((options.Packages & package) == 0) {
+                return MlLatexNotConverted(name + GetLatexPackageNotice(package), options);
+            }
+            break;
+        }
+        case kLatexFlavourOnly:
+            if (!IsLatexFlavour(options)) {
+                return MlLatexNotConverted(name, options);
+            }
+            break;
+        case kAnyFlavour:
+            break;
+        }
+        body = row->latex + base;
+        if (SymbolKind == 25) {
+            body += "}";
+        }
+    }
+    return GenerateLatexAttribute(body, options);
+}
+
+std::string CMlUnderOver::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    const std::string base = WrapParenthesis(Box->GenerateAsciiMath(options));
+    if (!IsUnderOverTemplate(TemplateNumber)) {
+        return std::string();
+    }
+    const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+    if (row != nullptr && row->ascii != nullptr) {
+        return row->ascii + base;
+    }
+    return MlTextNotConverted(DecorationName(row, SymbolKind));
+}
+
+std::string CMlUnderOver::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    const std::string base = TrimBlanks(Box->GenerateWolframAlpha(options));
+    if (TemplateNumber == 43 || TemplateNumber == 44) {
+        const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+        std::string symbol;
+        if (row != nullptr && row->wolfram != nullptr) {
+            symbol = row->wolfram;
+        } else {
+            MlReportWarning(kMlNotConverted, MlVariableKindName(SymbolKind));
+        }
+        return (TemplateNumber == 43 ? "UnderScript[" : "OverScript[") + base + "," + symbol + "]";
+    }
+    if (TemplateNumber == 45 || TemplateNumber == 46) {
+        return MlTextNotConverted(DecorationName(FindDecoration(TemplateNumber, SymbolKind), SymbolKind));
+    }
+    return std::string();
+}
+
+std::string CMlUnderOver::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    if (!IsUnderOverTemplate(TemplateNumber)) {
+        return std::string();
+    }
+    const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+    if (row == nullptr || row->speech == nullptr) {
+        return MlTextNotConverted(DecorationName(row, SymbolKind));
+    }
+    const bool under = TemplateNumber == 43 || TemplateNumber == 45;
+    std::string text = JoinSpeechWords(under ? "underscript" : "overscript", options, 2) +
+                       Box->GenerateMathSpeech(options) + JoinSpeechWords(under ? "under" : "over", options, 3) +
+                       JoinSpeechWords(row->speech, options, 0);
+    if (options.AllEndClause == 1) {
+        text += JoinSpeechWords(under ? "end underscript" : "end overscript", options, 1);
+    } else {
+        text += ",";
+    }
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// CMlUpperLowerHorizontal
+
+CMlUpperLowerHorizontal::CMlUpperLowerHorizontal(int32_t templateNumber_, int32_t symbolCode_)
+    : templateNumber(templateNumber_), symbolCode(symbolCode_) {
+    bodyBox = new CMlBox();
+    AddChild(bodyBox);
+    labelBox = new CMlBox();
+    AddChild(labelBox);
+}
+
+std::string CMlUpperLowerHorizontal::GetFenceName() const {
+    const bool above = templateNumber == 3;
+    switch (symbolCode) {
+    case 15: return above ? "horizontal over brace" : "under-over variable";
+    case 16: return above ? "under-over variable" : "horizontal upder brace";
+    case 17: return above ? "horizontal over bracket" : "under-over variable";
+    case 18: return above ? "under-over variable" : "horizontal under bracket";
+    case 19: return above ? "horizontal over parentheses" : "under-over variable";
+    case 20: return above ? "under-over variable" : "horizontal under parentheses";
+    default: return MlVariableKindName(symbolCode);
+    }
+}
+
+bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent,
+                                             uint8_t contentMarkup, uint8_t, const MlMathMLOptions& options) {
+    const std::string symbol = MlGetEntityNameById2(symbolCode, options.Entity);
+    if (symbol == "?") {
+        MlReportError(MlErrIllegalQxf, "CMlUpperLowerHorizontal::GenerateMathML");
+        return false;
+    }
+    CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    const char* name = templateNumber == 3 ? "mover" : "munder";
+    CMlXMLElement outer = document.CreateElement(name);
+    target.AppendChild(outer);
+    CMlXMLElement inner = document.CreateElement(name);
+    outer.AppendChild(inner);
+    if (!bodyBox->GenerateMathML(document, inner, 0, 1, options)) {
+        return false;
+    }
+    CMlXMLElement mo = document.CreateElement("mo");
+    inner.AppendChild(mo);
+    AppendTextNode(symbol, document, mo);
+    return labelBox->GenerateMathML(document, outer, 0, 1, options);
+}
+
+std::string CMlUpperLowerHorizontal::GenerateQxf(const MlConvertOptions& options) {
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(templateNumber) + "){" +
+           bodyBox->GenerateQxf(options) + labelBox->GenerateQxf(options) + "\\V" +
+           GenerateQxfAttribute(options, 1, true) + "(" + MlFormatInt(symbolCode) + ")}";
+}
+
+std::string CMlUpperLowerHorizontal::GenerateLatex(const MlLatexOptions& options) {
+    const std::string body = WrapBracket(bodyBox->GenerateLatex(options), 1);
+    const std::string label = WrapBracket(labelBox->GenerateLatex(options), 1);
+    const bool latexFlavour = IsLatexFlavour(options);
+    std::string text;
+    if (templateNumber == 3 && symbolCode == 15) {
+        text = latexFlavour ? "\\mathop{\\overbrace" + body + "}\\limits^" + label
+                            : "\\overset" + label + "{\\overbrace" + body + "}";
+    } else if (templateNumber != 3 && symbolCode == 16) {
+        text = latexFlavour ? "\\mathop{\\underbrace" + body + "}\\limits_" + label
+                            : "\\underset" + label + "{\\underbrace" + body + "}";
+    } else {
+        return MlLatexNotConverted(GetFenceName(), options);
+    }
+    return GenerateLatexAttribute(text, options);
+}
+
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const MlAsciiMathOptions&) {
+    return MlTextNotConverted(GetFenceName());
+}
+
+std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const MlAsciiMathOptions&) {
+    return MlTextNotConverted(GetFenceName());
+}
+
+std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const MlMathSpeechOptions&) {
+    return MlTextNotConverted(GetFenceName());
+}

@@ -1,0 +1,46 @@
+// Stretchy decorations around a base: arrows, braces, brackets, parentheses, lines, a wide tilde and a wide hat
+// under or over a row (templates 43 to 46), and the horizontal fence with a label beyond it (templates 3 and 4).
+#pragma once
+
+#include "convert/tree/ml_row_box.h"
+
+class CMlUnderOver : public CMlTemplate {
+public:
+    // 43 arrow under, 44 arrow over, 45 decoration under, 46 decoration over; the decoration's stretchy kind.
+    CMlUnderOver(int32_t templateNumber, int32_t symbolKind);
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+
+    int32_t TemplateNumber = 0;
+    int32_t SymbolKind = 0;
+    CMlBox* Box = nullptr;  // the base; owned as the only child
+};
+
+class CMlUpperLowerHorizontal : public CMlTemplate {
+public:
+    // Template 3 puts the symbol above the body, any other number below it; the symbol is a stretchy subtype
+    // (15 to 20: over and under brace, bracket and parenthesis).
+    CMlUpperLowerHorizontal(int32_t templateNumber, int32_t symbolCode);
+
+    bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                        uint8_t groupInRow, const MlMathMLOptions& options) override;
+    std::string GenerateQxf(const MlConvertOptions& options) override;
+    std::string GenerateLatex(const MlLatexOptions& options) override;
+    std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
+    std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+
+    // The name a warning gives the fence.
+    std::string GetFenceName() const;
+
+    int32_t templateNumber = 0;
+    int32_t symbolCode = 0;
+    CMlBox* bodyBox = nullptr;   // child 0
+    CMlBox* labelBox = nullptr;  // child 1
+};

@@ -1,0 +1,66 @@
+#include "convert/tree/ml_wideaccent.h"
+
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_tmpl2_support.h"
+#include "convert/tree/ml_vocab_symbols.h"
+
+namespace {
+constexpr int32_t kWideHat = 523;
+constexpr int32_t kWideTriangle = 525;
+}  // namespace
+
+CMlWide::CMlWide(int32_t accentSymbolId_) : accentSymbolId(accentSymbolId_) {
+    contentBox = new CMlBox();
+    AddChild(contentBox);
+}
+
+bool CMlWide::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
+                             uint8_t, const MlMathMLOptions& options) {
+    const std::string accent = MlGetEntityNameById(accentSymbolId, options.Entity);
+    CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    CMlXMLElement mover = document.CreateElement("mover");
+    target.AppendChild(mover);
+    if (!contentBox->GenerateMathML(document, mover, 0, 1, options)) {
+        return false;
+    }
+    CMlXMLElement mstyle = document.CreateElement("mstyle");
+    mover.AppendChild(mstyle);
+    mstyle.SetAttribute("thickmathspace", "100%");
+    CMlXMLElement mo = document.CreateElement("mo");
+    mstyle.AppendChild(mo);
+    mo.SetAttribute("accent", "true");
+    mo.SetAttribute("lspace", "thickmathspace");
+    mo.SetAttribute("rspace", "thickmathspace");
+    AppendTextNode(accent, document, mo);
+    return true;
+}
+
+std::string CMlWide::GenerateQxf(const MlConvertOptions& options) {
+    return "\\T" + GenerateQxfAttributeForMac(options) + "(53){" + contentBox->GenerateQxf(options) + "\\VS" +
+           GenerateQxfAttribute(options, 1, true) + "(" + MlFormatInt(accentSymbolId) + ")}";
+}
+
+std::string CMlWide::GenerateLatex(const MlLatexOptions& options) {
+    const std::string content = WrapBracket(contentBox->GenerateLatex(options), 1);
+    std::string text;
+    if (accentSymbolId == kWideHat) {
+        text = "\\widehat" + content;
+    } else if (accentSymbolId == kWideTriangle) {
+        text = "\\stackrel\\bigtriangleup" + content;
+    }
+    return GenerateLatexAttribute(text, options);
+}
+
+std::string CMlWide::Dropped() const {
+    if (accentSymbolId == kWideHat) {
+        return MlTextNotConverted("wide hat");
+    }
+    if (accentSymbolId == kWideTriangle) {
+        return MlTextNotConverted("wide triangle");
+    }
+    return std::string();
+}
+
+std::string CMlWide::GenerateAsciiMath(const MlAsciiMathOptions&) { return Dropped(); }
+std::string CMlWide::GenerateWolframAlpha(const MlAsciiMathOptions&) { return Dropped(); }
+std::string CMlWide::GenerateMathSpeech(const MlMathSpeechOptions&) { return Dropped(); }

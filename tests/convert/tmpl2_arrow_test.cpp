@@ -1,0 +1,98 @@
+#include "convert/tree/ml_arrow.h"
+#include "tmpl2_fixture.h"
+
+namespace {
+
+class LongArrowTest : public Tmpl2Test {
+protected:
+    CMlLongArrow* Make(int32_t variant, int32_t arrow, int32_t styleFlags = -1) {
+        auto* e = Adopt(new CMlLongArrow(variant, arrow));
+        Fill(e->underBox, "m", styleFlags);
+        Fill(e->overBox, "n", styleFlags);
+        return e;
+    }
+};
+
+TEST_F(LongArrowTest, PlainLatexWritesTheTextAboveAtHalfSize) {
+    CMlLongArrow* e = Make(42, 30);
+    EXPECT_EQ(e->GenerateLatex(Latex(0)), "{\\stackrel{\\mbox{\\tiny $n$}}\\longrightarrow}");
+    EXPECT_EQ(TakeWarnings(), "");
+    // The box keeps its own record: a second call writes the same, and other notations see the full size.
+    EXPECT_EQ(e->GenerateLatex(Latex(0)), "{\\stackrel{\\mbox{\\tiny $n$}}\\longrightarrow}");
+    EXPECT_EQ(e->overBox->Style.Set, 0);
+
+    // Without AMS the forms below the arrow and the paired arrows name the package; other arrows do not.
+    struct Case {
+        int32_t variant, arrow;
+        const char* warning;
+    } cases[] = {{41, 30, "long arrow  Please use AMS-Latex."}, {40, 29, "long arrow  Please use AMS-Latex."},
+                 {42, 45, "long arrow  Please use AMS-Latex."}, {42, 50, "long arrow"}, {43, 30, "long arrow"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Make(c.variant, c.arrow)->GenerateLatex(Latex(0)), "") << c.variant << "/" << c.arrow;
+        EXPECT_EQ(TakeWarnings(), Warned(c.warning)) << c.variant << "/" << c.arrow;
+    }
+}
+
+TEST_F(LongArrowTest, AmsAndMediaWikiForms) {
+    const MlLatexOptions ams = Latex(1, MlLatexPackageAms);
+    EXPECT_EQ(Make(40, 31)->GenerateLatex(ams), "{\\underset{m}{\\overset{n}\\longleftrightarrow}}");
+    EXPECT_EQ(Make(41, 29)->GenerateLatex(ams), "{\\underset{m}\\longleftarrow}");
+    EXPECT_EQ(Make(42, 47)->GenerateLatex(ams),
+              "{\\overset{n}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+              "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}");
+    EXPECT_EQ(Make(42, 45)->GenerateLatex(ams),
+              "{\\overset{n}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+              "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}");
+    EXPECT_EQ(TakeWarnings(), "");
+    EXPECT_EQ(Make(42, 50)->GenerateLatex(ams), "");
+    EXPECT_EQ(TakeWarnings(), Warned("long arrow"));
+
+    const MlLatexOptions wiki = Latex(2);
+    EXPECT_EQ(Make(42, 30)->GenerateLatex(wiki), "{\\overset{n}\\longrightarrow}");
+    EXPECT_EQ(TakeWarnings(), "");
+    EXPECT_EQ(Make(42, 46)->GenerateLatex(Latex(2, MlLatexPackageAms, 1)),
+              "%The Equation was not converted:long arrow\n");
+    EXPECT_EQ(TakeWarnings(), Warned("long arrow"));
+}
+
+TEST_F(LongArrowTest, MathMLStructures) {
+    EXPECT_EQ(MathMLText(*Make(40, 30), 2),
+              "<math><munderover><mo>&rarr;</mo><mstyle mathsize=\"50%\"><mi>m</mi></mstyle>"
+              "<mstyle mathsize=\"50%\"><mi>n</mi></mstyle></munderover></math>");
+    EXPECT_EQ(MathMLText(*Make(42, 29), 2),
+              "<math><mover><mo>&larr;</mo><mstyle mathsize=\"50%\"><mi>n</mi></mstyle></mover></math>");
+    EXPECT_EQ(MathMLText(*Make(41, 45), 2),
+              "<math><munder><munder><mstyle scriptlevel=\"+1\"><mo>&rarr;</mo></mstyle>"
+              "<mstyle scriptlevel=\"-1\"><mo>&larr;</mo></mstyle></munder>"
+              "<mstyle mathsize=\"50%\"><mi>m</mi></mstyle></munder></math>");
+    // The equal-length pairs are one operator.
+    const std::string fifty = MathMLText(*Make(42, 50), 2);
+    EXPECT_EQ(fifty.find("scriptlevel"), std::string::npos) << fifty;
+    EXPECT_EQ(fifty.find("<mover><mo>"), 6u) << fifty;
+    EXPECT_EQ(MathML(*Make(44, 30)), std::make_pair(std::string("<math/>"), true));
+}
+
+TEST_F(LongArrowTest, ArrowWithoutCharacterIsSkippedWithAWarning) {
+    MlMathMLOptions options;
+    options.WarningComment = 1;
+    const auto [xml, ok] = MathML(*Make(42, 21), options);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(xml, "<math><!--The Variable is not supported. Ignored. : 21--></math>");
+    EXPECT_EQ(CMlWarning::GetInstance().GetRecords().size(), 1u);
+    EXPECT_EQ(CMlError::Instance().GetCode(), MlErrNone);
+}
+
+TEST_F(LongArrowTest, TextNotationsAndQxf) {
+    EXPECT_EQ(Make(42, 31, 4)->GenerateAsciiMath({}), "stackrel( n )(harr)");
+    EXPECT_EQ(TakeWarnings(), "");
+    EXPECT_EQ(Make(41, 31, 4)->GenerateAsciiMath({}), "");
+    EXPECT_EQ(Make(42, 30)->GenerateWolframAlpha({}), "");
+    EXPECT_EQ(Make(42, 30)->GenerateMathSpeech(Speech()), "");
+    EXPECT_EQ(TakeWarnings(), Warned("long arrow") + Warned("long arrow") + Warned("long arrow"));
+
+    EXPECT_EQ(Make(40, 30)->GenerateQxf({}), "\\T(40){\\B{\\C(m)}\\B{\\C(n)}\\V(30)}");
+    EXPECT_EQ(Make(41, 30)->GenerateQxf({}), "\\T(41){\\B{\\C(m)}\\V(30)}");
+    EXPECT_EQ(Make(42, 30)->GenerateQxf({}), "\\T(42){\\B{\\C(n)}\\V(30)}");
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "convert/tree/ml_underover.h"
+#include "tmpl2_fixture.h"
+
+namespace {
+
+class UnderOverTest : public Tmpl2Test {
+protected:
+    CMlUnderOver* Make(int32_t templateNumber, int32_t kind, int32_t styleFlags = -1) {
+        auto* element = Adopt(new CMlUnderOver(templateNumber, kind));
+        Fill(element->Box, "x", styleFlags);
+        return element;
+    }
+};
+
+TEST_F(UnderOverTest, RightArrowOverInEveryNotation) {
+    CMlUnderOver* e = Make(44, 30);
+    EXPECT_EQ(e->Kind, MlKindUnderOver);
+    EXPECT_EQ(e->GetChildCount(), 1);
+    EXPECT_EQ(MathMLText(*e, 2), "<math><mover accent=\"true\"><mi>x</mi><mo>&rarr;</mo></mover></math>");
+    EXPECT_EQ(MathMLText(*e, 0), "<math><mover accent=\"true\"><mi>x</mi><mo>&amp;#x2192;</mo></mover></math>");
+    EXPECT_EQ(e->GenerateLatex({}), "\\overrightarrow{x}");
+    EXPECT_EQ(e->GenerateWolframAlpha({}), "OverScript[x,\\[RightArrow]]");
+    EXPECT_EQ(e->GenerateMathSpeech(Speech(1)), "overscript x over right arrow end overscript");
+    EXPECT_EQ(e->GenerateMathSpeech(Speech(0)), "overscript x over right arrow,");
+    EXPECT_EQ(e->GenerateQxf({}), "\\T(44){\\B{\\C(x)}\\V(30)}");
+    EXPECT_EQ(TakeWarnings(), "");
+
+    CMlUnderOver* italic = Make(44, 30, 4);
+    EXPECT_EQ(italic->GenerateAsciiMath({}), "vec( x )");
+    EXPECT_EQ(TakeWarnings(), "");
+}
+
+TEST_F(UnderOverTest, LatexGates) {
+    const MlLatexOptions plain = Latex(0), ams = Latex(1, MlLatexPackageAms), wiki = Latex(2, MlLatexPackageAms);
+    const MlLatexOptions mn = Latex(0, MlLatexPackageMnSymbol);
+    struct Case {
+        int32_t templateNumber, kind;
+        MlLatexOptions options;
+        const char* latex;
+        const char* warning;  // "" when converted
+    } cases[] = {
+        {45, 16, plain, "\\underbrace{x}", ""},
+        {45, 25, plain, "\\underline{\\underline{x}}", ""},
+        {46, 25, wiki, "\\overline{\\overline{x}}", ""},
+        {44, 29, wiki, "\\overleftarrow{x}", ""},
+        {43, 29, ams, "\\underleftarrow{x}", ""},
+        {43, 29, wiki, "", "under left arrow"},
+        {43, 30, plain, "", "under right arrow  Please use AMS-Latex."},
+        {44, 31, mn, "", "over left right arrow  Please use AMS-Latex."},
+        {44, 51, plain, "", "over left harpoon up  Please use MnSymbol."},
+        {44, 51, mn, "\\overleftharpoon{x}", ""},
+        {44, 53, Latex(2, MlLatexPackageMnSymbol), "", "over right harpoon up"},
+        {46, 41, plain, "\\widetilde{x}", ""},
+        {46, 41, wiki, "", "over tilde"},
+        {46, 42, wiki, "\\widehat{x}", ""},
+        {45, 18, ams, "", "under bracket"},
+        {46, 19, ams, "", "over parentheses"},
+        {43, 52, ams, "", "under left down harpoon"},
+        {45, 70, plain, "", "over variable"},
+        {45, 71, plain, "", "under variable"},
+        {45, 83, plain, "", "under variable"},
+        {45, 79, plain, "", "under-over variable"},
+        {44, 16, plain, "", "under-over variable"},
+        {47, 30, plain, "", ""},
+    };
+    for (const Case& c : cases) {
+        CMlUnderOver* e = Make(c.templateNumber, c.kind);
+        EXPECT_EQ(e->GenerateLatex(c.options), c.latex) << c.templateNumber << "/" << c.kind;
+        EXPECT_EQ(TakeWarnings(), *c.warning ? Warned(c.warning) : "") << c.templateNumber << "/" << c.kind;
+    }
+}
+
+TEST_F(UnderOverTest, UnconvertedLatexWritesTheCommentLineWhenAsked) {
+    CMlUnderOver* e = Make(43, 30);
+    MlLatexOptions options = Latex(0, 0, 1);
+    options.NewLine = "\r\n";
+    EXPECT_EQ(e->GenerateLatex(options),
+              "%The Equation was not converted:under right arrow  Please use AMS-Latex.\r\n");
+    EXPECT_EQ(TakeWarnings(), Warned("under right arrow  Please use AMS-Latex."));
+    // A style of the element's own does not wrap the comment line.
+    e->Style.Set = 1;
+    e->Style.Size = 24.0;
+    EXPECT_EQ(e->GenerateLatex(options).front(), '%');
+}
+
+TEST_F(UnderOverTest, TextNotations) {
+    struct Case {
+        int32_t templateNumber, kind;
+        const char* ascii;
+        const char* asciiWarning;
+        const char* speech;
+        const char* speechWarning;
+    } cases[] = {
+        {45, 23, "ul( x )", "", "underscript x under bar,", ""},
+        {46, 23, "bar( x )", "", "overscript x over bar,", ""},
+        {46, 42, "hat( x )", "", "overscript x over hat,", ""},
+        {46, 41, "", "over tilde", "overscript x over tilda,", ""},
+        {43, 31, "", "under left right arrow", "underscript x under right left arrow,", ""},
+        {46, 19, "", "over parentheses", "overscript x over over parenthesis,", ""},
+        {45, 16, "", "under brace", "underscript x under under curly bracket,", ""},
+        {45, 25, "", "under double line", "", "under double line"},
+        {44, 51, "", "over left harpoon up", "", "over left harpoon up"},
+        {45, 70, "", "over variable", "", "over variable"},
+        {47, 30, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        CMlUnderOver* e = Make(c.templateNumber, c.kind, 4);
+        EXPECT_EQ(e->GenerateAsciiMath({}), c.ascii) << c.templateNumber << "/" << c.kind;
+        EXPECT_EQ(TakeWarnings(), *c.asciiWarning ? Warned(c.asciiWarning) : "") << c.kind;
+        EXPECT_EQ(e->GenerateMathSpeech(Speech()), c.speech) << c.templateNumber << "/" << c.kind;
+        EXPECT_EQ(TakeWarnings(), *c.speechWarning ? Warned(c.speechWarning) : "") << c.kind;
+    }
+    // Dashes between words when asked: the symbol words and the closing clause are joined too.
+    CMlUnderOver* brace = Make(45, 16, 4);
+    EXPECT_EQ(brace->GenerateMathSpeech(Speech(1, 1)), "underscript x under under-curly-bracket end-underscript");
+    // Two characters are parenthesised, one is not.
+    CMlUnderOver* two = Make(45, 23, 4);
+    Fill(two->Box, "y", 4);
+    EXPECT_EQ(two->GenerateAsciiMath({}), "ul( x  y )");
+}
+
+TEST_F(UnderOverTest, WolframAlphaKeepsArrowsOnly) {
+    EXPECT_EQ(Make(43, 54)->GenerateWolframAlpha({}), "UnderScript[x,\\[DownRightVector]]");
+    EXPECT_EQ(TakeWarnings(), "");
+    // An arrow template with a kind it has no symbol for still writes the script, and warns.
+    EXPECT_EQ(Make(43, 70)->GenerateWolframAlpha({}), "UnderScript[x,]");
+    EXPECT_EQ(TakeWarnings(), Warned("over variable"));
+    EXPECT_EQ(Make(46, 23)->GenerateWolframAlpha({}), "");
+    EXPECT_EQ(TakeWarnings(), Warned("over line"));
+    EXPECT_EQ(Make(45, 90)->GenerateWolframAlpha({}), "");
+    EXPECT_EQ(TakeWarnings(), Warned("over variable"));
+    EXPECT_EQ(Make(47, 30)->GenerateWolframAlpha({}), "");
+    EXPECT_EQ(TakeWarnings(), "");
+}
+
+TEST_F(UnderOverTest, MathMLOfUnknownKindIsAnError) {
+    CMlUnderOver* e = Make(45, 70);
+    const auto [xml, ok] = MathML(*e);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(xml, "<math/>");
+    EXPECT_EQ(CMlError::Instance().GetCode(), MlErrIllegalQxf);
+    EXPECT_EQ(CMlError::Instance().GetDetail(), "CMlUnderOver::GenerateMathML");
+
+    // Under brace with named entities; a template outside 43 to 46 writes nothing but succeeds.
+    EXPECT_EQ(MathMLText(*Make(45, 16), 2),
+              "<math><munder accent=\"true\"><mi>x</mi><mo>&UnderBrace;</mo></munder></math>");
+    EXPECT_EQ(MathML(*Make(47, 30)), std::make_pair(std::string("<math/>"), true));
+}
+
+TEST_F(UnderOverTest, OwnStyleWrapsMathMLAndLatex) {
+    CMlUnderOver* e = Make(45, 23);
+    e->Style.Set = 1;
+    e->Style.Size = 24.0;
+    e->Style.Color = 0xFF0000;
+    EXPECT_EQ(MathMLText(*e, 2), "<math><mstyle mathcolor=\"#ff0000\" mathsize=\"24.0pt\"><munder accent=\"true\">"
+                                 "<mi>x</mi><mo>&boxh;</mo></munder></mstyle></math>");
+    const std::string latex = e->GenerateLatex(Latex(0, MlLatexPackageColor));
+    EXPECT_NE(latex.find("\\color[rgb]{1,0,0}{\\underline{x}}"), std::string::npos) << latex;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+class HorizontalFenceTest : public Tmpl2Test {
+protected:
+    CMlUpperLowerHorizontal* Make(int32_t templateNumber, int32_t code, int32_t styleFlags = -1) {
+        auto* e = Adopt(new CMlUpperLowerHorizontal(templateNumber, code));
+        Fill(e->bodyBox, "x", styleFlags);
+        Fill(e->labelBox, "n", styleFlags);
+        return e;
+    }
+};
+
+TEST_F(HorizontalFenceTest, BraceAboveWithLabel) {
+    CMlUpperLowerHorizontal* e = Make(3, 15);
+    EXPECT_EQ(e->GetChildCount(), 2);
+    EXPECT_EQ(MathMLText(*e, 2), "<math><mover><mover><mi>x</mi><mo>&OverBrace;</mo></mover><mi>n</mi></mover></math>");
+    EXPECT_EQ(MathMLText(*e, 1), "<math><mover><mover><mi>x</mi><mo>&amp;#xfe37;</mo></mover><mi>n</mi></mover></math>");
+    EXPECT_EQ(e->GenerateLatex(Latex(0)), "\\mathop{\\overbrace{x}}\\limits^{n}");
+    EXPECT_EQ(e->GenerateLatex(Latex(2)), "\\overset{n}{\\overbrace{x}}");
+    EXPECT_EQ(TakeWarnings(), "");
+    EXPECT_EQ(e->GenerateAsciiMath({}), "");
+    EXPECT_EQ(e->GenerateWolframAlpha({}), "");
+    EXPECT_EQ(e->GenerateMathSpeech({}), "");
+    EXPECT_EQ(TakeWarnings(), Warned("horizontal over brace") + Warned("horizontal over brace") +
+                                  Warned("horizontal over brace"));
+}
+
+TEST_F(HorizontalFenceTest, BraceBelowAndUnconvertedFences) {
+    CMlUpperLowerHorizontal* below = Make(4, 16);
+    EXPECT_EQ(MathMLText(*below, 2),
+              "<math><munder><munder><mi>x</mi><mo>&UnderBrace;</mo></munder><mi>n</mi></munder></math>");
+    EXPECT_EQ(below->GenerateLatex(Latex(1)), "\\mathop{\\underbrace{x}}\\limits_{n}");
+    EXPECT_EQ(below->GenerateLatex(Latex(2)), "\\underset{n}{\\underbrace{x}}");
+    EXPECT_EQ(below->GenerateQxf({}), "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}");
+    EXPECT_EQ(below->GenerateAsciiMath({}), "");
+    EXPECT_EQ(TakeWarnings(), Warned("horizontal upder brace"));
+
+    struct Case {
+        int32_t templateNumber, code;
+        const char* name;
+    } cases[] = {{4, 18, "horizontal under bracket"}, {3, 17, "horizontal over bracket"},
+                 {3, 19, "horizontal over parentheses"}, {4, 20, "horizontal under parentheses"},
+                 {3, 16, "under-over variable"}, {4, 15, "under-over variable"}, {4, 72, "over variable"},
+                 {3, 85, "under variable"}};
+    for (const Case& c : cases) {
+        CMlUpperLowerHorizontal* e = Make(c.templateNumber, c.code);
+        EXPECT_EQ(e->GenerateLatex(Latex(0)), "") << c.code;
+        EXPECT_EQ(TakeWarnings(), Warned(c.name)) << c.code;
+    }
+    MlLatexOptions comment = Latex(0, 0, 1);
+    EXPECT_EQ(Make(4, 18)->GenerateLatex(comment), "%The Equation was not converted:horizontal under bracket\n");
+}
+
+TEST_F(HorizontalFenceTest, SymbolWithoutCharacterFailsMathMLOnly) {
+    CMlUpperLowerHorizontal* e = Make(3, 21);
+    EXPECT_EQ(MathML(*e), std::make_pair(std::string("<math/>"), false));
+    EXPECT_EQ(CMlError::Instance().GetCode(), MlErrIllegalQxf);
+    EXPECT_EQ(CMlError::Instance().GetDetail(), "CMlUpperLowerHorizontal::GenerateMathML");
+    EXPECT_EQ(e->GenerateQxf({}), "\\T(3){\\B{\\C(x)}\\B{\\C(n)}\\V(21)}");
+}
+
+}  // namespace
