@@ -1,0 +1,238 @@
+#include "convert/tree/ml_frame.h"
+#include "convert/tree/ml_phantom.h"
+#include "convert/tree/ml_strike.h"
+#include "convert/tree/ml_wideaccent.h"
+#include "tmpl2_fixture.h"
+
+namespace {
+
+class WideAccentTest : public Tmpl2Test {
+protected:
+    CMlWide* Make(int32_t id, int32_t styleFlags = -1) {
+        auto* e = Adopt(new CMlWide(id));
+        Fill(e->contentBox, "x", styleFlags);
+        return e;
+    }
+};
+
+TEST_F(WideAccentTest, HatAndTriangle) {
+    const std::string accentOpen =
+        "<mstyle thickmathspace=\"100%\"><mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">";
+    CMlWide* hat = Make(523);
+    EXPECT_EQ(MathMLText(*hat, 0), "<math><mover><mi>x</mi>" + accentOpen + "&amp;#x2227;</mo></mstyle></mover></math>");
+    EXPECT_EQ(MathMLText(*hat, 1), "<math><mover><mi>x</mi>" + accentOpen + "&and;</mo></mstyle></mover></math>");
+    EXPECT_EQ(MathMLText(*hat, 2), "<math><mover><mi>x</mi>" + accentOpen + "&and;</mo></mstyle></mover></math>");
+    EXPECT_EQ(hat->GenerateLatex(Latex(0)), "\\widehat{x}");
+    EXPECT_EQ(hat->GenerateQxf({}), "\\T(53){\\B{\\C(x)}\\VS(523)}");
+
+    CMlWide* triangle = Make(525);
+    EXPECT_EQ(MathMLText(*triangle, 1), "<math><mover><mi>x</mi>" + accentOpen + "&xutri;</mo></mstyle></mover></math>");
+    EXPECT_EQ(triangle->GenerateLatex(Latex(2)), "\\stackrel\\bigtriangleup{x}");
+    EXPECT_EQ(TakeWarnings(), "");
+
+    // Two characters under the accent stand in a row.
+    Fill(hat->contentBox, "y");
+    EXPECT_NE(MathMLText(*hat, 2).find("<mover><mrow><mi>x</mi><mi>y</mi></mrow>"), std::string::npos);
+}
+
+TEST_F(WideAccentTest, OtherNotationsDropIt) {
+    struct Case {
+        int32_t id;
+        const char* warning;
+    } cases[] = {{523, "wide hat"}, {525, "wide triangle"}, {524, ""}};
+    for (const Case& c : cases) {
+        CMlWide* e = Make(c.id, 4);
+        EXPECT_EQ(e->GenerateAsciiMath({}), "");
+        EXPECT_EQ(e->GenerateWolframAlpha({}), "");
+        EXPECT_EQ(e->GenerateMathSpeech(Speech()), "");
+        const std::string once = *c.warning ? Warned(c.warning) : "";
+        EXPECT_EQ(TakeWarnings(), once + once + once) << c.id;
+    }
+    CMlWide* tilde = Make(524);
+    EXPECT_EQ(tilde->GenerateLatex(Latex(0)), "");
+    EXPECT_NE(MathMLText(*tilde, 2).find("<mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">?</mo>"),
+              std::string::npos);
+    EXPECT_EQ(tilde->GenerateQxf({}), "\\T(53){\\B{\\C(x)}\\VS(524)}");
+    EXPECT_EQ(TakeWarnings(), "");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+class StrikeTest : public Tmpl2Test {
+protected:
+    CMlThrough* Make(int32_t kind, int32_t code, int32_t styleFlags = -1) {
+        auto* e = Adopt(new CMlThrough(kind, code));
+        Fill(e->contentBox, "x", styleFlags);
+        return e;
+    }
+};
+
+TEST_F(StrikeTest, TemplateSlash) {
+    CMlThrough* e = Make(21, -1);
+    EXPECT_EQ(MathMLText(*e), "<math><menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose></math>");
+    EXPECT_EQ(e->GenerateLatex(Latex(0)), "");
+    EXPECT_EQ(TakeWarnings(), Warned("slash through equation"));
+    EXPECT_EQ(e->GenerateLatex(Latex(0, 0, 1)), "%The Equation was not converted:slash through equation\n");
+    EXPECT_EQ(e->GenerateQxf({}), "\\T(56){\\B{\\C(x)}\\V(21)}");
+    CMlThrough* italic = Make(21, -1, 4);
+    EXPECT_EQ(italic->GenerateMathSpeech(Speech()), "crossout x,");
+    EXPECT_EQ(italic->GenerateMathSpeech(Speech(1, 1)), "crossout x end-crossout");
+}
+
+TEST_F(StrikeTest, AccentKindsAndTheirLatexOverlays) {
+    struct Case {
+        int32_t accent, kind;
+    } translations[] = {{0, 21}, {1, 23}, {17, 36}, {18, 37}, {22, 25}, {23, 22}, {24, 24}, {5, 5}, {99, 99}};
+    for (const Case& c : translations) {
+        EXPECT_EQ(CMlThrough(-1, c.accent).strikeKind, c.kind) << c.accent;
+    }
+    EXPECT_EQ(CMlThrough(22, 0).strikeKind, 22);  // a kind given outright is kept
+
+    EXPECT_EQ(Make(-1, 0)->GenerateLatex(Latex(0)), "\\rlap{/}{x}");
+    EXPECT_EQ(Make(-1, 0)->GenerateLatex(Latex(2)), "\\diagup\\!\\!\\!\\!{x}");
+    EXPECT_EQ(Make(-1, 1)->GenerateLatex(Latex(1)), "\\rlap{--}{x}");
+    EXPECT_EQ(Make(-1, 1)->GenerateLatex(Latex(2)), "{-}\\!\\!\\!{x}");
+    EXPECT_EQ(TakeWarnings(), "");
+    // Built from an accent, written back as the template.
+    EXPECT_EQ(Make(-1, 0)->GenerateQxf({}), "\\T(56){\\B{\\C(x)}\\V(21)}");
+    EXPECT_EQ(Make(-1, 23)->GenerateLatex(Latex(0)), "");
+    EXPECT_EQ(TakeWarnings(), Warned("vertical through equation"));
+}
+
+TEST_F(StrikeTest, KindsInMathMLAndText) {
+    struct Case {
+        int32_t kind;
+        const char* notation;
+        const char* name;
+    } cases[] = {{22, "verticalstrike", "vertical through equation"},
+                 {23, "horizontalstrike", "horizontal through equation"},
+                 {24, "verticalstrike", "vertical double through equation"},
+                 {25, "horizontalstrike", "horizontal double through equation"},
+                 {36, "downdiagonalstrike", "backslash through equation"},
+                 {37, "updiagonalstrike downdiagonalstrike", "cross through equation"}};
+    for (const Case& c : cases) {
+        CMlThrough* e = Make(c.kind, -1);
+        EXPECT_EQ(MathMLText(*e), std::string("<math><menclose notation=\"") + c.notation +
+                                      "\"><mi>x</mi></menclose></math>");
+        EXPECT_EQ(e->GenerateAsciiMath({}), "");
+        EXPECT_EQ(e->GenerateWolframAlpha({}), "");
+        EXPECT_EQ(e->GenerateMathSpeech(Speech()), "");
+        EXPECT_EQ(TakeWarnings(), Warned(c.name) + Warned(c.name) + Warned(c.name)) << c.kind;
+    }
+    // A kind outside the table writes nothing, succeeds, and warns nowhere.
+    CMlThrough* other = Make(-1, 5);
+    EXPECT_EQ(MathML(*other), std::make_pair(std::string("<math/>"), true));
+    EXPECT_EQ(other->GenerateLatex(Latex(0)), "");
+    EXPECT_EQ(other->GenerateAsciiMath({}), "");
+    EXPECT_EQ(other->GenerateMathSpeech(Speech()), "");
+    EXPECT_EQ(TakeWarnings(), "");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+class FrameTest : public Tmpl2Test {
+protected:
+    CMlTempBox* Make(int32_t style) {
+        auto* e = Adopt(new CMlTempBox(style));
+        Fill(e->contentBox, "x");
+        return e;
+    }
+};
+
+TEST_F(FrameTest, StylesInMathMLAndLatex) {
+    struct Case {
+        int32_t style;
+        const char* notation;
+        const char* latex;  // plain LaTeX
+    } cases[] = {
+        {0, "box", "\\fbox{${x}$}"},
+        {1, "left top", "\\left|\\!{\\overline {\\,{{x}}\\,}}\\right."},
+        {2, "actuarial", "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|"},
+        {3, "left bottom", "\\left|\\!{\\underline{\\,{{x}}\\,}}\\right."},
+        {4, "right bottom", "\\left.{\\underline{\\,{{x}}\\,}}\\!\\right|"},
+        {5, "top bottom", "\\fbox{${x}$}"},
+        {6, "box", "\\fbox{${x}$}"},
+        {7, "circle", "\\fbox{${x}$}"},
+        {9, "circle", "\\fbox{${x}$}"},
+        {10, "roundedbox", "\\fbox{${x}$}"},
+        {11, "box", "\\fbox{${x}$}"},
+        {-1, "box", "\\fbox{${x}$}"},
+    };
+    for (const Case& c : cases) {
+        CMlTempBox* e = Make(c.style);
+        EXPECT_EQ(MathMLText(*e), std::string("<math><menclose notation=\"") + c.notation +
+                                      "\"><mi>x</mi></menclose></math>");
+        EXPECT_EQ(e->GenerateLatex(Latex(0)), c.latex) << c.style;
+    }
+    EXPECT_EQ(TakeWarnings(), "");
+    EXPECT_EQ(Make(0)->GenerateLatex(Latex(1, MlLatexPackageAms)), "\\fbox{${x}$}");
+    EXPECT_EQ(Make(2)->GenerateLatex(Latex(2)), "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|");
+    EXPECT_EQ(TakeWarnings(), "");
+    EXPECT_EQ(Make(0)->GenerateLatex(Latex(2)), "");
+    EXPECT_EQ(TakeWarnings(), Warned("Frame box"));
+    EXPECT_EQ(Make(7)->GenerateLatex(Latex(2, 0, 1)), "%The Equation was not converted:Frame box\n");
+}
+
+TEST_F(FrameTest, TextNotationsAndQxf) {
+    CMlTempBox* e = Make(2);
+    EXPECT_EQ(e->GenerateAsciiMath({}), "");
+    EXPECT_EQ(e->GenerateWolframAlpha({}), "");
+    EXPECT_EQ(e->GenerateMathSpeech(Speech()), "");
+    EXPECT_EQ(TakeWarnings(), Warned("Frame box") + Warned("Frame box") + Warned("Frame box"));
+    EXPECT_EQ(Make(3)->GenerateQxf({}), "\\T(57){\\B{\\C(x)}\\V(38,3)}");
+    EXPECT_EQ(Make(-4)->GenerateQxf({}), "\\T(57){\\B{\\C(x)}\\V(38,-4)}");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+class PhantomTest : public Tmpl2Test {
+protected:
+    CMlPhantom* Make() {
+        auto* e = Adopt(new CMlPhantom());
+        auto* box = new CMlBox();
+        e->AddChild(box);
+        Fill(box, "x", 4);
+        return e;
+    }
+};
+
+TEST_F(PhantomTest, HiddenOnlyWhereTheNotationCanHideIt) {
+    CMlPhantom* e = Make();
+    EXPECT_EQ(e->Kind, MlKindOther);
+    EXPECT_EQ(MathMLText(*e), "<math><mphantom><mi mathvariant=\"italic\">x</mi></mphantom></math>");
+    EXPECT_EQ(e->GenerateLatex(Latex(0)), "\\phantom{x}");
+    EXPECT_EQ(e->GenerateAsciiMath({}), "");
+    EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
+    EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
+    EXPECT_EQ(e->GenerateQxf({}), "\\B{\\C[,,,,,,,4,0,](x)}");
+    EXPECT_EQ(TakeWarnings(), "");
+
+    CMlPhantom empty;
+    EXPECT_EQ(empty.GenerateLatex(Latex(0)), "\\phantom{}");
+
+    // Two children with grouping stand in a row inside the phantom.
+    CMlPhantom two;
+    two.AddChild(new CMlCharacter("a", 0, 0));
+    two.AddChild(new CMlCharacter("b", 0, 0));
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByRoot("math", ""));
+    ASSERT_TRUE(two.GenerateMathML(doc, doc.GetRootElement(), 0, 1, {}));
+    EXPECT_EQ(doc.GetXML(false), "<math><mphantom><mrow><mi>a</mi><mi>b</mi></mrow></mphantom></math>");
+}
+
+TEST_F(PhantomTest, ColourAlwaysReachesTheContent) {
+    CMlPhantom* e = Make();
+    auto* leaf = static_cast<CMlTemplate*>(e->GetChild(0))->GetChild(0);
+    e->SetColor(0x00FF00, 7, 0);
+    EXPECT_EQ(leaf->Style.Color, 0x00FF00u);
+    EXPECT_EQ(leaf->Style.ColorId, 7);
+    EXPECT_EQ(leaf->Style.Set, 1);
+
+    // Other templates honour the flag.
+    auto* frame = Adopt(new CMlTempBox(0));
+    Fill(frame->contentBox, "y");
+    frame->SetColor(0x00FF00, 7, 0);
+    EXPECT_EQ(frame->contentBox->GetChild(0)->Style.Set, 0);
+}
+
+}  // namespace
