@@ -15,11 +15,14 @@
 #include "model/qxf_settings.h"
 
 class ceq;
+class ceqn;
 class ceq_attrib;
 class myinputstream;
 
 class ceqn_import_mgr : public qxf_lexer {
 public:
+    // The tables start from the program's built-in settings.
+    ceqn_import_mgr();
     // The tables start from the given record (the program's defaults, or another equation's settings).
     explicit ceqn_import_mgr(const qxf_settings& defaults);
     ~ceqn_import_mgr() override;
@@ -30,6 +33,8 @@ public:
     // Reads the header and the settings only. True when the settings were read to their closing brace; after a
     // failure the tables hold what was read before it, and the caller must not adopt them.
     bool ImportSettings(myinputstream* stream);
+    // Import, then the equation's automatic styles over the root (function names).
+    ceq* Import(myinputstream* stream, uint32_t size, ceqn* equation);
 
     // ---- What a read leaves ----
     qxf_settings settings;

@@ -5,7 +5,9 @@
 
 #include "foundation/helpers.h"
 #include "model/ceq.h"
+#include "model/color_table.h"
 #include "model/element.h"
+#include "model/qxf_equation.h"
 #include "model/info.h"
 #include "model/qxf_tokens.h"
 #include "platform/import_switches.h"
@@ -34,41 +36,20 @@ constexpr uint32_t kAlignBits = 0x3C0000;
 }  // namespace
 
 void QxfColorToRgb(const qxf_color& color, uint32_t* red, uint32_t* green, uint32_t* blue) {
-    double r = 0.0;
-    double g = 0.0;
-    double b = 0.0;
-    switch (color.model) {
-        case 1:
-        case 4:
-            r = color.channels[0];
-            g = color.channels[1];
-            b = color.channels[2];
-            break;
-        case 2: {
-            // CMYK to RGB on the 0-65535 scale.
-            const double k = color.channels[3] / 65535.0;
-            r = (1.0 - std::min(1.0, color.channels[0] / 65535.0 + k)) * 65535.0;
-            g = (1.0 - std::min(1.0, color.channels[1] / 65535.0 + k)) * 65535.0;
-            b = (1.0 - std::min(1.0, color.channels[2] / 65535.0 + k)) * 65535.0;
-            r = RoundToInt(static_cast<float>(r));
-            g = RoundToInt(static_cast<float>(g));
-            b = RoundToInt(static_cast<float>(b));
-            break;
-        }
-        default:
-            r = g = b = color.channels[0];
-            break;
-    }
-    *red = static_cast<uint32_t>(RoundToInt(static_cast<float>(r * 255.0 / 65535.0)));
-    *green = static_cast<uint32_t>(RoundToInt(static_cast<float>(g * 255.0 / 65535.0)));
-    *blue = static_cast<uint32_t>(RoundToInt(static_cast<float>(b * 255.0 / 65535.0)));
+    color_unit_t unit;
+    QxfColorToUnit(color, unit);
+    int32_t r = 0;
+    int32_t g = 0;
+    int32_t b = 0;
+    ceqn_color_table::GetRgb(unit, &r, &g, &b);
+    *red = static_cast<uint32_t>(r);
+    *green = static_cast<uint32_t>(g);
+    *blue = static_cast<uint32_t>(b);
 }
 
 ceqn_export_mgr::ceqn_export_mgr() { compact_ = GetImpExpOption("CompactFormat", 1) != 0; }
 
 ceqn_export_mgr::~ceqn_export_mgr() { ResetFonts(); }
-
-void ceqn_export_mgr::GetNodeFace(ceq* node, mystring& face) { face = node->glyph.face; }
 
 void ceqn_export_mgr::ResetFonts() {
     for (font_t*& head : fontHeads_) {

@@ -12,6 +12,7 @@
 #include "model/qxf_settings.h"
 
 class ceq;
+class ceqn;
 
 // What the editing engine has selected, as the selection writer needs it. A boundary is the node before it, or
 // null for the start of its box.
@@ -47,6 +48,13 @@ public:
     // `out`.
     bool WriteSelection(const qxf_settings& settings, const mystring& title, const qxf_selection& selection,
                         mystring& out);
+
+    // The same for an equation: its tables, title and tree. The faces of the content's font positions are
+    // resolved through the equation.
+    bool WriteDocument(ceqn* equation, mystring& out);
+    bool WriteSettingsOnly(ceqn* equation, mystring& out);
+    bool WriteColors(ceqn* equation, mystring& out);
+    bool WriteSelection(ceqn* equation, const qxf_selection& selection, mystring& out);
 
     // ---- Parts of a text ----
     void WriteInformation(const mystring& title, mystring& out);
@@ -86,13 +94,14 @@ private:
     static constexpr uint32_t kFontBuckets = 100;
 
     void ResetFonts();
-    // The face a node's font position names: the node's own face.
+    // The face a node is drawn in (through the equation when the write has one, else the node's own face).
     void GetNodeFace(ceq* node, mystring& face);
     void WriteSelectionContent(const qxf_selection& selection, mystring& out);
 
     font_t* fontHeads_[kFontBuckets] = {};
     uint32_t nextFontId_ = 0;
     bool compact_ = true;
+    ceqn* equation_ = nullptr;
 };
 
 // RGB of a colour (0-255 each) from its channels and model: RGB scaled, CMYK converted, grey for all three.
