@@ -6,6 +6,7 @@
 #include "foundation/font/mychar.h"
 #include "model/element.h"
 #include "model/info.h"
+#include "model/qxf_equation.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ ceqn::ceqn() {
     }
     ++g_tableReferences;
     LoadDefaultTables();
+    QxfLoadDefaultSettings(*this);
     colors.AddDefaultColor();
 }
 
