@@ -5,6 +5,7 @@
 #include <string>
 
 #include "elements/celem_box.h"
+#include "elements/celem_multibox.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/info.h"
@@ -332,6 +333,46 @@ TEST_F(QxfWriter, SelectionInsideOneBox) {
     mystring out;
     EXPECT_FALSE(writer.WriteSelection(s, mystring(), none, out));
     ceq::DeleteTree(root);
+}
+
+TEST_F(QxfWriter, SelectionAcrossLinesOfAMultiLineBox) {
+    ceq* block = celem_multibox::Create(1, 0);
+    ASSERT_NE(block, nullptr);
+    ceq* lines[4];
+    for (int i = 0; i < 4; ++i) {
+        lines[i] = Box();
+        lines[i]->box.top = i * 20;
+        for (int k = 0; k < 2; ++k) {
+            ceq* item = Box();
+            item->nudge.x = i * 10 + k + 1;
+            AddChild(lines[i], item);
+        }
+        AddChild(block, lines[i]);
+    }
+    const qxf_settings s = FilledSettings();
+    auto select = [&](ceq* startBox, ceq* startBoundary, ceq* endBox, ceq* endBoundary) {
+        qxf_selection sel;
+        sel.state = 2;
+        sel.startBox = startBox;
+        sel.startBoundary = startBoundary;
+        sel.endBox = endBox;
+        sel.endBoundary = endBoundary;
+        ceqn_export_mgr writer;
+        mystring out;
+        EXPECT_TRUE(writer.WriteSelection(s, mystring(), sel, out));
+        const std::string text = Str(out);
+        return text.substr(text.find("\\CONTENT\r{\r") + 11);
+    };
+    // Lines 1 and 2 whole, picked from the lower line up: one "\M" with the block's numbers.
+    EXPECT_EQ(select(lines[2], lines[2]->firstChild->next, lines[1], nullptr),
+              "\\M(1,0){\\B{\\B[11,,,,,,,,,,]{}\\B[12,,,,,,,,,,]{}}\\B{\\B[21,,,,,,,,,,]{}\\B[22,,,,,,,,,,]{}}}}\r");
+    // From the middle of line 0 to the first node of line 3: the lines between are written whole.
+    EXPECT_EQ(select(lines[0], lines[0]->firstChild, lines[3], lines[3]->firstChild),
+              "\\M(1,0){\\B{\\B[2,,,,,,,,,,]{}}\\B{\\B[11,,,,,,,,,,]{}\\B[12,,,,,,,,,,]{}}"
+              "\\B{\\B[21,,,,,,,,,,]{}\\B[22,,,,,,,,,,]{}}\\B{\\B[31,,,,,,,,,,]{}}}}\r");
+    // From the end of line 0 to the start of line 1: one (empty) piece, with no "\M" around it.
+    EXPECT_EQ(select(lines[0], lines[0]->firstChild->next, lines[1], nullptr), "\\B{}}\r");
+    ceq::DeleteTree(block);
 }
 
 TEST_F(QxfWriter, DocumentRoundTripAndPrefixes) {
