@@ -669,9 +669,8 @@ ceq* ceqn_import_mgr::ReadElement(uint32_t size) {
         if (element_reader reader = FindElementReader(word.data(), word.size())) {
             return reader(this, size);
         }
-        if (word == "\\VP" || word == "\\HP") {
-            return nullptr;
-        }
+        // Any other word, "\VP" and "\HP" among them, makes no node; its groups are skipped with it so that a
+        // body after it cannot spill into the enclosing box.
         SkipElement();
         return nullptr;
     }

@@ -347,7 +347,7 @@ TEST_F(QxfReader, ContentFrame) {
     // Leading junk, LF endings, blanks and any byte in place of the braces around the root.
     ceqn_import_mgr r(FilledSettings());
     ceq* root = ImportText("junk\n\\INFORMATION {\n\\TITLE(a\\)b)\n\\Odd[1](2){3}\n}\n\\SETTING\n{\n}\n"
-                           "\\CONTENT x \\B[,,3,,,,,,,,]{ \\B{} ? \\Unknown[x](y){\\B{}} \\B{} } y trailing\\",
+                           "\\CONTENT x \\B[,,3,,,,,,,,]{ \\B{} ? \\Unknown[x](y){\\B{}} \\VP{\\B{}}\\B{} } y trailing\\",
                            r, 5);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->kind, ceq::kBox);
