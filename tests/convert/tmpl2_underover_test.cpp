@@ -30,6 +30,18 @@ TEST_F(UnderOverTest, RightArrowOverInEveryNotation) {
     EXPECT_EQ(TakeWarnings(), "");
 }
 
+TEST_F(UnderOverTest, QxfForWindowsAndMacTargets) {
+    CMlUnderOver* e = Make(45, 16);
+    EXPECT_EQ(e->GenerateQxf({}), "\\T(45){\\B{\\C(x)}\\V(16)}");
+    // Mac targets carry the attribute lists in both places.
+    MlConvertOptions mac;
+    mac.Platform = 1;
+    mac.TargetVersion = 550;
+    const std::string text = e->GenerateQxf(mac);
+    EXPECT_EQ(text.rfind("\\T[,,,,,,,,,1](45){", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 19), "\\V[,,,,,,,,,1](16)}") << text;
+}
+
 TEST_F(UnderOverTest, LatexGates) {
     const MlLatexOptions plain = Latex(0), ams = Latex(1, MlLatexPackageAms), wiki = Latex(2, MlLatexPackageAms);
     const MlLatexOptions mn = Latex(0, MlLatexPackageMnSymbol);
