@@ -67,6 +67,16 @@ ceq* ceqn_import_mgr::Import(myinputstream* stream, uint32_t size, ceqn* equatio
     return root;
 }
 
+bool ceqn_import_mgr::ImportSettings(myinputstream* stream, ceqn* equation) {
+    if (!ImportSettings(stream)) {
+        return false;
+    }
+    if (equation != nullptr) {
+        QxfAdoptSettings(settings, *equation);
+    }
+    return true;
+}
+
 // ---- Whole texts of an equation ----
 
 bool ceqn_export_mgr::WriteDocument(ceqn* equation, mystring& out) {

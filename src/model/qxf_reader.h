@@ -33,6 +33,9 @@ public:
     // Reads the header and the settings only. True when the settings were read to their closing brace; after a
     // failure the tables hold what was read before it, and the caller must not adopt them.
     bool ImportSettings(myinputstream* stream);
+    // ImportSettings, and when the settings were read whole, every table of them (colours included) copied into
+    // the equation; after a failure the equation is left as it was.
+    bool ImportSettings(myinputstream* stream, ceqn* equation);
     // Import, then the equation's automatic styles over the root (function names).
     ceq* Import(myinputstream* stream, uint32_t size, ceqn* equation);
 

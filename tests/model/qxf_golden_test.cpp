@@ -93,10 +93,16 @@ TEST_F(QxfGolden, SettingsOfANewEquation) {
     // Read back and written again: the same bytes.
     ceqn_import_mgr reader;
     mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
-    ASSERT_TRUE(reader.ImportSettings(&stream));
     ceqn other;
-    QxfAdoptSettings(reader.settings, other);
+    other.sumStyle = 5;
+    ASSERT_TRUE(reader.ImportSettings(&stream, &other));
     EXPECT_EQ(SettingsOnly(other), text);
+    // A text cut short changes nothing in the equation.
+    ceqn_import_mgr cutReader;
+    mybufferinputstream cut(text.data(), static_cast<uint32_t>(text.size() - 3));
+    other.sumStyle = 5;
+    EXPECT_FALSE(cutReader.ImportSettings(&cut, &other));
+    EXPECT_EQ(other.sumStyle, 5u);
 
     // A decimal-comma locale, where the system has one, changes nothing.
     const std::string saved = std::setlocale(LC_ALL, nullptr);
