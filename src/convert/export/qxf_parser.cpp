@@ -1,0 +1,682 @@
+// The parser's variants, its text scanners, attribute readers, matrix line lists and the reader of the header
+// and settings.
+#include "convert/export/qxf_parser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+
+namespace {
+
+constexpr QxfVariantInfo kVariants[] = {
+    {"CMlQxf", false, false, false, true, true, true, true, false, true, false, false,
+     "CMlQxf::ReadTemplate - Parameter size", "CMlQxf::ReadTemplate - Matrix size"},
+    {"CMlQxfLtx", true, true, true, false, false, false, false, true, false, true, true, "CMlQxfLtx::ReadTemplate",
+     "CMlQxfLtx::ReadTemplate"},
+    {"CMlQxfAsciiMath", true, true, false, false, false, false, false, true, false, true, true,
+     "CMlQxfAsciiMath::ReadTemplate", "CMlQxfAsciiMath::ReadTemplate"},
+    {"CMlQxfMathSpeech", true, true, false, false, false, false, false, true, false, true, true,
+     "CMlQxfMathSpeech::ReadTemplate1", "CMlQxfMathSpeech::ReadTemplate MATRIX"},
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char OpeningOf(int32_t kind) { return kind == 1 ? '(' : kind == 2 ? '{' : '['; }
+char ClosingOf(int32_t kind) { return kind == 1 ? ')' : kind == 2 ? '}' : ']'; }
+
+// A character is escaped when an odd run of backslashes stands before it: "\(" is a plain bracket, "\\(" an
+// escaped backslash and a bracket, "\\\(" an escaped backslash and a plain bracket.
+bool IsEscaped(std::string_view text, size_t i) {
+    size_t run = 0;
+    while (run < i && text[i - 1 - run] == '\\') {
+        ++run;
+    }
+    return (run & 1U) != 0;
+}
+
+bool Counts(std::string_view text, size_t i) { return !IsEscaped(text, i); }
+
+// Scans the group starting at the opening bracket at `open`; returns the position of its closing bracket, or the
+// end of the text when none closes it.
+size_t FindGroupEnd(int32_t kind, std::string_view text, size_t open) {
+    const char opening = OpeningOf(kind);
+    const char closing = ClosingOf(kind);
+    int64_t depth = 0;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == opening && Counts(text, i)) {
+            ++depth;
+        } else if (c == closing && Counts(text, i)) {
+            if (depth == 0) {
+                return i;
+            }
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+std::string Cut(std::string_view text, size_t limit) {
+    return std::string(text.substr(0, std::min(text.size(), limit)));
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The equation's style index of a "\STYLE" file index (texts of format 389 and later).
+int32_t StyleIdOfFileIndex(int32_t index) {
+    if (index >= 10 && index <= 19) return index + 1;
+    if (index >= 20 && index <= 29) return index + 2;
+    if (index == 30) return 10;
+    if (index == 31) return 21;
+    return index;
+}
+
+}  // namespace
+
+const QxfVariantInfo& QxfGetVariantInfo(QxfVariant variant) { return kVariants[static_cast<size_t>(variant)]; }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction
+
+CMlQxfParser::CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warningComment)
+    : variant_(variant), info_(&QxfGetVariantInfo(variant)), compactFormat_(compactFormat),
+      warningComment_(warningComment) {}
+
+CMlQxfParser::~CMlQxfParser() {
+    scope_.reset();
+    TopEquation.reset();
+    Preference.reset();
+    Information.reset();
+}
+
+CMlQxf::CMlQxf(const MlMathMLOptions& options, std::string comment, std::string qxfAnnotation,
+               std::string texAnnotation)
+    : CMlQxfParser(QxfVariant::MathML, options.CompactFormat, options.WarningComment == 1), ExportOptions(options),
+      Comment(std::move(comment)), QxfAnnotation(std::move(qxfAnnotation)), TexAnnotation(std::move(texAnnotation)) {}
+
+CMlQxfLtx::CMlQxfLtx(const MlLatexOptions& options, std::string comment, std::string qxfAnnotation,
+                     std::string texAnnotation)
+    : CMlQxfParser(QxfVariant::Latex, options.CompactFormat, false), ExportOptions(options),
+      Comment(std::move(comment)), QxfAnnotation(std::move(qxfAnnotation)), TexAnnotation(std::move(texAnnotation)) {
+    if (ExportOptions.Flavour == 1) {
+        ExportOptions.Packages |= MlLatexPackageAms;
+    } else if (ExportOptions.Flavour == 2) {
+        ExportOptions.Packages = MlLatexPackageAms | MlLatexPackageColor;
+        ExportOptions.WarningComment = 0;
+    }
+    if ((ExportOptions.Packages & MlLatexPackageMathdesign) != 0 &&
+        (ExportOptions.Packages & (MlLatexPackageAms | MlLatexPackageMnSymbol)) != 0) {
+        ExportOptions.Packages &= ~static_cast<uint32_t>(MlLatexPackageMathdesign);
+        MlReportWarning("package mathdesign is invalidated. Can not use it with AMS or MnSymbol.", "");
+    }
+}
+
+CMlQxfAsciiMath::CMlQxfAsciiMath(const MlAsciiMathOptions& options)
+    : CMlQxfParser(QxfVariant::AsciiMath, options.CompactFormat, false), ExportOptions(options) {}
+
+CMlQxfMathSpeech::CMlQxfMathSpeech(const MlMathSpeechOptions& options)
+    : CMlQxfParser(QxfVariant::Speech, options.CompactFormat, false), ExportOptions(options) {}
+
+std::string CMlQxfParser::Location(std::string_view operation) const {
+    std::string out = info_->ClassName;
+    out += "::";
+    out += operation;
+    return out;
+}
+
+void CMlQxfParser::Fail(int32_t code, std::string_view operation) const { MlReportError(code, Location(operation)); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Scanners
+
+std::string_view CMlQxfParser::GetGroup(int32_t kind, std::string_view text, size_t& pos) {
+    if (pos >= text.size()) {
+        return {};
+    }
+    size_t p = pos;
+    while (p < text.size() && IsBlank(text[p])) {
+        ++p;
+    }
+    if (p >= text.size() || text[p] != OpeningOf(kind)) {
+        return {};
+    }
+    const size_t end = FindGroupEnd(kind, text, p);
+    pos = end < text.size() ? end + 1 : end;
+    return text.substr(p + 1, end - (p + 1));
+}
+
+void CMlQxfParser::SkipGroup(int32_t kind, std::string_view text, size_t& pos) {
+    while (pos < text.size() && IsBlank(text[pos])) {
+        ++pos;
+    }
+    if (pos >= text.size() || text[pos] != OpeningOf(kind)) {
+        return;
+    }
+    const size_t end = FindGroupEnd(kind, text, pos);
+    pos = end < text.size() ? end + 1 : end;
+}
+
+std::string_view CMlQxfParser::GetName(std::string_view text, size_t& pos) {
+    const size_t start = std::min(pos, text.size());
+    SkipName(text, pos);
+    return text.substr(start, pos - start);
+}
+
+void CMlQxfParser::SkipName(std::string_view text, size_t& pos) {
+    while (pos < text.size() && MlIsAsciiLetter(text[pos])) {
+        ++pos;
+    }
+}
+
+std::vector<std::string_view> CMlQxfParser::SplitCommands(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\\') {
+            size_t pos = i + 1;
+            SkipName(text, pos);
+            SkipGroup(3, text, pos);
+            SkipGroup(1, text, pos);
+            SkipGroup(2, text, pos);
+            out.push_back(text.substr(i, pos - i));
+            i = pos;
+        } else if (c == '&' || c == '#' || c == '|') {
+            out.push_back(text.substr(i, 1));
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> CMlQxfParser::SplitParameters(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',' && !IsEscaped(text, i)) {
+            out.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        out.push_back(text.substr(start));
+    }
+    return out;
+}
+
+int32_t CMlQxfParser::ReadInt(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int64_t value = 0;
+    constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
+    for (; i < text.size() && MlIsAsciiDigit(text[i]); ++i) {
+        if (value < kLimit) {
+            value = value * 10 + (text[i] - '0');
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+double CMlQxfParser::ReadDecimal(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Only a digit or a point may start the number: no "inf", "nan" or second sign.
+    if (i >= text.size() || !(MlIsAsciiDigit(text[i]) || text[i] == '.')) {
+        return 0.0;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large keeps its sign at the largest finite value; too small is zero.
+        const std::string_view number(text.data() + i, static_cast<size_t>(result.ptr - (text.data() + i)));
+        const size_t exponent = number.find_first_of("eE");
+        const size_t point = number.find('.');
+        const bool tiny = exponent != std::string_view::npos
+                              ? exponent + 1 < number.size() && number[exponent + 1] == '-'
+                              : point != std::string_view::npos && number.find_first_of("123456789") > point;
+        value = tiny ? 0.0 : std::numeric_limits<double>::max();
+    } else if (result.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+bool CMlQxfParser::GetCommandInfo(std::string_view text, QxfCommandInfo& out) const {
+    out = QxfCommandInfo{};
+    if (!text.empty() && text[0] == '\\') {
+        size_t pos = 1;
+        SkipName(text, pos);
+        out.Name = text.substr(0, pos);
+        out.Options = GetGroup(3, text, pos);
+        out.Parameters = GetGroup(1, text, pos);
+        out.Body = GetGroup(2, text, pos);
+        return true;
+    }
+    if (text == "&" || text == "#" || text == "|") {
+        out.Name = text;
+        return true;
+    }
+    Fail(MlErrIllegalQxf, "GetCommandInfo");
+    return false;
+}
+
+bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out) const {
+    out = CMlAttribute{};
+    out.Set = 0;
+    out.StyleIndex = -1;
+    if (text.empty()) {
+        return true;
+    }
+    const std::vector<std::string_view> items = SplitParameters(text);
+    out = StyleAttributes[2];
+    out.StyleFlags = 0;
+    out.ColorId = 0;
+    auto present = [&items](size_t position) { return position < items.size() && !items[position].empty(); };
+    if (info_->ReadsNudges) {
+        if (present(0)) {
+            out.NudgeX = ReadInt(items[0]);
+            out.Set = 1;
+        }
+        if (present(1)) {
+            out.NudgeY = ReadInt(items[1]);
+            out.Set = 1;
+        }
+    }
+    if (present(3)) {
+        out.StyleIndex = ReadInt(items[3]);
+        out.Set = 1;
+    }
+    if (present(6)) {
+        out.Size = ReadDecimal(items[6]);
+        out.Set = 1;
+    }
+    if (present(7)) {
+        out.StyleFlags = ReadInt(items[7]);
+        out.Set = 1;
+    }
+    if (present(8)) {
+        out.ColorId = ReadInt(items[8]);
+        out.Set = 1;
+    }
+    if (out.Set == 1) {
+        if (Preference == nullptr) {
+            out.Color = 0;
+            return true;
+        }
+        return Preference->GetColorRGB(out.ColorId, out.Color, CreatorPlatform);
+    }
+    return true;
+}
+
+bool CMlQxfParser::ReadSymbolAttribute(std::string_view command, std::string_view templateOptions,
+                                       CMlAttribute& out) const {
+    out = CMlAttribute{};
+    QxfCommandInfo info;
+    if (!GetCommandInfo(command, info)) {
+        out.Set = 0;
+        return false;
+    }
+    bool result = true;
+    if (info.Name != "\\V" && info.Name != "\\I" && info.Name != "\\L") {
+        out.Set = 0;
+    } else {
+        result = ReadAttribute(info.Options, out);
+    }
+    if (info_->ReadsNudges && !templateOptions.empty()) {
+        CMlAttribute scratch;
+        ReadAttribute(templateOptions, scratch);
+        if (scratch.Set == 1) {
+            if (scratch.NudgeX != 0) {
+                out.NudgeX = scratch.NudgeX;
+                out.Set = 1;
+            }
+            if (scratch.NudgeY != 0) {
+                out.NudgeY = scratch.NudgeY;
+                out.Set = 1;
+            }
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Matrix lines
+
+bool CMlQxfParser::SetMatrixLine(int32_t kind, std::string_view text) {
+    const std::vector<std::string_view> items = SplitParameters(text);
+    if (items.size() < 4) {
+        MlReportError(MlErrIllegalQxf, "SetMatrixLine");
+        return false;
+    }
+    const QxfMatrixLine line{ReadInt(items[1]), ReadInt(items[2]), ReadInt(items[3])};
+    (kind == 23 ? HorizontalLines : VerticalLines).push_back(line);
+    return true;
+}
+
+void CMlQxfParser::ClearMatrixLines() {
+    HorizontalLines.clear();
+    VerticalLines.clear();
+}
+
+bool CMlQxfParser::HasHorizontalLine(int32_t a, int32_t b) const {
+    for (const QxfMatrixLine& line : HorizontalLines) {
+        if (line.Index == a) {
+            return line.First <= b && b <= line.Last;
+        }
+    }
+    return false;
+}
+
+bool CMlQxfParser::HasVerticalLine(int32_t a, int32_t b) const {
+    for (const QxfMatrixLine& line : VerticalLines) {
+        if (line.Index == b) {
+            return line.First <= a && a <= line.Last;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Header and settings
+
+bool CMlQxfParser::FailQxf(int32_t code, const char* suffix) {
+    std::string location = Location("ReadQxf");
+    if (suffix != nullptr && info_->NumberedCreatorErrors) {
+        location += ' ';
+        location += suffix;
+    }
+    MlReportError(code, std::move(location));
+    return false;
+}
+
+bool CMlQxfParser::ReadSettings(std::string_view settings, int32_t foldedVersion) {
+    const bool compact = compactFormat_ != 0;
+    enum Kind { Style, Size, Spacing, QxFont, Font, Color };
+    struct Entry {
+        Kind kind;
+        const char* name;
+        size_t items;
+    };
+    const Entry entries[] = {
+        {Style, compact ? "\\st" : "\\STYLE", 3},     {Size, compact ? "\\sz" : "\\SIZE", 3},
+        {Spacing, compact ? "\\sp" : "\\SPACING", 3}, {QxFont, compact ? "\\qf" : "\\QXFONTS", 2},
+        {QxFont, compact ? "\\mf" : nullptr, 2},      {Font, "\\FONT", 2},
+        {Color, "\\COLOR", 6},
+    };
+    for (const Entry& entry : entries) {
+        if (entry.name == nullptr) {
+            continue;
+        }
+        const std::string_view name = entry.name;
+        size_t from = 0;
+        while (true) {
+            const size_t hit = settings.find(name, from);
+            if (hit == std::string_view::npos) {
+                break;
+            }
+            size_t pos = hit + name.size();
+            const std::string_view group = GetGroup(1, settings, pos);
+            if (group.empty()) {
+                return FailQxf(MlErrIllegalQxf);
+            }
+            from = pos;
+            const std::vector<std::string_view> items = SplitParameters(group);
+            if (items.size() < entry.items) {
+                return FailQxf(MlErrIllegalQxf);
+            }
+            switch (entry.kind) {
+            case Style: {
+                int32_t id = ReadInt(items[0]);
+                if (foldedVersion >= 389) {
+                    id = StyleIdOfFileIndex(id);
+                }
+                Preference->AddStyle(
+                    CMlPreference::StyleRecord{id, Cut(items[1], kMaxStyleFontName), ReadInt(items[2])});
+                break;
+            }
+            case Size:
+                Preference->AddSize(ReadInt(items[0]), ReadInt(items[1]), ReadDecimal(items[2]));
+                break;
+            case Spacing:
+                Preference->AddSpacing(ReadInt(items[0]), ReadInt(items[1]), ReadInt(items[2]));
+                break;
+            case QxFont:
+                Preference->AddQxFont(CMlPreference::FontRecord{ReadInt(items[0]), Cut(items[1], kMaxFontName)});
+                break;
+            case Font:
+                Preference->AddFont(CMlPreference::FontRecord{ReadInt(items[0]), Cut(items[1], kMaxFontName)});
+                break;
+            case Color: {
+                CMlPreference::ColorRecord record;
+                record.Id = ReadInt(items[0]);
+                record.Name = Cut(items[1], kMaxColorName);
+                record.Red = ReadDecimal(items[2]);
+                record.Green = ReadDecimal(items[3]);
+                record.Blue = ReadDecimal(items[4]);
+                record.TrailingValue = ReadDecimal(items[5]);
+                Preference->AddColor(record);
+                break;
+            }
+            }
+        }
+    }
+    return true;
+}
+
+void CMlQxfParser::FillStyleAttributes(uint32_t defaultColor) {
+    for (int32_t i = 0; i < static_cast<int32_t>(StyleAttributes.size()); ++i) {
+        CMlAttribute& entry = StyleAttributes[i];
+        entry = CMlAttribute{};
+        CMlPreference::StyleRecord record;
+        if (!Preference->GetStyle(i, record)) {
+            entry.Set = 0;
+            continue;
+        }
+        entry.Set = 1;
+        entry.Color = defaultColor;
+        entry.ColorId = 0;
+        entry.Size = -1.0;
+        entry.FontName = record.FontName;
+        entry.FontIndex = -1;
+        entry.StyleIndex = -1;
+        // QXF style bits: 0x1 bold, 0x2 italic. A face named as a bold or italic face adds those (one suffix,
+        // the longest that fits).
+        int32_t flags = 0;
+        if ((record.StyleBits & 0x1) != 0) flags |= 2;
+        if ((record.StyleBits & 0x2) != 0) flags |= 4;
+        if (EndsWith(record.FontName, " Bold Italic")) {
+            flags |= 6;
+        } else if (EndsWith(record.FontName, " Italic")) {
+            flags |= 4;
+        } else if (EndsWith(record.FontName, " Bold")) {
+            flags |= 2;
+        }
+        entry.StyleFlags = flags;
+    }
+}
+
+bool CMlQxfParser::ReadQxf(std::string_view text) {
+    // 1. The text without line ends.
+    Text.clear();
+    Text.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r' && c != '\n') {
+            Text.push_back(c);
+        }
+    }
+    // 2. Fresh header record, settings and tree; the old settings are withdrawn before they go.
+    scope_.reset();
+    TopEquation.reset();
+    Preference.reset();
+    Information.reset();
+    Information = std::make_unique<CMlInformation>();
+    Preference = std::make_unique<CMlPreference>();
+    TopEquation = std::make_unique<CMlTopEquation>();
+    ClearMatrixLines();
+    for (CMlAttribute& entry : StyleAttributes) {
+        entry = CMlAttribute{};
+    }
+    CreatorPlatform = 0;
+    CreatorVersion = 0;
+    depth_ = 0;
+    if (info_->PublishesPreference) {
+        scope_.emplace(false);
+        scope_->Publish(Preference.get());
+    }
+    const std::string_view all = Text;
+
+    // 3-6. Creator: "... <platform> <version>".
+    const size_t creatorAt = all.find("\\CREATOR");
+    if (creatorAt == std::string_view::npos) {
+        return FailQxf(MlErrIllegalQxf);
+    }
+    size_t pos = creatorAt + 8;
+    const std::string_view creator = GetGroup(1, all, pos);
+    if (creator.empty()) {
+        return FailQxf(MlErrIllegalQxf);
+    }
+    const size_t lastBlank = creator.rfind(' ');
+    if (lastBlank == std::string_view::npos || lastBlank == 0) {
+        return FailQxf(MlErrIllegalQxf);
+    }
+    const size_t blankBefore = creator.rfind(' ', lastBlank - 1);
+    if (blankBefore == std::string_view::npos) {
+        return FailQxf(MlErrIllegalQxf);
+    }
+    const std::string_view versionText = creator.substr(lastBlank + 1);
+    const std::string_view platformWord = creator.substr(blankBefore + 1, lastBlank - blankBefore - 1);
+    if (platformWord == "Win") {
+        CreatorPlatform = 0;
+    } else if (platformWord == "Mac") {
+        CreatorPlatform = 1;
+    } else {
+        return FailQxf(MlErrQxfVersion, "1");
+    }
+    if (!Information->SetCreator(CreatorPlatform, std::string(versionText))) {
+        return FailQxf(MlErrQxfVersion, "2");
+    }
+    const int32_t version = Information->GetVersion();
+    if (version <= 0) {
+        return FailQxf(MlErrQxfVersion, "3");
+    }
+    CreatorVersion = static_cast<uint16_t>(std::min<int32_t>(version, 65535));
+
+    // 7-8. Settings.
+    const size_t settingAt = all.find("\\SETTING");
+    if (settingAt == std::string_view::npos) {
+        return FailQxf(MlErrIllegalQxf);
+    }
+    pos = settingAt + 8;
+    const std::string_view settings = GetGroup(2, all, pos);
+    if (settings.empty()) {
+        return FailQxf(MlErrIllegalQxf);
+    }
+    // The format version of the header decides whether "\STYLE" numbers are file indices.
+    int32_t folded = -1;
+    const size_t versionAt = all.substr(0, settingAt).find("\\VERSION");
+    if (versionAt != std::string_view::npos) {
+        size_t vpos = versionAt + 8;
+        const std::vector<std::string_view> parts = SplitParameters(GetGroup(1, all, vpos));
+        if (parts.size() >= 3) {
+            folded = static_cast<int32_t>(std::clamp<int64_t>(
+                int64_t{ReadInt(parts[0])} * 100 + int64_t{ReadInt(parts[1])} * 10 + ReadInt(parts[2]),
+                std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        }
+    }
+    if (!ReadSettings(settings, folded)) {
+        return false;
+    }
+
+    // 9. Content.
+    const size_t contentAt = all.find("\\CONTENT");
+    if (contentAt == std::string_view::npos) {
+        return FailQxf(MlErrIllegalQxf);
+    }
+    pos = contentAt + 8;
+    const std::string_view content = GetGroup(2, all, pos);
+    if (content.empty()) {
+        return FailQxf(MlErrIllegalQxf);
+    }
+    if (info_->SetsLatexBaseSize) {
+        Preference->SetLatexBaseSize();
+    }
+
+    // 10. Full size and default colour; a failed lookup that left no error of its own is reported here.
+    auto lookupFailed = [this]() {
+        if (CMlError::Instance().GetCode() == MlErrNone) {
+            FailQxf(MlErrIllegalQxf);
+        }
+        return false;
+    };
+    double fullSize = 0.0;
+    std::string fullUnit;
+    if (!Preference->GetFontSize(0, fullSize, fullUnit)) {
+        return lookupFailed();
+    }
+    uint32_t defaultColor = 0;
+    if (!Preference->GetColorRGB(0, defaultColor, CreatorPlatform)) {
+        return lookupFailed();
+    }
+
+    // 11-12. Style records and the top element's record.
+    FillStyleAttributes(defaultColor);
+    CMlAttribute top;
+    top.Set = 1;
+    top.Color = defaultColor;
+    top.Size = fullSize;
+    top.Unit = info_->TopKeepsUnit ? fullUnit : std::string();
+    top.ColorId = 0;
+    top.StyleFlags = 0;
+    top.NudgeX = 0;
+    top.NudgeY = 0;
+    top.FontIndex = -1;
+    top.StyleIndex = -1;
+    TopEquation->Style = top;
+
+    // 13. The content.
+    if (!ReadContent(content, TopEquation.get())) {
+        return false;
+    }
+
+    // 14-15. Script sizes.
+    double scriptSize = 0.0;
+    double scriptScriptSize = 0.0;
+    std::string scriptUnit;
+    std::string scriptScriptUnit;
+    if (!Preference->GetFontSize(1, scriptSize, scriptUnit) ||
+        !Preference->GetFontSize(2, scriptScriptSize, scriptScriptUnit)) {
+        return lookupFailed();
+    }
+    if (info_->AppliesScriptSize) {
+        int32_t level = 1;
+        TopEquation->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+    }
+    return true;
+}

@@ -1,0 +1,239 @@
+// The QXF parser of the export converters: an equation's whole QXF text (creator, settings, content) in, a
+// conversion tree under a CMlTopEquation out. One parser serves the four output notations; CMlQxf (MathML),
+// CMlQxfLtx (LaTeX), CMlQxfAsciiMath (AsciiMath and Wolfram Alpha input) and CMlQxfMathSpeech (speech text) are
+// its variants, which differ only where the small table of QxfVariantInfo says so.
+//
+// Texts are read as bytes (code page 1252). The scanners work on views into the parser's own copy of the text,
+// so reading allocates only the elements it builds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/tree/ml_base.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_information.h"
+#include "convert/tree/ml_options.h"
+#include "convert/tree/ml_preference.h"
+#include "convert/tree/ml_template.h"
+
+enum class QxfVariant : uint8_t { MathML = 0, Latex = 1, AsciiMath = 2, Speech = 3 };
+
+// Everything in which the four variants differ.
+struct QxfVariantInfo {
+    const char* ClassName;            // first half of every location text
+    bool ReadsNudges;                 // attribute positions 0 and 1; a template's own nudge reaches its symbol
+    bool PublishesPreference;         // the settings become the conversion's current settings
+    bool SetsLatexBaseSize;
+    bool TopKeepsUnit;                // the top record keeps the unit text of the full size
+    bool AppliesScriptSize;
+    bool NumberedCreatorErrors;       // "ReadQxf 1", "2", "3" for the creator's platform and version
+    bool CommentForUnsupported;       // an unsupported command leaves a comment element (warning-comment option)
+    bool MapsTemplateVariants;        // templates 60, 61, 62 read as 54, 11, 12
+    bool CentreArrowWarning;          // template 63 has its own warning
+    bool PlainFlagForLetters;         // a letter styled by a plain style id is marked explicitly plain (1)
+    bool GreekSymbolFlags;            // a Greek letter with a plain block becomes italic (plain on a Mac)
+    const char* ParameterSizeLocation; // empty "\T" parameter list in the template reader
+    const char* MatrixSizeLocation;   // matrix template with fewer than five parameters
+};
+
+const QxfVariantInfo& QxfGetVariantInfo(QxfVariant variant);
+
+// The parts of one command: "\name[Options](Parameters){Body}", or one of "&", "#", "|" as the name.
+struct QxfCommandInfo {
+    std::string_view Name;
+    std::string_view Options;
+    std::string_view Parameters;
+    std::string_view Body;
+};
+
+// One line of a matrix being read: a horizontal line under row Index from column First to Last, or a vertical
+// line right of column Index from row First to Last.
+struct QxfMatrixLine {
+    int32_t Index = 0;
+    int32_t First = 0;
+    int32_t Last = 0;
+};
+
+class CMlQxfParser;
+
+// What a template reader is handed: the template number (after the variant's mapping), the "\T" command's
+// attribute block, its parameters and its slot group.
+struct QxfTemplateCall {
+    int32_t Number = 0;
+    std::string_view Options;
+    const std::vector<std::string_view>* Parameters = nullptr;
+    std::string_view Body;
+    CMlTemplate* Container = nullptr;
+};
+
+using QxfTemplateReader = bool (CMlQxfParser::*)(const QxfTemplateCall& call);
+
+// Families of template numbers and the reader of each; a family without a reader is refused as malformed
+// text (error 3 at "<class>::ReadTemplate") rather than skipped.
+struct QxfTemplateFamily {
+    const char* Name;
+    std::array<int16_t, 12> Numbers;  // -1 ends the list
+    QxfTemplateReader Reader;
+};
+extern const std::vector<QxfTemplateFamily>& QxfTemplateFamilies();
+
+class CMlQxfParser {
+public:
+    // Deepest nesting of content the reader accepts (the equation's content is level 1).
+    static constexpr int32_t kMaxContentDepth = 256;
+    // Longest names kept from the settings: style faces, fonts, colours.
+    static constexpr size_t kMaxStyleFontName = 254;
+    static constexpr size_t kMaxFontName = 127;
+    static constexpr size_t kMaxColorName = 255;
+
+    virtual ~CMlQxfParser();
+    CMlQxfParser(const CMlQxfParser&) = delete;
+    CMlQxfParser& operator=(const CMlQxfParser&) = delete;
+
+    // Reads a whole QXF text; true when the header, the settings and the whole content were read. A second call
+    // replaces everything the first one built.
+    bool ReadQxf(std::string_view text);
+
+    QxfVariant GetVariant() const { return variant_; }
+    const QxfVariantInfo& GetVariantInfo() const { return *info_; }
+    CMlTopEquation* GetTopEquation() const { return TopEquation.get(); }
+    CMlPreference* GetPreference() const { return Preference.get(); }
+    CMlInformation* GetInformation() const { return Information.get(); }
+    const CMlAttribute& GetStyleAttribute(int32_t styleId) const { return StyleAttributes.at(styleId); }
+    uint16_t GetCreatorPlatform() const { return CreatorPlatform; }
+    uint16_t GetCreatorVersion() const { return CreatorVersion; }
+
+    // --- scanners (bytes; a missing group is empty, an unclosed group runs to the end) ---
+    // Kind 1 "(" ")", kind 2 "{" "}", any other kind "[" "]".
+    static std::string_view GetGroup(int32_t kind, std::string_view text, size_t& pos);
+    static void SkipGroup(int32_t kind, std::string_view text, size_t& pos);
+    static std::string_view GetName(std::string_view text, size_t& pos);
+    static void SkipName(std::string_view text, size_t& pos);
+    static std::vector<std::string_view> SplitCommands(std::string_view text);
+    static std::vector<std::string_view> SplitParameters(std::string_view text);
+    // Leading blanks, a sign and digits, saturated to 32 bits; 0 when no digit follows.
+    static int32_t ReadInt(std::string_view text);
+    // Leading blanks, a sign, digits, a point and an exponent; 0 when the text does not begin with a number.
+    static double ReadDecimal(std::string_view text);
+
+    bool GetCommandInfo(std::string_view text, QxfCommandInfo& out) const;
+    bool ReadAttribute(std::string_view text, CMlAttribute& out) const;
+    // The attributes of the symbol command ("\V", "\I", "\L") that closes a template's content. Variants that
+    // read nudges also carry the non-zero nudges of the template's own attribute block over.
+    bool ReadSymbolAttribute(std::string_view command, std::string_view templateOptions, CMlAttribute& out) const;
+
+    // --- matrix lines ---
+    // Kind 23 adds a horizontal line, any other kind a vertical one; fewer than four items is error 3.
+    bool SetMatrixLine(int32_t kind, std::string_view text);
+    void ClearMatrixLines();
+    bool HasHorizontalLine(int32_t a, int32_t b) const;
+    bool HasVerticalLine(int32_t a, int32_t b) const;
+    const std::vector<QxfMatrixLine>& GetHorizontalLines() const { return HorizontalLines; }
+    const std::vector<QxfMatrixLine>& GetVerticalLines() const { return VerticalLines; }
+
+    // --- content ---
+    bool ReadContent(std::string_view text, CMlTemplate* container);
+    bool ReadTemplate(std::string_view parameters, std::string_view options, std::string_view body,
+                      CMlTemplate* container);
+    bool ReadSlot(int32_t number, std::string_view options, std::string_view body, CMlTemplate* container);
+
+    // --- element readers ---
+    bool ReadBox(std::string_view body, CMlTemplate* container);
+    bool ReadAlign(CMlTemplate* container);
+    bool ReadMultiBox(std::string_view parameters, std::string_view body, CMlTemplate* container);
+    bool ReadAccent(std::string_view options, std::string_view parameters, std::string_view body,
+                    CMlTemplate* container);
+    bool ReadCharacter(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
+    bool ReadDoubleByteCharacter(std::string_view options, std::string_view parameters, int32_t strut,
+                                 CMlTemplate* container);
+    bool ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
+    bool ReadUnicode(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
+    bool ReadSpace(std::string_view parameters, CMlTemplate* container);
+    // A base with the scripts attached before and after it; templateOptions is the attribute text whose nudges
+    // reach the base's symbol (empty from the content reader).
+    bool ReadMultiScript(std::string_view base, std::string_view templateOptions, std::string_view pre,
+                         std::string_view post, CMlTemplate* container);
+
+    // Records an error at "<class>::<operation>".
+    void Fail(int32_t code, std::string_view operation) const;
+    std::string Location(std::string_view operation) const;
+
+protected:
+    CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warningComment);
+
+private:
+    bool ReadSettings(std::string_view settings, int32_t foldedVersion);
+    bool FailQxf(int32_t code, const char* suffix = nullptr);
+    void FillStyleAttributes(uint32_t defaultColor);
+    int32_t CharacterFlags(const CMlAttribute& block, int32_t characterClass) const;
+    bool TemplateNumberOf(std::string_view item, bool& isTemplate, int32_t& number);
+
+    QxfVariant variant_;
+    const QxfVariantInfo* info_;
+    uint16_t compactFormat_;
+    bool warningComment_;
+    int32_t depth_ = 0;
+
+protected:
+    std::vector<QxfMatrixLine> HorizontalLines;
+    std::vector<QxfMatrixLine> VerticalLines;
+    std::unique_ptr<CMlInformation> Information;
+    std::unique_ptr<CMlPreference> Preference;
+    std::unique_ptr<CMlTopEquation> TopEquation;
+    std::string Text;
+    std::array<CMlAttribute, 11> StyleAttributes{};
+    uint16_t CreatorPlatform = 0;
+    uint16_t CreatorVersion = 0;
+
+private:
+    // Declared last so it goes first: the published settings are withdrawn before they are deleted.
+    std::optional<MlConversionScope> scope_;
+};
+
+// MathML output.
+class CMlQxf : public CMlQxfParser {
+public:
+    CMlQxf(const MlMathMLOptions& options, std::string comment, std::string qxfAnnotation,
+           std::string texAnnotation);
+
+    MlMathMLOptions ExportOptions;
+    std::string Comment;
+    std::string QxfAnnotation;
+    std::string TexAnnotation;
+};
+
+// LaTeX output. The constructor settles the package set: AMS-LaTeX adds the AMS packages, MediaWiki allows exactly
+// the AMS packages and colour without warning comments, and mathdesign is dropped with a warning next to the AMS
+// packages or MnSymbol.
+class CMlQxfLtx : public CMlQxfParser {
+public:
+    CMlQxfLtx(const MlLatexOptions& options, std::string comment, std::string qxfAnnotation,
+              std::string texAnnotation);
+
+    MlLatexOptions ExportOptions;
+    std::string Comment;
+    std::string QxfAnnotation;
+    std::string TexAnnotation;
+};
+
+// AsciiMath and Wolfram Alpha output.
+class CMlQxfAsciiMath : public CMlQxfParser {
+public:
+    explicit CMlQxfAsciiMath(const MlAsciiMathOptions& options);
+
+    MlAsciiMathOptions ExportOptions;
+};
+
+// Speech text output.
+class CMlQxfMathSpeech : public CMlQxfParser {
+public:
+    explicit CMlQxfMathSpeech(const MlMathSpeechOptions& options);
+
+    MlMathSpeechOptions ExportOptions;
+};

@@ -1,0 +1,234 @@
+// Readers of the element commands: boxes, alignment marks, character runs, double-byte text, symbols, Unicode
+// characters and spaces.
+#include <new>
+#include <string>
+
+#include "convert/export/qxf_parser.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_row_box.h"
+#include "convert/tree/ml_row_marks.h"
+#include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
+
+namespace {
+
+// Style id of a character: 2 an ASCII letter, 6 an ASCII digit, 0 anything else (bytes 0x80 to 0xFF included).
+int32_t CharacterClass(char c) {
+    if (MlIsAsciiLetter(c)) return 2;
+    if (MlIsAsciiDigit(c)) return 6;
+    return 0;
+}
+
+}  // namespace
+
+bool CMlQxfParser::ReadBox(std::string_view body, CMlTemplate* container) {
+    auto* box = new (std::nothrow) CMlBox();
+    if (box == nullptr) {
+        Fail(MlErrMemory, "ReadBox");
+        return false;
+    }
+    container->AddChild(box);
+    return ReadContent(body, box);
+}
+
+bool CMlQxfParser::ReadAlign(CMlTemplate* container) {
+    auto* mark = new (std::nothrow) CMlAlign();
+    if (mark == nullptr) {
+        Fail(MlErrMemory, "ReadAlign");
+        return false;
+    }
+    container->AddChild(mark);
+    // The nearest line of a multi-line element above the mark aligns its lines.
+    for (CMlBase* element = container; element != nullptr; element = element->GetParent()) {
+        CMlBase* parent = element->GetParent();
+        if (element->GetKind() == MlKindBox && parent != nullptr && parent->GetKind() == MlKindMultiLine) {
+            if (auto* multiLine = dynamic_cast<CMlTemplate*>(parent)) {
+                multiLine->hasAlignment = 1;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+// Style flags of a character with an attribute block: by the block's style id.
+int32_t CMlQxfParser::CharacterFlags(const CMlAttribute& block, int32_t characterClass) const {
+    const int32_t id = block.StyleIndex;
+    if (id >= 0 && id <= 10) {
+        const int32_t flags = StyleAttributes[id].StyleFlags;
+        if (flags == 0 && characterClass == 2 && GetVariantInfo().PlainFlagForLetters) {
+            return 1;  // explicitly plain
+        }
+        return flags;
+    }
+    if (id >= 0 && (id & 0x20) != 0) {
+        return 0;  // alphabet styles carry no bold or italic
+    }
+    // No style id, or one without a style record (11 to 31 and others): the block's own flags.
+    return block.StyleFlags != 0 ? block.StyleFlags : StyleAttributes[characterClass].StyleFlags;
+}
+
+bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view parameters, int32_t strut,
+                                 CMlTemplate* container) {
+    const std::vector<std::string_view> items = SplitParameters(parameters);
+    if (items.empty()) {
+        Fail(MlErrIllegalQxf, "ReadCharacter");
+        return false;
+    }
+    CMlAttribute block;
+    ReadAttribute(options, block);
+
+    // The characters of all items, escapes resolved; the separating commas are not characters.
+    std::string run;
+    for (std::string_view item : items) {
+        for (size_t k = 0; k < item.size(); ++k) {
+            if (item[k] == '\\') {
+                if (++k >= item.size()) {
+                    break;
+                }
+            }
+            run.push_back(item[k]);
+        }
+    }
+    if (run.empty()) {
+        Fail(MlErrIllegalQxf, "ReadCharacter");
+        return false;
+    }
+    const int32_t runClass = CharacterClass(run[0]);
+    bool uniform = true;
+    for (char c : run) {
+        if (CharacterClass(c) != runClass) {
+            uniform = false;
+            break;
+        }
+    }
+
+    auto styleOf = [&](int32_t characterClass) {
+        if (block.Set == 0) {
+            return StyleAttributes[characterClass];
+        }
+        CMlAttribute style = block;
+        style.StyleFlags = CharacterFlags(block, characterClass);
+        return style;
+    };
+
+    if (uniform) {
+        auto* character = new (std::nothrow) CMlCharacter(run, 0, strut);
+        if (character == nullptr) {
+            Fail(MlErrMemory, "ReadCharacter");
+            return false;
+        }
+        container->AddChild(character);
+        character->Style = styleOf(runClass);
+        if (block.Set == 0 && MlIsFunctionName(run)) {
+            character->Style.StyleFlags = 0;
+        }
+        return true;
+    }
+    for (char c : run) {
+        auto* character = new (std::nothrow) CMlCharacter(std::string(1, c), 0, strut);
+        if (character == nullptr) {
+            Fail(MlErrMemory, "ReadCharacter");
+            return false;
+        }
+        container->AddChild(character);
+        character->Style = styleOf(CharacterClass(c));
+    }
+    return true;
+}
+
+bool CMlQxfParser::ReadDoubleByteCharacter(std::string_view options, std::string_view parameters, int32_t strut,
+                                           CMlTemplate* container) {
+    const std::vector<std::string_view> items = SplitParameters(parameters);
+    // The block is read but, as in the editor's own output, not given to the characters.
+    CMlAttribute block;
+    ReadAttribute(options, block);
+    for (std::string_view item : items) {
+        for (size_t k = 0; k < item.size(); k += 2) {
+            auto* character = new (std::nothrow) CMlCharacter(std::string(item.substr(k, 2)), 1, strut);
+            if (character == nullptr) {
+                Fail(MlErrMemory, "ReadCharacter");
+                return false;
+            }
+            container->AddChild(character);
+        }
+    }
+    return true;
+}
+
+bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut,
+                              CMlTemplate* container) {
+    const std::vector<std::string_view> items = SplitParameters(parameters);
+    CMlAttribute block;
+    ReadAttribute(options, block);
+    if (items.empty()) {
+        Fail(MlErrIllegalQxf, "ReadSymbol");
+        return false;
+    }
+    for (std::string_view item : items) {
+        const int32_t id = ReadInt(item);
+        auto* symbol = new (std::nothrow) CMlSymbol(id, strut);
+        if (symbol == nullptr) {
+            Fail(MlErrMemory, "ReadSymbol");
+            return false;
+        }
+        container->AddChild(symbol);
+        const int32_t styleId = MlInSymbolSetA(id) ? 4 : MlInSymbolSetB(id) ? 3 : 0;
+        CMlAttribute style;
+        if (block.Set == 0) {
+            style = StyleAttributes[styleId];
+        } else {
+            style = block;
+            if (block.StyleFlags == 0) {
+                style.StyleFlags = StyleAttributes[styleId].StyleFlags;
+            }
+        }
+        // Outside MathML a Greek letter given a block without style flags is marked italic (plain on a Mac).
+        if (GetVariantInfo().GreekSymbolFlags && block.Set == 1 && (styleId == 3 || styleId == 4) &&
+            style.StyleFlags == 0) {
+            style.StyleFlags = CreatorPlatform == 1 ? 1 : 4;
+        }
+        symbol->Style = style;
+    }
+    return true;
+}
+
+bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parameters, int32_t strut,
+                               CMlTemplate* container) {
+    const std::vector<std::string_view> items = SplitParameters(parameters);
+    CMlAttribute block;
+    ReadAttribute(options, block);
+    if (items.empty()) {
+        Fail(MlErrIllegalQxf, "ReadUnicode");
+        return false;
+    }
+    for (std::string_view item : items) {
+        const auto code = static_cast<uint16_t>(static_cast<uint32_t>(ReadInt(item)) & 0xFFFFu);
+        auto* unicode = new (std::nothrow) CMlUnicode(code, strut);
+        if (unicode == nullptr) {
+            Fail(MlErrMemory, "ReadUnicode");
+            return false;
+        }
+        container->AddChild(unicode);
+        unicode->Style = block;
+    }
+    return true;
+}
+
+bool CMlQxfParser::ReadSpace(std::string_view parameters, CMlTemplate* container) {
+    const std::vector<std::string_view> items = SplitParameters(parameters);
+    if (items.empty()) {
+        Fail(MlErrIllegalQxf, "ReadSpace");
+        return false;
+    }
+    auto* space = new (std::nothrow) CMlSpace(ReadInt(items[0]));
+    if (space == nullptr) {
+        Fail(MlErrMemory, "ReadSpace");
+        return false;
+    }
+    container->AddChild(space);
+    return true;
+}

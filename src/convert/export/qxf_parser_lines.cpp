@@ -1,0 +1,85 @@
+// Readers of the multi-line box ("\M") and of the accent command ("\A"), whose body is one row.
+#include <new>
+
+#include "convert/export/qxf_parser.h"
+#include "convert/tree/ml_accent.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_strike.h"
+
+bool CMlQxfParser::ReadMultiBox(std::string_view parameters, std::string_view body, CMlTemplate* container) {
+    const std::vector<std::string_view> items = SplitParameters(parameters);
+    if (items.size() < 2) {
+        Fail(MlErrIllegalQxf, "ReadMultiBox");
+        return false;
+    }
+    const int32_t horizontal = ReadInt(items[0]);
+    const int32_t vertical = ReadInt(items[1]);
+    const std::vector<std::string_view> rows = SplitCommands(body);
+    // The number of lines comes from the text: the factory refuses more than it allows.
+    if (rows.size() > static_cast<size_t>(CMlMultiLine::kMaxLines)) {
+        Fail(MlErrIllegalQxf, "ReadMultiBox");
+        return false;
+    }
+    std::unique_ptr<CMlMultiLine> created =
+        CMlMultiLine::Create(horizontal, vertical, static_cast<int32_t>(rows.size()));
+    if (created == nullptr) {
+        Fail(MlErrIllegalQxf, "ReadMultiBox");
+        return false;
+    }
+    CMlMultiLine* lines = created.release();
+    container->AddChild(lines);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
+        if (line == nullptr) {
+            Fail(MlErrLogic, "ReadMultiBox");
+            return false;
+        }
+        if (!ReadContent(rows[i], line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMlQxfParser::ReadAccent(std::string_view options, std::string_view parameters, std::string_view body,
+                              CMlTemplate* container) {
+    const std::vector<std::string_view> items = SplitParameters(parameters);
+    if (items.size() < 2) {
+        Fail(MlErrIllegalQxf, "ReadAccent");
+        return false;
+    }
+    const std::vector<std::string_view> commands = SplitCommands(body);
+    // The accent needs a row to stand on: an empty body is malformed and builds nothing.
+    if (commands.empty()) {
+        Fail(MlErrIllegalQxf, "ReadAccent");
+        return false;
+    }
+    const int32_t position = ReadInt(items[0]);
+    const int32_t kind = ReadInt(items[1]);
+    CMlTemplate* element = nullptr;
+    CMlBox* content = nullptr;
+    if (position == 4) {
+        auto* through = new (std::nothrow) CMlThrough(-1, kind);
+        if (through != nullptr) {
+            content = through->contentBox;
+        }
+        element = through;
+    } else {
+        auto* accent = new (std::nothrow) CMlAccent(position, kind, -1);
+        if (accent != nullptr) {
+            content = accent->GetContent();
+        }
+        element = accent;
+    }
+    if (element == nullptr || content == nullptr) {
+        delete element;
+        Fail(MlErrMemory, "ReadAccent");
+        return false;
+    }
+    container->AddChild(element);
+    CMlAttribute style;
+    ReadAttribute(options, style);
+    element->Style = style;
+    return ReadContent(commands.front(), content);
+}
