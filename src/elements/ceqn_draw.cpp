@@ -1,0 +1,1029 @@
+#include "elements/ceqn_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "editing/ceqn_editor.h"
+#include "elements/celem_box.h"
+#include "foundation/helpers.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/element.h"
+#include "model/info.h"
+#include "platform/clock.h"
+#include "platform/profile.h"
+
+namespace {
+
+uint32_t g_caretBlinkFlag = 1;
+
+// The margin the view leaves around the image.
+constexpr int32_t kViewMargin = 3;
+
+int32_t Trunc(double v) {
+    if (!(v == v)) {
+        return 0;
+    }
+    if (v >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (v <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(v);
+}
+
+myrect Moved(const myrect& r, int32_t dx, int32_t dy) {
+    myrect m = r;
+    m.Offset(dx, dy);
+    return m;
+}
+
+bool Outside(const myrect& r, const myrect& clip) {
+    return r.right < clip.left || r.bottom < clip.top || r.left > clip.right || r.top > clip.bottom;
+}
+
+bool HasAccents(const ceq* node) {
+    if (node->kind != ceq::kChar || node->info == nullptr || !node->info->IsKindOf(cinfo_char::kClassName)) {
+        return false;
+    }
+    return static_cast<const cinfo_char*>(node->info)->accentChain != nullptr;
+}
+
+ceq* AccentChain(const ceq* node) {
+    return HasAccents(node) ? static_cast<const cinfo_char*>(node->info)->accentChain : nullptr;
+}
+
+// A nudge in pixels at a zoom.
+int32_t NudgePixels(uint32_t zoom, int32_t nudge) {
+    return RoundToInt(static_cast<float>(zoom / 3200.0 * nudge));
+}
+
+CanvasFont ToCanvasFont(const myfont& font, int32_t pixelHeight) {
+    CanvasFont f;
+    const mystring& face = font.face;
+    const char* bytes = face.c_str();
+    size_t n = 0;
+    while (bytes != nullptr && bytes[n] != '\0' && n < kFontFaceMaxBytes) {
+        ++n;
+    }
+    f.face.assign(bytes != nullptr ? bytes : "", n);
+    f.bold = font.IsBold();
+    f.italic = font.IsItalic();
+    f.pixelHeight = pixelHeight;
+    f.quality = GetTextQuality();
+    return f;
+}
+
+}  // namespace
+
+DrawViewOptions DrawViewOptions::Load() {
+    DrawViewOptions o;
+    const Profile& p = AppProfile();
+    o.SBound = p.GetInt("QXSetting", "SBound", 0);
+    o.SBaseLine = p.GetInt("QXSetting", "SBaseLine", 0);
+    o.SCenterLine = p.GetInt("QXSetting", "SCenterLine", 0);
+    o.SMBaseLine = p.GetInt("QXSetting", "SMBaseLine", 0);
+    o.SMCenterLine = p.GetInt("QXSetting", "SMCenterLine", 0);
+    o.SNestingLevel = p.GetInt("QXSetting", "SNestingLevel", 0);
+    o.SNudgedParts = p.GetInt("QXSetting", "SNudgedParts", 0);
+    o.SInsBaseLine = p.GetInt("QXSetting", "SInsBaseLine", 0);
+    return o;
+}
+
+uint32_t GetCaretBlinkFlag() { return g_caretBlinkFlag; }
+void SetCaretBlinkFlag(uint32_t flag) { g_caretBlinkFlag = flag; }
+
+ceqn_draw::ceqn_draw(ceqn_editor* editor) : editor_(editor), options_(DrawViewOptions::Load()) {}
+
+ceqn_draw::~ceqn_draw() { ReleaseGdi(); }
+
+void ceqn_draw::ReleaseGdi() {
+    front_.reset();
+    back_.reset();
+}
+
+// ---- Images ----
+
+bool ceqn_draw::CreateBuffers() {
+    if (editor_ == nullptr) {
+        ready_ = false;
+        ReleaseGdi();
+        return false;
+    }
+    const int32_t w = editor_->viewRect.Width();
+    const int32_t h = editor_->viewRect.Height();
+    auto fresh = [w, h](std::unique_ptr<CairoCanvas>& out, const CairoCanvas* old) {
+        out.reset(new (std::nothrow) CairoCanvas());
+        if (!out || !out->Create(w, h)) {
+            out.reset();
+            return false;
+        }
+        if (old != nullptr && old->Ok()) {
+            out->BitBlt(0, 0, std::min(old->Width(), w), std::min(old->Height(), h), *old, 0, 0);
+        }
+        return true;
+    };
+    std::unique_ptr<CairoCanvas> newFront;
+    std::unique_ptr<CairoCanvas> newBack;
+    if (!fresh(newFront, front_.get()) || !fresh(newBack, back_.get())) {
+        ready_ = false;
+        ReleaseGdi();
+        return false;
+    }
+    front_ = std::move(newFront);
+    back_ = std::move(newBack);
+    ready_ = true;
+    return true;
+}
+
+// ---- Screen rendering ----
+
+void ceqn_draw::Render() {
+    if (!ready_ || !front_ || !back_ || editor_ == nullptr) {
+        return;
+    }
+    const myrect origin = Moved(editor_->viewRect, -editor_->scrollOrigin.x, -editor_->scrollOrigin.y);
+    const myrect previous =
+        Moved(editor_->viewRect, -editor_->renderedScrollOrigin.x, -editor_->renderedScrollOrigin.y);
+    front_->SetBkMode(BackgroundMode::Transparent);
+    ClearChangedArea(front_.get(), editor_->root, origin, previous);
+    DrawContent(front_.get(), origin, previous);
+    back_->BitBlt(0, 0, origin.Width(), origin.Height(), *front_, 0, 0);
+    editor_->renderedScrollOrigin = editor_->scrollOrigin;
+    editor_->previousViewRect = editor_->viewRect;
+    editor_->paintedZoom = editor_->zoom;
+}
+
+void ceqn_draw::ClearChangedArea(Canvas* dc, ceq* root, const myrect& origin, const myrect& previousOrigin) {
+    if (dc == nullptr || editor_ == nullptr) {
+        return;
+    }
+    CanvasRegion u;
+    CanvasRegion v(editor_->viewRect);
+    CollectUnchangedRegion(root, origin, previousOrigin, u);
+    v.Subtract(u);
+    dc->FillRegion(v, CanvasBrush::Solid(kCanvasWhite));
+}
+
+void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const myrect& previousOrigin,
+                                       CanvasRegion& u) {
+    if (node == nullptr || editor_ == nullptr) {
+        return;
+    }
+    const myrect& view = editor_->viewRect;
+    const myrect& prevView = editor_->previousViewRect;
+    node->box.Offset(origin.left, origin.top);
+    node->paintedBox.Offset(previousOrigin.left, previousOrigin.top);
+    const myrect& b = node->box;
+    if (!(b.right < view.left || b.left > view.right || b.bottom < view.top || b.top > view.bottom)) {
+        const myrect rb = Moved(b, -view.left, -view.top);
+        const myrect rp = Moved(node->paintedBox, -prevView.left, -prevView.top);
+        const bool unchanged = (node->flags & ceq::kFlagPaintValid) != 0 && rb == rp;
+        if (!unchanged) {
+            for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+                CollectUnchangedRegion(c, node->box, node->paintedBox, u);
+            }
+        } else {
+            auto add = [&u](const myrect& r) { u.Union(myrect{r.left, r.top, r.right + 1, r.bottom + 1}); };
+            if (HasAccents(node)) {
+                for (ceq* a = AccentChain(node); a != nullptr; a = a->nextAccent) {
+                    const myrect ab = Moved(a->box, b.left, b.top);
+                    const myrect ap = Moved(a->paintedBox, node->paintedBox.left, node->paintedBox.top);
+                    const bool strictly =
+                        ab.right > view.left && ab.left < view.right && ab.bottom > view.top && ab.top < view.bottom;
+                    if (strictly && Moved(ab, -view.left, -view.top) == Moved(ap, -prevView.left, -prevView.top)) {
+                        add(ab);
+                    }
+                }
+                add(Moved(node->ink, b.left, b.top));
+            } else if (node->kind == ceq::kBox && node->firstChild == nullptr) {
+                add(b);
+            } else {
+                add(Moved(node->ink, b.left, b.top));
+            }
+        }
+    }
+    node->box.Offset(-origin.left, -origin.top);
+    node->paintedBox.Offset(-previousOrigin.left, -previousOrigin.top);
+}
+
+void ceqn_draw::DrawContent(Canvas* dc, const myrect& origin, const myrect& previousOrigin) {
+    if (dc == nullptr || editor_ == nullptr || editor_->root == nullptr) {
+        return;
+    }
+    if (editor_->background > 1) {
+        color_unit_t color{};
+        if (editor_->GetColor(editor_->background, &color)) {
+            dc->SetBkColor(ApplyGrayMode(color.rgb));
+            dc->SetBkMode(BackgroundMode::Transparent);
+            dc->FillRect(origin, CanvasBrush::Solid(ApplyGrayMode(color.rgb)));
+        }
+    }
+    const myrect clip = editor_->viewRect;
+    DrawTree(dc, editor_->root, origin, previousOrigin, clip);
+}
+
+ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myrect& previousOrigin,
+                         const myrect& clip) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    ceq* const next = node->next;
+    if (dc == nullptr || editor_ == nullptr) {
+        return next;
+    }
+    if (!node->nudge.IsZero()) {
+        DrawNudgedTree(dc, origin, previousOrigin, node);
+        return next;
+    }
+    node->box.Offset(origin.left, origin.top);
+    node->paintedBox.Offset(previousOrigin.left, previousOrigin.top);
+    const myrect r = Moved(node->box, -clip.left, -clip.top);
+    const myrect ink = node->ink;
+    if (options_.SNestingLevel != 0) {
+        if (node->kind == ceq::kBox || (node->kind == ceq::kMultiBox && node->parent == nullptr)) {
+            DrawNestingShade(dc, r, ink, node);
+        }
+        node->flags &= ~ceq::kFlagPaintValid;
+    }
+    const myrect& b = node->box;
+    const myrect& p = node->paintedBox;
+    const myrect& pv = editor_->previousViewRect;
+    const bool valid = (node->flags & ceq::kFlagPaintValid) != 0;
+    if (!Outside(b, clip)) {
+        const bool keep = ready_ && valid && b == p && p.left > pv.left && p.right < pv.right && p.top > pv.top &&
+                          p.bottom < pv.bottom;
+        if (!keep) {
+            const bool copy =
+                ready_ && back_ && valid && node->paintedNudge.IsZero() && editor_->paintedZoom == editor_->zoom &&
+                p.Width() == b.Width() && p.Height() == b.Height() && p.right > pv.left && p.left < pv.right &&
+                p.bottom > pv.top && p.top < pv.bottom &&
+                !(p.left < pv.left && pv.left < p.right && p.left < b.left) &&
+                !(p.left < pv.right && pv.right < p.right && p.left > b.left) && pv.Width() >= clip.Width() &&
+                !(p.top < pv.top && pv.top < p.bottom && p.top < b.top) &&
+                !(p.top < pv.bottom && pv.bottom < p.bottom && p.top > b.top) && pv.Height() >= clip.Height();
+            if (copy) {
+                myrect d;
+                myrect s;
+                if (HasAccents(node)) {
+                    d = {b.left, b.top, b.right + 1, b.top + node->ink.bottom + 1};
+                    s = {p.left, p.top, p.right + 1, p.top + node->ink.bottom + 1};
+                } else if (node->kind == ceq::kBox && node->firstChild == nullptr) {
+                    d = b;
+                    s = p;
+                } else {
+                    d = Moved(node->ink, b.left, b.top);
+                    s = Moved(node->ink, p.left, p.top);
+                }
+                if (d.left < clip.left) {
+                    s.left += clip.left - d.left;
+                    d.left = clip.left;
+                }
+                if (d.right > clip.right) {
+                    s.right -= d.right - clip.right;
+                    d.right = clip.right;
+                }
+                if (d.top < clip.top) {
+                    s.top += clip.top - d.top;
+                    d.top = clip.top;
+                }
+                if (d.bottom > clip.bottom) {
+                    s.bottom -= d.bottom - clip.bottom;
+                    d.bottom = clip.bottom;
+                }
+                dc->BitBlt(d.left, d.top, d.right - d.left, d.bottom - d.top, *back_, s.left, s.top);
+            } else {
+                if (node->firstChild == nullptr) {
+                    DrawNode(dc, node);
+                } else {
+                    if (node->kind == ceq::kBox && node->background > 1) {
+                        celem_box::DrawFrame(dc, this, editor_, node);
+                    }
+                    if (node->kind == ceq::kTemplate && node->subtype == ceq::kMatrixTemplate && node->info != nullptr &&
+                        node->info->IsKindOf(cinfo_matrix::kClassName)) {
+                        const auto* m = static_cast<const cinfo_matrix*>(node->info);
+                        for (uint32_t i = 0; i + 1 < m->columns && i < cinfo_matrix::kLines; ++i) {
+                            DrawTree(dc, m->GetVLineNode(i), node->box, node->paintedBox, clip);
+                        }
+                        for (uint32_t i = 0; i + 1 < m->rows && i < cinfo_matrix::kLines; ++i) {
+                            DrawTree(dc, m->GetHLineNode(i), node->box, node->paintedBox, clip);
+                        }
+                    }
+                    for (ceq* c = node->firstChild; c != nullptr;) {
+                        c = DrawTree(dc, c, node->box, node->paintedBox, clip);
+                    }
+                    if (node->kind == ceq::kMultiBox) {
+                        if (const ceqn_element* h = GetElementHandlerForKind(ceq::kMultiBox)) {
+                            h->Draw(dc, this, editor_, node);
+                        }
+                    }
+                }
+                UpdatePaintValid(node);
+            }
+            // Guide lines on top.
+            if (options_.SBound != 0) {
+                DrawBoundsLines(dc, r, ink, node);
+            }
+            if (options_.SBaseLine != 0) {
+                DrawBaseline(dc, r, ink, node->baseline, node);
+            }
+            if (options_.SCenterLine != 0) {
+                DrawCenterLine(dc, r, ink, node);
+            }
+            if (node->parent == nullptr) {
+                if (options_.SMBaseLine != 0 || options_.SInsBaseLine != 0) {
+                    DrawBaseline(dc, r, ink, node->baseline, node);
+                }
+                if (options_.SMCenterLine != 0) {
+                    DrawCenterLine(dc, r, ink, node);
+                }
+                if (editor_->showMaxWidth != 0) {
+                    const cunit* entry = editor_->GetSpacing(117);
+                    const float w = editor_->UnitToZoomedPoints(entry->unit, entry->value, editor_->GetFullSizePoints());
+                    if (w > 0) {
+                        const int32_t n = std::max(1, RoundToInt(w));
+                        const CanvasPen old = dc->SelectPen(CanvasPen::Solid(CanvasRgb(255, 0, 0), 2));
+                        dc->MoveTo(origin.left + n, origin.top);
+                        dc->LineTo(origin.left + n, origin.bottom - 2);
+                        dc->SelectPen(old);
+                    }
+                }
+            }
+        }
+    }
+    node->box.Offset(-origin.left, -origin.top);
+    node->paintedBox.Offset(-previousOrigin.left, -previousOrigin.top);
+    RememberPaintedRects(node);
+    return next;
+}
+
+void ceqn_draw::DrawNudgedTree(Canvas* dc, const myrect& origin, const myrect& previousOrigin, ceq* node) {
+    if (dc == nullptr || node == nullptr || editor_ == nullptr) {
+        return;
+    }
+    const myrect o = origin;
+    const myrect po = previousOrigin;
+    const myrect view = editor_->viewRect;
+    const mypoint nudge = node->nudge;
+    node->nudge.Set(0, 0);
+    const int32_t dx = NudgePixels(editor_->zoom, nudge.x);
+    const int32_t dy = NudgePixels(editor_->zoom, nudge.y);
+    const myrect at = Moved(node->box, o.left - view.left, o.top - view.top);
+    if (options_.SNudgedParts != 0) {
+        DrawFrameLines(dc, at, node->ink, false);
+    }
+    node->box.Offset(dx, dy);
+    DrawTree(dc, node, o, po, view);
+    if (options_.SNudgedParts != 0) {
+        DrawFrameLines(dc, Moved(at, dx, dy), node->ink, true);
+    }
+    node->box.Offset(-dx, -dy);
+    node->nudge = nudge;
+    // The painted rectangle was taken while the box was moved: keep it un-nudged like the box, and remember the
+    // nudge it was painted with.
+    node->paintedBox = node->box;
+    node->paintedNudge = nudge;
+}
+
+void ceqn_draw::DrawNode(Canvas* dc, ceq* node) {
+    if (dc == nullptr || node == nullptr) {
+        return;
+    }
+    const ceqn_element* handler = nullptr;
+    if (node->kind == ceq::kStretchy) {
+        handler = ceqn::GetVariableHandler(node->subtype);
+    } else if (node->kind == ceq::kBox || node->kind == ceq::kChar || node->kind == ceq::kAccent ||
+               (node->kind >= ceq::kLargeOp && node->kind <= ceq::kHeightStrut)) {
+        handler = GetElementHandlerForKind(node->kind);
+    }
+    if (handler != nullptr) {
+        ++nodesDrawn_;
+        handler->Draw(dc, this, editor_, node);
+    }
+}
+
+void ceqn_draw::UpdatePaintValid(ceq* node) {
+    if (node == nullptr) {
+        return;
+    }
+    bool always = false;
+    switch (node->kind) {
+        case ceq::kStretchy:
+        case ceq::kStrut:
+        case ceq::kVPhantom:
+        case ceq::kHPhantom:
+        case ceq::kAlignMark:
+        case ceq::kTab:
+        case ceq::kSpace:
+        case ceq::kFill:
+        case ceq::kAscentStrut:
+        case ceq::kDescentStrut:
+        case ceq::kHeightStrut:
+            always = true;
+            break;
+        case ceq::kIntegral:
+            always = node->parent != nullptr && node->parent->kind == ceq::kTemplate &&
+                     (node->parent->subtype == 31 || node->parent->subtype == 32);
+            break;
+        default:
+            break;
+    }
+    if (always) {
+        node->flags &= ~ceq::kFlagPaintValid;
+    } else {
+        node->flags |= ceq::kFlagPaintValid;
+    }
+}
+
+void ceqn_draw::RememberPaintedRects(ceq* node) {
+    if (node == nullptr) {
+        return;
+    }
+    node->paintedBox = node->box;
+    node->paintedNudge = node->nudge;
+    for (ceq* a = AccentChain(node); a != nullptr; a = a->nextAccent) {
+        a->paintedBox = a->box;
+        a->paintedNudge = a->nudge;
+    }
+}
+
+void ceqn_draw::PresentImage(Canvas* window) {
+    if (window == nullptr || !front_ || !front_->Ok() || editor_ == nullptr) {
+        return;
+    }
+    const mypoint old = window->SetWindowOrigin(-kViewMargin, -kViewMargin);
+    const int32_t cw = window->Width();
+    const int32_t ch = window->Height();
+    const MixMode mix = window->SetMixMode(MixMode::CopyPen);
+    window->FillRect({-kViewMargin, -kViewMargin, cw - kViewMargin, 0}, CanvasBrush::Solid(kCanvasWhite));
+    window->FillRect({-kViewMargin, -kViewMargin, 0, ch - kViewMargin}, CanvasBrush::Solid(kCanvasWhite));
+    window->BitBlt(0, 0, editor_->viewRect.Width(), editor_->viewRect.Height(), *front_, 0, 0);
+    window->SetMixMode(mix);
+    window->SetWindowOrigin(old.x, old.y);
+}
+
+void ceqn_draw::BlitTo(Canvas* dc, int32_t x, int32_t y) {
+    if (dc == nullptr || !front_ || !front_->Ok() || editor_ == nullptr) {
+        return;
+    }
+    dc->BitBlt(x, y, editor_->viewRect.Width(), editor_->viewRect.Height(), *front_, 0, 0);
+}
+
+// ---- Other canvases ----
+
+void ceqn_draw::DrawTreeFull(Canvas* dc, ceq* node, const myrect& origin, const myrect& clip) {
+    if (dc == nullptr || node == nullptr || editor_ == nullptr) {
+        return;
+    }
+    const int32_t dx = NudgePixels(editor_->zoom, node->nudge.x);
+    const int32_t dy = NudgePixels(editor_->zoom, node->nudge.y);
+    node->box.Offset(origin.left, origin.top);
+    node->box.Offset(dx, dy);
+    if (Outside(node->box, clip)) {
+        node->box.Offset(-dx, -dy);
+        node->box.Offset(-origin.left, -origin.top);
+        return;
+    }
+    if (node->kind == ceq::kBox && node->firstChild != nullptr && node->background >= 2) {
+        celem_box::DrawFrame(dc, this, editor_, node);
+    }
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        DrawTreeFull(dc, c, node->box, clip);
+    }
+    if (node->kind == ceq::kTemplate && node->subtype == ceq::kMatrixTemplate && node->info != nullptr &&
+        node->info->IsKindOf(cinfo_matrix::kClassName)) {
+        const auto* m = static_cast<const cinfo_matrix*>(node->info);
+        for (uint32_t i = 0; i + 1 < m->rows && i < cinfo_matrix::kLines; ++i) {
+            DrawTreeFull(dc, m->GetHLineNode(i), node->box, clip);
+        }
+        for (uint32_t i = 0; i + 1 < m->columns && i < cinfo_matrix::kLines; ++i) {
+            DrawTreeFull(dc, m->GetVLineNode(i), node->box, clip);
+        }
+    } else if (node->firstChild == nullptr) {
+        DrawNode(dc, node);
+    } else if (node->kind == ceq::kMultiBox) {
+        if (const ceqn_element* h = GetElementHandlerForKind(ceq::kMultiBox)) {
+            h->Draw(dc, this, editor_, node);
+        }
+    }
+    node->box.Offset(-dx, -dy);
+    node->box.Offset(-origin.left, -origin.top);
+    UpdatePaintValid(node);
+    RememberPaintedRects(node);
+    dc->SetBkMode(BackgroundMode::Transparent);
+}
+
+void ceqn_draw::DrawInRect(Canvas* dc, const myrect& rect) {
+    if (dc == nullptr || editor_ == nullptr || editor_->root == nullptr) {
+        return;
+    }
+    if (editor_->background > 1) {
+        color_unit_t color{};
+        if (editor_->GetColor(editor_->background, &color)) {
+            dc->SetBkColor(ApplyGrayMode(color.rgb));
+            dc->SetBkMode(BackgroundMode::Transparent);
+            dc->FillRect(rect, CanvasBrush::Solid(ApplyGrayMode(color.rgb)));
+        }
+    }
+    DrawTreeFull(dc, editor_->root, rect, rect);
+}
+
+void ceqn_draw::DrawBox(Canvas* dc, ceq* node) {
+    if (dc == nullptr || node == nullptr) {
+        return;
+    }
+    const myrect r = node->box;
+    DrawTreeFull(dc, node, r, r);
+}
+
+// ---- Guide lines ----
+
+namespace {
+
+void Frame(Canvas* dc, const myrect& f) {
+    const mypoint pts[5] = {{f.left, f.top}, {f.right, f.top}, {f.right, f.bottom}, {f.left, f.bottom}, {f.left, f.top}};
+    dc->Polyline(pts, 5);
+}
+
+CanvasPen GuidePen(CanvasColor c, const ceq* node) {
+    return node != nullptr && node->parent != nullptr ? CanvasPen::Dotted(c) : CanvasPen::Solid(c, 1);
+}
+
+}  // namespace
+
+void ceqn_draw::DrawBoundsLines(Canvas* dc, const myrect& r, const myrect& ink, const ceq* node) {
+    if (dc == nullptr || (ink.Width() < 2 && ink.Height() < 2)) {
+        return;
+    }
+    const CanvasPen old = dc->SelectPen(GuidePen(CanvasRgb(0, 0, 255), node));
+    Frame(dc, Moved(ink, r.left, r.top));
+    dc->SelectPen(old);
+}
+
+void ceqn_draw::DrawBaseline(Canvas* dc, const myrect& r, const myrect& ink, int32_t baseline, const ceq* node) {
+    if (dc == nullptr || node == nullptr || (node->kind != ceq::kBox && node->kind != ceq::kMultiBox) ||
+        ink.Width() < 2 || ink.Height() < 2) {
+        return;
+    }
+    const CanvasPen old = dc->SelectPen(GuidePen(CanvasRgb(255, 0, 0), node));
+    dc->MoveTo(r.left + ink.left, r.top + baseline);
+    dc->LineTo(r.left + ink.right, r.top + baseline);
+    dc->SelectPen(old);
+}
+
+void ceqn_draw::DrawCenterLine(Canvas* dc, const myrect& r, const myrect& ink, const ceq* node) {
+    if (dc == nullptr || ink.Width() < 2 || ink.Height() < 2) {
+        return;
+    }
+    const CanvasPen old = dc->SelectPen(GuidePen(CanvasRgb(55, 200, 55), node));
+    const int32_t y = r.top + static_cast<int32_t>((int64_t{ink.top} + ink.bottom) / 2);
+    dc->MoveTo(r.left + ink.left, y);
+    dc->LineTo(r.left + ink.right, y);
+    dc->SelectPen(old);
+}
+
+void ceqn_draw::DrawFrameLines(Canvas* dc, const myrect& r, const myrect& ink, bool solid) {
+    if (dc == nullptr || (ink.Width() < 2 && ink.Height() < 2)) {
+        return;
+    }
+    const CanvasColor magenta = CanvasRgb(255, 0, 255);
+    const CanvasPen old = dc->SelectPen(solid ? CanvasPen::Solid(magenta, 1) : CanvasPen::Dotted(magenta));
+    Frame(dc, Moved(ink, r.left, r.top));
+    dc->SelectPen(old);
+}
+
+void ceqn_draw::DrawNestingShade(Canvas* dc, const myrect& r, const myrect& ink, const ceq* node) {
+    if (dc == nullptr || node == nullptr) {
+        return;
+    }
+    const int32_t w = (editor_ != nullptr && editor_->zoom >= 900) ? 2 : 1;
+    if (node->kind == ceq::kBox) {
+        const bool holdsCaret = editor_ != nullptr && editor_->currentBox == node;
+        dc->FillRect({r.left + ink.left, r.top + ink.top, r.left + ink.right, r.top + ink.bottom},
+                     CanvasBrush::Solid(holdsCaret ? CanvasRgb(225, 225, 225) : CanvasRgb(192, 192, 192)));
+        const CanvasPen old = dc->SelectPen(CanvasPen::Solid(CanvasRgb(100, 100, 100), w));
+        dc->MoveTo(r.left + ink.right + 1, r.top + ink.top - 1);
+        dc->LineTo(r.left + ink.left - 1, r.top + ink.top - 1);
+        dc->LineTo(r.left + ink.left - 1, r.top + ink.bottom + 1);
+        dc->SelectPen(CanvasPen::Solid(CanvasRgb(230, 230, 230), w));
+        dc->LineTo(r.left + ink.right + 1, r.top + ink.bottom + 1);
+        dc->LineTo(r.left + ink.right + 1, r.top + ink.top - w - 1);
+        dc->SelectPen(old);
+    } else if (node->kind == ceq::kMultiBox) {
+        dc->FillRect({r.left, r.top, r.right + w + 3, r.bottom + w + 3}, CanvasBrush::Solid(CanvasRgb(192, 192, 192)));
+    }
+}
+
+// ---- Caret and selection ----
+
+void ceqn_draw::DrawCaretLine(Canvas* dc, const myrect& a, const myrect& b, int32_t offsetX) {
+    if (dc == nullptr || editor_ == nullptr) {
+        return;
+    }
+    const MixMode oldMix = dc->SetMixMode(MixMode::NotXorPen);
+    const int32_t d = editor_->zoom < 300 ? 1 : (editor_->zoom < 800 ? 2 : 3);
+    const CanvasPen oldPen = dc->SelectPen(CanvasPen::Solid(kCanvasBlack, d));
+    const mypoint& s = editor_->scrollOrigin;
+    if (GetCaretBlinkFlag() == 1) {
+        dc->MoveTo(a.left + b.left - s.x, a.top + b.bottom - s.y);
+        dc->LineTo(a.right - s.x, a.top + b.bottom - s.y);
+    }
+    const int32_t x = a.left + b.left + offsetX - s.x;
+    dc->MoveTo(x, a.top + b.top - s.y);
+    dc->LineTo(x, a.top + b.bottom - s.y - d);
+    dc->SelectPen(oldPen);
+    dc->SetMixMode(oldMix);
+}
+
+void ceqn_draw::ShowCaret(Canvas* dc) {
+    if (dc == nullptr || editor_ == nullptr) {
+        return;
+    }
+    ceqn_editor& e = *editor_;
+    if (e.hasSelection != 0) {
+        if (e.selectionPainted == 0) {
+            PaintSelection(dc);
+        }
+        e.selectionPainted = 1;
+        return;
+    }
+    if (e.selectionRegion != nullptr) {
+        // A region left from selection mode: a white pen leaves the pixels as they are.
+        const MixMode old = dc->SetMixMode(MixMode::NotXorPen);
+        dc->FillRegion(*e.selectionRegion, CanvasBrush::Solid(kCanvasWhite));
+        dc->SetMixMode(old);
+        delete e.selectionRegion;
+        e.selectionRegion = nullptr;
+    }
+    if (e.caretPainted == 0) {
+        DrawCaretLine(dc, e.caretBoxRect, e.caretBoxInkRect, e.caretOffsetX);
+        e.caretPainted = 1;
+    }
+    e.caretVisible = 1;
+}
+
+void ceqn_draw::HideCaret(Canvas* dc) {
+    if (dc == nullptr || editor_ == nullptr) {
+        return;
+    }
+    ceqn_editor& e = *editor_;
+    if (e.hasSelection != 0) {
+        e.selectionPainted = 0;
+        if (e.selectionRegion != nullptr) {
+            const MixMode old = dc->SetMixMode(MixMode::NotXorPen);
+            dc->FillRegion(*e.selectionRegion, CanvasBrush::Solid(kCanvasBlack));
+            dc->SetMixMode(old);
+            delete e.selectionRegion;
+            e.selectionRegion = nullptr;
+        }
+        return;
+    }
+    if (e.caretPainted != 0) {
+        DrawCaretLine(dc, e.caretBoxRect, e.caretBoxInkRect, e.caretOffsetX);
+        e.caretPainted = 0;
+    }
+    e.caretVisible = 0;
+}
+
+void ceqn_draw::BlinkCaret(Canvas* dc) {
+    if (dc == nullptr || editor_ == nullptr) {
+        return;
+    }
+    ceqn_editor& e = *editor_;
+    const uint32_t now = GetClock().TickMs();
+    if (e.hasSelection != 0) {
+        return;
+    }
+    const uint32_t elapsed = now - lastBlinkTick_;  // unsigned: the tick counter's wrap is harmless
+    if (GetCaretBlinkFlag() == 1) {
+        if (e.caretVisible != 0 && elapsed >= GetClock().CaretBlinkMs()) {
+            DrawCaretLine(dc, e.caretBoxRect, e.caretBoxInkRect, e.caretOffsetX);
+            e.caretPainted = e.caretPainted != 0 ? 0 : 1;
+            lastBlinkTick_ = now;
+        }
+    } else if (e.caretPainted != 0 && elapsed >= GetClock().CaretBlinkMs()) {
+        DrawCaretLine(dc, e.caretBoxRect, e.caretBoxInkRect, e.caretOffsetX);
+        e.caretPainted = 0;
+    }
+}
+
+namespace {
+
+// The absolute box rectangle of a node (its own box offset by every ancestor's).
+myrect AbsoluteBox(const ceq* node) {
+    myrect r = node->box;
+    for (const ceq* p = node->parent; p != nullptr; p = p->parent) {
+        r.Offset(p->box.left, p->box.top);
+    }
+    return r;
+}
+
+}  // namespace
+
+myrect ceqn_draw::SelectionRect(ceq* first, ceq* last, bool wholeEquation) const {
+    const ceqn_editor& e = *editor_;
+    myrect out;
+    if (wholeEquation) {
+        const ceq* root = e.root;
+        const myrect p = root != nullptr ? root->box : myrect{};
+        out = {p.left, p.top + (root ? root->ink.top : 0), p.right, p.top + (root ? root->ink.bottom : 0)};
+    } else {
+        myrect p = AbsoluteBox(first);
+        int64_t inkTop = int64_t{p.top} + first->ink.top;
+        int64_t inkBottom = int64_t{p.top} + first->ink.bottom;
+        for (ceq* n = first; n != nullptr; n = n->next) {
+            const myrect a = AbsoluteBox(n);
+            p.top = std::min(p.top, a.top);
+            p.bottom = std::max(p.bottom, a.bottom);
+            p.right = a.right;
+            inkTop = std::min<int64_t>(inkTop, int64_t{a.top} + n->ink.top);
+            inkBottom = std::max<int64_t>(inkBottom, int64_t{a.top} + n->ink.bottom);
+            if (n == last) {
+                break;
+            }
+        }
+        out = {p.left, static_cast<int32_t>(inkTop), p.right, static_cast<int32_t>(inkBottom)};
+    }
+    out.Offset(-e.scrollOrigin.x, -e.scrollOrigin.y);
+    return out;
+}
+
+void ceqn_draw::PaintSelection(Canvas* dc) {
+    if (dc == nullptr || editor_ == nullptr || editor_->hasSelection == 0) {
+        return;
+    }
+    ceqn_editor& e = *editor_;
+    const myrect& v = e.viewRect;
+    CanvasRegion s;
+    auto add = [&s, &v](myrect r) {
+        r.Offset(-v.left, -v.top);
+        r.left = std::max(r.left, 0);
+        r.top = std::max(r.top, 0);
+        r.right = std::min(r.right, v.Width());
+        r.bottom = std::min(r.bottom, v.Height());
+        s.Union(r);
+    };
+    ceq* current = e.caretElement;
+    if (current != nullptr && current->parent != nullptr &&
+        (current->parent->kind == ceq::kTemplate || current->parent->kind == ceq::kChar)) {
+        myrect r = SelectionRect(current, current, false);
+        const float scale = e.zoom / 100.0f;
+        if (static_cast<float>(r.Width()) / scale < 4.0f) {
+            r.left -= 1;
+            r.right += 1;
+        }
+        if (static_cast<float>(r.Height()) / scale < 4.0f) {
+            r.top -= 1;
+            r.bottom += 1;
+        }
+        add(r);
+    } else if (e.selFromBox != nullptr && e.selToBox != nullptr) {
+        ceq* startBox = e.selFromBox;
+        ceq* endBox = e.selToBox;
+        ceq* startAnchor = e.selFromElement;
+        ceq* endAnchor = e.selToElement;
+        auto whole = [this, &add](ceq* box) {
+            myrect r = SelectionRect(box, box, box->parent == nullptr);
+            if (box->firstChild == nullptr) {
+                r.bottom += 1;
+            }
+            add(r);
+        };
+        if (startBox->kind == ceq::kMultiBox) {
+            whole(startBox);
+        } else if (startBox != endBox) {
+            const bool startUpper = AbsoluteBox(startBox).top < AbsoluteBox(endBox).top;
+            ceq* upper = startUpper ? startBox : endBox;
+            ceq* lower = startUpper ? endBox : startBox;
+            ceq* upperAnchor = startUpper ? startAnchor : endAnchor;
+            ceq* lowerAnchor = startUpper ? endAnchor : startAnchor;
+            ceq* from = upperAnchor != nullptr ? upperAnchor->next : upper->firstChild;
+            if (from != nullptr) {
+                add(SelectionRect(from, ceq::LastSibling(from), false));
+            }
+            for (ceq* row = upper->next; row != nullptr && row != lower; row = row->next) {
+                if (row->firstChild != nullptr) {
+                    add(SelectionRect(row->firstChild, ceq::LastSibling(row->firstChild), false));
+                } else {
+                    whole(row);
+                }
+            }
+            if (lowerAnchor != nullptr && lower->firstChild != nullptr) {
+                add(SelectionRect(lower->firstChild, lowerAnchor, false));
+            }
+        } else if ((startAnchor == nullptr && endAnchor == nullptr) || startBox->firstChild == nullptr) {
+            whole(startBox);
+        } else {
+            ceq* first = nullptr;
+            ceq* last = nullptr;
+            if (startAnchor == nullptr) {
+                first = startBox->firstChild;
+                last = endAnchor;
+            } else if (endAnchor == nullptr) {
+                first = endBox->firstChild;
+                last = startAnchor;
+            } else if (startAnchor != endAnchor) {
+                const bool startLeft = AbsoluteBox(startAnchor).left <= AbsoluteBox(endAnchor).left;
+                first = (startLeft ? startAnchor : endAnchor)->next;
+                last = startLeft ? endAnchor : startAnchor;
+            }
+            if (first != nullptr && last != nullptr) {
+                add(SelectionRect(first, last, false));
+            }
+        }
+    }
+    const MixMode old = dc->SetMixMode(MixMode::NotXorPen);
+    if (e.selectionRegion == nullptr) {
+        dc->FillRegion(s, CanvasBrush::Solid(kCanvasBlack));
+        e.selectionRegion = new (std::nothrow) CanvasRegion(s);
+    } else {
+        CanvasRegion fresh = s;
+        fresh.Subtract(*e.selectionRegion);
+        dc->FillRegion(fresh, CanvasBrush::Solid(kCanvasBlack));
+        delete e.selectionRegion;
+        e.selectionRegion = new (std::nothrow) CanvasRegion(s);
+    }
+    dc->SetMixMode(old);
+}
+
+// ---- Glyphs ----
+
+void ceqn_draw::DrawChar(Canvas* dc, const myfont& font, int32_t x, int32_t y, uint32_t code) {
+    if (dc == nullptr) {
+        return;
+    }
+    dc->DrawChar(ToCanvasFont(font, FontPixelHeight(font.size, 100.0f)), x, y, code, false);
+}
+
+void ceqn_draw::DrawDoubleByteChar(Canvas* dc, const myfont& font, int32_t x, int32_t y, uint32_t code) {
+    if (dc == nullptr) {
+        return;
+    }
+    dc->DrawChar(ToCanvasFont(font, FontPixelHeight(font.size, 100.0f)), x, y, code & 0xFFFFu, true);
+}
+
+void ceqn_draw::DrawGlyph(Canvas* dc, const myfont& font, const myrect& r, uint32_t code) {
+    if (dc == nullptr) {
+        return;
+    }
+    dc->DrawGlyphInRect(ToCanvasFont(font, FontPixelHeight(font.size, 100.0f)), r, code);
+}
+
+void ceqn_draw::DrawGlyphByHeight(Canvas* dc, const myfont& font, const myrect& r, uint32_t code) {
+    if (dc == nullptr) {
+        return;
+    }
+    const int32_t h = std::clamp(r.Height(), kMinFontPixelHeight, kMaxFontPixelHeight);
+    dc->DrawGlyphInRect(ToCanvasFont(font, h), r, code);
+}
+
+bool ceqn_draw::MeasurePiece(ceq* node, uint32_t id, mychar& out) {
+    if (editor_ == nullptr || node == nullptr) {
+        return false;
+    }
+    const ceqn_symbol sym = editor_->GetEffectiveSymbol(id);
+    out.face = *editor_->GetFontName(sym.fontSlot);
+    out.style = editor_->GetNodeFontStyle(node) & kFontStyleBold;
+    const float size = editor_->GetNodePointSize(node);
+    if (size > 0) {
+        out.size = size;
+    }
+    out.code = sym.code;
+    out.doubleByte = false;
+    return out.Measure(100.0f);
+}
+
+void ceqn_draw::FillVerticalSpan(Canvas* dc, const mychar& ext, int32_t x, int32_t t, int32_t b, float onePoint) {
+    const int32_t height = ext.bounds.bottom - ext.bounds.top;
+    const int32_t step = Trunc(static_cast<double>(ext.bounds.bottom) - onePoint);
+    // Copies from the top down while the remaining span is longer than one piece; a step that does not move
+    // down ends the run. The last piece sits on the span's lower end.
+    while (int64_t{b} - t > height) {
+        DrawChar(dc, ext, x, t + ext.bounds.bottom, ext.code);
+        if (step <= 0) {
+            break;
+        }
+        t += step;
+    }
+    DrawChar(dc, ext, x, b + ext.bounds.top, ext.code);
+}
+
+void ceqn_draw::FillHorizontalSpan(Canvas* dc, const mychar& ext, int32_t baseline, int32_t l, int32_t r,
+                                   float onePoint) {
+    const int32_t width = ext.bounds.right - ext.bounds.left;
+    const int32_t step = Trunc(static_cast<double>(ext.advance) - ext.bearing - onePoint);
+    while (int64_t{r} - l > width) {
+        DrawChar(dc, ext, l - ext.bearing, baseline, ext.code);
+        if (step <= 0) {
+            break;
+        }
+        l += step;
+    }
+    DrawChar(dc, ext, r - ext.bearing - width, baseline, ext.code);
+}
+
+void ceqn_draw::DrawVerticalPieces(Canvas* dc, ceq* node, uint32_t top, uint32_t extension, uint32_t bottom) {
+    if (dc == nullptr || node == nullptr || editor_ == nullptr) {
+        return;
+    }
+    mychar t;
+    mychar e;
+    mychar b;
+    MeasurePiece(node, top, t);
+    MeasurePiece(node, extension, e);
+    MeasurePiece(node, bottom, b);
+    const BackgroundMode mode = dc->SetBkMode(BackgroundMode::Transparent);
+    const myrect& n = node->box;
+    const float one = editor_->ApplyZoom(1.0f);
+    const int32_t x = n.left - std::min(t.bearing, b.bearing);
+    DrawChar(dc, t, x, n.top + t.bounds.bottom, t.code);
+    DrawChar(dc, b, x, n.bottom + b.bounds.top, b.code);
+    const int32_t from = Trunc(static_cast<double>(n.top) + t.bounds.bottom - one);
+    const int32_t to = Trunc(static_cast<double>(n.bottom) - (b.bounds.bottom - b.bounds.top) + one);
+    FillVerticalSpan(dc, e, x, from, to, one);
+    dc->SetBkMode(mode);
+}
+
+void ceqn_draw::DrawVerticalBrace(Canvas* dc, ceq* node, uint32_t top, uint32_t middle, uint32_t bottom,
+                                  uint32_t extension) {
+    if (dc == nullptr || node == nullptr || editor_ == nullptr) {
+        return;
+    }
+    mychar t;
+    mychar m;
+    mychar b;
+    mychar e;
+    MeasurePiece(node, top, t);
+    MeasurePiece(node, middle, m);
+    MeasurePiece(node, bottom, b);
+    MeasurePiece(node, extension, e);
+    const BackgroundMode mode = dc->SetBkMode(BackgroundMode::Transparent);
+    const myrect& n = node->box;
+    const float one = editor_->ApplyZoom(1.0f);
+    const int32_t H = n.Height();
+    const int32_t h = m.bounds.bottom - m.bounds.top;
+    const int32_t x = n.left - std::min(m.bearing, b.bearing);
+    DrawChar(dc, t, x, n.top + (t.bounds.bottom - t.bounds.top) + t.bounds.top, t.code);
+    DrawChar(dc, m, x, n.top + RoundToInt(static_cast<float>((h + H) * 0.5)) + m.bounds.top, m.code);
+    DrawChar(dc, b, x, n.bottom + b.bounds.top, b.code);
+    FillVerticalSpan(dc, e, x, Trunc(static_cast<double>(n.top) + t.bounds.bottom - one),
+                     Trunc(static_cast<double>(n.top) + (H - h) / 2 + one), one);
+    FillVerticalSpan(dc, e, x, Trunc(static_cast<double>(n.top) + (H + h) / 2 - one),
+                     Trunc(static_cast<double>(n.bottom) - (b.bounds.bottom - b.bounds.top) + one), one);
+    dc->SetBkMode(mode);
+}
+
+void ceqn_draw::DrawHorizontalPieces(Canvas* dc, ceq* node, uint32_t left, uint32_t extension, uint32_t right) {
+    if (dc == nullptr || node == nullptr || editor_ == nullptr) {
+        return;
+    }
+    mychar l;
+    mychar e;
+    mychar r;
+    MeasurePiece(node, left, l);
+    MeasurePiece(node, extension, e);
+    MeasurePiece(node, right, r);
+    const BackgroundMode mode = dc->SetBkMode(BackgroundMode::Transparent);
+    const myrect& n = node->box;
+    const float one = editor_->ApplyZoom(1.0f);
+    const int32_t baseline = n.top + node->baseline;
+    const int32_t rightWidth = r.bounds.right - r.bounds.left;
+    DrawChar(dc, l, n.left - l.bearing, baseline, l.code);
+    DrawChar(dc, r, n.right - r.bearing - rightWidth, baseline, r.code);
+    FillHorizontalSpan(dc, e, baseline, Trunc(static_cast<double>(n.left) + l.advance - l.bearing - one),
+                       Trunc(static_cast<double>(n.right) - r.bearing - rightWidth + one), one);
+    dc->SetBkMode(mode);
+}
+
+void ceqn_draw::DrawHorizontalBrace(Canvas* dc, ceq* node, uint32_t left, uint32_t middle, uint32_t right,
+                                    uint32_t extension) {
+    if (dc == nullptr || node == nullptr || editor_ == nullptr) {
+        return;
+    }
+    mychar l;
+    mychar m;
+    mychar r;
+    mychar e;
+    MeasurePiece(node, left, l);
+    MeasurePiece(node, middle, m);
+    MeasurePiece(node, right, r);
+    MeasurePiece(node, extension, e);
+    const BackgroundMode mode = dc->SetBkMode(BackgroundMode::Transparent);
+    const myrect& n = node->box;
+    const float one = editor_->ApplyZoom(1.0f);
+    const int32_t baseline = n.top + node->baseline;
+    const int32_t W = n.Width();
+    const int32_t w = m.bounds.right - m.bounds.left;
+    const int32_t rightWidth = r.bounds.right - r.bounds.left;
+    const int32_t mx = n.left + W / 2 - w / 2 - m.bearing;
+    DrawChar(dc, l, n.left - l.bearing, baseline, l.code);
+    DrawChar(dc, r, n.right - r.bearing - rightWidth, baseline, r.code);
+    DrawChar(dc, m, mx, baseline, m.code);
+    FillHorizontalSpan(dc, e, baseline, Trunc(static_cast<double>(n.left) + l.advance - l.bearing - one),
+                       Trunc(static_cast<double>(mx) + one), one);
+    FillHorizontalSpan(dc, e, baseline, Trunc(static_cast<double>(mx) + m.advance - one),
+                       Trunc(static_cast<double>(n.right) - r.bearing - rightWidth + one), one);
+    dc->SetBkMode(mode);
+}

@@ -1,0 +1,136 @@
+// The drawing context of an equation: turns the laid-out node tree into pixels.
+//
+// For the screen it keeps two images of the view's size. Every render draws into the front image and then copies
+// it whole into the back image, which keeps the last finished frame. A render keeps a node whose painting is still
+// valid (flag 0x8000) and whose place has not changed, copies from the back image a node that only moved with the
+// scroll, and white-fills and draws everything else through the handler of its kind. Caret and selection are
+// never part of the images: they are inverted onto the window image.
+//
+// Other canvases (printing, pictures, metafiles) are drawn by the full walk without any reuse.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/font/mychar.h"
+#include "foundation/font/myfont.h"
+#include "foundation/myrect.h"
+#include "platform/canvas/cairo_canvas.h"
+#include "platform/canvas/canvas.h"
+
+class ceq;
+class ceqn_editor;
+
+// The guide-line and reuse options of the view ("QXSetting" keys of the same names; 0 off, default 0).
+struct DrawViewOptions {
+    int32_t SBound = 0;
+    int32_t SBaseLine = 0;
+    int32_t SCenterLine = 0;
+    int32_t SMBaseLine = 0;
+    int32_t SMCenterLine = 0;
+    int32_t SNestingLevel = 0;
+    int32_t SNudgedParts = 0;
+    int32_t SInsBaseLine = 0;
+
+    // The options as the profile holds them.
+    static DrawViewOptions Load();
+};
+
+// The caret blink flag of the application (1: the caret blinks and is underlined; 0: it is removed by the first
+// timer tick after the blink time). The application sets it to 1 when it loads its settings.
+uint32_t GetCaretBlinkFlag();
+void SetCaretBlinkFlag(uint32_t flag);
+
+class ceqn_draw {
+public:
+    explicit ceqn_draw(ceqn_editor* editor = nullptr);
+    ~ceqn_draw();
+    ceqn_draw(const ceqn_draw&) = delete;
+    ceqn_draw& operator=(const ceqn_draw&) = delete;
+
+    // ---- Images ----
+    // Frees both images; `ready` is left as it is.
+    void ReleaseGdi();
+    // (Re)makes both images at the size of the editor's view rectangle. New images are white; on a resize the old
+    // content stays at the top-left and the rest is white. False, with no images and `ready` false, when an image
+    // cannot be made.
+    bool CreateBuffers();
+    bool IsReady() const { return ready_; }
+    const CairoCanvas* Front() const { return front_.get(); }
+    const CairoCanvas* Back() const { return back_.get(); }
+
+    // ---- Screen rendering ----
+    void Render();
+    void ClearChangedArea(Canvas* dc, ceq* root, const myrect& origin, const myrect& previousOrigin);
+    void CollectUnchangedRegion(ceq* node, const myrect& origin, const myrect& previousOrigin, CanvasRegion& u);
+    void DrawContent(Canvas* dc, const myrect& origin, const myrect& previousOrigin);
+    ceq* DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myrect& previousOrigin, const myrect& clip);
+    void DrawNudgedTree(Canvas* dc, const myrect& origin, const myrect& previousOrigin, ceq* node);
+    void DrawNode(Canvas* dc, ceq* node);
+    static void UpdatePaintValid(ceq* node);
+    static void RememberPaintedRects(ceq* node);
+    // The front image onto the window image: white margin strips and the image at logical (0, 0) with the
+    // window origin at (-3, -3).
+    void PresentImage(Canvas* window);
+    void BlitTo(Canvas* dc, int32_t x, int32_t y);
+
+    // ---- Other canvases ----
+    void DrawTreeFull(Canvas* dc, ceq* node, const myrect& origin, const myrect& clip);
+    void DrawInRect(Canvas* dc, const myrect& rect);
+    void DrawBox(Canvas* dc, ceq* node);
+
+    // ---- Guide lines ----
+    static void DrawBoundsLines(Canvas* dc, const myrect& r, const myrect& ink, const ceq* node);
+    static void DrawBaseline(Canvas* dc, const myrect& r, const myrect& ink, int32_t baseline, const ceq* node);
+    static void DrawCenterLine(Canvas* dc, const myrect& r, const myrect& ink, const ceq* node);
+    static void DrawFrameLines(Canvas* dc, const myrect& r, const myrect& ink, bool solid);
+    void DrawNestingShade(Canvas* dc, const myrect& r, const myrect& ink, const ceq* node);
+
+    // ---- Caret and selection (on the window image) ----
+    void ShowCaret(Canvas* dc);
+    void HideCaret(Canvas* dc);
+    void BlinkCaret(Canvas* dc);
+    void DrawCaretLine(Canvas* dc, const myrect& boxRect, const myrect& caretRect, int32_t offsetX);
+    void PaintSelection(Canvas* dc);
+
+    // ---- Glyphs ----
+    // One character with its baseline at y, at the pixel height it was measured at.
+    void DrawChar(Canvas* dc, const myfont& font, int32_t x, int32_t y, uint32_t code);
+    void DrawDoubleByteChar(Canvas* dc, const myfont& font, int32_t x, int32_t y, uint32_t code);
+    // The glyph stretched so that its black box fills the rectangle; nothing for an empty box or rectangle.
+    void DrawGlyph(Canvas* dc, const myfont& font, const myrect& r, uint32_t code);
+    void DrawGlyphByHeight(Canvas* dc, const myfont& font, const myrect& r, uint32_t code);
+    // Symbols assembled from pieces (symbol ids) across the node's box, which the walk has made absolute.
+    void DrawVerticalPieces(Canvas* dc, ceq* node, uint32_t top, uint32_t extension, uint32_t bottom);
+    void DrawVerticalBrace(Canvas* dc, ceq* node, uint32_t top, uint32_t middle, uint32_t bottom, uint32_t extension);
+    void DrawHorizontalPieces(Canvas* dc, ceq* node, uint32_t left, uint32_t extension, uint32_t right);
+    void DrawHorizontalBrace(Canvas* dc, ceq* node, uint32_t left, uint32_t middle, uint32_t right,
+                             uint32_t extension);
+
+    // ---- Context ----
+    ceqn_editor* Editor() const { return editor_; }
+    void SetEditor(ceqn_editor* editor) { editor_ = editor; }
+    // True while drawing the OLE presentation (lines in place of fills, zoomed pens); false for the screen.
+    bool IsDrawingForOle() const { return drawingForOle_; }
+    void SetDrawingForOle(bool on) { drawingForOle_ = on; }
+    DrawViewOptions& Options() { return options_; }
+    // Nodes handed to their handler's Draw since the last reset (for tests and measurements).
+    uint32_t NodesDrawn() const { return nodesDrawn_; }
+    void ResetNodesDrawn() { nodesDrawn_ = 0; }
+
+private:
+    void FillVerticalSpan(Canvas* dc, const mychar& ext, int32_t x, int32_t t, int32_t b, float onePoint);
+    void FillHorizontalSpan(Canvas* dc, const mychar& ext, int32_t baseline, int32_t l, int32_t r, float onePoint);
+    bool MeasurePiece(ceq* node, uint32_t id, mychar& out);
+    // The selection rectangle of one node or of a run of siblings, in view pixels, clamped to the view.
+    myrect SelectionRect(ceq* first, ceq* last, bool wholeEquation) const;
+
+    bool ready_ = false;
+    std::unique_ptr<CairoCanvas> front_;
+    std::unique_ptr<CairoCanvas> back_;
+    uint32_t lastBlinkTick_ = 0;
+    ceqn_editor* editor_;
+    bool drawingForOle_ = false;
+    DrawViewOptions options_;
+    uint32_t nodesDrawn_ = 0;
+};

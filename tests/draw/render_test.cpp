@@ -1,0 +1,166 @@
+// The screen rendering of the drawing context: images, incremental repaints and scroll copies.
+#include <gtest/gtest.h>
+
+#include "draw_fixture.h"
+
+namespace {
+
+// The first pixel that is not white inside a rectangle, or (-1, -1).
+mypoint FirstInk(const CairoCanvas& c, const myrect& r) {
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        for (int32_t x = r.left; x < r.right; ++x) {
+            if (c.Pixel(x, y) != kCanvasWhite) {
+                return {x, y};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
+class RenderTest : public DrawTest {
+protected:
+    RenderTest() {
+        editor_.viewRect = {0, 0, 160, 60};
+        // Root box at (10, 10): "abc", a space mark and an empty slot.
+        root_ = Node(ceq::kBox, 0, 0, {10, 10, 140, 40}, {0, 0, 130, 30}, 20);
+        a_ = Char('a', 0, 12);
+        b_ = Char('b', 14, 12);
+        c_ = Char('c', 28, 12);
+        space_ = Node(ceq::kSpace, 3, 0, {42, 0, 48, 20}, {0, 0, 6, 20});
+        slot_ = Node(ceq::kBox, 0, 0, {50, 0, 70, 20}, {0, 0, 20, 20});
+        Link(root_, {a_, b_, c_, space_, slot_});
+        editor_.SetRoot(root_);
+    }
+    ~RenderTest() override {
+        editor_.SetRoot(nullptr);
+        ceq::DeleteTree(root_);
+    }
+
+    ceqn_editor editor_;
+    ceq* root_;
+    ceq* a_;
+    ceq* b_;
+    ceq* c_;
+    ceq* space_;
+    ceq* slot_;
+};
+
+TEST_F(RenderTest, UnchangedRepaintDrawsNothingAndAnEditRedrawsOnlyWhatChanged) {
+    ceqn_draw draw(&editor_);
+    ASSERT_TRUE(draw.CreateBuffers());
+    draw.Render();
+    EXPECT_EQ(draw.NodesDrawn(), 5u) << "a first render draws every leaf";
+    const std::vector<uint8_t> first = ImageBytes(*draw.Front());
+    EXPECT_NE(FirstInk(*draw.Front(), {10, 10, 22, 30}).x, -1) << "the letter a is drawn";
+
+    draw.ResetNodesDrawn();
+    draw.Render();
+    EXPECT_EQ(draw.NodesDrawn(), 0u) << "the root is kept whole";
+    EXPECT_EQ(ImageBytes(*draw.Front()), first);
+    EXPECT_EQ(ImageBytes(*draw.Back()), first);
+
+    // An edit of one character: it and the always-redrawn space are drawn, nothing else.
+    Invalidate(b_);
+    draw.ResetNodesDrawn();
+    draw.Render();
+    EXPECT_EQ(draw.NodesDrawn(), 2u);
+    EXPECT_EQ(ImageBytes(*draw.Front()), first);
+    EXPECT_TRUE(b_->flags & ceq::kFlagPaintValid);
+    EXPECT_FALSE(space_->flags & ceq::kFlagPaintValid);
+}
+
+TEST_F(RenderTest, ScrollCopiesAndMatchesAFreshRender) {
+    for (mypoint scroll : {mypoint{3, 0}, mypoint{0, 3}, mypoint{-3, 2}, mypoint{12, 0}}) {
+        ceqn_editor& e = editor_;
+        e.scrollOrigin = {};
+        e.renderedScrollOrigin = {};
+        e.previousViewRect = {};
+        e.paintedZoom = 0;
+        root_->flags = 0;
+        for (ceq* n = root_->firstChild; n != nullptr; n = n->next) {
+            n->flags = 0;
+        }
+        ceqn_draw draw(&e);
+        ASSERT_TRUE(draw.CreateBuffers());
+        draw.Render();
+        e.scrollOrigin = scroll;
+        draw.ResetNodesDrawn();
+        draw.Render();
+        EXPECT_LE(draw.NodesDrawn(), 2u) << "only the always-redrawn marks are drawn after a scroll";
+        const std::vector<uint8_t> scrolled = ImageBytes(*draw.Front());
+
+        ceqn_draw fresh(&e);
+        e.previousViewRect = {};
+        e.renderedScrollOrigin = scroll;
+        root_->flags = 0;
+        ASSERT_TRUE(fresh.CreateBuffers());
+        fresh.Render();
+        EXPECT_EQ(ImageBytes(*fresh.Front()), scrolled) << "scroll " << scroll.x << "," << scroll.y;
+    }
+}
+
+TEST_F(RenderTest, BuffersAreWhiteKeepTheirCornerOnGrowthAndFailCleanly) {
+    ceqn_draw draw(&editor_);
+    EXPECT_FALSE(draw.IsReady());
+    ASSERT_TRUE(draw.CreateBuffers());
+    for (int32_t y = 0; y < 60; y += 7) {
+        for (int32_t x = 0; x < 160; x += 7) {
+            ASSERT_EQ(draw.Front()->Pixel(x, y), kCanvasWhite);
+        }
+    }
+    draw.Render();
+    const mypoint at = FirstInk(*draw.Front(), {10, 10, 22, 30});
+    ASSERT_NE(at.x, -1);
+    const CanvasColor ink = draw.Front()->Pixel(at.x, at.y);
+    editor_.previousViewRect = editor_.viewRect;
+    editor_.viewRect = {0, 0, 200, 90};
+    ASSERT_TRUE(draw.CreateBuffers());
+    EXPECT_EQ(draw.Front()->Width(), 200);
+    EXPECT_EQ(draw.Front()->Pixel(at.x, at.y), ink);
+    EXPECT_EQ(draw.Back()->Pixel(at.x, at.y), ink);
+    EXPECT_EQ(draw.Front()->Pixel(199, 89), kCanvasWhite);
+    EXPECT_EQ(draw.Front()->Pixel(170, 20), kCanvasWhite);
+
+    // A size no image can have: no images, not ready, and nothing happens after.
+    editor_.viewRect = {0, 0, 50000, 90};
+    EXPECT_FALSE(draw.CreateBuffers());
+    EXPECT_FALSE(draw.IsReady());
+    EXPECT_EQ(draw.Front(), nullptr);
+    draw.Render();
+    RecordingCanvas window(100, 100);
+    draw.PresentImage(&window);
+    draw.BlitTo(&window, 0, 0);
+    EXPECT_TRUE(window.Records().empty());
+}
+
+TEST_F(RenderTest, PresentPutsTheImageInsideAThreePixelMargin) {
+    ceqn_draw draw(&editor_);
+    ASSERT_TRUE(draw.CreateBuffers());
+    draw.Render();
+    CairoCanvas window;
+    ASSERT_TRUE(window.Create(170, 70));
+    window.FillRect({0, 0, 170, 70}, CanvasBrush::Solid(CanvasRgb(1, 2, 3)));
+    draw.PresentImage(&window);
+    EXPECT_EQ(window.Pixel(0, 0), kCanvasWhite);
+    EXPECT_EQ(window.Pixel(2, 50), kCanvasWhite);
+    EXPECT_EQ(window.Pixel(100, 2), kCanvasWhite);
+    const mypoint at = FirstInk(*draw.Front(), {10, 10, 22, 30});
+    ASSERT_NE(at.x, -1);
+    EXPECT_EQ(window.Pixel(at.x + 3, at.y + 3), draw.Front()->Pixel(at.x, at.y));
+    EXPECT_EQ(window.Pixel(165, 66), CanvasRgb(1, 2, 3)) << "outside the image and the strips";
+    EXPECT_EQ(window.WindowOrigin(), (mypoint{0, 0}));
+}
+
+TEST_F(RenderTest, FullWalkDrawsEverythingAtTheOrigin) {
+    ceqn_draw draw(&editor_);
+    RecordingCanvas rec(200, 100);
+    draw.DrawBox(&rec, root_);
+    EXPECT_EQ(draw.NodesDrawn(), 5u);
+    EXPECT_EQ(rec.Of(CanvasRecord::Op::Char).size(), 3u);
+    // The root's box is its own origin, so the children sit at twice the root's offset from the device origin.
+    EXPECT_EQ(rec.Of(CanvasRecord::Op::Char)[0].v[0], 10 + 10 + 0 - a_->glyph.bearing);
+    EXPECT_EQ(root_->box, (myrect{10, 10, 140, 40})) << "the walk puts every rectangle back";
+    EXPECT_EQ(a_->box, (myrect{0, 0, 12, 20}));
+}
+
+}  // namespace
