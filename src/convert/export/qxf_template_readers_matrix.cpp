@@ -1,0 +1,194 @@
+// Template readers of the QXF parser: matrices, wide accents, strike-through and framed boxes.
+#include <memory>
+#include <utility>
+
+#include "convert/export/qxf_parser.h"
+#include "convert/export/qxf_template_readers.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_frame.h"
+#include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_strike.h"
+#include "convert/tree/ml_wideaccent.h"
+
+using qxf_template_detail::AttachAndRead;
+using qxf_template_detail::Commands;
+using qxf_template_detail::Make;
+using qxf_template_detail::ReadSymbolCode;
+
+namespace {
+
+// Holds the line lists of the matrix being read for the length of one ReadMatrix call and gives the enclosing
+// matrix its own lists back when the call ends, however it ends: a matrix nested in a cell cannot change the
+// lines of the cells that follow it.
+class MatrixLineScope {
+public:
+    MatrixLineScope(std::vector<QxfMatrixLine>& horizontal, std::vector<QxfMatrixLine>& vertical)
+        : horizontal_(horizontal), vertical_(vertical), outerHorizontal_(std::move(horizontal)),
+          outerVertical_(std::move(vertical)) {
+        horizontal_.clear();
+        vertical_.clear();
+    }
+    ~MatrixLineScope() {
+        horizontal_ = std::move(outerHorizontal_);
+        vertical_ = std::move(outerVertical_);
+    }
+    MatrixLineScope(const MatrixLineScope&) = delete;
+    MatrixLineScope& operator=(const MatrixLineScope&) = delete;
+
+private:
+    std::vector<QxfMatrixLine>& horizontal_;
+    std::vector<QxfMatrixLine>& vertical_;
+    std::vector<QxfMatrixLine> outerHorizontal_;
+    std::vector<QxfMatrixLine> outerVertical_;
+};
+
+// One column command, checked before anything is built.
+struct MatrixColumn {
+    Commands Cells;
+    int32_t ColumnAlign = 0;
+    int32_t RowAlign = 0;
+};
+
+}  // namespace
+
+// The "\T" parameters give rows, columns, row alignment and column alignment. The body holds the line commands
+// ("\HL", "\VL"), then one "\R" command per column whose body holds one command per row. Everything the text
+// claims is checked before the grid is built, so a few bytes claiming a huge or negative grid allocate nothing.
+bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
+    static constexpr const char* kAt = "ReadMatrix";
+    const std::vector<std::string_view>& parameters = *call.Parameters;
+    const int32_t rows = parameters.size() > 1 ? ReadInt(parameters[1]) : 0;
+    const int32_t columns = parameters.size() > 2 ? ReadInt(parameters[2]) : 0;
+    const int32_t rowAlign = parameters.size() > 3 ? ReadInt(parameters[3]) : 0;
+    const int32_t columnAlign = parameters.size() > 4 ? ReadInt(parameters[4]) : 0;
+
+    MatrixLineScope lineScope(HorizontalLines, VerticalLines);
+    const Commands commands = SplitCommands(call.Body);
+    const size_t count = commands.size();
+    if (rows < 0 || columns < 0 || count < static_cast<size_t>(columns)) {
+        Fail(MlErrIllegalQxf, kAt);
+        return false;
+    }
+
+    size_t lineCount = 0;
+    for (; lineCount < count; ++lineCount) {
+        QxfCommandInfo info;
+        if (!GetCommandInfo(commands[lineCount], info)) {
+            return false;
+        }
+        if (info.Name == "\\HL") {
+            if (!SetMatrixLine(23, info.Parameters)) {
+                return false;
+            }
+        } else if (info.Name == "\\VL") {
+            if (!SetMatrixLine(22, info.Parameters)) {
+                return false;
+            }
+        } else {
+            break;
+        }
+    }
+    if (count < lineCount + static_cast<size_t>(columns)) {
+        Fail(MlErrIllegalQxf, kAt);
+        return false;
+    }
+
+    // Texts made on the Mac from version 5.10 on write a column's two alignments the other way round.
+    const bool swapped = CreatorPlatform == 1 && CreatorVersion >= 510;
+    std::vector<MatrixColumn> layout(static_cast<size_t>(columns));
+    for (size_t j = 0; j < layout.size(); ++j) {
+        QxfCommandInfo info;
+        if (!GetCommandInfo(commands[lineCount + j], info)) {
+            return false;
+        }
+        if (info.Name != "\\R") {
+            Fail(MlErrIllegalQxf, kAt);
+            return false;
+        }
+        const std::vector<std::string_view> alignments = SplitParameters(info.Parameters);
+        if (alignments.size() < 2) {
+            Fail(MlErrIllegalQxf, kAt);
+            return false;
+        }
+        MatrixColumn& column = layout[j];
+        column.Cells = SplitCommands(info.Body);
+        if (column.Cells.size() < static_cast<size_t>(rows)) {
+            Fail(MlErrIllegalQxf, kAt);
+            return false;
+        }
+        const int32_t a = ReadInt(alignments[0]);
+        const int32_t b = ReadInt(alignments[1]);
+        column.ColumnAlign = swapped ? b : a;
+        column.RowAlign = swapped ? a : b;
+    }
+
+    // A grid the factory will not build is malformed text, not a shortage of memory.
+    std::unique_ptr<CMlMatrix> built = CMlMatrix::Create(rows, columns, rowAlign, columnAlign);
+    if (!built) {
+        Fail(MlErrIllegalQxf, kAt);
+        return false;
+    }
+    CMlMatrix* matrix = built.release();
+    if (!AttachAndRead(*this, call, commands, matrix, {})) {
+        return false;
+    }
+    for (int32_t j = 0; j < columns; ++j) {
+        const MatrixColumn& column = layout[static_cast<size_t>(j)];
+        for (int32_t i = 0; i < rows; ++i) {
+            if (!ReadContent(column.Cells[static_cast<size_t>(i)], matrix->GetCell(i, j))) {
+                return false;
+            }
+            matrix->SetLine(i, j, column.ColumnAlign, column.RowAlign, HasHorizontalLine(i, j) ? 1 : 0,
+                            HasVerticalLine(i, j) ? 1 : 0);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Wide accents, strike-through, framed boxes: a box command, then the symbol command.
+
+bool CMlQxfParser::ReadWide(const QxfTemplateCall& call) {
+    static constexpr const char* kAt = "ReadWide";
+    const Commands commands = SplitCommands(call.Body);
+    std::vector<std::string_view> items;
+    if (commands.size() < 2) {
+        Fail(MlErrIllegalQxf, kAt);
+        return false;
+    }
+    if (!ReadSymbolCode(*this, commands[1], "\\VS", 1, kAt, items)) {
+        return false;
+    }
+    auto* wide = Make<CMlWide>(*this, kAt, ReadInt(items[0]));
+    return wide != nullptr && AttachAndRead(*this, call, commands, wide, {{commands[0], wide->contentBox}});
+}
+
+bool CMlQxfParser::ReadNegate(const QxfTemplateCall& call) {
+    static constexpr const char* kAt = "ReadNegate";
+    const Commands commands = SplitCommands(call.Body);
+    std::vector<std::string_view> items;
+    if (commands.size() < 2) {
+        Fail(MlErrIllegalQxf, kAt);
+        return false;
+    }
+    if (!ReadSymbolCode(*this, commands[1], "\\V", 1, kAt, items)) {
+        return false;
+    }
+    auto* through = Make<CMlThrough>(*this, kAt, ReadInt(items[0]), -1);
+    return through != nullptr && AttachAndRead(*this, call, commands, through, {{commands[0], through->contentBox}});
+}
+
+bool CMlQxfParser::ReadTempBox(const QxfTemplateCall& call) {
+    static constexpr const char* kAt = "ReadTempBox";
+    const Commands commands = SplitCommands(call.Body);
+    std::vector<std::string_view> items;
+    if (commands.size() < 2) {
+        Fail(MlErrIllegalQxf, kAt);
+        return false;
+    }
+    if (!ReadSymbolCode(*this, commands[1], "\\V", 2, kAt, items)) {
+        return false;
+    }
+    auto* frame = Make<CMlTempBox>(*this, kAt, ReadInt(items[1]));
+    return frame != nullptr && AttachAndRead(*this, call, commands, frame, {{commands[0], frame->contentBox}});
+}
