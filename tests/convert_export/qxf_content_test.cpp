@@ -128,8 +128,8 @@ TEST_F(QxfContentTest, MalformedCommandsFailWithTheirLocation) {
         {"\\T(){}", "ReadContent"},
         {"\\C(x)\\T(){}", "ReadContent"},
         {"\\T(59){}", "ReadSlot"},
-        {"\\T(6){\\B{}\\B{}}", "ReadTemplate"},  // a family without its reader is refused, never skipped
-        {"\\T(53){\\B{}}", "ReadTemplate"},
+        {"\\T(6){\\B{}}", "ReadFraction"},  // a template family reaches its reader
+        {"\\T(53){\\B{}}", "ReadWide"},
         {"\\B{\\C()}", "ReadCharacter"},
     };
     for (QxfVariant variant : kQxfVariants) {

@@ -13,13 +13,13 @@ namespace {
 
 constexpr QxfVariantInfo kVariants[] = {
     {"CMlQxf", false, false, false, true, true, true, true, false, true, false, false,
-     "CMlQxf::ReadTemplate - Parameter size", "CMlQxf::ReadTemplate - Matrix size"},
+     "CMlQxf::ReadTemplate - Parameter size", "CMlQxf::ReadTemplate - Matrix size", true},
     {"CMlQxfLtx", true, true, true, false, false, false, false, true, false, true, true, "CMlQxfLtx::ReadTemplate",
-     "CMlQxfLtx::ReadTemplate"},
+     "CMlQxfLtx::ReadTemplate", false},
     {"CMlQxfAsciiMath", true, true, false, false, false, false, false, true, false, true, true,
-     "CMlQxfAsciiMath::ReadTemplate", "CMlQxfAsciiMath::ReadTemplate"},
+     "CMlQxfAsciiMath::ReadTemplate", "CMlQxfAsciiMath::ReadTemplate", false},
     {"CMlQxfMathSpeech", true, true, false, false, false, false, false, true, false, true, true,
-     "CMlQxfMathSpeech::ReadTemplate1", "CMlQxfMathSpeech::ReadTemplate MATRIX"},
+     "CMlQxfMathSpeech::ReadTemplate1", "CMlQxfMathSpeech::ReadTemplate MATRIX", false},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

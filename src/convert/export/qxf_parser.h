@@ -40,6 +40,7 @@ struct QxfVariantInfo {
     bool GreekSymbolFlags;            // a Greek letter with a plain block becomes italic (plain on a Mac)
     const char* ParameterSizeLocation; // empty "\T" parameter list in the template reader
     const char* MatrixSizeLocation;   // matrix template with fewer than five parameters
+    bool ReadsFractionSymbol = false; // template 6 takes its bar symbol from its third command
 };
 
 const QxfVariantInfo& QxfGetVariantInfo(QxfVariant variant);
@@ -159,6 +160,23 @@ public:
     // reach the base's symbol (empty from the content reader).
     bool ReadMultiScript(std::string_view base, std::string_view templateOptions, std::string_view pre,
                          std::string_view post, CMlTemplate* container);
+
+    // --- template readers (one element per "\T" command; the element is attached before its slots are read) ---
+    bool ReadFence(const QxfTemplateCall& call);
+    bool ReadUpperLowerHorizontal(const QxfTemplateCall& call);
+    bool ReadMid(const QxfTemplateCall& call);
+    bool ReadFraction(const QxfTemplateCall& call);
+    bool ReadAccent2(const QxfTemplateCall& call);
+    bool ReadRoot(const QxfTemplateCall& call);
+    bool ReadScript(const QxfTemplateCall& call);
+    bool ReadIntegral(const QxfTemplateCall& call);
+    bool ReadSum(const QxfTemplateCall& call);
+    bool ReadLongArrow(const QxfTemplateCall& call);
+    bool ReadUnderOver(const QxfTemplateCall& call);
+    bool ReadMatrix(const QxfTemplateCall& call);
+    bool ReadWide(const QxfTemplateCall& call);
+    bool ReadNegate(const QxfTemplateCall& call);
+    bool ReadTempBox(const QxfTemplateCall& call);
 
     // Records an error at "<class>::<operation>".
     void Fail(int32_t code, std::string_view operation) const;

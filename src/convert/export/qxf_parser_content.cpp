@@ -30,23 +30,22 @@ void Append(std::string& out, std::string_view item) { out.append(item.data(), i
 }  // namespace
 
 const std::vector<QxfTemplateFamily>& QxfTemplateFamilies() {
-    // Families whose reader is null are refused until a reader is registered here.
     static const std::vector<QxfTemplateFamily> families = {
-        {"fence", {0, 1, 2, -1}, nullptr},
-        {"horizontal fence", {3, 4, -1}, nullptr},
-        {"middle fence", {5, -1}, nullptr},
-        {"fraction", {6, 7, 8, 9, 10, 13, 14, 52, 54, 55, 60, -1}, nullptr},
-        {"root", {11, 12, 61, 62, -1}, nullptr},
-        {"script", {21, 22, 23, 24, 25, 26, 27, 28, 29, -1}, nullptr},
-        {"integral", {30, 31, 32, 33, 34, -1}, nullptr},
-        {"large operator", {35, 36, 37, 38, 39, -1}, nullptr},
-        {"long arrow", {40, 41, 42, -1}, nullptr},
-        {"under and over", {43, 44, 45, 46, -1}, nullptr},
-        {"matrix", {47, -1}, nullptr},
-        {"accent", {48, 49, 50, -1}, nullptr},
-        {"wide accent", {53, -1}, nullptr},
-        {"strike-through", {56, -1}, nullptr},
-        {"framed box", {57, -1}, nullptr},
+        {"fence", {0, 1, 2, -1}, &CMlQxfParser::ReadFence},
+        {"horizontal fence", {3, 4, -1}, &CMlQxfParser::ReadUpperLowerHorizontal},
+        {"middle fence", {5, -1}, &CMlQxfParser::ReadMid},
+        {"fraction", {6, 7, 8, 9, 10, 13, 14, 52, 54, 55, 60, -1}, &CMlQxfParser::ReadFraction},
+        {"root", {11, 12, 61, 62, -1}, &CMlQxfParser::ReadRoot},
+        {"script", {21, 22, 23, 24, 25, 26, 27, 28, 29, -1}, &CMlQxfParser::ReadScript},
+        {"integral", {30, 31, 32, 33, 34, -1}, &CMlQxfParser::ReadIntegral},
+        {"large operator", {35, 36, 37, 38, 39, -1}, &CMlQxfParser::ReadSum},
+        {"long arrow", {40, 41, 42, -1}, &CMlQxfParser::ReadLongArrow},
+        {"under and over", {43, 44, 45, 46, -1}, &CMlQxfParser::ReadUnderOver},
+        {"matrix", {47, -1}, &CMlQxfParser::ReadMatrix},
+        {"accent", {48, 49, 50, -1}, &CMlQxfParser::ReadAccent2},
+        {"wide accent", {53, -1}, &CMlQxfParser::ReadWide},
+        {"strike-through", {56, -1}, &CMlQxfParser::ReadNegate},
+        {"framed box", {57, -1}, &CMlQxfParser::ReadTempBox},
     };
     return families;
 }
