@@ -606,10 +606,26 @@ void CairoCanvas::DrawGlyphInRect(const CanvasFont& font, const myrect& r, uint3
     if (path == nullptr) {
         return;
     }
-    // The black box [originX, originX + bbX] x [originY - bbY, originY] (y up) onto the rectangle.
-    const double sx = static_cast<double>(int64_t{r.right} - r.left) / gm.blackBoxX;
-    const double sy = static_cast<double>(int64_t{r.bottom} - r.top) / gm.blackBoxY;
-    const PlacedOutline o{path, sx, r.left - sx * gm.originX, -sy, r.top + sy * gm.originY};
+    // The outline's own extent is mapped onto the rectangle (the black box, rounded outwards to whole pixels,
+    // would leave a pixel or more of the rectangle empty once scaled); y grows upwards in the outline.
+    const PlacedOutline unit{path, 1.0, 0.0, 1.0, 0.0};
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    BuildOutline(cr_, &unit);
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_path_extents(cr_, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr_);
+    cairo_restore(cr_);
+    if (!(x2 - x1 > 1e-6) || !(y2 - y1 > 1e-6)) {
+        return;
+    }
+    const double sx = static_cast<double>(int64_t{r.right} - r.left) / (x2 - x1);
+    const double sy = static_cast<double>(int64_t{r.bottom} - r.top) / (y2 - y1);
+    const PlacedOutline o{path, sx, r.left - sx * x1, -sy, r.top + sy * y2};
     const MixMode saved = mix_;
     mix_ = MixMode::CopyPen;
     PaintShape(BuildOutline, &o, Paint::Fill, 0, textColor_, font.quality != 3);

@@ -170,8 +170,8 @@ public:
     // ---- Text ----
     // One character with its baseline at y and its pen position at x.
     virtual void DrawChar(const CanvasFont& font, int32_t x, int32_t y, uint32_t code, bool doubleByte) = 0;
-    // The glyph of a code stretched so that its black box fills the rectangle exactly. Nothing is drawn when the
-    // rectangle or the glyph's black box is empty, or the code is not mapped.
+    // The glyph of a code stretched so that its ink fills the rectangle exactly. Nothing is drawn when the
+    // rectangle or the glyph's ink is empty, or the code is not mapped.
     virtual void DrawGlyphInRect(const CanvasFont& font, const myrect& r, uint32_t code) = 0;
 
 protected:
