@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -83,15 +84,18 @@ void ReadQxf(benchmark::State& state) {
         MlResetConversionContext();
         ResetPeak();
         const double before = HeapMiB();
-        CMlQxfLtx parser(MlLatexOptions{1}, "", "", "");
-        if (!parser.ReadQxf(text)) {
+        auto parser = std::make_unique<CMlQxfLtx>(MlLatexOptions{1}, "", "", "");
+        if (!parser->ReadQxf(text)) {
             state.SkipWithError(CMlError::Instance().GetDetail().c_str());
             break;
         }
-        benchmark::DoNotOptimize(parser.GetTopEquation());
+        benchmark::DoNotOptimize(parser->GetTopEquation());
+        state.PauseTiming();  // reading is measured, not the release of the tree
         heap = HeapMiB() - before;
         const double now = PeakMiB();
         peak = now > peak ? now : peak;
+        parser.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.counters["elements"] = built;

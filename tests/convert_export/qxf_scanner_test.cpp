@@ -68,6 +68,20 @@ TEST(QxfScanner, CommandsSplitAndTakeApart) {
     EXPECT_EQ(info.Parameters, "");
     ASSERT_TRUE(parser.GetCommandInfo("&", info));
     EXPECT_EQ(info.Name, "&");
+    // The content reader takes each command apart while splitting: the same parts as GetCommandInfo gives.
+    std::vector<QxfCommand> commands;
+    CMlQxfParser::SplitCommandsInto("\\T[1](2,3){x} \\SP (5)&\\B{y}(z)\\C[ ( ](\\))q\\HF \\X(", commands);
+    ASSERT_EQ(commands.size(), 7u);
+    for (const QxfCommand& command : commands) {
+        ASSERT_TRUE(parser.GetCommandInfo(command.Text, info)) << command.Text;
+        EXPECT_EQ(command.Info.Name, info.Name) << command.Text;
+        EXPECT_EQ(command.Info.Options, info.Options) << command.Text;
+        EXPECT_EQ(command.Info.Parameters, info.Parameters) << command.Text;
+        EXPECT_EQ(command.Info.Body, info.Body) << command.Text;
+    }
+    EXPECT_EQ(commands[4].Info.Options, " ( ");
+    EXPECT_EQ(commands[4].Info.Parameters, "\\)");
+    EXPECT_EQ(commands[6].Text, "\\X(");
     for (std::string_view bad : {"x", ""}) {
         MlResetConversionContext();
         EXPECT_FALSE(parser.GetCommandInfo(bad, info));

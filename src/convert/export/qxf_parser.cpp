@@ -85,7 +85,7 @@ const QxfVariantInfo& QxfGetVariantInfo(QxfVariant variant) { return kVariants[s
 
 CMlQxfParser::CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warningComment)
     : variant_(variant), info_(&QxfGetVariantInfo(variant)), compactFormat_(compactFormat),
-      warningComment_(warningComment) {}
+      warningComment_(warningComment), levelCommands_(kMaxContentDepth + 1) {}
 
 CMlQxfParser::~CMlQxfParser() {
     scope_.reset();
@@ -173,31 +173,66 @@ void CMlQxfParser::SkipName(std::string_view text, size_t& pos) {
     }
 }
 
-std::vector<std::string_view> CMlQxfParser::SplitCommands(std::string_view text) {
-    std::vector<std::string_view> out;
+namespace {
+
+// The group of `kind` from pos as GetGroup reads it; pos ends past the group, or past the blanks when none follows
+// (as SkipGroup leaves it).
+std::string_view ScanGroup(int32_t kind, std::string_view text, size_t& pos) {
+    while (pos < text.size() && IsBlank(text[pos])) {
+        ++pos;
+    }
+    if (pos >= text.size() || text[pos] != OpeningOf(kind)) {
+        return {};
+    }
+    const size_t end = FindGroupEnd(kind, text, pos);
+    const std::string_view group = text.substr(pos + 1, end - (pos + 1));
+    pos = end < text.size() ? end + 1 : end;
+    return group;
+}
+
+}  // namespace
+
+void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out) {
+    out.clear();
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\\') {
+            QxfCommand command;
             size_t pos = i + 1;
             SkipName(text, pos);
-            SkipGroup(3, text, pos);
-            SkipGroup(1, text, pos);
-            SkipGroup(2, text, pos);
-            out.push_back(text.substr(i, pos - i));
+            command.Info.Name = text.substr(i, pos - i);
+            command.Info.Options = ScanGroup(3, text, pos);
+            command.Info.Parameters = ScanGroup(1, text, pos);
+            command.Info.Body = ScanGroup(2, text, pos);
+            command.Text = text.substr(i, pos - i);
+            out.push_back(command);
             i = pos;
         } else if (c == '&' || c == '#' || c == '|') {
-            out.push_back(text.substr(i, 1));
+            QxfCommand command;
+            command.Text = text.substr(i, 1);
+            command.Info.Name = command.Text;
+            out.push_back(command);
             ++i;
         } else {
             ++i;
         }
     }
+}
+
+std::vector<std::string_view> CMlQxfParser::SplitCommands(std::string_view text) {
+    std::vector<QxfCommand> commands;
+    SplitCommandsInto(text, commands);
+    std::vector<std::string_view> out;
+    out.reserve(commands.size());
+    for (const QxfCommand& command : commands) {
+        out.push_back(command.Text);
+    }
     return out;
 }
 
-std::vector<std::string_view> CMlQxfParser::SplitParameters(std::string_view text) {
-    std::vector<std::string_view> out;
+void CMlQxfParser::SplitParametersInto(std::string_view text, std::vector<std::string_view>& out) {
+    out.clear();
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == ',' && !IsEscaped(text, i)) {
@@ -208,6 +243,11 @@ std::vector<std::string_view> CMlQxfParser::SplitParameters(std::string_view tex
     if (start < text.size()) {
         out.push_back(text.substr(start));
     }
+}
+
+std::vector<std::string_view> CMlQxfParser::SplitParameters(std::string_view text) {
+    std::vector<std::string_view> out;
+    SplitParametersInto(text, out);
     return out;
 }
 
@@ -294,7 +334,8 @@ bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out) const
     if (text.empty()) {
         return true;
     }
-    const std::vector<std::string_view> items = SplitParameters(text);
+    std::vector<std::string_view>& items = attributeItems_;
+    SplitParametersInto(text, items);
     out = StyleAttributes[2];
     out.StyleFlags = 0;
     out.ColorId = 0;

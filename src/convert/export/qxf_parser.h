@@ -53,6 +53,12 @@ struct QxfCommandInfo {
     std::string_view Body;
 };
 
+// One command item of a content text with its parts.
+struct QxfCommand {
+    std::string_view Text;
+    QxfCommandInfo Info;
+};
+
 // One line of a matrix being read: a horizontal line under row Index from column First to Last, or a vertical
 // line right of column Index from row First to Last.
 struct QxfMatrixLine {
@@ -118,6 +124,9 @@ public:
     static void SkipName(std::string_view text, size_t& pos);
     static std::vector<std::string_view> SplitCommands(std::string_view text);
     static std::vector<std::string_view> SplitParameters(std::string_view text);
+    // The same splits into a caller's list (emptied first), so a reader can reuse its storage.
+    static void SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out);
+    static void SplitParametersInto(std::string_view text, std::vector<std::string_view>& out);
     // Leading blanks, a sign and digits, saturated to 32 bits; 0 when no digit follows.
     static int32_t ReadInt(std::string_view text);
     // Leading blanks, a sign, digits, a point and an exponent; 0 when the text does not begin with a number.
@@ -190,13 +199,18 @@ private:
     bool FailQxf(int32_t code, const char* suffix = nullptr);
     void FillStyleAttributes(uint32_t defaultColor);
     int32_t CharacterFlags(const CMlAttribute& block, int32_t characterClass) const;
-    bool TemplateNumberOf(std::string_view item, bool& isTemplate, int32_t& number);
+    bool TemplateNumberOf(const QxfCommandInfo& info, bool& isTemplate, int32_t& number) const;
 
     QxfVariant variant_;
     const QxfVariantInfo* info_;
     uint16_t compactFormat_;
     bool warningComment_;
     int32_t depth_ = 0;
+    // Command lists of the content levels being read, one per level, kept to reuse their storage.
+    std::vector<std::vector<QxfCommand>> levelCommands_;
+    // Storage reused by the leaf readers (they do not nest) and by the attribute reader.
+    std::vector<std::string_view> parameterItems_;
+    mutable std::vector<std::string_view> attributeItems_;
 
 protected:
     std::vector<QxfMatrixLine> HorizontalLines;

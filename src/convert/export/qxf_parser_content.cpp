@@ -50,24 +50,19 @@ const std::vector<QxfTemplateFamily>& QxfTemplateFamilies() {
     return families;
 }
 
-// Whether the item is a "\T" command; when it is, its template number. An empty parameter list is error 3.
-bool CMlQxfParser::TemplateNumberOf(std::string_view item, bool& isTemplate, int32_t& number) {
+// Whether the command is a "\T" template; when it is, its template number. An empty parameter list is error 3.
+bool CMlQxfParser::TemplateNumberOf(const QxfCommandInfo& info, bool& isTemplate, int32_t& number) const {
     isTemplate = false;
     number = 0;
-    QxfCommandInfo info;
-    if (!GetCommandInfo(item, info)) {
-        return false;
-    }
     if (info.Name != "\\T") {
         return true;
     }
-    const std::vector<std::string_view> parameters = SplitParameters(info.Parameters);
-    if (parameters.empty()) {
+    if (info.Parameters.empty()) {
         Fail(MlErrIllegalQxf, "ReadContent");
         return false;
     }
     isTemplate = true;
-    number = ReadInt(parameters[0]);
+    number = ReadInt(info.Parameters);  // the first parameter: reading stops at its comma
     return true;
 }
 
@@ -77,11 +72,14 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         Fail(MlErrIllegalQxf, "ReadContent");
         return false;
     }
-    const std::vector<std::string_view> items = SplitCommands(text);
+    // Each level keeps its list for the next content read at that level; deeper levels use their own.
+    std::vector<QxfCommand>& items = levelCommands_[static_cast<size_t>(depth_)];
+    SplitCommandsInto(text, items);
     int32_t strut = 0;
     size_t i = 0;
     while (i < items.size()) {
-        const std::string_view item = items[i];
+        const std::string_view item = items[i].Text;
+        const QxfCommandInfo& command = items[i].Info;
         if (item == "&") {
             if (!ReadAlign(container)) {
                 return false;
@@ -93,15 +91,11 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
             ++i;
             continue;
         }
-        QxfCommandInfo command;
-        if (!GetCommandInfo(item, command)) {
-            return false;
-        }
 
         // The script group around this item.
         bool isTemplate = false;
         int32_t number = 0;
-        if (!TemplateNumberOf(item, isTemplate, number)) {
+        if (!TemplateNumberOf(command, isTemplate, number)) {
             return false;
         }
         std::string base;
@@ -117,17 +111,17 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
             for (; next < items.size(); ++next) {
                 bool nextIsTemplate = false;
                 int32_t nextNumber = 0;
-                if (!TemplateNumberOf(items[next], nextIsTemplate, nextNumber)) {
+                if (!TemplateNumberOf(items[next].Info, nextIsTemplate, nextNumber)) {
                     return false;
                 }
                 if (!baseTaken && postCount == 0 && nextIsTemplate && nextNumber >= 18 && nextNumber <= 20) {
-                    Append(pre, items[next]);
+                    Append(pre, items[next].Text);
                     ++preCount;
                 } else if (nextIsTemplate && nextNumber >= 15 && nextNumber <= 17) {
-                    Append(post, items[next]);
+                    Append(post, items[next].Text);
                     ++postCount;
                 } else if (!baseTaken && postCount == 0) {
-                    Append(base, items[next]);
+                    Append(base, items[next].Text);
                     baseTaken = true;
                 } else {
                     break;
@@ -135,20 +129,15 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
             }
         } else {
             for (; next < items.size(); ++next) {
-                const std::string_view candidate = items[next];
-                if (candidate.size() < 2 || candidate[1] != 'T' ||
-                    (candidate.size() > 2 && MlIsAsciiLetter(candidate[2]))) {
-                    break;  // not a "\T" command
-                }
                 bool nextIsTemplate = false;
                 int32_t nextNumber = 0;
-                if (!TemplateNumberOf(candidate, nextIsTemplate, nextNumber)) {
+                if (!TemplateNumberOf(items[next].Info, nextIsTemplate, nextNumber)) {
                     return false;
                 }
                 if (!nextIsTemplate || nextNumber < 15 || nextNumber > 17) {
                     break;
                 }
-                Append(post, candidate);
+                Append(post, items[next].Text);
                 ++postCount;
             }
             if (postCount > 0) {

@@ -1,5 +1,7 @@
 // Readers of the element commands: boxes, alignment marks, character runs, double-byte text, symbols, Unicode
 // characters and spaces.
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "convert/tree/ml_row_marks.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
 
@@ -20,6 +23,33 @@ int32_t CharacterClass(char c) {
     if (MlIsAsciiLetter(c)) return 2;
     if (MlIsAsciiDigit(c)) return 6;
     return 0;
+}
+
+// One of the function names, which keep their upright style. Most runs are ruled out by their length alone.
+bool IsFunctionName(std::string_view run) {
+    struct Names {
+        std::vector<std::string_view> List;
+        size_t Shortest = SIZE_MAX;
+        size_t Longest = 0;
+    };
+    static const Names names = [] {
+        Names n;
+        for (const char* name : MlFunctionNameList) {
+            n.List.emplace_back(name);
+            n.Shortest = std::min(n.Shortest, n.List.back().size());
+            n.Longest = std::max(n.Longest, n.List.back().size());
+        }
+        return n;
+    }();
+    if (run.size() < names.Shortest || run.size() > names.Longest) {
+        return false;
+    }
+    for (std::string_view name : names.List) {
+        if (name == run) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -73,7 +103,8 @@ int32_t CMlQxfParser::CharacterFlags(const CMlAttribute& block, int32_t characte
 
 bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view parameters, int32_t strut,
                                  CMlTemplate* container) {
-    const std::vector<std::string_view> items = SplitParameters(parameters);
+    std::vector<std::string_view>& items = parameterItems_;
+    SplitParametersInto(parameters, items);
     if (items.empty()) {
         Fail(MlErrIllegalQxf, "ReadCharacter");
         return false;
@@ -123,7 +154,7 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         }
         container->AddChild(character);
         character->Style = styleOf(runClass);
-        if (block.Set == 0 && MlIsFunctionName(run)) {
+        if (block.Set == 0 && IsFunctionName(run)) {
             character->Style.StyleFlags = 0;
         }
         return true;
@@ -142,7 +173,8 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
 
 bool CMlQxfParser::ReadDoubleByteCharacter(std::string_view options, std::string_view parameters, int32_t strut,
                                            CMlTemplate* container) {
-    const std::vector<std::string_view> items = SplitParameters(parameters);
+    std::vector<std::string_view>& items = parameterItems_;
+    SplitParametersInto(parameters, items);
     // The block is read but, as in the editor's own output, not given to the characters.
     CMlAttribute block;
     ReadAttribute(options, block);
@@ -161,7 +193,8 @@ bool CMlQxfParser::ReadDoubleByteCharacter(std::string_view options, std::string
 
 bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut,
                               CMlTemplate* container) {
-    const std::vector<std::string_view> items = SplitParameters(parameters);
+    std::vector<std::string_view>& items = parameterItems_;
+    SplitParametersInto(parameters, items);
     CMlAttribute block;
     ReadAttribute(options, block);
     if (items.empty()) {
@@ -198,7 +231,8 @@ bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view paramet
 
 bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parameters, int32_t strut,
                                CMlTemplate* container) {
-    const std::vector<std::string_view> items = SplitParameters(parameters);
+    std::vector<std::string_view>& items = parameterItems_;
+    SplitParametersInto(parameters, items);
     CMlAttribute block;
     ReadAttribute(options, block);
     if (items.empty()) {
@@ -219,7 +253,8 @@ bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parame
 }
 
 bool CMlQxfParser::ReadSpace(std::string_view parameters, CMlTemplate* container) {
-    const std::vector<std::string_view> items = SplitParameters(parameters);
+    std::vector<std::string_view>& items = parameterItems_;
+    SplitParametersInto(parameters, items);
     if (items.empty()) {
         Fail(MlErrIllegalQxf, "ReadSpace");
         return false;
