@@ -184,17 +184,17 @@ public:
 
     // ---- Function names and automatic styles ----
     // The longest function name the run of plain letters from `character` spells.
-    bool MatchFunctionName(ceq* character, int32_t* index, uint32_t* length);
+    static bool MatchFunctionName(ceq* character, int32_t* index, uint32_t* length);
     // The same for a text, from its first byte.
     static bool MatchName(const mystring& text, int32_t* index, uint32_t* length);
     // Automatic styles for every child of the box; returns its first child.
-    ceq* RecognizeFunctions(ceq* box);
+    static ceq* RecognizeFunctions(ceq* box);
     // Re-styles the run of letters around one character after an edit; returns the first node of the run.
     ceq* RecognizeFunctionAt(ceq* box, ceq* character);
 
 private:
     float SizeEntryPoints(const ceq* node);
-    void ApplyRowStyle(ceq* node, bool allowFunctions, ceq** next);
+    static void ApplyRowStyle(ceq* node, bool allowFunctions, ceq** next);
     void RestyleForward(ceq* start);
 
     cunit scratchSpacing_;
