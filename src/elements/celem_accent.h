@@ -1,9 +1,18 @@
 // Accent: a mark hung on a character at one of five positions. Node kind 6.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 class celem_accent : public ceqn_element {
 public:
     static const celem_accent instance;
+    // A new accent at a position (0 left, 1 right, 2 above, 3 unplaced, 4 over) of an accent kind; its param
+    // is the kind's symbol id. Null when memory is short.
+    static ceq* Create(uint32_t position, uint32_t kind);
+    // The symbol id of an accent kind's glyph; 0 for the line accents and unknown kinds.
+    static uint32_t SymbolOfKind(uint32_t kind);
+    ceq* ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

@@ -1,6 +1,8 @@
 // Box: a row of nodes, the slot of a template or the whole equation. Node kind 1.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 class celem_box : public ceqn_element {
@@ -12,4 +14,5 @@ public:
     static ceq* Create(uint32_t subtype, uint32_t sizeIndex);
     static ceq* ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t sizeIndex);
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void SetSize(ceq* node, uint32_t sizeIndex) const override;
 };

@@ -1,6 +1,8 @@
 // Character: a one-byte character, a symbol or a double-byte character. Node kind 5.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 class celem_char : public ceqn_element {
@@ -8,7 +10,23 @@ public:
     static const celem_char instance;
     void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     // Reads the characters of one QXF element form (0 "\C", 2 "\S", 3 "\W", 4 "\u"; form 1 builds nothing).
-    virtual ceq* ReadCharacters(ceqn_import_mgr* reader, uint32_t form, uint32_t sizeIndex) const { return nullptr; }
+    virtual ceq* ReadCharacters(ceqn_import_mgr* reader, uint32_t form, uint32_t sizeIndex) const;
+    // A new character of a subtype (0 one-byte, 1 second form, 2 symbol, 3 double-byte) and code, with an empty
+    // record; null when memory is short.
+    static ceq* Create(uint32_t subtype, uint32_t code);
+    // Writes the accents of the node and the run of characters that starts at it; returns the next node to write,
+    // or null once the node after `stop` (the last node of a selection; null for a whole box) is reached.
+    static ceq* WriteCharacters(ceqn_export_mgr* writer, mystring* out, ceq* node, ceq* stop);
+    // The five run writers, with the same result rule.
+    static ceq* WritePlainRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop);
+    static ceq* WriteUnicodeRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop);
+    static ceq* WriteDoubleByteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop);
+    static ceq* WriteByteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop);
+    static ceq* WriteSymbolRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop);
+    // ( ) , [ \ ] { }: the codes that stand in QXF text after a backslash.
+    static bool IsEscapedChar(uint32_t code);
+    // Writes nothing: characters are written in runs by WriteCharacters.
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 
     // Symbol ids of the lower-case (31) and upper-case (25) Greek letters.
     static bool IsLowerGreekSymbol(uint32_t id);

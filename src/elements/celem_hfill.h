@@ -1,9 +1,14 @@
 // Fill: takes the free room of its line. Node kind 17.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 class celem_hfill : public ceqn_element {
 public:
     static const celem_hfill instance;
+    static ceq* Create();
+    ceq* ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

@@ -1,9 +1,14 @@
 // Ascent strut. Node kind 18.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 class celem_mathstrut_ascent : public ceqn_element {
 public:
     static const celem_mathstrut_ascent instance;
+    static ceq* Create();
+    ceq* ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

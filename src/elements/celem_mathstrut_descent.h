@@ -1,9 +1,14 @@
 // Descent strut. Node kind 19.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 class celem_mathstrut_descent : public ceqn_element {
 public:
     static const celem_mathstrut_descent instance;
+    static ceq* Create();
+    ceq* ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

@@ -1,9 +1,15 @@
 // Height strut. Node kind 20.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 class celem_mathstrut_h : public ceqn_element {
 public:
     static const celem_mathstrut_h instance;
+    // param 3, 4 or 5: the mark's alignment (centre, left, right).
+    static ceq* Create(uint32_t param);
+    ceq* ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

@@ -1,9 +1,15 @@
 // Space of one of the forty space kinds. Node kind 16.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 class celem_space : public ceqn_element {
 public:
     static const celem_space instance;
+    // A new space of kind 0-39.
+    static ceq* Create(uint32_t kind);
+    ceq* ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

@@ -1,34 +1,51 @@
 // Angle brackets and single, double and triple vertical bars. Node kind 7; the subtype is the stretchy number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 // Stretchy number 9.
 class cvariable_langle : public ceqn_element {
 public:
     static const cvariable_langle instance;
+    static ceq* Create();
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
 
 // Stretchy number 10.
 class cvariable_rangle : public ceqn_element {
 public:
     static const cvariable_rangle instance;
+    static ceq* Create();
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
 
 // Stretchy number 22.
 class cvariable_vertical_line : public ceqn_element {
 public:
     static const cvariable_vertical_line instance;
+    static ceq* Create();
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
 
 // Stretchy number 24.
 class cvariable_vertical_double_line : public ceqn_element {
 public:
     static const cvariable_vertical_double_line instance;
+    static ceq* Create();
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
 
 // Stretchy number 57.
 class cvariable_vertical_triple_line : public ceqn_element {
 public:
     static const cvariable_vertical_triple_line instance;
+    static ceq* Create();
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

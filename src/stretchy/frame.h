@@ -1,10 +1,16 @@
 // The frame of a framed box. Node kind 7; the subtype is the stretchy number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 // Stretchy number 38.
 class cvariable_box : public ceqn_element {
 public:
     static const cvariable_box instance;
+    // A new unlinked frame node with its frame style; null when memory is short.
+    static ceq* Create(uint32_t style);
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

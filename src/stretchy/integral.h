@@ -1,28 +1,46 @@
 // Integral signs. Node kind 7; the subtype is the stretchy number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 // Stretchy number 1.
 class cvariable_integral : public ceqn_element {
 public:
     static const cvariable_integral instance;
+    // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
+    static ceq* Create(uint32_t count);
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
 
 // Stretchy number 2.
 class cvariable_ointegral : public ceqn_element {
 public:
     static const cvariable_ointegral instance;
+    // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
+    static ceq* Create(uint32_t count);
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
 
 // Stretchy number 43.
 class cvariable_oint_arrow_r : public ceqn_element {
 public:
     static const cvariable_oint_arrow_r instance;
+    // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
+    static ceq* Create(uint32_t count);
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
 
 // Stretchy number 44.
 class cvariable_oint_arrow_l : public ceqn_element {
 public:
     static const cvariable_oint_arrow_l instance;
+    // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
+    static ceq* Create(uint32_t count);
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

@@ -1,16 +1,24 @@
 // Radical signs. Node kind 7; the subtype is the stretchy number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
 
 // Stretchy number 0.
 class cvariable_sqrt : public ceqn_element {
 public:
     static const cvariable_sqrt instance;
+    static ceq* Create();
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
 
 // Stretchy number 62.
 class cvariable_rsqrt : public ceqn_element {
 public:
     static const cvariable_rsqrt instance;
+    static ceq* Create();
+    ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
+    ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

@@ -1,0 +1,513 @@
+// Characters in QXF text. Neighbouring characters that share every attribute are written as one element of one
+// of four forms ("\C" plain text, "\u" code points, "\W" double-byte text, "\S" symbol ids), each character's
+// accents as nested "\A" elements around it; the reader turns the four forms back into character nodes with
+// their automatic styles.
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "elements/celem_char.h"
+#include "foundation/helpers.h"
+#include "foundation/mystring.h"
+#include "foundation/myvm.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/ceqn_table.h"
+#include "model/info.h"
+#include "model/qxf_reader.h"
+#include "model/qxf_tokens.h"
+#include "model/qxf_writer.h"
+
+namespace {
+
+// Attribute masks: the three text forms, and the symbol form, which has no style position.
+constexpr uint32_t kTextMask = 0x1087E;
+constexpr uint32_t kSymbolMask = 0x87A;
+constexpr uint32_t kAccentMask = 0x862;
+
+constexpr uint32_t kStyleFunction = 1;
+constexpr uint32_t kStyleVariable = 2;
+constexpr uint32_t kStyleLowerGreek = 3;
+constexpr uint32_t kStyleUpperGreek = 4;
+constexpr uint32_t kStyleNumber = 6;
+constexpr uint32_t kStyleText = 7;
+constexpr uint32_t kStyleOperator = 10;
+
+constexpr uint32_t kSymbolPlus = 378;
+constexpr uint32_t kSymbolEqual = 187;
+constexpr uint32_t kSymbolMinus = 291;
+
+// A byte below this in a "\C" item is the high byte of a two-byte code.
+constexpr uint32_t kHighByteLimit = 5;
+// Codes from here on do not fit the two-byte form of "\C" and are written as "\u" items.
+constexpr uint32_t kFirstWideCode = 0x500;
+
+bool IsAsciiLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
+
+cinfo_char* CharInfo(const ceq* node) {
+    if (node == nullptr || node->info == nullptr || !node->info->IsKindOf(cinfo_char::kClassName)) {
+        return nullptr;
+    }
+    return static_cast<cinfo_char*>(node->info);
+}
+
+bool HasAccents(const ceq* node) {
+    const cinfo_char* info = CharInfo(node);
+    return info != nullptr && info->accentChain != nullptr;
+}
+
+// A one-byte character written as a "\u" item: the upper half of the code page (unless the code page leaves the
+// byte unassigned, which has no code point to write), codes too wide for "\C", and the codes below 5 that "\C"
+// would read as high bytes.
+bool IsUnicodeItemCode(uint32_t code) {
+    if (code >= 128 && code <= 255) {
+        return Cp1252ToUnicode(code) != 0;
+    }
+    return code >= kFirstWideCode || code < kHighByteLimit;
+}
+
+// The two nodes write the same attribute block and may stand in one run.
+bool SameAttributes(const ceq* a, const ceq* b) {
+    if ((a->flags & kTextMask) != (b->flags & kTextMask)) {
+        return false;
+    }
+    if (a->nudge.x != b->nudge.x || a->nudge.y != b->nudge.y) {
+        return false;
+    }
+    if (a->size != b->size || a->style != b->style || a->color != b->color || a->spacingClass != b->spacingClass) {
+        return false;
+    }
+    if ((a->glyph.face.GetLength() != 0 || b->glyph.face.GetLength() != 0) && a->glyph.face != b->glyph.face) {
+        return false;
+    }
+    return a->glyph.style == b->glyph.style && a->glyph.size == b->glyph.size;
+}
+
+enum class run_kind { plain, unicode, double_byte, byte, symbol };
+
+bool FitsRun(run_kind kind, const ceq* s) {
+    if (s->kind != ceq::kChar) {
+        return false;
+    }
+    switch (kind) {
+        case run_kind::plain: return s->subtype == 0 && !IsUnicodeItemCode(s->param);
+        case run_kind::unicode: return s->subtype == 0 && IsUnicodeItemCode(s->param);
+        case run_kind::double_byte: return s->subtype == 3;
+        case run_kind::byte: return s->subtype == 1;
+        case run_kind::symbol: return s->subtype == 2;
+    }
+    return false;
+}
+
+void AppendByte(mystring* out, uint32_t byte) {
+    if (celem_char::IsEscapedChar(byte)) {
+        out->AppendChar('\\');
+    }
+    out->AppendChar(static_cast<char>(byte & 0xFFu));
+}
+
+void AppendItem(mystring* out, run_kind kind, const ceq* node) {
+    const uint32_t code = node->param;
+    switch (kind) {
+        case run_kind::plain:
+            if (code > 0xFF) {
+                // Two bytes: the high byte (1-4) and the low byte, escaped when it is special.
+                out->AppendChar(static_cast<char>((code >> 8) & 0xFFu));
+            }
+            AppendByte(out, code & 0xFFu);
+            return;
+        case run_kind::unicode:
+            out->AppendUInt(Cp1252ToUnicode(code));
+            return;
+        case run_kind::double_byte:
+            // Each byte of the pair escaped on its own: a trail byte may well be one of the special bytes.
+            AppendByte(out, (code >> 8) & 0xFFu);
+            AppendByte(out, code & 0xFFu);
+            return;
+        case run_kind::byte:
+            AppendByte(out, code & 0xFFu);
+            return;
+        case run_kind::symbol:
+            out->AppendUInt(ceqn_table::GetSymbol(code).id);
+            return;
+    }
+}
+
+ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run_kind kind, const char* token) {
+    if (first == nullptr) {
+        return nullptr;
+    }
+    ceq* const end = stop != nullptr ? stop->next : nullptr;
+    if (out == nullptr) {
+        return first->next == end ? nullptr : first->next;
+    }
+    const bool separated = kind == run_kind::unicode || kind == run_kind::symbol;
+    out->Append(token);
+    if (writer != nullptr) {
+        writer->WriteAttributes(out, first, kind == run_kind::symbol ? kSymbolMask : kTextMask);
+    }
+    out->AppendChar('(');
+    AppendItem(out, kind, first);
+    ceq* s = first->next;
+    for (; s != nullptr && s != end; s = s->next) {
+        if (!FitsRun(kind, s) || !SameAttributes(first, s) || HasAccents(s)) {
+            break;
+        }
+        if (separated) {
+            out->AppendChar(',');
+        }
+        AppendItem(out, kind, s);
+    }
+    out->AppendChar(')');
+    return s == end ? nullptr : s;
+}
+
+// ---- Reading ----
+
+// Frees a sibling list built so far.
+void DeleteList(ceq* list) {
+    while (list != nullptr) {
+        ceq* next = list->next;
+        ceq::DeleteTree(list);
+        list = next;
+    }
+}
+
+// Builds a sibling list in order without walking it again for every node.
+struct list_builder {
+    ceq* head = nullptr;
+    ceq* tail = nullptr;
+
+    void Add(ceq* node) {
+        if (tail == nullptr) {
+            head = node;
+        } else {
+            tail->next = node;
+            node->previous = tail;
+        }
+        tail = node;
+    }
+    ceq* Release() {
+        ceq* h = head;
+        head = tail = nullptr;
+        return h;
+    }
+    ~list_builder() { DeleteList(head); }
+};
+
+struct read_context {
+    ceqn_import_mgr* reader;
+    ceq_attrib block;
+    uint32_t size;
+    mystring face;  // the face of the block's font position, when it names one
+    bool hasFace = false;
+};
+
+// The attributes the block gives every node of the element.
+void ApplyBlock(const read_context& rc, ceq* node) {
+    const ceq_attrib& b = rc.block;
+    node->nudge.x = b.nudgeX;
+    node->nudge.y = b.nudgeY;
+    node->size = (b.mask & ceq::kFlagOwnSize) != 0 ? b.sizeIndex : rc.size;
+    if ((b.mask & ceq::kFlagOwnSpacingClass) != 0) {
+        node->spacingClass = b.spacingClass;
+    }
+    if ((b.mask & ceq::kFlagOwnFace) != 0) {
+        if (rc.hasFace) {
+            node->glyph.face = rc.face;
+        }
+        node->style = 0;
+    }
+    if ((b.mask & ceq::kFlagOwnStyleBits) != 0) {
+        node->glyph.style = b.styleBits;
+    }
+    if ((b.mask & ceq::kFlagOwnPointSize) != 0 && b.pointSize > 0.0f) {
+        node->glyph.size = b.pointSize;
+    }
+    if ((b.mask & ceq::kFlagOwnColor) != 0) {
+        node->color = b.color;
+    }
+    node->flags |= b.mask;
+}
+
+bool BlockGivesStyle(const read_context& rc) { return (rc.block.mask & ceq::kFlagOwnStyle) != 0; }
+bool BlockGivesFace(const read_context& rc) { return (rc.block.mask & ceq::kFlagOwnFace) != 0; }
+
+// Makes a node with its record and the block's attributes; the style is set by the caller.
+ceq* MakeChar(const read_context& rc, uint32_t subtype, uint32_t code) {
+    ceq* node = celem_char::Create(subtype, code);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (cinfo_char* info = CharInfo(node)) {
+        info->function = -1;
+    }
+    ApplyBlock(rc, node);
+    return node;
+}
+
+// "\C": one-byte characters; '+' and '=' become symbols; known function names are styled as one.
+ceq* ReadPlain(read_context& rc, const std::vector<std::string>& items) {
+    const bool automatic = (rc.block.mask & kTextMask) == 0;
+    const bool functions = automatic && AutoStyleFunctionEnabled();
+    const bool variables = AutoStyleVariableEnabled();
+    const bool numbers = AutoStyleNumberEnabled();
+    const uint32_t longestName = ceqn_table::GetFunctionMaxLength();
+    list_builder list;
+    mystring probe;
+    for (const std::string& item : items) {
+        const size_t n = item.size();
+        size_t i = 0;
+        uint32_t functionLeft = 0;   // characters of the current function run still to come
+        int32_t functionIndex = -1;
+        while (i < n) {
+            if (functions && functionLeft == 0) {
+                // Only the name's length and the byte after it decide a match.
+                const size_t probeLength = std::min<size_t>(n - i, static_cast<size_t>(longestName) + 1);
+                probe.Assign(item.data() + i, probeLength);
+                int32_t index = 0;
+                uint32_t length = 0;
+                if (ceqn::MatchName(probe, &index, &length) && length > 0) {
+                    functionLeft = length;
+                    functionIndex = index;
+                }
+            }
+            uint32_t code = static_cast<unsigned char>(item[i++]);
+            if (code < kHighByteLimit) {
+                const uint32_t low = i < n ? static_cast<unsigned char>(item[i++]) : 0u;
+                code = code * 256 + low;
+            }
+            uint32_t subtype = 0;
+            if (code == '+' || code == '=') {
+                subtype = 2;
+                code = code == '+' ? kSymbolPlus : kSymbolEqual;
+            }
+            ceq* node = MakeChar(rc, subtype, code);
+            if (node == nullptr) {
+                return nullptr;  // the builder frees what was made
+            }
+            list.Add(node);
+            const bool inFunction = functionLeft > 0;
+            if (inFunction) {
+                --functionLeft;
+            }
+            if (BlockGivesFace(rc)) {
+                continue;  // style 0 from the block's face
+            }
+            uint32_t style = 0;
+            if (BlockGivesStyle(rc)) {
+                style = rc.block.styleIndex;
+            } else if (inFunction) {
+                style = kStyleFunction;
+                CharInfo(node)->function = functionIndex;
+            } else if (subtype == 0 && IsAsciiDigit(code) && numbers) {
+                style = kStyleNumber;
+            } else if (subtype == 2 || code == '<' || code == '>') {
+                style = kStyleOperator;
+            } else if (code == 45 || code == 208 || code == 209 || code == 464 || code == 465 || code == 301) {
+                style = kStyleText;
+            } else if (IsAsciiLetter(code) && variables) {
+                style = kStyleVariable;
+            }
+            node->style = style;
+        }
+    }
+    return list.Release();
+}
+
+// "\u": code points, each to its one-byte code of the code page; a code point without one keeps its value.
+ceq* ReadUnicode(read_context& rc, const std::vector<std::string>& items) {
+    list_builder list;
+    for (const std::string& item : items) {
+        const int64_t number = qxf::ItemToInt64(item);
+        uint32_t code = UnicodeToCp1252(static_cast<uint32_t>(number)) & 0xFFFFu;
+        if (code == 0) {
+            code = '?';
+        }
+        ceq* node = MakeChar(rc, 0, code);
+        if (node == nullptr) {
+            throw kQxErrOutOfMemory;
+        }
+        list.Add(node);
+        if (!BlockGivesFace(rc)) {
+            node->style = BlockGivesStyle(rc) ? rc.block.styleIndex : kStyleText;
+        }
+    }
+    return list.Release();
+}
+
+// "\W": byte pairs, lead byte first; an odd last byte is dropped.
+ceq* ReadDoubleByte(read_context& rc, const std::vector<std::string>& items) {
+    const bool variables = AutoStyleVariableEnabled();
+    const bool numbers = AutoStyleNumberEnabled();
+    list_builder list;
+    for (const std::string& item : items) {
+        for (size_t i = 0; i + 1 < item.size(); i += 2) {
+            const uint32_t code =
+                static_cast<uint32_t>(static_cast<unsigned char>(item[i])) * 256 + static_cast<unsigned char>(item[i + 1]);
+            ceq* node = MakeChar(rc, 3, code);
+            if (node == nullptr) {
+                return nullptr;
+            }
+            list.Add(node);
+            if (BlockGivesFace(rc)) {
+                continue;
+            }
+            if (BlockGivesStyle(rc)) {
+                node->style = rc.block.styleIndex;
+            } else if (IsAsciiDigit(code) && numbers) {
+                node->style = kStyleNumber;
+            } else if (IsAsciiLetter(code) && variables) {
+                node->style = kStyleVariable;
+            } else {
+                node->style = kStyleText;
+            }
+        }
+    }
+    return list.Release();
+}
+
+// "\S": symbol ids; an id outside the symbol table reads as '?'.
+ceq* ReadSymbols(read_context& rc, const std::vector<std::string>& items) {
+    list_builder list;
+    for (const std::string& item : items) {
+        const int64_t id = qxf::ItemToInt64(item);
+        const bool known = id >= 0 && id < static_cast<int64_t>(ceqn_table::kSymbolCount);
+        ceq* node = known ? MakeChar(rc, 2, static_cast<uint32_t>(id)) : MakeChar(rc, 0, '?');
+        if (node == nullptr) {
+            throw kQxErrOutOfMemory;
+        }
+        list.Add(node);
+        if (BlockGivesFace(rc)) {
+            continue;
+        }
+        uint32_t style = 0;
+        if (known) {
+            const auto s = static_cast<uint32_t>(id);
+            if (celem_char::IsUpperGreekSymbol(s)) {
+                style = kStyleUpperGreek;
+            } else if (celem_char::IsLowerGreekSymbol(s)) {
+                style = kStyleLowerGreek;
+            } else if (s == kSymbolMinus || s == kSymbolPlus || s == kSymbolEqual) {
+                style = kStyleOperator;
+            }
+        }
+        node->style = style;
+    }
+    return list.Release();
+}
+
+}  // namespace
+
+ceq* celem_char::Create(uint32_t subtype, uint32_t code) {
+    ceq* node = ceq::Create(ceq::kChar, subtype, code);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    node->info = new (std::nothrow) cinfo_char();
+    return node;
+}
+
+bool celem_char::IsEscapedChar(uint32_t code) {
+    return code == '(' || code == ')' || code == ',' || code == '[' || code == '\\' || code == ']' ||
+           code == '{' || code == '}';
+}
+
+ceq* celem_char::Write(ceqn_export_mgr*, mystring*, ceq* node) const { return node != nullptr ? node->next : nullptr; }
+
+ceq* celem_char::WritePlainRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop) {
+    return WriteRun(writer, out, first, stop, run_kind::plain, "\\C");
+}
+
+ceq* celem_char::WriteUnicodeRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop) {
+    return WriteRun(writer, out, first, stop, run_kind::unicode, "\\u");
+}
+
+ceq* celem_char::WriteDoubleByteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop) {
+    return WriteRun(writer, out, first, stop, run_kind::double_byte, "\\W");
+}
+
+ceq* celem_char::WriteByteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop) {
+    return WriteRun(writer, out, first, stop, run_kind::byte, "\\W");
+}
+
+ceq* celem_char::WriteSymbolRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop) {
+    return WriteRun(writer, out, first, stop, run_kind::symbol, "\\S");
+}
+
+ceq* celem_char::WriteCharacters(ceqn_export_mgr* writer, mystring* out, ceq* node, ceq* stop) {
+    const cinfo_char* info = CharInfo(node);
+    if (info == nullptr || out == nullptr) {
+        return nullptr;
+    }
+    // Every accent, the latest outermost, each around the next one and the run in its braces.
+    std::vector<ceq*> accents;
+    for (ceq* a = info->accentChain; a != nullptr; a = a->nextAccent) {
+        accents.push_back(a);
+    }
+    for (auto it = accents.rbegin(); it != accents.rend(); ++it) {
+        ceq* a = *it;
+        out->Append("\\A");
+        if (writer != nullptr) {
+            writer->WriteAttributes(out, a, kAccentMask);
+        }
+        out->AppendChar('(');
+        out->AppendInt(static_cast<int32_t>(a->subtype));
+        out->AppendChar(',');
+        const cinfo_accent* record =
+            a->info != nullptr && a->info->IsKindOf(cinfo_accent::kClassName) ? static_cast<const cinfo_accent*>(a->info)
+                                                                              : nullptr;
+        out->AppendInt(static_cast<int32_t>(record != nullptr ? record->kind : 0));
+        out->Append("){");
+    }
+    ceq* next = nullptr;
+    switch (node->subtype) {
+        case 0:
+            next = IsUnicodeItemCode(node->param) ? WriteUnicodeRun(writer, out, node, stop)
+                                                  : WritePlainRun(writer, out, node, stop);
+            break;
+        case 1: next = WriteByteRun(writer, out, node, stop); break;
+        case 2: next = WriteSymbolRun(writer, out, node, stop); break;
+        case 3: next = WriteDoubleByteRun(writer, out, node, stop); break;
+        default:
+            next = node->next;
+            if (stop != nullptr && next == stop->next) {
+                next = nullptr;
+            }
+            break;
+    }
+    for (size_t i = 0; i < accents.size(); ++i) {
+        out->AppendChar('}');
+    }
+    return next;
+}
+
+ceq* celem_char::ReadCharacters(ceqn_import_mgr* reader, uint32_t form, uint32_t sizeIndex) const {
+    if (reader == nullptr || form > 4) {
+        return nullptr;
+    }
+    try {
+        read_context rc{reader, ceq_attrib(), sizeIndex};
+        reader->SkipBlanks();
+        if (reader->PeekByte() == '[') {
+            reader->ReadAttributes(rc.block, form == 2 ? kSymbolMask : kTextMask);
+        }
+        if ((rc.block.mask & ceq::kFlagOwnFace) != 0) {
+            rc.hasFace = reader->GetFontName(rc.block.fontIndex, rc.face);
+        }
+        std::vector<std::string> items;
+        reader->ReadList('(', ')', items);
+        switch (form) {
+            case 0: return ReadPlain(rc, items);
+            case 2: return ReadSymbols(rc, items);
+            case 3: return ReadDoubleByte(rc, items);
+            case 4: return ReadUnicode(rc, items);
+            default: return nullptr;  // form 1 reads its block and list and makes nothing
+        }
+    } catch (uint32_t code) {
+        throw code == kQxErrBadNumber ? kQxErrFormat : code;
+    }
+}
