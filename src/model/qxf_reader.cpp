@@ -8,6 +8,7 @@
 #include "foundation/myinputstream.h"
 #include "foundation/myvm.h"
 #include "model/ceq.h"
+#include "model/qxf_elements.h"
 #include "model/qxf_tokens.h"
 #include "platform/fonts/font_service.h"
 #include "platform/import_switches.h"
@@ -66,7 +67,7 @@ uint16_t QxfColorChannelFromItem(const std::string& item) {
 
 // ---- Construction ----
 
-ceqn_import_mgr::ceqn_import_mgr(const qxf_settings& defaults) : settings(defaults) {}
+ceqn_import_mgr::ceqn_import_mgr(const qxf_settings& defaults) : settings(defaults) { RegisterContentReaders(); }
 
 ceqn_import_mgr::~ceqn_import_mgr() { ClearFonts(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "elements/celem_char.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/color_table.h"
@@ -291,6 +292,9 @@ ceq* ceqn_export_mgr::WriteNode(mystring* out, ceq* node, ceq* stop) {
         next = WriteTemplate(out, node);
     } else if (node->kind == ceq::kStretchy) {
         next = WriteVariable(out, node);
+    } else if (node->kind == ceq::kChar) {
+        // A run of characters ends at the stop node.
+        next = celem_char::WriteCharacters(this, out, node, stop);
     } else if (const ceqn_element* handler = GetElementHandlerForKind(node->kind)) {
         next = handler->Write(this, out, node);
     } else {
