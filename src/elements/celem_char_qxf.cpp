@@ -41,8 +41,6 @@ constexpr uint32_t kSymbolMinus = 291;
 
 // A byte below this in a "\C" item is the high byte of a two-byte code.
 constexpr uint32_t kHighByteLimit = 5;
-// Codes from here on do not fit the two-byte form of "\C" and are written as "\u" items.
-constexpr uint32_t kFirstWideCode = 0x500;
 
 bool IsAsciiLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
@@ -60,13 +58,16 @@ bool HasAccents(const ceq* node) {
 }
 
 // A one-byte character written as a "\u" item: the upper half of the code page (unless the code page leaves the
-// byte unassigned, which has no code point to write), codes too wide for "\C", and the codes below 5 that "\C"
-// would read as high bytes.
+// byte unassigned, which has no code point to write), every code from 0x100 on that is a code point rather than
+// one of the program's dashes (301, 464, 465), and the codes below 5 that "\C" would read as high bytes.
 bool IsUnicodeItemCode(uint32_t code) {
     if (code >= 128 && code <= 255) {
         return Cp1252ToUnicode(code) != 0;
     }
-    return code >= kFirstWideCode || code < kHighByteLimit;
+    if (code > 255) {
+        return code != 301 && code != 464 && code != 465;
+    }
+    return code < kHighByteLimit;
 }
 
 // The two nodes write the same attribute block and may stand in one run.
@@ -199,9 +200,9 @@ struct list_builder {
 };
 
 struct read_context {
-    ceqn_import_mgr* reader;
+    ceqn_import_mgr* reader = nullptr;
     ceq_attrib block;
-    uint32_t size;
+    uint32_t size = 0;
     mystring face;  // the face of the block's font position, when it names one
     bool hasFace = false;
 };
@@ -490,7 +491,9 @@ ceq* celem_char::ReadCharacters(ceqn_import_mgr* reader, uint32_t form, uint32_t
         return nullptr;
     }
     try {
-        read_context rc{reader, ceq_attrib(), sizeIndex};
+        read_context rc;
+        rc.reader = reader;
+        rc.size = sizeIndex;
         reader->SkipBlanks();
         if (reader->PeekByte() == '[') {
             reader->ReadAttributes(rc.block, form == 2 ? kSymbolMask : kTextMask);

@@ -233,7 +233,7 @@ ceq* ReadPhantom(ceqn_import_mgr* reader, uint32_t kind, uint32_t size) {
         reader->SkipElement();
         return nullptr;
     }
-    ceq* node = nullptr;
+    ceq* content = nullptr;
     try {
         const ceq_attrib block = ReadOptionalBlock(reader, kElementMask);
         reader->SkipBlanks();
@@ -244,7 +244,6 @@ ceq* ReadPhantom(ceqn_import_mgr* reader, uint32_t kind, uint32_t size) {
         }
         reader->GetByte();
         qxf_lexer::BodyScope body(reader);
-        ceq* content = nullptr;
         for (;;) {
             reader->SkipBlanks();
             if (reader->PeekByte() == '}') {
@@ -263,11 +262,12 @@ ceq* ReadPhantom(ceqn_import_mgr* reader, uint32_t kind, uint32_t size) {
             }
             DeleteList(list);
         }
-        node = Require(CreatePhantom(kind, content, size));
-        ApplyElementBlock(node, block, size);
+        ceq* node = CreatePhantom(kind, content, size);  // owns the content from here on, also on failure
+        content = nullptr;
+        ApplyElementBlock(Require(node), block, size);
         return node;
     } catch (uint32_t code) {
-        ceq::DeleteTree(node);
+        ceq::DeleteTree(content);
         Rethrow(code);
     }
 }
@@ -372,7 +372,10 @@ ceq* CreateOperator(uint32_t kind, uint32_t subtype, uint32_t symbol, int64_t co
 
 // Struts, fills and the other nodes read from their word alone.
 template <class Handler>
-ceq* ReadBare(uint32_t size) {
+ceq* ReadBare(const ceqn_import_mgr* reader, uint32_t size) {
+    if (reader == nullptr) {
+        return nullptr;
+    }
     ceq* node = Require(Handler::Create());
     node->size = size;
     return node;
@@ -440,8 +443,8 @@ ceq* celem_accent::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) cons
 
 ceq* celem_align::Create() { return ceq::Create(ceq::kAlignMark, 0, 0); }
 
-ceq* celem_align::ReadElement(ceqn_import_mgr*, uint32_t sizeIndex) const {
-    return ReadBare<celem_align>(sizeIndex);
+ceq* celem_align::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
+    return ReadBare<celem_align>(reader, sizeIndex);
 }
 
 ceq* celem_align::Write(ceqn_export_mgr*, mystring* out, ceq* node) const { return WriteWord(out, node, "&"); }
@@ -662,7 +665,9 @@ ceq* celem_space::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
 
 ceq* celem_hfill::Create() { return ceq::Create(ceq::kFill, 0, 0); }
 
-ceq* celem_hfill::ReadElement(ceqn_import_mgr*, uint32_t sizeIndex) const { return ReadBare<celem_hfill>(sizeIndex); }
+ceq* celem_hfill::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
+    return ReadBare<celem_hfill>(reader, sizeIndex);
+}
 
 ceq* celem_hfill::Write(ceqn_export_mgr*, mystring* out, ceq* node) const { return WriteWord(out, node, "\\HF"); }
 
@@ -670,7 +675,9 @@ ceq* celem_hfill::Write(ceqn_export_mgr*, mystring* out, ceq* node) const { retu
 
 ceq* celem_tab::Create() { return ceq::Create(ceq::kTab, 0, 0); }
 
-ceq* celem_tab::ReadElement(ceqn_import_mgr*, uint32_t sizeIndex) const { return ReadBare<celem_tab>(sizeIndex); }
+ceq* celem_tab::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
+    return ReadBare<celem_tab>(reader, sizeIndex);
+}
 
 ceq* celem_tab::Write(ceqn_export_mgr*, mystring* out, ceq* node) const { return WriteWord(out, node, "#"); }
 
@@ -711,22 +718,22 @@ ceq* celem_linespace::Write(ceqn_export_mgr*, mystring*, ceq* node) const {
 // ---- Struts ----
 
 ceq* celem_mathstrut::Create() { return ceq::Create(ceq::kStrut, 0, 0); }
-ceq* celem_mathstrut::ReadElement(ceqn_import_mgr*, uint32_t sizeIndex) const {
-    return ReadBare<celem_mathstrut>(sizeIndex);
+ceq* celem_mathstrut::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
+    return ReadBare<celem_mathstrut>(reader, sizeIndex);
 }
 ceq* celem_mathstrut::Write(ceqn_export_mgr*, mystring* out, ceq* node) const { return WriteWord(out, node, "\\MS"); }
 
 ceq* celem_mathstrut_ascent::Create() { return ceq::Create(ceq::kAscentStrut, 0, 0); }
-ceq* celem_mathstrut_ascent::ReadElement(ceqn_import_mgr*, uint32_t sizeIndex) const {
-    return ReadBare<celem_mathstrut_ascent>(sizeIndex);
+ceq* celem_mathstrut_ascent::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
+    return ReadBare<celem_mathstrut_ascent>(reader, sizeIndex);
 }
 ceq* celem_mathstrut_ascent::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
     return WriteWord(out, node, "\\MSA");
 }
 
 ceq* celem_mathstrut_descent::Create() { return ceq::Create(ceq::kDescentStrut, 0, 0); }
-ceq* celem_mathstrut_descent::ReadElement(ceqn_import_mgr*, uint32_t sizeIndex) const {
-    return ReadBare<celem_mathstrut_descent>(sizeIndex);
+ceq* celem_mathstrut_descent::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
+    return ReadBare<celem_mathstrut_descent>(reader, sizeIndex);
 }
 ceq* celem_mathstrut_descent::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
     return WriteWord(out, node, "\\MSD");

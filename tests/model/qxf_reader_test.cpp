@@ -358,7 +358,11 @@ TEST_F(QxfReader, ContentFrame) {
     ASSERT_NE(root->firstChild->next, nullptr);
     EXPECT_EQ(root->firstChild->next->parent, root);
     EXPECT_EQ(root->firstChild->next->previous, root->firstChild);
-    EXPECT_EQ(root->firstChild->next->next, nullptr);
+    // The phantom keeps its hidden box; the unknown word is skipped with its groups.
+    EXPECT_EQ(root->firstChild->next->kind, ceq::kVPhantom);
+    ASSERT_NE(root->firstChild->next->next, nullptr);
+    EXPECT_EQ(root->firstChild->next->next->kind, ceq::kBox);
+    EXPECT_EQ(root->firstChild->next->next->next, nullptr);
     DeleteList(root);
     ceqn_import_mgr r2(FilledSettings());
     EXPECT_EQ(ImportText(Text("", "\\B{}").replace(Text("", "\\B{}").find("\\CONTENT"), 8, "\\CONTEXT"), r2), nullptr);
