@@ -8,6 +8,7 @@
 class celem_multibox : public ceqn_element {
 public:
     static const celem_multibox instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     // A new unlinked multi-line box whose record holds the alignment kind and the second number; null when
     // memory is short.
     static ceq* Create(uint32_t alignment, uint32_t second);
