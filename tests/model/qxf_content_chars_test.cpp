@@ -222,4 +222,31 @@ TEST_F(QxfContentChars, AccentsWithoutACharacterAreDroppedAndTheContentKept) {
     }
 }
 
+TEST_F(QxfContentChars, SecondFormBytesReadBackAsDoubleByteCharacters) {
+    // Characters of the second one-byte form are written one byte each; reading pairs the bytes, and an odd last
+    // byte is dropped.
+    ceq* box = celem_box::Create(0, 0);
+    ceq* last = nullptr;
+    for (char c : std::string("ab(")) {
+        ceq* n = celem_char::Create(1, static_cast<uint8_t>(c));
+        n->style = 7;
+        if (last == nullptr) {
+            ceq::SetChildren(box, n);
+        } else {
+            ceq::AppendSiblings(last, n);
+        }
+        last = n;
+    }
+    const std::string text = Write(box);
+    ceq::DeleteTree(box);
+    EXPECT_EQ(text, "\\B{\\W(ab\\()}");
+    ceq* back = Read(text);
+    ASSERT_NE(back, nullptr);
+    const auto kids = Children(back);
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(kids[0]->subtype, 3u);
+    EXPECT_EQ(kids[0]->param, 0x6162u);
+    qxftest::DeleteList(back);
+}
+
 }  // namespace

@@ -1,0 +1,181 @@
+// Writing and reading the content of QXF text made of characters: 20,000 characters in 2,000 runs, one in
+// twenty with an accent, and four times as many. Reports the time each way, the heap the write needs per byte of
+// text, and what a read builds and needs beyond the tree per byte of text.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "elements/celem_accent.h"
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
+#include "foundation/myinputstream.h"
+#include "foundation/mystring.h"
+#include "model/ceq.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
+#include "model/qxf_settings.h"
+#include "model/qxf_writer.h"
+
+// ---- Counting heap (not under AddressSanitizer, which owns malloc itself) ----
+#if defined(__SANITIZE_ADDRESS__)
+namespace heap {
+inline size_t Live() { return 0; }
+inline size_t Peak() { return 0; }
+inline void ResetPeak() {}
+}  // namespace heap
+#else
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+}
+namespace heap {
+size_t g_live = 0;
+size_t g_peak = 0;
+inline void Add(void* p) {
+    if (p != nullptr) {
+        g_live += malloc_usable_size(p);
+        if (g_live > g_peak) {
+            g_peak = g_live;
+        }
+    }
+}
+inline void Sub(void* p) {
+    if (p != nullptr) {
+        g_live -= malloc_usable_size(p);
+    }
+}
+inline size_t Live() { return g_live; }
+inline size_t Peak() { return g_peak; }
+inline void ResetPeak() { g_peak = g_live; }
+}  // namespace heap
+extern "C" {
+void* malloc(size_t n) {
+    void* p = __libc_malloc(n);
+    heap::Add(p);
+    return p;
+}
+void* calloc(size_t a, size_t b) {
+    void* p = __libc_calloc(a, b);
+    heap::Add(p);
+    return p;
+}
+void* realloc(void* old, size_t n) {
+    const size_t before = old != nullptr ? malloc_usable_size(old) : 0;
+    void* p = __libc_realloc(old, n);
+    if (p != nullptr || n == 0) {
+        heap::g_live -= before;
+        heap::Add(p);
+    }
+    return p;
+}
+void free(void* p) {
+    heap::Sub(p);
+    __libc_free(p);
+}
+}
+#endif
+
+namespace {
+
+bool Smoke() { return std::getenv("QX_BENCH_SMOKE") != nullptr; }
+
+// A row of `characters` letters in runs of ten: neighbouring runs differ in colour, so each is one "\C" element
+// with its attribute block, and one character in twenty carries an accent.
+ceq* MakeRow(uint32_t characters) {
+    ceq* root = celem_box::Create(0, 0);
+    ceq* last = nullptr;
+    for (uint32_t i = 0; i < characters; ++i) {
+        ceq* c = celem_char::Create(0, 'a' + i % 26);
+        c->style = 2;
+        c->color = 1 + (i / 10) % 2;
+        if (i % 20 == 7) {
+            ceq::AttachAccentAt2(c, celem_accent::Create(2, 12));
+        }
+        c->parent = root;
+        if (last == nullptr) {
+            root->firstChild = c;
+        } else {
+            last->next = c;
+            c->previous = last;
+        }
+        last = c;
+    }
+    return root;
+}
+
+uint32_t Characters(const benchmark::State& state) {
+    return static_cast<uint32_t>(Smoke() ? state.range(0) / 100 : state.range(0));
+}
+
+void BM_WriteContent(benchmark::State& state) {
+    const uint32_t count = Characters(state);
+    ceq* root = MakeRow(count);
+    size_t bytes = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        const size_t before = heap::Live();
+        heap::ResetPeak();
+        ceqn_export_mgr writer;
+        mystring out;
+        writer.WriteContent(root, out);
+        bytes = out.GetLength();
+        peak = static_cast<double>(heap::Peak() - before);
+        benchmark::DoNotOptimize(out.c_str());
+    }
+    ceq::DeleteTree(root);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["characters"] = count;
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+    // Working heap of the write (the text itself included) per byte of text.
+    state.counters["peak_heap_per_text_byte"] = bytes > 0 ? peak / static_cast<double>(bytes) : 0;
+}
+BENCHMARK(BM_WriteContent)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadContent(benchmark::State& state) {
+    const uint32_t count = Characters(state);
+    std::string text;
+    {
+        ceq* root = MakeRow(count);
+        ceqn_export_mgr writer;
+        mystring out;
+        writer.WriteDocument(QxfBuiltInSettings(), mystring(), root, out);
+        text.assign(out.c_str(), out.GetLength());
+        ceq::DeleteTree(root);
+    }
+    const qxf_settings settings = QxfBuiltInSettings();
+    double transient = 0;
+    double tree = 0;
+    for (auto _ : state) {
+        ceqn_import_mgr reader(settings);
+        mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
+        const size_t before = heap::Live();
+        heap::ResetPeak();
+        ceq* root = reader.Import(&stream, 0);
+        if (root == nullptr) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        tree = static_cast<double>(heap::Live() - before);
+        transient = static_cast<double>(heap::Peak() - heap::Live());
+        state.PauseTiming();
+        ceq::DeleteTree(root);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["characters"] = count;
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+    // The nodes built, and the working heap above them at the peak, per byte of text.
+    state.counters["tree_bytes_per_text_byte"] = tree / static_cast<double>(text.size());
+    state.counters["peak_work_per_text_byte"] = transient / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadContent)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
