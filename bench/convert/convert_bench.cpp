@@ -4,6 +4,8 @@
 // QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
+#include "support/bench_util.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,36 +17,9 @@
 
 namespace {
 
-bool Smoke() {
-    const char* v = std::getenv("QX_BENCH_SMOKE");
-    return v != nullptr && v[0] == '1';
-}
-
-// Peak resident set of the process in MiB (VmHWM), 0 when unknown.
-double PeakMiB() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) {
-        return 0;
-    }
-    char line[256];
-    double kib = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            kib = std::atof(line + 6);
-        }
-    }
-    std::fclose(f);
-    return kib / 1024.0;
-}
-
-// Resets VmHWM to the current resident set, so the next reading is the peak from now on.
-void ResetPeak() {
-    FILE* f = std::fopen("/proc/self/clear_refs", "w");
-    if (f != nullptr) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
+using qxbench::Smoke;
+using qxbench::PeakMiB;
+using qxbench::ResetPeak;
 
 void BM_BuildAndSerialise(benchmark::State& state) {
     const int count = Smoke() ? 200 : 20000;

@@ -4,6 +4,8 @@
 // QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
+#include "support/bench_util.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,31 +18,12 @@
 
 namespace {
 
-bool Smoke() {
-    const char* v = std::getenv("QX_BENCH_SMOKE");
-    return v != nullptr && v[0] == '1';
-}
+using qxbench::Smoke;
+using qxbench::PeakMiB;
 
 const char* const kFaces[] = {"Times New Roman", "Arial",       "Courier New",     "Liberation Serif",
                               "Liberation Sans", "Liberation Mono", "DejaVu Sans", "DejaVu Serif",
                               "DejaVu Sans Mono", "NoSuchFace"};
-
-// Peak resident set of the process in MiB (VmHWM), 0 when unknown.
-double PeakMiB() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) {
-        return 0;
-    }
-    char line[256];
-    double kib = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            kib = std::atof(line + 6);
-        }
-    }
-    std::fclose(f);
-    return kib / 1024.0;
-}
 
 void BM_WarmMeasure(benchmark::State& state) {
     std::vector<mychar> chars;

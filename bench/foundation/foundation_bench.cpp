@@ -4,6 +4,8 @@
 // QX_BENCH_SMOKE=1 shrinks every size for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
+#include "support/bench_util.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,10 +17,7 @@
 
 namespace {
 
-bool Smoke() {
-    const char* v = std::getenv("QX_BENCH_SMOKE");
-    return v != nullptr && v[0] == '1';
-}
+using qxbench::Smoke;
 
 size_t Scaled(size_t full) {
     return Smoke() ? full / 100 : full;

@@ -213,3 +213,19 @@ int ShowMessageF(const char* format, ...) {
 bool IsRunningEmbedded() { return false; }
 
 int32_t GetWindowsVersionCode() { return 8; }
+
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -65,6 +65,9 @@ int ShowMessageF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // maxBytes bytes (cut, never overflowing).
 std::string FormatCLocale(size_t maxBytes, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Equality of two byte texts with the ASCII letters compared without case (other bytes compared as they are).
+bool AsciiEqualNoCase(std::string_view a, std::string_view b) noexcept;
+
 // True when the program was started for embedding or automation; there is no embedding on this platform.
 bool IsRunningEmbedded();
 

@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include "foundation/helpers.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,15 +171,7 @@ size_t Profile::NoCaseHash::operator()(std::string_view s) const noexcept {
 }
 
 bool Profile::NoCaseEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return AsciiEqualNoCase(a, b);
 }
 
 Profile::Profile(std::string path) : path_(std::move(path)) { Reload(); }

@@ -1,26 +1,12 @@
 #include "platform/fonts/fake_font_service.h"
 
+#include "foundation/helpers.h"
+
 #include "platform/fonts/code_mapping.h"
 
 #include <algorithm>
 
 namespace {
-
-bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
 
 FakeGlyph StandardGlyph(char32_t ch, bool bold, bool italic) {
     FakeGlyph g;

@@ -1,5 +1,7 @@
 #include "platform/fonts/font_service.h"
 
+#include "foundation/helpers.h"
+
 #include "foundation/myvm.h"
 
 #include <algorithm>
@@ -32,22 +34,6 @@ int32_t RoundPixels(double units, int32_t pixelHeight, uint16_t unitsPerEm) {
 }
 
 int32_t ClampHeight(int32_t h) { return std::clamp(h, kMinFontPixelHeight, kMaxFontPixelHeight); }
-
-bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
