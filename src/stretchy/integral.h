@@ -10,7 +10,7 @@ class cvariable_integral : public ceqn_element {
 public:
     static const cvariable_integral instance;
     // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
-    static ceq* Create(uint32_t count);
+    static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -20,7 +20,7 @@ class cvariable_ointegral : public ceqn_element {
 public:
     static const cvariable_ointegral instance;
     // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
-    static ceq* Create(uint32_t count);
+    static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -30,7 +30,7 @@ class cvariable_oint_arrow_r : public ceqn_element {
 public:
     static const cvariable_oint_arrow_r instance;
     // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
-    static ceq* Create(uint32_t count);
+    static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -40,7 +40,7 @@ class cvariable_oint_arrow_l : public ceqn_element {
 public:
     static const cvariable_oint_arrow_l instance;
     // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
-    static ceq* Create(uint32_t count);
+    static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

@@ -119,7 +119,7 @@ uint32_t GetStretchyCount(const ceq* node) {
     ceq* cls::Write(ceqn_export_mgr*, mystring* out, ceq* node) const { return WritePlain(out, node); }
 
 #define QX_VARIABLE_INTEGRAL(cls, number)                                                                        \
-    ceq* cls::Create(uint32_t count) { return MakeVariable(number, ClampStretchyCount(count), true); }          \
+    ceq* cls::Create(int64_t count) { return MakeVariable(number, ClampStretchyCount(count), true); }           \
     ceq* cls::ReadTemplate(ceqn_import_mgr*, myclassarray<mystring>* params, uint32_t sizeIndex) const {       \
         return WithSize(Create(ClampStretchyCount(SecondParameter(params))), sizeIndex);                       \
     }                                                                                                          \

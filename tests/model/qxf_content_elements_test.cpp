@@ -123,6 +123,11 @@ TEST_F(QxfContentElements, CountsAreHeldToOneToThree) {
     made = cvariable_oint_arrow_l::Create(12);
     EXPECT_EQ(GetStretchyCount(made), 3u);
     ceq::DeleteTree(made);
+    for (int64_t n : {int64_t{0}, int64_t{-1}, int64_t{-4000000000LL}}) {
+        made = cvariable_integral::Create(n);
+        EXPECT_EQ(made->param, 1u) << n;
+        ceq::DeleteTree(made);
+    }
 }
 
 TEST_F(QxfContentElements, IntegralColourComesWithoutItsFlag) {

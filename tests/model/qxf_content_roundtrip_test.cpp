@@ -2,6 +2,8 @@
 // from them is the tree they describe.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "elements/celem_accent.h"
@@ -130,6 +132,23 @@ TEST_F(QxfContentRoundTrip, SelectionWritingStopsInsideARun) {
     // From b to c: the run ends after the stop node and the writer is told to stop.
     EXPECT_EQ(writer.WriteNode(&out, kids[1], kids[2]), nullptr);
     EXPECT_EQ(qxftest::Str(out), "\\C(bc)");
+    qxftest::DeleteList(root);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QxfContentRoundTrip, EveryElementOfAFileComesBack) {
+    std::ifstream in(std::string(QX_TEST_DATA_DIR) + "/qxf/content/every_element.qxf", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t start = text.find("\r\n{\r\n", text.find("\\CONTENT")) + 5;
+    const std::string content = text.substr(start, text.find("\r\n", start) - start);
+    ceqn_import_mgr reader(QxfBuiltInSettings());
+    ceq* root = qxftest::ImportText(text, reader);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Write(root), content);
     qxftest::DeleteList(root);
 }
 
