@@ -1,0 +1,147 @@
+// Speed and memory of reading template-heavy QXF text into a conversion tree: every template family (fences,
+// horizontal and middle fences, fractions, two-slot accents, roots, scripts, integrals, large operators, long
+// arrows, under/over decorations, matrices with ruling lines, wide accents, strike-through, framed boxes),
+// nested at most six deep. Target (Release tree, one core): 40 MB/s or more of QXF input at 20,000 elements,
+// and 200,000 elements in at most 12 times that time. Counters: "MB_per_s", "elements" (every element of the
+// finished tree), the heap the tree holds ("heap_MiB") and the process peak while reading ("peak_MiB", VmHWM
+// reset before each read). QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "convert/export/qxf_parser.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_template.h"
+
+namespace {
+
+bool Smoke() {
+    const char* v = std::getenv("QX_BENCH_SMOKE");
+    return v != nullptr && v[0] == '1';
+}
+
+double PeakMiB() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) {
+        return 0;
+    }
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            kib = std::atof(line + 6);
+        }
+    }
+    std::fclose(f);
+    return kib / 1024.0;
+}
+
+void ResetPeak() {
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (f != nullptr) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+double HeapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+int64_t CountElements(const CMlBase& element) {
+    int64_t count = 1;
+    if (const auto* parent = dynamic_cast<const CMlTemplate*>(&element)) {
+        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+            count += CountElements(*parent->GetChild(static_cast<uint32_t>(i)));
+        }
+    }
+    return count;
+}
+
+// One unit of every family; the matrix holds a framed box, the fraction a root (depth six with the content box).
+const char* const kUnit =
+    "\\T(0){\\B{\\C(x)}\\V(3)\\V(4)}"
+    "\\T(3){\\B{\\C(a)}\\B{\\C(b)}\\V(15)}"
+    "\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(7)}"
+    "\\T(6){\\B{\\C(d)}\\B{\\T(12){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}\\V(23)}"
+    "\\T(49){\\B{\\C(x)}\\A(1,5)}"
+    "\\T(24){\\B{\\C(b)}\\B{\\C(l)}\\B{\\C(u)}}"
+    "\\T(32){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\I(0,2)}"
+    "\\T(39){\\B{\\C(o)}\\B{\\C(l)}\\B{\\C(u)}\\L[,,,3](450,1)}"
+    "\\T(40){\\B{\\C(u)}\\B{\\C(o)}\\V(30)}"
+    "\\T(45){\\B{\\C(a)}\\V(16)}"
+    "\\T(47,2,2,0,0){\\HL(23,0,0,1)\\VL(22,0,0,1)\\R(0,2){\\B{\\C(a)}\\B{\\C(b)}}"
+    "\\R(0,2){\\B{\\C(c)}\\B{\\T(57){\\B{\\C(d)}\\V(38,2)}}}}"
+    "\\T(53){\\B{\\C(x)}\\VS(523)}"
+    "\\T(56){\\B{\\C(x)}\\V(21)}"
+    "\\C(+)";
+
+std::string QxfText(int units) {
+    std::ifstream in(std::string(QX_BENCH_DATA_DIR) + "/convert_export/header_compact.qxf", std::ios::binary);
+    std::ostringstream header;
+    header << in.rdbuf();
+    std::string text = header.str();
+    text = text.substr(0, text.find("\\CONTENT"));
+    std::string content = "\\B{";
+    for (int i = 0; i < units; ++i) {
+        content += kUnit;
+    }
+    content += "}";
+    return text + "\\CONTENT\r{\r" + content + "\r}\r";
+}
+
+// Elements of the tree built from `units` units.
+int64_t ElementsOf(int units) {
+    MlResetConversionContext();
+    CMlQxfLtx parser(MlLatexOptions{1}, "", "", "");
+    return parser.ReadQxf(QxfText(units)) ? CountElements(*parser.GetTopEquation()) : 0;
+}
+
+void ReadTemplates(benchmark::State& state) {
+    const int requested = Smoke() ? 200 : static_cast<int>(state.range(0));
+    // Units enough for the requested number of elements.
+    const int64_t perUnit = ElementsOf(2) - ElementsOf(1);
+    if (perUnit <= 0) {
+        state.SkipWithError(CMlError::Instance().GetDetail().c_str());
+        return;
+    }
+    const int units = static_cast<int>((requested + perUnit - 1) / perUnit);
+    const std::string text = QxfText(units);
+    double peak = 0;
+    double heap = 0;
+    int64_t elements = 0;
+    for (auto _ : state) {
+        MlResetConversionContext();
+        ResetPeak();
+        const double before = HeapMiB();
+        auto parser = std::make_unique<CMlQxfLtx>(MlLatexOptions{1}, "", "", "");
+        if (!parser->ReadQxf(text)) {
+            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(parser->GetTopEquation());
+        state.PauseTiming();  // reading is measured, not counting or releasing the tree
+        heap = HeapMiB() - before;
+        const double now = PeakMiB();
+        peak = now > peak ? now : peak;
+        elements = CountElements(*parser->GetTopEquation());
+        parser.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["elements"] = static_cast<double>(elements);
+    state.counters["input_KiB"] = static_cast<double>(text.size()) / 1024.0;
+    state.counters["heap_MiB"] = heap;
+    state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(ReadTemplates)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
