@@ -19,6 +19,7 @@
 #include "model/qxf_reader.h"
 #include "model/qxf_settings.h"
 #include "model/qxf_writer.h"
+#include "support/bench_util.h"
 
 // ---- Counting heap (not under AddressSanitizer, which owns malloc itself) ----
 #if defined(__SANITIZE_ADDRESS__)
@@ -83,8 +84,6 @@ void free(void* p) {
 
 namespace {
 
-bool Smoke() { return std::getenv("QX_BENCH_SMOKE") != nullptr; }
-
 // A row of `characters` letters in runs of ten: neighbouring runs differ in colour, so each is one "\C" element
 // with its attribute block, and one character in twenty carries an accent.
 ceq* MakeRow(uint32_t characters) {
@@ -110,7 +109,7 @@ ceq* MakeRow(uint32_t characters) {
 }
 
 uint32_t Characters(const benchmark::State& state) {
-    return static_cast<uint32_t>(Smoke() ? state.range(0) / 100 : state.range(0));
+    return static_cast<uint32_t>(qxbench::Smoke() ? state.range(0) / 100 : state.range(0));
 }
 
 void BM_WriteContent(benchmark::State& state) {
