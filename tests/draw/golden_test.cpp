@@ -1,0 +1,99 @@
+// Golden pictures of laid-out equations drawn with the program's own fonts, and the picture comparison itself.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/canvas/cairo_canvas.h"
+#include "platform/fonts/program_fonts.h"
+#include "support/render_png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Scratch(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / "qx-draw-test";
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+// A picture of w x h white pixels with the first `marked` pixels of row 0 set to a grey of `value`.
+std::string Picture(const std::string& name, int32_t w, int32_t h, int32_t marked, uint32_t value) {
+    CairoCanvas c;
+    EXPECT_TRUE(c.Create(w, h));
+    c.FillRect({0, 0, marked, 1}, CanvasBrush::Solid(CanvasRgb(value, value, value)));
+    const std::string path = Scratch(name);
+    EXPECT_TRUE(c.WritePng(path));
+    return path;
+}
+
+TEST(PngComparison, ToleranceOfChannelsAndPixels) {
+    const std::string golden = Picture("golden.png", 100, 20, 0, 255);  // 2,000 pixels, 0.5 % = 10
+    struct Case {
+        int32_t marked;
+        uint32_t value;
+        bool match;
+    } cases[] = {
+        {0, 255, true},
+        {200, 255 - 48, true},   // a difference of 48 is tolerated anywhere
+        {10, 255 - 49, true},    // 0.5 % of the pixels may differ more
+        {11, 255 - 49, false},
+        {100, 0, false},
+    };
+    for (const Case& k : cases) {
+        const std::string actual = Picture("actual.png", 100, 20, k.marked, k.value);
+        const std::string diff = Scratch("diff.png");
+        fs::remove(diff);
+        const PngComparison r = ComparePng(actual, golden, diff);
+        EXPECT_EQ(r.match, k.match) << k.marked << " pixels of " << k.value << ": " << r.message;
+        EXPECT_EQ(fs::exists(diff), !k.match) << "a mismatch writes its difference picture";
+    }
+    EXPECT_FALSE(ComparePng(Picture("small.png", 99, 20, 0, 255), golden, Scratch("d.png")).match);
+    EXPECT_FALSE(ComparePng(Scratch("missing.png"), golden, Scratch("d.png")).match);
+}
+
+struct GoldenCase {
+    const char* name;
+    const char* content;
+};
+
+const GoldenCase kGoldens[] = {
+    {"letters", "\\B{\\C(x+y=z)}"},
+    {"sum", "\\B{\\S(450)\\C(k)}"},
+    {"two_lines", "\\B{\\M(0,0){\\B{\\C(a=b)}\\B{\\C(c)}}}"},
+    {"alpha", "\\B{\\u(945)}"},
+};
+
+TEST(GoldenPicture, EquationsAtZoom300) {
+    if (!RenderLayoutAvailable()) {
+        GTEST_SKIP() << "this build has no layout walk yet";
+    }
+    RegisterProgramFonts(std::string(QX_BIN_DIR) + "/Quintalex Fonts/PDF Fonts/");
+    const bool regenerate = std::getenv("QX_REGENERATE_GOLDENS") != nullptr;
+    const fs::path goldens = fs::path(QX_TEST_DATA_DIR) / "golden";
+    const fs::path actualDir = fs::path(QX_BIN_DIR) / "golden-actual";
+    fs::create_directories(actualDir);
+    for (const GoldenCase& k : kGoldens) {
+        const std::string text = std::string("\\INFORMATION{}\\SETTING{}\\CONTENT{") + k.content + "}";
+        const std::string actual = (actualDir / (std::string(k.name) + ".png")).string();
+        std::string error;
+        ASSERT_TRUE(RenderQxfToPng(text, 300, actual, &error)) << k.name << ": " << error;
+        const fs::path golden = goldens / (std::string(k.name) + ".png");
+        if (regenerate) {
+            fs::create_directories(goldens);
+            fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        if (!fs::exists(golden)) {
+            GTEST_SKIP() << "no golden picture " << golden << " yet: take it with the regenerate_goldens target";
+        }
+        const PngComparison r = ComparePng(actual, golden.string(), (actualDir / (std::string(k.name) + "-diff.png")).string());
+        EXPECT_TRUE(r.match) << k.name << ": " << r.message << "; actual picture " << actual;
+    }
+}
+
+}  // namespace
