@@ -9,6 +9,13 @@ class celem_char : public ceqn_element {
 public:
     static const celem_char instance;
     void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
+    void Layout(ceqn* equation, ceq* node) const override;
+    // Measure the glyph of a one-byte or double-byte character (MeasurePlain) or of a symbol (MeasureSymbol) and
+    // set the node's box, ink and baseline from it.
+    static void MeasurePlain(ceqn* equation, ceq* node);
+    static void MeasureSymbol(ceqn* equation, ceq* node);
+    // The glyph a Greek symbol code falls back to when the Greek face is not the program's own.
+    static uint16_t GreekFallbackCode(uint16_t code);
     // Reads the characters of one QXF element form (0 "\C", 2 "\S", 3 "\W", 4 "\u"; form 1 builds nothing).
     virtual ceq* ReadCharacters(ceqn_import_mgr* reader, uint32_t form, uint32_t sizeIndex) const;
     // A new character of a subtype (0 one-byte, 1 second form, 2 symbol, 3 double-byte) and code, with an empty

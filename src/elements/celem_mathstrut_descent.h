@@ -12,4 +12,5 @@ public:
     ceq* ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
     void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
+    void Layout(ceqn* equation, ceq* node) const override;
 };

@@ -12,6 +12,7 @@
 #include "foundation/myobj.h"
 
 class ceq_info;
+class ceqn;
 
 class ceq : public myhash {
 public:
@@ -159,6 +160,28 @@ public:
     // ---- Deletion ----
     static void DeleteTree(ceq* node);
     static void Delete(ceq* node);
+
+    // ---- Layout support ----
+    // The node's size index, with an integral's stored 3 and 4 read as 8 and 9.
+    static uint32_t GetSizeIndex(const ceq* node);
+    // Marks the node and its ancestors for relayout and repaint and records in each row where an incremental
+    // layout must start again. With an equation, function recognition runs around the edited node first. False
+    // when the walk stopped at a box without record (or the node is null).
+    static bool MarkDirtyUp(ceq* node, ceqn* equation = nullptr);
+    // box := (0, 0, greatest right, greatest bottom) of the children; ink := union of the children's extents.
+    static void FitBoxToChildren(ceq* node);
+    static void FitInkToChildren(ceq* node);
+    // The node's box moved by every ancestor's position (no nudges), and its ink.
+    static void GetRects(const ceq* node, myrect& box, myrect& ink);
+    // Greatest (top + baseline) over the boxes of a size index in the list, searched recursively.
+    static int32_t MaxBaselineOfSize(const ceq* first, uint32_t sizeIndex);
+    // The spacing entry (7 or 8) that gives the thickness of a rule drawn for the node.
+    static uint32_t LineThicknessSpacingIndex(const ceq* node);
+    static uint32_t RuleThicknessIndex(const ceq* node);
+    static bool IsScriptTemplate(const ceq* node);
+    // The base line of over (44, 46) and under (43, 45) templates in a box when they reach furthest out.
+    static bool GetOverTemplateBase(const ceq* box, int32_t* y);
+    static bool GetUnderTemplateBase(const ceq* box, int32_t* y);
 
 private:
     static void AttachAccentAt(ceq* character, ceq* accent, uint32_t position);

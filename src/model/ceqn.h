@@ -192,6 +192,39 @@ public:
     // Re-styles the run of letters around one character after an edit; returns the first node of the run.
     ceq* RecognizeFunctionAt(ceq* box, ceq* character);
 
+    // ---- Layout ----
+    // Lays one node out through its handler; its children must be laid out already.
+    void LayoutNode(ceq* node);
+    // Lays out the node's whole subtree, children before their parent.
+    void LayoutBoxFull(ceq* node);
+    // Lays out only what is marked in the node's subtree.
+    void LayoutBoxIncremental(ceq* node);
+    // Full layout after a zoom change since the last painting, else incremental; ForceLayoutBox always full.
+    void LayoutBox(ceq* box);
+    void ForceLayoutBox(ceq* box);
+    // Sets or clears the mask on the node and everything below it (accent chains, phantom content, matrix
+    // lines included).
+    static void SetFlagsRecursive(ceq* node, uint32_t mask, bool set);
+    // Gives a node and its parts a new size index, then re-runs function recognition.
+    void SetSizeRecursive(ceq* node, uint32_t sizeIndex);
+    // The node's rectangles in equation coordinates moved by its own and every ancestor's nudge.
+    void GetAbsoluteRects(const ceq* node, myrect& box, myrect& ink) const;
+    // The root's rectangles united with those of every nudged node.
+    void GetBounds(myrect& box, myrect& ink) const;
+    // The rectangles spanned by two siblings and everything between them; zero rectangles for non-siblings.
+    void GetSpanRects(const ceq* first, const ceq* last, myrect& box, myrect& ink) const;
+    // Ink height of a fence template's content at 100 % (templates 0-2: second child, 5: third child), else 0.
+    float GetFenceHeightPercent(const ceq* node) const;
+    // The space kind between a left and a right spacing class at a size index (0 when class spacing is off at
+    // that size or the size index lies outside the table). Classes outside the table count as 0.
+    uint32_t GetGapKind(uint32_t left, uint32_t right, uint32_t sizeIndex) const;
+    // Points of a size index against the full size.
+    float GetSizeIndexPoints(uint32_t sizeIndex);
+    // The full size as a divisor: a value that is not a finite number of at least 1 counts as 12.
+    float GetFullSizeDivisor() const;
+    // Spacing entry converted against a base point size, zoomed and rounded.
+    int32_t GetSpacingPixels(uint32_t entry, float basePoints);
+
 private:
     float SizeEntryPoints(const ceq* node);
     static void ApplyRowStyle(ceq* node, bool allowFunctions, ceq** next);

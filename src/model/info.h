@@ -81,6 +81,8 @@ public:
     static constexpr const char* kClassName = "cinfo_largeop";
     uint32_t symbol = 0;  // symbol id (450 the summation sign)
     uint32_t count = 0;   // number of glyph copies
+    // The number of copies every user draws, measures or writes: the count held to 1..3.
+    uint32_t GetCount() const { return count < 1 ? 1 : (count > 3 ? 3 : count); }
     bool IsKindOf(const char* name) const override;
     void CopyFrom(const cinfo_largeop* other);
 };

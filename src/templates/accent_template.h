@@ -7,16 +7,22 @@
 class ctempl_left_accent : public ceqn_element {
 public:
     static const ctempl_left_accent instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 49.
 class ctempl_upper_accent : public ceqn_element {
 public:
     static const ctempl_upper_accent instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 50.
 class ctempl_right_accent : public ceqn_element {
 public:
     static const ctempl_right_accent instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };

@@ -7,16 +7,22 @@
 class ctempl_arrow_under_over_box : public ceqn_element {
 public:
     static const ctempl_arrow_under_over_box instance;
+    uint32_t LeftSpacingClass() const override { return 4; }
+    uint32_t RightSpacingClass() const override { return 4; }
 };
 
 // Template 41.
 class ctempl_arrow_under_box : public ceqn_element {
 public:
     static const ctempl_arrow_under_box instance;
+    uint32_t LeftSpacingClass() const override { return 4; }
+    uint32_t RightSpacingClass() const override { return 4; }
 };
 
 // Template 42.
 class ctempl_arrow_over_box : public ceqn_element {
 public:
     static const ctempl_arrow_over_box instance;
+    uint32_t LeftSpacingClass() const override { return 4; }
+    uint32_t RightSpacingClass() const override { return 4; }
 };

@@ -25,6 +25,8 @@ public:
 class ctempl_box : public ceqn_element {
 public:
     static const ctempl_box instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 58.

@@ -7,28 +7,38 @@
 class ctempl_division : public ceqn_element {
 public:
     static const ctempl_division instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 14.
 class ctempl_division_quotient : public ceqn_element {
 public:
     static const ctempl_division_quotient instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 54.
 class ctempl_rdivision : public ceqn_element {
 public:
     static const ctempl_rdivision instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 55.
 class ctempl_rdivision_quotient : public ceqn_element {
 public:
     static const ctempl_rdivision_quotient instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 60.
 class ctempl_angle_division : public ceqn_element {
 public:
     static const ctempl_angle_division instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };

@@ -7,22 +7,28 @@
 class ctempl_left_right : public ceqn_element {
 public:
     static const ctempl_left_right instance;
+    uint32_t LeftSpacingClass() const override { return 5; }
+    uint32_t RightSpacingClass() const override { return 6; }
 };
 
 // Template 1.
 class ctempl_left : public ceqn_element {
 public:
     static const ctempl_left instance;
+    uint32_t LeftSpacingClass() const override { return 5; }
 };
 
 // Template 2.
 class ctempl_right : public ceqn_element {
 public:
     static const ctempl_right instance;
+    uint32_t RightSpacingClass() const override { return 6; }
 };
 
 // Template 5.
 class ctempl_mid : public ceqn_element {
 public:
     static const ctempl_mid instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };

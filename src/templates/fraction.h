@@ -7,28 +7,38 @@
 class ctempl_vertical_fraction : public ceqn_element {
 public:
     static const ctempl_vertical_fraction instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 7.
 class ctempl_script_vertical_fraction : public ceqn_element {
 public:
     static const ctempl_script_vertical_fraction instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 8.
 class ctempl_diagonal_fraction : public ceqn_element {
 public:
     static const ctempl_diagonal_fraction instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 9.
 class ctempl_script_diagonal_fraction : public ceqn_element {
 public:
     static const ctempl_script_diagonal_fraction instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 10.
 class ctempl_slash_fraction : public ceqn_element {
 public:
     static const ctempl_slash_fraction instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };

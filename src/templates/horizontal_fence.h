@@ -7,10 +7,14 @@
 class ctempl_upper_horizontal : public ceqn_element {
 public:
     static const ctempl_upper_horizontal instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 4.
 class ctempl_lower_horizontal : public ceqn_element {
 public:
     static const ctempl_lower_horizontal instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };

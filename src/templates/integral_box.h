@@ -7,28 +7,33 @@
 class ctempl_int_box : public ceqn_element {
 public:
     static const ctempl_int_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 31.
 class ctempl_int_sub_box : public ceqn_element {
 public:
     static const ctempl_int_sub_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 32.
 class ctempl_int_sub_super_box : public ceqn_element {
 public:
     static const ctempl_int_sub_super_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 33.
 class ctempl_int_under_box : public ceqn_element {
 public:
     static const ctempl_int_under_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 34.
 class ctempl_int_under_over_box : public ceqn_element {
 public:
     static const ctempl_int_under_over_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };

@@ -7,34 +7,40 @@
 class ctempl_op_sub_super : public ceqn_element {
 public:
     static const ctempl_op_sub_super instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 25.
 class ctempl_op_sub : public ceqn_element {
 public:
     static const ctempl_op_sub instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 26.
 class ctempl_op_super : public ceqn_element {
 public:
     static const ctempl_op_super instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 27.
 class ctempl_op_under_over : public ceqn_element {
 public:
     static const ctempl_op_under_over instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 28.
 class ctempl_op_under : public ceqn_element {
 public:
     static const ctempl_op_under instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 29.
 class ctempl_op_over : public ceqn_element {
 public:
     static const ctempl_op_over instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };

@@ -7,4 +7,6 @@
 class ctempl_matrix : public ceqn_element {
 public:
     static const ctempl_matrix instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };

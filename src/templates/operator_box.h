@@ -7,28 +7,33 @@
 class ctempl_op_box : public ceqn_element {
 public:
     static const ctempl_op_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 36.
 class ctempl_op_sub_box : public ceqn_element {
 public:
     static const ctempl_op_sub_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 37.
 class ctempl_op_sub_super_box : public ceqn_element {
 public:
     static const ctempl_op_sub_super_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 38.
 class ctempl_op_under_box : public ceqn_element {
 public:
     static const ctempl_op_under_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };
 
 // Template 39.
 class ctempl_op_under_over_box : public ceqn_element {
 public:
     static const ctempl_op_under_over_box instance;
+    uint32_t LeftSpacingClass() const override { return 1; }
 };

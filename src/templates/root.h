@@ -7,22 +7,30 @@
 class ctempl_sqrt : public ceqn_element {
 public:
     static const ctempl_sqrt instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 12.
 class ctempl_root_of : public ceqn_element {
 public:
     static const ctempl_root_of instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 61.
 class ctempl_rsqrt : public ceqn_element {
 public:
     static const ctempl_rsqrt instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 62.
 class ctempl_rroot_of : public ceqn_element {
 public:
     static const ctempl_rroot_of instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
+    uint32_t RightSpacingClass() const override { return 8; }
 };

@@ -7,34 +7,40 @@
 class ctempl_subscript_superscript : public ceqn_element {
 public:
     static const ctempl_subscript_superscript instance;
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 16.
 class ctempl_subscript : public ceqn_element {
 public:
     static const ctempl_subscript instance;
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 17.
 class ctempl_superscript : public ceqn_element {
 public:
     static const ctempl_superscript instance;
+    uint32_t RightSpacingClass() const override { return 8; }
 };
 
 // Template 18.
 class ctempl_lsubscript_lsuperscript : public ceqn_element {
 public:
     static const ctempl_lsubscript_lsuperscript instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
 };
 
 // Template 19.
 class ctempl_lsubscript : public ceqn_element {
 public:
     static const ctempl_lsubscript instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
 };
 
 // Template 20.
 class ctempl_lsuperscript : public ceqn_element {
 public:
     static const ctempl_lsuperscript instance;
+    uint32_t LeftSpacingClass() const override { return 8; }
 };

@@ -1,0 +1,984 @@
+// Row layout: children of a box side by side on one baseline, with the class-based gaps and pair rules between
+// neighbours.
+#include <algorithm>
+
+#include "elements/celem_box.h"
+#include "elements/layout_common.h"
+#include "model/element.h"
+#include "templates/ctempl.h"
+
+using namespace qxlayout;
+
+namespace {
+
+constexpr uint32_t kRequested = ceq::kFlagLayoutRequested;
+constexpr uint32_t kLaidOut = ceq::kFlagLaidOut;
+constexpr uint32_t kPending = ceq::kFlagRelayoutPending;
+
+constexpr uint32_t kSymPlus = 378;
+constexpr uint32_t kSymMinus = 291;
+
+bool IsInvisible(const ceq* n) {
+    return n->kind == ceq::kAlignMark || n->kind == ceq::kVPhantom || n->kind == ceq::kAscentStrut ||
+           n->kind == ceq::kDescentStrut;
+}
+bool IsInvisibleForBase(const ceq* n) { return IsInvisible(n) || n->kind == ceq::kStrut; }
+
+bool IsWordClass(uint32_t c) { return c == 0 || c == 9 || c == 10; }
+bool IsScriptSize(uint32_t s) { return s == 1 || s == 2 || s == 10; }
+bool IsRowChar(const ceq* n) {
+    return n != nullptr && n->kind == ceq::kChar && (n->subtype == 0 || n->subtype == 2 || n->subtype == 3);
+}
+
+cinfo_box* BoxInfo(ceq* node) {
+    ceq_info* info = ceq::GetInfo(node);
+    return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
+}
+
+const ceqn_element* TemplateHandler(const ceq* t) { return ceqn::GetTemplateHandler(t->subtype); }
+uint32_t TemplateLeftClass(const ceq* t) {
+    const ceqn_element* h = TemplateHandler(t);
+    return h != nullptr ? h->LeftSpacingClass() : 0;
+}
+uint32_t TemplateRightClass(const ceq* t) {
+    const ceqn_element* h = TemplateHandler(t);
+    return h != nullptr ? h->RightSpacingClass() : 0;
+}
+
+// Everything a pair rule needs of the row the left node stands in.
+struct Row {
+    ceqn* eq;
+    float S;          // points of the size index of the left node's parent
+    float full;       // the full size as a divisor
+    bool scaled;      // the parent's size index is neither 0 nor 3
+
+    Row(ceqn* e, const ceq* left) : eq(e) {
+        S = ParentSizePoints(e, left);
+        full = e->GetFullSizeDivisor();
+        const uint32_t ps = ceq::GetSizeIndex(left->parent != nullptr ? left->parent : left);
+        scaled = ps != 0 && ps != 3;
+    }
+    int32_t E(uint32_t entry) const { return eq->GetSpacingPixels(entry, S); }
+    float RawWidth(uint32_t kind) const { return eq->GetSpaceWidth(kind, eq->ApplyZoom(S)); }
+    // The width of a space kind between characters: scaled to the row, rounded once.
+    int32_t Width(uint32_t kind) const {
+        float w = RawWidth(kind);
+        if (scaled) {
+            w = w * S / full;
+        }
+        return RoundToInt(w);
+    }
+    // The same as the template rules take it: rounded before and after the scaling.
+    int32_t TemplateWidth(uint32_t kind) const {
+        int32_t w = RoundToInt(RawWidth(kind));
+        if (scaled) {
+            w = RoundToInt(static_cast<float>(w) * S / full);
+        }
+        return w;
+    }
+    // The function-style gap replaces `gap` when it is wider.
+    uint32_t FunctionRule(uint32_t gap, uint32_t namedSize, uint32_t leftSize) const {
+        if (IsScriptSize(namedSize) && (eq->GetOptionWord() & ceqn::kOptionNoFunctionSpacingInScripts) != 0) {
+            return gap;
+        }
+        const uint32_t g2 = eq->GetGapKind(11, 0, leftSize);
+        return RawWidth(g2) > RawWidth(gap) ? g2 : gap;
+    }
+};
+
+int32_t HeightStrutWidth(const ceq* left) {
+    const ceq* p = left->previous;
+    if (p != nullptr && p->kind == ceq::kHeightStrut) {
+        return SignedWidth(p->ink);
+    }
+    return -1;
+}
+
+// The natural gap of a character pair and the gap x made of it and the space width w.
+int32_t GapX(const ceq* left, const ceq* right, int32_t w) {
+    const int32_t n = SatSub(SatAdd(SignedWidth(left->box), right->ink.left), left->ink.right);
+    return w >= 0 ? std::max(n, w) : SatAdd(n, w);
+}
+
+int32_t Base(const ceq* left, const ceq* right) {
+    return SatAdd(SatSub(left->glyph.advance, left->glyph.bearing), right->glyph.bearing);
+}
+
+int32_t FormA(const Row& row, const ceq* left, const ceq* right, int32_t w, int32_t x) {
+    const int32_t base = Base(left, right);
+    const int32_t lw = SignedWidth(left->box);
+    if (!HasAccents(left)) {
+        return HasAccentAt(right, 0) ? SatAdd(lw, row.E(102)) : SatAdd(base, x);
+    }
+    const int32_t p = HasAccentAt(left, 1) ? static_cast<int16_t>(row.E(102)) : 0;
+    if (!HasAccentAt(right, 0)) {
+        if (SignedWidth(left->ink) == lw && right->ink.left == 0) {
+            return SatAdd(p, SatAdd(base, x));
+        }
+        return SatAdd(SatAdd(right->glyph.bearing, lw), SatAdd(p, w));
+    }
+    return SatAdd(lw, row.E(102));
+}
+
+int32_t FormB(const Row& row, const ceq* left, const ceq* right, int32_t w, int32_t x) {
+    const int32_t base = Base(left, right);
+    const int32_t lw = SignedWidth(left->box);
+    if (!HasAccents(left)) {
+        return SatAdd(base, x);
+    }
+    const int32_t p = HasAccentAt(left, 1) ? static_cast<int16_t>(row.E(102)) : 0;
+    if (SignedWidth(left->ink) == lw && right->ink.left == 0) {
+        return SatAdd(p, SatAdd(base, x));
+    }
+    if (!HasAccents(right)) {
+        return SatAdd(SatAdd(p, lw), SatAdd(right->glyph.bearing, w));
+    }
+    return SatAdd(lw, p);
+}
+
+// Left classes by the form of the left node.
+uint32_t CharLeftClass(const ceq* left) {
+    if (OwnClass(left)) {
+        return left->spacingClass;
+    }
+    const uint32_t lc = ceqn_table::GetCharClass(left->param);
+    return (lc == 3 && left->previous == nullptr) ? 2 : lc;
+}
+uint32_t DbcsClass(const ceq* n) { return OwnClass(n) ? n->spacingClass : 0; }
+uint32_t SymbolLeftClass(const ceq* left) {
+    if (OwnClass(left)) {
+        return left->spacingClass;
+    }
+    const uint32_t c = SymbolClass(left);
+    if (c != 3) {
+        return c;
+    }
+    const ceq* prev = left->previous;
+    if (prev == nullptr) {
+        return 2;
+    }
+    if (IsCharOf(prev, 2)) {
+        const uint32_t pc = SymbolClass(prev);
+        if (pc == 3 || pc == 4) {
+            return 2;
+        }
+    }
+    return c;
+}
+
+// A sign that ends a script row is ordinary there.
+bool IsTrailingScriptSign(const ceq* sym) {
+    return (sym->param == kSymPlus || sym->param == kSymMinus) && sym->next == nullptr &&
+           IsScriptSize(sym->size);
+}
+
+// The first (or last) visible child of a template's first box, when the base-box rule applies; null otherwise.
+ceq* BaseChild(const ceq* templ, bool last) {
+    ceq* b = ceq::GetEnclosingBox(templ->firstChild);
+    if (b == nullptr || b->parent == nullptr || b->parent->kind == ceq::kMultiBox ||
+        b->parent->kind == ceq::kRowBox) {
+        return nullptr;
+    }
+    if (!last) {
+        for (ceq* v = b->firstChild; v != nullptr; v = v->next) {
+            if (!IsInvisibleForBase(v)) {
+                return v;
+            }
+        }
+        return nullptr;
+    }
+    for (ceq* v = ceq::LastSibling(b->firstChild); v != nullptr; v = v->previous) {
+        if (!IsInvisibleForBase(v)) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+// The left edge of v within the template: v's own and every ancestor's below the template.
+int32_t OffsetIn(const ceq* v, const ceq* templ) {
+    int32_t o = 0;
+    for (const ceq* a = v; a != nullptr && a != templ; a = a->parent) {
+        o = SatAdd(o, a->box.left);
+    }
+    return o;
+}
+
+// Base-box rule with a template on the right; sets *out and returns true when it applies.
+bool LeadingBase(ceqn* eq, ceq* left, ceq* right, int32_t* out) {
+    if (!celem_box::LeadsWithBase(eq, right)) {
+        return false;
+    }
+    ceq* v = BaseChild(right, false);
+    if (v == nullptr) {
+        return false;
+    }
+    const int32_t a = celem_box::PairAdvance(eq, left, v);
+    const int32_t o = OffsetIn(v, right);
+    *out = o < a ? a : SignedWidth(left->box);
+    return true;
+}
+
+// Base-box rule with a template on the left; q is added as the right-accent template asks.
+bool TrailingBase(ceqn* eq, ceq* left, ceq* right, int32_t q, int32_t* out) {
+    if (!celem_box::EndsWithBase(eq, left)) {
+        return false;
+    }
+    ceq* v = BaseChild(left, true);
+    if (v == nullptr) {
+        return false;
+    }
+    const int32_t a = celem_box::PairAdvance(eq, v, right);
+    const int32_t o = OffsetIn(v, left);
+    const int32_t lw = SignedWidth(left->box);
+    *out = SatSub(lw, o) < a ? SatAdd(q, SatAdd(o, a)) : SatAdd(lw, q);
+    return true;
+}
+
+// Common frame of the pairs of two characters.
+enum class Form { A, B };
+
+int32_t CharPair(ceqn* eq, ceq* left, ceq* right, uint32_t L, uint32_t R, uint32_t gapSize, uint32_t gapOverride,
+                 bool useOverride, Form form) {
+    Row row(eq, left);
+    uint32_t gap = useOverride ? gapOverride : eq->GetGapKind(L, R, gapSize);
+    (void)gap;
+    const int32_t w = row.Width(useOverride ? gapOverride : gap);
+    const int32_t x = GapX(left, right, w);
+    return form == Form::A ? FormA(row, left, right, w, x) : FormB(row, left, right, w, x);
+}
+
+int32_t ScaledWeight(ceqn* eq, float points, float weight) { return TruncToInt(eq->ScaleToSize(points, weight)); }
+
+// Character on the left of a template: the shared steps of the three left forms.
+int32_t CharBeforeTemplate(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    int32_t based = 0;
+    if (LeadingBase(eq, left, right, &based)) {
+        return based;
+    }
+    Row row(eq, left);
+    const uint32_t leftSize = ceq::GetSizeIndex(left);
+    const uint32_t t = right->subtype;
+    uint32_t L = form == 0 ? CharLeftClass(left) : (form == 3 ? DbcsClass(left) : SymbolLeftClass(left));
+    bool scriptDone = false;
+    int32_t x = 0;
+    if (t >= 15 && t <= 20) {
+        const int32_t e15 = row.E(15);
+        const int32_t e62 = row.E(62);
+        if (form == 0 && IsWordClass(L)) {
+            const float P = static_cast<float>(RoundToInt(eq->GetNodePointSize(left)));
+            const uint32_t style = eq->GetNodeFontStyle(left);
+            int32_t sup = 0;
+            int32_t sub = 0;
+            if (style <= 3) {
+                sup = ScaledWeight(eq, P, ceqn_table::GetSuperscriptWeight(left->param).weights[4 + style]);
+                sub = ScaledWeight(eq, P, ceqn_table::GetSubscriptWeight(left->param).weights[4 + style]);
+            }
+            switch (t) {
+                case 17: x = SatSub(e15, sup); break;
+                case 16: x = SatSub(e62, sub); break;
+                case 15: x = SatSub(std::max(e15, e62), std::min(sup, sub)); break;
+                case 20: x = e15; break;
+                case 19: x = e62; break;
+                default: x = std::max(e15, e62); break;
+            }
+            scriptDone = true;
+        } else if (form == 3) {
+            x = (t == 15 || t == 18) ? std::max(e15, e62) : e62;
+            scriptDone = true;
+        } else if (form == 2 && IsWordClass(L)) {
+            x = (t == 16 || t == 19) ? e62 : ((t == 17 || t == 20) ? e15 : std::max(e15, e62));
+            scriptDone = true;
+        }
+    }
+    if (!scriptDone) {
+        uint32_t gap = eq->GetGapKind(L, TemplateLeftClass(right), leftSize);
+        if (form == 0 && left->style == 1) {
+            gap = row.FunctionRule(gap, leftSize, leftSize);
+        }
+        x = row.TemplateWidth(gap);
+    }
+    const int32_t lw = SignedWidth(left->box);
+    if (form == 0) {
+        if (HasAccents(left) && SignedWidth(left->ink) != lw) {
+            return SatAdd(lw, x);
+        }
+        return SatAdd(SatSub(left->glyph.advance, left->glyph.bearing), x);
+    }
+    const int32_t p = HasAccentAt(left, 1) ? static_cast<int16_t>(row.E(102)) : 0;
+    if (HasAccents(left) && SignedWidth(left->ink) != lw) {
+        return SatAdd(SatAdd(lw, x), p);
+    }
+    return SatAdd(SatAdd(SatSub(left->glyph.advance, left->glyph.bearing), x), p);
+}
+
+// Template on the left of a character: form 0 one-byte, 2 symbol, 3 double-byte.
+int32_t TemplateBeforeChar(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
+    Row row(eq, left);
+    const uint32_t t = left->subtype;
+    int32_t q = 0;
+    if (form == 0 && t == 50) {
+        q = static_cast<int16_t>(SatAdd(row.E(102), right->glyph.bearing));
+    }
+    int32_t based = 0;
+    if (TrailingBase(eq, left, right, q, &based)) {
+        return based;
+    }
+    int32_t x = 0;
+    bool scriptDone = false;
+    uint32_t R = 0;
+    if (form == 0) {
+        R = OwnClass(right) ? right->spacingClass : ceqn_table::GetCharClass(right->param);
+        if (t >= 15 && t <= 20 && IsWordClass(R) && right->style != 1) {
+            const float P = eq->GetNodePointSize(right);
+            const uint32_t style = eq->GetNodeFontStyle(right);
+            int32_t sup = 0;
+            int32_t sub = 0;
+            if (style <= 3) {
+                sup = ScaledWeight(eq, P, ceqn_table::GetSuperscriptWeight(right->param).weights[style]);
+                sub = ScaledWeight(eq, P, ceqn_table::GetSubscriptWeight(right->param).weights[style]);
+            }
+            switch (t) {
+                case 15: x = std::max(row.E(16), row.E(63)); break;
+                case 16: x = row.E(63); break;
+                case 17: x = row.E(16); break;
+                case 20: x = SatSub(row.E(103), sup); break;
+                case 19: x = SatSub(row.E(104), sub); break;
+                default: x = SatSub(std::max(row.E(103), row.E(104)), std::min(sup, sub)); break;
+            }
+            scriptDone = true;
+        }
+    } else if (form == 3) {
+        R = DbcsClass(right);
+        if (t >= 15 && t <= 20) {
+            x = (t == 16 || t == 19) ? row.E(63) : row.E(16);
+            scriptDone = true;
+        }
+    } else {
+        R = OwnClass(right) ? right->spacingClass : SymbolClass(right);
+    }
+    if (!scriptDone) {
+        uint32_t gap = eq->GetGapKind(TemplateRightClass(left), R, ceq::GetSizeIndex(left));
+        if (form == 0 && right->style == 1) {
+            gap = row.FunctionRule(gap, ceq::GetSizeIndex(right), ceq::GetSizeIndex(left));
+        }
+        const int32_t w = row.Width(gap);
+        const int32_t r = right->ink.left;
+        x = w >= 0 ? std::max(r, w) : SatAdd(r, w);
+        if (form == 0 && t == 50) {
+            x = SatAdd(x, row.E(102));
+        }
+    }
+    if (form == 0 && t == 16) {
+        ceq* prev = left->previous;
+        if (IsCharOf(prev, 0) && HasAccentAt(prev, 1)) {
+            const int16_t d = static_cast<int16_t>(SatSub(
+                SatSub(SignedWidth(prev->box), celem_box::AdvanceCharTemplate(eq, prev, left)), SignedWidth(left->box)));
+            if (d > 0) {
+                x = SatAdd(x, d);
+            }
+        }
+    }
+    return SatAdd(SatAdd(SignedWidth(left->box), right->glyph.bearing), x);
+}
+
+}  // namespace
+
+// ---- Gap kinds ----
+
+uint32_t ceqn::GetGapKind(uint32_t left, uint32_t right, uint32_t sizeIndex) const {
+    if (sizeIndex >= kSizeCount || GetSizeSwitchWord(sizeIndex) == 1) {
+        return 0;
+    }
+    if (left >= kGapRows) {
+        left = 0;
+    }
+    if (right >= kGapColumns) {
+        right = 0;
+    }
+    if (left == 9 || left == 10) {
+        left = 0;
+    }
+    if (right == 9 || right == 10) {
+        right = 0;
+    }
+    const int32_t g = GetGap(left, right);
+    return g < 0 ? 0 : static_cast<uint32_t>(g);
+}
+
+float ceqn::GetFullSizeDivisor() const {
+    const float full = GetFullSizePoints();
+    return (std::isfinite(full) && full >= 1.0f) ? full : 12.0f;
+}
+
+float ceqn::GetSizeIndexPoints(uint32_t sizeIndex) {
+    return GetSize(sizeIndex)->Convert(cunit::kPoint, GetFullSizePoints());
+}
+
+int32_t ceqn::GetSpacingPixels(uint32_t entry, float basePoints) {
+    const cunit* u = GetSpacing(entry);
+    return RoundToInt(UnitToZoomedPoints(u->unit, u->value, basePoints));
+}
+
+// ---- Box layout ----
+
+void celem_box::Layout(ceqn* equation, ceq* node) const {
+    if (equation == nullptr || node == nullptr) {
+        return;
+    }
+    if (node->firstChild == nullptr) {
+        LayoutEmpty(equation, node);
+    } else {
+        LayoutRow(equation, node);
+    }
+}
+
+void celem_box::LayoutEmpty(ceqn* eq, ceq* node) {
+    if (eq == nullptr || node == nullptr || node->firstChild != nullptr) {
+        return;
+    }
+    const float P = eq->GetSizeIndexPoints(ceq::GetSizeIndex(node));
+    const float A = AscentShare(eq, P);
+    const float D = DescentShare(eq, P);
+    eq->GetNodeFontName(node, node->glyph.face);
+    node->glyph.style = eq->GetNodeFontStyle(node);
+    const float ps = eq->GetNodeSymbolPointSize(node);
+    if (ps > 0) {
+        node->glyph.size = ps;
+    }
+    node->glyph.Measure(static_cast<float>(eq->zoom));
+    const float sum = A + D;
+    node->box.Set(0, 0, TruncToInt(A * 0.5f), TruncToInt(sum));
+    node->ink.Set(1, 0, SignedWidth(node->box), SatSub(SignedHeight(node->box), 1));
+    node->baseline = TruncToInt(A);
+}
+
+void celem_box::LayoutRow(ceqn* eq, ceq* node) {
+    if (eq == nullptr || node == nullptr || node->firstChild == nullptr) {
+        return;
+    }
+    cinfo_box* info = BoxInfo(node);
+    const bool incremental = (node->flags & kLaidOut) != 0;
+    ceq* s0 = node->firstChild;
+    if (incremental && info != nullptr && info->restart != nullptr) {
+        for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+            if (c == info->restart) {  // by address: a recorded child may have been deleted since
+                s0 = c;
+                break;
+            }
+        }
+    }
+    // The advances of the two visible nodes before the first changed one look at it (its class, whether it ends
+    // the row), so placing starts there.
+    ceq* start = s0;
+    if (incremental) {
+        int visible = 0;
+        while (start->previous != nullptr && visible < 2) {
+            start = start->previous;
+            if (!IsInvisible(start)) {
+                ++visible;
+            }
+        }
+        while (start->previous != nullptr && IsInvisible(start->previous)) {
+            start = start->previous;
+        }
+    } else {
+        start = node->firstChild;
+    }
+
+    const float P = eq->GetSizeIndexPoints(ceq::GetSizeIndex(node));
+    const int32_t A = TruncToInt(AscentShare(eq, P));
+    int32_t B = A;
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        B = std::max(B, c->baseline);
+    }
+
+    int32_t x = start == node->firstChild ? 0 : start->box.left;
+    for (ceq* c = start; c != nullptr; c = c->next) {
+        MoveRectTo(c->box, x, c->box.top);
+        x = SatAdd(x, NodeAdvance(eq, c));
+    }
+    if (!incremental || start == node->firstChild) {
+        // x holds the end of the row
+    } else {
+        // x already runs to the end of the row from the unchanged prefix
+    }
+    int32_t h = 0;
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        MoveRectTo(c->box, c->box.left, SatSub(B, c->baseline));
+        h = std::max(h, c->box.bottom);
+    }
+    for (ceq* c = s0; c != nullptr; c = c->next) {
+        if ((c->flags & kRequested) == 0 && (c->flags & kLaidOut) != 0 && (c->flags & kPending) == 0) {
+            break;
+        }
+        c->flags = (c->flags & ~(kRequested | kPending)) | kLaidOut;
+    }
+    node->flags = (node->flags & ~(kRequested | kPending)) | kLaidOut;
+    if (info != nullptr) {
+        info->restart = nullptr;
+    }
+    node->box.Set(0, 0, std::max(x, 0), h);
+    node->baseline = B;
+    ceq::FitInkToChildren(node);
+}
+
+// ---- Advances ----
+
+int32_t celem_box::NodeAdvance(ceqn* eq, ceq* node) {
+    if (node == nullptr || IsInvisible(node)) {
+        return 0;
+    }
+    ceq* right = node->next;
+    while (right != nullptr && IsInvisible(right)) {
+        right = right->next;
+    }
+    return PairAdvance(eq, node, right);
+}
+
+int32_t celem_box::PairAdvance(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || left == nullptr || left->parent == nullptr) {
+        return 0;
+    }
+    const int32_t lw = SignedWidth(left->box);
+    if (right == nullptr) {
+        if (left->kind == ceq::kChar && EntryValue(eq, 123) == 1.0f) {
+            return std::max(lw, SatSub(left->glyph.advance, left->glyph.bearing));
+        }
+        return lw;
+    }
+    const bool leftChar = left->kind == ceq::kChar;
+    const bool rightChar = right->kind == ceq::kChar;
+    const bool leftTempl = left->kind == ceq::kTemplate;
+    const bool rightTempl = right->kind == ceq::kTemplate;
+    if ((leftChar || leftTempl) && (rightChar || rightTempl)) {
+        if ((leftChar && !IsRowChar(left)) || (rightChar && !IsRowChar(right))) {
+            return lw;
+        }
+        if (leftTempl) {
+            if (rightTempl) {
+                return AdvanceTemplateTemplate(eq, left, right);
+            }
+            switch (right->subtype) {
+                case 0: return AdvanceTemplateChar(eq, left, right);
+                case 2: return AdvanceTemplateSymbol(eq, left, right);
+                default: return AdvanceTemplateDbcs(eq, left, right);
+            }
+        }
+        const uint32_t rs = rightTempl ? 4 : right->subtype;
+        switch (left->subtype) {
+            case 0:
+                return rs == 0 ? AdvanceCharChar(eq, left, right)
+                               : rs == 2 ? AdvanceCharSymbol(eq, left, right)
+                                         : rs == 3 ? AdvanceCharDbcs(eq, left, right)
+                                                   : AdvanceCharTemplate(eq, left, right);
+            case 2:
+                return rs == 0 ? AdvanceSymbolChar(eq, left, right)
+                               : rs == 2 ? AdvanceSymbolSymbol(eq, left, right)
+                                         : rs == 3 ? AdvanceSymbolDbcs(eq, left, right)
+                                                   : AdvanceSymbolTemplate(eq, left, right);
+            default:
+                return rs == 0 ? AdvanceDbcsChar(eq, left, right)
+                               : rs == 2 ? AdvanceDbcsSymbol(eq, left, right)
+                                         : rs == 3 ? AdvanceDbcsDbcs(eq, left, right)
+                                                   : AdvanceDbcsTemplate(eq, left, right);
+        }
+    }
+    if ((IsRowChar(left) || leftTempl) && right->kind == ceq::kSpace) {
+        if (right->subtype == 0) {
+            return TruncToInt(static_cast<float>(lw) - eq->ApplyZoom(1.0f));
+        }
+        if (leftTempl && right->subtype >= 30 && right->subtype <= 39) {
+            const float sp = ParentSizePoints(eq, left);
+            return TruncToInt(static_cast<float>(lw) + eq->GetSpaceWidth(right->subtype, eq->ApplyZoom(sp)));
+        }
+        return lw;
+    }
+    if (left->kind == ceq::kSpace) {
+        return lw;  // signed: a negative space pulls the next node back
+    }
+    if (left->kind == ceq::kHeightStrut && !rightChar) {
+        return SignedWidth(left->ink);
+    }
+    return lw;
+}
+
+int32_t celem_box::AdvanceCharChar(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 0) || !IsCharOf(right, 0)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    const uint32_t lc = ceqn_table::GetCharClass(left->param);
+    uint32_t L = CharLeftClass(left);
+    uint32_t R;
+    if (OwnClass(right)) {
+        R = right->spacingClass;
+    } else {
+        const uint32_t rc = ceqn_table::GetCharClass(right->param);
+        R = (rc == 3 && (lc == 3 || lc == 4)) ? 2 : rc;
+    }
+    if ((eq->GetOptionWord() & ceqn::kOptionCommaDecimalSeparator) != 0) {
+        if (L == 10 && right->param == ',') {
+            R = 0;
+        } else if (R == 10 && left->param == ',') {
+            L = 0;
+        }
+    }
+    const uint32_t size = ceq::GetSizeIndex(left);
+    uint32_t gap = eq->GetGapKind(L, R, size);
+    Row row(eq, left);
+    if (IsWordClass(L) && IsWordClass(R)) {
+        const bool lf = left->style == 1;
+        const bool rf = right->style == 1;
+        if (lf && rf) {
+            if (!(IsScriptSize(size) && (eq->GetOptionWord() & ceqn::kOptionNoFunctionSpacingInScripts) != 0)) {
+                gap = eq->GetGapKind(11, 1, size);
+            }
+        } else if (lf != rf) {
+            gap = row.FunctionRule(gap, size, size);
+        }
+    }
+    return CharPair(eq, left, right, L, R, size, gap, true, Form::A);
+}
+
+int32_t celem_box::AdvanceCharDbcs(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 0) || !IsCharOf(right, 3)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    const uint32_t size = ceq::GetSizeIndex(left);
+    uint32_t gap = eq->GetGapKind(CharLeftClass(left), DbcsClass(right), size);
+    if (left->style == 1) {
+        gap = Row(eq, left).FunctionRule(gap, size, size);
+    }
+    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::A);
+}
+
+int32_t celem_box::AdvanceCharSymbol(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 0) || !IsCharOf(right, 2)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    const uint32_t lc = ceqn_table::GetCharClass(left->param);
+    uint32_t R;
+    if (OwnClass(right)) {
+        R = right->spacingClass;
+    } else if (IsTrailingScriptSign(right)) {
+        R = 0;
+    } else if ((lc == 3 || lc == 4) && SymbolClass(right) == 3) {
+        R = 2;
+    } else {
+        R = SymbolClass(right);
+    }
+    const uint32_t size = ceq::GetSizeIndex(left);
+    uint32_t gap = eq->GetGapKind(CharLeftClass(left), R, size);
+    if (left->style == 1 && IsWordClass(R)) {
+        gap = Row(eq, left).FunctionRule(gap, size, size);
+    }
+    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::A);
+}
+
+int32_t celem_box::AdvanceCharTemplate(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 0) || !IsTemplate(right)) {
+        return 0;
+    }
+    return CharBeforeTemplate(eq, left, right, 0);
+}
+
+int32_t celem_box::AdvanceDbcsChar(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 3) || !IsCharOf(right, 0)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    const uint32_t R = OwnClass(right) ? right->spacingClass : ceqn_table::GetCharClass(right->param);
+    const uint32_t size = ceq::GetSizeIndex(left);
+    uint32_t gap = eq->GetGapKind(DbcsClass(left), R, size);
+    if (right->style == 1) {
+        gap = Row(eq, left).FunctionRule(gap, size, size);
+    }
+    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+}
+
+int32_t celem_box::AdvanceDbcsDbcs(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 3) || !IsCharOf(right, 3)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    const uint32_t size = ceq::GetSizeIndex(left);
+    const uint32_t gap = eq->GetGapKind(DbcsClass(left), DbcsClass(right), size);
+    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+}
+
+int32_t celem_box::AdvanceDbcsSymbol(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 3) || !IsCharOf(right, 2)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    const uint32_t R = OwnClass(right) ? right->spacingClass : SymbolClass(right);
+    const uint32_t size = ceq::GetSizeIndex(left);
+    uint32_t gap = eq->GetGapKind(DbcsClass(left), R, size);
+    if (right->style == 1) {
+        gap = Row(eq, left).FunctionRule(gap, ceq::GetSizeIndex(right), size);
+    }
+    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+}
+
+int32_t celem_box::AdvanceDbcsTemplate(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 3) || !IsTemplate(right)) {
+        return 0;
+    }
+    return CharBeforeTemplate(eq, left, right, 3);
+}
+
+int32_t celem_box::AdvanceSymbolChar(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 2) || !IsCharOf(right, 0)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    uint32_t L;
+    if (OwnClass(left)) {
+        L = left->spacingClass;
+    } else if (left->previous == nullptr) {
+        if ((left->param == kSymPlus || left->param == kSymMinus) && IsScriptSize(left->size)) {
+            L = 0;
+        } else {
+            L = SymbolClass(left) == 3 ? 2 : SymbolClass(left);
+        }
+    } else {
+        L = SymbolClass(left);
+    }
+    const uint32_t R = OwnClass(right) ? right->spacingClass : ceqn_table::GetCharClass(right->param);
+    const uint32_t size = ceq::GetSizeIndex(left);
+    uint32_t gap = eq->GetGapKind(L, R, size);
+    if (right->style == 1) {
+        gap = Row(eq, left).FunctionRule(gap, size, size);
+    }
+    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::A);
+}
+
+int32_t celem_box::AdvanceSymbolDbcs(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 2) || !IsCharOf(right, 3)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    uint32_t L;
+    if (OwnClass(left)) {
+        L = left->spacingClass;
+    } else {
+        L = SymbolClass(left);
+        if (L == 3 && left->previous == nullptr) {
+            L = 2;
+        }
+    }
+    const uint32_t size = ceq::GetSizeIndex(left);
+    const uint32_t gap = eq->GetGapKind(L, DbcsClass(right), size);
+    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+}
+
+int32_t celem_box::AdvanceSymbolSymbol(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 2) || !IsCharOf(right, 2)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    const uint32_t L = SymbolLeftClass(left);
+    uint32_t R;
+    if (OwnClass(right)) {
+        R = right->spacingClass;
+    } else {
+        R = SymbolClass(right);
+        const uint32_t lc = SymbolClass(left);
+        if (R == 3 && (lc == 3 || lc == 4)) {
+            R = 2;
+        }
+    }
+    const uint32_t size = ceq::GetSizeIndex(left);
+    const uint32_t gap = eq->GetGapKind(L, R, size);
+    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+}
+
+int32_t celem_box::AdvanceSymbolTemplate(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsCharOf(left, 2) || !IsTemplate(right)) {
+        return 0;
+    }
+    return CharBeforeTemplate(eq, left, right, 2);
+}
+
+int32_t celem_box::AdvanceTemplateChar(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsTemplate(left) || !IsCharOf(right, 0)) {
+        return 0;
+    }
+    return TemplateBeforeChar(eq, left, right, 0);
+}
+
+int32_t celem_box::AdvanceTemplateDbcs(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsTemplate(left) || !IsCharOf(right, 3)) {
+        return 0;
+    }
+    return TemplateBeforeChar(eq, left, right, 3);
+}
+
+int32_t celem_box::AdvanceTemplateSymbol(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsTemplate(left) || !IsCharOf(right, 2)) {
+        return 0;
+    }
+    return TemplateBeforeChar(eq, left, right, 2);
+}
+
+int32_t celem_box::AdvanceTemplateTemplate(ceqn* eq, ceq* left, ceq* right) {
+    if (eq == nullptr || !IsTemplate(left) || !IsTemplate(right)) {
+        return 0;
+    }
+    const int32_t lw = SignedWidth(left->box);
+    if (left->subtype == 57 && right->subtype == 57) {
+        auto frameStyle = [](const ceq* t) -> int64_t {
+            const ceq* second = t->firstChild != nullptr ? t->firstChild->next : nullptr;
+            ceq_info* info = ceq::GetInfo(second);
+            if (info == nullptr || !info->IsKindOf(cinfo_boxstyle::kClassName)) {
+                return -1;
+            }
+            return static_cast<cinfo_boxstyle*>(info)->style;
+        };
+        const int64_t a = frameStyle(left);
+        const int64_t b = frameStyle(right);
+        if (a >= 0 && b >= 0 && a <= 6 && b <= 6) {
+            return lw;  // framed boxes touch
+        }
+    }
+    Row row(eq, left);
+    const int32_t q = (left->subtype == 50 && right->subtype != 16) ? row.E(102) : 0;
+    if (EndsWithBase(eq, left)) {
+        ceq* v = BaseChild(left, true);
+        if (v != nullptr) {
+            const int32_t a = PairAdvance(eq, v, right);
+            const int32_t o = OffsetIn(v, left);
+            return SatSub(lw, o) < a ? SatAdd(q, SatAdd(o, a)) : SatAdd(lw, q);
+        }
+    } else if (LeadsWithBase(eq, right)) {
+        ceq* v = BaseChild(right, false);
+        if (v != nullptr) {
+            const int32_t a = PairAdvance(eq, left, v);
+            return lw < a ? SatAdd(q, a) : SatAdd(lw, q);
+        }
+    }
+    if (left->subtype == 16 && right->subtype == 17) {
+        const int32_t t = SatAdd(lw, row.E(118));
+        return t > 0 ? t : 0;
+    }
+    const uint32_t gap = eq->GetGapKind(TemplateRightClass(left), TemplateLeftClass(right), ceq::GetSizeIndex(left));
+    int32_t x = RoundToInt(row.RawWidth(gap));
+    switch (left->subtype) {
+        case 16: x = SatAdd(x, row.E(63)); break;
+        case 17: x = SatAdd(x, row.E(16)); break;
+        case 15: x = SatAdd(x, std::max(row.E(63), row.E(16))); break;
+        default: break;
+    }
+    const bool curved = IsCurvedFence(left);
+    const int32_t subGap = curved ? row.E(116) : row.E(90);
+    const int32_t supGap = curved ? row.E(115) : row.E(89);
+    switch (right->subtype) {
+        case 16:
+        case 19: x = subGap; break;
+        case 17:
+        case 20: x = supGap; break;
+        case 15:
+        case 18: x = std::max(subGap, supGap); break;
+        default: break;
+    }
+    if (left->subtype == 50 && right->subtype != 16) {
+        x = SatAdd(x, row.E(102));
+    }
+    if (left->subtype == 16) {
+        ceq* prev = left->previous;
+        if (IsCharOf(prev, 0) && HasAccentAt(prev, 1)) {
+            const int16_t d = static_cast<int16_t>(
+                SatSub(SatSub(SignedWidth(prev->box), AdvanceCharTemplate(eq, prev, left)), lw));
+            if (d > 0) {
+                x = SatAdd(x, d);
+            }
+        }
+    }
+    if (TemplateRightClass(left) == 0) {
+        return SatAdd(lw, x);
+    }
+    if (row.scaled) {
+        return RoundToInt(static_cast<float>(lw) + static_cast<float>(x) * row.S / row.full);
+    }
+    return SatAdd(lw, x);
+}
+
+bool celem_box::IsCurvedFence(const ceq* node) {
+    if (!IsTemplate(node)) {
+        return false;
+    }
+    ceq* a = nullptr;
+    ceq* b = nullptr;
+    ceq* c = nullptr;
+    ceq* delimiter = nullptr;
+    if (node->subtype == 0) {
+        if (!ctempl::GetThreeBoxesInOrder(node, &a, &b, &c)) {
+            return false;
+        }
+        delimiter = c;
+    } else if (node->subtype == 2) {
+        if (!ctempl::GetTwoBoxes(node, &a, &b)) {
+            return false;
+        }
+        delimiter = b;
+    } else {
+        return false;
+    }
+    return delimiter != nullptr && delimiter->kind == ceq::kStretchy &&
+           (delimiter->subtype == 4 || delimiter->subtype == 8 || delimiter->subtype == 10);
+}
+
+bool celem_box::LeadsWithBase(ceqn* eq, const ceq* node) {
+    if (!IsTemplate(node)) {
+        return false;
+    }
+    switch (node->subtype) {
+        case 21: case 22: case 23: case 48: case 49: case 50:
+            return true;
+        case 43: case 44: case 45: case 46: case 63:
+            return eq != nullptr && EntryValue(eq, 143) == 1.0f;
+        default:
+            return false;
+    }
+}
+
+bool celem_box::EndsWithBase(ceqn* eq, const ceq* node) {
+    if (IsTemplate(node) && node->subtype >= 30 && node->subtype <= 39) {
+        return true;
+    }
+    return LeadsWithBase(eq, node);
+}

@@ -1,0 +1,715 @@
+// The layout walk: bottom-up layout of a whole subtree or of what an edit marked, the marking itself, flag and
+// size recursion, and the small geometric operations the element layouts share.
+#include <algorithm>
+
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
+#include "elements/celem_multibox.h"
+#include "foundation/helpers.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/element.h"
+#include "model/info.h"
+#include "model/layout_math.h"
+#include "templates/ctempl.h"
+
+namespace {
+
+constexpr uint32_t kRequested = ceq::kFlagLayoutRequested;  // 0x1000
+constexpr uint32_t kLaidOut = ceq::kFlagLaidOut;            // 0x2000
+constexpr uint32_t kPending = ceq::kFlagRelayoutPending;    // 0x4000
+constexpr uint32_t kPainted = ceq::kFlagPaintValid;         // 0x8000
+
+void MarkDone(ceq* node) { node->flags = (node->flags & ~(kRequested | kPending)) | kLaidOut; }
+
+bool IsClean(const ceq* node) {
+    return (node->flags & kLaidOut) != 0 && (node->flags & (kRequested | kPending)) == 0;
+}
+
+cinfo_box* BoxInfo(ceq* node) {
+    ceq_info* info = ceq::GetInfo(node);
+    return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
+}
+
+cinfo_phantom* PhantomInfo(ceq* node) {
+    ceq_info* info = ceq::GetInfo(node);
+    return info != nullptr && info->IsKindOf(cinfo_phantom::kClassName) ? static_cast<cinfo_phantom*>(info)
+                                                                         : nullptr;
+}
+
+bool IsPhantom(const ceq* node) { return node->kind == ceq::kVPhantom || node->kind == ceq::kHPhantom; }
+
+void MoveToOrigin(ceq* node) { MoveRectTo(node->box, 0, 0); }
+
+// The glyph of a laid-out character reaches past its advance (an italic f).
+bool Overhangs(const ceq* node) {
+    const int64_t ink = static_cast<int64_t>(node->glyph.bounds.right) - node->glyph.bounds.left;
+    return ink + node->glyph.bearing > node->glyph.advance;
+}
+
+bool IsPlainLetterWithoutAttributes(const ceq* node) {
+    if (node == nullptr || node->kind != ceq::kChar || node->subtype != 0) {
+        return false;
+    }
+    const uint32_t c = node->param;
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return letter && (node->flags & ceq::kMaskExplicitAttrib) == 0;
+}
+
+// The first node whose layout an edit of n in box p may have changed, after re-running function recognition
+// around it.
+ceq* RecognitionStart(ceqn* equation, ceq* n, ceq* p) {
+    if (equation == nullptr) {
+        return n;
+    }
+    ceq* probe = n != nullptr ? n : p->firstChild;
+    ceq* result = nullptr;
+    if (IsPlainLetterWithoutAttributes(probe)) {
+        result = equation->RecognizeFunctionAt(p, n);
+        return result != nullptr ? result : n;
+    }
+    if (n != nullptr && IsPlainLetterWithoutAttributes(n->previous)) {
+        result = equation->RecognizeFunctionAt(p, n->previous);
+        if (n->next != nullptr) {
+            equation->RecognizeFunctionAt(p, n->next);
+        }
+        return result != nullptr ? result : n;
+    }
+    return n;
+}
+
+// True when `node` is one of the parent's children (compared by address only: a recorded restart child may
+// have been deleted since it was recorded).
+bool IsChildOf(const ceq* parent, const ceq* node) {
+    for (const ceq* c = parent->firstChild; c != nullptr; c = c->next) {
+        if (c == node) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when `a` stands at or before `b` in the same sibling list.
+bool NotAfter(const ceq* a, const ceq* b) {
+    for (const ceq* s = a; s != nullptr; s = s->next) {
+        if (s == b) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Walk ----
+
+void ceqn::LayoutNode(ceq* node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (node->firstChild != nullptr) {
+        switch (node->kind) {
+            case ceq::kBox:
+                celem_box::instance.Layout(this, node);
+                break;
+            case ceq::kMultiBox:
+                celem_multibox::instance.Layout(this, node);
+                break;
+            case ceq::kTemplate: {
+                for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+                    MoveToOrigin(c);
+                }
+                const ceqn_element* handler = GetTemplateHandler(node->subtype);
+                if (handler != nullptr) {
+                    handler->Layout(this, node);
+                }
+                for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+                    MarkDone(c);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    } else if ((node->flags & kLaidOut) != 0) {
+        switch (node->kind) {
+            case ceq::kBox:
+                celem_box::instance.Layout(this, node);
+                node->flags &= ~kPending;
+                break;
+            case ceq::kFill:
+                node->box.right = node->box.left;  // a fill is never widened by a layout
+                break;
+            case ceq::kStretchy:
+                node->box.Set(0, 0, 0, 0);  // its template sizes it
+                break;
+            case ceq::kChar:
+                celem_char::instance.Layout(this, node);
+                break;
+            default:
+                MoveToOrigin(node);
+                break;
+        }
+    } else {
+        switch (node->kind) {
+            case ceq::kBox:
+                celem_box::instance.Layout(this, node);
+                MarkDone(node);
+                break;
+            case ceq::kMultiBox:
+            case ceq::kRowBox:
+            case ceq::kTemplate:
+            case ceq::kStretchy:
+            case ceq::kWideSymbol:
+            case ceq::kLineSpace:
+                break;
+            default: {
+                const ceqn_element* handler = GetElementHandlerForKind(node->kind);
+                if (handler != nullptr) {
+                    handler->Layout(this, node);
+                }
+                break;
+            }
+        }
+    }
+    node->visited = 1;
+}
+
+void ceqn::LayoutBoxFull(ceq* node) {
+    if (node == nullptr) {
+        return;
+    }
+    node->flags = (node->flags & ~kLaidOut) | kRequested | kPending;
+    if (node->kind == ceq::kBox) {
+        cinfo_box* info = BoxInfo(node);
+        if (info == nullptr) {
+            return;
+        }
+        info->restart = nullptr;
+    }
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        c->flags = (c->flags & ~kLaidOut) | kRequested | kPending;
+        c->visited = 0;
+    }
+    if (!IsPhantom(node)) {
+        for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+            if (c->visited == 0) {
+                LayoutBoxFull(c);
+            }
+        }
+    }
+    LayoutNode(node);
+    if (node->kind == ceq::kBox || node->kind == ceq::kTemplate) {
+        for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+            c->flags &= ~kPending;
+        }
+    }
+    node->flags = (node->flags & ~kRequested) | kLaidOut;
+}
+
+void ceqn::LayoutBoxIncremental(ceq* node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (IsPhantom(node)) {
+        cinfo_phantom* info = PhantomInfo(node);
+        if (info != nullptr && info->content != nullptr && (info->content->flags & kLaidOut) == 0) {
+            LayoutBoxIncremental(info->content);
+        }
+    } else {
+        ceq* start = node->firstChild;
+        if (node->kind == ceq::kBox) {
+            cinfo_box* info = BoxInfo(node);
+            if (info == nullptr) {
+                return;
+            }
+            if (info->restart != nullptr && IsChildOf(node, info->restart)) {
+                start = info->restart;
+            }
+        }
+        for (ceq* c = start; c != nullptr; c = c->next) {
+            c->visited = 0;
+        }
+        for (ceq* c = start; c != nullptr; c = c->next) {
+            if (c->visited == 0 && ((c->flags & kLaidOut) == 0 || (c->flags & kPending) != 0)) {
+                LayoutBoxIncremental(c);
+            }
+        }
+    }
+    if ((node->flags & kRequested) == 0 && (node->flags & kLaidOut) != 0 && (node->flags & kPending) == 0) {
+        node->flags = (node->flags & ~kRequested) | kLaidOut;
+        return;
+    }
+    LayoutNode(node);
+    node->flags = (node->flags & ~kRequested) | kLaidOut;
+}
+
+void ceqn::LayoutBox(ceq* box) {
+    if (box == nullptr) {
+        return;
+    }
+    if (zoom != paintedZoom) {
+        LayoutBoxFull(box);
+    } else {
+        LayoutBoxIncremental(box);
+    }
+    MarkDone(box);
+}
+
+void ceqn::ForceLayoutBox(ceq* box) {
+    if (box == nullptr) {
+        return;
+    }
+    LayoutBoxFull(box);
+    MarkDone(box);
+}
+
+// ---- Marking ----
+
+bool ceq::MarkDirtyUp(ceq* node, ceqn* equation) {
+    if (node == nullptr) {
+        return false;
+    }
+    ceq* n = node;
+    bool firstLevel = true;
+    for (;;) {
+        ceq* p = n->parent;
+        if (p == nullptr || p->kind != kBox) {
+            n->flags = (n->flags & ~kPainted) | kPending;
+            if (p == nullptr) {
+                return true;
+            }
+            n = p;
+            firstLevel = false;
+            continue;
+        }
+        ceq* s = (firstLevel || (n->flags & kRequested) != 0) ? RecognitionStart(equation, n, p) : n;
+        if (s == nullptr || s->parent != p) {
+            s = n;
+        }
+        while (s->previous != nullptr && s->previous->kind == kFill) {
+            s->previous->flags &= ~kPainted;
+            s = s->previous;
+        }
+        bool overhang = false;
+        ceq* t = s->previous;
+        if (t != nullptr && t->kind == kChar && Overhangs(t)) {
+            t->flags = (t->flags & ~kPainted) | kPending;
+            s = t;
+            overhang = true;
+        }
+        t = s->previous;
+        if (t != nullptr && !IsClean(t)) {
+            t->flags &= ~kPainted;
+            s = t;
+        }
+        ceq* f = n->next;
+        while (f != nullptr && f->kind == kFill) {
+            f->flags = (f->flags & ~kPainted) | kPending;
+            f = f->next;
+        }
+        while (f != nullptr && (f->flags & kLaidOut) == 0) {
+            f = f->next;
+        }
+        if (f != nullptr && f->kind == kChar && (overhang || f->glyph.bearing < 0)) {
+            f->flags &= ~kPainted;
+        }
+        cinfo_box* info = BoxInfo(p);
+        if (info == nullptr) {
+            return false;
+        }
+        // Several edits before one layout: the row restarts at the earliest of them.
+        if (info->restart == nullptr || !IsChildOf(p, info->restart) || NotAfter(s, info->restart)) {
+            info->restart = s;
+        }
+        n->flags = (n->flags & ~kPainted) | kPending;
+        n = p;
+        firstLevel = false;
+    }
+}
+
+// ---- Flag and size recursion ----
+
+void ceqn::SetFlagsRecursive(ceq* node, uint32_t mask, bool set) {
+    if (node == nullptr) {
+        return;
+    }
+    auto apply = [mask, set](ceq* n) {
+        if (n == nullptr) {
+            return;
+        }
+        if (set) {
+            n->flags |= mask;
+        } else {
+            if ((mask & kLaidOut) != 0) {
+                n->flags |= kPending;
+            }
+            n->flags &= ~mask;
+        }
+    };
+    ceq_info* info = node->info;
+    if (node->kind == ceq::kVPhantom) {
+        cinfo_phantom* ph = PhantomInfo(node);
+        if (ph != nullptr) {
+            SetFlagsRecursive(ph->content, mask, set);
+        }
+    } else if (node->kind == ceq::kTemplate && node->subtype == ceq::kMatrixTemplate) {
+        if (info != nullptr && info->IsKindOf(cinfo_matrix::kClassName)) {
+            auto* m = static_cast<cinfo_matrix*>(info);
+            for (uint32_t i = 0; i < m->rows && i < cinfo_matrix::kLines; ++i) {
+                apply(m->GetHLineNode(i));
+            }
+            for (uint32_t j = 0; j < m->columns && j < cinfo_matrix::kLines; ++j) {
+                apply(m->GetVLineNode(j));
+            }
+        }
+    } else if (node->kind == ceq::kChar) {
+        if (info != nullptr && info->IsKindOf(cinfo_char::kClassName)) {
+            for (ceq* a = static_cast<cinfo_char*>(info)->accentChain; a != nullptr; a = a->nextAccent) {
+                apply(a);
+            }
+        }
+    }
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        SetFlagsRecursive(c, mask, set);
+    }
+    apply(node);
+}
+
+void ceqn::SetSizeRecursive(ceq* node, uint32_t sizeIndex) {
+    if (node == nullptr) {
+        return;
+    }
+    node->ResetForSize(sizeIndex);
+    switch (node->kind) {
+        case ceq::kBox:
+            celem_box::instance.SetSize(node, sizeIndex);
+            RecognizeFunctions(node);
+            break;
+        case ceq::kMultiBox:
+            for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+                celem_box::instance.SetSize(c, sizeIndex);
+            }
+            RecognizeFunctions(node);
+            break;
+        case ceq::kTemplate: {
+            const ceqn_element* handler = GetTemplateHandler(node->subtype);
+            if (handler != nullptr) {
+                handler->SetSize(node, sizeIndex);
+            }
+            RecognizeFunctions(node);
+            break;
+        }
+        case ceq::kChar: {
+            ceq_info* info = node->info;
+            if (info == nullptr || !info->IsKindOf(cinfo_char::kClassName)) {
+                return;
+            }
+            for (ceq* a = static_cast<cinfo_char*>(info)->accentChain; a != nullptr; a = a->nextAccent) {
+                a->ResetForSize(sizeIndex);
+            }
+            RecognizeFunctions(node);
+            break;
+        }
+        case ceq::kVPhantom:
+        case ceq::kHPhantom: {
+            cinfo_phantom* ph = PhantomInfo(node);
+            if (ph == nullptr || ph->content == nullptr) {
+                return;
+            }
+            if ((ph->content->flags & ceq::kFlagOwnSize) == 0) {
+                ph->content->ResetForSize(sizeIndex);
+                celem_box::instance.SetSize(ph->content, sizeIndex);
+            }
+            RecognizeFunctions(node);
+            break;
+        }
+        default:
+            RecognizeFunctions(node);
+            break;
+    }
+}
+
+// ---- Geometry ----
+
+uint32_t ceq::GetSizeIndex(const ceq* node) {
+    if (node == nullptr) {
+        return 0;
+    }
+    if (node->kind == kIntegral) {
+        if (node->size == 3) {
+            return 8;
+        }
+        if (node->size == 4) {
+            return 9;
+        }
+    }
+    return node->size;
+}
+
+void ceq::FitBoxToChildren(ceq* node) {
+    if (node == nullptr || node->firstChild == nullptr) {
+        return;
+    }
+    int32_t right = node->firstChild->box.right;
+    int32_t bottom = node->firstChild->box.bottom;
+    for (ceq* c = node->firstChild->next; c != nullptr; c = c->next) {
+        right = std::max(right, c->box.right);
+        bottom = std::max(bottom, c->box.bottom);
+    }
+    node->box.Set(0, 0, right, bottom);
+}
+
+void ceq::FitInkToChildren(ceq* node) {
+    if (node == nullptr || node->firstChild == nullptr) {
+        return;
+    }
+    bool first = true;
+    myrect ink;
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        myrect e;
+        if (c->kind == kBox && c->firstChild == nullptr) {
+            e = c->box;
+        } else {
+            e.Set(c->box.left, SatAdd(c->ink.top, c->box.top), c->box.right, SatAdd(c->ink.bottom, c->box.top));
+        }
+        if (first) {
+            ink = e;
+            first = false;
+        } else {
+            ink.left = std::min(ink.left, e.left);
+            ink.top = std::min(ink.top, e.top);
+            ink.right = std::max(ink.right, e.right);
+            ink.bottom = std::max(ink.bottom, e.bottom);
+        }
+    }
+    node->ink = ink;
+}
+
+void ceq::GetRects(const ceq* node, myrect& box, myrect& ink) {
+    if (node == nullptr) {
+        box.Set(0, 0, 0, 0);
+        ink.Set(0, 0, 0, 0);
+        return;
+    }
+    box = node->box;
+    ink = node->ink;
+    for (const ceq* a = node->parent; a != nullptr; a = a->parent) {
+        MoveRectBy(box, a->box.left, a->box.top);
+    }
+}
+
+namespace {
+
+int32_t NudgePixels(uint32_t zoom, int32_t nudge) {
+    return RoundToInt(static_cast<float>(zoom) / 3200.0f * static_cast<float>(nudge));
+}
+
+}  // namespace
+
+void ceqn::GetAbsoluteRects(const ceq* node, myrect& box, myrect& ink) const {
+    ceq::GetRects(node, box, ink);
+    for (const ceq* a = node; a != nullptr; a = a->parent) {
+        MoveRectBy(box, NudgePixels(zoom, a->nudge.x), NudgePixels(zoom, a->nudge.y));
+    }
+}
+
+void ceqn::GetBounds(myrect& box, myrect& ink) const {
+    box.Set(0, 0, 0, 0);
+    ink.Set(0, 0, 0, 0);
+    if (root == nullptr) {
+        return;
+    }
+    box = root->box;
+    ink = root->ink;
+    MoveRectBy(ink, root->box.left, root->box.top);
+    for (const ceq_nudge* e = nudges.First(); e != nullptr; e = nudges.Next(e)) {
+        if (e->node == nullptr) {
+            continue;
+        }
+        myrect b;
+        myrect i;
+        GetAbsoluteRects(e->node, b, i);
+        MoveRectBy(i, b.left, b.top);
+        box.left = std::min(box.left, b.left);
+        box.top = std::min(box.top, b.top);
+        box.right = std::max(box.right, b.right);
+        box.bottom = std::max(box.bottom, b.bottom);
+        ink.left = std::min(ink.left, i.left);
+        ink.top = std::min(ink.top, i.top);
+        ink.right = std::max(ink.right, i.right);
+        ink.bottom = std::max(ink.bottom, i.bottom);
+    }
+}
+
+void ceqn::GetSpanRects(const ceq* first, const ceq* last, myrect& box, myrect& ink) const {
+    box.Set(0, 0, 0, 0);
+    ink.Set(0, 0, 0, 0);
+    if (first == nullptr || last == nullptr || first->parent != last->parent) {
+        return;
+    }
+    const ceq* a = first;
+    const ceq* b = last;
+    if (a->box.right > b->box.right) {
+        std::swap(a, b);
+    }
+    myrect fb;
+    myrect fi;
+    GetAbsoluteRects(first, fb, fi);
+    box = fb;
+    int32_t inkTop = fi.top;
+    int32_t inkBottom = fi.bottom;
+    for (const ceq* s = a; s != nullptr; s = s->next) {
+        myrect sb;
+        myrect si;
+        GetAbsoluteRects(s, sb, si);
+        box.left = std::min(box.left, sb.left);
+        box.top = std::min(box.top, sb.top);
+        box.right = std::max(box.right, sb.right);
+        box.bottom = std::max(box.bottom, sb.bottom);
+        inkTop = std::min(inkTop, SatAdd(si.top, SatSub(sb.top, fb.top)));
+        inkBottom = std::max(inkBottom, SatAdd(si.bottom, SatSub(sb.top, fb.top)));
+        if (s == b) {
+            break;
+        }
+    }
+    ink.Set(0, inkTop, SignedWidth(box), inkBottom);
+}
+
+float ceqn::GetFenceHeightPercent(const ceq* node) const {
+    if (node == nullptr || node->kind != ceq::kTemplate || zoom == 0) {
+        return 0.0f;
+    }
+    const ceq* child = nullptr;
+    if (node->subtype <= 2) {
+        child = node->firstChild != nullptr ? node->firstChild->next : nullptr;
+    } else if (node->subtype == 5) {
+        child = node->firstChild != nullptr && node->firstChild->next != nullptr ? node->firstChild->next->next
+                                                                                 : nullptr;
+    }
+    if (child == nullptr) {
+        return 0.0f;
+    }
+    return static_cast<float>(SignedHeight(child->ink)) * 100.0f / static_cast<float>(zoom);
+}
+
+int32_t ceq::MaxBaselineOfSize(const ceq* first, uint32_t sizeIndex) {
+    int32_t best = 0;
+    bool found = false;
+    struct Walker {
+        uint32_t size;
+        int32_t* best;
+        bool* found;
+        void Visit(const ceq* list, int32_t y, int depth) {
+            if (depth > 512) {
+                return;
+            }
+            for (const ceq* n = list; n != nullptr; n = n->next) {
+                const int32_t top = SatAdd(y, n->box.top);
+                if (n->kind == kBox && n->size == size) {
+                    const int32_t v = SatAdd(top, n->baseline);
+                    if (!*found || v > *best) {
+                        *best = v;
+                        *found = true;
+                    }
+                    Visit(n->firstChild, top, depth + 1);
+                } else if (n->kind == kMultiBox || n->kind == kRowBox || n->kind == kTemplate || n->kind == kLargeOp) {
+                    Visit(n->firstChild, top, depth + 1);
+                }
+            }
+        }
+    } walker{sizeIndex, &best, &found};
+    walker.Visit(first, 0, 0);
+    return found ? best : 0;
+}
+
+uint32_t ceq::RuleThicknessIndex(const ceq* node) {
+    for (const ceq* a = node != nullptr ? node->parent : nullptr; a != nullptr; a = a->parent) {
+        if (a->kind == kTemplate && a->subtype >= 6 && a->subtype <= 10) {
+            return 8;
+        }
+    }
+    return 7;
+}
+
+uint32_t ceq::LineThicknessSpacingIndex(const ceq* node) {
+    if (node == nullptr) {
+        return 7;
+    }
+    const ceq* p = node->parent;
+    if (p != nullptr && p->kind == kTemplate && p->subtype >= 6 && p->subtype <= 10) {
+        return 8;
+    }
+    if (node->kind == kTemplate && (node->subtype == 7 || node->subtype == 9)) {
+        return 8;
+    }
+    if (p == nullptr || p->kind != kBox) {
+        return 7;
+    }
+    const uint32_t s = GetSizeIndex(node);
+    return (s == 1 || s == 2 || s == 10) ? 8 : 7;
+}
+
+bool ceq::IsScriptTemplate(const ceq* node) {
+    return node != nullptr && node->kind == kTemplate && node->subtype >= 15 && node->subtype <= 20;
+}
+
+bool ceq::GetOverTemplateBase(const ceq* box, int32_t* y) {
+    if (box == nullptr || box->firstChild == nullptr) {
+        return false;
+    }
+    int32_t over = 99999;
+    int32_t templInk = 99999;
+    int32_t other = 99999;
+    bool any = false;
+    for (const ceq* c = box->firstChild; c != nullptr; c = c->next) {
+        ceq* first = nullptr;
+        ceq* second = nullptr;
+        if (c->kind == kTemplate && (c->subtype == 44 || c->subtype == 46) &&
+            ctempl::GetTwoBoxes(c, &first, &second) && second != nullptr) {
+            const int32_t v = SatAdd(SatAdd(c->box.top, second->box.top), second->baseline);
+            if (v < over) {
+                over = v;
+                templInk = std::min(templInk, SatAdd(c->box.top, c->ink.top));
+            }
+            any = true;
+        } else {
+            other = std::min(other, SatAdd(c->box.top, c->ink.top));
+        }
+    }
+    if (any && other >= templInk) {
+        *y = over;
+        return true;
+    }
+    return false;
+}
+
+bool ceq::GetUnderTemplateBase(const ceq* box, int32_t* y) {
+    if (box == nullptr || box->firstChild == nullptr) {
+        return false;
+    }
+    int32_t under = -99999;
+    int32_t templInk = -99999;
+    int32_t other = -99999;
+    bool any = false;
+    for (const ceq* c = box->firstChild; c != nullptr; c = c->next) {
+        ceq* first = nullptr;
+        ceq* second = nullptr;
+        if (c->kind == kTemplate && (c->subtype == 43 || c->subtype == 45) &&
+            ctempl::GetTwoBoxes(c, &first, &second) && second != nullptr) {
+            const int32_t v = SatAdd(SatAdd(c->box.top, second->box.top), second->baseline);
+            if (v > under) {
+                under = v;
+                templInk = std::max(templInk, SatAdd(c->box.top, c->ink.bottom));
+            }
+            any = true;
+        } else {
+            other = std::max(other, SatAdd(c->box.top, c->ink.bottom));
+        }
+    }
+    if (any && other <= templInk) {
+        *y = under;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,389 @@
+// Building equations in memory for layout tests and benchmarks: node makers, a fixed fake face, a seeded random
+// tree generator with the edits the editing engine makes, and a text dump of a tree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/info.h"
+#include "platform/fonts/code_mapping.h"
+#include "platform/fonts/fake_font_service.h"
+
+namespace qxtest {
+
+// One face for every name: 12 units per em, so at 12 px (12 pt, zoom 100) a font unit is a pixel. Ascent 10,
+// descent 2. Every glyph is advance 6 with ink from x 1 to 5 and y 0 to 7, except: 'f' reaches past its advance
+// (ink 0 to 8), digits are full width (0 to 6, height 8), '-' '+' '=' are flat (y 2 to 6), the hat (code 0x5E)
+// is 4 wide and 2 tall.
+inline FakeFace FixtureFace(const char* family = "Fixture") {
+    FakeFace f;
+    f.family = family;
+    f.units.unitsPerEm = 12;
+    f.units.hasOs2 = true;
+    f.units.winAscent = 10;
+    f.units.winDescent = 2;
+    f.units.avgCharWidth = 6;
+    f.units.hheaAscender = 10;
+    f.units.hheaDescender = -2;
+    f.units.hheaLineGap = 0;
+    auto put = [&f](uint32_t code, FakeGlyph g) {
+        const char32_t ch = CodeToCharacter(code, false);
+        if (ch != 0) {
+            f.glyphs[ch] = g;
+        }
+    };
+    for (uint32_t code = 0x21; code < 0x100; ++code) {
+        put(code, FakeGlyph{6, 1, 0, 5, 7, true});
+    }
+    for (uint32_t d = '0'; d <= '9'; ++d) {
+        put(d, FakeGlyph{6, 0, 0, 6, 8, true});
+    }
+    put('f', FakeGlyph{6, 0, 0, 8, 7, true});
+    for (uint32_t c : {'-', '+', '='}) {
+        put(c, FakeGlyph{6, 1, 2, 5, 6, true});
+    }
+    put(0x5E, FakeGlyph{4, 0, 0, 4, 2, true});
+    FakeGlyph blank;
+    blank.advance = 3;
+    blank.hasContours = false;
+    f.glyphs[U' '] = blank;
+    return f;
+}
+
+inline std::unique_ptr<ScopedReferenceFonts> UseFixtureFonts(FakeFontService** out = nullptr) {
+    auto fake = std::make_unique<FakeFontService>();
+    fake->AddFace(FixtureFace());
+    if (out != nullptr) {
+        *out = fake.get();
+    }
+    return std::make_unique<ScopedReferenceFonts>(std::move(fake));
+}
+
+// ---- Node makers (unlinked nodes; the caller links and owns them) ----
+
+inline ceq* Box(uint32_t size = 0) {
+    ceq* b = ceq::Create(ceq::kBox, 0, 0);
+    b->info = new cinfo_box();
+    b->size = size;
+    return b;
+}
+inline ceq* Char(uint32_t code, uint32_t size = 0) {
+    ceq* c = ceq::Create(ceq::kChar, 0, code);
+    c->info = new cinfo_char();
+    c->size = size;
+    return c;
+}
+inline ceq* Symbol(uint32_t id, uint32_t size = 0) {
+    ceq* c = ceq::Create(ceq::kChar, 2, id);
+    c->info = new cinfo_char();
+    c->size = size;
+    return c;
+}
+inline ceq* Accent(uint32_t position, uint32_t kind, uint32_t symbolId) {
+    ceq* a = ceq::Create(ceq::kAccent, position, symbolId);
+    auto* info = new cinfo_accent();
+    info->kind = kind;
+    a->info = info;
+    return a;
+}
+inline ceq* Element(uint32_t kind, uint32_t subtype = 0, uint32_t param = 0) {
+    return ceq::Create(kind, subtype, param);
+}
+inline ceq* Counted(uint32_t kind, uint32_t subtype, uint32_t symbol, uint32_t count) {
+    ceq* n = ceq::Create(kind, subtype, 0);
+    auto* info = new cinfo_largeop();
+    info->symbol = symbol;
+    info->count = count;
+    n->info = info;
+    return n;
+}
+inline ceq* MultiBox(uint32_t alignment) {
+    ceq* m = ceq::Create(ceq::kMultiBox, 0, 0);
+    m->info = new cinfo_multibox(alignment, 0);
+    return m;
+}
+inline ceq* Template(uint32_t number) { return ceq::Create(ceq::kTemplate, number, 0); }
+
+// Appends children to a parent in order; returns the parent.
+inline ceq* With(ceq* parent, std::initializer_list<ceq*> children) {
+    for (ceq* c : children) {
+        if (parent->firstChild == nullptr) {
+            ceq::SetChildren(parent, c);
+        } else {
+            ceq::AppendSiblings(parent->firstChild, c);
+        }
+    }
+    return parent;
+}
+inline ceq* Row(const char* text, uint32_t size = 0) {
+    ceq* b = Box(size);
+    for (const char* p = text; *p != 0; ++p) {
+        With(b, {Char(static_cast<unsigned char>(*p), size)});
+    }
+    return b;
+}
+inline ceq* Child(ceq* parent, int index) {
+    ceq* c = parent->firstChild;
+    for (int i = 0; i < index && c != nullptr; ++i) {
+        c = c->next;
+    }
+    return c;
+}
+
+// ---- Text dump ----
+
+inline void Dump(const ceq* n, std::ostringstream& out) {
+    for (; n != nullptr; n = n->next) {
+        out << "\\k" << n->kind << "(" << n->subtype << "," << n->param << ")[s" << n->size << ",y" << n->style
+            << (n->flags & ceq::kFlagOwnSpacingClass ? ",c" + std::to_string(n->spacingClass) : std::string()) << "]";
+        const cinfo_char* ci = n->info != nullptr && n->info->IsKindOf(cinfo_char::kClassName)
+                                   ? static_cast<const cinfo_char*>(n->info)
+                                   : nullptr;
+        if (ci != nullptr) {
+            for (const ceq* a = ci->accentChain; a != nullptr; a = a->nextAccent) {
+                out << "\\A(" << a->subtype << "," << a->param << ")";
+            }
+        }
+        if (n->firstChild != nullptr) {
+            out << "{";
+            Dump(n->firstChild, out);
+            out << "}";
+        }
+    }
+}
+inline std::string DumpTree(const ceq* root) {
+    std::ostringstream out;
+    Dump(root, out);
+    return out.str();
+}
+
+// ---- Snapshots ----
+
+struct Placement {
+    const ceq* node;
+    myrect box;
+    myrect ink;
+    int32_t baseline;
+};
+inline void Snapshot(const ceq* n, std::vector<Placement>& out) {
+    for (; n != nullptr; n = n->next) {
+        out.push_back({n, n->box, n->ink, n->baseline});
+        const cinfo_char* ci = n->info != nullptr && n->info->IsKindOf(cinfo_char::kClassName)
+                                   ? static_cast<const cinfo_char*>(n->info)
+                                   : nullptr;
+        if (ci != nullptr) {
+            for (const ceq* a = ci->accentChain; a != nullptr; a = a->nextAccent) {
+                out.push_back({a, a->box, a->ink, a->baseline});
+            }
+        }
+        Snapshot(n->firstChild, out);
+    }
+}
+
+// ---- Random equations ----
+
+// Symbols the generator uses: plus, minus, equal, times, alpha, a Greek capital, sum.
+inline constexpr uint32_t kGeneratedSymbols[] = {378, 291, 187, 464, 57, 14, 450, 169};
+inline constexpr char kGeneratedChars[] = "abxyzf0123456789+-=(),.:;<>*^|/";
+
+class Generator {
+public:
+    explicit Generator(uint32_t seed) : rng_(seed) {}
+
+    uint32_t Pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng_); }
+
+    // One element of the kinds a row holds, leaves only.
+    ceq* Leaf(uint32_t size) {
+        const uint32_t r = Pick(100);
+        if (r < 50) {
+            ceq* c = Char(static_cast<unsigned char>(kGeneratedChars[Pick(sizeof(kGeneratedChars) - 1)]), size);
+            c->style = Pick(4) == 0 ? 1 : 2;
+            if (Pick(8) == 0) {
+                AddAccent(c);
+            }
+            return c;
+        }
+        if (r < 65) {
+            ceq* s = Symbol(kGeneratedSymbols[Pick(std::size(kGeneratedSymbols))], size);
+            if (Pick(10) == 0) {
+                AddAccent(s);
+            }
+            return s;
+        }
+        if (r < 72) {
+            ceq* s = Element(ceq::kSpace, Pick(40));
+            s->size = size;
+            return s;
+        }
+        if (r < 76) {
+            return Element(ceq::kAlignMark);
+        }
+        if (r < 80) {
+            const uint32_t kinds[] = {ceq::kStrut, ceq::kAscentStrut, ceq::kDescentStrut, ceq::kFill, ceq::kTab};
+            ceq* n = Element(kinds[Pick(5)]);
+            n->size = size;
+            return n;
+        }
+        if (r < 83) {
+            ceq* n = Element(ceq::kHeightStrut, 0, 3 + Pick(3));
+            n->size = size;
+            return n;
+        }
+        if (r < 88) {
+            ceq* n = Counted(ceq::kLargeOp, Pick(2) == 0 ? 450 : 376, 0, Pick(5));
+            n->size = size;
+            return n;
+        }
+        if (r < 92) {
+            ceq* n = Counted(ceq::kIntegral, Pick(4), 0, Pick(5));
+            n->size = Pick(2) == 0 ? 3 : size;
+            return n;
+        }
+        ceq* c = Element(ceq::kChar, 3, 0x8140 + Pick(8));
+        c->info = new cinfo_char();
+        c->size = size;
+        return c;
+    }
+
+    void AddAccent(ceq* c) {
+        static const uint32_t kinds[][2] = {{12, 217}, {5, 388}, {1, 290}, {0, 320}, {22, 0}, {24, 0}, {8, 171}, {16, 110}};
+        const auto& k = kinds[Pick(8)];
+        uint32_t position = 2;
+        if (k[0] == 5) {
+            position = 1;
+        } else if (k[0] == 1 || k[0] == 0 || k[0] == 22 || k[0] == 24) {
+            position = 4;
+        } else if (k[0] == 16) {
+            position = 0;
+        }
+        ceq* a = Accent(position, k[0], k[1]);
+        a->size = c->size;
+        switch (position) {
+            case 0: ceq::AttachAccentAt0(c, a); break;
+            case 1: ceq::AttachAccentAt1(c, a); break;
+            case 4: ceq::AttachAccentAt4(c, a); break;
+            default: ceq::AttachAccentAt2(c, a); break;
+        }
+    }
+
+    ceq* RandomRow(uint32_t length, uint32_t size) {
+        ceq* b = Box(size);
+        for (uint32_t i = 0; i < length; ++i) {
+            With(b, {Leaf(size)});
+        }
+        return b;
+    }
+
+    // A root box whose children are rows of leaves and multi-line boxes of such rows, about `nodes` nodes.
+    ceq* Equation(uint32_t nodes, uint32_t rowLength = 40) {
+        ceq* root = Box(0);
+        uint32_t made = 0;
+        while (made < nodes) {
+            const uint32_t r = Pick(10);
+            if (r < 6) {
+                ceq* leaf = Leaf(0);
+                With(root, {leaf});
+                ++made;
+            } else {
+                ceq* m = MultiBox(Pick(7));
+                const uint32_t lines = 1 + Pick(4);
+                for (uint32_t i = 0; i < lines; ++i) {
+                    ceq* line = RandomRow(1 + Pick(rowLength), Pick(3) == 0 ? 1 : 0);
+                    auto* li = static_cast<cinfo_box*>(line->info);
+                    li->spaceBefore = cunit(cunit::kPoint, static_cast<float>(static_cast<int>(Pick(9)) - 4));
+                    li->spaceAfter = cunit(cunit::kPoint, static_cast<float>(Pick(5)));
+                    if (Pick(5) == 0) {
+                        line->flags |= ceq::kFlagRuleUnderLine;
+                    }
+                    made += 1 + CountChildren(line);
+                    With(m, {line});
+                }
+                With(root, {m});
+                ++made;
+            }
+        }
+        return root;
+    }
+
+    static uint32_t CountChildren(const ceq* n) {
+        uint32_t k = 0;
+        for (const ceq* c = n->firstChild; c != nullptr; c = c->next) {
+            ++k;
+        }
+        return k;
+    }
+
+    // Every box of the tree (rows where an edit can happen).
+    static void Boxes(ceq* n, std::vector<ceq*>& out) {
+        for (; n != nullptr; n = n->next) {
+            if (n->kind == ceq::kBox) {
+                out.push_back(n);
+            }
+            Boxes(n->firstChild, out);
+        }
+    }
+
+    // One edit as the engine makes it: the changed node gets its marks cleared (0xA000) and is marked up to the
+    // root. Returns a description.
+    std::string Edit(ceqn& eq, ceq* root) {
+        std::vector<ceq*> boxes;
+        Boxes(root, boxes);
+        ceq* box = boxes[Pick(static_cast<uint32_t>(boxes.size()))];
+        const uint32_t count = CountChildren(box);
+        const uint32_t op = Pick(7);
+        ceq* target = count > 0 ? Child(box, static_cast<int>(Pick(count))) : nullptr;
+        std::ostringstream what;
+        if (op <= 1 || target == nullptr || box->kind != ceq::kBox) {
+            // insert a leaf before or after a child (or into an empty box)
+            ceq* leaf = Leaf(box->size);
+            if (target == nullptr) {
+                ceq::SetChildren(box, leaf);
+            } else if (Pick(2) == 0) {
+                ceq::InsertListAfter(target, leaf);
+            } else {
+                ceq::InsertListBefore(target, leaf);
+            }
+            what << "insert kind " << leaf->kind;
+            ceqn::SetFlagsRecursive(leaf, 0xA000, false);
+            ceq::MarkDirtyUp(leaf, &eq);
+            return what.str();
+        }
+        if (op == 2 && (target->kind != ceq::kMultiBox)) {
+            // delete a child; the node after it (or the box) is marked
+            ceq* mark = target->next != nullptr ? target->next : (target->previous != nullptr ? target->previous : box);
+            ceq::Delete(target);
+            what << "delete";
+            ceqn::SetFlagsRecursive(mark == box ? box : mark, 0xA000, false);
+            ceq::MarkDirtyUp(mark, &eq);
+            return what.str();
+        }
+        if (op == 3 && target->kind == ceq::kChar) {
+            AddAccent(target);
+            what << "accent";
+        } else if (op == 4) {
+            target->style = Pick(12);
+            what << "style";
+        } else if (op == 5 && target->kind != ceq::kMultiBox) {
+            eq.SetSizeRecursive(target, Pick(11));
+            what << "size";
+        } else {
+            target->flags |= ceq::kFlagOwnSpacingClass;
+            target->spacingClass = Pick(14);
+            what << "class";
+        }
+        ceqn::SetFlagsRecursive(target, 0xA000, false);
+        ceq::MarkDirtyUp(target, &eq);
+        return what.str();
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+}  // namespace qxtest
