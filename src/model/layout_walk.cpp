@@ -303,6 +303,16 @@ bool ceq::MarkDirtyUp(ceq* node, ceqn* equation) {
             t->flags &= ~kPainted;
             s = t;
         }
+        // Layouts that look at the previous sibling: a character takes its width from a height strut before it,
+        // and a negative space is empty when it comes first. The node after the edited one is laid out again.
+        if (ceq* after = n->next; after != nullptr) {
+            const bool strutChar = after->kind == kChar && (n->kind == kHeightStrut ||
+                                                            (n->previous != nullptr && n->previous->kind == kHeightStrut));
+            const bool negativeSpace = after->kind == kSpace && after->subtype >= 30 && after->subtype <= 39;
+            if (strutChar || negativeSpace) {
+                after->flags = (after->flags & ~(kPainted | kLaidOut)) | kPending;
+            }
+        }
         ceq* f = n->next;
         while (f != nullptr && f->kind == kFill) {
             f->flags = (f->flags & ~kPainted) | kPending;
