@@ -238,12 +238,9 @@ bool TrailingBase(ceqn* eq, ceq* left, ceq* right, int32_t q, int32_t* out) {
 // Common frame of the pairs of two characters.
 enum class Form { A, B };
 
-int32_t CharPair(ceqn* eq, ceq* left, ceq* right, uint32_t L, uint32_t R, uint32_t gapSize, uint32_t gapOverride,
-                 bool useOverride, Form form) {
+int32_t CharPair(ceqn* eq, ceq* left, ceq* right, uint32_t gap, Form form) {
     Row row(eq, left);
-    uint32_t gap = useOverride ? gapOverride : eq->GetGapKind(L, R, gapSize);
-    (void)gap;
-    const int32_t w = row.Width(useOverride ? gapOverride : gap);
+    const int32_t w = row.Width(gap);
     const int32_t x = GapX(left, right, w);
     return form == Form::A ? FormA(row, left, right, w, x) : FormB(row, left, right, w, x);
 }
@@ -502,11 +499,6 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
         MoveRectTo(c->box, x, c->box.top);
         x = SatAdd(x, NodeAdvance(eq, c));
     }
-    if (!incremental || start == node->firstChild) {
-        // x holds the end of the row
-    } else {
-        // x already runs to the end of the row from the unchanged prefix
-    }
     int32_t h = 0;
     for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
         MoveRectTo(c->box, c->box.left, SatSub(B, c->baseline));
@@ -645,7 +637,7 @@ int32_t celem_box::AdvanceCharChar(ceqn* eq, ceq* left, ceq* right) {
             gap = row.FunctionRule(gap, size, size);
         }
     }
-    return CharPair(eq, left, right, L, R, size, gap, true, Form::A);
+    return CharPair(eq, left, right, gap, Form::A);
 }
 
 int32_t celem_box::AdvanceCharDbcs(ceqn* eq, ceq* left, ceq* right) {
@@ -661,7 +653,7 @@ int32_t celem_box::AdvanceCharDbcs(ceqn* eq, ceq* left, ceq* right) {
     if (left->style == 1) {
         gap = Row(eq, left).FunctionRule(gap, size, size);
     }
-    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::A);
+    return CharPair(eq, left, right, gap, Form::A);
 }
 
 int32_t celem_box::AdvanceCharSymbol(ceqn* eq, ceq* left, ceq* right) {
@@ -688,7 +680,7 @@ int32_t celem_box::AdvanceCharSymbol(ceqn* eq, ceq* left, ceq* right) {
     if (left->style == 1 && IsWordClass(R)) {
         gap = Row(eq, left).FunctionRule(gap, size, size);
     }
-    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::A);
+    return CharPair(eq, left, right, gap, Form::A);
 }
 
 int32_t celem_box::AdvanceCharTemplate(ceqn* eq, ceq* left, ceq* right) {
@@ -712,7 +704,7 @@ int32_t celem_box::AdvanceDbcsChar(ceqn* eq, ceq* left, ceq* right) {
     if (right->style == 1) {
         gap = Row(eq, left).FunctionRule(gap, size, size);
     }
-    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+    return CharPair(eq, left, right, gap, Form::B);
 }
 
 int32_t celem_box::AdvanceDbcsDbcs(ceqn* eq, ceq* left, ceq* right) {
@@ -725,7 +717,7 @@ int32_t celem_box::AdvanceDbcsDbcs(ceqn* eq, ceq* left, ceq* right) {
     }
     const uint32_t size = ceq::GetSizeIndex(left);
     const uint32_t gap = eq->GetGapKind(DbcsClass(left), DbcsClass(right), size);
-    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+    return CharPair(eq, left, right, gap, Form::B);
 }
 
 int32_t celem_box::AdvanceDbcsSymbol(ceqn* eq, ceq* left, ceq* right) {
@@ -742,7 +734,7 @@ int32_t celem_box::AdvanceDbcsSymbol(ceqn* eq, ceq* left, ceq* right) {
     if (right->style == 1) {
         gap = Row(eq, left).FunctionRule(gap, ceq::GetSizeIndex(right), size);
     }
-    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+    return CharPair(eq, left, right, gap, Form::B);
 }
 
 int32_t celem_box::AdvanceDbcsTemplate(ceqn* eq, ceq* left, ceq* right) {
@@ -778,7 +770,7 @@ int32_t celem_box::AdvanceSymbolChar(ceqn* eq, ceq* left, ceq* right) {
     if (right->style == 1) {
         gap = Row(eq, left).FunctionRule(gap, size, size);
     }
-    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::A);
+    return CharPair(eq, left, right, gap, Form::A);
 }
 
 int32_t celem_box::AdvanceSymbolDbcs(ceqn* eq, ceq* left, ceq* right) {
@@ -800,7 +792,7 @@ int32_t celem_box::AdvanceSymbolDbcs(ceqn* eq, ceq* left, ceq* right) {
     }
     const uint32_t size = ceq::GetSizeIndex(left);
     const uint32_t gap = eq->GetGapKind(L, DbcsClass(right), size);
-    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+    return CharPair(eq, left, right, gap, Form::B);
 }
 
 int32_t celem_box::AdvanceSymbolSymbol(ceqn* eq, ceq* left, ceq* right) {
@@ -824,7 +816,7 @@ int32_t celem_box::AdvanceSymbolSymbol(ceqn* eq, ceq* left, ceq* right) {
     }
     const uint32_t size = ceq::GetSizeIndex(left);
     const uint32_t gap = eq->GetGapKind(L, R, size);
-    return CharPair(eq, left, right, 0, 0, size, gap, true, Form::B);
+    return CharPair(eq, left, right, gap, Form::B);
 }
 
 int32_t celem_box::AdvanceSymbolTemplate(ceqn* eq, ceq* left, ceq* right) {
