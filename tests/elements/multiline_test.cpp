@@ -37,13 +37,14 @@ TEST_F(MultiLine, SpaceBeforeAndAfterLines) {
         eq.zoom = zoom;
         ceq* plain = Block(1, {Row("a"), Row("b")});
         const int32_t plainTop = Child(plain, 1)->box.top;
+        const int32_t plainFirstTop = Child(plain, 0)->box.top;
         ceq* l1 = Row("a");
         ceq* l2 = Row("b");
         Info(l1)->spaceBefore = cunit(cunit::kPoint, -3.0f);
         Info(l1)->spaceAfter = cunit(cunit::kPoint, 2.0f);
         Info(l2)->spaceBefore = cunit(cunit::kPoint, -3.0f);
         ceq* spaced = Block(1, {l1, l2});
-        EXPECT_EQ(Child(spaced, 0)->box.top, Child(plain, 0)->box.top) << zoom;
+        EXPECT_EQ(Child(spaced, 0)->box.top, plainFirstTop) << zoom;
         EXPECT_EQ(Child(spaced, 1)->box.top - plainTop, zoom == 300 ? -2 : 0) << zoom;
     }
 }
@@ -85,7 +86,7 @@ TEST_F(MultiLine, AlignAtEquals) {
 TEST_F(MultiLine, AlignAtMarksAndCentre) {
     ceq* l1 = With(Box(), {Char('a'), Char('b'), Element(ceq::kAlignMark), Char('c')});
     ceq* l2 = With(Box(), {Char('a'), Element(ceq::kAlignMark), Char('c')});
-    ceq* m = Block(0, {l1, l2});
+    Block(0, {l1, l2});
     EXPECT_EQ(Child(l1, 2)->box.left, Child(l2, 1)->box.left);
     EXPECT_EQ(Child(l1, 3)->box.left, Child(l2, 2)->box.left);
 
@@ -93,7 +94,6 @@ TEST_F(MultiLine, AlignAtMarksAndCentre) {
     const int32_t wide = SignedWidth(Child(c, 0)->box);
     const int32_t narrow = SignedWidth(Child(c, 1)->box);
     EXPECT_EQ(Child(c, 1)->box.left, (wide - narrow) / 2);
-    (void)m;
 }
 
 TEST_F(MultiLine, BaselineOfTheBlock) {
