@@ -280,9 +280,11 @@ void celem_multibox::Layout(ceqn* eq, ceq* node) const {
         min = RoundToInt(zoomed(65));
     }
 
-    // Lines start from their natural placement, so that aligning twice gives what aligning once gives.
+    // Lines start from their natural placement, so that aligning twice gives what aligning once gives. A line
+    // laid out in this walk (visited) is placed naturally already; one kept from an earlier layout may carry the
+    // earlier alignment and is placed again.
     for (ceq* line = node->firstChild; line != nullptr; line = line->next) {
-        if (line->kind == ceq::kBox && line->firstChild != nullptr && BoxInfo(line) != nullptr) {
+        if (line->visited == 0 && line->kind == ceq::kBox && line->firstChild != nullptr && BoxInfo(line) != nullptr) {
             const uint32_t keep = line->flags;
             line->flags &= ~kLaidOut;
             celem_box::LayoutRow(eq, line);

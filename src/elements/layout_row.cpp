@@ -472,7 +472,10 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
     // The advances of the two visible nodes before the first changed one look at it (its class, whether it ends
     // the row), so placing starts there.
     ceq* start = s0;
-    if (incremental) {
+    // The lines of a multi-line box are aligned after their layout, so a kept prefix may stand aligned: a line is
+    // always placed from its start.
+    const bool line = node->parent != nullptr && node->parent->kind == ceq::kMultiBox;
+    if (incremental && !line) {
         int visible = 0;
         while (start->previous != nullptr && visible < 2) {
             start = start->previous;
