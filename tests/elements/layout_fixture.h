@@ -12,6 +12,7 @@
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/info.h"
+#include "model/qxf_writer.h"
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/fake_font_service.h"
 
@@ -157,8 +158,19 @@ inline void Dump(const ceq* n, std::ostringstream& out) {
         }
     }
 }
+// The tree as QXF content text, followed by a plain dump (kinds, subtypes, params) that also shows what the
+// text format does not keep.
 inline std::string DumpTree(const ceq* root) {
     std::ostringstream out;
+    try {
+        ceqn_export_mgr writer;
+        mystring text;
+        if (writer.WriteContent(const_cast<ceq*>(root), text)) {
+            out << text.c_str() << "\n";
+        }
+    } catch (uint32_t) {
+        out << "(no QXF text)\n";
+    }
     Dump(root, out);
     return out.str();
 }
