@@ -157,11 +157,11 @@ void celem_char::Layout(ceqn* eq, ceq* node) const {
             int32_t x;
             int32_t lower;
             if (first) {
-                x = SatAdd(ink.left, RoundToInt(static_cast<float>(iw + s - aw) * 0.5f));
+                x = SatAdd(ink.left, RoundToInt(static_cast<float>(static_cast<int64_t>(iw) + s - aw) * 0.5f));
                 lower = std::min(SatSub(ink.top, e40), SatSub(node->baseline, e37));
                 first = false;
             } else {
-                x = SatAdd(box.left, RoundToInt(static_cast<float>(iw + s - aw) * 0.5f));
+                x = SatAdd(box.left, RoundToInt(static_cast<float>(static_cast<int64_t>(iw) + s - aw) * 0.5f));
                 lower = SatSub(lastTop, point);
             }
             MoveRectTo(a->box, x, SatSub(lower, ah));
@@ -202,7 +202,7 @@ void celem_char::Layout(ceqn* eq, ceq* node) const {
                     a->box = a->ink;
                     const int32_t w = SignedWidth(a->box);
                     const int32_t h = SignedHeight(a->box);
-                    MoveRectTo(a->box, SatAdd(ink.left, (iw - w) / 2), SatAdd(ink.top, (ih - h) / 2));
+                    MoveRectTo(a->box, SatAdd(ink.left, SatSub(iw, w) / 2), SatAdd(ink.top, SatSub(ih, h) / 2));
                     break;
                 }
                 case 1:
@@ -210,7 +210,7 @@ void celem_char::Layout(ceqn* eq, ceq* node) const {
                     const int32_t h = kind == 1 ? e47 : TruncToInt(2.0f * static_cast<float>(e47) + z);
                     a->ink.Set(0, 0, iw, h);
                     a->box = a->ink;
-                    MoveRectTo(a->box, ink.left, SatAdd(ink.top, (ih - h) / 2));
+                    MoveRectTo(a->box, ink.left, SatAdd(ink.top, SatSub(ih, h) / 2));
                     break;
                 }
                 case 23:
@@ -219,7 +219,7 @@ void celem_char::Layout(ceqn* eq, ceq* node) const {
                     const int32_t h = TruncToInt(static_cast<float>(ih) + 2.0f * z);
                     a->ink.Set(0, 0, w, h);
                     a->box = a->ink;
-                    MoveRectTo(a->box, SatAdd(ink.left, (iw - w) / 2), TruncToInt(static_cast<float>(ink.top) - z));
+                    MoveRectTo(a->box, SatAdd(ink.left, SatSub(iw, w) / 2), TruncToInt(static_cast<float>(ink.top) - z));
                     break;
                 }
                 default:
@@ -232,12 +232,12 @@ void celem_char::Layout(ceqn* eq, ceq* node) const {
         const int32_t dy = box.top;
         for (ceq* a = chain; a != nullptr; a = a->nextAccent) {
             if (a->subtype <= 2 || a->subtype == 4) {
-                MoveRectBy(a->box, -dx, -dy);
+                MoveRectBy(a->box, SatSub(0, dx), SatSub(0, dy));
             }
         }
         node->baseline = SatSub(node->baseline, dy);
-        MoveRectBy(node->ink, -dx, -dy);
-        MoveRectBy(box, -dx, -dy);
+        MoveRectBy(node->ink, SatSub(0, dx), SatSub(0, dy));
+        MoveRectBy(box, SatSub(0, dx), SatSub(0, dy));
         for (ceq* a = chain; a != nullptr; a = a->nextAccent) {
             if (a->subtype <= 2 || a->subtype == 4) {
                 node->ink.top = std::min(node->ink.top, SatAdd(a->box.top, a->ink.top));
@@ -252,9 +252,9 @@ void celem_char::Layout(ceqn* eq, ceq* node) const {
         const int32_t nbw = SignedWidth(node->box);
         const int32_t niw = SignedWidth(node->ink);
         if (prev->param == 3) {
-            MoveRectBy(node->ink, (nbw - niw) / 2, 0);
+            MoveRectBy(node->ink, SatSub(nbw, niw) / 2, 0);
         } else if (prev->param == 5) {
-            MoveRectBy(node->ink, nbw - niw, 0);
+            MoveRectBy(node->ink, SatSub(nbw, niw), 0);
         }
     }
 }

@@ -116,7 +116,7 @@ void celem_mathstrut::Layout(ceqn* eq, ceq* node) const {
     const Shares s = ParentShares(eq, node);
     const int32_t point = TruncToInt(eq->ApplyZoom(1.0f));
     node->box.Set(0, 0, 0, SatAdd(s.a, s.d));
-    node->ink.Set(-point, 0, point, SatAdd(s.a, s.d));
+    node->ink.Set(SatSub(0, point), 0, point, SatAdd(s.a, s.d));
     node->baseline = s.a;
 }
 

@@ -173,7 +173,7 @@ void celem_multibox::AlignRight(ceqn* eq, ceq* node) {
             if (d != 0) {
                 MoveElements(mark->next, nullptr, d);
                 FitLineRight(line);
-                MoveRectBy(line->box, -d, 0);
+                MoveRectBy(line->box, SatSub(0, d), 0);
                 line->flags &= ~kPainted;
             }
         }
@@ -183,7 +183,7 @@ void celem_multibox::AlignRight(ceqn* eq, ceq* node) {
         }
         if (smallest < 0) {
             for (ceq* line = node->firstChild; line != nullptr; line = line->next) {
-                MoveRectBy(line->box, -smallest, 0);
+                MoveRectBy(line->box, SatSub(0, smallest), 0);
             }
         }
     }

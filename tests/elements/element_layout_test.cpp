@@ -225,3 +225,40 @@ TEST_F(ElementLayout, HugeSpacingValuesSaturate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every spacing entry and size at the ends of the float range, on a random equation of every element kind: the
+// layout finishes and the sanitizers report nothing (every conversion and sum saturates).
+TEST(HostileSettings, ExtremeSpacingAndSizes) {
+    auto fonts = UseFixtureFonts();
+    const float values[] = {1e38f, -1e38f, 0.0f, 3.0e-39f};
+    for (float v : values) {
+        ceqn eq;
+        for (uint32_t i = 0; i < ceqn::kSpacingCount; ++i) {
+            eq.spacing[i] = cunit(i % 7, v);
+        }
+        for (uint32_t i = 1; i < ceqn::kSizeCount; ++i) {
+            eq.sizes[i] = cunit(cunit::kPercent, v);
+        }
+        for (auto& row : eq.gaps) {
+            for (int32_t& g : row) {
+                g = 0x7FFFFFFF;
+            }
+        }
+        Generator gen(99);
+        eq.SetRoot(gen.Equation(150, 10));
+        for (uint32_t zoom : {1u, 100u, 6400u}) {
+            eq.zoom = zoom;
+            eq.ForceLayoutBox(eq.root);
+            ceq* leaf = Char('x');
+            ceq::InsertListAfter(eq.root->firstChild, leaf);
+            ceq::MarkDirtyUp(leaf, &eq);
+            eq.paintedZoom = eq.zoom;
+            eq.LayoutBox(eq.root);
+        }
+        EXPECT_GE(eq.root->box.right, 0) << v;
+    }
+}
+
+}  // namespace
