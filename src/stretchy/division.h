@@ -5,6 +5,9 @@
 
 #include "model/element.h"
 
+class ceq;
+class ceqn;
+
 // Stretchy number 32.
 class cvariable_division : public ceqn_element {
 public:
@@ -12,6 +15,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Sizes the sign around the dividend; `glyphWidth` is the ink width of the sign's glyph.
+    static void Stretch(ceqn* equation, ceq* node, ceq* dividend, int32_t top, int32_t glyphWidth);
 };
 
 // Stretchy number 35.
@@ -21,6 +26,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // As the long-division sign, with the bar below; `bottom` is read for a multi-row dividend only.
+    static void Stretch(ceqn* equation, ceq* node, ceq* dividend, int32_t top, int32_t bottom, int32_t glyphWidth);
 };
 
 // Stretchy number 55.

@@ -5,6 +5,9 @@
 
 #include "model/element.h"
 
+class ceq;
+class ceqn;
+
 // Stretchy number 15.
 class cvariable_overbrace : public ceqn_element {
 public:
@@ -12,6 +15,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits the symbol to the width of the laid-out content box.
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
 };
 
 // Stretchy number 16.
@@ -21,6 +26,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits the symbol to the width of the laid-out content box.
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
 };
 
 // Stretchy number 17.
@@ -30,6 +37,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits the symbol to the width of the laid-out content box.
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
 };
 
 // Stretchy number 18.
@@ -39,6 +48,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits the symbol to the width of the laid-out content box.
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
 };
 
 // Stretchy number 19.
@@ -48,6 +59,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits the symbol to the width of the laid-out content box.
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
 };
 
 // Stretchy number 20.
@@ -57,6 +70,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits the symbol to the width of the laid-out content box.
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
 };
 
 // Stretchy number 23.
@@ -66,6 +81,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Sizes the rule to width x thickness (layout units); see horizontal.cpp.
+    static void Stretch(ceqn* equation, ceq* node, int32_t width, int32_t thickness);
 };
 
 // Stretchy number 25; table entries 60 and 61 are this object too.
@@ -75,6 +92,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Sizes the rule to width x thickness (layout units); see horizontal.cpp.
+    static void Stretch(ceqn* equation, ceq* node, int32_t width, int32_t thickness);
 };
 
 // Stretchy number 41.
@@ -84,6 +103,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits the symbol to the width of the laid-out content box.
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
 };
 
 // Stretchy number 42.
@@ -93,6 +114,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits the symbol to the width of the laid-out content box.
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
 };
 
 // Stretchy number 58.
@@ -102,6 +125,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Sizes the rule to width x thickness (layout units); see horizontal.cpp.
+    static void Stretch(ceqn* equation, ceq* node, int32_t width, int32_t thickness);
 };
 
 // Stretchy number 59.
@@ -111,4 +136,6 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Sizes the rule to width x thickness (layout units); see horizontal.cpp.
+    static void Stretch(ceqn* equation, ceq* node, int32_t width, int32_t thickness);
 };

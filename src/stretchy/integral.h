@@ -5,6 +5,9 @@
 
 #include "model/element.h"
 
+class ceq;
+class ceqn;
+
 // Stretchy number 1.
 class cvariable_integral : public ceqn_element {
 public:
@@ -13,6 +16,8 @@ public:
     static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Fits a sign of any of the four integral classes to the laid-out integrand.
+    static void Stretch(ceqn* equation, ceq* node, ceq* integrand);
 };
 
 // Stretchy number 2.

@@ -5,6 +5,9 @@
 
 #include "model/element.h"
 
+class ceq;
+class ceqn;
+
 // Stretchy number 0.
 class cvariable_sqrt : public ceqn_element {
 public:
@@ -12,6 +15,8 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Sizes the sign around the laid-out radicand and moves the radicand beside the hook.
+    static void Stretch(ceqn* equation, ceq* node, ceq* radicand);
 };
 
 // Stretchy number 62.
@@ -21,4 +26,6 @@ public:
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Sizes the sign around the laid-out radicand and moves the radicand beside the hook.
+    static void Stretch(ceqn* equation, ceq* node, ceq* radicand);
 };

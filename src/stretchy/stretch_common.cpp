@@ -1,0 +1,142 @@
+// Shared arithmetic, glyph codes, records and the Draw frame of the stretchy-symbol handlers.
+#include "stretchy/stretch_common.h"
+
+#include <cmath>
+#include <string>
+
+#include "foundation/helpers.h"
+#include "model/color_table.h"
+#include "model/info.h"
+
+namespace stretchy {
+
+int32_t Trunc(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (v <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(v);
+}
+
+int32_t Round(double v) {
+    return Trunc(v + 0.5);
+}
+
+int32_t Sat(int64_t v) {
+    if (v > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (v < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(v);
+}
+
+void OffsetSat(myrect& r, int64_t dx, int64_t dy) {
+    r.Set(Sat(r.left + dx), Sat(r.top + dy), Sat(r.right + dx), Sat(r.bottom + dy));
+}
+
+double ZoomFactor(const ceqn& eq) {
+    return static_cast<double>(eq.zoom) / 100.0;
+}
+
+double SizeIndexPoints(ceqn& eq, uint32_t sizeIndex) {
+    return eq.GetSize(sizeIndex)->Convert(cunit::kPoint, eq.GetFullSizePoints());
+}
+
+double TemplatePoints(ceqn& eq, const ceq* node) {
+    const ceq* owner = node->parent != nullptr ? node->parent : node;
+    return SizeIndexPoints(eq, owner->size);
+}
+
+double ZoomedSpacing(ceqn& eq, uint32_t index, double base) {
+    const cunit* entry = eq.GetSpacing(index);
+    const double points = entry->Convert(cunit::kPoint, static_cast<float>(base));
+    return points * ZoomFactor(eq);
+}
+
+double SpacingNumber(ceqn& eq, uint32_t index) {
+    return eq.GetSpacing(index)->value;
+}
+
+uint16_t DesignCode(uint16_t rowCode, uint32_t variant, uint32_t highest) {
+    const uint32_t v = variant < highest ? variant : highest;
+    const uint32_t code = static_cast<uint32_t>(rowCode) + v;
+    return static_cast<uint16_t>(code > 0xFFFFu ? 0xFFFFu : code);
+}
+
+cinfo_stretch* StretchRecord(const ceq* node) {
+    if (node == nullptr || node->info == nullptr || !node->info->IsKindOf(cinfo_stretch::kClassName)) {
+        return nullptr;
+    }
+    return static_cast<cinfo_stretch*>(node->info);
+}
+
+uint32_t IntegralCount(const ceq* node) {
+    if (node == nullptr || node->param <= 1) {
+        return 1;
+    }
+    return node->param >= 3 ? 3 : node->param;
+}
+
+void SetSymbolGlyph(ceqn& eq, const ceq* node, uint32_t symbolId, uint16_t code, double pointSize, mychar& out) {
+    const ceqn_symbol row = eq.GetEffectiveSymbol(symbolId);
+    out.face = *eq.GetFontName(row.fontSlot);
+    out.style = eq.GetNodeFontStyle(node) & kFontStyleBold;
+    if (pointSize > 0 && std::isfinite(pointSize)) {
+        out.SetSize(static_cast<float>(pointSize), false);
+    }
+    out.code = code;
+    out.doubleByte = false;
+}
+
+CanvasColor NodeColor(const ceqn& eq, const ceq* node) {
+    color_unit_t record{};
+    record.rgb = kCanvasBlack;
+    if (node != nullptr) {
+        eq.GetColor(node->color, &record);
+    }
+    return ApplyGrayMode(record.rgb & 0x00FFFFFFu);
+}
+
+void DrawGlyphInBox(Canvas& dc, const myfont& font, const myrect& box, uint16_t code) {
+    CanvasFont cf;
+    const char* face = font.face.c_str();
+    std::string name(face != nullptr ? face : "");
+    if (name.size() > kFontFaceMaxBytes) {
+        name.resize(kFontFaceMaxBytes);
+    }
+    cf.face = name;
+    cf.bold = font.IsBold();
+    cf.italic = font.IsItalic();
+    cf.pixelHeight = FontPixelHeight(font.size, 100.0f);
+    cf.quality = GetTextQuality();
+    dc.DrawGlyphInRect(cf, box, code);
+}
+
+DrawFrame::DrawFrame(Canvas& dc, const ceqn& eq, const ceq* node, Kind kind, int32_t penWidth)
+    : saver_(dc), dc_(dc), color_(NodeColor(eq, node)) {
+    if (kind == Kind::Glyph) {
+        dc.SetTextColor(color_);
+        dc.SetBkMode(BackgroundMode::Transparent);
+    } else {
+        dc.SelectBrush(CanvasBrush::Solid(color_));
+        dc.SelectPen(CanvasPen::Solid(color_, penWidth));
+        dc.SetTextColor(color_);
+    }
+}
+
+void DrawFrame::UsePen(int32_t width) {
+    dc_.SelectPen(CanvasPen::Solid(color_, width));
+}
+
+void StrokeAndFill(Canvas& dc, const mypoint* points, size_t count) {
+    dc.Polygon(points, count);
+}
+
+}  // namespace stretchy
