@@ -492,26 +492,52 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
 
     const float P = eq->GetSizeIndexPoints(ceq::GetSizeIndex(node));
     const int32_t A = TruncToInt(AscentShare(eq, P));
+    // Pass 1: baseline over every child, placing from `start` on.
     int32_t B = A;
-    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+    for (ceq* c = node->firstChild; c != start; c = c->next) {
         B = std::max(B, c->baseline);
     }
-
     int32_t x = start == node->firstChild ? 0 : start->box.left;
     for (ceq* c = start; c != nullptr; c = c->next) {
+        B = std::max(B, c->baseline);
         MoveRectTo(c->box, x, c->box.top);
         x = SatAdd(x, NodeAdvance(eq, c));
     }
+    // Pass 2: every child onto the baseline; height, ink and the flags of the changed children.
     int32_t h = 0;
+    myrect ink;
+    bool first = true;
+    bool marking = false;
+    bool marked = false;
     for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
         MoveRectTo(c->box, c->box.left, SatSub(B, c->baseline));
         h = std::max(h, c->box.bottom);
-    }
-    for (ceq* c = s0; c != nullptr; c = c->next) {
-        if ((c->flags & kRequested) == 0 && (c->flags & kLaidOut) != 0 && (c->flags & kPending) == 0) {
-            break;
+        myrect e;
+        if (c->kind == ceq::kBox && c->firstChild == nullptr) {
+            e = c->box;
+        } else {
+            e.Set(c->box.left, SatAdd(c->ink.top, c->box.top), c->box.right, SatAdd(c->ink.bottom, c->box.top));
         }
-        c->flags = (c->flags & ~(kRequested | kPending)) | kLaidOut;
+        if (first) {
+            ink = e;
+            first = false;
+        } else {
+            ink.left = std::min(ink.left, e.left);
+            ink.top = std::min(ink.top, e.top);
+            ink.right = std::max(ink.right, e.right);
+            ink.bottom = std::max(ink.bottom, e.bottom);
+        }
+        if (c == s0 && !marked) {
+            marking = true;
+            marked = true;
+        }
+        if (marking) {
+            if ((c->flags & kRequested) == 0 && (c->flags & kLaidOut) != 0 && (c->flags & kPending) == 0) {
+                marking = false;
+            } else {
+                c->flags = (c->flags & ~(kRequested | kPending)) | kLaidOut;
+            }
+        }
     }
     node->flags = (node->flags & ~(kRequested | kPending)) | kLaidOut;
     if (info != nullptr) {
@@ -519,7 +545,7 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
     }
     node->box.Set(0, 0, std::max(x, 0), h);
     node->baseline = B;
-    ceq::FitInkToChildren(node);
+    node->ink = ink;  // the children's extents, as FitInkToChildren gives them
 }
 
 // ---- Advances ----
