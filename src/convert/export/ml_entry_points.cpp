@@ -1,0 +1,111 @@
+#include "convert/export/ml_entry_points.h"
+
+#include <new>
+
+#include "convert/export/ml_frontend_latex.h"
+#include "convert/export/ml_frontend_mathml.h"
+#include "convert/export/ml_frontend_text.h"
+#include "convert/export/qxf_parser.h"
+#include "convert/tree/ml_error.h"
+
+bool MlConversionEntry::Finish(bool ok) const {
+    if (!ok && CMlError::Instance().GetCode() == MlErrNone) {
+        MlReportError(MlErrIllegalQxf, name_);
+    }
+    return ok;
+}
+
+bool MlConversionEntry::Fail(uint32_t thrownCode) const {
+    MlReportError(thrownCode == 1 ? MlErrMemory : MlErrIllegalQxf, name_);
+    return false;
+}
+
+std::string MlCollapseBlanks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') {
+            continue;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+namespace {
+
+// Runs one conversion: `body` reads and generates into a local text and returns whether both succeeded; the
+// caller's output is replaced only then. Low-level failures thrown inside become recorded errors.
+template <class Body>
+bool RunConversion(const char* name, std::string& out, Body&& body) {
+    const MlConversionEntry entry(name);
+    std::string result;
+    bool ok = false;
+    try {
+        ok = body(result);
+    } catch (const uint32_t code) {
+        return entry.Fail(code);
+    } catch (const std::bad_alloc&) {
+        return entry.Fail(1);
+    }
+    if (ok) {
+        out = std::move(result);
+    }
+    return entry.Finish(ok);
+}
+
+}  // namespace
+
+bool MlConvertQxfToMathML(const std::string& qxf, std::string& mathml, const MlMathMLOptions& options,
+                          const std::string& comment, const std::string& qxfAnnotation,
+                          const std::string& texAnnotation) {
+    return RunConversion("MlConvertQxfToMathML", mathml, [&](std::string& result) {
+        CMlQxf parser(options, comment, qxfAnnotation, texAnnotation);
+        return parser.ReadQxf(qxf) && CMlQxfMathMLFrontEnd(parser).GenerateMathMLDocument(result);
+    });
+}
+
+bool MlConvertQxfToLatex(const std::string& qxf, std::string& latex, const MlLatexOptions& options,
+                         const std::string& translator, const std::string& qxfAnnotation,
+                         const std::string& texAnnotation) {
+    return RunConversion("MlConvertQxfToLatex", latex, [&](std::string& result) {
+        MlLatexOptions copy = options;
+        if (copy.Flavour == CMlQxfLtxFrontEnd::kBareFlavour) {
+            copy.Flavour = 0;
+        }
+        CMlQxfLtx parser(copy, translator, qxfAnnotation, texAnnotation);
+        return parser.ReadQxf(qxf) && CMlQxfLtxFrontEnd(parser).GetLatex(result, options.Flavour);
+    });
+}
+
+bool MlConvertQxfToAsciiMath(const std::string& qxf, std::string& asciiMath, const MlAsciiMathOptions& options) {
+    return RunConversion("MlConvertQxfToAsciiMath", asciiMath, [&](std::string& result) {
+        CMlQxfAsciiMath parser(options);
+        std::string text;
+        if (!parser.ReadQxf(qxf) || !CMlQxfAsciiMathFrontEnd(parser).GetAsciiMath(text)) {
+            return false;
+        }
+        result = MlCollapseBlanks(text);
+        return true;
+    });
+}
+
+bool MlConvertQxfToWolframAlpha(const std::string& qxf, std::string& wolframAlpha,
+                                const MlAsciiMathOptions& options) {
+    return RunConversion("MlConvertQxfToWolframAlpha", wolframAlpha, [&](std::string& result) {
+        CMlQxfAsciiMath parser(options);
+        std::string text;
+        if (!parser.ReadQxf(qxf) || !CMlQxfAsciiMathFrontEnd(parser).GetWolframAlpha(text)) {
+            return false;
+        }
+        result = MlCollapseBlanks(text);
+        return true;
+    });
+}
+
+bool MlConvertQxfToMathSpeech(const std::string& qxf, std::string& speech, const MlMathSpeechOptions& options) {
+    return RunConversion("MlConvertQxfToMathSpeech", speech, [&](std::string& result) {
+        CMlQxfMathSpeech parser(options);
+        return parser.ReadQxf(qxf) && CMlQxfMathSpeechFrontEnd(parser).GetSpeechText(result);
+    });
+}

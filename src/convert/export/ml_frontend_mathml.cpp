@@ -1,0 +1,185 @@
+#include "convert/export/ml_frontend_mathml.h"
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_xml.h"
+#include "foundation/helpers.h"
+
+namespace {
+
+constexpr std::string_view kEscapedReference = "&amp;#x";
+constexpr std::string_view kEscapedAmpersand = "&amp;";
+constexpr std::string_view kAnnotationMark = "annotation encoding=";
+
+// Appends `text` to `out` with every `from` replaced by `to`, left to right; a replacement is never rescanned.
+void AppendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
+    size_t pos = 0;
+    while (true) {
+        const size_t hit = text.find(from, pos);
+        if (hit == std::string_view::npos) {
+            out.append(text.substr(pos));
+            return;
+        }
+        out.append(text.substr(pos, hit - pos));
+        out.append(to);
+        pos = hit + from.size();
+    }
+}
+
+}  // namespace
+
+std::string CMlQxfMathMLFrontEnd::UnescapeEntities(std::string_view text) {
+    std::string references;
+    references.reserve(text.size());
+    AppendReplaced(references, text, kEscapedReference, "&#x");
+
+    const std::string_view first = references;
+    const size_t cut = first.find(kAnnotationMark);
+    std::string out;
+    out.reserve(first.size());
+    if (cut == std::string_view::npos) {
+        AppendReplaced(out, first, kEscapedAmpersand, "&");
+    } else {
+        // "&amp;" cannot straddle the mark: the mark holds no "&".
+        AppendReplaced(out, first.substr(0, cut), kEscapedAmpersand, "&");
+        out.append(first.substr(cut));
+    }
+    return out;
+}
+
+std::string CMlQxfMathMLFrontEnd::ExtractMathElement(std::string_view text) const {
+    const std::string tag = parser_.ExportOptions.Format == 1 ? "m:math" : "math";
+    const std::string open = "<" + tag;
+    const std::string close = "</" + tag + ">";
+    const size_t begin = text.find(open);
+    if (begin != std::string_view::npos) {
+        text.remove_prefix(begin);
+    }
+    const size_t end = text.find(close);
+    if (end != std::string_view::npos) {
+        text = text.substr(0, end + close.size());
+    }
+    return std::string(text);
+}
+
+std::string CMlQxfMathMLFrontEnd::ReferenceHighBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out.push_back(c);
+            continue;
+        }
+        const uint32_t code = Cp1252ToUnicode(byte);
+        if (code == 0) {
+            out.push_back('?');
+            continue;
+        }
+        out += "&#x";
+        out += MlFormatHex(code);
+        out += ';';
+    }
+    return out;
+}
+
+std::string CMlQxfMathMLFrontEnd::CommentLine(std::string_view text) {
+    std::string body;
+    body.reserve(text.size() + 2);
+    for (char c : text) {
+        if (c == '-' && !body.empty() && body.back() == '-') {
+            body.push_back(' ');
+        }
+        body.push_back(c);
+    }
+    if (!body.empty() && body.back() == '-') {
+        body.push_back(' ');
+    }
+    return "<!-- " + body + " -->\n";
+}
+
+bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
+    static constexpr const char* kLocation = "CMlQxf::GenerateMathMLDocument";
+    CMlTopEquation* top = parser_.GetTopEquation();
+    if (top == nullptr) {
+        MlReportError(MlErrIllegalQxf, kLocation);
+        return false;
+    }
+    const MlMathMLOptions& options = parser_.ExportOptions;
+
+    CMlXMLDocument document;
+    if (options.Format == 1) {
+        document.SetPrefix("m");
+    }
+    if (!document.CreateByRoot(options.Format == 1 ? "m:root" : "root", std::string())) {
+        return false;
+    }
+    const CMlXMLElement root = document.GetRootElement();
+    const CMlXMLElement math = document.CreateElement("math");
+    if (math.IsNull() || root.AppendChild(math).IsNull()) {
+        MlReportError(MlErrParse, kLocation);
+        return false;
+    }
+    if (options.Format == 2) {
+        math.SetAttribute("xmlns", kMlMathMLNamespace);
+    } else if (options.Format == 1) {
+        math.SetAttribute("xmlns:m", kMlMathMLNamespace);
+    }
+    const CMlXMLElement semantics = document.CreateElement("semantics");
+    if (semantics.IsNull() || math.AppendChild(semantics).IsNull()) {
+        MlReportError(MlErrParse, kLocation);
+        return false;
+    }
+    if (!top->GenerateMathML(document, semantics, 0, 0, options)) {
+        return false;
+    }
+    const auto annotate = [&](const std::string& text, const char* encoding) {
+        if (text.empty()) {
+            return true;
+        }
+        const CMlXMLElement annotation = document.CreateElement("annotation");
+        if (annotation.IsNull() || semantics.AppendChild(annotation).IsNull()) {
+            return false;
+        }
+        annotation.SetAttribute("encoding", encoding);
+        const CMlXMLText node = document.CreateTextNode(text);
+        return !node.IsNull() && !annotation.AppendChild(node).IsNull();
+    };
+    if (!annotate(parser_.QxfAnnotation, "Quintalex") || !annotate(parser_.TexAnnotation, "TeX")) {
+        MlReportError(MlErrParse, kLocation);
+        return false;
+    }
+
+    const std::string xml = document.GetXML(options.IndentOutput != 0);
+    if (xml.empty()) {
+        if (CMlError::Instance().GetCode() == MlErrNone) {
+            MlReportError(MlErrParse, kLocation);
+        }
+        return false;
+    }
+    const std::string mathText = ReferenceHighBytes(ExtractMathElement(UnescapeEntities(xml)));
+    const std::string comment = parser_.Comment.empty() ? std::string() : ReferenceHighBytes(CommentLine(parser_.Comment));
+
+    std::string result;
+    if (options.HTMLHeader == 0) {
+        result = comment + mathText;
+    } else {
+        result.reserve(mathText.size() + 512);
+        result += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
+                  "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
+        result += options.Format == 1 ? "<html xmlns:m=\"" : "<html xmlns=\"";
+        result += kMlMathMLNamespace;
+        result += "\" xml:lang=\"en\">\n";
+        result += "<head>\n<title>Quintalex Equation - ";
+        result += kMlMathMLPageAddress;
+        result += " </title>\n";
+        result += "<script type=\"text/javascript\" src=\"";
+        result += kMlMathJaxHost;
+        result += "/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML\"></script>\n</head>\n\n<body>\n\n";
+        result += comment;
+        result += mathText;
+        result += "\n\n</body>\n</html>\n";
+    }
+    out = std::move(result);
+    return true;
+}

@@ -1,0 +1,305 @@
+// The five conversions from QXF text: the table of equations in every notation, the option variants of each
+// front end, and the warnings a conversion leaves.
+#include "convert/export/ml_frontend_mathml.h"
+#include "convert_export/export_test_support.h"
+
+#include "convert/tree/ml_xml.h"
+
+namespace {
+
+class ExportTableTest : public ExportTest, public ::testing::WithParamInterface<ExportRow> {};
+
+TEST_P(ExportTableTest, EveryNotation) {
+    const ExportRow& row = GetParam();
+    EXPORT_SKIP_WITHOUT_TEMPLATE(row.Template);
+    const ExportOutputs out = ExportConvertAll(QxfWithContent(row.Body));
+    EXPECT_EQ(out.MathML, ExportMathWrap(row.MathML));
+    EXPECT_EQ(out.Latex, std::string(row.Latex) + "\n");
+    EXPECT_EQ(out.AsciiMath, row.AsciiMath);
+    EXPECT_EQ(out.WolframAlpha, row.WolframAlpha);
+    EXPECT_EQ(out.Speech, row.Speech);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExportTableTest, ::testing::ValuesIn(ExportTable()),
+                         [](const auto& info) { return "Row" + std::to_string(info.param.Number); });
+
+TEST_F(ExportTest, FramedBoxWarnsInTheTextNotations) {
+    EXPORT_SKIP_WITHOUT_TEMPLATE(57);
+    const ExportOutputs out = ExportConvertAll(QxfWithContent("\\B{\\T(57){\\B{\\C(x)}\\V(38,2)}}"));
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_EQ(out.Warnings[i], "The Equation was not converted : Frame box\n") << i;
+    }
+}
+
+TEST_F(ExportTest, UnsupportedCommandWarnsAndCommentFollowsTheOption) {
+    const std::string qxf = QxfWithContent("\\B{\\C(x)\\XY}");
+    const ExportOutputs out = ExportConvertAll(qxf);
+    EXPECT_EQ(out.Warnings[0], "The QXF command is not supported. Ignored. : \\XY\n");
+
+    MlMathMLOptions options = ExportMathMLOptions();
+    options.WarningComment = 0;
+    std::string mathml;
+    ASSERT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", ""));
+    EXPECT_EQ(mathml, ExportMathWrap("<mi>x</mi>"));
+    EXPECT_EQ(CMlWarning::GetInstance().GetText(), "The QXF command is not supported. Ignored. : \\XY\n");
+
+    // The next conversion starts with no warnings.
+    ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), mathml, options, "", "", ""));
+    EXPECT_EQ(CMlWarning::GetInstance().GetText(), "");
+}
+
+TEST_F(ExportTest, MathMLStyleVariantsOfOneCharacter) {
+    const std::string base = QxfWithContent("\\B{\\C(x)}");
+    struct Case {
+        std::string Qxf;
+        uint16_t MinimizeAttr;
+        std::string MathML;
+    };
+    const Case cases[] = {
+        {base, 0, "<mstyle mathsize=\"12.0pt\"><mi mathvariant=\"italic\">x</mi>"},
+        {QxfReplace(base, "\\COLOR(0,Normal Text,0.000000,0.000000,0.000000,1.0)",
+                    "\\COLOR(0,Normal Text,1.000000,0.000000,0.000000,1.0)"),
+         1, "<mstyle mathcolor=\"#ff0000\"><mi>x</mi>"},
+        {QxfWithContent("\\B{\\C(\xE9)}"), 1, "<mstyle><mi>&#xe9;</mi>"},
+    };
+    for (const Case& c : cases) {
+        MlMathMLOptions options = ExportMathMLOptions();
+        options.MinimizeAttr = c.MinimizeAttr;
+        std::string mathml;
+        ASSERT_TRUE(MlConvertQxfToMathML(c.Qxf, mathml, options, "", "", ""));
+        EXPECT_NE(mathml.find(c.MathML), std::string::npos) << mathml;
+        for (char ch : mathml) {
+            EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << mathml;
+        }
+        std::string latex;
+        ASSERT_TRUE(MlConvertQxfToLatex(c.Qxf, latex, ExportLatexOptions(), "", "", ""));
+        if (c.Qxf.find("1.000000,0.000000,0.000000") != std::string::npos) {
+            EXPECT_EQ(latex, "x\n");
+        }
+    }
+}
+
+TEST_F(ExportTest, SpeechEndClausesAndFlavourAndEntityVariants) {
+    EXPORT_SKIP_WITHOUT_TEMPLATE(11);
+    EXPORT_SKIP_WITHOUT_TEMPLATE(39);
+    EXPORT_SKIP_WITHOUT_TEMPLATE(44);
+    std::string out;
+    MlMathSpeechOptions speech = ExportSpeechOptions();
+    speech.AllEndClause = 1;
+    speech.EndClause = 1;
+    ASSERT_TRUE(MlConvertQxfToMathSpeech(QxfWithContent(ExportTable()[2].Body), out, speech));
+    EXPECT_EQ(out, "squareroot x end-squareroot");
+
+    ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent(ExportTable()[4].Body), out, ExportLatexOptions(2), "", "", ""));
+    EXPECT_EQ(out, "<math>\n\\underset{i=1}{\\overset{n}{\\sum}}{x}\n</math>\n");
+
+    MlMathMLOptions mathml = ExportMathMLOptions();
+    mathml.Entity = 2;
+    ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent(ExportTable()[5].Body), out, mathml, "", "", ""));
+    EXPECT_NE(out.find("<mo>&rarr;</mo>"), std::string::npos) << out;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// LaTeX wrapping
+
+TEST_F(ExportTest, LatexDocumentsAndFlavours) {
+    const std::string qxf = QxfWithContent("\\B{\\C(x)}");
+    struct Case {
+        uint16_t Flavour;
+        uint16_t DocumentClass;
+        uint16_t MathStyle;
+        uint32_t Packages;
+        std::string NewLine;
+        std::string Expected;
+    };
+    const std::string doc = "\\documentclass[12pt]{article}\n";
+    const std::string body = "$\n%Translator Gen\nx\n%Quintalex QXF.abc\n$\n";
+    const Case cases[] = {
+        {0, 1, 0, 0, "\n", doc + "\\begin{document}\n" + body + "\\end{document}\n"},
+        {1, 1, 0, 0, "\n",
+         doc + "\\usepackage{amsmath}\n\\usepackage{amssymb}\n\\begin{document}\n" + body + "\\end{document}\n"},
+        {0, 1, 0, 0, "\r\n",
+         "\\documentclass[12pt]{article}\r\n\\begin{document}\r\n$\r\n%Translator Gen\r\nx\r\n"
+         "%Quintalex QXF.abc\r\n$\r\n\\end{document}\r\n"},
+        {0, 1, 1, 0, "\n",
+         doc + "\\begin{document}\n\\[\n%Translator Gen\nx\n%Quintalex QXF.abc\n\\]\n\\end{document}\n"},
+        {0, 0, 0, 0, "\n", body},
+        {2, 1, 0, 0, "\n", "<math>\nx\n</math>\n"},
+        // Package lines in bit order; mathdesign is dropped next to MnSymbol.
+        {0, 1, 0, 2 | 4 | 128 | 256 | 2048, "\n",
+         doc + "\\usepackage{color}\n\\usepackage{latexsym}\n\\usepackage{MnSymbol}\n\\usepackage{fontenc}\n"
+               "\\begin{document}\n" + body + "\\end{document}\n"},
+    };
+    for (const Case& c : cases) {
+        MlLatexOptions options = ExportLatexOptions(c.Flavour);
+        options.DocumentClass = c.DocumentClass;
+        options.MathStyle = c.MathStyle;
+        options.Packages = c.Packages;
+        options.NewLine = c.NewLine;
+        std::string out;
+        ASSERT_TRUE(MlConvertQxfToLatex(qxf, out, options, "Gen", "QXF.abc", ""));
+        EXPECT_EQ(out, c.Expected) << "flavour " << c.Flavour << " class " << c.DocumentClass;
+    }
+}
+
+TEST_F(ExportTest, LatexCommentLinesCannotBreakOutOfTheComment) {
+    MlLatexOptions options = ExportLatexOptions(0);
+    std::string out;
+    ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent("\\B{\\C(x)}"), out, options, "a\n\\input{x}", "", "t\r\\x"));
+    EXPECT_EQ(out, "$\n%Translator a \\input{x}\nx\n%TeX t \\x\n$\n");
+}
+
+TEST_F(ExportTest, LatexBaseSizeFollowsTheFullSize) {
+    MlLatexOptions options = ExportLatexOptions(0);
+    options.DocumentClass = 1;
+    std::string out;
+    ASSERT_TRUE(MlConvertQxfToLatex(QxfReplace(QxfWithContent("\\B{\\C(x)}"), "\\sz(0,2,12)", "\\sz(0,2,10)"), out,
+                                    options, "", "", ""));
+    EXPECT_EQ(out.rfind("\\documentclass[10pt]{article}\n", 0), 0u) << out;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// AsciiMath delimiters and blank runs
+
+TEST_F(ExportTest, AsciiMathDelimiters) {
+    const std::string qxf = QxfWithContent("\\B{\\C(x)}");
+    const std::pair<uint16_t, std::string> cases[] = {
+        {0, " x "}, {1, "` x `"}, {2, "amath x endamath"}, {3, "amath x "}, {4, " x "}, {7, " x "},
+        {static_cast<uint16_t>(-1), " x "},
+    };
+    for (const auto& [delimiter, expected] : cases) {
+        std::string out;
+        ASSERT_TRUE(MlConvertQxfToAsciiMath(qxf, out, ExportAsciiOptions(delimiter)));
+        EXPECT_EQ(out, expected) << delimiter;
+        // Wolfram Alpha input is never delimited.
+        ASSERT_TRUE(MlConvertQxfToWolframAlpha(qxf, out, ExportAsciiOptions(delimiter)));
+        EXPECT_EQ(out, " x ") << delimiter;
+    }
+    std::string out;
+    ASSERT_TRUE(MlConvertQxfToAsciiMath(QxfWithContent(" "), out, ExportAsciiOptions(1)));
+    EXPECT_EQ(out, "``");
+    ASSERT_TRUE(MlConvertQxfToWolframAlpha(QxfWithContent(" "), out, ExportAsciiOptions(1)));
+    EXPECT_EQ(out, "");
+    ASSERT_TRUE(MlConvertQxfToMathSpeech(QxfWithContent(" "), out, ExportSpeechOptions()));
+    EXPECT_EQ(out, "");
+}
+
+TEST(ExportBlanks, RunsCollapseToOneBlank) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {" ", " "}, {"  ", " "}, {"a     b", "a b"}, {"  a  b  ", " a b "}, {"a\t\tb", "a\t\tb"},
+        {std::string(100000, ' ') + "x", " x"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(MlCollapseBlanks(in), out) << in.size();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// MathML document
+
+TEST(ExportEntities, UnescapeEntitiesHasTwoPasses) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"<mo>&amp;#x2211;</mo>", "<mo>&#x2211;</mo>"},
+        {"<mo>&amp;rarr;</mo>", "<mo>&rarr;</mo>"},
+        // A replacement is not taken up again: "&amp;amp;" loses one level only.
+        {"<mi>&amp;amp;</mi>", "<mi>&amp;</mi>"},
+        {"<mi>&amp;amp;#x41;</mi>", "<mi>&amp;#x41;</mi>"},
+        // Named references stay escaped from the first annotation on; character references never do.
+        {"<mo>&amp;rarr;</mo><annotation encoding=\"Quintalex\">a&amp;b&amp;#x41;</annotation>",
+         "<mo>&rarr;</mo><annotation encoding=\"Quintalex\">a&amp;b&#x41;</annotation>"},
+        {"&amp;&amp;annotation encoding=&amp;", "&&annotation encoding=&amp;"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(CMlQxfMathMLFrontEnd::UnescapeEntities(in), out) << in;
+    }
+}
+
+TEST(ExportEntities, HighBytesBecomeReferencesOfTheirCharacters) {
+    EXPECT_EQ(CMlQxfMathMLFrontEnd::ReferenceHighBytes("a\xE9\x80\x9F\xFF\x81z"),
+              "a&#xe9;&#x20ac;&#x178;&#xff;?z");
+}
+
+TEST(ExportEntities, CommentLineStaysWellFormed) {
+    EXPECT_EQ(CMlQxfMathMLFrontEnd::CommentLine("Gen"), "<!-- Gen -->\n");
+    EXPECT_EQ(CMlQxfMathMLFrontEnd::CommentLine("a--b---"), "<!-- a- -b- - -  -->\n");
+}
+
+TEST_F(ExportTest, MathMLPageIsWrittenWholly) {
+    MlMathMLOptions options = ExportMathMLOptions();
+    options.HTMLHeader = 1;
+    std::string out;
+    ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "Gen", "", ""));
+    EXPECT_EQ(out,
+              "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
+              "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
+              "<html xmlns=\"http://www.w3.org/1998/Math/MathML\" xml:lang=\"en\">\n"
+              "<head>\n<title>Quintalex Equation - https://quintalex.example/ </title>\n"
+              "<script type=\"text/javascript\" "
+              "src=\"https://cdn.mathjax.org/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML\"></script>\n"
+              "</head>\n\n<body>\n\n<!-- Gen -->\n" +
+                  ExportMathWrap("<mi>x</mi>") + "\n\n</body>\n</html>\n");
+}
+
+TEST_F(ExportTest, MathMLPrefixFormatAndAnnotations) {
+    MlMathMLOptions options = ExportMathMLOptions();
+    options.Format = 1;
+    std::string out;
+    ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "", "a&b", "\\frac<1>"));
+    EXPECT_EQ(out,
+              "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:semantics><m:mstyle><m:mi>x</m:mi>"
+              "</m:mstyle><m:annotation encoding=\"Quintalex\">a&amp;b</m:annotation>"
+              "<m:annotation encoding=\"TeX\">\\frac&lt;1&gt;</m:annotation></m:semantics></m:math>");
+    options.HTMLHeader = 1;
+    ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "", "", ""));
+    EXPECT_NE(out.find("\n<html xmlns:m=\"http://www.w3.org/1998/Math/MathML\" xml:lang=\"en\">\n"),
+              std::string::npos);
+    // Other formats declare no namespace.
+    options = ExportMathMLOptions();
+    options.Format = 0;
+    ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "", "a&b", ""));
+    EXPECT_EQ(out, "<math><semantics><mstyle><mi>x</mi></mstyle><annotation encoding=\"Quintalex\">a&amp;b"
+                   "</annotation></semantics></math>");
+}
+
+// The element tree of an XML text with whitespace-only text dropped, as one line.
+std::string TreeOf(const std::string& xml) {
+    CMlXMLDocument document;
+    EXPECT_TRUE(document.CreateByXML(xml)) << xml;
+    std::string out;
+    const auto walk = [&](const auto& self, const CMlXMLNode& node) -> void {
+        if (node.GetNodeType() == 3) {
+            const std::string value = node.GetNodeValue();
+            if (value.find_first_not_of(" \t\r\n") != std::string::npos) {
+                out += "'" + value + "'";
+            }
+            return;
+        }
+        out += "<" + node.GetNodeName();
+        const CMlXMLNodeList children = node.GetChildNodes();
+        for (uint32_t i = 0; i < children.GetLength(); ++i) {
+            self(self, children.Item(i));
+        }
+        out += ">";
+    };
+    walk(walk, document.GetRootElement());
+    return out;
+}
+
+TEST_F(ExportTest, IndentedMathMLHasTheSameTree) {
+    for (const ExportRow& row : ExportTable()) {
+        if (!ExportTemplateReadable(row.Template)) {
+            continue;
+        }
+        const std::string qxf = QxfWithContent(row.Body);
+        MlMathMLOptions options = ExportMathMLOptions();
+        std::string flat, indented;
+        ASSERT_TRUE(MlConvertQxfToMathML(qxf, flat, options, "", "a&b", ""));
+        options.IndentOutput = 1;
+        ASSERT_TRUE(MlConvertQxfToMathML(qxf, indented, options, "", "a&b", ""));
+        EXPECT_NE(flat, indented);
+        EXPECT_EQ(TreeOf(indented), TreeOf(flat)) << row.Number;
+    }
+}
+
+}  // namespace
