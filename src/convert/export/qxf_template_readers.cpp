@@ -23,14 +23,26 @@
 
 namespace qxf_template_detail {
 
-// Attaches the element, gives it the style of the group's last command (the template's own attribute block
-// carries its nudges over where the variant reads them) and reads the slots in order.
+namespace {
+thread_local std::vector<std::unique_ptr<ReaderScratch::Level>> tLevels;
+thread_local size_t tDepth = 0;
+}  // namespace
+
+ReaderScratch::Level& ReaderScratch::Acquire() {
+    if (tDepth == tLevels.size()) {
+        tLevels.push_back(std::make_unique<Level>());
+    }
+    return *tLevels[tDepth++];
+}
+
+void ReaderScratch::Release() { --tDepth; }
+
 bool AttachAndRead(CMlQxfParser& parser, const QxfTemplateCall& call, const Commands& commands, CMlBase* element,
                    std::initializer_list<SlotRead> slots) {
     call.Container->AddChild(element);
     if (!commands.empty()) {
         CMlAttribute style;
-        parser.ReadSymbolAttribute(commands.back(), call.Options, style);
+        parser.ReadSymbolAttribute(commands.back().Text, call.Options, style);
         element->Style = style;
     }
     for (const SlotRead& slot : slots) {
@@ -41,19 +53,13 @@ bool AttachAndRead(CMlQxfParser& parser, const QxfTemplateCall& call, const Comm
     return true;
 }
 
-// The first parameter of a symbol command as a code; false (error 3 at the reader) when the command has no
-// parameter, or when a name is required and differs. A command the analyser refuses has reported itself.
-bool ReadSymbolCode(const CMlQxfParser& parser, std::string_view command, std::string_view requiredName,
+bool ReadSymbolCode(const CMlQxfParser& parser, const QxfCommand& command, std::string_view requiredName,
                     size_t minItems, const char* reader, std::vector<std::string_view>& items) {
-    QxfCommandInfo info;
-    if (!parser.GetCommandInfo(command, info)) {
-        return false;
-    }
-    if (!requiredName.empty() && info.Name != requiredName) {
+    if (!requiredName.empty() && command.Info.Name != requiredName) {
         parser.Fail(MlErrIllegalQxf, reader);
         return false;
     }
-    items = CMlQxfParser::SplitParameters(info.Parameters);
+    CMlQxfParser::SplitParametersInto(command.Info.Parameters, items);
     if (items.size() < minItems) {
         parser.Fail(MlErrIllegalQxf, reader);
         return false;
@@ -66,6 +72,7 @@ bool ReadSymbolCode(const CMlQxfParser& parser, std::string_view command, std::s
 using qxf_template_detail::AttachAndRead;
 using qxf_template_detail::Commands;
 using qxf_template_detail::Make;
+using qxf_template_detail::ReaderScratch;
 using qxf_template_detail::ReadSymbolCode;
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -73,14 +80,16 @@ using qxf_template_detail::ReadSymbolCode;
 
 bool CMlQxfParser::ReadFence(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadFence";
-    const Commands commands = SplitCommands(call.Body);
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     const size_t needed = call.Number == 0 ? 3 : 2;
     if (commands.size() < needed) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
     }
     // Any command whose first parameter is a number serves as a delimiter; its name plays no part.
-    std::vector<std::string_view> items;
     int32_t open = -1;
     int32_t close = -1;
     if (call.Number != 2) {
@@ -99,13 +108,15 @@ bool CMlQxfParser::ReadFence(const QxfTemplateCall& call) {
     if (fence == nullptr) {
         return false;
     }
-    return AttachAndRead(*this, call, commands, fence, {{commands[0], fence->GetContent()}});
+    return AttachAndRead(*this, call, commands, fence, {{commands[0].Text, fence->GetContent()}});
 }
 
 bool CMlQxfParser::ReadUpperLowerHorizontal(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadUpperLowerHorizontal";
-    const Commands commands = SplitCommands(call.Body);
-    std::vector<std::string_view> items;
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (commands.size() < 3) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -118,13 +129,15 @@ bool CMlQxfParser::ReadUpperLowerHorizontal(const QxfTemplateCall& call) {
         return false;
     }
     return AttachAndRead(*this, call, commands, fence,
-                         {{commands[0], fence->bodyBox}, {commands[1], fence->labelBox}});
+                         {{commands[0].Text, fence->bodyBox}, {commands[1].Text, fence->labelBox}});
 }
 
 bool CMlQxfParser::ReadMid(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadMid";
-    const Commands commands = SplitCommands(call.Body);
-    std::vector<std::string_view> items;
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (commands.size() < 3) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -136,7 +149,7 @@ bool CMlQxfParser::ReadMid(const QxfTemplateCall& call) {
     if (mid == nullptr) {
         return false;
     }
-    return AttachAndRead(*this, call, commands, mid, {{commands[0], mid->GetLeft()}, {commands[1], mid->GetRight()}});
+    return AttachAndRead(*this, call, commands, mid, {{commands[0].Text, mid->GetLeft()}, {commands[1].Text, mid->GetRight()}});
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -144,19 +157,18 @@ bool CMlQxfParser::ReadMid(const QxfTemplateCall& call) {
 
 bool CMlQxfParser::ReadFraction(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadFraction";
-    const Commands commands = SplitCommands(call.Body);
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
     if (commands.size() < 2) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
     }
     int32_t symbol = -1;
     if (call.Number == 6 && GetVariantInfo().ReadsFractionSymbol && commands.size() >= 3) {
-        QxfCommandInfo info;
-        if (!GetCommandInfo(commands[2], info)) {
-            return false;
-        }
-        if (!info.Parameters.empty()) {
-            symbol = ReadInt(info.Parameters);  // the whole group, not split at commas
+        const std::string_view parameters = commands[2].Info.Parameters;
+        if (!parameters.empty()) {
+            symbol = ReadInt(parameters);  // the whole group, not split at commas
         }
     }
     auto* fraction = Make<CMlFraction>(*this, kAt, call.Number, symbol);
@@ -172,20 +184,20 @@ bool CMlQxfParser::ReadFraction(const QxfTemplateCall& call) {
     case 7:
     case 14:
     case 55:
-        return AttachAndRead(*this, call, commands, fraction, {{commands[0], second}, {commands[1], first}});
+        return AttachAndRead(*this, call, commands, fraction, {{commands[0].Text, second}, {commands[1].Text, first}});
     case 52:
         if (relationAsFraction) {
-            return AttachAndRead(*this, call, commands, fraction, {{commands[0], second}, {commands[1], first}});
+            return AttachAndRead(*this, call, commands, fraction, {{commands[0].Text, second}, {commands[1].Text, first}});
         }
-        return AttachAndRead(*this, call, commands, fraction, {{commands[1], second}, {commands[0], first}});
+        return AttachAndRead(*this, call, commands, fraction, {{commands[1].Text, second}, {commands[0].Text, first}});
     case 8:
     case 9:
     case 10:
-        return AttachAndRead(*this, call, commands, fraction, {{commands[1], second}, {commands[0], first}});
+        return AttachAndRead(*this, call, commands, fraction, {{commands[1].Text, second}, {commands[0].Text, first}});
     case 13:
     case 54:
     case 60:
-        return AttachAndRead(*this, call, commands, fraction, {{commands[0], first}});
+        return AttachAndRead(*this, call, commands, fraction, {{commands[0].Text, first}});
     default:
         return AttachAndRead(*this, call, commands, fraction, {});
     }
@@ -193,8 +205,10 @@ bool CMlQxfParser::ReadFraction(const QxfTemplateCall& call) {
 
 bool CMlQxfParser::ReadAccent2(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadAccent2";
-    const Commands commands = SplitCommands(call.Body);
-    std::vector<std::string_view> items;
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (commands.size() < 2) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -207,10 +221,10 @@ bool CMlQxfParser::ReadAccent2(const QxfTemplateCall& call) {
     if (position == 4) {  // a line through the content
         auto* through = Make<CMlThrough>(*this, kAt, -1, kind);
         return through != nullptr &&
-               AttachAndRead(*this, call, commands, through, {{commands[0], through->contentBox}});
+               AttachAndRead(*this, call, commands, through, {{commands[0].Text, through->contentBox}});
     }
     auto* accent = Make<CMlAccent>(*this, kAt, position, kind, -1);
-    return accent != nullptr && AttachAndRead(*this, call, commands, accent, {{commands[0], accent->GetContent()}});
+    return accent != nullptr && AttachAndRead(*this, call, commands, accent, {{commands[0].Text, accent->GetContent()}});
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -218,7 +232,9 @@ bool CMlQxfParser::ReadAccent2(const QxfTemplateCall& call) {
 
 bool CMlQxfParser::ReadRoot(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadRoot";
-    const Commands commands = SplitCommands(call.Body);
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
     const bool hasIndex = call.Number == 12 || call.Number == 62;
     if (commands.size() < (hasIndex ? 2u : 1u)) {
         Fail(MlErrIllegalQxf, kAt);
@@ -230,14 +246,16 @@ bool CMlQxfParser::ReadRoot(const QxfTemplateCall& call) {
     }
     if (hasIndex) {
         return AttachAndRead(*this, call, commands, root,
-                             {{commands[0], root->GetRadicand()}, {commands[1], root->GetIndex()}});
+                             {{commands[0].Text, root->GetRadicand()}, {commands[1].Text, root->GetIndex()}});
     }
-    return AttachAndRead(*this, call, commands, root, {{commands[0], root->GetRadicand()}});
+    return AttachAndRead(*this, call, commands, root, {{commands[0].Text, root->GetRadicand()}});
 }
 
 bool CMlQxfParser::ReadScript(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadScript";
-    const Commands commands = SplitCommands(call.Body);
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
     auto* script = Make<CMlScript>(*this, kAt, call.Number);
     if (script == nullptr) {
         return false;
@@ -253,13 +271,13 @@ bool CMlQxfParser::ReadScript(const QxfTemplateCall& call) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
     }
-    if (!ReadContent(commands[0], script->GetBase())) {
+    if (!ReadContent(commands[0].Text, script->GetBase())) {
         return false;
     }
     if (form == 0) {
-        return ReadContent(commands[1], script->GetLower()) && ReadContent(commands[2], script->GetUpper());
+        return ReadContent(commands[1].Text, script->GetLower()) && ReadContent(commands[2].Text, script->GetUpper());
     }
-    return ReadContent(commands[1], form == 1 ? script->GetLower() : script->GetUpper());
+    return ReadContent(commands[1].Text, form == 1 ? script->GetLower() : script->GetUpper());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -267,16 +285,16 @@ bool CMlQxfParser::ReadScript(const QxfTemplateCall& call) {
 
 bool CMlQxfParser::ReadIntegral(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadIntegral";
-    const Commands commands = SplitCommands(call.Body);
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     const size_t slots = call.Number == 30 ? 1 : (call.Number == 32 || call.Number == 34) ? 3 : 2;
     if (commands.size() < 2 || commands.size() < slots + 1) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
     }
-    QxfCommandInfo info;
-    if (!GetCommandInfo(commands[slots], info)) {
-        return false;
-    }
+    const QxfCommandInfo& info = commands[slots].Info;
     uint8_t signForm = 0;
     if (info.Name == "\\I") {
         signForm = 1;
@@ -284,7 +302,7 @@ bool CMlQxfParser::ReadIntegral(const QxfTemplateCall& call) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
     }
-    const std::vector<std::string_view> items = SplitParameters(info.Parameters);
+    SplitParametersInto(info.Parameters, items);
     if (items.size() < 2) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -295,35 +313,38 @@ bool CMlQxfParser::ReadIntegral(const QxfTemplateCall& call) {
     }
     switch (slots) {
     case 1:
-        return AttachAndRead(*this, call, commands, integral, {{commands[0], integral->GetIntegrand()}});
+        return AttachAndRead(*this, call, commands, integral, {{commands[0].Text, integral->GetIntegrand()}});
     case 2:
         return AttachAndRead(*this, call, commands, integral,
-                             {{commands[0], integral->GetIntegrand()}, {commands[1], integral->GetLowerLimit()}});
+                             {{commands[0].Text, integral->GetIntegrand()}, {commands[1].Text, integral->GetLowerLimit()}});
     default:
         return AttachAndRead(*this, call, commands, integral,
-                             {{commands[0], integral->GetIntegrand()},
-                              {commands[1], integral->GetLowerLimit()},
-                              {commands[2], integral->GetUpperLimit()}});
+                             {{commands[0].Text, integral->GetIntegrand()},
+                              {commands[1].Text, integral->GetLowerLimit()},
+                              {commands[2].Text, integral->GetUpperLimit()}});
     }
 }
 
 bool CMlQxfParser::ReadSum(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadSum";
-    const Commands commands = SplitCommands(call.Body);
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     const size_t slots = call.Number == 35 ? 1 : (call.Number == 37 || call.Number == 39) ? 3 : 2;
     if (commands.size() < slots + 1) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
     }
     // The operator command only has to begin with "\L"; an attribute group may stand before its parameters.
-    const std::string_view command = commands[slots];
+    const std::string_view command = commands[slots].Text;
     if (command.size() < 2 || command.substr(0, 2) != "\\L") {
         Fail(MlErrIllegalQxf, kAt);
         return false;
     }
     size_t pos = 2;
     SkipGroup(0, command, pos);
-    const std::vector<std::string_view> items = SplitParameters(GetGroup(1, command, pos));
+    SplitParametersInto(GetGroup(1, command, pos), items);
     if (items.size() < 2) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -334,23 +355,25 @@ bool CMlQxfParser::ReadSum(const QxfTemplateCall& call) {
     }
     switch (slots) {
     case 1:
-        return AttachAndRead(*this, call, commands, sum, {{commands[0], sum->GetOperand()}});
+        return AttachAndRead(*this, call, commands, sum, {{commands[0].Text, sum->GetOperand()}});
     case 2:
         return AttachAndRead(*this, call, commands, sum,
-                             {{commands[0], sum->GetOperand()}, {commands[1], sum->GetLowerLimit()}});
+                             {{commands[0].Text, sum->GetOperand()}, {commands[1].Text, sum->GetLowerLimit()}});
     default:
         return AttachAndRead(*this, call, commands, sum,
-                             {{commands[0], sum->GetOperand()},
-                              {commands[1], sum->GetLowerLimit()},
-                              {commands[2], sum->GetUpperLimit()}});
+                             {{commands[0].Text, sum->GetOperand()},
+                              {commands[1].Text, sum->GetLowerLimit()},
+                              {commands[2].Text, sum->GetUpperLimit()}});
     }
 }
 
 bool CMlQxfParser::ReadLongArrow(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadLongArrow";
-    const Commands commands = SplitCommands(call.Body);
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     const size_t slots = call.Number == 40 ? 2 : 1;
-    std::vector<std::string_view> items;
     if (commands.size() < slots + 1) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -364,10 +387,10 @@ bool CMlQxfParser::ReadLongArrow(const QxfTemplateCall& call) {
     }
     if (call.Number == 40) {
         return AttachAndRead(*this, call, commands, arrow,
-                             {{commands[0], arrow->underBox}, {commands[1], arrow->overBox}});
+                             {{commands[0].Text, arrow->underBox}, {commands[1].Text, arrow->overBox}});
     }
     return AttachAndRead(*this, call, commands, arrow,
-                         {{commands[0], call.Number == 41 ? arrow->underBox : arrow->overBox}});
+                         {{commands[0].Text, call.Number == 41 ? arrow->underBox : arrow->overBox}});
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -375,8 +398,10 @@ bool CMlQxfParser::ReadLongArrow(const QxfTemplateCall& call) {
 
 bool CMlQxfParser::ReadUnderOver(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadUnderOver";
-    const Commands commands = SplitCommands(call.Body);
-    std::vector<std::string_view> items;
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (commands.size() < 2) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -389,5 +414,5 @@ bool CMlQxfParser::ReadUnderOver(const QxfTemplateCall& call) {
     if (decoration == nullptr) {
         return false;
     }
-    return AttachAndRead(*this, call, commands, decoration, {{commands[0], decoration->Box}});
+    return AttachAndRead(*this, call, commands, decoration, {{commands[0].Text, decoration->Box}});
 }

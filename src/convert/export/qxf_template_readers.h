@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,36 @@
 
 namespace qxf_template_detail {
 
-using Commands = std::vector<std::string_view>;
+using Commands = std::vector<QxfCommand>;
+
+// The command and parameter lists of one template reader call. Readers nest through the slots they read, so
+// each nesting level has its own pair, kept from one call to the next to reuse its storage (conversions run one
+// at a time on one thread).
+class ReaderScratch {
+public:
+    struct Level {
+        Commands commands;
+        std::vector<std::string_view> items;
+    };
+
+private:
+    static Level& Acquire();
+    static void Release();
+
+    Level& level_;
+
+public:
+    ReaderScratch() : level_(Acquire()), commands(level_.commands), items(level_.items) {}
+    ~ReaderScratch() { Release(); }
+    ReaderScratch(const ReaderScratch&) = delete;
+    ReaderScratch& operator=(const ReaderScratch&) = delete;
+
+    // Splits the slot group into the level's command list.
+    void Split(std::string_view body) { CMlQxfParser::SplitCommandsInto(body, commands); }
+
+    Commands& commands;
+    std::vector<std::string_view>& items;
+};
 
 // One slot of an element: the command to read and the box it fills.
 struct SlotRead {
@@ -26,9 +56,9 @@ struct SlotRead {
 bool AttachAndRead(CMlQxfParser& parser, const QxfTemplateCall& call, const Commands& commands, CMlBase* element,
                    std::initializer_list<SlotRead> slots);
 
-// Splits a symbol command and its parameters; false with error 3 at the reader when a required name differs or
-// fewer than minItems parameters stand there. A command the analyser refuses has reported itself.
-bool ReadSymbolCode(const CMlQxfParser& parser, std::string_view command, std::string_view requiredName,
+// The parameters of a symbol command; false with error 3 at the reader when a required name differs or fewer
+// than minItems parameters stand there.
+bool ReadSymbolCode(const CMlQxfParser& parser, const QxfCommand& command, std::string_view requiredName,
                     size_t minItems, const char* reader, std::vector<std::string_view>& items);
 
 // A new element, or null after error 1 at the reader.

@@ -13,6 +13,7 @@
 using qxf_template_detail::AttachAndRead;
 using qxf_template_detail::Commands;
 using qxf_template_detail::Make;
+using qxf_template_detail::ReaderScratch;
 using qxf_template_detail::ReadSymbolCode;
 
 namespace {
@@ -44,7 +45,7 @@ private:
 
 // One column command, checked before anything is built.
 struct MatrixColumn {
-    Commands Cells;
+    std::vector<std::string_view> Cells;
     int32_t ColumnAlign = 0;
     int32_t RowAlign = 0;
 };
@@ -63,7 +64,10 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
     const int32_t columnAlign = parameters.size() > 4 ? ReadInt(parameters[4]) : 0;
 
     MatrixLineScope lineScope(HorizontalLines, VerticalLines);
-    const Commands commands = SplitCommands(call.Body);
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     const size_t count = commands.size();
     if (rows < 0 || columns < 0 || count < static_cast<size_t>(columns)) {
         Fail(MlErrIllegalQxf, kAt);
@@ -72,10 +76,7 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
 
     size_t lineCount = 0;
     for (; lineCount < count; ++lineCount) {
-        QxfCommandInfo info;
-        if (!GetCommandInfo(commands[lineCount], info)) {
-            return false;
-        }
+        const QxfCommandInfo& info = commands[lineCount].Info;
         if (info.Name == "\\HL") {
             if (!SetMatrixLine(23, info.Parameters)) {
                 return false;
@@ -97,16 +98,13 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
     const bool swapped = CreatorPlatform == 1 && CreatorVersion >= 510;
     std::vector<MatrixColumn> layout(static_cast<size_t>(columns));
     for (size_t j = 0; j < layout.size(); ++j) {
-        QxfCommandInfo info;
-        if (!GetCommandInfo(commands[lineCount + j], info)) {
-            return false;
-        }
+        const QxfCommandInfo& info = commands[lineCount + j].Info;
         if (info.Name != "\\R") {
             Fail(MlErrIllegalQxf, kAt);
             return false;
         }
-        const std::vector<std::string_view> alignments = SplitParameters(info.Parameters);
-        if (alignments.size() < 2) {
+        SplitParametersInto(info.Parameters, items);
+        if (items.size() < 2) {
             Fail(MlErrIllegalQxf, kAt);
             return false;
         }
@@ -116,8 +114,8 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
             Fail(MlErrIllegalQxf, kAt);
             return false;
         }
-        const int32_t a = ReadInt(alignments[0]);
-        const int32_t b = ReadInt(alignments[1]);
+        const int32_t a = ReadInt(items[0]);
+        const int32_t b = ReadInt(items[1]);
         column.ColumnAlign = swapped ? b : a;
         column.RowAlign = swapped ? a : b;
     }
@@ -150,8 +148,10 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
 
 bool CMlQxfParser::ReadWide(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadWide";
-    const Commands commands = SplitCommands(call.Body);
-    std::vector<std::string_view> items;
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (commands.size() < 2) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -160,13 +160,15 @@ bool CMlQxfParser::ReadWide(const QxfTemplateCall& call) {
         return false;
     }
     auto* wide = Make<CMlWide>(*this, kAt, ReadInt(items[0]));
-    return wide != nullptr && AttachAndRead(*this, call, commands, wide, {{commands[0], wide->contentBox}});
+    return wide != nullptr && AttachAndRead(*this, call, commands, wide, {{commands[0].Text, wide->contentBox}});
 }
 
 bool CMlQxfParser::ReadNegate(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadNegate";
-    const Commands commands = SplitCommands(call.Body);
-    std::vector<std::string_view> items;
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (commands.size() < 2) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -175,13 +177,15 @@ bool CMlQxfParser::ReadNegate(const QxfTemplateCall& call) {
         return false;
     }
     auto* through = Make<CMlThrough>(*this, kAt, ReadInt(items[0]), -1);
-    return through != nullptr && AttachAndRead(*this, call, commands, through, {{commands[0], through->contentBox}});
+    return through != nullptr && AttachAndRead(*this, call, commands, through, {{commands[0].Text, through->contentBox}});
 }
 
 bool CMlQxfParser::ReadTempBox(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadTempBox";
-    const Commands commands = SplitCommands(call.Body);
-    std::vector<std::string_view> items;
+    ReaderScratch scratch;
+    scratch.Split(call.Body);
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (commands.size() < 2) {
         Fail(MlErrIllegalQxf, kAt);
         return false;
@@ -190,5 +194,5 @@ bool CMlQxfParser::ReadTempBox(const QxfTemplateCall& call) {
         return false;
     }
     auto* frame = Make<CMlTempBox>(*this, kAt, ReadInt(items[1]));
-    return frame != nullptr && AttachAndRead(*this, call, commands, frame, {{commands[0], frame->contentBox}});
+    return frame != nullptr && AttachAndRead(*this, call, commands, frame, {{commands[0].Text, frame->contentBox}});
 }
