@@ -857,6 +857,13 @@ void ceqn_draw::DrawChar(Canvas* dc, const myfont& font, int32_t x, int32_t y, u
     dc->DrawChar(ToCanvasFont(font, FontPixelHeight(font.size, 100.0f)), x, y, code, false);
 }
 
+void ceqn_draw::DrawChar(Canvas* dc, const myfont& font, float scale, int32_t x, int32_t y, uint32_t code) {
+    if (dc == nullptr) {
+        return;
+    }
+    dc->DrawChar(ToCanvasFont(font, FontPixelHeight(font.size, scale)), x, y, code, false);
+}
+
 void ceqn_draw::DrawDoubleByteChar(Canvas* dc, const myfont& font, int32_t x, int32_t y, uint32_t code) {
     if (dc == nullptr) {
         return;

@@ -96,6 +96,8 @@ public:
     // ---- Glyphs ----
     // One character with its baseline at y, at the pixel height it was measured at.
     void DrawChar(Canvas* dc, const myfont& font, int32_t x, int32_t y, uint32_t code);
+    // The same for a font whose size is unzoomed, at `scale` percent (a glyph as layout measured it).
+    void DrawChar(Canvas* dc, const myfont& font, float scale, int32_t x, int32_t y, uint32_t code);
     void DrawDoubleByteChar(Canvas* dc, const myfont& font, int32_t x, int32_t y, uint32_t code);
     // The glyph stretched so that its black box fills the rectangle; nothing for an empty box or rectangle.
     void DrawGlyph(Canvas* dc, const myfont& font, const myrect& r, uint32_t code);

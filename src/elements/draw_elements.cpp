@@ -64,6 +64,13 @@ float ZoomedEntry(ceqn_editor* editor, const ceq* node, uint32_t entry) {
     return editor->UnitToZoomedPoints(e->unit, e->value, p);
 }
 
+// The code of the glyph layout measured for a node (its symbol's row in this equation's designs until the node
+// is measured).
+uint32_t GlyphCode(ceqn_editor* editor, const ceq* node, uint32_t symbol) {
+    return node->glyph.code != 0 ? node->glyph.code : editor->GetEffectiveSymbol(symbol).code;
+}
+uint32_t GlyphCode(ceqn_editor* editor, const ceq* node) { return GlyphCode(editor, node, node->param); }
+
 bool ShowMarks(const ceqn_editor* editor) { return editor != nullptr && editor->showControls != 0; }
 
 bool FaceIsOwn(const myfont& font) {
@@ -116,11 +123,19 @@ void celem_char::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* 
         return;
     }
     uint32_t code = node->param;
-    myfont font;
-    editor->GetNodeFont(node, font);
     if (form == 2) {
         // A symbol: the glyph of the row this equation draws it with (its summation and integral designs).
-        code = editor->GetEffectiveSymbol(node->param).code;
+        code = GlyphCode(editor, node);
+    }
+    // The font the glyph was measured in: layout measures a character's glyph at its unzoomed size at the zoom.
+    // A node not measured yet takes the equation's font at the zoomed size.
+    myfont font;
+    float scale = 100.0f;
+    if (node->glyph.size > 0) {
+        font = node->glyph;
+        scale = static_cast<float>(editor->zoom);
+    } else {
+        editor->GetNodeFont(node, font);
     }
     const myrect& b = node->box;
     const int32_t x = b.left + node->ink.left - node->glyph.bearing;
@@ -135,26 +150,31 @@ void celem_char::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* 
         }
         y = b.top + node->ink.bottom + node->glyph.bounds.top;
     } else {
-        if (!font.Measure(100.0f)) {
-            font.descent = node->glyph.descent;
+        myfont measured = font;
+        if (!measured.Measure(scale)) {
+            measured.descent = node->glyph.descent;
         }
-        y = b.bottom - font.descent;
+        y = b.bottom - measured.descent;
     }
     const CanvasColor old = dc->SetTextColor(NodeColor(editor, node->color));
     if (form == 3) {
-        context->DrawDoubleByteChar(dc, font, x, y, code);
+        myfont zoomed = font;
+        zoomed.size = font.size * scale / 100.0f;
+        context->DrawDoubleByteChar(dc, zoomed, x, y, code);
     } else if (form == 0 && (code == kCodeEnDash || code == kCodeEmDash || code == kCodeFigureDash ||
                              ((code == 208 || code == 209) && FaceIsOwn(font)))) {
         // A dash stretched to its measured width.
         myrect ink = node->ink;
         ink.Offset(b.left, b.top);
-        context->DrawGlyph(dc, font, ink, '-');
+        myfont zoomed = font;
+        zoomed.size = font.size * scale / 100.0f;
+        context->DrawGlyph(dc, zoomed, ink, '-');
     } else if (form == 0 && code == 208) {
-        context->DrawChar(dc, font, x, y, 150);
+        context->DrawChar(dc, font, scale, x, y, 150);
     } else if (form == 0 && code == 209) {
-        context->DrawChar(dc, font, x, y, 151);
+        context->DrawChar(dc, font, scale, x, y, 151);
     } else {
-        context->DrawChar(dc, font, x, y, code);
+        context->DrawChar(dc, font, scale, x, y, code);
     }
     dc->SetTextColor(old);
 }
@@ -226,10 +246,8 @@ void celem_accent::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq
         dc->SetTextColor(c);
         const int32_t t = node->param < 2 ? 1 : static_cast<int32_t>(std::min<uint32_t>(node->param, INT32_MAX));
         if (!DrawLineAccent(dc, ole, AccentKind(node), node->box, t)) {
-            myfont font;
-            editor->GetNodeFont(node, font);
-            context->DrawChar(dc, font, node->box.left - node->glyph.bearing, node->box.bottom + node->glyph.bounds.top,
-                              editor->GetEffectiveSymbol(node->param).code);
+            context->DrawChar(dc, node->glyph, static_cast<float>(editor->zoom), node->box.left - node->glyph.bearing,
+                              node->box.bottom + node->glyph.bounds.top, GlyphCode(editor, node));
         }
         return;
     }
@@ -257,10 +275,8 @@ void celem_accent::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq
         myrect r = a->box;
         r.Offset(cb.left, cb.top);
         if (!DrawLineAccent(dc, ole, AccentKind(a), r, t)) {
-            myfont font;
-            editor->GetNodeFont(a, font);
-            context->DrawChar(dc, font, a->box.left - a->glyph.bearing + cb.left,
-                              a->box.bottom + a->glyph.bounds.top + cb.top, editor->GetEffectiveSymbol(a->param).code);
+            context->DrawChar(dc, a->glyph, static_cast<float>(editor->zoom), a->box.left - a->glyph.bearing + cb.left,
+                              a->box.bottom + a->glyph.bounds.top + cb.top, GlyphCode(editor, a));
         }
         if (nudged) {
             if (context->Options().SNudgedParts != 0) {
@@ -346,12 +362,11 @@ int32_t GlyphCount(const ceq* node) {
 
 // The operator's glyphs side by side, their lower edges on the node's bottom.
 void DrawOperatorGlyphs(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node, uint32_t code) {
-    myfont font;
-    editor->GetNodeFont(node, font);
     const CanvasColor old = dc->SetTextColor(NodeColor(editor, node->color));
     const int32_t count = GlyphCount(node);
     for (int32_t i = 0; i < count; ++i) {
-        context->DrawChar(dc, font, node->box.left - node->glyph.bearing + i * node->glyph.advance,
+        context->DrawChar(dc, node->glyph, static_cast<float>(editor->zoom),
+                          node->box.left - node->glyph.bearing + i * node->glyph.advance,
                           node->box.bottom + node->glyph.bounds.top, code);
     }
     dc->SetTextColor(old);
@@ -364,14 +379,14 @@ void celem_largeop::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ce
         return;
     }
     // The summation design comes from this equation's resolver; the shared symbol rows are never written.
-    DrawOperatorGlyphs(dc, context, editor, node, editor->GetEffectiveSymbol(node->subtype).code);
+    DrawOperatorGlyphs(dc, context, editor, node, GlyphCode(editor, node, node->subtype));
 }
 
 void celem_integral::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const {
     if (dc == nullptr || context == nullptr || editor == nullptr || node == nullptr) {
         return;
     }
-    DrawOperatorGlyphs(dc, context, editor, node, editor->GetEffectiveSymbol(228).code);
+    DrawOperatorGlyphs(dc, context, editor, node, GlyphCode(editor, node, 228));
     const int32_t s = static_cast<int16_t>(editor->GetIntegralSignWidth(node) & 0xFFFF);
     const int32_t count = GlyphCount(node);
     const myrect& n = node->box;
@@ -514,10 +529,8 @@ void celem_widesymbol::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor,
     if (dc == nullptr || context == nullptr || editor == nullptr || node == nullptr) {
         return;
     }
-    myfont font;
-    editor->GetNodeFont(node, font);
     const CanvasColor old = dc->SetTextColor(NodeColor(editor, node->color));
-    context->DrawChar(dc, font, node->box.left - node->glyph.bearing, node->box.bottom + node->glyph.bounds.top,
-                      editor->GetEffectiveSymbol(node->subtype).code);
+    context->DrawChar(dc, node->glyph, static_cast<float>(editor->zoom), node->box.left - node->glyph.bearing,
+                      node->box.bottom + node->glyph.bounds.top, GlyphCode(editor, node, node->subtype));
     dc->SetTextColor(old);
 }

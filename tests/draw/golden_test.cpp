@@ -7,6 +7,14 @@
 #include <filesystem>
 #include <string>
 
+#include "editing/ceqn_editor.h"
+#include "elements/celem_accent.h"
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
+#include "elements/celem_integral.h"
+#include "elements/celem_multibox.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/fonts/program_fonts.h"
 #include "support/render_png.h"
@@ -56,16 +64,51 @@ TEST(PngComparison, ToleranceOfChannelsAndPixels) {
     EXPECT_FALSE(ComparePng(Scratch("missing.png"), golden, Scratch("d.png")).match);
 }
 
+// Equations built in memory (the text reader does not read characters yet); the editor owns the tree.
+ceq* Row(std::initializer_list<ceq*> nodes) {
+    ceq* box = celem_box::Create(0, 0);
+    ceq* list = nullptr;
+    for (ceq* n : nodes) {
+        if (list == nullptr) {
+            list = n;
+        } else {
+            ceq::AppendSiblings(list, n);
+        }
+    }
+    ceq::SetChildren(box, list);
+    ceqn::RecognizeFunctions(box);
+    return box;
+}
+
+ceq* Letter(uint32_t code) { return celem_char::Create(0, code); }
+
+ceq* Accented(uint32_t code) {
+    ceq* c = Letter(code);
+    ceq::AttachAccentAt2(c, celem_accent::Create(2, 2));   // bar
+    ceq::AttachAccentAt2(c, celem_accent::Create(2, 12));  // hat above it
+    return c;
+}
+
+ceq* TwoLines() {
+    ceq* block = celem_multibox::Create(0, 0);
+    ceq* first = Row({Letter('a'), Letter('='), Letter('b')});
+    first->flags |= ceq::kFlagRuleUnderBlock;
+    ceq::AppendSiblings(first, Row({Letter('c'), Letter('+'), Letter('d')}));
+    ceq::SetChildren(block, first);
+    return Row({block});
+}
+
 struct GoldenCase {
     const char* name;
-    const char* content;
+    ceq* (*build)();
 };
 
 const GoldenCase kGoldens[] = {
-    {"letters", "\\B{\\C(x+y=z)}"},
-    {"sum", "\\B{\\S(450)\\C(k)}"},
-    {"two_lines", "\\B{\\M(0,0){\\B{\\C(a=b)}\\B{\\C(c)}}}"},
-    {"alpha", "\\B{\\u(945)}"},
+    {"letters", [] { return Row({Letter('x'), Letter('+'), Letter('y'), Letter('='), Letter('z')}); }},
+    {"hat_bar", [] { return Row({Accented('a')}); }},
+    {"sum_contour", [] { return Row({celem_char::Create(2, 450), Letter('k'), celem_integral::Create(1, 2)}); }},
+    {"two_lines", [] { return TwoLines(); }},
+    {"alpha", [] { return Row({Letter(945)}); }},
 };
 
 TEST(GoldenPicture, EquationsAtZoom300) {
@@ -78,10 +121,14 @@ TEST(GoldenPicture, EquationsAtZoom300) {
     const fs::path actualDir = fs::path(QX_BIN_DIR) / "golden-actual";
     fs::create_directories(actualDir);
     for (const GoldenCase& k : kGoldens) {
-        const std::string text = std::string("\\INFORMATION{}\\SETTING{}\\CONTENT{") + k.content + "}";
+        ceqn_editor editor;
+        ceq::DeleteTree(editor.root);
+        editor.SetRoot(k.build());
         const std::string actual = (actualDir / (std::string(k.name) + ".png")).string();
         std::string error;
-        ASSERT_TRUE(RenderQxfToPng(text, 300, actual, &error)) << k.name << ": " << error;
+        ASSERT_TRUE(RenderEquationToPng(editor, 300, actual, &error)) << k.name << ": " << error;
+        ceq::DeleteTree(editor.root);
+        editor.SetRoot(nullptr);
         const fs::path golden = goldens / (std::string(k.name) + ".png");
         if (regenerate) {
             fs::create_directories(goldens);
@@ -91,7 +138,8 @@ TEST(GoldenPicture, EquationsAtZoom300) {
         if (!fs::exists(golden)) {
             GTEST_SKIP() << "no golden picture " << golden << " yet: take it with the regenerate_goldens target";
         }
-        const PngComparison r = ComparePng(actual, golden.string(), (actualDir / (std::string(k.name) + "-diff.png")).string());
+        const PngComparison r =
+            ComparePng(actual, golden.string(), (actualDir / (std::string(k.name) + "-diff.png")).string());
         EXPECT_TRUE(r.match) << k.name << ": " << r.message << "; actual picture " << actual;
     }
 }

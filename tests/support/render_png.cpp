@@ -89,6 +89,20 @@ bool RenderQxfToPng(const std::string& qxf, uint32_t zoom, const std::string& pn
     QxfAdoptSettings(reader.settings, editor);
     ceq::DeleteTree(editor.root);
     editor.SetRoot(root);
+    return RenderEquationToPng(editor, zoom, pngPath, error);
+}
+
+bool RenderEquationToPng(ceqn_editor& editor, uint32_t zoom, const std::string& pngPath, std::string* error) {
+    auto fail = [error](const char* message) {
+        if (error != nullptr) {
+            *error = message;
+        }
+        return false;
+    };
+    ceq* root = editor.root;
+    if (root == nullptr) {
+        return fail("no equation");
+    }
     editor.zoom = zoom;
     editor.showEmptySlots = 0;
     editor.showControls = 0;

@@ -13,6 +13,11 @@ bool RenderLayoutAvailable();
 // message when the text cannot be read, nothing can be laid out or the file cannot be written.
 bool RenderQxfToPng(const std::string& qxf, uint32_t zoom, const std::string& pngPath, std::string* error);
 
+class ceqn_editor;
+
+// Lays out the editor's equation at the zoom and draws it as above.
+bool RenderEquationToPng(ceqn_editor& editor, uint32_t zoom, const std::string& pngPath, std::string* error);
+
 struct PngComparison {
     bool match = false;
     double differingFraction = 1.0;  // pixels differing by more than the tolerance in any channel
