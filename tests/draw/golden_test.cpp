@@ -23,8 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A file in the test process's own home folder, so that test programs running at the same time never share it.
 std::string Scratch(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / "qx-draw-test";
+    const char* home = std::getenv("HOME");
+    const fs::path dir = fs::path(home != nullptr ? home : ".") / "png-compare";
     fs::create_directories(dir);
     return (dir / name).string();
 }
