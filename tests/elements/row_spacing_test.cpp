@@ -4,6 +4,7 @@
 #include "elements/celem_box.h"
 #include "foundation/helpers.h"
 #include "layout_fixture.h"
+#include "model/layout_math.h"
 
 using namespace qxtest;
 
@@ -188,6 +189,63 @@ TEST_F(RowSpacing, LetterBeforeSuperscript) {
             static_cast<int32_t>(eq.ScaleToSize(P, ceqn_table::GetSuperscriptWeight('x').weights[4 + t]));
         EXPECT_EQ(sup->box.left, x->glyph.advance - x->glyph.bearing + eq.GetSpacingPixels(15, 12.0f) - weight)
             << "style " << style;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class TemplatePairs : public ::testing::Test {
+protected:
+    void SetUp() override { fonts_ = UseFixtureFonts(); }
+    void Lay(ceq* root) {
+        eq.SetRoot(root);
+        eq.ForceLayoutBox(root);
+    }
+    std::unique_ptr<ScopedReferenceFonts> fonts_;
+    ceqn eq;
+};
+
+TEST_F(TemplatePairs, BaseBoxRules) {
+    // An under script (22) leads with its base: a letter before it is spaced against the base's first element,
+    // here a binary minus, so the gap is the binary-operator gap [0][3] and not the template's class gap.
+    ceq* a = Char('a');
+    ceq* base = Row("-b");
+    ceq* under = With(Template(22), {base, Box(1)});
+    ceq* root = With(Box(), {a, under});
+    Lay(root);
+    const int32_t inner = celem_box::PairAdvance(&eq, a, base->firstChild);
+    EXPECT_EQ(celem_box::PairAdvance(&eq, a, under), inner > 0 ? inner : SignedWidth(a->box));
+    EXPECT_EQ(inner, a->glyph.advance - a->glyph.bearing + base->firstChild->glyph.bearing +
+                         RoundToInt(eq.GetSpaceWidth(8, eq.ApplyZoom(12.0f))));
+    // Bars and arrows (43-46, 63) join the rule only when entry 143 is 1.
+    ceq* bar = Template(46);
+    eq.spacing[143] = cunit(cunit::kNumber, 0.0f);
+    EXPECT_FALSE(celem_box::LeadsWithBase(&eq, bar));
+    eq.spacing[143] = cunit(cunit::kNumber, 1.0f);
+    EXPECT_TRUE(celem_box::LeadsWithBase(&eq, bar));
+    EXPECT_TRUE(celem_box::EndsWithBase(&eq, Child(root, 1)));
+    ceq* integralBox = Template(31);
+    EXPECT_TRUE(celem_box::EndsWithBase(&eq, integralBox));
+    EXPECT_FALSE(celem_box::LeadsWithBase(&eq, integralBox));
+    ceq::DeleteTree(bar);
+    ceq::DeleteTree(integralBox);
+}
+
+TEST_F(TemplatePairs, ScriptAfterACurvedFence) {
+    eq.spacing[116] = cunit(cunit::kPoint, 3.0f);
+    eq.spacing[90] = cunit(cunit::kPoint, 1.0f);
+    for (uint32_t delimiter : {4u, 6u}) {
+        ceq* fence = With(Template(0), {Box(), Element(ceq::kStretchy, delimiter), Element(ceq::kStretchy, delimiter)});
+        ceq* sub = With(Template(16), {Box(1)});
+        ceq* root = With(Box(), {fence, sub});
+        if (eq.root != nullptr) {
+            ceq::Delete(eq.root);
+        }
+        eq.SetRoot(root);
+        fence->box.Set(0, 0, 20, 12);
+        EXPECT_EQ(celem_box::PairAdvance(&eq, fence, sub), 20 + (delimiter == 4 ? 3 : 1)) << delimiter;
     }
 }
 
