@@ -1,0 +1,207 @@
+// The MathML output read by independent tools: xmllint checks that every text is well-formed XML with the math
+// element in the MathML namespace and that named entities resolve through the XHTML plus MathML DTD; pandoc reads
+// each equation as math. The tools are started as processes with argument lists, never through a shell. Also:
+// every output is the same whatever the numeric locale.
+#include "convert/export/ml_frontend_mathml.h"
+#include "convert_export/export_test_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolResult {
+    int Exit = -1;
+    std::string Output;  // standard output and standard error together
+};
+
+class ExportToolTest : public ExportTest {
+protected:
+    void SetUp() override {
+        ExportTest::SetUp();
+        dir_ = fs::temp_directory_path() / ("qx_export_tools_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        ExportTest::TearDown();
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    ToolResult Run(const std::vector<std::string>& args) {
+        const std::string outPath = (dir_ / "tool.out").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ToolResult result;
+        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << args[0] << " cannot be started (scripts/test installs it)";
+            return result;
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(outPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        result.Output = text.str();
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+// The internal subset that gives a bare math text the entity sets of XHTML plus MathML, with the two names
+// that the MathML 2.0 sets lack.
+const char* const kEntitySubset =
+    "<!DOCTYPE math [\n"
+    "<!ENTITY % xhtml-math PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\" "
+    "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
+    "%xhtml-math;\n"
+    "<!ENTITY neq \"&#x2260;\">\n"
+    "<!ENTITY VERT \"&#x2016;\">\n"
+    "]>\n";
+
+std::vector<const ExportRow*> ReadableRows() {
+    std::vector<const ExportRow*> rows;
+    for (const ExportRow& row : ExportTable()) {
+        if (ExportTemplateReadable(row.Template)) {
+            rows.push_back(&row);
+        }
+    }
+    return rows;
+}
+
+TEST_F(ExportToolTest, XmllintAcceptsEveryOutput) {
+    for (const ExportRow* row : ReadableRows()) {
+        for (uint16_t entity : {0, 1, 2}) {
+            for (uint16_t format : {2, 1}) {
+                for (uint16_t page : {0, 1}) {
+                    SCOPED_TRACE("row " + std::to_string(row->Number) + " entity " + std::to_string(entity) +
+                                 " format " + std::to_string(format) + " page " + std::to_string(page));
+                    MlMathMLOptions options = ExportMathMLOptions();
+                    options.Entity = entity;
+                    options.Format = format;
+                    options.HTMLHeader = page;
+                    options.IndentOutput = page;
+                    std::string mathml;
+                    ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent(row->Body), mathml, options, "Gen -- x", "a&b",
+                                                     "\\sqrt{x}"));
+                    if (entity == 0) {
+                        const std::string file = WriteFile("out.xml", mathml);
+                        const ToolResult check = Run({"xmllint", "--noout", "--nonet", file});
+                        EXPECT_EQ(check.Exit, 0);
+                        EXPECT_EQ(check.Output, "");
+                        const ToolResult ns = Run({"xmllint", "--nonet", "--xpath",
+                                                   "namespace-uri(//*[local-name()='math'])", file});
+                        EXPECT_EQ(ns.Output, "http://www.w3.org/1998/Math/MathML\n");
+                    } else {
+                        const std::string file = WriteFile("out.xml", page ? mathml : kEntitySubset + mathml);
+                        const ToolResult check = Run({"xmllint", "--noout", "--nonet", "--loaddtd", file});
+                        EXPECT_EQ(check.Exit, 0);
+                        EXPECT_EQ(check.Output, "");
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ExportToolTest, XmllintReportsAnUndeclaredEntity) {
+    // The check above is only worth something if a wrong name shows.
+    const std::string file = WriteFile(
+        "bad.xml", std::string(kEntitySubset) + "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mo>&nosuchname;"
+                                                "</mo></math>");
+    const ToolResult check = Run({"xmllint", "--noout", "--nonet", "--loaddtd", file});
+    EXPECT_NE(check.Output.find("nosuchname"), std::string::npos) << check.Output;
+}
+
+TEST_F(ExportToolTest, PandocReadsEveryEquationAsMath) {
+    const std::pair<int, std::string> latexOf[] = {
+        {3, "\"\\\\sqrt{x}\""}, {4, "\"\\\\sqrt[3]{x}\""}, {5, "\"\\\\sum\\\\limits_{i=1}^{n}x\""}};
+    for (const ExportRow* row : ReadableRows()) {
+        SCOPED_TRACE("row " + std::to_string(row->Number));
+        std::string mathml;
+        ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent(row->Body), mathml, ExportMathMLOptions(), "", "", ""));
+        const std::string file = WriteFile("out.html", "<p>" + mathml + "</p>");
+        const ToolResult read = Run({"pandoc", "-f", "html", "-t", "native", file});
+        EXPECT_EQ(read.Exit, 0) << read.Output;
+        EXPECT_NE(read.Output.find("Math InlineMath"), std::string::npos) << read.Output;
+        EXPECT_EQ(read.Output.find("Span"), std::string::npos) << read.Output;
+        for (const auto& [number, latex] : latexOf) {
+            if (number == row->Number) {
+                EXPECT_NE(read.Output.find("Math InlineMath " + latex), std::string::npos) << read.Output;
+            }
+        }
+    }
+}
+
+// Every output of the table and of the number-bearing variants, joined.
+std::string AllOutputs() {
+    std::string all;
+    for (const ExportRow* row : ReadableRows()) {
+        for (const std::string& qxf :
+             {QxfWithContent(row->Body),
+              QxfReplace(QxfReplace(QxfWithContent(row->Body), "\\sz(0,2,12)", "\\sz(0,2,10.5)"),
+                         "\\COLOR(0,Normal Text,0.000000,0.000000,0.000000,1.0)",
+                         "\\COLOR(0,Normal Text,0.500000,0.250000,0.000000,1.0)")}) {
+            const ExportOutputs out = ExportConvertAll(qxf);
+            all += out.MathML + out.Latex + out.AsciiMath + out.WolframAlpha + out.Speech;
+            MlMathMLOptions options = ExportMathMLOptions();
+            options.MinimizeAttr = 0;
+            options.HTMLHeader = 1;
+            options.IndentOutput = 1;
+            std::string mathml;
+            EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "Gen", "", ""));
+            all += mathml;
+            MlLatexOptions latex = ExportLatexOptions(0);
+            latex.DocumentClass = 1;
+            std::string document;
+            EXPECT_TRUE(MlConvertQxfToLatex(qxf, document, latex, "Gen", "", ""));
+            all += document;
+        }
+    }
+    return all;
+}
+
+TEST_F(ExportToolTest, OutputsIgnoreTheNumericLocale) {
+    const std::string before = AllOutputs();
+    ASSERT_NE(before.find("10.5pt"), std::string::npos) << before;
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "locale de_DE.UTF-8 is missing (scripts/test makes it)";
+    const std::string after = AllOutputs();
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(after, before);
+}
+
+}  // namespace
