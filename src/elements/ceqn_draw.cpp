@@ -1,6 +1,7 @@
 #include "elements/ceqn_draw.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <new>
 
@@ -905,9 +906,22 @@ bool ceqn_draw::MeasurePiece(ceq* node, uint32_t id, mychar& out) {
 void ceqn_draw::FillVerticalSpan(Canvas* dc, const mychar& ext, int32_t x, int32_t t, int32_t b, float onePoint) {
     const int32_t height = ext.bounds.bottom - ext.bounds.top;
     const int32_t step = Trunc(static_cast<double>(ext.bounds.bottom) - onePoint);
+    // Only the copies that meet the canvas are placed: a run longer than the surface skips the copies above it
+    // and ends below it, so the work is bounded by the surface, not by the span.
+    int64_t visibleTop = INT64_MIN;
+    int64_t visibleBottom = INT64_MAX;
+    if (dc != nullptr && dc->Height() > 0) {
+        visibleTop = dc->WindowOrigin().y;
+        visibleBottom = visibleTop + dc->Height();
+    }
     // Copies from the top down while the remaining span is longer than one piece; a step that does not move
     // down ends the run. The last piece sits on the span's lower end.
-    while (int64_t{b} - t > height) {
+    if (step > 0 && int64_t{t} + height < visibleTop && int64_t{b} - t > height) {
+        const int64_t skip = (visibleTop - height - t) / step;
+        const int64_t limit = (int64_t{b} - height - t) / step;
+        t = static_cast<int32_t>(t + (skip < limit ? skip : limit) * step);
+    }
+    while (int64_t{b} - t > height && t <= visibleBottom) {
         DrawChar(dc, ext, x, t + ext.bounds.bottom, ext.code);
         if (step <= 0) {
             break;
@@ -921,7 +935,19 @@ void ceqn_draw::FillHorizontalSpan(Canvas* dc, const mychar& ext, int32_t baseli
                                    float onePoint) {
     const int32_t width = ext.bounds.right - ext.bounds.left;
     const int32_t step = Trunc(static_cast<double>(ext.advance) - ext.bearing - onePoint);
-    while (int64_t{r} - l > width) {
+    // As for vertical runs, only the copies that meet the canvas are placed.
+    int64_t visibleLeft = INT64_MIN;
+    int64_t visibleRight = INT64_MAX;
+    if (dc != nullptr && dc->Width() > 0) {
+        visibleLeft = dc->WindowOrigin().x;
+        visibleRight = visibleLeft + dc->Width();
+    }
+    if (step > 0 && int64_t{l} + width < visibleLeft && int64_t{r} - l > width) {
+        const int64_t skip = (visibleLeft - width - l) / step;
+        const int64_t limit = (int64_t{r} - width - l) / step;
+        l = static_cast<int32_t>(l + (skip < limit ? skip : limit) * step);
+    }
+    while (int64_t{r} - l > width && l <= visibleRight) {
         DrawChar(dc, ext, l - ext.bearing, baseline, ext.code);
         if (step <= 0) {
             break;
