@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "elements/ceqn_draw.h"
 #include "stretchy/stretch_common.h"
 #include "stretchy/stretch_draw.h"
 
@@ -77,7 +78,7 @@ void cvariable_rdivision::Stretch(ceqn* equation, ceq* node, ceq* dividend, int3
 
 namespace stretchy {
 
-void DrawDivision(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
+void DrawDivision(Canvas& dc, ceqn_draw& context, ceqn& eq, const ceq* node, bool forContainer) {
     if (node == nullptr) {
         return;
     }
@@ -116,7 +117,7 @@ void DrawDivision(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
     myfont font;
     static_cast<const myfont&>(glyph).CopyTo(font);
     font.SetSize(static_cast<float>(static_cast<double>(glyph.size) * ZoomFactor(eq)), false);
-    DrawGlyphInBox(dc, font, box, glyph.code);
+    context.DrawGlyph(&dc, font, box, glyph.code);
 }
 
 void DrawAngleDivision(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {

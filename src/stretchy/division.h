@@ -12,6 +12,7 @@ class ceqn;
 class cvariable_division : public ceqn_element {
 public:
     static const cvariable_division instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
@@ -23,6 +24,7 @@ public:
 class cvariable_rdivision : public ceqn_element {
 public:
     static const cvariable_rdivision instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
@@ -34,6 +36,7 @@ public:
 class cvariable_angle_division : public ceqn_element {
 public:
     static const cvariable_angle_division instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
@@ -43,6 +46,7 @@ public:
 class cvariable_angle_division_variable : public ceqn_element {
 public:
     static const cvariable_angle_division_variable instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;

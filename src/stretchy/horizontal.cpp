@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "elements/ceqn_draw.h"
 #include "model/info.h"
 #include "stretchy/stretch_common.h"
 #include "stretchy/stretch_draw.h"
@@ -193,27 +194,32 @@ void DrawRule(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
     }
 }
 
-bool DrawHorizontalDesign(Canvas& dc, ceqn& eq, const ceq* node) {
+void DrawHorizontalSymbol(Canvas& dc, ceqn_draw& context, ceqn& eq, ceq* node) {
     if (node == nullptr) {
-        return true;
+        return;
     }
     const HorizontalShape* shape = ShapeOf(node->subtype);
     if (shape == nullptr) {
-        return true;
+        return;
     }
     const cinfo_stretch* record = StretchRecord(node);
     const bool oneGlyph = shape->pieceCount == 0 || (record != nullptr && record->IsOneGlyph());
-    if (!oneGlyph) {
-        return false;
-    }
     DrawFrame frame(dc, eq, node, DrawFrame::Kind::Glyph);
+    if (!oneGlyph) {
+        const uint32_t* r = shape->pieces;
+        if (shape->pieceCount == 4) {
+            context.DrawHorizontalBrace(&dc, node, r[0], r[1], r[2], r[3]);
+        } else {
+            context.DrawHorizontalPieces(&dc, node, r[0], r[1], r[2]);
+        }
+        return;
+    }
     const uint32_t variant = record != nullptr ? record->variant : 0;
     myfont font;
     mychar glyph;
     SetSymbolGlyph(eq, node, shape->row, 0, eq.GetNodePointSize(node), glyph);
     static_cast<const myfont&>(glyph).CopyTo(font);
-    DrawGlyphInBox(dc, font, node->box, DesignCode(eq.GetEffectiveSymbol(shape->row).code, variant, shape->highest));
-    return true;
+    context.DrawGlyph(&dc, font, node->box, DesignCode(eq.GetEffectiveSymbol(shape->row).code, variant, shape->highest));
 }
 
 }  // namespace stretchy

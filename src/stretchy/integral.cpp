@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "elements/ceqn_draw.h"
 #include "model/info.h"
 #include "stretchy/stretch_common.h"
 #include "stretchy/stretch_draw.h"
@@ -91,32 +92,40 @@ void cvariable_integral::Stretch(ceqn* eq, ceq* s, ceq* integrand) {
 
 namespace stretchy {
 
-bool DrawIntegralDesign(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
-    (void)forContainer;
+void DrawIntegral(Canvas& dc, ceqn_draw& context, ceqn& eq, ceq* node, bool forContainer) {
     if (node == nullptr) {
-        return true;
+        return;
     }
+    const uint32_t count = IntegralCount(node);
+    const int64_t advance = node->glyph.advance;
     const cinfo_stretch* record = StretchRecord(node);
     if (record == nullptr || !record->IsOneGlyph()) {
-        return false;
+        // Pieces, one sign at a time in a box one advance wide; the node's box is put back afterwards.
+        DrawFrame frame(dc, eq, node, DrawFrame::Kind::Glyph);
+        const myrect saved = node->box;
+        for (uint32_t i = 0; i < count; ++i) {
+            const int64_t left = static_cast<int64_t>(saved.left) + advance * i;
+            node->box.Set(Sat(left), saved.top, Sat(left + advance), saved.bottom);
+            context.DrawVerticalPieces(&dc, node, kTopPiece, kExtensionPiece, kBottomPiece);
+        }
+        node->box = saved;
+    } else {
+        DrawFrame frame(dc, eq, node, DrawFrame::Kind::Glyph);
+        mychar glyph;
+        SetSymbolGlyph(eq, node, kLargeRow, 0, std::trunc(eq.GetNodePointSize(node)), glyph);
+        myfont font;
+        static_cast<const myfont&>(glyph).CopyTo(font);
+        const uint16_t code = DesignCode(eq.GetEffectiveSymbol(kLargeRow).code, record->variant, kHighestDesign);
+        const int64_t wb = static_cast<int64_t>(node->glyph.bounds.right) - node->glyph.bounds.left;
+        for (uint32_t i = 0; i < count; ++i) {
+            const int64_t left = static_cast<int64_t>(node->box.left) + advance * i;
+            context.DrawGlyph(&dc, font, myrect(Sat(left), node->box.top, Sat(left + wb), node->box.bottom), code);
+        }
     }
-    DrawFrame frame(dc, eq, node, DrawFrame::Kind::Glyph);
-    mychar glyph;
-    SetSymbolGlyph(eq, node, kLargeRow, 0, std::trunc(eq.GetNodePointSize(node)), glyph);
-    myfont font;
-    static_cast<const myfont&>(glyph).CopyTo(font);
-    const uint16_t code = DesignCode(eq.GetEffectiveSymbol(kLargeRow).code, record->variant, kHighestDesign);
-    const int64_t wb = static_cast<int64_t>(node->glyph.bounds.right) - node->glyph.bounds.left;
-    const int64_t advance = node->glyph.advance;
-    const uint32_t count = IntegralCount(node);
-    for (uint32_t i = 0; i < count; ++i) {
-        const int64_t left = static_cast<int64_t>(node->box.left) + advance * i;
-        DrawGlyphInBox(dc, font, myrect(Sat(left), node->box.top, Sat(left + wb), node->box.bottom), code);
-    }
-    return true;
+    DrawIntegralDecoration(dc, context, eq, node, forContainer);
 }
 
-void DrawIntegralDecoration(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
+void DrawIntegralDecoration(Canvas& dc, ceqn_draw& context, ceqn& eq, const ceq* node, bool forContainer) {
     if (node == nullptr || !IsIntegralSubtype(node->subtype) || node->subtype == 1) {
         return;
     }
@@ -145,7 +154,7 @@ void DrawIntegralDecoration(Canvas& dc, ceqn& eq, const ceq* node, bool forConta
     SetSymbolGlyph(eq, node, row, 0, std::trunc(eq.GetNodePointSize(node)), glyph);
     myfont font;
     static_cast<const myfont&>(glyph).CopyTo(font);
-    DrawGlyphInBox(dc, font, box, eq.GetEffectiveSymbol(row).code);
+    context.DrawGlyph(&dc, font, box, eq.GetEffectiveSymbol(row).code);
 }
 
 }  // namespace stretchy

@@ -12,6 +12,7 @@ class ceqn;
 class cvariable_integral : public ceqn_element {
 public:
     static const cvariable_integral instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
     static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
@@ -24,6 +25,7 @@ public:
 class cvariable_ointegral : public ceqn_element {
 public:
     static const cvariable_ointegral instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
     static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
@@ -34,6 +36,7 @@ public:
 class cvariable_oint_arrow_r : public ceqn_element {
 public:
     static const cvariable_oint_arrow_r instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
     static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
@@ -44,6 +47,7 @@ public:
 class cvariable_oint_arrow_l : public ceqn_element {
 public:
     static const cvariable_oint_arrow_l instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     // A new unlinked node holding the glyph count (held to 1-3); null when memory is short.
     static ceq* Create(int64_t count);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;

@@ -2,7 +2,6 @@
 #include "stretchy/stretch_common.h"
 
 #include <cmath>
-#include <string>
 
 #include "foundation/helpers.h"
 #include "model/color_table.h"
@@ -97,26 +96,10 @@ void SetSymbolGlyph(ceqn& eq, const ceq* node, uint32_t symbolId, uint16_t code,
 
 CanvasColor NodeColor(const ceqn& eq, const ceq* node) {
     color_unit_t record{};
-    record.rgb = kCanvasBlack;
-    if (node != nullptr) {
-        eq.GetColor(node->color, &record);
+    if (node == nullptr || !eq.GetColor(node->color, &record)) {
+        return ApplyGrayMode(kCanvasBlack);
     }
     return ApplyGrayMode(record.rgb & 0x00FFFFFFu);
-}
-
-void DrawGlyphInBox(Canvas& dc, const myfont& font, const myrect& box, uint16_t code) {
-    CanvasFont cf;
-    const char* face = font.face.c_str();
-    std::string name(face != nullptr ? face : "");
-    if (name.size() > kFontFaceMaxBytes) {
-        name.resize(kFontFaceMaxBytes);
-    }
-    cf.face = name;
-    cf.bold = font.IsBold();
-    cf.italic = font.IsItalic();
-    cf.pixelHeight = FontPixelHeight(font.size, 100.0f);
-    cf.quality = GetTextQuality();
-    dc.DrawGlyphInRect(cf, box, code);
 }
 
 DrawFrame::DrawFrame(Canvas& dc, const ceqn& eq, const ceq* node, Kind kind, int32_t penWidth)

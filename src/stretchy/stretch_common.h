@@ -53,11 +53,8 @@ uint32_t IntegralCount(const ceq* node);
 void SetSymbolGlyph(ceqn& eq, const ceq* node, uint32_t symbolId, uint16_t code, double pointSize, mychar& out);
 
 // The colour a node is drawn in: its id looked up in the equation's colour table (black when the table does not
-// hold it), then through the grey view option.
+// hold it, as the element drawers do), then through the grey view option.
 CanvasColor NodeColor(const ceqn& eq, const ceq* node);
-
-// A glyph scaled so that its ink fills the rectangle, in the canvas's text colour.
-void DrawGlyphInBox(Canvas& dc, const myfont& font, const myrect& box, uint16_t code);
 
 // The frame of one stretchy Draw. On construction it takes the node's colour and makes it the text colour (glyph
 // shapes) or selects a solid brush and a solid pen of it (line shapes; pen width 0 = one device pixel). On

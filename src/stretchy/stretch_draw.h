@@ -7,6 +7,8 @@
 #include "model/ceqn.h"
 #include "platform/canvas/canvas.h"
 
+class ceqn_draw;
+
 namespace stretchy {
 
 // Diagonal strokes: the slash (21), the reverse stroke (36) and both (37).
@@ -21,17 +23,17 @@ void DrawRule(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
 void DrawRadical(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
 
 // Long-division signs (32, 35) and the angle-division signs (55, 56).
-void DrawDivision(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
+void DrawDivision(Canvas& dc, ceqn_draw& context, ceqn& eq, const ceq* node, bool forContainer);
 void DrawAngleDivision(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
 
-// A horizontal glyph-built symbol (15-20, 41, 42) fitted as one sized design. False when the node is fitted as
-// pieces, which the drawing context's piece drawers paint.
-bool DrawHorizontalDesign(Canvas& dc, ceqn& eq, const ceq* node);
+// A horizontal glyph-built symbol (15-20, 41, 42): one sized design stretched to the box, or its pieces through the
+// drawing context's piece drawers (which need the context's equation).
+void DrawHorizontalSymbol(Canvas& dc, ceqn_draw& context, ceqn& eq, ceq* node);
 
-// The integral signs (1, 2, 43, 44) fitted as one sized design, repeated by the count, with the contour ellipse
-// or arrow. False, drawing nothing, when the node is fitted as pieces.
-bool DrawIntegralDesign(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
+// The integral signs (1, 2, 43, 44), repeated by the count (1-3): one sized design each, or pieces through the
+// drawing context; then the contour ellipse or arrow.
+void DrawIntegral(Canvas& dc, ceqn_draw& context, ceqn& eq, ceq* node, bool forContainer);
 // The ellipse of a contour integral and the arrows of 43 and 44, centred on the signs.
-void DrawIntegralDecoration(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
+void DrawIntegralDecoration(Canvas& dc, ceqn_draw& context, ceqn& eq, const ceq* node, bool forContainer);
 
 }  // namespace stretchy

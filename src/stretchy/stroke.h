@@ -9,6 +9,7 @@
 class cvariable_slash : public ceqn_element {
 public:
     static const cvariable_slash instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
@@ -18,6 +19,7 @@ public:
 class cvariable_backslash : public ceqn_element {
 public:
     static const cvariable_backslash instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
@@ -27,6 +29,7 @@ public:
 class cvariable_cross : public ceqn_element {
 public:
     static const cvariable_cross instance;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
     static ceq* Create();
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;

@@ -74,7 +74,7 @@ TEST_F(HorizontalTest, WidthChoosesTheDesignDrawnStretchedToTheBox) {
         EXPECT_EQ(n->glyph.code, code + c[1]);
         dc_.Clear();
         const CanvasState before(dc_);
-        EXPECT_TRUE(stretchy::DrawHorizontalDesign(dc_, eq_, n));
+        stretchy::DrawHorizontalSymbol(dc_, context_, eq_, n);
         EXPECT_EQ(CanvasState(dc_), before);
         auto glyphs = dc_.Of(Op::GlyphInRect);
         ASSERT_EQ(glyphs.size(), 1u);
@@ -93,8 +93,10 @@ TEST_F(HorizontalTest, OverBraceOfPiecesMeasuresItsOwnPieces) {
     // From 1 px below the top piece's baseline to 9 px above it.
     EXPECT_EQ(wide->box, myrect(0, 0, 300, 10));
     EXPECT_EQ(wide->baseline, 9);
-    EXPECT_FALSE(stretchy::DrawHorizontalDesign(dc_, eq_, wide));
-    EXPECT_TRUE(dc_.Records().empty());
+    // Pieces are drawn as characters, never as a stretched design.
+    stretchy::DrawHorizontalSymbol(dc_, context_, eq_, wide);
+    EXPECT_TRUE(dc_.Of(Op::GlyphInRect).empty());
+    EXPECT_GE(dc_.Of(Op::Char).size(), 4u);
 
     ceq* n = Fit(15, 300);
     Refit(n, 30);
@@ -118,7 +120,10 @@ TEST_F(HorizontalTest, WrongNodesAreLeftAlone) {
     cvariable_overbrace::Stretch(&eq_, bare, content);
     EXPECT_EQ(bare->box.Width(), 50);
     EXPECT_EQ(bare->box.Height(), 10);
-    EXPECT_FALSE(stretchy::DrawHorizontalDesign(dc_, eq_, bare));
+    dc_.Clear();
+    stretchy::DrawHorizontalSymbol(dc_, context_, eq_, bare);
+    EXPECT_TRUE(dc_.Of(Op::GlyphInRect).empty());
+    EXPECT_FALSE(dc_.Of(Op::Char).empty());
 }
 
 class IntegralTest : public StretchyTest {
@@ -165,7 +170,7 @@ TEST_F(IntegralTest, CountsDrawOneToThreeSigns) {
         ceq* n = Fit(1, c[0], 40);
         dc_.Clear();
         const CanvasState before(dc_);
-        ASSERT_TRUE(stretchy::DrawIntegralDesign(dc_, eq_, n, false));
+        stretchy::DrawIntegral(dc_, context_, eq_, n, false);
         EXPECT_EQ(CanvasState(dc_), before);
         auto glyphs = dc_.Of(Op::GlyphInRect);
         ASSERT_EQ(glyphs.size(), c[1]) << c[0];
@@ -187,9 +192,9 @@ TEST_F(IntegralTest, EachEquationDrawsItsOwnShape) {
     ASSERT_EQ(stretchy::StretchRecord(theirs)->variant, v);
     for (int round = 0; round < 2; ++round) {
         dc_.Clear();
-        stretchy::DrawIntegralDesign(dc_, eq_, mine, false);
-        stretchy::DrawIntegralDesign(dc_, other, theirs, false);
-        stretchy::DrawIntegralDesign(dc_, eq_, mine, false);
+        stretchy::DrawIntegral(dc_, context_, eq_, mine, false);
+        stretchy::DrawIntegral(dc_, context_, other, theirs, false);
+        stretchy::DrawIntegral(dc_, context_, eq_, mine, false);
         auto glyphs = dc_.Of(Op::GlyphInRect);
         ASSERT_EQ(glyphs.size(), 3u);
         EXPECT_EQ(glyphs[0].code, 0x65 + v);
@@ -200,7 +205,7 @@ TEST_F(IntegralTest, EachEquationDrawsItsOwnShape) {
     other.intStyle = 9;
     cvariable_integral::Stretch(&other, theirs, Box({0, 0, 30, 40}, 0, 40, 20, true));
     dc_.Clear();
-    stretchy::DrawIntegralDesign(dc_, other, theirs, false);
+    stretchy::DrawIntegral(dc_, context_, other, theirs, false);
     ASSERT_EQ(dc_.Of(Op::GlyphInRect).size(), 1u);
     EXPECT_EQ(dc_.Of(Op::GlyphInRect)[0].code, 0x65 + v);
 }
@@ -218,8 +223,16 @@ TEST_F(IntegralTest, ForeignRecordSizesAsPiecesAndStaysUntouched) {
     // The top piece's 8 px of ink, plus its bearing of 1, less the bottom piece's bearing of 2.
     EXPECT_EQ(n->box, myrect(0, 0, 7, 39));
     EXPECT_EQ(n->glyph.code, eq_.GetEffectiveSymbol(231).code);
-    EXPECT_FALSE(stretchy::DrawIntegralDesign(dc_, eq_, n, false));
-    EXPECT_TRUE(dc_.Records().empty());
+    // Drawn as pieces: top, bottom and extension characters in a box one advance wide, the box put back.
+    n->box.Offset(50, 60);
+    const myrect placed = n->box;
+    stretchy::DrawIntegral(dc_, context_, eq_, n, false);
+    EXPECT_TRUE(dc_.Of(Op::GlyphInRect).empty());
+    auto chars = dc_.Of(Op::Char);
+    ASSERT_GE(chars.size(), 3u) << dc_.Dump();
+    EXPECT_EQ(chars[0].code, eq_.GetEffectiveSymbol(231).code);
+    EXPECT_EQ(chars[1].code, eq_.GetEffectiveSymbol(229).code);
+    EXPECT_EQ(n->box, placed);
     // The same without any record.
     ceq* bare = Fit(1, 1, 40, false);
     EXPECT_EQ(bare->box, myrect(0, 0, 7, 39));
@@ -229,7 +242,7 @@ TEST_F(IntegralTest, ContourEllipseAndArrowsAreCentredOnTheSigns) {
     ceq* two = Fit(2, 2, 40);
     two->box.Offset(100, 200);
     const CanvasState before(dc_);
-    stretchy::DrawIntegralDecoration(dc_, eq_, two, false);
+    stretchy::DrawIntegralDecoration(dc_, context_, eq_, two, false);
     EXPECT_EQ(CanvasState(dc_), before);
     auto ellipses = dc_.Of(Op::Ellipse);
     ASSERT_EQ(ellipses.size(), 1u) << dc_.Dump();
@@ -245,7 +258,7 @@ TEST_F(IntegralTest, ContourEllipseAndArrowsAreCentredOnTheSigns) {
     for (uint32_t subtype : {43u, 44u}) {
         ceq* n = Fit(subtype, 1, 40);
         dc_.Clear();
-        stretchy::DrawIntegralDecoration(dc_, eq_, n, false);
+        stretchy::DrawIntegralDecoration(dc_, context_, eq_, n, false);
         auto glyphs = dc_.Of(Op::GlyphInRect);
         ASSERT_EQ(glyphs.size(), 1u);
         EXPECT_EQ(glyphs[0].code, eq_.GetEffectiveSymbol(subtype == 44 ? 665 : 666).code);
@@ -254,8 +267,20 @@ TEST_F(IntegralTest, ContourEllipseAndArrowsAreCentredOnTheSigns) {
         EXPECT_EQ(glyphs[0].v[2] - glyphs[0].v[0], 12);
     }
     dc_.Clear();
-    stretchy::DrawIntegralDecoration(dc_, eq_, Fit(1, 1, 40), false);
+    stretchy::DrawIntegralDecoration(dc_, context_, eq_, Fit(1, 1, 40), false);
     EXPECT_TRUE(dc_.Records().empty());
+}
+
+TEST_F(IntegralTest, TallSignOfPiecesPlacesOnlyTheCopiesOnTheCanvas) {
+    RecordingCanvas window(1000, 1000);
+    window.SetWindowOrigin(0, 50000000);
+    ceq* n = Fit(1, 3, 100000000, false);
+    ASSERT_EQ(n->box.Height(), 99999999);
+    stretchy::DrawIntegral(window, context_, eq_, n, false);
+    // Three signs, each with its two end pieces and the extension copies, one per 3-pixel step, that meet the window.
+    const size_t chars = window.Of(Op::Char).size();
+    EXPECT_GT(chars, 3u * 300);
+    EXPECT_LT(chars, 3u * (1000 / 3 + 8));
 }
 
 TEST_F(IntegralTest, ExtremeSizesSaturate) {
@@ -264,8 +289,7 @@ TEST_F(IntegralTest, ExtremeSizesSaturate) {
         for (float value : {1e30f, -1e30f, 0.0f}) {
             SetSpacing(98, cunit::kPercent, value);
             ceq* n = Fit(44, 0xFFFFFFFF, INT_MAX);
-            stretchy::DrawIntegralDesign(dc_, eq_, n, false);
-            stretchy::DrawIntegralDecoration(dc_, eq_, n, false);
+            stretchy::DrawIntegral(dc_, context_, eq_, n, false);
             EXPECT_GE(n->box.bottom, -1);
         }
     }

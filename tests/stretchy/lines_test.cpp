@@ -257,7 +257,7 @@ TEST_F(StretchyTest, LongDivisionDrawsBarAndOverlappingGlyph) {
         eq_.zoom = c.zoom;
         dc_.Clear();
         const CanvasState before(dc_);
-        stretchy::DrawDivision(dc_, eq_, s, false);
+        stretchy::DrawDivision(dc_, context_, eq_, s, false);
         EXPECT_EQ(CanvasState(dc_), before);
         auto fills = dc_.Of(Op::FillPath);
         auto glyphs = dc_.Of(Op::GlyphInRect);
@@ -277,7 +277,7 @@ TEST_F(StretchyTest, LongDivisionDrawsBarAndOverlappingGlyph) {
     eq_.zoom = 100;
     dc_.Clear();
     s->subtype = 32;
-    stretchy::DrawDivision(dc_, eq_, s, true);
+    stretchy::DrawDivision(dc_, context_, eq_, s, true);
     ASSERT_EQ(dc_.Of(Op::Line).size(), 1u);
     EXPECT_EQ(dc_.Of(Op::Line)[0].v, Pts({100, 51, 138, 51}));
     EXPECT_EQ(dc_.Of(Op::Line)[0].pen.width, 3);
@@ -314,7 +314,7 @@ TEST_F(StretchyTest, ExtremeSettingsSaturate) {
         stretchy::DrawRadical(dc_, eq_, s, false);
         ceq* dv = Symbol(32);
         cvariable_division::Stretch(&eq_, dv, Box({0, 0, 20, 16}, 2, 16, 12, true), 0, 5);
-        stretchy::DrawDivision(dc_, eq_, dv, false);
+        stretchy::DrawDivision(dc_, context_, eq_, dv, false);
         ceq* rdv = Symbol(35);
         cvariable_rdivision::Stretch(&eq_, rdv, r, 0, INT_MIN, 5);
         ceq* ad = Symbol(55);

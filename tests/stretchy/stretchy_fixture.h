@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "foundation/helpers.h"
+#include "editing/ceqn_editor.h"
+#include "elements/ceqn_draw.h"
 #include "model/ceqn.h"
 #include "model/info.h"
 #include "platform/canvas/recording_canvas.h"
@@ -59,7 +61,8 @@ protected:
     ceq* Box(const myrect& box, int32_t inkTop, int32_t inkBottom, int32_t baseline, bool withChild = false);
     void SetSpacing(uint32_t index, uint32_t unit, float value) { eq_.spacing[index] = cunit(unit, value); }
 
-    ceqn eq_;
+    ceqn_editor eq_;
+    ceqn_draw context_{&eq_};
     RecordingCanvas dc_{2000, 2000};
     std::unique_ptr<ScopedReferenceFonts> fonts_;
     std::vector<ceq*> owned_;
