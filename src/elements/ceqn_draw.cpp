@@ -181,7 +181,10 @@ void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const my
     if (!(b.right < view.left || b.left > view.right || b.bottom < view.top || b.top > view.bottom)) {
         const myrect rb = Moved(b, -view.left, -view.top);
         const myrect rp = Moved(node->paintedBox, -prevView.left, -prevView.top);
-        const bool unchanged = (node->flags & ceq::kFlagPaintValid) != 0 && rb == rp;
+        // A nudged node is drawn again on every render (its painting lies away from its box), so its area is
+        // never spared.
+        const bool unchanged = (node->flags & ceq::kFlagPaintValid) != 0 && rb == rp && node->nudge.IsZero() &&
+                               node->paintedNudge.IsZero();
         if (!unchanged) {
             for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
                 CollectUnchangedRegion(c, node->box, node->paintedBox, u);

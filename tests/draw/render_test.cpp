@@ -99,6 +99,25 @@ TEST_F(RenderTest, ScrollCopiesAndMatchesAFreshRender) {
     }
 }
 
+TEST_F(RenderTest, NudgedNodeStaysVisibleOnRepaints) {
+    b_->nudge = {64, 32};  // 2 px right and 1 px down at zoom 100
+    ceqn_draw draw(&editor_);
+    ASSERT_TRUE(draw.CreateBuffers());
+    draw.Render();
+    const std::vector<uint8_t> first = ImageBytes(*draw.Front());
+    const mypoint at = FirstInk(*draw.Front(), {10 + 14 + 2, 10 + 1, 10 + 26 + 2, 10 + 21});
+    ASSERT_NE(at.x, -1) << "the nudged letter is drawn at its nudged place";
+    for (int i = 0; i < 3; ++i) {
+        draw.Render();
+        EXPECT_EQ(ImageBytes(*draw.Front()), first) << "repaint " << i;
+    }
+    Invalidate(c_);
+    draw.Render();
+    EXPECT_EQ(ImageBytes(*draw.Front()), first);
+    EXPECT_EQ(b_->box, (myrect{14, 0, 26, 20})) << "the walk puts the box back";
+    EXPECT_EQ(b_->nudge, (mypoint{64, 32}));
+}
+
 TEST_F(RenderTest, BuffersAreWhiteKeepTheirCornerOnGrowthAndFailCleanly) {
     ceqn_draw draw(&editor_);
     EXPECT_FALSE(draw.IsReady());
