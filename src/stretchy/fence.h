@@ -10,6 +10,8 @@ class cvariable_lparen : public ceqn_element {
 public:
     static const cvariable_lparen instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -19,6 +21,8 @@ class cvariable_rparen : public ceqn_element {
 public:
     static const cvariable_rparen instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -28,6 +32,8 @@ class cvariable_lbracket : public ceqn_element {
 public:
     static const cvariable_lbracket instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -37,6 +43,8 @@ class cvariable_rbracket : public ceqn_element {
 public:
     static const cvariable_rbracket instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -46,6 +54,8 @@ class cvariable_lbrace : public ceqn_element {
 public:
     static const cvariable_lbrace instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -55,6 +65,8 @@ class cvariable_rbrace : public ceqn_element {
 public:
     static const cvariable_rbrace instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -64,6 +76,8 @@ class cvariable_lfloor : public ceqn_element {
 public:
     static const cvariable_lfloor instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -73,6 +87,8 @@ class cvariable_rfloor : public ceqn_element {
 public:
     static const cvariable_rfloor instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -82,6 +98,8 @@ class cvariable_lceil : public ceqn_element {
 public:
     static const cvariable_lceil instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -91,6 +109,8 @@ class cvariable_rceil : public ceqn_element {
 public:
     static const cvariable_rceil instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -100,6 +120,8 @@ class cvariable_lbbracket : public ceqn_element {
 public:
     static const cvariable_lbbracket instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -109,6 +131,8 @@ class cvariable_rbbracket : public ceqn_element {
 public:
     static const cvariable_rbbracket instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -118,6 +142,8 @@ class cvariable_lopenbracket : public ceqn_element {
 public:
     static const cvariable_lopenbracket instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -127,6 +153,8 @@ class cvariable_ropenbracket : public ceqn_element {
 public:
     static const cvariable_ropenbracket instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -136,6 +164,8 @@ class cvariable_unknown : public ceqn_element {
 public:
     static const cvariable_unknown instance;
     static ceq* Create();
+    // Fits the fence to the template's laid-out content box (see fence.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

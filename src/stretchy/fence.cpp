@@ -1,0 +1,319 @@
+// Fitting the glyph-built fences to their content. All fifteen classes run one routine; the member table says what
+// differs: the sized-design row and how many larger designs it has, the pieces, how the assembled width is taken,
+// whether the chosen design is measured again, and how modes 3 and 5 place the baseline.
+//
+// Every length is summed in double or 64 bits and converted once, saturating: the level comes from files and may be
+// any 32-bit number, spacing values may be huge, and the zoom may be 0.
+#include <cmath>
+#include <cstdint>
+
+#include "foundation/font/mychar.h"
+#include "foundation/font/myfont.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/ceqn_table.h"
+#include "model/info.h"
+#include "model/unit.h"
+#include "stretchy/fence.h"
+
+namespace {
+
+int32_t Trunc(double v) {
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (v <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(v);
+}
+
+// Adds 0.5 and truncates toward zero, saturating.
+int32_t Round(double v) { return Trunc(v + 0.5); }
+
+int32_t Sat(int64_t v) {
+    if (v > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (v < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(v);
+}
+
+enum class WidthFrom { TopPiece, BottomPiece, BaseGlyph, LeftBrace, RightBrace };
+
+struct FenceMember {
+    uint32_t glyphRow;
+    uint32_t designs;  // larger designs after the base one
+    uint32_t top;
+    uint32_t extension;
+    uint32_t bottom;
+    uint32_t middle;  // braces only; 0 for three-piece fences
+    WidthFrom width;
+    bool variantMeasured;
+    bool roundedSize;     // the parentheses round the symbol point size
+    bool floatingMode3;   // the left parenthesis halves the height difference in floating point
+    bool mode5AsMode0;    // the parentheses sit on the axis in mode 5
+};
+
+constexpr FenceMember kLparen{282, 4, 369, 368, 367, 0, WidthFrom::TopPiece, true, true, true, true};
+constexpr FenceMember kRparen{410, 4, 372, 371, 370, 0, WidthFrom::BottomPiece, true, true, false, true};
+constexpr FenceMember kLbracket{244, 2, 121, 120, 119, 0, WidthFrom::BottomPiece, true, false, false, false};
+constexpr FenceMember kRbracket{395, 2, 124, 123, 122, 0, WidthFrom::BottomPiece, true, false, false, false};
+constexpr FenceMember kLbbracket{242, 2, 75, 74, 73, 0, WidthFrom::BottomPiece, false, false, false, false};
+constexpr FenceMember kRbbracket{393, 2, 78, 77, 76, 0, WidthFrom::BottomPiece, true, false, false, false};
+constexpr FenceMember kLopen{531, 2, 534, 533, 532, 0, WidthFrom::BottomPiece, true, false, false, false};
+constexpr FenceMember kRopen{535, 2, 538, 537, 536, 0, WidthFrom::BottomPiece, true, false, false, false};
+constexpr FenceMember kLbrace{243, 2, 114, 112, 111, 113, WidthFrom::LeftBrace, true, false, false, false};
+constexpr FenceMember kRbrace{394, 2, 118, 116, 115, 117, WidthFrom::RightBrace, true, false, false, false};
+constexpr FenceMember kLfloor{266, 2, 120, 120, 119, 0, WidthFrom::BaseGlyph, true, false, false, false};
+constexpr FenceMember kRfloor{397, 2, 123, 123, 122, 0, WidthFrom::BaseGlyph, true, false, false, false};
+constexpr FenceMember kLceil{245, 2, 121, 120, 120, 0, WidthFrom::BaseGlyph, false, false, false, false};
+constexpr FenceMember kRceil{396, 2, 124, 123, 123, 0, WidthFrom::BaseGlyph, false, false, false, false};
+constexpr FenceMember kUnknown{242, 2, 75, 74, 73, 0, WidthFrom::BottomPiece, false, false, false, false};
+
+// The code of design `variant` of a row: zero-extended, the variant held to the row's designs, never wrapping.
+uint16_t DesignCode(uint16_t rowCode, uint32_t variant, uint32_t designs) {
+    const uint32_t v = variant < designs ? variant : designs;
+    const uint32_t code = static_cast<uint32_t>(rowCode) + v;
+    return code > 0xFFFFu ? static_cast<uint16_t>(0xFFFFu) : static_cast<uint16_t>(code);
+}
+
+int32_t BoundsWidth(const mychar& c) { return Sat(static_cast<int64_t>(c.bounds.right) - c.bounds.left); }
+
+// A symbol row's glyph in the node's style at `size` points (kept when not above 0), measured at the zoom.
+void MeasureRow(ceqn& eq, const ceq* node, uint32_t row, float size, mychar& out) {
+    const ceqn_symbol sym = eq.GetEffectiveSymbol(row);
+    out.face = *eq.GetFontName(sym.fontSlot);
+    out.style = eq.GetNodeFontStyle(node);
+    if (size > 0) {
+        out.SetSize(size, false);
+    }
+    out.code = sym.code;
+    out.doubleByte = false;
+    out.Measure(static_cast<float>(eq.zoom));
+}
+
+cinfo_stretch* StretchInfo(const ceq* node) {
+    ceq_info* info = ceq::GetInfo(node);
+    if (info == nullptr || !info->IsKindOf(cinfo_stretch::kClassName)) {
+        return nullptr;
+    }
+    return static_cast<cinfo_stretch*>(info);
+}
+
+void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
+    if (eq == nullptr || node == nullptr || node->parent == nullptr || content == nullptr) {
+        return;
+    }
+    const double z = static_cast<double>(eq->zoom) / 100.0;
+    const double pt = eq->GetSize(node->size)->Convert(cunit::kPoint, eq->GetFullSizePoints());
+    const double ptz = pt * z;
+
+    const int64_t hc = static_cast<int64_t>(content->box.bottom) - content->box.top;
+    const int64_t ic = static_cast<int64_t>(content->ink.bottom) - content->ink.top;
+    const int64_t bc = content->ink.bottom;
+    const int64_t cb = content->baseline;
+
+    const cunit* overhang = eq->GetSpacing(0);
+    int64_t gap = Round(eq->UnitToZoomedPoints(overhang->unit, overhang->value, static_cast<float>(pt)));
+    if (gap < 0 && static_cast<double>(ic + 2 * gap) < 2.0 * z) {
+        gap = Trunc((2.0 * z - static_cast<double>(ic)) * 0.5);
+    }
+    const cunit* step = eq->GetSpacing(84);
+    const double inc = eq->UnitToZoomedPoints(step->unit, step->value, static_cast<float>(pt));
+    const double p = eq->GetSpacing(98)->value;
+    const double a = ptz * (100.0 - p) / 100.0;
+    const double d = a - (a + ptz * p / 100.0) * 0.5;
+
+    const uint32_t style = eq->GetNodeFontStyle(node);
+    float sym = eq->GetNodeSymbolPointSize(node);
+    if (m.roundedSize) {
+        sym = static_cast<float>(Round(sym));
+    }
+
+    MeasureRow(*eq, node, m.glyphRow, sym, node->glyph);
+    const uint16_t baseCode = node->glyph.code;
+    node->box.left = 0;
+    node->box.top = 0;
+
+    uint32_t mode = 6;
+    int32_t level = 0;
+    ceq_info* parentInfo = ceq::GetInfo(node->parent);
+    if (parentInfo != nullptr && parentInfo->IsKindOf(cinfo_align::kClassName)) {
+        const auto* align = static_cast<const cinfo_align*>(parentInfo);
+        mode = align->mode;
+        level = align->value;
+    }
+    const double levelInc = static_cast<double>(level) * inc;
+    const int64_t l = Round(levelInc);
+
+    int64_t h = 0;
+    bool heightSet = true;
+    switch (mode) {
+        case 0:
+            h = hc + 2 * gap + l;
+            break;
+        case 1:
+        case 2:
+            h = bc + 2 * gap + l;
+            break;
+        case 3:
+        case 4: {
+            int64_t extra = 0;
+            if (inc > 0) {
+                extra = Round(static_cast<double>(Round((static_cast<double>(ic) - ptz) / inc)) * inc);
+                if (extra < 0) {
+                    extra = 0;
+                }
+            }
+            h = static_cast<int64_t>(Trunc(ptz)) + 2 * gap + l + extra;
+            break;
+        }
+        case 5:
+            h = static_cast<int64_t>(Trunc(ptz)) + 2 * gap + l;
+            break;
+        default:
+            heightSet = false;
+            break;
+    }
+    if (heightSet) {
+        int32_t height = Sat(h);
+        if (static_cast<double>(height) < 2.0 * z) {
+            height = Trunc(2.0 * z);
+        }
+        node->box.bottom = height;
+    }
+
+    cinfo_stretch* info = StretchInfo(node);
+    bool oneGlyph = eq->StretchVerticalHelperA(node, m.glyphRow, m.designs);
+    if (!oneGlyph) {
+        oneGlyph = m.middle != 0 ? !eq->PiecesFitHeight4(node, m.top, m.middle, m.bottom, m.extension)
+                                 : !eq->PiecesFitHeight3(node, m.top, m.extension, m.bottom);
+    }
+    int32_t width = 0;
+    if (oneGlyph) {
+        uint32_t v = eq->StretchVerticalHelperB(node, m.glyphRow, m.designs);
+        if (v > m.designs) {
+            v = m.designs;
+        }
+        if (info != nullptr) {
+            info->oneGlyph = 1;
+            info->variant = v;
+        }
+        if (m.variantMeasured) {
+            node->glyph.code = DesignCode(baseCode, v, m.designs);
+            node->glyph.Measure(static_cast<float>(eq->zoom));
+        }
+        width = BoundsWidth(node->glyph);
+    } else {
+        if (info != nullptr) {
+            info->oneGlyph = 0;
+            info->variant = 0;
+        }
+        switch (m.width) {
+            case WidthFrom::TopPiece:
+            case WidthFrom::BottomPiece: {
+                mychar piece;
+                MeasureRow(*eq, node, m.width == WidthFrom::TopPiece ? m.top : m.bottom, sym, piece);
+                width = BoundsWidth(piece);
+                break;
+            }
+            case WidthFrom::BaseGlyph:
+                width = BoundsWidth(node->glyph);
+                break;
+            case WidthFrom::LeftBrace: {
+                MeasureRow(*eq, node, m.top, sym, node->glyph);
+                mychar middle;
+                MeasureRow(*eq, node, m.middle, sym, middle);
+                width = Sat(static_cast<int64_t>(BoundsWidth(node->glyph)) + node->glyph.bearing - middle.bearing);
+                break;
+            }
+            case WidthFrom::RightBrace: {
+                MeasureRow(*eq, node, m.top, sym, node->glyph);
+                mychar middle;
+                MeasureRow(*eq, node, m.middle, sym, middle);
+                // The extension piece is measured in the middle piece's face.
+                mychar extension;
+                extension.face = middle.face;
+                extension.style = style;
+                if (sym > 0) {
+                    extension.SetSize(sym, false);
+                }
+                extension.code = eq->GetEffectiveSymbol(m.extension).code;
+                extension.Measure(static_cast<float>(eq->zoom));
+                width = Sat(static_cast<int64_t>(BoundsWidth(middle)) + BoundsWidth(node->glyph) -
+                            BoundsWidth(extension));
+                break;
+            }
+        }
+    }
+    node->box.right = width;
+    node->ink = node->box;
+
+    const double hNow = static_cast<double>(node->box.bottom);
+    switch (mode) {
+        case 0:
+            node->baseline = Trunc(hNow * 0.5 + d);
+            break;
+        case 1:
+            node->baseline = Sat(cb + gap + Round(levelInc * 0.5));
+            break;
+        case 2:
+            content->baseline = Trunc(static_cast<double>(hc) * 0.5 + d);
+            node->baseline = Trunc(hNow * 0.5 + d);
+            break;
+        case 3:
+            if (m.floatingMode3) {
+                node->baseline = Trunc(static_cast<double>(cb) - (static_cast<double>(hc) - hNow) * 0.5);
+            } else {
+                node->baseline = Sat(cb - (hc - static_cast<int64_t>(node->box.bottom)) / 2);
+            }
+            break;
+        case 4: {
+            content->baseline = Trunc(static_cast<double>(hc / 2) + d);
+            mychar minus;
+            minus.face = *eq->GetFontName(3);
+            minus.style = style;
+            if (sym > 0) {
+                minus.SetSize(sym, false);
+            }
+            minus.code = 0x2D;
+            minus.Measure(static_cast<float>(eq->zoom));
+            const double mid = (static_cast<double>(minus.bounds.top) + minus.bounds.bottom) * 0.5;
+            node->baseline = Trunc(hNow * 0.5 + mid);
+            break;
+        }
+        case 5:
+            if (m.mode5AsMode0) {
+                node->baseline = Trunc(hNow * 0.5 + d);
+            } else {
+                node->baseline = Trunc(a + static_cast<double>(gap) + levelInc * (100.0 - p) / 100.0);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void cvariable_lparen::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLparen, eq, node, content); }
+void cvariable_rparen::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRparen, eq, node, content); }
+void cvariable_lbracket::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLbracket, eq, node, content); }
+void cvariable_rbracket::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRbracket, eq, node, content); }
+void cvariable_lbbracket::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLbbracket, eq, node, content); }
+void cvariable_rbbracket::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRbbracket, eq, node, content); }
+void cvariable_lopenbracket::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLopen, eq, node, content); }
+void cvariable_ropenbracket::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRopen, eq, node, content); }
+void cvariable_lbrace::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLbrace, eq, node, content); }
+void cvariable_rbrace::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRbrace, eq, node, content); }
+void cvariable_lfloor::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLfloor, eq, node, content); }
+void cvariable_rfloor::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRfloor, eq, node, content); }
+void cvariable_lceil::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLceil, eq, node, content); }
+void cvariable_rceil::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRceil, eq, node, content); }
+void cvariable_unknown::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kUnknown, eq, node, content); }

@@ -1,0 +1,269 @@
+// Fitting the glyph-built fences, on table-driven fake fonts: 1000 units per em, so at 12 pt and 100 % one pixel
+// is 1000 / 12 units. The parenthesis designs are 12, 18, 24, 30 and 36 px high and as wide.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/ceqn_table.h"
+#include "model/info.h"
+#include "model/unit.h"
+#include "platform/fonts/code_mapping.h"
+#include "platform/fonts/fake_font_service.h"
+#include "stretchy/fence.h"
+
+namespace {
+
+FakeFace Face(const char* family) {
+    FakeFace f;
+    f.family = family;
+    f.units.unitsPerEm = 1000;
+    f.units.winAscent = 800;
+    f.units.winDescent = 200;
+    f.units.avgCharWidth = 500;
+    f.units.hheaAscender = 800;
+    f.units.hheaDescender = -200;
+    return f;
+}
+
+void Put(FakeFace& face, uint32_t row, uint16_t offset, FakeGlyph glyph) {
+    const uint16_t code = static_cast<uint16_t>(ceqn_table::GetSymbol(row).code + offset);
+    face.glyphs[CodeToCharacter(code, false)] = glyph;
+}
+
+// Units for whole pixels at 12 px.
+constexpr int32_t Px(int32_t px) { return px * 1000 / 12; }
+
+class FenceFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FakeFace sized = Face("QXVariableF");
+        for (uint32_t row : {282u, 410u, 244u, 243u, 394u, 266u, 245u, 242u}) {
+            for (uint16_t k = 0; k < 5; ++k) {
+                const int32_t units = 1000 + 500 * k;
+                Put(sized, row, k, FakeGlyph{units, 0, 0, units, units});
+            }
+        }
+        FakeFace pieces = Face("QXVariable2");
+        // Parenthesis pieces: top 6 wide, extension 4 wide, bottom 7 wide; each 6 px high.
+        Put(pieces, 369, 0, FakeGlyph{Px(6), 0, 0, Px(6), Px(6)});
+        Put(pieces, 368, 0, FakeGlyph{Px(4), 0, 0, Px(4), Px(6)});
+        Put(pieces, 367, 0, FakeGlyph{Px(7), 0, 0, Px(7), Px(6)});
+        Put(pieces, 372, 0, FakeGlyph{Px(6), 0, 0, Px(6), Px(6)});
+        Put(pieces, 371, 0, FakeGlyph{Px(4), 0, 0, Px(4), Px(6)});
+        Put(pieces, 370, 0, FakeGlyph{Px(8), 0, 0, Px(8), Px(6)});
+        // Brace pieces: top 5 wide at bearing 3, middle at bearing 1 (1.2 px on the left) and 9 wide, extension 2 wide.
+        for (uint32_t base : {111u, 115u}) {
+            Put(pieces, base, 0, FakeGlyph{Px(8), Px(3), 0, Px(8), Px(6)});       // bottom
+            Put(pieces, base + 1, 0, FakeGlyph{Px(3), Px(1), 0, Px(3), Px(6)});   // extension
+            Put(pieces, base + 2, 0, FakeGlyph{Px(10), base == 111 ? 100 : Px(1), 0, Px(10), Px(6)});  // middle
+            Put(pieces, base + 3, 0, FakeGlyph{Px(8), Px(3), 0, Px(8), Px(6)});   // top
+        }
+        FakeFace minus = Face("QXMinusFace");
+        minus.glyphs[CodeToCharacter(0x2D, false)] = FakeGlyph{Px(6), 0, Px(3), Px(6), Px(6)};
+
+        auto fake = std::make_unique<FakeFontService>();
+        fake->AddFace(std::move(pieces));
+        fake->AddFace(std::move(sized));
+        fake->AddFace(std::move(minus));
+        scope_ = std::make_unique<ScopedReferenceFonts>(std::move(fake));
+        SetTextQuality(2);
+
+        *eq_.GetFontName(3) = "QXMinusFace";
+        *eq_.GetSpacing(0) = cunit(cunit::kPoint, 0.0f);     // overhang
+        *eq_.GetSpacing(84) = cunit(cunit::kPoint, 2.0f);    // level step
+        *eq_.GetSpacing(98) = cunit(cunit::kNumber, 15.0f);  // part below the baseline, percent
+        *eq_.GetSpacing(67) = cunit(cunit::kPoint, 0.0f);    // limit: the largest design
+
+        parent_->info = align_;
+        node_->parent = parent_.get();
+        node_->info = new cinfo_stretch;
+        // Content box 30 high, ink from 2 to 28 (26 high), baseline 20.
+        content_->box.Set(0, 0, 20, 30);
+        content_->ink.Set(0, 2, 20, 28);
+        content_->baseline = 20;
+    }
+    void TearDown() override { scope_.reset(); }
+
+    void SetContentHeight(int32_t h) {
+        content_->box.Set(0, 0, 20, h);
+        content_->ink.Set(0, 0, 20, h);
+        content_->baseline = h - 4;
+    }
+    cinfo_stretch* Info() { return static_cast<cinfo_stretch*>(node_->info); }
+
+    ceqn eq_;
+    cinfo_align* align_ = new cinfo_align;
+    std::unique_ptr<ceq> parent_{ceq::Create(ceq::kTemplate, 0, 0)};
+    std::unique_ptr<ceq> node_{ceq::Create(ceq::kStretchy, 3, 0)};
+    std::unique_ptr<ceq> content_{ceq::Create(ceq::kBox, 0, 0)};
+    std::unique_ptr<ScopedReferenceFonts> scope_;
+};
+
+// 12 pt at 100 %: ptz 12, the axis D = 0.35 x 12 = 4.2 above the baseline, A = 10.2, inc 2, overhang 0.
+TEST_F(FenceFit, LeftParenthesisOverModesAndLevels) {
+    struct Case {
+        uint32_t mode;
+        int32_t level;
+        int32_t height;
+        int32_t baseline;
+        int32_t contentBaseline;
+    };
+    const Case cases[] = {
+        // Mode 0: the content box plus the level (RoundToInt(-2) is -1), centred on the axis.
+        {0, -1, 29, 18, 20}, {0, 0, 30, 19, 20}, {0, 2, 34, 21, 20},
+        // Mode 1: down to the ink's bottom; the baseline follows half a level.
+        {1, -1, 27, 20, 20}, {1, 0, 28, 20, 20}, {1, 2, 32, 22, 20},
+        // Mode 2: as mode 1, and the content's baseline is rewritten to trunc(15 + 4.2).
+        {2, -1, 27, 17, 19}, {2, 0, 28, 18, 19}, {2, 2, 32, 20, 19},
+        // Mode 3: 12 + the ink's excess in whole steps (14) + level; trunc(20 - (30 - H) / 2) in floating point.
+        {3, -1, 25, 17, 20}, {3, 0, 26, 18, 20}, {3, 2, 30, 20, 20},
+        // Mode 4: through the middle of the minus sign (4.5 above its baseline); content trunc(15 + 4.2).
+        {4, -1, 25, 17, 19}, {4, 0, 26, 17, 19}, {4, 2, 30, 19, 19},
+        // Mode 5: the point size plus level; the parentheses sit on the axis as in mode 0.
+        {5, -1, 11, 9, 20}, {5, 0, 12, 10, 20}, {5, 2, 16, 12, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " level " << c.level);
+        align_->mode = c.mode;
+        align_->value = c.level;
+        content_->baseline = 20;
+        cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+        EXPECT_EQ(node_->box.left, 0);
+        EXPECT_EQ(node_->box.top, 0);
+        EXPECT_EQ(node_->box.bottom, c.height);
+        EXPECT_EQ(node_->baseline, c.baseline);
+        EXPECT_EQ(content_->baseline, c.contentBaseline);
+        EXPECT_EQ(node_->ink.bottom, node_->box.bottom);
+        EXPECT_EQ(node_->ink.right, node_->box.right);
+        EXPECT_TRUE(Info()->IsOneGlyph());
+    }
+}
+
+TEST_F(FenceFit, ModeThreeRightParenthesisHalvesInIntegers) {
+    align_->mode = 3;
+    align_->value = -1;  // H 25, Hc - H = 5
+    node_->subtype = 4;
+    cvariable_rparen::Stretch(&eq_, node_.get(), content_.get());
+    EXPECT_EQ(node_->box.bottom, 25);
+    EXPECT_EQ(node_->baseline, 18);  // the left parenthesis gives 17
+}
+
+TEST_F(FenceFit, ModeFiveBracketSitsLikeACharacter) {
+    align_->mode = 5;
+    const std::pair<int32_t, int32_t> cases[] = {{-1, 8}, {0, 10}, {2, 13}};  // trunc(10.2 + level x 2 x 0.85)
+    for (auto [level, baseline] : cases) {
+        align_->value = level;
+        cvariable_lbracket::Stretch(&eq_, node_.get(), content_.get());
+        EXPECT_EQ(node_->baseline, baseline) << level;
+    }
+}
+
+TEST_F(FenceFit, OneGlyphPicksTheDesignAndItsWidth) {
+    align_->mode = 0;
+    // 25 is below the mean of designs 2 and 3 (27): design 2, 24 wide.
+    SetContentHeight(25);
+    cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+    EXPECT_TRUE(Info()->IsOneGlyph());
+    EXPECT_EQ(Info()->variant, 2u);
+    EXPECT_EQ(node_->glyph.code, ceqn_table::GetSymbol(282).code + 2);
+    EXPECT_EQ(node_->box.right, 24);
+    // Below the point size: always one glyph, design 0.
+    SetContentHeight(8);
+    cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+    EXPECT_TRUE(Info()->IsOneGlyph());
+    EXPECT_EQ(Info()->variant, 0u);
+    EXPECT_EQ(node_->box.right, 12);
+    // The left white bracket keeps the base design's measure whatever design it picks.
+    SetContentHeight(25);
+    cvariable_lbbracket::Stretch(&eq_, node_.get(), content_.get());
+    EXPECT_EQ(Info()->variant, 2u);
+    EXPECT_EQ(node_->glyph.code, ceqn_table::GetSymbol(242).code);
+    EXPECT_EQ(node_->box.right, 12);
+}
+
+TEST_F(FenceFit, TallContentIsAssembledAndTakesThePieceWidth) {
+    align_->mode = 0;
+    SetContentHeight(200);
+    const struct {
+        void (*stretch)(ceqn*, ceq*, ceq*);
+        int32_t width;
+    } cases[] = {
+        {&cvariable_lparen::Stretch, 6},   // top piece
+        {&cvariable_rparen::Stretch, 8},   // bottom piece
+        {&cvariable_lbrace::Stretch, 7},   // top 5 wide + its bearing 3 - the middle's bearing 1
+        {&cvariable_rbrace::Stretch, 12},  // middle 9 + top 5 - extension 2
+    };
+    for (const auto& c : cases) {
+        Info()->oneGlyph = 1;
+        Info()->variant = 3;
+        c.stretch(&eq_, node_.get(), content_.get());
+        EXPECT_FALSE(Info()->IsOneGlyph());
+        EXPECT_EQ(Info()->variant, 0u);
+        EXPECT_EQ(node_->box.bottom, 200);
+        EXPECT_EQ(node_->box.right, c.width);
+    }
+}
+
+TEST_F(FenceFit, UnknownModeKeepsHeightAndBaseline) {
+    align_->mode = 0;
+    cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+    align_->mode = 9;
+    node_->baseline = 77;
+    SetContentHeight(100);
+    cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+    EXPECT_EQ(node_->box.bottom, 30);
+    EXPECT_EQ(node_->baseline, 77);
+}
+
+TEST_F(FenceFit, MissingParentOrContentChangesNothing) {
+    node_->box.Set(0, 0, 5, 5);
+    cvariable_lparen::Stretch(&eq_, node_.get(), nullptr);
+    node_->parent = nullptr;
+    cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+    cvariable_lparen::Stretch(&eq_, nullptr, content_.get());
+    EXPECT_EQ(node_->box.bottom, 5);
+    EXPECT_EQ(node_->box.right, 5);
+}
+
+// Extremes saturate instead of overflowing; the sanitizer build checks every conversion.
+TEST_F(FenceFit, ExtremesSaturate) {
+    struct Case {
+        uint32_t zoom;
+        float overhang;
+        int32_t level;
+        uint32_t mode;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {100, 0.0f, INT32_MAX, 0, INT32_MAX},
+        {100, 0.0f, INT32_MIN, 0, 2},           // below 2 x zoom: held at trunc(2Z)
+        {100, 1e30f, 0, 0, INT32_MAX},
+        {100, -1e30f, 0, 0, 6},                 // gap becomes trunc((2 - 26) / 2) = -12
+        {0, 0.0f, 0, 0, 30},
+        {0, 0.0f, 0, 5, 0},
+        {100, 0.0f, INT32_MAX, 1, INT32_MAX},
+        {100, 0.0f, INT32_MIN, 3, 2},
+        {100, 0.0f, INT32_MAX, 4, INT32_MAX},
+        {100, 0.0f, INT32_MIN, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << " overhang " << c.overhang << " level "
+                                          << c.level << " mode " << c.mode);
+        eq_.zoom = c.zoom;
+        *eq_.GetSpacing(0) = cunit(cunit::kPoint, c.overhang);
+        align_->mode = c.mode;
+        align_->value = c.level;
+        content_->box.Set(0, 0, 20, 30);
+        content_->ink.Set(0, 2, 20, 28);
+        content_->baseline = 20;
+        for (auto stretch : {&cvariable_lparen::Stretch, &cvariable_lbrace::Stretch, &cvariable_rceil::Stretch}) {
+            stretch(&eq_, node_.get(), content_.get());
+            EXPECT_EQ(node_->box.bottom, c.height);
+        }
+    }
+}
+
+}  // namespace
