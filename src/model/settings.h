@@ -6,3 +6,9 @@
 // "Western" of section "QXSetting" (default 1): with 1, the caret treats the two slots of a fraction, a
 // stacked arrow, a built relation and a long division with quotient as one unit.
 uint32_t GetWesternSetting();
+
+// "ralign" of section "QXSetting" (default 0): the alignment value new fractions, roots, divisions, boxes and
+// arrows take. Read from the profile on first use and kept; LoadRalignSetting reads it again (the settings loading
+// at start calls it once).
+uint32_t GetRalignSetting();
+void LoadRalignSetting();

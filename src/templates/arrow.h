@@ -1,11 +1,16 @@
 // Arrow templates: a stretchy arrow with text above, below or both. Node kind 4; the subtype is the template number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
+#include "templates/template_slots.h"
 
 // Template 40.
 class ctempl_arrow_under_over_box : public ceqn_element {
 public:
+    static ceq* Create(uint32_t kind);
+    QX_TEMPLATE_SLOTS
     static const ctempl_arrow_under_over_box instance;
     uint32_t LeftSpacingClass() const override { return 4; }
     uint32_t RightSpacingClass() const override { return 4; }
@@ -14,6 +19,8 @@ public:
 // Template 41.
 class ctempl_arrow_under_box : public ceqn_element {
 public:
+    static ceq* Create(uint32_t kind);
+    QX_TEMPLATE_SLOTS
     static const ctempl_arrow_under_box instance;
     uint32_t LeftSpacingClass() const override { return 4; }
     uint32_t RightSpacingClass() const override { return 4; }
@@ -22,6 +29,8 @@ public:
 // Template 42.
 class ctempl_arrow_over_box : public ceqn_element {
 public:
+    static ceq* Create(uint32_t kind);
+    QX_TEMPLATE_SLOTS
     static const ctempl_arrow_over_box instance;
     uint32_t LeftSpacingClass() const override { return 4; }
     uint32_t RightSpacingClass() const override { return 4; }

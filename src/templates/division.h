@@ -1,11 +1,16 @@
 // Division templates: long divisions and angle divisions. Node kind 4; the subtype is the template number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
+#include "templates/template_slots.h"
 
 // Template 13.
 class ctempl_division : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_division instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -14,6 +19,8 @@ public:
 // Template 14.
 class ctempl_division_quotient : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_division_quotient instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -22,6 +29,7 @@ public:
 // Template 54.
 class ctempl_rdivision : public ceqn_element {
 public:
+    QX_TEMPLATE_SLOTS
     static const ctempl_rdivision instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -30,6 +38,7 @@ public:
 // Template 55.
 class ctempl_rdivision_quotient : public ceqn_element {
 public:
+    QX_TEMPLATE_SLOTS
     static const ctempl_rdivision_quotient instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -38,6 +47,7 @@ public:
 // Template 60.
 class ctempl_angle_division : public ceqn_element {
 public:
+    QX_TEMPLATE_SLOTS
     static const ctempl_angle_division instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }

@@ -1,11 +1,16 @@
 // Fence templates: a fence pair, a left or right fence, or a middle bar around a slot. Node kind 4; the subtype is the template number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
+#include "templates/template_slots.h"
 
 // Template 0.
 class ctempl_left_right : public ceqn_element {
 public:
+    static ceq* Create(uint32_t left, uint32_t right);
+    QX_TEMPLATE_SLOTS
     static const ctempl_left_right instance;
     uint32_t LeftSpacingClass() const override { return 5; }
     uint32_t RightSpacingClass() const override { return 6; }
@@ -14,6 +19,8 @@ public:
 // Template 1.
 class ctempl_left : public ceqn_element {
 public:
+    static ceq* Create(uint32_t kind);
+    QX_TEMPLATE_SLOTS
     static const ctempl_left instance;
     uint32_t LeftSpacingClass() const override { return 5; }
 };
@@ -21,6 +28,8 @@ public:
 // Template 2.
 class ctempl_right : public ceqn_element {
 public:
+    static ceq* Create(uint32_t kind);
+    QX_TEMPLATE_SLOTS
     static const ctempl_right instance;
     uint32_t RightSpacingClass() const override { return 6; }
 };
@@ -28,6 +37,8 @@ public:
 // Template 5.
 class ctempl_mid : public ceqn_element {
 public:
+    static ceq* Create(uint32_t separator);
+    QX_TEMPLATE_SLOTS
     static const ctempl_mid instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }

@@ -1,11 +1,16 @@
 // Fraction templates: vertical, diagonal and slashed fractions. Node kind 4; the subtype is the template number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
+#include "templates/template_slots.h"
 
 // Template 6.
 class ctempl_vertical_fraction : public ceqn_element {
 public:
+    static ceq* Create(uint32_t rule);
+    QX_TEMPLATE_SLOTS
     static const ctempl_vertical_fraction instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -14,6 +19,8 @@ public:
 // Template 7.
 class ctempl_script_vertical_fraction : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_script_vertical_fraction instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -22,6 +29,8 @@ public:
 // Template 8.
 class ctempl_diagonal_fraction : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_diagonal_fraction instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -30,6 +39,8 @@ public:
 // Template 9.
 class ctempl_script_diagonal_fraction : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_script_diagonal_fraction instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -38,6 +49,8 @@ public:
 // Template 10.
 class ctempl_slash_fraction : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_slash_fraction instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }

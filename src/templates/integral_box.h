@@ -1,11 +1,16 @@
 // Integral box templates: integral signs with a slot and limits. Node kind 4; the subtype is the template number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
+#include "templates/template_slots.h"
 
 // Template 30.
 class ctempl_int_box : public ceqn_element {
 public:
+    static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    QX_TEMPLATE_SLOTS
     static const ctempl_int_box instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -13,6 +18,8 @@ public:
 // Template 31.
 class ctempl_int_sub_box : public ceqn_element {
 public:
+    static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    QX_TEMPLATE_SLOTS
     static const ctempl_int_sub_box instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -20,6 +27,8 @@ public:
 // Template 32.
 class ctempl_int_sub_super_box : public ceqn_element {
 public:
+    static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    QX_TEMPLATE_SLOTS
     static const ctempl_int_sub_super_box instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -27,6 +36,8 @@ public:
 // Template 33.
 class ctempl_int_under_box : public ceqn_element {
 public:
+    static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    QX_TEMPLATE_SLOTS
     static const ctempl_int_under_box instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -34,6 +45,8 @@ public:
 // Template 34.
 class ctempl_int_under_over_box : public ceqn_element {
 public:
+    static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    QX_TEMPLATE_SLOTS
     static const ctempl_int_under_over_box instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };

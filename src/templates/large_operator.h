@@ -1,11 +1,16 @@
 // Large-operator templates: an operator with limits. Node kind 4; the subtype is the template number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
+#include "templates/template_slots.h"
 
 // Template 24.
 class ctempl_op_sub_super : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_op_sub_super instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -13,6 +18,8 @@ public:
 // Template 25.
 class ctempl_op_sub : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_op_sub instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -20,6 +27,8 @@ public:
 // Template 26.
 class ctempl_op_super : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_op_super instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -27,6 +36,8 @@ public:
 // Template 27.
 class ctempl_op_under_over : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_op_under_over instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -34,6 +45,8 @@ public:
 // Template 28.
 class ctempl_op_under : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_op_under instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
@@ -41,6 +54,8 @@ public:
 // Template 29.
 class ctempl_op_over : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_op_over instance;
     uint32_t LeftSpacingClass() const override { return 1; }
 };

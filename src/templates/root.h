@@ -1,11 +1,16 @@
 // Root templates: square roots and roots with an index. Node kind 4; the subtype is the template number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
+#include "templates/template_slots.h"
 
 // Template 11.
 class ctempl_sqrt : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_sqrt instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -14,6 +19,8 @@ public:
 // Template 12.
 class ctempl_root_of : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_root_of instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -22,6 +29,8 @@ public:
 // Template 61.
 class ctempl_rsqrt : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_rsqrt instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
@@ -30,6 +39,8 @@ public:
 // Template 62.
 class ctempl_rroot_of : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_rroot_of instance;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }

@@ -1,11 +1,16 @@
 // Script templates: sub- and superscripts on the right or the left. Node kind 4; the subtype is the template number.
 #pragma once
 
+#include <cstdint>
+
 #include "model/element.h"
+#include "templates/template_slots.h"
 
 // Template 15.
 class ctempl_subscript_superscript : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_subscript_superscript instance;
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -13,6 +18,8 @@ public:
 // Template 16.
 class ctempl_subscript : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_subscript instance;
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -20,6 +27,8 @@ public:
 // Template 17.
 class ctempl_superscript : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_superscript instance;
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -27,6 +36,8 @@ public:
 // Template 18.
 class ctempl_lsubscript_lsuperscript : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_lsubscript_lsuperscript instance;
     uint32_t LeftSpacingClass() const override { return 8; }
 };
@@ -34,6 +45,8 @@ public:
 // Template 19.
 class ctempl_lsubscript : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_lsubscript instance;
     uint32_t LeftSpacingClass() const override { return 8; }
 };
@@ -41,6 +54,8 @@ public:
 // Template 20.
 class ctempl_lsuperscript : public ceqn_element {
 public:
+    static ceq* Create();
+    QX_TEMPLATE_SLOTS
     static const ctempl_lsuperscript instance;
     uint32_t LeftSpacingClass() const override { return 8; }
 };
