@@ -17,6 +17,7 @@
 #include "model/ceqn_table.h"
 #include "model/color_table.h"
 #include "model/qxf_reader.h"
+#include "model/qxf_templates.h"
 #include "model/qxf_writer.h"
 #include "platform/folders.h"
 #include "platform/import_switches.h"
@@ -57,7 +58,7 @@ void CopyStyle(const ceqn_style& from, ceqn_style& to) {
 
 // ---- Records ----
 
-ceqn_import_mgr::ceqn_import_mgr() : settings(QxfBuiltInSettings()) {}
+ceqn_import_mgr::ceqn_import_mgr() : settings(QxfBuiltInSettings()) { RegisterTemplateReader(); }
 
 ceq* ceqn_import_mgr::Import(myinputstream* stream, uint32_t size, ceqn* equation) {
     ceq* root = Import(stream, size);

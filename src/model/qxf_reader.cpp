@@ -9,6 +9,7 @@
 #include "foundation/myvm.h"
 #include "model/ceq.h"
 #include "model/qxf_elements.h"
+#include "model/qxf_templates.h"
 #include "model/qxf_tokens.h"
 #include "platform/fonts/font_service.h"
 #include "platform/import_switches.h"
@@ -67,7 +68,10 @@ uint16_t QxfColorChannelFromItem(const std::string& item) {
 
 // ---- Construction ----
 
-ceqn_import_mgr::ceqn_import_mgr(const qxf_settings& defaults) : settings(defaults) { RegisterContentReaders(); }
+ceqn_import_mgr::ceqn_import_mgr(const qxf_settings& defaults) : settings(defaults) {
+    RegisterContentReaders();
+    RegisterTemplateReader();
+}
 
 ceqn_import_mgr::~ceqn_import_mgr() { ClearFonts(); }
 
