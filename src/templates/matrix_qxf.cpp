@@ -16,6 +16,7 @@
 #include "model/qxf_lexer.h"
 #include "model/qxf_reader.h"
 #include "model/qxf_tokens.h"
+#include "model/qxf_writer.h"
 #include "templates/matrix.h"
 #include "templates/template_common.h"
 
