@@ -213,6 +213,7 @@ TEST(TemplateSize, ScriptAndSymbolSlotsFollowTheBox) {
     EXPECT_EQ(slot->firstChild->size, 4u);
     EXPECT_EQ(fixed->firstChild->size, 1u);
     EXPECT_EQ(fixed->firstChild->next->size, 4u);
+    EXPECT_EQ(ceq::GetSizeIndex(fixed->firstChild->next), 9u);
     EXPECT_EQ(stretchy->firstChild->next->size, 2u);
     EXPECT_EQ(stretchy->firstChild->next->next->size, 1u);
     EXPECT_EQ(matrix->firstChild->firstChild->size, 1u);
