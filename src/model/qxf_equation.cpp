@@ -17,7 +17,6 @@
 #include "model/ceqn_table.h"
 #include "model/color_table.h"
 #include "model/qxf_reader.h"
-#include "model/qxf_templates.h"
 #include "model/qxf_writer.h"
 #include "platform/folders.h"
 #include "platform/import_switches.h"
@@ -58,7 +57,8 @@ void CopyStyle(const ceqn_style& from, ceqn_style& to) {
 
 // ---- Records ----
 
-ceqn_import_mgr::ceqn_import_mgr() : settings(QxfBuiltInSettings()) { RegisterTemplateReader(); }
+// The registrations live in the other constructor, so that every reader can read every element.
+ceqn_import_mgr::ceqn_import_mgr() : ceqn_import_mgr(QxfBuiltInSettings()) {}
 
 ceq* ceqn_import_mgr::Import(myinputstream* stream, uint32_t size, ceqn* equation) {
     ceq* root = Import(stream, size);
