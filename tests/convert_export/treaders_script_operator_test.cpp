@@ -135,4 +135,43 @@ TEST_F(TreadersOperatorTest, StyleComesFromTheLastCommand) {
     }
 }
 
+// Slots read after a nested template still come from the outer template's own commands.
+TEST_F(TreadersOperatorTest, NestedTemplatesKeepTheOuterSlots) {
+    const std::string content =
+        "\\T(6){\\B{\\T(39){\\B{\\C(o)}\\B{\\T(0){\\B{\\C(f)}\\V(3)\\V(4)}}\\B{\\C(u)}\\L(450,1)}}"
+        "\\B{\\T(23){\\B{\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(7)}}\\B{\\C(s)}}}\\V()}";
+    const std::string expected =
+        "Fraction t=6\n"
+        "  Box\n    Box\n      Script t=23\n"
+        "        Box\n          Box\n            Mid code=7\n"
+        "              Box\n                Box\n                  Char \"a\"\n"
+        "              Box\n                Box\n                  Char \"b\"\n"
+        "        Box\n"
+        "        Box\n          Box\n            Char \"s\"\n"
+        "  Box\n    Box\n      Sum t=39 id=450\n"
+        "        Box\n          Box\n            Char \"o\"\n"
+        "        Box\n          Box\n            Char \"u\"\n"
+        "        Box\n          Box\n            Fence t=0 open=3 close=4\n"
+        "              Box\n                Box\n                  Char \"f\"\n";
+    for (QxfVariant variant : kQxfVariants) {
+        std::string dump = TreadersRead(variant, content);
+        std::string shape;
+        for (size_t start = 0; start < dump.size();) {
+            const size_t end = dump.find('\n', start);
+            std::string line = dump.substr(start, end - start);
+            for (const char* cut : {" bar=", " k=", " strut="}) {
+                const size_t at = line.find(cut);
+                if (at != std::string::npos) {
+                    line.erase(at, line.find(' ', at + 1) == std::string::npos || std::string(cut) == " k="
+                                       ? std::string::npos
+                                       : line.find(' ', at + 1) - at);
+                }
+            }
+            shape += line + "\n";
+            start = end == std::string::npos ? dump.size() : end + 1;
+        }
+        EXPECT_EQ(shape, expected) << QxfClassName(variant);
+    }
+}
+
 }  // namespace
