@@ -11,7 +11,6 @@ class ExportTableTest : public ExportTest, public ::testing::WithParamInterface<
 
 TEST_P(ExportTableTest, EveryNotation) {
     const ExportRow& row = GetParam();
-    EXPORT_SKIP_WITHOUT_TEMPLATE(row.Template);
     const ExportOutputs out = ExportConvertAll(QxfWithContent(row.Body));
     EXPECT_EQ(out.MathML, ExportMathWrap(row.MathML));
     EXPECT_EQ(out.Latex, std::string(row.Latex) + "\n");
@@ -24,7 +23,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExportTableTest, ::testing::ValuesIn(ExportTable(
                          [](const auto& info) { return "Row" + std::to_string(info.param.Number); });
 
 TEST_F(ExportTest, FramedBoxWarnsInTheTextNotations) {
-    EXPORT_SKIP_WITHOUT_TEMPLATE(57);
     const ExportOutputs out = ExportConvertAll(QxfWithContent("\\B{\\T(57){\\B{\\C(x)}\\V(38,2)}}"));
     for (int i = 2; i < 5; ++i) {
         EXPECT_EQ(out.Warnings[i], "The Equation was not converted : Frame box\n") << i;
@@ -80,9 +78,6 @@ TEST_F(ExportTest, MathMLStyleVariantsOfOneCharacter) {
 }
 
 TEST_F(ExportTest, SpeechEndClausesAndFlavourAndEntityVariants) {
-    EXPORT_SKIP_WITHOUT_TEMPLATE(11);
-    EXPORT_SKIP_WITHOUT_TEMPLATE(39);
-    EXPORT_SKIP_WITHOUT_TEMPLATE(44);
     std::string out;
     MlMathSpeechOptions speech = ExportSpeechOptions();
     speech.AllEndClause = 1;
@@ -288,9 +283,6 @@ std::string TreeOf(const std::string& xml) {
 
 TEST_F(ExportTest, IndentedMathMLHasTheSameTree) {
     for (const ExportRow& row : ExportTable()) {
-        if (!ExportTemplateReadable(row.Template)) {
-            continue;
-        }
         const std::string qxf = QxfWithContent(row.Body);
         MlMathMLOptions options = ExportMathMLOptions();
         std::string flat, indented;

@@ -74,7 +74,6 @@ TEST_F(ExportTest, MalformedSettingsAreIllegalQxf) {
 }
 
 TEST_F(ExportTest, UnderOverWithoutItsSymbolIsIllegalQxf) {
-    EXPORT_SKIP_WITHOUT_TEMPLATE(44);
     std::vector<std::string> locations;
     for (size_t i = 0; i < Entries().size(); ++i) {
         locations.push_back(std::string(ClassOf(i)) + "::ReadUnderOver");

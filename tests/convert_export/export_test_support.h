@@ -1,5 +1,5 @@
-// Shared set-up of the export tests: the option blocks of the conversion table, all five conversions of one
-// content, and the check that a template family can be read yet.
+// Shared set-up of the export tests: the option blocks of the conversion table, the table itself and all five
+// conversions of one content.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -78,31 +78,13 @@ inline ExportOutputs ExportConvertAll(const std::string& qxf) {
     return out;
 }
 
-// Whether the parser reads template `number` (false while its family has no reader registered).
-inline bool ExportTemplateReadable(int number) {
-    if (number < 0 || number == 58 || number == 59) {
-        return true;
-    }
-    for (const QxfTemplateFamily& family : QxfTemplateFamilies()) {
-        for (int16_t n : family.Numbers) {
-            if (n < 0) {
-                break;
-            }
-            if (n == number) {
-                return family.Reader != nullptr;
-            }
-        }
-    }
-    return true;
-}
-
 class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override { MlResetConversionContext(); }
     void TearDown() override { MlResetConversionContext(); }
 };
 
-// The conversion table: BODY and its five outputs; `Template` is the template the row needs (-1 none).
+// The conversion table: BODY and its five outputs; `Template` is the template number the row uses (-1 none).
 struct ExportRow {
     int Number;
     int Template;
@@ -139,8 +121,3 @@ inline const std::vector<ExportRow>& ExportTable() {
     };
     return rows;
 }
-
-#define EXPORT_SKIP_WITHOUT_TEMPLATE(number)                                                       \
-    if (!ExportTemplateReadable(number)) {                                                         \
-        GTEST_SKIP() << "template " << (number) << " has no reader registered yet";                \
-    }

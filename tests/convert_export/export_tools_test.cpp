@@ -91,18 +91,16 @@ const char* const kEntitySubset =
     "<!ENTITY VERT \"&#x2016;\">\n"
     "]>\n";
 
-std::vector<const ExportRow*> ReadableRows() {
+std::vector<const ExportRow*> TableRows() {
     std::vector<const ExportRow*> rows;
     for (const ExportRow& row : ExportTable()) {
-        if (ExportTemplateReadable(row.Template)) {
-            rows.push_back(&row);
-        }
+        rows.push_back(&row);
     }
     return rows;
 }
 
 TEST_F(ExportToolTest, XmllintAcceptsEveryOutput) {
-    for (const ExportRow* row : ReadableRows()) {
+    for (const ExportRow* row : TableRows()) {
         for (uint16_t entity : {0, 1, 2}) {
             for (uint16_t format : {2, 1}) {
                 for (uint16_t page : {0, 1}) {
@@ -148,7 +146,7 @@ TEST_F(ExportToolTest, XmllintReportsAnUndeclaredEntity) {
 TEST_F(ExportToolTest, PandocReadsEveryEquationAsMath) {
     const std::pair<int, std::string> latexOf[] = {
         {3, "\"\\\\sqrt{x}\""}, {4, "\"\\\\sqrt[3]{x}\""}, {5, "\"\\\\sum\\\\limits_{i=1}^{n}x\""}};
-    for (const ExportRow* row : ReadableRows()) {
+    for (const ExportRow* row : TableRows()) {
         SCOPED_TRACE("row " + std::to_string(row->Number));
         std::string mathml;
         ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent(row->Body), mathml, ExportMathMLOptions(), "", "", ""));
@@ -168,7 +166,7 @@ TEST_F(ExportToolTest, PandocReadsEveryEquationAsMath) {
 // Every output of the table and of the number-bearing variants, joined.
 std::string AllOutputs() {
     std::string all;
-    for (const ExportRow* row : ReadableRows()) {
+    for (const ExportRow* row : TableRows()) {
         for (const std::string& qxf :
              {QxfWithContent(row->Body),
               QxfReplace(QxfReplace(QxfWithContent(row->Body), "\\sz(0,2,12)", "\\sz(0,2,10.5)"),
