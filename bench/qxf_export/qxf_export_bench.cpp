@@ -1,0 +1,203 @@
+// Speed and memory of the export conversions from QXF text. Target (Release tree, one core): the editor's header
+// plus a flat row of repeated blocks (characters, symbols, spaces, fraction, indexed root, sum with limits,
+// scripts, 2x2 matrix, fence, under/over, one chain nested six deep) converted to MathML, LaTeX, AsciiMath and
+// speech text at 20 MB/s or more of QXF input for 20,000 tree elements, and 200,000 elements in at most 12 times
+// that time. Counters: "MB_per_s", "elements", "peak_MiB" (VmHWM reset before each run), "alloc_per_byte" (bytes
+// allocated per input byte) and, for MathML, "front_share": the share of the time spent after reading, in building
+// and serialising the XML document. QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "support/bench_util.h"
+#include "convert/export/ml_entry_points.h"
+#include "convert/export/qxf_parser.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_template.h"
+
+namespace {
+
+size_t g_allocated = 0;
+
+}  // namespace
+
+void* operator new(size_t size) {
+    g_allocated += size;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return ::operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    g_allocated += size;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// One block of the row; its element count is measured once from a parsed tree.
+const char* const kBlock =
+    "\\C(xy)\\S(57)\\SP(3)\\C(+)"
+    "\\T(6){\\B{\\C(a)}\\B{\\C(b)}\\V(23)}"
+    "\\T(12){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}"
+    "\\T(39){\\B{\\C(x)}\\B{\\C(i=1)}\\B{\\C(n)}\\L(450,1)}"
+    "\\T(24){\\B{\\C(b)}\\B{\\C(l)}\\B{\\C(u)}}"
+    "\\T(47,2,2,0,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(b)}}\\R(0,2){\\B{\\C(c)}\\B{\\C(d)}}}"
+    "\\T(0){\\B{\\C(x)}\\V(3)\\V(4)}"
+    "\\T(44){\\B{\\C(x)}\\V(30)}"
+    "\\T(6){\\B{\\T(11){\\B{\\T(0){\\B{\\T(24){\\B{\\C(y)}\\B{\\C(1)}\\B{\\C(2)}}}\\V(3)\\V(4)}}\\V(0)}}"
+    "\\B{\\C(2)}\\V(23)}";
+
+std::string Header() {
+    std::ifstream in(std::string(QX_BENCH_DATA_DIR) + "/convert_export/header_compact.qxf", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    return all.substr(0, all.find("\\CONTENT"));
+}
+
+std::string WithContent(const std::string& content) { return Header() + "\\CONTENT\r{\r\\B{" + content + "}\r}\r"; }
+
+size_t CountElements(CMlBase* element) {
+    size_t count = 1;
+    if (auto* holder = dynamic_cast<CMlTemplate*>(element)) {
+        for (int32_t i = 0; i < holder->GetChildCount(); ++i) {
+            count += CountElements(holder->GetChild(static_cast<uint32_t>(i)));
+        }
+    }
+    return count;
+}
+
+size_t ElementsPerBlock() {
+    static const size_t count = [] {
+        MlMathMLOptions options;
+        options.CompactFormat = 1;
+        CMlQxf parser(options, "", "", "");
+        if (!parser.ReadQxf(WithContent(kBlock))) {
+            std::fprintf(stderr, "block not read: %s\n", CMlError::Instance().GetDetail().c_str());
+            std::abort();
+        }
+        // Minus the top element and the row around the block.
+        return CountElements(parser.GetTopEquation()) - 2;
+    }();
+    return count;
+}
+
+std::string QxfText(int64_t elements, size_t& built) {
+    std::string content;
+    built = 0;
+    while (static_cast<int64_t>(built) < elements) {
+        content += kBlock;
+        built += ElementsPerBlock();
+    }
+    return WithContent(content);
+}
+
+enum class Notation { MathML, Latex, AsciiMath, Speech };
+
+bool Convert(Notation notation, const std::string& qxf, std::string& out) {
+    switch (notation) {
+    case Notation::MathML: {
+        MlMathMLOptions o;
+        o.CompactFormat = 1;
+        o.Format = 2;
+        o.WarningComment = 1;
+        o.HTMLHeader = 1;
+        o.IndentOutput = 1;
+        o.MinimizeAttr = 1;
+        return MlConvertQxfToMathML(qxf, out, o, "Gen", "", "");
+    }
+    case Notation::Latex: {
+        MlLatexOptions o;
+        o.CompactFormat = 1;
+        o.Flavour = 1;
+        o.WarningComment = 1;
+        o.DocumentClass = 1;
+        return MlConvertQxfToLatex(qxf, out, o, "Gen", "", "");
+    }
+    case Notation::AsciiMath: {
+        MlAsciiMathOptions o;
+        o.CompactFormat = 1;
+        return MlConvertQxfToAsciiMath(qxf, out, o);
+    }
+    case Notation::Speech:
+    default: {
+        MlMathSpeechOptions o;
+        o.CompactFormat = 1;
+        o.ReadByWord = 1;
+        o.ReadByWholeNumber = 1;
+        o.DashBetween = 1;
+        return MlConvertQxfToMathSpeech(qxf, out, o);
+    }
+    }
+}
+
+void Export(benchmark::State& state, Notation notation) {
+    const int64_t requested = qxbench::Smoke() ? 300 : state.range(0);
+    size_t built = 0;
+    const std::string qxf = QxfText(requested, built);
+    std::string out;
+    double readSeconds = 0;
+    double convertSeconds = 0;
+    size_t allocated = 0;
+    int64_t runs = 0;
+    qxbench::ResetPeak();
+    for (auto _ : state) {
+        const size_t before = g_allocated;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = Convert(notation, qxf, out);
+        convertSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok) {
+            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
+            return;
+        }
+        allocated += g_allocated - before;
+        ++runs;
+        benchmark::DoNotOptimize(out.data());
+        if (notation == Notation::MathML) {
+            state.PauseTiming();
+            MlMathMLOptions o;
+            o.CompactFormat = 1;
+            CMlQxf parser(o, "", "", "");
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(parser.ReadQxf(qxf));
+            readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            state.ResumeTiming();
+        }
+    }
+    const double bytes = static_cast<double>(qxf.size());
+    state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+    state.counters["MB_per_s"] = benchmark::Counter(bytes / 1e6 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+    state.counters["elements"] = static_cast<double>(built);
+    state.counters["peak_MiB"] = qxbench::PeakMiB();
+    state.counters["alloc_per_byte"] = runs == 0 ? 0 : static_cast<double>(allocated) / runs / bytes;
+    if (notation == Notation::MathML) {
+        state.counters["front_share"] = convertSeconds <= 0 ? 0 : 1.0 - readSeconds / convertSeconds;
+    }
+}
+
+void ExportMathML(benchmark::State& state) { Export(state, Notation::MathML); }
+void ExportLatex(benchmark::State& state) { Export(state, Notation::Latex); }
+void ExportAsciiMath(benchmark::State& state) { Export(state, Notation::AsciiMath); }
+void ExportSpeech(benchmark::State& state) { Export(state, Notation::Speech); }
+
+}  // namespace
+
+BENCHMARK(ExportMathML)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportLatex)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportAsciiMath)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExportSpeech)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
