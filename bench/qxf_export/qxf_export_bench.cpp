@@ -188,16 +188,23 @@ void Export(benchmark::State& state, Notation notation) {
     }
 }
 
-void ExportMathML(benchmark::State& state) { Export(state, Notation::MathML); }
-void ExportLatex(benchmark::State& state) { Export(state, Notation::Latex); }
-void ExportAsciiMath(benchmark::State& state) { Export(state, Notation::AsciiMath); }
-void ExportSpeech(benchmark::State& state) { Export(state, Notation::Speech); }
-
 }  // namespace
 
-BENCHMARK(ExportMathML)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportLatex)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportAsciiMath)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExportSpeech)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::pair<const char*, Notation> notations[] = {{"ExportMathML", Notation::MathML},
+                                                          {"ExportLatex", Notation::Latex},
+                                                          {"ExportAsciiMath", Notation::AsciiMath},
+                                                          {"ExportSpeech", Notation::Speech}};
+    for (const auto& [name, notation] : notations) {
+        benchmark::internal::Benchmark* b =
+            benchmark::RegisterBenchmark(name, [n = notation](benchmark::State& state) { Export(state, n); });
+        b->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+        if (qxbench::Smoke()) {
+            b->Iterations(1);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
