@@ -2,6 +2,8 @@
 // differs: the sized-design row and how many larger designs it has, the pieces, how the assembled width is taken,
 // whether the chosen design is measured again, and how modes 3 and 5 place the baseline.
 //
+// Draw paints what the last fit chose, so it needs only the record and the box.
+//
 // Every length is summed in double or 64 bits and converted once, saturating: the level comes from files and may be
 // any 32-bit number, spacing values may be huge, and the zoom may be 0.
 #include <cmath>
@@ -14,35 +16,17 @@
 #include "model/ceqn_table.h"
 #include "model/info.h"
 #include "model/unit.h"
+#include "editing/ceqn_editor.h"
+#include "elements/ceqn_draw.h"
 #include "stretchy/fence.h"
+#include "stretchy/stretch_common.h"
 
 namespace {
 
-int32_t Trunc(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (v <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(v);
-}
-
-// Adds 0.5 and truncates toward zero, saturating.
-int32_t Round(double v) { return Trunc(v + 0.5); }
-
-int32_t Sat(int64_t v) {
-    if (v > INT32_MAX) {
-        return INT32_MAX;
-    }
-    if (v < INT32_MIN) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(v);
-}
+using stretchy::DesignCode;
+using stretchy::Round;
+using stretchy::Sat;
+using stretchy::Trunc;
 
 enum class WidthFrom { TopPiece, BottomPiece, BaseGlyph, LeftBrace, RightBrace };
 
@@ -76,13 +60,6 @@ constexpr FenceMember kLceil{245, 2, 121, 120, 120, 0, WidthFrom::BaseGlyph, fal
 constexpr FenceMember kRceil{396, 2, 124, 123, 123, 0, WidthFrom::BaseGlyph, false, false, false, false};
 constexpr FenceMember kUnknown{242, 2, 75, 74, 73, 0, WidthFrom::BottomPiece, false, false, false, false};
 
-// The code of design `variant` of a row: zero-extended, the variant held to the row's designs, never wrapping.
-uint16_t DesignCode(uint16_t rowCode, uint32_t variant, uint32_t designs) {
-    const uint32_t v = variant < designs ? variant : designs;
-    const uint32_t code = static_cast<uint32_t>(rowCode) + v;
-    return code > 0xFFFFu ? static_cast<uint16_t>(0xFFFFu) : static_cast<uint16_t>(code);
-}
-
 int32_t BoundsWidth(const mychar& c) { return Sat(static_cast<int64_t>(c.bounds.right) - c.bounds.left); }
 
 // A symbol row's glyph in the node's style at `size` points (kept when not above 0), measured at the zoom.
@@ -96,14 +73,6 @@ void MeasureRow(ceqn& eq, const ceq* node, uint32_t row, float size, mychar& out
     out.code = sym.code;
     out.doubleByte = false;
     out.Measure(static_cast<float>(eq.zoom));
-}
-
-cinfo_stretch* StretchInfo(const ceq* node) {
-    ceq_info* info = ceq::GetInfo(node);
-    if (info == nullptr || !info->IsKindOf(cinfo_stretch::kClassName)) {
-        return nullptr;
-    }
-    return static_cast<cinfo_stretch*>(info);
 }
 
 void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
@@ -189,7 +158,7 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
         node->box.bottom = height;
     }
 
-    cinfo_stretch* info = StretchInfo(node);
+    cinfo_stretch* info = stretchy::StretchRecord(node);
     bool oneGlyph = eq->StretchVerticalHelperA(node, m.glyphRow, m.designs);
     if (!oneGlyph) {
         oneGlyph = m.middle != 0 ? !eq->PiecesFitHeight4(node, m.top, m.middle, m.bottom, m.extension)
@@ -300,7 +269,83 @@ void FitFence(const FenceMember& m, ceqn* eq, ceq* node, ceq* content) {
     }
 }
 
+const FenceMember* MemberOf(uint32_t subtype) {
+    switch (subtype) {
+        case 3: return &kLparen;
+        case 4: return &kRparen;
+        case 5: return &kLbracket;
+        case 6: return &kRbracket;
+        case 7: return &kLbrace;
+        case 8: return &kRbrace;
+        case 11: return &kLfloor;
+        case 12: return &kRfloor;
+        case 13: return &kLceil;
+        case 14: return &kRceil;
+        case 33: return &kLbbracket;
+        case 34: return &kRbbracket;
+        case 39: return &kLopen;
+        case 40: return &kRopen;
+        case 0xFFFFFFFFu: return &kUnknown;
+        default: return nullptr;
+    }
+}
+
 }  // namespace
+
+namespace stretchy {
+
+void DrawFence(Canvas& dc, ceqn_draw& context, ceqn& eq, const ceq* node) {
+    if (node == nullptr) {
+        return;
+    }
+    const FenceMember* m = MemberOf(node->subtype);
+    if (m == nullptr) {
+        return;
+    }
+    DrawFrame frame(dc, eq, node, DrawFrame::Kind::Glyph);
+    const cinfo_stretch* record = StretchRecord(node);
+    ceq* target = const_cast<ceq*>(node);
+    if (record == nullptr || !record->IsOneGlyph()) {
+        if (m->middle != 0) {
+            context.DrawVerticalBrace(&dc, target, m->top, m->middle, m->bottom, m->extension);
+        } else {
+            context.DrawVerticalPieces(&dc, target, m->top, m->extension, m->bottom);
+        }
+        return;
+    }
+    mychar glyph;
+    SetSymbolGlyph(eq, node, m->glyphRow, 0, eq.GetNodePointSize(node), glyph);
+    myfont font;
+    static_cast<const myfont&>(glyph).CopyTo(font);
+    context.DrawGlyph(&dc, font, node->box, DesignCode(eq.GetEffectiveSymbol(m->glyphRow).code, record->variant, m->designs));
+}
+
+}  // namespace stretchy
+
+#define QX_FENCE_DRAW(cls)                                                                          \
+    void cls::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const {          \
+        if (dc != nullptr && context != nullptr && editor != nullptr) {                             \
+            stretchy::DrawFence(*dc, *context, *editor, node);                                      \
+        }                                                                                           \
+    }
+
+QX_FENCE_DRAW(cvariable_lparen)
+QX_FENCE_DRAW(cvariable_rparen)
+QX_FENCE_DRAW(cvariable_lbracket)
+QX_FENCE_DRAW(cvariable_rbracket)
+QX_FENCE_DRAW(cvariable_lbrace)
+QX_FENCE_DRAW(cvariable_rbrace)
+QX_FENCE_DRAW(cvariable_lfloor)
+QX_FENCE_DRAW(cvariable_rfloor)
+QX_FENCE_DRAW(cvariable_lceil)
+QX_FENCE_DRAW(cvariable_rceil)
+QX_FENCE_DRAW(cvariable_lbbracket)
+QX_FENCE_DRAW(cvariable_rbbracket)
+QX_FENCE_DRAW(cvariable_lopenbracket)
+QX_FENCE_DRAW(cvariable_ropenbracket)
+QX_FENCE_DRAW(cvariable_unknown)
+
+#undef QX_FENCE_DRAW
 
 void cvariable_lparen::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLparen, eq, node, content); }
 void cvariable_rparen::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRparen, eq, node, content); }

@@ -5,6 +5,15 @@
 
 #include "model/element.h"
 
+class Canvas;
+class ceqn_draw;
+
+namespace stretchy {
+// Draws a fitted fence of subtypes 3-8, 11-14, 33, 34, 39, 40 or the fallback fence into its placed box: the chosen
+// design stretched to the box, or the pieces across it, in the node's colour. Other nodes draw nothing.
+void DrawFence(Canvas& dc, ceqn_draw& context, ceqn& eq, const ceq* node);
+}  // namespace stretchy
+
 // Stretchy number 3.
 class cvariable_lparen : public ceqn_element {
 public:
@@ -14,6 +23,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 4.
@@ -25,6 +35,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 5.
@@ -36,6 +47,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 6.
@@ -47,6 +59,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 7.
@@ -58,6 +71,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 8.
@@ -69,6 +83,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 11.
@@ -80,6 +95,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 12.
@@ -91,6 +107,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 13.
@@ -102,6 +119,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 14.
@@ -113,6 +131,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 33.
@@ -124,6 +143,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 34.
@@ -135,6 +155,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 39.
@@ -146,6 +167,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 40.
@@ -157,6 +179,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Table entry 70: the fallback fence, whose nodes carry subtype -1.
@@ -168,4 +191,5 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };

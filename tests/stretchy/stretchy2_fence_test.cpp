@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "editing/ceqn_editor.h"
+#include "elements/ceqn_draw.h"
+#include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
 #include "model/info.h"
 #include "model/unit.h"
+#include "platform/canvas/recording_canvas.h"
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/fake_font_service.h"
 #include "stretchy/fence.h"
@@ -70,6 +74,7 @@ protected:
         fake->AddFace(std::move(minus));
         scope_ = std::make_unique<ScopedReferenceFonts>(std::move(fake));
         SetTextQuality(2);
+        SetGrayMode(false);
 
         *eq_.GetFontName(3) = "QXMinusFace";
         *eq_.GetSpacing(0) = cunit(cunit::kPoint, 0.0f);     // overhang
@@ -85,7 +90,10 @@ protected:
         content_->ink.Set(0, 2, 20, 28);
         content_->baseline = 20;
     }
-    void TearDown() override { scope_.reset(); }
+    void TearDown() override {
+        SetGrayMode(false);
+        scope_.reset();
+    }
 
     void SetContentHeight(int32_t h) {
         content_->box.Set(0, 0, 20, h);
@@ -94,7 +102,9 @@ protected:
     }
     cinfo_stretch* Info() { return static_cast<cinfo_stretch*>(node_->info); }
 
-    ceqn eq_;
+    ceqn_editor eq_;
+    ceqn_draw context_{&eq_};
+    RecordingCanvas dc_{2000, 2000};
     cinfo_align* align_ = new cinfo_align;
     std::unique_ptr<ceq> parent_{ceq::Create(ceq::kTemplate, 0, 0)};
     std::unique_ptr<ceq> node_{ceq::Create(ceq::kStretchy, 3, 0)};
@@ -264,6 +274,71 @@ TEST_F(FenceFit, ExtremesSaturate) {
             EXPECT_EQ(node_->box.bottom, c.height);
         }
     }
+}
+
+using Op = CanvasRecord::Op;
+
+TEST_F(FenceFit, DrawsTheChosenDesignStretchedToTheBoxInTheNodeColour) {
+    align_->mode = 0;
+    SetContentHeight(25);
+    cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+    ASSERT_EQ(Info()->variant, 2u);
+    node_->box.Set(10, 20, 10 + node_->box.right, 20 + node_->box.bottom);  // placed by the walk
+    color_unit_t red{};
+    red.id = 7;
+    red.rgb = 0x0000FF;
+    red.model = color_unit_t::kModelRgb;
+    ASSERT_TRUE(eq_.colors.Add(&red));
+    node_->color = 7;
+    for (bool grey : {false, true}) {
+        SetGrayMode(grey);
+        dc_.Clear();
+        const CanvasColor before = dc_.TextColor();
+        cvariable_lparen::instance.Draw(&dc_, &context_, &eq_, node_.get());
+        const auto glyphs = dc_.Of(Op::GlyphInRect);
+        ASSERT_EQ(glyphs.size(), 1u);
+        EXPECT_EQ(glyphs[0].code, 0x53u);
+        EXPECT_EQ(glyphs[0].v, std::vector<int32_t>({10, 20, 34, 45}));
+        EXPECT_EQ(glyphs[0].textColor, ApplyGrayMode(CanvasColor{0x0000FF}));
+        EXPECT_EQ(dc_.TextColor(), before);
+    }
+}
+
+TEST_F(FenceFit, DrawsPiecesAcrossTheBoxAndBracesWithFour) {
+    align_->mode = 0;
+    SetContentHeight(60);
+    const uint16_t top = ceqn_table::GetSymbol(369).code;
+    const uint16_t ext = ceqn_table::GetSymbol(368).code;
+    const uint16_t bottom = ceqn_table::GetSymbol(367).code;
+    cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+    ASSERT_FALSE(Info()->IsOneGlyph());
+    dc_.Clear();
+    cvariable_lparen::instance.Draw(&dc_, &context_, &eq_, node_.get());
+    EXPECT_TRUE(dc_.Of(Op::GlyphInRect).empty());
+    auto chars = dc_.Of(Op::Char);
+    ASSERT_GE(chars.size(), 3u);
+    size_t tops = 0, exts = 0, bottoms = 0;
+    for (const auto& c : chars) {
+        tops += c.code == top;
+        exts += c.code == ext;
+        bottoms += c.code == bottom;
+    }
+    EXPECT_EQ(tops, 1u);
+    EXPECT_EQ(bottoms, 1u);
+    EXPECT_GE(exts, 1u);
+    EXPECT_EQ(tops + exts + bottoms, chars.size());
+
+    node_->subtype = 7;
+    cvariable_lbrace::Stretch(&eq_, node_.get(), content_.get());
+    ASSERT_FALSE(Info()->IsOneGlyph());
+    dc_.Clear();
+    cvariable_lbrace::instance.Draw(&dc_, &context_, &eq_, node_.get());
+    const uint16_t middle = ceqn_table::GetSymbol(113).code;
+    bool sawMiddle = false;
+    for (const auto& c : dc_.Of(Op::Char)) {
+        sawMiddle = sawMiddle || c.code == middle;
+    }
+    EXPECT_TRUE(sawMiddle);
 }
 
 }  // namespace
