@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "editing/ceqn_editor.h"
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
+#include "elements/celem_multibox.h"
 #include "elements/ceqn_draw.h"
 #include "model/ceq.h"
+#include "model/ceqn.h"
 #include "model/info.h"
 #include "platform/canvas/cairo_canvas.h"
 
@@ -20,70 +24,46 @@ bool Smoke() {
     return v != nullptr && v[0] == '1';
 }
 
-// A root box holding rows (boxes) of characters placed from their measured glyphs at zoom 300: 1,000 nodes in
-// all (960 characters in 40 rows).
+// A root box holding a multi-line box of 40 lines of 24 characters (1,002 nodes), laid out at zoom 300 (which
+// also warms the fonts).
 struct Equation {
     ceqn_editor editor;
     uint32_t nodes = 0;
 
     explicit Equation(uint32_t characters) {
         editor.zoom = 300;
-        ceq* root = ceq::Create(ceq::kBox, 0, 0);
-        root->info = new cinfo_box();
-        editor.SetRoot(root);
         const uint32_t perRow = 24;
-        int32_t y = 0;
-        int32_t width = 0;
-        ceq* lastRow = nullptr;
-        nodes = 1;
+        ceq* block = celem_multibox::Create(0, 0);
+        ceq* lines = nullptr;
+        nodes = 2;
         for (uint32_t done = 0; done < characters;) {
-            ceq* row = ceq::Create(ceq::kBox, 0, 0);
-            row->info = new cinfo_box();
-            row->parent = root;
-            if (lastRow == nullptr) {
-                root->firstChild = row;
-            } else {
-                lastRow->next = row;
-                row->previous = lastRow;
-            }
-            lastRow = row;
-            ++nodes;
-            int32_t x = 0;
-            ceq* last = nullptr;
+            ceq* list = nullptr;
             for (uint32_t i = 0; i < perRow && done < characters; ++i, ++done) {
-                const uint32_t code = "abcdefghijklmnopqrstuvwxyz+=()0123456789"[done % 40];
-                ceq* c = ceq::Create(ceq::kChar, 0, code);
-                c->info = new cinfo_char();
-                c->parent = row;
-                myfont font;
-                editor.GetNodeFont(c, font);
-                c->glyph.face = font.face;
-                c->glyph.style = font.style;
-                c->glyph.size = font.size;
-                c->glyph.code = static_cast<uint16_t>(code);
-                c->glyph.Measure(100.0f);  // the size is already zoomed
-                const int32_t h = c->glyph.ascent + c->glyph.descent;
-                c->box = {x, 0, x + c->glyph.advance, h};
-                c->ink = {0, 0, c->glyph.advance, h};
-                c->baseline = c->glyph.ascent;
-                x += c->glyph.advance;
-                if (last == nullptr) {
-                    row->firstChild = c;
+                ceq* c = celem_char::Create(0, "abcdefghijklmnopqrstuvwxyz+=()0123456789"[done % 40]);
+                if (list == nullptr) {
+                    list = c;
                 } else {
-                    last->next = c;
-                    c->previous = last;
+                    ceq::AppendSiblings(list, c);
                 }
-                last = c;
                 ++nodes;
-                row->box = {0, y, x, y + h};
-                row->ink = {0, 0, x, h};
             }
-            width = std::max(width, x);
-            y = row->box.bottom + 6;
+            ceq* line = celem_box::Create(0, 0);
+            ceq::SetChildren(line, list);
+            ceqn::RecognizeFunctions(line);
+            ++nodes;
+            if (lines == nullptr) {
+                lines = line;
+            } else {
+                ceq::AppendSiblings(lines, line);
+            }
         }
-        root->box = {0, 0, width, y};
-        root->ink = {0, 0, width, y};
-        editor.viewRect = {0, 0, width + 20, y + 20};
+        ceq::SetChildren(block, lines);
+        ceq* root = celem_box::Create(0, 0);
+        ceq::SetChildren(root, block);
+        ceq::DeleteTree(editor.root);
+        editor.SetRoot(root);
+        editor.ForceLayoutBox(root);
+        editor.viewRect = {0, 0, root->box.Width() + 20, root->box.Height() + 20};
     }
     ~Equation() {
         ceq::DeleteTree(editor.root);
