@@ -18,6 +18,7 @@
 #include "model/unit.h"
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
+#include "stretchy/corner.h"
 #include "stretchy/fence.h"
 #include "stretchy/stretch_common.h"
 
@@ -58,6 +59,8 @@ constexpr FenceMember kLfloor{266, 2, 120, 120, 119, 0, WidthFrom::BaseGlyph, tr
 constexpr FenceMember kRfloor{397, 2, 123, 123, 122, 0, WidthFrom::BaseGlyph, true, false, false, false};
 constexpr FenceMember kLceil{245, 2, 121, 120, 120, 0, WidthFrom::BaseGlyph, false, false, false, false};
 constexpr FenceMember kRceil{396, 2, 124, 123, 123, 0, WidthFrom::BaseGlyph, false, false, false, false};
+// Corners are sized with the left white bracket's metrics and keep its base width in every form.
+constexpr FenceMember kCorner{242, 2, 75, 74, 73, 0, WidthFrom::BaseGlyph, false, false, false, false};
 constexpr FenceMember kUnknown{242, 2, 75, 74, 73, 0, WidthFrom::BottomPiece, false, false, false, false};
 
 int32_t BoundsWidth(const mychar& c) { return Sat(static_cast<int64_t>(c.bounds.right) - c.bounds.left); }
@@ -346,6 +349,80 @@ QX_FENCE_DRAW(cvariable_ropenbracket)
 QX_FENCE_DRAW(cvariable_unknown)
 
 #undef QX_FENCE_DRAW
+
+namespace stretchy {
+
+int32_t CornerLineWidth(ceqn& eq, const ceq* node) {
+    if (node == nullptr) {
+        return 1;
+    }
+    const double pt = TemplatePoints(eq, node);
+    double t = ZoomedSpacing(eq, 3, pt);
+    if ((eq.GetNodeFontStyle(node) & kFontStyleBold) != 0) {
+        t *= 1.0 + SpacingNumber(eq, 99) / 100.0;
+    }
+    const int32_t w = Round(t);
+    return w < 1 ? 1 : w;
+}
+
+void DrawCorner(Canvas& dc, ceqn& eq, const ceq* node) {
+    if (node == nullptr || node->subtype < 63 || node->subtype > 68) {
+        return;
+    }
+    const int64_t w = node->param <= 1 ? 1 : (node->param > 0x7FFFFFFFu ? 0x7FFFFFFF : node->param);
+    const int64_t h = w / 2;
+    const int64_t l = node->box.left, t = node->box.top, r = node->box.right, b = node->box.bottom;
+    const int64_t width = r - l;
+    DrawFrame frame(dc, eq, node, DrawFrame::Kind::Lines, static_cast<int32_t>(w));
+    auto path = [&dc](int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        dc.MoveTo(Sat(x0), Sat(y0));
+        dc.LineTo(Sat(x1), Sat(y1));
+        dc.LineTo(Sat(x2), Sat(y2));
+    };
+    const auto upperLeft = [&] { path(r - h, t + h, l + h, t + h, l + h, t + width - h); };
+    const auto upperRight = [&] { path(l + h, t + h, r - h, t + h, r - h, t + width - h); };
+    const auto lowerLeft = [&] { path(l + h, b - width + h, l + h, b - h, r - h, b - h); };
+    const auto lowerRight = [&] { path(l + h, b - h, r - h, b - h, r - h, b - width + h); };
+    switch (node->subtype) {
+        case 63: upperLeft(); break;
+        case 64: upperRight(); break;
+        case 65: lowerLeft(); break;
+        case 66: lowerRight(); break;
+        case 67: upperLeft(); lowerLeft(); break;
+        default: upperRight(); lowerRight(); break;
+    }
+}
+
+}  // namespace stretchy
+
+namespace {
+
+void FitCorner(ceqn* eq, ceq* node, ceq* content) {
+    if (eq == nullptr || node == nullptr || node->parent == nullptr || content == nullptr) {
+        return;
+    }
+    node->param = static_cast<uint32_t>(stretchy::CornerLineWidth(*eq, node));
+    FitFence(kCorner, eq, node, content);
+}
+
+}  // namespace
+
+#define QX_CORNER(cls)                                                                              \
+    void cls::Stretch(ceqn* eq, ceq* node, ceq* content) { FitCorner(eq, node, content); }          \
+    void cls::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const {          \
+        if (dc != nullptr && editor != nullptr) {                                                   \
+            stretchy::DrawCorner(*dc, *editor, node);                                               \
+        }                                                                                           \
+    }
+
+QX_CORNER(cvariable_ulcorner)
+QX_CORNER(cvariable_urcorner)
+QX_CORNER(cvariable_llcorner)
+QX_CORNER(cvariable_lrcorner)
+QX_CORNER(cvariable_ullcorner)
+QX_CORNER(cvariable_ulrcorner)
+
+#undef QX_CORNER
 
 void cvariable_lparen::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kLparen, eq, node, content); }
 void cvariable_rparen::Stretch(ceqn* eq, ceq* node, ceq* content) { FitFence(kRparen, eq, node, content); }

@@ -16,6 +16,7 @@
 #include "platform/canvas/recording_canvas.h"
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/fake_font_service.h"
+#include "stretchy/corner.h"
 #include "stretchy/fence.h"
 
 namespace {
@@ -339,6 +340,75 @@ TEST_F(FenceFit, DrawsPiecesAcrossTheBoxAndBracesWithFour) {
         sawMiddle = sawMiddle || c.code == middle;
     }
     EXPECT_TRUE(sawMiddle);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FenceFit, CornerLineWidthFollowsZoomAndBold) {
+    // 12 pt, built-in 5.8 % line thickness and 20 % bold adjustment: 0.696 px at 100 %, 2.088 at 300 %, x 1.2 bold.
+    const struct {
+        uint32_t zoom;
+        bool bold;
+        uint32_t width;
+    } cases[] = {{100, false, 1}, {300, false, 2}, {300, true, 3}, {0, false, 1}};
+    for (const auto& c : cases) {
+        eq_.zoom = c.zoom;
+        node_->subtype = 63;
+        node_->glyph.style = c.bold ? 1u : 0u;
+        cvariable_ulcorner::Stretch(&eq_, node_.get(), content_.get());
+        EXPECT_EQ(node_->param, c.width) << c.zoom << " bold " << c.bold;
+    }
+}
+
+TEST_F(FenceFit, CornersTakeTheWhiteBracketWidthInEveryForm) {
+    align_->mode = 0;
+    node_->subtype = 66;
+    for (int32_t h : {25, 200}) {
+        SetContentHeight(h);
+        cvariable_lrcorner::Stretch(&eq_, node_.get(), content_.get());
+        EXPECT_EQ(node_->box, myrect(0, 0, 12, h));  // the base design of row 242 is 12 px wide
+        EXPECT_EQ(node_->ink, node_->box);
+        EXPECT_EQ(Info()->IsOneGlyph(), h == 25);
+    }
+}
+
+TEST_F(FenceFit, CornerPathsRunAlongTheBoxEdgesInsideTheStroke) {
+    node_->box.Set(10, 20, 22, 50);  // W 12, placed
+    node_->param = 3;                 // h = 1
+    const struct {
+        uint32_t subtype;
+        const ceqn_element* handler;
+        std::vector<std::vector<int32_t>> lines;
+    } cases[] = {
+        {63, &cvariable_ulcorner::instance, {{21, 21, 11, 21}, {11, 21, 11, 31}}},
+        {64, &cvariable_urcorner::instance, {{11, 21, 21, 21}, {21, 21, 21, 31}}},
+        {65, &cvariable_llcorner::instance, {{11, 39, 11, 49}, {11, 49, 21, 49}}},
+        {66, &cvariable_lrcorner::instance, {{11, 49, 21, 49}, {21, 49, 21, 39}}},
+        {67, &cvariable_ullcorner::instance, {{21, 21, 11, 21}, {11, 21, 11, 31}, {11, 39, 11, 49}, {11, 49, 21, 49}}},
+        {68, &cvariable_ulrcorner::instance, {{11, 21, 21, 21}, {21, 21, 21, 31}, {11, 49, 21, 49}, {21, 49, 21, 39}}},
+    };
+    for (const auto& c : cases) {
+        node_->subtype = c.subtype;
+        dc_.Clear();
+        const CanvasPen before = dc_.Pen();
+        c.handler->Draw(&dc_, &context_, &eq_, node_.get());
+        const auto lines = dc_.Of(Op::Line);
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.subtype;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].v, c.lines[i]) << c.subtype << " line " << i;
+            EXPECT_EQ(lines[i].pen.width, 3) << c.subtype;
+        }
+        EXPECT_EQ(dc_.Pen(), before);
+    }
+    // A width of 0 draws with one pixel and no inset.
+    node_->subtype = 63;
+    node_->param = 0;
+    dc_.Clear();
+    cvariable_ulcorner::instance.Draw(&dc_, &context_, &eq_, node_.get());
+    ASSERT_EQ(dc_.Of(Op::Line).size(), 2u);
+    EXPECT_EQ(dc_.Of(Op::Line)[0].v, std::vector<int32_t>({22, 20, 10, 20}));
 }
 
 }  // namespace
