@@ -10,6 +10,8 @@ class cvariable_langle : public ceqn_element {
 public:
     static const cvariable_langle instance;
     static ceq* Create();
+    // Fits the symbol to the template's laid-out content box (see angle_bar.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -19,6 +21,8 @@ class cvariable_rangle : public ceqn_element {
 public:
     static const cvariable_rangle instance;
     static ceq* Create();
+    // Fits the symbol to the template's laid-out content box (see angle_bar.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -28,6 +32,8 @@ class cvariable_vertical_line : public ceqn_element {
 public:
     static const cvariable_vertical_line instance;
     static ceq* Create();
+    // Fits the symbol to the template's laid-out content box (see angle_bar.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -37,6 +43,8 @@ class cvariable_vertical_double_line : public ceqn_element {
 public:
     static const cvariable_vertical_double_line instance;
     static ceq* Create();
+    // Fits the symbol to the template's laid-out content box (see angle_bar.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
@@ -46,6 +54,8 @@ class cvariable_vertical_triple_line : public ceqn_element {
 public:
     static const cvariable_vertical_triple_line instance;
     static ceq* Create();
+    // Fits the symbol to the template's laid-out content box (see angle_bar.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };

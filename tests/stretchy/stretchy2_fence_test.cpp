@@ -16,6 +16,7 @@
 #include "platform/canvas/recording_canvas.h"
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/fake_font_service.h"
+#include "stretchy/angle_bar.h"
 #include "stretchy/corner.h"
 #include "stretchy/fence.h"
 
@@ -409,6 +410,89 @@ TEST_F(FenceFit, CornerPathsRunAlongTheBoxEdgesInsideTheStroke) {
     cvariable_ulcorner::instance.Draw(&dc_, &context_, &eq_, node_.get());
     ASSERT_EQ(dc_.Of(Op::Line).size(), 2u);
     EXPECT_EQ(dc_.Of(Op::Line)[0].v, std::vector<int32_t>({22, 20, 10, 20}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FenceFit, BarWidthsHoldTheirStrokes) {
+    // 12 pt with the built-in 5.8 % line thickness: t = 0.696 px x zoom / 100; bold x 1.2.
+    const struct {
+        uint32_t zoom;
+        bool bold;
+        void (*stretch)(ceqn*, ceq*, ceq*);
+        int32_t width;
+    } cases[] = {
+        {100, false, &cvariable_vertical_line::Stretch, 1},
+        {300, true, &cvariable_vertical_line::Stretch, 3},   // 2.5056 rounds to the template's pen, 3
+        {400, false, &cvariable_vertical_line::Stretch, 3},  // 2.784
+        {300, false, &cvariable_vertical_double_line::Stretch, 7},   // two strokes of 2 and a gap of 3
+        {300, false, &cvariable_vertical_triple_line::Stretch, 12},  // three of 2 and two gaps of 3
+        {0, false, &cvariable_vertical_triple_line::Stretch, 3},
+    };
+    for (const auto& c : cases) {
+        eq_.zoom = c.zoom;
+        node_->glyph.style = c.bold ? 1u : 0u;
+        c.stretch(&eq_, node_.get(), content_.get());
+        EXPECT_EQ(node_->box.right, c.width) << c.zoom << " bold " << c.bold;
+        EXPECT_EQ(node_->ink, node_->box);
+    }
+}
+
+TEST_F(FenceFit, BarsKeepLevelStepsUnroundedAndAngleBracketsGrowWithTheirInk) {
+    align_->mode = 0;
+    align_->value = 1;
+    *eq_.GetSpacing(84) = cunit(cunit::kPoint, 7.5f);
+    cvariable_vertical_line::Stretch(&eq_, node_.get(), content_.get());
+    EXPECT_EQ(node_->box.bottom, 37);  // trunc(30 + 7.5)
+    cvariable_langle::Stretch(&eq_, node_.get(), content_.get());
+    EXPECT_EQ(node_->box.bottom, 38);  // 30 + RoundToInt(7.5)
+
+    // 300 %: S = 36, a quarter of it 9; a seventh of the ink wins when larger.
+    eq_.zoom = 300;
+    align_->value = 0;
+    const struct {
+        uint32_t mode;
+        int32_t ink;
+        int32_t width;
+    } cases[] = {{1, 140, 20}, {1, 35, 9}, {5, 140, 9}};
+    for (const auto& c : cases) {
+        align_->mode = c.mode;
+        content_->box.Set(0, 0, 20, c.ink);
+        content_->ink.Set(0, 0, 20, c.ink);
+        cvariable_rangle::Stretch(&eq_, node_.get(), content_.get());
+        EXPECT_EQ(node_->box.right, c.width) << c.mode << " " << c.ink;
+    }
+}
+
+TEST_F(FenceFit, BarAndAngleExtremesSaturate) {
+    const struct {
+        uint32_t zoom;
+        float spacing;  // the bars' gap (61) and the overhang (0)
+        int32_t level;
+        int32_t height;
+    } cases[] = {
+        {100, 0.0f, INT32_MAX, INT32_MAX}, {100, 0.0f, INT32_MIN, 2}, {100, 1e30f, 0, INT32_MAX},
+        {100, -1e30f, 0, 2},               {0, 0.0f, 0, 30},
+    };
+    for (uint32_t mode : {0u, 3u, 5u}) {
+        for (const auto& c : cases) {
+            eq_.zoom = c.zoom;
+            align_->mode = mode;
+            align_->value = c.level;
+            *eq_.GetSpacing(61) = cunit(cunit::kPoint, c.spacing);
+            cvariable_vertical_double_line::Stretch(&eq_, node_.get(), content_.get());
+            if (mode == 0 || c.level != 0 || c.spacing != 0.0f) {
+                EXPECT_EQ(node_->box.bottom, c.height) << mode << " " << c.spacing << " " << c.level;
+            }
+            *eq_.GetSpacing(61) = cunit(cunit::kPoint, 0.0f);
+            *eq_.GetSpacing(0) = cunit(cunit::kPoint, c.spacing);
+            cvariable_langle::Stretch(&eq_, node_.get(), content_.get());
+            EXPECT_GE(node_->box.bottom, c.zoom == 0 ? 0 : 2);
+            *eq_.GetSpacing(0) = cunit(cunit::kPoint, 0.0f);
+        }
+    }
 }
 
 }  // namespace
