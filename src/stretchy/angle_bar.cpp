@@ -14,6 +14,8 @@
 #include "model/ceqn.h"
 #include "model/info.h"
 #include "stretchy/angle_bar.h"
+#include "editing/ceqn_editor.h"
+#include "elements/ceqn_draw.h"
 #include "stretchy/stretch_common.h"
 
 namespace {
@@ -218,3 +220,109 @@ void cvariable_rangle::Stretch(ceqn* eq, ceq* node, ceq* content) { FitAngle(eq,
 void cvariable_vertical_line::Stretch(ceqn* eq, ceq* node, ceq* content) { FitBar(eq, node, content, 1); }
 void cvariable_vertical_double_line::Stretch(ceqn* eq, ceq* node, ceq* content) { FitBar(eq, node, content, 2); }
 void cvariable_vertical_triple_line::Stretch(ceqn* eq, ceq* node, ceq* content) { FitBar(eq, node, content, 3); }
+
+namespace {
+
+void FillRectPath(Canvas& dc, int64_t l, int64_t t, int64_t r, int64_t b) {
+    CanvasPath path;
+    path.MoveTo(static_cast<double>(l), static_cast<double>(t));
+    path.LineTo(static_cast<double>(r), static_cast<double>(t));
+    path.LineTo(static_cast<double>(r), static_cast<double>(b));
+    path.LineTo(static_cast<double>(l), static_cast<double>(b));
+    path.Close();
+    dc.FillPath(path);
+}
+
+void Line(Canvas& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    dc.MoveTo(Sat(x0), Sat(y0));
+    dc.LineTo(Sat(x1), Sat(y1));
+}
+
+}  // namespace
+
+namespace stretchy {
+
+void DrawAngleOrBar(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
+    if (node == nullptr) {
+        return;
+    }
+    const uint32_t s = node->subtype;
+    if (s != 9 && s != 10 && s != 22 && s != 24 && s != 57) {
+        return;
+    }
+    const int64_t w = node->param <= 1 ? 1 : (node->param > 0x7FFFFFFFu ? 0x7FFFFFFF : node->param);
+    const int64_t l = node->box.left, t = node->box.top, r = node->box.right, b = node->box.bottom;
+    const int64_t mid = (t + b) / 2;
+    DrawFrame frame(dc, eq, node, DrawFrame::Kind::Lines, forContainer ? static_cast<int32_t>(w) : 0);
+    const double z = ZoomFactor(eq);
+    const int64_t x1 = Trunc(z + static_cast<double>(l + w));
+    const int64_t x2 = Trunc(z + static_cast<double>(l + 2 * w));
+    if (forContainer) {
+        switch (s) {
+            case 9:
+                Line(dc, r - w, t, l, mid);
+                dc.LineTo(Sat(r - w), Sat(b));
+                break;
+            case 10:
+                Line(dc, l + w, t, r, mid);
+                dc.LineTo(Sat(l + w), Sat(b));
+                break;
+            case 22:
+                Line(dc, l, t, l, b);
+                break;
+            case 24:
+                Line(dc, l, t, l, b);
+                Line(dc, r, t, r, b);
+                break;
+            default:
+                Line(dc, l, t, l, b);
+                Line(dc, x1, t, x1, b);
+                Line(dc, r, t, r, b);
+                break;
+        }
+        return;
+    }
+    switch (s) {
+        case 9: {
+            const mypoint pts[6] = {{Sat(r - w), Sat(t)}, {Sat(r), Sat(t)}, {Sat(l + w), Sat(mid)},
+                                    {Sat(r), Sat(b)},     {Sat(r - w), Sat(b)}, {Sat(l), Sat(mid)}};
+            StrokeAndFill(dc, pts, 6);
+            break;
+        }
+        case 10: {
+            const mypoint pts[6] = {{Sat(l), Sat(t)},     {Sat(l + w), Sat(t)}, {Sat(r), Sat(mid)},
+                                    {Sat(l + w), Sat(b)}, {Sat(l), Sat(b)},     {Sat(r - w), Sat(mid)}};
+            StrokeAndFill(dc, pts, 6);
+            break;
+        }
+        case 22:
+            FillRectPath(dc, l, t, l + w, b);
+            break;
+        case 24:
+            FillRectPath(dc, l, t, l + w, b);
+            FillRectPath(dc, r - w, t, r, b);
+            break;
+        default:
+            FillRectPath(dc, l, t, l + w, b);
+            FillRectPath(dc, x1, t, x2, b);
+            FillRectPath(dc, r - w, t, r, b);
+            break;
+    }
+}
+
+}  // namespace stretchy
+
+#define QX_ANGLE_BAR_DRAW(cls)                                                                      \
+    void cls::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const {          \
+        if (dc != nullptr && context != nullptr && editor != nullptr) {                             \
+            stretchy::DrawAngleOrBar(*dc, *editor, node, context->IsDrawingForOle());               \
+        }                                                                                           \
+    }
+
+QX_ANGLE_BAR_DRAW(cvariable_langle)
+QX_ANGLE_BAR_DRAW(cvariable_rangle)
+QX_ANGLE_BAR_DRAW(cvariable_vertical_line)
+QX_ANGLE_BAR_DRAW(cvariable_vertical_double_line)
+QX_ANGLE_BAR_DRAW(cvariable_vertical_triple_line)
+
+#undef QX_ANGLE_BAR_DRAW

@@ -5,6 +5,15 @@
 
 #include "model/element.h"
 
+class Canvas;
+class ceqn_draw;
+
+namespace stretchy {
+// Draws an angle bracket (9, 10) or a bar (22, 24, 57) into its placed box with the node's line width: filled
+// outlines on the screen, lines of the full width for an embedding container.
+void DrawAngleOrBar(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
+}  // namespace stretchy
+
 // Stretchy number 9.
 class cvariable_langle : public ceqn_element {
 public:
@@ -14,6 +23,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 10.
@@ -25,6 +35,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 22.
@@ -36,6 +47,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 24.
@@ -47,6 +59,7 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 57.
@@ -58,4 +71,5 @@ public:
     static void Stretch(ceqn* equation, ceq* node, ceq* content);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };

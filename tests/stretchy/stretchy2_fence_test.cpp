@@ -496,3 +496,47 @@ TEST_F(FenceFit, BarAndAngleExtremesSaturate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FenceFit, BarsAndAngleBracketsDrawFilledOnScreenAndAsLinesForContainers) {
+    eq_.zoom = 300;
+    node_->param = 2;
+    node_->box.Set(0, 0, 12, 40);
+    node_->subtype = 57;
+    const CanvasPen pen = dc_.Pen();
+    const CanvasBrush brush = dc_.Brush();
+    cvariable_vertical_triple_line::instance.Draw(&dc_, &context_, &eq_, node_.get());
+    const auto fills = dc_.Of(Op::FillPath);
+    ASSERT_EQ(fills.size(), 3u);
+    EXPECT_EQ(fills[0].v, std::vector<int32_t>({0, 0, 2, 0, 2, 40, 0, 40}));
+    EXPECT_EQ(fills[1].v, std::vector<int32_t>({5, 0, 7, 0, 7, 40, 5, 40}));
+    EXPECT_EQ(fills[2].v, std::vector<int32_t>({10, 0, 12, 0, 12, 40, 10, 40}));
+    EXPECT_EQ(dc_.Pen(), pen);
+    EXPECT_EQ(dc_.Brush(), brush);
+
+    context_.SetDrawingForOle(true);
+    dc_.Clear();
+    cvariable_vertical_triple_line::instance.Draw(&dc_, &context_, &eq_, node_.get());
+    const auto lines = dc_.Of(Op::Line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].v, std::vector<int32_t>({5, 0, 5, 40}));
+    EXPECT_EQ(lines[1].pen.width, 2);
+
+    node_->subtype = 9;
+    node_->box.Set(0, 0, 10, 40);
+    dc_.Clear();
+    cvariable_langle::instance.Draw(&dc_, &context_, &eq_, node_.get());
+    ASSERT_EQ(dc_.Of(Op::Line).size(), 2u);
+    EXPECT_EQ(dc_.Of(Op::Line)[0].v, std::vector<int32_t>({8, 0, 0, 20}));
+    EXPECT_EQ(dc_.Of(Op::Line)[1].v, std::vector<int32_t>({0, 20, 8, 40}));
+    context_.SetDrawingForOle(false);
+    dc_.Clear();
+    cvariable_langle::instance.Draw(&dc_, &context_, &eq_, node_.get());
+    const auto polygons = dc_.Of(Op::Polygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0].v, std::vector<int32_t>({8, 0, 10, 0, 2, 20, 10, 40, 8, 40, 0, 20}));
+    EXPECT_LE(polygons[0].pen.width, 1);
+}
+
+}  // namespace
