@@ -17,70 +17,12 @@
 #include "model/qxf_settings.h"
 #include "model/qxf_writer.h"
 
-// ---- Counting heap (not under AddressSanitizer, which owns malloc itself) ----
-#if defined(__SANITIZE_ADDRESS__)
-namespace heap {
-inline size_t Live() { return 0; }
-inline size_t Peak() { return 0; }
-inline void ResetPeak() {}
-}  // namespace heap
-#else
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-}
-namespace heap {
-size_t g_live = 0;
-size_t g_peak = 0;
-inline void Add(void* p) {
-    if (p != nullptr) {
-        g_live += malloc_usable_size(p);
-        if (g_live > g_peak) {
-            g_peak = g_live;
-        }
-    }
-}
-inline void Sub(void* p) {
-    if (p != nullptr) {
-        g_live -= malloc_usable_size(p);
-    }
-}
-inline size_t Live() { return g_live; }
-inline size_t Peak() { return g_peak; }
-inline void ResetPeak() { g_peak = g_live; }
-}  // namespace heap
-extern "C" {
-void* malloc(size_t n) {
-    void* p = __libc_malloc(n);
-    heap::Add(p);
-    return p;
-}
-void* calloc(size_t a, size_t b) {
-    void* p = __libc_calloc(a, b);
-    heap::Add(p);
-    return p;
-}
-void* realloc(void* old, size_t n) {
-    const size_t before = old != nullptr ? malloc_usable_size(old) : 0;
-    void* p = __libc_realloc(old, n);
-    if (p != nullptr || n == 0) {
-        heap::g_live -= before;
-        heap::Add(p);
-    }
-    return p;
-}
-void free(void* p) {
-    heap::Sub(p);
-    __libc_free(p);
-}
-}
-#endif
+#include "support/bench_util.h"
+#include "support/counting_heap.h"
 
 namespace {
 
-bool Smoke() { return std::getenv("QX_BENCH_SMOKE") != nullptr; }
+using qxbench::Smoke;
 
 uint32_t Scaled(int64_t n) { return static_cast<uint32_t>(Smoke() ? n / 100 : n); }
 

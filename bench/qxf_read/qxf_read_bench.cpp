@@ -16,39 +16,15 @@
 #include <string>
 
 #include "convert/export/qxf_parser.h"
+#include "support/bench_util.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 
 namespace {
 
-bool Smoke() {
-    const char* v = std::getenv("QX_BENCH_SMOKE");
-    return v != nullptr && v[0] == '1';
-}
-
-double PeakMiB() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) {
-        return 0;
-    }
-    char line[256];
-    double kib = 0;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            kib = std::atof(line + 6);
-        }
-    }
-    std::fclose(f);
-    return kib / 1024.0;
-}
-
-void ResetPeak() {
-    FILE* f = std::fopen("/proc/self/clear_refs", "w");
-    if (f != nullptr) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
+using qxbench::PeakMiB;
+using qxbench::ResetPeak;
+using qxbench::Smoke;
 
 double HeapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
