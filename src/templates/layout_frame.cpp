@@ -32,6 +32,11 @@ uint32_t ModeOf(const ceq* node) {
     return a != nullptr ? a->mode : 0;
 }
 
+int32_t ValueOf(const ceq* node) {
+    const cinfo_align* a = AlignInfo(node);
+    return a != nullptr ? a->value : 0;
+}
+
 float SizePoints(ceqn* eq, const ceq* node) { return eq->GetSizeIndexPoints(ceq::GetSizeIndex(node)); }
 
 float EntryAt(ceqn* eq, uint32_t entry, float points) {

@@ -15,6 +15,7 @@ namespace qxtlayout {
 // The template's mode and align fields (0 when the node carries none).
 uint32_t AlignOf(const ceq* node);
 uint32_t ModeOf(const ceq* node);
+int32_t ValueOf(const ceq* node);
 
 // The size of a node's size index in points (against the full size).
 float SizePoints(ceqn* eq, const ceq* node);

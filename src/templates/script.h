@@ -12,6 +12,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_subscript_superscript instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t RightSpacingClass() const override { return 8; }
 };
 
@@ -21,6 +22,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_subscript instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t RightSpacingClass() const override { return 8; }
 };
 
@@ -30,6 +32,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_superscript instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t RightSpacingClass() const override { return 8; }
 };
 
@@ -39,6 +42,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_lsubscript_lsuperscript instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
 };
 
@@ -48,6 +52,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_lsubscript instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
 };
 
@@ -57,5 +62,6 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_lsuperscript instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
 };
