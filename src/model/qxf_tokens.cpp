@@ -114,6 +114,38 @@ int32_t ItemToInt(std::string_view item) {
 }
 
 float ItemToFloat(std::string_view item) {
+    // The writer prints unit values with "%g", which gives an exponent for large and tiny values ("-2.14748e+09",
+    // "1e-05"); such an item reads back as its mantissa scaled by the exponent.
+    int64_t exponent = 0;
+    bool hasExponent = false;
+    const size_t e = item.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        std::string_view tail = item.substr(e + 1);
+        while (!tail.empty() && IsBlankByte(static_cast<unsigned char>(tail.back()))) {
+            tail.remove_suffix(1);
+        }
+        bool negative = false;
+        if (!tail.empty() && (tail[0] == '+' || tail[0] == '-')) {
+            negative = tail[0] == '-';
+            tail.remove_prefix(1);
+        }
+        if (tail.empty()) {
+            throw kQxErrBadNumber;
+        }
+        for (const char c : tail) {
+            if (c < '0' || c > '9') {
+                throw kQxErrBadNumber;
+            }
+            if (exponent < 100000) {
+                exponent = exponent * 10 + (c - '0');
+            }
+        }
+        if (negative) {
+            exponent = -exponent;
+        }
+        hasExponent = true;
+        item = item.substr(0, e);
+    }
     const std::string text = ValidateNumber(item);
     // Read as a float directly, as a "%f" conversion into a float field does.
     size_t end = 0;
@@ -121,13 +153,22 @@ float ItemToFloat(std::string_view item) {
         ++end;
     }
     bool digits = false;
+    int64_t integerDigits = 0;   // significant digits before the point
+    int64_t leadingZeros = 0;    // zeros after the point before the first significant digit
+    bool significant = false;
     while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+        significant = significant || text[end] != '0';
+        integerDigits += significant ? 1 : 0;
         ++end;
         digits = true;
     }
     if (end < text.size() && text[end] == '.') {
         ++end;
         while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            if (!significant && text[end] == '0') {
+                ++leadingZeros;
+            }
+            significant = significant || text[end] != '0';
             ++end;
             digits = true;
         }
@@ -135,10 +176,20 @@ float ItemToFloat(std::string_view item) {
     if (!digits) {
         return 0.0f;
     }
+    std::string number = text.substr(0, end);
+    if (hasExponent) {
+        number += 'e';
+        number += std::to_string(exponent);
+    }
     float value = 0.0f;
-    const auto result = std::from_chars(text.data(), text.data() + end, value, std::chars_format::fixed);
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                        hasExponent ? std::chars_format::general : std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range) {
-        // Too large for a float: the field takes the largest finite value of the sign.
+        // Beyond a float: too large takes the largest finite value of the sign, too small is zero.
+        const int64_t magnitude = (integerDigits > 0 ? integerDigits : -leadingZeros) + exponent;
+        if (!significant || magnitude <= 0) {
+            return 0.0f;
+        }
         return text[0] == '-' ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
     }
     if (result.ec != std::errc()) {

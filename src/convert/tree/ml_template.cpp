@@ -17,6 +17,9 @@ void CMlTemplate::AddChild(CMlBase* child) {
     }
     children_.push_back(child);
     child->Parent = this;
+    if (child->Kind >= 0 && child->Kind < kCountedKinds) {
+        ++kindCounts_[child->Kind];
+    }
 }
 
 CMlBase* CMlTemplate::GetChild(uint32_t position) const {
@@ -24,6 +27,9 @@ CMlBase* CMlTemplate::GetChild(uint32_t position) const {
 }
 
 bool CMlTemplate::HasChildOfKind(int32_t kind) const {
+    if (kind >= 0 && kind < kCountedKinds) {
+        return kindCounts_[kind] > 0;
+    }
     for (const CMlBase* child : children_) {
         if (child->Kind == kind) {
             return true;
@@ -34,11 +40,20 @@ bool CMlTemplate::HasChildOfKind(int32_t kind) const {
 
 void CMlTemplate::RemoveLastChild() {
     if (!children_.empty()) {
+        const int32_t kind = children_.back()->Kind;
+        if (kind >= 0 && kind < kCountedKinds && kindCounts_[kind] > 0) {
+            --kindCounts_[kind];
+        }
         children_.pop_back();
     }
 }
 
-void CMlTemplate::RemoveAllChildren() { children_.clear(); }
+void CMlTemplate::RemoveAllChildren() {
+    children_.clear();
+    for (uint32_t& count : kindCounts_) {
+        count = 0;
+    }
+}
 
 bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                  uint8_t groupInRow, const MlMathMLOptions& options) {

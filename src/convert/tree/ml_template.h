@@ -45,7 +45,11 @@ protected:
     const std::vector<CMlBase*>& Children() const { return children_; }
 
 private:
+    // Children of each kind code below kCountedKinds, kept by AddChild and the two removals, so that a row of n
+    // children asking about its siblings costs n, not n squared. A child's kind is fixed by its constructor.
+    static constexpr int32_t kCountedKinds = 32;
     std::vector<CMlBase*> children_;
+    uint32_t kindCounts_[kCountedKinds] = {};
 };
 
 class CMlTopEquation : public CMlTemplate {

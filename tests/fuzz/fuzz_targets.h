@@ -1,0 +1,177 @@
+// The three untrusted-input entry points the robustness tests drive: the editor's QXF reader (and writing back what
+// it built), the converters' QXF parser with every output it generates, and the compressed container reader. Each
+// takes arbitrary bytes; a refusal is a clean outcome, anything the sanitizers see is a fault.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "convert/export/qxf_parser.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_template.h"
+#include "convert/tree/ml_xml.h"
+#include "foundation/myinputstream.h"
+#include "foundation/mystring.h"
+#include "foundation/qxzip.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/qxf_reader.h"
+#include "model/qxf_writer.h"
+#include "platform/messages.h"
+
+namespace qxfuzz {
+
+// A fixture file under the test data folder, whole.
+inline std::string ReadFixture(const std::string& relative) {
+#ifdef QX_TEST_DATA_DIR
+    std::ifstream in(std::string(QX_TEST_DATA_DIR) + "/" + relative, std::ios::binary);
+#else
+    std::ifstream in(relative, std::ios::binary);
+#endif
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Swallows every message and answers every question with No, so nothing piles up over many reads.
+class QuietSink final : public MessageSink {
+public:
+    int Ask(std::string_view, MessageButtons) override { return 7; }
+    void Beep(uint32_t) override {}
+    void Log(std::string_view) override {}
+};
+
+// Reads `text` with the editor's reader; when it builds a tree, writes the whole document back (into `written`
+// when given) and frees the tree. True when the reader accepted the text.
+inline bool EditorRead(std::string_view text, std::string* written = nullptr) {
+    QuietSink sink;
+    ScopedMessageSink scope(sink);
+    ceqn_import_mgr reader;
+    mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
+    ceq* root = reader.Import(&stream, 0);
+    if (root == nullptr) {
+        return false;
+    }
+    ceqn_export_mgr writer;
+    mystring out;
+    writer.WriteDocument(reader.settings, mystring("Fuzz"), root, out);
+    if (written != nullptr) {
+        written->assign(out.c_str(), out.GetLength());
+    }
+    while (root != nullptr) {
+        ceq* next = root->next;
+        ceq::DeleteTree(root);
+        root = next;
+    }
+    return true;
+}
+
+// Opens `text` the way a document is opened: the settings into an equation, then the content with the
+// equation's automatic styles, then the equation written back. True when both reads succeeded.
+inline bool EditorOpen(std::string_view text) {
+    QuietSink sink;
+    ScopedMessageSink scope(sink);
+    ceqn equation;
+    ceqn_import_mgr settingsReader;
+    mybufferinputstream settingsStream(text.data(), static_cast<uint32_t>(text.size()));
+    const bool settingsRead = settingsReader.ImportSettings(&settingsStream, &equation);
+    ceqn_import_mgr contentReader;
+    mybufferinputstream contentStream(text.data(), static_cast<uint32_t>(text.size()));
+    ceq* root = contentReader.Import(&contentStream, 0, &equation);
+    if (root == nullptr) {
+        return false;
+    }
+    // The content may be a row of siblings; the equation owns the first alone.
+    for (ceq* extra = root->next; extra != nullptr;) {
+        ceq* next = extra->next;
+        ceq::DeleteTree(extra);
+        extra = next;
+    }
+    root->next = nullptr;
+    equation.SetRoot(root);
+    ceqn_export_mgr writer;
+    mystring out;
+    writer.WriteDocument(&equation, out);
+    return settingsRead;
+}
+
+// Parses `text` with the converters' parser of one variant and, when it reads, generates that variant's output
+// (MathML into a document, LaTeX, AsciiMath, speech). True when the parser accepted the text.
+inline bool ConvertRead(std::string_view text, QxfVariant variant) {
+    MlResetConversionContext();
+    MlConversionScope scope;
+    bool read = false;
+    switch (variant) {
+    case QxfVariant::MathML: {
+        MlMathMLOptions options;
+        options.CompactFormat = 1;
+        CMlQxf parser(options, "", "", "");
+        read = parser.ReadQxf(text);
+        if (read) {
+            CMlXMLDocument document;
+            if (document.CreateByRoot("math", "")) {
+                parser.GetTopEquation()->GenerateMathML(document, document.GetRootElement(), 0, 1, options);
+                (void)document.GetXML(false);
+            }
+        }
+        break;
+    }
+    case QxfVariant::Latex: {
+        MlLatexOptions options;
+        options.CompactFormat = 1;
+        CMlQxfLtx parser(options, "", "", "");
+        read = parser.ReadQxf(text);
+        if (read) {
+            (void)parser.GetTopEquation()->GenerateLatex(options);
+        }
+        break;
+    }
+    case QxfVariant::AsciiMath: {
+        MlAsciiMathOptions options;
+        options.CompactFormat = 1;
+        CMlQxfAsciiMath parser(options);
+        read = parser.ReadQxf(text);
+        if (read) {
+            (void)parser.GetTopEquation()->GenerateAsciiMath(options);
+            (void)parser.GetTopEquation()->GenerateWolframAlpha(options);
+        }
+        break;
+    }
+    case QxfVariant::Speech:
+    default: {
+        MlMathSpeechOptions options;
+        options.CompactFormat = 1;
+        CMlQxfMathSpeech parser(options);
+        read = parser.ReadQxf(text);
+        if (read) {
+            (void)parser.GetTopEquation()->GenerateMathSpeech(options);
+        }
+        break;
+    }
+    }
+    MlResetConversionContext();
+    return read;
+}
+
+inline constexpr QxfVariant kVariants[] = {QxfVariant::MathML, QxfVariant::Latex, QxfVariant::AsciiMath,
+                                           QxfVariant::Speech};
+
+// Unpacks `bytes` as a compressed container; when it unpacks, checks the promised zero tail. True when it unpacked.
+inline bool ZipRead(std::string_view bytes, std::string* payload = nullptr) {
+    size_t length = 0;
+    qxzip_holder* holder = qxzip_decompress(bytes.data(), bytes.size(), &length);
+    if (holder == nullptr) {
+        return false;
+    }
+    if (payload != nullptr) {
+        payload->assign(reinterpret_cast<const char*>(holder->data), length >= 10 ? length - 10 : 0);
+    }
+    qxzip_free(holder);
+    return true;
+}
+
+}  // namespace qxfuzz

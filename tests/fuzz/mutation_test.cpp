@@ -1,0 +1,205 @@
+// Bounded, repeatable mutation runs over the untrusted-input readers: a fixed seed turns the stored QXF fixtures
+// (and a few template-heavy contents) into a few thousand damaged texts and containers. Every one must read or be
+// refused cleanly under the sanitizers; what the editor accepts must write back into a text it accepts again, and a
+// container must give back exactly what was packed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_targets.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string WithContent(const std::string& header, const std::string& content) {
+    const size_t at = header.find("\\CONTENT");
+    return header.substr(0, at) + "\\CONTENT\r{\r" + content + "\r}\r";
+}
+
+// Contents beyond what the fixtures hold: templates of every shape, matrices, scripts, nested boxes.
+const char* const kContents[] = {
+    "\\B{\\T(1){\\B{\\C(x)}\\V[,,,2](3)}\\T(3){\\B{\\C(a)}\\B{\\C(b)}\\V(15)}}",
+    "\\B{\\T(7){\\B{\\C(d)}\\B{\\C(n)}\\V(0)}\\T(16){\\B{\\C(i)}}\\T(51){}\\C(z)}",
+    "\\B{\\T(58){\\B{\\C(x)}\\V[,,,,,,,2](0)}\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(7)}}",
+    "\\B{\\M(2,2){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}\\B{\\C(d)}}}",
+    "\\B{\\R(2,1){\\B{\\C(p)}\\B{\\C(q)}}\\R(1,1){\\B{\\C(r)}}}",
+    "\\B{\\T(20,1){\\B{\\C(x)}\\B{\\C(2)}}\\T(21,1){\\B{\\C(y)}\\B{\\C(i)}\\B{\\C(j)}}}",
+    "\\B{\\T(10,0){\\B{\\T(11,0){\\B{\\C(z)}\\V(40)\\V(41)}}\\V(91)\\V(93)}}",
+    "\\B{\\HP{\\B{\\C(a)}}\\VP{\\B{\\C(b)}}\\A(2,12){\\C(f)}\\u(8734,233)\\W(ab)\\S(57,81)}",
+};
+
+// Pieces a mutation splices in: syntax bytes, element words and extreme numbers.
+const char* const kPieces[] = {
+    "\\",  "{",   "}",    "(",    ")",          "[",           "]",          ",",         "&",   "|",
+    "#",   "\\B", "\\T",  "\\C",  "\\V",        "\\M",         "\\R",        "\\S",       "\\A", "\\LS",
+    "\\u", "\\W", "\\HP", "\\VP", "\\I",        "\\L",         "\\CONTENT",  "\\SETTING", "\r",  "-1",
+    "0",   "65535", "4294967295", "-2147483648", "99999999999999999999", "1e308", "nan",  "\x80", "\xff", "",
+};
+
+// A small generator with the same output on every platform.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+    size_t Below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(Next() % n); }
+
+private:
+    uint64_t state_;
+};
+
+std::string Mutate(const std::vector<std::string>& seeds, Rng& rng) {
+    std::string text = seeds[rng.Below(seeds.size())];
+    const size_t steps = 1 + rng.Below(4);
+    for (size_t s = 0; s < steps; ++s) {
+        const size_t at = rng.Below(text.size() + 1);
+        switch (rng.Below(7)) {
+        case 0:  // flip a byte
+            if (at < text.size()) {
+                text[at] = static_cast<char>(text[at] ^ (1u << rng.Below(8)));
+            }
+            break;
+        case 1:  // cut a range
+            text.erase(at, rng.Below(64));
+            break;
+        case 2:  // splice in a piece
+            text.insert(at, kPieces[rng.Below(std::size(kPieces))]);
+            break;
+        case 3: {  // repeat a range
+            const std::string range = text.substr(at, rng.Below(48));
+            for (size_t n = rng.Below(6); n > 0; --n) {
+                text.insert(at, range);
+            }
+            break;
+        }
+        case 4:  // cut the tail
+            text.resize(at);
+            break;
+        case 5: {  // a range of another seed
+            const std::string& other = seeds[rng.Below(seeds.size())];
+            const size_t from = rng.Below(other.size());
+            text.insert(at, other.substr(from, rng.Below(96)));
+            break;
+        }
+        default: {  // a digit run replaced by an extreme number
+            size_t d = text.find_first_of("0123456789", at);
+            if (d != std::string::npos) {
+                size_t end = text.find_first_not_of("0123456789", d);
+                text.replace(d, (end == std::string::npos ? text.size() : end) - d, kPieces[29 + rng.Below(8)]);
+            }
+            break;
+        }
+        }
+    }
+    return text;
+}
+
+std::vector<std::string> EditorSeeds() {
+    const std::string data = QX_TEST_DATA_DIR;
+    const std::string document = ReadFile(data + "/qxf/document.qxf");
+    std::vector<std::string> seeds = {document, ReadFile(data + "/qxf/content/every_element.qxf")};
+    for (const char* content : kContents) {
+        seeds.push_back(WithContent(document, content));
+    }
+    return seeds;
+}
+
+std::vector<std::string> ConverterSeeds() {
+    const std::string data = QX_TEST_DATA_DIR;
+    const std::string compact = ReadFile(data + "/convert_export/header_compact.qxf");
+    std::vector<std::string> seeds = {compact};
+    for (const char* content : kContents) {
+        seeds.push_back(WithContent(compact, content));
+    }
+    return seeds;
+}
+
+TEST(MutationRun, EditorReaderSurvivesDamagedTextsAndWritesBackReadableText) {
+    const std::vector<std::string> seeds = EditorSeeds();
+    for (const std::string& seed : seeds) {
+        ASSERT_TRUE(qxfuzz::EditorRead(seed)) << seed.substr(0, 200);
+    }
+    Rng rng(0x51F0C0DEull);
+    int accepted = 0;
+    constexpr int kRuns = 2500;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string text = Mutate(seeds, rng);
+        std::string written;
+        if (qxfuzz::EditorRead(text, &written)) {
+            ++accepted;
+            EXPECT_TRUE(qxfuzz::EditorRead(written)) << "run " << i << ": written text refused";
+        }
+    }
+    // Both outcomes occur: the damage is neither always fatal nor always harmless.
+    EXPECT_GT(accepted, kRuns / 20);
+    EXPECT_LT(accepted, kRuns);
+}
+
+TEST(MutationRun, ConverterParsersSurviveDamagedTexts) {
+    const std::vector<std::string> seeds = ConverterSeeds();
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        for (QxfVariant variant : qxfuzz::kVariants) {
+            EXPECT_TRUE(qxfuzz::ConvertRead(seeds[i], variant)) << "seed " << i << " variant " << static_cast<int>(variant);
+        }
+    }
+    Rng rng(0xC0417E47ull);
+    int accepted = 0;
+    constexpr int kRuns = 3000;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string text = Mutate(seeds, rng);
+        if (qxfuzz::ConvertRead(text, qxfuzz::kVariants[i % 4])) {
+            ++accepted;
+        }
+    }
+    EXPECT_GT(accepted, kRuns / 20);
+    EXPECT_LT(accepted, kRuns);
+}
+
+TEST(MutationRun, ContainerReaderRefusesDamageAndKeepsWhatWasPacked) {
+    const std::vector<std::string> seeds = EditorSeeds();
+    std::vector<std::string> packed;
+    for (const std::string& seed : seeds) {
+        size_t length = 0;
+        qxzip_holder* holder = qxzip_compress(seed.data(), seed.size(), &length);
+        ASSERT_NE(holder, nullptr);
+        packed.emplace_back(reinterpret_cast<const char*>(holder->data), length);
+        qxzip_free(holder);
+        std::string back;
+        ASSERT_TRUE(qxfuzz::ZipRead(packed.back(), &back));
+        EXPECT_EQ(back, seed);
+    }
+    Rng rng(0x2C0DEC0Dull);
+    int unpacked = 0;
+    constexpr int kRuns = 1500;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string bytes = Mutate(packed, rng);
+        std::string back;
+        if (qxfuzz::ZipRead(bytes, &back)) {
+            ++unpacked;
+            // The length field and the checksum guard what comes out: it is one of the packed texts.
+            bool known = false;
+            for (const std::string& seed : seeds) {
+                known = known || back == seed;
+            }
+            EXPECT_TRUE(known) << "run " << i;
+        }
+    }
+    EXPECT_LT(unpacked, kRuns);
+}
+
+}  // namespace
