@@ -5,6 +5,15 @@
 
 #include "model/element.h"
 
+class Canvas;
+class ceqn_draw;
+
+namespace stretchy {
+// Draws a sized left, right or left-right arrow (29-31) into its placed box as one outline: a stroked and filled
+// path on the screen, one polygon for an embedding container.
+void DrawArrow(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
+}  // namespace stretchy
+
 // Stretchy number 26.
 class cvariable_uparrow : public ceqn_element {
 public:
@@ -37,8 +46,11 @@ class cvariable_leftarrow : public ceqn_element {
 public:
     static const cvariable_leftarrow instance;
     static ceq* Create();
+    // Sizes the arrow to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 30.
@@ -46,8 +58,11 @@ class cvariable_rightarrow : public ceqn_element {
 public:
     static const cvariable_rightarrow instance;
     static ceq* Create();
+    // Sizes the arrow to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 31.
@@ -55,6 +70,9 @@ class cvariable_leftrightarrow : public ceqn_element {
 public:
     static const cvariable_leftrightarrow instance;
     static ceq* Create();
+    // Sizes the arrow to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
