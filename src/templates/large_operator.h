@@ -12,6 +12,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_op_sub_super instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -21,6 +22,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_op_sub instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -30,6 +32,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_op_super instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -39,6 +42,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_op_under_over instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -48,6 +52,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_op_under instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -57,5 +62,6 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_op_over instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };

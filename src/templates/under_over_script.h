@@ -12,6 +12,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_under_over_script instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 22.
@@ -20,6 +21,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_under_script instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 23.
@@ -28,6 +30,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_over_script instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 52.
@@ -36,4 +39,5 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_buildrel instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
