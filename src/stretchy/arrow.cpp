@@ -15,6 +15,7 @@
 #include "model/ceqn.h"
 #include "model/glyph.h"
 #include "stretchy/arrow.h"
+#include "stretchy/harpoon.h"
 #include "stretchy/stretch_common.h"
 
 namespace {
@@ -197,3 +198,173 @@ QX_ARROW_DRAW(cvariable_rightarrow)
 QX_ARROW_DRAW(cvariable_leftrightarrow)
 
 #undef QX_ARROW_DRAW
+
+namespace {
+
+void FitHarpoon(ceqn* eq, ceq* node, uint32_t length, uint32_t subtype) {
+    if (!Guard(eq, node, subtype)) {
+        return;
+    }
+    const int64_t len = Length(length);
+    const bool leftScale = subtype == 51 || subtype == 52;
+    const ceqn_glyph& scaleHead = Head(*eq, !leftScale);
+    const ceqn_glyph& sizeHead = Head(*eq, subtype != 51);
+    const double s = Scale(*eq, node, scaleHead.value);
+    const double ht = sizeHead.height;
+    const double pk = sizeHead.width;
+    int32_t h = 0;
+    int64_t w = 0;
+    if (subtype >= 45 && subtype <= 47) {
+        const double hf = 2.0 * s * ht;
+        const double want = static_cast<double>(len > 1 ? len : 1);
+        h = Trunc(hf > 1.0 ? hf : 1.0);
+        w = Trunc(want > s * pk ? want : s * pk);
+    } else {
+        h = AtLeastOne(Round(s * ht * (subtype <= 50 ? 1.5 : 0.5)));
+        const int64_t p0 = AtLeastOne(Round(s * pk));
+        w = len > p0 ? len : p0;
+    }
+    node->box.Set(0, 0, Sat(w), h);
+    node->ink = node->box;
+    node->baseline = subtype == 52 ? Round(static_cast<double>(h) * 0.5) : h / 2;
+}
+
+}  // namespace
+
+namespace stretchy {
+
+void DrawHarpoon(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
+    if (node == nullptr || node->subtype < 45 || node->subtype > 54) {
+        return;
+    }
+    const uint32_t st = node->subtype;
+    const double l = node->box.left, r = node->box.right, b = node->box.bottom;
+    double t = node->box.top;
+    std::vector<std::vector<mypoint>> rows(1);
+    auto add = [&rows](double x, double y) { rows.back().push_back(mypoint(Round(x), Round(y))); };
+    const ceqn_glyph& left = Head(eq, false);
+    const ceqn_glyph& right = Head(eq, true);
+    const double pr = right.width;
+    if (st >= 51) {
+        const ceqn_glyph& head = st == 51 || st == 52 ? left : right;
+        const double s = Scale(eq, node, (st == 51 ? left : right).value);
+        const mypoint p[5] = {Point(head, 0), Point(head, 1), Point(head, 2), Point(head, 3), Point(head, 4)};
+        const double k = st == 51 || st == 52 ? Shaft(s, p[0].y, p[4].y) : Shaft(s, p[4].y, p[0].y);
+        switch (st) {
+            case 51:
+                add(l + s * p[2].x, b);
+                add(l + s * p[3].x, t + s * p[3].y);
+                add(l + s * p[4].x, b - k);
+                add(r, b - k);
+                add(r, b);
+                add(l + s * p[2].x, b);
+                break;
+            case 52:
+                if (forContainer) {
+                    t += 1.0;
+                }
+                add(l + s * p[0].x, t + k);
+                add(l + s * p[1].x, t + s * (p[1].y - p[2].y));
+                add(l + s * p[2].x, t);
+                add(r, t);
+                add(r, t + k);
+                break;
+            case 53:
+                add(r + s * (p[0].x - pr), b - k);
+                add(r + s * (p[1].x - pr), t + s * p[1].y);
+                add(r + s * (p[2].x - pr), b);
+                add(l, b);
+                add(l, b - k);
+                break;
+            default:
+                add(r, t);
+                add(r + s * (p[3].x - pr), t + s * (p[3].y - p[2].y));
+                add(r + s * (p[4].x - pr), t + k);
+                add(l, t + k);
+                add(l, t);
+                break;
+        }
+    } else {
+        const double u = Scale(eq, node, right.value);
+        const double k = Shaft(u, Point(right, right.count - 1).y, Point(right, 0).y);
+        const bool shortUpper = st == 45 || st == 48;
+        const bool shortLower = st == 46 || st == 49;
+        const double du = 1.25 * u * right.width;
+        const double dl = 1.25 * u * left.width;
+        const double rt = shortUpper ? r - 0.8 * du : r;
+        const double lt = shortUpper ? l + 1.2 * du : l;
+        const double lb = shortLower ? l + 0.8 * dl : l;
+        const double rb = shortLower ? r - 1.2 * dl : r;
+        const mypoint q0 = Point(right, 0);
+        const mypoint p0 = Point(left, 0);
+        if (st <= 47) {
+            for (uint32_t i = 0; i < right.count; ++i) {
+                const mypoint q = Point(right, i);
+                add(rt + u * (q.x - pr), i == 4 ? t + u * q0.y + k : t + u * q.y);
+            }
+            add(lt, t + u * q0.y + k);
+            add(lt, t + u * q0.y);
+            rows.emplace_back();
+            const double yb = Round(b - u * left.height);
+            for (uint32_t i = 0; i < left.count; ++i) {
+                const mypoint p = Point(left, i);
+                add(lb + u * p.x, i == 4 ? yb + u * p0.y - k : yb + u * p.y);
+            }
+            add(rb, yb + u * p0.y - k);
+            add(rb, yb + u * p0.y);
+        } else {
+            const mypoint q1 = Point(right, 1), q2 = Point(right, 2);
+            const double yt = t + u * q2.y;
+            add(rt + u * (q2.x - pr), yt);
+            add(lt, yt);
+            add(lt, yt - k);
+            add(rt + u * (q0.x - pr), yt - k);
+            add(rt + u * (q1.x - pr), t + u * q1.y);
+            rows.emplace_back();
+            const mypoint p1 = Point(left, 1), p2 = Point(left, 2);
+            double yb = b - u * p1.y;
+            if (st != 48) {
+                yb = Round(yb);
+            }
+            add(lb + u * p0.x, yb + u * p0.y);
+            add(lb + u * p1.x, yb + u * p1.y);
+            add(lb + u * p2.x, yb + u * p0.y - k);
+            add(rb, yb + u * p0.y - k);
+            add(rb, yb + u * p0.y);
+        }
+    }
+    DrawFrame frame(dc, eq, node, DrawFrame::Kind::Lines, 0);
+    if (forContainer) {
+        frame.UsePen(1);
+    }
+    for (const auto& row : rows) {
+        if (forContainer) {
+            dc.Polygon(row.data(), row.size());
+        } else {
+            StrokeAndFill(dc, row.data(), row.size());
+        }
+    }
+}
+
+}  // namespace stretchy
+
+#define QX_HARPOON(cls, number)                                                                     \
+    void cls::Stretch(ceqn* eq, ceq* node, uint32_t length) { FitHarpoon(eq, node, length, number); } \
+    void cls::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const {          \
+        if (dc != nullptr && context != nullptr && editor != nullptr) {                             \
+            stretchy::DrawHarpoon(*dc, *editor, node, context->IsDrawingForOle());                  \
+        }                                                                                           \
+    }
+
+QX_HARPOON(cvariable_sright_lleft_arrows, 45)
+QX_HARPOON(cvariable_lright_sleft_arrows, 46)
+QX_HARPOON(cvariable_lright_lleft_arrows, 47)
+QX_HARPOON(cvariable_sright_lleft_harpoons, 48)
+QX_HARPOON(cvariable_lright_sleft_harpoons, 49)
+QX_HARPOON(cvariable_lright_lleft_harpoons, 50)
+QX_HARPOON(cvariable_left_harpoon_up, 51)
+QX_HARPOON(cvariable_left_harpoon_down, 52)
+QX_HARPOON(cvariable_right_harpoon_up, 53)
+QX_HARPOON(cvariable_right_harpoon_down, 54)
+
+#undef QX_HARPOON

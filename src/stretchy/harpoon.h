@@ -5,13 +5,25 @@
 
 #include "model/element.h"
 
+class Canvas;
+class ceqn_draw;
+
+namespace stretchy {
+// Draws a sized harpoon (51-54) or stacked pair (45-50) into its placed box: one outline per row, a stroked and
+// filled path on the screen, a polygon for an embedding container.
+void DrawHarpoon(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);
+}  // namespace stretchy
+
 // Stretchy number 45.
 class cvariable_sright_lleft_arrows : public ceqn_element {
 public:
     static const cvariable_sright_lleft_arrows instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 46.
@@ -19,8 +31,11 @@ class cvariable_lright_sleft_arrows : public ceqn_element {
 public:
     static const cvariable_lright_sleft_arrows instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 47.
@@ -28,8 +43,11 @@ class cvariable_lright_lleft_arrows : public ceqn_element {
 public:
     static const cvariable_lright_lleft_arrows instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 48.
@@ -37,8 +55,11 @@ class cvariable_sright_lleft_harpoons : public ceqn_element {
 public:
     static const cvariable_sright_lleft_harpoons instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 49.
@@ -46,8 +67,11 @@ class cvariable_lright_sleft_harpoons : public ceqn_element {
 public:
     static const cvariable_lright_sleft_harpoons instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 50.
@@ -55,8 +79,11 @@ class cvariable_lright_lleft_harpoons : public ceqn_element {
 public:
     static const cvariable_lright_lleft_harpoons instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 51.
@@ -64,8 +91,11 @@ class cvariable_left_harpoon_up : public ceqn_element {
 public:
     static const cvariable_left_harpoon_up instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 52.
@@ -73,8 +103,11 @@ class cvariable_left_harpoon_down : public ceqn_element {
 public:
     static const cvariable_left_harpoon_down instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 53.
@@ -82,8 +115,11 @@ class cvariable_right_harpoon_up : public ceqn_element {
 public:
     static const cvariable_right_harpoon_up instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
 
 // Stretchy number 54.
@@ -91,6 +127,9 @@ class cvariable_right_harpoon_down : public ceqn_element {
 public:
     static const cvariable_right_harpoon_down instance;
     static ceq* Create();
+    // Sizes the symbol to the length its template wants, in layout units (see arrow.cpp).
+    static void Stretch(ceqn* equation, ceq* node, uint32_t length);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };
