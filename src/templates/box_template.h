@@ -12,6 +12,7 @@ public:
     static ceq* Create(ceq* list);
     QX_TEMPLATE_SLOTS
     static const ctempl_equation instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 53.
@@ -19,6 +20,7 @@ class ctempl_wide : public ceqn_element {
 public:
     QX_TEMPLATE_SLOTS
     static const ctempl_wide instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 56.
@@ -27,6 +29,7 @@ public:
     static ceq* Create(uint32_t strokeKind);
     QX_TEMPLATE_SLOTS
     static const ctempl_negate instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 57.
@@ -35,6 +38,7 @@ public:
     static ceq* Create(uint32_t frameStyle);
     QX_TEMPLATE_SLOTS
     static const ctempl_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -45,6 +49,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_slot_full instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 59.
@@ -53,4 +58,5 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_slot_symbol instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
