@@ -1,4 +1,5 @@
 // Framed box, negate and bare-slot templates.
+#include "elements/celem_widesymbol.h"
 #include "templates/box_template.h"
 #include "tlayout1_fixture.h"
 
@@ -79,6 +80,31 @@ TEST_F(TemplateLayout, BareSlotTemplatesTakeTheirSlotsBaseline) {
         EXPECT_EQ(SignedWidth(t->box), SignedWidth(b->box));
         EXPECT_EQ(t->glyph.ascent, 10);
     }
+}
+
+}  // namespace
+}  // namespace tlayout_test
+
+namespace tlayout_test {
+namespace {
+
+TEST_F(TemplateLayout, WideSymbolSitsAboveItsContent) {
+    ceq* x = Row("abc");
+    ceq* w = celem_widesymbol::Create(642);
+    ASSERT_NE(w, nullptr);
+    ceq* t = Tmpl(53);
+    Lay(With(Box(), {With(t, {x, w})}));
+    EXPECT_EQ(w->box.top, 0);
+    // The content sits below the symbol: its ink never above the symbol's ink bottom, its baseline at least
+    // entry 33 below the symbol's.
+    EXPECT_GE(x->box.top + x->ink.top, w->ink.bottom);
+    EXPECT_EQ(t->baseline, x->box.top + x->baseline);
+    if (SignedWidth(w->box) > SignedWidth(x->box)) {
+        EXPECT_EQ(x->box.left, (SignedWidth(w->box) - SignedWidth(x->box)) / 2);
+    } else {
+        EXPECT_EQ(w->box.left, (SignedWidth(x->box) - SignedWidth(w->box)) / 2);
+    }
+    EXPECT_EQ(SignedHeight(t->box), std::max(x->box.bottom, w->box.bottom));
 }
 
 }  // namespace
