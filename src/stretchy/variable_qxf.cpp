@@ -28,6 +28,7 @@ namespace {
 
 // The subtype the fallback fence's nodes carry.
 constexpr uint32_t kFallbackSubtype = 0xFFFFFFFFu;
+constexpr uint32_t kFallbackWrittenAs = 33;  // the left white bracket
 
 // A node of kind 7 with the subtype and parameter; with `stretch` it carries a new cinfo_stretch.
 ceq* MakeVariable(uint32_t subtype, uint32_t param, bool stretch) {
@@ -78,7 +79,9 @@ ceq* WritePlain(mystring* out, ceq* node) {
     }
     if (out != nullptr) {
         out->AppendChar('(');
-        out->AppendUInt(node->subtype);
+        // The fallback fence is written as the left white bracket, which is fitted and drawn the same way and
+        // which every reader takes; the fallback's own number is refused by older readers.
+        out->AppendUInt(node->subtype == kFallbackSubtype ? kFallbackWrittenAs : node->subtype);
         out->AppendChar(')');
     }
     return node->next;

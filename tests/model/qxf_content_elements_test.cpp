@@ -200,7 +200,8 @@ TEST_F(QxfContentElements, FallbackFenceSurvivesASave) {
         EXPECT_EQ(root->firstChild->subtype, 0xFFFFFFFFu);
         ASSERT_NE(root->firstChild->info, nullptr);
         EXPECT_TRUE(root->firstChild->info->IsKindOf(cinfo_stretch::kClassName));
-        EXPECT_EQ(Write(root), "\\B{\\V(4294967295)}");
+        // Written as the left white bracket, which every reader takes and which draws the same.
+        EXPECT_EQ(Write(root), "\\B{\\V(33)}");
         qxftest::DeleteList(root);
     }
     EXPECT_TRUE(sink_.messages.empty());

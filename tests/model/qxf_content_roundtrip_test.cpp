@@ -148,7 +148,12 @@ TEST_F(QxfContentRoundTrip, EveryElementOfAFileComesBack) {
     ceqn_import_mgr reader(QxfBuiltInSettings());
     ceq* root = qxftest::ImportText(text, reader);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(Write(root), content);
+    // The fallback fence of the file comes back as the left white bracket it is saved as.
+    std::string expected = content;
+    const size_t fallback = expected.find("\\V(4294967295)");
+    ASSERT_NE(fallback, std::string::npos);
+    expected.replace(fallback, std::string("\\V(4294967295)").size(), "\\V(33)");
+    EXPECT_EQ(Write(root), expected);
     qxftest::DeleteList(root);
 }
 

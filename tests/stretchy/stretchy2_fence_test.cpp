@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
@@ -537,6 +539,31 @@ TEST_F(FenceFit, BarsAndAngleBracketsDrawFilledOnScreenAndAsLinesForContainers) 
     ASSERT_EQ(polygons.size(), 1u);
     EXPECT_EQ(polygons[0].v, std::vector<int32_t>({8, 0, 10, 0, 2, 20, 10, 40, 8, 40, 0, 20}));
     EXPECT_LE(polygons[0].pen.width, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The fallback fence is saved as the left white bracket; both must fit and draw alike.
+TEST_F(FenceFit, FallbackFenceFitsAndDrawsAsTheLeftWhiteBracket) {
+    align_->mode = 0;
+    for (int32_t h : {25, 200}) {
+        SetContentHeight(h);
+        std::vector<std::string> pictures;
+        for (uint32_t subtype : {0xFFFFFFFFu, 33u}) {
+            node_->subtype = subtype;
+            ceqn::GetVariableHandler(subtype) == &cvariable_unknown::instance
+                ? cvariable_unknown::Stretch(&eq_, node_.get(), content_.get())
+                : cvariable_lbbracket::Stretch(&eq_, node_.get(), content_.get());
+            dc_.Clear();
+            ceqn::GetVariableHandler(subtype)->Draw(&dc_, &context_, &eq_, node_.get());
+            EXPECT_FALSE(dc_.Records().empty());
+            pictures.push_back(dc_.Dump() + " box " + std::to_string(node_->box.right) + "x" +
+                               std::to_string(node_->box.bottom) + " base " + std::to_string(node_->baseline));
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << h;
+    }
 }
 
 }  // namespace
