@@ -567,3 +567,22 @@ TEST_F(FenceFit, FallbackFenceFitsAndDrawsAsTheLeftWhiteBracket) {
 }
 
 }  // namespace
+
+namespace {
+
+// The work of drawing is bounded by the canvas, not by the fence's height.
+TEST_F(FenceFit, AHugeFenceDrawsOnlyThePiecesThatMeetTheCanvas) {
+    align_->mode = 0;
+    align_->value = INT32_MAX;
+    cvariable_lparen::Stretch(&eq_, node_.get(), content_.get());
+    ASSERT_EQ(node_->box.bottom, INT32_MAX);
+    ASSERT_FALSE(Info()->IsOneGlyph());
+    RecordingCanvas small(1000, 1000);
+    cvariable_lparen::instance.Draw(&small, &context_, &eq_, node_.get());
+    const size_t pieces = small.Of(Op::Char).size();
+    EXPECT_GE(pieces, 1u);
+    // A few hundred overlapping extension pieces cover the 1,000-pixel canvas; the whole fence would take millions.
+    EXPECT_LE(pieces, 400u);
+}
+
+}  // namespace
