@@ -11,6 +11,11 @@ public:
     static const cvariable_box instance;
     // A new unlinked frame node with its frame style; null when memory is short.
     static ceq* Create(uint32_t style);
+    // Sizes the frame around the laid-out content box by its style and moves the content or the frame so that
+    // the content sits inside (see frame.cpp).
+    static void Stretch(ceqn* equation, ceq* node, ceq* content);
+    // The horizontal extent of a regular polygon of n vertices on radius r, the first at start + step; 0 for n < 1.
+    static int32_t PolygonExtent(int32_t r, double start, int32_t n);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
 };
