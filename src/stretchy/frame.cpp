@@ -7,6 +7,8 @@
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/info.h"
+#include "editing/ceqn_editor.h"
+#include "elements/ceqn_draw.h"
 #include "stretchy/frame.h"
 #include "stretchy/stretch_common.h"
 
@@ -158,4 +160,72 @@ void cvariable_box::Stretch(ceqn* eq, ceq* node, ceq* content) {
         MoveRight(content->box, contentShift);
     }
     node->ink = node->box;
+}
+
+namespace {
+
+void FillSide(Canvas& dc, int64_t l, int64_t t, int64_t r, int64_t b) {
+    CanvasPath path;
+    path.MoveTo(static_cast<double>(l), static_cast<double>(t));
+    path.LineTo(static_cast<double>(r), static_cast<double>(t));
+    path.LineTo(static_cast<double>(r), static_cast<double>(b));
+    path.LineTo(static_cast<double>(l), static_cast<double>(b));
+    path.Close();
+    dc.FillPath(path);
+}
+
+void Line(Canvas& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    dc.MoveTo(Sat(x0), Sat(y0));
+    dc.LineTo(Sat(x1), Sat(y1));
+}
+
+}  // namespace
+
+void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const {
+    if (dc == nullptr || context == nullptr || editor == nullptr || node == nullptr || node->param < 1) {
+        return;
+    }
+    const int64_t t = node->param > 0x7FFFFFFFu ? 0x7FFFFFFF : node->param;
+    uint32_t style = 0;
+    const ceq_info* info = ceq::GetInfo(node);
+    if (info != nullptr && info->IsKindOf(cinfo_boxstyle::kClassName)) {
+        style = static_cast<const cinfo_boxstyle*>(info)->style;
+    }
+    const bool forContainer = context->IsDrawingForOle();
+    const int64_t l = node->box.left, top = node->box.top, r = node->box.right, b = node->box.bottom;
+    stretchy::DrawFrame frame(*dc, *editor, node, stretchy::DrawFrame::Kind::Lines,
+                              forContainer ? static_cast<int32_t>(t) : 0);
+    if (style <= 6) {
+        static constexpr uint8_t kSides[7] = {0xF, 0x3, 0x6, 0x9, 0xC, 0xA, 0x5};  // bits: left, top, right, bottom
+        const uint8_t sides = kSides[style];
+        if (forContainer) {
+            if (sides & 1) Line(*dc, l + 1, top + 1, l + 1, b - 1);
+            if (sides & 2) Line(*dc, l + 1, top + 1, r - 1, top + 1);
+            if (sides & 4) Line(*dc, r - 1, top + 1, r - 1, b - 1);
+            if (sides & 8) Line(*dc, l + 1, b - 1, r - 1, b - 1);
+        } else {
+            if (sides & 1) FillSide(*dc, l, top, l + t, b);
+            if (sides & 2) FillSide(*dc, l, top, r, top + t);
+            if (sides & 4) FillSide(*dc, r - t, top, r, b);
+            if (sides & 8) FillSide(*dc, l, b - t, r, b);
+        }
+        return;
+    }
+    if (style > 15) {
+        dc->SelectBrush(CanvasBrush::Hollow());
+        dc->SelectPen(CanvasPen::Solid(CanvasRgb(255, 0, 0), static_cast<int32_t>(t)));
+        const mypoint box[5] = {{Sat(l), Sat(top)}, {Sat(l), Sat(b - t)}, {Sat(r - t), Sat(b - t)},
+                                {Sat(r - t), Sat(top)}, {Sat(l), Sat(top)}};
+        dc->Polyline(box, 5);
+        Line(*dc, l, b - t, r - t, top);
+        return;
+    }
+    // Outlines of styles 7, 8 and 12 to 15 on the inner rectangle; 9 to 11 need rounded corners and are not drawn.
+    dc->SelectBrush(CanvasBrush::Hollow());
+    frame.UsePen(static_cast<int32_t>(t));
+    const int64_t half = Round(static_cast<double>(t) * 0.5);
+    const int64_t x0 = l + half, y0 = top + half, x1 = r - t, y1 = b - t;
+    if (style == 7 || style == 8) {
+        dc->Ellipse(myrect(Sat(x0), Sat(y0), Sat(x1), Sat(y1)));
+    }
 }

@@ -18,4 +18,6 @@ public:
     static int32_t PolygonExtent(int32_t r, double start, int32_t n);
     ceq* ReadTemplate(ceqn_import_mgr* reader, myclassarray<mystring>* params, uint32_t sizeIndex) const override;
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+    // Draws the frame's sides or outline into its placed box; a style it does not know is shown by a red marker.
+    void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
 };

@@ -3,7 +3,10 @@
 
 #include <memory>
 
+#include "editing/ceqn_editor.h"
+#include "elements/ceqn_draw.h"
 #include "model/ceq.h"
+#include "platform/canvas/recording_canvas.h"
 #include "model/ceqn.h"
 #include "model/info.h"
 #include "model/unit.h"
@@ -27,7 +30,9 @@ protected:
         return node_.get();
     }
 
-    ceqn eq_;
+    ceqn_editor eq_;
+    ceqn_draw context_{&eq_};
+    RecordingCanvas dc_{400, 400};
     std::unique_ptr<ceq> parent_{ceq::Create(ceq::kTemplate, 0, 0)};
     std::unique_ptr<ceq> node_;
     std::unique_ptr<ceq> content_{ceq::Create(ceq::kBox, 0, 0)};
@@ -74,6 +79,37 @@ TEST_F(FrameFit, ExtremeSpacingSaturates) {
             }
         }
     }
+}
+
+using Op = CanvasRecord::Op;
+
+TEST_F(FrameFit, DrawsSidesMarkerOrNothing) {
+    ceq* f = Fit(0);
+    f->param = 2;
+    f->box.Set(10, 10, 56, 35);
+    cvariable_box::instance.Draw(&dc_, &context_, &eq_, f);
+    const auto fills = dc_.Of(Op::FillPath);
+    ASSERT_EQ(fills.size(), 4u);
+    EXPECT_EQ(fills[0].v, std::vector<int32_t>({10, 10, 12, 10, 12, 35, 10, 35}));  // left
+    EXPECT_EQ(fills[3].v, std::vector<int32_t>({10, 33, 56, 33, 56, 35, 10, 35}));  // bottom
+
+    dc_.Clear();
+    f->param = 0;  // reserved, not drawn
+    cvariable_box::instance.Draw(&dc_, &context_, &eq_, f);
+    EXPECT_TRUE(dc_.Records().empty());
+
+    f = Fit(99);
+    f->param = 1;
+    f->box.Set(0, 0, 20, 10);
+    dc_.Clear();
+    const CanvasPen pen = dc_.Pen();
+    cvariable_box::instance.Draw(&dc_, &context_, &eq_, f);
+    const auto lines = dc_.Of(Op::Line);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[4].v, std::vector<int32_t>({0, 9, 19, 0}));
+    EXPECT_EQ(lines[4].pen.color, CanvasRgb(255, 0, 0));
+    EXPECT_EQ(dc_.Pen(), pen);
+    EXPECT_EQ(static_cast<cinfo_boxstyle*>(f->info)->style, 99u);
 }
 
 }  // namespace
