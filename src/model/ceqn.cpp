@@ -411,8 +411,10 @@ void ceqn::RenameVariableFont(mystring& name) {
     static const char* const kNames[] = {"VariableA", "VariableB", "VariableC", "VariableD"};
     constexpr uint32_t kSearchBytes = 64;
     constexpr uint32_t kNameLength = 9;
-    const uint32_t length = name.GetLength() < kSearchBytes ? name.GetLength() : kSearchBytes;
+    // c_str() ends the text at its first NUL byte (a name read from a file may hold one), so the length is taken
+    // after it: otherwise the tail below would be measured against the longer, stale length.
     const char* text = name.c_str();
+    const uint32_t length = name.GetLength() < kSearchBytes ? name.GetLength() : kSearchBytes;
     for (const char* pattern : kNames) {
         for (uint32_t i = 0; i + kNameLength <= length; ++i) {
             if (std::memcmp(text + i, pattern, kNameLength) == 0) {

@@ -73,7 +73,11 @@ bool ceqn_import_mgr::ImportSettings(myinputstream* stream, ceqn* equation) {
         return false;
     }
     if (equation != nullptr) {
-        QxfAdoptSettings(settings, *equation);
+        try {
+            QxfAdoptSettings(settings, *equation);
+        } catch (uint32_t) {
+            return false;  // out of memory while copying names: refuse like any other failed read
+        }
     }
     return true;
 }

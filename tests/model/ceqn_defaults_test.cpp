@@ -276,6 +276,12 @@ TEST(FontNames, VariableFacesBecomeTheF) {
     mystring b(beyond.c_str());
     ceqn::RenameVariableFont(b);
     EXPECT_EQ(std::string(b.c_str()), beyond);
+    // A name read from a file may hold NUL bytes: the text ends at the first, and nothing after it is renamed.
+    const char withNul[] = "Q\x0b\0\0\0XVariableD";
+    mystring c;
+    c.Assign(withNul, sizeof withNul - 1);
+    ceqn::RenameVariableFont(c);
+    EXPECT_STREQ(c.c_str(), "Q\x0b");
 }
 
 TEST(ColorTableCopy, SetColorTable) {
