@@ -109,11 +109,11 @@ bool ceqn_export_mgr::WriteSettingsOnly(const qxf_settings& settings, const myst
     return true;
 }
 
-bool ceqn_export_mgr::WriteColors(const qxf_settings& settings, const mystring& title, mystring& out) {
-    out.Empty();
-    WriteInformation(title, out);
-    Line(out, "\\SETTING");
-    Line(out, "{");
+namespace {
+
+// The colour table as "\\CLR" lines (the program's own record) followed by "\\COLOR" lines (plain RGB for older
+// readers), in table order.
+void WriteColorLines(const qxf_settings& settings, mystring& out) {
     for (const qxf_color& c : settings.colors) {
         qxf::AppendFormat(out, "\\CLR(%u,", c.id);
         AppendName(out, c.name, qxf_settings::kColorNameBytes);
@@ -132,6 +132,16 @@ bool ceqn_export_mgr::WriteColors(const qxf_settings& settings, const mystring& 
         qxf::AppendFormat(out, ",%f,%f,%f,%2.1f)", r / 255.0, g / 255.0, b / 255.0, static_cast<double>(c.tint));
         qxf::AppendLineEnd(out);
     }
+}
+
+}  // namespace
+
+bool ceqn_export_mgr::WriteColors(const qxf_settings& settings, const mystring& title, mystring& out) {
+    out.Empty();
+    WriteInformation(title, out);
+    Line(out, "\\SETTING");
+    Line(out, "{");
+    WriteColorLines(settings, out);
     qxf::AppendFormat(out, "\\BKCLR(%u)", settings.background);
     qxf::AppendLineEnd(out);
     Line(out, "}");
@@ -237,24 +247,7 @@ void ceqn_export_mgr::WriteSettings(const qxf_settings& s, mystring& out) {
         qxf::AppendLineEnd(out);
     }
     WriteFontLines(out);
-    for (const qxf_color& c : s.colors) {
-        qxf::AppendFormat(out, "\\CLR(%u,", c.id);
-        AppendName(out, c.name, qxf_settings::kColorNameBytes);
-        qxf::AppendFormat(out, ",%d,%d,%d,%d,%d,%d,%2.1f,%d)", c.model, c.flag, c.channels[0], c.channels[1],
-                          c.channels[2], c.channels[3], static_cast<double>(c.tint),
-                          static_cast<int16_t>(c.extra & 0xFFFF));
-        qxf::AppendLineEnd(out);
-    }
-    for (const qxf_color& c : s.colors) {
-        uint32_t r = 0;
-        uint32_t g = 0;
-        uint32_t b = 0;
-        QxfColorToRgb(c, &r, &g, &b);
-        qxf::AppendFormat(out, "\\COLOR(%u,", c.id);
-        AppendName(out, c.name, qxf_settings::kColorNameBytes);
-        qxf::AppendFormat(out, ",%f,%f,%f,%2.1f)", r / 255.0, g / 255.0, b / 255.0, static_cast<double>(c.tint));
-        qxf::AppendLineEnd(out);
-    }
+    WriteColorLines(s, out);
     qxf::AppendFormat(out, "\\BKCLR(%u)", s.background);
     qxf::AppendLineEnd(out);
     qxf::AppendFormat(out, "\\SUM(%d)", s.sumStyle);
