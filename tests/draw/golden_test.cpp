@@ -114,9 +114,7 @@ const GoldenCase kGoldens[] = {
 };
 
 TEST(GoldenPicture, EquationsAtZoom300) {
-    if (!RenderLayoutAvailable()) {
-        GTEST_SKIP() << "this build has no layout walk yet";
-    }
+    ASSERT_TRUE(RenderLayoutAvailable());
     RegisterProgramFonts(std::string(QX_BIN_DIR) + "/Quintalex Fonts/PDF Fonts/");
     const bool regenerate = std::getenv("QX_REGENERATE_GOLDENS") != nullptr;
     const fs::path goldens = fs::path(QX_TEST_DATA_DIR) / "golden";
@@ -137,9 +135,8 @@ TEST(GoldenPicture, EquationsAtZoom300) {
             fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
             continue;
         }
-        if (!fs::exists(golden)) {
-            GTEST_SKIP() << "no golden picture " << golden << " yet: take it with the regenerate_goldens target";
-        }
+        ASSERT_TRUE(fs::exists(golden)) << "no golden picture " << golden
+                                        << ": take it with the regenerate_goldens target and check it by eye";
         const PngComparison r =
             ComparePng(actual, golden.string(), (actualDir / (std::string(k.name) + "-diff.png")).string());
         EXPECT_TRUE(r.match) << k.name << ": " << r.message << "; actual picture " << actual;
