@@ -70,13 +70,13 @@ int32_t StrokeThickness(ceqn* eq, const ceq* t, const ceq* indexNode, const ceq*
     return whole > 1 ? whole : 1;
 }
 
-FontMetrics PrepareTemplateFont(ceqn* eq, ceq* t, uint32_t styleBits) {
+FontMetrics PrepareTemplateFont(ceqn* eq, ceq* t, uint32_t styleBits, bool wholePoints) {
     myfont& font = t->glyph;
     eq->GetNodeFontName(t, font.face);
     font.style = styleBits;
     const float size = eq->GetNodeSymbolPointSize(t);
     if (size > 0) {
-        font.SetSize(size, false);
+        font.SetSize(wholePoints ? static_cast<float>(RoundToInt(size)) : size, false);
     }
     font.ascent = 0;
     font.descent = 0;

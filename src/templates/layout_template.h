@@ -43,7 +43,8 @@ struct FontMetrics {
 };
 // Makes the template font ready on the node (face of the node, the given style bits, the node's symbol point size
 // when above 0) and measures it at the zoom. A face whose metrics cannot be read gives ascent = descent = 0.
-FontMetrics PrepareTemplateFont(ceqn* eq, ceq* t, uint32_t styleBits);
+// `wholePoints` rounds the symbol point size to a whole number of points first.
+FontMetrics PrepareTemplateFont(ceqn* eq, ceq* t, uint32_t styleBits, bool wholePoints = false);
 
 // (top + bottom) / 2 - (a + d) / 2 + a: the font's ascent-plus-descent centred between top and bottom.
 int32_t CentredBaseline(int32_t top, int32_t bottom, const FontMetrics& m);
@@ -54,6 +55,17 @@ int32_t LastLineBaseline(const ceq* slot);
 
 // The rule of the vertical fractions: stretched by its own kind (single, double, triple, invisible).
 void StretchRule(ceqn* eq, ceq* rule, int32_t width, int32_t thickness);
+
+// Operand centring of the integral and operator boxes: when the operand is a multi-line box or the template's
+// align is 1, its baseline is set so that its middle lies (50 - entry 98) percent of the zoomed size `points`
+// above it.
+void CentreOperand(ceqn* eq, const ceq* t, ceq* operand, float points);
+
+// A child moved down or right by a signed amount (saturating), and its box width.
+inline void MoveDown(ceq* c, int32_t dy) { MoveRectBy(c->box, 0, dy); }
+inline void MoveRight(ceq* c, int32_t dx) { MoveRectBy(c->box, dx, 0); }
+inline int32_t WidthOf(const ceq* c) { return SignedWidth(c->box); }
+inline int32_t InkHeightOf(const ceq* c) { return SatSub(c->ink.bottom, c->ink.top); }
 
 inline int32_t Half(int32_t v) { return v / 2; }
 inline int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
