@@ -12,6 +12,7 @@ public:
     static ceq* Create(uint32_t symbol, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -21,6 +22,7 @@ public:
     static ceq* Create(uint32_t symbol, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_sub_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -30,6 +32,7 @@ public:
     static ceq* Create(uint32_t symbol, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_sub_super_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -39,6 +42,7 @@ public:
     static ceq* Create(uint32_t symbol, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_under_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
 
@@ -48,5 +52,6 @@ public:
     static ceq* Create(uint32_t symbol, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_under_over_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 1; }
 };
