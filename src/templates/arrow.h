@@ -12,6 +12,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_arrow_under_over_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 4; }
     uint32_t RightSpacingClass() const override { return 4; }
 };
@@ -22,6 +23,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_arrow_under_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 4; }
     uint32_t RightSpacingClass() const override { return 4; }
 };
@@ -32,6 +34,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_arrow_over_box instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 4; }
     uint32_t RightSpacingClass() const override { return 4; }
 };

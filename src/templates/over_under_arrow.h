@@ -12,6 +12,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_underarrow instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 44.
@@ -20,6 +21,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_overarrow instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 63.
@@ -27,4 +29,5 @@ class ctempl_centerarrow : public ceqn_element {
 public:
     QX_TEMPLATE_SLOTS
     static const ctempl_centerarrow instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
