@@ -12,6 +12,7 @@ public:
     static ceq* Create(uint32_t left, uint32_t right);
     QX_TEMPLATE_SLOTS
     static const ctempl_left_right instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 5; }
     uint32_t RightSpacingClass() const override { return 6; }
 };
@@ -22,6 +23,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_left instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 5; }
 };
 
@@ -31,6 +33,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_right instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t RightSpacingClass() const override { return 6; }
 };
 
@@ -40,6 +43,7 @@ public:
     static ceq* Create(uint32_t separator);
     QX_TEMPLATE_SLOTS
     static const ctempl_mid instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };

@@ -1,0 +1,193 @@
+// Fence templates: the minimum slot width, the gaps by fence kind, the baselines after the fences' stretch, the
+// thickness handed to the fences, a kind no fence has, and the mid template's bar.
+#include "foundation/helpers.h"
+#include "templates/fence.h"
+#include "tlayout1_fixture.h"
+
+namespace tlayout_test {
+namespace {
+
+struct Pair {
+    ceq* t;
+    ceq* b;
+    ceq* l;
+    ceq* r;
+};
+
+Pair MakePair(ceq* slot, uint32_t left, uint32_t right, uint32_t mode = 0) {
+    Pair p{Tmpl(0, 0, mode), slot, Stretchy(left), Stretchy(right)};
+    With(p.t, {p.b, p.l, p.r});
+    return p;
+}
+
+TEST_F(TemplateLayout, EmptyFenceSlotTakesTheMinimumWidthBetweenItsFences) {
+    Pair p = MakePair(Box(), 3, 4);
+    Lay(With(Box(), {p.t}));
+    EXPECT_EQ(SignedWidth(p.b->box), 6);
+    EXPECT_EQ(SignedWidth(p.b->ink), 6);
+    EXPECT_EQ(p.l->box.left, 0);
+    EXPECT_EQ(p.b->box.left, p.l->box.right + 1);
+    EXPECT_EQ(p.r->box.left, p.b->box.right + 1);
+    EXPECT_EQ(p.t->box, myrect(0, 0, p.r->box.right, std::max(p.l->box.bottom, p.r->box.bottom)));
+    EXPECT_EQ(p.t->baseline, p.l->baseline);
+}
+
+TEST_F(TemplateLayout, NarrowFilledSlotIsCentredInTheMinimumWidth) {
+    // One 'i' is 5 wide; a minimum of 10 pt leaves 5 to share: 2 before the slot, 3 after it.
+    eq.GetSpacing(83)->value = 10;
+    eq.GetSpacing(83)->unit = cunit::kPoint;
+    Pair p = MakePair(Row("i"), 3, 4);
+    Lay(With(Box(), {p.t}));
+    EXPECT_EQ(SignedWidth(p.b->box), 5);
+    EXPECT_EQ(p.b->box.left, p.l->box.right + 1 + 2);
+    EXPECT_EQ(p.r->box.left, p.b->box.right + 1 + 3);
+}
+
+TEST_F(TemplateLayout, LineFencesSitAtTheLineGapAndTakeTheTemplateThickness) {
+    const struct {
+        uint32_t kind;
+        int32_t gap;
+    } cases[] = {{3, 1}, {5, 1}, {22, 3}, {24, 3}, {57, 3}, {9, 1}};
+    for (const auto& c : cases) {
+        Pair p = MakePair(Row("ab"), c.kind, c.kind);
+        Lay(With(Box(), {p.t}));
+        EXPECT_EQ(p.b->box.left - p.l->box.right, c.gap) << c.kind;
+        EXPECT_EQ(p.r->box.left - p.b->box.right, c.gap) << c.kind;
+        EXPECT_EQ(p.l->param, 1u) << c.kind;
+        EXPECT_EQ(p.r->param, 1u) << c.kind;
+        EXPECT_GT(SignedHeight(p.l->box), 0) << c.kind;
+    }
+}
+
+TEST_F(TemplateLayout, FenceThicknessFollowsZoomAndBold) {
+    // Entry 3 at the template's size, thickened by entry 99 percent for the bold left fence, rounded, at least 1.
+    const cunit* e3 = eq.GetSpacing(3);
+    const float grow = 1.0f + eq.GetSpacing(99)->value / 100.0f;
+    for (uint32_t zoom : {100u, 800u, 1600u}) {
+        eq.zoom = zoom;
+        Pair p = MakePair(Row("a"), 22, 24);
+        p.l->glyph.style = kFontStyleBold;
+        Lay(With(Box(), {p.t}));
+        const float v = eq.UnitToZoomedPoints(e3->unit, e3->value, 12.0f);
+        EXPECT_EQ(p.l->param, static_cast<uint32_t>(std::max(RoundToInt(v * grow), 1))) << zoom;
+        EXPECT_EQ(p.r->param, static_cast<uint32_t>(std::max(RoundToInt(v), 1))) << zoom;
+    }
+}
+
+TEST_F(TemplateLayout, CentredFenceBaselinesAreComparedAfterTheStretch) {
+    // A slot 20 high with its ink to the bottom: centred on the axis (4 px above the baseline at 12 pt), its
+    // baseline becomes 10 + 4.
+    for (uint32_t number : {0u, 1u, 2u}) {
+        ceq* b = Box();
+        ceq* t = number == 0 ? With(Tmpl(0, 0, 2), {b, Stretchy(5), Stretchy(6)})
+                             : With(Tmpl(number, 0, 2), {b, Stretchy(number == 1 ? 5 : 6)});
+        eq.SetRoot(With(Box(), {t}));
+        b->box.Set(0, 0, 12, 20);
+        b->ink.Set(0, 0, 12, 20);
+        b->baseline = 16;
+        eq.GetTemplateHandler(number)->Layout(&eq, t);
+        EXPECT_EQ(b->baseline, 14) << number;
+        EXPECT_EQ(b->box.top + b->baseline, t->baseline) << number;
+        EXPECT_EQ(t->baseline, 14 + b->box.top) << number;
+        ceq::Delete(eq.GetRoot());
+        eq.SetRoot(nullptr);
+    }
+}
+
+TEST_F(TemplateLayout, SingleFencesPlaceTheSlotOnTheirSide) {
+    ceq* bl = Row("ab");
+    ceq* fl = Stretchy(3);
+    ceq* left = With(Tmpl(1), {bl, fl});
+    ceq* br = Row("ab");
+    ceq* fr = Stretchy(4);
+    ceq* right = With(Tmpl(2), {br, fr});
+    Lay(With(Box(), {left, right}));
+    EXPECT_EQ(fl->box.left, 0);
+    EXPECT_EQ(bl->box.left, fl->box.right + 1);
+    EXPECT_EQ(br->box.left, 0);
+    EXPECT_EQ(fr->box.left, br->box.right + 1);
+    EXPECT_EQ(left->baseline, fl->baseline);
+    EXPECT_EQ(right->baseline, fr->baseline);
+}
+
+TEST_F(TemplateLayout, OnlyTheLeftFenceStretchesAKindNoFenceHas) {
+    // Kind 23 is a horizontal rule: the left-fence template stretches it as the fallback fence, the others
+    // leave it as it is.
+    ceq* fl = Stretchy(23);
+    ceq* left = With(Tmpl(1), {Row("a"), fl});
+    ceq* fr = Stretchy(23);
+    ceq* right = With(Tmpl(2), {Row("a"), fr});
+    ceq* pl = Stretchy(23);
+    ceq* pair = With(Tmpl(0), {Row("a"), pl, Stretchy(4)});
+    Lay(With(Box(), {left, right, pair}));
+    EXPECT_GT(SignedHeight(fl->box), 0);
+    EXPECT_EQ(fl->param, 1u);
+    EXPECT_EQ(SignedHeight(fr->box), 0);
+    EXPECT_EQ(fr->param, 0u);
+    EXPECT_EQ(SignedHeight(pl->box), 0);
+}
+
+struct Mid {
+    ceq* t;
+    ceq* b1;
+    ceq* b2;
+    ceq* v;
+};
+
+Mid MakeMid(ceq* b1, ceq* b2, uint32_t bar, uint32_t mode, int32_t value = 0) {
+    Mid m{Tmpl(5, 0, mode), b1, b2, Stretchy(bar)};
+    static_cast<cinfo_align*>(m.t->info)->value = value;
+    With(m.t, {m.b1, m.b2, m.v});
+    return m;
+}
+
+TEST_F(TemplateLayout, MidBarFollowsBothSlotsInEveryMode) {
+    for (uint32_t mode = 0; mode <= 6; ++mode) {
+        Mid m = MakeMid(Row("a"), Row("bcd"), 22, mode);
+        Lay(With(Box(), {m.t}));
+        EXPECT_EQ(m.v->box.left, m.b1->box.right + 3) << mode;
+        EXPECT_EQ(m.b2->box.left, m.v->box.right + 3) << mode;
+        EXPECT_EQ(SignedWidth(m.v->box), 1) << mode;
+        EXPECT_EQ(m.v->param, 1u) << mode;
+        EXPECT_EQ(m.v->ink, myrect(0, 0, SignedWidth(m.v->box), SignedHeight(m.v->box))) << mode;
+        EXPECT_EQ(m.t->baseline, m.v->baseline) << mode;
+        EXPECT_EQ(m.b1->box.top + m.b1->baseline, m.b2->box.top + m.b2->baseline) << mode;
+        if (mode <= 5) {
+            EXPECT_GE(SignedHeight(m.v->box), 2) << mode;
+        } else {
+            EXPECT_EQ(SignedHeight(m.v->box), 0) << mode;
+        }
+    }
+}
+
+TEST_F(TemplateLayout, MidBarNeverShorterThanTwoPointsAndLevelsLengthenIt) {
+    // An empty pair of slots and a level far below zero: the bar keeps the 2-point minimum.
+    Mid low = MakeMid(Box(), Box(), 22, 5, -40);
+    Lay(With(Box(), {low.t}));
+    EXPECT_EQ(SignedHeight(low.v->box), 2);
+    // Each level adds entry 84 to the fixed height.
+    Mid base = MakeMid(Row("a"), Row("b"), 22, 5, 0);
+    Lay(With(Box(), {base.t}));
+    const int32_t h0 = SignedHeight(base.v->box);
+    Mid up = MakeMid(Row("a"), Row("b"), 22, 5, 2);
+    Lay(With(Box(), {up.t}));
+    const float inc = eq.UnitToZoomedPoints(eq.GetSpacing(84)->unit, eq.GetSpacing(84)->value, 12.0f);
+    EXPECT_NEAR(SignedHeight(up.v->box) - h0, 2 * inc, 1.0);
+}
+
+TEST_F(TemplateLayout, MidBarWidthsByKindAtZoom300) {
+    eq.zoom = 300;
+    const struct {
+        uint32_t kind;
+        int32_t width;
+    } cases[] = {{22, 2}, {24, 7}, {57, 12}};
+    for (const auto& c : cases) {
+        Mid m = MakeMid(Row("a"), Row("b"), c.kind, 2);
+        Lay(With(Box(), {m.t}));
+        EXPECT_EQ(SignedWidth(m.v->box), c.width) << c.kind;
+        EXPECT_EQ(m.v->param, 2u) << c.kind;
+    }
+}
+
+}  // namespace
+}  // namespace tlayout_test
