@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "model/ceq.h"
 #include "model/ceqn.h"
+#include "foundation/helpers.h"
+#include "model/color_table.h"
 #include "model/info.h"
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
@@ -179,6 +182,98 @@ void Line(Canvas& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     dc.LineTo(Sat(x1), Sat(y1));
 }
 
+uint32_t StyleOf(const ceq* node) {
+    const ceq_info* info = ceq::GetInfo(node);
+    if (info != nullptr && info->IsKindOf(cinfo_boxstyle::kClassName)) {
+        return static_cast<const cinfo_boxstyle*>(info)->style;
+    }
+    return 0;
+}
+
+int64_t Width(const myrect& r) { return static_cast<int64_t>(r.right) - r.left; }
+int64_t Height(const myrect& r) { return static_cast<int64_t>(r.bottom) - r.top; }
+
+// The horizontal and vertical corner sizes of the shaped outlines: "Corner Width" and "Corner Height" in pixels
+// (at least one point at the zoom), each held to the given half width and half height.
+struct Corners {
+    double a;
+    double b;
+};
+
+Corners CornerSizes(ceqn& eq, const ceq* node, double halfWidth, double halfHeight) {
+    const double p = stretchy::TemplatePoints(eq, node);
+    const double z = stretchy::ZoomFactor(eq);
+    auto least = [&](uint32_t index) {
+        const int32_t v = Round(stretchy::ZoomedSpacing(eq, index, p));
+        return static_cast<double>(v) > z ? static_cast<double>(v) : z;
+    };
+    return {std::min(least(137), halfWidth), std::min(least(138), halfHeight)};
+}
+
+// The inner rectangle an outline runs on.
+struct Inner {
+    int64_t x0, y0, x1, y1;
+    myrect Rect() const { return myrect(Sat(x0), Sat(y0), Sat(x1), Sat(y1)); }
+};
+
+mypoint Pt(int64_t x, int64_t y) { return mypoint(Sat(x), Sat(y)); }
+
+// The rectangle whose corners are cut by concave quarters of an ellipse of radii ra and rb centred on each
+// corner: from the left edge rb above the lower left corner, up, round the upper left corner and on clockwise,
+// each edge and the arc after it one arc-to.
+void ConcaveCorners(CanvasPath& path, const Inner& in, int64_t ra, int64_t rb) {
+    auto around = [&](int64_t cx, int64_t cy) { return myrect(Sat(cx - ra), Sat(cy - rb), Sat(cx + ra), Sat(cy + rb)); };
+    path.MoveTo(static_cast<double>(in.x0), static_cast<double>(in.y1 - rb));
+    path.ArcTo(around(in.x0, in.y0), Pt(in.x0, in.y0 + rb), Pt(in.x0 + ra, in.y0));
+    path.ArcTo(around(in.x1, in.y0), Pt(in.x1 - ra, in.y0), Pt(in.x1, in.y0 + rb));
+    path.ArcTo(around(in.x1, in.y1), Pt(in.x1, in.y1 - rb), Pt(in.x1 - ra, in.y1));
+    path.ArcTo(around(in.x0, in.y1), Pt(in.x0 + ra, in.y1), Pt(in.x0, in.y1 - rb));
+    path.Close();
+}
+
+// The closed vertex lists of the bevelled (12), notched (13), stepped (14) and square-holding (15) outlines.
+void CornerPolygon(CanvasPath& path, uint32_t style, const Inner& in, const Corners& c) {
+    const int64_t x0 = in.x0, y0 = in.y0, x1 = in.x1, y1 = in.y1;
+    std::vector<mypoint> v;
+    if (style == 12 || style == 13) {
+        const int64_t xa = Trunc(static_cast<double>(x0) + c.a), xb = Trunc(static_cast<double>(x1) - c.a);
+        const int64_t ya = Trunc(static_cast<double>(y0) + c.b), yb = Trunc(static_cast<double>(y1) - c.b);
+        if (style == 12) {
+            v = {Pt(xa, y0), Pt(xb, y0), Pt(x1, ya), Pt(x1, yb), Pt(xb, y1), Pt(xa, y1), Pt(x0, yb), Pt(x0, ya),
+                 Pt(xa, y0)};
+        } else {
+            v = {Pt(xa, y0), Pt(xb, y0), Pt(xb, ya), Pt(x1, ya), Pt(x1, yb), Pt(xb, yb), Pt(xb, y1),
+                 Pt(xa, y1), Pt(xa, yb), Pt(x0, yb), Pt(x0, ya), Pt(xa, ya), Pt(xa, y0)};
+        }
+    } else {
+        const int64_t ca = Round(0.5 * c.a), cb = Round(0.5 * c.b);
+        if (style == 14) {
+            v = {Pt(x0 + 2 * ca, y0),      Pt(x1 - 2 * ca, y0),      Pt(x1 - 2 * ca, y0 + cb), Pt(x1 - ca, y0 + cb),
+                 Pt(x1 - ca, y0 + 2 * cb), Pt(x1, y0 + 2 * cb),      Pt(x1, y1 - 2 * cb),      Pt(x1 - ca, y1 - 2 * cb),
+                 Pt(x1 - ca, y1 - cb),     Pt(x1 - 2 * ca, y1 - cb), Pt(x1 - 2 * ca, y1),      Pt(x0 + 2 * ca, y1),
+                 Pt(x0 + 2 * ca, y1 - cb), Pt(x0 + ca, y1 - cb),     Pt(x0 + ca, y1 - 2 * cb), Pt(x0, y1 - 2 * cb),
+                 Pt(x0, y0 + 2 * cb),      Pt(x0 + ca, y0 + 2 * cb), Pt(x0 + ca, y0 + cb),     Pt(x0 + 2 * ca, y0 + cb),
+                 Pt(x0 + 2 * ca, y0)};
+        } else {
+            v = {Pt(x0 + 2 * ca, y0),      Pt(x1 - 2 * ca, y0),  Pt(x1 - 2 * ca, y0 + cb), Pt(x1, y0 + cb),
+                 Pt(x1, y0),               Pt(x1 - ca, y0),      Pt(x1 - ca, y0 + 2 * cb), Pt(x1, y0 + 2 * cb),
+                 Pt(x1, y1 - 2 * cb),      Pt(x1 - ca, y1 - 2 * cb), Pt(x1 - ca, y1),      Pt(x1, y1),
+                 Pt(x1, y1 - cb),          Pt(x1 - 2 * ca, y1 - cb), Pt(x1 - 2 * ca, y1),  Pt(x0 + 2 * ca, y1),
+                 Pt(x0 + 2 * ca, y1 - cb), Pt(x0 + ca, y1 - cb), Pt(x0, y1 - cb),          Pt(x0, y1),
+                 Pt(x0 + ca, y1),          Pt(x0 + ca, y1 - 2 * cb), Pt(x0, y1 - 2 * cb),  Pt(x0, y0 + 2 * cb),
+                 Pt(x0 + ca, y0 + 2 * cb), Pt(x0 + ca, y0),      Pt(x0, y0),               Pt(x0, y0 + cb),
+                 Pt(x0 + 2 * ca, y0 + cb), Pt(x0 + 2 * ca, y0)};
+        }
+    }
+    path.MoveTo(v[0].x, v[0].y);
+    for (size_t i = 1; i < v.size(); ++i) {
+        path.LineTo(v[i].x, v[i].y);
+    }
+}
+
+// The corner ellipse of the rounded rectangle (10): twice the corner sizes, at most the frame's own size.
+int32_t RoundedCorner(double twice, int64_t side) { return Trunc(std::min(2.0 * twice, static_cast<double>(side))); }
+
 }  // namespace
 
 void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const {
@@ -186,11 +281,7 @@ void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ce
         return;
     }
     const int64_t t = node->param > 0x7FFFFFFFu ? 0x7FFFFFFF : node->param;
-    uint32_t style = 0;
-    const ceq_info* info = ceq::GetInfo(node);
-    if (info != nullptr && info->IsKindOf(cinfo_boxstyle::kClassName)) {
-        style = static_cast<const cinfo_boxstyle*>(info)->style;
-    }
+    const uint32_t style = StyleOf(node);
     const bool forContainer = context->IsDrawingForOle();
     const int64_t l = node->box.left, top = node->box.top, r = node->box.right, b = node->box.bottom;
     stretchy::DrawFrame frame(*dc, *editor, node, stretchy::DrawFrame::Kind::Lines,
@@ -220,12 +311,81 @@ void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ce
         Line(*dc, l, b - t, r - t, top);
         return;
     }
-    // Outlines of styles 7, 8 and 12 to 15 on the inner rectangle; 9 to 11 need rounded corners and are not drawn.
+    // Outlines of styles 7 to 15, t wide on the screen and in a container alike, on the inner rectangle.
     dc->SelectBrush(CanvasBrush::Hollow());
     frame.UsePen(static_cast<int32_t>(t));
     const int64_t half = Round(static_cast<double>(t) * 0.5);
-    const int64_t x0 = l + half, y0 = top + half, x1 = r - t, y1 = b - t;
+    const Inner in{l + half, top + half, r - t, b - t};
+    const int64_t w = Width(node->box), h = Height(node->box);
     if (style == 7 || style == 8) {
-        dc->Ellipse(myrect(Sat(x0), Sat(y0), Sat(x1), Sat(y1)));
+        dc->Ellipse(in.Rect());
+        return;
     }
+    if (style == 9) {
+        dc->RoundRect(in.Rect(), Sat(h), Sat(h));
+        return;
+    }
+    const Corners c = CornerSizes(*editor, node, static_cast<double>(w) * 0.5, static_cast<double>(h) * 0.5);
+    if (style == 10) {
+        dc->RoundRect(in.Rect(), RoundedCorner(c.a, w), RoundedCorner(c.b, h));
+        return;
+    }
+    CanvasPath path;
+    if (style == 11) {
+        ConcaveCorners(path, Inner{l + half, top + half, r - t + half, b - t + half}, Round(c.a), Round(c.b));
+    } else {
+        CornerPolygon(path, style, in, c);
+    }
+    dc->StrokePath(path);
+}
+
+void cvariable_box::DrawFill(Canvas* dc, ceqn_draw*, ceqn_editor* editor, const ceq* tmpl, const ceq* node) {
+    if (dc == nullptr || editor == nullptr || tmpl == nullptr || node == nullptr || node->background < 2) {
+        return;
+    }
+    color_unit_t record{};
+    if (!editor->GetColor(node->background, &record)) {
+        return;
+    }
+    const uint32_t style = StyleOf(node);
+    if (style > 15) {
+        return;
+    }
+    const CanvasColor color = ApplyGrayMode(record.rgb & 0x00FFFFFFu);
+    const CanvasStateSaver saver(*dc);
+    const int64_t t = node->param > 0x7FFFFFFFu ? 0x7FFFFFFF : node->param;
+    dc->SelectBrush(CanvasBrush::Solid(color));
+    dc->SelectPen(CanvasPen::Solid(color, static_cast<int32_t>(t)));
+    const int64_t half = Round(static_cast<double>(t) * 0.5);
+    const int64_t dx = tmpl->box.left, dy = tmpl->box.top;
+    const Inner in{node->box.left + half + dx, node->box.top + half + dy, node->box.right - t + dx,
+                   node->box.bottom - t + dy};
+    const int64_t w = Width(node->box), h = Height(node->box);
+    if (style <= 6) {
+        dc->FillRect(in.Rect(), CanvasBrush::Solid(color));
+        return;
+    }
+    if (style == 7 || style == 8) {
+        dc->Ellipse(in.Rect());
+        return;
+    }
+    if (style == 9) {
+        dc->RoundRect(in.Rect(), Sat(h), Sat(h));
+        return;
+    }
+    const Corners c = CornerSizes(*editor, node, static_cast<double>(Width(tmpl->box)) * 0.5,
+                                  static_cast<double>(Height(tmpl->box)) * 0.5);
+    if (style == 10) {
+        dc->RoundRect(in.Rect(), RoundedCorner(c.a, w), RoundedCorner(c.b, h));
+        return;
+    }
+    CanvasPath path;
+    if (style == 11) {
+        ConcaveCorners(path, in, Round(c.a), Round(c.b));
+    } else {
+        CornerPolygon(path, style, in, c);
+        path.Close();
+    }
+    dc->SelectPen(CanvasPen::None());
+    dc->FillPath(path);
 }

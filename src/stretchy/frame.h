@@ -20,4 +20,8 @@ public:
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
     // Draws the frame's sides or outline into its placed box; a style it does not know is shown by a red marker.
     void Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const override;
+    // Paints the inside of the frame in its background colour (ids below 2 or missing from the colour table: no
+    // fill), before the template's children are drawn. The template's box is in drawing coordinates, the frame's
+    // box still relative to it. Styles above 15 are not filled.
+    static void DrawFill(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, const ceq* tmpl, const ceq* node);
 };

@@ -21,28 +21,65 @@ void SetSource(cairo_t* cr, CanvasColor c) {
     cairo_set_source_rgb(cr, CanvasRed(c) / 255.0, CanvasGreen(c) / 255.0, CanvasBlue(c) / 255.0);
 }
 
-void AddPath(cairo_t* cr, const CanvasPath& path) {
+// An arc of the ellipse inscribed in the box (l, t)-(r, b), counter-clockwise on the screen from the ray through
+// `from` to the ray through `to`, with a line to its start from the current point. Equal rays give the whole
+// ellipse; a box without width or height gives the segment the ellipse collapses to.
+void AddArc(cairo_t* cr, const CanvasPath::Point& lt, const CanvasPath::Point& rb, const CanvasPath::Point& from,
+            const CanvasPath::Point& to) {
+    const double cx = (lt.x + rb.x) * 0.5;
+    const double cy = (lt.y + rb.y) * 0.5;
+    const double rx = std::fabs(rb.x - lt.x) * 0.5;
+    const double ry = std::fabs(rb.y - lt.y) * 0.5;
+    if (!(rx > 0) || !(ry > 0)) {
+        const double a1 = std::atan2(from.y - cy, from.x - cx);
+        const double a2 = std::atan2(to.y - cy, to.x - cx);
+        cairo_line_to(cr, cx + rx * std::cos(a1), cy + ry * std::sin(a1));
+        cairo_line_to(cr, cx + rx * std::cos(a2), cy + ry * std::sin(a2));
+        return;
+    }
+    const double a1 = std::atan2((from.y - cy) / ry, (from.x - cx) / rx);
+    double a2 = std::atan2((to.y - cy) / ry, (to.x - cx) / rx);
+    if (a2 >= a1) {
+        a2 -= 2 * M_PI;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc_negative(cr, 0, 0, 1, a1, a2);
+    cairo_restore(cr);
+}
+
+// A canvas path with every coordinate moved by `shift` (0.5 puts integer points on pixel centres).
+void AddPath(cairo_t* cr, const CanvasPath& path, double shift) {
     size_t p = 0;
+    auto at = [&](size_t i) {
+        return CanvasPath::Point{path.points[i].x + shift, path.points[i].y + shift};
+    };
     for (CanvasPath::Op op : path.ops) {
         switch (op) {
             case CanvasPath::Op::MoveTo:
                 if (p < path.points.size()) {
-                    cairo_move_to(cr, path.points[p].x, path.points[p].y);
+                    cairo_move_to(cr, at(p).x, at(p).y);
                 }
                 p += 1;
                 break;
             case CanvasPath::Op::LineTo:
                 if (p < path.points.size()) {
-                    cairo_line_to(cr, path.points[p].x, path.points[p].y);
+                    cairo_line_to(cr, at(p).x, at(p).y);
                 }
                 p += 1;
                 break;
             case CanvasPath::Op::CubicTo:
                 if (p + 2 < path.points.size()) {
-                    cairo_curve_to(cr, path.points[p].x, path.points[p].y, path.points[p + 1].x,
-                                   path.points[p + 1].y, path.points[p + 2].x, path.points[p + 2].y);
+                    cairo_curve_to(cr, at(p).x, at(p).y, at(p + 1).x, at(p + 1).y, at(p + 2).x, at(p + 2).y);
                 }
                 p += 3;
+                break;
+            case CanvasPath::Op::ArcTo:
+                if (p + 3 < path.points.size()) {
+                    AddArc(cr, at(p), at(p + 1), at(p + 2), at(p + 3));
+                }
+                p += 4;
                 break;
             case CanvasPath::Op::Close:
                 cairo_close_path(cr);
@@ -136,7 +173,9 @@ void BuildRegion(cairo_t* cr, const void* data) {
     }
 }
 
-void BuildCanvasPath(cairo_t* cr, const void* data) { AddPath(cr, *static_cast<const CanvasPath*>(data)); }
+void BuildCanvasPath(cairo_t* cr, const void* data) { AddPath(cr, *static_cast<const CanvasPath*>(data), 0.0); }
+
+void BuildCentredPath(cairo_t* cr, const void* data) { AddPath(cr, *static_cast<const CanvasPath*>(data), 0.5); }
 
 struct PointList {
     const mypoint* points;
@@ -169,6 +208,36 @@ void BuildEllipse(cairo_t* cr, const void* data) {
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_close_path(cr);
     cairo_restore(cr);
+}
+
+// A rectangle whose corners are quarters of an ellipse of radii rx and ry (already held to half the sides).
+struct RoundRectData {
+    double l, t, r, b, rx, ry;
+};
+
+void QuarterArc(cairo_t* cr, double cx, double cy, double rx, double ry, double a1, double a2) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, a1, a2);
+    cairo_restore(cr);
+}
+
+void BuildRoundRect(cairo_t* cr, const void* data) {
+    const auto* d = static_cast<const RoundRectData*>(data);
+    if (!(d->r > d->l) || !(d->b > d->t)) {
+        return;
+    }
+    if (!(d->rx > 0) || !(d->ry > 0)) {
+        cairo_rectangle(cr, d->l, d->t, d->r - d->l, d->b - d->t);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    QuarterArc(cr, d->l + d->rx, d->t + d->ry, d->rx, d->ry, M_PI, 1.5 * M_PI);
+    QuarterArc(cr, d->r - d->rx, d->t + d->ry, d->rx, d->ry, 1.5 * M_PI, 2 * M_PI);
+    QuarterArc(cr, d->r - d->rx, d->b - d->ry, d->rx, d->ry, 0, 0.5 * M_PI);
+    QuarterArc(cr, d->l + d->rx, d->b - d->ry, d->rx, d->ry, 0.5 * M_PI, M_PI);
+    cairo_close_path(cr);
 }
 
 // The pixels of a one-pixel line from (x0, y0) towards (x1, y1), the end point excluded, as rectangles.
@@ -229,7 +298,87 @@ void BuildWideLine(cairo_t* cr, const void* data) {
 
 }  // namespace
 
-CairoCanvas::~CairoCanvas() { Release(); }
+CairoCanvas::~CairoCanvas() {
+    Release();
+    ClearMasks();
+}
+
+void CairoCanvas::ClearMasks() {
+    for (auto& entry : masks_) {
+        if (entry.second.surface != nullptr) {
+            cairo_surface_destroy(entry.second.surface);
+        }
+    }
+    masks_.clear();
+    maskBytes_ = 0;
+}
+
+const CairoCanvas::GlyphMask* CairoCanvas::Mask(const GlyphKey& key, const FontGlyphPath& path, bool antialias) {
+    // Masks of up to a million pixels each and 64 MiB in all are kept.
+    constexpr int64_t kMaxMaskPixels = int64_t{1} << 20;
+    constexpr size_t kMaxMaskBytes = size_t{64} << 20;
+    auto it = masks_.find(key);
+    if (it != masks_.end()) {
+        return &it->second;
+    }
+    if (cr_ == nullptr) {
+        return nullptr;
+    }
+    const PlacedOutline unit{&path, 1.0, 0.0, -1.0, 0.0};
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    BuildOutline(cr_, &unit);
+    cairo_path_extents(cr_, &x1, &y1, &x2, &y2);
+    cairo_new_path(cr_);
+    cairo_restore(cr_);
+    GlyphMask mask;
+    if (x2 > x1 && y2 > y1) {
+        if (!(x1 > -1e6 && y1 > -1e6 && x2 < 1e6 && y2 < 1e6)) {
+            return nullptr;
+        }
+        const int64_t left = static_cast<int64_t>(std::floor(x1)) - 1;
+        const int64_t top = static_cast<int64_t>(std::floor(y1)) - 1;
+        const int64_t w = static_cast<int64_t>(std::ceil(x2)) + 1 - left;
+        const int64_t h = static_cast<int64_t>(std::ceil(y2)) + 1 - top;
+        if (w * h > kMaxMaskPixels) {
+            return nullptr;
+        }
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h));
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        cairo_t* m = cairo_create(surface);
+        cairo_set_antialias(m, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(m, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_translate(m, static_cast<double>(-left), static_cast<double>(-top));
+        BuildOutline(m, &unit);
+        cairo_set_source_rgba(m, 0, 0, 0, 1);
+        cairo_fill(m);
+        const bool ok = cairo_status(m) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(m);
+        if (!ok) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        cairo_surface_flush(surface);
+        mask.surface = surface;
+        mask.left = static_cast<int32_t>(left);
+        mask.top = static_cast<int32_t>(top);
+        mask.bytes = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * static_cast<size_t>(h);
+    }
+    if (maskBytes_ + mask.bytes > kMaxMaskBytes || masks_.size() >= 8192) {
+        ClearMasks();
+    }
+    maskBytes_ += mask.bytes;
+    return &masks_.emplace(key, mask).first->second;
+}
 
 void CairoCanvas::Release() {
     if (cr_ != nullptr) {
@@ -463,6 +612,30 @@ void CairoCanvas::Ellipse(const myrect& b) {
     }
 }
 
+void CairoCanvas::RoundRect(const myrect& b, int32_t ellipseWidth, int32_t ellipseHeight) {
+    const double w = static_cast<double>(b.right) - b.left;
+    const double h = static_cast<double>(b.bottom) - b.top;
+    if (!(w > 0) || !(h > 0)) {
+        return;
+    }
+    const double rx = std::clamp(static_cast<double>(ellipseWidth), 0.0, w) * 0.5;
+    const double ry = std::clamp(static_cast<double>(ellipseHeight), 0.0, h) * 0.5;
+    const RoundRectData outer{static_cast<double>(b.left), static_cast<double>(b.top), static_cast<double>(b.right),
+                              static_cast<double>(b.bottom), rx, ry};
+    if (!brush_.hollow) {
+        PaintShape(BuildRoundRect, &outer, Paint::Fill, 0, brush_.color, false);
+    }
+    if (pen_.style != PenStyle::Null) {
+        const double pw = pen_.PixelWidth();
+        const double half = pw / 2;
+        const RoundRectData inner{outer.l + half, outer.t + half, outer.r - half, outer.b - half,
+                                  std::max(0.0, rx - half), std::max(0.0, ry - half)};
+        if (inner.r > inner.l && inner.b > inner.t) {
+            PaintShape(BuildRoundRect, &inner, Paint::Stroke, pw, pen_.color, false);
+        }
+    }
+}
+
 void CairoCanvas::FillPath(const CanvasPath& path) {
     if (!brush_.hollow && !path.Empty()) {
         PaintShape(BuildCanvasPath, &path, Paint::Fill, 0, brush_.color, false);
@@ -471,7 +644,7 @@ void CairoCanvas::FillPath(const CanvasPath& path) {
 
 void CairoCanvas::StrokePath(const CanvasPath& path) {
     if (pen_.style != PenStyle::Null && !path.Empty()) {
-        PaintShape(BuildCanvasPath, &path, Paint::Stroke, pen_.PixelWidth(), pen_.color, false);
+        PaintShape(BuildCentredPath, &path, Paint::Stroke, pen_.PixelWidth(), pen_.color, false);
     }
 }
 
@@ -547,6 +720,7 @@ void CairoCanvas::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Canva
 const FontGlyphPath* CairoCanvas::Outline(FontService& fonts, FontHandle handle, uint32_t code, bool doubleByte) {
     if (outlineService_ != &fonts) {
         outlines_.clear();
+        ClearMasks();
         outlineService_ = &fonts;
     }
     const uint64_t key = (static_cast<uint64_t>(handle.id) << 33) | (doubleByte ? (uint64_t{1} << 32) : 0) | code;
@@ -583,6 +757,20 @@ void CairoCanvas::DrawChar(const CanvasFont& font, int32_t x, int32_t y, uint32_
     }
     const FontGlyphPath* path = Outline(fonts, h, code, doubleByte);
     if (path == nullptr) {
+        return;
+    }
+    const bool antialias = font.quality != 3;
+    const GlyphKey key{h.id, code, (doubleByte ? 1u : 0u) | (antialias ? 2u : 0u)};
+    if (const GlyphMask* mask = Mask(key, *path, antialias)) {
+        if (mask->surface != nullptr) {
+            cairo_save(cr_);
+            Prepare(cr_);
+            cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+            SetSource(cr_, textColor_);
+            cairo_mask_surface(cr_, mask->surface, static_cast<double>(x) + mask->left,
+                               static_cast<double>(y) + mask->top);
+            cairo_restore(cr_);
+        }
         return;
     }
     const PlacedOutline o{path, 1.0, static_cast<double>(x), -1.0, static_cast<double>(y)};

@@ -6,7 +6,9 @@
 // inverting a shape twice restores the image exactly. The image is opaque: every pixel keeps alpha 255.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -43,6 +45,7 @@ public:
     cairo_surface_t* Surface() const { return surface_; }
 
     void Ellipse(const myrect& bounds) override;
+    void RoundRect(const myrect& bounds, int32_t ellipseWidth, int32_t ellipseHeight) override;
     void FillPath(const CanvasPath& path) override;
     void StrokePath(const CanvasPath& path) override;
     void FillRect(const myrect& r, const CanvasBrush& brush) override;
@@ -70,6 +73,30 @@ private:
                     bool antialias);
     const FontGlyphPath* Outline(FontService& fonts, FontHandle handle, uint32_t code, bool doubleByte);
 
+    // The coverage of a glyph drawn at an integer pen position, kept so that a glyph repeated many times (the
+    // pieces of a tall fence) is rasterised once. `left` and `top` place the mask against the pen position.
+    struct GlyphMask {
+        cairo_surface_t* surface = nullptr;  // null: the glyph leaves no pixel
+        int32_t left = 0;
+        int32_t top = 0;
+        size_t bytes = 0;
+    };
+    struct GlyphKey {
+        uint32_t font;
+        uint32_t code;
+        uint32_t flags;  // 1 double-byte, 2 anti-aliased
+        bool operator==(const GlyphKey&) const = default;
+    };
+    struct GlyphKeyHash {
+        size_t operator()(const GlyphKey& k) const {
+            return std::hash<uint64_t>()((static_cast<uint64_t>(k.font) << 32) ^ (static_cast<uint64_t>(k.flags) << 29) ^
+                                         k.code);
+        }
+    };
+    // The mask of a glyph outline, or null when the glyph is too large to keep (it is then filled directly).
+    const GlyphMask* Mask(const GlyphKey& key, const FontGlyphPath& path, bool antialias);
+    void ClearMasks();
+
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int32_t width_ = 0;
@@ -79,4 +106,6 @@ private:
 
     FontService* outlineService_ = nullptr;
     std::unordered_map<uint64_t, FontGlyphPath> outlines_;
+    std::unordered_map<GlyphKey, GlyphMask, GlyphKeyHash> masks_;
+    size_t maskBytes_ = 0;
 };

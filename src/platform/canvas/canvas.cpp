@@ -42,6 +42,14 @@ void CanvasPath::CubicTo(double x1, double y1, double x2, double y2, double x3, 
 
 void CanvasPath::Close() { ops.push_back(Op::Close); }
 
+void CanvasPath::ArcTo(const myrect& bounds, const mypoint& from, const mypoint& to) {
+    ops.push_back(Op::ArcTo);
+    points.push_back({static_cast<double>(bounds.left), static_cast<double>(bounds.top)});
+    points.push_back({static_cast<double>(bounds.right), static_cast<double>(bounds.bottom)});
+    points.push_back({static_cast<double>(from.x), static_cast<double>(from.y)});
+    points.push_back({static_cast<double>(to.x), static_cast<double>(to.y)});
+}
+
 void CanvasPath::AddPolygon(const mypoint* pts, size_t count) {
     if (pts == nullptr || count == 0) {
         return;

@@ -7,7 +7,8 @@
 //  - A pen has a style (solid, dotted or none), a width (0 or 1 = one pixel) and a colour. MoveTo/LineTo draw from
 //    the current position to the end point, the end point excluded.
 //  - A brush is solid or hollow. FillRect fills from (left, top) up to but excluding right and bottom.
-//  - Polygons and ellipses are filled with the brush and outlined with the pen.
+//  - Polygons, ellipses and rounded rectangles are filled with the brush and outlined with the pen; a hollow brush
+//    leaves the inside as it is.
 //  - The mix mode NotXorPen paints dst = NOT (pen XOR dst) on the colour bits: a black pen inverts, a white pen
 //    leaves every pixel as it is, and painting the same black shape twice restores every byte.
 //  - Text is drawn one character at a time at a baseline, in the text colour; the glyph is the one the font
@@ -72,7 +73,7 @@ struct CanvasFont {
 // A filled or stroked path with fractional coordinates (logical units).
 class CanvasPath {
 public:
-    enum class Op : uint8_t { MoveTo, LineTo, CubicTo, Close };
+    enum class Op : uint8_t { MoveTo, LineTo, CubicTo, Close, ArcTo };
     struct Point {
         double x = 0;
         double y = 0;
@@ -81,12 +82,18 @@ public:
     void LineTo(double x, double y);
     void CubicTo(double x1, double y1, double x2, double y2, double x3, double y3);
     void Close();
+    // A line from the current point to the start of an arc of the ellipse inscribed in `bounds`, then the arc
+    // counter-clockwise as seen on the screen (y grows downwards) from where the ray from the centre through
+    // `from` meets the ellipse to where the ray through `to` meets it. The arc's end becomes the current point.
+    // Without a current point the arc starts the figure. Stored as four points: the bounds' top-left and
+    // bottom-right corners, `from` and `to`.
+    void ArcTo(const myrect& bounds, const mypoint& from, const mypoint& to);
     // Adds a closed polygon.
     void AddPolygon(const mypoint* points, size_t count);
     bool Empty() const { return ops.empty(); }
 
     std::vector<Op> ops;
-    std::vector<Point> points;  // MoveTo/LineTo 1, CubicTo 3, Close none
+    std::vector<Point> points;  // MoveTo/LineTo 1, CubicTo 3, ArcTo 4, Close none
 };
 
 // A set of pixels made of rectangles (right and bottom excluded), as an area to fill or clip to.
@@ -149,9 +156,16 @@ public:
     void Polyline(const mypoint* points, size_t count);
     void Polygon(const mypoint* points, size_t count);
     void Rectangle(const myrect& r);  // brush fill inside, pen outline
+    // The ellipse inscribed in the bounds; the pen's width lies inside them.
     virtual void Ellipse(const myrect& bounds) = 0;
-    virtual void FillPath(const CanvasPath& path) = 0;    // current brush, even-odd rule
-    virtual void StrokePath(const CanvasPath& path) = 0;  // current pen
+    // The rectangle with its corners rounded by quarters of an ellipse `ellipseWidth` x `ellipseHeight` (each held
+    // to the rectangle's own size; 0 gives square corners); the pen's width lies inside the bounds.
+    virtual void RoundRect(const myrect& bounds, int32_t ellipseWidth, int32_t ellipseHeight) = 0;
+    // Fills with the current brush, even-odd rule; the points lie on pixel edges.
+    virtual void FillPath(const CanvasPath& path) = 0;
+    // Strokes with the current pen, round joins and caps; the pen is centred on the pixels the integer points
+    // name, as with lines and polygon outlines.
+    virtual void StrokePath(const CanvasPath& path) = 0;
 
     // ---- Areas (explicit brush, current mix mode) ----
     virtual void FillRect(const myrect& r, const CanvasBrush& brush) = 0;

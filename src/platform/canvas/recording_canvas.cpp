@@ -9,6 +9,7 @@ const char* OpName(CanvasRecord::Op op) {
         case CanvasRecord::Op::Line: return "Line";
         case CanvasRecord::Op::Polygon: return "Polygon";
         case CanvasRecord::Op::Ellipse: return "Ellipse";
+        case CanvasRecord::Op::RoundRect: return "RoundRect";
         case CanvasRecord::Op::FillPath: return "FillPath";
         case CanvasRecord::Op::StrokePath: return "StrokePath";
         case CanvasRecord::Op::FillRect: return "FillRect";
@@ -27,6 +28,28 @@ std::string Hex(CanvasColor c) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02X%02X%02X", CanvasRed(c), CanvasGreen(c), CanvasBlue(c));
     return buf;
+}
+
+// A path coordinate as the nearest integer toward zero, held to the 32-bit range.
+int32_t PathCoordinate(double v) {
+    if (!(v == v)) {
+        return 0;
+    }
+    if (v >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (v <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(v);
+}
+
+void AddPath(CanvasRecord& rec, const CanvasPath& path) {
+    for (const CanvasPath::Point& p : path.points) {
+        rec.v.push_back(PathCoordinate(p.x));
+        rec.v.push_back(PathCoordinate(p.y));
+    }
+    rec.pathOps = path.ops;
 }
 
 void AddRegion(CanvasRecord& rec, const CanvasRegion& region) {
@@ -51,6 +74,7 @@ std::string CanvasRecord::ToString() const {
             break;
         case Op::Polygon:
         case Op::Ellipse:
+        case Op::RoundRect:
             s += " pen=" + std::to_string(pen.width) + (pen.style == PenStyle::Null ? "null" : "") + ":" +
                  Hex(pen.color) + " brush=" + (brush.hollow ? std::string("hollow") : Hex(brush.color));
             break;
@@ -117,21 +141,13 @@ void RecordingCanvas::DrawPolygon(const mypoint* points, size_t count) {
 
 void RecordingCanvas::Ellipse(const myrect& b) { Add(CanvasRecord::Op::Ellipse).v = {b.left, b.top, b.right, b.bottom}; }
 
-void RecordingCanvas::FillPath(const CanvasPath& path) {
-    CanvasRecord& r = Add(CanvasRecord::Op::FillPath);
-    for (const CanvasPath::Point& p : path.points) {
-        r.v.push_back(static_cast<int32_t>(p.x));
-        r.v.push_back(static_cast<int32_t>(p.y));
-    }
+void RecordingCanvas::RoundRect(const myrect& b, int32_t ellipseWidth, int32_t ellipseHeight) {
+    Add(CanvasRecord::Op::RoundRect).v = {b.left, b.top, b.right, b.bottom, ellipseWidth, ellipseHeight};
 }
 
-void RecordingCanvas::StrokePath(const CanvasPath& path) {
-    CanvasRecord& r = Add(CanvasRecord::Op::StrokePath);
-    for (const CanvasPath::Point& p : path.points) {
-        r.v.push_back(static_cast<int32_t>(p.x));
-        r.v.push_back(static_cast<int32_t>(p.y));
-    }
-}
+void RecordingCanvas::FillPath(const CanvasPath& path) { AddPath(Add(CanvasRecord::Op::FillPath), path); }
+
+void RecordingCanvas::StrokePath(const CanvasPath& path) { AddPath(Add(CanvasRecord::Op::StrokePath), path); }
 
 void RecordingCanvas::FillRect(const myrect& rect, const CanvasBrush& brush) {
     CanvasRecord& r = Add(CanvasRecord::Op::FillRect);

@@ -9,11 +9,13 @@
 
 struct CanvasRecord {
     enum class Op : uint8_t {
-        Line, Polygon, Ellipse, FillPath, StrokePath, FillRect, FillRegion, ClipRect, ClipRegion, ResetClip,
-        BitBlt, Char, GlyphInRect
+        Line, Polygon, Ellipse, RoundRect, FillPath, StrokePath, FillRect, FillRegion, ClipRect, ClipRegion,
+        ResetClip, BitBlt, Char, GlyphInRect
     };
     Op op = Op::Line;
-    std::vector<int32_t> v;  // coordinates: lines x0 y0 x1 y1; rectangles l t r b; polygons x y pairs; ...
+    std::vector<int32_t> v;  // coordinates: lines x0 y0 x1 y1; rectangles l t r b; polygons x y pairs;
+                             // rounded rectangles l t r b, ellipse width and height; paths their points
+    std::vector<CanvasPath::Op> pathOps;  // paths: the operations the points belong to
     CanvasPen pen;           // the pen in use (lines, polygons, ellipses, strokes)
     CanvasBrush brush;       // the brush in use or given (fills)
     CanvasColor textColor = kCanvasBlack;
@@ -41,6 +43,7 @@ public:
     std::string Dump() const;
 
     void Ellipse(const myrect& bounds) override;
+    void RoundRect(const myrect& bounds, int32_t ellipseWidth, int32_t ellipseHeight) override;
     void FillPath(const CanvasPath& path) override;
     void StrokePath(const CanvasPath& path) override;
     void FillRect(const myrect& r, const CanvasBrush& brush) override;
