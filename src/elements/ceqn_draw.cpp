@@ -14,8 +14,12 @@
 #include "model/info.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
+#include "stretchy/frame.h"
 
 namespace {
+
+// The template that frames its content (its second child is the frame).
+constexpr uint32_t kFramedBoxTemplate = 57;
 
 uint32_t g_caretBlinkFlag = 1;
 
@@ -304,6 +308,12 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
                 } else {
                     if (node->kind == ceq::kBox && node->background > 1) {
                         celem_box::DrawFrame(dc, this, editor_, node);
+                    }
+                    if (node->kind == ceq::kTemplate && node->subtype == kFramedBoxTemplate &&
+                        node->firstChild->next != nullptr) {
+                        // The inside of a framed box is painted in the frame's background colour before the
+                        // content and the frame are drawn over it.
+                        cvariable_box::DrawFill(dc, this, editor_, node, node->firstChild->next);
                     }
                     if (node->kind == ceq::kTemplate && node->subtype == ceq::kMatrixTemplate && node->info != nullptr &&
                         node->info->IsKindOf(cinfo_matrix::kClassName)) {

@@ -21,6 +21,8 @@ using stretchy::Round;
 using stretchy::Sat;
 using stretchy::Trunc;
 
+constexpr uint32_t kFrameSubtype = 38;
+
 enum class Group { Rectangle, Circle, Ellipse, Corner, Slanted, UprightTriangle, SidewaysTriangle, Pentagon, Hexagon,
                    Octagon };
 
@@ -340,7 +342,8 @@ void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ce
 }
 
 void cvariable_box::DrawFill(Canvas* dc, ceqn_draw*, ceqn_editor* editor, const ceq* tmpl, const ceq* node) {
-    if (dc == nullptr || editor == nullptr || tmpl == nullptr || node == nullptr || node->background < 2) {
+    if (dc == nullptr || editor == nullptr || tmpl == nullptr || node == nullptr || node->kind != ceq::kStretchy ||
+        node->subtype != kFrameSubtype || node->background < 2) {
         return;
     }
     color_unit_t record{};

@@ -177,6 +177,39 @@ TEST_F(FrameDraw, BackgroundFillsTheInside) {
     EXPECT_TRUE(fill(0, 44, 1).empty());  // not in the colour table
     EXPECT_TRUE(fill(16, 9, 1).empty());
     EXPECT_TRUE(fill(99, 9, 1).empty());
+
+    ceq* bar = Symbol(22);  // only a frame node is filled
+    bar->background = 9;
+    dc_.Clear();
+    cvariable_box::DrawFill(&dc_, &context_, &eq_, bar->parent, bar);
+    EXPECT_TRUE(dc_.Records().empty());
+}
+
+// The screen walk paints a framed box's background before it draws the content and the frame over it.
+TEST_F(FrameDraw, TheScreenWalkFillsAFramedBoxBeforeItsFrame) {
+    ceq* tmpl = ceq::Create(ceq::kTemplate, 57, 0);
+    ceq* content = ceq::Create(ceq::kBox, 0, 0);
+    ceq* frame = cvariable_box::Create(10);
+    ceq::AppendSiblings(content, frame);
+    ceq::SetChildren(tmpl, content);
+    owned_.push_back(tmpl);
+    tmpl->box.Set(0, 0, 46, 25);
+    tmpl->ink = tmpl->box;
+    content->box.Set(3, 5, 43, 20);
+    frame->box.Set(0, 0, 46, 25);
+    frame->ink = frame->box;
+    frame->param = 1;
+    frame->color = 7;
+    frame->background = 9;
+    const myrect origin(100, 200, 146, 225);
+    context_.DrawTree(&dc_, tmpl, origin, origin, myrect(0, 0, 2000, 2000));
+    const auto shapes = dc_.Of(Op::RoundRect);
+    ASSERT_EQ(shapes.size(), 2u) << dc_.Dump();
+    EXPECT_EQ(shapes[0].brush, CanvasBrush::Solid(kYellow));
+    EXPECT_EQ(shapes[0].v, (Pts{101, 201, 145, 224, 12, 12}));
+    EXPECT_TRUE(shapes[1].brush.hollow);
+    EXPECT_EQ(shapes[1].pen, CanvasPen::Solid(kBlue, 1));
+    EXPECT_EQ(shapes[1].v, (Pts{101, 201, 145, 224, 12, 12}));
 }
 
 }  // namespace
