@@ -6,6 +6,7 @@
 
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/canvas/recording_canvas.h"
+#include "platform/fonts/fake_font_service.h"
 
 namespace {
 
@@ -130,6 +131,47 @@ TEST(CanvasShapes, ArcToRunsCounterClockwiseFromALineToItsStart) {
     flat.ArcTo({0, 39, 39, 39}, {0, 39}, {39, 39});
     c.StrokePath(flat);
     EXPECT_EQ(c.Pixel(20, 39), kRed);
+}
+
+// A glyph drawn again and again (the pieces of a tall fence) gives the same pixels at every place, anti-aliased
+// edges included, and keeps to the clip.
+TEST(CanvasShapes, RepeatedGlyphsAreAlikeAndClipped) {
+    ScopedReferenceFonts fonts(std::make_unique<FakeFontService>());
+    FakeFace face;
+    face.family = "Boxes";
+    face.units.unitsPerEm = 1000;
+    face.units.winAscent = 800;
+    face.units.winDescent = 200;
+    face.units.avgCharWidth = 500;
+    face.glyphs[U'A'] = {600, 100, 0, 500, 700, true};
+    static_cast<FakeFontService&>(fonts.service()).AddFace(std::move(face));
+    const CanvasFont font{"Boxes", false, false, 33, 2};  // ink edges at 3.3 and 16.5 pixels: grey edges
+    CairoCanvas c;
+    ASSERT_TRUE(c.Create(100, 60));
+    c.SetBkMode(BackgroundMode::Transparent);
+    c.SetTextColor(kRed);
+    for (int32_t x : {10, 40, 70}) {
+        c.DrawChar(font, x, 40, 'A', false);
+    }
+    bool grey = false;
+    for (int32_t y = 0; y < 60; ++y) {
+        for (int32_t dx = 0; dx < 30; ++dx) {
+            ASSERT_EQ(c.Pixel(10 + dx, y), c.Pixel(40 + dx, y)) << dx << "," << y;
+            ASSERT_EQ(c.Pixel(10 + dx, y), c.Pixel(70 + dx, y)) << dx << "," << y;
+            const CanvasColor p = c.Pixel(10 + dx, y);
+            grey = grey || (p != kRed && p != kCanvasWhite);
+        }
+    }
+    EXPECT_TRUE(grey) << "the glyph's fractional edges are anti-aliased";
+    EXPECT_EQ(c.Pixel(20, 30), kRed);
+
+    CairoCanvas clipped;
+    ASSERT_TRUE(clipped.Create(100, 60));
+    clipped.SetClipRect({0, 0, 50, 60});
+    clipped.DrawChar(font, 40, 40, 'A', false);
+    clipped.DrawChar(font, 70, 40, 'A', false);
+    ExpectInside(clipped, {0, 0, 50, 60});
+    EXPECT_EQ(clipped.Pixel(48, 30), kCanvasBlack);
 }
 
 TEST(CanvasShapes, RecordingCanvasLogsRoundRectanglesAndPathOperations) {

@@ -314,9 +314,9 @@ void CairoCanvas::ClearMasks() {
 }
 
 const CairoCanvas::GlyphMask* CairoCanvas::Mask(const GlyphKey& key, const FontGlyphPath& path, bool antialias) {
-    // Masks of up to a million pixels each and 64 MiB in all are kept.
+    // Masks of up to a million pixels each and 16 MiB in all are kept; beyond that the cache starts again.
     constexpr int64_t kMaxMaskPixels = int64_t{1} << 20;
-    constexpr size_t kMaxMaskBytes = size_t{64} << 20;
+    constexpr size_t kMaxMaskBytes = size_t{16} << 20;
     auto it = masks_.find(key);
     if (it != masks_.end()) {
         return &it->second;
@@ -373,7 +373,7 @@ const CairoCanvas::GlyphMask* CairoCanvas::Mask(const GlyphKey& key, const FontG
         mask.top = static_cast<int32_t>(top);
         mask.bytes = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * static_cast<size_t>(h);
     }
-    if (maskBytes_ + mask.bytes > kMaxMaskBytes || masks_.size() >= 8192) {
+    if (maskBytes_ + mask.bytes > kMaxMaskBytes || masks_.size() >= 4096) {
         ClearMasks();
     }
     maskBytes_ += mask.bytes;
