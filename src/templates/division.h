@@ -12,6 +12,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_division instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -22,6 +23,7 @@ public:
     static ceq* Create();
     QX_TEMPLATE_SLOTS
     static const ctempl_division_quotient instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -31,6 +33,7 @@ class ctempl_rdivision : public ceqn_element {
 public:
     QX_TEMPLATE_SLOTS
     static const ctempl_rdivision instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -40,6 +43,7 @@ class ctempl_rdivision_quotient : public ceqn_element {
 public:
     QX_TEMPLATE_SLOTS
     static const ctempl_rdivision_quotient instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -49,6 +53,7 @@ class ctempl_angle_division : public ceqn_element {
 public:
     QX_TEMPLATE_SLOTS
     static const ctempl_angle_division instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };

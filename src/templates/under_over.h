@@ -12,6 +12,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_under instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
 
 // Template 46.
@@ -20,4 +21,5 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_over instance;
+    void Layout(ceqn* equation, ceq* node) const override;
 };
