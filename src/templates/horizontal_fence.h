@@ -12,6 +12,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_upper_horizontal instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };
@@ -22,6 +23,7 @@ public:
     static ceq* Create(uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_lower_horizontal instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };

@@ -1,0 +1,90 @@
+// Fence, horizontal fence and matrix templates read from QXF text and laid out whole.
+#include "template_support.h"
+#include "tlayout1_fixture.h"
+
+namespace tlayout_test {
+namespace {
+
+class ReadAndLay2 : public TemplateLayout {
+protected:
+    ceq* ReadLay(const std::string& text) {
+        ceq* root = tmpltest::Read(text);
+        if (root == nullptr) {
+            return nullptr;
+        }
+        return Lay(root);
+    }
+};
+
+TEST_F(ReadAndLay2, EmptyParenthesisPair) {
+    ceq* root = ReadLay("\\B{\\T(0,0){\\B{}\\V(3)\\V(4)}}");
+    ASSERT_NE(root, nullptr);
+    ceq* t = root->firstChild;
+    ceq* b = Child(t, 0);
+    ceq* l = Child(t, 1);
+    ceq* r = Child(t, 2);
+    EXPECT_EQ(SignedWidth(b->box), 6);
+    EXPECT_EQ(b->box.left, l->box.right + 1);
+    EXPECT_EQ(r->box.left, b->box.right + 1);
+    EXPECT_EQ(root->baseline, t->box.top + t->baseline);
+}
+
+TEST_F(ReadAndLay2, OverBraceStacksLabelBraceAndSlot) {
+    for (const char* label : {"1", "123456"}) {
+        const std::string text = std::string("\\B{\\T(3){\\B{\\C(a)\\C(b)}\\B{") + (label[1] != 0 ? "\\C(1)\\C(2)\\C(3)\\C(4)\\C(5)\\C(6)" : "\\C(1)") + "}\\V(15)}}";
+        ceq* root = ReadLay(text);
+        ASSERT_NE(root, nullptr) << text;
+        ceq* t = root->firstChild;
+        ceq* m = Child(t, 0);
+        ceq* l = Child(t, 1);
+        ceq* k = Child(t, 2);
+        EXPECT_EQ(l->box.top, 0);
+        EXPECT_EQ(k->box.top, l->box.top + l->ink.bottom + 1);
+        EXPECT_EQ(m->box.top, k->box.bottom + 1);
+        EXPECT_EQ(SignedWidth(k->box), SignedWidth(m->box)) << label;
+        EXPECT_EQ(k->box.left, m->box.left) << label;
+        const int32_t wm = SignedWidth(m->box);
+        const int32_t wl = SignedWidth(l->box);
+        if (wl > wm) {
+            EXPECT_EQ(m->box.left, (wl - wm) / 2) << label;
+            EXPECT_EQ(l->box.left, 0);
+        } else {
+            EXPECT_EQ(l->box.left, (wm - wl) / 2) << label;
+            EXPECT_EQ(m->box.left, 0);
+        }
+        EXPECT_EQ(t->baseline, m->box.top + m->baseline);
+    }
+}
+
+TEST_F(ReadAndLay2, UnderBraceBottomAlignTakesTheDeepestMainSizeBaseline) {
+    const char* body = "{\\B{\\C(a)\\T(6){\\B{\\C(b)}\\B{\\C(c)}\\V(23)}}\\B{\\C(1)}\\V(16)}}";
+    ceq* plain = ReadLay(std::string("\\B{\\T(4)") + body);
+    ASSERT_NE(plain, nullptr);
+    ceq* t0 = plain->firstChild;
+    ceq* m0 = Child(t0, 0);
+    ceq* k0 = Child(t0, 2);
+    ceq* l0 = Child(t0, 1);
+    EXPECT_EQ(m0->box.top, 0);
+    EXPECT_EQ(k0->box.top, m0->ink.bottom + 1);
+    EXPECT_EQ(l0->box.top, k0->box.bottom + 1);
+    EXPECT_EQ(t0->baseline, m0->baseline);
+
+    ceq* bottom = ReadLay(std::string("\\B{\\T(4,2)") + body);
+    ASSERT_NE(bottom, nullptr);
+    ceq* t = bottom->firstChild;
+    ceq* m = Child(t, 0);
+    ceq* frac = Child(m, 1);
+    ceq* den = Child(frac, 0);
+    EXPECT_EQ(t->baseline, m->box.top + frac->box.top + den->box.top + den->baseline);
+    EXPECT_GT(t->baseline, m->box.top + m->baseline);
+}
+
+TEST_F(ReadAndLay2, BraceOfAnotherKindIsNotStretched) {
+    ceq* root = ReadLay("\\B{\\T(3){\\B{\\C(a)\\C(b)}\\B{\\C(1)}\\V(16)}}");
+    ASSERT_NE(root, nullptr);
+    ceq* k = Child(root->firstChild, 2);
+    EXPECT_EQ(SignedWidth(k->box), 0);
+}
+
+}  // namespace
+}  // namespace tlayout_test
