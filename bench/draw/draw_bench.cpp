@@ -27,7 +27,7 @@ bool Smoke() {
 // A root box holding a multi-line box of 40 lines of 24 characters (1,002 nodes), laid out at zoom 300 (which
 // also warms the fonts).
 struct Equation {
-    ceqn_editor editor;
+    ceqn_editor editor{ceqn_editor::kBare};
     uint32_t nodes = 0;
 
     explicit Equation(uint32_t characters) {

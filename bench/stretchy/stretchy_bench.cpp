@@ -27,7 +27,7 @@ namespace {
 
 // One template holder per symbol, with a laid-out content box of a size that varies from symbol to symbol.
 struct Symbols {
-    ceqn_editor editor;
+    ceqn_editor editor{ceqn_editor::kBare};
     std::vector<ceq*> holders;
     std::vector<ceq*> nodes;
     std::vector<ceq*> contents;

@@ -1,41 +1,190 @@
-// The editing engine: an equation together with its caret, selection and the display flags the view reads.
+// The editing engine: an equation together with its caret, selection, undo history, the current-format record
+// typed characters inherit, the display flags the view reads and the 36 palette insertion handlers.
+//
+// The caret is a position (currentBox, caretElement): the box holding it and the child of that box left of it
+// (null: the start of the box). Commands are entered through one member per command, in one of four patterns:
+// navigation (run, clear the merge flag on success, destroy), unrecorded (run, destroy), recording (run, record
+// on success) and merging (a run of typed characters, Delete, Backspace or Enter presses grows the command on top
+// of the undo stack).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
+#include "editing/ceqn_action.h"
 #include "foundation/mypoint.h"
 #include "foundation/myrect.h"
+#include "foundation/mystring.h"
 #include "model/ceqn.h"
 #include "platform/canvas/canvas.h"
 
+struct qxf_settings;
+class caction_blockdelete;
+class ceqn_editor;
+
+// A palette insertion handler: one per template group and per symbol group.
+class ceqn_do {
+public:
+    explicit ceqn_do(ceqn_editor* owner) : editor(owner) {}
+    virtual ~ceqn_do() = default;
+    ceqn_do(const ceqn_do&) = delete;
+    ceqn_do& operator=(const ceqn_do&) = delete;
+    // Inserts the palette item at the caret and tells the holder what it inserted; false when nothing was
+    // inserted.
+    virtual bool InsertItem(uint32_t item, ceq_infoholder& holder) = 0;
+
+    ceqn_editor* editor;  // not owned
+};
+
+// What typed characters inherit and what the format controls show.
+struct ceqn_current_format {
+    // knownMask bits.
+    static constexpr uint32_t kKnownSize = 0x01;
+    static constexpr uint32_t kKnownStyle = 0x02;
+    static constexpr uint32_t kKnownNothing = 0x04;
+    static constexpr uint32_t kKnownFace = 0x08;
+    static constexpr uint32_t kKnownPointSize = 0x10;
+    static constexpr uint32_t kKnownFontStyle = 0x20;
+    static constexpr uint32_t kKnownColor = 0x40;
+    static constexpr uint32_t kKnownAlignment = 0x80;
+    // The flag bits a node's own attributes are kept in.
+    static constexpr uint32_t kOwnAttributeBits = 0x1087E;
+
+    mystring face;
+    uint32_t fontStyle = 0;  // 1 bold, 2 italic
+    float pointSize = 0.0f;
+    uint32_t sizeIndex = 0;
+    uint32_t styleIndex = 0;
+    uint32_t spacingClass = 0;
+    uint32_t alignH = 0;
+    uint32_t alignV = 0;
+    uint32_t colourId = 0;
+    uint32_t attributeFlags = 0;
+    uint32_t knownMask = 0;
+};
+
 class ceqn_editor : public ceqn {
 public:
+    static constexpr uint32_t kPaletteGroups = 18;
+    static constexpr uint32_t kNewEngineZoom = 400;
+
+    // Fields after the equation's, in this order.
     ceq* currentBox = nullptr;      // the box holding the caret
     ceq* caretElement = nullptr;    // the element left of the caret; null at the start of the box
-    ceq* anchorBox = nullptr;
+    ceq* anchorBox = nullptr;       // where a Shift-extension or a drag of the selection began
     ceq* anchorElement = nullptr;
-    // The two ends of the selection, start first: each a box and the element before that end (null: the start
-    // of the box).
+    // The two ends of the selection: each a box and the element before that end (null: the start of the box).
     ceq* selFromBox = nullptr;
     ceq* selToBox = nullptr;
     ceq* selFromElement = nullptr;
     ceq* selToElement = nullptr;
+    ceqn_action_mgr actionManager{ceqn_action_mgr::kEngineCapacity};
     CanvasRegion* selectionRegion = nullptr;  // owned: the selection as last inverted on the window
-    myrect caretBoxRect;                      // the caret's box in equation pixels
-    myrect caretBoxInkRect;                   // the caret's extent, relative to caretBoxRect's top-left
-    int32_t caretOffsetX = 0;                 // the caret's x from the left of caretBoxInkRect
+    myrect caretBoxRect;                      // currentBox in equation coordinates
+    myrect caretBoxInkRect;                   // currentBox's ink rectangle
+    int32_t caretOffsetX = 0;                 // the caret's x inside currentBox
+    int32_t goalX = 0;                        // the remembered caret x of vertical moves
     mypoint scrollOrigin;
     mypoint renderedScrollOrigin;             // the scroll origin of the last rendering
     uint8_t caretVisible = 1;
     uint8_t caretPainted = 0;
     uint8_t hasSelection = 0;
     uint8_t selectionPainted = 0;
+    uint8_t extendingSelection = 0;  // the navigation key being handled was pressed with Shift
+    uint8_t formatStale = 0;         // currentFormat must be computed again
+    uint8_t shiftNavigation = 0;
+    uint8_t modified = 0;
+    uint8_t changedSinceAutosave = 0;
     uint8_t showControls = 1;     // marks of spaces, struts, alignment marks and tabs are drawn
     uint8_t showEmptySlots = 1;   // frames of empty slots are drawn
+    uint8_t swallowNextChar = 0;  // the next character message was consumed as a shortcut
+    int32_t lastNavKind = 0;      // 1 after Tab, 2 after BackTab, 0 after any other key
+    int32_t shortcutPrefix = 0;   // 0 none, 1 Ctrl+T, 2 Ctrl+K, 3 Ctrl+G
+    int32_t paletteKeyState = 0;
+    ceqn_current_format currentFormat;
+    uint32_t sizeUnit = 0;        // unit code of the size commands
+    std::vector<std::unique_ptr<ceqn_do>> templateHandlers;  // by template palette group; null: none
+    std::vector<std::unique_ptr<ceqn_do>> symbolHandlers;    // by symbol palette group; null: none
+    ceq* tabStartBox = nullptr;
+    ceq* tabScope = nullptr;
     uint32_t showMaxWidth = 0;    // the maximum-width line is drawn
 
-    ceqn_editor() = default;
-    ~ceqn_editor() override { delete selectionRegion; }
+    ceqn_editor();
+    // An engine without a tree, at the equation's own zoom, for drawing a tree the caller installs with SetRoot
+    // (and takes back before the engine goes). The once-per-process work does not run.
+    struct bare_engine_t {};
+    static constexpr bare_engine_t kBare{};
+    explicit ceqn_editor(bare_engine_t);
+    ~ceqn_editor() override;
     ceqn_editor(const ceqn_editor&) = delete;
     ceqn_editor& operator=(const ceqn_editor&) = delete;
+
+    // ---- Construction support ----
+    // The field reset of a new engine; returns the size unit read from the profile.
+    uint32_t ResetState();
+    // Work done once per process by the first engine built (keyword indexes, the font check). Hooks run in the
+    // order registered; a hook registered after the first engine was built runs for no engine.
+    using startup_hook = void (*)(ceqn_editor& engine);
+    static void RegisterStartupHook(startup_hook hook);
+    static bool StartupDone();
+    // Forgets that the once-per-process work ran (tests).
+    static void ResetStartupForTests();
+    // Palette handler factories, keyed by (template or symbol, group); a group without one stays empty.
+    using handler_factory = std::unique_ptr<ceqn_do> (*)(ceqn_editor* engine);
+    static void RegisterPaletteHandler(bool symbol, uint32_t group, handler_factory factory);
+    ceqn_do* GetTemplateHandler(uint32_t group) const;
+    ceqn_do* GetSymbolHandler(uint32_t group) const;
+
+    // ---- Tree operations ----
+    // Gives a node and everything under it a colour id (spaces, struts and alignment marks keep theirs) and
+    // marks all of it for relayout.
+    void SetColorRecursive(ceq* node, uint32_t colourId);
+    // Puts `replacement` where `old` stands (same kind only); `old` is unlinked and stays the caller's.
+    bool ReplaceNode(ceq* old, ceq* replacement);
+    // Installs a read equation: the old tree is deleted, the history emptied (recording stays on), the
+    // selection, anchor and Tab state dropped, the caret put at the start, the tree laid out. `settings`, when
+    // given, replaces the equation's settings. False (nothing changed) for a root that is not a box or a
+    // multi-line box.
+    bool ReplaceEquation(ceq* newRoot, const qxf_settings* settings = nullptr);
+
+    // ---- Selection ----
+    // Drops the selection: its four ends, the active and the extending flags.
+    void DropSelection();
+    // The selection is a part of a template or character held as the caret element (Alt+click).
+    bool IsPartSelection() const;
+    // What an insertion at the caret does first: an active selection that holds something is removed by a block
+    // removal, handed back in `removal` (null when none ran); a selection that holds nothing only ends. False
+    // when the removal was refused or no caret box exists (nothing changed).
+    bool RemoveSelectionForInsert(caction_blockdelete** removal);
+    // Links a node (or sibling list) in at the caret and makes its last node the caret element.
+    bool LinkAtCaret(ceq* node);
+
+    // ---- Caret geometry and format ----
+    void UpdateCaretRect();
+    void UpdateGoalColumn();
+    void UpdateCurrentFormat();
+    bool GetCaretHAlign(uint32_t* value) const;
+    bool GetCaretVAlign(uint32_t* value) const;
+    // The node the post-edit marking starts from: the caret element, else the current box's first child, else
+    // the box.
+    ceq* CaretMarkNode() const;
+    // The end of every edit: mark from `from` up, flags, full layout from the root, format and caret refresh.
+    void FinishEdit(ceq* from, bool forceFullLayout);
+
+    // ---- Entry points ----
+    // Typing (merging). A merged call reports false although it typed.
+    bool TypeChar(uint16_t code, uint32_t ignored = 0);
+
+    // ---- Command patterns, for the entry points ----
+    bool RunNavigation(std::unique_ptr<ceqn_action> command);
+    bool RunUnrecorded(std::unique_ptr<ceqn_action> command, const std::function<bool(ceqn_action&)>& run);
+    // `mergeAfter` gives the merge flag after a recorded command (0 when not given).
+    bool RunRecorded(std::unique_ptr<ceqn_action> command, const std::function<bool(ceqn_action&)>& run,
+                     const std::function<uint8_t(ceqn_action&)>& mergeAfter = nullptr);
+    // When the merge flag is set and the top of the undo stack satisfies `canMerge`, runs `mergeInto` on it and
+    // returns true (the entry point then reports false).
+    bool TryMerge(const std::function<bool(ceqn_action&)>& canMerge,
+                  const std::function<void(ceqn_action&)>& mergeInto);
 };

@@ -5,6 +5,8 @@
 
 #include "model/element.h"
 
+class ceq_infoholder;
+
 class celem_char : public ceqn_element {
 public:
     static const celem_char instance;
@@ -34,6 +36,18 @@ public:
     static bool IsEscapedChar(uint32_t code);
     // Writes nothing: characters are written in runs by WriteCharacters.
     ceq* Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const override;
+
+    // ---- Insertion at the caret (typing and the palettes) ----
+    // Subtype 0 a one-byte character, 2 a symbol (code = symbol id), 3 a double-byte character; any other
+    // subtype inserts nothing and gives false. The new node follows the caret element (after an active selection
+    // was removed), takes its attributes from the editor's current format and becomes the caret element; the
+    // holder receives the undo record (the node and the block removal). False leaves the equation unchanged.
+    static bool InsertChar(ceqn_editor* editor, ceq_infoholder* holder, uint32_t subtype, uint32_t code);
+    static bool InsertPlainChar(ceqn_editor* editor, ceq_infoholder* holder, uint32_t code);
+    static bool InsertSymbol(ceqn_editor* editor, ceq_infoholder* holder, uint32_t id);
+    static bool InsertDoubleByteChar(ceqn_editor* editor, ceq_infoholder* holder, uint32_t code);
+    // The automatic style of a one-byte character code (letters and digits by ASCII only).
+    static uint32_t AutomaticStyle(uint32_t code);
 
     // Symbol ids of the lower-case (31) and upper-case (25) Greek letters.
     static bool IsLowerGreekSymbol(uint32_t id);

@@ -21,7 +21,7 @@ protected:
         ceq::DeleteTree(root_);
     }
 
-    ceqn_editor editor_;
+    ceqn_editor editor_{ceqn_editor::kBare};
     ceq* root_ = nullptr;
 };
 

@@ -29,7 +29,7 @@ protected:
         return rec;
     }
 
-    ceqn_editor editor_;
+    ceqn_editor editor_{ceqn_editor::kBare};
     std::vector<ceq*> nodes_;
 };
 

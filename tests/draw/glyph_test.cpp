@@ -94,7 +94,7 @@ protected:
         return ys;
     }
 
-    ceqn_editor editor_;
+    ceqn_editor editor_{ceqn_editor::kBare};
     uint32_t ids_[3] = {};
     char32_t chars_[3] = {};
     ceq* node_;

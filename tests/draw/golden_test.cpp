@@ -121,7 +121,7 @@ TEST(GoldenPicture, EquationsAtZoom300) {
     const fs::path actualDir = fs::path(QX_BIN_DIR) / "golden-actual";
     fs::create_directories(actualDir);
     for (const GoldenCase& k : kGoldens) {
-        ceqn_editor editor;
+        ceqn_editor editor{ceqn_editor::kBare};
         ceq::DeleteTree(editor.root);
         editor.SetRoot(k.build());
         const std::string actual = (actualDir / (std::string(k.name) + ".png")).string();

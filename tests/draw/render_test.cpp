@@ -36,7 +36,7 @@ protected:
         ceq::DeleteTree(root_);
     }
 
-    ceqn_editor editor_;
+    ceqn_editor editor_{ceqn_editor::kBare};
     ceq* root_;
     ceq* a_;
     ceq* b_;

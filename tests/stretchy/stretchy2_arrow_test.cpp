@@ -57,7 +57,7 @@ protected:
         return polygons[row].v;
     }
 
-    ceqn_editor eq_;
+    ceqn_editor eq_{ceqn_editor::kBare};
     ceqn_draw context_{&eq_};
     RecordingCanvas dc_{400, 400};
     std::unique_ptr<ceq> parent_{ceq::Create(ceq::kTemplate, 0, 0)};

@@ -106,7 +106,7 @@ protected:
     }
     cinfo_stretch* Info() { return static_cast<cinfo_stretch*>(node_->info); }
 
-    ceqn_editor eq_;
+    ceqn_editor eq_{ceqn_editor::kBare};
     ceqn_draw context_{&eq_};
     RecordingCanvas dc_{2000, 2000};
     cinfo_align* align_ = new cinfo_align;

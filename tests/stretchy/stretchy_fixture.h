@@ -61,7 +61,7 @@ protected:
     ceq* Box(const myrect& box, int32_t inkTop, int32_t inkBottom, int32_t baseline, bool withChild = false);
     void SetSpacing(uint32_t index, uint32_t unit, float value) { eq_.spacing[index] = cunit(unit, value); }
 
-    ceqn_editor eq_;
+    ceqn_editor eq_{ceqn_editor::kBare};
     ceqn_draw context_{&eq_};
     RecordingCanvas dc_{2000, 2000};
     std::unique_ptr<ScopedReferenceFonts> fonts_;

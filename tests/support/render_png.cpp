@@ -68,7 +68,7 @@ uint32_t PixelAt(cairo_surface_t* s, int x, int y) {
 }  // namespace
 
 bool RenderLayoutAvailable() {
-    ceqn_editor probe;
+    ceqn_editor probe{ceqn_editor::kBare};
     return LayOut(probe, nullptr);
 }
 
@@ -79,7 +79,7 @@ bool RenderQxfToPng(const std::string& qxf, uint32_t zoom, const std::string& pn
         }
         return false;
     };
-    ceqn_editor editor;
+    ceqn_editor editor{ceqn_editor::kBare};
     ceqn_import_mgr reader;
     mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
     ceq* root = reader.Import(&stream, 0, &editor);

@@ -1,0 +1,116 @@
+#include "editing/caction_char.h"
+
+#include <new>
+
+#include "editing/ceqn_editor.h"
+#include "elements/celem_char.h"
+#include "elements/celem_space.h"
+#include "platform/keyboard.h"
+#include "platform/profile.h"
+
+uint32_t caction_char::SpaceKind(bool shift) {
+    const int32_t fallback = static_cast<int32_t>(shift ? kDefaultShiftSpace : kDefaultSpace);
+    const int32_t kind = AppProfile().GetInt("QXSetting", shift ? "SpaceShift" : "Space2", fallback);
+    // A kind the format cannot hold would be written and then dropped on reading.
+    return kind >= 0 && kind < 40 ? static_cast<uint32_t>(kind) : static_cast<uint32_t>(fallback);
+}
+
+bool caction_char::Do(uint16_t code) {
+    ceqn_editor* e = editor;
+    if (e == nullptr) {
+        return false;
+    }
+    ceq_infoholder holder;
+    bool inserted = false;
+    if (code == 32 || code < 16) {
+        inserted = celem_space::Insert(e, &holder, SpaceKind(Keyboard().IsShiftDown()));
+    } else if (code == 45) {
+        inserted = celem_char::InsertChar(e, &holder, 2, kSymbolMinus);
+    } else if (code == 43) {
+        inserted = celem_char::InsertChar(e, &holder, 2, kSymbolPlus);
+    } else if (code == 61) {
+        inserted = celem_char::InsertChar(e, &holder, 2, kSymbolEqual);
+    } else {
+        inserted = celem_char::InsertChar(e, &holder, 0, code);
+    }
+    if (!inserted) {
+        return false;  // the holder frees its record
+    }
+    ceq* node = holder.GetInsertedNode();
+    if (state == kNew) {
+        firstTyped = lastTyped = node;
+        replacedSelection.reset(holder.TakeBlockDelete());
+        runBox = node != nullptr ? node->parent : nullptr;
+        beforeRun = node != nullptr ? node->previous : nullptr;
+    } else {
+        lastTyped = node;
+        // A merged character never replaces a selection (every selection change ends the run); should one have
+        // been removed all the same, its removal stays with the tree's history rather than leak.
+        delete holder.TakeBlockDelete();
+    }
+    e->extendingSelection = 0;
+    e->formatStale = 1;
+    e->modified = 1;
+    e->changedSinceAutosave = 1;
+    ceqn::SetFlagsRecursive(e->GetRoot(), ceq::kFlagPaintValid, false);
+    ceq::MarkDirtyUp(e->CaretMarkNode());
+    if (e->GetRoot() != nullptr) {
+        e->ForceLayoutBox(e->GetRoot());
+    }
+    e->UpdateCurrentFormat();
+    e->UpdateCaretRect();
+    e->UpdateGoalColumn();
+    state = kDone;
+    return true;
+}
+
+bool caction_char::Undo() {
+    ceqn_editor* e = editor;
+    if (state != kDone || e == nullptr) {
+        return false;
+    }
+    if (runRemoval) {
+        if (!runRemoval->Redo()) {
+            return false;
+        }
+    } else {
+        runRemoval.reset(new (std::nothrow) caction_blockdelete(e));
+        if (!runRemoval) {
+            return false;
+        }
+        ceq* const caretBox = e->currentBox;
+        ceq* const caretAt = e->caretElement;
+        e->selFromBox = e->selToBox = runBox;
+        e->selFromElement = beforeRun;
+        e->selToElement = lastTyped;
+        e->currentBox = nullptr;
+        e->caretElement = nullptr;
+        e->hasSelection = 1;
+        if (!runRemoval->Do()) {
+            runRemoval.reset();
+            replacedSelection.reset();
+            e->DropSelection();
+            e->currentBox = caretBox;
+            e->caretElement = caretAt;
+            return false;
+        }
+    }
+    if (replacedSelection) {
+        replacedSelection->Undo();
+    }
+    state = kUndone;
+    return true;
+}
+
+bool caction_char::Redo() {
+    ceqn_editor* e = editor;
+    if (state != kUndone || !runRemoval || e == nullptr) {
+        return false;
+    }
+    if (replacedSelection) {
+        replacedSelection->Redo();
+    }
+    runRemoval->Undo();
+    state = kDone;
+    return true;
+}
