@@ -138,7 +138,7 @@ BENCHMARK(BM_DrawMixed)->Unit(benchmark::kMillisecond);
 
 // Fences, arrows and frames at 12 pt and zoom 100, each in its own template holder.
 struct FencesArrowsFrames {
-    ceqn_editor editor;
+    ceqn_editor editor{ceqn_editor::kBare};
     std::vector<ceq*> holders;
     std::vector<ceq*> fences;
     std::vector<ceq*> fenceContents;

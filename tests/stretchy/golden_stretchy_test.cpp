@@ -212,7 +212,7 @@ protected:
 
     static bool Inked(const CairoCanvas& c, int32_t x, int32_t y) { return c.Pixel(x, y) != kCanvasWhite; }
 
-    ceqn_editor eq_;
+    ceqn_editor eq_{ceqn_editor::kBare};
     ceqn_draw context_{&eq_};
     std::vector<ceq*> owned_;
 };
