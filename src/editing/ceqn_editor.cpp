@@ -472,6 +472,7 @@ bool ceqn_editor::LinkAtCaret(ceq* node) {
     if (node == nullptr || currentBox == nullptr) {
         return false;
     }
+    ceq* tail = ceq::LastSibling(node);  // before linking: afterwards the list runs on into the box
     if (caretElement != nullptr) {
         ceq::InsertListAfter(caretElement, node);
     } else if (currentBox->firstChild != nullptr) {
@@ -479,6 +480,6 @@ bool ceqn_editor::LinkAtCaret(ceq* node) {
     } else {
         ceq::SetChildren(currentBox, node);
     }
-    caretElement = ceq::LastSibling(node);
+    caretElement = tail;
     return true;
 }

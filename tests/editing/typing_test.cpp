@@ -1,0 +1,313 @@
+// Typing: the node each key makes and its automatic style, merged runs, and Undo and Redo of typing anywhere.
+#include "editing/caction_char.h"
+#include "editing/editing_fixture.h"
+#include "elements/celem_char.h"
+#include "model/info.h"
+
+namespace editing_test {
+namespace {
+
+using TypingTest = EngineTest;
+
+TEST_F(TypingTest, EachKeyMakesItsNodeWithItsAutomaticStyle) {
+    const struct {
+        uint16_t code;
+        uint32_t kind, subtype, param, style;
+    } cases[] = {
+        {'x', ceq::kChar, 0, 'x', 2},   {'7', ceq::kChar, 0, '7', 6},   {'<', ceq::kChar, 0, '<', 10},
+        {'(', ceq::kChar, 0, '(', 0},   {200, ceq::kChar, 0, 200, 7},   {208, ceq::kChar, 0, 208, 7},
+        {'-', ceq::kChar, 2, 291, 10},  {'+', ceq::kChar, 2, 378, 10},  {'=', ceq::kChar, 2, 187, 10},
+        {' ', ceq::kSpace, 5, 0, 0},    {9, ceq::kSpace, 5, 0, 0},      {0xE9, ceq::kChar, 0, 0xE9, 7},
+    };
+    for (const auto& c : cases) {
+        Load("\\B{}");
+        EXPECT_TRUE(e->TypeChar(c.code)) << c.code;
+        ceq* n = e->GetRoot()->firstChild;
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->kind, c.kind) << c.code;
+        EXPECT_EQ(n->subtype, c.subtype) << c.code;
+        EXPECT_EQ(n->param, c.param) << c.code;
+        EXPECT_EQ(n->style, c.style) << c.code;
+        EXPECT_EQ(e->caretElement, n);
+        EXPECT_EQ(Invariants(), "");
+    }
+}
+
+TEST_F(TypingTest, AutomaticStylesFollowTheProfileSwitches) {
+    AppProfile().WriteInt("QXSetting", "AutoStyle_Variable", 0);
+    AppProfile().WriteInt("QXSetting", "AutoStyle_Number", 0);
+    Type("x7");
+    EXPECT_EQ(Child(e->GetRoot(), 0)->style, 0u);
+    EXPECT_EQ(Child(e->GetRoot(), 1)->style, 0u);
+}
+
+TEST_F(TypingTest, SpaceKindsComeFromTheSettingsAndUnknownKindsFallBack) {
+    const struct {
+        const char* space2;
+        const char* spaceShift;
+        bool shift;
+        uint32_t kind;
+    } cases[] = {
+        {nullptr, nullptr, false, 5}, {nullptr, nullptr, true, 6}, {"12", nullptr, false, 12},
+        {nullptr, "0", true, 0},      {"99", nullptr, false, 5},   {nullptr, "-3", true, 6},
+        {"40", "40", true, 6},        {"39", nullptr, false, 39},  {"x", nullptr, false, 5},
+    };
+    for (const auto& c : cases) {
+        AppProfile().DeleteKey("QXSetting", "Space2");
+        AppProfile().DeleteKey("QXSetting", "SpaceShift");
+        if (c.space2 != nullptr) {
+            AppProfile().WriteString("QXSetting", "Space2", c.space2);
+        }
+        if (c.spaceShift != nullptr) {
+            AppProfile().WriteString("QXSetting", "SpaceShift", c.spaceShift);
+        }
+        keys_.shift = c.shift;
+        Load("\\B{}");
+        ASSERT_TRUE(e->TypeChar(' '));
+        EXPECT_EQ(e->GetRoot()->firstChild->subtype, c.kind) << (c.space2 ? c.space2 : "-") << " "
+                                                            << (c.spaceShift ? c.spaceShift : "-");
+        // Whatever was typed reads back as typed.
+        ceqn_import_mgr reader(QxfBuiltInSettings());
+        ceq* back = qxftest::ImportText(Qxf(), reader, 0);
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->firstChild, nullptr);
+        EXPECT_EQ(back->firstChild->subtype, c.kind);
+        ceq::DeleteTree(back);
+    }
+}
+
+TEST_F(TypingTest, ALetterAfterACharacterOfOwnStyleTakesThatStyle) {
+    Type("a");
+    ceq* a = e->caretElement;
+    a->style = 5;
+    a->flags |= ceq::kFlagOwnStyle;
+    PlaceCaret(e->GetRoot(), a);
+    Type("b");
+    ceq* b = e->caretElement;
+    ASSERT_NE(b, a);
+    EXPECT_EQ(b->style, 5u);
+    EXPECT_NE(b->flags & ceq::kFlagOwnStyle, 0u);
+    // The same after a symbol: the minus key takes the own style too.
+    Type("-");
+    EXPECT_EQ(e->caretElement->style, 5u);
+}
+
+TEST_F(TypingTest, InsertCharRefusesUnknownSubtypesAndChangesNothing) {
+    Load("\\B{\\C(ab)}");
+    const std::string before = Qxf();
+    ceq_infoholder holder;
+    EXPECT_FALSE(celem_char::InsertChar(e.get(), &holder, 1, 'x'));
+    EXPECT_FALSE(celem_char::InsertChar(e.get(), &holder, 7, 'x'));
+    EXPECT_DOC_EQ(Qxf(), before);
+    EXPECT_EQ(holder.GetRecord(), nullptr);
+    EXPECT_TRUE(celem_char::InsertChar(e.get(), &holder, 3, 0x8140));
+    EXPECT_EQ(e->caretElement->subtype, 3u);
+    EXPECT_EQ(e->caretElement->style, 7u);
+    EXPECT_EQ(holder.GetKind(), ceq_infoholder::kCharacter);
+    EXPECT_EQ(holder.GetInsertedNode(), e->caretElement);
+}
+
+TEST_F(TypingTest, ARunOfTypingIsOneStepAndMergedCallsReportFalse) {
+    const std::string empty = Qxf();
+    EXPECT_TRUE(e->TypeChar('a'));
+    EXPECT_FALSE(e->TypeChar('b'));
+    EXPECT_FALSE(e->TypeChar('c'));
+    EXPECT_EQ(e->actionManager.undoCount, 1u);
+    EXPECT_EQ(Content(), "\\B{\\C(abc)}");
+    const std::string typed = Qxf();
+    EXPECT_TRUE(e->actionManager.Undo());
+    EXPECT_DOC_EQ(Qxf(), empty);
+    EXPECT_EQ(e->hasSelection, 0);
+    EXPECT_EQ(e->currentBox, e->GetRoot());
+    EXPECT_EQ(e->caretElement, nullptr);
+    EXPECT_EQ(Invariants(), "");
+    EXPECT_TRUE(e->actionManager.Redo());
+    EXPECT_DOC_EQ(Qxf(), typed);
+    EXPECT_EQ(Invariants(), "");
+}
+
+TEST_F(TypingTest, ACaretMoveOrAnUndoEndsTheRun) {
+    Type("a");
+    e->actionManager.mergeOpen = 0;  // what any caret move does
+    Type("b");
+    EXPECT_EQ(e->actionManager.undoCount, 2u);
+    e->actionManager.Undo();
+    EXPECT_EQ(Content(), "\\B{\\C(a)}");
+
+    Load("\\B{}");
+    Type("a");
+    e->actionManager.Undo();
+    Type("b");
+    EXPECT_FALSE(e->actionManager.CanRedo());
+    EXPECT_FALSE(e->actionManager.Redo());
+    EXPECT_EQ(Content(), "\\B{\\C(b)}");
+}
+
+TEST_F(TypingTest, UndoAndRedoRestoreTheTextWhereverTheRunIsTyped) {
+    struct Case {
+        const char* name;
+        const char* content;
+        // The caret: a box found from the root and the element before the caret (-1: none).
+        ceq* (*box)(ceq* root);
+        int element;
+    };
+    auto rootBox = [](ceq* r) { return r; };
+    auto fractionSlot = [](ceq* r) { return qxtest::Child(qxtest::Child(r, 1), 0); };
+    auto secondLine = [](ceq* r) { return qxtest::Child(r, 1); };
+    const Case cases[] = {
+        {"box start", "\\B{\\C(abc)}", rootBox, -1},
+        {"box middle", "\\B{\\C(abc)}", rootBox, 1},
+        {"box end", "\\B{\\C(abc)}", rootBox, 2},
+        {"empty fraction slot", "\\B{\\C(a)\\T(6){\\B{}\\B{\\C(b)}\\V(23)}\\C(c)}", fractionSlot, -1},
+        {"line of a multi-line box", "\\M(1,0){\\B{\\C(ab)}\\B{\\C(cd)}\\B{\\C(ef)}}", secondLine, 0},
+    };
+    for (const Case& c : cases) {
+        Load(c.content);
+        ceq* box = c.box(e->GetRoot());
+        ASSERT_NE(box, nullptr) << c.name;
+        PlaceCaret(box, c.element < 0 ? nullptr : Child(box, c.element));
+        const std::string before = Qxf();
+        Type("x=2 y");
+        const std::string after = Qxf();
+        EXPECT_NE(after, before) << c.name;
+        EXPECT_EQ(Invariants(), "") << c.name;
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(e->actionManager.Undo()) << c.name;
+            EXPECT_DOC_EQ(Qxf(), before) << c.name;
+            EXPECT_EQ(Invariants(), "") << c.name;
+            ASSERT_TRUE(e->actionManager.Redo()) << c.name;
+            EXPECT_DOC_EQ(Qxf(), after) << c.name;
+            EXPECT_EQ(Invariants(), "") << c.name;
+        }
+        // The run ends up selected after Redo; typing replaces it and undoes back to it.
+        EXPECT_EQ(e->hasSelection, 1) << c.name;
+        Type("q");
+        EXPECT_EQ(Invariants(), "") << c.name;
+        ASSERT_TRUE(e->actionManager.Undo());
+        EXPECT_DOC_EQ(Qxf(), after) << c.name;
+        EXPECT_EQ(Invariants(), "") << c.name;
+    }
+}
+
+TEST_F(TypingTest, TypingOverASelectionReplacesItAndUndoSelectsItAgain) {
+    Load("\\B{\\C(abcd)}");
+    ceq* root = e->GetRoot();
+    ceq* a = Child(root, 0);
+    ceq* c = Child(root, 2);
+    Select(root, nullptr, root, c);  // a, b, c
+    const std::string before = Qxf();
+    Type("x");
+    EXPECT_EQ(Content(), "\\B{\\C(xd)}");
+    EXPECT_EQ(e->hasSelection, 0);
+    ASSERT_TRUE(e->actionManager.Undo());
+    EXPECT_DOC_EQ(Qxf(), before);
+    EXPECT_EQ(e->hasSelection, 1);
+    EXPECT_EQ(e->selFromBox, root);
+    EXPECT_EQ(e->selFromElement, nullptr);
+    EXPECT_EQ(e->selToElement, c);
+    EXPECT_EQ(root->firstChild, a);
+    EXPECT_EQ(Invariants(), "");
+    ASSERT_TRUE(e->actionManager.Redo());
+    EXPECT_EQ(Content(), "\\B{\\C(xd)}");
+    EXPECT_EQ(e->hasSelection, 1);  // x is back, selected
+    EXPECT_EQ(e->selToElement, root->firstChild);
+    EXPECT_EQ(root->firstChild->param, static_cast<uint32_t>('x'));
+    EXPECT_EQ(Invariants(), "");
+}
+
+TEST_F(TypingTest, TypingOverEachKindOfRemovalUndoesExactly) {
+    struct Case {
+        const char* name;
+        const char* content;
+        void (*select)(EngineTest* t, ceqn_editor* e);
+        uint32_t kind;
+    };
+    const Case cases[] = {
+        {"lines joined", "\\M(1,0){\\B{\\C(ab)}\\B{\\C(cd)}\\B{\\C(ef)}}",
+         [](EngineTest*, ceqn_editor* e) {
+             ceq* r = e->GetRoot();
+             ceq* l1 = qxtest::Child(r, 0);
+             ceq* l2 = qxtest::Child(r, 1);
+             e->selFromBox = l1;
+             e->selFromElement = l1->firstChild;
+             e->selToBox = l2;
+             e->selToElement = l2->firstChild;
+         },
+         caction_blockdelete::kLinesJoined},
+        {"lines joined into one box", "\\M(1,0){\\B{\\C(ab)}\\B{\\C(cd)}\\B{\\C(ef)}}",
+         [](EngineTest*, ceqn_editor* e) {
+             ceq* r = e->GetRoot();
+             ceq* l1 = qxtest::Child(r, 0);
+             ceq* l3 = qxtest::Child(r, 2);
+             e->selFromBox = l3;  // dragged upwards
+             e->selFromElement = l3->firstChild;
+             e->selToBox = l1;
+             e->selToElement = l1->firstChild;
+         },
+         caction_blockdelete::kLinesJoinedToBox},
+        {"run", "\\B{\\C(abcd)}",
+         [](EngineTest*, ceqn_editor* e) {
+             ceq* r = e->GetRoot();
+             e->selFromBox = e->selToBox = r;
+             e->selFromElement = qxtest::Child(r, 2);  // dragged leftwards
+             e->selToElement = qxtest::Child(r, 0);
+         },
+         caction_blockdelete::kRun},
+        {"multi-line box", "\\M(1,0){\\B{\\C(ab)}\\B{\\C(cd)}}",
+         [](EngineTest*, ceqn_editor* e) {
+             e->selFromBox = e->selToBox = e->GetRoot();
+             e->selFromElement = e->selToElement = nullptr;
+         },
+         caction_blockdelete::kMultiBoxEmptied},
+        {"whole box", "\\B{\\C(a)\\T(6){\\B{\\C(b)}\\B{\\C(c)}\\V(23)}}",
+         [](EngineTest*, ceqn_editor* e) {
+             e->selFromBox = e->selToBox = e->GetRoot();
+             e->selFromElement = e->selToElement = nullptr;
+         },
+         caction_blockdelete::kWholeBox},
+    };
+    for (const Case& c : cases) {
+        Load(c.content);
+        c.select(this, e.get());
+        e->hasSelection = 1;
+        e->currentBox = nullptr;
+        e->caretElement = nullptr;
+        e->formatStale = 1;
+        const std::string before = Qxf();
+        ASSERT_TRUE(e->TypeChar('x')) << c.name;
+        auto* top = static_cast<caction_char*>(e->actionManager.GetUndoTop());
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(top->replacedSelection, nullptr) << c.name;
+        EXPECT_EQ(top->replacedSelection->kind, c.kind) << c.name;
+        e->TypeChar('y');
+        const std::string after = Qxf();
+        EXPECT_EQ(Invariants(), "") << c.name;
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(e->actionManager.Undo());
+            EXPECT_DOC_EQ(Qxf(), before) << c.name;
+            EXPECT_EQ(Invariants(), "") << c.name;
+            ASSERT_TRUE(e->actionManager.Redo());
+            EXPECT_DOC_EQ(Qxf(), after) << c.name;
+            EXPECT_EQ(Invariants(), "") << c.name;
+        }
+    }
+}
+
+TEST_F(TypingTest, APartSelectionRefusesTypingWithABeepAndLeaksNothing) {
+    Load("\\B{\\C(a)\\T(6){\\B{\\C(b)}\\B{\\C(c)}\\V(23)}}");
+    ceq* root = e->GetRoot();
+    ceq* fraction = Child(root, 1);
+    ceq* slot = Child(fraction, 0);
+    Select(root, slot, root, slot);
+    e->caretElement = slot;  // Alt+click holds the part as the caret element
+    e->actionManager.mergeOpen = 1;
+    const std::string before = Qxf();
+    EXPECT_FALSE(e->TypeChar('x'));
+    EXPECT_DOC_EQ(Qxf(), before);
+    EXPECT_EQ(sink_.beeps, std::vector<uint32_t>{kBeepNothingToInsert});
+    EXPECT_FALSE(e->actionManager.CanUndo());
+    EXPECT_EQ(e->actionManager.mergeOpen, 0);
+}
+
+}  // namespace
+}  // namespace editing_test
