@@ -2,12 +2,17 @@
 // layout (ForceLayoutBox) of a generated 20,000-node equation <= 10 ms; an incremental relayout after one
 // character is linked mid-row in a 5,000-node equation (clear 0x8000 on the tree, MarkDirtyUp, LayoutBox)
 // <= 1 ms. The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run.
+// Templates: one character linked into the numerator of the innermost of 30 nested fractions, then MarkDirtyUp and
+// LayoutBox, <= 0.3 ms; the counter "allocs" is the number of heap allocations of one such relayout and must be 0,
+// as must that of a repeated full layout. Allocation counts read 0 in a sanitizer build.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "../../tests/elements/layout_fixture.h"
+#include "support/counting_heap.h"
+#include "templates/fraction.h"
 
 namespace {
 
@@ -72,6 +77,71 @@ void BM_IncrementalInsert(benchmark::State& state) {
     state.counters["nodes"] = CountNodes(eq.root);
 }
 BENCHMARK(BM_IncrementalInsert)->Unit(benchmark::kMicrosecond);
+
+// A row holding `depth` fractions, each in the numerator of the one before (after a letter); returns the row and
+// the numerator of the innermost.
+ceq* NestedFractions(uint32_t depth, ceq** innermost) {
+    ceq* root = qxtest::Box(0);
+    ceq* slot = root;
+    for (uint32_t i = 0; i < depth; ++i) {
+        ceq* f = ctempl_vertical_fraction::Create(23);
+        qxtest::With(slot, {qxtest::Char('a'), f});
+        qxtest::With(f->firstChild, {qxtest::Char('b')});  // denominator
+        slot = f->firstChild->next;                         // numerator
+    }
+    qxtest::With(slot, {qxtest::Char('x')});
+    *innermost = slot;
+    return root;
+}
+
+void BM_NestedFractionInsert(benchmark::State& state) {
+    ceqn eq;
+    ceq* innermost = nullptr;
+    eq.SetRoot(NestedFractions(30, &innermost));
+    eq.ForceLayoutBox(eq.root);
+    eq.paintedZoom = eq.zoom;
+    // The same character is linked and unlinked again, so its face name is allocated once, not per relayout.
+    ceq* c = qxtest::Char('7');
+    size_t allocs = 0;
+    size_t layouts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ceq::InsertListAfter(innermost->firstChild, c);
+        ceqn::SetFlagsRecursive(c, 0xA000, false);
+        const size_t before = heap::Count();
+        state.ResumeTiming();
+        ceq::MarkDirtyUp(c, &eq);
+        eq.LayoutBox(eq.root);
+        state.PauseTiming();
+        allocs += heap::Count() - before;
+        ++layouts;
+        ceq::Unlink(c);
+        ceq::MarkDirtyUp(innermost->firstChild, &eq);
+        eq.LayoutBox(eq.root);
+        state.ResumeTiming();
+    }
+    ceq::Delete(c);
+    state.counters["nodes"] = CountNodes(eq.root);
+    state.counters["allocs"] = layouts > 0 ? static_cast<double>(allocs) / static_cast<double>(layouts) : 0.0;
+}
+BENCHMARK(BM_NestedFractionInsert)->Unit(benchmark::kMicrosecond);
+
+// A full relayout of the nested fractions, repeated: it allocates nothing.
+void BM_NestedFractionFullLayout(benchmark::State& state) {
+    ceqn eq;
+    ceq* innermost = nullptr;
+    eq.SetRoot(NestedFractions(30, &innermost));
+    eq.ForceLayoutBox(eq.root);
+    const size_t before = heap::Count();
+    size_t layouts = 0;
+    for (auto _ : state) {
+        eq.ForceLayoutBox(eq.root);
+        ++layouts;
+    }
+    state.counters["allocs"] =
+        layouts > 0 ? static_cast<double>(heap::Count() - before) / static_cast<double>(layouts) : 0.0;
+}
+BENCHMARK(BM_NestedFractionFullLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 namespace heap {
 inline size_t Live() { return 0; }
 inline size_t Peak() { return 0; }
+inline size_t Count() { return 0; }
 inline void ResetPeak() {}
 }  // namespace heap
 #else
@@ -23,8 +24,10 @@ void __libc_free(void*);
 namespace heap {
 size_t g_live = 0;
 size_t g_peak = 0;
+size_t g_count = 0;  // calls that returned a block: malloc, calloc and realloc
 inline void Add(void* p) {
     if (p != nullptr) {
+        ++g_count;
         g_live += malloc_usable_size(p);
         if (g_live > g_peak) {
             g_peak = g_live;
@@ -38,6 +41,7 @@ inline void Sub(void* p) {
 }
 inline size_t Live() { return g_live; }
 inline size_t Peak() { return g_peak; }
+inline size_t Count() { return g_count; }
 inline void ResetPeak() { g_peak = g_live; }
 }  // namespace heap
 extern "C" {

@@ -148,6 +148,15 @@ bool mystring::Assign(const void* bytes, size_t n) {
         *this = std::move(copy);
         return true;
     }
+    if (bytes != nullptr && n != 0 && n <= capacity_) {
+        // The block is big enough: keep it (layout assigns face names at every keystroke; no heap traffic). The
+        // bytes past the new end are zeroed as a grown block's are.
+        std::memcpy(text_, bytes, n);
+        std::memset(text_ + n, 0, static_cast<size_t>(capacity_) + 1 - n);
+        length_ = static_cast<uint32_t>(n);
+        hashValid_ = false;
+        return true;
+    }
     Empty();
     if (bytes == nullptr || n == 0) {
         return true;

@@ -274,7 +274,12 @@ void ceqn::GetNodeFontName(const ceq* node, mystring& out) {
                     out = node->glyph.face;
                 } else if (node->param >= 32 && node->param <= 127) {
                     const char* fixed = FixedStyleFace(node->style);
-                    out = fixed != nullptr ? mystring(fixed) : GetStyle(node->style)->face;
+                    // Assigned in place: a conditional expression would copy the face into a temporary.
+                    if (fixed != nullptr) {
+                        out = fixed;
+                    } else {
+                        out = GetStyle(node->style)->face;
+                    }
                 } else {
                     out = GetStyle(7)->face;
                 }

@@ -89,13 +89,13 @@ const uint32_t kSpaceList[kSpaceListLength] = {5,  25, 7,  2,  8,  3,  4,  6,  2
 
 // What a measured kind reads from "QXTimes" at p points: the bounds width of a letter, or the advance of the
 // space character.
+// One glyph record per thread, reused: row spacing measures at every layout and must not allocate.
 float MeasureTimes(uint16_t code, float p, bool advance) {
-    mychar c;
+    static thread_local mychar c;
     c.face = "QXTimes";
     c.style = 0;
-    if (p > 0.0f) {
-        c.size = p;
-    }
+    c.size = p > 0.0f ? p : mychar().size;
+    c.doubleByte = false;
     c.code = code;
     c.Measure(100.0f);
     if (advance) {

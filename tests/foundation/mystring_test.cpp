@@ -43,6 +43,28 @@ TEST(MyString, CapacityGrowsInStepsOf32AndNewBytesAreZero) {
     EXPECT_EQ(std::memcmp(static_cast<const mystring&>(g).c_str(), "ab\0\0\0Z", 7), 0);
 }
 
+TEST(MyString, AssigningIntoABigEnoughBlockKeepsItAndZeroesTheTail) {
+    mystring s("QXTimes New Roman");
+    const char* block = static_cast<const mystring&>(s).c_str();
+    const uint32_t capacity = s.GetCapacity();
+    const uint32_t hashBefore = s.Hash();
+    s = "Arial";
+    EXPECT_EQ(static_cast<const mystring&>(s).c_str(), block);
+    EXPECT_EQ(s.GetCapacity(), capacity);
+    EXPECT_EQ(Bytes(s), "Arial");
+    EXPECT_NE(s.Hash(), hashBefore);
+    EXPECT_EQ(s.Hash(), mystring("Arial").Hash());
+    for (uint32_t i = 5; i <= capacity; ++i) {
+        EXPECT_EQ(block[i], '\0') << i;
+    }
+    // Longer than the block: a new block; from itself: unchanged.
+    const std::string longer(40, 'z');
+    s.Assign(longer.data(), longer.size());
+    EXPECT_EQ(Bytes(s), longer);
+    s = static_cast<const mystring&>(s);
+    EXPECT_EQ(Bytes(s), longer);
+}
+
 TEST(MyString, HashTakesBytesSignedFromTheLast) {
     EXPECT_EQ(mystring("ab").Hash(), 3135u);
     mystring e;
