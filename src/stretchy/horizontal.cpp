@@ -1,6 +1,7 @@
 // Horizontal rules, braces, brackets, parentheses, the wide tilde and the wide hat: fitting and drawing.
 #include "stretchy/horizontal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -125,6 +126,28 @@ void StretchHorizontal(ceqn* eq, ceq* node, ceq* content, uint32_t subtype) {
         middle.Measure(100.0f);
         node->box.bottom = Sat(static_cast<int64_t>(middle.bounds.bottom) - node->glyph.bounds.top);
         node->baseline = middle.bounds.bottom;
+    } else if (!oneGlyph) {
+        // The pieces are drawn on the node's baseline as the drawing context measures them, so the box spans
+        // their ink and the baseline lies at its upper edge. When the pieces reach exactly as high and as low as
+        // the height glyph (a piece resting on the baseline above, the first design below), this is that
+        // glyph's height and baseline; pieces placed otherwise in the font no longer spill out of the box.
+        int64_t lower = INT64_MAX;
+        int64_t upper = INT64_MIN;
+        for (uint32_t k = 0; k < shape.pieceCount; ++k) {
+            mychar piece;
+            SetSymbolGlyph(*eq, node, shape.pieces[k], eq->GetEffectiveSymbol(shape.pieces[k]).code,
+                           eq->GetNodePointSize(node), piece);
+            if (piece.Measure(100.0f)) {
+                lower = std::min<int64_t>(lower, piece.bounds.top);
+                upper = std::max<int64_t>(upper, piece.bounds.bottom);
+            }
+        }
+        if (lower > upper) {
+            lower = node->glyph.bounds.top;
+            upper = node->glyph.bounds.bottom;
+        }
+        node->box.bottom = Sat(upper - lower);
+        node->baseline = Sat(upper);
     } else {
         node->box.bottom = BoundsHeight(node->glyph);
         node->baseline = shape.under ? node->glyph.bounds.bottom : node->box.bottom;

@@ -245,6 +245,36 @@ TEST_F(StretchyPictures, AssembledFencesHaveNoGapInTheirInk) {
     }
 }
 
+// The pieces of the horizontal braces, brackets and parentheses are drawn on the baseline their fit gives: their
+// ink fills the box, neither above nor below it, whatever the font's pieces rest on.
+TEST_F(StretchyPictures, HorizontalPiecesKeepToTheirBox) {
+    for (uint32_t zoom : {100u, 400u}) {
+        eq_.zoom = zoom;
+        for (uint32_t subtype : {15u, 16u, 17u, 18u, 19u, 20u}) {
+            ceq* n = Fitted({subtype, 220, 10});
+            const cinfo_stretch* record = static_cast<const cinfo_stretch*>(n->info);
+            ASSERT_FALSE(record->IsOneGlyph()) << subtype;
+            n->box.Offset(20, 40);
+            CairoCanvas image;
+            ASSERT_TRUE(image.Create(n->box.right + 20, n->box.bottom + 40));
+            ceqn::GetVariableHandler(subtype)->Draw(&image, &context_, &eq_, n);
+            int32_t top = image.Height();
+            int32_t bottom = -1;
+            for (int32_t y = 0; y < image.Height(); ++y) {
+                for (int32_t x = 0; x < image.Width(); ++x) {
+                    if (Inked(image, x, y)) {
+                        top = std::min(top, y);
+                        bottom = y + 1;
+                        break;
+                    }
+                }
+            }
+            EXPECT_EQ(top, n->box.top) << subtype << " at " << zoom << " %";
+            EXPECT_EQ(bottom, n->box.bottom) << subtype << " at " << zoom << " %";
+        }
+    }
+}
+
 TEST_F(StretchyPictures, EveryFenceRowsDesignsGrowInHeight) {
     const uint32_t rows[][2] = {{282, 4}, {410, 4}, {244, 2}, {395, 2}, {242, 2}, {393, 2}, {531, 2},
                                 {535, 2}, {243, 2}, {394, 2}, {266, 2}, {397, 2}, {245, 2}, {396, 2}};
