@@ -34,6 +34,7 @@ public:
     static ceq* CreateFromSpec(const spec& s);
     QX_TEMPLATE_SLOTS
     static const ctempl_matrix instance;
+    void Layout(ceqn* equation, ceq* node) const override;
     uint32_t LeftSpacingClass() const override { return 8; }
     uint32_t RightSpacingClass() const override { return 8; }
 };
