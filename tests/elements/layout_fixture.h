@@ -15,6 +15,7 @@
 #include "model/qxf_writer.h"
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/fake_font_service.h"
+#include "stretchy/integral.h"
 
 namespace qxtest {
 
@@ -257,10 +258,72 @@ public:
             n->size = Pick(2) == 0 ? 3 : size;
             return n;
         }
+        if (r < 95 && depth_ < 2) {
+            ++depth_;
+            ceq* n = IntegralOperatorOrArrowTemplate(size);
+            --depth_;
+            return n;
+        }
         ceq* c = Element(ceq::kChar, 3, 0x8140 + Pick(8));
         c->info = new cinfo_char();
         c->size = size;
         return c;
+    }
+
+    // An integral box, operator box, long arrow or vector arrow template (30-44, 63) with short random slots.
+    ceq* IntegralOperatorOrArrowTemplate(uint32_t size) {
+        static const uint32_t numbers[] = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 63};
+        const uint32_t number = numbers[Pick(std::size(numbers))];
+        ceq* t = Template(number);
+        t->size = size;
+        auto* info = new cinfo_align();
+        info->align = Pick(3);
+        t->info = info;
+        const uint32_t script = ceqn::ScriptSizeOf(size);
+        auto slot = [this](uint32_t s) { return RandomRow(Pick(4), s); };
+        if (number <= 39) {
+            With(t, {slot(size)});
+            // 30 and 35 have no limits; 32, 34, 37 and 39 two; the others one.
+            const uint32_t kind = number % 5;
+            const uint32_t limits = kind == 0 ? 0 : (kind == 2 || kind == 4 ? 2 : 1);
+            for (uint32_t i = 0; i < limits; ++i) {
+                With(t, {slot(script)});
+            }
+            ceq* sign = nullptr;
+            if (number >= 35) {
+                sign = Counted(ceq::kLargeOp, 450, 450, Pick(5));
+            } else if (Pick(2) == 0) {
+                const int64_t count = Pick(4);
+                switch (Pick(4)) {
+                    case 0: sign = cvariable_integral::Create(count); break;
+                    case 1: sign = cvariable_ointegral::Create(count); break;
+                    case 2: sign = cvariable_oint_arrow_r::Create(count); break;
+                    default: sign = cvariable_oint_arrow_l::Create(count); break;
+                }
+            } else {
+                sign = Counted(ceq::kIntegral, Pick(4), 0, Pick(5));
+            }
+            sign->size = ceqn::SymbolSizeOf(size);
+            With(t, {sign});
+        } else if (number <= 42) {
+            if (number != 42) {
+                With(t, {slot(script)});
+            }
+            if (number != 41) {
+                With(t, {slot(script)});
+            }
+            static const uint32_t kinds[] = {29, 30, 31, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54};
+            ceq* arrow = ceq::Create(ceq::kStretchy, kinds[Pick(std::size(kinds))], 0);
+            arrow->size = size;
+            With(t, {arrow});
+        } else {
+            static const uint32_t kinds[] = {29, 30, 31, 51, 52, 53, 54};
+            With(t, {slot(size)});
+            ceq* arrow = ceq::Create(ceq::kStretchy, kinds[Pick(std::size(kinds))], 0);
+            arrow->size = size;
+            With(t, {arrow});
+        }
+        return t;
     }
 
     void AddAccent(ceq* c) {
@@ -396,6 +459,7 @@ public:
 
 private:
     std::mt19937 rng_;
+    uint32_t depth_ = 0;  // templates being made around the current leaf
 };
 
 }  // namespace qxtest
