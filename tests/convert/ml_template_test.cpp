@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "convert/tree/ml_error.h"
 #include "ml_test_elements.h"
 
@@ -93,6 +96,43 @@ TEST_F(TemplateTest, ChildListOperations) {
     t.RemoveAllChildren();
     EXPECT_EQ(t.GetChildCount(), 0);
     delete a;
+}
+
+// The first children live in the element itself; longer lists move to the heap and keep order, parents and
+// the per-kind counts through growth and removal (kinds of 16 and above are found by a scan).
+TEST_F(TemplateTest, LongChildListsKeepOrderAndKinds) {
+    TestTemplate t;
+    std::vector<TestLeaf*> leaves;
+    for (int i = 0; i < 37; ++i) {
+        const int32_t kind = i % 3 == 0 ? MlKindSymbol : i == 20 ? 40 : MlKindCharacter;
+        leaves.push_back(new TestLeaf(std::to_string(i), kind));
+        t.AddChild(leaves.back());
+    }
+    ASSERT_EQ(t.GetChildCount(), 37);
+    for (uint32_t i = 0; i < 37; ++i) {
+        EXPECT_EQ(t.GetChild(i), leaves[i]);
+        EXPECT_EQ(leaves[i]->Parent, &t);
+    }
+    EXPECT_TRUE(t.HasChildOfKind(40));
+    EXPECT_FALSE(t.HasChildOfKind(41));
+    // Down to one symbol (child 0) and one character (child 1), across the inline boundary.
+    for (int i = 36; i >= 2; --i) {
+        t.RemoveLastChild();
+        delete leaves[static_cast<size_t>(i)];
+    }
+    EXPECT_EQ(t.GetChildCount(), 2);
+    EXPECT_TRUE(t.HasChildOfKind(MlKindSymbol));
+    EXPECT_TRUE(t.HasChildOfKind(MlKindCharacter));
+    EXPECT_FALSE(t.HasChildOfKind(40));
+    t.RemoveLastChild();
+    delete leaves[1];
+    EXPECT_FALSE(t.HasChildOfKind(MlKindCharacter));
+    for (int i = 0; i < 5; ++i) {
+        t.AddChild(new TestLeaf("x", MlKindCharacter));
+    }
+    EXPECT_EQ(t.GetChildCount(), 6);
+    EXPECT_EQ(t.GetChild(0), leaves[0]);
+    EXPECT_EQ(t.GetChild(5)->Kind, MlKindCharacter);
 }
 
 TEST_F(TemplateTest, SpeechJoinsRunsOfCharacters) {

@@ -1,5 +1,6 @@
 // The text scanners of the QXF parser: bracketed groups, command and parameter splitting, numbers, attribute
 // blocks and matrix line lists.
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -219,3 +220,31 @@ TEST_F(QxfAttributeTest, LatexPackagesAreSettledAtConstruction) {
 }
 
 }  // namespace
+
+// The content reader finds group ends through a table of the whole text built once per read; it must end groups
+// where the scanner does: escaped brackets and backslashes, brackets of other kinds, groups that run to the end.
+TEST_F(QxfTest, ContentGroupsEndWhereTheScannerEndsThem) {
+    auto chars = [](std::initializer_list<const char*> texts) {
+        std::string out = "Box k=3 set=0 f=-1 si=-1\n";
+        for (const char* text : texts) {
+            const bool letter = std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+            out += std::string("  Char \"") + text + "\" strut=0 k=9 set=1 f=" + (letter ? "4" : "0") + " si=-1\n";
+        }
+        return out;
+    };
+    struct Case {
+        const char* content;
+        std::string tree;
+    };
+    const Case cases[] = {
+        {"\\B{\\C(a\\))\\C(b\\\\)\\C(\\(c\\\\\\))}", chars({"a", ")", "b", "\\", "(", "c", "\\", ")"})},
+        {"\\B{\\C[(](x{)\\C(y})}", chars({"x", "{", "y", "}"})},
+        {"\\B{\\C(a\\}\\C(b)}", chars({"a", "}", "C", "(", "b", ")"})},  // the character group runs to the end
+        {"\\B{\\C(a)\\B{\\C(b)\\C(c",
+         "Box k=3 set=0 f=-1 si=-1\n  Char \"a\" strut=0 k=9 set=1 f=4 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
+         "    Char \"b\" strut=0 k=9 set=1 f=4 si=-1\n    Char \"c\" strut=0 k=9 set=1 f=4 si=-1\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(QxfVariant::AsciiMath, c.content), c.tree) << c.content;
+    }
+}

@@ -39,10 +39,111 @@ bool IsEscaped(std::string_view text, size_t i) {
 
 bool Counts(std::string_view text, size_t i) { return !IsEscaped(text, i); }
 
+// The closing bracket of each opening bracket of the text being read, so that finding a group's end costs the
+// same at every nesting level instead of a scan of the group each time a level splits its commands (the levels
+// would otherwise read each byte once per level above it, up to the content depth limit).
+//
+// For the opening bracket at p (escaped or not) the table holds the first unescaped closing bracket j > p of the
+// same kind at which the unescaped brackets of that kind between them close one more than they open: the end
+// the scan below finds from p. A bracket's escape depends only on the backslashes right before it, which cannot
+// run back past the opening bracket, so a scan inside any part of the text that holds p agrees with the table,
+// except that it stops at that part's end. The table is active on this thread while ReadQxf runs.
+struct GroupEnds {
+    const char* Base = nullptr;
+    size_t Size = 0;
+    const uint32_t* End = nullptr;
+};
+constexpr uint32_t kNoGroupEnd = UINT32_MAX;
+thread_local const GroupEnds* tGroupEnds = nullptr;
+
+void BuildGroupEnds(std::string_view text, std::vector<uint32_t>& ends) {
+    ends.assign(text.size(), kNoGroupEnd);
+    struct Pending {
+        int64_t Level;  // the balance at which the group closes
+        uint32_t Open;
+    };
+    std::vector<Pending> pending[3];
+    int64_t balance[3] = {0, 0, 0};
+    // Per byte: 0 plain, 1 to 3 the opening bracket of that kind, 4 to 6 the closing one, 7 a backslash.
+    static constexpr std::array<uint8_t, 256> kClass = [] {
+        std::array<uint8_t, 256> table{};
+        table[static_cast<unsigned char>('(')] = 1;
+        table[static_cast<unsigned char>('{')] = 2;
+        table[static_cast<unsigned char>('[')] = 3;
+        table[static_cast<unsigned char>(')')] = 4;
+        table[static_cast<unsigned char>('}')] = 5;
+        table[static_cast<unsigned char>(']')] = 6;
+        table[static_cast<unsigned char>('\\')] = 7;
+        return table;
+    }();
+    size_t backslashes = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t type = kClass[static_cast<unsigned char>(text[i])];
+        if (type == 0) {
+            backslashes = 0;
+            continue;
+        }
+        if (type == 7) {
+            ++backslashes;
+            continue;
+        }
+        const bool escaped = (backslashes & 1U) != 0;
+        backslashes = 0;
+        const bool opening = type <= 3;
+        const int32_t kind = opening ? type : type - 3;
+        std::vector<Pending>& stack = pending[kind - 1];
+        int64_t& level = balance[kind - 1];
+        if (opening) {
+            stack.push_back({escaped ? level - 1 : level, static_cast<uint32_t>(i)});
+            if (!escaped) {
+                ++level;
+            }
+        } else if (!escaped) {
+            --level;
+            while (!stack.empty() && stack.back().Level == level) {
+                ends[stack.back().Open] = static_cast<uint32_t>(i);
+                stack.pop_back();
+            }
+        }
+    }
+}
+
+// Builds the table of the text and makes it active on this thread for the lifetime of the guard.
+class GroupEndsScope {
+public:
+    explicit GroupEndsScope(std::string_view text) : previous_(tGroupEnds) {
+        if (text.size() < kNoGroupEnd) {
+            BuildGroupEnds(text, ends_);
+            table_ = GroupEnds{text.data(), text.size(), ends_.data()};
+            tGroupEnds = &table_;
+        } else {
+            tGroupEnds = nullptr;
+        }
+    }
+    ~GroupEndsScope() { tGroupEnds = previous_; }
+    GroupEndsScope(const GroupEndsScope&) = delete;
+    GroupEndsScope& operator=(const GroupEndsScope&) = delete;
+
+private:
+    const GroupEnds* previous_;
+    std::vector<uint32_t> ends_;
+    GroupEnds table_;
+};
+
 // Scans the group starting at the opening bracket at `open`; returns the position of its closing bracket, or the
 // end of the text when none closes it.
 size_t FindGroupEnd(int32_t kind, std::string_view text, size_t open) {
     const char opening = OpeningOf(kind);
+    if (const GroupEnds* table = tGroupEnds; table != nullptr && open < text.size()) {
+        const auto base = reinterpret_cast<uintptr_t>(table->Base);
+        const auto from = reinterpret_cast<uintptr_t>(text.data());
+        if (from >= base && from - base <= table->Size && text.size() <= table->Size - (from - base) &&
+            text[open] == opening) {
+            const size_t start = from - base;
+            const uint32_t end = table->End[start + open];
+            return end != kNoGroupEnd && end < start + text.size() ? end - start : text.size();
+        }
+    }
     const char closing = ClosingOf(kind);
     int64_t depth = 0;
     for (size_t i = open + 1; i < text.size(); ++i) {
@@ -85,7 +186,7 @@ const QxfVariantInfo& QxfGetVariantInfo(QxfVariant variant) { return kVariants[s
 
 CMlQxfParser::CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warningComment)
     : variant_(variant), info_(&QxfGetVariantInfo(variant)), compactFormat_(compactFormat),
-      warningComment_(warningComment), levelCommands_(kMaxContentDepth + 1) {}
+      warningComment_(warningComment), levelCommands_(kMaxContentDepth + 1), levelItems_(kMaxContentDepth + 1) {}
 
 CMlQxfParser::~CMlQxfParser() {
     scope_.reset();
@@ -565,13 +666,13 @@ void CMlQxfParser::FillStyleAttributes(uint32_t defaultColor) {
 
 bool CMlQxfParser::ReadQxf(std::string_view text) {
     // 1. The text without line ends.
-    Text.clear();
-    Text.reserve(text.size());
+    Text.resize(text.size());
+    size_t kept = 0;
     for (char c : text) {
-        if (c != '\r' && c != '\n') {
-            Text.push_back(c);
-        }
+        Text[kept] = c;
+        kept += c != '\r' && c != '\n' ? 1 : 0;
     }
+    Text.resize(kept);
     // 2. Fresh header record, settings and tree; the old settings are withdrawn before they go.
     scope_.reset();
     TopEquation.reset();
@@ -592,6 +693,7 @@ bool CMlQxfParser::ReadQxf(std::string_view text) {
         scope_->Publish(Preference.get());
     }
     const std::string_view all = Text;
+    const GroupEndsScope groupEnds(all);
 
     // 3-6. Creator: "... <platform> <version>".
     const size_t creatorAt = all.find("\\CREATOR");

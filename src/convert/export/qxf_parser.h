@@ -206,8 +206,10 @@ private:
     uint16_t compactFormat_;
     bool warningComment_;
     int32_t depth_ = 0;
-    // Command lists of the content levels being read, one per level, kept to reuse their storage.
+    // Command lists of the content levels being read, one per level, kept to reuse their storage; the same for
+    // the parameter lists of the templates being read.
     std::vector<std::vector<QxfCommand>> levelCommands_;
+    std::vector<std::vector<std::string_view>> levelItems_;
     // Storage reused by the leaf readers (they do not nest) and by the attribute reader.
     std::vector<std::string_view> parameterItems_;
     mutable std::vector<std::string_view> attributeItems_;

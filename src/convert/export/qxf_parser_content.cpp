@@ -1,5 +1,6 @@
 // The content reader: commands of a content text dispatched to the element readers, attached scripts grouped
 // with their base, template numbers dispatched by family, and the two slot templates.
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -209,7 +210,9 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
 bool CMlQxfParser::ReadTemplate(std::string_view parameters, std::string_view options, std::string_view body,
                                 CMlTemplate* container) {
     const QxfVariantInfo& info = GetVariantInfo();
-    const std::vector<std::string_view> items = SplitParameters(parameters);
+    // Each level keeps its list, as the content reader does: the template's slots read deeper levels.
+    std::vector<std::string_view>& items = levelItems_[static_cast<size_t>(std::clamp(depth_, 0, kMaxContentDepth))];
+    SplitParametersInto(parameters, items);
     if (items.empty()) {
         MlReportError(MlErrIllegalQxf, info.ParameterSizeLocation);
         return false;

@@ -27,7 +27,8 @@ CMlMultiLine::~CMlMultiLine() {
 }
 
 void CMlMultiLine::CollectLines() {
-    lines_ = Children();
+    const auto children = Children();
+    lines_.assign(children.begin(), children.end());
     lineCount_ = static_cast<int32_t>(lines_.size());
 }
 

@@ -1,21 +1,51 @@
 #include "convert/tree/ml_template.h"
 
+#include <cstring>
+#include <limits>
+#include <new>
+
 #include "convert/tree/ml_line_string.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // CMlTemplate
 
 CMlTemplate::~CMlTemplate() {
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         delete child;
     }
+    if (children_ != inline_) {
+        delete[] children_;
+    }
+}
+
+void CMlTemplate::GrowChildren() {
+    if (childCapacity_ > std::numeric_limits<uint32_t>::max() / 2) {
+        throw std::bad_alloc();
+    }
+    const uint32_t capacity = childCapacity_ < 4 ? 4 : childCapacity_ * 2;
+    auto* grown = new CMlBase*[capacity];
+    std::memcpy(grown, children_, childCount_ * sizeof(CMlBase*));
+    if (children_ != inline_) {
+        delete[] children_;
+    }
+    children_ = grown;
+    childCapacity_ = capacity;
 }
 
 void CMlTemplate::AddChild(CMlBase* child) {
     if (child == nullptr) {
         return;
     }
-    children_.push_back(child);
+    if (childCount_ == childCapacity_) {
+        try {
+            GrowChildren();
+        } catch (...) {
+            // The child was handed over: it goes with the failure instead of leaking.
+            delete child;
+            throw;
+        }
+    }
+    children_[childCount_++] = child;
     child->Parent = this;
     if (child->Kind >= 0 && child->Kind < kCountedKinds) {
         ++kindCounts_[child->Kind];
@@ -23,14 +53,14 @@ void CMlTemplate::AddChild(CMlBase* child) {
 }
 
 CMlBase* CMlTemplate::GetChild(uint32_t position) const {
-    return position < children_.size() ? children_[position] : nullptr;
+    return position < childCount_ ? children_[position] : nullptr;
 }
 
 bool CMlTemplate::HasChildOfKind(int32_t kind) const {
     if (kind >= 0 && kind < kCountedKinds) {
         return kindCounts_[kind] > 0;
     }
-    for (const CMlBase* child : children_) {
+    for (const CMlBase* child : Children()) {
         if (child->Kind == kind) {
             return true;
         }
@@ -39,17 +69,17 @@ bool CMlTemplate::HasChildOfKind(int32_t kind) const {
 }
 
 void CMlTemplate::RemoveLastChild() {
-    if (!children_.empty()) {
-        const int32_t kind = children_.back()->Kind;
+    if (childCount_ > 0) {
+        const int32_t kind = children_[childCount_ - 1]->Kind;
         if (kind >= 0 && kind < kCountedKinds && kindCounts_[kind] > 0) {
             --kindCounts_[kind];
         }
-        children_.pop_back();
+        --childCount_;
     }
 }
 
 void CMlTemplate::RemoveAllChildren() {
-    children_.clear();
+    childCount_ = 0;
     for (uint32_t& count : kindCounts_) {
         count = 0;
     }
@@ -57,18 +87,18 @@ void CMlTemplate::RemoveAllChildren() {
 
 bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                  uint8_t groupInRow, const MlMathMLOptions& options) {
-    if (children_.empty()) {
+    if (childCount_ == 0) {
         CMlXMLElement target = CreateMathMLRoot(contentMarkup, document, parent);
         target.AppendChild(document.CreateElement("mspace"));
         return true;
     }
     CMlXMLElement current = parent;
-    if (groupInRow == 1 && children_.size() >= 2) {
+    if (groupInRow == 1 && childCount_ >= 2) {
         CMlXMLElement row = document.CreateElement(contentMarkup == 1 ? "apply" : "mrow");
         parent.AppendChild(row);
         current = row;
     }
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
             return false;
         }
@@ -78,7 +108,7 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
 
 std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
     std::string text;
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         text += child->GenerateQxf(options);
     }
     return text;
@@ -86,7 +116,7 @@ std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
 
 std::string CMlTemplate::GenerateQxf(const MlConvertOptions& options) {
     std::string text = ChildrenQxf(options);
-    if (children_.size() == 1 && children_[0]->Kind == MlKindBox) {
+    if (childCount_ == 1 && children_[0]->Kind == MlKindBox) {
         return text;
     }
     return "\\B{" + text + "}";
@@ -94,14 +124,14 @@ std::string CMlTemplate::GenerateQxf(const MlConvertOptions& options) {
 
 void CMlTemplate::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                                   double& scriptScriptSize, const std::string& scriptScriptUnit) {
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         child->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
     }
 }
 
 std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
     std::string text;
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         text += child->GenerateLatex(options);
     }
     return text;
@@ -109,7 +139,7 @@ std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
 
 std::string CMlTemplate::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     std::string text;
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         text += child->GenerateAsciiMath(options);
     }
     return text;
@@ -117,7 +147,7 @@ std::string CMlTemplate::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 
 std::string CMlTemplate::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
     std::string text;
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         text += child->GenerateWolframAlpha(options);
     }
     return text;
@@ -126,7 +156,7 @@ std::string CMlTemplate::GenerateWolframAlpha(const MlAsciiMathOptions& options)
 std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) {
     std::string result;
     int32_t previous = 0;
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         if (child->Kind == MlKindCharacter) {
             int32_t kind = 0;
             const std::string words = child->GenerateMathSpeechWithKind(options, kind);
@@ -161,13 +191,13 @@ std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) 
 }
 
 void CMlTemplate::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         child->SetColor(color, colorId, force);
     }
 }
 
 void CMlTemplate::ResetStyle() {
-    for (CMlBase* child : children_) {
+    for (CMlBase* child : Children()) {
         child->ResetStyle();
     }
 }

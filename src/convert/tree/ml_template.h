@@ -2,7 +2,9 @@
 // converted equation.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "convert/tree/ml_base.h"
@@ -16,7 +18,7 @@ public:
     void AddChild(CMlBase* child);
     // Null when the position is not below the count.
     CMlBase* GetChild(uint32_t position) const;
-    int32_t GetChildCount() const { return static_cast<int32_t>(children_.size()); }
+    int32_t GetChildCount() const { return static_cast<int32_t>(childCount_); }
     bool HasChildOfKind(int32_t kind) const;
     // True when the template holds exactly one child and it is a character or a symbol.
     bool HasSingleScriptChild() const;
@@ -42,13 +44,24 @@ public:
 protected:
     // The children's QXF texts concatenated.
     std::string ChildrenQxf(const MlConvertOptions& options);
-    const std::vector<CMlBase*>& Children() const { return children_; }
+    std::span<CMlBase* const> Children() const { return {children_, childCount_}; }
 
 private:
+    // Makes room for one more child; throws std::bad_alloc when the list cannot grow.
+    void GrowChildren();
+
+    // Every element with parts is a template and most hold one or two children (a slot's row, the two boxes of
+    // a fraction), so the first children live in the element itself and only longer lists take a heap block:
+    // a tree of n elements costs n allocations, not 2n, and stays smaller in the cache.
+    static constexpr uint32_t kInlineChildren = 2;
     // Children of each kind code below kCountedKinds, kept by AddChild and the two removals, so that a row of n
-    // children asking about its siblings costs n, not n squared. A child's kind is fixed by its constructor.
-    static constexpr int32_t kCountedKinds = 32;
-    std::vector<CMlBase*> children_;
+    // children asking about its siblings costs n, not n squared. A child's kind is fixed by its constructor; the
+    // kind codes in use are all below 16, and other kinds are found by a scan.
+    static constexpr int32_t kCountedKinds = 16;
+    CMlBase** children_ = inline_;
+    uint32_t childCount_ = 0;
+    uint32_t childCapacity_ = kInlineChildren;
+    CMlBase* inline_[kInlineChildren] = {};
     uint32_t kindCounts_[kCountedKinds] = {};
 };
 
