@@ -2,6 +2,7 @@
 #include "elements/celem_widesymbol.h"
 #include "foundation/font/myfont.h"
 #include "foundation/helpers.h"
+#include "stretchy/frame.h"
 #include "templates/box_template.h"
 #include "templates/layout_template.h"
 
@@ -42,7 +43,9 @@ void ctempl_box::Layout(ceqn* eq, ceq* t) const {
     if (eq == nullptr || y == nullptr || f == nullptr) {
         return;
     }
-    // The frame is fitted around the content by its own stretch; here the two are aligned on their baselines.
+    // The frame is sized around the laid-out content by its style (the content moves inside it), then the two
+    // are aligned on their baselines.
+    cvariable_box::Stretch(eq, f, y);
     AlignBaselines(f, y);
     ceq::FitBoxToChildren(t);
     switch (AlignOf(t)) {

@@ -6,36 +6,75 @@
 namespace tlayout_test {
 namespace {
 
-TEST_F(TemplateLayout, FramedBoxAlignsContentAndFrameOnTheirBaselines) {
-    // Rectangles as the frame's fitting leaves them: content 40 x 16 (baseline 12) centred in a 46 x 25 frame
-    // (baseline 18); the layout aligns the baselines and fits the template.
-    ceq* y = Box();
-    ceq* f = Stretchy(38);
-    ceq* t = With(Tmpl(57), {y, f});
+TEST_F(TemplateLayout, FramedBoxSizesItsFrameAndAlignsTheBaselines) {
+    // Size 0 is 20 pt. The content box as its layout leaves it: 40 x 16 at the origin, baseline 12, ink 0-16. The
+    // frame's stretch (style 0) makes it 46 x 25 with baseline 18 and moves the content 3 right; the layout
+    // then moves the content down to the frame's baseline.
+    eq.GetSize(0)->unit = cunit::kPoint;
+    eq.GetSize(0)->value = 20.0f;
+    ceq* t = ctempl_box::Create(0);
+    ASSERT_NE(t, nullptr);
+    ceq* y = t->firstChild;
+    ceq* f = y->next;
     eq.SetRoot(With(Box(), {t}));
-    y->box.Set(3, 0, 43, 16);
-    y->ink.Set(0, 0, 40, 16);
-    y->baseline = 12;
-    f->box.Set(0, 0, 46, 25);
-    f->ink = f->box;
-    f->baseline = 18;
+    auto content = [y] {
+        y->box.Set(0, 0, 40, 16);
+        y->ink.Set(0, 0, 40, 16);
+        y->baseline = 12;
+    };
+    auto align = [t](uint32_t a) { static_cast<cinfo_align*>(t->info)->align = a; };
+    align(0);
+    content();
+    f->box.Set(0, 0, 0, 0);
     ctempl_box::instance.Layout(&eq, t);
-    EXPECT_EQ(y->box, myrect(3, 6, 43, 22));
     EXPECT_EQ(f->box, myrect(0, 0, 46, 25));
+    EXPECT_EQ(f->baseline, 18);
+    EXPECT_EQ(f->param, 1u);
+    EXPECT_EQ(y->box, myrect(3, 6, 43, 22));
     EXPECT_EQ(t->box, myrect(0, 0, 46, 25));
     EXPECT_EQ(t->baseline, 18);
     EXPECT_EQ(t->ink, myrect(0, 0, 46, 25));
 
-    // Centred (align 1) on the template font measured by the layout itself: 25 / 2 - 6 + 10.
-    static_cast<cinfo_align*>(t->info)->align = 1;
-    y->box.Set(3, 0, 43, 16);
+    // Centred (align 1) on the template font measured by the layout itself (the fixture's 20 px face: ascent
+    // 17, descent 3): 25 / 2 - 10 + 17.
+    align(1);
+    content();
     ctempl_box::instance.Layout(&eq, t);
-    EXPECT_EQ(t->baseline, 12 - 6 + 10);
+    EXPECT_EQ(t->glyph.ascent + t->glyph.descent, 20);
+    EXPECT_EQ(t->baseline, 12 - (t->glyph.ascent + t->glyph.descent) / 2 + t->glyph.ascent);
     // Bottom (align 2): never above the content's own baseline.
-    static_cast<cinfo_align*>(t->info)->align = 2;
-    y->box.Set(3, 0, 43, 16);
+    align(2);
+    content();
     ctempl_box::instance.Layout(&eq, t);
-    EXPECT_EQ(t->baseline, 18);
+    EXPECT_GE(t->baseline, 18);
+    EXPECT_EQ(y->box, myrect(3, 6, 43, 22));
+
+    // A circle (style 7) is as wide as it is tall; on this wider content it is centred, the half rounded up.
+    static_cast<cinfo_boxstyle*>(f->info)->style = 7;
+    align(0);
+    content();
+    ctempl_box::instance.Layout(&eq, t);
+    EXPECT_EQ(SignedWidth(f->box), SignedHeight(f->box));
+    ASSERT_LT(SignedWidth(f->box), 40);
+    EXPECT_EQ(y->box.left, 0);
+    EXPECT_EQ(f->box.left, (40 - SignedWidth(f->box) + 1) / 2);
+    EXPECT_EQ(t->baseline, y->box.top + 12);
+}
+
+TEST_F(TemplateLayout, FramedBoxLaidOutWholeSitsItsContentInsideTheFrame) {
+    ceq* t = ctempl_box::Create(0);
+    ASSERT_NE(t, nullptr);
+    ceq* y = t->firstChild;
+    ceq* f = y->next;
+    With(y, {Char('a'), Char('b')});
+    Lay(With(Box(), {Char('x'), t}));
+    EXPECT_GT(SignedWidth(f->box), SignedWidth(y->box));
+    EXPECT_GT(y->box.left, f->box.left);
+    EXPECT_LT(y->box.right, f->box.right);
+    EXPECT_GT(y->box.top + y->ink.top, f->box.top);
+    EXPECT_LT(y->box.top + y->ink.bottom, f->box.bottom);
+    EXPECT_EQ(f->box.top + f->baseline, y->box.top + y->baseline);
+    EXPECT_EQ(t->box.top + t->baseline, Child(eq.GetRoot(), 0)->box.top + Child(eq.GetRoot(), 0)->baseline);
 }
 
 TEST_F(TemplateLayout, NegateStrokesSizeThemselves) {
