@@ -1,0 +1,100 @@
+// Speed of typing with the real fonts. Targets (Release tree): one typed character end to end (the entry point,
+// the full relayout from the root, the caret update) in a 5,000-node equation of rows of characters, fractions
+// and scripts <= 3 ms; its Undo <= 3 ms. The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the
+// equation.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "editing/ceqn_editor.h"
+#include "foundation/myinputstream.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
+
+namespace {
+
+bool Smoke() {
+    const char* v = std::getenv("QX_BENCH_SMOKE");
+    return v != nullptr && v[0] == '1';
+}
+
+uint32_t CountNodes(const ceq* n) {
+    uint32_t k = 0;
+    for (; n != nullptr; n = n->next) {
+        k += 1 + CountNodes(n->firstChild);
+    }
+    return k;
+}
+
+// A root box of repeated groups: a run of letters and digits, a stacked fraction with two short rows and a
+// superscript, about 20 nodes a group.
+ceq* MakeEquation(uint32_t nodes) {
+    std::string content = "\\B{";
+    for (uint32_t made = 0; made < nodes; made += 20) {
+        content += "\\C(ab+c2)\\T(6){\\B{\\C(xy1)}\\B{\\C(z-3)}\\V(23)}\\C(x)\\T(17){\\B{\\C(n2)}}";
+    }
+    content += "}";
+    const std::string text = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" + content +
+                             "\r}\r";
+    ceqn_import_mgr reader(QxfBuiltInSettings());
+    mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
+    return reader.Import(&stream, 0);
+}
+
+struct Fixture {
+    explicit Fixture(uint32_t nodes) {
+        engine = std::make_unique<ceqn_editor>();
+        engine->ReplaceEquation(MakeEquation(nodes));
+        ceq* root = engine->GetRoot();
+        // The caret in the middle of the root row.
+        const uint32_t children = ceq::CountSiblings(root->firstChild);
+        ceq* at = root->firstChild;
+        for (uint32_t i = 0; i < children / 2 && at->next != nullptr; ++i) {
+            at = at->next;
+        }
+        engine->currentBox = root;
+        engine->caretElement = at;
+        engine->formatStale = 1;
+        engine->UpdateCurrentFormat();
+        engine->UpdateCaretRect();
+        engine->UpdateGoalColumn();
+    }
+    std::unique_ptr<ceqn_editor> engine;
+};
+
+void BM_TypeChar(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    for (auto _ : state) {
+        e.actionManager.mergeOpen = 0;  // each character its own command, as after a caret move
+        benchmark::DoNotOptimize(e.TypeChar('x'));
+        state.PauseTiming();
+        e.actionManager.Undo();
+        e.DropSelection();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+BENCHMARK(BM_TypeChar)->Unit(benchmark::kMillisecond);
+
+void BM_UndoTyping(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.actionManager.mergeOpen = 0;
+        e.TypeChar('x');
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(e.actionManager.Undo());
+        state.PauseTiming();
+        e.DropSelection();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+BENCHMARK(BM_UndoTyping)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();
