@@ -234,5 +234,63 @@ TEST_F(EngineStateTest, CaretGeometryFollowsTheCaretAndHoldsDuringASelection) {
     e->hasSelection = 0;
 }
 
+namespace {
+// A command whose Do gives a chosen result; it counts its destructions.
+class ScriptedAction final : public ceqn_action {
+public:
+    ScriptedAction(ceqn_editor* e, bool recorded, bool result, int* destroyed)
+        : ceqn_action(e, recorded ? kColor : kLeft, recorded), result_(result), destroyed_(destroyed) {}
+    ~ScriptedAction() override { ++*destroyed_; }
+    bool Do() override {
+        if (result_) {
+            state = kDone;
+        }
+        return result_;
+    }
+    bool Undo() override { return DoNothing(); }
+    bool Redo() override { return DoNothing(); }
+
+private:
+    bool result_;
+    int* destroyed_;
+};
+}  // namespace
+
+TEST_F(EngineStateTest, CommandPatternsKeepTheMergeFlagAsTheirKindSays) {
+    int destroyed = 0;
+    auto make = [&](bool recorded, bool result) {
+        return std::make_unique<ScriptedAction>(e.get(), recorded, result, &destroyed);
+    };
+    ceqn_action_mgr& m = e->actionManager;
+    m.mergeOpen = 1;
+    EXPECT_FALSE(e->RunNavigation(make(false, false)));
+    EXPECT_EQ(m.mergeOpen, 1);  // a failed move keeps the run open
+    EXPECT_TRUE(e->RunNavigation(make(false, true)));
+    EXPECT_EQ(m.mergeOpen, 0);
+    m.mergeOpen = 1;
+    EXPECT_TRUE(e->RunUnrecorded(make(false, true), nullptr));
+    EXPECT_EQ(m.mergeOpen, 1);  // copy and zoom leave it
+    EXPECT_EQ(destroyed, 3);
+
+    EXPECT_TRUE(e->RunRecorded(make(true, true), nullptr));
+    EXPECT_TRUE(m.CanUndo());
+    EXPECT_EQ(m.mergeOpen, 0);
+    m.mergeOpen = 1;
+    EXPECT_FALSE(e->RunRecorded(make(true, false), nullptr));
+    EXPECT_EQ(m.mergeOpen, 0);
+    EXPECT_EQ(destroyed, 4);
+    EXPECT_EQ(m.undoCount, 1u);
+
+    // A command that could not be made ends recording for good; typing goes on unrecorded and leaks nothing.
+    EXPECT_FALSE(e->RunRecorded(nullptr, nullptr));
+    EXPECT_FALSE(m.CanUndo());
+    EXPECT_EQ(destroyed, 5);
+    Type("ab");
+    EXPECT_EQ(Content(), "\\B{\\C(ab)}");
+    EXPECT_FALSE(m.CanUndo());
+    EXPECT_FALSE(m.Undo());
+    EXPECT_EQ(Invariants(), "");
+}
+
 }  // namespace
 }  // namespace editing_test
