@@ -299,7 +299,8 @@ void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfComma
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\\') {
-            QxfCommand command;
+            // Filled in place: a command built aside and copied in costs more than the scan.
+            QxfCommand& command = out.emplace_back();
             size_t pos = i + 1;
             SkipName(text, pos);
             command.Info.Name = text.substr(i, pos - i);
@@ -307,13 +308,11 @@ void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfComma
             command.Info.Parameters = ScanGroup(1, text, pos);
             command.Info.Body = ScanGroup(2, text, pos);
             command.Text = text.substr(i, pos - i);
-            out.push_back(command);
             i = pos;
         } else if (c == '&' || c == '#' || c == '|') {
-            QxfCommand command;
+            QxfCommand& command = out.emplace_back();
             command.Text = text.substr(i, 1);
             command.Info.Name = command.Text;
-            out.push_back(command);
             ++i;
         } else {
             ++i;

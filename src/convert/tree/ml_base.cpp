@@ -427,6 +427,6 @@ std::string CMlBase::JoinSpeechWords(const std::string& words, const MlMathSpeec
 }
 
 bool CMlBase::ParentHasChildOfKind(int32_t kind) const {
-    const auto* parent = dynamic_cast<const CMlTemplate*>(Parent);
+    const CMlTemplate* parent = Parent != nullptr ? Parent->AsTemplate() : nullptr;
     return parent != nullptr && parent->HasChildOfKind(kind);
 }

@@ -45,6 +45,8 @@ constexpr double kMlNudgeUnitsPerEx = 140.0;
 // any other unit text.
 double MlGetLatexUnitFactor(const std::string& unit);
 
+class CMlTemplate;
+
 // Kind codes of the elements.
 enum : int32_t {
     MlKindOther = 0,
@@ -93,6 +95,11 @@ public:
     // is "log", whose argument then goes in parentheses. Other elements answer false.
     virtual bool IsLimBase(const MlAsciiMathOptions& /*options*/, std::string& /*range*/) { return false; }
     virtual bool IsLogBase(const MlAsciiMathOptions& /*options*/) { return false; }
+
+    // The element as a template (an element with children), or null: what dynamic_cast<CMlTemplate*> gives,
+    // without its cost on the paths that ask for every character written.
+    virtual CMlTemplate* AsTemplate() { return nullptr; }
+    virtual const CMlTemplate* AsTemplate() const { return nullptr; }
 
     int32_t GetKind() const { return Kind; }
     CMlBase* GetParent() const { return Parent; }

@@ -26,6 +26,9 @@ public:
     void RemoveLastChild();
     void RemoveAllChildren();
 
+    CMlTemplate* AsTemplate() final { return this; }
+    const CMlTemplate* AsTemplate() const final { return this; }
+
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;

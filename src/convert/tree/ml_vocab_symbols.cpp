@@ -1,5 +1,10 @@
 #include "convert/tree/ml_vocab_symbols.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include <cstdio>
 
 #include "convert/tree/ml_vocab_tables.h"
@@ -275,7 +280,25 @@ bool MlIsLatexTextCommand(std::string_view latex)
 
 bool MlIsFunctionName(std::string_view text)
 {
-    for (const char* name : MlFunctionNameList) {
+    // Asked for every character run written: the names are measured once, and most runs are ruled out by
+    // their length alone.
+    struct Names {
+        std::vector<std::string_view> List;
+        size_t Shortest = SIZE_MAX;
+        size_t Longest = 0;
+    };
+    static const Names names = [] {
+        Names n;
+        for (const char* name : MlFunctionNameList) {
+            n.List.emplace_back(name);
+            n.Shortest = std::min(n.Shortest, n.List.back().size());
+            n.Longest = std::max(n.Longest, n.List.back().size());
+        }
+        return n;
+    }();
+    if (text.size() < names.Shortest || text.size() > names.Longest)
+        return false;
+    for (std::string_view name : names.List) {
         if (text == name)
             return true;
     }
