@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "convert/tree/ml_error.h"
@@ -154,6 +155,39 @@ TEST_F(XmlTest, NodeAccessors) {
     // The child list is live.
     root.AppendChild(doc.CreateElement("mo"));
     EXPECT_EQ(children.GetLength(), 3u);
+}
+
+// Documents keep the large blocks of those gone before them for reuse: documents read and built while others
+// live, or after others went, hold their own content (large enough to take blocks of every kept size).
+TEST_F(XmlTest, DocumentsReuseTheMemoryOfThoseGoneBefore) {
+    auto text = [](int count, const char* item) {
+        std::string xml = "<math>";
+        for (int i = 0; i < count; ++i) {
+            xml += "<mi>";
+            xml += item;
+            xml += std::to_string(i);
+            xml += "</mi>";
+        }
+        return xml + "</math>";
+    };
+    const std::string first = text(30000, "a");
+    const std::string second = text(20000, "b");
+    for (int round = 0; round < 3; ++round) {
+        auto older = std::make_unique<CMlXMLDocument>();
+        ASSERT_TRUE(older->CreateByXML(first));
+        CMlXMLDocument built;
+        ASSERT_TRUE(built.CreateByRoot("math", ""));
+        for (int i = 0; i < 20000; ++i) {
+            CMlXMLElement mi = built.CreateElement("mi");
+            mi.AppendChild(built.CreateTextNode("b" + std::to_string(i)));
+            built.GetRootElement().AppendChild(mi);
+        }
+        older.reset();
+        CMlXMLDocument newer;
+        ASSERT_TRUE(newer.CreateByXML(second));
+        EXPECT_EQ(newer.GetXML(false), second);
+        EXPECT_EQ(built.GetXML(false), second);
+    }
 }
 
 TEST_F(XmlTest, ImportNodeFromAnotherDocument) {

@@ -14,9 +14,15 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
@@ -57,6 +63,80 @@ bool EnsureXerces() {
 }
 
 std::atomic<uint64_t> g_openedFiles{0};
+
+// The memory of the documents: a DOM document takes its nodes from large blocks that it frees all at once when
+// it goes, and the C library hands blocks of that size back to the system, so every document read or built
+// faulted its pages in afresh (a quarter of the time of reading a megabyte of MathML). Freed blocks of 16 KiB
+// and more are kept here, by size, for the next document, up to kKeptLimit bytes in all; smaller requests and
+// anything beyond the limit go to the C library as before. Documents of every thread share it, so it locks.
+// It is never destroyed: documents may outlive every other static object.
+class DocumentBlockPool final : public MemoryManager {
+public:
+    static DocumentBlockPool& Instance() {
+        static DocumentBlockPool* const pool = new DocumentBlockPool();
+        return *pool;
+    }
+
+    MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
+
+    void* allocate(XMLSize_t size) override {
+        if (size > SIZE_MAX - kHeader - kGranule) {
+            throw OutOfMemoryException();
+        }
+        size_t capacity = size + kHeader;
+        if (capacity >= kKeptFrom) {
+            capacity = (capacity + kGranule - 1) / kGranule * kGranule;
+            const std::lock_guard<std::mutex> lock(mutex_);
+            auto it = kept_.find(capacity);
+            if (it != kept_.end() && !it->second.empty()) {
+                char* block = it->second.back();
+                it->second.pop_back();
+                keptBytes_ -= capacity;
+                return block + kHeader;
+            }
+        }
+        auto* block = static_cast<char*>(std::malloc(capacity));
+        if (block == nullptr) {
+            throw OutOfMemoryException();
+        }
+        std::memcpy(block, &capacity, sizeof capacity);
+        return block + kHeader;
+    }
+
+    void deallocate(void* p) override {
+        if (p == nullptr) {
+            return;
+        }
+        char* block = static_cast<char*>(p) - kHeader;
+        size_t capacity = 0;
+        std::memcpy(&capacity, block, sizeof capacity);
+        if (capacity >= kKeptFrom) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (keptBytes_ + capacity <= kKeptLimit) {
+                try {
+                    kept_[capacity].push_back(block);
+                    keptBytes_ += capacity;
+                    return;
+                } catch (const std::bad_alloc&) {
+                    // No room to remember it: it goes back to the C library.
+                }
+            }
+        }
+        std::free(block);
+    }
+
+private:
+    DocumentBlockPool() = default;
+
+    static constexpr size_t kHeader = 16;  // the block's capacity, keeping the caller's alignment
+    static constexpr size_t kGranule = 4096;
+    static constexpr size_t kKeptFrom = 16 * 1024;
+    static constexpr size_t kKeptLimit = 64 * 1024 * 1024;
+
+    std::mutex mutex_;
+    std::unordered_map<size_t, std::vector<char*>> kept_;
+    size_t keptBytes_ = 0;
+};
 
 // One UTF-16 code point (a lone surrogate stands for itself) at `i`, advancing `i`.
 uint32_t NextCodePoint(const XMLCh* text, size_t& i) {
@@ -486,7 +566,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
         // The root, like every element the writers create, is a DOM level 1 element carrying its namespace
         // declaration as a plain attribute: the serialiser then adds no namespace declarations of its own
         // (no xmlns="" on the children).
-        DOMDocument* doc = impl->createDocument();
+        DOMDocument* doc = impl->createDocument(&DocumentBlockPool::Instance());
         try {
             DOMElement* root = doc->createElement(MlXStr(rootName).get());
             doc->appendChild(root);
@@ -525,7 +605,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allo
     SecurityManager security;
     security.setEntityExpansionLimit(kEntityExpansionLimit);
 
-    XercesDOMParser parser;
+    XercesDOMParser parser(nullptr, &DocumentBlockPool::Instance());
     parser.setValidationScheme(XercesDOMParser::Val_Auto);
     parser.setDoNamespaces(true);
     parser.setDoSchema(false);
