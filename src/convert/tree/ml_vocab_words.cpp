@@ -1,18 +1,30 @@
 #include "convert/tree/ml_vocab_words.h"
 
 #include <span>
+#include <string_view>
+#include <unordered_map>
 
 #include "convert/tree/ml_vocab_tables.h"
 
 namespace {
 
-std::string WordOf(std::span<const MlWordRecord> table, std::string_view text)
+// The words of a table by name, the first row of a name winning as in a search in table order. Asked for every
+// character spoken, so the table is indexed once instead of compared row by row.
+using WordIndex = std::unordered_map<std::string_view, std::string_view>;
+
+WordIndex IndexWords(std::span<const MlWordRecord> table)
 {
-    for (const MlWordRecord& row : table) {
-        if (text == row.name)
-            return row.word;
-    }
-    return {};
+    WordIndex index;
+    index.reserve(table.size());
+    for (const MlWordRecord& row : table)
+        index.emplace(row.name, row.word);
+    return index;
+}
+
+std::string WordOf(const WordIndex& index, std::string_view text)
+{
+    const auto it = index.find(text);
+    return it == index.end() ? std::string() : std::string(it->second);
 }
 
 std::string MatchWord(std::span<const MlWordRecord> table, std::string_view text, std::size_t& position)
@@ -36,12 +48,14 @@ std::string MatchWord(std::span<const MlWordRecord> table, std::string_view text
 
 std::string CMlCharacter::GetFunctionWord(std::string_view text)
 {
-    return WordOf(MlFunctionWordTable, text);
+    static const WordIndex index = IndexWords(MlFunctionWordTable);
+    return WordOf(index, text);
 }
 
 std::string CMlCharacter::GetPunctuationWord(std::string_view text)
 {
-    return WordOf(MlPunctuationWordTable, text);
+    static const WordIndex index = IndexWords(MlPunctuationWordTable);
+    return WordOf(index, text);
 }
 
 std::string CMlCharacter::MatchFunctionWord(std::string_view text, std::size_t& position)
