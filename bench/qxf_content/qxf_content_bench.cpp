@@ -1,6 +1,7 @@
 // Writing and reading the content of QXF text made of characters: 20,000 characters in 2,000 runs, one in
 // twenty with an accent, and four times as many. Reports the time each way, the heap the write needs per byte of
-// text, and what a read builds and needs beyond the tree per byte of text.
+// text, and what a read builds and needs beyond the tree per byte of text; and the time to delete what a read
+// built.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -115,6 +116,35 @@ void BM_ReadContent(benchmark::State& state) {
     state.counters["peak_work_per_text_byte"] = transient / static_cast<double>(text.size());
 }
 BENCHMARK(BM_ReadContent)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+// Deleting a tree as the read builds it, to check that it stays linear in the size of the tree.
+void BM_DeleteTree(benchmark::State& state) {
+    const uint32_t count = Characters(state);
+    std::string text;
+    {
+        ceq* root = MakeRow(count);
+        ceqn_export_mgr writer;
+        mystring out;
+        writer.WriteDocument(QxfBuiltInSettings(), mystring(), root, out);
+        text.assign(out.c_str(), out.GetLength());
+        ceq::DeleteTree(root);
+    }
+    const qxf_settings settings = QxfBuiltInSettings();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ceqn_import_mgr reader(settings);
+        mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
+        ceq* root = reader.Import(&stream, 0);
+        if (root == nullptr) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        state.ResumeTiming();
+        ceq::DeleteTree(root);
+    }
+    state.counters["characters"] = count;
+}
+BENCHMARK(BM_DeleteTree)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "model/info.h"
+#include "model/node_pool.h"
 
 namespace {
 
@@ -52,6 +53,26 @@ bool ceq::IsEqual(const myobj* other) const {
 
 uint32_t ceq::Hash() const {
     return serial;
+}
+
+void* ceq::operator new(size_t size) {
+    void* block = NodeAllocate(size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void* ceq::operator new(size_t size, const std::nothrow_t&) noexcept {
+    return NodeAllocate(size);
+}
+
+void ceq::operator delete(void* block) noexcept {
+    NodeFree(block);
+}
+
+void ceq::operator delete(void* block, const std::nothrow_t&) noexcept {
+    NodeFree(block);
 }
 
 ceq* ceq::Create(uint32_t k, uint32_t sub, uint32_t p) {

@@ -4,7 +4,9 @@
 // (model/info.h). The link and search operations of the tree are static members (model/tree.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "foundation/font/mychar.h"
 #include "foundation/mypoint.h"
@@ -101,6 +103,12 @@ public:
     ~ceq() override;
     ceq(const ceq&) = delete;
     ceq& operator=(const ceq&) = delete;
+
+    // Nodes come from the node pools (model/node_pool.h).
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     bool IsKindOf(const char* name) const override;
     bool IsEqual(const myobj* other) const override;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/node_pool.h"
+
 namespace {
 
 bool SameName(const char* asked, const char* own) {
@@ -9,6 +11,26 @@ bool SameName(const char* asked, const char* own) {
 }
 
 }  // namespace
+
+void* ceq_info::operator new(size_t size) {
+    void* block = NodeAllocate(size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void* ceq_info::operator new(size_t size, const std::nothrow_t&) noexcept {
+    return NodeAllocate(size);
+}
+
+void ceq_info::operator delete(void* block) noexcept {
+    NodeFree(block);
+}
+
+void ceq_info::operator delete(void* block, const std::nothrow_t&) noexcept {
+    NodeFree(block);
+}
 
 bool ceq_info::IsKindOf(const char* name) const {
     return SameName(name, kClassName) || myobj::IsKindOf(name);

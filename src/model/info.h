@@ -3,7 +3,9 @@
 // points to. Code that needs a particular record asks IsKindOf with the class name before using its fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "foundation/myobj.h"
 #include "model/unit.h"
@@ -16,6 +18,12 @@ public:
     static constexpr const char* kClassName = "ceq_info";
 
     ~ceq_info() override = default;
+
+    // Records come from the node pools (model/node_pool.h), whatever their class.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
     bool IsKindOf(const char* name) const override;
     // Records never compare equal, whatever their fields hold.
     bool IsEqual(const myobj* other) const override { return false; }
