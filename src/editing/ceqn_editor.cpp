@@ -429,7 +429,15 @@ bool ceqn_editor::TryMerge(const std::function<bool(ceqn_action&)>& canMerge,
 // ---- Entry points ----
 
 bool ceqn_editor::TypeChar(uint16_t code, uint32_t) {
-    if (TryMerge([](ceqn_action& top) { return top.typeId == ceqn_action::kChar; },
+    // The run grows only where it ends: a caret that left it without ending the run starts a new command.
+    auto continuesRun = [this](ceqn_action& top) {
+        if (top.typeId != ceqn_action::kChar) {
+            return false;
+        }
+        const auto& run = static_cast<const caction_char&>(top);
+        return hasSelection == 0 && currentBox == run.runBox && caretElement == run.lastTyped;
+    };
+    if (TryMerge(continuesRun,
                  [code](ceqn_action& top) { static_cast<caction_char&>(top).Do(code); })) {
         return false;
     }

@@ -143,6 +143,17 @@ TEST_F(TypingTest, ACaretMoveOrAnUndoEndsTheRun) {
     EXPECT_EQ(Content(), "\\B{\\C(b)}");
 }
 
+TEST_F(TypingTest, ACaretThatLeftTheRunStartsANewCommand) {
+    Type("ab");
+    e->caretElement = nullptr;  // moved without ending the run
+    Type("c");
+    EXPECT_EQ(e->actionManager.undoCount, 2u);
+    EXPECT_EQ(Content(), "\\B{\\C(cab)}");
+    e->actionManager.Undo();
+    EXPECT_EQ(Content(), "\\B{\\C(ab)}");
+    EXPECT_EQ(Invariants(), "");
+}
+
 TEST_F(TypingTest, UndoAndRedoRestoreTheTextWhereverTheRunIsTyped) {
     struct Case {
         const char* name;
