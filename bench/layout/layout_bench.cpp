@@ -5,6 +5,7 @@
 // Templates: one character linked into the numerator of the innermost of 30 nested fractions, then MarkDirtyUp and
 // LayoutBox, <= 0.3 ms; the counter "allocs" is the number of heap allocations of one such relayout and must be 0,
 // as must that of a repeated full layout. Allocation counts read 0 in a sanitizer build.
+// Matrix: a full layout of a 31 x 31 matrix of one-character cells <= 3 ms, with no allocation when repeated.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "../../tests/elements/layout_fixture.h"
 #include "support/counting_heap.h"
 #include "templates/fraction.h"
+#include "templates/matrix.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ uint32_t CountNodes(const ceq* n) {
 void BM_FullLayout(benchmark::State& state) {
     const uint32_t target = Smoke() ? 2000 : 20000;
     ceqn eq;
-    qxtest::Generator gen(12345);
+    qxtest::Generator gen(12345, qxtest::Generator::kIntegralOperatorArrowTemplates |
+                                     qxtest::Generator::kFenceRootDivisionBarMatrixTemplates);
     eq.SetRoot(gen.Equation(target));
     eq.ForceLayoutBox(eq.root);  // warm the font caches
     for (auto _ : state) {
@@ -46,7 +49,8 @@ BENCHMARK(BM_FullLayout)->Unit(benchmark::kMillisecond);
 void BM_IncrementalInsert(benchmark::State& state) {
     const uint32_t target = Smoke() ? 500 : 5000;
     ceqn eq;
-    qxtest::Generator gen(777);
+    qxtest::Generator gen(777, qxtest::Generator::kIntegralOperatorArrowTemplates |
+                                   qxtest::Generator::kFenceRootDivisionBarMatrixTemplates);
     eq.SetRoot(gen.Equation(target));
     eq.ForceLayoutBox(eq.root);
     eq.paintedZoom = eq.zoom;
@@ -142,6 +146,32 @@ void BM_NestedFractionFullLayout(benchmark::State& state) {
         layouts > 0 ? static_cast<double>(heap::Count() - before) / static_cast<double>(layouts) : 0.0;
 }
 BENCHMARK(BM_NestedFractionFullLayout)->Unit(benchmark::kMicrosecond);
+
+// A full layout of a 31 x 31 matrix of one-character cells (9 x 9 for the smoke run), repeated.
+void BM_MatrixFullLayout(benchmark::State& state) {
+    const uint32_t n = Smoke() ? 9 : 31;
+    ceqn eq;
+    ceq* m = ctempl_matrix::Create(n, n, 1, 0);
+    uint32_t k = 0;
+    for (ceq* col = m->firstChild; col != nullptr; col = col->next) {
+        for (ceq* cell = col->firstChild; cell != nullptr; cell = cell->next) {
+            qxtest::With(cell, {qxtest::Char(static_cast<unsigned char>('a' + (k++ % 26)))});
+        }
+    }
+    eq.SetRoot(qxtest::With(qxtest::Box(0), {m}));
+    eq.ForceLayoutBox(eq.root);
+    const size_t before = heap::Count();
+    size_t layouts = 0;
+    for (auto _ : state) {
+        eq.ForceLayoutBox(eq.root);
+        benchmark::DoNotOptimize(eq.root->box.right);
+        ++layouts;
+    }
+    state.counters["nodes"] = CountNodes(eq.root);
+    state.counters["allocs"] =
+        layouts > 0 ? static_cast<double>(heap::Count() - before) / static_cast<double>(layouts) : 0.0;
+}
+BENCHMARK(BM_MatrixFullLayout)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

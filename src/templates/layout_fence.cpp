@@ -19,6 +19,10 @@ bool IsLineKind(uint32_t kind) { return kind == 22 || kind == 24 || kind == 57; 
 // Stretches a vertical fence by its kind. A kind no fence has is stretched as the fallback fence when
 // `fallback`, and left as it is otherwise. False when nothing was stretched.
 bool StretchFence(ceqn* eq, ceq* f, ceq* content, bool fallback) {
+    // A mode outside 0-5 (only a file holds one) leaves the fence's height and baseline as they are: start them
+    // from nothing, so that the layout depends on the tree alone and not on the layout before.
+    f->box.Set(0, 0, 0, 0);
+    f->baseline = 0;
     switch (f->subtype) {
         case 3: cvariable_lparen::Stretch(eq, f, content); return true;
         case 4: cvariable_rparen::Stretch(eq, f, content); return true;
@@ -207,6 +211,10 @@ void ctempl_mid::Layout(ceqn* eq, ceq* t) const {
     const double axis = big * (100.0 - b) / 100.0 - big / 2.0;
     const double level = static_cast<double>(ValueOf(t)) * inc;
 
+    // The bar starts from nothing, so that a mode outside 0-5 gives it no height and baseline 0 whatever the
+    // layout before left.
+    v->box.Set(0, 0, 0, 0);
+    v->baseline = 0;
     switch (v->subtype) {
         case 22: v->box.Set(0, 0, th, 0); break;
         case 24: v->box.Set(0, 0, TruncToInt(2.0 * th + z1), 0); break;

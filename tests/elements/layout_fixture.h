@@ -16,6 +16,8 @@
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/fake_font_service.h"
 #include "stretchy/integral.h"
+#include "templates/matrix.h"
+#include "templates/template_common.h"
 
 namespace qxtest {
 
@@ -207,7 +209,12 @@ inline constexpr char kGeneratedChars[] = "abxyzf0123456789+-=(),.:;<>*^|/";
 
 class Generator {
 public:
-    explicit Generator(uint32_t seed) : rng_(seed) {}
+    // Template families the random equations may hold besides the leaves.
+    static constexpr uint32_t kIntegralOperatorArrowTemplates = 0x1;
+    static constexpr uint32_t kFenceRootDivisionBarMatrixTemplates = 0x2;
+
+    explicit Generator(uint32_t seed, uint32_t families = kIntegralOperatorArrowTemplates)
+        : rng_(seed), families_(families) {}
 
     uint32_t Pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng_); }
 
@@ -258,9 +265,15 @@ public:
             n->size = Pick(2) == 0 ? 3 : size;
             return n;
         }
-        if (r < 95 && depth_ < 2) {
+        if (r < 95 && depth_ < 2 && (families_ & kIntegralOperatorArrowTemplates) != 0) {
             ++depth_;
             ceq* n = IntegralOperatorOrArrowTemplate(size);
+            --depth_;
+            return n;
+        }
+        if (r >= 96 && depth_ < 2 && (families_ & kFenceRootDivisionBarMatrixTemplates) != 0) {
+            ++depth_;
+            ceq* n = FenceRootDivisionBarOrMatrixTemplate(size);
             --depth_;
             return n;
         }
@@ -268,6 +281,83 @@ public:
         c->info = new cinfo_char();
         c->size = size;
         return c;
+    }
+
+    // A fence, mid, horizontal fence, root, division, under or over bar or matrix template (0-5, 11-14, 45-47,
+    // 54, 55, 60-62) with short random slots, a random alignment, mode and level, and matrices of up to 3 x 3
+    // with lines, some of whose ends lie outside the grid.
+    ceq* FenceRootDivisionBarOrMatrixTemplate(uint32_t size) {
+        static const uint32_t numbers[] = {0, 1, 2, 3, 4, 5, 11, 12, 13, 14, 45, 46, 47, 54, 55, 60, 61, 62};
+        static const uint32_t fences[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 22, 24, 33, 34, 39, 40, 57, 63, 68};
+        const uint32_t number = numbers[Pick(std::size(numbers))];
+        const uint32_t script = ceqn::ScriptSizeOf(size);
+        auto slot = [this](uint32_t s) { return RandomRow(Pick(4), s); };
+        auto stretchy = [size](uint32_t kind) {
+            ceq* v = tmpl::MakeStretchy(kind);
+            v->size = size;
+            return v;
+        };
+        auto pick = [this](std::initializer_list<uint32_t> kinds) { return *(kinds.begin() + Pick(static_cast<uint32_t>(kinds.size()))); };
+        if (number == 47) {
+            const uint32_t columns = 1 + Pick(3);
+            const uint32_t rows = 1 + Pick(3);
+            ceq* t = ctempl_matrix::Create(columns, rows, Pick(7), Pick(3));
+            t->size = size;
+            for (ceq* col = t->firstChild; col != nullptr; col = col->next) {
+                col->size = size;
+                for (ceq* cell = col->firstChild; cell != nullptr; cell = cell->next) {
+                    cell->size = size;
+                    for (uint32_t k = Pick(3); k > 0; --k) {
+                        With(cell, {Leaf(size)});
+                    }
+                }
+            }
+            auto* m = static_cast<cinfo_matrix*>(t->info);
+            m->sameWidth = static_cast<uint8_t>(Pick(2));
+            for (uint32_t k = Pick(4); k > 0; --k) {
+                const bool horizontal = Pick(2) == 0;
+                ceq* line = ceq::Create(ceq::kStretchy, horizontal ? 23 : 22, 0);
+                line->parent = t;
+                const uint32_t index = Pick(4);
+                const uint32_t a = Pick(5);
+                const uint32_t b = Pick(5);
+                ceq* old = horizontal ? m->GetHLineNode(index) : m->GetVLineNode(index);
+                if (horizontal) {
+                    m->SetHLine(index, a, b, line);
+                } else {
+                    m->SetVLine(index, a, b, line);
+                }
+                ceq::Delete(old);
+            }
+            return t;
+        }
+        ceq* t = Template(number);
+        t->size = size;
+        auto* info = new cinfo_align();
+        info->align = Pick(3);
+        info->mode = Pick(7);
+        info->value = static_cast<int32_t>(Pick(5)) - 2;
+        t->info = info;
+        switch (number) {
+            case 0: With(t, {slot(size), stretchy(fences[Pick(std::size(fences))]), stretchy(fences[Pick(std::size(fences))])}); break;
+            case 1:
+            case 2: With(t, {slot(size), stretchy(fences[Pick(std::size(fences))])}); break;
+            case 5: With(t, {slot(size), slot(size), stretchy(pick({22, 24, 57}))}); break;
+            case 3: With(t, {slot(size), slot(script), stretchy(pick({15, 17, 19}))}); break;
+            case 4: With(t, {slot(size), slot(script), stretchy(pick({16, 18, 20}))}); break;
+            case 11: With(t, {slot(size), stretchy(0)}); break;
+            case 61: With(t, {slot(size), stretchy(62)}); break;
+            case 12: With(t, {slot(size), slot(script), stretchy(0)}); break;
+            case 62: With(t, {slot(size), slot(script), stretchy(62)}); break;
+            case 13: With(t, {slot(size), stretchy(32)}); break;
+            case 54: With(t, {slot(size), stretchy(35)}); break;
+            case 60: With(t, {slot(size), stretchy(pick({55, 56}))}); break;
+            case 14: With(t, {slot(size), slot(size), stretchy(32)}); break;
+            case 55: With(t, {slot(size), slot(size), stretchy(35)}); break;
+            case 45: With(t, {slot(size), stretchy(pick({16, 18, 20, 23, 25}))}); break;
+            default: With(t, {slot(size), stretchy(pick({15, 17, 19, 23, 25, 41, 42}))}); break;
+        }
+        return t;
     }
 
     // An integral box, operator box, long arrow or vector arrow template (30-44, 63) with short random slots.
@@ -459,6 +549,7 @@ public:
 
 private:
     std::mt19937 rng_;
+    uint32_t families_;
     uint32_t depth_ = 0;  // templates being made around the current leaf
 };
 

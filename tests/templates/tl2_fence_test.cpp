@@ -189,5 +189,26 @@ TEST_F(TemplateLayout, MidBarWidthsByKindAtZoom300) {
     }
 }
 
+TEST_F(TemplateLayout, ModeOutsideTheListLaysOutTheSameEveryTime) {
+    // Only a file holds mode 6: the fences and the bar keep no height, and a second layout changes nothing.
+    Pair p = MakePair(Row("ab"), 3, 22, 6);
+    Mid m = MakeMid(Row("a"), Row("b"), 24, 6);
+    ceq* root = Lay(With(Box(), {p.t, m.t}));
+    std::vector<myrect> first;
+    for (ceq* n : {p.b, p.l, p.r, p.t, m.b1, m.b2, m.v, m.t}) {
+        first.push_back(n->box);
+    }
+    const int32_t baseline = root->baseline;
+    eq.ForceLayoutBox(root);
+    size_t i = 0;
+    for (ceq* n : {p.b, p.l, p.r, p.t, m.b1, m.b2, m.v, m.t}) {
+        EXPECT_EQ(n->box, first[i++]) << i;
+    }
+    EXPECT_EQ(root->baseline, baseline);
+    EXPECT_EQ(SignedHeight(p.l->box), 0);
+    EXPECT_EQ(SignedHeight(m.v->box), 0);
+    EXPECT_EQ(m.v->baseline, std::max(m.b1->baseline, m.b2->baseline));
+}
+
 }  // namespace
 }  // namespace tlayout_test
