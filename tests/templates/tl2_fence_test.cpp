@@ -189,6 +189,27 @@ TEST_F(TemplateLayout, MidBarWidthsByKindAtZoom300) {
     }
 }
 
+TEST_F(TemplateLayout, ExtremeLevelsAndEntriesSaturate) {
+    // Levels and spacing entries at the ends of their range, as a file may hold them: every conversion
+    // saturates (the sanitizer build checks the float-to-int casts).
+    eq.GetSpacing(84)->unit = cunit::kPoint;
+    eq.GetSpacing(84)->value = 1e30f;
+    eq.GetSpacing(61)->unit = cunit::kPoint;
+    eq.GetSpacing(61)->value = -1e30f;
+    eq.GetSpacing(83)->unit = cunit::kPoint;
+    eq.GetSpacing(83)->value = 1e30f;
+    for (int32_t value : {INT32_MAX, INT32_MIN, 0}) {
+        for (uint32_t mode = 0; mode <= 5; ++mode) {
+            Mid m = MakeMid(Row("a"), Row("b"), 57, mode, value);
+            Pair p = MakePair(Row("ab"), 7, 24, mode);
+            static_cast<cinfo_align*>(p.t->info)->value = value;
+            Lay(With(Box(), {m.t, p.t}));
+            EXPECT_GE(SignedHeight(m.v->box), 0) << mode << " " << value;
+            EXPECT_GE(SignedWidth(p.b->box), 0) << mode << " " << value;
+        }
+    }
+}
+
 TEST_F(TemplateLayout, ModeOutsideTheListLaysOutTheSameEveryTime) {
     // Only a file holds mode 6: the fences and the bar keep no height, and a second layout changes nothing.
     Pair p = MakePair(Row("ab"), 3, 22, 6);

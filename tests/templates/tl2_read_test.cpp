@@ -86,5 +86,23 @@ TEST_F(ReadAndLay2, BraceOfAnotherKindIsNotStretched) {
     EXPECT_EQ(SignedWidth(k->box), 0);
 }
 
+TEST_F(ReadAndLay2, EveryFamilySaturatesWithExtremeSpacing) {
+    const char* text =
+        "\\B{\\T(0,2){\\B{\\C(a)}\\V(3)\\V(4)}\\T(5,3){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}"
+        "\\T(47,2,2,0,1,2){\\HL(23,0,0,1)\\VL(22,0,0,1)\\R(1,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,0){\\B{\\C(c)}\\B{}}}"
+        "\\T(3){\\B{\\C(a)}\\B{\\C(n)}\\V(15)}\\T(12,0){\\B{\\C(y)}\\B{\\C(3)}\\V(0)}"
+        "\\T(14){\\B{\\C(1)}\\B{\\C(4)}\\V(32)}\\T(55){\\B{\\C(1)}\\B{\\C(4)}\\V(35)}"
+        "\\T(60){\\B{\\C(1)}\\V(56)}\\T(46){\\B{\\C(x)}\\V(23)}\\T(45){\\B{\\C(x)}\\V(16)}}";
+    for (float v : {1e30f, -1e30f, 0.0f}) {
+        for (uint32_t e = 0; e < ceqn::kSpacingCount; ++e) {
+            eq.GetSpacing(e)->unit = cunit::kPoint;
+            eq.GetSpacing(e)->value = v;
+        }
+        ceq* root = ReadLay(text);
+        ASSERT_NE(root, nullptr);
+        EXPECT_GE(root->box.right, root->box.left) << v;
+    }
+}
+
 }  // namespace
 }  // namespace tlayout_test
