@@ -1,7 +1,9 @@
 // Speed of the layout walk on the real font service (after one warm-up layout). Targets (Release tree): a full
 // layout (ForceLayoutBox) of a generated 20,000-node equation <= 10 ms; an incremental relayout after one
 // character is linked mid-row in a 5,000-node equation (clear 0x8000 on the tree, MarkDirtyUp, LayoutBox)
-// <= 1 ms. The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run.
+// <= 1 ms; both also with about a third of the nodes inside templates nested up to 8 deep (argument 6; the
+// counter "in_templates" gives how many). The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the
+// sizes for the smoke run.
 // Templates: one character linked into the numerator of the innermost of 30 nested fractions, then MarkDirtyUp and
 // LayoutBox, <= 0.3 ms; the counter "allocs" is the number of heap allocations of one such relayout and must be 0,
 // as must that of a repeated full layout. Allocation counts read 0 in a sanitizer build.
@@ -31,27 +33,43 @@ uint32_t CountNodes(const ceq* n) {
     return k;
 }
 
+uint32_t NodesInTemplates(const ceq* n, bool inside) {
+    uint32_t k = 0;
+    for (; n != nullptr; n = n->next) {
+        k += inside ? 1 : 0;
+        k += NodesInTemplates(n->firstChild, inside || n->kind == ceq::kTemplate);
+    }
+    return k;
+}
+
+// The generator's equation, with `templatePercent` of the row elements templates nested up to 8 deep.
+ceq* Generated(uint32_t seed, uint32_t nodes, uint32_t templatePercent) {
+    qxtest::Generator gen(seed, qxtest::Generator::kIntegralOperatorArrowTemplates |
+                                    qxtest::Generator::kFenceRootDivisionBarMatrixTemplates);
+    gen.UseTemplates(templatePercent, 8);
+    return gen.Equation(nodes);
+}
+
 void BM_FullLayout(benchmark::State& state) {
     const uint32_t target = Smoke() ? 2000 : 20000;
     ceqn eq;
-    qxtest::Generator gen(12345, qxtest::Generator::kIntegralOperatorArrowTemplates |
-                                     qxtest::Generator::kFenceRootDivisionBarMatrixTemplates);
-    eq.SetRoot(gen.Equation(target));
+    eq.SetRoot(Generated(12345, target, static_cast<uint32_t>(state.range(0))));
     eq.ForceLayoutBox(eq.root);  // warm the font caches
     for (auto _ : state) {
         eq.ForceLayoutBox(eq.root);
         benchmark::DoNotOptimize(eq.root->box.right);
     }
     state.counters["nodes"] = CountNodes(eq.root);
+    state.counters["in_templates"] = NodesInTemplates(eq.root, false);
 }
-BENCHMARK(BM_FullLayout)->Unit(benchmark::kMillisecond);
+// Argument: percent of row elements that are templates (0: only the generator's own few; 6: about a third of
+// the nodes inside templates).
+BENCHMARK(BM_FullLayout)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_IncrementalInsert(benchmark::State& state) {
     const uint32_t target = Smoke() ? 500 : 5000;
     ceqn eq;
-    qxtest::Generator gen(777, qxtest::Generator::kIntegralOperatorArrowTemplates |
-                                   qxtest::Generator::kFenceRootDivisionBarMatrixTemplates);
-    eq.SetRoot(gen.Equation(target));
+    eq.SetRoot(Generated(777, target, static_cast<uint32_t>(state.range(0))));
     eq.ForceLayoutBox(eq.root);
     eq.paintedZoom = eq.zoom;
     std::vector<ceq*> rows;
@@ -79,8 +97,9 @@ void BM_IncrementalInsert(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["nodes"] = CountNodes(eq.root);
+    state.counters["in_templates"] = NodesInTemplates(eq.root, false);
 }
-BENCHMARK(BM_IncrementalInsert)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncrementalInsert)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // A row holding `depth` fractions, each in the numerator of the one before (after a letter); returns the row and
 // the numerator of the innermost.

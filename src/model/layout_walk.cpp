@@ -99,6 +99,23 @@ bool NotAfter(const ceq* a, const ceq* b) {
     return false;
 }
 
+// Nodes a script template passes over when it looks for its base: struts, marks, tabs, spaces, fills and other
+// script templates.
+bool PassedByScriptBaseSearch(const ceq* n) {
+    switch (n->kind) {
+        case ceq::kStrut:
+        case ceq::kAlignMark:
+        case ceq::kTab:
+        case ceq::kSpace:
+        case ceq::kFill:
+        case ceq::kAscentStrut:
+        case ceq::kDescentStrut:
+            return true;
+        default:
+            return ceq::IsScriptTemplate(n);
+    }
+}
+
 }  // namespace
 
 // ---- Walk ----
@@ -311,6 +328,21 @@ bool ceq::MarkDirtyUp(ceq* node, ceqn* equation) {
             const bool negativeSpace = after->kind == kSpace && after->subtype >= 30 && after->subtype <= 39;
             if (strutChar || negativeSpace) {
                 after->flags = (after->flags & ~(kPainted | kLaidOut)) | kPending;
+            }
+        }
+        // Script templates are placed against their base, the nearest other node before them (after them for
+        // the left-hand ones, which come before it): those whose base this node is, or was, are laid out again.
+        for (ceq* a = n->next; a != nullptr && PassedByScriptBaseSearch(a); a = a->next) {
+            if (IsScriptTemplate(a) && a->subtype <= 17) {
+                a->flags = (a->flags & ~kPainted) | kPending;
+            }
+        }
+        for (ceq* b = n->previous; b != nullptr && PassedByScriptBaseSearch(b); b = b->previous) {
+            if (IsScriptTemplate(b) && b->subtype >= 18) {
+                b->flags = (b->flags & ~kPainted) | kPending;
+                if (NotAfter(b, s)) {
+                    s = b;
+                }
             }
         }
         ceq* f = n->next;

@@ -10,6 +10,15 @@ namespace {
 
 enum class Side { Left, Right, Upper };
 
+bool IsLineAccent(const ceq* a) {
+    const ceq_info* info = ceq::GetInfo(a);
+    if (info == nullptr || !info->IsKindOf(cinfo_accent::kClassName)) {
+        return false;
+    }
+    const uint32_t kind = static_cast<const cinfo_accent*>(info)->kind;
+    return kind == 1 || kind == 22 || kind == 23 || kind == 24;
+}
+
 void LayoutAccentTemplate(ceqn* eq, ceq* t, Side side) {
     ceq* b = t != nullptr ? t->firstChild : nullptr;
     ceq* a = b != nullptr ? b->next : nullptr;
@@ -17,6 +26,12 @@ void LayoutAccentTemplate(ceqn* eq, ceq* t, Side side) {
         return;
     }
     celem_accent::instance.Layout(eq, a);
+    if (IsLineAccent(a)) {
+        // A line accent takes the box of what it marks. Here that is the slot, not the template, whose box
+        // is what the previous layout left: the mark would change from one layout to the next.
+        a->box.Set(0, 0, SignedWidth(b->box), SignedHeight(b->box));
+        a->ink = a->box;
+    }
     PrepareTemplateFont(eq, t, 0);
     const uint32_t entry = side == Side::Left ? 110 : (side == Side::Right ? 108 : 109);
     // The offset is kept to a signed 16-bit number, as stored files expect.

@@ -273,8 +273,9 @@ void LayoutSingle(ceqn* eq, ceq* t) {
     const bool templateBase = c.base != nullptr && c.base->kind == ceq::kTemplate;
     if (c.base == nullptr || (mode == 0 && !charBase && !templateBase)) {
         if (c.base == nullptr && slot == Slot::Sub) {
-            const int32_t parentBaseline = t->parent != nullptr ? t->parent->baseline : 0;
-            PutBaselineAt(b, SatAdd(parentBaseline, c.d));
+            // D below the baseline a row of text at the template's size has. The row's own baseline is not
+            // known yet (it depends on this template): reading it would take the previous layout's value.
+            PutBaselineAt(b, SatAdd(NoBaseBaseline(c), c.d));
             Fit(t);
             t->baseline = CentredBaseline(t->box.top, t->box.bottom, fm);
         } else {

@@ -13,8 +13,15 @@
 #include "model/ceqn.h"
 #include "model/info.h"
 #include "model/qxf_writer.h"
+#include "elements/celem_widesymbol.h"
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/fake_font_service.h"
+#include "templates/accent_template.h"
+#include "templates/box_template.h"
+#include "templates/fraction.h"
+#include "templates/large_operator.h"
+#include "templates/script.h"
+#include "templates/under_over_script.h"
 #include "stretchy/integral.h"
 #include "templates/matrix.h"
 #include "templates/template_common.h"
@@ -215,6 +222,14 @@ public:
 
     explicit Generator(uint32_t seed, uint32_t families = kIntegralOperatorArrowTemplates)
         : rng_(seed), families_(families) {}
+
+    // From now on, `percent` of the elements a row receives (in Equation, RandomRow and inserting edits) are
+    // templates of the fraction, script, under/over script, limit, accent and box families, their slots filled
+    // with short rows that nest further templates up to `maxDepth` deep. 0 (the default) makes none.
+    void UseTemplates(uint32_t percent, uint32_t maxDepth = 8) {
+        templatePercent_ = percent;
+        maxDepth_ = maxDepth;
+    }
 
     uint32_t Pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng_); }
 
@@ -440,9 +455,85 @@ public:
     ceq* RandomRow(uint32_t length, uint32_t size) {
         ceq* b = Box(size);
         for (uint32_t i = 0; i < length; ++i) {
-            With(b, {Leaf(size)});
+            With(b, {Item(size, 0)});
         }
         return b;
+    }
+
+    // A leaf, or (as UseTemplates asks) a template whose slots nest to at most the maximum depth.
+    ceq* Item(uint32_t size, uint32_t depth) {
+        if (templatePercent_ > 0 && depth < maxDepth_ && Pick(100) < templatePercent_) {
+            if (ceq* t = RandomTemplate(size, depth + 1); t != nullptr) {
+                return t;
+            }
+        }
+        return Leaf(size);
+    }
+
+    // One template of the families laid out by the fraction, script, under/over, limit, accent and box layouts,
+    // at the given size, its slot boxes holding 0-3 items each.
+    ceq* RandomTemplate(uint32_t size, uint32_t depth) {
+        static const uint32_t kAccentKinds[] = {1, 5, 12, 16};
+        ceq* t = nullptr;
+        switch (Pick(26)) {
+            case 0: t = ctempl_vertical_fraction::Create(Pick(3) == 0 ? 25 : 23); break;
+            case 1: t = ctempl_script_vertical_fraction::Create(); break;
+            case 2: t = ctempl_diagonal_fraction::Create(); break;
+            case 3: t = ctempl_script_diagonal_fraction::Create(); break;
+            case 4: t = ctempl_slash_fraction::Create(); break;
+            case 5: case 6: t = ctempl_subscript_superscript::Create(); break;
+            case 7: t = ctempl_subscript::Create(); break;
+            case 8: case 9: t = ctempl_superscript::Create(); break;
+            case 10: t = ctempl_lsubscript_lsuperscript::Create(); break;
+            case 11: t = Pick(2) == 0 ? ctempl_lsubscript::Create() : ctempl_lsuperscript::Create(); break;
+            case 12: t = ctempl_under_over_script::Create(); break;
+            case 13: t = Pick(2) == 0 ? ctempl_under_script::Create() : ctempl_over_script::Create(); break;
+            case 14: t = ctempl_buildrel::Create(); break;
+            case 15: t = ctempl_op_sub_super::Create(); break;
+            case 16: t = Pick(2) == 0 ? ctempl_op_sub::Create() : ctempl_op_super::Create(); break;
+            case 17: t = ctempl_op_under_over::Create(); break;
+            case 18: t = Pick(2) == 0 ? ctempl_op_under::Create() : ctempl_op_over::Create(); break;
+            case 19: t = ctempl_left_accent::Create(kAccentKinds[Pick(4)]); break;
+            case 20: t = ctempl_upper_accent::Create(kAccentKinds[Pick(4)]); break;
+            case 21: t = ctempl_right_accent::Create(kAccentKinds[Pick(4)]); break;
+            case 22: t = ctempl_box::Create(Pick(37)); break;
+            case 23: {
+                static const uint32_t kStrokes[] = {21, 22, 23, 24, 25, 36, 37};
+                t = ctempl_negate::Create(kStrokes[Pick(7)]);
+                break;
+            }
+            case 24:
+                if (ceq* w = celem_widesymbol::Create(642); w != nullptr) {
+                    t = Template(53);
+                    With(t, {Box(size), w});
+                }
+                break;
+            default: t = Pick(2) == 0 ? ctempl_slot_full::Create() : ctempl_slot_symbol::Create(); break;
+        }
+        if (t == nullptr) {
+            return nullptr;
+        }
+        if (auto* a = t->info != nullptr && t->info->IsKindOf(cinfo_align::kClassName)
+                          ? static_cast<cinfo_align*>(t->info)
+                          : nullptr) {
+            a->align = Pick(3);
+            if (t->subtype >= 15 && t->subtype <= 20 && Pick(4) == 0) {
+                a->mode = Pick(7);  // 6 lies outside the modes and lays out as 0
+                a->value = static_cast<int32_t>(Pick(100));
+            }
+        }
+        t->size = size;
+        for (ceq* c = t->firstChild; c != nullptr; c = c->next) {
+            if (c->kind == ceq::kBox) {
+                const uint32_t n = Pick(4);
+                for (uint32_t i = 0; i < n; ++i) {
+                    With(c, {Item(c->size, depth)});
+                }
+            } else {
+                c->size = size;
+            }
+        }
+        return t;
     }
 
     // A root box whose children are rows of leaves and multi-line boxes of such rows, about `nodes` nodes.
@@ -452,9 +543,9 @@ public:
         while (made < nodes) {
             const uint32_t r = Pick(10);
             if (r < 6) {
-                ceq* leaf = Leaf(0);
+                ceq* leaf = Item(0, 0);
                 With(root, {leaf});
-                ++made;
+                made += 1 + CountTree(leaf->firstChild);
             } else {
                 ceq* m = MultiBox(Pick(7));
                 const uint32_t lines = 1 + Pick(4);
@@ -466,7 +557,7 @@ public:
                     if (Pick(5) == 0) {
                         line->flags |= ceq::kFlagRuleUnderLine;
                     }
-                    made += 1 + CountChildren(line);
+                    made += 1 + CountTree(line->firstChild);
                     With(m, {line});
                 }
                 With(root, {m});
@@ -474,6 +565,15 @@ public:
             }
         }
         return root;
+    }
+
+    // Nodes of a sibling list and everything below it.
+    static uint32_t CountTree(const ceq* n) {
+        uint32_t k = 0;
+        for (; n != nullptr; n = n->next) {
+            k += 1 + CountTree(n->firstChild);
+        }
+        return k;
     }
 
     static uint32_t CountChildren(const ceq* n) {
@@ -505,8 +605,8 @@ public:
         ceq* target = count > 0 ? Child(box, static_cast<int>(Pick(count))) : nullptr;
         std::ostringstream what;
         if (op <= 1 || target == nullptr || box->kind != ceq::kBox) {
-            // insert a leaf before or after a child (or into an empty box)
-            ceq* leaf = Leaf(box->size);
+            // insert a leaf (or template) before or after a child (or into an empty box)
+            ceq* leaf = Item(box->size, Depth(box));
             if (target == nullptr) {
                 ceq::SetChildren(box, leaf);
             } else if (Pick(2) == 0) {
@@ -548,8 +648,19 @@ public:
     }
 
 private:
+    // Templates above a node.
+    static uint32_t Depth(const ceq* n) {
+        uint32_t d = 0;
+        for (; n != nullptr; n = n->parent) {
+            d += n->kind == ceq::kTemplate ? 1 : 0;
+        }
+        return d;
+    }
+
     std::mt19937 rng_;
     uint32_t families_;
+    uint32_t templatePercent_ = 0;
+    uint32_t maxDepth_ = 8;
     uint32_t depth_ = 0;  // templates being made around the current leaf
 };
 
