@@ -1,9 +1,9 @@
 // Speed of the layout walk on the real font service (after one warm-up layout). Targets (Release tree): a full
 // layout (ForceLayoutBox) of a generated 20,000-node equation <= 10 ms; an incremental relayout after one
 // character is linked mid-row in a 5,000-node equation (clear 0x8000 on the tree, MarkDirtyUp, LayoutBox)
-// <= 1 ms; both also with about a third of the nodes inside templates nested up to 8 deep (argument 6; the
-// counter "in_templates" gives how many). The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the
-// sizes for the smoke run.
+// <= 1 ms; both also with a third of the nodes inside templates nested up to 8 deep (argument 2) and with close to
+// half (argument 6); the counter "in_templates" gives how many. The counter "nodes" gives the node count.
+// QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run.
 // Templates: one character linked into the numerator of the innermost of 30 nested fractions, then MarkDirtyUp and
 // LayoutBox, <= 0.3 ms; the counter "allocs" is the number of heap allocations of one such relayout and must be 0,
 // as must that of a repeated full layout. Allocation counts read 0 in a sanitizer build.
@@ -62,9 +62,9 @@ void BM_FullLayout(benchmark::State& state) {
     state.counters["nodes"] = CountNodes(eq.root);
     state.counters["in_templates"] = NodesInTemplates(eq.root, false);
 }
-// Argument: percent of row elements that are templates (0: only the generator's own few; 6: about a third of
-// the nodes inside templates).
-BENCHMARK(BM_FullLayout)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+// Argument: percent of row elements that are fraction, script, limit, accent or box templates, beside the other
+// families the generator always mixes in (0: those alone; 2: about a third of the nodes inside templates).
+BENCHMARK(BM_FullLayout)->Arg(0)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_IncrementalInsert(benchmark::State& state) {
     const uint32_t target = Smoke() ? 500 : 5000;
@@ -99,7 +99,7 @@ void BM_IncrementalInsert(benchmark::State& state) {
     state.counters["nodes"] = CountNodes(eq.root);
     state.counters["in_templates"] = NodesInTemplates(eq.root, false);
 }
-BENCHMARK(BM_IncrementalInsert)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IncrementalInsert)->Arg(0)->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);
 
 // A row holding `depth` fractions, each in the numerator of the one before (after a letter); returns the row and
 // the numerator of the innermost.

@@ -265,7 +265,8 @@ TEST_F(TemplateLayout, OneLimitStackedOnTheOperator) {
         ceq* t = Tmpl(28);
         Lay(With(Box(), {With(t, {op, lower})}));
         EXPECT_EQ(op->box.top, 0);
-        EXPECT_EQ(lower->box.top, std::max(op->box.top + op->ink.bottom + 1, op->box.top + op->baseline - lower->baseline));
+        EXPECT_EQ(lower->box.top,
+                  std::max(op->box.top + op->ink.bottom + 1, op->box.top + op->baseline - lower->baseline));
         ASSERT_GT(SignedWidth(lower->box), SignedWidth(op->box));
         EXPECT_EQ(lower->box.left, 0);
         EXPECT_EQ(op->box.left, (SignedWidth(lower->box) - SignedWidth(op->box)) / 2);
