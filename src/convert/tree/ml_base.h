@@ -15,7 +15,7 @@ public:
     CMlAttribute() = default;
     CMlAttribute(const CMlAttribute&) = default;
     CMlAttribute& operator=(const CMlAttribute&) = default;
-    virtual ~CMlAttribute() = default;
+    ~CMlAttribute() = default;
 
     // Same style (set flag and nudges not compared); an italic record also equals a plain one whose font name
     // is this one's + " Italic" (in that direction only).
@@ -24,17 +24,18 @@ public:
     // Whether a following character with `other`'s style may join a run of this style.
     bool IsCompatible(const CMlAttribute& other) const;
 
-    uint8_t Set = 0;            // 1 when the record holds the element's own style
+    // Every element holds one record: the members are ordered to leave no padding between them.
+    std::string Unit;           // unit of Size: empty for points, "%" for a percentage, else a unit word
+    std::string FontName;
+    double Size = -1.0;         // -1.0 unset
     int32_t NudgeX = 0;         // nudge units: 220 per em
     int32_t NudgeY = 0;         // nudge units: 140 per ex, positive moves down
     uint32_t Color = 0;         // 0xRRGGBB
     int32_t ColorId = 0;        // id in the settings' colour list
-    std::string Unit;           // unit of Size: empty for points, "%" for a percentage, else a unit word
-    double Size = -1.0;         // -1.0 unset
     int32_t StyleFlags = -1;    // 1 plain, 2 bold, 4 italic; -1 unset
-    std::string FontName;
     int32_t FontIndex = -1;     // index in the QXF font list
     int32_t StyleIndex = -1;    // QXF style number; 33-37 name alphabet styles
+    uint8_t Set = 0;            // 1 when the record holds the element's own style
 };
 
 // Nudge units of one em and one ex; the LaTeX writer and reader share them.
