@@ -135,6 +135,29 @@ TEST_F(TemplateTest, LongChildListsKeepOrderAndKinds) {
     EXPECT_EQ(t.GetChild(5)->Kind, MlKindCharacter);
 }
 
+// A row with more children of one kind than its count can hold still answers whether it holds that kind, before
+// and after children are taken off again.
+TEST_F(TemplateTest, KindCountsOfVeryLongRows) {
+    TestTemplate t;
+    std::vector<TestLeaf*> leaves;
+    t.AddChild(new TestLeaf("s", MlKindSymbol));
+    for (int i = 0; i < 70000; ++i) {
+        leaves.push_back(new TestLeaf("x", MlKindCharacter));
+        t.AddChild(leaves.back());
+    }
+    EXPECT_TRUE(t.HasChildOfKind(MlKindCharacter));
+    while (!leaves.empty()) {
+        if (leaves.size() == 1) {
+            EXPECT_TRUE(t.HasChildOfKind(MlKindCharacter));
+        }
+        t.RemoveLastChild();
+        delete leaves.back();
+        leaves.pop_back();
+    }
+    EXPECT_FALSE(t.HasChildOfKind(MlKindCharacter));
+    EXPECT_TRUE(t.HasChildOfKind(MlKindSymbol));
+}
+
 TEST_F(TemplateTest, SpeechJoinsRunsOfCharacters) {
     struct Case {
         uint16_t byWord, byNumber;

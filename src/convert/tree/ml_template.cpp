@@ -47,7 +47,7 @@ void CMlTemplate::AddChild(CMlBase* child) {
     }
     children_[childCount_++] = child;
     child->Parent = this;
-    if (child->Kind >= 0 && child->Kind < kCountedKinds) {
+    if (child->Kind >= 0 && child->Kind < kCountedKinds && kindCounts_[child->Kind] != kSaturated) {
         ++kindCounts_[child->Kind];
     }
 }
@@ -57,7 +57,7 @@ CMlBase* CMlTemplate::GetChild(uint32_t position) const {
 }
 
 bool CMlTemplate::HasChildOfKind(int32_t kind) const {
-    if (kind >= 0 && kind < kCountedKinds) {
+    if (kind >= 0 && kind < kCountedKinds && kindCounts_[kind] != kSaturated) {
         return kindCounts_[kind] > 0;
     }
     for (const CMlBase* child : Children()) {
@@ -71,7 +71,7 @@ bool CMlTemplate::HasChildOfKind(int32_t kind) const {
 void CMlTemplate::RemoveLastChild() {
     if (childCount_ > 0) {
         const int32_t kind = children_[childCount_ - 1]->Kind;
-        if (kind >= 0 && kind < kCountedKinds && kindCounts_[kind] > 0) {
+        if (kind >= 0 && kind < kCountedKinds && kindCounts_[kind] > 0 && kindCounts_[kind] != kSaturated) {
             --kindCounts_[kind];
         }
         --childCount_;
@@ -80,7 +80,7 @@ void CMlTemplate::RemoveLastChild() {
 
 void CMlTemplate::RemoveAllChildren() {
     childCount_ = 0;
-    for (uint32_t& count : kindCounts_) {
+    for (uint16_t& count : kindCounts_) {
         count = 0;
     }
 }

@@ -59,13 +59,15 @@ private:
     static constexpr uint32_t kInlineChildren = 2;
     // Children of each kind code below kCountedKinds, kept by AddChild and the two removals, so that a row of n
     // children asking about its siblings costs n, not n squared. A child's kind is fixed by its constructor; the
-    // kind codes in use are all below 16, and other kinds are found by a scan.
+    // kind codes in use are all below 16, and other kinds are found by a scan. A count that reaches kSaturated
+    // stays there and its kind is found by a scan from then on.
     static constexpr int32_t kCountedKinds = 16;
+    static constexpr uint16_t kSaturated = UINT16_MAX;
     CMlBase** children_ = inline_;
     uint32_t childCount_ = 0;
     uint32_t childCapacity_ = kInlineChildren;
     CMlBase* inline_[kInlineChildren] = {};
-    uint32_t kindCounts_[kCountedKinds] = {};
+    uint16_t kindCounts_[kCountedKinds] = {};
 };
 
 class CMlTopEquation : public CMlTemplate {
