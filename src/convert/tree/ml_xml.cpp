@@ -68,7 +68,7 @@ std::atomic<uint64_t> g_openedFiles{0};
 // it goes, and the C library hands blocks of that size back to the system, so every document read or built
 // faulted its pages in afresh (a quarter of the time of reading a megabyte of MathML). Freed blocks of 16 KiB
 // and more are kept here, by size, for the next document, up to kKeptLimit bytes in all; smaller requests and
-// anything beyond the limit go to the C library as before. Documents of every thread share it, so it locks.
+// anything beyond the limit go to the global allocator as before. Documents of every thread share it, so it locks.
 // It is never destroyed: documents may outlive every other static object.
 class DocumentBlockPool final : public MemoryManager {
 public:
@@ -95,7 +95,8 @@ public:
                 return block + kHeader;
             }
         }
-        auto* block = static_cast<char*>(std::malloc(capacity));
+        // From the global allocator, as Xerces' own memory manager takes it.
+        auto* block = static_cast<char*>(::operator new(capacity, std::nothrow));
         if (block == nullptr) {
             throw OutOfMemoryException();
         }
@@ -118,11 +119,11 @@ public:
                     keptBytes_ += capacity;
                     return;
                 } catch (const std::bad_alloc&) {
-                    // No room to remember it: it goes back to the C library.
+                    // No room to remember it: it goes back to the global allocator.
                 }
             }
         }
-        std::free(block);
+        ::operator delete(block);
     }
 
 private:
