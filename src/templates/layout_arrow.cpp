@@ -86,7 +86,8 @@ void LayoutLongArrow(ceqn* eq, ceq* t, bool hasLower, bool hasUpper) {
     ceq* first = t != nullptr ? t->firstChild : nullptr;
     ceq* lower = hasLower ? first : nullptr;
     ceq* upper = hasUpper ? (hasLower ? (first != nullptr ? first->next : nullptr) : first) : nullptr;
-    ceq* a = hasLower && hasUpper ? (upper != nullptr ? upper->next : nullptr) : (first != nullptr ? first->next : nullptr);
+    ceq* last = hasLower && hasUpper ? upper : first;
+    ceq* a = last != nullptr ? last->next : nullptr;
     if (eq == nullptr || a == nullptr) {
         return;
     }
@@ -248,7 +249,8 @@ void LayoutVectorArrow(ceqn* eq, ceq* t) {
         MoveDown(a, RoundToInt(static_cast<float>(dy)));
     } else {
         const double c = EntryAt(eq, 144, p);
-        MoveDown(a, RoundToInt(static_cast<float>((static_cast<double>(b->box.top) + b->box.bottom) * 0.5 - aBase - c)));
+        const double middle = (static_cast<double>(b->box.top) + b->box.bottom) * 0.5;
+        MoveDown(a, RoundToInt(static_cast<float>(middle - aBase - c)));
         if (a->box.top < 0) {
             const int32_t dy = SatSub(0, a->box.top);
             MoveDown(a, dy);
