@@ -158,6 +158,9 @@ public:
     // removal, handed back in `removal` (null when none ran); a selection that holds nothing only ends. False
     // when the removal was refused or no caret box exists (nothing changed).
     bool RemoveSelectionForInsert(caction_blockdelete** removal);
+    // A deep copy of a node with its own records, children, accents, phantom content and matrix lines; null when
+    // anything cannot be copied (nothing is left over) and for a phantom without content.
+    static ceq* CloneElement(const ceq* source);
     // Links a node (or sibling list) in at the caret and makes its last node the caret element.
     bool LinkAtCaret(ceq* node);
 

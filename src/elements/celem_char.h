@@ -46,6 +46,9 @@ public:
     static bool InsertPlainChar(ceqn_editor* editor, ceq_infoholder* holder, uint32_t code);
     static bool InsertSymbol(ceqn_editor* editor, ceq_infoholder* holder, uint32_t id);
     static bool InsertDoubleByteChar(ceqn_editor* editor, ceq_infoholder* holder, uint32_t code);
+    // A one-byte character in a chosen style: style index `style`, no style bits, own style set, own style bits
+    // cleared.
+    static bool InsertCharWithStyle(ceqn_editor* editor, ceq_infoholder* holder, uint32_t code, uint32_t style);
     // The automatic style of a one-byte character code (letters and digits by ASCII only).
     static uint32_t AutomaticStyle(uint32_t code);
 

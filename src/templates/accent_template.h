@@ -10,6 +10,7 @@
 class ctempl_left_accent : public ceqn_element {
 public:
     static ceq* Create(uint32_t accentKind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t accentKind);
     QX_TEMPLATE_SLOTS
     static const ctempl_left_accent instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -21,6 +22,7 @@ public:
 class ctempl_upper_accent : public ceqn_element {
 public:
     static ceq* Create(uint32_t accentKind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t accentKind);
     QX_TEMPLATE_SLOTS
     static const ctempl_upper_accent instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -32,6 +34,7 @@ public:
 class ctempl_right_accent : public ceqn_element {
 public:
     static ceq* Create(uint32_t accentKind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t accentKind);
     QX_TEMPLATE_SLOTS
     static const ctempl_right_accent instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -10,6 +10,7 @@
 class ctempl_arrow_under_over_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_arrow_under_over_box instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -21,6 +22,7 @@ public:
 class ctempl_arrow_under_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_arrow_under_box instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -32,6 +34,7 @@ public:
 class ctempl_arrow_over_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_arrow_over_box instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -27,6 +27,7 @@ public:
 class ctempl_negate : public ceqn_element {
 public:
     static ceq* Create(uint32_t strokeKind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t strokeKind);
     QX_TEMPLATE_SLOTS
     static const ctempl_negate instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -36,6 +37,7 @@ public:
 class ctempl_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t frameStyle);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t frameStyle);
     QX_TEMPLATE_SLOTS
     static const ctempl_box instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -47,6 +49,7 @@ public:
 class ctempl_slot_full : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_slot_full instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -56,6 +59,7 @@ public:
 class ctempl_slot_symbol : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_slot_symbol instance;
     void Layout(ceqn* equation, ceq* node) const override;

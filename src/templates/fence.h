@@ -10,6 +10,7 @@
 class ctempl_left_right : public ceqn_element {
 public:
     static ceq* Create(uint32_t left, uint32_t right);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t left, uint32_t right);
     QX_TEMPLATE_SLOTS
     static const ctempl_left_right instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -21,6 +22,7 @@ public:
 class ctempl_left : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_left instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -31,6 +33,7 @@ public:
 class ctempl_right : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_right instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -41,6 +44,7 @@ public:
 class ctempl_mid : public ceqn_element {
 public:
     static ceq* Create(uint32_t separator);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t separator);
     QX_TEMPLATE_SLOTS
     static const ctempl_mid instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -10,6 +10,7 @@
 class ctempl_vertical_fraction : public ceqn_element {
 public:
     static ceq* Create(uint32_t rule);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t rule);
     QX_TEMPLATE_SLOTS
     static const ctempl_vertical_fraction instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -21,6 +22,7 @@ public:
 class ctempl_script_vertical_fraction : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_script_vertical_fraction instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -32,6 +34,7 @@ public:
 class ctempl_diagonal_fraction : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_diagonal_fraction instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -43,6 +46,7 @@ public:
 class ctempl_script_diagonal_fraction : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_script_diagonal_fraction instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -54,6 +58,7 @@ public:
 class ctempl_slash_fraction : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_slash_fraction instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -10,6 +10,7 @@
 class ctempl_upper_horizontal : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_upper_horizontal instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -21,6 +22,7 @@ public:
 class ctempl_lower_horizontal : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_lower_horizontal instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -10,6 +10,7 @@
 class ctempl_int_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t stretchy, uint32_t kind, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_int_box instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -20,6 +21,7 @@ public:
 class ctempl_int_sub_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t stretchy, uint32_t kind, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_int_sub_box instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -30,6 +32,7 @@ public:
 class ctempl_int_sub_super_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t stretchy, uint32_t kind, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_int_sub_super_box instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -40,6 +43,7 @@ public:
 class ctempl_int_under_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t stretchy, uint32_t kind, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_int_under_box instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -50,6 +54,7 @@ public:
 class ctempl_int_under_over_box : public ceqn_element {
 public:
     static ceq* Create(uint32_t stretchy, uint32_t kind, uint32_t count);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t stretchy, uint32_t kind, uint32_t count);
     QX_TEMPLATE_SLOTS
     static const ctempl_int_under_over_box instance;
     void Layout(ceqn* equation, ceq* node) const override;

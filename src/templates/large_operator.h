@@ -10,6 +10,7 @@
 class ctempl_op_sub_super : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_sub_super instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -20,6 +21,7 @@ public:
 class ctempl_op_sub : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_sub instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -30,6 +32,7 @@ public:
 class ctempl_op_super : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_super instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -40,6 +43,7 @@ public:
 class ctempl_op_under_over : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_under_over instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -50,6 +54,7 @@ public:
 class ctempl_op_under : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_under instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -60,6 +65,7 @@ public:
 class ctempl_op_over : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_op_over instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -29,9 +29,12 @@ public:
 
     // A grid of columns x rows empty cells (each held to 1-32), no lines, flags clear.
     static ceq* Create(uint32_t columns, uint32_t rows, uint32_t columnAlign, uint32_t rowAlign);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t columns, uint32_t rows, uint32_t columnAlign, uint32_t rowAlign);
     // Create from the dialog's values; a line is kept when its index is inside the grid and its smaller end too,
     // its greater end clamped to the last column (row).
     static ceq* CreateFromSpec(const spec& s);
+    // Inserts at the caret a matrix built as CreateFromSpec builds it.
+    static bool InsertFromSpec(ceqn_editor* editor, ceq_infoholder* holder, const spec& s);
     QX_TEMPLATE_SLOTS
     static const ctempl_matrix instance;
     void Layout(ceqn* equation, ceq* node) const override;

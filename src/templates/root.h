@@ -10,6 +10,7 @@
 class ctempl_sqrt : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_sqrt instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -21,6 +22,7 @@ public:
 class ctempl_root_of : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_root_of instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -32,6 +34,7 @@ public:
 class ctempl_rsqrt : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_rsqrt instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -43,6 +46,7 @@ public:
 class ctempl_rroot_of : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_rroot_of instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -10,6 +10,7 @@
 class ctempl_subscript_superscript : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_subscript_superscript instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -20,6 +21,7 @@ public:
 class ctempl_subscript : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_subscript instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -30,6 +32,7 @@ public:
 class ctempl_superscript : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_superscript instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -40,6 +43,7 @@ public:
 class ctempl_lsubscript_lsuperscript : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_lsubscript_lsuperscript instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -50,6 +54,7 @@ public:
 class ctempl_lsubscript : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_lsubscript instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -60,6 +65,7 @@ public:
 class ctempl_lsuperscript : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_lsuperscript instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class ceq;
+class ceq_infoholder;
+class ceqn_editor;
 class ceqn_export_mgr;
 class ceqn_import_mgr;
 class mystring;

@@ -10,6 +10,7 @@
 class ctempl_under : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_under instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -19,6 +20,7 @@ public:
 class ctempl_over : public ceqn_element {
 public:
     static ceq* Create(uint32_t kind);
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder, uint32_t kind);
     QX_TEMPLATE_SLOTS
     static const ctempl_over instance;
     void Layout(ceqn* equation, ceq* node) const override;

@@ -10,6 +10,7 @@
 class ctempl_under_over_script : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_under_over_script instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -19,6 +20,7 @@ public:
 class ctempl_under_script : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_under_script instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -28,6 +30,7 @@ public:
 class ctempl_over_script : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_over_script instance;
     void Layout(ceqn* equation, ceq* node) const override;
@@ -37,6 +40,7 @@ public:
 class ctempl_buildrel : public ceqn_element {
 public:
     static ceq* Create();
+    static bool Insert(ceqn_editor* editor, ceq_infoholder* holder);
     QX_TEMPLATE_SLOTS
     static const ctempl_buildrel instance;
     void Layout(ceqn* equation, ceq* node) const override;
