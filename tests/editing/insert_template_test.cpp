@@ -289,6 +289,45 @@ TEST_F(InsertTemplateTest, APartSelectionIsRefusedWithABeepAndNothingChanges) {
     EXPECT_DOC_EQ(Qxf(), before);
 }
 
+TEST_F(InsertTemplateTest, AMatrixFromTheDialogsValuesKeepsItsLinesAndTheGridStaysInRange) {
+    ctempl_matrix::spec s;
+    s.columns = 3;
+    s.rows = 2;
+    s.columnAlign = 1;
+    s.rowAlign = 0;
+    s.sameWidth = 1;
+    s.hlines[0] = {1, 2, 0};   // ends given backwards
+    s.vlines[1] = {1, 0, 9};   // the far end clamped to the last row
+    s.vlines[5] = {1, 0, 1};   // outside the grid: dropped
+    Load("\\B{\\C(a)}");
+    PlaceCaret(e->GetRoot(), e->GetRoot()->firstChild);
+    Format(1, 0, 0);
+    ceq_infoholder holder;
+    ASSERT_TRUE(ctempl_matrix::InsertFromSpec(e.get(), &holder, s));
+    ceq* t = holder.GetInsertedNode();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(e->currentBox, t->firstChild->firstChild);
+    e->FinishEdit(e->CaretMarkNode(), true);
+    EXPECT_EQ(Content(), "\\B{\\C(a)\\T(47,2,3,0,1,2){\\HL(23,0,0,2)\\VL(22,1,0,1)"
+                         "\\R(1,0){\\B{}\\B{}}\\R(1,0){\\B{}\\B{}}\\R(1,0){\\B{}\\B{}}}}");
+    EXPECT_EQ(Invariants(), "");
+
+    const struct {
+        uint32_t columns, rows, wantColumns, wantRows;
+    } grids[] = {{0, 0, 1, 1}, {40, 2, 32, 2}, {2, 0xFFFFFFFFu, 2, 32}};
+    for (const auto& g : grids) {
+        Load("\\B{}");
+        ceq_infoholder h;
+        ASSERT_TRUE(ctempl_matrix::Insert(e.get(), &h, g.columns, g.rows, 1, 0));
+        ceq* m = h.GetInsertedNode();
+        const auto* info = static_cast<const cinfo_matrix*>(m->info);
+        EXPECT_EQ(info->columns, g.wantColumns);
+        EXPECT_EQ(info->rows, g.wantRows);
+        EXPECT_EQ(ceq::CountSiblings(m->firstChild), g.wantColumns);
+        EXPECT_EQ(ceq::CountSiblings(m->firstChild->firstChild), g.wantRows);
+    }
+}
+
 TEST_F(InsertTemplateTest, ScriptAlignmentComesFromTheSettingsOfTheCurrentSize) {
     const struct {
         const char* key;
