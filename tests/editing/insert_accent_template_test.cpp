@@ -66,7 +66,12 @@ TEST_F(AccentTemplateTest, WithoutAnElementBeforeTheCaretNothingHappens) {
     EXPECT_FALSE(ctempl_left_accent::Insert(e.get(), &holder, 5));
     EXPECT_FALSE(ctempl_right_accent::Insert(e.get(), &holder, 5));
     EXPECT_FALSE(ctempl_upper_accent::Insert(e.get(), &holder, 5));
+    // An active selection is not wrapped either: the accent palette wraps only at a plain caret.
+    Select(e->GetRoot(), nullptr, e->GetRoot(), e->GetRoot()->firstChild);
+    EXPECT_FALSE(ctempl_upper_accent::Insert(e.get(), &holder, 5));
+    EXPECT_EQ(e->hasSelection, 1);
     EXPECT_EQ(holder.GetKind(), ceq_infoholder::kNone);
+    PlaceCaret(e->GetRoot(), nullptr);
     EXPECT_DOC_EQ(Qxf(), before);
     EXPECT_EQ(Invariants(), "");
 }
