@@ -176,6 +176,13 @@ public:
     // The end of every edit: mark from `from` up, flags, full layout from the root, format and caret refresh.
     void FinishEdit(ceq* from, bool forceFullLayout);
 
+    // ---- View support ----
+    // Moves scrollOrigin so that the caret (or the selection's moving end) is visible in viewRect.
+    void ScrollCaretIntoView();
+    // Sets the zoom percentage (unrecorded): the whole tree is laid out again at it and the caret follows.
+    // False without a tree.
+    bool DoViewRate(uint32_t percent);
+
     // ---- Entry points ----
     // Typing (merging). A merged call reports false although it typed.
     bool TypeChar(uint16_t code, uint32_t ignored = 0);

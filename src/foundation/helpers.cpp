@@ -210,7 +210,13 @@ int ShowMessageF(const char* format, ...) {
     return Messages().Show(text);
 }
 
-bool IsRunningEmbedded() { return false; }
+namespace {
+bool g_serverStartup = false;
+}  // namespace
+
+bool IsRunningEmbedded() { return g_serverStartup; }
+bool IsServerStartup() { return g_serverStartup; }
+void SetServerStartupFlags() { g_serverStartup = true; }
 
 int32_t GetWindowsVersionCode() { return 8; }
 

@@ -68,8 +68,11 @@ std::string FormatCLocale(size_t maxBytes, const char* format, ...) __attribute_
 // Equality of two byte texts with the ASCII letters compared without case (other bytes compared as they are).
 bool AsciiEqualNoCase(std::string_view a, std::string_view b) noexcept;
 
-// True when the program was started for embedding or automation; there is no embedding on this platform.
+// True when the program was started for embedding or automation. One process-wide flag answers both
+// questions; it is set once at start-up (SetServerStartupFlags) and never cleared.
 bool IsRunningEmbedded();
+bool IsServerStartup();
+void SetServerStartupFlags();
 
 // The Windows version class the program's version tests expect; always 8 (a modern system).
 int32_t GetWindowsVersionCode();

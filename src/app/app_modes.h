@@ -1,0 +1,14 @@
+// Process-wide modes of the program and the global accessors to the active document, view and main frame.
+#pragma once
+
+class CMainFrame;
+class CQuintalexDoc;
+class CQuintalexView;
+
+#include "foundation/helpers.h"  // IsRunningEmbedded, IsServerStartup, SetServerStartupFlags, resolutions
+
+// The application's main frame; null before it exists or when running embedded.
+CMainFrame* GetMainFrameWnd();
+// The document and view of the active child frame of the main frame; null when there is none.
+CQuintalexDoc* GetActiveQuintalexDoc();
+CQuintalexView* GetActiveQuintalexView();

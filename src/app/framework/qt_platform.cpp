@@ -1,0 +1,99 @@
+#include "app/framework/qt_platform.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStyleHints>
+#include <QWidget>
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/helpers.h"
+#include "platform/codepage.h"
+
+namespace {
+
+bool g_haveEvent = false;
+Qt::KeyboardModifiers g_eventModifiers;
+
+}  // namespace
+
+int QtMessageSink::Ask(std::string_view text, MessageButtons buttons) {
+    const QString message = QString::fromStdString(Cp1252TextToUtf8(text));
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Quintalex"));
+    box.setText(message);
+    switch (buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return kMessageOk;
+    case QMessageBox::Yes:
+        return kMessageYes;
+    case QMessageBox::No:
+        return kMessageNo;
+    default:
+        return kMessageCancel;
+    }
+}
+
+void QtMessageSink::Beep(uint32_t) { QApplication::beep(); }
+
+void QtMessageSink::Log(std::string_view text) {
+    const std::string line = Cp1252TextToUtf8(text);
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+ScopedEventModifiers::ScopedEventModifiers(Qt::KeyboardModifiers modifiers)
+    : hadPrevious_(g_haveEvent), previous_(g_eventModifiers) {
+    g_haveEvent = true;
+    g_eventModifiers = modifiers;
+}
+
+ScopedEventModifiers::~ScopedEventModifiers() {
+    g_haveEvent = hadPrevious_;
+    g_eventModifiers = previous_;
+}
+
+Qt::KeyboardModifiers ScopedEventModifiers::Current() {
+    return g_haveEvent ? g_eventModifiers : QGuiApplication::queryKeyboardModifiers();
+}
+
+bool QtKeyboardState::IsShiftDown() const { return ScopedEventModifiers::Current().testFlag(Qt::ShiftModifier); }
+
+bool QtKeyboardState::IsControlDown() const {
+    return ScopedEventModifiers::Current().testFlag(Qt::ControlModifier);
+}
+
+uint32_t QtClock::CaretBlinkMs() const {
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    return flash > 1 ? static_cast<uint32_t>(flash / 2) : kDefaultCaretBlinkMs;
+}
+
+void InstallQtPlatform() {
+    static QtMessageSink sink;
+    static QtKeyboardState keyboard;
+    static QtClock clock;
+    if (dynamic_cast<ConsoleMessageSink*>(&Messages()) != nullptr) {
+        SetMessageSink(&sink);
+    }
+    if (dynamic_cast<SystemClock*>(&GetClock()) != nullptr) {
+        SetClock(&clock);
+    }
+    SetKeyboardState(&keyboard);
+}

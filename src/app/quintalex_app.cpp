@@ -1,0 +1,300 @@
+#include "app/quintalex_app.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <string>
+
+#include "app/app_modes.h"
+#include "app/framework/qt_platform.h"
+#include "app/quintalex_doc.h"
+#include "app/quintalex_view.h"
+#include "elements/ceqn_draw.h"
+#include "platform/fonts/program_fonts.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "ui/frames/mainframe.h"
+
+namespace {
+
+CQuintalexApp* g_app = nullptr;
+int32_t g_newDocumentCounter = 0;
+
+CQuintalexApp::OpenPrompt& OpenPromptHook() {
+    static CQuintalexApp::OpenPrompt prompt;
+    return prompt;
+}
+
+constexpr uint32_t kCmdNew = 57600;
+constexpr uint32_t kCmdOpen = 57601;
+constexpr uint32_t kCmdExit = 57665;
+constexpr uint32_t kCmdRecentFirst = 57616;
+
+}  // namespace
+
+// ---- Modes and accessors ----
+
+
+CMainFrame* GetMainFrameWnd() {
+    if (IsRunningEmbedded() || g_app == nullptr) {
+        return nullptr;
+    }
+    return g_app->MainFrame();
+}
+
+CQuintalexDoc* GetActiveQuintalexDoc() {
+    CMainFrame* frame = GetMainFrameWnd();
+    return frame != nullptr ? dynamic_cast<CQuintalexDoc*>(frame->ActiveDocument()) : nullptr;
+}
+
+CQuintalexView* GetActiveQuintalexView() {
+    CMainFrame* frame = GetMainFrameWnd();
+    return frame != nullptr ? dynamic_cast<CQuintalexView*>(frame->ActiveView()) : nullptr;
+}
+
+// ---- Document manager ----
+
+void CMyDocManager::OnFileNew() {
+    if (Templates().empty()) {
+        Messages().Show("Failed to create empty document.");
+        return;
+    }
+    if (Templates().front()->OpenDocumentFile(QString()) == nullptr) {
+        Messages().Beep(kBeepDefault);
+        return;
+    }
+    CMainFrame* frame = GetMainFrameWnd();
+    Document* active = frame != nullptr ? frame->ActiveDocument() : nullptr;
+    if (active == nullptr) {
+        return;
+    }
+    ++g_newDocumentCounter;
+    active->SetTitle(QStringLiteral("%1-%2").arg(active->GetTitle()).arg(g_newDocumentCounter));
+}
+
+int32_t CMyDocManager::NewDocumentCounter() { return g_newDocumentCounter; }
+
+void CMyDocManager::ResetCounterForTests() { g_newDocumentCounter = 0; }
+
+// ---- Application ----
+
+const char* const CQuintalexApp::kDocumentString =
+    "Quintalex\n\nQuintalex\nQuintalex Files (*.qxf)\n.qxf\nEquation.Quintalex\nQuintalex Equation";
+
+CQuintalexApp::CQuintalexApp()
+    : router_([this] {
+          std::vector<CommandTarget*> chain;
+          if (CMainFrame* frame = mainFrame_.get()) {
+              chain.push_back(frame->ActiveView());
+              chain.push_back(frame->ActiveDocument());
+              chain.push_back(frame);
+          }
+          chain.push_back(this);
+          return chain;
+      }) {
+    g_app = this;
+    OnCommand(kCmdNew, [this] { OnFileNew(); });
+    OnCommand(kCmdOpen, [this] { OnFileOpen(); });
+    OnCommand(kCmdExit, [this] {
+        if (mainFrame_) {
+            mainFrame_->close();
+        }
+    });
+    for (int i = 0; i < kRecentFiles; ++i) {
+        const uint32_t id = kCmdRecentFirst + static_cast<uint32_t>(i);
+        OnCommand(id, [this, i] {
+            if (i < recent_.size()) {
+                OpenDocumentFile(recent_[i]);
+            }
+        });
+        OnUpdate(id, [this, i](CmdUI& ui) {
+            ui.Enable(i < recent_.size());
+            if (i < recent_.size()) {
+                ui.SetText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent_[i]).fileName()));
+            }
+        });
+    }
+}
+
+CQuintalexApp::~CQuintalexApp() {
+    mainFrame_.reset();
+    docManager_.reset();
+    SetRecentFileSink(nullptr);
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+CQuintalexApp* CQuintalexApp::Instance() { return g_app; }
+
+void CQuintalexApp::SetOpenPrompt(OpenPrompt prompt) { OpenPromptHook() = std::move(prompt); }
+
+void CQuintalexApp::AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate) {
+    if (!docManager_) {
+        docManager_ = std::make_unique<CMyDocManager>();
+    }
+    docManager_->AddDocTemplate(std::move(docTemplate));
+}
+
+bool CQuintalexApp::InitInstance(const QStringList& arguments) {
+    InstallQtPlatform();  // keeps a message sink or clock a test installed
+    // The recent files, 4 of them.
+    LoadRecentFiles();
+    SetRecentFileSink([this](const QString& path) { AddToRecentFileList(path); });
+
+    auto docTemplate = std::make_unique<DocTemplate>(
+        QString::fromLatin1(kDocumentString), [] { return std::make_unique<CQuintalexDoc>(); },
+        [](Document* document) -> View* {
+            auto* doc = dynamic_cast<CQuintalexDoc*>(document);
+            return doc != nullptr ? new CQuintalexView(doc) : nullptr;
+        });
+    multiDocTemplate_ = docTemplate.get();
+    AddDocTemplate(std::move(docTemplate));
+
+    // Registration is the whole job of an exact "/reg" argument (it comes with the desktop integration); a
+    // path that merely contains the text opens like any other.
+    QStringList files;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("/reg")) {
+            return false;
+        }
+        if (!argument.isEmpty()) {
+            files.push_back(argument);
+        }
+    }
+
+    // Settings and the program's fonts come before any document.
+    LoadSettings();
+
+    mainFrame_ = std::make_unique<CMainFrame>(router_);
+    multiDocTemplate_->SetFrame(mainFrame_.get());
+    RebuildRecentMenu();
+
+    if (files.isEmpty()) {
+        docManager_->OnFileNew();
+    } else {
+        for (const QString& file : files) {
+            OpenDocumentFile(file);
+        }
+    }
+    mainFrame_->show();
+    mainFrame_->setAcceptDrops(true);
+    router_.UpdateActions();
+    return true;
+}
+
+void CQuintalexApp::LoadSettings() {
+    // Start-up values.
+    paletteKeys_ = true;
+    caretShown_ = true;
+    SetCaretBlinkFlag(1);
+    Profile& p = AppProfile();
+    Settings& s = settings_;
+    const char* section = "QXSetting";
+#define QX_SETTING(name) s.name = p.GetInt(section, #name, s.name)
+    QX_SETTING(Space2);
+    QX_SETTING(SpaceShift);
+    QX_SETTING(SBound);
+    QX_SETTING(SBaseLine);
+    QX_SETTING(SCenterLine);
+    QX_SETTING(SMBaseLine);
+    QX_SETTING(SMCenterLine);
+    QX_SETTING(SNestingLevel);
+    QX_SETTING(SNudgedParts);
+    QX_SETTING(SInsBaseLine);
+    QX_SETTING(SColorInGray);
+    QX_SETTING(AntiAliasingOFF);
+    QX_SETTING(Western);
+    QX_SETTING(ralign);
+    QX_SETTING(AlertDiffFormat);
+    QX_SETTING(CheckMissingFont);
+    QX_SETTING(KeepSelection);
+    QX_SETTING(GoogleEqTooLong);
+    QX_SETTING(AutoSaveWhenSuspended);
+    QX_SETTING(AutoStyle_Function);
+    QX_SETTING(AutoStyle_Variable);
+    QX_SETTING(AutoStyle_Number);
+    QX_SETTING(AutoCheckUpdate2);
+    QX_SETTING(PaletteIconList2);
+    QX_SETTING(PaletteIconWin2);
+    QX_SETTING(PaletteViewType);
+#undef QX_SETTING
+    if (s.PaletteViewType == 0) {
+        if (s.PaletteIconList2 == 300) {
+            s.PaletteIconList2 = 200;
+            p.WriteInt(section, "PaletteIconList2", 200);
+        }
+        if (s.PaletteIconWin2 == 300) {
+            s.PaletteIconWin2 = 200;
+            p.WriteInt(section, "PaletteIconWin2", 200);
+        }
+    }
+    // The program's own fonts join the installed families.
+    fontsRegistered_ = RegisterProgramFonts();
+}
+
+// ---- Commands ----
+
+void CQuintalexApp::OnFileNew() {
+    if (docManager_) {
+        docManager_->OnFileNew();
+    }
+}
+
+void CQuintalexApp::OnFileOpen() {
+    QString path;
+    if (OpenPromptHook()) {
+        path = OpenPromptHook()();
+    } else {
+        path = QFileDialog::getOpenFileName(mainFrame_.get(), QStringLiteral("Open"), QString(),
+                                            QStringLiteral("Quintalex file (*.qxf *.qxc)"));
+    }
+    if (path.isEmpty()) {
+        return;
+    }
+    OpenDocumentFile(path);
+}
+
+CQuintalexDoc* CQuintalexApp::OpenDocumentFile(const QString& path) {
+    if (multiDocTemplate_ == nullptr) {
+        return nullptr;
+    }
+    return dynamic_cast<CQuintalexDoc*>(multiDocTemplate_->OpenDocumentFile(path));
+}
+
+// ---- Recent files ----
+
+void CQuintalexApp::LoadRecentFiles() {
+    recent_.clear();
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const std::string key = "File" + std::to_string(i);
+        const std::string value = AppProfile().GetString("Recent File List", key, "");
+        if (!value.empty()) {
+            recent_.push_back(QString::fromStdString(value));
+        }
+    }
+}
+
+void CQuintalexApp::SaveRecentFiles() {
+    Profile::Batch batch(AppProfile());
+    for (int i = 1; i <= kRecentFiles; ++i) {
+        const std::string key = "File" + std::to_string(i);
+        if (i <= recent_.size()) {
+            AppProfile().WriteString("Recent File List", key, recent_[i - 1].toStdString());
+        } else {
+            AppProfile().DeleteKey("Recent File List", key);
+        }
+    }
+}
+
+void CQuintalexApp::AddToRecentFileList(const QString& path) {
+    recent_.removeAll(path);
+    recent_.prepend(path);
+    while (recent_.size() > kRecentFiles) {
+        recent_.removeLast();
+    }
+    SaveRecentFiles();
+    RebuildRecentMenu();
+}
+
+void CQuintalexApp::RebuildRecentMenu() { router_.UpdateActions(); }

@@ -1,0 +1,90 @@
+// The application: start-up, the settings the rest of the program reads, the document template and manager, the
+// recent files and the New and Open commands.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/framework/command_router.h"
+#include "app/framework/doc_view.h"
+
+class CMainFrame;
+class CQuintalexDoc;
+
+// The document manager: numbers new documents "Equation-1", "Equation-2", ... for the whole process.
+class CMyDocManager : public DocManager {
+public:
+    void OnFileNew() override;
+    static int32_t NewDocumentCounter();
+    // Starts the numbering again (tests that start the editor more than once in one process).
+    static void ResetCounterForTests();
+};
+
+class CQuintalexApp : public CommandTarget {
+public:
+    static constexpr int kRecentFiles = 4;
+    // The document string of the equation documents.
+    static const char* const kDocumentString;
+
+    CQuintalexApp();
+    ~CQuintalexApp() override;
+    // The one application of the process (null before it is made and after it went).
+    static CQuintalexApp* Instance();
+
+    // Start-up with the command-line arguments (without the program name). False: the program ends.
+    bool InitInstance(const QStringList& arguments);
+    void LoadSettings();
+
+    void AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate);
+    CMyDocManager* GetDocManager() const { return docManager_.get(); }
+    DocTemplate* MultiDocTemplate() const { return multiDocTemplate_; }
+    CMainFrame* MainFrame() const { return mainFrame_.get(); }
+    CommandRouter& Router() { return router_; }
+
+    // ---- Commands ----
+    void OnFileNew();
+    void OnFileOpen();
+    // Opens a file in a new document; null when it could not be opened.
+    CQuintalexDoc* OpenDocumentFile(const QString& path);
+
+    // ---- Recent files (most recent first) ----
+    const QStringList& RecentFiles() const { return recent_; }
+    void AddToRecentFileList(const QString& path);
+
+    // The Open prompt: returns the chosen path, empty on Cancel. Tests replace it.
+    using OpenPrompt = std::function<QString()>;
+    static void SetOpenPrompt(OpenPrompt prompt);
+
+    // ---- Settings of section "QXSetting" ----
+    struct Settings {
+        int32_t Space2 = 5, SpaceShift = 6, SBound = 0, SBaseLine = 0, SCenterLine = 0, SMBaseLine = 0,
+                SMCenterLine = 0, SNestingLevel = 0, SNudgedParts = 0, SInsBaseLine = 0, SColorInGray = 1,
+                AntiAliasingOFF = 2, Western = 1, ralign = 0, AlertDiffFormat = 0, CheckMissingFont = 1,
+                KeepSelection = 1, GoogleEqTooLong = 1, AutoSaveWhenSuspended = 0, AutoStyle_Function = 1,
+                AutoStyle_Variable = 1, AutoStyle_Number = 1, AutoCheckUpdate2 = 1, PaletteIconList2 = 100,
+                PaletteIconWin2 = 150, PaletteViewType = 1;
+    };
+    const Settings& GetSettings() const { return settings_; }
+    bool PaletteKeysEnabled() const { return paletteKeys_; }
+    bool FontsRegistered() const { return fontsRegistered_; }
+
+private:
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void RebuildRecentMenu();
+
+    CommandRouter router_;
+    std::unique_ptr<CMyDocManager> docManager_;
+    DocTemplate* multiDocTemplate_ = nullptr;
+    std::unique_ptr<CMainFrame> mainFrame_;
+    QStringList recent_;
+    Settings settings_;
+    bool paletteKeys_ = true;
+    bool caretShown_ = true;
+    bool fontsRegistered_ = false;
+};

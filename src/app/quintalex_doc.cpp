@@ -1,0 +1,525 @@
+#include "app/quintalex_doc.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+
+#include "app/app_modes.h"
+#include "app/quintalex_view.h"
+#include "editing/ceqn_editor.h"
+#include "foundation/helpers.h"
+#include "foundation/myinputstream.h"
+#include "model/ceq.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
+#include "model/qxf_writer.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "ui/frames/mainframe.h"
+
+namespace {
+
+// Files larger than this are not equations: they are refused before any memory is taken for them.
+constexpr size_t kMaxEquationFileBytes = 64u * 1024u * 1024u;
+constexpr uint32_t kSpacingMaximumWidth = 117;
+
+int32_t g_lastSaveKind = 0;
+
+CQuintalexDoc::SaveAsPrompt& SaveAsHook() {
+    static CQuintalexDoc::SaveAsPrompt prompt;
+    return prompt;
+}
+
+std::string Lower(const QString& path) { return path.toLower().toStdString(); }
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+std::string ToCp1252(const QString& text) { return Utf8ToCp1252Text(text.toStdString()); }
+
+void ShowError(const std::string& utf8) { Messages().Show(Utf8ToCp1252Text(utf8)); }
+
+// The name part of a path: the characters after the last "/".
+QString NamePart(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+// Whether a name already carries an extension: a "." 4th to 7th from the end, or 8th when the 7th is not one.
+bool HasExtension(const QString& path) {
+    const qsizetype n = NamePart(path).size();
+    auto dotAt = [&](qsizetype k) { return n > k && path[path.size() - k] == QLatin1Char('.'); };
+    if (n <= 4) {
+        return false;
+    }
+    return dotAt(4) || dotAt(5) || dotAt(6) || dotAt(7) || (!dotAt(7) && dotAt(8));
+}
+
+const char* KindExtension(int32_t kind) {
+    switch (kind) {
+    case 1: return ".qxf";
+    case 2: return ".wmf";
+    case 3: return ".bmp";
+    case 4: return ".jpg";
+    case 5: return ".gif";
+    case 6: return ".png";
+    case 7: return ".svg";
+    case 8: return ".txt";
+    case 9: return ".mathtxt";
+    default: return nullptr;
+    }
+}
+
+// The save kind a path shows; appends ".qxf" when it shows none.
+int32_t DetectSaveKind(QString& path) {
+    const std::string lower = Lower(path);
+    struct Row {
+        const char* text;
+        int32_t kind;
+    } rows[] = {{".qxf", 1}, {".wmf", 2}, {".bmp", 3}, {".jpg", 4},  {".jpeg", 4},   {".gif", 5},
+                {".png", 6}, {".svg", 7}, {".txt", 8}, {".amath", 8}, {".mathtxt", 9}};
+    for (const Row& row : rows) {
+        if (Contains(lower, row.text)) {
+            return row.kind;
+        }
+    }
+    path += QLatin1String(".qxf");
+    return 1;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string& error, size_t limit) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "it is not a regular file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > limit) {
+        error = "it is too large for an equation";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    out.clear();
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        if (out.size() + got > limit) {
+            std::fclose(f);
+            error = "it is too large for an equation";
+            return false;
+        }
+        out.append(buffer, got);
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        error = "it could not be read";
+        return false;
+    }
+    return true;
+}
+
+// ---- Construction ----
+
+CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastSaveKind_(g_lastSaveKind) {
+    OnCommand(57643, [this] { OnEditUndo(); });
+    OnUpdate(57643, [this](CmdUI& ui) { ui.Enable(engine_->actionManager.CanUndo()); });
+    OnCommand(57644, [this] { OnEditRedo(); });
+    OnUpdate(57644, [this](CmdUI& ui) { ui.Enable(engine_->actionManager.CanRedo()); });
+    OnCommand(32775, [this] { OnRefresh(); });
+    OnCommand(57603, [this] { DoSave(GetPathName(), true); });
+    OnCommand(57604, [this] { DoSave(QString(), true); });
+    OnCommand(57602, [this] {
+        if (SaveModified()) {
+            OnCloseDocument();
+        }
+    });
+    // Printing comes later: its commands stay disabled.
+    for (uint32_t id : {57606u, 57607u, 57608u, 57609u}) {
+        OnUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
+    }
+}
+
+CQuintalexDoc::~CQuintalexDoc() = default;
+
+int32_t CQuintalexDoc::ProcessLastSaveKind() { return g_lastSaveKind; }
+
+void CQuintalexDoc::ResetLastSaveKindForTests() { g_lastSaveKind = 0; }
+
+void CQuintalexDoc::SetSaveAsPrompt(SaveAsPrompt prompt) { SaveAsHook() = std::move(prompt); }
+
+CQuintalexView* CQuintalexDoc::GetView() const { return dynamic_cast<CQuintalexView*>(FirstView()); }
+
+bool CQuintalexDoc::OnNewDocument() {
+    SetTitle(QStringLiteral("Equation"));
+    if (GetView() == nullptr) {
+        return false;
+    }
+    SetModifiedFlag(engine_->modified != 0);
+    return true;
+}
+
+void CQuintalexDoc::SetTitle(const QString& title) {
+    const std::string bytes = ToCp1252(title);
+    engine_->title = mystring(bytes.c_str());
+    Document::SetTitle(title);
+}
+
+void CQuintalexDoc::OnCloseDocument() {
+    engine_->changedSinceAutosave = 0;
+    Document::OnCloseDocument();
+}
+
+// ---- Redrawing ----
+
+void CQuintalexDoc::OnRefresh() {
+    CQuintalexView* view = GetView();
+    ceq* root = engine_->GetRoot();
+    if (view == nullptr || root == nullptr) {
+        return;
+    }
+    auto dc = view->GetEquationDC();
+    if (dc) {
+        view->Draw().HideCaret(dc->get());
+    }
+    ceqn::SetFlagsRecursive(root, 0x4000, true);
+    ceqn::SetFlagsRecursive(root, 0xA000, false);
+    engine_->ForceLayoutBox(root);
+    engine_->UpdateCaretRect();
+    view->RenderEquation();
+    if (dc) {
+        view->Draw().PresentImage(dc->get());
+        view->Draw().ShowCaret(dc->get());
+    }
+    dc.reset();
+    // The total size here is the root's own, without the margin.
+    view->SetScrollSizes(root->box.Width(), root->box.Height());
+    view->SetScrollPositionsFromEngine();
+    UpdateFormatCombos();
+}
+
+void CQuintalexDoc::RedrawAfterCommand(bool relayout, bool combos) {
+    CQuintalexView* view = GetView();
+    ceq* root = engine_->GetRoot();
+    if (view == nullptr || root == nullptr) {
+        return;
+    }
+    if (relayout) {
+        view->LayoutRoot();
+    }
+    engine_->ScrollCaretIntoView();
+    view->RenderEquation();
+    view->PresentSequence();
+    view->SetScrollSizes(root->box.Width(), root->box.Height());
+    view->SetScrollPositionsFromEngine();
+    if (combos) {
+        UpdateFormatCombos();
+    }
+}
+
+void CQuintalexDoc::RefreshAfterLoad(const QString& path, bool setTitle, bool rescroll, bool repaint,
+                                     bool keepTitle) {
+    if (setTitle && !keepTitle && !IsServerStartup() && !path.isEmpty()) {
+        SetTitle(QFileInfo(path).fileName());
+        SetPathName(path, true);
+    }
+    CQuintalexView* view = GetView();
+    if (view == nullptr || engine_->GetRoot() == nullptr) {
+        return;
+    }
+    if (rescroll) {
+        engine_->ScrollCaretIntoView();
+        ceq* root = engine_->GetRoot();
+        view->SetScrollSizes(root->box.Width(), root->box.Height());
+        view->SetScrollPositionsFromEngine();
+        view->RenderEquation();
+    }
+    if (repaint) {
+        auto dc = view->GetEquationDC();
+        if (dc) {
+            view->Draw().HideCaret(dc->get());
+        }
+        ceqn::SetFlagsRecursive(engine_->GetRoot(), 0x8000, false);
+        view->RenderEquation();
+        if (dc) {
+            view->Draw().PresentImage(dc->get());
+            view->Draw().ShowCaret(dc->get());
+        }
+    }
+}
+
+void CQuintalexDoc::UpdateFormatCombos() {
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        frame->UpdateFormatCombos(engine_.get());
+    }
+}
+
+void CQuintalexDoc::SetZoom(int32_t zoom) {
+    const uint32_t z = static_cast<uint32_t>(std::clamp<int32_t>(zoom, CQuintalexView::kMinZoom,
+                                                                  CQuintalexView::kMaxZoom));
+    engine_->DoViewRate(z);
+    engine_->ScrollCaretIntoView();
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        frame->SetZoomCombo(z);
+    }
+    OnRefresh();
+}
+
+void CQuintalexDoc::OnEditUndo() {
+    engine_->actionManager.Undo();
+    engine_->ScrollCaretIntoView();
+    OnRefresh();
+    SetModifiedFlag(engine_->modified != 0);
+}
+
+void CQuintalexDoc::OnEditRedo() {
+    engine_->actionManager.Redo();
+    engine_->ScrollCaretIntoView();
+    OnRefresh();
+    SetModifiedFlag(engine_->modified != 0);
+}
+
+// ---- Opening ----
+
+int CQuintalexDoc::LoadFromQxfStream(myinputstream* stream) {
+    if (stream == nullptr) {
+        return 0;
+    }
+    ceqn_import_mgr reader(QxfBuiltInSettings());
+    ceq* root = reader.Import(stream, 0, engine_.get());
+    if (root == nullptr) {
+        return 0;
+    }
+    if (!engine_->ReplaceEquation(root, &reader.settings)) {
+        ceq::DeleteTree(root);
+        return 0;
+    }
+    engine_->modified = 0;
+    engine_->changedSinceAutosave = 0;
+    SetModifiedFlag(false);
+    return 1;
+}
+
+int CQuintalexDoc::OpenClipFile(const QString& path) {
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(path.toStdString(), bytes, error, kMaxEquationFileBytes)) {
+        return 0;
+    }
+    size_t start = 0;
+    if (Contains(Lower(path), ".qxc")) {
+        if (bytes.size() < 4) {
+            return 0;
+        }
+        start = 4;  // the clip file's length prefix
+    }
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        frame->SetZoomCombo(engine_->zoom);
+    }
+    mybufferinputstream stream(bytes.data() + start, static_cast<uint32_t>(bytes.size() - start));
+    const int loaded = LoadFromQxfStream(&stream);
+    if (loaded == 1) {
+        RefreshAfterLoad(path, true, true, true);
+    }
+    return loaded;
+}
+
+int CQuintalexDoc::ReadNativeFile(const QString& path) {
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(path.toStdString(), bytes, error, kMaxEquationFileBytes) || bytes.size() < 28) {
+        return 0;
+    }
+    auto u16 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
+    };
+    const uint32_t length = u16(8) | (u16(10) << 16);
+    if (u16(2) != 1 || u16(4) != 0) {
+        Messages().Show(kUnsupportedFormat);
+        return 0;
+    }
+    if (length > bytes.size() - 28) {
+        return 0;  // a header promising more text than the file holds
+    }
+    mybufferinputstream stream(bytes.data() + 28, length);
+    const int loaded = LoadFromQxfStream(&stream);
+    if (loaded == 1) {
+        RefreshAfterLoad(path, true, true, true);
+    }
+    return loaded;
+}
+
+int CQuintalexDoc::OpenByKind(const QString& path) {
+    const std::string lower = Lower(path);
+    auto any = [&](std::initializer_list<const char*> texts) {
+        return std::any_of(texts.begin(), texts.end(), [&](const char* t) { return Contains(lower, t); });
+    };
+    // The first row one of whose texts occurs anywhere in the path decides; rows whose readers are not part of
+    // this program yet run none.
+    if (any({".qxf", ".qxc", ".shs", ".pict"})) {
+        return OpenClipFile(path);  // then the metafile reader, when there is one
+    }
+    if (any({".wmf"})) {
+        return OpenClipFile(path);  // after the metafile reader, when there is one
+    }
+    if (any({".eps"}) || any({".pdf"}) || any({".bmp"}) || any({".jpg", ".jpeg"}) || any({".gif"}) ||
+        any({".png"}) || any({".svg"}) || any({".html", ".xml", ".mml", ".mathml", ".htm"}) ||
+        any({".tex", ".latex", ".lat", ".txt"}) || any({".amath"}) || any({".mathtxt"})) {
+        return 0;
+    }
+    return ReadNativeFile(path);
+}
+
+void CQuintalexDoc::EmptyFileFallback(const QString& path) {
+    const std::string native = path.toStdString();
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        // Nothing is deleted or created in place of a file that cannot be read.
+        const std::string reason = ::stat(native.c_str(), &info) != 0 ? std::strerror(errno) : "it is not a file";
+        ShowError("Cannot open \"" + native + "\": " + reason + ".");
+        return;
+    }
+    std::FILE* f = std::fopen(native.c_str(), "rb");
+    if (f == nullptr) {
+        ShowError("Cannot open \"" + native + "\": " + std::strerror(errno) + ".");
+        return;
+    }
+    std::fclose(f);
+    if (info.st_size != 0) {
+        Messages().Show(kIncorrectFormat);
+        return;
+    }
+    // An empty file is an empty equation that may keep its name.
+    RefreshAfterLoad(path, true, false, false);
+}
+
+bool CQuintalexDoc::OnOpenDocument(const QString& path) {
+    try {
+        const int loaded = OpenByKind(path);
+        if (loaded == 1) {
+            lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
+            return true;
+        }
+        // The document stays an empty, untitled equation unless the file is empty; it never takes the name of
+        // a file it could not read, so no later save overwrites that file.
+        EmptyFileFallback(path);
+        engine_->modified = 0;
+        engine_->changedSinceAutosave = 0;
+        SetModifiedFlag(false);
+        if (GetPathName().isEmpty()) {
+            SetTitle(QStringLiteral("Equation"));
+        }
+        return true;
+    } catch (uint32_t code) {
+        ShowError("Cannot open \"" + path.toStdString() + "\" (error " + std::to_string(code) + ").");
+    } catch (const std::bad_alloc&) {
+        ShowError("Cannot open \"" + path.toStdString() + "\": out of memory.");
+    } catch (const std::exception& e) {
+        ShowError("Cannot open \"" + path.toStdString() + "\": " + e.what() + ".");
+    }
+    return false;
+}
+
+// ---- Saving ----
+
+bool CQuintalexDoc::WriteQxf(const QString& path) {
+    ceqn_export_mgr writer;
+    mystring text;
+    if (!writer.WriteDocument(engine_.get(), text)) {
+        ShowError("Cannot save \"" + path.toStdString() + "\": the equation could not be written.");
+        return false;
+    }
+    if (!QxfWriteFileAtomically(path.toStdString(), text.c_str(), text.GetLength())) {
+        ShowError("Cannot save \"" + path.toStdString() + "\": the file could not be written. The old file is kept.");
+        return false;
+    }
+    return true;
+}
+
+bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
+    try {
+        // The width of the document being saved, whether or not it is the active one.
+        if (engine_->GetRoot() == nullptr) {
+            return false;
+        }
+        myrect bounds;
+        myrect ink;
+        engine_->GetBounds(bounds, ink);
+        const cunit* maxWidth = engine_->GetSpacing(kSpacingMaximumWidth);
+        if (maxWidth != nullptr) {
+            const float limit =
+                engine_->UnitToZoomedPoints(maxWidth->unit, maxWidth->value, engine_->GetFullSizePoints());
+            if (limit > 0.0f && static_cast<float>(bounds.Width()) > limit) {
+                if (Messages().Ask(kTooWide, MessageButtons::YesNo) != kMessageYes) {
+                    return false;
+                }
+            }
+        }
+        QString path = givenPath;
+        int32_t kind = lastSaveKind_;
+        bool completedToQxf = false;
+        if (path.isEmpty()) {
+            if (SaveAsHook()) {
+                path = SaveAsHook()(*this);
+            } else {
+                path = QFileDialog::getSaveFileName(GetView(), QStringLiteral("Save As"), GetTitle(),
+                                                    QStringLiteral("Quintalex file (*.qxf *.qxc)"));
+            }
+            if (path.isEmpty()) {
+                return false;
+            }
+            if (!HasExtension(path)) {
+                const char* ext = KindExtension(kind);
+                if (ext == nullptr) {
+                    ext = ".qxf";
+                    kind = 1;
+                    completedToQxf = true;
+                }
+                path += QLatin1String(ext);
+            }
+        }
+        if (completedToQxf || kind <= 1) {
+            kind = DetectSaveKind(path);
+        }
+        lastSaveKind_ = kind;
+        g_lastSaveKind = kind;
+        if (kind != kKindQxf) {
+            // The other kinds come with their writers.
+            Messages().Show(kUnsupportedFormat);
+            return false;
+        }
+        if (!WriteQxf(path)) {
+            return false;
+        }
+        if (replace) {
+            RefreshAfterLoad(path, true, false, false);
+        }
+        engine_->modified = 0;
+        engine_->changedSinceAutosave = 0;
+        SetModifiedFlag(false);
+        return true;
+    } catch (uint32_t code) {
+        ShowError("Cannot save \"" + givenPath.toStdString() + "\" (error " + std::to_string(code) + ").");
+    } catch (const std::bad_alloc&) {
+        ShowError("Cannot save \"" + givenPath.toStdString() + "\": out of memory.");
+    } catch (const std::exception& e) {
+        ShowError("Cannot save \"" + givenPath.toStdString() + "\": " + e.what() + ".");
+    }
+    return false;
+}

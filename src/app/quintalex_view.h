@@ -1,0 +1,104 @@
+// The equation view: shows one document's engine through a screen image the view owns. Every change renders
+// the equation into the drawing context's image and presents it on the screen image; painting only copies the
+// screen image to the window, it never lays out or renders. The equation stands 3 pixels in from the top and
+// left edges; the scroll position is the engine's.
+#pragma once
+
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+
+#include "app/framework/doc_view.h"
+#include "elements/ceqn_draw.h"
+#include "platform/canvas/cairo_canvas.h"
+
+class CQuintalexDoc;
+class ceqn_editor;
+
+class CQuintalexView : public View {
+public:
+    static constexpr int32_t kMargin = 3;
+    static constexpr uint32_t kDefaultZoom = 300;
+    static constexpr uint32_t kMinZoom = 100;
+    static constexpr uint32_t kMaxZoom = 3200;
+
+    explicit CQuintalexView(CQuintalexDoc* document);
+    ~CQuintalexView() override;
+
+    CQuintalexDoc* GetQuintalexDoc() const;
+    ceqn_editor* Engine() const;
+    ceqn_draw& Draw() { return draw_; }
+
+    // The screen image with the window origin at (-3, -3); releasing it shows what was drawn.
+    class EquationDC {
+    public:
+        explicit EquationDC(CQuintalexView* view);
+        ~EquationDC();
+        EquationDC(const EquationDC&) = delete;
+        EquationDC& operator=(const EquationDC&) = delete;
+        Canvas* get() const { return canvas_; }
+        explicit operator bool() const { return canvas_ != nullptr; }
+
+    private:
+        CQuintalexView* view_;
+        Canvas* canvas_ = nullptr;
+        mypoint oldOrigin_;
+    };
+    std::unique_ptr<EquationDC> GetEquationDC();
+
+    // The screen image (what the window shows).
+    const CairoCanvas* ScreenImage() const { return screen_.get(); }
+
+    // ---- Drawing steps (counted) ----
+    void LayoutRoot();         // incremental layout of the root box
+    void RenderEquation();     // the drawing context renders
+    // Hide the caret, present the rendered image, show the caret.
+    void PresentSequence();
+    // Layout, caret into view, scroll sizes and positions, render, present.
+    void UpdateScrollSizes();
+    // Scroll bars for a total size; positions from the engine's scroll origin.
+    void SetScrollSizes(int32_t width, int32_t height);
+    void SetScrollPositionsFromEngine();
+
+    // ---- Keyboard ----
+    void OnKeyDown(uint32_t key);
+    void OnChar(uint32_t code);
+
+    // ---- Counters (tests and measurements) ----
+    uint32_t Renders() const { return renders_; }
+    uint32_t Layouts() const { return layouts_; }
+    uint32_t Paints() const { return paints_; }
+    bool BlinkTimerOn() const { return blinkTimer_.isActive(); }
+
+    void OnInitialUpdate() override;
+    void OnActivateView(bool activate) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void OnSize(int32_t cx, int32_t cy);
+    void KeyRefresh();
+    void AfterTyping();
+    bool ResizeScreenImage(int32_t width, int32_t height);
+
+    ceqn_draw draw_;
+    std::unique_ptr<CairoCanvas> screen_;
+    QTimer blinkTimer_;
+    bool settingBars_ = false;
+    uint32_t renders_ = 0;
+    uint32_t layouts_ = 0;
+    uint32_t paints_ = 0;
+};
+
+// "Zoom" of section "QXSetting": 300 when missing or outside 100..3200.
+uint32_t ReadZoomSetting();

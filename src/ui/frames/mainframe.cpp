@@ -1,0 +1,218 @@
+#include "ui/frames/mainframe.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <cstdio>
+#include <string>
+
+#include "app/framework/command_router.h"
+#include "app/quintalex_app.h"
+#include "app/quintalex_doc.h"
+#include "editing/ceqn_editor.h"
+
+namespace {
+
+bool IsQxfPath(const QString& path) {
+    return path.endsWith(QLatin1String(".qxf"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".qxc"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
+    setWindowTitle(QString::fromLatin1(kTitle));
+    // The normal rectangle places the window's outer corner.
+    move(kDefaultLeft, kDefaultTop);
+    resize(kDefaultRight - kDefaultLeft, kDefaultBottom - kDefaultTop);
+    BuildMenus();
+    BuildStatusBar();
+    // Command states follow the active document at idle as well as before a menu opens.
+    idle_.setInterval(250);
+    QObject::connect(&idle_, &QTimer::timeout, this, [this] { router_.UpdateActions(); });
+    idle_.start();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::BuildMenus() {
+    struct Item {
+        uint32_t id;
+        const char* text;
+        bool bindKeys;
+    };
+    auto fill = [this](QMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& item : items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            menu->addAction(router_.AddAction(item.id, QString::fromLatin1(item.text), this, item.bindKeys));
+        }
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { router_.UpdateMenu(menu); });
+    };
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    fill(fileMenu_, {{57600, "&New\tCtrl+N", true},
+                     {57601, "&Open...\tCtrl+O", true},
+                     {32901, "&Close\tCtrl+W", true},
+                     {57603, "&Save\tCtrl+S", true},
+                     {57604, "Save &As...", false},
+                     {0, nullptr, false},
+                     {57616, "Recent File", false},
+                     {57617, "Recent File 2", false},
+                     {57618, "Recent File 3", false},
+                     {57619, "Recent File 4", false},
+                     {0, nullptr, false},
+                     {57665, "E&xit", false}});
+    editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+    fill(editMenu_, {{57643, "&Undo\tCtrl+Z", true}, {57644, "&Redo\tCtrl+Shift+Z", true}});
+    viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
+    fill(viewMenu_, {{32775, "&Refresh\tCtrl+D", true}});
+    // The frame's own commands: closing a document the way the keys and menus ask for it.
+    OnCommand(32901, [this] { router_.Execute(57602); });
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    promptPane_ = new QLabel(bar);
+    promptPane_->setMinimumWidth(100);
+    bar->addWidget(promptPane_, 1);
+    zoomBox_ = new QComboBox(bar);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSize(8);
+    zoomBox_->setFont(font);
+    zoomBox_->setFixedWidth(55 + 20);
+    zoomBox_->setObjectName(QStringLiteral("zoom"));
+    for (const char* text : {"100%", "150%", "200%", "300%", "400%", "300%"}) {
+        zoomBox_->addItem(QString::fromLatin1(text));
+    }
+    zoomBox_->setCurrentIndex(3);
+    zoomBox_->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(zoomBox_, &QComboBox::activated, zoomBox_, [this](int index) { OnZoomSelected(index); });
+    bar->addPermanentWidget(zoomBox_);
+    emptyPane_ = new QLabel(bar);
+    emptyPane_->setFixedWidth(55);
+    bar->addPermanentWidget(emptyPane_);
+}
+
+void CMainFrame::SetZoomCombo(uint32_t zoom) {
+    if (zoomBox_ == nullptr) {
+        return;
+    }
+    const uint32_t fixed[] = {100, 150, 200, 300, 400};
+    for (int i = 0; i < 5; ++i) {
+        if (zoom == fixed[i]) {
+            zoomBox_->setCurrentIndex(i);
+            return;
+        }
+    }
+    if (zoomBox_->count() > 5) {
+        zoomBox_->removeItem(5);
+    }
+    zoomBox_->addItem(QString::asprintf("%u%%", zoom));
+    zoomBox_->setCurrentIndex(5);
+    // The focus goes back to the equation.
+    if (View* view = ActiveView()) {
+        if (isActiveWindow()) {
+            view->setFocus();
+        }
+    }
+}
+
+void CMainFrame::OnZoomSelected(int index) {
+    auto* doc = dynamic_cast<CQuintalexDoc*>(ActiveDocument());
+    if (doc == nullptr || zoomBox_ == nullptr || index < 0 || index >= zoomBox_->count()) {
+        return;
+    }
+    zoomBox_->setCurrentIndex(index);
+    const std::string text = zoomBox_->itemText(index).toStdString();
+    int zoom = 0;
+    if (text == "100%") {
+        zoom = 100;
+    } else if (text == "150%") {
+        zoom = 150;
+    } else if (text == "200%") {
+        zoom = 200;
+    } else if (text == "300%") {
+        zoom = 300;
+    } else if (text == "400%") {
+        zoom = 400;
+    } else if (std::sscanf(text.c_str(), "%d", &zoom) != 1) {
+        zoom = 0;  // SetZoom brings it into range
+    }
+    doc->SetZoom(zoom);
+}
+
+void CMainFrame::UpdateFormatCombos(ceqn_editor* engine) {
+    if (engine != nullptr) {
+        SetZoomCombo(engine->zoom);
+    }
+}
+
+bool CMainFrame::OnClose() {
+    idle_.stop();
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    if (app != nullptr && app->GetDocManager() != nullptr) {
+        // Every modified document may be saved; Cancel keeps the window.
+        for (Document* document : app->GetDocManager()->AllDocuments()) {
+            if (!document->SaveModified()) {
+                idle_.start();
+                return false;
+            }
+        }
+        for (Document* document : app->GetDocManager()->AllDocuments()) {
+            if (auto* doc = dynamic_cast<CQuintalexDoc*>(document)) {
+                doc->Engine()->modified = 0;
+                doc->Engine()->changedSinceAutosave = 0;
+            }
+            document->SetModifiedFlag(false);
+        }
+        for (Document* document : app->GetDocManager()->AllDocuments()) {
+            document->OnCloseDocument();
+        }
+    }
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !OnClose()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    MdiFrame::closeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        for (const QUrl& url : event->mimeData()->urls()) {
+            if (url.isLocalFile() && IsQxfPath(url.toLocalFile())) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    event->ignore();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    if (app == nullptr || !event->mimeData()->hasUrls()) {
+        return;
+    }
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile() && IsQxfPath(url.toLocalFile())) {
+            app->OpenDocumentFile(url.toLocalFile());
+        }
+    }
+    event->acceptProposedAction();
+}

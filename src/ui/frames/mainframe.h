@@ -1,0 +1,61 @@
+// The main window of a normal run: menus, the status bar with the zoom box, and the MDI area of the equation
+// windows. The title never carries a document name.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+
+#include "app/framework/doc_view.h"
+
+class CommandRouter;
+class QComboBox;
+class QLabel;
+class QMenu;
+class ceqn_editor;
+
+class CMainFrame : public MdiFrame {
+public:
+    static constexpr const char* kTitle = "Quintalex Mini v8.4";
+    // The default normal rectangle: left, top, right, bottom.
+    static constexpr int kDefaultLeft = 1, kDefaultTop = 1, kDefaultRight = 1000, kDefaultBottom = 700;
+    static constexpr uint32_t kZoomBoxId = 32846;
+
+    explicit CMainFrame(CommandRouter& router);
+    ~CMainFrame() override;
+
+    // ---- The zoom box ----
+    // 100, 150, 200, 300 and 400 select items 0 to 4; any other value is written into item 5 as "%d%%".
+    void SetZoomCombo(uint32_t zoom);
+    // The user chose an item: it is applied to the active document.
+    void OnZoomSelected(int index);
+    QComboBox* ZoomBox() const { return zoomBox_; }
+    void UpdateFormatCombos(ceqn_editor* engine);
+
+    QMenu* FileMenu() const { return fileMenu_; }
+    QMenu* EditMenu() const { return editMenu_; }
+    QMenu* ViewMenu() const { return viewMenu_; }
+    // Asks to save every modified document and closes the window; false when the user cancelled.
+    bool OnClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildStatusBar();
+
+    CommandRouter& router_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QComboBox* zoomBox_ = nullptr;
+    QLabel* promptPane_ = nullptr;
+    QLabel* emptyPane_ = nullptr;
+    QTimer idle_;
+    bool closing_ = false;
+};

@@ -1,0 +1,115 @@
+// The editor started offscreen with an empty profile, a scripted message sink and a fixed clock; files go to a
+// temporary folder inside the test's sandbox.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/app_modes.h"
+#include "app/quintalex_app.h"
+#include "app/quintalex_doc.h"
+#include "app/quintalex_view.h"
+#include "editing/ceqn_editor.h"
+#include "model/ceq.h"
+#include "model/qxf_writer.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "ui/frames/mainframe.h"
+
+namespace apptest {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// The whole QXF text of a document's equation.
+inline std::string QxfOf(CQuintalexDoc* doc) {
+    ceqn_export_mgr writer;
+    mystring out;
+    writer.WriteDocument(doc->Engine(), out);
+    return std::string(out.c_str(), out.GetLength());
+}
+
+// The content element alone.
+inline std::string ContentOf(CQuintalexDoc* doc) {
+    ceqn_export_mgr writer;
+    mystring out;
+    ceq* root = doc->Engine()->GetRoot();
+    writer.WriteNode(&out, root, root);
+    return std::string(out.c_str(), out.GetLength());
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::path(std::getenv("HOME")) / "files";
+        std::filesystem::create_directories(dir_);
+        SetMessageSink(&sink_);
+        SetClock(&clock_);
+    }
+    void TearDown() override {
+        CQuintalexDoc::SetSaveAsPrompt(nullptr);
+        CQuintalexApp::SetOpenPrompt(nullptr);
+        app_.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        SetMessageSink(nullptr);
+        SetClock(nullptr);
+    }
+
+    void Start(const QStringList& arguments = {}) {
+        CMyDocManager::ResetCounterForTests();
+        CQuintalexDoc::ResetLastSaveKindForTests();
+        app_ = std::make_unique<CQuintalexApp>();
+        ASSERT_TRUE(app_->InitInstance(arguments));
+        Frame()->show();
+        QCoreApplication::processEvents();
+    }
+    CMainFrame* Frame() const { return app_->MainFrame(); }
+    CQuintalexDoc* Doc() const { return GetActiveQuintalexDoc(); }
+    CQuintalexView* View() const { return GetActiveQuintalexView(); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }
+    std::string ZoomText() const { return Frame()->ZoomBox()->currentText().toStdString(); }
+    void Keys(const char* text) { QTest::keyClicks(View(), QString::fromLatin1(text)); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(View(), key, modifiers);
+    }
+    // The messages shown since the last call.
+    std::vector<std::string> TakeMessages() {
+        std::vector<std::string> out;
+        for (const auto& m : sink_.messages) {
+            out.push_back(m.text);
+        }
+        sink_.messages.clear();
+        return out;
+    }
+
+    std::filesystem::path dir_;
+    ScriptedMessageSink sink_;
+    FixedClock clock_{LocalTime{2024, 3, 5, 14, 7, 9, 0}, 1000};
+    std::unique_ptr<CQuintalexApp> app_;
+};
+
+}  // namespace apptest

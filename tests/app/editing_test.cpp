@@ -1,0 +1,147 @@
+// Typing, Undo and Redo through keys and commands, and the view's drawing discipline.
+#include "app_fixture.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+namespace apptest {
+namespace {
+
+TEST_F(AppTest, TypedEquationUndoesAndRedoesThroughKeys) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    const std::string empty = ContentOf(doc);
+    Keys("y=2x+1");
+    const std::string typed = ContentOf(doc);
+    EXPECT_NE(typed, empty);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->Engine()->modified, 1);
+    // The characters with their automatic styles and the two symbols.
+    for (const char* part : {"y", "2", "x", "1"}) {
+        EXPECT_NE(typed.find(part), std::string::npos) << typed;
+    }
+    CommandRouter& r = app_->Router();
+    r.UpdateActions();
+    EXPECT_TRUE(r.Action(57643)->isEnabled());
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ContentOf(doc), empty) << "one Undo takes back the whole typing run";
+    r.UpdateActions();
+    EXPECT_FALSE(r.Action(57643)->isEnabled());
+    EXPECT_TRUE(r.Action(57644)->isEnabled());
+
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ContentOf(doc), typed);
+    r.UpdateActions();
+    EXPECT_FALSE(r.Action(57644)->isEnabled());
+    EXPECT_TRUE(r.Action(57643)->isEnabled());
+
+    // Redo is disabled now: its keys do nothing, and they do not reach the view's Ctrl+Z row.
+    const uint32_t undoCount = doc->Engine()->actionManager.undoCount;
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ContentOf(doc), typed);
+    EXPECT_EQ(doc->Engine()->actionManager.undoCount, undoCount);
+    EXPECT_FALSE(doc->Engine()->actionManager.CanRedo());
+}
+
+TEST_F(AppTest, CharactersOutsideTheCodePageBeepAndTypeNothing) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    const std::string empty = ContentOf(doc);
+    sink_.beeps.clear();
+    auto typeText = [this](const char* utf8) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(utf8));
+        QCoreApplication::sendEvent(View(), &press);
+    };
+    typeText("\xe2\x88\x9e");  // U+221E
+    EXPECT_EQ(ContentOf(doc), empty);
+    EXPECT_EQ(sink_.beeps.size(), 1u);
+    typeText("\xc3\xa9");  // U+00E9 is in the code page
+    EXPECT_NE(ContentOf(doc), empty);
+}
+
+TEST_F(AppTest, EscapeIsConsumedAndAltBackspaceUndoes) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    const std::string empty = ContentOf(doc);
+    Keys("ab");
+    Key(Qt::Key_Escape);
+    EXPECT_NE(ContentOf(doc), empty);
+    Key(Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(ContentOf(doc), empty);
+    Key(Qt::Key_Y, Qt::ControlModifier);  // the view's Ctrl+Y row redoes
+    EXPECT_NE(ContentOf(doc), empty);
+}
+
+TEST_F(AppTest, PaintingOnlyCopiesTheScreenImage) {
+    Start();
+    CQuintalexView* view = View();
+    Keys("a+b");
+    QCoreApplication::processEvents();
+    const uint32_t renders = view->Renders();
+    const uint32_t layouts = view->Layouts();
+    const uint32_t paints = view->Paints();
+    for (int i = 0; i < 10; ++i) {
+        view->viewport()->repaint();
+    }
+    EXPECT_GE(view->Paints(), paints + 10);
+    EXPECT_EQ(view->Renders(), renders);
+    EXPECT_EQ(view->Layouts(), layouts);
+}
+
+TEST_F(AppTest, ShrinkingRendersNothingAndGrowingRenders) {
+    Start();
+    CQuintalexView* view = View();
+    QWidget* child = view->parentWidget();
+    ASSERT_NE(child, nullptr);
+    child->resize(500, 300);
+    QCoreApplication::processEvents();
+    uint32_t renders = view->Renders();
+    child->resize(400, 250);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->Renders(), renders) << "shrinking";
+    EXPECT_EQ(view->ScreenImage()->Width(), view->viewport()->width());
+    child->resize(600, 350);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->Renders(), renders) << "growing";
+    EXPECT_EQ(view->ScreenImage()->Width(), view->viewport()->width());
+}
+
+TEST_F(AppTest, TypingPastTheRightEdgeScrollsTheCaretIntoView) {
+    Start();
+    CQuintalexView* view = View();
+    view->parentWidget()->resize(300, 200);
+    QCoreApplication::processEvents();
+    ceqn_editor* e = Doc()->Engine();
+    EXPECT_EQ(e->scrollOrigin.x, 0);
+    Keys("abcdefghijklmnopqrstuvwxyzabcdefghij");
+    const int32_t caretX = e->caretBoxRect.left + e->caretOffsetX;
+    EXPECT_GT(caretX, e->viewRect.Width());
+    EXPECT_GT(e->scrollOrigin.x, 0);
+    EXPECT_GE(caretX, e->scrollOrigin.x);
+    EXPECT_LE(caretX, e->scrollOrigin.x + e->viewRect.Width());
+    // The bar shows the origin as far as its range reaches (the origin keeps a margin past the end).
+    EXPECT_EQ(view->horizontalScrollBar()->value(),
+              std::min(e->scrollOrigin.x, view->horizontalScrollBar()->maximum()));
+    EXPECT_GT(view->horizontalScrollBar()->value(), 0);
+    // Scrolling back renders from the new origin.
+    const uint32_t renders = view->Renders();
+    view->horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(e->scrollOrigin.x, 0);
+    EXPECT_GT(view->Renders(), renders);
+}
+
+TEST_F(AppTest, FocusRunsTheCaretBlink) {
+    Start();
+    CQuintalexView* view = View();
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(view, &in);
+    EXPECT_TRUE(view->BlinkTimerOn());
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(view, &out);
+    EXPECT_FALSE(view->BlinkTimerOn());
+}
+
+}  // namespace
+}  // namespace apptest

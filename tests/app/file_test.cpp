@@ -1,0 +1,238 @@
+// Opening and saving QXF files, with the faults of the file paths mended: nothing is deleted, unreadable files
+// never lend their name, failed saves keep the old file and the modified flag.
+#include "app_fixture.h"
+
+#include <QFileInfo>
+
+#include "model/ceqn.h"
+
+namespace apptest {
+namespace {
+
+class FileTest : public AppTest {
+protected:
+    // Everything after the information block: settings and content.
+    static std::string Body(const std::string& qxf) {
+        const size_t at = qxf.find("\\SETTING");
+        return at == std::string::npos ? qxf : qxf.substr(at);
+    }
+    // Saves the active document under a name through Save As.
+    bool SaveAs(const std::string& name) {
+        const QString path = QPath(name);
+        CQuintalexDoc::SetSaveAsPrompt([path](CQuintalexDoc&) { return path; });
+        return Doc()->DoSave(QString(), true);
+    }
+};
+
+TEST_F(FileTest, SavedEquationReopensByOpenAndByArgument) {
+    Start();
+    Keys("y=2x+1");
+    CQuintalexDoc* doc = Doc();
+    const std::string text = QxfOf(doc);
+    ASSERT_TRUE(SaveAs("eq.qxf"));
+    EXPECT_EQ(ReadFile(Path("eq.qxf")), text) << "exactly the writer's text";
+    EXPECT_EQ(doc->GetTitle().toStdString(), "eq.qxf");
+    EXPECT_EQ(QFileInfo(doc->GetPathName()).fileName().toStdString(), "eq.qxf");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->Engine()->modified, 0);
+    EXPECT_EQ(doc->LastSaveKind(), 1);
+    ASSERT_FALSE(app_->RecentFiles().isEmpty());
+    EXPECT_EQ(QFileInfo(app_->RecentFiles().front()).fileName().toStdString(), "eq.qxf");
+
+    // File Open.
+    const QString path = QPath("eq.qxf");
+    CQuintalexApp::SetOpenPrompt([path] { return path; });
+    app_->Router().Execute(57601);
+    CQuintalexDoc* opened = Doc();
+    ASSERT_NE(opened, doc);
+    // The same equation; the title written follows the document's new name.
+    EXPECT_EQ(Body(QxfOf(opened)), Body(text));
+    EXPECT_NE(QxfOf(opened).find("\\TITLE(eq.qxf)"), std::string::npos);
+    EXPECT_FALSE(opened->Engine()->actionManager.CanUndo());
+    EXPECT_EQ(opened->GetTitle().toStdString(), "eq.qxf");
+    EXPECT_FALSE(opened->IsModified());
+    EXPECT_EQ(opened->LastSaveKind(), 0);
+
+    // As a command-line argument, also below a folder whose name holds "reg".
+    std::filesystem::create_directories(dir_ / "regx");
+    std::filesystem::copy_file(Path("eq.qxf"), dir_ / "regx" / "eq.qxf");
+    app_.reset();
+    QCoreApplication::processEvents();
+    Start({QString::fromStdString((dir_ / "regx" / "eq.qxf").string())});
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Body(QxfOf(Doc())), Body(text));
+    EXPECT_EQ(Doc()->GetTitle().toStdString(), "eq.qxf");
+    EXPECT_FALSE(Doc()->Engine()->actionManager.CanUndo());
+}
+
+TEST_F(FileTest, ClipFileSkipsItsLengthPrefix) {
+    Start();
+    CQuintalexDoc* source = Doc();
+    Keys("ab");
+    const std::string text = QxfOf(source);
+    WriteFile(dir_ / "c.qxc", std::string("\x10\x00\x00\x00", 4) + text);
+    CQuintalexDoc* doc = app_->OpenDocumentFile(QPath("c.qxc"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(ContentOf(doc), ContentOf(source));
+    EXPECT_EQ(doc->GetTitle().toStdString(), "c.qxc");
+    // A clip file shorter than its prefix is not read.
+    WriteFile(dir_ / "short.qxc", "ab");
+    TakeMessages();
+    doc = app_->OpenDocumentFile(QPath("short.qxc"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+}
+
+TEST_F(FileTest, UnreadableFilesSurviveAndNeverLendTheirName) {
+    Start();
+    TakeMessages();
+    // A directory named like a file: an error, nothing deleted or created, an untitled empty equation.
+    std::filesystem::create_directories(dir_ / "x.dat");
+    CQuintalexDoc* doc = app_->OpenDocumentFile(QPath("x.dat"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "x.dat"));
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    std::vector<std::string> shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("x.dat"), std::string::npos) << shown[0];
+
+    // A missing file: the same, and no file appears.
+    doc = app_->OpenDocumentFile(QPath("missing.qxf"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.qxf"));
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_EQ(TakeMessages().size(), 1u);
+
+    // Not QXF: the format message, untitled; a later Save asks for a name and leaves the bytes alone.
+    const std::string junk = "this is not an equation\n";
+    WriteFile(dir_ / "junk.qxf", junk);
+    doc = app_->OpenDocumentFile(QPath("junk.qxf"));
+    ASSERT_NE(doc, nullptr);
+    shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "This file has incorrect Quintalex Format.");
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_FALSE(doc->IsModified());
+    Keys("z");
+    CQuintalexDoc::SetSaveAsPrompt([](CQuintalexDoc&) { return QString(); });  // the prompt is cancelled
+    EXPECT_FALSE(app_->Router().Execute(57603) && doc->GetPathName().endsWith(QLatin1String("junk.qxf")));
+    EXPECT_EQ(ReadFile(dir_ / "junk.qxf"), junk);
+    EXPECT_TRUE(doc->IsModified());
+
+    // An empty file opens silently, empty, and may keep its name.
+    WriteFile(dir_ / "empty.qxf", "");
+    doc = app_->OpenDocumentFile(QPath("empty.qxf"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(doc->GetTitle().toStdString(), "empty.qxf");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(ReadFile(dir_ / "empty.qxf"), "");
+}
+
+TEST_F(FileTest, NativeDataHeaderIsChecked) {
+    Start();
+    Keys("q");
+    const std::string text = QxfOf(Doc());
+    auto header = [&](uint16_t version, uint16_t reserved, uint32_t length) {
+        std::string h(28, '\0');
+        h[2] = static_cast<char>(version);
+        h[4] = static_cast<char>(reserved);
+        for (int i = 0; i < 4; ++i) {
+            h[8 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+        }
+        return h;
+    };
+    WriteFile(dir_ / "ok.bin", header(1, 0, static_cast<uint32_t>(text.size())) + text);
+    CQuintalexDoc* doc = app_->OpenDocumentFile(QPath("ok.bin"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Body(QxfOf(doc)), Body(text));
+    TakeMessages();
+    // A version other than 1, and a length past the end: nothing read, the bytes unchanged.
+    WriteFile(dir_ / "v2.bin", header(2, 0, static_cast<uint32_t>(text.size())) + text);
+    doc = app_->OpenDocumentFile(QPath("v2.bin"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    std::vector<std::string> shown = TakeMessages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "Does not Support this file format!");
+    WriteFile(dir_ / "long.bin", header(1, 0, 0xFFFFFFF0u) + text);
+    doc = app_->OpenDocumentFile(QPath("long.bin"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+}
+
+TEST_F(FileTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
+    Start();
+    Keys("a");
+    // A name so long that no temporary fits beside it.
+    const std::string name = std::string(250, 'n') + ".qxf";
+    WriteFile(dir_ / name, "old");
+    ASSERT_TRUE(SaveAs(name) == false);
+    EXPECT_EQ(ReadFile(dir_ / name), "old");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->Engine()->modified, 1);
+    EXPECT_FALSE(TakeMessages().empty()) << "the error is shown";
+    EXPECT_TRUE(Doc()->GetPathName().isEmpty());
+}
+
+TEST_F(FileTest, SaveAsCompletesNamesAndRefusesKindsWithoutWriter) {
+    Start();
+    Keys("a");
+    ASSERT_TRUE(SaveAs("plain"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "plain.qxf"));
+    ASSERT_TRUE(SaveAs("eq.notes"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "eq.notes.qxf"));
+    TakeMessages();
+    EXPECT_FALSE(SaveAs("pic.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "pic.png"));
+    const std::vector<std::string> shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Does not Support this file format!");
+}
+
+TEST_F(FileTest, WidthCheckUsesTheSavedDocument) {
+    Start();
+    CQuintalexDoc* wide = Doc();
+    Keys("abcdefghijklmnop");
+    // A maximum width far below the equation's.
+    cunit* limit = wide->Engine()->GetSpacing(117);
+    ASSERT_NE(limit, nullptr);
+    *limit = cunit(cunit::kPoint, 1.0f);
+    app_->Router().Execute(57600);  // another document becomes the active one
+    ASSERT_NE(Doc(), wide);
+    TakeMessages();
+    sink_.QueueAnswer(kMessageNo);
+    const QString path = QPath("wide.qxf");
+    CQuintalexDoc::SetSaveAsPrompt([path](CQuintalexDoc&) { return path; });
+    EXPECT_FALSE(wide->DoSave(QString(), true));
+    std::vector<std::string> shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], CQuintalexDoc::kTooWide);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "wide.qxf"));
+    sink_.QueueAnswer(kMessageYes);
+    EXPECT_TRUE(wide->DoSave(QString(), true));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "wide.qxf"));
+    // The narrow active document is not asked about.
+    const QString other = QPath("narrow.qxf");
+    CQuintalexDoc::SetSaveAsPrompt([other](CQuintalexDoc&) { return other; });
+    TakeMessages();
+    EXPECT_TRUE(Doc()->DoSave(QString(), true));
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(FileTest, ClosingAModifiedDocumentAsksAndCancelKeepsIt) {
+    Start();
+    Keys("a");
+    sink_.QueueAnswer(kMessageCancel);
+    app_->Router().Execute(32901);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app_->GetDocManager()->AllDocuments().size(), 1u);
+    sink_.QueueAnswer(kMessageNo);
+    app_->Router().Execute(32901);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app_->GetDocManager()->AllDocuments().empty());
+    EXPECT_EQ(Doc(), nullptr);
+}
+
+}  // namespace
+}  // namespace apptest
