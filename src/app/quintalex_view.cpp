@@ -120,9 +120,23 @@ void CQuintalexView::OnInitialUpdate() {
 }
 
 void CQuintalexView::OnActivateView(bool activate) {
-    // The bars that follow the active document come with the palettes; the autosave on deactivation with the
-    // autosave.
-    (void)activate;
+    // The bars that follow the active document come with the palettes.
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    CQuintalexDoc* doc = GetQuintalexDoc();
+    if (activate || app == nullptr || doc == nullptr || app->GetSettings().AutoSaveWhenSuspended == 0 ||
+        doc->Engine()->modified == 0) {
+        return;
+    }
+    // A modified document with a file of a known kind is saved when its window stops being the active one. The
+    // document leaving is the one saved, not the one becoming active.
+    const std::string path = doc->GetPathName().toStdString();
+    for (const char* kind : {".qxf", ".tex", ".txt", ".png", ".jpg", ".jpeg", ".gif", ".svg", ".wmf", ".pdf", ".bmp",
+                             ".xml", ".html", ".mathml", ".mml", ".latex", ".lat", ".amath", ".mathtxt"}) {
+        if (path.find(kind) != std::string::npos) {
+            doc->DoSave(doc->GetPathName(), true);
+            return;
+        }
+    }
 }
 
 // ---- Images and sizes ----

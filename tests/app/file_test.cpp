@@ -220,6 +220,27 @@ TEST_F(FileTest, WidthCheckUsesTheSavedDocument) {
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+TEST_F(FileTest, LeavingAModifiedDocumentSavesItWhenAsked) {
+    AppProfile().WriteInt("QXSetting", "AutoSaveWhenSuspended", 1);
+    Start();
+    Keys("a");
+    CQuintalexDoc* untitled = Doc();
+    ASSERT_TRUE(SaveAs("kept.qxf"));
+    Keys("b");
+    const std::string before = ReadFile(Path("kept.qxf"));
+    app_->Router().Execute(57600);  // another window becomes the active one
+    ASSERT_NE(Doc(), untitled);
+    EXPECT_NE(ReadFile(Path("kept.qxf")), before);
+    EXPECT_EQ(ReadFile(Path("kept.qxf")), QxfOf(untitled));
+    EXPECT_FALSE(untitled->IsModified());
+    // An untitled modified document is not saved.
+    Keys("c");
+    CQuintalexDoc* second = Doc();
+    app_->Router().Execute(57600);
+    EXPECT_TRUE(second->IsModified());
+    AppProfile().DeleteKey("QXSetting", "AutoSaveWhenSuspended");
+}
+
 TEST_F(FileTest, ClosingAModifiedDocumentAsksAndCancelKeepsIt) {
     Start();
     Keys("a");

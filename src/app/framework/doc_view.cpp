@@ -146,7 +146,19 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
 
 MdiFrame::MdiFrame() : mdi_(new QMdiArea(this)) {
     setCentralWidget(mdi_);
-    QObject::connect(mdi_, &QMdiArea::subWindowActivated, mdi_, [](QMdiSubWindow* window) {
+    QObject::connect(mdi_, &QMdiArea::subWindowActivated, mdi_, [this](QMdiSubWindow* window) {
+        if (window == nullptr) {
+            return;  // the application lost the focus; the child stays the current one
+        }
+        QPointer<QMdiSubWindow> previous = lastActive_;
+        lastActive_ = window;
+        if (previous != nullptr && previous != window) {
+            if (auto* frame = dynamic_cast<ChildFrame*>(previous.data())) {
+                if (View* view = frame->GetView()) {
+                    view->OnActivateView(false);
+                }
+            }
+        }
         if (auto* frame = dynamic_cast<ChildFrame*>(window)) {
             if (View* view = frame->GetView()) {
                 view->OnActivateView(true);

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -103,6 +104,7 @@ public:
 
 private:
     QMdiArea* mdi_;
+    QPointer<QMdiSubWindow> lastActive_;  // the child whose view was told it is active
 };
 
 // Makes documents with their frame and view. The document string holds, separated by "\n": window title,
