@@ -3,6 +3,10 @@
 #include "app_fixture.h"
 
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 
 #include "model/ceqn.h"
 
@@ -253,6 +257,47 @@ TEST_F(FileTest, ClosingAModifiedDocumentAsksAndCancelKeepsIt) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(app_->GetDocManager()->AllDocuments().empty());
     EXPECT_EQ(Doc(), nullptr);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST_F(FileTest, DroppedQxfFilesAndRecentFilesOpen) {
+    Start();
+    Keys("d");
+    ASSERT_TRUE(SaveAs("dropped.qxf"));
+    const std::string content = ContentOf(Doc());
+    WriteFile(dir_ / "other.txt", "x");
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QPath("dropped.qxf")), QUrl::fromLocalFile(QPath("other.txt"))});
+    const size_t before = app_->GetDocManager()->AllDocuments().size();
+    EXPECT_EQ(Frame()->OpenDroppedFiles(data), 1);
+    EXPECT_EQ(app_->GetDocManager()->AllDocuments().size(), before + 1) << "only the QXF file opens";
+    EXPECT_EQ(ContentOf(Doc()), content);
+    delete data;
+    // The first recent file.
+    app_->Router().UpdateActions();
+    EXPECT_TRUE(app_->Router().Action(57616)->isEnabled());
+    EXPECT_EQ(app_->Router().Action(57616)->text().toStdString(), "&1 dropped.qxf");
+    app_->Router().Execute(57616);
+    EXPECT_EQ(app_->GetDocManager()->AllDocuments().size(), before + 2);
+    EXPECT_EQ(ContentOf(Doc()), content);
+}
+
+TEST_F(FileTest, InputMethodTextIsTypedCharacterByCharacter) {
+    Start();
+    const std::string empty = ContentOf(Doc());
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("ab\xc3\xa9"));
+    QCoreApplication::sendEvent(View(), &commit);
+    const std::string typed = ContentOf(Doc());
+    EXPECT_NE(typed, empty);
+    EXPECT_TRUE(Doc()->IsModified());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ContentOf(Doc()), empty);
 }
 
 }  // namespace

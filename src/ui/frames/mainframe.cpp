@@ -205,14 +205,21 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    CQuintalexApp* app = CQuintalexApp::Instance();
-    if (app == nullptr || !event->mimeData()->hasUrls()) {
-        return;
+    if (OpenDroppedFiles(event->mimeData()) > 0) {
+        event->acceptProposedAction();
     }
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile() && IsQxfPath(url.toLocalFile())) {
-            app->OpenDocumentFile(url.toLocalFile());
+}
+
+int CMainFrame::OpenDroppedFiles(const QMimeData* data) {
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    if (app == nullptr || data == nullptr || !data->hasUrls()) {
+        return 0;
+    }
+    int opened = 0;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && IsQxfPath(url.toLocalFile()) && app->OpenDocumentFile(url.toLocalFile()) != nullptr) {
+            ++opened;
         }
     }
-    event->acceptProposedAction();
+    return opened;
 }

@@ -14,6 +14,7 @@ class CommandRouter;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QMimeData;
 class ceqn_editor;
 
 class CMainFrame : public MdiFrame {
@@ -37,6 +38,8 @@ public:
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* EditMenu() const { return editMenu_; }
     QMenu* ViewMenu() const { return viewMenu_; }
+    // Opens the QXF and clip files among dropped data; the number opened.
+    int OpenDroppedFiles(const QMimeData* data);
     // Asks to save every modified document and closes the window; false when the user cancelled.
     bool OnClose();
 
