@@ -171,8 +171,13 @@ void LayoutVectorArrow(ceqn* eq, ceq* t) {
         }
         n = total();
     }
-    if (dir != Direction::Other) {
-        StretchArrow(eq, a, n > minW ? n : minW);
+    // Any arrow kind is stretched by its own Stretch; kinds outside the template's table get no overhang shift.
+    // A stretchy symbol that is no arrow keeps its size and starts from the template's origin, so that laying out
+    // again gives the same places.
+    const bool sized = StretchArrow(eq, a, n > minW ? n : minW);
+    if (!sized) {
+        MoveRight(a, SatSub(0, a->box.left));
+        MoveDown(a, SatSub(0, a->box.top));
     }
 
     // Centred on each other, then shifted by half the difference of the overhangs.
@@ -208,7 +213,7 @@ void LayoutVectorArrow(ceqn* eq, ceq* t) {
     }
 
     // An over arrow reaches further right over an italic last letter.
-    if (number == 44) {
+    if (number == 44 && sized) {
         const ceq* last = b->firstChild;
         while (last != nullptr && last->next != nullptr) {
             last = last->next;

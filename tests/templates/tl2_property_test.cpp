@@ -1,5 +1,6 @@
-// Random equations holding fence, mid, horizontal fence, root, division, under and over bar and matrix templates:
-// after every seeded edit the incremental layout places every node as a full layout of the same tree does.
+// Random equations holding fence, mid, horizontal fence, root, division, under and over bar and matrix templates,
+// mixed with integral, operator box and arrow templates: after every seeded edit the incremental layout places every
+// node as a full layout of the same tree does.
 #include <gtest/gtest.h>
 
 #include "../elements/layout_fixture.h"
@@ -33,7 +34,7 @@ TEST_F(TemplateProperty, IncrementalEqualsFullWithFenceRootDivisionBarAndMatrixT
     uint32_t templates = 0;
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         ceqn e;
-        Generator gen(seed, Generator::kFenceRootDivisionBarMatrixTemplates);
+        Generator gen(seed, Generator::kFenceRootDivisionBarMatrixTemplates | Generator::kIntegralOperatorArrowTemplates);
         e.SetRoot(gen.Equation(60, 8));
         templates += CountFamilies(e.root);
         e.zoom = 100 + 50 * (seed % 4);

@@ -188,10 +188,35 @@ TEST_F(ArrowLayout, OverArrowOverhangsTheContentOnItsHeadSide) {
     EXPECT_EQ(t->baseline, 10);
 }
 
-TEST_F(ArrowLayout, ArrowKindsOutsideTheTableArePlacedUnstretched) {
+TEST_F(ArrowLayout, ArrowKindsOutsideTheTableStretchByTheirKindWithoutOverhangShift) {
     for (uint32_t number : {43u, 44u, 63u}) {
+        // The harpoon this template points, and the one the other template points: both as long as the content
+        // with its overhangs; only the first is shifted by the overhang difference.
+        const uint32_t own = number == 43 ? 54 : 53;
+        const uint32_t other = number == 43 ? 53 : 54;
         ceq* b = Box();
-        ceq* a = Stretchy(number == 43 ? 53 : 54);  // a harpoon the other template points
+        ceq* a = Stretchy(own);
+        ceq* t = Build(number, {b, a});
+        Set(b, 40, 12, 2, 9, 10);
+        Run(&eq, t);
+        const int32_t ownWidth = SignedWidth(a->box);
+
+        b = Box();
+        a = Stretchy(other);
+        t = Build(number, {b, a});
+        Set(b, 40, 12, 2, 9, 10);
+        Run(&eq, t);
+        EXPECT_EQ(SignedWidth(a->box), ownWidth) << number;
+        const myrect first = a->box;
+        Run(&eq, t);
+        EXPECT_EQ(a->box, first) << number << ": laid out again";
+    }
+}
+
+TEST_F(ArrowLayout, StretchyThatIsNoArrowKeepsItsSizeAndPlaceOnEveryLayout) {
+    for (uint32_t number : {43u, 44u, 63u}) {
+        ceq* b = With(Box(), {Char('f')});  // an italic last letter: the over arrow would reach further
+        ceq* a = Stretchy(35);  // read from a file: a division sign where the arrow belongs
         ceq* t = Build(number, {b, a});
         Set(b, 40, 12, 2, 9, 10);
         a->box.Set(0, 0, 7, 3);
@@ -199,7 +224,11 @@ TEST_F(ArrowLayout, ArrowKindsOutsideTheTableArePlacedUnstretched) {
         a->baseline = 1;
         Run(&eq, t);
         EXPECT_EQ(SignedWidth(a->box), 7) << number;
-        EXPECT_EQ(a->box.left, 33 / 2);
+        EXPECT_EQ(a->box.left, 33 / 2) << number;
+        const myrect first = a->box;
+        Run(&eq, t);
+        Run(&eq, t);
+        EXPECT_EQ(a->box, first) << number;
     }
 }
 
