@@ -26,19 +26,6 @@ uint32_t g_caretBlinkFlag = 1;
 // The margin the view leaves around the image.
 constexpr int32_t kViewMargin = 3;
 
-int32_t Trunc(double v) {
-    if (!(v == v)) {
-        return 0;
-    }
-    if (v >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (v <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(v);
-}
-
 myrect Moved(const myrect& r, int32_t dx, int32_t dy) {
     myrect m = r;
     m.Offset(dx, dy);
@@ -918,7 +905,7 @@ bool ceqn_draw::MeasurePiece(ceq* node, uint32_t id, mychar& out) {
 
 void ceqn_draw::FillVerticalSpan(Canvas* dc, const mychar& ext, int32_t x, int32_t t, int32_t b, float onePoint) {
     const int32_t height = ext.bounds.bottom - ext.bounds.top;
-    const int32_t step = Trunc(static_cast<double>(ext.bounds.bottom) - onePoint);
+    const int32_t step = TruncToInt(static_cast<double>(ext.bounds.bottom) - onePoint);
     // Only the copies that meet the canvas are placed: a run longer than the surface skips the copies above it
     // and ends below it, so the work is bounded by the surface, not by the span.
     int64_t visibleTop = INT64_MIN;
@@ -947,7 +934,7 @@ void ceqn_draw::FillVerticalSpan(Canvas* dc, const mychar& ext, int32_t x, int32
 void ceqn_draw::FillHorizontalSpan(Canvas* dc, const mychar& ext, int32_t baseline, int32_t l, int32_t r,
                                    float onePoint) {
     const int32_t width = ext.bounds.right - ext.bounds.left;
-    const int32_t step = Trunc(static_cast<double>(ext.advance) - ext.bearing - onePoint);
+    const int32_t step = TruncToInt(static_cast<double>(ext.advance) - ext.bearing - onePoint);
     // As for vertical runs, only the copies that meet the canvas are placed.
     int64_t visibleLeft = INT64_MIN;
     int64_t visibleRight = INT64_MAX;
@@ -986,8 +973,8 @@ void ceqn_draw::DrawVerticalPieces(Canvas* dc, ceq* node, uint32_t top, uint32_t
     const int32_t x = n.left - std::min(t.bearing, b.bearing);
     DrawChar(dc, t, x, n.top + t.bounds.bottom, t.code);
     DrawChar(dc, b, x, n.bottom + b.bounds.top, b.code);
-    const int32_t from = Trunc(static_cast<double>(n.top) + t.bounds.bottom - one);
-    const int32_t to = Trunc(static_cast<double>(n.bottom) - (b.bounds.bottom - b.bounds.top) + one);
+    const int32_t from = TruncToInt(static_cast<double>(n.top) + t.bounds.bottom - one);
+    const int32_t to = TruncToInt(static_cast<double>(n.bottom) - (b.bounds.bottom - b.bounds.top) + one);
     FillVerticalSpan(dc, e, x, from, to, one);
     dc->SetBkMode(mode);
 }
@@ -1014,10 +1001,10 @@ void ceqn_draw::DrawVerticalBrace(Canvas* dc, ceq* node, uint32_t top, uint32_t 
     DrawChar(dc, t, x, n.top + (t.bounds.bottom - t.bounds.top) + t.bounds.top, t.code);
     DrawChar(dc, m, x, n.top + RoundToInt(static_cast<float>((h + H) * 0.5)) + m.bounds.top, m.code);
     DrawChar(dc, b, x, n.bottom + b.bounds.top, b.code);
-    FillVerticalSpan(dc, e, x, Trunc(static_cast<double>(n.top) + t.bounds.bottom - one),
-                     Trunc(static_cast<double>(n.top) + (H - h) / 2 + one), one);
-    FillVerticalSpan(dc, e, x, Trunc(static_cast<double>(n.top) + (H + h) / 2 - one),
-                     Trunc(static_cast<double>(n.bottom) - (b.bounds.bottom - b.bounds.top) + one), one);
+    FillVerticalSpan(dc, e, x, TruncToInt(static_cast<double>(n.top) + t.bounds.bottom - one),
+                     TruncToInt(static_cast<double>(n.top) + (H - h) / 2 + one), one);
+    FillVerticalSpan(dc, e, x, TruncToInt(static_cast<double>(n.top) + (H + h) / 2 - one),
+                     TruncToInt(static_cast<double>(n.bottom) - (b.bounds.bottom - b.bounds.top) + one), one);
     dc->SetBkMode(mode);
 }
 
@@ -1038,8 +1025,8 @@ void ceqn_draw::DrawHorizontalPieces(Canvas* dc, ceq* node, uint32_t left, uint3
     const int32_t rightWidth = r.bounds.right - r.bounds.left;
     DrawChar(dc, l, n.left - l.bearing, baseline, l.code);
     DrawChar(dc, r, n.right - r.bearing - rightWidth, baseline, r.code);
-    FillHorizontalSpan(dc, e, baseline, Trunc(static_cast<double>(n.left) + l.advance - l.bearing - one),
-                       Trunc(static_cast<double>(n.right) - r.bearing - rightWidth + one), one);
+    FillHorizontalSpan(dc, e, baseline, TruncToInt(static_cast<double>(n.left) + l.advance - l.bearing - one),
+                       TruncToInt(static_cast<double>(n.right) - r.bearing - rightWidth + one), one);
     dc->SetBkMode(mode);
 }
 
@@ -1067,9 +1054,9 @@ void ceqn_draw::DrawHorizontalBrace(Canvas* dc, ceq* node, uint32_t left, uint32
     DrawChar(dc, l, n.left - l.bearing, baseline, l.code);
     DrawChar(dc, r, n.right - r.bearing - rightWidth, baseline, r.code);
     DrawChar(dc, m, mx, baseline, m.code);
-    FillHorizontalSpan(dc, e, baseline, Trunc(static_cast<double>(n.left) + l.advance - l.bearing - one),
-                       Trunc(static_cast<double>(mx) + one), one);
-    FillHorizontalSpan(dc, e, baseline, Trunc(static_cast<double>(mx) + m.advance - one),
-                       Trunc(static_cast<double>(n.right) - r.bearing - rightWidth + one), one);
+    FillHorizontalSpan(dc, e, baseline, TruncToInt(static_cast<double>(n.left) + l.advance - l.bearing - one),
+                       TruncToInt(static_cast<double>(mx) + one), one);
+    FillHorizontalSpan(dc, e, baseline, TruncToInt(static_cast<double>(mx) + m.advance - one),
+                       TruncToInt(static_cast<double>(n.right) - r.bearing - rightWidth + one), one);
     dc->SetBkMode(mode);
 }

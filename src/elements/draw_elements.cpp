@@ -37,13 +37,6 @@ CanvasColor NodeColor(ceqn_editor* editor, uint32_t id) {
 
 constexpr CanvasColor kMarkGrey = CanvasRgb(150, 150, 150);
 
-int32_t Trunc(double v) {
-    if (!(v == v)) {
-        return 0;
-    }
-    return v >= 2147483647.0 ? INT32_MAX : (v <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(v));
-}
-
 myrect AbsoluteInk(const ceq* node) {
     myrect i = node->ink;
     i.Offset(node->box.left, node->box.top);
@@ -328,18 +321,18 @@ void celem_multibox::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, c
             }
         }
         const CanvasColor c = NodeColor(editor, line->color);
-        const int32_t thickness = std::max(1, Trunc(t));
+        const int32_t thickness = std::max(1, TruncToInt(t));
         dc->SelectBrush(CanvasBrush::Solid(c));
-        dc->SelectPen(CanvasPen::Solid(c, context->IsDrawingForOle() ? Trunc(t) : 0));
-        const int32_t y = Trunc(n.top + L.top + I.bottom + h - t / 2);
+        dc->SelectPen(CanvasPen::Solid(c, context->IsDrawingForOle() ? TruncToInt(t) : 0));
+        const int32_t y = TruncToInt(n.top + L.top + I.bottom + h - t / 2);
         int32_t x0 = 0;
         int32_t x1 = 0;
         if (rules & ceq::kFlagRuleUnderLine) {
-            x0 = Trunc(n.left + L.left + indent - o);
-            x1 = Trunc(n.left + L.right + o);
+            x0 = TruncToInt(n.left + L.left + indent - o);
+            x1 = TruncToInt(n.left + L.right + o);
         } else {
-            x0 = Trunc(n.left + indent - o);
-            x1 = Trunc(n.right + o);
+            x0 = TruncToInt(n.left + indent - o);
+            x1 = TruncToInt(n.right + o);
         }
         if (context->IsDrawingForOle()) {
             Line(dc, x0, y, x1, y);
@@ -395,7 +388,7 @@ void celem_integral::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, c
     r.Offset((n.left + n.right) / 2 - r.right / 2, (n.top + n.bottom) / 2 - r.bottom / 2);
     CanvasStateSaver saver(*dc);
     if (node->subtype == 1) {
-        int32_t t = Trunc(ZoomedEntry(editor, node, 7));
+        int32_t t = TruncToInt(ZoomedEntry(editor, node, 7));
         t = t < 2 ? 1 : t;
         dc->SelectBrush(CanvasBrush::Hollow());
         dc->SelectPen(CanvasPen::Solid(NodeColor(editor, node->color), context->IsDrawingForOle() ? t : 0));
@@ -469,9 +462,9 @@ void StrutBars(Canvas* dc, ceqn_editor* editor, const ceq* node) {
     const myrect I = AbsoluteInk(node);
     const float one = editor->ApplyZoom(1.0f);
     const CanvasPen old = dc->SelectPen(CanvasPen::Solid(kMarkGrey, 1));
-    Line(dc, Trunc(I.left - one), I.top, Trunc(I.left + one), I.top);
+    Line(dc, TruncToInt(I.left - one), I.top, TruncToInt(I.left + one), I.top);
     Line(dc, I.left, I.top, I.left, I.bottom);
-    Line(dc, Trunc(I.left - one), I.bottom, Trunc(I.left + one), I.bottom);
+    Line(dc, TruncToInt(I.left - one), I.bottom, TruncToInt(I.left + one), I.bottom);
     dc->SelectPen(old);
 }
 

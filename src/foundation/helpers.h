@@ -2,6 +2,8 @@
 // formatted message boxes.
 #pragma once
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +13,20 @@ class mystring;
 // Layout rounding: the value widened to double, plus 0.5, truncated toward zero (2.5 -> 3, -0.7 -> 0,
 // -1.7 -> -1). Results beyond the 32-bit range saturate to INT32_MAX / INT32_MIN; NaN gives 0.
 int32_t RoundToInt(float value);
+
+// Truncation toward zero; NaN gives 0, values beyond the 32-bit range INT32_MIN / INT32_MAX.
+inline int32_t TruncToInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
 
 // a * b / c with a 64-bit product, rounded to the nearest integer with halves away from zero. -1 when c is 0 or
 // the result lies outside -2147483647 .. 2147483647.

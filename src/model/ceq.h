@@ -187,6 +187,9 @@ public:
     static uint32_t LineThicknessSpacingIndex(const ceq* node);
     static uint32_t RuleThicknessIndex(const ceq* node);
     static bool IsScriptTemplate(const ceq* node);
+    // Nodes a script template passes over when it looks for its base: struts, marks, tabs, spaces, fills and
+    // other script templates.
+    static bool PassedByScriptBaseSearch(const ceq* node);
     // The base line of over (44, 46) and under (43, 45) templates in a box when they reach furthest out.
     static bool GetOverTemplateBase(const ceq* box, int32_t* y);
     static bool GetUnderTemplateBase(const ceq* box, int32_t* y);

@@ -10,20 +10,6 @@
 
 namespace {
 
-// Truncation toward zero that saturates, and NaN gives 0.
-int32_t TruncToInt(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (v <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(v);
-}
-
 int32_t BoundsHeight(const mychar& c) {
     return static_cast<int32_t>(static_cast<int64_t>(c.bounds.bottom) - c.bounds.top);
 }

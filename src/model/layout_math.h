@@ -6,21 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/helpers.h"
 #include "foundation/myrect.h"
-
-// Toward zero; NaN gives 0, values beyond the range INT32_MIN / INT32_MAX.
-inline int32_t TruncToInt(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
 
 inline int32_t SatInt(int64_t value) {
     return value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value));

@@ -99,23 +99,6 @@ bool NotAfter(const ceq* a, const ceq* b) {
     return false;
 }
 
-// Nodes a script template passes over when it looks for its base: struts, marks, tabs, spaces, fills and other
-// script templates.
-bool PassedByScriptBaseSearch(const ceq* n) {
-    switch (n->kind) {
-        case ceq::kStrut:
-        case ceq::kAlignMark:
-        case ceq::kTab:
-        case ceq::kSpace:
-        case ceq::kFill:
-        case ceq::kAscentStrut:
-        case ceq::kDescentStrut:
-            return true;
-        default:
-            return ceq::IsScriptTemplate(n);
-    }
-}
-
 }  // namespace
 
 // ---- Walk ----
@@ -690,6 +673,21 @@ uint32_t ceq::LineThicknessSpacingIndex(const ceq* node) {
     }
     const uint32_t s = GetSizeIndex(node);
     return (s == 1 || s == 2 || s == 10) ? 8 : 7;
+}
+
+bool ceq::PassedByScriptBaseSearch(const ceq* n) {
+    switch (n->kind) {
+        case ceq::kStrut:
+        case ceq::kAlignMark:
+        case ceq::kTab:
+        case ceq::kSpace:
+        case ceq::kFill:
+        case ceq::kAscentStrut:
+        case ceq::kDescentStrut:
+            return true;
+        default:
+            return IsScriptTemplate(n);
+    }
 }
 
 bool ceq::IsScriptTemplate(const ceq* node) {

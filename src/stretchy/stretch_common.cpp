@@ -4,22 +4,14 @@
 #include <cmath>
 
 #include "foundation/helpers.h"
+#include "model/layout_math.h"
 #include "model/color_table.h"
 #include "model/info.h"
 
 namespace stretchy {
 
 int32_t Trunc(double v) {
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (v <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(v);
+    return TruncToInt(v);
 }
 
 int32_t Round(double v) {
@@ -27,13 +19,7 @@ int32_t Round(double v) {
 }
 
 int32_t Sat(int64_t v) {
-    if (v > INT32_MAX) {
-        return INT32_MAX;
-    }
-    if (v < INT32_MIN) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(v);
+    return SatInt(v);
 }
 
 void OffsetSat(myrect& r, int64_t dx, int64_t dy) {

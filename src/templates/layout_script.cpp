@@ -14,24 +14,9 @@ namespace {
 
 enum class Slot { Sub, Sup };
 
-bool SkippedBeforeBase(const ceq* n) {
-    switch (n->kind) {
-        case ceq::kStrut:
-        case ceq::kAlignMark:
-        case ceq::kTab:
-        case ceq::kSpace:
-        case ceq::kFill:
-        case ceq::kAscentStrut:
-        case ceq::kDescentStrut:
-            return true;
-        default:
-            return ceq::IsScriptTemplate(n);
-    }
-}
-
 ceq* FindBase(ceqn* eq, ceq* t, bool leftHand) {
     ceq* n = leftHand ? t->next : t->previous;
-    while (n != nullptr && SkippedBeforeBase(n)) {
+    while (n != nullptr && ceq::PassedByScriptBaseSearch(n)) {
         n = leftHand ? n->next : n->previous;
     }
     if (n != nullptr && leftHand) {

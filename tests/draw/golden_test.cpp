@@ -18,6 +18,7 @@
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/fonts/program_fonts.h"
 #include "support/render_png.h"
+#include "golden_check.h"
 
 namespace {
 
@@ -115,31 +116,17 @@ const GoldenCase kGoldens[] = {
 
 TEST(GoldenPicture, EquationsAtZoom300) {
     ASSERT_TRUE(RenderLayoutAvailable());
-    RegisterProgramFonts(std::string(QX_BIN_DIR) + "/Quintalex Fonts/PDF Fonts/");
-    const bool regenerate = std::getenv("QX_REGENERATE_GOLDENS") != nullptr;
-    const fs::path goldens = fs::path(QX_TEST_DATA_DIR) / "golden";
-    const fs::path actualDir = fs::path(QX_BIN_DIR) / "golden-actual";
-    fs::create_directories(actualDir);
+    const GoldenFolders folders = PrepareGoldenFolders();
     for (const GoldenCase& k : kGoldens) {
         ceqn_editor editor{ceqn_editor::kBare};
         ceq::DeleteTree(editor.root);
         editor.SetRoot(k.build());
-        const std::string actual = (actualDir / (std::string(k.name) + ".png")).string();
+        const std::string actual = ActualPicturePath(folders, k.name);
         std::string error;
         ASSERT_TRUE(RenderEquationToPng(editor, 300, actual, &error)) << k.name << ": " << error;
         ceq::DeleteTree(editor.root);
         editor.SetRoot(nullptr);
-        const fs::path golden = goldens / (std::string(k.name) + ".png");
-        if (regenerate) {
-            fs::create_directories(goldens);
-            fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
-            continue;
-        }
-        ASSERT_TRUE(fs::exists(golden)) << "no golden picture " << golden
-                                        << ": take it with the regenerate_goldens target and check it by eye";
-        const PngComparison r =
-            ComparePng(actual, golden.string(), (actualDir / (std::string(k.name) + "-diff.png")).string());
-        EXPECT_TRUE(r.match) << k.name << ": " << r.message << "; actual picture " << actual;
+        ASSERT_NO_FATAL_FAILURE(CheckGoldenPicture(folders, k.name));
     }
 }
 

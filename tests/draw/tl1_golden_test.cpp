@@ -2,23 +2,11 @@
 // text and drawn with the program's own fonts at zoom 300.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "platform/fonts/program_fonts.h"
-#include "support/render_png.h"
+#include "golden_check.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct TemplateGolden {
-    const char* name;
-    const char* content;
-};
-
-const TemplateGolden kTemplateGoldens[] = {
+const QxfGolden kTemplateGoldens[] = {
     // a over b, the numerator holding a small stacked fraction 1 over 2.
     {"tl1_fraction", "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)\\C(+)\\T(7){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}}\\V(23)}}"},
     // x with subscript i and superscript 2.
@@ -34,30 +22,7 @@ const TemplateGolden kTemplateGoldens[] = {
 };
 
 TEST(GoldenPictureTemplates1, FractionScriptLimitAccentAndBoxTemplatesAtZoom300) {
-    ASSERT_TRUE(RenderLayoutAvailable());
-    RegisterProgramFonts(std::string(QX_BIN_DIR) + "/Quintalex Fonts/PDF Fonts/");
-    const bool regenerate = std::getenv("QX_REGENERATE_GOLDENS") != nullptr;
-    const fs::path goldens = fs::path(QX_TEST_DATA_DIR) / "golden";
-    const fs::path actualDir = fs::path(QX_BIN_DIR) / "golden-actual";
-    fs::create_directories(actualDir);
-    for (const TemplateGolden& k : kTemplateGoldens) {
-        const std::string qxf =
-            std::string("\\INFORMATION{\\VERSION(5, 7, 0)}\\SETTING{}\\CONTENT{") + k.content + "}";
-        const std::string actual = (actualDir / (std::string(k.name) + ".png")).string();
-        std::string error;
-        ASSERT_TRUE(RenderQxfToPng(qxf, 300, actual, &error)) << k.name << ": " << error;
-        const fs::path golden = goldens / (std::string(k.name) + ".png");
-        if (regenerate) {
-            fs::create_directories(goldens);
-            fs::copy_file(actual, golden, fs::copy_options::overwrite_existing);
-            continue;
-        }
-        ASSERT_TRUE(fs::exists(golden)) << "no golden picture " << golden
-                                        << ": take it with the regenerate_goldens target and check it by eye";
-        const PngComparison r =
-            ComparePng(actual, golden.string(), (actualDir / (std::string(k.name) + "-diff.png")).string());
-        EXPECT_TRUE(r.match) << k.name << ": " << r.message << "; actual picture " << actual;
-    }
+    CheckQxfGoldens(kTemplateGoldens);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/helpers.h"
+
 namespace {
 
 const char* OpName(CanvasRecord::Op op) {
@@ -30,24 +32,10 @@ std::string Hex(CanvasColor c) {
     return buf;
 }
 
-// A path coordinate as the nearest integer toward zero, held to the 32-bit range.
-int32_t PathCoordinate(double v) {
-    if (!(v == v)) {
-        return 0;
-    }
-    if (v >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (v <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(v);
-}
-
 void AddPath(CanvasRecord& rec, const CanvasPath& path) {
     for (const CanvasPath::Point& p : path.points) {
-        rec.v.push_back(PathCoordinate(p.x));
-        rec.v.push_back(PathCoordinate(p.y));
+        rec.v.push_back(TruncToInt(p.x));
+        rec.v.push_back(TruncToInt(p.y));
     }
     rec.pathOps = path.ops;
 }
