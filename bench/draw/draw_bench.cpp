@@ -16,13 +16,11 @@
 #include "model/ceqn.h"
 #include "model/info.h"
 #include "platform/canvas/cairo_canvas.h"
+#include "support/bench_util.h"
 
 namespace {
 
-bool Smoke() {
-    const char* v = std::getenv("QX_BENCH_SMOKE");
-    return v != nullptr && v[0] == '1';
-}
+using qxbench::Smoke;
 
 // A root box holding a multi-line box of 40 lines of 24 characters (1,002 nodes), laid out at zoom 300 (which
 // also warms the fonts).

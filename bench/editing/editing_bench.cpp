@@ -12,21 +12,13 @@
 #include "foundation/myinputstream.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
+#include "support/bench_util.h"
+#include "support/node_count.h"
 
 namespace {
 
-bool Smoke() {
-    const char* v = std::getenv("QX_BENCH_SMOKE");
-    return v != nullptr && v[0] == '1';
-}
-
-uint32_t CountNodes(const ceq* n) {
-    uint32_t k = 0;
-    for (; n != nullptr; n = n->next) {
-        k += 1 + CountNodes(n->firstChild);
-    }
-    return k;
-}
+using qxbench::CountNodes;
+using qxbench::Smoke;
 
 // A root box of repeated groups: a run of letters and digits, a stacked fraction with two short rows and a
 // superscript, about 20 nodes a group.

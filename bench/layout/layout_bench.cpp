@@ -15,23 +15,15 @@
 
 #include "../../tests/elements/layout_fixture.h"
 #include "support/counting_heap.h"
+#include "support/bench_util.h"
+#include "support/node_count.h"
 #include "templates/fraction.h"
 #include "templates/matrix.h"
 
 namespace {
 
-bool Smoke() {
-    const char* v = std::getenv("QX_BENCH_SMOKE");
-    return v != nullptr && v[0] == '1';
-}
-
-uint32_t CountNodes(const ceq* n) {
-    uint32_t k = 0;
-    for (; n != nullptr; n = n->next) {
-        k += 1 + CountNodes(n->firstChild);
-    }
-    return k;
-}
+using qxbench::CountNodes;
+using qxbench::Smoke;
 
 uint32_t NodesInTemplates(const ceq* n, bool inside) {
     uint32_t k = 0;
