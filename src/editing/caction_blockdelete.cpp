@@ -38,6 +38,28 @@ void SetParentOfList(ceq* first, ceq* parent) {
 }
 
 // Deletes a detached list of siblings, each node once with its subtree.
+// Ends the children of box after `at`; with no `at` the box is left empty.
+void CutAfter(ceq* box, ceq* at) {
+    if (at != nullptr) {
+        at->next = nullptr;
+    } else {
+        box->firstChild = nullptr;
+    }
+}
+
+// Links a list (if any) into box after `at`, or at its front with no `at`.
+void LinkAfter(ceq* box, ceq* at, ceq* list) {
+    if (list != nullptr) {
+        list->previous = at;
+        if (at != nullptr) {
+            at->next = list;
+        } else {
+            box->firstChild = list;
+        }
+        SetParentOfList(list, box);
+    }
+}
+
 void DeleteList(ceq* first) {
     while (first != nullptr) {
         ceq* following = first->next;
@@ -287,29 +309,13 @@ void caction_blockdelete::ApplyRemoval() {
             ceq* L = lastLine;
             ceq* l = lastRemoved;
             // Cut the upper line after u and the lower line after l.
-            if (u != nullptr) {
-                u->next = nullptr;
-            } else {
-                U->firstChild = nullptr;
-            }
+            CutAfter(U, u);
             if (firstRemoved != nullptr) {
                 firstRemoved->previous = nullptr;
             }
-            if (l != nullptr) {
-                l->next = nullptr;
-            } else {
-                L->firstChild = nullptr;
-            }
+            CutAfter(L, l);
             // The lower line's rest joins the upper line.
-            if (keptRest_ != nullptr) {
-                keptRest_->previous = u;
-                if (u != nullptr) {
-                    u->next = keptRest_;
-                } else {
-                    U->firstChild = keptRest_;
-                }
-                SetParentOfList(keptRest_, U);
-            }
+            LinkAfter(U, u, keptRest_);
             // The lines after the upper one up to the lower one leave.
             U->next = afterLower_;
             if (afterLower_ != nullptr) {
@@ -367,31 +373,11 @@ void caction_blockdelete::ApplyRestore() {
                 U->parent = M;
             }
             // The lower line's rest leaves the upper line.
-            if (u != nullptr) {
-                u->next = nullptr;
-            } else {
-                U->firstChild = nullptr;
-            }
+            CutAfter(U, u);
             // The upper line's tail comes back.
-            if (firstRemoved != nullptr) {
-                firstRemoved->previous = u;
-                if (u != nullptr) {
-                    u->next = firstRemoved;
-                } else {
-                    U->firstChild = firstRemoved;
-                }
-                SetParentOfList(firstRemoved, U);
-            }
+            LinkAfter(U, u, firstRemoved);
             // The lower line gets its rest back after its head.
-            if (keptRest_ != nullptr) {
-                keptRest_->previous = l;
-                if (l != nullptr) {
-                    l->next = keptRest_;
-                } else {
-                    L->firstChild = keptRest_;
-                }
-                SetParentOfList(keptRest_, L);
-            }
+            LinkAfter(L, l, keptRest_);
             // The removed lines go back between the upper line and the line after the lower one.
             U->next = firstLine;
             firstLine->previous = U;
