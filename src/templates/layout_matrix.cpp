@@ -58,6 +58,23 @@ void Empty(ceq* line) {
 
 int32_t HalfGap(int32_t from, int32_t to) { return Half(SatSub(to, from)); }
 
+// Where a rule across cells first..last of a run of n cells begins and ends: half way into the gap beside an
+// inner end, `over` beyond an outer one; the end is pulled back by the rule's thickness.
+struct RuleSpan {
+    int32_t start;
+    int32_t end;
+};
+template <class CellStart, class CellEnd>
+RuleSpan SpanAcross(uint32_t first, uint32_t last, uint32_t n, CellStart cellStart, CellEnd cellEnd, int32_t th,
+                    int32_t over) {
+    RuleSpan r;
+    r.start = first > 0 ? SatSub(cellStart(first), HalfGap(cellEnd(first - 1), cellStart(first)))
+                        : SatSub(cellStart(0), over);
+    r.end = last + 1 < n ? SatSub(SatAdd(cellEnd(last), HalfGap(cellEnd(last), cellStart(last + 1))), th)
+                         : SatAdd(SatSub(cellEnd(last), th), over);
+    return r;
+}
+
 }  // namespace
 
 void ctempl_matrix::Layout(ceqn* eq, ceq* t) const {
@@ -191,11 +208,11 @@ void ctempl_matrix::Layout(ceqn* eq, ceq* t) const {
             Empty(line);
             continue;
         }
-        const int32_t left = c1 > 0 ? SatSub(ccol[c1].left, HalfGap(ccol[c1 - 1].right, ccol[c1].left))
-                                    : SatSub(ccol[0].left, hOver);
-        const int32_t right = c2 + 1 < nc
-                                  ? SatSub(SatAdd(ccol[c2].right, HalfGap(ccol[c2].right, ccol[c2 + 1].left)), th)
-                                  : SatAdd(SatSub(ccol[c2].right, th), hOver);
+        const RuleSpan span = SpanAcross(
+            c1, c2, nc, [&](uint32_t k) { return ccol[k].left; }, [&](uint32_t k) { return ccol[k].right; }, th,
+            hOver);
+        const int32_t left = span.start;
+        const int32_t right = span.end;
         const int64_t y = (static_cast<int64_t>(rtop[i]) + depth[i] + rtop[i + 1] - th) / 2;
         line->box.Set(left, 0, right, th);
         MoveRectBy(line->box, 0, SatInt(y));
@@ -217,9 +234,10 @@ void ctempl_matrix::Layout(ceqn* eq, ceq* t) const {
             Empty(line);
             continue;
         }
-        const int32_t lineTop = r1 > 0 ? SatSub(rtop[r1], HalfGap(rbot[r1 - 1], rtop[r1])) : SatSub(rtop[0], vOver);
-        const int32_t lineBottom = r2 + 1 < nr ? SatSub(SatAdd(rbot[r2], HalfGap(rbot[r2], rtop[r2 + 1])), th)
-                                               : SatAdd(SatSub(rbot[r2], th), vOver);
+        const RuleSpan span = SpanAcross(
+            r1, r2, nr, [&](uint32_t k) { return rtop[k]; }, [&](uint32_t k) { return rbot[k]; }, th, vOver);
+        const int32_t lineTop = span.start;
+        const int32_t lineBottom = span.end;
         const int64_t lx = (static_cast<int64_t>(ccol[j].right) + ccol[j + 1].left - th) / 2;
         line->box.Set(0, lineTop, th, lineBottom);
         MoveRectBy(line->box, SatInt(lx), 0);
