@@ -5,16 +5,7 @@
 namespace tlayout_test {
 namespace {
 
-class ReadAndLay2 : public TemplateLayout {
-protected:
-    ceq* ReadLay(const std::string& text) {
-        ceq* root = tmpltest::Read(text);
-        if (root == nullptr) {
-            return nullptr;
-        }
-        return Lay(root);
-    }
-};
+class ReadAndLay2 : public TemplateLayout {};
 
 TEST_F(ReadAndLay2, EmptyParenthesisPair) {
     ceq* root = ReadLay("\\B{\\T(0,0){\\B{}\\V(3)\\V(4)}}");

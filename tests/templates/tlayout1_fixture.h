@@ -5,6 +5,7 @@
 
 #include "../elements/layout_fixture.h"
 #include "model/layout_math.h"
+#include "template_support.h"
 
 namespace tlayout_test {
 
@@ -33,6 +34,14 @@ protected:
         eq.SetRoot(root);
         eq.ForceLayoutBox(root);
         return root;
+    }
+    // Reads the content elements of QXF text and lays them out whole; null when the text does not read.
+    ceq* ReadLay(const std::string& text) {
+        ceq* root = tmpltest::Read(text);
+        if (root == nullptr) {
+            return nullptr;
+        }
+        return Lay(root);
     }
     // A face whose metrics cannot be read for every name.
     void UseUnreadableFont() {

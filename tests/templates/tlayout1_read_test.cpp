@@ -6,16 +6,7 @@
 namespace tlayout_test {
 namespace {
 
-class ReadAndLay : public TemplateLayout {
-protected:
-    ceq* ReadLay(const std::string& text) {
-        ceq* root = tmpltest::Read(text);
-        if (root == nullptr) {
-            return nullptr;
-        }
-        return Lay(root);
-    }
-};
+class ReadAndLay : public TemplateLayout {};
 
 TEST_F(ReadAndLay, StackedFractionFromText) {
     ceq* root = ReadLay("\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}");
