@@ -20,8 +20,10 @@
 
 namespace {
 
+using stretchy::FillRectPath;
 using stretchy::Round;
 using stretchy::Sat;
+using stretchy::SatLine;
 using stretchy::Trunc;
 
 struct Metrics {
@@ -221,25 +223,6 @@ void cvariable_vertical_line::Stretch(ceqn* eq, ceq* node, ceq* content) { FitBa
 void cvariable_vertical_double_line::Stretch(ceqn* eq, ceq* node, ceq* content) { FitBar(eq, node, content, 2); }
 void cvariable_vertical_triple_line::Stretch(ceqn* eq, ceq* node, ceq* content) { FitBar(eq, node, content, 3); }
 
-namespace {
-
-void FillRectPath(Canvas& dc, int64_t l, int64_t t, int64_t r, int64_t b) {
-    CanvasPath path;
-    path.MoveTo(static_cast<double>(l), static_cast<double>(t));
-    path.LineTo(static_cast<double>(r), static_cast<double>(t));
-    path.LineTo(static_cast<double>(r), static_cast<double>(b));
-    path.LineTo(static_cast<double>(l), static_cast<double>(b));
-    path.Close();
-    dc.FillPath(path);
-}
-
-void Line(Canvas& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    dc.MoveTo(Sat(x0), Sat(y0));
-    dc.LineTo(Sat(x1), Sat(y1));
-}
-
-}  // namespace
-
 namespace stretchy {
 
 void DrawAngleOrBar(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
@@ -260,24 +243,24 @@ void DrawAngleOrBar(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
     if (forContainer) {
         switch (s) {
             case 9:
-                Line(dc, r - w, t, l, mid);
+                SatLine(dc, r - w, t, l, mid);
                 dc.LineTo(Sat(r - w), Sat(b));
                 break;
             case 10:
-                Line(dc, l + w, t, r, mid);
+                SatLine(dc, l + w, t, r, mid);
                 dc.LineTo(Sat(l + w), Sat(b));
                 break;
             case 22:
-                Line(dc, l, t, l, b);
+                SatLine(dc, l, t, l, b);
                 break;
             case 24:
-                Line(dc, l, t, l, b);
-                Line(dc, r, t, r, b);
+                SatLine(dc, l, t, l, b);
+                SatLine(dc, r, t, r, b);
                 break;
             default:
-                Line(dc, l, t, l, b);
-                Line(dc, x1, t, x1, b);
-                Line(dc, r, t, r, b);
+                SatLine(dc, l, t, l, b);
+                SatLine(dc, x1, t, x1, b);
+                SatLine(dc, r, t, r, b);
                 break;
         }
         return;

@@ -17,8 +17,10 @@
 
 namespace {
 
+using stretchy::FillRectPath;
 using stretchy::Round;
 using stretchy::Sat;
+using stretchy::SatLine;
 using stretchy::Trunc;
 
 constexpr uint32_t kFrameSubtype = 38;
@@ -169,21 +171,6 @@ void cvariable_box::Stretch(ceqn* eq, ceq* node, ceq* content) {
 
 namespace {
 
-void FillSide(Canvas& dc, int64_t l, int64_t t, int64_t r, int64_t b) {
-    CanvasPath path;
-    path.MoveTo(static_cast<double>(l), static_cast<double>(t));
-    path.LineTo(static_cast<double>(r), static_cast<double>(t));
-    path.LineTo(static_cast<double>(r), static_cast<double>(b));
-    path.LineTo(static_cast<double>(l), static_cast<double>(b));
-    path.Close();
-    dc.FillPath(path);
-}
-
-void Line(Canvas& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    dc.MoveTo(Sat(x0), Sat(y0));
-    dc.LineTo(Sat(x1), Sat(y1));
-}
-
 uint32_t StyleOf(const ceq* node) {
     const ceq_info* info = ceq::GetInfo(node);
     if (info != nullptr && info->IsKindOf(cinfo_boxstyle::kClassName)) {
@@ -292,15 +279,15 @@ void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ce
         static constexpr uint8_t kSides[7] = {0xF, 0x3, 0x6, 0x9, 0xC, 0xA, 0x5};  // bits: left, top, right, bottom
         const uint8_t sides = kSides[style];
         if (forContainer) {
-            if (sides & 1) Line(*dc, l + 1, top + 1, l + 1, b - 1);
-            if (sides & 2) Line(*dc, l + 1, top + 1, r - 1, top + 1);
-            if (sides & 4) Line(*dc, r - 1, top + 1, r - 1, b - 1);
-            if (sides & 8) Line(*dc, l + 1, b - 1, r - 1, b - 1);
+            if (sides & 1) SatLine(*dc, l + 1, top + 1, l + 1, b - 1);
+            if (sides & 2) SatLine(*dc, l + 1, top + 1, r - 1, top + 1);
+            if (sides & 4) SatLine(*dc, r - 1, top + 1, r - 1, b - 1);
+            if (sides & 8) SatLine(*dc, l + 1, b - 1, r - 1, b - 1);
         } else {
-            if (sides & 1) FillSide(*dc, l, top, l + t, b);
-            if (sides & 2) FillSide(*dc, l, top, r, top + t);
-            if (sides & 4) FillSide(*dc, r - t, top, r, b);
-            if (sides & 8) FillSide(*dc, l, b - t, r, b);
+            if (sides & 1) FillRectPath(*dc, l, top, l + t, b);
+            if (sides & 2) FillRectPath(*dc, l, top, r, top + t);
+            if (sides & 4) FillRectPath(*dc, r - t, top, r, b);
+            if (sides & 8) FillRectPath(*dc, l, b - t, r, b);
         }
         return;
     }
@@ -310,7 +297,7 @@ void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ce
         const mypoint box[5] = {{Sat(l), Sat(top)}, {Sat(l), Sat(b - t)}, {Sat(r - t), Sat(b - t)},
                                 {Sat(r - t), Sat(top)}, {Sat(l), Sat(top)}};
         dc->Polyline(box, 5);
-        Line(*dc, l, b - t, r - t, top);
+        SatLine(*dc, l, b - t, r - t, top);
         return;
     }
     // Outlines of styles 7 to 15, t wide on the screen and in a container alike, on the inner rectangle.

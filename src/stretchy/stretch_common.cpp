@@ -108,4 +108,19 @@ void StrokeAndFill(Canvas& dc, const mypoint* points, size_t count) {
     dc.Polygon(points, count);
 }
 
+void FillRectPath(Canvas& dc, int64_t l, int64_t t, int64_t r, int64_t b) {
+    CanvasPath path;
+    path.MoveTo(static_cast<double>(l), static_cast<double>(t));
+    path.LineTo(static_cast<double>(r), static_cast<double>(t));
+    path.LineTo(static_cast<double>(r), static_cast<double>(b));
+    path.LineTo(static_cast<double>(l), static_cast<double>(b));
+    path.Close();
+    dc.FillPath(path);
+}
+
+void SatLine(Canvas& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    dc.MoveTo(Sat(x0), Sat(y0));
+    dc.LineTo(Sat(x1), Sat(y1));
+}
+
 }  // namespace stretchy

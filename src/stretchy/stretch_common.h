@@ -79,5 +79,9 @@ private:
 
 // A closed path through the points, outlined with the current pen and filled with the current brush.
 void StrokeAndFill(Canvas& dc, const mypoint* points, size_t count);
+// Fills the rectangle from (l, t) to (r, b) as a closed path.
+void FillRectPath(Canvas& dc, int64_t l, int64_t t, int64_t r, int64_t b);
+// A line from (x0, y0) to (x1, y1), its ends saturated to 32 bits.
+void SatLine(Canvas& dc, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
 }  // namespace stretchy
