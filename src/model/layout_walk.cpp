@@ -41,6 +41,19 @@ bool IsPhantom(const ceq* node) { return node->kind == ceq::kVPhantom || node->k
 
 void MoveToOrigin(ceq* node) { MoveRectTo(node->box, 0, 0); }
 
+// Lays out a kept slot's row again as a fresh layout places it, leaving its layout flags as they were.
+void RestoreNaturalPlacement(ceqn* eq, ceq* slot) {
+    const uint32_t mask = kRequested | kLaidOut | kPending;
+    const uint32_t keep = slot->flags & mask;
+    if (slot->firstChild == nullptr) {
+        celem_box::LayoutEmpty(eq, slot);
+    } else {
+        slot->flags &= ~kLaidOut;
+        celem_box::LayoutRow(eq, slot);
+    }
+    slot->flags = (slot->flags & ~mask) | keep;
+}
+
 // The glyph of a laid-out character reaches past its advance (an italic f).
 bool Overhangs(const ceq* node) {
     const int64_t ink = static_cast<int64_t>(node->glyph.bounds.right) - node->glyph.bounds.left;
@@ -116,7 +129,14 @@ void ceqn::LayoutNode(ceq* node) {
                 celem_multibox::instance.Layout(this, node);
                 break;
             case ceq::kTemplate: {
+                // Template layouts may set a slot's baseline to their own rule (a fence or bar centring it, an
+                // operand centred on the axis), and whether they do can hang on the other slots. A slot kept from
+                // an earlier layout (not visited in this walk) may still carry such a baseline, so its row is
+                // placed again first: every layout starts from the slots' natural placement.
                 for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+                    if (c->visited == 0 && c->kind == ceq::kBox && BoxInfo(c) != nullptr) {
+                        RestoreNaturalPlacement(this, c);
+                    }
                     MoveToOrigin(c);
                 }
                 const ceqn_element* handler = GetTemplateHandler(node->subtype);

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(TemplateProperty, IncrementalEqualsFullWithFenceRootDivisionBarAndMatrixTemplates) {
     uint32_t templates = 0;
-    for (uint32_t seed = 1; seed <= 60; ++seed) {
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
         ceqn e;
         Generator gen(seed, Generator::kFenceRootDivisionBarMatrixTemplates | Generator::kIntegralOperatorArrowTemplates);
         e.SetRoot(gen.Equation(60, 8));
