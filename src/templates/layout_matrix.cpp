@@ -1,5 +1,6 @@
 // Layout of the matrix template: columns of cells aligned within each column, rows on common baselines, and the
 // partition lines of the record placed halfway into the gaps between columns and rows.
+#include "elements/celem_box.h"
 #include "elements/celem_multibox.h"
 #include "foundation/helpers.h"
 #include "templates/layout_template.h"
@@ -44,6 +45,11 @@ bool ClampEnds(uint32_t a, uint32_t b, uint32_t count, uint32_t* first, uint32_t
     *first = lo;
     *last = hi < count ? hi : count - 1;
     return true;
+}
+
+bool IsBoxWithRecord(ceq* node) {
+    const ceq_info* info = ceq::GetInfo(node);
+    return info != nullptr && info->IsKindOf(cinfo_box::kClassName);
 }
 
 void MarkLaidOut(ceq* line) {
@@ -110,7 +116,18 @@ void ctempl_matrix::Layout(ceqn* eq, ceq* t) const {
             mb->first = m.columnAlign;
             mb->second = m.rowAlign;
         }
+        // Cells start from their natural placement, so that aligning twice gives what aligning once gives: a
+        // cell kept from an earlier layout (its column or the cell itself not laid out in this walk) may carry
+        // the earlier alignment and is placed again.
         for (ceq* cell = col->firstChild; cell != nullptr; cell = cell->next) {
+            const bool kept = col->visited == 0 || cell->visited == 0;
+            if (kept && cell->kind == ceq::kBox && cell->firstChild != nullptr && IsBoxWithRecord(cell)) {
+                const uint32_t mask = ceq::kFlagLaidOut | ceq::kFlagRelayoutPending | ceq::kFlagLayoutRequested;
+                const uint32_t keep = cell->flags & mask;
+                cell->flags &= ~ceq::kFlagLaidOut;
+                celem_box::LayoutRow(eq, cell);
+                cell->flags = (cell->flags & ~mask) | keep;
+            }
             MoveRectTo(cell->box, 0, 0);
         }
         celem_multibox::AlignRows(eq, col, m.columnAlign);

@@ -32,7 +32,13 @@ protected:
 
 TEST_F(TemplateProperty, IncrementalEqualsFullWithFenceRootDivisionBarAndMatrixTemplates) {
     uint32_t templates = 0;
+    // Seeds 1-120, and 309: a matrix cell kept from an earlier layout must not keep the earlier column alignment.
+    std::vector<uint32_t> seeds;
     for (uint32_t seed = 1; seed <= 120; ++seed) {
+        seeds.push_back(seed);
+    }
+    seeds.push_back(309);
+    for (const uint32_t seed : seeds) {
         ceqn e;
         Generator gen(seed, Generator::kFenceRootDivisionBarMatrixTemplates | Generator::kIntegralOperatorArrowTemplates);
         e.SetRoot(gen.Equation(60, 8));
