@@ -79,4 +79,39 @@ TEST_F(KeptSlot, MidBarDeeperSlotChangesWhileTheOtherSlotIsKept) {
     }
 }
 
+// A matrix whose column is aligned by moving its cells' contents: a cell kept while another cell of the column
+// is edited is aligned from its natural placement again, not from where the alignment before left it.
+TEST_F(KeptSlot, MatrixCellKeptWhileAnotherCellOfItsColumnChanges) {
+    const char* text = "\\B{\\T(47,2,1,1,4,2){\\VL(22,0,1,1)\\R(4,1){\\B{\\C(yy<)}\\B{\\C(x)}}}}";
+    ceqn e;
+    ceq* root = tmpltest::Read(text);
+    ASSERT_NE(root, nullptr);
+    e.SetRoot(root);
+    e.zoom = 100;
+    e.ForceLayoutBox(e.root);
+    e.paintedZoom = e.zoom;
+    for (uint32_t step = 0; step < 3; ++step) {
+        ceq* c = FindChar(e.root, '<');
+        ASSERT_NE(c, nullptr);
+        c->flags |= ceq::kFlagOwnSpacingClass;
+        c->spacingClass = step % 2 == 0 ? 4 : 0;
+        ceqn::SetFlagsRecursive(c, 0xA000, false);
+        ceq::MarkDirtyUp(c, &e);
+        e.LayoutBox(e.root);
+        std::vector<Placement> incremental;
+        Snapshot(e.root, incremental);
+        e.ForceLayoutBox(e.root);
+        std::vector<Placement> full;
+        Snapshot(e.root, full);
+        ASSERT_EQ(incremental.size(), full.size());
+        for (size_t i = 0; i < full.size(); ++i) {
+            const Placement& p = incremental[i];
+            EXPECT_TRUE(p.box == full[i].box && p.ink == full[i].ink && p.baseline == full[i].baseline)
+                << "step " << step << " node " << i << ": box (" << p.box.left << "," << p.box.top << ","
+                << p.box.right << "," << p.box.bottom << "), full (" << full[i].box.left << "," << full[i].box.top
+                << "," << full[i].box.right << "," << full[i].box.bottom << ")";
+        }
+    }
+}
+
 }  // namespace
