@@ -4,7 +4,7 @@
 #include <new>
 
 #include "model/info.h"
-#include "model/node_pool.h"
+#include "foundation/node_pool.h"
 
 namespace {
 

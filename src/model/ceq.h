@@ -104,7 +104,7 @@ public:
     ceq(const ceq&) = delete;
     ceq& operator=(const ceq&) = delete;
 
-    // Nodes come from the node pools (model/node_pool.h).
+    // Nodes come from the node pools (foundation/node_pool.h).
     static void* operator new(size_t size);
     static void* operator new(size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block) noexcept;

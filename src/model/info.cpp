@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/node_pool.h"
+#include "foundation/node_pool.h"
 
 namespace {
 

@@ -19,7 +19,7 @@ public:
 
     ~ceq_info() override = default;
 
-    // Records come from the node pools (model/node_pool.h), whatever their class.
+    // Records come from the node pools (foundation/node_pool.h), whatever their class.
     static void* operator new(size_t size);
     static void* operator new(size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block) noexcept;

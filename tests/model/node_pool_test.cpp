@@ -11,7 +11,7 @@
 #include "elements/celem_char.h"
 #include "model/ceq.h"
 #include "model/info.h"
-#include "model/node_pool.h"
+#include "foundation/node_pool.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QX_TEST_ASAN 1

@@ -5,6 +5,30 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_template.h"
+#include "foundation/node_pool.h"
+
+// ---------------------------------------------------------------------------------------------------------------
+// Allocation
+
+void* CMlBase::operator new(size_t size) {
+    void* block = NodeAllocate(size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void* CMlBase::operator new(size_t size, const std::nothrow_t&) noexcept {
+    return NodeAllocate(size);
+}
+
+void CMlBase::operator delete(void* block) noexcept {
+    NodeFree(block);
+}
+
+void CMlBase::operator delete(void* block, const std::nothrow_t&) noexcept {
+    NodeFree(block);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Style record

@@ -2,7 +2,9 @@
 // through which an element writes itself in every notation, and the generator helpers all elements share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "convert/tree/ml_options.h"
@@ -71,6 +73,13 @@ public:
     virtual ~CMlBase() = default;
     CMlBase(const CMlBase&) = delete;
     CMlBase& operator=(const CMlBase&) = delete;
+
+    // Elements of every kind come from the node pools (foundation/node_pool.h): a conversion builds and frees a
+    // tree of hundreds of thousands of them, which then lies in consecutive memory instead of over the heap.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     // The generator slots. The defaults write nothing (GenerateMathML appends nothing and succeeds).
     virtual bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,

@@ -1,4 +1,4 @@
-#include "model/node_pool.h"
+#include "foundation/node_pool.h"
 
 #include <array>
 #include <cstdlib>
