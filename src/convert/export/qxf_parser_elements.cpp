@@ -25,33 +25,6 @@ int32_t CharacterClass(char c) {
     return 0;
 }
 
-// One of the function names, which keep their upright style. Most runs are ruled out by their length alone.
-bool IsFunctionName(std::string_view run) {
-    struct Names {
-        std::vector<std::string_view> List;
-        size_t Shortest = SIZE_MAX;
-        size_t Longest = 0;
-    };
-    static const Names names = [] {
-        Names n;
-        for (const char* name : MlFunctionNameList) {
-            n.List.emplace_back(name);
-            n.Shortest = std::min(n.Shortest, n.List.back().size());
-            n.Longest = std::max(n.Longest, n.List.back().size());
-        }
-        return n;
-    }();
-    if (run.size() < names.Shortest || run.size() > names.Longest) {
-        return false;
-    }
-    for (std::string_view name : names.List) {
-        if (name == run) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool CMlQxfParser::ReadBox(std::string_view body, CMlTemplate* container) {
@@ -154,7 +127,7 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         }
         container->AddChild(character);
         character->Style = styleOf(runClass);
-        if (block.Set == 0 && IsFunctionName(run)) {
+        if (block.Set == 0 && MlIsFunctionName(run)) {
             character->Style.StyleFlags = 0;
         }
         return true;
