@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 // What a symbol is fitted to: a content box (w x h, baseline at three quarters) or, for arrows, a length; the
 // integral count or frame style; a background colour id for frames.
-struct Spec {
+struct Sample {
     uint32_t subtype;
     int32_t w = 40;
     int32_t h = 20;
@@ -68,8 +68,8 @@ protected:
         return b;
     }
 
-    // A node of the spec in its own template holder, fitted at the equation's zoom; its box is then moved to (0, 0).
-    ceq* Fitted(const Spec& s) {
+    // The sample's node in its own template holder, fitted at the equation's zoom; its box is then moved to (0, 0).
+    ceq* Fitted(const Sample& s) {
         ceq* holder = ceq::Create(ceq::kTemplate, 0, 0);
         holder->info = new cinfo_align();
         ceq* n = nullptr;
@@ -154,9 +154,9 @@ protected:
 
     // Fits the symbols and draws them left to right in rows 1000 pixels wide, 12 pixels apart; rows are 40 pixels
     // apart, as the pieces of some symbols reach beyond their boxes.
-    void Draw(const std::vector<Spec>& specs, CairoCanvas& image) {
+    void Draw(const std::vector<Sample>& samples, CairoCanvas& image) {
         std::vector<ceq*> nodes;
-        for (const Spec& s : specs) {
+        for (const Sample& s : samples) {
             nodes.push_back(Fitted(s));
         }
         constexpr int32_t kGap = 12;
@@ -190,9 +190,9 @@ protected:
         }
     }
 
-    void ExpectGolden(const char* name, const std::vector<Spec>& specs) {
+    void ExpectGolden(const char* name, const std::vector<Sample>& samples) {
         CairoCanvas image;
-        Draw(specs, image);
+        Draw(samples, image);
         const fs::path goldens = fs::path(QX_TEST_DATA_DIR) / "golden";
         const fs::path actualDir = fs::path(QX_BIN_DIR) / "golden-actual";
         fs::create_directories(actualDir);
@@ -307,41 +307,41 @@ TEST_F(StretchyGolden, RadicalsIntegralsDivisionsStrokesAndRules) {
 }
 
 TEST_F(StretchyGolden, HorizontalBracesHatsAndTildes) {
-    std::vector<Spec> specs;
+    std::vector<Sample> samples;
     for (uint32_t subtype : {15u, 16u, 17u, 18u, 19u, 20u, 41u, 42u}) {
-        specs.push_back({subtype, 30, 10});
-        specs.push_back({subtype, 220, 10});
+        samples.push_back({subtype, 30, 10});
+        samples.push_back({subtype, 220, 10});
     }
-    ExpectGolden("stretchy_horizontal", specs);
+    ExpectGolden("stretchy_horizontal", samples);
 }
 
 TEST_F(StretchyGolden, FencesCornersAngleBracketsAndBars) {
-    std::vector<Spec> specs;
+    std::vector<Sample> samples;
     for (uint32_t subtype : {3u, 4u, 5u, 6u, 7u, 8u, 11u, 12u, 13u, 14u, 33u, 34u, 39u, 40u}) {
-        specs.push_back({subtype, 10, 10});
-        specs.push_back({subtype, 10, 70});
+        samples.push_back({subtype, 10, 10});
+        samples.push_back({subtype, 10, 70});
     }
     for (uint32_t subtype : {63u, 64u, 65u, 66u, 67u, 68u, 9u, 10u, 22u, 24u, 57u}) {
-        specs.push_back({subtype, 10, 40});
+        samples.push_back({subtype, 10, 40});
     }
-    ExpectGolden("stretchy_fences", specs);
+    ExpectGolden("stretchy_fences", samples);
 }
 
 TEST_F(StretchyGolden, ArrowsAndHarpoons) {
-    std::vector<Spec> specs;
+    std::vector<Sample> samples;
     for (uint32_t subtype : {29u, 30u, 31u, 45u, 46u, 47u, 48u, 49u, 50u, 51u, 52u, 53u, 54u}) {
-        specs.push_back({subtype, 140});
+        samples.push_back({subtype, 140});
     }
-    ExpectGolden("stretchy_arrows", specs);
+    ExpectGolden("stretchy_arrows", samples);
 }
 
 TEST_F(StretchyGolden, FramesAndBackgrounds) {
-    std::vector<Spec> specs;
+    std::vector<Sample> samples;
     for (uint32_t style = 0; style <= 16; ++style) {
-        specs.push_back({38, 50, 16, style, style % 3 == 0 ? 9u : 0u});
+        samples.push_back({38, 50, 16, style, style % 3 == 0 ? 9u : 0u});
     }
-    specs.push_back({38, 50, 16, 99, 9});
-    ExpectGolden("stretchy_frames", specs);
+    samples.push_back({38, 50, 16, 99, 9});
+    ExpectGolden("stretchy_frames", samples);
 }
 
 }  // namespace
