@@ -114,13 +114,11 @@ bool CMlQxfParser::ReadFence(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadUpperLowerHorizontal(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadUpperLowerHorizontal";
     ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (commands.size() < 3) {
-        Fail(MlErrIllegalQxf, kAt);
+    if (!scratch.SplitAtLeast(*this, call.Body, 3, kAt)) {
         return false;
     }
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (!ReadSymbolCode(*this, commands[2], "\\V", 1, kAt, items)) {
         return false;
     }
@@ -135,13 +133,11 @@ bool CMlQxfParser::ReadUpperLowerHorizontal(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadMid(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadMid";
     ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (commands.size() < 3) {
-        Fail(MlErrIllegalQxf, kAt);
+    if (!scratch.SplitAtLeast(*this, call.Body, 3, kAt)) {
         return false;
     }
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (!ReadSymbolCode(*this, commands[2], "\\V", 1, kAt, items)) {
         return false;
     }
@@ -158,12 +154,10 @@ bool CMlQxfParser::ReadMid(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadFraction(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadFraction";
     ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    if (commands.size() < 2) {
-        Fail(MlErrIllegalQxf, kAt);
+    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
         return false;
     }
+    const Commands& commands = scratch.commands;
     int32_t symbol = -1;
     if (call.Number == 6 && GetVariantInfo().ReadsFractionSymbol && commands.size() >= 3) {
         const std::string_view parameters = commands[2].Info.Parameters;
@@ -206,13 +200,11 @@ bool CMlQxfParser::ReadFraction(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadAccent2(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadAccent2";
     ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (commands.size() < 2) {
-        Fail(MlErrIllegalQxf, kAt);
+    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
         return false;
     }
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (!ReadSymbolCode(*this, commands[1], "\\A", 2, kAt, items)) {
         return false;
     }
@@ -399,13 +391,11 @@ bool CMlQxfParser::ReadLongArrow(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadUnderOver(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadUnderOver";
     ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (commands.size() < 2) {
-        Fail(MlErrIllegalQxf, kAt);
+    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
         return false;
     }
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (!ReadSymbolCode(*this, commands[1], "\\V", 1, kAt, items)) {
         return false;
     }

@@ -39,6 +39,15 @@ public:
 
     // Splits the slot group into the level's command list.
     void Split(std::string_view body) { CMlQxfParser::SplitCommandsInto(body, commands); }
+    // Splits the slot group and asks for at least the given number of commands; fewer is error 3 at the reader.
+    bool SplitAtLeast(const CMlQxfParser& parser, std::string_view body, size_t needed, const char* at) {
+        Split(body);
+        if (commands.size() < needed) {
+            parser.Fail(MlErrIllegalQxf, at);
+            return false;
+        }
+        return true;
+    }
 
     Commands& commands;
     std::vector<std::string_view>& items;

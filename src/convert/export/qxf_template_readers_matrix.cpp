@@ -149,13 +149,11 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadWide(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadWide";
     ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (commands.size() < 2) {
-        Fail(MlErrIllegalQxf, kAt);
+    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
         return false;
     }
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (!ReadSymbolCode(*this, commands[1], "\\VS", 1, kAt, items)) {
         return false;
     }
@@ -166,13 +164,11 @@ bool CMlQxfParser::ReadWide(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadNegate(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadNegate";
     ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (commands.size() < 2) {
-        Fail(MlErrIllegalQxf, kAt);
+    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
         return false;
     }
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (!ReadSymbolCode(*this, commands[1], "\\V", 1, kAt, items)) {
         return false;
     }
@@ -183,13 +179,11 @@ bool CMlQxfParser::ReadNegate(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadTempBox(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadTempBox";
     ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (commands.size() < 2) {
-        Fail(MlErrIllegalQxf, kAt);
+    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
         return false;
     }
+    const Commands& commands = scratch.commands;
+    std::vector<std::string_view>& items = scratch.items;
     if (!ReadSymbolCode(*this, commands[1], "\\V", 2, kAt, items)) {
         return false;
     }
