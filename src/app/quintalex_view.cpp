@@ -35,10 +35,6 @@ constexpr uint32_t kCmdClose = 57602;
 constexpr uint32_t kCmdSave = 57603;
 constexpr uint32_t kCmdRefresh = 32775;
 
-int32_t Clamp(int64_t v, int32_t lo, int32_t hi) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
-}
-
 }  // namespace
 
 uint32_t ReadZoomSetting() {
