@@ -348,6 +348,30 @@ TEST_F(BaseTest, DefaultSlotsAndStyleSlots) {
     EXPECT_FALSE(leaf->ParentHasChildOfKind(MlKindCharacter));
 }
 
+// The record's texts hold their own copy (the source may go away), compare by content whatever their source,
+// and an empty text equals the default one.
+TEST_F(BaseTest, StyleRecordTexts) {
+    CMlAttribute a;
+    {
+        std::string unit = "pt";
+        a.Unit = unit;
+        unit = "mm";
+    }
+    CMlAttribute b = a;
+    EXPECT_EQ(b.Unit, "pt");
+    EXPECT_TRUE(b.Unit == a.Unit);
+    b.Unit = std::string("p") + "t";
+    EXPECT_TRUE(b.Unit == a.Unit);
+    b.Unit = "%";
+    EXPECT_FALSE(b.Unit == a.Unit);
+    EXPECT_EQ(a.Unit.str() + b.Unit.str(), "pt%");
+    b.Unit = "";
+    EXPECT_TRUE(b.Unit.empty());
+    EXPECT_TRUE(b.Unit == CMlAttribute().Unit);
+    a.Unit.clear();
+    EXPECT_TRUE(a == b);
+}
+
 TEST_F(BaseTest, StyleRecordComparisons) {
     CMlAttribute a, b;
     a.FontName = b.FontName = "Times";

@@ -1,5 +1,8 @@
 #include "convert/tree/ml_base.h"
 
+#include <mutex>
+#include <set>
+
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
@@ -33,13 +36,28 @@ void CMlBase::operator delete(void* block, const std::nothrow_t&) noexcept {
 // ---------------------------------------------------------------------------------------------------------------
 // Style record
 
+const std::string* MlStyleText::Intern(std::string_view text) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    // Never destroyed: style records in static objects may outlive it otherwise.
+    static auto* const texts = new std::set<std::string, std::less<>>();
+    static std::mutex mutex;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto it = texts->find(text);
+    if (it == texts->end()) {
+        it = texts->emplace(text).first;
+    }
+    return &*it;
+}
+
 bool CMlAttribute::operator==(const CMlAttribute& other) const {
     const bool bitsEqual = StyleFlags == other.StyleFlags || StyleFlags == -1 || other.StyleFlags == -1;
     if (StyleIndex == other.StyleIndex && Color == other.Color && ColorId == other.ColorId && Unit == other.Unit &&
         Size == other.Size && bitsEqual && FontName == other.FontName && FontIndex == other.FontIndex) {
         return true;
     }
-    return StyleFlags == 4 && other.StyleFlags == 0 && other.FontName == FontName + " Italic" &&
+    return StyleFlags == 4 && other.StyleFlags == 0 && other.FontName == FontName.str() + " Italic" &&
            FontIndex == other.FontIndex;
 }
 
@@ -196,7 +214,7 @@ CMlXMLElement CMlBase::GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument
 std::string CMlBase::GetColorString() const { return MlFormatHexColor(Style.Color & 0xFFFFFFu); }
 
 std::string CMlBase::GetSizeString() const {
-    return MlFormatFixed1(Style.Size) + (Style.Unit.empty() ? std::string("pt") : Style.Unit);
+    return MlFormatFixed1(Style.Size) + (Style.Unit.empty() ? std::string("pt") : Style.Unit.str());
 }
 
 std::string CMlBase::GetStyleString() const {

@@ -5,10 +5,48 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "convert/tree/ml_options.h"
 #include "convert/tree/ml_xml.h"
+
+// A text of the style record: the unit of its size and its font name. Nearly every element leaves both empty,
+// and the few texts in use (the unit words of the settings) repeat in every element with a size, so a text is one
+// pointer to an interned copy: null while empty, copied and compared as a pointer, never freed. The set of
+// interned texts grows only with texts never seen before.
+class MlStyleText {
+public:
+    MlStyleText() = default;
+    MlStyleText(std::string_view text) : text_(Intern(text)) {}  // NOLINT(google-explicit-constructor)
+    MlStyleText(const std::string& text) : text_(Intern(text)) {}  // NOLINT(google-explicit-constructor)
+    MlStyleText(const char* text) : text_(Intern(text)) {}  // NOLINT(google-explicit-constructor)
+    MlStyleText& operator=(std::string_view text) {
+        text_ = Intern(text);
+        return *this;
+    }
+    MlStyleText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    MlStyleText& operator=(const char* text) { return *this = std::string_view(text); }
+
+    const std::string& str() const { return text_ != nullptr ? *text_ : kEmpty; }
+    operator const std::string&() const { return str(); }  // NOLINT(google-explicit-constructor)
+    bool empty() const { return text_ == nullptr; }
+    void clear() { text_ = nullptr; }
+
+    friend bool operator==(const MlStyleText& a, const MlStyleText& b) { return a.text_ == b.text_; }
+    friend bool operator==(const MlStyleText& a, std::string_view b) { return a.str() == b; }
+    friend bool operator==(const MlStyleText& a, const char* b) { return a.str() == b; }
+    friend bool operator==(const MlStyleText& a, const std::string& b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const MlStyleText& text) { return out << text.str(); }
+
+private:
+    // The interned copy of a text; null for the empty text.
+    static const std::string* Intern(std::string_view text);
+
+    static constinit inline const std::string kEmpty{};
+    const std::string* text_ = nullptr;
+};
 
 // The style record of one element. A default record is neutral: not set, no nudge, black with colour id 0, no size
 // (-1.0), style bits, font index and style index unset (-1).
@@ -27,8 +65,8 @@ public:
     bool IsCompatible(const CMlAttribute& other) const;
 
     // Every element holds one record: the members are ordered to leave no padding between them.
-    std::string Unit;           // unit of Size: empty for points, "%" for a percentage, else a unit word
-    std::string FontName;
+    MlStyleText Unit;           // unit of Size: empty for points, "%" for a percentage, else a unit word
+    MlStyleText FontName;
     double Size = -1.0;         // -1.0 unset
     int32_t NudgeX = 0;         // nudge units: 220 per em
     int32_t NudgeY = 0;         // nudge units: 140 per ex, positive moves down

@@ -80,7 +80,7 @@ void CMlTemplate::RemoveLastChild() {
 
 void CMlTemplate::RemoveAllChildren() {
     childCount_ = 0;
-    for (uint16_t& count : kindCounts_) {
+    for (uint8_t& count : kindCounts_) {
         count = 0;
     }
 }

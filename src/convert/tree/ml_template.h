@@ -61,13 +61,14 @@ private:
     // children asking about its siblings costs n, not n squared. A child's kind is fixed by its constructor; the
     // kind codes in use are all below 16, and other kinds are found by a scan. A count that reaches kSaturated
     // stays there and its kind is found by a scan from then on.
+    // One byte each keeps a template small: a long row saturates its common kinds, which a scan finds at once.
     static constexpr int32_t kCountedKinds = 16;
-    static constexpr uint16_t kSaturated = UINT16_MAX;
+    static constexpr uint8_t kSaturated = UINT8_MAX;
     CMlBase** children_ = inline_;
     uint32_t childCount_ = 0;
     uint32_t childCapacity_ = kInlineChildren;
     CMlBase* inline_[kInlineChildren] = {};
-    uint16_t kindCounts_[kCountedKinds] = {};
+    uint8_t kindCounts_[kCountedKinds] = {};
 };
 
 class CMlTopEquation : public CMlTemplate {
