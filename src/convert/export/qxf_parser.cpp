@@ -3,6 +3,8 @@
 #include "convert/export/qxf_parser.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <charconv>
 #include <limits>
 
@@ -48,33 +50,60 @@ bool Counts(std::string_view text, size_t i) { return !IsEscaped(text, i); }
 // the scan below finds from p. A bracket's escape depends only on the backslashes right before it, which cannot
 // run back past the opening bracket, so a scan inside any part of the text that holds p agrees with the table,
 // except that it stops at that part's end. The table is active on this thread while ReadQxf runs.
+//
+// Only opening brackets have an entry: a bit per byte marks them, a count per 64 bytes gives the number of marks
+// before, and the ends follow in the order of the marks. That is about a quarter of a byte per byte of text
+// plus four per bracket, instead of four per byte, so that the table of a long text stays in the cache.
 struct GroupEnds {
     const char* Base = nullptr;
     size_t Size = 0;
-    const uint32_t* End = nullptr;
+    std::vector<uint64_t> Marks;    // bit i % 64 of word i / 64: byte i is an opening bracket
+    std::vector<uint32_t> Before;   // marks in the words before each word
+    std::vector<uint32_t> Ends;     // per mark, in text order: the closing bracket, or kNoGroupEnd
+
+    // The end recorded for the opening bracket at position i of the whole text.
+    uint32_t EndAt(size_t i) const {
+        const uint64_t word = Marks[i / 64];
+        const uint64_t bit = uint64_t{1} << (i % 64);
+        if ((word & bit) == 0) {
+            return UINT32_MAX;
+        }
+        return Ends[Before[i / 64] + CountBits(word & (bit - 1))];
+    }
+
+    // The set bits of a word, without a library call where the processor's own count may not be assumed.
+    static uint32_t CountBits(uint64_t x) {
+        x = x - ((x >> 1) & 0x5555555555555555ULL);
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<uint32_t>((x * 0x0101010101010101ULL) >> 56);
+    }
 };
 constexpr uint32_t kNoGroupEnd = UINT32_MAX;
 thread_local const GroupEnds* tGroupEnds = nullptr;
 
-void BuildGroupEnds(std::string_view text, std::vector<uint32_t>& ends) {
-    ends.assign(text.size(), kNoGroupEnd);
+void BuildGroupEnds(std::string_view text, GroupEnds& table) {
+    table.Base = text.data();
+    table.Size = text.size();
+    table.Marks.assign((text.size() + 63) / 64, 0);
+    table.Ends.clear();
     struct Pending {
         int64_t Level;  // the balance at which the group closes
-        uint32_t Open;
+        uint32_t Mark;  // the opening bracket's entry in Ends
     };
     std::vector<Pending> pending[3];
     int64_t balance[3] = {0, 0, 0};
     // Per byte: 0 plain, 1 to 3 the opening bracket of that kind, 4 to 6 the closing one, 7 a backslash.
     static constexpr std::array<uint8_t, 256> kClass = [] {
-        std::array<uint8_t, 256> table{};
-        table[static_cast<unsigned char>('(')] = 1;
-        table[static_cast<unsigned char>('{')] = 2;
-        table[static_cast<unsigned char>('[')] = 3;
-        table[static_cast<unsigned char>(')')] = 4;
-        table[static_cast<unsigned char>('}')] = 5;
-        table[static_cast<unsigned char>(']')] = 6;
-        table[static_cast<unsigned char>('\\')] = 7;
-        return table;
+        std::array<uint8_t, 256> classes{};
+        classes[static_cast<unsigned char>('(')] = 1;
+        classes[static_cast<unsigned char>('{')] = 2;
+        classes[static_cast<unsigned char>('[')] = 3;
+        classes[static_cast<unsigned char>(')')] = 4;
+        classes[static_cast<unsigned char>('}')] = 5;
+        classes[static_cast<unsigned char>(']')] = 6;
+        classes[static_cast<unsigned char>('\\')] = 7;
+        return classes;
     }();
     size_t backslashes = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -94,17 +123,25 @@ void BuildGroupEnds(std::string_view text, std::vector<uint32_t>& ends) {
         std::vector<Pending>& stack = pending[kind - 1];
         int64_t& level = balance[kind - 1];
         if (opening) {
-            stack.push_back({escaped ? level - 1 : level, static_cast<uint32_t>(i)});
+            table.Marks[i / 64] |= uint64_t{1} << (i % 64);
+            stack.push_back({escaped ? level - 1 : level, static_cast<uint32_t>(table.Ends.size())});
+            table.Ends.push_back(kNoGroupEnd);
             if (!escaped) {
                 ++level;
             }
         } else if (!escaped) {
             --level;
             while (!stack.empty() && stack.back().Level == level) {
-                ends[stack.back().Open] = static_cast<uint32_t>(i);
+                table.Ends[stack.back().Mark] = static_cast<uint32_t>(i);
                 stack.pop_back();
             }
         }
+    }
+    table.Before.resize(table.Marks.size());
+    uint32_t marks = 0;
+    for (size_t w = 0; w < table.Marks.size(); ++w) {
+        table.Before[w] = marks;
+        marks += GroupEnds::CountBits(table.Marks[w]);
     }
 }
 
@@ -113,8 +150,7 @@ class GroupEndsScope {
 public:
     explicit GroupEndsScope(std::string_view text) : previous_(tGroupEnds) {
         if (text.size() < kNoGroupEnd) {
-            BuildGroupEnds(text, ends_);
-            table_ = GroupEnds{text.data(), text.size(), ends_.data()};
+            BuildGroupEnds(text, table_);
             tGroupEnds = &table_;
         } else {
             tGroupEnds = nullptr;
@@ -126,7 +162,6 @@ public:
 
 private:
     const GroupEnds* previous_;
-    std::vector<uint32_t> ends_;
     GroupEnds table_;
 };
 
@@ -140,7 +175,7 @@ size_t FindGroupEnd(int32_t kind, std::string_view text, size_t open) {
         if (from >= base && from - base <= table->Size && text.size() <= table->Size - (from - base) &&
             text[open] == opening) {
             const size_t start = from - base;
-            const uint32_t end = table->End[start + open];
+            const uint32_t end = table->EndAt(start + open);
             return end != kNoGroupEnd && end < start + text.size() ? end - start : text.size();
         }
     }
@@ -664,14 +699,32 @@ void CMlQxfParser::FillStyleAttributes(uint32_t defaultColor) {
 }
 
 bool CMlQxfParser::ReadQxf(std::string_view text) {
-    // 1. The text without line ends.
-    Text.resize(text.size());
-    size_t kept = 0;
-    for (char c : text) {
-        Text[kept] = c;
-        kept += c != '\r' && c != '\n' ? 1 : 0;
+    // 1. The text without line ends, copied a line at a time.
+    Text.clear();
+    Text.reserve(text.size());
+    {
+        const char* const end = text.data() + text.size();
+        auto next = [end](const char* from, char c) {
+            const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+            return found != nullptr ? static_cast<const char*>(found) : end;
+        };
+        const char* p = text.data();
+        const char* cr = next(p, '\r');
+        const char* lf = next(p, '\n');
+        while (true) {
+            const char* stop = std::min(cr, lf);
+            Text.append(p, static_cast<size_t>(stop - p));
+            if (stop == end) {
+                break;
+            }
+            p = stop + 1;
+            if (stop == cr) {
+                cr = next(p, '\r');
+            } else {
+                lf = next(p, '\n');
+            }
+        }
     }
-    Text.resize(kept);
     // 2. Fresh header record, settings and tree; the old settings are withdrawn before they go.
     scope_.reset();
     TopEquation.reset();
