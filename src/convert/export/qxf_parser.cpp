@@ -328,9 +328,7 @@ std::string_view ScanGroup(int32_t kind, std::string_view text, size_t& pos) {
 
 }  // namespace
 
-void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out) {
-    out.clear();
-    size_t i = 0;
+bool CMlQxfParser::SplitNextCommand(std::string_view text, size_t& i, std::vector<QxfCommand>& out) {
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\\') {
@@ -344,14 +342,24 @@ void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfComma
             command.Info.Body = ScanGroup(2, text, pos);
             command.Text = text.substr(i, pos - i);
             i = pos;
-        } else if (c == '&' || c == '#' || c == '|') {
+            return true;
+        }
+        if (c == '&' || c == '#' || c == '|') {
             QxfCommand& command = out.emplace_back();
             command.Text = text.substr(i, 1);
             command.Info.Name = command.Text;
             ++i;
-        } else {
-            ++i;
+            return true;
         }
+        ++i;
+    }
+    return false;
+}
+
+void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out) {
+    out.clear();
+    size_t i = 0;
+    while (SplitNextCommand(text, i, out)) {
     }
 }
 
