@@ -190,6 +190,27 @@ TEST_F(XmlTest, DocumentsReuseTheMemoryOfThoseGoneBefore) {
     }
 }
 
+// The memory count follows the documents: it grows while one is read and held, its peak covers the parser's
+// working memory on top, and it falls back when the document goes, whether its blocks are kept or not.
+TEST_F(XmlTest, MemoryCountFollowsTheDocuments) {
+    std::string xml = "<math>";
+    for (int i = 0; i < 20000; ++i) {
+        xml += "<mi>x</mi>";
+    }
+    xml += "</math>";
+    const size_t before = CMlXMLDocument::GetMemoryInUse();
+    CMlXMLDocument::ResetMemoryPeak();
+    EXPECT_EQ(CMlXMLDocument::GetMemoryPeak(), before);
+    {
+        CMlXMLDocument doc;
+        ASSERT_TRUE(doc.CreateByXML(xml));
+        const size_t held = CMlXMLDocument::GetMemoryInUse() - before;
+        EXPECT_GT(held, 20000u * 32);  // at least an element and a text node per item
+        EXPECT_GE(CMlXMLDocument::GetMemoryPeak() - before, held);
+    }
+    EXPECT_EQ(CMlXMLDocument::GetMemoryInUse(), before);
+}
+
 TEST_F(XmlTest, ImportNodeFromAnotherDocument) {
     CMlXMLDocument source;
     ASSERT_TRUE(source.CreateByXML("<g id=\"a\"><path d=\"M0\"/></g>"));

@@ -92,6 +92,7 @@ public:
                 char* block = it->second.back();
                 it->second.pop_back();
                 keptBytes_ -= capacity;
+                Count(capacity);
                 return block + kHeader;
             }
         }
@@ -101,6 +102,7 @@ public:
             throw OutOfMemoryException();
         }
         std::memcpy(block, &capacity, sizeof capacity);
+        Count(capacity);
         return block + kHeader;
     }
 
@@ -111,6 +113,7 @@ public:
         char* block = static_cast<char*>(p) - kHeader;
         size_t capacity = 0;
         std::memcpy(&capacity, block, sizeof capacity);
+        inUse_.fetch_sub(capacity, std::memory_order_relaxed);
         if (capacity >= kKeptFrom) {
             const std::lock_guard<std::mutex> lock(mutex_);
             if (keptBytes_ + capacity <= kKeptLimit) {
@@ -126,8 +129,20 @@ public:
         ::operator delete(block);
     }
 
+    size_t InUse() const { return inUse_.load(std::memory_order_relaxed); }
+    size_t Peak() const { return peak_.load(std::memory_order_relaxed); }
+    void ResetPeak() { peak_.store(InUse(), std::memory_order_relaxed); }
+
 private:
     DocumentBlockPool() = default;
+
+    // Bytes handed out and not yet given back, and their high-water mark.
+    void Count(size_t capacity) {
+        const size_t now = inUse_.fetch_add(capacity, std::memory_order_relaxed) + capacity;
+        size_t peak = peak_.load(std::memory_order_relaxed);
+        while (now > peak && !peak_.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+        }
+    }
 
     static constexpr size_t kHeader = 16;  // the block's capacity, keeping the caller's alignment
     static constexpr size_t kGranule = 4096;
@@ -137,6 +152,8 @@ private:
     std::mutex mutex_;
     std::unordered_map<size_t, std::vector<char*>> kept_;
     size_t keptBytes_ = 0;
+    std::atomic<size_t> inUse_{0};
+    std::atomic<size_t> peak_{0};
 };
 
 // One UTF-16 code point (a lone surrogate stands for itself) at `i`, advancing `i`.
@@ -556,6 +573,10 @@ CMlXMLDocument::~CMlXMLDocument() {
 }
 
 uint64_t CMlXMLDocument::GetOpenedFileCount() { return g_openedFiles.load(); }
+
+size_t CMlXMLDocument::GetMemoryInUse() { return DocumentBlockPool::Instance().InUse(); }
+size_t CMlXMLDocument::GetMemoryPeak() { return DocumentBlockPool::Instance().Peak(); }
+void CMlXMLDocument::ResetMemoryPeak() { DocumentBlockPool::Instance().ResetPeak(); }
 
 bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
     DOMImplementation* impl = initialised_ ? LsImplementation() : nullptr;

@@ -140,6 +140,13 @@ public:
     // How many files the parser has opened in this process (the allowed DTD only). For tests.
     static uint64_t GetOpenedFileCount();
 
+    // The memory that documents and their parsers hold now, and the most they held since the last reset: what
+    // reading or building documents costs, apart from the blocks kept for the next document and the rest of the
+    // heap.
+    static size_t GetMemoryInUse();
+    static size_t GetMemoryPeak();
+    static void ResetMemoryPeak();
+
 private:
     xercesc::DOMDocument* document_ = nullptr;
     std::string elementPrefix_;
