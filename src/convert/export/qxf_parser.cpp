@@ -328,7 +328,9 @@ std::string_view ScanGroup(int32_t kind, std::string_view text, size_t& pos) {
 
 }  // namespace
 
-bool CMlQxfParser::SplitNextCommand(std::string_view text, size_t& i, std::vector<QxfCommand>& out) {
+void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out) {
+    out.clear();
+    size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\\') {
@@ -342,24 +344,14 @@ bool CMlQxfParser::SplitNextCommand(std::string_view text, size_t& i, std::vecto
             command.Info.Body = ScanGroup(2, text, pos);
             command.Text = text.substr(i, pos - i);
             i = pos;
-            return true;
-        }
-        if (c == '&' || c == '#' || c == '|') {
+        } else if (c == '&' || c == '#' || c == '|') {
             QxfCommand& command = out.emplace_back();
             command.Text = text.substr(i, 1);
             command.Info.Name = command.Text;
             ++i;
-            return true;
+        } else {
+            ++i;
         }
-        ++i;
-    }
-    return false;
-}
-
-void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out) {
-    out.clear();
-    size_t i = 0;
-    while (SplitNextCommand(text, i, out)) {
     }
 }
 

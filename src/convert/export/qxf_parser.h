@@ -126,8 +126,6 @@ public:
     static std::vector<std::string_view> SplitParameters(std::string_view text);
     // The same splits into a caller's list (emptied first), so a reader can reuse its storage.
     static void SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out);
-    // Appends the next command at or after pos to out and moves pos past it; false when none is left.
-    static bool SplitNextCommand(std::string_view text, size_t& pos, std::vector<QxfCommand>& out);
     static void SplitParametersInto(std::string_view text, std::vector<std::string_view>& out);
     // Leading blanks, a sign and digits, saturated to 32 bits; 0 when no digit follows.
     static int32_t ReadInt(std::string_view text);

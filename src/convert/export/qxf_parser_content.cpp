@@ -73,46 +73,23 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         Fail(MlErrIllegalQxf, "ReadContent");
         return false;
     }
-    // The commands are split as the reading reaches them, keeping only those not yet read: a row of tens of
-    // thousands of commands needs no list of them all. Each level keeps its window for the next content read at
-    // that level; deeper levels use their own.
-    std::vector<QxfCommand>& window = levelCommands_[static_cast<size_t>(depth_)];
-    window.clear();
-    size_t head = 0;  // the first command of the window not yet read
-    size_t scan = 0;  // where splitting goes on
-    // The command `ahead` places after the first unread one; null past the last.
-    auto peek = [&](size_t ahead) -> const QxfCommand* {
-        while (head + ahead >= window.size()) {
-            if (!SplitNextCommand(text, scan, window)) {
-                return nullptr;
-            }
-        }
-        return &window[head + ahead];
-    };
-    auto consume = [&](size_t count) {
-        head += count;
-        if (head >= window.size()) {
-            window.clear();
-            head = 0;
-        } else if (head >= 64 && head * 2 >= window.size()) {
-            window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(head));
-            head = 0;
-        }
-    };
+    // Each level keeps its list for the next content read at that level; deeper levels use their own.
+    std::vector<QxfCommand>& items = levelCommands_[static_cast<size_t>(depth_)];
+    SplitCommandsInto(text, items);
     int32_t strut = 0;
-    while (const QxfCommand* current = peek(0)) {
-        const QxfCommand here = *current;  // a copy: looking ahead may move the window
-        const std::string_view item = here.Text;
-        const QxfCommandInfo& command = here.Info;
+    size_t i = 0;
+    while (i < items.size()) {
+        const std::string_view item = items[i].Text;
+        const QxfCommandInfo& command = items[i].Info;
         if (item == "&") {
             if (!ReadAlign(container)) {
                 return false;
             }
-            consume(1);
+            ++i;
             continue;
         }
         if (item == "#" || item == "|") {
-            consume(1);
+            ++i;
             continue;
         }
 
@@ -127,41 +104,41 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         std::string post;
         int32_t preCount = 0;
         int32_t postCount = 0;
-        size_t next = 1;  // places after this item
+        size_t next = i + 1;
         if (isTemplate && number >= 18 && number <= 20) {
             Append(pre, item);
             preCount = 1;
             bool baseTaken = false;
-            for (; const QxfCommand* ahead = peek(next); ++next) {
+            for (; next < items.size(); ++next) {
                 bool nextIsTemplate = false;
                 int32_t nextNumber = 0;
-                if (!TemplateNumberOf(ahead->Info, nextIsTemplate, nextNumber)) {
+                if (!TemplateNumberOf(items[next].Info, nextIsTemplate, nextNumber)) {
                     return false;
                 }
                 if (!baseTaken && postCount == 0 && nextIsTemplate && nextNumber >= 18 && nextNumber <= 20) {
-                    Append(pre, ahead->Text);
+                    Append(pre, items[next].Text);
                     ++preCount;
                 } else if (nextIsTemplate && nextNumber >= 15 && nextNumber <= 17) {
-                    Append(post, ahead->Text);
+                    Append(post, items[next].Text);
                     ++postCount;
                 } else if (!baseTaken && postCount == 0) {
-                    Append(base, ahead->Text);
+                    Append(base, items[next].Text);
                     baseTaken = true;
                 } else {
                     break;
                 }
             }
         } else {
-            for (; const QxfCommand* ahead = peek(next); ++next) {
+            for (; next < items.size(); ++next) {
                 bool nextIsTemplate = false;
                 int32_t nextNumber = 0;
-                if (!TemplateNumberOf(ahead->Info, nextIsTemplate, nextNumber)) {
+                if (!TemplateNumberOf(items[next].Info, nextIsTemplate, nextNumber)) {
                     return false;
                 }
                 if (!nextIsTemplate || nextNumber < 15 || nextNumber > 17) {
                     break;
                 }
-                Append(post, ahead->Text);
+                Append(post, items[next].Text);
                 ++postCount;
             }
             if (postCount > 0) {
@@ -172,7 +149,7 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
             if (!ReadMultiScript(base, std::string_view(), pre, post, container)) {
                 return false;
             }
-            consume(next);
+            i = next;
             continue;
         }
 
@@ -225,7 +202,7 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         if (!ok) {
             return false;
         }
-        consume(1);
+        ++i;
     }
     return true;
 }
