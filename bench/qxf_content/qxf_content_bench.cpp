@@ -21,6 +21,7 @@
 #include "model/qxf_settings.h"
 #include "model/qxf_writer.h"
 #include "support/bench_util.h"
+#include "support/qxf_document.h"
 
 #include "support/counting_heap.h"
 
@@ -80,15 +81,7 @@ BENCHMARK(BM_WriteContent)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond
 
 void BM_ReadContent(benchmark::State& state) {
     const uint32_t count = Characters(state);
-    std::string text;
-    {
-        ceq* root = MakeRow(count);
-        ceqn_export_mgr writer;
-        mystring out;
-        writer.WriteDocument(QxfBuiltInSettings(), mystring(), root, out);
-        text.assign(out.c_str(), out.GetLength());
-        ceq::DeleteTree(root);
-    }
+    const std::string text = qxbench::DocumentTextOf(MakeRow(count), QxfBuiltInSettings());
     const qxf_settings settings = QxfBuiltInSettings();
     double transient = 0;
     double tree = 0;
@@ -120,15 +113,7 @@ BENCHMARK(BM_ReadContent)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)
 // Deleting a tree as the read builds it, to check that it stays linear in the size of the tree.
 void BM_DeleteTree(benchmark::State& state) {
     const uint32_t count = Characters(state);
-    std::string text;
-    {
-        ceq* root = MakeRow(count);
-        ceqn_export_mgr writer;
-        mystring out;
-        writer.WriteDocument(QxfBuiltInSettings(), mystring(), root, out);
-        text.assign(out.c_str(), out.GetLength());
-        ceq::DeleteTree(root);
-    }
+    const std::string text = qxbench::DocumentTextOf(MakeRow(count), QxfBuiltInSettings());
     const qxf_settings settings = QxfBuiltInSettings();
     for (auto _ : state) {
         state.PauseTiming();

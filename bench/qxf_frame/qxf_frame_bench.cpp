@@ -19,6 +19,7 @@
 
 #include "support/bench_util.h"
 #include "support/counting_heap.h"
+#include "support/qxf_document.h"
 
 namespace {
 
@@ -94,15 +95,7 @@ BENCHMARK(BM_Write)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_Import(benchmark::State& state) {
     const uint32_t count = Scaled(state.range(0));
-    std::string text;
-    {
-        ceq* root = MakeEquation(count);
-        ceqn_export_mgr writer;
-        mystring out;
-        writer.WriteDocument(Settings(), mystring(), root, out);
-        text.assign(out.c_str(), out.GetLength());
-        ceq::DeleteTree(root);
-    }
+    const std::string text = qxbench::DocumentTextOf(MakeEquation(count), Settings());
     const qxf_settings settings = Settings();
     double heapPerNode = 0;
     double peak = 0;
