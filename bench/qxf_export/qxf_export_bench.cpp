@@ -9,12 +9,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <string>
 
 #include "support/bench_util.h"
+#include "support/editor_header.h"
 #include "convert/export/ml_entry_points.h"
 #include "convert/export/qxf_parser.h"
 #include "convert/tree/ml_error.h"
@@ -59,15 +58,7 @@ const char* const kBlock =
     "\\T(6){\\B{\\T(11){\\B{\\T(0){\\B{\\T(24){\\B{\\C(y)}\\B{\\C(1)}\\B{\\C(2)}}}\\V(3)\\V(4)}}\\V(0)}}"
     "\\B{\\C(2)}\\V(23)}";
 
-std::string Header() {
-    std::ifstream in(std::string(QX_BENCH_DATA_DIR) + "/convert_export/header_compact.qxf", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    return all.substr(0, all.find("\\CONTENT"));
-}
-
-std::string WithContent(const std::string& content) { return Header() + "\\CONTENT\r{\r\\B{" + content + "}\r}\r"; }
+std::string WithContent(const std::string& content) { return qxbench::EditorDocument("\\B{" + content + "}"); }
 
 size_t CountElements(CMlBase* element) {
     size_t count = 1;

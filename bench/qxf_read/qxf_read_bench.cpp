@@ -5,36 +5,19 @@
 // finished tree holds ("heap_MiB") and the process peak while reading ("peak_MiB", VmHWM reset before each read).
 // QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
-#include "convert/export/qxf_parser.h"
+#include "qxf_read/read_measure.h"
 #include "support/bench_util.h"
-#include "convert/tree/ml_context.h"
-#include "convert/tree/ml_error.h"
+#include "support/editor_header.h"
 
 namespace {
 
-using qxbench::PeakMiB;
-using qxbench::ResetPeak;
 using qxbench::Smoke;
-
-double HeapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 // The editor's header with a content of about `elements` elements.
 std::string QxfText(int elements, int& built) {
-    std::ifstream in(std::string(QX_BENCH_DATA_DIR) + "/convert_export/header_compact.qxf", std::ios::binary);
-    std::ostringstream header;
-    header << in.rdbuf();
-    std::string text = header.str();
-    text = text.substr(0, text.find("\\CONTENT"));
     // One unit: 24 elements (the multi-script counts its base, its rows and their characters).
     static const char* const kUnit =
         "\\C(x)\\S(57)\\u(8364)\\SP(3)\\MSA\\C(ab)\\C(a1)\\C[,,,,,,,2](sin)\\W(AB)&"
@@ -47,37 +30,15 @@ std::string QxfText(int elements, int& built) {
         built += 24;
     }
     content += "}";
-    return text + "\\CONTENT\r{\r" + content + "\r}\r";
+    return qxbench::EditorDocument(content);
 }
 
 void ReadQxf(benchmark::State& state) {
     const int requested = Smoke() ? 200 : static_cast<int>(state.range(0));
     int built = 0;
     const std::string text = QxfText(requested, built);
-    double peak = 0;
-    double heap = 0;
-    for (auto _ : state) {
-        MlResetConversionContext();
-        ResetPeak();
-        const double before = HeapMiB();
-        auto parser = std::make_unique<CMlQxfLtx>(MlLatexOptions{1}, "", "", "");
-        if (!parser->ReadQxf(text)) {
-            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(parser->GetTopEquation());
-        state.PauseTiming();  // reading is measured, not the release of the tree
-        heap = HeapMiB() - before;
-        const double now = PeakMiB();
-        peak = now > peak ? now : peak;
-        parser.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    qxbench::MeasureReads(state, text, [](const CMlBase&) {});
     state.counters["elements"] = built;
-    state.counters["input_KiB"] = static_cast<double>(text.size()) / 1024.0;
-    state.counters["heap_MiB"] = heap;
-    state.counters["peak_MiB"] = peak;
 }
 BENCHMARK(ReadQxf)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 

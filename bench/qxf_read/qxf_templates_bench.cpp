@@ -6,29 +6,21 @@
 // finished tree), the heap the tree holds ("heap_MiB") and the process peak while reading ("peak_MiB", VmHWM
 // reset before each read). QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include <cstdint>
 #include <string>
 
 #include "convert/export/qxf_parser.h"
-#include "support/bench_util.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_template.h"
+#include "qxf_read/read_measure.h"
+#include "support/bench_util.h"
+#include "support/editor_header.h"
 
 namespace {
 
-using qxbench::PeakMiB;
-using qxbench::ResetPeak;
 using qxbench::Smoke;
-
-double HeapMiB() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
 
 int64_t CountElements(const CMlBase& element) {
     int64_t count = 1;
@@ -59,17 +51,12 @@ const char* const kUnit =
     "\\C(+)";
 
 std::string QxfText(int units) {
-    std::ifstream in(std::string(QX_BENCH_DATA_DIR) + "/convert_export/header_compact.qxf", std::ios::binary);
-    std::ostringstream header;
-    header << in.rdbuf();
-    std::string text = header.str();
-    text = text.substr(0, text.find("\\CONTENT"));
     std::string content = "\\B{";
     for (int i = 0; i < units; ++i) {
         content += kUnit;
     }
     content += "}";
-    return text + "\\CONTENT\r{\r" + content + "\r}\r";
+    return qxbench::EditorDocument(content);
 }
 
 // Elements of the tree built from `units` units.
@@ -89,32 +76,10 @@ void ReadTemplates(benchmark::State& state) {
     }
     const int units = static_cast<int>((requested + perUnit - 1) / perUnit);
     const std::string text = QxfText(units);
-    double peak = 0;
-    double heap = 0;
     int64_t elements = 0;
-    for (auto _ : state) {
-        MlResetConversionContext();
-        ResetPeak();
-        const double before = HeapMiB();
-        auto parser = std::make_unique<CMlQxfLtx>(MlLatexOptions{1}, "", "", "");
-        if (!parser->ReadQxf(text)) {
-            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(parser->GetTopEquation());
-        state.PauseTiming();  // reading is measured, not counting or releasing the tree
-        heap = HeapMiB() - before;
-        const double now = PeakMiB();
-        peak = now > peak ? now : peak;
-        elements = CountElements(*parser->GetTopEquation());
-        parser.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    // Counting the tree's elements is not timed.
+    qxbench::MeasureReads(state, text, [&elements](const CMlBase& top) { elements = CountElements(top); });
     state.counters["elements"] = static_cast<double>(elements);
-    state.counters["input_KiB"] = static_cast<double>(text.size()) / 1024.0;
-    state.counters["heap_MiB"] = heap;
-    state.counters["peak_MiB"] = peak;
 }
 BENCHMARK(ReadTemplates)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
