@@ -122,26 +122,14 @@ TEST_F(QxfContentChars, BytesAboveTheAsciiRangeAreNeitherLettersNorDigits) {
 TEST_F(QxfContentChars, WideAndSpecialCodesComeBack) {
     // Codes that a plain byte cannot carry: 0x129 (low byte ')'), 0x15B (low byte '['), the program's dashes
     // 301 and 464, 945 from "\u" and 8734, which is no two-byte code of "\C".
-    const uint32_t codes[] = {0x129, 0x15B, 301, 464, 945, 8734, 0x4FF, 0x500, 150, 208, 233};
-    ceq* box = celem_box::Create(0, 0);
-    ceq* last = nullptr;
-    for (uint32_t code : codes) {
-        ceq* n = celem_char::Create(0, code);
-        n->style = 7;
-        n->flags |= ceq::kFlagOwnStyle;
-        if (last == nullptr) {
-            ceq::SetChildren(box, n);
-        } else {
-            ceq::AppendSiblings(last, n);
-        }
-        last = n;
-    }
+    const std::vector<uint32_t> codes = {0x129, 0x15B, 301, 464, 945, 8734, 0x4FF, 0x500, 150, 208, 233};
+    ceq* box = CharBox(0, codes, 7, ceq::kFlagOwnStyle);
     const std::string text = Write(box);
     ceq::DeleteTree(box);
     ceq* back = Read(text);
     ASSERT_NE(back, nullptr) << text;
     const auto kids = Children(back);
-    ASSERT_EQ(kids.size(), std::size(codes)) << text;
+    ASSERT_EQ(kids.size(), codes.size()) << text;
     for (size_t i = 0; i < kids.size(); ++i) {
         EXPECT_EQ(kids[i]->param, codes[i]) << text;
         EXPECT_EQ(kids[i]->subtype, 0u);
@@ -156,19 +144,8 @@ TEST_F(QxfContentChars, WideAndSpecialCodesComeBack) {
 
 TEST_F(QxfContentChars, DoubleByteTrailBytesThatAreSpecialAreEscaped) {
     // Lead byte 0x81 with the trail bytes '\' and ')' and '{'.
-    const uint32_t codes[] = {0x815C, 0x8129, 0x817B};
-    ceq* box = celem_box::Create(0, 0);
-    ceq* last = nullptr;
-    for (uint32_t code : codes) {
-        ceq* n = celem_char::Create(3, code);
-        n->style = 7;
-        if (last == nullptr) {
-            ceq::SetChildren(box, n);
-        } else {
-            ceq::AppendSiblings(last, n);
-        }
-        last = n;
-    }
+    const std::vector<uint32_t> codes = {0x815C, 0x8129, 0x817B};
+    ceq* box = CharBox(3, codes, 7);
     const std::string text = Write(box);
     ceq::DeleteTree(box);
     EXPECT_EQ(text, "\\B{\\W(\x81\\\\\x81\\)\x81\\{)}");
@@ -225,18 +202,7 @@ TEST_F(QxfContentChars, AccentsWithoutACharacterAreDroppedAndTheContentKept) {
 TEST_F(QxfContentChars, SecondFormBytesReadBackAsDoubleByteCharacters) {
     // Characters of the second one-byte form are written one byte each; reading pairs the bytes, and an odd last
     // byte is dropped.
-    ceq* box = celem_box::Create(0, 0);
-    ceq* last = nullptr;
-    for (char c : std::string("ab(")) {
-        ceq* n = celem_char::Create(1, static_cast<uint8_t>(c));
-        n->style = 7;
-        if (last == nullptr) {
-            ceq::SetChildren(box, n);
-        } else {
-            ceq::AppendSiblings(last, n);
-        }
-        last = n;
-    }
+    ceq* box = CharBox(1, {'a', 'b', '('}, 7);
     const std::string text = Write(box);
     ceq::DeleteTree(box);
     EXPECT_EQ(text, "\\B{\\W(ab\\()}");

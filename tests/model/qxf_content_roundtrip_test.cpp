@@ -104,17 +104,7 @@ TEST_F(QxfContentRoundTrip, NestedAccentsHangOnTheCharacterInOrder) {
 
 TEST_F(QxfContentRoundTrip, RunsBreakWhereAnAttributeChanges) {
     // a b c d e f with a nudge on c, a colour on d and an accent on f.
-    ceq* box = celem_box::Create(0, 0);
-    ceq* last = nullptr;
-    for (char c : std::string("abcdef")) {
-        ceq* n = celem_char::Create(0, static_cast<uint32_t>(c));
-        n->style = 2;
-        ceq::AppendSiblings(last, n);
-        if (last == nullptr) {
-            ceq::SetChildren(box, n);
-        }
-        last = n;
-    }
+    ceq* box = CharBox(0, {'a', 'b', 'c', 'd', 'e', 'f'}, 2);
     const auto kids = Children(box);
     kids[2]->nudge.y = 5;
     kids[3]->color = 2;

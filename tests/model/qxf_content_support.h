@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
 #include "model/ceq.h"
 #include "model/info.h"
 #include "model/qxf_equation.h"
@@ -35,6 +37,24 @@ inline std::string RoundTrip(const std::string& content) {
     std::string out = Write(root);
     qxftest::DeleteList(root);
     return out;
+}
+
+// A box holding a character of the form `subtype` for each code, each with the style and the flags given.
+inline ceq* CharBox(uint32_t subtype, const std::vector<uint32_t>& codes, uint32_t style, uint32_t flags = 0) {
+    ceq* box = celem_box::Create(0, 0);
+    ceq* last = nullptr;
+    for (uint32_t code : codes) {
+        ceq* n = celem_char::Create(subtype, code);
+        n->style = style;
+        n->flags |= flags;
+        if (last == nullptr) {
+            ceq::SetChildren(box, n);
+        } else {
+            ceq::AppendSiblings(last, n);
+        }
+        last = n;
+    }
+    return box;
 }
 
 inline std::vector<ceq*> Children(const ceq* box) {
