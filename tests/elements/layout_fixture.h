@@ -208,6 +208,20 @@ inline void Snapshot(const ceq* n, std::vector<Placement>& out) {
     }
 }
 
+// Lays the tree out as far as its edits marked it, then again in full; the placements after each.
+struct LayoutPair {
+    std::vector<Placement> incremental;
+    std::vector<Placement> full;
+};
+inline LayoutPair IncrementalThenFull(ceqn& e) {
+    LayoutPair out;
+    e.LayoutBox(e.root);
+    Snapshot(e.root, out.incremental);
+    e.ForceLayoutBox(e.root);
+    Snapshot(e.root, out.full);
+    return out;
+}
+
 // ---- Random equations ----
 
 // Symbols the generator uses: plus, minus, equal, times, alpha, a Greek capital, sum.

@@ -51,13 +51,7 @@ TEST_F(KeptSlot, MidBarDeeperSlotChangesWhileTheOtherSlotIsKept) {
             ceq::AttachAccentAt2(c, a);
             ceqn::SetFlagsRecursive(c, 0xA000, false);
             ceq::MarkDirtyUp(c, &e);
-            e.LayoutBox(e.root);
-            std::vector<Placement> incremental;
-            Snapshot(e.root, incremental);
-
-            e.ForceLayoutBox(e.root);
-            std::vector<Placement> full;
-            Snapshot(e.root, full);
+            auto [incremental, full] = IncrementalThenFull(e);
             e.ForceLayoutBox(e.root);
             std::vector<Placement> again;
             Snapshot(e.root, again);
@@ -97,12 +91,7 @@ TEST_F(KeptSlot, MatrixCellKeptWhileAnotherCellOfItsColumnChanges) {
         c->spacingClass = step % 2 == 0 ? 4 : 0;
         ceqn::SetFlagsRecursive(c, 0xA000, false);
         ceq::MarkDirtyUp(c, &e);
-        e.LayoutBox(e.root);
-        std::vector<Placement> incremental;
-        Snapshot(e.root, incremental);
-        e.ForceLayoutBox(e.root);
-        std::vector<Placement> full;
-        Snapshot(e.root, full);
+        const auto [incremental, full] = IncrementalThenFull(e);
         ASSERT_EQ(incremental.size(), full.size());
         for (size_t i = 0; i < full.size(); ++i) {
             const Placement& p = incremental[i];

@@ -48,12 +48,7 @@ TEST_F(TemplateProperty, IncrementalEqualsFullWithFenceRootDivisionBarAndMatrixT
         e.paintedZoom = e.zoom;
         for (int step = 0; step < 40; ++step) {
             const std::string what = gen.Edit(e, e.root);
-            e.LayoutBox(e.root);
-            std::vector<Placement> incremental;
-            Snapshot(e.root, incremental);
-            e.ForceLayoutBox(e.root);
-            std::vector<Placement> full;
-            Snapshot(e.root, full);
+            const auto [incremental, full] = IncrementalThenFull(e);
             ASSERT_EQ(incremental.size(), full.size());
             for (size_t i = 0; i < full.size(); ++i) {
                 const bool same = incremental[i].box == full[i].box && incremental[i].ink == full[i].ink &&

@@ -73,13 +73,8 @@ TEST_F(TemplateLayout, IncrementalLayoutOfTemplatesEqualsFull) {
         for (int step = 0; step < 30; ++step) {
             const std::string before = DumpTree(e.root);
             const std::string what = gen.Edit(e, e.root);
-            e.LayoutBox(e.root);
-            std::vector<Placement> inc;
-            Snapshot(e.root, inc);
-            e.ForceLayoutBox(e.root);
-            std::vector<Placement> full;
-            Snapshot(e.root, full);
-            const std::string diff = FirstDifference(inc, full);
+            const auto [incremental, full] = IncrementalThenFull(e);
+            const std::string diff = FirstDifference(incremental, full);
             ASSERT_TRUE(diff.empty()) << "seed " << seed << " step " << step << " edit " << what << "\n"
                                       << diff << "\nbefore: " << before << "\nafter:  " << DumpTree(e.root);
         }
