@@ -25,6 +25,7 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "qxf_support.h"
+#include "qxf_writer_fixture.h"
 
 using namespace qxftest;
 
@@ -47,18 +48,7 @@ void ExpectGolden(const std::string& actual, const char* name) {
     }
 }
 
-class QxfGolden : public ::testing::Test {
-protected:
-    void SetUp() override { AppProfile().WriteInt("QXSetting", "CheckMissingFont", 0); }
-    void TearDown() override {
-        AppProfile().DeleteKey("QXSetting", "CheckMissingFont");
-        AppProfile().DeleteKey("ImpExpOptions", "CompactFormat");
-    }
-    FixedClock clock_{LocalTime{2024, 1, 2, 3, 4, 5, 0}};
-    ScopedClock clockScope_{clock_};
-    ScriptedMessageSink sink_;
-    ScopedMessageSink sinkScope_{sink_};
-};
+using QxfGolden = WriterTest;
 
 std::string SettingsOnly(ceqn& eq) {
     ceqn_export_mgr writer;

@@ -14,23 +14,13 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "qxf_support.h"
+#include "qxf_writer_fixture.h"
 
 using namespace qxftest;
 
 namespace {
 
-class QxfWriter : public ::testing::Test {
-protected:
-    void SetUp() override { AppProfile().WriteInt("QXSetting", "CheckMissingFont", 0); }
-    void TearDown() override {
-        AppProfile().DeleteKey("QXSetting", "CheckMissingFont");
-        AppProfile().DeleteKey("ImpExpOptions", "CompactFormat");
-    }
-    FixedClock clock_{LocalTime{2024, 1, 2, 3, 4, 5, 0}};
-    ScopedClock clockScope_{clock_};
-    ScriptedMessageSink sink_;
-    ScopedMessageSink sinkScope_{sink_};
-};
+using QxfWriter = WriterTest;
 
 ceq* Box(uint32_t size = 0) { return celem_box::Create(0, size); }
 
