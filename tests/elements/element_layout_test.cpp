@@ -18,14 +18,7 @@ namespace {
 class ElementLayout : public ::testing::Test {
 protected:
     void SetUp() override { fonts_ = UseFixtureFonts(&fake_); }
-    ceq* Lay(ceq* root) {
-        if (eq.root != nullptr && eq.root != root) {
-            ceq::Delete(eq.root);
-        }
-        eq.SetRoot(root);
-        eq.ForceLayoutBox(root);
-        return root;
-    }
+    ceq* Lay(ceq* root) { return LayOutAsRoot(eq, root); }
     std::unique_ptr<ScopedReferenceFonts> fonts_;
     FakeFontService* fake_ = nullptr;
     ceqn eq;

@@ -147,6 +147,17 @@ inline ceq* Child(ceq* parent, int index) {
     return c;
 }
 
+// Makes `root` the equation's root, deleting the tree held before unless it is `root` itself, and lays it out in
+// full; returns `root`.
+inline ceq* LayOutAsRoot(ceqn& eq, ceq* root) {
+    if (eq.root != nullptr && eq.root != root) {
+        ceq::Delete(eq.root);
+    }
+    eq.SetRoot(root);
+    eq.ForceLayoutBox(root);
+    return root;
+}
+
 // ---- Text dump ----
 
 inline void Dump(const ceq* n, std::ostringstream& out) {

@@ -18,11 +18,7 @@ protected:
         for (ceq* l : lines) {
             With(m, {l});
         }
-        if (eq.root != nullptr) {
-            ceq::Delete(eq.root);
-        }
-        eq.SetRoot(With(Box(), {m}));
-        eq.ForceLayoutBox(eq.root);
+        LayOutAsRoot(eq, With(Box(), {m}));
         return m;
     }
     static cinfo_box* Info(ceq* line) { return static_cast<cinfo_box*>(line->info); }

@@ -19,14 +19,7 @@ protected:
     }
 
     // Lays the root out in full.
-    ceq* Lay(ceq* root) {
-        if (eq.root != nullptr && eq.root != root) {
-            ceq::Delete(eq.root);
-        }
-        eq.SetRoot(root);
-        eq.ForceLayoutBox(root);
-        return root;
-    }
+    ceq* Lay(ceq* root) { return LayOutAsRoot(eq, root); }
     // The gap between children i and i+1 beyond the glyph advance: what the gap kind added.
     static int32_t Extra(ceq* row, int i) {
         ceq* l = Child(row, i);
