@@ -27,6 +27,22 @@ protected:
     }
     static void Run(ceqn* eq, ceq* t) { GetTemplateTableEntry(t->subtype)->Layout(eq, t); }
     void SetSpacing(uint32_t entry, float percent) { eq.GetSpacing(entry)->value = percent; }
+    // A long arrow (40) with hand-set texts, laid out with the equation's right head: the lower text 24 high,
+    // the upper 8, both with their baseline at 6.
+    struct TextsAndArrow {
+        ceq* lower;
+        ceq* arrow;
+    };
+    TextsAndArrow LayArrowWithTexts() {
+        ceq* lower = Box();
+        ceq* upper = Box();
+        ceq* a = Stretchy(30);
+        ceq* t = Build(40, {lower, upper, a});
+        Set(lower, 10, 24, 1, 24, 6);
+        Set(upper, 10, 8, 1, 7, 6);
+        Run(&eq, t);
+        return {lower, a};
+    }
 };
 
 TEST_F(ArrowLayout, LongArrowIsTwiceTheArrowLengthLongerThanTheWiderText) {
@@ -107,13 +123,7 @@ TEST_F(ArrowLayout, UnusableRightHeadRecordsFallBackToTheFactoryHead) {
     countMismatch.count = 9;
     for (const ceqn_glyph* head : {&scaleZero, &threePoints, &countMismatch}) {
         eq.rightArrow = *head;
-        ceq* lower = Box();
-        ceq* upper = Box();
-        ceq* a = Stretchy(30);
-        ceq* t = Build(40, {lower, upper, a});
-        Set(lower, 10, 24, 1, 24, 6);
-        Set(upper, 10, 8, 1, 7, 6);
-        Run(&eq, t);
+        const auto [lower, a] = LayArrowWithTexts();
         // The factory head's placements: the arrow 7 (+-1 for the head's first point at 33 / 33) below the
         // top, the lower text 2 below the arrow.
         EXPECT_NEAR(a->box.top, 7, 1) << head->count << " " << head->value;
@@ -133,13 +143,7 @@ TEST_F(ArrowLayout, UsableRightHeadPlacesTheTextsByItsFirstAndLastPoints) {
         head.points.Append(new mypoint(10, y));
     }
     eq.rightArrow = head;
-    ceq* lower = Box();
-    ceq* upper = Box();
-    ceq* a = Stretchy(30);
-    ceq* t = Build(40, {lower, upper, a});
-    Set(lower, 10, 24, 1, 24, 6);
-    Set(upper, 10, 8, 1, 7, 6);
-    Run(&eq, t);
+    const auto [lower, a] = LayArrowWithTexts();
     EXPECT_EQ(a->box.top, 5);                      // trunc(6 - 2.5 + 2)
     EXPECT_EQ(lower->box.top, a->box.bottom + 3);  // trunc(-0.5 + 4)
 }
