@@ -25,6 +25,19 @@
 
 namespace {
 
+void DeleteTrees(const std::vector<ceq*>& trees) {
+    for (ceq* t : trees) {
+        ceq::DeleteTree(t);
+    }
+}
+
+// Draws each stretchy symbol through the handler of its kind.
+void DrawEach(const std::vector<ceq*>& nodes, Canvas* image, ceqn_draw* context, ceqn_editor* editor) {
+    for (ceq* n : nodes) {
+        ceqn::GetVariableHandler(n->subtype)->Draw(image, context, editor, n);
+    }
+}
+
 // One template holder per symbol, with a laid-out content box of a size that varies from symbol to symbol.
 struct Symbols {
     ceqn_editor editor{ceqn_editor::kBare};
@@ -53,12 +66,8 @@ struct Symbols {
         }
     }
     ~Symbols() {
-        for (ceq* c : contents) {
-            ceq::DeleteTree(c);
-        }
-        for (ceq* h : holders) {
-            ceq::DeleteTree(h);
-        }
+        DeleteTrees(contents);
+        DeleteTrees(holders);
     }
 
     void Fit() {
@@ -123,13 +132,9 @@ void BM_DrawMixed(benchmark::State& state) {
         state.SkipWithError("no image");
         return;
     }
-    for (ceq* n : s.nodes) {
-        ceqn::GetVariableHandler(n->subtype)->Draw(&image, &context, &s.editor, n);  // warms the glyph caches
-    }
+    DrawEach(s.nodes, &image, &context, &s.editor);  // warms the glyph caches
     for (auto _ : state) {
-        for (ceq* n : s.nodes) {
-            ceqn::GetVariableHandler(n->subtype)->Draw(&image, &context, &s.editor, n);
-        }
+        DrawEach(s.nodes, &image, &context, &s.editor);
         benchmark::ClobberMemory();
     }
     state.counters["symbols"] = static_cast<double>(s.nodes.size());
@@ -185,15 +190,9 @@ struct FencesArrowsFrames {
         }
     }
     ~FencesArrowsFrames() {
-        for (ceq* c : fenceContents) {
-            ceq::DeleteTree(c);
-        }
-        for (ceq* c : frameContents) {
-            ceq::DeleteTree(c);
-        }
-        for (ceq* h : holders) {
-            ceq::DeleteTree(h);
-        }
+        DeleteTrees(fenceContents);
+        DeleteTrees(frameContents);
+        DeleteTrees(holders);
     }
 
     void FitFences() {
@@ -260,12 +259,8 @@ struct FencesArrowsFrames {
     }
 
     void DrawAll(Canvas* image, ceqn_draw* context) {
-        for (ceq* n : fences) {
-            ceqn::GetVariableHandler(n->subtype)->Draw(image, context, &editor, n);
-        }
-        for (ceq* n : arrows) {
-            ceqn::GetVariableHandler(n->subtype)->Draw(image, context, &editor, n);
-        }
+        DrawEach(fences, image, context, &editor);
+        DrawEach(arrows, image, context, &editor);
         for (ceq* n : frames) {
             cvariable_box::instance.Draw(image, context, &editor, n);
         }
