@@ -25,6 +25,7 @@
 #include "stretchy/horizontal.h"
 #include "stretchy/integral.h"
 #include "stretchy/radical.h"
+#include "program_fonts_fixture.h"
 #include "support/render_png.h"
 
 namespace {
@@ -41,32 +42,21 @@ struct Sample {
     uint32_t background = 0;
 };
 
-class StretchyPictures : public ::testing::Test {
+class StretchyPictures : public ProgramFontsTest {
 protected:
     void SetUp() override {
-        SetGrayMode(false);
-        ASSERT_TRUE(RegisterProgramFonts(std::string(QX_BIN_DIR) + "/Quintalex Fonts/PDF Fonts/"));
+        ProgramFontsTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         color_unit_t yellow{};
         yellow.id = 9;
         yellow.rgb = CanvasRgb(255, 240, 150);
         yellow.model = color_unit_t::kModelRgb;
         ASSERT_TRUE(eq_.colors.Add(&yellow));
     }
-    void TearDown() override {
-        for (ceq* n : owned_) {
-            ceq::DeleteTree(n);
-        }
-        SetGrayMode(true);
-    }
 
-    ceq* Content(int32_t w, int32_t h) {
-        ceq* b = ceq::Create(ceq::kBox, 0, 0);
-        b->box.Set(0, 0, w, h);
-        b->ink.Set(0, 0, w, h);
-        b->baseline = h * 3 / 4;
-        owned_.push_back(b);
-        return b;
-    }
+    ceq* Content(int32_t w, int32_t h) { return ContentBox(w, h, h * 3 / 4); }
 
     // The sample's node in its own template holder, fitted at the equation's zoom; its box is then moved to (0, 0).
     ceq* Fitted(const Sample& s) {
@@ -209,12 +199,6 @@ protected:
             ComparePng(actual, golden.string(), (actualDir / (std::string(name) + "-diff.png")).string());
         EXPECT_TRUE(r.match) << name << ": " << r.message << "; actual picture " << actual;
     }
-
-    static bool Inked(const CairoCanvas& c, int32_t x, int32_t y) { return c.Pixel(x, y) != kCanvasWhite; }
-
-    ceqn_editor eq_{ceqn_editor::kBare};
-    ceqn_draw context_{&eq_};
-    std::vector<ceq*> owned_;
 };
 
 TEST_F(StretchyPictures, AssembledFencesHaveNoGapInTheirInk) {

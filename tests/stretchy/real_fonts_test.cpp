@@ -15,20 +15,12 @@
 #include "stretchy/stretch_common.h"
 #include "stretchy/stretch_draw.h"
 
+#include "program_fonts_fixture.h"
+
 namespace {
 
-class RealFonts : public ::testing::Test {
+class RealFonts : public ProgramFontsTest {
 protected:
-    void SetUp() override {
-        SetGrayMode(false);
-        ASSERT_TRUE(RegisterProgramFonts(std::string(QX_BIN_DIR) + "/Quintalex Fonts/PDF Fonts/"));
-    }
-    void TearDown() override {
-        for (ceq* n : owned_) {
-            ceq::DeleteTree(n);
-        }
-        SetGrayMode(true);
-    }
     ceq* Symbol(uint32_t subtype, bool withRecord) {
         ceq* holder = ceq::Create(ceq::kTemplate, 0, 0);
         ceq* node = ceq::Create(ceq::kStretchy, subtype, 1);
@@ -39,19 +31,7 @@ protected:
         owned_.push_back(holder);
         return node;
     }
-    ceq* Content(int32_t w, int32_t h) {
-        ceq* b = ceq::Create(ceq::kBox, 0, 0);
-        b->box.Set(0, 0, w, h);
-        b->ink.Set(0, 0, w, h);
-        b->baseline = h / 2;
-        owned_.push_back(b);
-        return b;
-    }
-    static bool Inked(const CairoCanvas& c, int32_t x, int32_t y) { return c.Pixel(x, y) != kCanvasWhite; }
-
-    ceqn_editor eq_{ceqn_editor::kBare};
-    ceqn_draw context_{&eq_};
-    std::vector<ceq*> owned_;
+    ceq* Content(int32_t w, int32_t h) { return ContentBox(w, h, h / 2); }
 };
 
 TEST_F(RealFonts, SizedDesignsStrictlyGrow) {
