@@ -264,14 +264,7 @@ TEST_F(StretchyPictures, EveryFenceRowsDesignsGrowInHeight) {
                                 {535, 2}, {243, 2}, {394, 2}, {266, 2}, {397, 2}, {245, 2}, {396, 2}};
     ceq* node = Fitted({3, 10, 10});
     for (const auto& row : rows) {
-        int32_t last = 0;
-        for (uint32_t k = 0; k <= row[1]; ++k) {
-            mychar g;
-            eq_.MeasureSymbolGlyph(node, row[0], k, g);
-            const int32_t h = g.bounds.bottom - g.bounds.top;
-            EXPECT_GT(h, last) << "row " << row[0] << " design " << k;
-            last = h;
-        }
+        ExpectDesignsGrow(node, row[0], row[1], Tall);
     }
 }
 

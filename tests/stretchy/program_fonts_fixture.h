@@ -9,6 +9,7 @@
 
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
+#include "foundation/font/mychar.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "platform/canvas/cairo_canvas.h"
@@ -39,6 +40,22 @@ protected:
     }
 
     static bool Inked(const CairoCanvas& c, int32_t x, int32_t y) { return c.Pixel(x, y) != kCanvasWhite; }
+
+    // Expects each sized design 0 .. lastDesign of the symbol row to measure more than the one before, by
+    // `extent` of its bounds (its height or its width).
+    template <class Extent>
+    void ExpectDesignsGrow(ceq* node, uint32_t row, uint32_t lastDesign, Extent extent) {
+        int32_t last = 0;
+        for (uint32_t k = 0; k <= lastDesign; ++k) {
+            mychar g;
+            eq_.MeasureSymbolGlyph(node, row, k, g);
+            const int32_t e = extent(g.bounds);
+            EXPECT_GT(e, last) << "row " << row << " design " << k;
+            last = e;
+        }
+    }
+    static int32_t Tall(const myrect& r) { return r.bottom - r.top; }
+    static int32_t Wide(const myrect& r) { return r.right - r.left; }
 
     ceqn_editor eq_{ceqn_editor::kBare};
     ceqn_draw context_{&eq_};

@@ -38,25 +38,11 @@ TEST_F(RealFonts, SizedDesignsStrictlyGrow) {
     ceq* node = Symbol(1, true);
     const uint32_t vertical[][2] = {{ceqn_table::kXintId, 4}};
     for (const auto& v : vertical) {
-        int32_t last = 0;
-        for (uint32_t k = 0; k <= v[1]; ++k) {
-            mychar g;
-            eq_.MeasureSymbolGlyph(node, v[0], k, g);
-            const int32_t h = g.bounds.bottom - g.bounds.top;
-            EXPECT_GT(h, last) << "row " << v[0] << " design " << k;
-            last = h;
-        }
+        ExpectDesignsGrow(node, v[0], v[1], Tall);
     }
     const uint32_t horizontal[][2] = {{353, 2}, {478, 2}, {358, 2}, {483, 2}, {362, 4}, {487, 4}, {524, 4}, {642, 4}};
     for (const auto& v : horizontal) {
-        int32_t last = 0;
-        for (uint32_t k = 0; k <= v[1]; ++k) {
-            mychar g;
-            eq_.MeasureSymbolGlyph(node, v[0], k, g);
-            const int32_t w = g.bounds.right - g.bounds.left;
-            EXPECT_GT(w, last) << "row " << v[0] << " design " << k;
-            last = w;
-        }
+        ExpectDesignsGrow(node, v[0], v[1], Wide);
     }
 }
 
