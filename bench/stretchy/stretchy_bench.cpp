@@ -38,6 +38,25 @@ void DrawEach(const std::vector<ceq*>& nodes, Canvas* image, ceqn_draw* context,
     }
 }
 
+// Runs `work` once to warm the fonts and glyph caches, then times it once per iteration.
+template <class Work>
+void WarmThenTime(benchmark::State& state, Work work) {
+    work();
+    for (auto _ : state) {
+        work();
+        benchmark::ClobberMemory();
+    }
+}
+
+// Makes the 1600 x 1200 image the drawing benchmarks draw into; skips the benchmark when it cannot.
+bool MakeImage(benchmark::State& state, CairoCanvas& image) {
+    if (!image.Create(1600, 1200)) {
+        state.SkipWithError("no image");
+        return false;
+    }
+    return true;
+}
+
 // One template holder per symbol, with a laid-out content box of a size that varies from symbol to symbol.
 struct Symbols {
     ceqn_editor editor{ceqn_editor::kBare};
@@ -113,11 +132,7 @@ uint32_t SymbolCount() {
 
 void BM_StretchMixed(benchmark::State& state) {
     Symbols s(SymbolCount());
-    s.Fit();  // warms the fonts
-    for (auto _ : state) {
-        s.Fit();
-        benchmark::ClobberMemory();
-    }
+    WarmThenTime(state, [&s] { s.Fit(); });
     state.counters["symbols"] = static_cast<double>(s.nodes.size());
 }
 BENCHMARK(BM_StretchMixed)->Unit(benchmark::kMillisecond);
@@ -128,15 +143,10 @@ void BM_DrawMixed(benchmark::State& state) {
     s.Place();
     ceqn_draw context(&s.editor);
     CairoCanvas image;
-    if (!image.Create(1600, 1200)) {
-        state.SkipWithError("no image");
+    if (!MakeImage(state, image)) {
         return;
     }
-    DrawEach(s.nodes, &image, &context, &s.editor);  // warms the glyph caches
-    for (auto _ : state) {
-        DrawEach(s.nodes, &image, &context, &s.editor);
-        benchmark::ClobberMemory();
-    }
+    WarmThenTime(state, [&] { DrawEach(s.nodes, &image, &context, &s.editor); });
     state.counters["symbols"] = static_cast<double>(s.nodes.size());
 }
 BENCHMARK(BM_DrawMixed)->Unit(benchmark::kMillisecond);
@@ -272,11 +282,7 @@ uint32_t ArrowFrameCount() { return qxbench::Smoke() ? 16 : 200; }
 
 void BM_StretchFences(benchmark::State& state) {
     FencesArrowsFrames s(FenceCount(), 0, 0);
-    s.FitFences();  // warms the fonts
-    for (auto _ : state) {
-        s.FitFences();
-        benchmark::ClobberMemory();
-    }
+    WarmThenTime(state, [&s] { s.FitFences(); });
     state.counters["fences"] = static_cast<double>(s.fences.size());
 }
 BENCHMARK(BM_StretchFences)->Unit(benchmark::kMillisecond);
@@ -288,15 +294,10 @@ void BM_DrawFencesArrowsFrames(benchmark::State& state) {
     s.Place();
     ceqn_draw context(&s.editor);
     CairoCanvas image;
-    if (!image.Create(1600, 1200)) {
-        state.SkipWithError("no image");
+    if (!MakeImage(state, image)) {
         return;
     }
-    s.DrawAll(&image, &context);  // warms the glyph caches
-    for (auto _ : state) {
-        s.DrawAll(&image, &context);
-        benchmark::ClobberMemory();
-    }
+    WarmThenTime(state, [&] { s.DrawAll(&image, &context); });
     state.counters["symbols"] = static_cast<double>(s.fences.size() + s.arrows.size() + s.frames.size());
 }
 BENCHMARK(BM_DrawFencesArrowsFrames)->Unit(benchmark::kMillisecond);
