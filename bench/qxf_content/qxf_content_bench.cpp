@@ -22,6 +22,7 @@
 #include "model/qxf_writer.h"
 #include "support/bench_util.h"
 #include "support/qxf_document.h"
+#include "support/tree_build.h"
 
 #include "support/counting_heap.h"
 
@@ -39,14 +40,7 @@ ceq* MakeRow(uint32_t characters) {
         if (i % 20 == 7) {
             ceq::AttachAccentAt2(c, celem_accent::Create(2, 12));
         }
-        c->parent = root;
-        if (last == nullptr) {
-            root->firstChild = c;
-        } else {
-            last->next = c;
-            c->previous = last;
-        }
-        last = c;
+        last = qxbench::AppendChild(root, last, c);
     }
     return root;
 }

@@ -20,6 +20,7 @@
 #include "support/bench_util.h"
 #include "support/counting_heap.h"
 #include "support/qxf_document.h"
+#include "support/tree_build.h"
 
 namespace {
 
@@ -43,14 +44,7 @@ ceq* MakeEquation(uint32_t count) {
                 box->flags |= ceq::kFlagOwnColor;
                 box->color = 128 + made % 5;
             }
-            box->parent = parent;
-            if (last == nullptr) {
-                parent->firstChild = box;
-            } else {
-                last->next = box;
-                box->previous = last;
-            }
-            last = box;
+            last = qxbench::AppendChild(parent, last, box);
             queue.push_back(box);
             ++made;
         }
