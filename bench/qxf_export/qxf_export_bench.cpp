@@ -14,10 +14,10 @@
 
 #include "support/bench_util.h"
 #include "support/editor_header.h"
+#include "support/ml_count.h"
 #include "convert/export/ml_entry_points.h"
 #include "convert/export/qxf_parser.h"
 #include "convert/tree/ml_error.h"
-#include "convert/tree/ml_template.h"
 
 namespace {
 
@@ -60,16 +60,6 @@ const char* const kBlock =
 
 std::string WithContent(const std::string& content) { return qxbench::EditorDocument("\\B{" + content + "}"); }
 
-size_t CountElements(CMlBase* element) {
-    size_t count = 1;
-    if (auto* holder = dynamic_cast<CMlTemplate*>(element)) {
-        for (int32_t i = 0; i < holder->GetChildCount(); ++i) {
-            count += CountElements(holder->GetChild(static_cast<uint32_t>(i)));
-        }
-    }
-    return count;
-}
-
 size_t ElementsPerBlock() {
     static const size_t count = [] {
         MlMathMLOptions options;
@@ -80,7 +70,7 @@ size_t ElementsPerBlock() {
             std::abort();
         }
         // Minus the top element and the row around the block.
-        return CountElements(parser.GetTopEquation()) - 2;
+        return static_cast<size_t>(qxbench::CountMlElements(*parser.GetTopEquation()) - 2);
     }();
     return count;
 }

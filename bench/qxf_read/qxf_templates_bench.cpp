@@ -13,24 +13,14 @@
 #include "convert/export/qxf_parser.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
-#include "convert/tree/ml_template.h"
 #include "qxf_read/read_measure.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
+#include "support/ml_count.h"
 
 namespace {
 
 using qxbench::Smoke;
-
-int64_t CountElements(const CMlBase& element) {
-    int64_t count = 1;
-    if (const auto* parent = dynamic_cast<const CMlTemplate*>(&element)) {
-        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
-            count += CountElements(*parent->GetChild(static_cast<uint32_t>(i)));
-        }
-    }
-    return count;
-}
 
 // One unit of every family; the matrix holds a framed box, the fraction a root (depth six with the content box).
 const char* const kUnit =
@@ -63,7 +53,7 @@ std::string QxfText(int units) {
 int64_t ElementsOf(int units) {
     MlResetConversionContext();
     CMlQxfLtx parser(MlLatexOptions{1}, "", "", "");
-    return parser.ReadQxf(QxfText(units)) ? CountElements(*parser.GetTopEquation()) : 0;
+    return parser.ReadQxf(QxfText(units)) ? qxbench::CountMlElements(*parser.GetTopEquation()) : 0;
 }
 
 void ReadTemplates(benchmark::State& state) {
@@ -78,7 +68,7 @@ void ReadTemplates(benchmark::State& state) {
     const std::string text = QxfText(units);
     int64_t elements = 0;
     // Counting the tree's elements is not timed.
-    qxbench::MeasureReads(state, text, [&elements](const CMlBase& top) { elements = CountElements(top); });
+    qxbench::MeasureReads(state, text, [&elements](const CMlBase& top) { elements = qxbench::CountMlElements(top); });
     state.counters["elements"] = static_cast<double>(elements);
 }
 BENCHMARK(ReadTemplates)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
