@@ -53,6 +53,19 @@ bool AttachAndRead(CMlQxfParser& parser, const QxfTemplateCall& call, const Comm
     return true;
 }
 
+bool AttachAndReadLeading(CMlQxfParser& parser, const QxfTemplateCall& call, const Commands& commands,
+                          CMlBase* element, size_t count, CMlBox* first, CMlBox* second, CMlBox* third) {
+    switch (count) {
+    case 1:
+        return AttachAndRead(parser, call, commands, element, {{commands[0].Text, first}});
+    case 2:
+        return AttachAndRead(parser, call, commands, element, {{commands[0].Text, first}, {commands[1].Text, second}});
+    default:
+        return AttachAndRead(parser, call, commands, element,
+                             {{commands[0].Text, first}, {commands[1].Text, second}, {commands[2].Text, third}});
+    }
+}
+
 bool ReadSymbolCode(const CMlQxfParser& parser, const QxfCommand& command, std::string_view requiredName,
                     size_t minItems, const char* reader, std::vector<std::string_view>& items) {
     if (!requiredName.empty() && command.Info.Name != requiredName) {
@@ -67,9 +80,16 @@ bool ReadSymbolCode(const CMlQxfParser& parser, const QxfCommand& command, std::
     return true;
 }
 
+bool ReaderScratch::SplitWithSymbol(const CMlQxfParser& parser, std::string_view body, size_t slots,
+                                    std::string_view symbolName, size_t minItems, const char* at) {
+    return SplitAtLeast(parser, body, slots + 1, at) &&
+           ReadSymbolCode(parser, commands[slots], symbolName, minItems, at, items);
+}
+
 }  // namespace qxf_template_detail
 
 using qxf_template_detail::AttachAndRead;
+using qxf_template_detail::AttachAndReadLeading;
 using qxf_template_detail::Commands;
 using qxf_template_detail::Make;
 using qxf_template_detail::ReaderScratch;
@@ -114,14 +134,11 @@ bool CMlQxfParser::ReadFence(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadUpperLowerHorizontal(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadUpperLowerHorizontal";
     ReaderScratch scratch;
-    if (!scratch.SplitAtLeast(*this, call.Body, 3, kAt)) {
+    if (!scratch.SplitWithSymbol(*this, call.Body, 2, "\\V", 1, kAt)) {
         return false;
     }
     const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (!ReadSymbolCode(*this, commands[2], "\\V", 1, kAt, items)) {
-        return false;
-    }
+    const std::vector<std::string_view>& items = scratch.items;
     auto* fence = Make<CMlUpperLowerHorizontal>(*this, kAt, call.Number, ReadInt(items[0]));
     if (fence == nullptr) {
         return false;
@@ -133,14 +150,11 @@ bool CMlQxfParser::ReadUpperLowerHorizontal(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadMid(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadMid";
     ReaderScratch scratch;
-    if (!scratch.SplitAtLeast(*this, call.Body, 3, kAt)) {
+    if (!scratch.SplitWithSymbol(*this, call.Body, 2, "\\V", 1, kAt)) {
         return false;
     }
     const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (!ReadSymbolCode(*this, commands[2], "\\V", 1, kAt, items)) {
-        return false;
-    }
+    const std::vector<std::string_view>& items = scratch.items;
     auto* mid = Make<CMlMid>(*this, kAt, ReadInt(items[0]));
     if (mid == nullptr) {
         return false;
@@ -200,14 +214,11 @@ bool CMlQxfParser::ReadFraction(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadAccent2(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadAccent2";
     ReaderScratch scratch;
-    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
+    if (!scratch.SplitWithSymbol(*this, call.Body, 1, "\\A", 2, kAt)) {
         return false;
     }
     const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (!ReadSymbolCode(*this, commands[1], "\\A", 2, kAt, items)) {
-        return false;
-    }
+    const std::vector<std::string_view>& items = scratch.items;
     const int32_t position = ReadInt(items[0]);
     const int32_t kind = ReadInt(items[1]);
     if (position == 4) {  // a line through the content
@@ -303,18 +314,8 @@ bool CMlQxfParser::ReadIntegral(const QxfTemplateCall& call) {
     if (integral == nullptr) {
         return false;
     }
-    switch (slots) {
-    case 1:
-        return AttachAndRead(*this, call, commands, integral, {{commands[0].Text, integral->GetIntegrand()}});
-    case 2:
-        return AttachAndRead(*this, call, commands, integral,
-                             {{commands[0].Text, integral->GetIntegrand()}, {commands[1].Text, integral->GetLowerLimit()}});
-    default:
-        return AttachAndRead(*this, call, commands, integral,
-                             {{commands[0].Text, integral->GetIntegrand()},
-                              {commands[1].Text, integral->GetLowerLimit()},
-                              {commands[2].Text, integral->GetUpperLimit()}});
-    }
+    return AttachAndReadLeading(*this, call, commands, integral, slots, integral->GetIntegrand(),
+                                integral->GetLowerLimit(), integral->GetUpperLimit());
 }
 
 bool CMlQxfParser::ReadSum(const QxfTemplateCall& call) {
@@ -345,34 +346,19 @@ bool CMlQxfParser::ReadSum(const QxfTemplateCall& call) {
     if (sum == nullptr) {
         return false;
     }
-    switch (slots) {
-    case 1:
-        return AttachAndRead(*this, call, commands, sum, {{commands[0].Text, sum->GetOperand()}});
-    case 2:
-        return AttachAndRead(*this, call, commands, sum,
-                             {{commands[0].Text, sum->GetOperand()}, {commands[1].Text, sum->GetLowerLimit()}});
-    default:
-        return AttachAndRead(*this, call, commands, sum,
-                             {{commands[0].Text, sum->GetOperand()},
-                              {commands[1].Text, sum->GetLowerLimit()},
-                              {commands[2].Text, sum->GetUpperLimit()}});
-    }
+    return AttachAndReadLeading(*this, call, commands, sum, slots, sum->GetOperand(), sum->GetLowerLimit(),
+                                sum->GetUpperLimit());
 }
 
 bool CMlQxfParser::ReadLongArrow(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadLongArrow";
-    ReaderScratch scratch;
-    scratch.Split(call.Body);
-    const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
     const size_t slots = call.Number == 40 ? 2 : 1;
-    if (commands.size() < slots + 1) {
-        Fail(MlErrIllegalQxf, kAt);
+    ReaderScratch scratch;
+    if (!scratch.SplitWithSymbol(*this, call.Body, slots, "\\V", 1, kAt)) {
         return false;
     }
-    if (!ReadSymbolCode(*this, commands[slots], "\\V", 1, kAt, items)) {
-        return false;
-    }
+    const Commands& commands = scratch.commands;
+    const std::vector<std::string_view>& items = scratch.items;
     auto* arrow = Make<CMlLongArrow>(*this, kAt, call.Number, ReadInt(items[0]));
     if (arrow == nullptr) {
         return false;
@@ -391,14 +377,11 @@ bool CMlQxfParser::ReadLongArrow(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadUnderOver(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadUnderOver";
     ReaderScratch scratch;
-    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
+    if (!scratch.SplitWithSymbol(*this, call.Body, 1, "\\V", 1, kAt)) {
         return false;
     }
     const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (!ReadSymbolCode(*this, commands[1], "\\V", 1, kAt, items)) {
-        return false;
-    }
+    const std::vector<std::string_view>& items = scratch.items;
     // Every pairing of template and decoration is kept; the element's writers decide what each becomes.
     auto* decoration = Make<CMlUnderOver>(*this, kAt, call.Number, ReadInt(items[0]));
     if (decoration == nullptr) {

@@ -48,6 +48,10 @@ public:
         }
         return true;
     }
+    // Splits the slot group and asks for the given number of slot commands followed by a symbol command named
+    // symbolName with at least minItems parameters, which are left in items; anything less is error 3 at the reader.
+    bool SplitWithSymbol(const CMlQxfParser& parser, std::string_view body, size_t slots, std::string_view symbolName,
+                         size_t minItems, const char* at);
 
     Commands& commands;
     std::vector<std::string_view>& items;
@@ -64,6 +68,11 @@ struct SlotRead {
 // stopping at the first that fails.
 bool AttachAndRead(CMlQxfParser& parser, const QxfTemplateCall& call, const Commands& commands, CMlBase* element,
                    std::initializer_list<SlotRead> slots);
+
+// Reads the first count slot commands (1, 2, or 3 for any larger count) into first, second and third in order,
+// after attaching the element as AttachAndRead does.
+bool AttachAndReadLeading(CMlQxfParser& parser, const QxfTemplateCall& call, const Commands& commands,
+                          CMlBase* element, size_t count, CMlBox* first, CMlBox* second, CMlBox* third);
 
 // The parameters of a symbol command; false with error 3 at the reader when a required name differs or fewer
 // than minItems parameters stand there.

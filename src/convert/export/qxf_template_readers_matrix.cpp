@@ -14,7 +14,6 @@ using qxf_template_detail::AttachAndRead;
 using qxf_template_detail::Commands;
 using qxf_template_detail::Make;
 using qxf_template_detail::ReaderScratch;
-using qxf_template_detail::ReadSymbolCode;
 
 namespace {
 
@@ -149,14 +148,11 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadWide(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadWide";
     ReaderScratch scratch;
-    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
+    if (!scratch.SplitWithSymbol(*this, call.Body, 1, "\\VS", 1, kAt)) {
         return false;
     }
     const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (!ReadSymbolCode(*this, commands[1], "\\VS", 1, kAt, items)) {
-        return false;
-    }
+    const std::vector<std::string_view>& items = scratch.items;
     auto* wide = Make<CMlWide>(*this, kAt, ReadInt(items[0]));
     return wide != nullptr && AttachAndRead(*this, call, commands, wide, {{commands[0].Text, wide->contentBox}});
 }
@@ -164,14 +160,11 @@ bool CMlQxfParser::ReadWide(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadNegate(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadNegate";
     ReaderScratch scratch;
-    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
+    if (!scratch.SplitWithSymbol(*this, call.Body, 1, "\\V", 1, kAt)) {
         return false;
     }
     const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (!ReadSymbolCode(*this, commands[1], "\\V", 1, kAt, items)) {
-        return false;
-    }
+    const std::vector<std::string_view>& items = scratch.items;
     auto* through = Make<CMlThrough>(*this, kAt, ReadInt(items[0]), -1);
     return through != nullptr && AttachAndRead(*this, call, commands, through, {{commands[0].Text, through->contentBox}});
 }
@@ -179,14 +172,11 @@ bool CMlQxfParser::ReadNegate(const QxfTemplateCall& call) {
 bool CMlQxfParser::ReadTempBox(const QxfTemplateCall& call) {
     static constexpr const char* kAt = "ReadTempBox";
     ReaderScratch scratch;
-    if (!scratch.SplitAtLeast(*this, call.Body, 2, kAt)) {
+    if (!scratch.SplitWithSymbol(*this, call.Body, 1, "\\V", 2, kAt)) {
         return false;
     }
     const Commands& commands = scratch.commands;
-    std::vector<std::string_view>& items = scratch.items;
-    if (!ReadSymbolCode(*this, commands[1], "\\V", 2, kAt, items)) {
-        return false;
-    }
+    const std::vector<std::string_view>& items = scratch.items;
     auto* frame = Make<CMlTempBox>(*this, kAt, ReadInt(items[1]));
     return frame != nullptr && AttachAndRead(*this, call, commands, frame, {{commands[0].Text, frame->contentBox}});
 }
