@@ -26,6 +26,29 @@ constexpr QxfVariantInfo kVariants[] = {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Moves past the blanks and the one sign that may lead a number; true when the sign is a minus.
+bool SkipBlanksAndSign(std::string_view text, size_t& i) {
+    while (i < text.size() && IsBlank(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return negative;
+}
+
+// Whether the first line of the list at the given index (the list's only one that counts) covers position at.
+bool FirstLineCovers(const std::vector<QxfMatrixLine>& lines, int32_t index, int32_t at) {
+    for (const QxfMatrixLine& line : lines) {
+        if (line.Index == index) {
+            return line.First <= at && at <= line.Last;
+        }
+    }
+    return false;
+}
+
 char OpeningOf(int32_t kind) { return kind == 1 ? '(' : kind == 2 ? '{' : '['; }
 char ClosingOf(int32_t kind) { return kind == 1 ? ')' : kind == 2 ? '}' : ']'; }
 
@@ -388,14 +411,7 @@ std::vector<std::string_view> CMlQxfParser::SplitParameters(std::string_view tex
 
 int32_t CMlQxfParser::ReadInt(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipBlanksAndSign(text, i);
     int64_t value = 0;
     constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
     for (; i < text.size() && MlIsAsciiDigit(text[i]); ++i) {
@@ -413,14 +429,7 @@ int32_t CMlQxfParser::ReadInt(std::string_view text) {
 
 double CMlQxfParser::ReadDecimal(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipBlanksAndSign(text, i);
     // Only a digit or a point may start the number: no "inf", "nan" or second sign.
     if (i >= text.size() || !(MlIsAsciiDigit(text[i]) || text[i] == '.')) {
         return 0.0;
@@ -475,32 +484,24 @@ bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out) const
     out.StyleFlags = 0;
     out.ColorId = 0;
     auto present = [&items](size_t position) { return position < items.size() && !items[position].empty(); };
+    // A value that stands at its position replaces the field and marks the record set.
+    auto readInt = [&](size_t position, int32_t& field) {
+        if (present(position)) {
+            field = ReadInt(items[position]);
+            out.Set = 1;
+        }
+    };
     if (info_->ReadsNudges) {
-        if (present(0)) {
-            out.NudgeX = ReadInt(items[0]);
-            out.Set = 1;
-        }
-        if (present(1)) {
-            out.NudgeY = ReadInt(items[1]);
-            out.Set = 1;
-        }
+        readInt(0, out.NudgeX);
+        readInt(1, out.NudgeY);
     }
-    if (present(3)) {
-        out.StyleIndex = ReadInt(items[3]);
-        out.Set = 1;
-    }
+    readInt(3, out.StyleIndex);
     if (present(6)) {
         out.Size = ReadDecimal(items[6]);
         out.Set = 1;
     }
-    if (present(7)) {
-        out.StyleFlags = ReadInt(items[7]);
-        out.Set = 1;
-    }
-    if (present(8)) {
-        out.ColorId = ReadInt(items[8]);
-        out.Set = 1;
-    }
+    readInt(7, out.StyleFlags);
+    readInt(8, out.ColorId);
     if (out.Set == 1) {
         if (Preference == nullptr) {
             out.Color = 0;
@@ -561,23 +562,9 @@ void CMlQxfParser::ClearMatrixLines() {
     VerticalLines.clear();
 }
 
-bool CMlQxfParser::HasHorizontalLine(int32_t a, int32_t b) const {
-    for (const QxfMatrixLine& line : HorizontalLines) {
-        if (line.Index == a) {
-            return line.First <= b && b <= line.Last;
-        }
-    }
-    return false;
-}
+bool CMlQxfParser::HasHorizontalLine(int32_t a, int32_t b) const { return FirstLineCovers(HorizontalLines, a, b); }
 
-bool CMlQxfParser::HasVerticalLine(int32_t a, int32_t b) const {
-    for (const QxfMatrixLine& line : VerticalLines) {
-        if (line.Index == b) {
-            return line.First <= a && a <= line.Last;
-        }
-    }
-    return false;
-}
+bool CMlQxfParser::HasVerticalLine(int32_t a, int32_t b) const { return FirstLineCovers(VerticalLines, b, a); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Header and settings
