@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "convert/export/qxf_parser.h"
 #include "convert/tree/ml_error.h"
@@ -25,25 +26,42 @@ int32_t CharacterClass(char c) {
     return 0;
 }
 
+// A new element added to the container, or null after error 1 at the reader.
+template <typename T, typename... Args>
+T* AddElement(const CMlQxfParser& parser, CMlTemplate* container, const char* reader, Args&&... args) {
+    auto* element = new (std::nothrow) T(std::forward<Args>(args)...);
+    if (element == nullptr) {
+        parser.Fail(MlErrMemory, reader);
+        return nullptr;
+    }
+    container->AddChild(element);
+    return element;
+}
+
+// Splits the parameters into items and reads the attribute block; false with error 3 at the reader when no
+// parameter stands there (the block is read either way).
+bool SplitItemsAndBlock(const CMlQxfParser& parser, std::string_view options, std::string_view parameters,
+                        std::vector<std::string_view>& items, CMlAttribute& block, const char* reader) {
+    CMlQxfParser::SplitParametersInto(parameters, items);
+    parser.ReadAttribute(options, block);
+    if (items.empty()) {
+        parser.Fail(MlErrIllegalQxf, reader);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CMlQxfParser::ReadBox(std::string_view body, CMlTemplate* container) {
-    auto* box = new (std::nothrow) CMlBox();
-    if (box == nullptr) {
-        Fail(MlErrMemory, "ReadBox");
-        return false;
-    }
-    container->AddChild(box);
-    return ReadContent(body, box);
+    auto* box = AddElement<CMlBox>(*this, container, "ReadBox");
+    return box != nullptr && ReadContent(body, box);
 }
 
 bool CMlQxfParser::ReadAlign(CMlTemplate* container) {
-    auto* mark = new (std::nothrow) CMlAlign();
-    if (mark == nullptr) {
-        Fail(MlErrMemory, "ReadAlign");
+    if (AddElement<CMlAlign>(*this, container, "ReadAlign") == nullptr) {
         return false;
     }
-    container->AddChild(mark);
     // The nearest line of a multi-line element above the mark aligns its lines.
     for (CMlBase* element = container; element != nullptr; element = element->GetParent()) {
         CMlBase* parent = element->GetParent();
@@ -120,12 +138,10 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
     };
 
     if (uniform) {
-        auto* character = new (std::nothrow) CMlCharacter(run, 0, strut);
+        auto* character = AddElement<CMlCharacter>(*this, container, "ReadCharacter", run, 0, strut);
         if (character == nullptr) {
-            Fail(MlErrMemory, "ReadCharacter");
             return false;
         }
-        container->AddChild(character);
         character->Style = styleOf(runClass);
         if (block.Set == 0 && MlIsFunctionName(run)) {
             character->Style.StyleFlags = 0;
@@ -133,12 +149,10 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         return true;
     }
     for (char c : run) {
-        auto* character = new (std::nothrow) CMlCharacter(std::string(1, c), 0, strut);
+        auto* character = AddElement<CMlCharacter>(*this, container, "ReadCharacter", std::string(1, c), 0, strut);
         if (character == nullptr) {
-            Fail(MlErrMemory, "ReadCharacter");
             return false;
         }
-        container->AddChild(character);
         character->Style = styleOf(CharacterClass(c));
     }
     return true;
@@ -153,12 +167,10 @@ bool CMlQxfParser::ReadDoubleByteCharacter(std::string_view options, std::string
     ReadAttribute(options, block);
     for (std::string_view item : items) {
         for (size_t k = 0; k < item.size(); k += 2) {
-            auto* character = new (std::nothrow) CMlCharacter(std::string(item.substr(k, 2)), 1, strut);
-            if (character == nullptr) {
-                Fail(MlErrMemory, "ReadCharacter");
+            if (AddElement<CMlCharacter>(*this, container, "ReadCharacter", std::string(item.substr(k, 2)), 1,
+                                         strut) == nullptr) {
                 return false;
             }
-            container->AddChild(character);
         }
     }
     return true;
@@ -167,21 +179,16 @@ bool CMlQxfParser::ReadDoubleByteCharacter(std::string_view options, std::string
 bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut,
                               CMlTemplate* container) {
     std::vector<std::string_view>& items = parameterItems_;
-    SplitParametersInto(parameters, items);
     CMlAttribute block;
-    ReadAttribute(options, block);
-    if (items.empty()) {
-        Fail(MlErrIllegalQxf, "ReadSymbol");
+    if (!SplitItemsAndBlock(*this, options, parameters, items, block, "ReadSymbol")) {
         return false;
     }
     for (std::string_view item : items) {
         const int32_t id = ReadInt(item);
-        auto* symbol = new (std::nothrow) CMlSymbol(id, strut);
+        auto* symbol = AddElement<CMlSymbol>(*this, container, "ReadSymbol", id, strut);
         if (symbol == nullptr) {
-            Fail(MlErrMemory, "ReadSymbol");
             return false;
         }
-        container->AddChild(symbol);
         const int32_t styleId = MlInSymbolSetA(id) ? 4 : MlInSymbolSetB(id) ? 3 : 0;
         CMlAttribute style;
         if (block.Set == 0) {
@@ -205,21 +212,16 @@ bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view paramet
 bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parameters, int32_t strut,
                                CMlTemplate* container) {
     std::vector<std::string_view>& items = parameterItems_;
-    SplitParametersInto(parameters, items);
     CMlAttribute block;
-    ReadAttribute(options, block);
-    if (items.empty()) {
-        Fail(MlErrIllegalQxf, "ReadUnicode");
+    if (!SplitItemsAndBlock(*this, options, parameters, items, block, "ReadUnicode")) {
         return false;
     }
     for (std::string_view item : items) {
         const auto code = static_cast<uint16_t>(static_cast<uint32_t>(ReadInt(item)) & 0xFFFFu);
-        auto* unicode = new (std::nothrow) CMlUnicode(code, strut);
+        auto* unicode = AddElement<CMlUnicode>(*this, container, "ReadUnicode", code, strut);
         if (unicode == nullptr) {
-            Fail(MlErrMemory, "ReadUnicode");
             return false;
         }
-        container->AddChild(unicode);
         unicode->Style = block;
     }
     return true;
@@ -232,11 +234,5 @@ bool CMlQxfParser::ReadSpace(std::string_view parameters, CMlTemplate* container
         Fail(MlErrIllegalQxf, "ReadSpace");
         return false;
     }
-    auto* space = new (std::nothrow) CMlSpace(ReadInt(items[0]));
-    if (space == nullptr) {
-        Fail(MlErrMemory, "ReadSpace");
-        return false;
-    }
-    container->AddChild(space);
-    return true;
+    return AddElement<CMlSpace>(*this, container, "ReadSpace", ReadInt(items[0])) != nullptr;
 }
