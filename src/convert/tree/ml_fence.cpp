@@ -57,6 +57,12 @@ const DelimiterRow* FindDelimiter(int32_t code) {
     return nullptr;
 }
 
+// One notation's text of a delimiter; empty for a code the table does not hold.
+std::string DelimiterText(int32_t code, const char* DelimiterRow::*notation) {
+    const DelimiterRow* row = FindDelimiter(code);
+    return row != nullptr ? row->*notation : "";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -86,24 +92,14 @@ std::string CMlFence::GetLatexDelimiter(int32_t code, const MlLatexOptions& opti
     if (code == 34) {
         return options.Flavour == 2 ? "]\\!\\right]" : "]\\kern-0.15em\\right]";
     }
-    const DelimiterRow* row = FindDelimiter(code);
-    return row != nullptr ? row->latex : "";
+    return DelimiterText(code, &DelimiterRow::latex);
 }
 
-std::string CMlFence::GetAsciiMathDelimiter(int32_t code) {
-    const DelimiterRow* row = FindDelimiter(code);
-    return row != nullptr ? row->asciiMath : "";
-}
+std::string CMlFence::GetAsciiMathDelimiter(int32_t code) { return DelimiterText(code, &DelimiterRow::asciiMath); }
 
-std::string CMlFence::GetWolframAlphaDelimiter(int32_t code) {
-    const DelimiterRow* row = FindDelimiter(code);
-    return row != nullptr ? row->wolfram : "";
-}
+std::string CMlFence::GetWolframAlphaDelimiter(int32_t code) { return DelimiterText(code, &DelimiterRow::wolfram); }
 
-std::string CMlFence::GetMathSpeechDelimiter(int32_t code) {
-    const DelimiterRow* row = FindDelimiter(code);
-    return row != nullptr ? row->speech : "";
-}
+std::string CMlFence::GetMathSpeechDelimiter(int32_t code) { return DelimiterText(code, &DelimiterRow::speech); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // CMlFence
@@ -213,23 +209,23 @@ std::string CMlFence::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
 }
 
 std::string CMlFence::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    // A present delimiter without a word stops the fence; an absent one says nothing.
+    auto speak = [&](bool present, int32_t code, int32_t mode, std::string& part) {
+        if (!present) {
+            return true;
+        }
+        const std::string word = GetMathSpeechDelimiter(code);
+        if (word.empty()) {
+            MlReportWarning(kNotConverted, "fence");
+            return false;
+        }
+        part = JoinSpeechWords(word, options, mode);
+        return true;
+    };
     std::string openPart;
-    if (HasOpen()) {
-        const std::string word = GetMathSpeechDelimiter(openCode_);
-        if (word.empty()) {
-            MlReportWarning(kNotConverted, "fence");
-            return std::string();
-        }
-        openPart = JoinSpeechWords(word, options, 2);
-    }
     std::string closePart;
-    if (HasClose()) {
-        const std::string word = GetMathSpeechDelimiter(closeCode_);
-        if (word.empty()) {
-            MlReportWarning(kNotConverted, "fence");
-            return std::string();
-        }
-        closePart = JoinSpeechWords(word, options, 1);
+    if (!speak(HasOpen(), openCode_, 2, openPart) || !speak(HasClose(), closeCode_, 1, closePart)) {
+        return std::string();
     }
     return JoinSpeechWords("open", options, 2) + openPart + content_->GenerateMathSpeech(options) + closePart +
            (options.AllEndClause == 1 ? JoinSpeechWords("close", options, 1) : std::string(","));
