@@ -170,45 +170,37 @@ std::string CMlScript::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
 }
 
 std::string CMlScript::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    // Kinds 21 to 26 (27 to 29 speak as 21 to 23): the opening word, the word before each script box the kind
+    // uses (null for a box it does not use) and the closing words.
+    struct SpeechForm {
+        const char* opening;
+        const char* lowerWord;
+        const char* upperWord;
+        const char* closing;
+    };
+    static constexpr SpeechForm kForms[] = {
+        {"underoverscript", "under", "over", "end underoverscript"},
+        {"underscript", "under", nullptr, "end underscript"},
+        {"overscript", nullptr, "over", "end overscript"},
+        {"subsuperscript", "sub", "super", "end subsuperscript"},
+        {"subscript", "sub", nullptr, "end subscript"},
+        {"superscript", nullptr, "super", "end superscript"},
+    };
     auto j = [&](const char* words, int32_t mode) { return JoinSpeechWords(words, options, mode); };
     const int32_t n = templateNumber_ >= 27 && templateNumber_ <= 29 ? templateNumber_ - 6 : templateNumber_;
-    std::string body;
-    const char* closing = nullptr;
-    switch (n) {
-        case 21:
-            body = j("underoverscript", 2) + base_->GenerateMathSpeech(options) + j("under", 3) +
-                   lower_->GenerateMathSpeech(options) + j("over", 3) + upper_->GenerateMathSpeech(options);
-            closing = "end underoverscript";
-            break;
-        case 22:
-            body = j("underscript", 2) + base_->GenerateMathSpeech(options) + j("under", 3) +
-                   lower_->GenerateMathSpeech(options);
-            closing = "end underscript";
-            break;
-        case 23:
-            body = j("overscript", 2) + base_->GenerateMathSpeech(options) + j("over", 3) +
-                   upper_->GenerateMathSpeech(options);
-            closing = "end overscript";
-            break;
-        case 24:
-            body = j("subsuperscript", 2) + base_->GenerateMathSpeech(options) + j("sub", 3) +
-                   lower_->GenerateMathSpeech(options) + j("super", 3) + upper_->GenerateMathSpeech(options);
-            closing = "end subsuperscript";
-            break;
-        case 25:
-            body = j("subscript", 2) + base_->GenerateMathSpeech(options) + j("sub", 3) +
-                   lower_->GenerateMathSpeech(options);
-            closing = "end subscript";
-            break;
-        case 26:
-            body = j("superscript", 2) + base_->GenerateMathSpeech(options) + j("super", 3) +
-                   upper_->GenerateMathSpeech(options);
-            closing = "end superscript";
-            break;
-        default:
-            return std::string();
+    if (n < 21 || n > 26) {
+        return std::string();
     }
-    return body + (options.AllEndClause == 1 ? j(closing, 1) : std::string(","));
+    const SpeechForm& form = kForms[n - 21];
+    // The boxes are spoken from the last to the first (upper, lower, base), the order in which the warnings of
+    // elements inside them are reported.
+    const std::string upper =
+        form.upperWord != nullptr ? j(form.upperWord, 3) + upper_->GenerateMathSpeech(options) : std::string();
+    const std::string lower =
+        form.lowerWord != nullptr ? j(form.lowerWord, 3) + lower_->GenerateMathSpeech(options) : std::string();
+    const std::string base = base_->GenerateMathSpeech(options);
+    return j(form.opening, 2) + base + lower + upper +
+           (options.AllEndClause == 1 ? j(form.closing, 1) : std::string(","));
 }
 
 bool CMlScript::IsLimBase(const MlAsciiMathOptions& options, std::string& range) {
