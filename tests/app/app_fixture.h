@@ -27,16 +27,12 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "support/read_file.h"
 #include "ui/frames/mainframe.h"
 
 namespace apptest {
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::ReadFile;
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

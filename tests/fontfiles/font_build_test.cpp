@@ -8,18 +8,14 @@
 #include <sstream>
 
 #include "fontfiles/fontfiles_support.h"
+#include "support/read_file.h"
 
 using namespace qxfonttest;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);

@@ -25,16 +25,14 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "qxf_support.h"
+#include "support/read_file.h"
 #include "qxf_writer_fixture.h"
 
 using namespace qxftest;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 std::string DataFile(const char* name) { return std::string(QX_TEST_DATA_DIR) + "/qxf/" + name; }
 

@@ -12,6 +12,7 @@
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
+#include "support/read_file.h"
 
 namespace tmpltest {
 
@@ -49,9 +50,6 @@ inline std::string RoundTrip(const std::string& content) {
     return out;
 }
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testfiles::ReadFile;
 
 }  // namespace tmpltest
