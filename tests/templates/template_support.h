@@ -11,6 +11,7 @@
 #include "model/ceq.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
+#include "model/qxf_support.h"
 #include "model/qxf_writer.h"
 #include "support/read_file.h"
 
@@ -24,20 +25,9 @@ inline ceq* Read(const std::string& content, uint32_t size = 0) {
     return reader.Import(&stream, size);
 }
 
-inline std::string Write(ceq* node) {
-    ceqn_export_mgr writer;
-    mystring out;
-    writer.WriteNode(&out, node, node);
-    return std::string(out.c_str(), out.GetLength());
-}
+inline std::string Write(ceq* node) { return qxftest::WriteElement(node); }
 
-inline void DeleteList(ceq* node) {
-    while (node != nullptr) {
-        ceq* next = node->next;
-        ceq::DeleteTree(node);
-        node = next;
-    }
-}
+using qxftest::DeleteList;
 
 // Reads and writes back; the read tree is deleted. "<refused>" when the text was refused.
 inline std::string RoundTrip(const std::string& content) {
