@@ -9,6 +9,47 @@ namespace {
 
 const char* const kNotConverted = "The Equation was not converted";
 
+// The scripts before the base, the base and the scripts after it, for a notation that writes a script as "_" or
+// "^" and the script's text after what it stands on. The scripts before the base stand on preBase, each script
+// after the first position on an empty "{}"; script gives a script box's text and baseText the base's, asked for
+// once the scripts before the base are written.
+template <typename Script, typename Base>
+std::string ChainScripts(const CMlMultiScript& element, const char* preBase, Script script, Base baseText) {
+    std::string text;
+    for (int32_t i = 0; i < element.GetPreCount(); ++i) {
+        switch (element.GetPreScriptKind(i)) {
+            case 18:
+                text += preBase;
+                text += "_" + script(element.GetPreSubscript(i)) + "^" + script(element.GetPreSuperscript(i));
+                break;
+            case 19:
+                text += preBase;
+                text += "_" + script(element.GetPreSubscript(i));
+                break;
+            case 20:
+                text += preBase;
+                text += "^" + script(element.GetPreSuperscript(i));
+                break;
+            default: break;
+        }
+    }
+    const std::string base = baseText();
+    if (element.GetPostCount() == 0) {
+        text += base;
+    }
+    for (int32_t j = 0; j < element.GetPostCount(); ++j) {
+        const int32_t k = element.GetPostScriptKind(j);
+        if (k < 15 || k > 17) {
+            continue;
+        }
+        text += j == 0 ? base : std::string("{}");
+        if (k == 15) text += "_" + script(element.GetPostSubscript(j)) + "^" + script(element.GetPostSuperscript(j));
+        if (k == 16) text += "_" + script(element.GetPostSubscript(j));
+        if (k == 17) text += "^" + script(element.GetPostSuperscript(j));
+    }
+    return text;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -383,58 +424,12 @@ std::string CMlMultiScript::GenerateQxf(const MlConvertOptions& options) {
 
 std::string CMlMultiScript::GenerateLatex(const MlLatexOptions& options) {
     auto w = [&](CMlBox* b) { return WrapBracket(b->GenerateLatex(options), 1); };
-    std::string text;
-    for (int32_t i = 0; i < preCount_; ++i) {
-        switch (preKinds_[i]) {
-            case 18: text += "{}_" + w(preSub_[i]) + "^" + w(preSup_[i]); break;
-            case 19: text += "{}_" + w(preSub_[i]); break;
-            case 20: text += "{}^" + w(preSup_[i]); break;
-            default: break;
-        }
-    }
-    const std::string base = w(base_);
-    if (postCount_ == 0) {
-        text += base;
-    }
-    for (int32_t j = 0; j < postCount_; ++j) {
-        const int32_t k = postKinds_[j];
-        if (k < 15 || k > 17) {
-            continue;
-        }
-        text += j == 0 ? base : std::string("{}");
-        if (k == 15) text += "_" + w(postSub_[j]) + "^" + w(postSup_[j]);
-        if (k == 16) text += "_" + w(postSub_[j]);
-        if (k == 17) text += "^" + w(postSup_[j]);
-    }
-    return GenerateLatexAttribute(text, options);
+    return GenerateLatexAttribute(ChainScripts(*this, "{}", w, [&] { return w(base_); }), options);
 }
 
 std::string CMlMultiScript::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     auto p = [&](CMlBox* b) { return WrapParenthesis(b->GenerateAsciiMath(options)); };
-    std::string text;
-    for (int32_t i = 0; i < preCount_; ++i) {
-        switch (preKinds_[i]) {
-            case 18: text += "{::}_" + p(preSub_[i]) + "^" + p(preSup_[i]); break;
-            case 19: text += "{::}_" + p(preSub_[i]); break;
-            case 20: text += "{::}^" + p(preSup_[i]); break;
-            default: break;
-        }
-    }
-    const std::string base = base_->GenerateAsciiMath(options);
-    if (postCount_ == 0) {
-        text += base;
-    }
-    for (int32_t j = 0; j < postCount_; ++j) {
-        const int32_t k = postKinds_[j];
-        if (k < 15 || k > 17) {
-            continue;
-        }
-        text += j == 0 ? base : std::string("{}");
-        if (k == 15) text += "_" + p(postSub_[j]) + "^" + p(postSup_[j]);
-        if (k == 16) text += "_" + p(postSub_[j]);
-        if (k == 17) text += "^" + p(postSup_[j]);
-    }
-    return text;
+    return ChainScripts(*this, "{::}", p, [&] { return base_->GenerateAsciiMath(options); });
 }
 
 std::string CMlMultiScript::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
