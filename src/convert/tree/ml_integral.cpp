@@ -3,6 +3,7 @@
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_limits.h"
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
@@ -77,22 +78,9 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
     const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
     CMlXMLElement row = document.CreateElement("mrow");
     target.AppendChild(row);
-    static const char* const kElements[] = {nullptr, "msub", "msubsup", "munder", "munderover"};
-    if (variant_ >= 30 && variant_ <= 34) {
-        CMlXMLElement holder = row;
-        if (variant_ != 30) {
-            holder = document.CreateElement(kElements[variant_ - 30]);
-            row.AppendChild(holder);
-        }
-        CMlXMLElement mo = document.CreateElement("mo");
-        holder.AppendChild(mo);
-        AppendTextNode(entity, document, mo);
-        if (HasLower() && !lower_->GenerateMathML(document, holder, 0, 1, options)) {
-            return false;
-        }
-        if (HasUpper() && !upper_->GenerateMathML(document, holder, 0, 1, options)) {
-            return false;
-        }
+    if (variant_ >= 30 && variant_ <= 34 &&
+        !MlAppendSignWithLimits(document, row, variant_ - 30, entity, lower_, upper_, options)) {
+        return false;
     }
     return integrand_->GenerateMathML(document, row, 0, 1, options);
 }

@@ -2,6 +2,7 @@
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_limits.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -102,25 +103,11 @@ bool CMlSum::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& paren
     const CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
     CMlXMLElement row = document.CreateElement("mrow");
     target.AppendChild(row);
-    static const char* const kScripts[] = {nullptr, "msub", "msubsup", "munder", "munderover"};
     if (templateNumber_ < 35 || templateNumber_ > 39) {
         return true;
     }
-    CMlXMLElement holder = row;
-    if (templateNumber_ != 35) {
-        holder = document.CreateElement(kScripts[templateNumber_ - 35]);
-        row.AppendChild(holder);
-    }
-    CMlXMLElement mo = document.CreateElement("mo");
-    holder.AppendChild(mo);
-    AppendTextNode(entity, document, mo);
-    if (HasLower(templateNumber_) && !lower_->GenerateMathML(document, holder, 0, 1, options)) {
-        return false;
-    }
-    if (HasUpper(templateNumber_) && !upper_->GenerateMathML(document, holder, 0, 1, options)) {
-        return false;
-    }
-    return operand_->GenerateMathML(document, row, 0, 1, options);
+    return MlAppendSignWithLimits(document, row, templateNumber_ - 35, entity, lower_, upper_, options) &&
+           operand_->GenerateMathML(document, row, 0, 1, options);
 }
 
 std::string CMlSum::GenerateQxf(const MlConvertOptions& options) {

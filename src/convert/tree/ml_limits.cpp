@@ -1,0 +1,20 @@
+#include "convert/tree/ml_limits.h"
+
+bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, int32_t form,
+                            const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options) {
+    static const char* const kScripts[] = {nullptr, "msub", "msubsup", "munder", "munderover"};
+    CMlXMLElement holder = row;
+    if (form != 0) {
+        holder = document.CreateElement(kScripts[form]);
+        row.AppendChild(holder);
+    }
+    CMlXMLElement mo = document.CreateElement("mo");
+    holder.AppendChild(mo);
+    CMlBase::AppendTextNode(entity, document, mo);
+    const bool hasLower = form != 0;
+    const bool hasUpper = form == 2 || form == 4;
+    if (hasLower && !lower->GenerateMathML(document, holder, 0, 1, options)) {
+        return false;
+    }
+    return !hasUpper || upper->GenerateMathML(document, holder, 0, 1, options);
+}

@@ -1,0 +1,13 @@
+// The MathML of the sign of an integral or a large operator together with its limits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "convert/tree/ml_row_box.h"
+
+// Appends the sign to row as an "mo" holding entity, with the limits its form has: 0 the sign alone, 1 "msub"
+// with the lower limit, 2 "msubsup" with both, 3 "munder" with the lower, 4 "munderover" with both (form must lie
+// in 0 to 4). False when a limit fails to convert.
+bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, int32_t form,
+                            const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options);
