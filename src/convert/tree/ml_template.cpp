@@ -13,8 +13,8 @@ CMlTemplate::~CMlTemplate() {
     for (CMlBase* child : Children()) {
         delete child;
     }
-    if (children_ != inline_) {
-        delete[] children_;
+    if (childCapacity_ != kInlineChildren) {
+        delete[] heap_;
     }
 }
 
@@ -24,11 +24,11 @@ void CMlTemplate::GrowChildren() {
     }
     const uint32_t capacity = childCapacity_ < 4 ? 4 : childCapacity_ * 2;
     auto* grown = new CMlBase*[capacity];
-    std::memcpy(grown, children_, childCount_ * sizeof(CMlBase*));
-    if (children_ != inline_) {
-        delete[] children_;
+    std::memcpy(grown, Data(), childCount_ * sizeof(CMlBase*));
+    if (childCapacity_ != kInlineChildren) {
+        delete[] heap_;
     }
-    children_ = grown;
+    heap_ = grown;
     childCapacity_ = capacity;
 }
 
@@ -45,7 +45,7 @@ void CMlTemplate::AddChild(CMlBase* child) {
             throw;
         }
     }
-    children_[childCount_++] = child;
+    Data()[childCount_++] = child;
     child->Parent = this;
     if (child->Kind >= 0 && child->Kind < kCountedKinds && kindCounts_[child->Kind] != kSaturated) {
         ++kindCounts_[child->Kind];
@@ -53,7 +53,7 @@ void CMlTemplate::AddChild(CMlBase* child) {
 }
 
 CMlBase* CMlTemplate::GetChild(uint32_t position) const {
-    return position < childCount_ ? children_[position] : nullptr;
+    return position < childCount_ ? Data()[position] : nullptr;
 }
 
 bool CMlTemplate::HasChildOfKind(int32_t kind) const {
@@ -70,7 +70,7 @@ bool CMlTemplate::HasChildOfKind(int32_t kind) const {
 
 void CMlTemplate::RemoveLastChild() {
     if (childCount_ > 0) {
-        const int32_t kind = children_[childCount_ - 1]->Kind;
+        const int32_t kind = Data()[childCount_ - 1]->Kind;
         if (kind >= 0 && kind < kCountedKinds && kindCounts_[kind] > 0 && kindCounts_[kind] != kSaturated) {
             --kindCounts_[kind];
         }
@@ -116,7 +116,7 @@ std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
 
 std::string CMlTemplate::GenerateQxf(const MlConvertOptions& options) {
     std::string text = ChildrenQxf(options);
-    if (childCount_ == 1 && children_[0]->Kind == MlKindBox) {
+    if (childCount_ == 1 && Data()[0]->Kind == MlKindBox) {
         return text;
     }
     return "\\B{" + text + "}";

@@ -47,7 +47,7 @@ public:
 protected:
     // The children's QXF texts concatenated.
     std::string ChildrenQxf(const MlConvertOptions& options);
-    std::span<CMlBase* const> Children() const { return {children_, childCount_}; }
+    std::span<CMlBase* const> Children() const { return {Data(), childCount_}; }
 
 private:
     // Makes room for one more child; throws std::bad_alloc when the list cannot grow.
@@ -55,19 +55,26 @@ private:
 
     // Every element with parts is a template and most hold one or two children (a slot's row, the two boxes of
     // a fraction), so the first children live in the element itself and only longer lists take a heap block:
-    // a tree of n elements costs n allocations, not 2n, and stays smaller in the cache.
+    // a tree of n elements costs n allocations, not 2n, and stays smaller in the cache. The list is the inline
+    // one while the capacity is kInlineChildren.
     static constexpr uint32_t kInlineChildren = 2;
-    // Children of each kind code below kCountedKinds, kept by AddChild and the two removals, so that a row of n
-    // children asking about its siblings costs n, not n squared. A child's kind is fixed by its constructor; the
-    // kind codes in use are all below 16, and other kinds are found by a scan. A count that reaches kSaturated
-    // stays there and its kind is found by a scan from then on.
-    // One byte each keeps a template small: a long row saturates its common kinds, which a scan finds at once.
-    static constexpr int32_t kCountedKinds = 16;
+    // Children of each kind code below kCountedKinds (those the generators ask about among them), kept by
+    // AddChild and the two removals, so that a row of n children asking about its siblings costs n, not n
+    // squared. A child's kind is fixed by its constructor; other kinds are found by a scan. A count that reaches
+    // kSaturated stays there and its kind is found by a scan from then on (a long row saturates its common
+    // kinds, which a scan finds at once). With one byte each, a template fits two cache lines with its pool word.
+    static constexpr int32_t kCountedKinds = 8;
     static constexpr uint8_t kSaturated = UINT8_MAX;
-    CMlBase** children_ = inline_;
+
+    CMlBase** Data() { return childCapacity_ == kInlineChildren ? inline_ : heap_; }
+    CMlBase* const* Data() const { return childCapacity_ == kInlineChildren ? inline_ : heap_; }
+
     uint32_t childCount_ = 0;
     uint32_t childCapacity_ = kInlineChildren;
-    CMlBase* inline_[kInlineChildren] = {};
+    union {
+        CMlBase* inline_[kInlineChildren] = {};
+        CMlBase** heap_;
+    };
     uint8_t kindCounts_[kCountedKinds] = {};
 };
 
