@@ -99,7 +99,7 @@ TEST_F(TemplateTest, ChildListOperations) {
 }
 
 // The first children live in the element itself; longer lists move to the heap and keep order, parents and
-// the per-kind counts through growth and removal (kinds of 16 and above are found by a scan).
+// the per-kind counts through growth and removal (kinds without a count are found by a scan).
 TEST_F(TemplateTest, LongChildListsKeepOrderAndKinds) {
     TestTemplate t;
     std::vector<TestLeaf*> leaves;
