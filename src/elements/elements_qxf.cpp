@@ -197,6 +197,56 @@ void ReadBody(ceqn_import_mgr* reader, ceq* parent, ReadChild readChild) {
     }
 }
 
+// The element word and, with a writer, the attribute block of the node's flags within `mask`.
+void WriteHead(ceqn_export_mgr* writer, mystring* out, ceq* node, const char* word, uint32_t mask) {
+    out->Append(word);
+    if (writer != nullptr) {
+        writer->WriteAttributes(out, node, mask);
+    }
+}
+
+// Multi-line and row boxes: an optional block (nudges and size taken), "(" a "," b ")" and a body whose children
+// `readChild` reads.
+template <class Handler, class ReadChild>
+ceq* ReadRecordBox(ceqn_import_mgr* reader, uint32_t size, uint32_t mask, ReadChild readChild) {
+    if (reader == nullptr) {
+        return nullptr;
+    }
+    ceq* node = nullptr;
+    try {
+        const ceq_attrib block = ReadOptionalBlock(reader, mask);
+        const std::vector<std::string> items = ReadParameters(reader, 2);
+        const int32_t a = qxf::ItemToInt(items[0]);
+        const int32_t b = qxf::ItemToInt(items[1]);
+        node = Require(Handler::Create(static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
+        ApplyNudgeAndSize(node, block, size);
+        ReadBody(reader, node, readChild);
+        return node;
+    } catch (uint32_t code) {
+        ceq::DeleteTree(node);
+        Rethrow(code);
+    }
+}
+
+// The word, the block, the record's pair and "{" what `writeBody` writes "}".
+template <class WriteBody>
+ceq* WriteRecordBox(ceqn_export_mgr* writer, mystring* out, ceq* node, const char* word, uint32_t mask,
+                    WriteBody writeBody) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (out == nullptr) {
+        return node->next;
+    }
+    const cinfo_multibox* info = MultiInfo(node);
+    WriteHead(writer, out, node, word, mask);
+    WritePair(out, info != nullptr ? info->first : 0, info != nullptr ? info->second : 0);
+    out->AppendChar('{');
+    writeBody();
+    out->AppendChar('}');
+    return node->next;
+}
+
 cinfo_phantom* PhantomInfo(const ceq* node) {
     if (node == nullptr || node->info == nullptr || !node->info->IsKindOf(cinfo_phantom::kClassName)) {
         return nullptr;
@@ -279,10 +329,7 @@ ceq* WritePhantom(ceqn_export_mgr* writer, mystring* out, ceq* node, const char*
     if (out == nullptr) {
         return node->next;
     }
-    out->Append(word);
-    if (writer != nullptr) {
-        writer->WriteAttributes(out, node, kElementMask);
-    }
+    WriteHead(writer, out, node, word, kElementMask);
     out->AppendChar('{');
     if (const cinfo_phantom* info = PhantomInfo(node); info != nullptr && info->content != nullptr) {
         celem_box::instance.Write(writer, out, info->content);
@@ -346,10 +393,7 @@ ceq* WriteOperator(ceqn_export_mgr* writer, mystring* out, ceq* node, const char
     if (node->info != nullptr && node->info->IsKindOf(cinfo_largeop::kClassName)) {
         count = ClampCount(static_cast<const cinfo_largeop*>(node->info)->count);
     }
-    out->Append(word);
-    if (writer != nullptr) {
-        writer->WriteAttributes(out, node, kElementMask);
-    }
+    WriteHead(writer, out, node, word, kElementMask);
     WritePair(out, first, count);
     return node->next;
 }
@@ -428,10 +472,7 @@ ceq* celem_accent::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) cons
     if (out == nullptr) {
         return node->next;
     }
-    out->Append("\\A");
-    if (writer != nullptr) {
-        writer->WriteAttributes(out, node, kElementMask);
-    }
+    WriteHead(writer, out, node, "\\A", kElementMask);
     const uint32_t kind = node->info != nullptr && node->info->IsKindOf(cinfo_accent::kClassName)
                               ? static_cast<const cinfo_accent*>(node->info)->kind
                               : 0;
@@ -462,49 +503,20 @@ void celem_multibox::SetSize(ceq* node, uint32_t sizeIndex) const {
 }
 
 ceq* celem_multibox::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
-    if (reader == nullptr) {
-        return nullptr;
-    }
-    ceq* node = nullptr;
-    try {
-        const ceq_attrib block = ReadOptionalBlock(reader, kElementMask);
-        const std::vector<std::string> items = ReadParameters(reader, 2);
-        const int32_t a = qxf::ItemToInt(items[0]);
-        const int32_t b = qxf::ItemToInt(items[1]);
-        node = Require(Create(static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
-        ApplyNudgeAndSize(node, block, sizeIndex);
-        ReadBody(reader, node, [&](const std::string& word) -> ceq* {
-            if (word != "\\B") {
-                throw kQxErrFormat;  // the lines of a multi-line box are boxes
-            }
-            return celem_box::ReadBox(reader, 0, sizeIndex);
-        });
-        return node;
-    } catch (uint32_t code) {
-        ceq::DeleteTree(node);
-        Rethrow(code);
-    }
+    return ReadRecordBox<celem_multibox>(reader, sizeIndex, kElementMask, [&](const std::string& word) -> ceq* {
+        if (word != "\\B") {
+            throw kQxErrFormat;  // the lines of a multi-line box are boxes
+        }
+        return celem_box::ReadBox(reader, 0, sizeIndex);
+    });
 }
 
 ceq* celem_multibox::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    if (out == nullptr) {
-        return node->next;
-    }
-    const cinfo_multibox* info = MultiInfo(node);
-    out->Append("\\M");
-    if (writer != nullptr) {
-        writer->WriteAttributes(out, node, kSizeOnlyMask);
-    }
-    WritePair(out, info != nullptr ? info->first : 0, info != nullptr ? info->second : 0);
-    out->AppendChar('{');
-    for (ceq* line = node->firstChild; line != nullptr; line = line->next) {
-        celem_box::instance.Write(writer, out, line);
-    }
-    out->AppendChar('}');
-    return node->next;
+    return WriteRecordBox(writer, out, node, "\\M", kSizeOnlyMask, [&] {
+        for (ceq* line = node->firstChild; line != nullptr; line = line->next) {
+            celem_box::instance.Write(writer, out, line);
+        }
+    });
 }
 
 // ---- Row box ----
@@ -512,52 +524,23 @@ ceq* celem_multibox::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) co
 ceq* celem_rowbox::Create(uint32_t first, uint32_t second) { return MakeRecordNode(ceq::kRowBox, first, second); }
 
 ceq* celem_rowbox::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
-    if (reader == nullptr) {
-        return nullptr;
-    }
-    ceq* node = nullptr;
-    try {
-        const ceq_attrib block = ReadOptionalBlock(reader, kRowBoxMask);
-        const std::vector<std::string> items = ReadParameters(reader, 2);
-        const int32_t a = qxf::ItemToInt(items[0]);
-        const int32_t b = qxf::ItemToInt(items[1]);
-        node = Require(Create(static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
-        ApplyNudgeAndSize(node, block, sizeIndex);
-        ReadBody(reader, node, [&](const std::string& word) -> ceq* {
-            if (word == "\\B") {
-                return celem_box::ReadBox(reader, 0, sizeIndex);
-            }
-            if (word == "\\M") {
-                return celem_multibox::instance.ReadElement(reader, sizeIndex);
-            }
-            throw kQxErrFormat;
-        });
-        return node;
-    } catch (uint32_t code) {
-        ceq::DeleteTree(node);
-        Rethrow(code);
-    }
+    return ReadRecordBox<celem_rowbox>(reader, sizeIndex, kRowBoxMask, [&](const std::string& word) -> ceq* {
+        if (word == "\\B") {
+            return celem_box::ReadBox(reader, 0, sizeIndex);
+        }
+        if (word == "\\M") {
+            return celem_multibox::instance.ReadElement(reader, sizeIndex);
+        }
+        throw kQxErrFormat;
+    });
 }
 
 ceq* celem_rowbox::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    if (out == nullptr) {
-        return node->next;
-    }
-    const cinfo_multibox* info = MultiInfo(node);
-    out->Append("\\R");
-    if (writer != nullptr) {
-        writer->WriteAttributes(out, node, kRowBoxMask);
-    }
-    WritePair(out, info != nullptr ? info->first : 0, info != nullptr ? info->second : 0);
-    out->AppendChar('{');
-    if (writer != nullptr) {
-        writer->WriteChildren(out, node);
-    }
-    out->AppendChar('}');
-    return node->next;
+    return WriteRecordBox(writer, out, node, "\\R", kRowBoxMask, [&] {
+        if (writer != nullptr) {
+            writer->WriteChildren(out, node);
+        }
+    });
 }
 
 // ---- Large operator and integral ----
