@@ -1,6 +1,7 @@
 // Row layout: children of a box side by side on one baseline, with the class-based gaps and pair rules between
 // neighbours.
 #include <algorithm>
+#include <optional>
 
 #include "elements/celem_box.h"
 #include "elements/layout_common.h"
@@ -92,6 +93,20 @@ int32_t HeightStrutWidth(const ceq* left) {
         return SignedWidth(p->ink);
     }
     return -1;
+}
+
+// The advance of a pair of characters of the subtypes `lf` and `rf` that is settled before any gap is looked at:
+// 0 for a pair of other kinds, the width of a height strut standing before the left one. Empty when the gap
+// decides.
+std::optional<int32_t> SettledAdvance(ceqn* eq, const ceq* left, uint32_t lf, const ceq* right, uint32_t rf) {
+    if (eq == nullptr || !IsCharOf(left, lf) || !IsCharOf(right, rf)) {
+        return 0;
+    }
+    const int32_t strut = HeightStrutWidth(left);
+    if (strut >= 0) {
+        return strut;
+    }
+    return std::nullopt;
 }
 
 // The natural gap of a character pair and the gap x made of it and the space width w.
@@ -247,8 +262,12 @@ int32_t CharPair(ceqn* eq, ceq* left, ceq* right, uint32_t gap, Form form) {
 
 int32_t ScaledWeight(ceqn* eq, float points, float weight) { return TruncToInt(eq->ScaleToSize(points, weight)); }
 
-// Character on the left of a template: the shared steps of the three left forms.
+// Character on the left of a template: the shared steps of the three left forms (the form is the character's
+// subtype: 0 one-byte, 2 symbol, 3 double-byte).
 int32_t CharBeforeTemplate(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
+    if (eq == nullptr || !IsCharOf(left, form) || !IsTemplate(right)) {
+        return 0;
+    }
     const int32_t strut = HeightStrutWidth(left);
     if (strut >= 0) {
         return strut;
@@ -315,6 +334,9 @@ int32_t CharBeforeTemplate(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
 
 // Template on the left of a character: form 0 one-byte, 2 symbol, 3 double-byte.
 int32_t TemplateBeforeChar(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
+    if (eq == nullptr || !IsTemplate(left) || !IsCharOf(right, form)) {
+        return 0;
+    }
     Row row(eq, left);
     const uint32_t t = left->subtype;
     int32_t q = 0;
@@ -629,12 +651,8 @@ int32_t celem_box::PairAdvance(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceCharChar(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 0) || !IsCharOf(right, 0)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 0, right, 0)) {
+        return *settled;
     }
     const uint32_t lc = ceqn_table::GetCharClass(left->param);
     uint32_t L = CharLeftClass(left);
@@ -670,12 +688,8 @@ int32_t celem_box::AdvanceCharChar(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceCharDbcs(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 0) || !IsCharOf(right, 3)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 0, right, 3)) {
+        return *settled;
     }
     const uint32_t size = ceq::GetSizeIndex(left);
     uint32_t gap = eq->GetGapKind(CharLeftClass(left), DbcsClass(right), size);
@@ -686,12 +700,8 @@ int32_t celem_box::AdvanceCharDbcs(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceCharSymbol(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 0) || !IsCharOf(right, 2)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 0, right, 2)) {
+        return *settled;
     }
     const uint32_t lc = ceqn_table::GetCharClass(left->param);
     uint32_t R;
@@ -713,19 +723,12 @@ int32_t celem_box::AdvanceCharSymbol(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceCharTemplate(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 0) || !IsTemplate(right)) {
-        return 0;
-    }
     return CharBeforeTemplate(eq, left, right, 0);
 }
 
 int32_t celem_box::AdvanceDbcsChar(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 3) || !IsCharOf(right, 0)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 3, right, 0)) {
+        return *settled;
     }
     const uint32_t R = OwnClass(right) ? right->spacingClass : ceqn_table::GetCharClass(right->param);
     const uint32_t size = ceq::GetSizeIndex(left);
@@ -737,12 +740,8 @@ int32_t celem_box::AdvanceDbcsChar(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceDbcsDbcs(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 3) || !IsCharOf(right, 3)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 3, right, 3)) {
+        return *settled;
     }
     const uint32_t size = ceq::GetSizeIndex(left);
     const uint32_t gap = eq->GetGapKind(DbcsClass(left), DbcsClass(right), size);
@@ -750,12 +749,8 @@ int32_t celem_box::AdvanceDbcsDbcs(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceDbcsSymbol(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 3) || !IsCharOf(right, 2)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 3, right, 2)) {
+        return *settled;
     }
     const uint32_t R = OwnClass(right) ? right->spacingClass : SymbolClass(right);
     const uint32_t size = ceq::GetSizeIndex(left);
@@ -767,19 +762,12 @@ int32_t celem_box::AdvanceDbcsSymbol(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceDbcsTemplate(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 3) || !IsTemplate(right)) {
-        return 0;
-    }
     return CharBeforeTemplate(eq, left, right, 3);
 }
 
 int32_t celem_box::AdvanceSymbolChar(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 2) || !IsCharOf(right, 0)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 2, right, 0)) {
+        return *settled;
     }
     uint32_t L;
     if (OwnClass(left)) {
@@ -803,12 +791,8 @@ int32_t celem_box::AdvanceSymbolChar(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceSymbolDbcs(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 2) || !IsCharOf(right, 3)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 2, right, 3)) {
+        return *settled;
     }
     uint32_t L;
     if (OwnClass(left)) {
@@ -825,12 +809,8 @@ int32_t celem_box::AdvanceSymbolDbcs(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceSymbolSymbol(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 2) || !IsCharOf(right, 2)) {
-        return 0;
-    }
-    const int32_t strut = HeightStrutWidth(left);
-    if (strut >= 0) {
-        return strut;
+    if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 2, right, 2)) {
+        return *settled;
     }
     const uint32_t L = SymbolLeftClass(left);
     uint32_t R;
@@ -849,30 +829,18 @@ int32_t celem_box::AdvanceSymbolSymbol(ceqn* eq, ceq* left, ceq* right) {
 }
 
 int32_t celem_box::AdvanceSymbolTemplate(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsCharOf(left, 2) || !IsTemplate(right)) {
-        return 0;
-    }
     return CharBeforeTemplate(eq, left, right, 2);
 }
 
 int32_t celem_box::AdvanceTemplateChar(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsTemplate(left) || !IsCharOf(right, 0)) {
-        return 0;
-    }
     return TemplateBeforeChar(eq, left, right, 0);
 }
 
 int32_t celem_box::AdvanceTemplateDbcs(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsTemplate(left) || !IsCharOf(right, 3)) {
-        return 0;
-    }
     return TemplateBeforeChar(eq, left, right, 3);
 }
 
 int32_t celem_box::AdvanceTemplateSymbol(ceqn* eq, ceq* left, ceq* right) {
-    if (eq == nullptr || !IsTemplate(left) || !IsCharOf(right, 2)) {
-        return 0;
-    }
     return TemplateBeforeChar(eq, left, right, 2);
 }
 
