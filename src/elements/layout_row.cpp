@@ -234,6 +234,15 @@ bool LeadingBase(ceqn* eq, ceq* left, ceq* right, int32_t* out) {
     return true;
 }
 
+// The advance of a template on the left that ends with its base child v: the pair v and `right` decide when
+// their advance reaches past the template. q is added as the right-accent template asks.
+int32_t AdvancePastBase(ceqn* eq, ceq* left, ceq* v, ceq* right, int32_t q) {
+    const int32_t a = celem_box::PairAdvance(eq, v, right);
+    const int32_t o = OffsetIn(v, left);
+    const int32_t lw = SignedWidth(left->box);
+    return SatSub(lw, o) < a ? SatAdd(q, SatAdd(o, a)) : SatAdd(lw, q);
+}
+
 // Base-box rule with a template on the left; q is added as the right-accent template asks.
 bool TrailingBase(ceqn* eq, ceq* left, ceq* right, int32_t q, int32_t* out) {
     if (!celem_box::EndsWithBase(eq, left)) {
@@ -243,10 +252,7 @@ bool TrailingBase(ceqn* eq, ceq* left, ceq* right, int32_t q, int32_t* out) {
     if (v == nullptr) {
         return false;
     }
-    const int32_t a = celem_box::PairAdvance(eq, v, right);
-    const int32_t o = OffsetIn(v, left);
-    const int32_t lw = SignedWidth(left->box);
-    *out = SatSub(lw, o) < a ? SatAdd(q, SatAdd(o, a)) : SatAdd(lw, q);
+    *out = AdvancePastBase(eq, left, v, right, q);
     return true;
 }
 
@@ -869,9 +875,7 @@ int32_t celem_box::AdvanceTemplateTemplate(ceqn* eq, ceq* left, ceq* right) {
     if (EndsWithBase(eq, left)) {
         ceq* v = BaseChild(left, true);
         if (v != nullptr) {
-            const int32_t a = PairAdvance(eq, v, right);
-            const int32_t o = OffsetIn(v, left);
-            return SatSub(lw, o) < a ? SatAdd(q, SatAdd(o, a)) : SatAdd(lw, q);
+            return AdvancePastBase(eq, left, v, right, q);
         }
     } else if (LeadsWithBase(eq, right)) {
         ceq* v = BaseChild(right, false);
