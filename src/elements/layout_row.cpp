@@ -338,6 +338,18 @@ int32_t CharBeforeTemplate(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
     return SatAdd(SatAdd(SatSub(left->glyph.advance, left->glyph.bearing), x), p);
 }
 
+// How far the accented character before a subscript template (`sub`) reaches past it, when its accent makes it
+// wider than its advance over the template and the template together; 0 otherwise.
+int32_t AccentOverhang(ceqn* eq, ceq* sub) {
+    ceq* prev = sub->previous;
+    if (!IsCharOf(prev, 0) || !HasAccentAt(prev, 1)) {
+        return 0;
+    }
+    const int16_t d = static_cast<int16_t>(
+        SatSub(SatSub(SignedWidth(prev->box), celem_box::AdvanceCharTemplate(eq, prev, sub)), SignedWidth(sub->box)));
+    return d > 0 ? d : 0;
+}
+
 // Template on the left of a character: form 0 one-byte, 2 symbol, 3 double-byte.
 int32_t TemplateBeforeChar(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
     if (eq == nullptr || !IsTemplate(left) || !IsCharOf(right, form)) {
@@ -399,14 +411,7 @@ int32_t TemplateBeforeChar(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
         }
     }
     if (form == 0 && t == 16) {
-        ceq* prev = left->previous;
-        if (IsCharOf(prev, 0) && HasAccentAt(prev, 1)) {
-            const int16_t d = static_cast<int16_t>(SatSub(
-                SatSub(SignedWidth(prev->box), celem_box::AdvanceCharTemplate(eq, prev, left)), SignedWidth(left->box)));
-            if (d > 0) {
-                x = SatAdd(x, d);
-            }
-        }
+        x = SatAdd(x, AccentOverhang(eq, left));
     }
     return SatAdd(SatAdd(SignedWidth(left->box), right->glyph.bearing), x);
 }
@@ -912,14 +917,7 @@ int32_t celem_box::AdvanceTemplateTemplate(ceqn* eq, ceq* left, ceq* right) {
         x = SatAdd(x, row.E(102));
     }
     if (left->subtype == 16) {
-        ceq* prev = left->previous;
-        if (IsCharOf(prev, 0) && HasAccentAt(prev, 1)) {
-            const int16_t d = static_cast<int16_t>(
-                SatSub(SatSub(SignedWidth(prev->box), AdvanceCharTemplate(eq, prev, left)), lw));
-            if (d > 0) {
-                x = SatAdd(x, d);
-            }
-        }
+        x = SatAdd(x, AccentOverhang(eq, left));
     }
     if (TemplateRightClass(left) == 0) {
         return SatAdd(lw, x);
