@@ -268,6 +268,23 @@ int32_t CharPair(ceqn* eq, ceq* left, ceq* right, uint32_t gap, Form form) {
 
 int32_t ScaledWeight(ceqn* eq, float points, float weight) { return TruncToInt(eq->ScaleToSize(points, weight)); }
 
+// The superscript and subscript weights of a character beside a script template, scaled to P points; none for a
+// style past the four the tables hold. `first` picks the side in the tables: 0 for a template before the
+// character, 4 for one after it.
+struct ScriptWeights {
+    int32_t sup = 0;
+    int32_t sub = 0;
+};
+ScriptWeights CharScriptWeights(ceqn* eq, const ceq* c, float P, uint32_t first) {
+    ScriptWeights w;
+    const uint32_t style = eq->GetNodeFontStyle(c);
+    if (style <= 3) {
+        w.sup = ScaledWeight(eq, P, ceqn_table::GetSuperscriptWeight(c->param).weights[first + style]);
+        w.sub = ScaledWeight(eq, P, ceqn_table::GetSubscriptWeight(c->param).weights[first + style]);
+    }
+    return w;
+}
+
 // Character on the left of a template: the shared steps of the three left forms (the form is the character's
 // subtype: 0 one-byte, 2 symbol, 3 double-byte).
 int32_t CharBeforeTemplate(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
@@ -293,13 +310,7 @@ int32_t CharBeforeTemplate(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
         const int32_t e62 = row.E(62);
         if (form == 0 && IsWordClass(L)) {
             const float P = static_cast<float>(RoundToInt(eq->GetNodePointSize(left)));
-            const uint32_t style = eq->GetNodeFontStyle(left);
-            int32_t sup = 0;
-            int32_t sub = 0;
-            if (style <= 3) {
-                sup = ScaledWeight(eq, P, ceqn_table::GetSuperscriptWeight(left->param).weights[4 + style]);
-                sub = ScaledWeight(eq, P, ceqn_table::GetSubscriptWeight(left->param).weights[4 + style]);
-            }
+            const auto [sup, sub] = CharScriptWeights(eq, left, P, 4);
             switch (t) {
                 case 17: x = SatSub(e15, sup); break;
                 case 16: x = SatSub(e62, sub); break;
@@ -372,13 +383,7 @@ int32_t TemplateBeforeChar(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
         R = OwnClass(right) ? right->spacingClass : ceqn_table::GetCharClass(right->param);
         if (t >= 15 && t <= 20 && IsWordClass(R) && right->style != 1) {
             const float P = eq->GetNodePointSize(right);
-            const uint32_t style = eq->GetNodeFontStyle(right);
-            int32_t sup = 0;
-            int32_t sub = 0;
-            if (style <= 3) {
-                sup = ScaledWeight(eq, P, ceqn_table::GetSuperscriptWeight(right->param).weights[style]);
-                sub = ScaledWeight(eq, P, ceqn_table::GetSubscriptWeight(right->param).weights[style]);
-            }
+            const auto [sup, sub] = CharScriptWeights(eq, right, P, 0);
             switch (t) {
                 case 15: x = std::max(row.E(16), row.E(63)); break;
                 case 16: x = row.E(63); break;
