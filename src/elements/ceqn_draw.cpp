@@ -68,6 +68,28 @@ CanvasFont ToCanvasFont(const myfont& font, int32_t pixelHeight) {
     return f;
 }
 
+// The equation's background colour over `r`, when it has one (colour 0 and 1 leave the canvas as it is).
+void FillBackground(Canvas* dc, ceqn_editor& editor, const myrect& r) {
+    if (editor.background > 1) {
+        color_unit_t color{};
+        if (editor.GetColor(editor.background, &color)) {
+            dc->SetBkColor(ApplyGrayMode(color.rgb));
+            dc->SetBkMode(BackgroundMode::Transparent);
+            dc->FillRect(r, CanvasBrush::Solid(ApplyGrayMode(color.rgb)));
+        }
+    }
+}
+
+// Fills the kept selection region not-xor in `color` (black inverts it back, white leaves the pixels as they are)
+// and lets it go.
+void DropSelectionRegion(Canvas* dc, ceqn_editor& e, CanvasColor color) {
+    const MixMode old = dc->SetMixMode(MixMode::NotXorPen);
+    dc->FillRegion(*e.selectionRegion, CanvasBrush::Solid(color));
+    dc->SetMixMode(old);
+    delete e.selectionRegion;
+    e.selectionRegion = nullptr;
+}
+
 }  // namespace
 
 DrawViewOptions DrawViewOptions::Load() {
@@ -208,14 +230,7 @@ void ceqn_draw::DrawContent(Canvas* dc, const myrect& origin, const myrect& prev
     if (dc == nullptr || editor_ == nullptr || editor_->root == nullptr) {
         return;
     }
-    if (editor_->background > 1) {
-        color_unit_t color{};
-        if (editor_->GetColor(editor_->background, &color)) {
-            dc->SetBkColor(ApplyGrayMode(color.rgb));
-            dc->SetBkMode(BackgroundMode::Transparent);
-            dc->FillRect(origin, CanvasBrush::Solid(ApplyGrayMode(color.rgb)));
-        }
-    }
+    FillBackground(dc, *editor_, origin);
     const myrect clip = editor_->viewRect;
     DrawTree(dc, editor_->root, origin, previousOrigin, clip);
 }
@@ -520,14 +535,7 @@ void ceqn_draw::DrawInRect(Canvas* dc, const myrect& rect) {
     if (dc == nullptr || editor_ == nullptr || editor_->root == nullptr) {
         return;
     }
-    if (editor_->background > 1) {
-        color_unit_t color{};
-        if (editor_->GetColor(editor_->background, &color)) {
-            dc->SetBkColor(ApplyGrayMode(color.rgb));
-            dc->SetBkMode(BackgroundMode::Transparent);
-            dc->FillRect(rect, CanvasBrush::Solid(ApplyGrayMode(color.rgb)));
-        }
-    }
+    FillBackground(dc, *editor_, rect);
     DrawTreeFull(dc, editor_->root, rect, rect);
 }
 
@@ -652,11 +660,7 @@ void ceqn_draw::ShowCaret(Canvas* dc) {
     }
     if (e.selectionRegion != nullptr) {
         // A region left from selection mode: a white pen leaves the pixels as they are.
-        const MixMode old = dc->SetMixMode(MixMode::NotXorPen);
-        dc->FillRegion(*e.selectionRegion, CanvasBrush::Solid(kCanvasWhite));
-        dc->SetMixMode(old);
-        delete e.selectionRegion;
-        e.selectionRegion = nullptr;
+        DropSelectionRegion(dc, e, kCanvasWhite);
     }
     if (e.caretPainted == 0) {
         DrawCaretLine(dc, e.caretBoxRect, e.caretBoxInkRect, e.caretOffsetX);
@@ -673,11 +677,7 @@ void ceqn_draw::HideCaret(Canvas* dc) {
     if (e.hasSelection != 0) {
         e.selectionPainted = 0;
         if (e.selectionRegion != nullptr) {
-            const MixMode old = dc->SetMixMode(MixMode::NotXorPen);
-            dc->FillRegion(*e.selectionRegion, CanvasBrush::Solid(kCanvasBlack));
-            dc->SetMixMode(old);
-            delete e.selectionRegion;
-            e.selectionRegion = nullptr;
+            DropSelectionRegion(dc, e, kCanvasBlack);
         }
         return;
     }
