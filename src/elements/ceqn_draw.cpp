@@ -80,6 +80,27 @@ void FillBackground(Canvas* dc, ceqn_editor& editor, const myrect& r) {
     }
 }
 
+// Places the copies of a piece `size` long that fill the span from `from` to `to` along one axis, `step` apart
+// from `from` on, while the remaining span is longer than one piece; `place(at)` draws one copy starting at `at`.
+// Only the copies that meet the canvas's visible range [lo, hi] are placed: a run longer than the surface skips
+// the copies before it and ends past it, so the work is bounded by the surface, not by the span. A step that
+// does not move on ends the run.
+template <class Place>
+void PlaceCopies(int32_t from, int32_t to, int32_t size, int32_t step, int64_t lo, int64_t hi, Place&& place) {
+    if (step > 0 && int64_t{from} + size < lo && int64_t{to} - from > size) {
+        const int64_t skip = (lo - size - from) / step;
+        const int64_t limit = (int64_t{to} - size - from) / step;
+        from = static_cast<int32_t>(from + (skip < limit ? skip : limit) * step);
+    }
+    while (int64_t{to} - from > size && from <= hi) {
+        place(from);
+        if (step <= 0) {
+            break;
+        }
+        from += step;
+    }
+}
+
 // Fills the kept selection region not-xor in `color` (black inverts it back, white leaves the pixels as they are)
 // and lets it go.
 void DropSelectionRegion(Canvas* dc, ceqn_editor& e, CanvasColor color) {
@@ -906,28 +927,15 @@ bool ceqn_draw::MeasurePiece(ceq* node, uint32_t id, mychar& out) {
 void ceqn_draw::FillVerticalSpan(Canvas* dc, const mychar& ext, int32_t x, int32_t t, int32_t b, float onePoint) {
     const int32_t height = ext.bounds.bottom - ext.bounds.top;
     const int32_t step = TruncToInt(static_cast<double>(ext.bounds.bottom) - onePoint);
-    // Only the copies that meet the canvas are placed: a run longer than the surface skips the copies above it
-    // and ends below it, so the work is bounded by the surface, not by the span.
     int64_t visibleTop = INT64_MIN;
     int64_t visibleBottom = INT64_MAX;
     if (dc != nullptr && dc->Height() > 0) {
         visibleTop = dc->WindowOrigin().y;
         visibleBottom = visibleTop + dc->Height();
     }
-    // Copies from the top down while the remaining span is longer than one piece; a step that does not move
-    // down ends the run. The last piece sits on the span's lower end.
-    if (step > 0 && int64_t{t} + height < visibleTop && int64_t{b} - t > height) {
-        const int64_t skip = (visibleTop - height - t) / step;
-        const int64_t limit = (int64_t{b} - height - t) / step;
-        t = static_cast<int32_t>(t + (skip < limit ? skip : limit) * step);
-    }
-    while (int64_t{b} - t > height && t <= visibleBottom) {
-        DrawChar(dc, ext, x, t + ext.bounds.bottom, ext.code);
-        if (step <= 0) {
-            break;
-        }
-        t += step;
-    }
+    // Copies from the top down; the last piece sits on the span's lower end.
+    PlaceCopies(t, b, height, step, visibleTop, visibleBottom,
+                [&](int32_t at) { DrawChar(dc, ext, x, at + ext.bounds.bottom, ext.code); });
     DrawChar(dc, ext, x, b + ext.bounds.top, ext.code);
 }
 
@@ -935,25 +943,15 @@ void ceqn_draw::FillHorizontalSpan(Canvas* dc, const mychar& ext, int32_t baseli
                                    float onePoint) {
     const int32_t width = ext.bounds.right - ext.bounds.left;
     const int32_t step = TruncToInt(static_cast<double>(ext.advance) - ext.bearing - onePoint);
-    // As for vertical runs, only the copies that meet the canvas are placed.
     int64_t visibleLeft = INT64_MIN;
     int64_t visibleRight = INT64_MAX;
     if (dc != nullptr && dc->Width() > 0) {
         visibleLeft = dc->WindowOrigin().x;
         visibleRight = visibleLeft + dc->Width();
     }
-    if (step > 0 && int64_t{l} + width < visibleLeft && int64_t{r} - l > width) {
-        const int64_t skip = (visibleLeft - width - l) / step;
-        const int64_t limit = (int64_t{r} - width - l) / step;
-        l = static_cast<int32_t>(l + (skip < limit ? skip : limit) * step);
-    }
-    while (int64_t{r} - l > width && l <= visibleRight) {
-        DrawChar(dc, ext, l - ext.bearing, baseline, ext.code);
-        if (step <= 0) {
-            break;
-        }
-        l += step;
-    }
+    // Copies from the left on; the last piece ends on the span's right end.
+    PlaceCopies(l, r, width, step, visibleLeft, visibleRight,
+                [&](int32_t at) { DrawChar(dc, ext, at - ext.bearing, baseline, ext.code); });
     DrawChar(dc, ext, r - ext.bearing - width, baseline, ext.code);
 }
 
