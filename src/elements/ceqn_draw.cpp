@@ -101,6 +101,33 @@ void PlaceCopies(int32_t from, int32_t to, int32_t size, int32_t step, int64_t l
     }
 }
 
+// Where the extension of a vertical run starts below its top piece and ends above its bottom piece (each
+// overlapped by one point) in the node's box n.
+int32_t BelowTopPiece(const myrect& n, const mychar& top, float one) {
+    return TruncToInt(static_cast<double>(n.top) + top.bounds.bottom - one);
+}
+int32_t AboveBottomPiece(const myrect& n, const mychar& bottom, float one) {
+    return TruncToInt(static_cast<double>(n.bottom) - (bottom.bounds.bottom - bottom.bounds.top) + one);
+}
+
+// The same for a horizontal run: after its left piece, before its right piece.
+int32_t AfterLeftPiece(const myrect& n, const mychar& left, float one) {
+    return TruncToInt(static_cast<double>(n.left) + left.advance - left.bearing - one);
+}
+int32_t BeforeRightPiece(const myrect& n, const mychar& right, float one) {
+    const int32_t rightWidth = right.bounds.right - right.bounds.left;
+    return TruncToInt(static_cast<double>(n.right) - right.bearing - rightWidth + one);
+}
+
+// The end pieces of a horizontal run on the baseline: the left one at the box's left edge, the right one ending
+// at its right edge.
+void DrawHorizontalEnds(ceqn_draw& draw, Canvas* dc, const myrect& n, int32_t baseline, const mychar& left,
+                        const mychar& right) {
+    const int32_t rightWidth = right.bounds.right - right.bounds.left;
+    draw.DrawChar(dc, left, n.left - left.bearing, baseline, left.code);
+    draw.DrawChar(dc, right, n.right - right.bearing - rightWidth, baseline, right.code);
+}
+
 // Fills the kept selection region not-xor in `color` (black inverts it back, white leaves the pixels as they are)
 // and lets it go.
 void DropSelectionRegion(Canvas* dc, ceqn_editor& e, CanvasColor color) {
@@ -971,9 +998,7 @@ void ceqn_draw::DrawVerticalPieces(Canvas* dc, ceq* node, uint32_t top, uint32_t
     const int32_t x = n.left - std::min(t.bearing, b.bearing);
     DrawChar(dc, t, x, n.top + t.bounds.bottom, t.code);
     DrawChar(dc, b, x, n.bottom + b.bounds.top, b.code);
-    const int32_t from = TruncToInt(static_cast<double>(n.top) + t.bounds.bottom - one);
-    const int32_t to = TruncToInt(static_cast<double>(n.bottom) - (b.bounds.bottom - b.bounds.top) + one);
-    FillVerticalSpan(dc, e, x, from, to, one);
+    FillVerticalSpan(dc, e, x, BelowTopPiece(n, t, one), AboveBottomPiece(n, b, one), one);
     dc->SetBkMode(mode);
 }
 
@@ -999,10 +1024,10 @@ void ceqn_draw::DrawVerticalBrace(Canvas* dc, ceq* node, uint32_t top, uint32_t 
     DrawChar(dc, t, x, n.top + (t.bounds.bottom - t.bounds.top) + t.bounds.top, t.code);
     DrawChar(dc, m, x, n.top + RoundToInt(static_cast<float>((h + H) * 0.5)) + m.bounds.top, m.code);
     DrawChar(dc, b, x, n.bottom + b.bounds.top, b.code);
-    FillVerticalSpan(dc, e, x, TruncToInt(static_cast<double>(n.top) + t.bounds.bottom - one),
-                     TruncToInt(static_cast<double>(n.top) + (H - h) / 2 + one), one);
+    FillVerticalSpan(dc, e, x, BelowTopPiece(n, t, one), TruncToInt(static_cast<double>(n.top) + (H - h) / 2 + one),
+                     one);
     FillVerticalSpan(dc, e, x, TruncToInt(static_cast<double>(n.top) + (H + h) / 2 - one),
-                     TruncToInt(static_cast<double>(n.bottom) - (b.bounds.bottom - b.bounds.top) + one), one);
+                     AboveBottomPiece(n, b, one), one);
     dc->SetBkMode(mode);
 }
 
@@ -1020,11 +1045,8 @@ void ceqn_draw::DrawHorizontalPieces(Canvas* dc, ceq* node, uint32_t left, uint3
     const myrect& n = node->box;
     const float one = editor_->ApplyZoom(1.0f);
     const int32_t baseline = n.top + node->baseline;
-    const int32_t rightWidth = r.bounds.right - r.bounds.left;
-    DrawChar(dc, l, n.left - l.bearing, baseline, l.code);
-    DrawChar(dc, r, n.right - r.bearing - rightWidth, baseline, r.code);
-    FillHorizontalSpan(dc, e, baseline, TruncToInt(static_cast<double>(n.left) + l.advance - l.bearing - one),
-                       TruncToInt(static_cast<double>(n.right) - r.bearing - rightWidth + one), one);
+    DrawHorizontalEnds(*this, dc, n, baseline, l, r);
+    FillHorizontalSpan(dc, e, baseline, AfterLeftPiece(n, l, one), BeforeRightPiece(n, r, one), one);
     dc->SetBkMode(mode);
 }
 
@@ -1047,14 +1069,11 @@ void ceqn_draw::DrawHorizontalBrace(Canvas* dc, ceq* node, uint32_t left, uint32
     const int32_t baseline = n.top + node->baseline;
     const int32_t W = n.Width();
     const int32_t w = m.bounds.right - m.bounds.left;
-    const int32_t rightWidth = r.bounds.right - r.bounds.left;
     const int32_t mx = n.left + W / 2 - w / 2 - m.bearing;
-    DrawChar(dc, l, n.left - l.bearing, baseline, l.code);
-    DrawChar(dc, r, n.right - r.bearing - rightWidth, baseline, r.code);
+    DrawHorizontalEnds(*this, dc, n, baseline, l, r);
     DrawChar(dc, m, mx, baseline, m.code);
-    FillHorizontalSpan(dc, e, baseline, TruncToInt(static_cast<double>(n.left) + l.advance - l.bearing - one),
-                       TruncToInt(static_cast<double>(mx) + one), one);
+    FillHorizontalSpan(dc, e, baseline, AfterLeftPiece(n, l, one), TruncToInt(static_cast<double>(mx) + one), one);
     FillHorizontalSpan(dc, e, baseline, TruncToInt(static_cast<double>(mx) + m.advance - one),
-                       TruncToInt(static_cast<double>(n.right) - r.bearing - rightWidth + one), one);
+                       BeforeRightPiece(n, r, one), one);
     dc->SetBkMode(mode);
 }
