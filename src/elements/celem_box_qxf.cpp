@@ -3,6 +3,7 @@
 #include <new>
 
 #include "elements/celem_box.h"
+#include "elements/qxf_element_io.h"
 #include "foundation/myvm.h"
 #include "model/ceq.h"
 #include "model/info.h"
@@ -58,11 +59,7 @@ ceq* celem_box::ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t size
     }
     ceq* node = nullptr;
     try {
-        ceq_attrib attrib;
-        reader->SkipBlanks();
-        if (reader->PeekByte() == '[') {
-            reader->ReadAttributes(attrib, ceqn_export_mgr::kBoxMask);
-        }
+        const ceq_attrib attrib = qxelem::ReadOptionalBlock(reader, ceqn_export_mgr::kBoxMask);
         node = Create(subtype, sizeIndex);
         if (node == nullptr) {
             throw kQxErrOutOfMemory;
@@ -78,10 +75,7 @@ ceq* celem_box::ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t size
         node->background = (attrib.mask & ceq::kFlagBackground) != 0 && attrib.background >= 2 ? attrib.background : 0;
         node->flags |= attrib.mask & ceqn_export_mgr::kBoxMask;
 
-        reader->SkipBlanks();
-        if (reader->GetByte() != '{') {
-            throw kQxErrFormat;
-        }
+        qxelem::ExpectByte(reader, '{');
         qxf_lexer::BodyScope body(reader);
         ceq* last = nullptr;
         for (;;) {
@@ -103,11 +97,7 @@ ceq* celem_box::ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t size
                 } else if (list->subtype == 2) {
                     info->spaceAfter = value;
                 }
-                while (list != nullptr) {
-                    ceq* next = list->next;
-                    ceq::DeleteTree(list);
-                    list = next;
-                }
+                qxelem::DeleteList(list);
                 continue;
             }
             // Link the new list after the last child, walking only the new nodes.
@@ -115,16 +105,7 @@ ceq* celem_box::ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t size
             while (head->previous != nullptr) {
                 head = head->previous;
             }
-            if (last == nullptr) {
-                node->firstChild = head;
-            } else {
-                last->next = head;
-                head->previous = last;
-            }
-            for (ceq* n = head; n != nullptr; n = n->next) {
-                n->parent = node;
-                last = n;
-            }
+            last = qxelem::AppendChildren(node, last, head);
         }
     } catch (uint32_t code) {
         ceq::DeleteTree(node);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "elements/celem_char.h"
+#include "elements/qxf_element_io.h"
 #include "foundation/helpers.h"
 #include "foundation/mystring.h"
 #include "foundation/myvm.h"
@@ -168,15 +169,6 @@ ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run
 
 // ---- Reading ----
 
-// Frees a sibling list built so far.
-void DeleteList(ceq* list) {
-    while (list != nullptr) {
-        ceq* next = list->next;
-        ceq::DeleteTree(list);
-        list = next;
-    }
-}
-
 // Builds a sibling list in order without walking it again for every node.
 struct list_builder {
     ceq* head = nullptr;
@@ -196,7 +188,7 @@ struct list_builder {
         head = tail = nullptr;
         return h;
     }
-    ~list_builder() { DeleteList(head); }
+    ~list_builder() { qxelem::DeleteList(head); }  // frees a list built so far
 };
 
 struct read_context {
@@ -494,10 +486,7 @@ ceq* celem_char::ReadCharacters(ceqn_import_mgr* reader, uint32_t form, uint32_t
         read_context rc;
         rc.reader = reader;
         rc.size = sizeIndex;
-        reader->SkipBlanks();
-        if (reader->PeekByte() == '[') {
-            reader->ReadAttributes(rc.block, form == 2 ? kSymbolMask : kTextMask);
-        }
+        rc.block = qxelem::ReadOptionalBlock(reader, form == 2 ? kSymbolMask : kTextMask);
         if ((rc.block.mask & ceq::kFlagOwnFace) != 0) {
             rc.hasFace = reader->GetFontName(rc.block.fontIndex, rc.face);
         }

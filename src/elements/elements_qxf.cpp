@@ -24,6 +24,7 @@
 #include "elements/celem_tab.h"
 #include "elements/celem_vphantom.h"
 #include "elements/celem_widesymbol.h"
+#include "elements/qxf_element_io.h"
 #include "foundation/mystring.h"
 #include "foundation/myvm.h"
 #include "model/ceq.h"
@@ -35,6 +36,12 @@
 #include "model/qxf_writer.h"
 
 namespace {
+
+using qxelem::AppendChildren;
+using qxelem::ApplyElementBlock;
+using qxelem::DeleteList;
+using qxelem::ExpectByte;
+using qxelem::ReadOptionalBlock;
 
 constexpr uint32_t kElementMask = 0x862;      // nudges, size, point size, style bits, colour
 constexpr uint32_t kRowBoxMask = 0x400862;    // the same and the background
@@ -50,26 +57,9 @@ constexpr uint32_t kAccentSymbols[] = {320, 290, 71,  518, 463, 388, 176, 475, 1
 // Glyph counts are held to 1-3: 0 and negatives give 1, anything above 3 gives 3.
 uint32_t ClampCount(int64_t count) { return count < 1 ? 1u : (count > 3 ? 3u : static_cast<uint32_t>(count)); }
 
-void DeleteList(ceq* list) {
-    while (list != nullptr) {
-        ceq* next = list->next;
-        ceq::DeleteTree(list);
-        list = next;
-    }
-}
-
 // Passes a failure on as the readers report it: a malformed number and a missing stream become format errors.
 [[noreturn]] void Rethrow(uint32_t code) {
     throw (code == kQxErrFormat || code == kQxErrBadNumber || code == kQxErrStreamNotOpen) ? kQxErrFormat : code;
-}
-
-ceq_attrib ReadOptionalBlock(ceqn_import_mgr* reader, uint32_t mask) {
-    ceq_attrib block;
-    reader->SkipBlanks();
-    if (reader->PeekByte() == '[') {
-        reader->ReadAttributes(block, mask);
-    }
-    return block;
 }
 
 // The parameter list; fewer than `least` items is a format error.
@@ -87,24 +77,6 @@ ceq* Require(ceq* node) {
         throw kQxErrOutOfMemory;
     }
     return node;
-}
-
-// Nudges, size (the block's with flag 0x2, else the given one), style bits, point size and colour, then every
-// flag of the block: what accents, phantoms and fills take from a 0x862 block.
-void ApplyElementBlock(ceq* node, const ceq_attrib& block, uint32_t size) {
-    node->nudge.x = block.nudgeX;
-    node->nudge.y = block.nudgeY;
-    node->size = (block.mask & ceq::kFlagOwnSize) != 0 ? block.sizeIndex : size;
-    if ((block.mask & ceq::kFlagOwnStyleBits) != 0) {
-        node->glyph.style = block.styleBits;
-    }
-    if ((block.mask & ceq::kFlagOwnPointSize) != 0 && block.pointSize > 0.0f) {
-        node->glyph.size = block.pointSize;
-    }
-    if ((block.mask & ceq::kFlagOwnColor) != 0) {
-        node->color = block.color;
-    }
-    node->flags |= block.mask;
 }
 
 // Nudges and size only; the size flag follows the block.
@@ -149,31 +121,10 @@ void WritePair(mystring* out, uint32_t first, uint32_t second) {
     out->AppendChar(')');
 }
 
-// Appends a child list under a parent, after `last` (null for none); returns the new last child.
-ceq* AppendChildren(ceq* parent, ceq* last, ceq* list) {
-    if (list == nullptr) {
-        return last;
-    }
-    if (last == nullptr) {
-        parent->firstChild = list;
-    } else {
-        last->next = list;
-        list->previous = last;
-    }
-    for (ceq* n = list; n != nullptr; n = n->next) {
-        n->parent = parent;
-        last = n;
-    }
-    return last;
-}
-
 // Reads "{" children "}" where every child must be one of the words the callback accepts.
 template <class ReadChild>
 void ReadBody(ceqn_import_mgr* reader, ceq* parent, ReadChild readChild) {
-    reader->SkipBlanks();
-    if (reader->GetByte() != '{') {
-        throw kQxErrFormat;
-    }
+    ExpectByte(reader, '{');
     qxf_lexer::BodyScope body(reader);
     ceq* last = nullptr;
     for (;;) {
@@ -186,11 +137,7 @@ void ReadBody(ceqn_import_mgr* reader, ceq* parent, ReadChild readChild) {
         reader->ReadControlWord(word);
         ceq* child = readChild(word);
         if (child == nullptr) {
-            // Nothing more can be read into the body; its closing brace must follow.
-            reader->SkipBlanks();
-            if (reader->GetByte() != '}') {
-                throw kQxErrFormat;
-            }
+            ExpectByte(reader, '}');  // nothing more can be read into the body; its closing brace must follow
             return;
         }
         last = AppendChildren(parent, last, child);

@@ -1,0 +1,76 @@
+// What the QXF readers of the elements share: freeing a sibling list, the optional attribute block and the
+// attributes it gives a node, the braces of a body and linking what was read under its parent.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/myvm.h"
+#include "model/ceq.h"
+#include "model/qxf_reader.h"
+
+namespace qxelem {
+
+// Frees a sibling list from its first node on.
+inline void DeleteList(ceq* list) {
+    while (list != nullptr) {
+        ceq* next = list->next;
+        ceq::DeleteTree(list);
+        list = next;
+    }
+}
+
+// The attribute block when one follows (blanks skipped); all zero otherwise.
+inline ceq_attrib ReadOptionalBlock(ceqn_import_mgr* reader, uint32_t mask) {
+    ceq_attrib block;
+    reader->SkipBlanks();
+    if (reader->PeekByte() == '[') {
+        reader->ReadAttributes(block, mask);
+    }
+    return block;
+}
+
+// Skips blanks and consumes `byte`; any other byte is a format error.
+inline void ExpectByte(ceqn_import_mgr* reader, unsigned char byte) {
+    reader->SkipBlanks();
+    if (reader->GetByte() != byte) {
+        throw kQxErrFormat;
+    }
+}
+
+// Nudges, size (the block's with flag 0x2, else the given one), style bits, point size and colour, then every
+// flag of the block.
+inline void ApplyElementBlock(ceq* node, const ceq_attrib& block, uint32_t size) {
+    node->nudge.x = block.nudgeX;
+    node->nudge.y = block.nudgeY;
+    node->size = (block.mask & ceq::kFlagOwnSize) != 0 ? block.sizeIndex : size;
+    if ((block.mask & ceq::kFlagOwnStyleBits) != 0) {
+        node->glyph.style = block.styleBits;
+    }
+    if ((block.mask & ceq::kFlagOwnPointSize) != 0 && block.pointSize > 0.0f) {
+        node->glyph.size = block.pointSize;
+    }
+    if ((block.mask & ceq::kFlagOwnColor) != 0) {
+        node->color = block.color;
+    }
+    node->flags |= block.mask;
+}
+
+// Appends a sibling list under a parent, after `last` (null for none); returns the new last child.
+inline ceq* AppendChildren(ceq* parent, ceq* last, ceq* list) {
+    if (list == nullptr) {
+        return last;
+    }
+    if (last == nullptr) {
+        parent->firstChild = list;
+    } else {
+        last->next = list;
+        list->previous = last;
+    }
+    for (ceq* n = list; n != nullptr; n = n->next) {
+        n->parent = parent;
+        last = n;
+    }
+    return last;
+}
+
+}  // namespace qxelem
