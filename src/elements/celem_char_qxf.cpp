@@ -202,9 +202,7 @@ struct read_context {
 // The attributes the block gives every node of the element.
 void ApplyBlock(const read_context& rc, ceq* node) {
     const ceq_attrib& b = rc.block;
-    node->nudge.x = b.nudgeX;
-    node->nudge.y = b.nudgeY;
-    node->size = (b.mask & ceq::kFlagOwnSize) != 0 ? b.sizeIndex : rc.size;
+    qxelem::ApplyElementBlock(node, b, rc.size);
     if ((b.mask & ceq::kFlagOwnSpacingClass) != 0) {
         node->spacingClass = b.spacingClass;
     }
@@ -214,16 +212,6 @@ void ApplyBlock(const read_context& rc, ceq* node) {
         }
         node->style = 0;
     }
-    if ((b.mask & ceq::kFlagOwnStyleBits) != 0) {
-        node->glyph.style = b.styleBits;
-    }
-    if ((b.mask & ceq::kFlagOwnPointSize) != 0 && b.pointSize > 0.0f) {
-        node->glyph.size = b.pointSize;
-    }
-    if ((b.mask & ceq::kFlagOwnColor) != 0) {
-        node->color = b.color;
-    }
-    node->flags |= b.mask;
 }
 
 bool BlockGivesStyle(const read_context& rc) { return (rc.block.mask & ceq::kFlagOwnStyle) != 0; }
