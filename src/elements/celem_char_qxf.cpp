@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/celem_accent.h"
 #include "elements/celem_char.h"
 #include "elements/qxf_element_io.h"
 #include "foundation/helpers.h"
@@ -26,7 +27,6 @@ namespace {
 // Attribute masks: the three text forms, and the symbol form, which has no style position.
 constexpr uint32_t kTextMask = 0x1087E;
 constexpr uint32_t kSymbolMask = 0x87A;
-constexpr uint32_t kAccentMask = 0x862;
 
 constexpr uint32_t kStyleFunction = 1;
 constexpr uint32_t kStyleVariable = 2;
@@ -430,19 +430,8 @@ ceq* celem_char::WriteCharacters(ceqn_export_mgr* writer, mystring* out, ceq* no
         accents.push_back(a);
     }
     for (auto it = accents.rbegin(); it != accents.rend(); ++it) {
-        ceq* a = *it;
-        out->Append("\\A");
-        if (writer != nullptr) {
-            writer->WriteAttributes(out, a, kAccentMask);
-        }
-        out->AppendChar('(');
-        out->AppendInt(static_cast<int32_t>(a->subtype));
-        out->AppendChar(',');
-        const cinfo_accent* record =
-            a->info != nullptr && a->info->IsKindOf(cinfo_accent::kClassName) ? static_cast<const cinfo_accent*>(a->info)
-                                                                              : nullptr;
-        out->AppendInt(static_cast<int32_t>(record != nullptr ? record->kind : 0));
-        out->Append("){");
+        celem_accent::instance.Write(writer, out, *it);  // the accent element itself, then its opening brace
+        out->AppendChar('{');
     }
     ceq* next = nullptr;
     switch (node->subtype) {
