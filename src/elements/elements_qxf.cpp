@@ -297,6 +297,19 @@ ceq* WriteWord(mystring* out, ceq* node, const char* word) {
     return node->next;
 }
 
+// `opening` (the word and "("), the number and ")": wide symbols, spaces and height struts.
+ceq* WriteNumbered(mystring* out, ceq* node, const char* opening, uint32_t number) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (out != nullptr) {
+        out->Append(opening);
+        out->AppendUInt(number);
+        out->AppendChar(')');
+    }
+    return node->next;
+}
+
 // Large operators and integrals: "(" a "," count ")" with an optional 0x862 block of which only the nudges and
 // the colour are taken.
 ceq* ReadOperator(ceqn_import_mgr* reader, uint32_t size, bool integral) {
@@ -545,15 +558,7 @@ ceq* celem_widesymbol::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) 
 }
 
 ceq* celem_widesymbol::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    if (out != nullptr) {
-        out->Append("\\VS(");
-        out->AppendUInt(node->subtype);
-        out->AppendChar(')');
-    }
-    return node->next;
+    return WriteNumbered(out, node, "\\VS(", node != nullptr ? node->subtype : 0);
 }
 
 // ---- Space ----
@@ -580,15 +585,7 @@ ceq* celem_space::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const
 }
 
 ceq* celem_space::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    if (out != nullptr) {
-        out->Append("\\SP(");
-        out->AppendUInt(node->subtype);
-        out->AppendChar(')');
-    }
-    return node->next;
+    return WriteNumbered(out, node, "\\SP(", node != nullptr ? node->subtype : 0);
 }
 
 // ---- Fill ----
@@ -689,15 +686,7 @@ ceq* celem_mathstrut_h::ReadElement(ceqn_import_mgr* reader, uint32_t) const {
 }
 
 ceq* celem_mathstrut_h::Write(ceqn_export_mgr*, mystring* out, ceq* node) const {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    if (out != nullptr) {
-        out->Append("\\MSH(");
-        out->AppendUInt(node->param);
-        out->AppendChar(')');
-    }
-    return node->next;
+    return WriteNumbered(out, node, "\\MSH(", node != nullptr ? node->param : 0);
 }
 
 // ---- Phantoms ----
