@@ -1,6 +1,5 @@
 // The box in QXF text: creation, "\B" [block] "{" elements "}" writing and reading.
 #include <cstdint>
-#include <new>
 
 #include "elements/celem_box.h"
 #include "elements/qxf_element_io.h"
@@ -12,19 +11,13 @@
 #include "model/qxf_writer.h"
 
 ceq* celem_box::Create(uint32_t subtype, uint32_t sizeIndex) {
-    ceq* node = ceq::Create(ceq::kBox, subtype, 0);
-    if (node == nullptr) {
-        return nullptr;
+    ceq* node = qxelem::CreateWithRecord<cinfo_box>(ceq::kBox, subtype, 0, [](cinfo_box& info) {
+        info.spaceBefore = cunit(cunit::kPoint, 0.0f);
+        info.spaceAfter = cunit(cunit::kPoint, 0.0f);
+    });
+    if (node != nullptr) {
+        node->size = sizeIndex;
     }
-    cinfo_box* info = new (std::nothrow) cinfo_box();
-    if (info == nullptr) {
-        ceq::DeleteTree(node);
-        return nullptr;
-    }
-    info->spaceBefore = cunit(cunit::kPoint, 0.0f);
-    info->spaceAfter = cunit(cunit::kPoint, 0.0f);
-    node->size = sizeIndex;
-    node->info = info;
     return node;
 }
 

@@ -39,6 +39,7 @@ namespace {
 
 using qxelem::AppendChildren;
 using qxelem::ApplyElementBlock;
+using qxelem::CreateWithRecord;
 using qxelem::DeleteList;
 using qxelem::ExpectByte;
 using qxelem::ReadOptionalBlock;
@@ -90,19 +91,6 @@ void ApplyNudgeAndSize(ceq* node, const ceq_attrib& block, uint32_t size) {
         node->size = size;
         node->flags &= ~ceq::kFlagOwnSize;
     }
-}
-
-ceq* MakeRecordNode(uint32_t kind, uint32_t first, uint32_t second) {
-    ceq* node = ceq::Create(kind, 0, 0);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->info = new (std::nothrow) cinfo_multibox(first, second);
-    if (node->info == nullptr) {
-        ceq::DeleteTree(node);
-        return nullptr;
-    }
-    return node;
 }
 
 const cinfo_multibox* MultiInfo(const ceq* node) {
@@ -359,19 +347,10 @@ ceq* WriteOperator(ceqn_export_mgr* writer, mystring* out, ceq* node, const char
 }
 
 ceq* CreateOperator(uint32_t kind, uint32_t subtype, uint32_t symbol, int64_t count) {
-    ceq* node = ceq::Create(kind, subtype, 0);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    auto* info = new (std::nothrow) cinfo_largeop();
-    if (info == nullptr) {
-        ceq::DeleteTree(node);
-        return nullptr;
-    }
-    info->symbol = symbol;
-    info->count = ClampCount(count);
-    node->info = info;
-    return node;
+    return CreateWithRecord<cinfo_largeop>(kind, subtype, 0, [&](cinfo_largeop& info) {
+        info.symbol = symbol;
+        info.count = ClampCount(count);
+    });
 }
 
 // Struts, fills and the other nodes read from their word alone.
@@ -394,18 +373,8 @@ uint32_t celem_accent::SymbolOfKind(uint32_t kind) {
 }
 
 ceq* celem_accent::Create(uint32_t position, uint32_t kind) {
-    ceq* node = ceq::Create(ceq::kAccent, position, SymbolOfKind(kind));
-    if (node == nullptr) {
-        return nullptr;
-    }
-    auto* info = new (std::nothrow) cinfo_accent();
-    if (info == nullptr) {
-        ceq::DeleteTree(node);
-        return nullptr;
-    }
-    info->kind = kind;
-    node->info = info;
-    return node;
+    return CreateWithRecord<cinfo_accent>(ceq::kAccent, position, SymbolOfKind(kind),
+                                          [&](cinfo_accent& info) { info.kind = kind; });
 }
 
 ceq* celem_accent::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
@@ -481,7 +450,12 @@ ceq* celem_multibox::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) co
 
 // ---- Row box ----
 
-ceq* celem_rowbox::Create(uint32_t first, uint32_t second) { return MakeRecordNode(ceq::kRowBox, first, second); }
+ceq* celem_rowbox::Create(uint32_t first, uint32_t second) {
+    return CreateWithRecord<cinfo_multibox>(ceq::kRowBox, 0, 0, [&](cinfo_multibox& info) {
+        info.first = first;
+        info.second = second;
+    });
+}
 
 ceq* celem_rowbox::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
     return ReadRecordBox<celem_rowbox>(reader, sizeIndex, kRowBoxMask, [&](const std::string& word) -> ceq* {

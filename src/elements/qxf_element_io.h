@@ -1,14 +1,33 @@
-// What the QXF readers of the elements share: freeing a sibling list, the optional attribute block and the
+// What the QXF readers of the elements share: a node with its record, freeing a sibling list, the optional attribute block and the
 // attributes it gives a node, the braces of a body and linking what was read under its parent.
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "foundation/myvm.h"
 #include "model/ceq.h"
 #include "model/qxf_reader.h"
 
 namespace qxelem {
+
+// A new node with a fresh record of type `Record` that `fill` completes; null, with nothing kept, when memory is
+// short.
+template <class Record, class Fill>
+ceq* CreateWithRecord(uint32_t kind, uint32_t subtype, uint32_t param, Fill fill) {
+    ceq* node = ceq::Create(kind, subtype, param);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    auto* record = new (std::nothrow) Record();
+    if (record == nullptr) {
+        ceq::DeleteTree(node);
+        return nullptr;
+    }
+    fill(*record);
+    node->info = record;
+    return node;
+}
 
 // Frees a sibling list from its first node on.
 inline void DeleteList(ceq* list) {
