@@ -72,9 +72,7 @@ ceq* celem_box::ReadBox(ceqn_import_mgr* reader, uint32_t subtype, uint32_t size
         qxf_lexer::BodyScope body(reader);
         ceq* last = nullptr;
         for (;;) {
-            reader->SkipBlanks();
-            if (reader->PeekByte() == '}') {
-                reader->GetByte();
+            if (qxelem::AtBodyEnd(reader)) {
                 return node;
             }
             ceq* list = reader->ReadElement(sizeIndex);

@@ -38,6 +38,7 @@
 namespace {
 
 using qxelem::AppendChildren;
+using qxelem::AtBodyEnd;
 using qxelem::ApplyElementBlock;
 using qxelem::CreateWithRecord;
 using qxelem::DeleteList;
@@ -116,9 +117,7 @@ void ReadBody(ceqn_import_mgr* reader, ceq* parent, ReadChild readChild) {
     qxf_lexer::BodyScope body(reader);
     ceq* last = nullptr;
     for (;;) {
-        reader->SkipBlanks();
-        if (reader->PeekByte() == '}') {
-            reader->GetByte();
+        if (AtBodyEnd(reader)) {
             return;
         }
         std::string word;
@@ -230,9 +229,7 @@ ceq* ReadPhantom(ceqn_import_mgr* reader, uint32_t kind, uint32_t size) {
         reader->GetByte();
         qxf_lexer::BodyScope body(reader);
         for (;;) {
-            reader->SkipBlanks();
-            if (reader->PeekByte() == '}') {
-                reader->GetByte();
+            if (AtBodyEnd(reader)) {
                 break;
             }
             ceq* list = reader->ReadElement(size);

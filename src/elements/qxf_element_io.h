@@ -1,5 +1,6 @@
-// What the QXF readers of the elements share: a node with its record, freeing a sibling list, the optional attribute block and the
-// attributes it gives a node, the braces of a body and linking what was read under its parent.
+// What the QXF readers of the elements share: a node with its record, freeing a sibling list, the optional
+// attribute block and the attributes it gives a node, the braces of a body and linking what was read under its
+// parent.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,16 @@ inline void ExpectByte(ceqn_import_mgr* reader, unsigned char byte) {
     if (reader->GetByte() != byte) {
         throw kQxErrFormat;
     }
+}
+
+// Skips blanks; true, with the brace consumed, when a body's closing "}" comes next.
+inline bool AtBodyEnd(ceqn_import_mgr* reader) {
+    reader->SkipBlanks();
+    if (reader->PeekByte() != '}') {
+        return false;
+    }
+    reader->GetByte();
+    return true;
 }
 
 // Nudges, size (the block's with flag 0x2, else the given one), style bits, point size and colour, then every
