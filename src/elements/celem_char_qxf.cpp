@@ -384,12 +384,8 @@ ceq* ReadSymbols(read_context& rc, const std::vector<std::string>& items) {
 }  // namespace
 
 ceq* celem_char::Create(uint32_t subtype, uint32_t code) {
-    ceq* node = ceq::Create(ceq::kChar, subtype, code);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    node->info = new (std::nothrow) cinfo_char();
-    return node;
+    // No character without its record: readers and editors take a character's record as given.
+    return qxelem::CreateWithRecord<cinfo_char>(ceq::kChar, subtype, code, [](cinfo_char&) {});
 }
 
 bool celem_char::IsEscapedChar(uint32_t code) {
