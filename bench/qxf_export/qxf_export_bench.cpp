@@ -25,6 +25,10 @@ size_t g_allocated = 0;
 
 }  // namespace
 
+// The replacement allocation functions: every form takes its block from malloc and gives it back with free, which
+// the compiler cannot see through its own notion of matching new and delete.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
     g_allocated += size;
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -42,6 +46,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
