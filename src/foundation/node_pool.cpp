@@ -5,28 +5,12 @@
 #include <new>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QX_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QX_POOL_ASAN 1
-#endif
-#endif
-
-#if defined(QX_POOL_ASAN)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "foundation/sanitizer.h"
 
 namespace {
 
-#if defined(QX_POOL_ASAN)
-// Out of line: inlined into NewSlab, the compiler takes the poisoning of fresh memory for a read of it.
-[[gnu::noinline]] void Poison(void* p, size_t n) { __asan_poison_memory_region(p, n); }
-[[gnu::noinline]] void Unpoison(void* p, size_t n) { __asan_unpoison_memory_region(p, n); }
-#else
-void Poison(void*, size_t) {}
-void Unpoison(void*, size_t) {}
-#endif
+using qxsan::Poison;
+using qxsan::Unpoison;
 
 }  // namespace
 
@@ -159,11 +143,7 @@ node_pool* NodePoolFor(size_t size) noexcept {
 }
 
 bool NodePoolsInUse() noexcept {
-#if defined(QX_POOL_ASAN)
-    return false;
-#else
-    return true;
-#endif
+    return !qxsan::kAddressSanitizer;
 }
 
 void* NodeAllocate(size_t size) noexcept {

@@ -248,7 +248,7 @@ CMlQxfParser::CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warn
 
 CMlQxfParser::~CMlQxfParser() {
     scope_.reset();
-    TopEquation.reset();
+    ReleaseTree();
     Preference.reset();
     Information.reset();
 }
@@ -280,6 +280,11 @@ CMlQxfAsciiMath::CMlQxfAsciiMath(const MlAsciiMathOptions& options)
 
 CMlQxfMathSpeech::CMlQxfMathSpeech(const MlMathSpeechOptions& options)
     : CMlQxfParser(QxfVariant::Speech, options.CompactFormat, false), ExportOptions(options) {}
+
+void CMlQxfParser::ReleaseTree() {
+    treeStorage_.ReleaseTree(TopEquation.release());
+    treeStorage_.Release();
+}
 
 std::string CMlQxfParser::Location(std::string_view operation) const {
     std::string out = info_->ClassName;
@@ -714,9 +719,11 @@ bool CMlQxfParser::ReadQxf(std::string_view text) {
     }
     // 2. Fresh header record, settings and tree; the old settings are withdrawn before they go.
     scope_.reset();
-    TopEquation.reset();
+    ReleaseTree();
     Preference.reset();
     Information.reset();
+    // Every element of the new tree comes from the parser's storage.
+    const MlTreeStorageScope storageScope(treeStorage_);
     Information = std::make_unique<CMlInformation>();
     Preference = std::make_unique<CMlPreference>();
     TopEquation = std::make_unique<CMlTopEquation>();

@@ -21,6 +21,7 @@
 #include "convert/tree/ml_options.h"
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_template.h"
+#include "convert/tree/ml_tree_storage.h"
 
 enum class QxfVariant : uint8_t { MathML = 0, Latex = 1, AsciiMath = 2, Speech = 3 };
 
@@ -200,6 +201,8 @@ private:
     void FillStyleAttributes(uint32_t defaultColor);
     int32_t CharacterFlags(const CMlAttribute& block, int32_t characterClass) const;
     bool TemplateNumberOf(const QxfCommandInfo& info, bool& isTemplate, int32_t& number) const;
+    // Drops the tree and gives its storage back.
+    void ReleaseTree();
 
     QxfVariant variant_;
     const QxfVariantInfo* info_;
@@ -213,6 +216,8 @@ private:
     // Storage reused by the leaf readers (they do not nest) and by the attribute reader.
     std::vector<std::string_view> parameterItems_;
     mutable std::vector<std::string_view> attributeItems_;
+    // The elements of the tree; declared before the tree so that it outlives it.
+    MlTreeStorage treeStorage_;
 
 protected:
     std::vector<QxfMatrixLine> HorizontalLines;

@@ -8,13 +8,30 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_template.h"
-#include "foundation/node_pool.h"
+#include "convert/tree/ml_tree_storage.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // Allocation
 
+static_assert(sizeof(CMlBase) == 80, "an element's fields fill its blocks of the node pools");
+
+CMlBase::CMlBase() {
+    if (MlTreeStorage::CurrentHolds(this)) {
+        stored_ = 1;
+    }
+}
+
+void CMlBase::AdoptIntoStorage() {
+    if (stored_ == 0) {
+        return;
+    }
+    if (MlTreeStorage* storage = MlTreeStorage::Holding(this)) {
+        storage->Adopt(this);
+    }
+}
+
 void* CMlBase::operator new(size_t size) {
-    void* block = NodeAllocate(size);
+    void* block = MlAllocateTreeBlock(size);
     if (block == nullptr) {
         throw std::bad_alloc();
     }
@@ -22,15 +39,15 @@ void* CMlBase::operator new(size_t size) {
 }
 
 void* CMlBase::operator new(size_t size, const std::nothrow_t&) noexcept {
-    return NodeAllocate(size);
+    return MlAllocateTreeBlock(size);
 }
 
 void CMlBase::operator delete(void* block) noexcept {
-    NodeFree(block);
+    MlFreeTreeBlock(block);
 }
 
 void CMlBase::operator delete(void* block, const std::nothrow_t&) noexcept {
-    NodeFree(block);
+    MlFreeTreeBlock(block);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -107,13 +107,14 @@ enum : int32_t {
 
 class CMlBase {
 public:
-    CMlBase() = default;
+    CMlBase();
     virtual ~CMlBase() = default;
     CMlBase(const CMlBase&) = delete;
     CMlBase& operator=(const CMlBase&) = delete;
 
-    // Elements of every kind come from the node pools (foundation/node_pool.h): a conversion builds and frees a
-    // tree of hundreds of thousands of them, which then lies in consecutive memory instead of over the heap.
+    // Elements of every kind come from the tree storage current on the thread (convert/tree/ml_tree_storage.h),
+    // else from the node pools (foundation/node_pool.h): a conversion builds and frees a tree of hundreds of
+    // thousands of them, which then lies in consecutive memory instead of over the heap.
     static void* operator new(size_t size);
     static void* operator new(size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block) noexcept;
@@ -184,8 +185,23 @@ public:
     bool ParentHasChildOfKind(int32_t kind) const;
 
     int32_t Kind = MlKindOther;
+
+private:
+    uint8_t stored_ = 0;  // lies in a tree storage; here it fills the gap after Kind
+
+public:
     CMlBase* Parent = nullptr;  // the owning template; not owned
     CMlAttribute Style;
+
+    // Whether the element lies in a tree storage.
+    bool IsStored() const { return stored_ != 0; }
+
+protected:
+    // For an element whose members own memory: in a tree storage, the storage destroys it when it releases
+    // (MlTreeStorage::Adopt); elsewhere nothing.
+    void AdoptIntoStorage();
+    // Whether a text holds its characters in a memory block of its own rather than in itself.
+    static bool OwnsBlock(const std::string& text) { return text.capacity() > std::string().capacity(); }
 
 private:
     const CMlAttribute* FindSetAncestor() const;

@@ -13,6 +13,7 @@ std::unique_ptr<CMlMatrix> CMlMatrix::Create(int32_t rows, int32_t columns, int3
 
 CMlMatrix::CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault)
     : rows_(rows), columns_(columns), verticalDefault_(verticalDefault), horizontalDefault_(horizontalDefault) {
+    AdoptIntoStorage();
     MlCellFormat initial;
     initial.HorizontalAlign = horizontalDefault;
     initial.VerticalAlign = verticalDefault;

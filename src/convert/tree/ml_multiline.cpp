@@ -13,6 +13,7 @@ std::unique_ptr<CMlMultiLine> CMlMultiLine::Create(int32_t horizontalAlign, int3
 CMlMultiLine::CMlMultiLine(int32_t horizontalAlign_, int32_t verticalAlign_, int32_t lineCount)
     : horizontalAlign(horizontalAlign_), verticalAlign(verticalAlign_), lineCount_(lineCount) {
     Kind = MlKindMultiLine;
+    AdoptIntoStorage();
     lines_.reserve(static_cast<size_t>(lineCount));
     for (int32_t i = 0; i < lineCount; ++i) {
         auto* line = new CMlBox();

@@ -21,6 +21,7 @@ std::string CMlBox::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
     bool parenthesiseNext = false;
 
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         std::string text;
         if (child->Kind == MlKindScript) {
             std::string range;

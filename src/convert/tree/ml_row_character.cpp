@@ -62,6 +62,10 @@ std::u16string EscapeAmpersands(const std::u16string& text) {
 CMlCharacter::CMlCharacter(std::string text, uint8_t wideText, int32_t padding)
     : Text(std::move(text)), WideText(wideText), Padding(padding) {
     Kind = MlKindCharacter;
+    // The text is not changed after this; a short one lies in the element itself.
+    if (OwnsBlock(Text)) {
+        AdoptIntoStorage();
+    }
 }
 
 bool CMlCharacter::IsOperatorChar(char c) {

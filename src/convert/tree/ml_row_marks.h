@@ -19,7 +19,7 @@ public:
 
 class CMlComment : public CMlBase {
 public:
-    explicit CMlComment(std::string text) : Text(std::move(text)) {}
+    explicit CMlComment(std::string text) : Text(std::move(text)) { AdoptIntoStorage(); }
 
     // An XML comment appended straight to the parent; always succeeds.
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,

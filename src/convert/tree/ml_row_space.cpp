@@ -96,7 +96,12 @@ double ParseNumber(const std::string& text) {
 
 }  // namespace
 
-CMlSpace::CMlSpace(int32_t kind) : spaceKind(kind), widthText(GetWidthText(kind)) { Kind = MlKindSpace; }
+CMlSpace::CMlSpace(int32_t kind) : spaceKind(kind), widthText(GetWidthText(kind)) {
+    Kind = MlKindSpace;
+    if (OwnsBlock(widthText)) {
+        AdoptIntoStorage();
+    }
+}
 
 std::string CMlSpace::GetWidthText(int32_t kind) {
     const SpaceRow* row = FindKind(kind);

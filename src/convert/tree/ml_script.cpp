@@ -275,6 +275,7 @@ CMlMultiScript::CMlMultiScript(int32_t preCount, int32_t postCount)
       postSub_(static_cast<size_t>(postCount), nullptr),
       postSup_(static_cast<size_t>(postCount), nullptr) {
     Kind = MlKindMultiScript;
+    AdoptIntoStorage();
     base_ = new CMlBox();
     AddChild(base_);
     for (int32_t i = 0; i < preCount; ++i) {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "convert/tree/ml_line_string.h"
+#include "convert/tree/ml_tree_storage.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // CMlTemplate
@@ -14,7 +15,7 @@ CMlTemplate::~CMlTemplate() {
         delete child;
     }
     if (childCapacity_ != kInlineChildren) {
-        delete[] heap_;
+        MlFreeTreeBlock(heap_);
     }
 }
 
@@ -23,10 +24,15 @@ void CMlTemplate::GrowChildren() {
         throw std::bad_alloc();
     }
     const uint32_t capacity = childCapacity_ < 4 ? 4 : childCapacity_ * 2;
-    auto* grown = new CMlBase*[capacity];
+    // The list of an element in a storage lies in the same storage, and goes with it.
+    auto* grown = static_cast<CMlBase**>(MlAllocateTreeBlock(static_cast<size_t>(capacity) * sizeof(CMlBase*),
+                                                             IsStored() ? MlTreeStorage::Holding(this) : nullptr));
+    if (grown == nullptr) {
+        throw std::bad_alloc();
+    }
     std::memcpy(grown, Data(), childCount_ * sizeof(CMlBase*));
     if (childCapacity_ != kInlineChildren) {
-        delete[] heap_;
+        MlFreeTreeBlock(heap_);
     }
     heap_ = grown;
     childCapacity_ = capacity;
@@ -47,6 +53,12 @@ void CMlTemplate::AddChild(CMlBase* child) {
     }
     Data()[childCount_++] = child;
     child->Parent = this;
+    if (IsStored() && !child->IsStored()) {
+        // An element from elsewhere: the tree must be deleted element by element to free it.
+        if (MlTreeStorage* storage = MlTreeStorage::Holding(this)) {
+            storage->NoteForeignChild();
+        }
+    }
     if (child->Kind >= 0 && child->Kind < kCountedKinds && kindCounts_[child->Kind] != kSaturated) {
         ++kindCounts_[child->Kind];
     }
@@ -99,6 +111,7 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
         current = row;
     }
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
             return false;
         }
@@ -109,6 +122,7 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
 std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
     std::string text;
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         text += child->GenerateQxf(options);
     }
     return text;
@@ -125,6 +139,7 @@ std::string CMlTemplate::GenerateQxf(const MlConvertOptions& options) {
 void CMlTemplate::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                                   double& scriptScriptSize, const std::string& scriptScriptUnit) {
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         child->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
     }
 }
@@ -132,6 +147,7 @@ void CMlTemplate::ApplyScriptSize(int32_t& level, double& scriptSize, const std:
 std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
     std::string text;
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         text += child->GenerateLatex(options);
     }
     return text;
@@ -140,6 +156,7 @@ std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
 std::string CMlTemplate::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     std::string text;
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         text += child->GenerateAsciiMath(options);
     }
     return text;
@@ -148,6 +165,7 @@ std::string CMlTemplate::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 std::string CMlTemplate::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
     std::string text;
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         text += child->GenerateWolframAlpha(options);
     }
     return text;
@@ -157,6 +175,7 @@ std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) 
     std::string result;
     int32_t previous = 0;
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         if (child->Kind == MlKindCharacter) {
             int32_t kind = 0;
             const std::string words = child->GenerateMathSpeechWithKind(options, kind);
@@ -257,6 +276,7 @@ std::string CMlTopEquation::GenerateWolframAlpha(const MlAsciiMathOptions& optio
 std::string CMlTopEquation::GenerateMathSpeech(const MlMathSpeechOptions& options) {
     std::string result;
     for (CMlBase* child : Children()) {
+        FetchAhead(child);
         const std::string text = child->GenerateMathSpeech(options);
         if (text.empty()) {
             continue;

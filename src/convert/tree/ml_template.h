@@ -48,6 +48,15 @@ protected:
     // The children's QXF texts concatenated.
     std::string ChildrenQxf(const MlConvertOptions& options);
     std::span<CMlBase* const> Children() const { return {Data(), childCount_}; }
+    // The elements of a tree lie in memory in the order they were made (one after the other in a tree storage
+    // or in the slabs of the node pools), which is the order in which the generators visit them. A generator
+    // walking the children asks for the memory a few elements further on while it writes one child, so that
+    // a tree too large for the processor's caches is not waited for element by element.
+    static void FetchAhead(const CMlBase* child) {
+        const char* at = reinterpret_cast<const char*>(child);
+        __builtin_prefetch(at + kFetchDistance);
+        __builtin_prefetch(at + kFetchDistance + 64);
+    }
 
 private:
     // Makes room for one more child; throws std::bad_alloc when the list cannot grow.
@@ -58,6 +67,8 @@ private:
     // a tree of n elements costs n allocations, not 2n, and stays smaller in the cache. The list is the inline
     // one while the capacity is kInlineChildren.
     static constexpr uint32_t kInlineChildren = 2;
+    // Bytes ahead of the child being written: two to four elements.
+    static constexpr size_t kFetchDistance = 256;
     // Children of each kind code below kCountedKinds (those the generators ask about among them), kept by
     // AddChild and the two removals, so that a row of n children asking about its siblings costs n, not n
     // squared. A child's kind is fixed by its constructor; other kinds are found by a scan. A count that reaches

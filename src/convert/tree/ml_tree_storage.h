@@ -1,0 +1,98 @@
+// The memory of one conversion tree. A conversion reads its text into a tree of up to hundreds of thousands of
+// elements, writes the tree out once and drops it; element by element, dropping it walks the whole tree a third
+// time, which for a large tree means reading it back from main memory only to give it up. While a storage is
+// the current one of its thread (MlTreeStorageScope), every element created on that thread takes its block from
+// the storage, one after the other in large chunks, and the storage gives all its chunks back at once.
+//
+// An element whose members own memory of their own (a long text, a vector) hands itself to the storage
+// (CMlBase::AdoptIntoStorage) and is destroyed when the storage releases, its children detached first; the child
+// lists of elements in a storage lie in the storage too. Every other element of the tree goes with its chunk,
+// without a destructor call: its destructor would only give memory back. An element may still be deleted on its
+// own at any time (its children go with it, as always); the storage then only marks its block as gone.
+//
+// The owner of a tree in a storage drops the tree with MlTreeStorage::ReleaseTree. When an element from
+// outside the storage was put into the tree, the tree is deleted element by element as usual (the storage
+// knows by AddChild), so that the outside element is freed.
+//
+// Storages and their trees belong to one thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CMlBase;
+class CMlTemplate;
+
+class MlTreeStorage {
+public:
+    MlTreeStorage();
+    // Releases what is left.
+    ~MlTreeStorage();
+    MlTreeStorage(const MlTreeStorage&) = delete;
+    MlTreeStorage& operator=(const MlTreeStorage&) = delete;
+
+    // A block of `size` bytes at a multiple of 16, preceded by the word MlFreeTreeBlock reads; null when memory
+    // is short.
+    void* Allocate(size_t size) noexcept;
+    // Whether the address lies in one of this storage's blocks.
+    bool Holds(const void* address) const noexcept;
+    // The storage of this thread whose blocks hold the address; null for any other address.
+    static MlTreeStorage* Holding(const void* address) noexcept;
+    // The storage elements are created in on this thread now; null when none is.
+    static MlTreeStorage* Current() noexcept;
+    // Whether the current storage of this thread holds the address (an element asks as it is constructed).
+    static bool CurrentHolds(const void* address) noexcept;
+
+    // Keeps an element of this storage whose members own memory, to be destroyed on release.
+    void Adopt(CMlBase* element);
+    // Noted by AddChild: an element from elsewhere became the child of one in this storage.
+    void NoteForeignChild() noexcept { foreign_ = true; }
+
+    // Drops the tree whose top element is `top` (null does nothing). In this storage and holding only its
+    // elements, the tree goes with the release of the storage; otherwise it is deleted element by element now.
+    void ReleaseTree(CMlBase* top) noexcept;
+    // Destroys the adopted elements that are still there and gives every chunk back; the storage can then be
+    // used again. Elements of the storage must no longer be in use.
+    void Release() noexcept;
+
+    // Chunks held, for tests.
+    size_t ChunkCount() const noexcept { return chunks_.size(); }
+
+private:
+    struct Chunk {
+        char* Begin;
+        size_t Size;
+    };
+    friend class MlTreeStorageScope;
+
+    char* NewChunk(size_t size) noexcept;
+
+    std::vector<Chunk> chunks_;
+    char* next_ = nullptr;   // the free part of the newest chunk
+    char* end_ = nullptr;
+    std::vector<CMlBase*> adopted_;
+    bool foreign_ = false;
+    MlTreeStorage* previousLive_ = nullptr;  // this thread's storages, newest first
+    MlTreeStorage* nextLive_ = nullptr;
+};
+
+// Makes the storage the current one of this thread for the guard's lifetime; guards nest.
+class MlTreeStorageScope {
+public:
+    explicit MlTreeStorageScope(MlTreeStorage& storage) noexcept;
+    ~MlTreeStorageScope();
+    MlTreeStorageScope(const MlTreeStorageScope&) = delete;
+    MlTreeStorageScope& operator=(const MlTreeStorageScope&) = delete;
+
+private:
+    MlTreeStorage* previous_;
+};
+
+// A block for an element or a child list: from the storage when one is given, else from the node pools. Null
+// when memory is short.
+void* MlAllocateTreeBlock(size_t size, MlTreeStorage* storage) noexcept;
+// The same from the current storage of this thread.
+void* MlAllocateTreeBlock(size_t size) noexcept;
+// Gives back a block from MlAllocateTreeBlock: to the node pools, or, for a block of a storage, marks it gone.
+void MlFreeTreeBlock(void* block) noexcept;

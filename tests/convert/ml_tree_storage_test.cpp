@@ -1,0 +1,149 @@
+// The storage of conversion trees: elements made while it is current lie in it, elements that own memory are
+// destroyed when it releases, and a tree holding an element from elsewhere is freed element by element. Under
+// AddressSanitizer the leak check also proves that no owned memory is left behind.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_row_box.h"
+#include "convert/tree/ml_script.h"
+#include "convert/tree/ml_tree_storage.h"
+#include "convert/tree/ml_vocab_words.h"
+#include "convert/tree/ml_row_marks.h"
+#include "convert/tree/ml_row_space.h"
+
+namespace {
+
+int g_destroyed = 0;
+
+// A leaf that counts its destructions; with `owns` set it owns memory and hands itself to its storage.
+class CountedLeaf : public CMlBase {
+public:
+    explicit CountedLeaf(bool owns) : text_(owns ? std::string(100, 'x') : std::string()) {
+        if (owns) {
+            AdoptIntoStorage();
+        }
+    }
+    ~CountedLeaf() override { ++g_destroyed; }
+
+private:
+    std::string text_;
+};
+
+class TreeStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_destroyed = 0; }
+};
+
+TEST_F(TreeStorageTest, ElementsMadeInScopeLieInTheStorage) {
+    MlTreeStorage storage;
+    auto outside = std::make_unique<CMlBox>();
+    EXPECT_FALSE(outside->IsStored());
+    EXPECT_EQ(MlTreeStorage::Current(), nullptr);
+    CMlBox* inside = nullptr;
+    {
+        const MlTreeStorageScope scope(storage);
+        EXPECT_EQ(MlTreeStorage::Current(), &storage);
+        inside = new CMlBox();
+        {
+            MlTreeStorage other;
+            const MlTreeStorageScope nested(other);
+            auto elsewhere = std::make_unique<CMlBox>();
+            EXPECT_TRUE(elsewhere->IsStored());
+            EXPECT_EQ(MlTreeStorage::Holding(elsewhere.get()), &other);
+        }
+        EXPECT_EQ(MlTreeStorage::Current(), &storage);
+    }
+    EXPECT_EQ(MlTreeStorage::Current(), nullptr);
+    EXPECT_TRUE(inside->IsStored());
+    EXPECT_EQ(MlTreeStorage::Holding(inside), &storage);
+    EXPECT_EQ(MlTreeStorage::Holding(outside.get()), nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(inside) % 16, 0U);
+    storage.ReleaseTree(inside);
+    storage.Release();
+    EXPECT_EQ(storage.ChunkCount(), 0U);
+}
+
+// A tree of every element kind that owns memory (long texts, a matrix, scripts, child lists of all lengths, one
+// list far above a chunk) goes with the storage; the adopted elements are destroyed once each, also when one of
+// them was deleted before.
+TEST_F(TreeStorageTest, ReleaseDestroysWhatOwnsMemoryOnce) {
+    MlTreeStorage storage;
+    {
+        const MlTreeStorageScope scope(storage);
+        auto* top = new CMlBox();
+        for (int i = 0; i < 20000; ++i) {
+            top->AddChild(new CMlCharacter(i % 2 == 0 ? "x" : std::string(40, 'y'), 0, 0));
+        }
+        auto* row = new CMlBox();
+        for (int i = 0; i < 5; ++i) {
+            row->AddChild(new CountedLeaf(i % 2 == 0));
+        }
+        top->AddChild(row);
+        top->AddChild(CMlMatrix::Create(3, 4, 0, 0).release());
+        top->AddChild(CMlMultiScript::Create(2, 3));
+        top->AddChild(new CMlComment(std::string(200, 'c')));
+        top->AddChild(new CMlSpace(3));
+        auto* gone = new CountedLeaf(true);
+        delete gone;
+        EXPECT_EQ(g_destroyed, 1);
+        ASSERT_EQ(top->GetChildCount(), 20005);
+        EXPECT_EQ(static_cast<CMlCharacter*>(top->GetChild(19999))->Text, std::string(40, 'y'));
+        EXPECT_EQ(top->GetChild(20000), row);
+        EXPECT_GT(storage.ChunkCount(), 1U);
+        storage.ReleaseTree(top);
+    }
+    storage.Release();
+    // The deleted leaf and the three that own memory; the two others went with their chunk.
+    EXPECT_EQ(g_destroyed, 4);
+    EXPECT_EQ(storage.ChunkCount(), 0U);
+
+    // The storage serves the next tree.
+    const MlTreeStorageScope scope(storage);
+    auto* next = new CMlBox();
+    next->AddChild(new CountedLeaf(true));
+    EXPECT_TRUE(next->GetChild(0)->IsStored());
+    storage.ReleaseTree(next);
+    storage.Release();
+    EXPECT_EQ(g_destroyed, 5);
+}
+
+// An element from elsewhere in the tree: the whole tree is deleted element by element, each element once.
+TEST_F(TreeStorageTest, ForeignChildIsFreedWithTheTree) {
+    auto* foreign = new CountedLeaf(false);
+    ASSERT_FALSE(foreign->IsStored());
+    MlTreeStorage storage;
+    {
+        const MlTreeStorageScope scope(storage);
+        auto* top = new CMlBox();
+        auto* row = new CMlBox();
+        row->AddChild(new CountedLeaf(true));
+        row->AddChild(new CountedLeaf(false));
+        row->AddChild(foreign);
+        top->AddChild(row);
+        storage.ReleaseTree(top);
+    }
+    EXPECT_EQ(g_destroyed, 3);
+    storage.Release();
+    EXPECT_EQ(g_destroyed, 3);
+}
+
+// A tree whose top element lies elsewhere is deleted as usual; the storage's own elements inside it too.
+TEST_F(TreeStorageTest, TreeOutsideTheStorageIsDeleted) {
+    MlTreeStorage storage;
+    auto* top = new CMlBox();
+    {
+        const MlTreeStorageScope scope(storage);
+        top->AddChild(new CountedLeaf(true));
+    }
+    top->AddChild(new CountedLeaf(false));
+    storage.ReleaseTree(top);
+    EXPECT_EQ(g_destroyed, 2);
+    storage.Release();
+    EXPECT_EQ(g_destroyed, 2);
+}
+
+}  // namespace
