@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "convert/tree/ml_matrix.h"
@@ -31,6 +32,16 @@ public:
 
 private:
     std::string text_;
+};
+
+// An element whose constructor fails after it handed itself to its storage.
+class FailingLeaf : public CMlBase {
+public:
+    FailingLeaf() {
+        AdoptIntoStorage();
+        throw std::runtime_error("no");
+    }
+    ~FailingLeaf() override { ++g_destroyed; }
 };
 
 class TreeStorageTest : public ::testing::Test {
@@ -69,7 +80,7 @@ TEST_F(TreeStorageTest, ElementsMadeInScopeLieInTheStorage) {
 
 // A tree of every element kind that owns memory (long texts, a matrix, scripts, child lists of all lengths, one
 // list far above a chunk) goes with the storage; the adopted elements are destroyed once each, also when one of
-// them was deleted before.
+// them was deleted before, and one whose constructor failed not at all.
 TEST_F(TreeStorageTest, ReleaseDestroysWhatOwnsMemoryOnce) {
     MlTreeStorage storage;
     {
@@ -90,6 +101,7 @@ TEST_F(TreeStorageTest, ReleaseDestroysWhatOwnsMemoryOnce) {
         auto* gone = new CountedLeaf(true);
         delete gone;
         EXPECT_EQ(g_destroyed, 1);
+        EXPECT_THROW(new FailingLeaf(), std::runtime_error);
         ASSERT_EQ(top->GetChildCount(), 20005);
         EXPECT_EQ(static_cast<CMlCharacter*>(top->GetChild(19999))->Text, std::string(40, 'y'));
         EXPECT_EQ(top->GetChild(20000), row);

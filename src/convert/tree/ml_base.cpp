@@ -9,11 +9,12 @@
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_tree_storage.h"
+#include "foundation/node_pool.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // Allocation
 
-static_assert(sizeof(CMlBase) == 80, "an element's fields fill its blocks of the node pools");
+static_assert(sizeof(CMlBase) == 80);
 
 CMlBase::CMlBase() {
     if (MlTreeStorage::CurrentHolds(this)) {
@@ -42,13 +43,26 @@ void* CMlBase::operator new(size_t size, const std::nothrow_t&) noexcept {
     return MlAllocateTreeBlock(size);
 }
 
-void CMlBase::operator delete(void* block) noexcept {
-    MlFreeTreeBlock(block);
+void CMlBase::operator delete(CMlBase* element, std::destroying_delete_t) noexcept {
+    const bool stored = element->stored_ != 0;
+    element->~CMlBase();
+    if (stored) {
+        MlTreeStorage::MarkGone(element);
+    } else {
+        NodeFree(element);
+    }
 }
 
-void CMlBase::operator delete(void* block, const std::nothrow_t&) noexcept {
-    MlFreeTreeBlock(block);
+void CMlBase::operator delete(void* block) noexcept {
+    // The constructor did not finish, so the element may not know yet where it lies.
+    if (MlTreeStorage::Holding(block) != nullptr) {
+        MlTreeStorage::MarkGone(block);
+    } else {
+        NodeFree(block);
+    }
 }
+
+void CMlBase::operator delete(void* block, const std::nothrow_t&) noexcept { operator delete(block); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Style record

@@ -117,6 +117,10 @@ public:
     // thousands of them, which then lies in consecutive memory instead of over the heap.
     static void* operator new(size_t size);
     static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    // Deleting an element destroys it and gives its block back to the pools; a block of a tree storage stays
+    // with the storage.
+    static void operator delete(CMlBase* element, std::destroying_delete_t) noexcept;
+    // The block of an element whose constructor failed.
     static void operator delete(void* block) noexcept;
     static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
@@ -184,14 +188,16 @@ public:
     static std::string JoinSpeechWords(const std::string& words, const MlMathSpeechOptions& options, int32_t mode);
     bool ParentHasChildOfKind(int32_t kind) const;
 
-    int32_t Kind = MlKindOther;
-
-private:
-    uint8_t stored_ = 0;  // lies in a tree storage; here it fills the gap after Kind
-
-public:
+    // The members are ordered so that the last bytes of an element's block are free for the first members of
+    // the derived classes (the kind code takes two bytes for that).
     CMlBase* Parent = nullptr;  // the owning template; not owned
     CMlAttribute Style;
+    int16_t Kind = MlKindOther;
+
+private:
+    uint8_t stored_ = 0;  // lies in a tree storage
+
+public:
 
     // Whether the element lies in a tree storage.
     bool IsStored() const { return stored_ != 0; }

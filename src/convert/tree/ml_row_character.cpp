@@ -60,7 +60,7 @@ std::u16string EscapeAmpersands(const std::u16string& text) {
 }  // namespace
 
 CMlCharacter::CMlCharacter(std::string text, uint8_t wideText, int32_t padding)
-    : Text(std::move(text)), WideText(wideText), Padding(padding) {
+    : WideText(wideText), Padding(padding), Text(std::move(text)) {
     Kind = MlKindCharacter;
     // The text is not changed after this; a short one lies in the element itself.
     if (OwnsBlock(Text)) {

@@ -6,6 +6,7 @@
 
 #include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_tree_storage.h"
+#include "foundation/node_pool.h"
 
 // ---------------------------------------------------------------------------------------------------------------
 // CMlTemplate
@@ -14,8 +15,13 @@ CMlTemplate::~CMlTemplate() {
     for (CMlBase* child : Children()) {
         delete child;
     }
-    if (childCapacity_ != kInlineChildren) {
-        MlFreeTreeBlock(heap_);
+    FreeChildList();
+}
+
+void CMlTemplate::FreeChildList() {
+    // A list of an element in a storage lies in the storage too and goes with it.
+    if (childCapacity_ != kInlineChildren && !IsStored()) {
+        NodeFree(heap_);
     }
 }
 
@@ -25,15 +31,18 @@ void CMlTemplate::GrowChildren() {
     }
     const uint32_t capacity = childCapacity_ < 4 ? 4 : childCapacity_ * 2;
     // The list of an element in a storage lies in the same storage, and goes with it.
-    auto* grown = static_cast<CMlBase**>(MlAllocateTreeBlock(static_cast<size_t>(capacity) * sizeof(CMlBase*),
-                                                             IsStored() ? MlTreeStorage::Holding(this) : nullptr));
+    const size_t bytes = static_cast<size_t>(capacity) * sizeof(CMlBase*);
+    MlTreeStorage* storage = IsStored() ? MlTreeStorage::Holding(this) : nullptr;
+    if (IsStored() && storage == nullptr) {
+        // The element's storage has been released: there is nothing to grow into.
+        throw std::bad_alloc();
+    }
+    auto* grown = static_cast<CMlBase**>(storage != nullptr ? storage->Allocate(bytes) : NodeAllocate(bytes));
     if (grown == nullptr) {
         throw std::bad_alloc();
     }
     std::memcpy(grown, Data(), childCount_ * sizeof(CMlBase*));
-    if (childCapacity_ != kInlineChildren) {
-        MlFreeTreeBlock(heap_);
-    }
+    FreeChildList();
     heap_ = grown;
     childCapacity_ = capacity;
 }

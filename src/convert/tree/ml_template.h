@@ -61,6 +61,8 @@ protected:
 private:
     // Makes room for one more child; throws std::bad_alloc when the list cannot grow.
     void GrowChildren();
+    // Gives back a child list of its own block.
+    void FreeChildList();
 
     // Every element with parts is a template and most hold one or two children (a slot's row, the two boxes of
     // a fraction), so the first children live in the element itself and only longer lists take a heap block:

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Every block starts with one word. A block of the node pools has its slab there (or null for a block of the
-// general heap), an even address; a block of a storage has an odd word: its size above bit 32, bit 1 set once
-// the block is gone.
-constexpr size_t kWord = 8;
-constexpr uint64_t kStorageBlock = 1;
-constexpr uint64_t kGoneBlock = 2;
-
 // Blocks are cut from chunks of one size; a block above a quarter of it gets a chunk of its own size.
 constexpr size_t kChunk = 64 * 1024;
 // Chunks a thread keeps for its next trees: up to 8 MiB, so that the conversions of an editor session reuse
@@ -53,14 +46,8 @@ private:
 
 thread_local KeptChunks tKept;
 
-uint64_t& WordOf(void* block) { return *reinterpret_cast<uint64_t*>(static_cast<char*>(block) - kWord); }
-
-// The word of a storage block; the size is kept for marking a gone block under AddressSanitizer.
-uint64_t StorageWord(size_t size) {
-    return (static_cast<uint64_t>(std::min<size_t>(size, UINT32_MAX)) << 32) | kStorageBlock;
-}
-
-size_t BlockSpan(size_t size) { return (size + kWord + 15) / 16 * 16; }
+// Blocks keep the alignment of the general heap's.
+size_t BlockSpan(size_t size) { return (size + 15) / 16 * 16; }
 
 thread_local MlTreeStorage* tCurrent = nullptr;
 thread_local MlTreeStorage* tNewestLive = nullptr;
@@ -92,7 +79,6 @@ char* MlTreeStorage::NewChunk(size_t size) noexcept {
     } catch (...) {
         return nullptr;
     }
-    // Chunks start at a multiple of 16, so that the word of the first block ends one word before one.
     char* memory = size == kChunk ? tKept.Take() : nullptr;
     if (memory == nullptr) {
         memory = static_cast<char*>(std::malloc(size));
@@ -109,35 +95,31 @@ void* MlTreeStorage::Allocate(size_t size) noexcept {
     if (size > SIZE_MAX / 2) {
         return nullptr;
     }
-    const size_t span = BlockSpan(size);
-    char* word = next_;
-    if (word == nullptr || static_cast<size_t>(end_ - word) < span) {
-        if (span + kWord > kChunk / 4) {
+    const size_t span = BlockSpan(size == 0 ? 1 : size);
+    if (next_ == nullptr || static_cast<size_t>(end_ - next_) < span) {
+        if (span > kChunk / 4) {
             // A chunk of its own; the newest chunk stays the one blocks are cut from.
-            char* own = NewChunk(span + kWord);
+            char* own = NewChunk(span);
             if (own == nullptr) {
                 return nullptr;
             }
-            word = own + kWord;
             if (next_ != nullptr) {
                 std::swap(chunks_[chunks_.size() - 1], chunks_[chunks_.size() - 2]);
             }
-            qxsan::Unpoison(word, span);
-            *reinterpret_cast<uint64_t*>(word) = StorageWord(size);
-            return word + kWord;
+            qxsan::Unpoison(own, size);
+            return own;
         }
         char* chunk = NewChunk(kChunk);
         if (chunk == nullptr) {
             return nullptr;
         }
-        next_ = chunk + kWord;
+        next_ = chunk;
         end_ = chunk + kChunk;
-        word = next_;
     }
-    next_ = word + span;
-    qxsan::Unpoison(word, kWord + size);
-    *reinterpret_cast<uint64_t*>(word) = StorageWord(size);
-    return word + kWord;
+    char* block = next_;
+    next_ += span;
+    qxsan::Unpoison(block, size);
+    return block;
 }
 
 bool MlTreeStorage::Holds(const void* address) const noexcept {
@@ -188,8 +170,7 @@ void MlTreeStorage::ReleaseTree(CMlBase* top) noexcept {
 
 void MlTreeStorage::Release() noexcept {
     for (CMlBase* element : adopted_) {
-        uint64_t& word = WordOf(element);
-        if ((word & kGoneBlock) != 0) {
+        if (IsGone(element)) {
             continue;
         }
         // Its children are elements of the storage and go with it; an adopted one among them is destroyed on
@@ -198,7 +179,7 @@ void MlTreeStorage::Release() noexcept {
             parent->RemoveAllChildren();
         }
         element->~CMlBase();
-        word |= kGoneBlock;
+        MarkGone(element);
     }
     adopted_.clear();
     for (const Chunk& chunk : chunks_) {
@@ -223,21 +204,11 @@ MlTreeStorageScope::MlTreeStorageScope(MlTreeStorage& storage) noexcept : previo
 
 MlTreeStorageScope::~MlTreeStorageScope() { tCurrent = previous_; }
 
-void* MlAllocateTreeBlock(size_t size, MlTreeStorage* storage) noexcept {
+void* MlAllocateTreeBlock(size_t size) noexcept {
+    MlTreeStorage* storage = tCurrent;
     return storage != nullptr ? storage->Allocate(size) : NodeAllocate(size);
 }
 
-void* MlAllocateTreeBlock(size_t size) noexcept { return MlAllocateTreeBlock(size, tCurrent); }
+void MlTreeStorage::MarkGone(void* element) noexcept { *static_cast<void**>(element) = nullptr; }
 
-void MlFreeTreeBlock(void* block) noexcept {
-    if (block == nullptr) {
-        return;
-    }
-    uint64_t& word = WordOf(block);
-    if ((word & kStorageBlock) == 0) {
-        NodeFree(block);
-        return;
-    }
-    word |= kGoneBlock;
-    qxsan::Poison(block, static_cast<size_t>(word >> 32));
-}
+bool MlTreeStorage::IsGone(const void* element) noexcept { return *static_cast<void* const*>(element) == nullptr; }

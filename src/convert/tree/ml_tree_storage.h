@@ -32,8 +32,7 @@ public:
     MlTreeStorage(const MlTreeStorage&) = delete;
     MlTreeStorage& operator=(const MlTreeStorage&) = delete;
 
-    // A block of `size` bytes at a multiple of 16, preceded by the word MlFreeTreeBlock reads; null when memory
-    // is short.
+    // A block of `size` bytes at a multiple of 16; null when memory is short.
     void* Allocate(size_t size) noexcept;
     // Whether the address lies in one of this storage's blocks.
     bool Holds(const void* address) const noexcept;
@@ -46,6 +45,10 @@ public:
 
     // Keeps an element of this storage whose members own memory, to be destroyed on release.
     void Adopt(CMlBase* element);
+    // An element of a storage destroyed on its own (or whose constructor failed) is marked in its block, which
+    // holds nothing from then on, so that the release passes it by.
+    static void MarkGone(void* element) noexcept;
+    static bool IsGone(const void* element) noexcept;
     // Noted by AddChild: an element from elsewhere became the child of one in this storage.
     void NoteForeignChild() noexcept { foreign_ = true; }
 
@@ -89,10 +92,6 @@ private:
     MlTreeStorage* previous_;
 };
 
-// A block for an element or a child list: from the storage when one is given, else from the node pools. Null
-// when memory is short.
-void* MlAllocateTreeBlock(size_t size, MlTreeStorage* storage) noexcept;
-// The same from the current storage of this thread.
+// A block for an element: from the current storage of this thread, else from the node pools. Null when memory
+// is short.
 void* MlAllocateTreeBlock(size_t size) noexcept;
-// Gives back a block from MlAllocateTreeBlock: to the node pools, or, for a block of a storage, marks it gone.
-void MlFreeTreeBlock(void* block) noexcept;

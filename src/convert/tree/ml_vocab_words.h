@@ -30,9 +30,10 @@ public:
     // Set, with an alphabet style index (33 double-struck to 37 typewriter): written letter by letter.
     bool IsStyled() const;
 
-    std::string Text;
+    // The two small members first: they fit the last bytes of the base element, and the character its block.
     uint8_t WideText = 0;
     int32_t Padding = 0;
+    std::string Text;
 
     // The spoken word of the function or punctuation row whose name is the whole text; "" when none.
     static std::string GetFunctionWord(std::string_view text);
