@@ -123,6 +123,30 @@ TEST_F(TreeStorageTest, ReleaseDestroysWhatOwnsMemoryOnce) {
     EXPECT_EQ(g_destroyed, 5);
 }
 
+// A thread keeps the chunks of its last tree for the next one, at least 8 MiB and no more than that once an
+// ordinary tree follows a large one.
+TEST_F(TreeStorageTest, ThreadKeepsTheChunksItsLastTreeNeeded) {
+    const auto build = [](size_t elements) {
+        MlTreeStorage storage;
+        const MlTreeStorageScope scope(storage);
+        auto* top = new CMlBox();
+        for (size_t i = 0; i < elements; ++i) {
+            top->AddChild(new CMlBox());
+        }
+        const size_t chunks = storage.ChunkCount();
+        storage.ReleaseTree(top);
+        storage.Release();
+        return chunks;
+    };
+    const size_t large = build(200000);  // about 22 MiB
+    ASSERT_GT(large, 128U);
+    // All but the few chunks of its own the long child list took.
+    EXPECT_GT(MlTreeStorage::KeptChunkCount(), large - 16);
+    EXPECT_LE(MlTreeStorage::KeptChunkCount(), large);
+    build(100);
+    EXPECT_EQ(MlTreeStorage::KeptChunkCount(), 128U);
+}
+
 // An element from elsewhere in the tree: the whole tree is deleted element by element, each element once.
 TEST_F(TreeStorageTest, ForeignChildIsFreedWithTheTree) {
     auto* foreign = new CountedLeaf(false);

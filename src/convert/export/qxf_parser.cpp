@@ -242,15 +242,36 @@ const QxfVariantInfo& QxfGetVariantInfo(QxfVariant variant) { return kVariants[s
 // ---------------------------------------------------------------------------------------------------------------
 // Construction
 
+namespace {
+
+// The command lists of the content levels, kept by the thread from one parser to the next: the list of a long row
+// takes megabytes, which each new parser would otherwise ask the system for again and fault in page by page. A
+// list above the limit is not kept.
+thread_local std::vector<std::vector<QxfCommand>> tKeptLevelCommands;
+constexpr size_t kMostKeptCommandBytes = 8 * 1024 * 1024;
+
+}  // namespace
+
 CMlQxfParser::CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warningComment)
     : variant_(variant), info_(&QxfGetVariantInfo(variant)), compactFormat_(compactFormat),
-      warningComment_(warningComment), levelCommands_(kMaxContentDepth + 1), levelItems_(kMaxContentDepth + 1) {}
+      warningComment_(warningComment), levelItems_(kMaxContentDepth + 1) {
+    levelCommands_.swap(tKeptLevelCommands);
+    levelCommands_.resize(kMaxContentDepth + 1);
+}
 
 CMlQxfParser::~CMlQxfParser() {
     scope_.reset();
     ReleaseTree();
     Preference.reset();
     Information.reset();
+    for (std::vector<QxfCommand>& commands : levelCommands_) {
+        if (commands.capacity() > kMostKeptCommandBytes / sizeof(QxfCommand)) {
+            std::vector<QxfCommand>().swap(commands);
+        } else {
+            commands.clear();
+        }
+    }
+    levelCommands_.swap(tKeptLevelCommands);
 }
 
 CMlQxf::CMlQxf(const MlMathMLOptions& options, std::string comment, std::string qxfAnnotation,

@@ -22,6 +22,8 @@ CMlBase::CMlBase() {
     }
 }
 
+MlTreeStorage* CMlBase::StorageOf() const { return stored_ != 0 ? MlTreeStorage::Holding(this) : nullptr; }
+
 void CMlBase::AdoptIntoStorage() {
     if (stored_ == 0) {
         return;

@@ -87,6 +87,7 @@ constexpr double kMlNudgeUnitsPerEx = 140.0;
 double MlGetLatexUnitFactor(const std::string& unit);
 
 class CMlTemplate;
+class MlTreeStorage;
 
 // Kind codes of the elements.
 enum : int32_t {
@@ -203,6 +204,8 @@ public:
     bool IsStored() const { return stored_ != 0; }
 
 protected:
+    // The tree storage the element lies in; null when none.
+    MlTreeStorage* StorageOf() const;
     // For an element whose members own memory: in a tree storage, the storage destroys it when it releases
     // (MlTreeStorage::Adopt); elsewhere nothing.
     void AdoptIntoStorage();

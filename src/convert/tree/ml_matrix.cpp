@@ -12,31 +12,30 @@ std::unique_ptr<CMlMatrix> CMlMatrix::Create(int32_t rows, int32_t columns, int3
 }
 
 CMlMatrix::CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault)
-    : rows_(rows), columns_(columns), verticalDefault_(verticalDefault), horizontalDefault_(horizontalDefault) {
-    AdoptIntoStorage();
+    : rows_(rows),
+      columns_(columns),
+      verticalDefault_(verticalDefault),
+      horizontalDefault_(horizontalDefault),
+      formats_(MlTreeAllocator<MlCellFormat>(StorageOf())) {
     MlCellFormat initial;
     initial.HorizontalAlign = horizontalDefault;
     initial.VerticalAlign = verticalDefault;
-    cells_.resize(static_cast<size_t>(columns));
-    formats_.assign(static_cast<size_t>(columns), std::vector<MlCellFormat>(static_cast<size_t>(rows), initial));
+    formats_.assign(IndexOf(0, columns), initial);
     for (int32_t c = 0; c < columns; ++c) {
-        cells_[c].reserve(static_cast<size_t>(rows));
         for (int32_t r = 0; r < rows; ++r) {
-            auto* cell = new CMlBox();
-            AddChild(cell);
-            cells_[c].push_back(cell);
+            AddChild(new CMlBox());
         }
     }
 }
 
-CMlMatrix::~CMlMatrix() {
-    // The cells are deleted as children.
-    cells_.clear();
-    formats_.clear();
-}
+CMlMatrix::~CMlMatrix() = default;
 
 CMlBox* CMlMatrix::GetCell(int32_t row, int32_t column) const {
-    return Inside(row, column) ? cells_[column][row] : nullptr;
+    if (!Inside(row, column)) {
+        return nullptr;
+    }
+    const size_t index = IndexOf(row, column);
+    return index < Children().size() ? static_cast<CMlBox*>(Children()[index]) : nullptr;
 }
 
 bool CMlMatrix::SetLine(int32_t row, int32_t column, int32_t horizontalAlign, int32_t verticalAlign,
@@ -44,13 +43,13 @@ bool CMlMatrix::SetLine(int32_t row, int32_t column, int32_t horizontalAlign, in
     if (!Inside(row, column)) {
         return false;
     }
-    formats_[column][row] = MlCellFormat{horizontalAlign, verticalAlign, lineBelow, lineRight};
+    formats_[IndexOf(row, column)] = MlCellFormat{horizontalAlign, verticalAlign, lineBelow, lineRight};
     return true;
 }
 
 MlCellFormat CMlMatrix::GetFormat(int32_t row, int32_t column) const {
     if (Inside(row, column)) {
-        return formats_[column][row];
+        return formats_[IndexOf(row, column)];
     }
     MlCellFormat defaults;
     defaults.HorizontalAlign = horizontalDefault_;
@@ -101,7 +100,7 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
         for (int32_t c = 0; c < columns_; ++c) {
             CMlXMLElement td = document.CreateElement("mtd");
             tr.AppendChild(td);
-            const MlCellFormat& format = formats_[c][r];
+            const MlCellFormat& format = formats_[IndexOf(r, c)];
             if (format.HorizontalAlign == 0) {
                 td.SetAttribute("columnalign", "left");
             } else if (format.HorizontalAlign == 2) {
@@ -112,7 +111,7 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
             } else if (format.VerticalAlign == 2) {
                 td.SetAttribute("rowalign", "bottom");
             }
-            if (!cells_[c][r]->GenerateMathML(document, td, 0, 1, options)) {
+            if (!GetCell(r, c)->GenerateMathML(document, td, 0, 1, options)) {
                 return false;
             }
         }
@@ -127,14 +126,14 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
     // Each row's line: the first run of cells that carry it.
     for (int32_t r = 0; r <= rows_ - 2; ++r) {
         int32_t first = 0;
-        while (first < columns_ && formats_[first][r].LineBelow == 0) {
+        while (first < columns_ && formats_[IndexOf(r, first)].LineBelow == 0) {
             ++first;
         }
         if (first == columns_) {
             continue;
         }
         int32_t last = first;
-        while (last + 1 < columns_ && formats_[last + 1][r].LineBelow != 0) {
+        while (last + 1 < columns_ && formats_[IndexOf(r, last + 1)].LineBelow != 0) {
             ++last;
         }
         text += "\\HL(23," + MlFormatInt(r) + "," + MlFormatInt(first) + "," + MlFormatInt(last) + ")";
@@ -143,7 +142,7 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
     if (rows_ > 0) {
         for (int32_t c = 0; c <= columns_ - 2; ++c) {
             const int32_t r = c < rows_ - 1 ? c : rows_ - 1;
-            if (formats_[c][r].LineRight != 0) {
+            if (formats_[IndexOf(r, c)].LineRight != 0) {
                 text += "\\VL(22," + MlFormatInt(c) + ",0," + MlFormatInt(rows_ - 1) + ")";
             }
         }
@@ -156,7 +155,7 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
         const int32_t b = verticalFirst ? top.HorizontalAlign : top.VerticalAlign;
         text += "\\R(" + MlFormatInt(a) + "," + MlFormatInt(b) + "){";
         for (int32_t r = 0; r < rows_; ++r) {
-            text += cells_[c][r]->GenerateQxf(options);
+            text += GetCell(r, c)->GenerateQxf(options);
         }
         text += "}";
     }
@@ -179,7 +178,7 @@ std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
     for (int32_t r = 0; r < rows_; ++r) {
         for (int32_t c = 0; c < columns_; ++c) {
             if (c > 0) body += "&";
-            body += WrapBracket(cells_[c][r]->GenerateLatex(options), 1);
+            body += WrapBracket(GetCell(r, c)->GenerateLatex(options), 1);
         }
         if (r + 1 < rows_) {
             body += "\\\\";
@@ -199,7 +198,7 @@ std::string CMlMatrix::GenerateAsciiMath(const MlAsciiMathOptions& options) {
         text += "(";
         for (int32_t c = 0; c < columns_; ++c) {
             if (c > 0) text += ",";
-            text += cells_[c][r]->GenerateAsciiMath(options);
+            text += GetCell(r, c)->GenerateAsciiMath(options);
         }
         text += ")";
     }
@@ -213,7 +212,7 @@ std::string CMlMatrix::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
         text += "{";
         for (int32_t c = 0; c < columns_; ++c) {
             if (c > 0) text += ",";
-            text += cells_[c][r]->GenerateWolframAlpha(options);
+            text += GetCell(r, c)->GenerateWolframAlpha(options);
         }
         text += "}";
     }
@@ -226,7 +225,7 @@ std::string CMlMatrix::GenerateMathSpeech(const MlMathSpeechOptions& options) {
         text += " row " + MlFormatInt(r + 1);
         for (int32_t c = 0; c < columns_; ++c) {
             text += " column " + MlFormatInt(c + 1) + " ";
-            text += cells_[c][r]->GenerateMathSpeech(options);
+            text += GetCell(r, c)->GenerateMathSpeech(options);
         }
     }
     if (options.AllEndClause == 1) {

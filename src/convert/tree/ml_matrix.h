@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert/tree/ml_row_box.h"
+#include "convert/tree/ml_tree_storage.h"
 
 // Alignment and ruling lines of one cell.
 struct MlCellFormat {
@@ -52,6 +53,9 @@ private:
     bool Inside(int32_t row, int32_t column) const {
         return row >= 0 && row < rows_ && column >= 0 && column < columns_;
     }
+    size_t IndexOf(int32_t row, int32_t column) const {
+        return static_cast<size_t>(column) * static_cast<size_t>(rows_) + static_cast<size_t>(row);
+    }
     // True when the ruling line below the row (right of the column) passes some cell.
     bool RowHasLine(int32_t row) const;
     bool ColumnHasLine(int32_t column) const;
@@ -60,6 +64,7 @@ private:
     int32_t columns_ = 0;
     int32_t verticalDefault_ = 0;
     int32_t horizontalDefault_ = 0;
-    std::vector<std::vector<CMlBox*>> cells_;         // [column][row]; the children name the same boxes
-    std::vector<std::vector<MlCellFormat>> formats_;  // [column][row]
+    // Column by column, the cell in `column` and `row` at column * rows + row; the cells are the first children
+    // in the same order. In a tree storage, the formats lie in the storage too.
+    MlTreeVector<MlCellFormat> formats_;
 };

@@ -13,34 +13,42 @@ namespace {
 
 // Blocks are cut from chunks of one size; a block above a quarter of it gets a chunk of its own size.
 constexpr size_t kChunk = 64 * 1024;
-// Chunks a thread keeps for its next trees: up to 8 MiB, so that the conversions of an editor session reuse
-// memory that is at hand, while one very large tree leaves no more than that behind.
-constexpr size_t kKeptChunks = 128;
+// Chunks a thread keeps for its next tree: as many as its last tree took, but at least 8 MiB and at most 64 MiB.
+// Converting one large equation after another then reuses memory at hand instead of asking the system for fresh
+// pages each time (each first touch of a page costs a fault), and the next ordinary conversion gives back what
+// only a large one needed.
+constexpr size_t kLeastKept = 128;
+constexpr size_t kMostKept = 1024;
 
 // The chunks kept by this thread, freed when it ends.
 class KeptChunks {
 public:
     KeptChunks() = default;
-    ~KeptChunks() {
-        for (size_t i = 0; i < count_; ++i) {
-            std::free(chunks_[i]);
-        }
-    }
+    ~KeptChunks() { Trim(0); }
     KeptChunks(const KeptChunks&) = delete;
     KeptChunks& operator=(const KeptChunks&) = delete;
 
     char* Take() noexcept { return count_ > 0 ? chunks_[--count_] : nullptr; }
-    // False when the thread keeps enough already.
-    bool Keep(char* chunk) noexcept {
-        if (count_ == kKeptChunks) {
+    size_t Count() const noexcept { return count_; }
+    // False when the thread keeps `limit` chunks already.
+    bool Keep(char* chunk, size_t limit) noexcept {
+        if (count_ >= limit) {
             return false;
         }
         chunks_[count_++] = chunk;
         return true;
     }
+    // Frees the chunks above the limit.
+    void Trim(size_t limit) noexcept {
+        while (count_ > limit) {
+            char* chunk = chunks_[--count_];
+            qxsan::Unpoison(chunk, kChunk);
+            std::free(chunk);
+        }
+    }
 
 private:
-    char* chunks_[kKeptChunks] = {};
+    char* chunks_[kMostKept] = {};
     size_t count_ = 0;
 };
 
@@ -144,6 +152,8 @@ MlTreeStorage* MlTreeStorage::Holding(const void* address) noexcept {
 
 MlTreeStorage* MlTreeStorage::Current() noexcept { return tCurrent; }
 
+size_t MlTreeStorage::KeptChunkCount() noexcept { return tKept.Count(); }
+
 bool MlTreeStorage::CurrentHolds(const void* address) noexcept {
     const MlTreeStorage* storage = tCurrent;
     if (storage == nullptr) {
@@ -182,10 +192,15 @@ void MlTreeStorage::Release() noexcept {
         MarkGone(element);
     }
     adopted_.clear();
+    if (chunks_.empty()) {
+        return;
+    }
+    const size_t limit = std::clamp(chunks_.size(), kLeastKept, kMostKept);
+    tKept.Trim(limit);
     for (const Chunk& chunk : chunks_) {
         if (chunk.Size == kChunk) {
             qxsan::Poison(chunk.Begin, chunk.Size);
-            if (tKept.Keep(chunk.Begin)) {
+            if (tKept.Keep(chunk.Begin, limit)) {
                 continue;
             }
         }

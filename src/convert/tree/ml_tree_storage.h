@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 class CMlBase;
@@ -59,8 +61,9 @@ public:
     // used again. Elements of the storage must no longer be in use.
     void Release() noexcept;
 
-    // Chunks held, for tests.
+    // Chunks held, and chunks this thread keeps for its next trees; for tests.
     size_t ChunkCount() const noexcept { return chunks_.size(); }
+    static size_t KeptChunkCount() noexcept;
 
 private:
     struct Chunk {
@@ -91,6 +94,48 @@ public:
 private:
     MlTreeStorage* previous_;
 };
+
+// The allocator of a container inside an element: from the element's tree storage, where the memory goes with the
+// storage (the element then need not be destroyed for it), else from the general heap.
+template <class T>
+class MlTreeAllocator {
+public:
+    using value_type = T;
+
+    explicit MlTreeAllocator(MlTreeStorage* storage = nullptr) noexcept : storage_(storage) {}
+    template <class U>
+    MlTreeAllocator(const MlTreeAllocator<U>& other) noexcept : storage_(other.Storage()) {}  // NOLINT
+
+    T* allocate(size_t count) {
+        if (count > SIZE_MAX / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        if (storage_ == nullptr) {
+            return std::allocator<T>().allocate(count);
+        }
+        void* block = storage_->Allocate(count * sizeof(T));
+        if (block == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t count) noexcept {
+        if (storage_ == nullptr) {
+            std::allocator<T>().deallocate(block, count);
+        }
+    }
+
+    MlTreeStorage* Storage() const noexcept { return storage_; }
+    friend bool operator==(const MlTreeAllocator& a, const MlTreeAllocator& b) noexcept {
+        return a.storage_ == b.storage_;
+    }
+
+private:
+    MlTreeStorage* storage_;
+};
+
+template <class T>
+using MlTreeVector = std::vector<T, MlTreeAllocator<T>>;
 
 // A block for an element: from the current storage of this thread, else from the node pools. Null when memory
 // is short.
