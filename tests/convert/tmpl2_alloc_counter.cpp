@@ -4,15 +4,9 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TMPL2_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TMPL2_ASAN 1
-#endif
-#endif
+#include "foundation/sanitizer.h"
 
-#if defined(TMPL2_ASAN)
+#if defined(QX_ASAN)
 // The sanitizer runtime's hook interface (its header is not always installed).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
                                                          void (*onFree)(const volatile void*));
@@ -22,7 +16,7 @@ namespace {
 
 std::atomic<uint64_t> g_allocations{0};
 
-#if defined(TMPL2_ASAN)
+#if defined(QX_ASAN)
 void OnMalloc(const volatile void*, size_t) { g_allocations.fetch_add(1, std::memory_order_relaxed); }
 void OnFree(const volatile void*) {}
 
@@ -39,7 +33,7 @@ void InstallHooks() {}
 
 }  // namespace
 
-#if !defined(TMPL2_ASAN)
+#if !defined(QX_ASAN)
 // Without a sanitizer the program's global operator new counts; it allocates as the library's would.
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);

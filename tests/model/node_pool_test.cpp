@@ -12,15 +12,9 @@
 #include "model/ceq.h"
 #include "model/info.h"
 #include "foundation/node_pool.h"
+#include "foundation/sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QX_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QX_TEST_ASAN 1
-#endif
-#endif
-#if defined(QX_TEST_ASAN)
+#if defined(QX_ASAN)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -167,7 +161,7 @@ TEST(NodePool, ATreeAndItsRecordsGiveBackTheirSlabs) {
     EXPECT_LE(records->SlabCount(), recordsBefore + 1);
 }
 
-#if defined(QX_TEST_ASAN)
+#if defined(QX_ASAN)
 TEST(NodePool, AFreedBlockIsPoisonedUntilHandedOutAgain) {
     EXPECT_FALSE(NodePoolsInUse());
     for (size_t size : {size_t{24}, sizeof(ceq), size_t{4000}}) {
