@@ -132,10 +132,10 @@ TEST_F(MatrixTest, FactoryRefusesGridsBeforeAllocating) {
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->GetChildCount(), 100000);
     EXPECT_NE(CMlMatrix::Create(1000, 1, 0, 1), nullptr);
-    // The counter does see allocations.
+    // The counter does see allocations (the cell formats at least; elements may come from the node pools' slabs).
     tmpl2::AllocationCount count;
     auto small = CMlMatrix::Create(2, 2, 0, 1);
-    EXPECT_GE(count.Get(), 5u);
+    EXPECT_GE(count.Get(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
