@@ -245,8 +245,8 @@ const QxfVariantInfo& QxfGetVariantInfo(QxfVariant variant) { return kVariants[s
 namespace {
 
 // The command lists of the content levels, kept by the thread from one parser to the next: the list of a long row
-// takes megabytes, which each new parser would otherwise ask the system for again and fault in page by page. A
-// list above the limit is not kept.
+// takes megabytes, which each new parser would otherwise ask the system for again and fault in page by page. The
+// lists kept take 8 MiB at most together; the others are given back.
 thread_local std::vector<std::vector<QxfCommand>> tKeptLevelCommands;
 constexpr size_t kMostKeptCommandBytes = 8 * 1024 * 1024;
 
@@ -264,11 +264,14 @@ CMlQxfParser::~CMlQxfParser() {
     ReleaseTree();
     Preference.reset();
     Information.reset();
+    size_t kept = 0;
     for (std::vector<QxfCommand>& commands : levelCommands_) {
-        if (commands.capacity() > kMostKeptCommandBytes / sizeof(QxfCommand)) {
+        const size_t bytes = commands.capacity() * sizeof(QxfCommand);
+        if (bytes > kMostKeptCommandBytes - kept) {
             std::vector<QxfCommand>().swap(commands);
         } else {
             commands.clear();
+            kept += bytes;
         }
     }
     levelCommands_.swap(tKeptLevelCommands);
