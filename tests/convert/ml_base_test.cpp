@@ -31,13 +31,13 @@ TEST_F(BaseTest, NeutralRecordAndInheritanceWithoutSetAncestor) {
     TestTemplate row(MlKindBox);
     auto* leaf = new TestLeaf("x");
     row.AddChild(leaf);
-    row.Style.Size = 30;  // not set: never inherited
+    row.EditStyle().Size = 30;  // not set: never inherited
     const CMlAttribute inherited = leaf->GetInheritedAttribute();
     EXPECT_EQ(inherited.Set, 0);
     EXPECT_EQ(inherited.Size, -1.0);
     EXPECT_EQ(inherited.StyleFlags, -1);
 
-    row.Style.Set = 1;
+    row.EditStyle().Set = 1;
     EXPECT_EQ(leaf->GetInheritedAttribute().Size, 30.0);
 }
 
@@ -45,12 +45,12 @@ TEST_F(BaseTest, ScaledInheritedSizeLeavesUnsetSizes) {
     TestTemplate row(MlKindBox);
     auto* leaf = new TestLeaf("x");
     row.AddChild(leaf);
-    row.Style.Set = 1;
+    row.EditStyle().Set = 1;
     EXPECT_EQ(leaf->GetScaledInheritedAttribute(0.7).Size, -1.0);  // unset stays unset, never -0.7
-    row.Style.Size = 10.0;
+    row.EditStyle().Size = 10.0;
     EXPECT_DOUBLE_EQ(leaf->GetScaledInheritedAttribute(0.7).Size, 7.0);
     EXPECT_DOUBLE_EQ(leaf->GetScaledInheritedAttribute(1.4).Size, 14.0);
-    EXPECT_EQ(row.Style.Size, 10.0);  // the ancestor keeps its own size
+    EXPECT_EQ(row.Style->Size, 10.0);  // the ancestor keeps its own size
 }
 
 struct QxfCase {
@@ -86,14 +86,14 @@ TEST_F(BaseTest, QxfAttributeLists) {
     };
     for (const QxfCase& c : cases) {
         TestLeaf leaf("x");
-        leaf.Style.Set = c.set ? 1 : 0;
-        leaf.Style.NudgeX = c.nudgeX;
-        leaf.Style.NudgeY = c.nudgeY;
-        leaf.Style.StyleFlags = c.styleFlags;
-        leaf.Style.ColorId = c.colorId;
-        leaf.Style.FontIndex = c.fontIndex;
-        leaf.Style.StyleIndex = c.styleIndex;
-        leaf.Style.Size = c.size;
+        leaf.EditStyle().Set = c.set ? 1 : 0;
+        leaf.EditStyle().NudgeX = c.nudgeX;
+        leaf.EditStyle().NudgeY = c.nudgeY;
+        leaf.EditStyle().StyleFlags = c.styleFlags;
+        leaf.EditStyle().ColorId = c.colorId;
+        leaf.EditStyle().FontIndex = c.fontIndex;
+        leaf.EditStyle().StyleIndex = c.styleIndex;
+        leaf.EditStyle().Size = c.size;
         EXPECT_EQ(leaf.GenerateQxfAttribute(Target(c.platform, c.version), c.mode, c.sizeFlag), c.expected)
             << c.name;
     }
@@ -109,7 +109,7 @@ TEST_F(BaseTest, QxfAttributeFromStyleAlwaysWritesSizeBitsAndColour) {
     EXPECT_EQ(CMlBase::GenerateQxfAttributeFromStyle(Target(0, 842), s, 1, true), "[,,,,,2,10.5,0,3,]");
 
     TestLeaf leaf("x");
-    leaf.Style = s;
+    leaf.SetStyle(s);
     EXPECT_EQ(leaf.GenerateQxfAttributeForMac(Target(0, 842)), "");
     EXPECT_EQ(leaf.GenerateQxfAttributeForMac(Target(1, 842)), "[,,,,,,,,3,]");
 }
@@ -119,11 +119,11 @@ struct LatexFixture {
     TestTemplate row{MlKindBox};
     TestLeaf* leaf = new TestLeaf("x");
     LatexFixture() {
-        row.Style.Set = 1;
-        row.Style.StyleFlags = 0;
-        row.Style.Size = 12.0;
+        row.EditStyle().Set = 1;
+        row.EditStyle().StyleFlags = 0;
+        row.EditStyle().Size = 12.0;
         row.AddChild(leaf);
-        leaf->Style = row.Style;
+        leaf->SetStyle(row.Style);
     }
 };
 
@@ -137,51 +137,51 @@ MlLatexOptions Latex(uint16_t flavour, uint32_t packages = 0) {
 TEST_F(BaseTest, LatexAttributeWrappers) {
     {
         LatexFixture f;
-        f.leaf->Style.StyleFlags = 6;
+        f.leaf->EditStyle().StyleFlags = 6;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(1, MlLatexPackageAms)), "\\mbox{\\boldmath $x$}");
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "\\mathit{x}");
     }
     {
         LatexFixture f;
-        f.leaf->Style.NudgeY = 110;
+        f.leaf->EditStyle().NudgeY = 110;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\lower0.8ex\\hbox{$x$}");
-        f.leaf->Style.NudgeY = -110;
+        f.leaf->EditStyle().NudgeY = -110;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\raise0.8ex\\hbox{$x$}");
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "x");  // MediaWiki has no nudges
     }
     {
         LatexFixture f;
-        f.leaf->Style.NudgeX = -110;
+        f.leaf->EditStyle().NudgeX = -110;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\kern-0.5emx");
     }
     {
         LatexFixture f;
-        f.leaf->Style.Color = 0xFF0000;
+        f.leaf->EditStyle().Color = 0xFF0000;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0, MlLatexPackageColor)), "{\\color[rgb]{1,0,0}{x}}");
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "x");  // no color package
     }
     {
         LatexFixture f;
-        f.leaf->Style.StyleFlags = 2;
+        f.leaf->EditStyle().StyleFlags = 2;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mathbf{x}");
-        f.leaf->Style.StyleFlags = 4;
+        f.leaf->EditStyle().StyleFlags = 4;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "x");
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("\\alpha", Latex(0)), "\\mathit{\\alpha}");
-        f.leaf->Style.StyleFlags = 1;  // plain, differing from the parent's 0
+        f.leaf->EditStyle().StyleFlags = 1;  // plain, differing from the parent's 0
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mathrm{x}");
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("2", Latex(0)), "2");
     }
     {
         LatexFixture f;
-        f.leaf->Style.Set = 0;
-        f.leaf->Style.StyleFlags = 6;
+        f.leaf->EditStyle().Set = 0;
+        f.leaf->EditStyle().StyleFlags = 6;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "x");
     }
 }
 
 TEST_F(BaseTest, LatexAlphabetStylesAndThePackageNote) {
     LatexFixture f;
-    f.leaf->Style.StyleIndex = 33;
+    f.leaf->EditStyle().StyleIndex = 33;
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0, MlLatexPackageTxfonts)), "\\mathbb{x}");
     EXPECT_EQ(CMlWarning::GetInstance().GetText(), "");
 
@@ -197,25 +197,25 @@ TEST_F(BaseTest, LatexAlphabetStylesAndThePackageNote) {
 
     // MediaWiki writes every alphabet without a package condition.
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "\\mathbb{x}");
-    f.leaf->Style.StyleIndex = 35;
+    f.leaf->EditStyle().StyleIndex = 35;
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "\\mathfrak{x}");
-    f.leaf->Style.StyleIndex = 37;
+    f.leaf->EditStyle().StyleIndex = 37;
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mathtt{x}");
-    f.leaf->Style.StyleIndex = 40;  // another alphabet: nothing
+    f.leaf->EditStyle().StyleIndex = 40;  // another alphabet: nothing
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "x");
 }
 
 TEST_F(BaseTest, LatexSizeUsesThePublishedSettingsOrTheDefaultBlock) {
     LatexFixture f;
-    f.leaf->Style.Size = 14.0;
+    f.leaf->EditStyle().Size = 14.0;
     // No conversion published settings: the default block, base 12.
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mbox{\\large $x$}");
-    f.leaf->Style.Size = 6.0;
+    f.leaf->EditStyle().Size = 6.0;
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "{\\scriptscriptstyle x}");
-    f.leaf->Style.Size = 12.0;
-    f.leaf->Style.Unit = "%";  // the unit differs
+    f.leaf->EditStyle().Size = 12.0;
+    f.leaf->EditStyle().Unit = "%";  // the unit differs
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "x");  // MediaWiki: no script style at 12
-    f.leaf->Style.Unit.clear();
+    f.leaf->EditStyle().Unit.clear();
 
     CMlPreference settings;
     settings.LoadDefaults(0, 842);
@@ -223,14 +223,14 @@ TEST_F(BaseTest, LatexSizeUsesThePublishedSettingsOrTheDefaultBlock) {
     settings.Sizes.erase(settings.Sizes.begin());  // full size now 10 pt
     settings.SetLatexBaseSize();
     ASSERT_EQ(settings.GetLatexBaseSize(), 10);
-    f.leaf->Style.Size = 12.0;
-    f.row.Style.Size = 10.0;
+    f.leaf->EditStyle().Size = 12.0;
+    f.row.EditStyle().Size = 10.0;
     {
         MlConversionScope scope;
         scope.Publish(&settings);
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mbox{\\large $x$}");
-        f.leaf->Style.Size = 10.0;
-        f.row.Style.Size = 12.0;
+        f.leaf->EditStyle().Size = 10.0;
+        f.row.EditStyle().Size = 12.0;
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mbox{\\normalsize $x$}");
     }
     EXPECT_EQ(MlContext().CurrentPreference, nullptr);
@@ -250,8 +250,8 @@ TEST_F(BaseTest, OneUnitTableForWriterAndReader) {
 
     // A nudge written as LaTeX reads back as the same nudge.
     LatexFixture f;
-    f.leaf->Style.NudgeX = 330;
-    f.leaf->Style.NudgeY = 70;
+    f.leaf->EditStyle().NudgeX = 330;
+    f.leaf->EditStyle().NudgeY = 70;
     const std::string latex = f.leaf->GenerateLatexAttribute("x", Latex(0));
     EXPECT_EQ(latex, "\\kern1.5em\\lower0.5ex\\hbox{$x$}");
     EXPECT_EQ(static_cast<int>(1.5 * MlGetLatexUnitFactor("em")), 330);
@@ -280,17 +280,17 @@ TEST_F(BaseTest, MathMLStyleOpensMstyleOnlyForColourOrSize) {
     };
     for (const Case& c : cases) {
         TestTemplate row(MlKindBox);
-        row.Style.Set = 1;
-        row.Style.Color = 0x0000FF;  // blue parent
-        row.Style.StyleFlags = 0;
-        row.Style.Size = 12.0;
+        row.EditStyle().Set = 1;
+        row.EditStyle().Color = 0x0000FF;  // blue parent
+        row.EditStyle().StyleFlags = 0;
+        row.EditStyle().Size = 12.0;
         auto* leaf = new TestLeaf("x");
         row.AddChild(leaf);
-        leaf->Style = row.Style;
-        leaf->Style.Color = c.color;
-        leaf->Style.StyleFlags = c.flags;
-        leaf->Style.Size = c.size == -1.0 ? 12.0 : c.size;
-        leaf->Style.Unit = c.unit;
+        leaf->SetStyle(row.Style);
+        leaf->EditStyle().Color = c.color;
+        leaf->EditStyle().StyleFlags = c.flags;
+        leaf->EditStyle().Size = c.size == -1.0 ? 12.0 : c.size;
+        leaf->EditStyle().Unit = c.unit;
         CMlXMLDocument doc;
         ASSERT_TRUE(doc.CreateByRoot("r", ""));
         leaf->GenerateMathMLStyle(c.content, doc, doc.GetRootElement(), 1);
@@ -311,7 +311,7 @@ TEST_F(BaseTest, TextNodesAndComments) {
 
 TEST_F(BaseTest, DefaultSlotsAndStyleSlots) {
     TestTemplate row(MlKindBox);
-    row.Style.Set = 1;
+    row.EditStyle().Set = 1;
     auto* leaf = new CMlBase;
     row.AddChild(leaf);
     EXPECT_EQ(leaf->GenerateQxf({}), "");
@@ -323,27 +323,27 @@ TEST_F(BaseTest, DefaultSlotsAndStyleSlots) {
     // Script sizes reach only set records without a size, below level 1.
     double s2 = 7.0, s3 = 5.0;
     int32_t level = 1;
-    leaf->Style.Set = 1;
+    leaf->EditStyle().Set = 1;
     leaf->ApplyScriptSize(level, s2, "pt", s3, "pt");
-    EXPECT_EQ(leaf->Style.Size, -1.0);
+    EXPECT_EQ(leaf->Style->Size, -1.0);
     level = 2;
     leaf->ApplyScriptSize(level, s2, "pt", s3, "mm");
-    EXPECT_EQ(leaf->Style.Size, 7.0);
-    leaf->Style.Size = -1.0;
+    EXPECT_EQ(leaf->Style->Size, 7.0);
+    leaf->EditStyle().Size = -1.0;
     level = 3;
     leaf->ApplyScriptSize(level, s2, "pt", s3, "mm");
-    EXPECT_EQ(leaf->Style.Size, 5.0);
-    EXPECT_EQ(leaf->Style.Unit, "mm");
+    EXPECT_EQ(leaf->Style->Size, 5.0);
+    EXPECT_EQ(leaf->Style->Unit, "mm");
 
-    leaf->Style = CMlAttribute();
+    leaf->SetStyle(CMlAttribute());
     row.SetColor(0xFFFFFF, 1, 0);
-    EXPECT_EQ(leaf->Style.Set, 0);
+    EXPECT_EQ(leaf->Style->Set, 0);
     row.SetColor(0xFFFFFF, 1, 1);
-    EXPECT_EQ(leaf->Style.Set, 1);
-    EXPECT_EQ(leaf->Style.Color, 0xFFFFFFu);
-    EXPECT_EQ(leaf->Style.ColorId, 1);
+    EXPECT_EQ(leaf->Style->Set, 1);
+    EXPECT_EQ(leaf->Style->Color, 0xFFFFFFu);
+    EXPECT_EQ(leaf->Style->ColorId, 1);
     row.ResetStyle();
-    EXPECT_EQ(leaf->Style.StyleFlags, 0);
+    EXPECT_EQ(leaf->Style->StyleFlags, 0);
     EXPECT_TRUE(leaf->ParentHasChildOfKind(MlKindOther));
     EXPECT_FALSE(leaf->ParentHasChildOfKind(MlKindCharacter));
 }

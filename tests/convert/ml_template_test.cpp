@@ -191,10 +191,10 @@ TEST_F(TemplateTest, SpeechJoinsRunsOfCharacters) {
 TEST_F(TemplateTest, TopElementMathML) {
     TestTemplate* row = nullptr;
     auto make = [&row](CMlTopEquation& top) {
-        top.Style.Set = 1;
-        top.Style.Color = 0xFF0000;
-        top.Style.Size = 12.0;
-        top.Style.StyleFlags = 6;
+        top.EditStyle().Set = 1;
+        top.EditStyle().Color = 0xFF0000;
+        top.EditStyle().Size = 12.0;
+        top.EditStyle().StyleFlags = 6;
         row = new TestTemplate(MlKindBox);
         row->AddChild(new TestLeaf("a"));
         row->AddChild(new TestLeaf("b"));
@@ -211,10 +211,10 @@ TEST_F(TemplateTest, TopElementMathML) {
     EXPECT_NE(full.find("mathsize=\"12.0pt\""), std::string::npos) << full;
 
     CMlTopEquation black;
-    black.Style.Set = 1;
-    black.Style.StyleFlags = 0;
-    black.Style.Size = 10.0;
-    black.Style.Unit = "mm";
+    black.EditStyle().Set = 1;
+    black.EditStyle().StyleFlags = 0;
+    black.EditStyle().Size = 10.0;
+    black.EditStyle().Unit = "mm";
     EXPECT_EQ(MathML([&](CMlXMLDocument& d, const CMlXMLElement& r) { EXPECT_TRUE(black.GenerateMathML(d, r, 0, 0, {})); }),
               "<math><mstyle mathsize=\"10.0mm\"><mspace/></mstyle></math>");
 }

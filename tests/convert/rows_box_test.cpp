@@ -11,8 +11,8 @@ class BoxTest : public RowsTest {};
 
 CMlCharacter* Char(const std::string& text, int32_t styleFlags = 4) {
     auto* c = new CMlCharacter(text, 0, 0);
-    c->Style.Set = 1;
-    c->Style.StyleFlags = styleFlags;
+    c->EditStyle().Set = 1;
+    c->EditStyle().StyleFlags = styleFlags;
     return c;
 }
 
@@ -109,9 +109,9 @@ TEST_F(BoxTest, SingleScriptChild) {
 TEST_F(BoxTest, LatexCarriesTheRowsOwnColourOnce) {
     std::unique_ptr<CMlBox> parent(MakeParent());
     auto* red = new CMlBox();
-    red->Style.Set = 1;
-    red->Style.StyleFlags = 4;
-    red->Style.Color = 0xFF0000;
+    red->EditStyle().Set = 1;
+    red->EditStyle().StyleFlags = 4;
+    red->EditStyle().Color = 0xFF0000;
     parent->AddChild(red);
     red->AddChild(Char("x"));
     red->AddChild(Char("y"));
@@ -123,7 +123,7 @@ TEST_F(BoxTest, LatexCarriesTheRowsOwnColourOnce) {
     // Without the colour package the text stays plain.
     EXPECT_EQ(red->GenerateLatex({}), "xy");
     // The same row in a row of its own colour is not wrapped.
-    parent->Style.Color = 0xFF0000;
+    parent->EditStyle().Color = 0xFF0000;
     EXPECT_EQ(red->GenerateLatex(color), "xy");
 }
 
@@ -141,9 +141,9 @@ TEST_F(BoxTest, SpeechJoinsCharacterRuns) {
 TEST_F(BoxTest, MarksAndComments) {
     std::unique_ptr<CMlBox> row(MakeParent());
     auto* align = new CMlAlign();
-    align->Style.Set = 1;
-    align->Style.StyleFlags = 2;
-    align->Style.ColorId = 5;
+    align->EditStyle().Set = 1;
+    align->EditStyle().StyleFlags = 2;
+    align->EditStyle().ColorId = 5;
     row->AddChild(align);
     EXPECT_EQ(MathML(*align), std::make_pair(std::string("<math><malignmark/></math>"), true));
     EXPECT_EQ(MathML(*align, 1).first,

@@ -19,9 +19,9 @@ protected:
     // A character with its own style record, in the italic parent row.
     CMlCharacter* Add(const std::string& text, int32_t styleFlags, int32_t styleIndex = -1) {
         auto* c = new CMlCharacter(text, 0, 0);
-        c->Style.Set = 1;
-        c->Style.StyleFlags = styleFlags;
-        c->Style.StyleIndex = styleIndex;
+        c->EditStyle().Set = 1;
+        c->EditStyle().StyleFlags = styleFlags;
+        c->EditStyle().StyleIndex = styleIndex;
         row_->AddChild(c);
         return c;
     }
@@ -193,7 +193,7 @@ TEST_F(CharacterTest, SansSerifIsWrittenUprightAndKeepsIt) {
     CMlCharacter* s = Add("x", 4, 36);
     EXPECT_EQ(MathML(*s).first, "<math><mi>x</mi></math>");
     // The element itself now carries plain style bits; every later notation sees them.
-    EXPECT_EQ(s->Style.StyleFlags, 1);
+    EXPECT_EQ(s->Style->StyleFlags, 1);
     EXPECT_EQ(s->GenerateAsciiMath({}), " sfx ");
 }
 
@@ -211,13 +211,13 @@ TEST_F(CharacterTest, TokensAttributesAndContentMarkup) {
     EXPECT_EQ(MathML(*bold, 0, minimize).first, "<math><mi>x</mi></math>");
 
     CMlCharacter* red = Add("7", 4);
-    red->Style.Color = 0xFF0000;
-    red->Style.Size = 14.0;
+    red->EditStyle().Color = 0xFF0000;
+    red->EditStyle().Size = 14.0;
     EXPECT_EQ(MathML(*red).first, "<math><mn mathcolor=\"#ff0000\" mathsize=\"14.0pt\">7</mn></math>");
     EXPECT_EQ(MathML(*red, 1).first,
               "<math><cn><mn mathcolor=\"#ff0000\" mathsize=\"14.0pt\">7</mn></cn></math>");
     // A percentage size is not written.
-    red->Style.Unit = "%";
+    red->EditStyle().Unit = "%";
     EXPECT_EQ(MathML(*red).first, "<math><mn mathcolor=\"#ff0000\">7</mn></math>");
 }
 

@@ -19,8 +19,8 @@ protected:
     // A row whose own style is set: plain black text with the given style bits.
     static CMlBox* MakeParent(int32_t styleFlags = 4) {
         auto* box = new CMlBox();
-        box->Style.Set = 1;
-        box->Style.StyleFlags = styleFlags;
+        box->EditStyle().Set = 1;
+        box->EditStyle().StyleFlags = styleFlags;
         return box;
     }
 

@@ -146,21 +146,21 @@ TEST_F(SlotTest, SymbolSizeSlotEnlargesItsLatex) {
     MlContext().CurrentPreference = &settings;
 
     std::unique_ptr<CMlBox> parent(MakeParent(4));
-    parent->Style.Size = 10.0;
+    parent->EditStyle().Size = 10.0;
     auto* small = new CMlSlot(59);
     auto* full = new CMlSlot(58);
     parent->AddChild(small);
     parent->AddChild(full);
     for (CMlSlot* slot : {small, full}) {
         auto* x = new CMlCharacter("x", 0, 0);
-        x->Style.Set = 1;
-        x->Style.StyleFlags = 4;
+        x->EditStyle().Set = 1;
+        x->EditStyle().StyleFlags = 4;
         slot->Box->AddChild(x);
     }
     EXPECT_EQ(small->GenerateLatex({}), "\\mbox{\\large $x$}");
-    EXPECT_EQ(small->Box->Style.Size, 14.0);
+    EXPECT_EQ(small->Box->Style->Size, 14.0);
     EXPECT_EQ(full->GenerateLatex({}), "x");
-    EXPECT_EQ(full->Box->Style.Set, 0);
+    EXPECT_EQ(full->Box->Style->Set, 0);
     MlContext().CurrentPreference = nullptr;
 }
 

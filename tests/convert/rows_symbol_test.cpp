@@ -106,8 +106,8 @@ TEST_F(SymbolTest, StrutPaddingAndStyles) {
     EXPECT_EQ(MathML(*Add<CMlSymbol>(57, 2), 0, Entity(2)).first, "<math><mo>&alpha;</mo></math>");
 
     auto* bold = Add<CMlSymbol>(57, 0);
-    bold->Style.Set = 1;
-    bold->Style.StyleFlags = 2;
+    bold->EditStyle().Set = 1;
+    bold->EditStyle().StyleFlags = 2;
     EXPECT_EQ(MathML(*bold, 1, Entity(2)).first, "<math><ci><mi mathvariant=\"bold\">&alpha;</mi></ci></math>");
     EXPECT_EQ(MathML(*bold, 0, Entity(2)).first, "<math><mo mathvariant=\"bold\">&alpha;</mo></math>");
     MlLatexOptions latex;

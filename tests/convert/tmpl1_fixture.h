@@ -29,9 +29,9 @@ protected:
     T* Hang(T* element, double parentSize = -1.0) {
         auto* parent = new CMlBox();
         parents_.push_back(parent);
-        parent->Style.Set = 1;
-        parent->Style.StyleFlags = 1;
-        parent->Style.Size = parentSize;
+        parent->EditStyle().Set = 1;
+        parent->EditStyle().StyleFlags = 1;
+        parent->EditStyle().Size = parentSize;
         parent->AddChild(element);
         return element;
     }
@@ -40,8 +40,8 @@ protected:
     static CMlCharacter* Put(CMlBox* box, const std::string& text, bool italic = false) {
         auto* c = new CMlCharacter(text, 0, 0);
         if (italic) {
-            c->Style.Set = 1;
-            c->Style.StyleFlags = 4;
+            c->EditStyle().Set = 1;
+            c->EditStyle().StyleFlags = 4;
         }
         box->AddChild(c);
         return c;

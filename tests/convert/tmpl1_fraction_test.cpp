@@ -140,20 +140,20 @@ TEST_F(FractionTest, SmallFractionScalesToTheInheritedSize) {
     EXPECT_EQ(Latex(*Make(7, -1, false, 12.0), 0, MlLatexPackageAms), "\\tfrac{a}{b}");
     CMlFraction* small = Make(9, -1, false, 12.0);
     Latex(*small);
-    EXPECT_DOUBLE_EQ(small->Style.Size, 12.0 * 0.7);
-    EXPECT_EQ(small->Style.Set, 1);
+    EXPECT_DOUBLE_EQ(small->Style->Size, 12.0 * 0.7);
+    EXPECT_EQ(small->Style->Set, 1);
     // An unset inherited size is not scaled: nothing to shrink from, so no size command.
     EXPECT_EQ(Latex(*Make(7, -1, false, -1.0)), "\\frac{a}{b}");
     CMlFraction* unset = Make(9, -1, false, -1.0);
     Latex(*unset);
-    EXPECT_EQ(unset->Style.Size, -1.0);
+    EXPECT_EQ(unset->Style->Size, -1.0);
     // An own size that differs from the inherited one is kept.
     CMlFraction* own = Make(7, -1, false, 12.0);
-    own->Style.Set = 1;
-    own->Style.StyleFlags = 1;
-    own->Style.Size = 20.0;
+    own->EditStyle().Set = 1;
+    own->EditStyle().StyleFlags = 1;
+    own->EditStyle().Size = 20.0;
     Latex(*own);
-    EXPECT_EQ(own->Style.Size, 20.0);
+    EXPECT_EQ(own->Style->Size, 20.0);
 }
 
 TEST_F(FractionTest, TextNotationsOfTheOtherVariants) {
@@ -187,13 +187,13 @@ TEST_F(FractionTest, SmallFormsPutBothRowsOneScriptLevelDeeper) {
     for (int32_t variant : {6, 7}) {
         CMlFraction* f = Make(variant);
         auto* first = static_cast<CMlBase*>(f->GetNumerator()->GetChild(0));
-        first->Style.Set = 1;
+        first->EditStyle().Set = 1;
         int32_t level = 1;
         double script = 8.0, scriptScript = 6.0;
         f->ApplyScriptSize(level, script, "pt", scriptScript, "pt");
         EXPECT_EQ(level, 1);
         // At level 1 nothing changes; one level down a set record without a size takes the script size.
-        EXPECT_EQ(first->Style.Size, variant == 7 ? 8.0 : -1.0) << variant;
+        EXPECT_EQ(first->Style->Size, variant == 7 ? 8.0 : -1.0) << variant;
     }
 }
 

@@ -108,13 +108,13 @@ TEST_F(SumTest, LimitsAreOneLevelDeeper) {
     CMlSum* s = Make(39);
     auto* operand = s->GetOperand()->GetChild(0);
     auto* limit = s->GetLowerLimit()->GetChild(0);
-    operand->Style.Set = limit->Style.Set = 1;
+    operand->EditStyle().Set = limit->EditStyle().Set = 1;
     int32_t level = 1;
     double script = 7.0, scriptScript = 5.0;
     s->ApplyScriptSize(level, script, "pt", scriptScript, "pt");
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(operand->Style.Size, -1.0);
-    EXPECT_EQ(limit->Style.Size, 7.0);
+    EXPECT_EQ(operand->Style->Size, -1.0);
+    EXPECT_EQ(limit->Style->Size, 7.0);
 }
 
 class IntegralTest : public TemplateElementTest {
@@ -239,8 +239,8 @@ TEST_F(IntegralTest, CircleOfJoinedContoursIsSizedFromTheText) {
     CMlIntegral* unset = Make(30, 1, 1, 3, false, -1.0);
     const std::string fromBase = Latex(*unset, 0, MlLatexPackageAms);
     EXPECT_NE(fromBase.find("\\mbox{\\Large\\lower0.3ex"), std::string::npos) << fromBase;
-    EXPECT_EQ(unset->Style.Size, -1.0);
-    EXPECT_EQ(unset->Style.Set, 0);
+    EXPECT_EQ(unset->Style->Size, -1.0);
+    EXPECT_EQ(unset->Style->Set, 0);
 }
 
 TEST_F(IntegralTest, LatexBodiesByVariant) {
@@ -310,13 +310,13 @@ TEST_F(IntegralTest, LimitsAreOneLevelDeeper) {
     CMlIntegral* i = Make(34, 1, 0, 1);
     auto* integrand = i->GetIntegrand()->GetChild(0);
     auto* upper = i->GetUpperLimit()->GetChild(0);
-    integrand->Style.Set = upper->Style.Set = 1;
+    integrand->EditStyle().Set = upper->EditStyle().Set = 1;
     int32_t level = 1;
     double script = 7.0, scriptScript = 5.0;
     i->ApplyScriptSize(level, script, "pt", scriptScript, "pt");
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(integrand->Style.Size, -1.0);
-    EXPECT_EQ(upper->Style.Size, 7.0);
+    EXPECT_EQ(integrand->Style->Size, -1.0);
+    EXPECT_EQ(upper->Style->Size, 7.0);
 }
 
 }  // namespace

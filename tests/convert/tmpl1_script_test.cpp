@@ -121,7 +121,7 @@ TEST_F(ScriptTest, LatexByFlavour) {
     CMlScript* sub = Make(25);
     const std::string first = Latex(*sub, 2);
     EXPECT_EQ(first, "\\mathop{B}\\nolimits_{L}");
-    EXPECT_DOUBLE_EQ(sub->GetBase()->Style.Size, 12.0 * 1.4);
+    EXPECT_DOUBLE_EQ(sub->GetBase()->Style->Size, 12.0 * 1.4);
     CMlScript* limits = Make(27);
     const std::string once = Latex(*limits);
     EXPECT_EQ(once, "\\mathop{\\mbox{\\Large $B$}}\\limits_{L}\\limits^{U}");
@@ -288,13 +288,13 @@ TEST_F(MultiScriptTest, ScriptsAreOneLevelDeeper) {
     CMlMultiScript* m = Square();
     auto* base = m->GetBase()->GetChild(0);
     auto* power = m->GetPostSuperscript(0)->GetChild(0);
-    power->Style.Set = 1;
+    power->EditStyle().Set = 1;
     int32_t level = 1;
     double script = 7.0, scriptScript = 5.0;
     m->ApplyScriptSize(level, script, "pt", scriptScript, "pt");
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(power->Style.Size, 7.0);
-    EXPECT_EQ(base->Style.Size, -1.0);
+    EXPECT_EQ(power->Style->Size, 7.0);
+    EXPECT_EQ(base->Style->Size, -1.0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(LongArrowTest, PlainLatexWritesTheTextAboveAtHalfSize) {
     EXPECT_EQ(TakeWarnings(), "");
     // The box keeps its own record: a second call writes the same, and other notations see the full size.
     EXPECT_EQ(e->GenerateLatex(Latex(0)), "{\\stackrel{\\mbox{\\tiny $n$}}\\longrightarrow}");
-    EXPECT_EQ(e->overBox->Style.Set, 0);
+    EXPECT_EQ(e->overBox->Style->Set, 0);
 
     // Without AMS the forms below the arrow and the paired arrows name the package; other arrows do not.
     struct Case {

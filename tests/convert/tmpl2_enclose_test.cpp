@@ -224,15 +224,15 @@ TEST_F(PhantomTest, ColourAlwaysReachesTheContent) {
     CMlPhantom* e = Make();
     auto* leaf = static_cast<CMlTemplate*>(e->GetChild(0))->GetChild(0);
     e->SetColor(0x00FF00, 7, 0);
-    EXPECT_EQ(leaf->Style.Color, 0x00FF00u);
-    EXPECT_EQ(leaf->Style.ColorId, 7);
-    EXPECT_EQ(leaf->Style.Set, 1);
+    EXPECT_EQ(leaf->Style->Color, 0x00FF00u);
+    EXPECT_EQ(leaf->Style->ColorId, 7);
+    EXPECT_EQ(leaf->Style->Set, 1);
 
     // Other templates honour the flag.
     auto* frame = Adopt(new CMlTempBox(0));
     Fill(frame->contentBox, "y");
     frame->SetColor(0x00FF00, 7, 0);
-    EXPECT_EQ(frame->contentBox->GetChild(0)->Style.Set, 0);
+    EXPECT_EQ(frame->contentBox->GetChild(0)->Style->Set, 0);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         MlResetConversionContext();
         parent_ = std::make_unique<CMlBox>();
-        parent_->Style.Set = 1;
-        parent_->Style.Size = 12.0;
+        parent_->EditStyle().Set = 1;
+        parent_->EditStyle().Size = 12.0;
     }
     void TearDown() override { MlResetConversionContext(); }
 
@@ -39,8 +39,8 @@ protected:
     static CMlBox* Fill(CMlBox* box, const std::string& text, int32_t styleFlags = -1) {
         auto* c = new CMlCharacter(text, 0, 0);
         if (styleFlags != -1) {
-            c->Style.Set = 1;
-            c->Style.StyleFlags = styleFlags;
+            c->EditStyle().Set = 1;
+            c->EditStyle().StyleFlags = styleFlags;
         }
         box->AddChild(c);
         return box;

@@ -90,8 +90,8 @@ TEST_F(UnderOverTest, UnconvertedLatexWritesTheCommentLineWhenAsked) {
               "%The Equation was not converted:under right arrow  Please use AMS-Latex.\r\n");
     EXPECT_EQ(TakeWarnings(), Warned("under right arrow  Please use AMS-Latex."));
     // A style of the element's own does not wrap the comment line.
-    e->Style.Set = 1;
-    e->Style.Size = 24.0;
+    e->EditStyle().Set = 1;
+    e->EditStyle().Size = 24.0;
     EXPECT_EQ(e->GenerateLatex(options).front(), '%');
 }
 
@@ -161,9 +161,9 @@ TEST_F(UnderOverTest, MathMLOfUnknownKindIsAnError) {
 
 TEST_F(UnderOverTest, OwnStyleWrapsMathMLAndLatex) {
     CMlUnderOver* e = Make(45, 23);
-    e->Style.Set = 1;
-    e->Style.Size = 24.0;
-    e->Style.Color = 0xFF0000;
+    e->EditStyle().Set = 1;
+    e->EditStyle().Size = 24.0;
+    e->EditStyle().Color = 0xFF0000;
     EXPECT_EQ(MathMLText(*e, 2), "<math><mstyle mathcolor=\"#ff0000\" mathsize=\"24.0pt\"><munder accent=\"true\">"
                                  "<mi>x</mi><mo>&boxh;</mo></munder></mstyle></math>");
     const std::string latex = e->GenerateLatex(Latex(0, MlLatexPackageColor));

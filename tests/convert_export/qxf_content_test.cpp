@@ -89,7 +89,7 @@ TEST_F(QxfContentTest, VariantsDifferInPlainStylesAndNudges) {
     MlConversionScope scope;
     auto parser = QxfMakeParser(QxfVariant::Speech);
     ASSERT_TRUE(parser->ReadQxf(QxfReplace(QxfWithContent("\\S[,,,,,,,0](0)"), "Win v8.42", "Mac v8.42")));
-    EXPECT_EQ(parser->GetTopEquation()->GetChild(0)->Style.StyleFlags, 1);
+    EXPECT_EQ(parser->GetTopEquation()->GetChild(0)->Style->StyleFlags, 1);
 }
 
 TEST_F(QxfContentTest, SkippedTemplatesAndUnsupportedCommandsWarn) {

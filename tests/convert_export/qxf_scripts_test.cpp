@@ -52,7 +52,7 @@ TEST_F(QxfScriptsTest, PostScriptsJoinTheCommandBeforeThem) {
         EXPECT_EQ(Text(s->GetPostSubscript(0)), "i");
         EXPECT_EQ(Text(s->GetPostSuperscript(0)), "");
         EXPECT_EQ(Text(s->GetPostSuperscript(1)), "2");
-        EXPECT_EQ(s->Style.Set, 0);
+        EXPECT_EQ(s->Style->Set, 0);
         EXPECT_EQ(QxfDumpElement(*Child(1)), "Char \"y\" strut=0 k=9 set=1 f=4 si=-1");
         EXPECT_EQ(Warnings(), "");
     }
@@ -112,8 +112,8 @@ TEST_F(QxfScriptsTest, TheBaseSymbolGivesTheStyle) {
     ASSERT_TRUE(ok_);
     const CMlMultiScript* s = Scripts(0);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->Style.Set, 1);
-    EXPECT_EQ(s->Style.StyleFlags, 2);
+    EXPECT_EQ(s->Style->Set, 1);
+    EXPECT_EQ(s->Style->StyleFlags, 2);
     EXPECT_EQ(Warnings(), "The QXF command is not supported. Ignored. : \\V\n");  // read in the base row
 }
 

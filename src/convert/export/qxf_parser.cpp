@@ -871,7 +871,7 @@ bool CMlQxfParser::ReadQxf(std::string_view text) {
     top.NudgeY = 0;
     top.FontIndex = -1;
     top.StyleIndex = -1;
-    TopEquation->Style = top;
+    TopEquation->SetStyle(top);
 
     // 13. The content.
     if (!ReadContent(content, TopEquation.get())) {

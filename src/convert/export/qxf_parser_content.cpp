@@ -273,6 +273,6 @@ bool CMlQxfParser::ReadSlot(int32_t number, std::string_view options, std::strin
     container->AddChild(slot);
     CMlAttribute style;
     ReadSymbolAttribute(commands.back(), options, style);
-    slot->Style = style;
+    slot->SetStyle(style);
     return ReadContent(commands.front(), slot->Box);
 }

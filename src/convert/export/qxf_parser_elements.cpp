@@ -142,9 +142,9 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         if (character == nullptr) {
             return false;
         }
-        character->Style = styleOf(runClass);
+        character->SetStyle(styleOf(runClass));
         if (block.Set == 0 && MlIsFunctionName(run)) {
-            character->Style.StyleFlags = 0;
+            character->EditStyle().StyleFlags = 0;
         }
         return true;
     }
@@ -153,7 +153,7 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         if (character == nullptr) {
             return false;
         }
-        character->Style = styleOf(CharacterClass(c));
+        character->SetStyle(styleOf(CharacterClass(c)));
     }
     return true;
 }
@@ -204,7 +204,7 @@ bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view paramet
             style.StyleFlags == 0) {
             style.StyleFlags = CreatorPlatform == 1 ? 1 : 4;
         }
-        symbol->Style = style;
+        symbol->SetStyle(style);
     }
     return true;
 }
@@ -222,7 +222,7 @@ bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parame
         if (unicode == nullptr) {
             return false;
         }
-        unicode->Style = block;
+        unicode->SetStyle(block);
     }
     return true;
 }

@@ -80,6 +80,6 @@ bool CMlQxfParser::ReadAccent(std::string_view options, std::string_view paramet
     container->AddChild(element);
     CMlAttribute style;
     ReadAttribute(options, style);
-    element->Style = style;
+    element->SetStyle(style);
     return ReadContent(commands.front(), content);
 }

@@ -26,7 +26,7 @@ bool CMlQxfParser::ReadMultiScript(std::string_view base, std::string_view templ
     if (!baseCommands.empty()) {
         CMlAttribute style;
         ReadSymbolAttribute(baseCommands.back(), templateOptions, style);
-        scripts->Style = style;
+        scripts->SetStyle(style);
     }
     if (!ReadContent(base, scripts->GetBase())) {
         return false;

@@ -43,7 +43,7 @@ bool AttachAndRead(CMlQxfParser& parser, const QxfTemplateCall& call, const Comm
     if (!commands.empty()) {
         CMlAttribute style;
         parser.ReadSymbolAttribute(commands.back().Text, call.Options, style);
-        element->Style = style;
+        element->SetStyle(style);
     }
     for (const SlotRead& slot : slots) {
         if (!parser.ReadContent(slot.Command, slot.Box)) {

@@ -163,9 +163,9 @@ std::string CMlLongArrow::GenerateLatex(const MlLatexOptions& options) {
         if (command != nullptr && variant == 42) {
             // The text above is written at half the size it inherits; the box keeps its own record afterwards.
             const CMlAttribute own = overBox->Style;
-            overBox->Style = overBox->GetScaledInheritedAttribute(0.5);
+            overBox->SetStyle(overBox->GetScaledInheritedAttribute(0.5));
             const std::string over = WrapBracket(overBox->GenerateLatex(options), 1);
-            overBox->Style = own;
+            overBox->SetStyle(own);
             body = "{\\stackrel" + over + command + "}";
         } else if ((command != nullptr && (variant == 40 || variant == 41)) || PairedArrowCommand(arrow) != nullptr) {
             return MlLatexNotConverted(kLongArrowName + GetLatexPackageNotice(MlLatexPackageAms), options);

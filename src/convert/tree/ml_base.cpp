@@ -14,7 +14,9 @@
 // ---------------------------------------------------------------------------------------------------------------
 // Allocation
 
-static_assert(sizeof(CMlBase) == 80);
+static_assert(sizeof(CMlBase) == 32);
+
+const CMlAttribute MlElementStyle::kNeutral{};
 
 CMlBase::CMlBase() {
     if (MlTreeStorage::CurrentHolds(this)) {
@@ -22,15 +24,35 @@ CMlBase::CMlBase() {
     }
 }
 
-MlTreeStorage* CMlBase::StorageOf() const { return stored_ != 0 ? MlTreeStorage::Holding(this) : nullptr; }
+MlTreeStorage* CMlBase::StorageOf() const { return stored_ != 0 ? MlTreeStorage::OfElement(this) : nullptr; }
+
+CMlBase::~CMlBase() {
+    // A record in a tree storage goes with the storage.
+    if (Style.IsOwn() && stored_ == 0) {
+        delete Style.record_;
+    }
+}
+
+CMlAttribute& CMlBase::EditStyle() {
+    if (!Style.IsOwn()) {
+        if (stored_ != 0) {
+            void* block = MlTreeStorage::OfElement(this)->Allocate(sizeof(CMlAttribute));
+            if (block == nullptr) {
+                throw std::bad_alloc();
+            }
+            Style.record_ = new (block) CMlAttribute();
+        } else {
+            Style.record_ = new CMlAttribute();
+        }
+    }
+    return *Style.record_;
+}
 
 void CMlBase::AdoptIntoStorage() {
     if (stored_ == 0) {
         return;
     }
-    if (MlTreeStorage* storage = MlTreeStorage::Holding(this)) {
-        storage->Adopt(this);
-    }
+    MlTreeStorage::OfElement(this)->Adopt(this);
 }
 
 void* CMlBase::operator new(size_t size) {
@@ -126,15 +148,15 @@ std::string CMlBase::GenerateQxf(const MlConvertOptions&) { return std::string()
 
 void CMlBase::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                               double& scriptScriptSize, const std::string& scriptScriptUnit) {
-    if (level == 1 || Style.Set == 0 || Style.Size != -1.0) {
+    if (level == 1 || Style->Set == 0 || Style->Size != -1.0) {
         return;
     }
     if (level == 2) {
-        Style.Size = scriptSize;
-        Style.Unit = scriptUnit;
+        EditStyle().Size = scriptSize;
+        EditStyle().Unit = scriptUnit;
     } else {
-        Style.Size = scriptScriptSize;
-        Style.Unit = scriptScriptUnit;
+        EditStyle().Size = scriptScriptSize;
+        EditStyle().Unit = scriptScriptUnit;
     }
 }
 
@@ -147,14 +169,14 @@ void CMlBase::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
     if (force == 0) {
         return;
     }
-    Style.Set = 1;
-    Style.Color = color;
-    Style.ColorId = colorId;
+    EditStyle().Set = 1;
+    EditStyle().Color = color;
+    EditStyle().ColorId = colorId;
 }
 
 void CMlBase::ResetStyle() {
-    if (Style.StyleFlags == -1) {
-        Style.StyleFlags = 0;
+    if (Style->StyleFlags == -1) {
+        EditStyle().StyleFlags = 0;
     }
 }
 
@@ -169,8 +191,8 @@ std::string CMlBase::GenerateMathSpeechWithKind(const MlMathSpeechOptions& optio
 const CMlAttribute* CMlBase::FindSetAncestor() const {
     // The depth of a tree is bounded by its readers; the walk only follows parent links upward.
     for (const CMlBase* p = Parent; p != nullptr; p = p->Parent) {
-        if (p->Style.Set != 0) {
-            return &p->Style;
+        if (p->Style->Set != 0) {
+            return p->Style.get();
         }
     }
     return nullptr;
@@ -192,14 +214,14 @@ CMlAttribute CMlBase::GetScaledInheritedAttribute(double factor) const {
 void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers,
                                  bool compareStyleIndex) const {
     colorDiffers = sizeDiffers = styleDiffers = false;
-    if (Style.Set == 0) {
+    if (Style->Set == 0) {
         return;
     }
     const CMlAttribute inherited = GetInheritedAttribute();
-    colorDiffers = Style.Color != inherited.Color;
-    sizeDiffers = Style.Size != -1.0 && (Style.Size != inherited.Size || Style.Unit != inherited.Unit);
-    styleDiffers = Style.StyleFlags != inherited.StyleFlags ||
-                   (compareStyleIndex && Style.StyleIndex != inherited.StyleIndex);
+    colorDiffers = Style->Color != inherited.Color;
+    sizeDiffers = Style->Size != -1.0 && (Style->Size != inherited.Size || Style->Unit != inherited.Unit);
+    styleDiffers = Style->StyleFlags != inherited.StyleFlags ||
+                   (compareStyleIndex && Style->StyleIndex != inherited.StyleIndex);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -229,13 +251,13 @@ CMlXMLElement CMlBase::GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument
     }
     CMlXMLElement mstyle = document.CreateElement("mstyle");
     root.AppendChild(mstyle);
-    if (colorDiffers && Style.Color != 0) {
+    if (colorDiffers && Style->Color != 0) {
         mstyle.SetAttribute("mathcolor", GetColorString());
     }
-    if (sizeDiffers && Style.Size > 0.0 && Style.Unit != "%") {
+    if (sizeDiffers && Style->Size > 0.0 && Style->Unit != "%") {
         mstyle.SetAttribute("mathsize", GetSizeString());
     }
-    if (styleDiffers && Style.StyleFlags != 0) {
+    if (styleDiffers && Style->StyleFlags != 0) {
         const std::string variant = GetStyleString();
         if (!variant.empty()) {
             mstyle.SetAttribute("mathvariant", variant);
@@ -244,18 +266,18 @@ CMlXMLElement CMlBase::GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument
     return mstyle;
 }
 
-std::string CMlBase::GetColorString() const { return MlFormatHexColor(Style.Color & 0xFFFFFFu); }
+std::string CMlBase::GetColorString() const { return MlFormatHexColor(Style->Color & 0xFFFFFFu); }
 
 std::string CMlBase::GetSizeString() const {
-    return MlFormatFixed1(Style.Size) + (Style.Unit.empty() ? std::string("pt") : Style.Unit.str());
+    return MlFormatFixed1(Style->Size) + (Style->Unit.empty() ? std::string("pt") : Style->Unit.str());
 }
 
 std::string CMlBase::GetStyleString() const {
-    if (Style.StyleFlags < 0) {
+    if (Style->StyleFlags < 0) {
         return std::string();
     }
-    const bool bold = (Style.StyleFlags & 2) != 0;
-    const bool italic = (Style.StyleFlags & 4) != 0;
+    const bool bold = (Style->StyleFlags & 2) != 0;
+    const bool italic = (Style->StyleFlags & 4) != 0;
     return bold && italic ? "bold-italic" : bold ? "bold" : italic ? "italic" : "";
 }
 
@@ -347,7 +369,7 @@ std::string CMlBase::GenerateQxfAttributeForMac(const MlConvertOptions& options)
 // LaTeX
 
 std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const {
-    if (Style.Set == 0) {
+    if (Style->Set == 0) {
         return text;
     }
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
@@ -357,14 +379,14 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
 
     if (colorDiffers && (options.Packages & MlLatexPackageColor) != 0) {
         auto channel = [](uint32_t v) { return MlFormatG6(static_cast<double>(v & 0xFF) / 255.0); };
-        r = "{\\color[rgb]{" + channel(Style.Color >> 16) + "," + channel(Style.Color >> 8) + "," +
-            channel(Style.Color) + "}{" + r + "}}";
+        r = "{\\color[rgb]{" + channel(Style->Color >> 16) + "," + channel(Style->Color >> 8) + "," +
+            channel(Style->Color) + "}{" + r + "}}";
     }
 
     if (styleDiffers) {
-        const int32_t index = Style.StyleIndex;
+        const int32_t index = Style->StyleIndex;
         // Unset style bits (-1) carry neither bold nor italic.
-        const int32_t bits = Style.StyleFlags < 0 ? 0 : Style.StyleFlags;
+        const int32_t bits = Style->StyleFlags < 0 ? 0 : Style->StyleFlags;
         const bool bold = (bits & 2) != 0;
         const bool italic = (bits & 4) != 0;
         const uint32_t alphabetPackages = MlLatexPackageAms | MlLatexPackageTxfonts | MlLatexPackagePxfonts;
@@ -408,25 +430,25 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
     if (sizeDiffers) {
         const CMlPreference& preference = MlCurrentPreference();
         if (latexKind) {
-            r = "\\mbox{" + preference.GetLatexSizeCommand(Style.Size) + " $" + r + "$}";
+            r = "\\mbox{" + preference.GetLatexSizeCommand(Style->Size) + " $" + r + "$}";
         } else {
-            const std::string command = preference.GetLatexScriptStyle(Style.Size);
+            const std::string command = preference.GetLatexScriptStyle(Style->Size);
             if (!command.empty()) {
                 r = "{" + command + " " + r + "}";
             }
         }
     }
 
-    if (latexKind && Style.NudgeY != 0) {
-        const double v = Style.NudgeY / kMlNudgeUnitsPerEx;
+    if (latexKind && Style->NudgeY != 0) {
+        const double v = Style->NudgeY / kMlNudgeUnitsPerEx;
         if (v > 0) {
             r = "\\lower" + MlFormatFixed1(v) + "ex\\hbox{$" + r + "$}";
         } else {
             r = "\\raise" + MlFormatFixed1(-v) + "ex\\hbox{$" + r + "$}";
         }
     }
-    if (latexKind && Style.NudgeX != 0) {
-        r = "\\kern" + MlFormatFixed1(Style.NudgeX / kMlNudgeUnitsPerEm) + "em" + r;
+    if (latexKind && Style->NudgeX != 0) {
+        r = "\\kern" + MlFormatFixed1(Style->NudgeX / kMlNudgeUnitsPerEm) + "em" + r;
     }
     return r;
 }

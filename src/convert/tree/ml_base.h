@@ -78,6 +78,30 @@ public:
     uint8_t Set = 0;            // 1 when the record holds the element's own style
 };
 
+// The style record of an element, read through it as through a pointer (`element->Style->Size`); the element
+// changes it (CMlBase::EditStyle, CMlBase::SetStyle). Most elements have no style of their own and share the
+// neutral record; an element given one keeps it in a block of its own: in its tree storage when it lies in one, else
+// on the heap. An element is then 48 bytes smaller than with the record inside it.
+class MlElementStyle {
+public:
+    MlElementStyle() = default;
+    MlElementStyle(const MlElementStyle&) = delete;
+    MlElementStyle& operator=(const MlElementStyle&) = delete;
+
+    const CMlAttribute* operator->() const { return record_; }
+    const CMlAttribute& operator*() const { return *record_; }
+    operator const CMlAttribute&() const { return *record_; }  // NOLINT(google-explicit-constructor)
+    const CMlAttribute* get() const { return record_; }
+    // Whether the element has a record of its own.
+    bool IsOwn() const { return record_ != &kNeutral; }
+
+private:
+    friend class CMlBase;
+    static const CMlAttribute kNeutral;
+
+    CMlAttribute* record_ = const_cast<CMlAttribute*>(&kNeutral);
+};
+
 // Nudge units of one em and one ex; the LaTeX writer and reader share them.
 constexpr double kMlNudgeUnitsPerEm = 220.0;
 constexpr double kMlNudgeUnitsPerEx = 140.0;
@@ -109,7 +133,7 @@ enum : int32_t {
 class CMlBase {
 public:
     CMlBase();
-    virtual ~CMlBase() = default;
+    virtual ~CMlBase();
     CMlBase(const CMlBase&) = delete;
     CMlBase& operator=(const CMlBase&) = delete;
 
@@ -189,10 +213,16 @@ public:
     static std::string JoinSpeechWords(const std::string& words, const MlMathSpeechOptions& options, int32_t mode);
     bool ParentHasChildOfKind(int32_t kind) const;
 
+    // The style record to change; an element sharing the neutral record gets one of its own first. Throws
+    // std::bad_alloc when there is no memory for it.
+    CMlAttribute& EditStyle();
+    // Replaces the whole style record.
+    void SetStyle(const CMlAttribute& record) { EditStyle() = record; }
+
     // The members are ordered so that the last bytes of an element's block are free for the first members of
     // the derived classes (the kind code takes two bytes for that).
     CMlBase* Parent = nullptr;  // the owning template; not owned
-    CMlAttribute Style;
+    MlElementStyle Style;
     int16_t Kind = MlKindOther;
 
 private:

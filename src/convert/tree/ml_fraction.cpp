@@ -176,13 +176,13 @@ void CMlFraction::ApplySmallSize(const MlLatexOptions& options) {
     const CMlAttribute inherited = GetInheritedAttribute();
     // The helper leaves an unset inherited size unset, so such a fraction keeps the size it has.
     const CMlAttribute scaled = GetScaledInheritedAttribute(0.7);
-    if (variant_ == 7 && Style.Set != 0) {
-        if (Style.Size == inherited.Size) {
-            Style.Size = scaled.Size;
+    if (variant_ == 7 && Style->Set != 0) {
+        if (Style->Size == inherited.Size) {
+            EditStyle().Size = scaled.Size;
         }
         return;
     }
-    Style = scaled;
+    SetStyle(scaled);
 }
 
 std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {

@@ -73,7 +73,7 @@ bool CMlCharacter::IsOperatorChar(char c) {
 }
 
 bool CMlCharacter::IsStyled() const {
-    return Style.Set != 0 && Style.StyleIndex != -1 && (Style.StyleIndex & 32) != 0;
+    return Style->Set != 0 && Style->StyleIndex != -1 && (Style->StyleIndex & 32) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -100,7 +100,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
     }
 
     if (IsStyled()) {
-        const int32_t index = Style.StyleIndex;
+        const int32_t index = Style->StyleIndex;
         for (const char byte : Text) {
             std::string entity = "?";
             if (index == 33) {
@@ -111,7 +111,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
                 entity = MlGetFrakturEntityName(byte, options.Entity);
             } else if (index == 36 || index == 37) {
                 // Sans-serif and typewriter have no entities; the letter is written upright.
-                Style.StyleFlags = 1;
+                EditStyle().StyleFlags = 1;
             }
             const bool noEntity = entity == "?";
             CMlXMLElement token = document.CreateElement(content ? "ci" : noEntity ? "mi" : "mo");
@@ -124,16 +124,16 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
                 node = document.CreateElement("mi");
                 token.AppendChild(node);
             }
-            if ((noEntity || styleDiffers) && Style.StyleFlags != 0) {
+            if ((noEntity || styleDiffers) && Style->StyleFlags != 0) {
                 const std::string variant = GetStyleString();
                 if (!variant.empty() && options.MinimizeAttr == 0) {
                     node.SetAttribute("mathvariant", variant);
                 }
             }
-            if (sizeDiffers && Style.Size > 0.0 && Style.Unit != "%") {
+            if (sizeDiffers && Style->Size > 0.0 && Style->Unit != "%") {
                 node.SetAttribute("mathsize", GetSizeString());
             }
-            if (colorDiffers && Style.Color != 0) {
+            if (colorDiffers && Style->Color != 0) {
                 node.SetAttribute("mathcolor", GetColorString());
             }
             if (!noEntity) {
@@ -158,16 +158,16 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
         node = document.CreateElement(digit ? "mn" : "mi");
         token.AppendChild(node);
     }
-    if (styleDiffers && Style.StyleFlags != 0) {
+    if (styleDiffers && Style->StyleFlags != 0) {
         const std::string variant = GetStyleString();
         if (!variant.empty() && options.MinimizeAttr == 0) {
             node.SetAttribute("mathvariant", variant);
         }
     }
-    if (sizeDiffers && Style.Size > 0.0 && Style.Unit != "%") {
+    if (sizeDiffers && Style->Size > 0.0 && Style->Unit != "%") {
         node.SetAttribute("mathsize", GetSizeString());
     }
-    if (colorDiffers && Style.Color != 0) {
+    if (colorDiffers && Style->Color != 0) {
         node.SetAttribute("mathcolor", GetColorString());
     }
 
@@ -196,7 +196,7 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
 }
 
 std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
-    if (Style.Set != 0 && Style.StyleFlags == 0 && MlIsFunctionName(Text)) {
+    if (Style->Set != 0 && Style->StyleFlags == 0 && MlIsFunctionName(Text)) {
         return "\\" + Text;
     }
     std::string result = GenerateLatexAttribute(MlEscapeLatexText(Text), options);
@@ -211,14 +211,14 @@ std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*
     std::string result;
     if (IsStyled()) {
         static const char* const kPrefixes[] = {"bbb", "cc", "fr", "sf", "tt"};
-        const int32_t index = Style.StyleIndex;
+        const int32_t index = Style->StyleIndex;
         const char* prefix = index >= 33 && index <= 37 ? kPrefixes[index - 33] : "";
         for (const char byte : Text) {
             result += prefix;
             result += byte;
         }
     } else if (!Text.empty() && MlIsAsciiLetter(Text[0])) {
-        switch (Style.StyleFlags) {
+        switch (Style->StyleFlags) {
         case 4:
             result = Text;
             break;
@@ -241,7 +241,7 @@ std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*
 std::string CMlCharacter::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {
     std::string result;
     if (IsStyled()) {
-        const int32_t index = Style.StyleIndex;
+        const int32_t index = Style->StyleIndex;
         for (const char byte : Text) {
             if (index == 33 || index == 35) {
                 const char* name = index == 33 ? "DoubleStruck" : "Gothic";
@@ -283,7 +283,7 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const MlMathSpeechOptions& 
             } else {
                 piece = std::string(1, byte);
             }
-            if (Style.StyleIndex == 35) {
+            if (Style->StyleIndex == 35) {
                 piece = word("german" + sep) + piece;
             }
             if (!result.empty()) {
@@ -331,14 +331,14 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const MlMathSpeechOptions& 
         } else if (kind == 1 && !MlIsAsciiDigit(byte) && byte != '.') {
             kind = 0;
         }
-        if (Style.Set != 0) {
-            if (Style.StyleFlags == 4 && !MlIsAsciiLetter(byte)) {
+        if (Style->Set != 0) {
+            if (Style->StyleFlags == 4 && !MlIsAsciiLetter(byte)) {
                 piece = word("italic" + sep) + piece;
                 kind = 0;
-            } else if (Style.StyleFlags == 2) {
+            } else if (Style->StyleFlags == 2) {
                 piece = word("bold" + sep) + piece;
                 kind = 0;
-            } else if (Style.StyleFlags == 6) {
+            } else if (Style->StyleFlags == 6) {
                 piece = word("italic bold" + sep) + piece;
                 kind = 0;
             }

@@ -20,7 +20,7 @@ bool CMlSlot::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pare
 
 std::string CMlSlot::GenerateLatex(const MlLatexOptions& options) {
     if (SlotKind == kSymbolSizeSlot) {
-        Box->Style = GetScaledInheritedAttribute(kSymbolSizeFactor);
+        Box->SetStyle(GetScaledInheritedAttribute(kSymbolSizeFactor));
     }
     return Box->GenerateLatex(options);
 }

@@ -55,7 +55,7 @@ void WriteSymbolToken(CMlBase& element, std::string entity, int32_t number, int3
         node = document.CreateElement("mi");
         token.AppendChild(node);
     }
-    if (element.Style.StyleFlags != 0 && styleDiffers) {
+    if (element.Style->StyleFlags != 0 && styleDiffers) {
         const std::string variant = element.GetStyleString();
         if (!variant.empty()) {
             node.SetAttribute("mathvariant", variant);
@@ -64,7 +64,7 @@ void WriteSymbolToken(CMlBase& element, std::string entity, int32_t number, int3
     if (sizeDiffers) {
         node.SetAttribute("mathsize", element.GetSizeString());
     }
-    if (colorDiffers && element.Style.Color != 0) {
+    if (colorDiffers && element.Style->Color != 0) {
         node.SetAttribute("mathcolor", element.GetColorString());
     }
     CMlBase::AppendTextNode(entity, document, node);
@@ -105,10 +105,10 @@ std::string CMlSymbol::GenerateQxf(const MlConvertOptions& options) {
     if (SymbolId > context.MaxSymbolId) {
         // The target version lacks the symbol: a red "?" marks the place. The record becomes the element's own
         // style, or the attribute list carrying the colour would not be written.
-        Style.Set = 1;
-        Style.Color = context.UnknownSymbolColor;
+        EditStyle().Set = 1;
+        EditStyle().Color = context.UnknownSymbolColor;
         if (context.CurrentPreference != nullptr) {
-            Style.ColorId = context.CurrentPreference->GetColorIndex(Style.Color, true, options.Platform);
+            EditStyle().ColorId = context.CurrentPreference->GetColorIndex(Style->Color, true, options.Platform);
         }
         return "\\C" + GenerateQxfAttribute(options, 0, true) + "(?)";
     }

@@ -124,7 +124,7 @@ std::string CMlScript::GenerateQxf(const MlConvertOptions& options) {
 std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
     if (templateNumber_ >= 24 && templateNumber_ <= 29) {
         // Recomputed from the ancestors on every call, so a second call writes the same text.
-        base_->Style = GetScaledInheritedAttribute(1.4);
+        base_->SetStyle(GetScaledInheritedAttribute(1.4));
     }
     const std::string b = WrapBracket(base_->GenerateLatex(options), 1);
     const std::string l = UsesLower() ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();

@@ -32,11 +32,7 @@ void CMlTemplate::GrowChildren() {
     const uint32_t capacity = childCapacity_ < 4 ? 4 : childCapacity_ * 2;
     // The list of an element in a storage lies in the same storage, and goes with it.
     const size_t bytes = static_cast<size_t>(capacity) * sizeof(CMlBase*);
-    MlTreeStorage* storage = IsStored() ? MlTreeStorage::Holding(this) : nullptr;
-    if (IsStored() && storage == nullptr) {
-        // The element's storage has been released: there is nothing to grow into.
-        throw std::bad_alloc();
-    }
+    MlTreeStorage* storage = IsStored() ? MlTreeStorage::OfElement(this) : nullptr;
     auto* grown = static_cast<CMlBase**>(storage != nullptr ? storage->Allocate(bytes) : NodeAllocate(bytes));
     if (grown == nullptr) {
         throw std::bad_alloc();
@@ -64,9 +60,7 @@ void CMlTemplate::AddChild(CMlBase* child) {
     child->Parent = this;
     if (IsStored() && !child->IsStored()) {
         // An element from elsewhere: the tree must be deleted element by element to free it.
-        if (MlTreeStorage* storage = MlTreeStorage::Holding(this)) {
-            storage->NoteForeignChild();
-        }
+        MlTreeStorage::OfElement(this)->NoteForeignChild();
     }
     if (child->Kind >= 0 && child->Kind < kCountedKinds && kindCounts_[child->Kind] != kSaturated) {
         ++kindCounts_[child->Kind];
@@ -237,7 +231,7 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& document, const CMlXMLElemen
                                     uint8_t, const MlMathMLOptions& options) {
     CMlXMLElement mstyle = document.CreateElement("mstyle");
     parent.AppendChild(mstyle);
-    if (Style.StyleFlags != 0 && options.MinimizeAttr == 0) {
+    if (Style->StyleFlags != 0 && options.MinimizeAttr == 0) {
         const std::string variant = GetStyleString();
         if (!variant.empty()) {
             mstyle.SetAttribute("mathvariant", variant);
@@ -246,7 +240,7 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& document, const CMlXMLElemen
     if (options.MinimizeAttr == 0) {
         mstyle.SetAttribute("mathsize", GetSizeString());
     }
-    if (Style.Color != 0) {
+    if (Style->Color != 0) {
         mstyle.SetAttribute("mathcolor", GetColorString());
     }
     return CMlTemplate::GenerateMathML(document, mstyle, 0, 0, options);

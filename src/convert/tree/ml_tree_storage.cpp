@@ -11,8 +11,10 @@
 
 namespace {
 
-// Blocks are cut from chunks of one size; a block above a quarter of it gets a chunk of its own size.
+// Blocks are cut from chunks of one size, after the chunk's header; a block above a quarter of it gets a chunk of
+// its own size.
 constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunkHeader = 16;
 // Chunks a thread keeps for its next tree: as many as its last tree took, but at least 8 MiB and at most 64 MiB.
 // Converting one large equation after another then reuses memory at hand instead of asking the system for fresh
 // pages each time (each first touch of a page costs a fault), and the next ordinary conversion gives back what
@@ -87,16 +89,33 @@ char* MlTreeStorage::NewChunk(size_t size) noexcept {
     } catch (...) {
         return nullptr;
     }
-    char* memory = size == kChunk ? tKept.Take() : nullptr;
-    if (memory == nullptr) {
-        memory = static_cast<char*>(std::malloc(size));
+    if (size != 0) {
+        // A chunk of its own for one large block.
+        auto* memory = static_cast<char*>(std::malloc(size));
         if (memory == nullptr) {
             return nullptr;
         }
         qxsan::Poison(memory, size);
+        chunks_.push_back({memory, size, false});
+        return memory;
     }
-    chunks_.push_back({memory, size});
-    return memory;
+    // A chunk for elements: aligned to its size, with its storage in its first word, so that an element finds its
+    // storage at once (OfElement).
+    char* memory = tKept.Take();
+    if (memory == nullptr) {
+        memory = static_cast<char*>(std::aligned_alloc(kChunk, kChunk));
+        if (memory == nullptr) {
+            return nullptr;
+        }
+        qxsan::Poison(memory + kChunkHeader, kChunk - kChunkHeader);
+    }
+    *reinterpret_cast<MlTreeStorage**>(memory) = this;
+    chunks_.push_back({memory, kChunk, true});
+    return memory + kChunkHeader;
+}
+
+MlTreeStorage* MlTreeStorage::OfElement(const void* element) noexcept {
+    return *reinterpret_cast<MlTreeStorage* const*>(reinterpret_cast<uintptr_t>(element) & ~(kChunk - 1));
 }
 
 void* MlTreeStorage::Allocate(size_t size) noexcept {
@@ -117,12 +136,12 @@ void* MlTreeStorage::Allocate(size_t size) noexcept {
             qxsan::Unpoison(own, size);
             return own;
         }
-        char* chunk = NewChunk(kChunk);
-        if (chunk == nullptr) {
+        char* blocks = NewChunk(0);
+        if (blocks == nullptr) {
             return nullptr;
         }
-        next_ = chunk;
-        end_ = chunk + kChunk;
+        next_ = blocks;
+        end_ = blocks - kChunkHeader + kChunk;
     }
     char* block = next_;
     next_ += span;
@@ -198,8 +217,8 @@ void MlTreeStorage::Release() noexcept {
     const size_t limit = std::clamp(chunks_.size(), kLeastKept, kMostKept);
     tKept.Trim(limit);
     for (const Chunk& chunk : chunks_) {
-        if (chunk.Size == kChunk) {
-            qxsan::Poison(chunk.Begin, chunk.Size);
+        if (chunk.ForElements) {
+            qxsan::Poison(chunk.Begin + kChunkHeader, chunk.Size - kChunkHeader);
             if (tKept.Keep(chunk.Begin, limit)) {
                 continue;
             }

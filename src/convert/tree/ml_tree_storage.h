@@ -40,6 +40,8 @@ public:
     bool Holds(const void* address) const noexcept;
     // The storage of this thread whose blocks hold the address; null for any other address.
     static MlTreeStorage* Holding(const void* address) noexcept;
+    // The storage of an element that lies in one (CMlBase::IsStored), at once.
+    static MlTreeStorage* OfElement(const void* element) noexcept;
     // The storage elements are created in on this thread now; null when none is.
     static MlTreeStorage* Current() noexcept;
     // Whether the current storage of this thread holds the address (an element asks as it is constructed).
@@ -69,9 +71,11 @@ private:
     struct Chunk {
         char* Begin;
         size_t Size;
+        bool ForElements;  // a chunk of the standard size for elements, else one large block's own
     };
     friend class MlTreeStorageScope;
 
+    // A chunk for elements (size 0), where blocks start after its header, or one of its own for a large block.
     char* NewChunk(size_t size) noexcept;
 
     std::vector<Chunk> chunks_;
