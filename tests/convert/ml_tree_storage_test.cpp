@@ -147,6 +147,42 @@ TEST_F(TreeStorageTest, ThreadKeepsTheChunksItsLastTreeNeeded) {
     EXPECT_EQ(MlTreeStorage::KeptChunkCount(), 128U);
 }
 
+// Elements of a storage given equal style records share one copy; changing one element's record changes no other.
+TEST_F(TreeStorageTest, EqualStylesAreSharedAndChangedApart) {
+    CMlAttribute italic;
+    italic.Set = 1;
+    italic.StyleFlags = 4;
+    italic.FontName = "QXTimes";
+    MlTreeStorage storage;
+    const MlTreeStorageScope scope(storage);
+    auto* top = new CMlBox();
+    auto* a = new CountedLeaf(false);
+    auto* b = new CountedLeaf(false);
+    auto* c = new CountedLeaf(false);
+    top->AddChild(a);
+    top->AddChild(b);
+    top->AddChild(c);
+    a->SetStyle(italic);
+    c->SetStyle(CMlAttribute{});
+    b->SetStyle(italic);
+    EXPECT_EQ(a->Style.get(), b->Style.get());
+    b->EditStyle().Size = 14.0;
+    EXPECT_NE(a->Style.get(), b->Style.get());
+    EXPECT_EQ(a->Style->Size, -1.0);
+    EXPECT_EQ(b->Style->Size, 14.0);
+    EXPECT_EQ(b->Style->StyleFlags, 4);
+    EXPECT_EQ(b->Style->FontName, "QXTimes");
+    a->SetStyle(*b->Style);
+    EXPECT_EQ(a->Style->Size, 14.0);
+    // Outside a storage every element keeps its own record.
+    CountedLeaf loose(false);
+    loose.SetStyle(italic);
+    EXPECT_NE(loose.Style.get(), b->Style.get());
+    EXPECT_EQ(loose.Style->StyleFlags, 4);
+    storage.ReleaseTree(top);
+    storage.Release();
+}
+
 // An element from elsewhere in the tree: the whole tree is deleted element by element, each element once.
 TEST_F(TreeStorageTest, ForeignChildIsFreedWithTheTree) {
     auto* foreign = new CountedLeaf(false);

@@ -20,36 +20,48 @@ const CMlAttribute MlElementStyle::kNeutral{};
 
 CMlBase::CMlBase() {
     if (MlTreeStorage::CurrentHolds(this)) {
-        stored_ = 1;
+        state_ = kStored;
     }
 }
 
-MlTreeStorage* CMlBase::StorageOf() const { return stored_ != 0 ? MlTreeStorage::OfElement(this) : nullptr; }
+MlTreeStorage* CMlBase::StorageOf() const { return IsStored() ? MlTreeStorage::OfElement(this) : nullptr; }
 
 CMlBase::~CMlBase() {
     // A record in a tree storage goes with the storage.
-    if (Style.IsOwn() && stored_ == 0) {
+    if (state_ == kOwnStyle) {
         delete Style.record_;
     }
 }
 
 CMlAttribute& CMlBase::EditStyle() {
-    if (!Style.IsOwn()) {
-        if (stored_ != 0) {
+    if ((state_ & kOwnStyle) == 0) {
+        const CMlAttribute& shared = *Style.record_;
+        if (IsStored()) {
             void* block = MlTreeStorage::OfElement(this)->Allocate(sizeof(CMlAttribute));
             if (block == nullptr) {
                 throw std::bad_alloc();
             }
-            Style.record_ = new (block) CMlAttribute();
+            Style.record_ = new (block) CMlAttribute(shared);
         } else {
-            Style.record_ = new CMlAttribute();
+            Style.record_ = new CMlAttribute(shared);
         }
+        state_ |= kOwnStyle;
     }
     return *Style.record_;
 }
 
+void CMlBase::SetStyle(const CMlAttribute& record) {
+    if (!IsStored()) {
+        EditStyle() = record;
+        return;
+    }
+    // An own record left behind lies in the storage and goes with it.
+    Style.record_ = const_cast<CMlAttribute*>(MlTreeStorage::OfElement(this)->Share(record));
+    state_ &= static_cast<uint8_t>(~kOwnStyle);
+}
+
 void CMlBase::AdoptIntoStorage() {
-    if (stored_ == 0) {
+    if (!IsStored()) {
         return;
     }
     MlTreeStorage::OfElement(this)->Adopt(this);
@@ -68,7 +80,7 @@ void* CMlBase::operator new(size_t size, const std::nothrow_t&) noexcept {
 }
 
 void CMlBase::operator delete(CMlBase* element, std::destroying_delete_t) noexcept {
-    const bool stored = element->stored_ != 0;
+    const bool stored = element->IsStored();
     element->~CMlBase();
     if (stored) {
         MlTreeStorage::MarkGone(element);

@@ -80,8 +80,9 @@ public:
 
 // The style record of an element, read through it as through a pointer (`element->Style->Size`); the element
 // changes it (CMlBase::EditStyle, CMlBase::SetStyle). Most elements have no style of their own and share the
-// neutral record; an element given one keeps it in a block of its own: in its tree storage when it lies in one, else
-// on the heap. An element is then 48 bytes smaller than with the record inside it.
+// neutral record, and elements of a tree storage given the same record share one copy in the storage; an element
+// that changes its record keeps one of its own: in its tree storage when it lies in one, else on the heap. An
+// element is then 48 bytes smaller than with the record inside it.
 class MlElementStyle {
 public:
     MlElementStyle() = default;
@@ -92,8 +93,6 @@ public:
     const CMlAttribute& operator*() const { return *record_; }
     operator const CMlAttribute&() const { return *record_; }  // NOLINT(google-explicit-constructor)
     const CMlAttribute* get() const { return record_; }
-    // Whether the element has a record of its own.
-    bool IsOwn() const { return record_ != &kNeutral; }
 
 private:
     friend class CMlBase;
@@ -216,8 +215,8 @@ public:
     // The style record to change; an element sharing the neutral record gets one of its own first. Throws
     // std::bad_alloc when there is no memory for it.
     CMlAttribute& EditStyle();
-    // Replaces the whole style record.
-    void SetStyle(const CMlAttribute& record) { EditStyle() = record; }
+    // Replaces the whole style record. Throws std::bad_alloc when there is no memory for it.
+    void SetStyle(const CMlAttribute& record);
 
     // The members are ordered so that the last bytes of an element's block are free for the first members of
     // the derived classes (the kind code takes two bytes for that).
@@ -226,12 +225,13 @@ public:
     int16_t Kind = MlKindOther;
 
 private:
-    uint8_t stored_ = 0;  // lies in a tree storage
+    static constexpr uint8_t kStored = 1;    // the element lies in a tree storage
+    static constexpr uint8_t kOwnStyle = 2;  // its style record is its own, not shared
+    uint8_t state_ = 0;
 
 public:
-
     // Whether the element lies in a tree storage.
-    bool IsStored() const { return stored_ != 0; }
+    bool IsStored() const { return (state_ & kStored) != 0; }
 
 protected:
     // The tree storage the element lies in; null when none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "convert/tree/ml_base.h"
@@ -188,6 +189,58 @@ bool MlTreeStorage::CurrentHolds(const void* address) noexcept {
 
 void MlTreeStorage::Adopt(CMlBase* element) { adopted_.push_back(element); }
 
+namespace {
+
+bool SameMembers(const CMlAttribute& a, const CMlAttribute& b) {
+    return a.Unit == b.Unit && a.FontName == b.FontName && a.Size == b.Size && a.NudgeX == b.NudgeX &&
+           a.NudgeY == b.NudgeY && a.Color == b.Color && a.ColorId == b.ColorId && a.StyleFlags == b.StyleFlags &&
+           a.FontIndex == b.FontIndex && a.StyleIndex == b.StyleIndex && a.Set == b.Set;
+}
+
+uint64_t HashMembers(const CMlAttribute& a) {
+    uint64_t hash = 1469598103934665603ULL;
+    const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ULL; };
+    mix(reinterpret_cast<uintptr_t>(&a.Unit.str()));
+    mix(reinterpret_cast<uintptr_t>(&a.FontName.str()));
+    uint64_t size = 0;
+    std::memcpy(&size, &a.Size, sizeof(size));
+    mix(size);
+    mix(static_cast<uint32_t>(a.NudgeX));
+    mix(static_cast<uint32_t>(a.NudgeY));
+    mix(a.Color);
+    mix(static_cast<uint32_t>(a.ColorId));
+    mix(static_cast<uint32_t>(a.StyleFlags));
+    mix(static_cast<uint32_t>(a.FontIndex));
+    mix(static_cast<uint32_t>(a.StyleIndex));
+    mix(a.Set);
+    return hash;
+}
+
+}  // namespace
+
+const CMlAttribute* MlTreeStorage::Share(const CMlAttribute& record) {
+    // Elements made one after the other mostly share the same record.
+    if (lastShared_ != nullptr && SameMembers(*lastShared_, record)) {
+        return lastShared_;
+    }
+    const uint64_t hash = HashMembers(record);
+    const auto [first, last] = shared_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (SameMembers(*it->second, record)) {
+            lastShared_ = it->second;
+            return lastShared_;
+        }
+    }
+    void* block = Allocate(sizeof(CMlAttribute));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    const CMlAttribute* copy = new (block) CMlAttribute(record);
+    shared_.emplace(hash, copy);
+    lastShared_ = copy;
+    return copy;
+}
+
 void MlTreeStorage::ReleaseTree(CMlBase* top) noexcept {
     if (top == nullptr) {
         return;
@@ -211,6 +264,8 @@ void MlTreeStorage::Release() noexcept {
         MarkGone(element);
     }
     adopted_.clear();
+    shared_.clear();
+    lastShared_ = nullptr;
     if (chunks_.empty()) {
         return;
     }

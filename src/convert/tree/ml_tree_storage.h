@@ -21,8 +21,10 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
+class CMlAttribute;
 class CMlBase;
 class CMlTemplate;
 
@@ -53,6 +55,9 @@ public:
     // holds nothing from then on, so that the release passes it by.
     static void MarkGone(void* element) noexcept;
     static bool IsGone(const void* element) noexcept;
+    // The storage's copy of a style record, the same for every element given an equal record (all members
+    // equal); it is never changed. Throws std::bad_alloc when there is no memory for it.
+    const CMlAttribute* Share(const CMlAttribute& record);
     // Noted by AddChild: an element from elsewhere became the child of one in this storage.
     void NoteForeignChild() noexcept { foreign_ = true; }
 
@@ -82,6 +87,8 @@ private:
     char* next_ = nullptr;   // the free part of the newest chunk
     char* end_ = nullptr;
     std::vector<CMlBase*> adopted_;
+    std::unordered_multimap<uint64_t, const CMlAttribute*> shared_;  // by a hash of all members
+    const CMlAttribute* lastShared_ = nullptr;
     bool foreign_ = false;
     MlTreeStorage* previousLive_ = nullptr;  // this thread's storages, newest first
     MlTreeStorage* nextLive_ = nullptr;
