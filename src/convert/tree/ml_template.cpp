@@ -32,7 +32,7 @@ void CMlTemplate::GrowChildren() {
     const uint32_t capacity = childCapacity_ < 4 ? 4 : childCapacity_ * 2;
     // The list of an element in a storage lies in the same storage, and goes with it.
     const size_t bytes = static_cast<size_t>(capacity) * sizeof(CMlBase*);
-    MlTreeStorage* storage = IsStored() ? MlTreeStorage::OfElement(this) : nullptr;
+    MlTreeStorage* storage = StorageOf();
     auto* grown = static_cast<CMlBase**>(storage != nullptr ? storage->Allocate(bytes) : NodeAllocate(bytes));
     if (grown == nullptr) {
         throw std::bad_alloc();

@@ -126,13 +126,10 @@ void* MlTreeStorage::Allocate(size_t size) noexcept {
     const size_t span = BlockSpan(size == 0 ? 1 : size);
     if (next_ == nullptr || static_cast<size_t>(end_ - next_) < span) {
         if (span > kChunk / 4) {
-            // A chunk of its own; the newest chunk stays the one blocks are cut from.
+            // A chunk of its own; blocks are still cut from the current chunk for elements.
             char* own = NewChunk(span);
             if (own == nullptr) {
                 return nullptr;
-            }
-            if (next_ != nullptr) {
-                std::swap(chunks_[chunks_.size() - 1], chunks_[chunks_.size() - 2]);
             }
             qxsan::Unpoison(own, size);
             return own;
@@ -152,7 +149,7 @@ void* MlTreeStorage::Allocate(size_t size) noexcept {
 
 bool MlTreeStorage::Holds(const void* address) const noexcept {
     const auto* at = static_cast<const char*>(address);
-    // The newest chunks first: an element asks right after it was cut from one.
+    // The newest chunks first: an element under construction asks right after it was cut from one.
     for (auto chunk = chunks_.rbegin(); chunk != chunks_.rend(); ++chunk) {
         if (at >= chunk->Begin && at < chunk->Begin + chunk->Size) {
             return true;
