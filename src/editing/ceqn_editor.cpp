@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editing/caction_char.h"
+#include "editing/caction_template.h"
 #include "editing/tree_walk.h"
 #include "elements/celem_box.h"
 #include "model/info.h"
@@ -445,6 +446,20 @@ bool ceqn_editor::TypeChar(uint16_t code, uint32_t) {
     return RunRecorded(
         std::move(command), [code](ceqn_action& c) { return static_cast<caction_char&>(c).Do(code); },
         [](ceqn_action&) -> uint8_t { return 1; });
+}
+
+bool ceqn_editor::InsertTemplate(uint32_t group, uint32_t item) {
+    std::unique_ptr<ceqn_action> command(new (std::nothrow) caction_template(this));
+    return RunRecorded(std::move(command), [group, item](ceqn_action& c) {
+        return static_cast<caction_template&>(c).Do(group, item);
+    });
+}
+
+bool ceqn_editor::InsertSymbol(uint32_t group, uint32_t item) {
+    std::unique_ptr<ceqn_action> command(new (std::nothrow) caction_symbol(this));
+    return RunRecorded(std::move(command), [group, item](ceqn_action& c) {
+        return static_cast<caction_symbol&>(c).Do(group, item);
+    });
 }
 
 // ---- Insertion at the caret ----
