@@ -6,6 +6,7 @@
 
 #include "editing/caction_char.h"
 #include "editing/caction_template.h"
+#include "editing/palette/palette_groups.h"
 #include "editing/tree_walk.h"
 #include "elements/celem_box.h"
 #include "model/info.h"
@@ -61,6 +62,9 @@ ceqn_editor::ceqn_editor() {
     UpdateCaretRect();
     UpdateGoalColumn();
     swallowNextChar = 0;
+    // The palette groups register once, before the first engine makes its handlers.
+    static const bool paletteRegistered = (RegisterPaletteHandlers(), true);
+    (void)paletteRegistered;
     templateHandlers.resize(kPaletteGroups);
     symbolHandlers.resize(kPaletteGroups);
     for (uint32_t g = 0; g < kPaletteGroups; ++g) {

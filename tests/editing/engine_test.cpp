@@ -23,7 +23,9 @@ TEST_F(EngineStateTest, ANewEngineIsReady) {
     EXPECT_EQ(e->showEmptySlots, 1);
     EXPECT_EQ(e->currentFormat.knownMask, 0x7Fu);
     EXPECT_EQ(e->templateHandlers.size(), ceqn_editor::kPaletteGroups);
-    EXPECT_EQ(e->GetTemplateHandler(3), nullptr);  // no handler registered: that group inserts nothing
+    EXPECT_NE(e->GetTemplateHandler(3), nullptr);
+    EXPECT_EQ(e->GetTemplateHandler(3)->editor, e.get());
+    EXPECT_EQ(e->GetTemplateHandler(ceqn_editor::kPaletteGroups), nullptr);  // no such group: it inserts nothing
     EXPECT_EQ(e->GetSymbolHandler(99), nullptr);
     EXPECT_EQ(Invariants(), "");
 
@@ -65,7 +67,7 @@ TEST_F(EngineStateTest, PaletteHandlersComeFromTheRegisteredFactories) {
     ceqn_editor engine;
     ASSERT_NE(engine.GetSymbolHandler(5), nullptr);
     EXPECT_EQ(engine.GetSymbolHandler(5)->editor, &engine);
-    EXPECT_EQ(engine.GetTemplateHandler(5), nullptr);
+    EXPECT_EQ(dynamic_cast<CountingHandler*>(engine.GetTemplateHandler(5)), nullptr);  // the other array
     ceqn_editor::RegisterPaletteHandler(true, 5, nullptr);
 }
 
