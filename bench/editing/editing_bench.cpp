@@ -1,6 +1,7 @@
-// Speed of typing with the real fonts. Targets (Release tree): one typed character end to end (the entry point,
-// the full relayout from the root, the caret update) in a 5,000-node equation of rows of characters, fractions
-// and scripts <= 3 ms; its Undo <= 3 ms. The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the
+// Speed of typing and of palette insertion with the real fonts. Targets (Release tree): one typed character end
+// to end (the entry point, the full relayout from the root, the caret update) in a 5,000-node equation of rows of
+// characters, fractions and scripts <= 3 ms; its Undo <= 3 ms; a fraction from the palette at the same caret, with
+// its layout and caret refresh, <= 3 ms; its Undo <= 3 ms. The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the
 // equation.
 #include <benchmark/benchmark.h>
 
@@ -87,6 +88,44 @@ void BM_UndoTyping(benchmark::State& state) {
     state.counters["nodes"] = CountNodes(e.GetRoot());
 }
 BENCHMARK(BM_UndoTyping)->Unit(benchmark::kMillisecond);
+
+void BM_InsertFraction(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    ceq* const box = e.currentBox;
+    ceq* const at = e.caretElement;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(e.InsertTemplate(1, 0));
+        state.PauseTiming();
+        e.actionManager.Undo();
+        e.DropSelection();
+        e.currentBox = box;
+        e.caretElement = at;
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+BENCHMARK(BM_InsertFraction)->Unit(benchmark::kMillisecond);
+
+void BM_UndoInsertFraction(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    ceq* const box = e.currentBox;
+    ceq* const at = e.caretElement;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.InsertTemplate(1, 0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(e.actionManager.Undo());
+        state.PauseTiming();
+        e.DropSelection();
+        e.currentBox = box;
+        e.caretElement = at;
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+BENCHMARK(BM_UndoInsertFraction)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();
