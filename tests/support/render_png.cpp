@@ -92,7 +92,7 @@ bool RenderQxfToPng(const std::string& qxf, uint32_t zoom, const std::string& pn
     return RenderEquationToPng(editor, zoom, pngPath, error);
 }
 
-bool RenderEquationToPng(ceqn_editor& editor, uint32_t zoom, const std::string& pngPath, std::string* error) {
+bool RenderEquationToCanvas(ceqn_editor& editor, uint32_t zoom, CairoCanvas& canvas, std::string* error) {
     auto fail = [error](const char* message) {
         if (error != nullptr) {
             *error = message;
@@ -111,7 +111,6 @@ bool RenderEquationToPng(ceqn_editor& editor, uint32_t zoom, const std::string& 
     }
     const int32_t w = std::max(1, root->box.Width() + 2 * kMargin);
     const int32_t h = std::max(1, root->box.Height() + 2 * kMargin);
-    CairoCanvas canvas;
     if (!canvas.Create(w, h)) {
         return fail("no image of the equation's size");
     }
@@ -119,8 +118,19 @@ bool RenderEquationToPng(ceqn_editor& editor, uint32_t zoom, const std::string& 
     canvas.SetWindowOrigin(root->box.left - kMargin, root->box.top - kMargin);
     ceqn_draw draw(&editor);
     draw.DrawBox(&canvas, root);
+    return true;
+}
+
+bool RenderEquationToPng(ceqn_editor& editor, uint32_t zoom, const std::string& pngPath, std::string* error) {
+    CairoCanvas canvas;
+    if (!RenderEquationToCanvas(editor, zoom, canvas, error)) {
+        return false;
+    }
     if (!canvas.WritePng(pngPath)) {
-        return fail("the picture cannot be written");
+        if (error != nullptr) {
+            *error = "the picture cannot be written";
+        }
+        return false;
     }
     return true;
 }

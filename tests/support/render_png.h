@@ -14,6 +14,11 @@ bool RenderLayoutAvailable();
 bool RenderQxfToPng(const std::string& qxf, uint32_t zoom, const std::string& pngPath, std::string* error);
 
 class ceqn_editor;
+class CairoCanvas;
+
+// Lays out the editor's equation at the zoom and draws it with the full walk on a new white image of the root's
+// size plus a margin of 4 pixels. False with a message when nothing can be laid out or the image cannot be had.
+bool RenderEquationToCanvas(ceqn_editor& editor, uint32_t zoom, CairoCanvas& canvas, std::string* error);
 
 // Lays out the editor's equation at the zoom and draws it as above.
 bool RenderEquationToPng(ceqn_editor& editor, uint32_t zoom, const std::string& pngPath, std::string* error);
