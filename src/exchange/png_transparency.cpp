@@ -8,7 +8,7 @@
 #include <new>
 
 #include "exchange/file_buffer.h"
-#include "exchange/png_errors.h"
+#include "exchange/png_support.h"
 #include "platform/profile.h"
 
 namespace {
@@ -154,13 +154,9 @@ struct EncodeJob {
 };
 
 bool EncodeInFrame(const EncodeJob& job) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorJump, PngIgnoreWarning);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!CreatePngWriter(png, info)) {
         return false;
     }
     MemoryWriter writer{job.out};

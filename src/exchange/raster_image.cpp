@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "exchange/png_errors.h"
+#include "exchange/png_support.h"
 #include "exchange/raster_palette.h"
 #include "platform/canvas/cairo_canvas.h"
 
@@ -125,13 +125,9 @@ struct PngJob {
 };
 
 bool CompressPng(const PngJob& job) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorJump, PngIgnoreWarning);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!CreatePngWriter(png, info)) {
         return false;
     }
     if (setjmp(png_jmpbuf(png)) != 0) {
