@@ -132,17 +132,16 @@ void BM_ReadPngEquation(benchmark::State& state) {
         state.SkipWithError("no carrier");
         return;
     }
-    std::string payload;
     size_t peak = 0;
     for (auto _ : state) {
         heap::ResetPeak();
         const size_t live = heap::Live();
+        std::string payload;
         if (!ReadPngEquation(path, payload)) {
             state.SkipWithError("no equation found");
             break;
         }
         peak = heap::Peak() - live;
-        payload = std::string();
     }
     std::error_code ec;
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));

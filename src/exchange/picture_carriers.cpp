@@ -278,7 +278,10 @@ uint32_t U32BE(const uint8_t* p) { return U16BE(p) << 16 | U16BE(p + 2); }
 bool ReadCarrier(Kind kind, const std::string& path, std::string& payload) {
     payload.clear();
     ReadOnlyFile file(path);
-    const std::string_view tag = kind == Kind::Bmp ? kBmpTag : kind == Kind::Gif ? kGifTag : kJpegTag;
+    const std::string_view tag = kind == Kind::Bmp   ? kBmpTag
+                                 : kind == Kind::Gif ? kGifTag
+                                 : kind == Kind::Png ? kPngTag
+                                                     : kJpegTag;
     uint64_t at = 0;
     if (!file.Ok() || !file.FindTag(tag, at)) {
         return false;
