@@ -8,6 +8,7 @@
 
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/resources.h"
 
 const char kUserDataFolderError[] =
     "Can not create [Quintalex User Data v7] folder! \nPlease make sure that you have the right privilege to create "
@@ -200,6 +201,23 @@ bool GetColorFolder(std::string& path) { return SubFolder(path, "Color"); }
 bool GetTemporaryFolder(std::string& path) { return SubFolder(path, "Temporary"); }
 
 bool GetAutoRecoveryFolder(std::string& path) { return SubFolder(path, "AutoRecovery"); }
+
+bool GetMathMLDtdPath(std::string& path) {
+    std::string folder;
+    path.clear();
+    if (!GetUserDataFolder(folder)) {
+        return false;
+    }
+    const std::string file = folder + "MATHML.DTD";
+    if (!PathExists(file)) {
+        std::string bytes;
+        if (!LoadResourceText(kMathMLDtdResource, bytes) || !WriteFileReplacing(file, bytes)) {
+            return false;
+        }
+    }
+    path = file;
+    return true;
+}
 
 void ListClipGroups(std::vector<std::string>& groups) {
     groups.clear();

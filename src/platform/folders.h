@@ -30,6 +30,12 @@ bool GetColorFolder(std::string& path);
 bool GetTemporaryFolder(std::string& path);
 bool GetAutoRecoveryFolder(std::string& path);
 
+// The path of "MATHML.DTD" in the user-data folder, the MathML character entity DTD the MathML reader loads. An
+// existing file is kept as it is; a missing one is written from the compiled-in resource (through a temporary
+// and a rename, so a failed write leaves no file). False, and the path empty, when the folder or the file cannot
+// be had.
+bool GetMathMLDtdPath(std::string& path);
+
 // The names of the clip groups (the sub-folders of the Clips folder), in the order the file system gives them;
 // empty when the Clips folder is missing.
 void ListClipGroups(std::vector<std::string>& groups);

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/resources.h"
 #include "platform/sandbox.h"
 
 namespace {
@@ -210,4 +214,73 @@ TEST(Paths, MakeDirectoriesBuildsEveryLevel) {
     EXPECT_TRUE(MakeDirectory(dir + "/a", &created));
     EXPECT_FALSE(created);
     EXPECT_FALSE(MakeDirectory(dir + "/f", &created));
+}
+
+TEST(MathMLDtd, WrittenOnceFromTheResourceAndAnExistingFileIsKept) {
+    const std::string docs = FreshFolder("dtd") + "/Documents";
+    ScopedEnv d("XDG_DOCUMENTS_DIR", docs);
+    std::string resource;
+    ASSERT_TRUE(LoadResourceText(kMathMLDtdResource, resource));
+
+    std::string path = "junk";
+    ASSERT_TRUE(GetMathMLDtdPath(path));
+    EXPECT_EQ(path, docs + "/" + kTail + "MATHML.DTD");
+    EXPECT_EQ(ReadText(path), resource);
+
+    // A second call writes nothing: a changed file stays as it is, whatever its content.
+    WriteText(path, "abc");
+    std::string again;
+    ASSERT_TRUE(GetMathMLDtdPath(again));
+    EXPECT_EQ(again, path);
+    EXPECT_EQ(ReadText(path), "abc");
+    EXPECT_EQ(std::filesystem::file_size(path), 3u);
+}
+
+TEST(MathMLDtd, AFailedWriteGivesFalseAndNoFile) {
+    const std::string docs = FreshFolder("dtdfail") + "/Documents";
+    ScopedEnv d("XDG_DOCUMENTS_DIR", docs);
+    std::string folder;
+    ASSERT_TRUE(GetUserDataFolder(folder));
+
+    // Limit the size of files this process may write, so that the DTD cannot be written whole (a full disk).
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string path = "junk";
+    const bool written = GetMathMLDtdPath(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(path, "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));  // neither the file nor its temporary
+
+    // Without a user-data folder there is no path either.
+    ScopedEnv blocked("XDG_DOCUMENTS_DIR", folder + "MATHML.DTD/x");
+    WriteText(folder + "MATHML.DTD", "x");
+    ScriptedMessageSink sink;
+    ScopedMessageSink useSink(sink);
+    path = "junk";
+    EXPECT_FALSE(GetMathMLDtdPath(path));
+    EXPECT_EQ(path, "");
+}
+
+TEST(Resources, TheEntityDtdIsFlatAndUnknownIdsGiveNothing) {
+    std::string dtd;
+    ASSERT_TRUE(LoadResourceText(kMathMLDtdResource, dtd));
+    size_t declarations = 0;
+    for (size_t at = dtd.find("<!ENTITY "); at != std::string::npos; at = dtd.find("<!ENTITY ", at + 1)) {
+        ++declarations;
+    }
+    EXPECT_EQ(declarations, 2086u);
+    EXPECT_EQ(dtd.find('%'), std::string::npos);  // no parameter entity is declared or used
+    EXPECT_NE(dtd.find("W3C"), std::string::npos);
+    EXPECT_NE(dtd.find("<!ENTITY alpha            \"&#x003B1;\" >"), std::string::npos);
+
+    std::string out = "left over";
+    EXPECT_FALSE(LoadResourceText(1, out));
+    EXPECT_EQ(out, "");
 }
