@@ -5,6 +5,7 @@
 #include "foundation/helpers.h"
 #include "model/ceqn.h"
 #include "model/info.h"
+#include "model/color_use.h"
 
 namespace {
 
@@ -93,29 +94,61 @@ void ceqn::RemapColorIds(ceq* first, uint32_t oldId, uint32_t newId) {
     }
 }
 
-void ceqn::CollectColorIds(ceq* first, myarray<uint32_t>& ids) {
-    for (ceq* node = first; node != nullptr;) {
-        AddId(ids, node->color);
-        if (HasBackground(node) && node->background >= 2) {
-            AddId(ids, node->background);
+namespace {
+
+// Calls fn(id) for every colour id a node, the nodes after it on its level and all their descendants use: every
+// node's colour, the background of boxes and stretchy symbols, the colours of a character's accents and of a
+// matrix's lines, and the background of a box template's frame. Stops as soon as fn returns true, and returns
+// whether it did.
+template <typename Fn>
+bool VisitColorIds(const ceq* first, Fn&& fn) {
+    for (const ceq* node = first; node != nullptr;) {
+        if (fn(node->color)) {
+            return true;
+        }
+        if (HasBackground(node) && node->background >= 2 && fn(node->background)) {
+            return true;
         }
         if (node->kind == ceq::kChar && node->info != nullptr && node->info->IsKindOf(cinfo_char::kClassName)) {
-            for (ceq* accent = static_cast<cinfo_char*>(node->info)->accentChain; accent != nullptr;
+            for (const ceq* accent = static_cast<const cinfo_char*>(node->info)->accentChain; accent != nullptr;
                  accent = accent->nextAccent) {
-                AddId(ids, accent->color);
+                if (fn(accent->color)) {
+                    return true;
+                }
             }
         }
-        ForEachMatrixLine(node, [&](ceq* line) { AddId(ids, line->color); });
-        if (node->kind == ceq::kTemplate && node->subtype == kBoxTemplate && node->firstChild != nullptr &&
-            node->firstChild->next != nullptr && node->firstChild->next->background >= 2) {
-            AddId(ids, node->firstChild->next->background);
+        bool found = false;
+        ForEachMatrixLine(node, [&](const ceq* line) { found = found || fn(line->color); });
+        if (found) {
+            return true;
         }
-        CollectColorIds(node->firstChild, ids);
+        if (node->kind == ceq::kTemplate && node->subtype == kBoxTemplate && node->firstChild != nullptr &&
+            node->firstChild->next != nullptr && node->firstChild->next->background >= 2 &&
+            fn(node->firstChild->next->background)) {
+            return true;
+        }
+        if (VisitColorIds(node->firstChild, fn)) {
+            return true;
+        }
         node = node->next;
         if (node == first) {
             break;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+void ceqn::CollectColorIds(ceq* first, myarray<uint32_t>& ids) {
+    VisitColorIds(first, [&](uint32_t id) {
+        AddId(ids, id);
+        return false;
+    });
+}
+
+bool IsColorIdUsed(uint32_t colorId, const ceq* node) {
+    return VisitColorIds(node, [colorId](uint32_t id) { return id == colorId; });
 }
 
 void ceqn::MergeColorTable(ceqn_color_table* other, ceq* subtree) {

@@ -230,16 +230,33 @@ void QxfSettingsFromEquation(ceqn& eq, qxf_settings& out) {
     out.showBase = GetInsertBaseLineSetting();
 }
 
-void QxfAdoptDefaultSettings(const qxf_settings& s, ceqn& eq) {
-    for (uint32_t i = 0; i < qxf_settings::kStyles; ++i) {
-        CopyStyle(s.styles[i], eq.styles[i]);
+bool ApplySpacingRecord(ceqn& eq, const qxf_settings& s, int32_t mask) {
+    const uint32_t bits = static_cast<uint32_t>(mask);
+    if ((bits & kApplySpacing) != 0) {
+        for (uint32_t i = 0; i < qxf_settings::kSpacing; ++i) {
+            eq.spacing[i] = s.spacing[i];
+        }
     }
-    for (uint32_t i = 0; i < qxf_settings::kSizes; ++i) {
-        eq.sizes[i] = s.sizes[i];
+    if ((bits & kApplyStyles) != 0) {
+        for (uint32_t i = 0; i < qxf_settings::kStyles; ++i) {
+            CopyStyle(s.styles[i], eq.styles[i]);
+        }
     }
-    for (uint32_t i = 0; i < qxf_settings::kSpacing; ++i) {
-        eq.spacing[i] = s.spacing[i];
+    if ((bits & kApplySizes) != 0) {
+        for (uint32_t i = 0; i < qxf_settings::kSizes; ++i) {
+            eq.sizes[i] = s.sizes[i];
+        }
     }
+    if ((bits & kApplyColors) != 0) {
+        ceqn_color_table table;
+        for (const qxf_color& c : s.colors) {
+            color_unit_t unit;
+            QxfColorToUnit(c, unit);
+            table.Add(&unit);
+        }
+        eq.SetColorTable(&table);
+    }
+    // Font names, the gap table, the \SUM and \INT designs, the background and the arrowheads go with every part.
     for (uint32_t i = 0; i < qxf_settings::kFonts; ++i) {
         eq.fonts[i] = s.fonts[i];
         ceqn::RenameVariableFont(eq.fonts[i]);
@@ -250,18 +267,14 @@ void QxfAdoptDefaultSettings(const qxf_settings& s, ceqn& eq) {
     eq.leftArrow = s.arrowLeft;
     eq.rightArrow = s.arrowRight;
     std::memcpy(eq.gaps, s.gaps, sizeof eq.gaps);
+    return true;
 }
 
-void QxfAdoptSettings(const qxf_settings& s, ceqn& eq) {
-    QxfAdoptDefaultSettings(s, eq);
-    ceqn_color_table table;
-    for (const qxf_color& c : s.colors) {
-        color_unit_t unit;
-        QxfColorToUnit(c, unit);
-        table.Add(&unit);
-    }
-    eq.SetColorTable(&table);
+void QxfAdoptDefaultSettings(const qxf_settings& s, ceqn& eq) {
+    ApplySpacingRecord(eq, s, static_cast<int32_t>(kApplySpacing | kApplyStyles | kApplySizes));
 }
+
+void QxfAdoptSettings(const qxf_settings& s, ceqn& eq) { ApplySpacingRecord(eq, s, kApplyAll); }
 
 // ---- Files ----
 

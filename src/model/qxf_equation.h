@@ -22,8 +22,18 @@ qxf_settings QxfBuiltInSettings();
 
 // The equation's tables as a settings record (colours included; the style-set name empty).
 void QxfSettingsFromEquation(ceqn& equation, qxf_settings& out);
+// Parts of a settings record that ApplySpacingRecord copies: any bit of a group selects it.
+inline constexpr uint32_t kApplySpacing = 0x000F;  // the 145 spacing entries
+inline constexpr uint32_t kApplyStyles = 0x00F0;   // the 33 styles (face and style bits)
+inline constexpr uint32_t kApplySizes = 0x0F00;    // the 11 sizes
+inline constexpr uint32_t kApplyColors = 0xF000;   // the colour table (the default colour when it is empty)
+inline constexpr int32_t kApplyAll = -1;
+// The one routine that copies settings read from QXF text into an equation: the parts the mask selects, and
+// always the 16 font names, the gap table, the \SUM and \INT designs, the background colour id and the two
+// arrowheads. Every loader passes kApplyAll. Returns true.
+bool ApplySpacingRecord(ceqn& equation, const qxf_settings& settings, int32_t mask);
 // Everything a document text carries: styles, sizes, spacing, font names, gaps, designs, background,
-// arrowheads and the colour table (the default colour when the record has none).
+// arrowheads and the colour table (the default colour when the record has none): ApplySpacingRecord, mask -1.
 void QxfAdoptSettings(const qxf_settings& settings, ceqn& equation);
 // What the default-settings file gives a new equation: styles, sizes, spacing, font names, \SUM, \INT,
 // background, arrowheads and the gap table; never colours.

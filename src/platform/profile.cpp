@@ -413,3 +413,9 @@ int32_t GetImpExpOption(std::string_view key, int32_t defaultValue) {
 std::string GetImpExpOption(std::string_view key, std::string_view defaultValue) {
     return AppProfile().GetString("ImpExpOptions", key, defaultValue);
 }
+
+int32_t GetCopyRate() { return AppProfile().GetInt("QXSetting", "CopyRate", 100); }
+
+int32_t GetExportRate() { return AppProfile().GetInt("QXSetting", "ExportRate", 200); }
+
+int32_t IsAutoRecoverEnabled() { return AppProfile().GetInt("QXSetting", "CheckAutoRecover2", 0); }

@@ -107,3 +107,8 @@ void ReloadAppProfile();
 // Import/export options, read from the profile section "ImpExpOptions" with the caller's default.
 int32_t GetImpExpOption(std::string_view key, int32_t defaultValue);
 std::string GetImpExpOption(std::string_view key, std::string_view defaultValue);
+
+// Exchange settings of section "QXSetting", read from the program's profile at each call.
+int32_t GetCopyRate();           // "CopyRate", default 100: zoom percentage of clipboard pictures
+int32_t GetExportRate();         // "ExportRate", default 200: zoom percentage of exported pictures
+int32_t IsAutoRecoverEnabled();  // "CheckAutoRecover2", default 0: autosave and recovery are on when not 0

@@ -222,3 +222,21 @@ TEST(AppProfile, LivesUnderTheConfigFolderAndServesImportExportOptions) {
     ScopedEnv relative("XDG_CONFIG_HOME", "relative/dir");
     EXPECT_EQ(GetProfilePath(), std::string(std::getenv("HOME")) + "/.config/Quintalex Equation Editor/v8.ini");
 }
+
+TEST(AppProfile, ExchangeSettingsAreReadAtEachCall) {
+    const std::string config = FreshFolder("exchange");
+    ScopedEnv env("XDG_CONFIG_HOME", config);
+    ReloadAppProfile();
+    EXPECT_EQ(GetCopyRate(), 100);
+    EXPECT_EQ(GetExportRate(), 200);
+    EXPECT_EQ(IsAutoRecoverEnabled(), 0);
+    Profile& profile = AppProfile();
+    ASSERT_TRUE(profile.WriteInt("QXSetting", "CopyRate", 150));
+    ASSERT_TRUE(profile.WriteInt("QXSetting", "ExportRate", 400));
+    ASSERT_TRUE(profile.WriteInt("QXSetting", "CheckAutoRecover2", 1));
+    EXPECT_EQ(GetCopyRate(), 150);
+    EXPECT_EQ(GetExportRate(), 400);
+    EXPECT_EQ(IsAutoRecoverEnabled(), 1);
+    ASSERT_TRUE(profile.WriteString("QXSetting", "CopyRate", "fast"));
+    EXPECT_EQ(GetCopyRate(), 100);  // not a number: the default
+}
