@@ -52,6 +52,12 @@ CQuintalexView* GetActiveQuintalexView() {
     return frame != nullptr ? dynamic_cast<CQuintalexView*>(frame->ActiveView()) : nullptr;
 }
 
+void RefreshPalettes(uint32_t flags) {
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        frame->RefreshPalettes(flags);
+    }
+}
+
 // ---- Document manager ----
 
 void CMyDocManager::OnFileNew() {

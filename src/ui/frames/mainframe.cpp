@@ -44,6 +44,22 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
 
 CMainFrame::~CMainFrame() = default;
 
+void CMainFrame::SetPaletteHook(uint32_t flag, std::function<void()> hook) {
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (flag == (1u << i)) {
+            paletteHooks_[i] = std::move(hook);
+        }
+    }
+}
+
+void CMainFrame::RefreshPalettes(uint32_t flags) {
+    for (uint32_t i = 0; i < 3; ++i) {
+        if ((flags & (1u << i)) != 0 && paletteHooks_[i]) {
+            paletteHooks_[i]();
+        }
+    }
+}
+
 void CMainFrame::BuildMenus() {
     struct Item {
         uint32_t id;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 
 #include "app/framework/doc_view.h"
 
@@ -43,6 +44,16 @@ public:
     // Asks to save every modified document and closes the window; false when the user cancelled.
     bool OnClose();
 
+    // ---- Palette hooks ----
+    // What RefreshPalettes calls, registered by the palettes: flag 1 clears the template palette bar's hover
+    // state, flag 2 the symbol palette bar's, flag 4 refreshes the user-item palette. An empty hook unregisters.
+    static constexpr uint32_t kRefreshTemplateHover = 1;
+    static constexpr uint32_t kRefreshSymbolHover = 2;
+    static constexpr uint32_t kRefreshUserItems = 4;
+    void SetPaletteHook(uint32_t flag, std::function<void()> hook);
+    // Calls the hooks of the flags given (unregistered ones do nothing).
+    void RefreshPalettes(uint32_t flags);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -61,4 +72,5 @@ private:
     QLabel* emptyPane_ = nullptr;
     QTimer idle_;
     bool closing_ = false;
+    std::function<void()> paletteHooks_[3];
 };

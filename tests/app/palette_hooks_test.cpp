@@ -1,0 +1,56 @@
+// The work area of floating windows and the palette refresh of the main frame.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/window_placement.h"
+#include "app_fixture.h"
+
+namespace apptest {
+namespace {
+
+class PaletteHooksTest : public AppTest {};
+
+TEST_F(PaletteHooksTest, RefreshReachesTheRegisteredHooksOfItsFlagsOnly) {
+    RefreshPalettes(7);  // no main frame yet: nothing happens
+    Start();
+    int templates = 0, symbols = 0, users = 0;
+    Frame()->SetPaletteHook(CMainFrame::kRefreshTemplateHover, [&] { ++templates; });
+    Frame()->SetPaletteHook(CMainFrame::kRefreshSymbolHover, [&] { ++symbols; });
+    Frame()->SetPaletteHook(CMainFrame::kRefreshUserItems, [&] { ++users; });
+    Frame()->SetPaletteHook(3, [&] { templates += 100; });  // not one flag: ignored
+    RefreshPalettes(1);
+    RefreshPalettes(6);
+    RefreshPalettes(7 | 8);
+    EXPECT_EQ(templates, 2);
+    EXPECT_EQ(symbols, 2);
+    EXPECT_EQ(users, 2);
+    Frame()->SetPaletteHook(CMainFrame::kRefreshUserItems, nullptr);
+    RefreshPalettes(4);
+    EXPECT_EQ(users, 2);
+}
+
+}  // namespace
+}  // namespace apptest
+
+TEST(WindowPlacement, WorkAreaOfTheOffscreenScreenAndClamps) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect g = screen->virtualGeometry();
+    myrect area;
+    GetWorkAreaRect(area);
+    EXPECT_EQ(area, myrect(g.x(), g.y() + 5, g.x() + g.width() - 50, g.y() + 5 + g.height() - 75));
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        EXPECT_EQ(g, QRect(0, 0, 800, 600));
+        EXPECT_EQ(area, myrect(0, 5, 750, 530));
+    }
+
+    const myrect r(0, 5, 750, 530);
+    const struct {
+        int32_t v, x, y;
+    } cases[] = {{-10, 0, 5}, {0, 0, 5}, {4, 4, 5}, {100, 100, 100}, {529, 529, 530}, {749, 749, 530},
+                 {750, 750, 530}, {10000, 750, 530}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClampToRectX(c.v, r), c.x) << c.v;
+        EXPECT_EQ(ClampToRectY(c.v, r), c.y) << c.v;
+    }
+}
