@@ -95,39 +95,35 @@ bool InsideImage(int64_t x, int64_t y, int64_t w, int64_t h, int64_t w0, int64_t
 
 }  // namespace
 
-void DrawSunkenFrame(Canvas& canvas, const myrect& r) {
+namespace {
+
+// Left, then top edge in one colour; right, then bottom edge in another.
+void TwoToneFrame(Canvas& canvas, const myrect& r, CanvasColor upperLeft, CanvasColor lowerRight, int32_t width) {
     {
-        PenScope pen(canvas, GetSystemColor(kSysColorBtnShadow), 1);
+        PenScope pen(canvas, upperLeft, width);
         canvas.MoveTo(r.left, r.bottom);
         canvas.LineTo(r.left, r.top);
         canvas.LineTo(r.right, r.top);
     }
-    PenScope pen(canvas, GetSystemColor(kSysColorBtnHighlight), 1);
+    PenScope pen(canvas, lowerRight, width);
     canvas.MoveTo(r.right, r.top);
     canvas.LineTo(r.right, r.bottom);
     canvas.LineTo(r.left, r.bottom);
 }
 
+}  // namespace
+
+void DrawSunkenFrame(Canvas& canvas, const myrect& r) {
+    TwoToneFrame(canvas, r, GetSystemColor(kSysColorBtnShadow), GetSystemColor(kSysColorBtnHighlight), 1);
+}
+
 void DrawRaisedFrame(Canvas& canvas, const myrect& r, uint32_t colorIndex) {
-    {
-        PenScope pen(canvas, GetSystemColor(colorIndex), 2);
-        canvas.MoveTo(r.left, r.bottom);
-        canvas.LineTo(r.left, r.top);
-        canvas.LineTo(r.right, r.top);
-    }
-    PenScope pen(canvas, GetSystemColor(kSysColorBtnShadow), 2);
-    canvas.MoveTo(r.right, r.top);
-    canvas.LineTo(r.right, r.bottom);
-    canvas.LineTo(r.left, r.bottom);
+    TwoToneFrame(canvas, r, GetSystemColor(colorIndex), GetSystemColor(kSysColorBtnShadow), 2);
 }
 
 void DrawColorFrame(Canvas& canvas, const myrect& r, uint32_t colorIndex) {
     PenScope pen(canvas, GetSystemColor(colorIndex), 2);
-    canvas.MoveTo(r.left, r.top);
-    canvas.LineTo(r.left, r.bottom);
-    canvas.LineTo(r.right, r.bottom);
-    canvas.LineTo(r.right, r.top);
-    canvas.LineTo(r.left, r.top);
+    Outline(canvas, r, 0);
 }
 
 void DrawGrayFrame(Canvas& canvas, const myrect& r) { FourOutlines(canvas, r, kGrayFrameColor, 1); }
