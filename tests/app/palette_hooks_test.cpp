@@ -2,6 +2,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdlib>
+#include <string>
+
 #include "app/window_placement.h"
 #include "app_fixture.h"
 
@@ -39,7 +42,9 @@ TEST(WindowPlacement, WorkAreaOfTheOffscreenScreenAndClamps) {
     myrect area;
     GetWorkAreaRect(area);
     EXPECT_EQ(area, myrect(g.x(), g.y() + 5, g.x() + g.width() - 50, g.y() + 5 + g.height() - 75));
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    // Run on an offscreen screen of 800 x 600 by the test WindowPlacement.Offscreen800x600.
+    const char* expected = std::getenv("QX_EXPECT_SCREEN");
+    if (expected != nullptr && std::string(expected) == "800x600") {
         EXPECT_EQ(g, QRect(0, 0, 800, 600));
         EXPECT_EQ(area, myrect(0, 5, 750, 530));
     }
@@ -47,7 +52,7 @@ TEST(WindowPlacement, WorkAreaOfTheOffscreenScreenAndClamps) {
     const myrect r(0, 5, 750, 530);
     const struct {
         int32_t v, x, y;
-    } cases[] = {{-10, 0, 5}, {0, 0, 5}, {4, 4, 5}, {100, 100, 100}, {529, 529, 530}, {749, 749, 530},
+    } cases[] = {{-10, 0, 5}, {0, 0, 5}, {4, 4, 5}, {100, 100, 100}, {529, 529, 529}, {749, 749, 530},
                  {750, 750, 530}, {10000, 750, 530}};
     for (const auto& c : cases) {
         EXPECT_EQ(ClampToRectX(c.v, r), c.x) << c.v;
