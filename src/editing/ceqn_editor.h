@@ -38,6 +38,16 @@ public:
     ceqn_editor* editor;  // not owned
 };
 
+// Four node pointers: an ordered selection (start before end) or an inserted range.
+struct ceqn_position {
+    ceq* startBox = nullptr;
+    ceq* endBox = nullptr;
+    ceq* startElement = nullptr;
+    ceq* endElement = nullptr;
+    void Clear() { startBox = endBox = startElement = endElement = nullptr; }
+    bool operator==(const ceqn_position&) const = default;
+};
+
 // What typed characters inherit and what the format controls show.
 struct ceqn_current_format {
     // knownMask bits.
@@ -192,6 +202,72 @@ public:
     // then the step recorded.
     bool InsertTemplate(uint32_t group, uint32_t item);
     bool InsertSymbol(uint32_t group, uint32_t item);
+    // Caret commands (navigation: never recorded; a success ends a typing run). With a selection and no Shift
+    // they collapse it; with Shift (extendingSelection) they move the selection's moving end.
+    bool MoveTop();
+    bool MoveBottom();
+    bool MoveHome();
+    bool MoveEnd();
+    bool MoveLeft();
+    bool MoveRight();
+    bool MoveUp();
+    bool MoveDown();
+    bool Tab();
+    bool BackTab();
+    // Selects the whole equation; false when it holds nothing.
+    bool SelectAll();
+    // The key tables of the Ctrl shortcuts (with the Ctrl+T, Ctrl+K and Ctrl+G prefixes) and of the
+    // Application-key palette input. True when the key was consumed.
+    bool OnCtrlShortcut(uint32_t virtualKey, uint32_t flags = 0);
+    bool OnPaletteKey(uint32_t virtualKey, uint32_t flags = 0);
+
+    // ---- Caret movement (the steps of the caret commands) ----
+    void CollapseToStart();
+    void CollapseToEnd();
+    void CaretLeft();
+    void CaretRight();
+    void CaretLeftOver();
+    void CaretRightOver();
+    void CaretUp(int32_t goal);
+    void CaretDown(int32_t goal);
+    void CaretUpToGoal() { CaretUp(goalX); }
+    void CaretDownToGoal() { CaretDown(goalX); }
+    void CaretToBoxStart();
+    void CaretToBoxEnd();
+    void CaretToTop();
+    void CaretToBottom();
+    void CaretTab();
+    void CaretBackTab();
+    bool FindNextTabStop(ceq* box, ceq* element, ceq** outBox, ceq** outElement);
+    bool FindPrevTabStop(ceq* box, ceq* element, ceq** outBox, ceq** outElement);
+    // Moves scrollOrigin by a step, never past the content's far edge nor below 0.
+    void ScrollBy(int32_t dx, int32_t dy);
+
+    // ---- Mouse placement and selection ----
+    static constexpr int32_t kFarEdge = 2147480000;  // the top box's hit area reaches this far right and down
+    // Places the caret at a point of equation coordinates (left Alt: selects a part); false when nothing is hit.
+    bool ClickAt(mypoint point);
+    // Hit tests; `origin` is the rectangle of the node's parent in equation coordinates; mode 0 finds a caret
+    // place, mode 1 a part of a template or character.
+    bool HitTestTree(ceq** outBox, ceq** outElement, ceq* node, const myrect& origin, mypoint point, uint32_t mode);
+    bool HitTestBox(ceq** outElement, ceq* box, mypoint point, uint32_t mode);
+    bool HitTestTowardsRoot(ceq** outBox, ceq** outElement, ceq* box, mypoint point);
+    // Extends the selection from the anchor to a point (a drag or Shift+click).
+    void ExtendSelectionTo(mypoint point);
+    // Makes the selection from the anchor to the caret after a Shift+key move.
+    void NormalizeSelection();
+    // Double click: the run of nodes of one kind at the caret.
+    bool SelectRunAtCaret();
+    // A further click: the whole current box.
+    bool SelectCurrentBox();
+    // The whole equation.
+    void SelectEverything();
+    // The selection's two ends in sibling order; false without a selection record.
+    bool GetOrderedSelection(ceqn_position& out) const;
+    // The node is in the equation's tree (the root or below it).
+    bool IsInTree(const ceq* node) const;
+    // The double-click marker the view sets and every click clears (one for the process).
+    static uint8_t& DoubleClickMarker();
 
     // ---- Command patterns, for the entry points ----
     bool RunNavigation(std::unique_ptr<ceqn_action> command);

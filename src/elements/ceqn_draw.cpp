@@ -874,9 +874,12 @@ void ceqn_draw::PaintSelection(Canvas* dc) {
                 first = endBox->firstChild;
                 last = startAnchor;
             } else if (startAnchor != endAnchor) {
-                const bool startLeft = AbsoluteBox(startAnchor).left <= AbsoluteBox(endAnchor).left;
-                first = (startLeft ? startAnchor : endAnchor)->next;
-                last = startLeft ? endAnchor : startAnchor;
+                // In sibling order: edges of marks and negative spaces need not grow left to right.
+                ceqn_position ordered;
+                if (e.GetOrderedSelection(ordered) && ordered.startElement != nullptr) {
+                    first = ordered.startElement->next;
+                    last = ordered.endElement;
+                }
             }
             if (first != nullptr && last != nullptr) {
                 add(SelectionRect(first, last, false));

@@ -56,10 +56,16 @@ public:
             if (!inTree(e.selFromBox) || !inTree(e.selToBox) || e.selFromBox == nullptr || e.selToBox == nullptr) {
                 more << "a selection box is missing or not in the tree\n";
             }
-            if (e.selFromElement != nullptr && e.selFromElement->parent != e.selFromBox) {
+            // A part selection holds a part of a template or character in the box of that template or character.
+            const bool part = e.selFromElement != nullptr && e.selFromElement == e.selToElement &&
+                              e.selFromElement->parent != nullptr &&
+                              (e.selFromElement->parent->kind == ceq::kTemplate ||
+                               e.selFromElement->parent->kind == ceq::kChar) &&
+                              e.selFromElement->parent->parent == e.selFromBox;
+            if (!part && e.selFromElement != nullptr && e.selFromElement->parent != e.selFromBox) {
                 more << "the selection's start element is not in its box\n";
             }
-            if (e.selToElement != nullptr && e.selToElement->parent != e.selToBox) {
+            if (!part && e.selToElement != nullptr && e.selToElement->parent != e.selToBox) {
                 more << "the selection's end element is not in its box\n";
             }
         }

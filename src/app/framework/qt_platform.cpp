@@ -16,6 +16,8 @@ namespace {
 
 bool g_haveEvent = false;
 Qt::KeyboardModifiers g_eventModifiers;
+bool g_capsLock = false;
+bool g_appsDown = false;
 
 }  // namespace
 
@@ -59,10 +61,13 @@ void QtMessageSink::Log(std::string_view text) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-ScopedEventModifiers::ScopedEventModifiers(Qt::KeyboardModifiers modifiers)
+ScopedEventModifiers::ScopedEventModifiers(Qt::KeyboardModifiers modifiers, uint32_t nativeModifiers)
     : hadPrevious_(g_haveEvent), previous_(g_eventModifiers) {
     g_haveEvent = true;
     g_eventModifiers = modifiers;
+    if (nativeModifiers != kNoNativeModifiers) {
+        g_capsLock = (nativeModifiers & kNativeLockBit) != 0;
+    }
 }
 
 ScopedEventModifiers::~ScopedEventModifiers() {
@@ -79,6 +84,17 @@ bool QtKeyboardState::IsShiftDown() const { return ScopedEventModifiers::Current
 bool QtKeyboardState::IsControlDown() const {
     return ScopedEventModifiers::Current().testFlag(Qt::ControlModifier);
 }
+
+bool QtKeyboardState::IsCapsLockOn() const { return g_capsLock; }
+
+bool QtKeyboardState::IsLeftAltDown() const {
+    const Qt::KeyboardModifiers m = ScopedEventModifiers::Current();
+    return m.testFlag(Qt::AltModifier) && !m.testFlag(Qt::GroupSwitchModifier);
+}
+
+bool QtKeyboardState::IsAppsKeyDown() const { return g_appsDown; }
+
+void QtKeyboardState::NoteAppsKey(bool down) { g_appsDown = down; }
 
 uint32_t QtClock::CaretBlinkMs() const {
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();

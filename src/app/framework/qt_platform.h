@@ -19,17 +19,26 @@ public:
 };
 
 // The modifiers of the input event being handled (so synthetic events count); between events, the window
-// system's state.
+// system's state. Caps Lock is the Lock bit of the last key event's native modifiers (X11 and xkb: 0x2); left
+// Alt is Alt without AltGr; the Application key is held from its press to its release.
 class QtKeyboardState final : public KeyboardState {
 public:
     bool IsShiftDown() const override;
     bool IsControlDown() const override;
+    bool IsCapsLockOn() const override;
+    bool IsLeftAltDown() const override;
+    bool IsAppsKeyDown() const override;
+    // The Application key went down (true) or up (false).
+    static void NoteAppsKey(bool down);
 };
 
 // Holds the modifiers of one event while it is handled.
 class ScopedEventModifiers {
 public:
-    explicit ScopedEventModifiers(Qt::KeyboardModifiers modifiers);
+    static constexpr uint32_t kNoNativeModifiers = 0xFFFFFFFFu;
+    static constexpr uint32_t kNativeLockBit = 0x2;
+    // `nativeModifiers`: the key event's native modifier mask, which carries Caps Lock.
+    explicit ScopedEventModifiers(Qt::KeyboardModifiers modifiers, uint32_t nativeModifiers = kNoNativeModifiers);
     ~ScopedEventModifiers();
     ScopedEventModifiers(const ScopedEventModifiers&) = delete;
     ScopedEventModifiers& operator=(const ScopedEventModifiers&) = delete;
