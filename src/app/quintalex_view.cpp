@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -23,6 +24,7 @@
 #include "model/ceq.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "ui/frames/mainframe.h"
@@ -78,6 +80,11 @@ CQuintalexView::CQuintalexView(CQuintalexDoc* document) : View(document) {
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     setMinimumSize(40, 30);
     resize(400, 200);
+    QObject::connect(&dragTimer_, &QTimer::timeout, this, [this] { OnDragTimer(); });
+    // The prefix commands: the next key inserts a template, a symbol or a Greek letter.
+    OnCommand(32896, [this] { SetShortcutPrefix(1); });
+    OnCommand(32897, [this] { SetShortcutPrefix(2); });
+    OnCommand(32898, [this] { SetShortcutPrefix(3); });
     QObject::connect(&blinkTimer_, &QTimer::timeout, this, [this] {
         if (auto dc = GetEquationDC()) {
             draw_.BlinkCaret(dc->get());
@@ -106,6 +113,12 @@ CQuintalexDoc* CQuintalexView::GetQuintalexDoc() const { return dynamic_cast<CQu
 ceqn_editor* CQuintalexView::Engine() const {
     CQuintalexDoc* doc = GetQuintalexDoc();
     return doc != nullptr ? doc->Engine() : nullptr;
+}
+
+void CQuintalexView::SetShortcutPrefix(int32_t prefix) {
+    if (ceqn_editor* e = Engine()) {
+        e->shortcutPrefix = prefix;
+    }
 }
 
 void CQuintalexView::OnInitialUpdate() {
@@ -314,7 +327,10 @@ bool CQuintalexView::event(QEvent* event) {
 }
 
 void CQuintalexView::keyPressEvent(QKeyEvent* event) {
-    const ScopedEventModifiers modifiers(event->modifiers());
+    const ScopedEventModifiers modifiers(event->modifiers(), event->nativeModifiers());
+    if (event->key() == Qt::Key_Menu) {
+        QtKeyboardState::NoteAppsKey(true);
+    }
     if (event->key() == Qt::Key_Escape) {
         event->accept();  // consumed before any accelerator
         return;
@@ -330,7 +346,7 @@ void CQuintalexView::keyPressEvent(QKeyEvent* event) {
         }
     }
     QPointer<CQuintalexView> self(this);
-    OnKeyDown(QtKeyToVirtualKey(event->key()));
+    OnKeyDown(QtKeyToVirtualKey(event->key(), event->nativeScanCode()));
     if (self.isNull() || Engine() == nullptr) {
         return;
     }
@@ -356,7 +372,10 @@ void CQuintalexView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CQuintalexView::keyReleaseEvent(QKeyEvent* event) {
-    const ScopedEventModifiers modifiers(event->modifiers());
+    const ScopedEventModifiers modifiers(event->modifiers(), event->nativeModifiers());
+    if (event->key() == Qt::Key_Menu && !event->isAutoRepeat()) {
+        QtKeyboardState::NoteAppsKey(false);
+    }
     if (CQuintalexDoc* doc = GetQuintalexDoc()) {
         doc->UpdateFormatCombos();
     }
@@ -368,12 +387,38 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
     if (e == nullptr) {
         return;
     }
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    const bool paletteKeys = app == nullptr || app->PaletteKeysEnabled();
+    const KeyboardState& keyboard = Keyboard();
+    if (paletteKeys && keyboard.IsAppsKeyDown()) {
+        // A palette group is offered: its key is not typed.
+        e->paletteKeyState = 0;
+        if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
+            e->swallowNextChar = 1;
+        }
+    }
     if (key == vk::kShift || key == vk::kControl || key == vk::kLWin || key == vk::kRWin || key == vk::kApps ||
         key == vk::kMenu || key == 0) {
         return;
     }
+    // The engine's key tables come first.
+    if (e->OnCtrlShortcut(key, 0) || (paletteKeys && e->OnPaletteKey(key, 0))) {
+        e->UpdateCurrentFormat();
+        e->UpdateCaretRect();
+        e->UpdateGoalColumn();
+        e->extendingSelection = e->shiftNavigation = 0;
+        KeyRefresh();
+        return;
+    }
     const Qt::KeyboardModifiers mods = ScopedEventModifiers::Current();
-    CQuintalexApp* app = CQuintalexApp::Instance();
+    const bool shift = mods.testFlag(Qt::ShiftModifier);
+    if (key >= vk::kPrior && key <= vk::kDown && shift) {
+        e->extendingSelection = e->shiftNavigation = 1;
+        if (e->hasSelection == 0) {
+            e->anchorBox = e->currentBox;
+            e->anchorElement = e->caretElement;
+        }
+    }
     auto send = [app](uint32_t id) {
         if (app != nullptr) {
             app->Router().Execute(id);
@@ -387,7 +432,27 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         return;
     }
     if (mods.testFlag(Qt::ControlModifier)) {
+        // The Shift flags stay set on this path until the next key of the plain or the engine's tables.
         switch (key) {
+        case vk::kPrior:
+        case vk::kHome:
+        case vk::kUp:
+            e->MoveTop();
+            break;
+        case vk::kNext:
+        case vk::kEnd:
+        case vk::kDown:
+            e->MoveBottom();
+            break;
+        case vk::kLeft:
+            e->MoveHome();
+            break;
+        case vk::kRight:
+            e->MoveEnd();
+            break;
+        case 'A':
+            e->SelectAll();
+            break;
         case 'D':
             send(kCmdRefresh);
             return;
@@ -417,7 +482,59 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         KeyRefresh();
         return;
     }
-    // The plain keys' rows come with movement, deletion and Enter; typing arrives as characters.
+    // The plain keys; deletion, Enter and Insert come with their commands, typing arrives as characters.
+    switch (key) {
+    case vk::kTab:
+        if (shift) {
+            e->BackTab();
+        } else {
+            e->Tab();
+        }
+        break;
+    case vk::kPrior:
+        if (!shift) {
+            e->MoveTop();
+        }
+        break;
+    case vk::kNext:
+        if (!shift) {
+            e->MoveBottom();
+        }
+        break;
+    case vk::kEnd:
+        e->MoveEnd();
+        break;
+    case vk::kHome:
+        e->MoveHome();
+        break;
+    case vk::kLeft:
+        e->MoveLeft();
+        break;
+    case vk::kRight:
+        e->MoveRight();
+        break;
+    case vk::kUp:
+        e->MoveUp();
+        break;
+    case vk::kDown:
+        e->MoveDown();
+        break;
+    default:
+        return;
+    }
+    if (key != vk::kTab) {
+        e->lastNavKind = 0;
+    }
+    if (e->extendingSelection != 0) {
+        e->NormalizeSelection();
+    }
+    e->UpdateCurrentFormat();
+    e->UpdateCaretRect();
+    if (key != vk::kUp && key != vk::kDown) {
+        e->UpdateGoalColumn();
+    }
+    e->extendingSelection = e->shiftNavigation = 0;
+    KeyRefresh();
 }
 
 void CQuintalexView::KeyRefresh() {
@@ -488,4 +605,244 @@ void CQuintalexView::inputMethodEvent(QInputMethodEvent* event) {
         doc->SetModifiedFlag(e->modified != 0);
     }
     event->accept();
+}
+
+// ---- Mouse ----
+
+bool& CQuintalexView::TripleClickFlag() {
+    static bool flag = false;
+    return flag;
+}
+
+void CQuintalexView::StartBlinkTimer() {
+    blinkTimer_.start(static_cast<int>(std::min<uint32_t>(GetClock().CaretBlinkMs(), 60000)));
+}
+
+bool CQuintalexView::IsPointInSelection(int32_t x, int32_t y) const {
+    const ceqn_editor* e = Engine();
+    return e != nullptr && e->hasSelection != 0 && e->selectionRegion != nullptr && e->selectionRegion->Contains(x, y);
+}
+
+void CQuintalexView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const ScopedEventModifiers modifiers(event->modifiers());
+    lastMouse_ = event->position().toPoint();
+    OnLButtonDown(lastMouse_, event->modifiers());
+    event->accept();
+}
+
+void CQuintalexView::mouseMoveEvent(QMouseEvent* event) {
+    const ScopedEventModifiers modifiers(event->modifiers());
+    lastMouse_ = event->position().toPoint();
+    OnMouseMove(lastMouse_, event->buttons().testFlag(Qt::LeftButton));
+    event->accept();
+}
+
+void CQuintalexView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    const ScopedEventModifiers modifiers(event->modifiers());
+    lastMouse_ = event->position().toPoint();
+    OnLButtonUp();
+    event->accept();
+}
+
+void CQuintalexView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    const ScopedEventModifiers modifiers(event->modifiers());
+    lastMouse_ = event->position().toPoint();
+    OnLButtonDblClk(lastMouse_);
+    event->accept();
+}
+
+void CQuintalexView::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers) {
+    ceqn_editor* e = Engine();
+    if (e == nullptr) {
+        return;
+    }
+    const int32_t x = point.x() - kMargin;
+    const int32_t y = point.y() - kMargin;
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        // Extend by click, from the anchor (the caret when nothing is selected).
+        e->extendingSelection = 1;
+        if (e->hasSelection == 0) {
+            e->anchorBox = e->currentBox;
+            e->anchorElement = e->caretElement;
+        }
+        if (auto dc = GetEquationDC()) {
+            draw_.HideCaret(dc->get());
+        }
+        e->ExtendSelectionTo({e->scrollOrigin.x + x, e->scrollOrigin.y + y});
+        e->extendingSelection = 0;
+        RenderEquation();
+        PresentSequence();
+        return;
+    }
+    if (IsPointInSelection(x, y) && !dragArmed_) {
+        dragArmed_ = true;
+        press_ = QPoint(x, y);
+        return;
+    }
+    selecting_ = true;
+    dragArmed_ = false;
+    BeginMouseSelection(x, y);
+    e->paletteKeyState = 0;
+}
+
+void CQuintalexView::BeginMouseSelection(int32_t x, int32_t y) {
+    ceqn_editor* e = Engine();
+    if (e == nullptr) {
+        return;
+    }
+    blinkTimer_.stop();
+    if (auto dc = GetEquationDC()) {
+        draw_.HideCaret(dc->get());
+        e->ClickAt({e->scrollOrigin.x + x, e->scrollOrigin.y + y});
+        draw_.ShowCaret(dc->get());
+    } else {
+        e->ClickAt({e->scrollOrigin.x + x, e->scrollOrigin.y + y});
+    }
+    if (CQuintalexDoc* doc = GetQuintalexDoc()) {
+        doc->SetModifiedFlag(e->modified != 0);
+    }
+    StartBlinkTimer();
+    dragTimer_.start(10);
+    lastDragPoint_ = QPoint(-1000000, -1000000);
+    dragArmed_ = false;
+}
+
+void CQuintalexView::OnMouseMove(QPoint point, bool leftButtonDown) {
+    if (dragArmed_ && leftButtonDown) {
+        // Dragging the selection out of the view comes with the equation drag; the press stays armed.
+        return;
+    }
+    if (selecting_ && leftButtonDown) {
+        DragStep(point);
+    }
+}
+
+void CQuintalexView::OnDragTimer() {
+    if (selecting_) {
+        DragStep(lastMouse_);
+    }
+}
+
+void CQuintalexView::DragStep(QPoint client) {
+    ceqn_editor* e = Engine();
+    if (e == nullptr || e->GetRoot() == nullptr) {
+        return;
+    }
+    const int32_t x = client.x() - kMargin;
+    const int32_t y = client.y() - kMargin;
+    const QRect rc = viewport()->rect();
+    const int32_t left = rc.left();
+    const int32_t top = rc.top();
+    const int32_t right = rc.left() + rc.width();
+    const int32_t bottom = rc.top() + rc.height();
+    const mypoint before = e->scrollOrigin;
+    const int32_t totalWidth = e->GetRoot()->box.Width() + kMargin;
+    const int32_t totalHeight = e->GetRoot()->box.Height() + kMargin;
+    bool outside = false;
+    if (x <= left) {
+        outside = true;
+        if (totalWidth > rc.width() - kMargin) {
+            e->ScrollBy(-5, 0);
+        }
+    } else if (x >= right) {
+        outside = true;
+        if (totalWidth > rc.width() - kMargin) {
+            e->ScrollBy(5, 0);
+        }
+    }
+    if (y <= top) {
+        outside = true;
+        if (totalHeight > rc.height() - kMargin) {
+            e->ScrollBy(0, -5);
+        }
+    } else if (y >= bottom) {
+        outside = true;
+        if (totalHeight > rc.height() - kMargin) {
+            e->ScrollBy(0, 5);
+        }
+    }
+    const bool scrolled = !(e->scrollOrigin == before);
+    if (outside && !scrolled) {
+        return;
+    }
+    if (!outside && QPoint(x, y) == lastDragPoint_) {
+        return;
+    }
+    lastDragPoint_ = QPoint(x, y);
+    const int32_t cx = std::clamp(x, left, right);
+    const int32_t cy = std::clamp(y, top, bottom);
+    if (auto dc = GetEquationDC()) {
+        draw_.HideCaret(dc->get());
+    }
+    e->ExtendSelectionTo({e->scrollOrigin.x + cx, e->scrollOrigin.y + cy});
+    RenderEquation();
+    PresentSequence();
+    SetScrollPositionsFromEngine();
+}
+
+void CQuintalexView::OnLButtonUp() {
+    ceqn_editor* e = Engine();
+    if (e == nullptr) {
+        return;
+    }
+    uint8_t& doubleClick = ceqn_editor::DoubleClickMarker();
+    bool& tripleClick = TripleClickFlag();
+    if (doubleClick != 0 && tripleClick) {
+        // A third press inside the selection after a double click, released: the whole box.
+        blinkTimer_.stop();
+        if (auto dc = GetEquationDC()) {
+            draw_.HideCaret(dc->get());
+            e->SelectCurrentBox();
+            doubleClick = 0;
+            tripleClick = false;
+            draw_.ShowCaret(dc->get());
+        } else {
+            e->SelectCurrentBox();
+            doubleClick = 0;
+            tripleClick = false;
+        }
+        selecting_ = false;
+        dragTimer_.stop();
+        return;
+    }
+    tripleClick = doubleClick != 0;
+    selecting_ = false;
+    dragTimer_.stop();
+    e->formatStale = 1;
+    e->UpdateCurrentFormat();
+    if (CQuintalexDoc* doc = GetQuintalexDoc()) {
+        doc->UpdateFormatCombos();
+    }
+}
+
+void CQuintalexView::OnLButtonDblClk(QPoint point) {
+    ceqn_editor* e = Engine();
+    if (e == nullptr) {
+        return;
+    }
+    blinkTimer_.stop();
+    if (ceqn_editor::DoubleClickMarker() == 0) {
+        e->ClickAt({e->scrollOrigin.x + point.x() - kMargin, e->scrollOrigin.y + point.y() - kMargin});
+    }
+    if (auto dc = GetEquationDC()) {
+        draw_.HideCaret(dc->get());
+        e->SelectRunAtCaret();
+        ceqn_editor::DoubleClickMarker() = 1;
+        draw_.ShowCaret(dc->get());
+    } else {
+        e->SelectRunAtCaret();
+        ceqn_editor::DoubleClickMarker() = 1;
+    }
 }

@@ -65,6 +65,23 @@ public:
     void OnKeyDown(uint32_t key);
     void OnChar(uint32_t code);
 
+    // ---- Mouse (points in client coordinates) ----
+    void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers);
+    void OnMouseMove(QPoint point, bool leftButtonDown);
+    void OnLButtonUp();
+    void OnLButtonDblClk(QPoint point);
+    // Places the caret at a point given in client coordinates less the margin and starts a mouse selection.
+    void BeginMouseSelection(int32_t x, int32_t y);
+    // The point (client coordinates less the margin) lies in the selection as last painted.
+    bool IsPointInSelection(int32_t x, int32_t y) const;
+    // One tick of the drag-selection timer: the drag step at the last mouse position, the button held.
+    void OnDragTimer();
+    bool DragTimerOn() const { return dragTimer_.isActive(); }
+    bool Selecting() const { return selecting_; }
+    bool DragArmed() const { return dragArmed_; }
+    // The last click was a double click, and a release followed it (process-wide, as the engine's marker).
+    static bool& TripleClickFlag();
+
     // ---- Counters (tests and measurements) ----
     uint32_t Renders() const { return renders_; }
     uint32_t Layouts() const { return layouts_; }
@@ -80,6 +97,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -93,7 +114,17 @@ private:
 
     ceqn_draw draw_;
     std::unique_ptr<CairoCanvas> screen_;
+    void StartBlinkTimer();
+    void SetShortcutPrefix(int32_t prefix);
+    void DragStep(QPoint client);
+
     QTimer blinkTimer_;
+    QTimer dragTimer_;           // every 10 ms while the left button is held after a press in the view
+    bool selecting_ = false;     // a mouse selection runs
+    bool dragArmed_ = false;     // a press inside the selection may start dragging it
+    QPoint press_;               // where that press was (client coordinates less the margin)
+    QPoint lastMouse_;           // the last mouse position seen (client coordinates)
+    QPoint lastDragPoint_{-1000000, -1000000};
     bool settingBars_ = false;
     uint32_t renders_ = 0;
     uint32_t layouts_ = 0;

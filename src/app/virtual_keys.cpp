@@ -2,7 +2,10 @@
 
 #include <Qt>
 
-uint32_t QtKeyToVirtualKey(int qtKey) {
+uint32_t QtKeyToVirtualKey(int qtKey, uint32_t nativeScanCode) {
+    if (nativeScanCode == kNativeIsoExtraKey) {
+        return vk::kOemIsoExtra;
+    }
     switch (qtKey) {
     case Qt::Key_Backspace: return vk::kBack;
     case Qt::Key_Tab:
@@ -27,6 +30,39 @@ uint32_t QtKeyToVirtualKey(int qtKey) {
     case Qt::Key_Meta: return vk::kLWin;
     case Qt::Key_Super_R: return vk::kRWin;
     case Qt::Key_Menu: return vk::kApps;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return vk::kOemSemicolon;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: return vk::kOemPlus;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return vk::kOemComma;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return vk::kOemMinus;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return vk::kOemPeriod;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return vk::kOemSlash;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return vk::kOemGrave;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return vk::kOemBracketLeft;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return vk::kOemBackslash;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return vk::kOemBracketRight;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return vk::kOemQuote;
+    // Shifted digits.
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_ParenRight: return '0';
     default: break;
     }
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {

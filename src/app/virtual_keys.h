@@ -25,7 +25,25 @@ constexpr uint32_t kDelete = 46;
 constexpr uint32_t kLWin = 91;
 constexpr uint32_t kRWin = 92;
 constexpr uint32_t kApps = 93;
+// The punctuation keys of the US layout.
+constexpr uint32_t kOemSemicolon = 186;
+constexpr uint32_t kOemPlus = 187;
+constexpr uint32_t kOemComma = 188;
+constexpr uint32_t kOemMinus = 189;
+constexpr uint32_t kOemPeriod = 190;
+constexpr uint32_t kOemSlash = 191;
+constexpr uint32_t kOemGrave = 192;
+constexpr uint32_t kOemBracketLeft = 219;
+constexpr uint32_t kOemBackslash = 220;
+constexpr uint32_t kOemBracketRight = 221;
+constexpr uint32_t kOemQuote = 222;
+constexpr uint32_t kOemIsoExtra = 226;  // the extra key left of Z on ISO keyboards
 }  // namespace vk
 
-// The virtual key of a Qt key code (Qt::Key values); 0 for a key the tables do not know.
-uint32_t QtKeyToVirtualKey(int qtKey);
+// The X11 key code of the extra key of ISO keyboards.
+constexpr uint32_t kNativeIsoExtraKey = 94;
+
+// The virtual key of a Qt key code (Qt::Key values); 0 for a key the tables do not know. A shifted symbol gives
+// the key that carries it on the US layout (Key_Percent gives '5'). `nativeScanCode`, when known, tells the ISO
+// extra key apart.
+uint32_t QtKeyToVirtualKey(int qtKey, uint32_t nativeScanCode = 0);
