@@ -1,5 +1,6 @@
-// A key press and release in the editor window, to the repainted screen image and viewport: a 2,000-node
-// equation at zoom 300 with the program's fonts, on Qt's offscreen platform.
+// Work in the editor window to the repainted screen image and viewport, with the program's fonts at zoom 300 on
+// Qt's offscreen platform: a typed key and a Right-arrow press (2,000 nodes), one drag-selection step (the
+// selection extended, rendered and presented) and the click's hit test alone (5,000 nodes).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,59 +17,120 @@
 #include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
 #include "foundation/myinputstream.h"
+#include "model/ceq.h"
 #include "platform/messages.h"
 
 namespace {
 
-int NodeCount() { return std::getenv("QX_BENCH_SMOKE") != nullptr ? 200 : 2000; }
+bool Smoke() { return std::getenv("QX_BENCH_SMOKE") != nullptr; }
+int NodeCount() { return Smoke() ? 200 : 2000; }
+
+// The editor with one line of `nodes` characters and operators, the caret at its start.
+struct window {
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped{sink};
+    CQuintalexApp app;
+    CQuintalexDoc* doc = nullptr;
+    CQuintalexView* view = nullptr;
+
+    bool Open(benchmark::State& state, int nodes) {
+        if (!app.InitInstance({})) {
+            state.SkipWithError("the editor did not start");
+            return false;
+        }
+        QCoreApplication::processEvents();
+        doc = GetActiveQuintalexDoc();
+        view = GetActiveQuintalexView();
+        if (doc == nullptr || view == nullptr) {
+            state.SkipWithError("no equation window");
+            return false;
+        }
+        view->parentWidget()->resize(900, 500);
+        std::string content = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{";
+        for (int i = 0; i < nodes; ++i) {
+            content += (i % 4 == 3) ? "\\S(187)" : (i % 2 == 0 ? "\\C(x)" : "\\C(2)");
+        }
+        content += "}\r}\r";
+        mybufferinputstream stream(content.data(), static_cast<uint32_t>(content.size()));
+        if (doc->LoadFromQxfStream(&stream) != 1) {
+            state.SkipWithError("the equation was not read");
+            return false;
+        }
+        doc->OnRefresh();
+        QCoreApplication::processEvents();
+        return true;
+    }
+};
 
 void BM_KeyPressToRepaintedImage(benchmark::State& state) {
-    ScriptedMessageSink sink;
-    ScopedMessageSink scoped(sink);
-    CQuintalexApp app;
-    if (!app.InitInstance({})) {
-        state.SkipWithError("the editor did not start");
+    window w;
+    if (!w.Open(state, NodeCount())) {
         return;
     }
-    QCoreApplication::processEvents();
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
-    CQuintalexView* view = GetActiveQuintalexView();
-    if (doc == nullptr || view == nullptr) {
-        state.SkipWithError("no equation window");
-        return;
-    }
-    view->parentWidget()->resize(900, 500);
-    // One line of characters and operators, with the caret at its end.
-    std::string content = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{";
-    const int nodes = NodeCount();
-    for (int i = 0; i < nodes; ++i) {
-        content += (i % 4 == 3) ? "\\S(187)" : (i % 2 == 0 ? "\\C(x)" : "\\C(2)");
-    }
-    content += "}\r}\r";
-    mybufferinputstream stream(content.data(), static_cast<uint32_t>(content.size()));
-    if (doc->LoadFromQxfStream(&stream) != 1) {
-        state.SkipWithError("the equation was not read");
-        return;
-    }
-    ceqn_editor* e = doc->Engine();
-    ceq* last = e->currentBox != nullptr ? e->currentBox->firstChild : nullptr;
-    while (last != nullptr && last->next != nullptr) {
-        last = last->next;
-    }
-    e->caretElement = last;
+    // The caret at the end of the line.
+    ceqn_editor* e = w.doc->Engine();
+    e->caretElement = e->currentBox != nullptr ? ceq::LastSibling(e->currentBox->firstChild) : nullptr;
     e->UpdateCaretRect();
-    doc->OnRefresh();
+    w.doc->OnRefresh();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(view, &press);
+        QCoreApplication::sendEvent(w.view, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(view, &release);
-        view->viewport()->repaint();  // the viewport copies the screen image
+        QCoreApplication::sendEvent(w.view, &release);
+        w.view->viewport()->repaint();  // the viewport copies the screen image
     }
-    state.counters["renders"] = static_cast<double>(view->Renders());
+    state.counters["renders"] = static_cast<double>(w.view->Renders());
 }
 BENCHMARK(BM_KeyPressToRepaintedImage)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_RightArrowToRepaintedImage(benchmark::State& state) {
+    window w;
+    if (!w.Open(state, NodeCount())) {
+        return;
+    }
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.view, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.view, &release);
+        w.view->viewport()->repaint();
+    }
+    state.counters["renders"] = static_cast<double>(w.view->Renders());
+}
+BENCHMARK(BM_RightArrowToRepaintedImage)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_DragStep(benchmark::State& state) {
+    window w;
+    if (!w.Open(state, NodeCount())) {
+        return;
+    }
+    w.view->OnLButtonDown(QPoint(20, 20), Qt::NoModifier);
+    int x = 100;
+    for (auto _ : state) {
+        x = x == 100 ? 400 : 100;
+        w.view->OnMouseMove(QPoint(x, 20), true);  // extend, render, present
+    }
+    w.view->OnLButtonUp();
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_ClickAt(benchmark::State& state) {
+    window w;
+    if (!w.Open(state, Smoke() ? 500 : 5000)) {
+        return;
+    }
+    ceqn_editor* e = w.doc->Engine();
+    const ceq* root = e->GetRoot();
+    const int32_t y = (root->box.top + root->box.bottom) / 2;
+    const int32_t width = root->box.Width();
+    int step = 0;
+    for (auto _ : state) {
+        const int32_t x = (++step % 2 == 0) ? width / 3 : (width * 3) / 4;
+        benchmark::DoNotOptimize(e->ClickAt({x, y}));
+    }
+}
+BENCHMARK(BM_ClickAt)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 
