@@ -303,6 +303,7 @@ TEST_F(NavigationTest, ShortcutsAndPaletteKeysReachTheEngine) {
     EXPECT_EQ(e->shortcutPrefix, 1);
     Key(Qt::Key_F, Qt::ShiftModifier);
     EXPECT_EQ(e->shortcutPrefix, 0);
+    EXPECT_TRUE(e->actionManager.CanUndo());  // the fraction
     EXPECT_EQ(ContentOf(Doc()).find("F"), std::string::npos);
     EXPECT_EQ(e->swallowNextChar, 0);
     // The prefix commands.
@@ -323,7 +324,10 @@ TEST_F(NavigationTest, ShortcutsAndPaletteKeysReachTheEngine) {
     QCoreApplication::sendEvent(View(), &appsUp);
     Keys("4");
     EXPECT_EQ(e->paletteKeyState, 0);
-    EXPECT_EQ(ContentOf(Doc()), empty);
+    // Only templates came in: no key's character was typed.
+    const std::string content = ContentOf(Doc());
+    EXPECT_NE(content, empty);
+    EXPECT_EQ(content.find("\\C("), std::string::npos) << content;
     // Caps Lock comes from the key event's native modifiers.
     QKeyEvent caps(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier, 0, 0,
                    ScopedEventModifiers::kNativeLockBit, QString());

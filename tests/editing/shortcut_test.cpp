@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "editing/editing_fixture.h"
+#include "editing/palette/palette_groups.h"
 #include "elements/celem_char.h"
 
 namespace editing_test {
@@ -57,6 +58,7 @@ protected:
             ceqn_editor::RegisterPaletteHandler(false, g, nullptr);
             ceqn_editor::RegisterPaletteHandler(true, g, nullptr);
         }
+        RegisterPaletteHandlers();  // the program's own groups again
         EngineTest::TearDown();
     }
 
