@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "convert/tree/ml_row_marks.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -140,6 +141,37 @@ TEST_F(CharacterTest, LatexEscapesCannotMakeCommands) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Add(c.text, 4)->GenerateLatex({}), c.latex) << c.text;
+    }
+}
+
+TEST(LatexJoin, ABlankEndsAControlWordBeforeALetter) {
+    const struct {
+        const char* text;
+        const char* piece;
+        const char* joined;
+    } cases[] = {
+        {"\\sin", "y", "\\sin y"},
+        {"a\\cos", "b", "a\\cos b"},
+        {"\\sin", "Re", "\\sin Re"},
+        {"\\sin", "2", "\\sin2"},
+        {"\\sin", "+", "\\sin+"},
+        {"\\sin", "{x}", "\\sin{x}"},
+        {"\\alpha", "\\beta", "\\alpha\\beta"},
+        {"\\sin", "", "\\sin"},
+        {"", "y", "y"},
+        {"x", "y", "xy"},
+        // Control symbols end by themselves; after "\\" (a line break) the letters are plain text.
+        {"\\,", "y", "\\,y"},
+        {"\\{", "y", "\\{y"},
+        {"a\\\\", "y", "a\\\\y"},
+        {"\\\\b", "y", "\\\\by"},
+        {"\\\\\\sin", "y", "\\\\\\sin y"},
+        {"{\\backslash}", "y", "{\\backslash}y"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        MlAppendLatex(text, c.piece);
+        EXPECT_EQ(text, c.joined) << c.text << " + " << c.piece;
     }
 }
 

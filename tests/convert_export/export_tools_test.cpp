@@ -4,16 +4,20 @@
 // every output is the same whatever the numeric locale.
 #include "convert/export/ml_frontend_mathml.h"
 #include "convert_export/export_test_support.h"
+#include "convert_export/latex_join_cases.h"
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 extern char** environ;
@@ -159,6 +163,96 @@ TEST_F(ExportToolTest, PandocReadsEveryEquationAsMath) {
             if (number == row->Number) {
                 EXPECT_NE(read.Output.find("Math InlineMath " + latex), std::string::npos) << read.Output;
             }
+        }
+    }
+}
+
+// The token pandoc's MathML gives a function name: its letters, but "mod" for both modulus forms and the
+// Fraktur I that LaTeX's own \Im is.
+std::string PandocFunctionToken(const std::string& name) {
+    if (name == "bmod" || name == "pmod") {
+        return "mod";
+    }
+    return name == "Im" ? "\xE2\x84\x91" : name;
+}
+
+// The paragraphs "Q<n> $formula$" read by pandoc as LaTeX into HTML with MathML; the paragraphs of the result
+// by number, and the whole output (with pandoc's warnings) under the key -1.
+std::map<int, std::string> PandocParagraphs(const std::vector<std::string>& formulas, const ToolResult& read) {
+    std::map<int, std::string> paragraphs;
+    paragraphs[-1] = read.Output;
+    for (size_t i = 0; i < formulas.size(); ++i) {
+        const std::string marker = "<p>Q" + std::to_string(i) + " ";
+        const size_t at = read.Output.find(marker);
+        if (at != std::string::npos) {
+            paragraphs[static_cast<int>(i)] = read.Output.substr(at, read.Output.find("</p>", at) - at);
+        }
+    }
+    return paragraphs;
+}
+
+TEST_F(ExportToolTest, PandocReadsEveryControlWordApartFromTheLetterAfterIt) {
+    const auto readAll = [this](const std::vector<std::string>& formulas) {
+        std::string text;
+        for (size_t i = 0; i < formulas.size(); ++i) {
+            text += "Q" + std::to_string(i) + " $" + formulas[i] + "$\n\n";
+        }
+        const std::string file = WriteFile("formulas.tex", text);
+        const ToolResult read = Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", "--wrap=none", file});
+        EXPECT_EQ(read.Exit, 0) << read.Output;
+        return PandocParagraphs(formulas, read);
+    };
+    const std::string failed = "Could not convert TeX math";
+    for (uint16_t flavour : {0, 1, 2}) {
+        SCOPED_TRACE("flavour " + std::to_string(flavour));
+        const std::vector<LatexJoinCase> cases = LatexJoinCases(flavour);
+
+        // A command pandoc does not read even on its own says nothing about what follows it.
+        std::vector<std::string> commands;
+        for (const LatexJoinCase& c : cases) {
+            if (std::find(commands.begin(), commands.end(), c.Command) == commands.end()) {
+                commands.push_back(c.Command);
+            }
+        }
+        // Each with an empty group after it, for the commands that take an argument ("\pmod").
+        std::vector<std::string> alone;
+        for (const std::string& command : commands) {
+            alone.push_back(command + "{}");
+        }
+        const std::string aloneOutput = readAll(alone).at(-1);
+        std::set<std::string> unknown;
+        for (const std::string& command : commands) {
+            if (aloneOutput.find(failed + " " + command + "{},") != std::string::npos) {
+                unknown.insert(command);
+            }
+        }
+        for (const char* name : MlFunctionNameList) {
+            EXPECT_EQ(unknown.count(LatexFunctionCommand(name, flavour)), 0u) << name;
+        }
+
+        std::vector<const LatexJoinCase*> read;
+        std::vector<std::string> formulas;
+        for (const LatexJoinCase& c : cases) {
+            if (unknown.count(c.Command) == 0) {
+                read.push_back(&c);
+                formulas.push_back(LatexJoinConvert(QxfWithContent(c.Body), flavour));
+            }
+        }
+        const std::map<int, std::string> html = readAll(formulas);
+        EXPECT_EQ(html.at(-1).find(failed), std::string::npos) << html.at(-1).substr(0, 4000);
+
+        // A function name followed by a letter is its own token, and the letter follows it.
+        for (size_t i = 0; i < read.size(); ++i) {
+            const LatexJoinCase& c = *read[i];
+            if (c.Function.empty() || c.Follower != "y") {
+                continue;
+            }
+            const auto paragraph = html.find(static_cast<int>(i));
+            ASSERT_NE(paragraph, html.end()) << formulas[i];
+            const size_t token = paragraph->second.find(">" + PandocFunctionToken(c.Function) + "</m");
+            ASSERT_NE(token, std::string::npos) << formulas[i] << "\n" << paragraph->second;
+            EXPECT_NE(paragraph->second.find("<mi>y</mi>", token), std::string::npos)
+                << formulas[i] << "\n" << paragraph->second;
         }
     }
 }

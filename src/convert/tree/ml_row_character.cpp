@@ -26,6 +26,10 @@ bool ContainsAsciiLetter(const std::string& text) {
     return false;
 }
 
+// Two of the function names are no command of LaTeX or of its usual packages: "\cosec" and "\cov" would stop
+// any reader at an undefined control sequence.
+bool IsLatexFunctionCommand(const std::string& name) { return name != "cosec" && name != "cov"; }
+
 std::string PadWithBlanks(const std::string& text) {
     return ContainsAsciiLetter(text) ? " " + text + " " : text;
 }
@@ -197,6 +201,12 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
 
 std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
     if (Style->Set != 0 && Style->StyleFlags == 0 && MlIsFunctionName(Text)) {
+        if (!IsLatexFunctionCommand(Text)) {
+            // AMS-LaTeX and MediaWiki know \operatorname; plain LaTeX builds the operator from its letters the
+            // way its own \sin is built.
+            return options.Flavour == 1 || options.Flavour == 2 ? "\\operatorname{" + Text + "}"
+                                                                : "\\mathop{\\mathrm{" + Text + "}}\\nolimits";
+        }
         return "\\" + Text;
     }
     std::string result = GenerateLatexAttribute(MlEscapeLatexText(Text), options);

@@ -2,7 +2,29 @@
 
 #include <cstdint>
 
+#include "convert/tree/ml_format.h"
 #include "platform/codepage.h"
+
+namespace {
+
+// True when the text ends in a backslash and one or more letters, and that backslash is not itself the second
+// half of a "\\" (after "\\" the letters are plain text of their own).
+bool EndsInControlWord(std::string_view text) {
+    size_t start = text.size();
+    while (start > 0 && MlIsAsciiLetter(text[start - 1])) {
+        --start;
+    }
+    if (start == text.size()) {
+        return false;
+    }
+    size_t backslashes = 0;
+    while (start > backslashes && text[start - 1 - backslashes] == '\\') {
+        ++backslashes;
+    }
+    return backslashes % 2 == 1;
+}
+
+}  // namespace
 
 std::string MlEscapeWithBackslash(std::string_view text, char character) {
     std::string out;
@@ -56,6 +78,13 @@ std::string MlEscapeLatexText(std::string_view text) {
         }
     }
     return out;
+}
+
+void MlAppendLatex(std::string& text, std::string_view piece) {
+    if (!piece.empty() && MlIsAsciiLetter(piece.front()) && EndsInControlWord(text)) {
+        text += ' ';
+    }
+    text += piece;
 }
 
 std::u16string MlDoubleByteToUtf16(std::string_view bytes) {

@@ -1,5 +1,5 @@
-// Text helpers of the row elements: escaping a character run for QXF and LaTeX, and turning double-byte text
-// into the UTF-16 the XML library keeps.
+// Text helpers of the row elements: escaping a character run for QXF and LaTeX, joining element LaTeX, and
+// turning double-byte text into the UTF-16 the XML library keeps.
 #pragma once
 
 #include <string>
@@ -15,6 +15,11 @@ std::string MlEscapeQxfText(std::string_view text);
 // backslash; "\" becomes "{\backslash}", "^" "{\hat{}}" and "~" "{\sim}", so that no byte of the run can start a
 // command, a group, a script or a comment of its own.
 std::string MlEscapeLatexText(std::string_view text);
+
+// Appends one element's LaTeX to the LaTeX written so far. A control word ("\sin", "\alpha") takes every letter
+// after it into its name, so when the text ends in one and the piece begins with a letter a blank goes between
+// them ("\sin y", never "\siny"); anything else is joined as it stands.
+void MlAppendLatex(std::string& text, std::string_view piece);
 
 // Double-byte text of the configured code page as UTF-16; bytes that form no character become U+FFFD.
 std::u16string MlDoubleByteToUtf16(std::string_view bytes);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "convert/tree/ml_line_string.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_tree_storage.h"
 #include "foundation/node_pool.h"
 
@@ -151,7 +152,7 @@ std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
     std::string text;
     for (CMlBase* child : Children()) {
         FetchAhead(child);
-        text += child->GenerateLatex(options);
+        MlAppendLatex(text, child->GenerateLatex(options));
     }
     return text;
 }

@@ -34,6 +34,8 @@ public:
     std::string GenerateQxf(const MlConvertOptions& options) override;
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
+    // The children's LaTeX joined in order; a control word that would run into a following letter is ended by
+    // one blank (MlAppendLatex), so every element kind is joined by the same rule.
     std::string GenerateLatex(const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;

@@ -1,0 +1,79 @@
+// LaTeX export: a control word ends where the equation's next element begins, in all three flavours.
+#include "convert_export/export_test_support.h"
+#include "convert_export/latex_join_cases.h"
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+TEST_F(ExportTest, NoControlWordRunsIntoTheLetterAfterIt) {
+    for (uint16_t flavour : {0, 1, 2}) {
+        for (const LatexJoinCase& c : LatexJoinCases(flavour)) {
+            SCOPED_TRACE("flavour " + std::to_string(flavour) + " " + c.Body);
+            const std::string latex = LatexJoinConvert(QxfWithContent(c.Body), flavour);
+            const size_t at = latex.find(c.Command);
+            ASSERT_NE(at, std::string::npos) << latex;
+            // A command that ends in a brace ("\operatorname{cov}") needs nothing after it.
+            for (size_t pos = at; IsLetter(c.Command.back()) && pos != std::string::npos;
+                 pos = latex.find(c.Command, pos + 1)) {
+                const size_t end = pos + c.Command.size();
+                EXPECT_FALSE(end < latex.size() && IsLetter(latex[end])) << latex;
+            }
+            EXPECT_NE(latex.find(c.Follower, at + c.Command.size()), std::string::npos) << latex;
+        }
+    }
+}
+
+TEST_F(ExportTest, ControlWordSeparationAddsOneBlankAndNothingElse) {
+    struct Case {
+        const char* Body;
+        const char* Latex; // flavours 0, 1 and 2 alike
+    };
+    const Case cases[] = {
+        {"\\B{\\C(a)\\C(cos)\\C(b)}", "a\\cos b"},
+        {"\\B{\\C(sin)\\C(y)}", "\\sin y"},
+        {"\\B{\\C(lim)\\C(Re)\\C(x)}", "\\lim Rex"},
+        // A digit or an operator ends the control word by itself.
+        {"\\B{\\C(sin)\\C(2)}", "\\sin2"},
+        {"\\B{\\C(sin)\\C(+)}", "\\sin+"},
+        {"\\B{\\C(ln)\\C(sin)\\C(x)}", "\\ln\\sin x"},
+        // Greek letters carry their italic style.
+        {"\\B{\\S(57)\\S(81)}", "\\mathit{\\alpha}\\mathit{\\beta}"},
+        {"\\B{\\S(227)\\S(129)}", "\\infty\\cdot"},
+        // Characters beside a symbol already stand in braces; a row after a symbol gets the blank.
+        {"\\B{\\S(227)\\C(x)}", "\\infty{x}"},
+        {"\\B{\\S(227)\\B{\\C(x)}}", "\\infty x"},
+        // Control symbols and braces end nothing that needs ending.
+        {"\\B{\\C(a)\\SP(9)\\C(b)}", "{a}\\,{b}"},
+        {"\\B{\\T(11){\\B{\\C(x)}\\V(0)}\\C(y)}", "\\sqrt{x}y"},
+    };
+    for (uint16_t flavour : {0, 1, 2}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(LatexJoinConvert(QxfWithContent(c.Body), flavour), c.Latex)
+                << "flavour " << flavour << " " << c.Body;
+        }
+    }
+}
+
+TEST_F(ExportTest, FunctionNamesWithoutALatexCommandAreWrittenAsOperators) {
+    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cov)\\C(y)}"), 0), "\\mathop{\\mathrm{cov}}\\nolimits y");
+    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cosec)\\C(2)}"), 0), "\\mathop{\\mathrm{cosec}}\\nolimits2");
+    for (uint16_t flavour : {1, 2}) {
+        EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cov)\\C(y)}"), flavour), "\\operatorname{cov}y");
+        EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cosec)\\C(2)}"), flavour), "\\operatorname{cosec}2");
+    }
+}
+
+TEST_F(ExportTest, CommentLinesAreNotSeparated) {
+    // A symbol the packages do not allow leaves a comment line; the line end after it already ends it.
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = 0;
+    options.WarningComment = 1;
+    options.DocumentClass = 0;
+    std::string out;
+    ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent("\\B{\\C(sin)\\S(1)\\C(y)}"), out, options, "", "", ""));
+    EXPECT_EQ(out, "$\n\\sin%The Symbol was not converted:1  Please use AMS-Latex.\n{y}\n$\n");
+}
+
+}  // namespace
