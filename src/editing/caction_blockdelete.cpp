@@ -1,5 +1,7 @@
 #include "editing/caction_blockdelete.h"
 
+#include <new>
+
 #include "editing/ceqn_editor.h"
 #include "editing/tree_walk.h"
 #include "elements/celem_box.h"
@@ -74,6 +76,28 @@ bool IsChildOf(const ceq* node, const ceq* box) { return node == nullptr || node
 }  // namespace
 
 caction_blockdelete::~caction_blockdelete() { FreeOwned(); }
+
+std::unique_ptr<caction_blockdelete> caction_blockdelete::RemoveRun(ceqn_editor* e, ceq* box, ceq* before, ceq* last) {
+    std::unique_ptr<caction_blockdelete> removal(new (std::nothrow) caction_blockdelete(e));
+    if (!removal || e == nullptr) {
+        return nullptr;
+    }
+    ceq* const caretBox = e->currentBox;
+    ceq* const caretAt = e->caretElement;
+    e->selFromBox = e->selToBox = box;
+    e->selFromElement = before;
+    e->selToElement = last;
+    e->currentBox = nullptr;
+    e->caretElement = nullptr;
+    e->hasSelection = 1;
+    if (!removal->Do()) {
+        e->DropSelection();
+        e->currentBox = caretBox;
+        e->caretElement = caretAt;
+        return nullptr;
+    }
+    return removal;
+}
 
 void caction_blockdelete::FreeOwned() {
     if (state == kDone) {

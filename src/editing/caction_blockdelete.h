@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "editing/ceqn_action.h"
 
@@ -31,6 +32,10 @@ public:
     bool Undo() override;
     // Removes the same parts again.
     bool Redo() override;
+
+    // Removes what a command inserted, the run of `box` after `before` (null: from the start) up to `last`, as a
+    // new removal. Null, with no selection and the caret as it was, when it cannot be made.
+    static std::unique_ptr<caction_blockdelete> RemoveRun(ceqn_editor* editor, ceq* box, ceq* before, ceq* last);
 
     uint32_t kind = 0;
     ceq* resultBox = nullptr;       // the box holding the caret after the removal

@@ -74,24 +74,9 @@ bool caction_char::Undo() {
             return false;
         }
     } else {
-        runRemoval.reset(new (std::nothrow) caction_blockdelete(e));
+        runRemoval = caction_blockdelete::RemoveRun(e, runBox, beforeRun, lastTyped);
         if (!runRemoval) {
-            return false;
-        }
-        ceq* const caretBox = e->currentBox;
-        ceq* const caretAt = e->caretElement;
-        e->selFromBox = e->selToBox = runBox;
-        e->selFromElement = beforeRun;
-        e->selToElement = lastTyped;
-        e->currentBox = nullptr;
-        e->caretElement = nullptr;
-        e->hasSelection = 1;
-        if (!runRemoval->Do()) {
-            runRemoval.reset();
             replacedSelection.reset();
-            e->DropSelection();
-            e->currentBox = caretBox;
-            e->caretElement = caretAt;
             return false;
         }
     }

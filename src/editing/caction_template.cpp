@@ -1,7 +1,5 @@
 #include "editing/caction_template.h"
 
-#include <new>
-
 #include "editing/ceqn_editor.h"
 #include "model/ceq.h"
 #include "model/info.h"
@@ -108,25 +106,17 @@ void caction_palette_item::RefreshAfterDo() {
         ceq::MarkDirtyUp(mark);
     }
     if (!symbols_) {
-        if (e->GetRoot() != nullptr) {
-            e->LayoutBox(e->GetRoot());
-        }
-        e->UpdateCurrentFormat();
-        e->UpdateCaretRect();
-        e->UpdateGoalColumn();
-        e->formatStale = 1;
-        e->modified = 1;
-        e->changedSinceAutosave = 1;
-    } else {
-        // The current format is left as it was: a symbol does not change what the next character inherits.
-        e->modified = 1;
-        e->changedSinceAutosave = 1;
-        if (e->GetRoot() != nullptr) {
-            e->LayoutBox(e->GetRoot());
-        }
-        e->UpdateCaretRect();
-        e->UpdateGoalColumn();
+        RefreshAfterStep();
+        return;
     }
+    // The current format is left as it was: a symbol does not change what the next character inherits.
+    e->modified = 1;
+    e->changedSinceAutosave = 1;
+    if (e->GetRoot() != nullptr) {
+        e->LayoutBox(e->GetRoot());
+    }
+    e->UpdateCaretRect();
+    e->UpdateGoalColumn();
 }
 
 void caction_palette_item::RefreshAfterStep() {
@@ -179,25 +169,9 @@ bool caction_palette_item::Undo() {
                     return false;
                 }
             } else {
-                insertedRemoval.reset(new (std::nothrow) caction_blockdelete(e));
-                ceq* const caretBox = e->currentBox;
-                ceq* const caretAt = e->caretElement;
-                bool removed = false;
-                if (insertedRemoval) {
-                    e->selFromBox = e->selToBox = parentBox;
-                    e->selFromElement = previousNode;
-                    e->selToElement = insertedNode;
-                    e->currentBox = nullptr;
-                    e->caretElement = nullptr;
-                    e->hasSelection = 1;
-                    removed = insertedRemoval->Do();
-                }
-                if (!removed) {
-                    insertedRemoval.reset();
+                insertedRemoval = caction_blockdelete::RemoveRun(e, parentBox, previousNode, insertedNode);
+                if (!insertedRemoval) {
                     replacedSelection.reset();
-                    e->DropSelection();
-                    e->currentBox = caretBox;
-                    e->caretElement = caretAt;
                     return false;
                 }
             }
