@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/framework/modal_runner.h"
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
 
@@ -42,7 +43,7 @@ int QtMessageSink::Ask(std::string_view text, MessageButtons buttons) {
         box.setIcon(QMessageBox::Question);
         break;
     }
-    switch (box.exec()) {
+    switch (RunModal(box)) {
     case QMessageBox::Ok:
         return kMessageOk;
     case QMessageBox::Yes:
