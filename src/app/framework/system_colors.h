@@ -1,0 +1,41 @@
+// The desktop's colours by their classic system-colour index, taken from the application palette, and the
+// conversion between canvas colours and Qt colours.
+#pragma once
+
+#include <QColor>
+
+#include "platform/canvas/canvas.h"
+
+enum SystemColorIndex : int {
+    kColorWindow = 5,
+    kColorWindowText = 8,
+    kColorHighlight = 13,
+    kColorHighlightText = 14,
+    kColor3dFace = 15,
+    kColor3dShadow = 16,
+    kColorGrayText = 17,
+    kColor3dHilight = 20,
+};
+
+// The colour of an index from the application palette: window = Base, window text = Text, highlight = Highlight,
+// highlight text = HighlightedText, 3D face = Button, 3D shadow = Dark, grey text = disabled Text, 3D highlight
+// = Light. Black for any other index.
+CanvasColor SystemColor(int index);
+
+// The indexes SystemColor knows, in ascending order.
+inline constexpr int kSystemColorIndexes[] = {kColorWindow,        kColorWindowText, kColorHighlight,
+                                              kColorHighlightText, kColor3dFace,     kColor3dShadow,
+                                              kColorGrayText,      kColor3dHilight};
+
+inline QColor ToQColor(CanvasColor c) {
+    return QColor(static_cast<int>(CanvasRed(c)), static_cast<int>(CanvasGreen(c)), static_cast<int>(CanvasBlue(c)));
+}
+inline CanvasColor FromQColor(const QColor& c) {
+    const QColor rgb = c.toRgb();
+    return CanvasRgb(static_cast<uint32_t>(rgb.red()), static_cast<uint32_t>(rgb.green()),
+                     static_cast<uint32_t>(rgb.blue()));
+}
+
+// Start-up: hands the palette's colours to the headless drawing code. The frame drawers keep no colour table of
+// their own yet; when they do, this is the one place that fills it.
+void InstallSystemColors();
