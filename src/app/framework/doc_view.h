@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/framework/command_router.h"
+#include "app/framework/dock_host.h"
 
 class DocTemplate;
 class QMdiArea;
@@ -101,9 +102,12 @@ public:
     Document* ActiveDocument() const;
     // Shows a child frame and makes it the active one.
     void AddChild(ChildFrame* frame);
+    // The toolbars and dock windows around the MDI area.
+    DockHost& Docks() { return docks_; }
 
 private:
     QMdiArea* mdi_;
+    DockHost docks_{*this};
     QPointer<QMdiSubWindow> lastActive_;  // the child whose view was told it is active
 };
 

@@ -1,0 +1,176 @@
+#include "app/framework/dock_host.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "app/framework/window_metrics.h"
+
+namespace {
+
+Qt::ToolBarArea ToolBarArea(DockEdge edge) {
+    return edge == DockEdge::Bottom ? Qt::BottomToolBarArea : Qt::TopToolBarArea;
+}
+
+Qt::DockWidgetArea DockArea(DockEdge edge) {
+    switch (edge) {
+    case DockEdge::Bottom:
+        return Qt::BottomDockWidgetArea;
+    case DockEdge::Left:
+        return Qt::LeftDockWidgetArea;
+    case DockEdge::Right:
+        return Qt::RightDockWidgetArea;
+    default:
+        return Qt::TopDockWidgetArea;
+    }
+}
+
+DockEdge EdgeOfArea(int area) {
+    switch (area) {
+    case Qt::BottomDockWidgetArea:  // Qt::BottomToolBarArea has the same value
+        return DockEdge::Bottom;
+    case Qt::LeftDockWidgetArea:
+        return DockEdge::Left;
+    case Qt::RightDockWidgetArea:
+        return DockEdge::Right;
+    default:
+        return DockEdge::Top;
+    }
+}
+
+}  // namespace
+
+DockHost::DockHost(QMainWindow& window) : window_(window) {}
+
+const DockHost::Bar* DockHost::Find(const QWidget* bar) const {
+    const auto found = std::find_if(bars_.begin(), bars_.end(), [bar](const Bar& b) { return b.widget == bar; });
+    return bar != nullptr && found != bars_.end() ? &*found : nullptr;
+}
+
+void DockHost::PlaceToolBar(const Bar& bar, DockEdge edge) {
+    if (bar.ownRow && window_.toolBarBreak(bar.toolBar)) {
+        window_.removeToolBarBreak(bar.toolBar);
+    }
+    const Qt::ToolBarArea area = ToolBarArea(edge);
+    if (bar.ownRow) {
+        window_.addToolBarBreak(area);
+    }
+    window_.addToolBar(area, bar.toolBar);
+}
+
+void DockHost::AddToolBar(QToolBar* bar, DockEdge edge, bool ownRow) {
+    if (bar == nullptr || Find(bar) != nullptr) {
+        return;
+    }
+    bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    bars_.push_back(Bar{bar, bar, nullptr, ownRow, false});
+    PlaceToolBar(bars_.back(), edge);
+}
+
+void DockHost::AddDockWindow(QDockWidget* bar, DockEdge edge, bool alwaysFloating) {
+    if (bar == nullptr || Find(bar) != nullptr) {
+        return;
+    }
+    bars_.push_back(Bar{bar, nullptr, bar, false, alwaysFloating});
+    if (alwaysFloating) {
+        bar->setAllowedAreas(Qt::NoDockWidgetArea);
+    }
+    window_.addDockWidget(DockArea(edge), bar);
+    if (alwaysFloating || edge == DockEdge::Floating) {
+        bar->setFloating(true);
+        bar->hide();
+    }
+}
+
+void DockHost::Show(QWidget* bar, bool on) {
+    if (Find(bar) == nullptr) {
+        return;
+    }
+    bar->setVisible(on);
+    if (on) {
+        if (const Bar* b = Find(bar); b->dock != nullptr && b->dock->isFloating()) {
+            Metrics().LearnFromFloatingWindow(*b->dock);
+        }
+    }
+}
+
+bool DockHost::IsVisible(const QWidget* bar) const { return Find(bar) != nullptr && bar->isVisibleTo(&window_); }
+
+bool DockHost::Float(QWidget* bar, QPoint screenPoint) {
+    const Bar* b = Find(bar);
+    if (b == nullptr || b->dock == nullptr) {
+        return false;
+    }
+    QDockWidget* dock = b->dock;
+    dock->setFloating(true);
+    const QSize minimum = Metrics().MinimumFloatingSize();
+    dock->resize(std::max(dock->width(), minimum.width()), std::max(dock->height(), minimum.height()));
+    dock->move(screenPoint);  // a window's position is its frame's corner
+    dock->show();
+    Metrics().LearnFromFloatingWindow(*dock);
+    return true;
+}
+
+bool DockHost::Dock(QWidget* bar, DockEdge edge) {
+    const Bar* b = Find(bar);
+    if (b == nullptr || edge == DockEdge::Floating) {
+        return false;
+    }
+    if (b->toolBar != nullptr) {
+        if (edge != DockEdge::Top && edge != DockEdge::Bottom) {
+            return false;
+        }
+        PlaceToolBar(*b, edge);
+        return true;
+    }
+    if (b->alwaysFloating) {
+        return false;
+    }
+    b->dock->setFloating(false);
+    window_.addDockWidget(DockArea(edge), b->dock);
+    return true;
+}
+
+bool DockHost::IsFloating(const QWidget* bar) const {
+    const Bar* b = Find(bar);
+    if (b == nullptr) {
+        return false;
+    }
+    return b->toolBar != nullptr ? b->toolBar->isFloating() : b->dock->isFloating();
+}
+
+DockEdge DockHost::GetDockEdge(const QWidget* bar) const {
+    const Bar* b = Find(bar);
+    if (b == nullptr) {
+        return DockEdge::Top;
+    }
+    if (IsFloating(bar)) {
+        return DockEdge::Floating;
+    }
+    return b->toolBar != nullptr ? EdgeOfArea(window_.toolBarArea(b->toolBar))
+                                 : EdgeOfArea(window_.dockWidgetArea(b->dock));
+}
+
+QRect DockHost::WindowRect(const QWidget* bar) const {
+    if (bar == nullptr) {
+        return QRect();
+    }
+    return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+}
+
+uint32_t DockHost::EdgeToStyle(DockEdge edge) {
+    switch (edge) {
+    case DockEdge::Bottom:
+        return kStyleBottom;
+    case DockEdge::Left:
+        return kStyleLeft;
+    case DockEdge::Right:
+        return kStyleRight;
+    default:
+        return kStyleTop;
+    }
+}
+
+DockEdge DockHost::StyleToEdge(uint32_t style) { return style == kStyleBottom ? DockEdge::Bottom : DockEdge::Top; }
