@@ -6,13 +6,16 @@
 #include <string>
 
 #include "app/app_modes.h"
+#include "app/framework/palette_view_type.h"
 #include "app/framework/qt_platform.h"
+#include "app/framework/system_colors.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
 #include "elements/ceqn_draw.h"
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "ui/frames/controls/custom_controls.h"
 #include "ui/frames/mainframe.h"
 
 namespace {
@@ -144,6 +147,9 @@ void CQuintalexApp::AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate) {
 
 bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     InstallQtPlatform();  // keeps a message sink or clock a test installed
+    InstallSystemColors();
+    RegisterNudgeButtonsClass();
+    RegisterTransparentBitmapClass();
     // The recent files, 4 of them.
     LoadRecentFiles();
     SetRecentFileSink([this](const QString& path) { AddToRecentFileList(path); });
@@ -225,6 +231,7 @@ void CQuintalexApp::LoadSettings() {
     QX_SETTING(PaletteIconWin2);
     QX_SETTING(PaletteViewType);
 #undef QX_SETTING
+    SetPaletteViewType(s.PaletteViewType);
     if (s.PaletteViewType == 0) {
         if (s.PaletteIconList2 == 300) {
             s.PaletteIconList2 = 200;
