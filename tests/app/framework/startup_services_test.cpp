@@ -4,7 +4,7 @@
 
 #include "app/framework/palette_view_type.h"
 #include "app/framework/resources.h"
-#include "app_fixture.h"
+#include "app/app_fixture.h"
 #include "ui/frames/controls/custom_controls.h"
 
 namespace apptest {
