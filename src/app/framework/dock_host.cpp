@@ -40,6 +40,13 @@ DockEdge EdgeOfArea(int area) {
     }
 }
 
+// A bar added to a window already on screen shows at once (unless it was hidden on purpose).
+void ShowUnlessHidden(QWidget* bar) {
+    if (!bar->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        bar->show();
+    }
+}
+
 }  // namespace
 
 DockHost::DockHost(QMainWindow& window) : window_(window) {}
@@ -54,10 +61,15 @@ void DockHost::PlaceToolBar(const Bar& bar, DockEdge edge) {
         window_.removeToolBarBreak(bar.toolBar);
     }
     const Qt::ToolBarArea area = ToolBarArea(edge);
+    // A row of its own: a break before the bar and one after it for the bars that come later.
     if (bar.ownRow) {
         window_.addToolBarBreak(area);
     }
     window_.addToolBar(area, bar.toolBar);
+    if (bar.ownRow) {
+        window_.addToolBarBreak(area);
+    }
+    ShowUnlessHidden(bar.widget);
 }
 
 void DockHost::AddToolBar(QToolBar* bar, DockEdge edge, bool ownRow) {
@@ -81,6 +93,8 @@ void DockHost::AddDockWindow(QDockWidget* bar, DockEdge edge, bool alwaysFloatin
     if (alwaysFloating || edge == DockEdge::Floating) {
         bar->setFloating(true);
         bar->hide();
+    } else {
+        ShowUnlessHidden(bar);
     }
 }
 

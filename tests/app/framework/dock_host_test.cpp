@@ -44,10 +44,16 @@ protected:
 TEST_F(DockHostTest, ToolbarEdgesReadAsStoredValues) {
     EXPECT_EQ(Style(toolBar_), 33280u);
     EXPECT_EQ(frame_.toolBarArea(toolBar_), Qt::BottomToolBarArea);
-    EXPECT_TRUE(frame_.toolBarBreak(toolBar_));
     ASSERT_TRUE(Docks().Dock(toolBar_, DockEdge::Top));
     EXPECT_EQ(Style(toolBar_), 10240u);
     EXPECT_EQ(frame_.toolBarArea(toolBar_), Qt::TopToolBarArea);
+    // A bar on a row of its own: a bar docked later along the same edge goes on the next row.
+    auto* other = new QToolBar(QStringLiteral("Other"));
+    other->addAction(QStringLiteral("I"));
+    Docks().AddToolBar(other, DockEdge::Top);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Docks().IsVisible(other));
+    EXPECT_GE(other->geometry().top(), toolBar_->geometry().bottom());
     EXPECT_FALSE(Docks().Dock(toolBar_, DockEdge::Left));  // toolbars dock along the top and bottom only
     EXPECT_EQ(Docks().GetDockEdge(toolBar_), DockEdge::Top);
     EXPECT_FALSE(Docks().Float(toolBar_, QPoint(10, 10)));
@@ -138,7 +144,7 @@ TEST(WindowMetrics, ScriptedMeasuresReplaceTheWindowSystems) {
     MdiFrame frame;
     auto* dock = new QDockWidget(QStringLiteral("Tiny"));
     dock->setWidget(new QWidget);
-    dock->widget()->setFixedSize(1, 1);
+    dock->resize(2, 2);
     frame.Docks().AddDockWindow(dock, DockEdge::Top);
     frame.show();
     ASSERT_TRUE(frame.Docks().Float(dock, QPoint(10, 10)));

@@ -111,27 +111,33 @@ TEST(TransparentBitmap, SourceRectanglesAreClippedToThePicture) {
     bitmap.SetScale(150);
     const struct {
         int viewType;
-        QRect source;
-        QRect drawn;  // at destination (50, 50)
+        int sx, sy, w, h;  // the source rectangle
+        QRect drawn;       // at destination (50, 50)
     } cases[] = {
         // Starting inside, reaching past the right and bottom edges.
-        {kPaletteViewLightGrey, {20, 20, 29, 29}, {50, 50, 12, 12}},
-        {kPaletteViewClassic, {20, 20, 29, 29}, {50, 50, 18, 18}},
+        {kPaletteViewLightGrey, 20, 20, 29, 29, {50, 50, 12, 12}},
+        {kPaletteViewClassic, 20, 20, 29, 29, {50, 50, 18, 18}},
         // Starting before the left and top edges: the destination moves with the clipped edges.
-        {kPaletteViewLightGrey, {-4, 16, 10, 8}, {54, 50, 6, 8}},
-        {kPaletteViewClassic, {16, -4, 8, 10}, {50, 56, 12, 9}},
-        // Wholly outside.
-        {kPaletteViewLightGrey, {32, 0, 5, 5}, {}},
-        {kPaletteViewLightGrey, {-10, 0, 10, 5}, {}},
-        {kPaletteViewLightGrey, {2147483600, 2147483600, 100, 100}, {}},
-        {kPaletteViewLightGrey, {16, 16, 0, 5}, {}},
-        {kPaletteViewLightGrey, {16, 16, -5, 5}, {}},
+        {kPaletteViewLightGrey, -4, 16, 10, 8, {54, 50, 6, 8}},
+        {kPaletteViewClassic, 16, -4, 8, 10, {50, 56, 12, 9}},
+        // Wholly outside, or empty.
+        {kPaletteViewLightGrey, 32, 0, 5, 5, {}},
+        {kPaletteViewLightGrey, -10, 0, 10, 5, {}},
+        {kPaletteViewLightGrey, 2147483600, 2147483600, 100, 100, {}},
+        {kPaletteViewLightGrey, -2147483647, 0, 2147483647, 5, {}},
+        {kPaletteViewLightGrey, 16, 16, 0, 5, {}},
+        {kPaletteViewLightGrey, 16, 16, -5, 5, {}},
     };
     for (const auto& c : cases) {
         ScopedPaletteViewType view(c.viewType);
-        const QImage target =
-            DrawOnGrey(bitmap, c.source.x(), c.source.y(), c.source.width(), c.source.height(), 50, 50);
-        EXPECT_EQ(Changed(target), c.drawn) << c.viewType << " " << c.source.x() << "," << c.source.y();
+        const QImage target = DrawOnGrey(bitmap, c.sx, c.sy, c.w, c.h, 50, 50);
+        EXPECT_EQ(Changed(target), c.drawn) << c.viewType << " " << c.sx << "," << c.sy;
+    }
+    // A source rectangle reaching into the picture from far outside puts its inside part far away: off the image.
+    for (int viewType : {kPaletteViewLightGrey, kPaletteViewClassic}) {
+        ScopedPaletteViewType view(viewType);
+        bitmap.SetScale(2147483647);
+        EXPECT_TRUE(Changed(DrawOnGrey(bitmap, -1000000000, 0, 1000000010, 5, 0, 0)).isEmpty()) << viewType;
     }
 }
 
