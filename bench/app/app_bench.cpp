@@ -19,6 +19,7 @@
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
 #include "platform/messages.h"
+#include "support/qt_bench_main.h"
 
 namespace {
 
@@ -134,13 +135,4 @@ BENCHMARK(BM_ClickAt)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -3,13 +3,11 @@
 // (target: median <= 1 ms). The counter "masks" is how many key masks the picture built over the whole run (1).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPainter>
-
-#include <cstdlib>
 
 #include "app/framework/palette_view_type.h"
 #include "app/framework/widget_canvas.h"
+#include "support/qt_bench_main.h"
 #include "ui/frames/controls/transparent_bitmap.h"
 
 namespace {
@@ -58,13 +56,4 @@ BENCHMARK(BM_TransparentPictureClassic150)->Unit(benchmark::kMicrosecond)->Repet
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -245,6 +245,7 @@ QImage ShowItem(const QString& text, QSize size, QPoint* origin = nullptr) {
 }
 
 TEST(TransparentBitmapItem, ShowsItsPictureCentredWithTheKeyTransparent) {
+    ASSERT_TRUE(RegisterTransparentBitmapClass());  // the start-up call that provides the control pictures
     const QImage picture = LoadBitmapResource(1712).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(picture.isNull());
     QPoint origin;
