@@ -123,9 +123,21 @@ void CQuintalexView::SetShortcutPrefix(int32_t prefix) {
 
 void CQuintalexView::OnInitialUpdate() {
     ceqn_editor* e = Engine();
-    if (e != nullptr && e->GetRoot() != nullptr) {
-        SetScrollSizes(e->GetRoot()->box.Width() + kMargin, e->GetRoot()->box.Height() + kMargin);
+    if (e == nullptr || e->GetRoot() == nullptr) {
+        return;
     }
+    // A new or just opened document shows from its top-left corner, where its caret is. A scroll worked out
+    // while the window had no size yet (opening from the command line) would keep the equation out of sight
+    // until the first key. It is drawn at once: laid out, every node painted again, presented, and the window
+    // asked to paint.
+    e->scrollOrigin = mypoint{0, 0};
+    LayoutRoot();
+    ceqn::SetFlagsRecursive(e->GetRoot(), ceq::kFlagPaintValid, false);
+    SetScrollSizes(e->GetRoot()->box.Width() + kMargin, e->GetRoot()->box.Height() + kMargin);
+    SetScrollPositionsFromEngine();
+    RenderEquation();
+    PresentSequence();
+    viewport()->update();
 }
 
 void CQuintalexView::OnActivateView(bool activate) {
