@@ -32,6 +32,12 @@ TEST_F(SpaceTest, KindsInEveryNotation) {
         {13, "0.5em", "\\quad", "\\quad", "\\ "},
         {22, "1.25mm", "\\hspace{1.25mm}", "\\;", "\\ "},
         {29, "0.25em", "\\hspace{0.25em}", "\\;", ""},
+        // The negative spaces: a negative width in the kind's unit, "\!" for the -2 pt of a sixth of an em.
+        {30, "-0.5pt", "\\hspace{-0.5pt}", "", ""},
+        {33, "-2pt", "\\!", "\\!", ""},
+        {35, "-4pt", "\\hspace{-4pt}", "\\!\\!", ""},
+        {36, "-0.125mm", "\\hspace{-0.125mm}", "", ""},
+        {39, "-0.5mm", "\\hspace{-0.5mm}", "\\!", ""},
     };
     for (const auto& c : cases) {
         CMlSpace space(c.kind);
@@ -53,7 +59,7 @@ TEST_F(SpaceTest, KindsInEveryNotation) {
 }
 
 TEST_F(SpaceTest, KindOutsideTheTable) {
-    for (const int32_t kind : {30, -1, 1000000}) {
+    for (const int32_t kind : {40, -1, 1000000}) {
         CMlSpace space(kind);
         EXPECT_TRUE(space.widthText.empty());
         const auto [xml, ok] = MathML(space);
@@ -92,6 +98,9 @@ TEST_F(SpaceTest, ReaderLookups) {
         EXPECT_EQ(CMlSpace::FindLatexSpace(c.text, 0, 200), c.kind) << c.text;
     }
     EXPECT_EQ(CMlSpace::FindLatexSpace("\\hspace{2pt}", 1, 440), 15);
+    // The negative kinds are written but never looked up.
+    EXPECT_EQ(CMlSpace::FindLatexSpace("\\!", 1, 900), -1);
+    EXPECT_EQ(CMlSpace::FindSpaceByMathMLWidth("-2pt", 1, 900), -1);
 
     const struct {
         const char* number;

@@ -147,6 +147,9 @@ TEST_F(IntegralTest, MathMLSigns) {
         {1, 0, 1, "#x222b"}, {1, 0, 2, "#x222c"}, {1, 0, 3, "#x222d"}, {1, 1, 1, "#x222e"},
         {1, 1, 3, "#x2230"}, {1, 2, 7, "#x2232"}, {1, 3, 1, "#x2233"}, {0, 43, 1, "#x2232"},
         {0, 44, 1, "#x2233"}, {1, 0, 4, "#x222b"}, {1, 1, 0, "#x222e"},
+        // The stretchy integral and contour integral take the fixed sign of their count.
+        {0, 1, 1, "#x222b"}, {0, 1, 2, "#x222c"}, {0, 1, 3, "#x222d"}, {0, 2, 1, "#x222e"}, {0, 2, 2, "#x222f"},
+        {0, 2, 3, "#x2230"},
     };
     for (const auto& c : cases) {
         const auto [xml, ok] = MathML(*Make(34, c.fixed, c.kind, c.count));
@@ -154,7 +157,10 @@ TEST_F(IntegralTest, MathMLSigns) {
         std::string lower = xml;
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_NE(lower.find(c.reference), std::string::npos) << xml;
-        EXPECT_EQ(xml.rfind("<math><mrow><munderover><mo>", 0), 0u) << xml;
+        // A stretchy sign says it stretches; a fixed one does not.
+        const char* opening = c.fixed == 1 ? "<math><mrow><munderover><mo>"
+                                           : "<math><mrow><munderover><mo stretchy=\"true\">";
+        EXPECT_EQ(xml.rfind(opening, 0), 0u) << xml;
         EXPECT_NE(xml.find("</mo><mi>a</mi><mi>b</mi></munderover><mi>f</mi></mrow></math>"), std::string::npos)
             << xml;
     }
@@ -259,6 +265,27 @@ TEST_F(IntegralTest, LatexBodiesByVariant) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Latex(*Make(c.variant, 1, 0, 1), c.flavour), c.latex) << c.variant;
+    }
+}
+
+TEST_F(IntegralTest, StretchySignsWriteAsTheFixedSignOfTheirForm) {
+    for (int32_t variant = 30; variant <= 34; ++variant) {
+        for (int32_t count = 1; count <= 3; ++count) {
+            for (const auto [stretchy, fixed] : {std::pair{1, 0}, std::pair{2, 1}}) {
+                SCOPED_TRACE(std::to_string(variant) + " " + std::to_string(stretchy) + "/" + std::to_string(count));
+                CMlIntegral* s = Make(variant, 0, stretchy, count, true);
+                CMlIntegral* f = Make(variant, 1, fixed, count, true);
+                for (uint16_t flavour : {0, 1, 2}) {
+                    ClearReports();
+                    EXPECT_EQ(Latex(*s, flavour), Latex(*f, flavour));
+                    EXPECT_EQ(ErrorCode(), 0);
+                }
+                EXPECT_EQ(Ascii(*s), Ascii(*f));
+                EXPECT_EQ(Wolfram(*s), Wolfram(*f));
+                EXPECT_EQ(Speech(*s), Speech(*f));
+                EXPECT_EQ(ErrorCode(), 0);
+            }
+        }
     }
 }
 

@@ -5,10 +5,8 @@
 #include "convert/export/ml_frontend_mathml.h"
 #include "convert_export/export_test_support.h"
 #include "convert_export/latex_join_cases.h"
+#include "support/run_tool.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,16 +18,11 @@
 #include <set>
 #include <sstream>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolResult {
-    int Exit = -1;
-    std::string Output;  // standard output and standard error together
-};
+using testtools::ToolResult;
 
 class ExportToolTest : public ExportTest {
 protected:
@@ -51,33 +44,10 @@ protected:
     }
 
     ToolResult Run(const std::vector<std::string>& args) {
-        const std::string outPath = (dir_ / "tool.out").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ToolResult result;
-        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) {
+        const ToolResult result = testtools::RunTool(args, (dir_ / "tool.out").string());
+        if (!result.Started) {
             ADD_FAILURE() << args[0] << " cannot be started (scripts/test installs it)";
-            return result;
         }
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(outPath, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        result.Output = text.str();
         return result;
     }
 

@@ -48,7 +48,14 @@ CMlIntegral::SignClass CMlIntegral::Classify() const {
             default: return kInvalid;
         }
     }
-    return signKind_ == 43 ? kClockwise : signKind_ == 44 ? kAnticlockwise : kInvalid;
+    // The stretchy signs the editor builds: the integral (1), the contour integral (2) and the two arrow contours.
+    switch (signKind_) {
+        case 1: return kPlain;
+        case 2: return kContour;
+        case 43: return kClockwise;
+        case 44: return kAnticlockwise;
+        default: return kInvalid;
+    }
 }
 
 void CMlIntegral::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
@@ -79,7 +86,7 @@ bool CMlIntegral::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
     CMlXMLElement row = document.CreateElement("mrow");
     target.AppendChild(row);
     if (variant_ >= 30 && variant_ <= 34 &&
-        !MlAppendSignWithLimits(document, row, variant_ - 30, entity, lower_, upper_, options)) {
+        !MlAppendSignWithLimits(document, row, variant_ - 30, entity, lower_, upper_, options, !IsFixed())) {
         return false;
     }
     return integrand_->GenerateMathML(document, row, 0, 1, options);

@@ -7,7 +7,8 @@
 class CMlIntegral : public CMlTemplate {
 public:
     // A fixed sign (fixedSign 1) has kind 0 integral, 1 contour, 2 clockwise contour, 3 anticlockwise contour
-    // and a count of joined signs; a stretchy sign has its subtype as kind (43 and 44 are convertible).
+    // and a count of joined signs; a stretchy sign has its subtype as kind: 1 integral, 2 contour, 43 clockwise
+    // and 44 anticlockwise contour are convertible, and convert as the fixed sign of the same form.
     CMlIntegral(int32_t variant, uint8_t fixedSign, int32_t signKind, int32_t count);
 
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,

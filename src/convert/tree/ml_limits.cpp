@@ -1,7 +1,8 @@
 #include "convert/tree/ml_limits.h"
 
 bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, int32_t form,
-                            const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options) {
+                            const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options,
+                            bool stretchy) {
     static const char* const kScripts[] = {nullptr, "msub", "msubsup", "munder", "munderover"};
     CMlXMLElement holder = row;
     if (form != 0) {
@@ -10,6 +11,9 @@ bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, 
     }
     CMlXMLElement mo = document.CreateElement("mo");
     holder.AppendChild(mo);
+    if (stretchy) {
+        mo.SetAttribute("stretchy", "true");
+    }
     CMlBase::AppendTextNode(entity, document, mo);
     const bool hasLower = form != 0;
     const bool hasUpper = form == 2 || form == 4;

@@ -8,6 +8,7 @@
 
 // Appends the sign to row as an "mo" holding entity, with the limits its form has: 0 the sign alone, 1 "msub"
 // with the lower limit, 2 "msubsup" with both, 3 "munder" with the lower, 4 "munderover" with both (form must lie
-// in 0 to 4). False when a limit fails to convert.
+// in 0 to 4). A stretchy sign's "mo" says so (stretchy="true"). False when a limit fails to convert.
 bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, int32_t form,
-                            const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options);
+                            const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options,
+                            bool stretchy = false);

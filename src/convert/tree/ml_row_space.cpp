@@ -54,6 +54,22 @@ constexpr SpaceRow kSpaceTable[] = {
     {29, "0.25em", "\\hspace{0.25em}", "\\;", 0, {200, 440}},
 };
 
+// The negative spaces the editor builds (kinds 30-39: -0.5 pt to -4 pt, then -0.5 q to -2 q). They are kept
+// apart from the table above so that the readers' lookups never turn a width or a command into one of them.
+// LaTeX "\!" is the -1/6 em of the 12-point text, -2 pt.
+constexpr SpaceRow kNegativeSpaceTable[] = {
+    {30, "-0.5pt", "\\hspace{-0.5pt}", "", 0, {kNoWindows, kNoWindows}},
+    {31, "-1pt", "\\hspace{-1pt}", "", 0, {kNoWindows, kNoWindows}},
+    {32, "-1.5pt", "\\hspace{-1.5pt}", "\\!", 0, {kNoWindows, kNoWindows}},
+    {33, "-2pt", "\\!", "\\!", 0, {kNoWindows, kNoWindows}},
+    {34, "-3pt", "\\hspace{-3pt}", "\\!", 0, {kNoWindows, kNoWindows}},
+    {35, "-4pt", "\\hspace{-4pt}", "\\!\\!", 0, {kNoWindows, kNoWindows}},
+    {36, "-0.125mm", "\\hspace{-0.125mm}", "", 0, {kNoWindows, kNoWindows}},
+    {37, "-0.25mm", "\\hspace{-0.25mm}", "", 0, {kNoWindows, kNoWindows}},
+    {38, "-0.375mm", "\\hspace{-0.375mm}", "", 0, {kNoWindows, kNoWindows}},
+    {39, "-0.5mm", "\\hspace{-0.5mm}", "\\!", 0, {kNoWindows, kNoWindows}},
+};
+
 struct WidthRow {
     double width;
     int32_t kind;
@@ -76,9 +92,11 @@ bool Available(const int32_t (&minVersion)[2], int32_t platform, int32_t version
 }
 
 const SpaceRow* FindKind(int32_t kind) {
-    for (const SpaceRow& row : kSpaceTable) {
-        if (row.kind == kind) {
-            return &row;
+    for (const auto& table : {std::span<const SpaceRow>(kSpaceTable), std::span<const SpaceRow>(kNegativeSpaceTable)}) {
+        for (const SpaceRow& row : table) {
+            if (row.kind == kind) {
+                return &row;
+            }
         }
     }
     return nullptr;

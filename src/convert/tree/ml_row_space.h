@@ -1,6 +1,7 @@
 // A fixed space of the equation (QXF "\SP"): thin, medium and thick spaces, quads and spaces of a given width.
 // One table of 30 kinds gives each its MathML width, LaTeX texts and AsciiMath form, and the target versions
-// that know it; the format readers map widths and LaTeX spacing commands back to a kind through it.
+// that know it; the format readers map widths and LaTeX spacing commands back to a kind through it. The negative
+// kinds 30-39 have widths and texts too, but no reader lookup gives them.
 #pragma once
 
 #include "convert/tree/ml_base.h"

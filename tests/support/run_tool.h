@@ -1,0 +1,57 @@
+// Starts a program with an argument list (never through a shell), standard input from /dev/null, and gives its exit
+// code and what it wrote to standard output and standard error together.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace testtools {
+
+struct ToolResult {
+    int Exit = -1;          // -1 when the program could not be started or did not exit normally
+    bool Started = false;
+    std::string Output;     // standard output and standard error together
+};
+
+// `outputPath` is a scratch file that receives the output.
+inline ToolResult RunTool(const std::vector<std::string>& args, const std::string& outputPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ToolResult result;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        return result;
+    }
+    result.Started = true;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(outputPath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    result.Output = text.str();
+    return result;
+}
+
+}  // namespace testtools
