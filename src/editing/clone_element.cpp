@@ -108,6 +108,7 @@ ceq* CopyNode(const ceq* s) {
     c->flags = s->flags;
     c->visited = s->visited;
     c->value = s->value;
+    c->own = s->own;
     c->glyph = s->glyph;
     bool ok = true;
     c->info = CopyRecord(s, &ok);

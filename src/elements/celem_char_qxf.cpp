@@ -82,10 +82,11 @@ bool SameAttributes(const ceq* a, const ceq* b) {
     if (a->size != b->size || a->style != b->style || a->color != b->color || a->spacingClass != b->spacingClass) {
         return false;
     }
-    if ((a->glyph.face.GetLength() != 0 || b->glyph.face.GetLength() != 0) && a->glyph.face != b->glyph.face) {
+    // The attributes the nodes were given, never what a layout measured them with.
+    if ((a->own.face.GetLength() != 0 || b->own.face.GetLength() != 0) && a->own.face != b->own.face) {
         return false;
     }
-    return a->glyph.style == b->glyph.style && a->glyph.size == b->glyph.size;
+    return a->own.styleBits == b->own.styleBits && a->own.pointSize == b->own.pointSize;
 }
 
 enum class run_kind { plain, unicode, double_byte, byte, symbol };
@@ -208,7 +209,7 @@ void ApplyBlock(const read_context& rc, ceq* node) {
     }
     if ((b.mask & ceq::kFlagOwnFace) != 0) {
         if (rc.hasFace) {
-            node->glyph.face = rc.face;
+            node->own.face = rc.face;
         }
         node->style = 0;
     }

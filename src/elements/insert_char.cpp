@@ -36,13 +36,13 @@ void ApplyCommonAttributes(ceq* node, const ceqn_current_format& f, bool takeFac
     node->size = f.sizeIndex;
     node->color = f.colourId;
     if (takeFace && !f.face.IsEmpty()) {
-        node->glyph.face = f.face;
+        node->own.face = f.face;
     }
     if ((own & kOwnStyleBits) != 0) {
-        node->glyph.style = f.fontStyle;
+        node->own.styleBits = f.fontStyle;
     }
     if ((own & kOwnPointSize) != 0 && f.pointSize > 0.0f) {
-        node->glyph.size = f.pointSize;
+        node->own.pointSize = f.pointSize;
     }
     node->flags |= ceq::kFlagsNew;  // laid out with the next layout
 }

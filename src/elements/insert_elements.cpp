@@ -61,7 +61,7 @@ bool celem_char::InsertCharWithStyle(ceqn_editor* editor, ceq_infoholder* holder
     }
     ceq* node = editor->caretElement;
     node->style = style;
-    node->glyph.style = 0;
+    node->own.styleBits = 0;
     node->flags = (node->flags | ceq::kFlagOwnStyle) & ~ceq::kFlagOwnStyleBits;
     return true;
 }

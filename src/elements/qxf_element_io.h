@@ -74,10 +74,10 @@ inline void ApplyElementBlock(ceq* node, const ceq_attrib& block, uint32_t size)
     node->nudge.y = block.nudgeY;
     node->size = (block.mask & ceq::kFlagOwnSize) != 0 ? block.sizeIndex : size;
     if ((block.mask & ceq::kFlagOwnStyleBits) != 0) {
-        node->glyph.style = block.styleBits;
+        node->own.styleBits = block.styleBits;
     }
     if ((block.mask & ceq::kFlagOwnPointSize) != 0 && block.pointSize > 0.0f) {
-        node->glyph.size = block.pointSize;
+        node->own.pointSize = block.pointSize;
     }
     if ((block.mask & ceq::kFlagOwnColor) != 0) {
         node->color = block.color;

@@ -108,8 +108,8 @@ void ceq::ResetForSize(uint32_t sizeIndex) {
     const bool keepStyle = (style & kStyleKeepsOnResize) != 0;
     if (!keepStyle) {
         style = 0;
-        glyph.face.Empty();
-        glyph.style = 0;
+        own.face.Empty();
+        own.styleBits = 0;
     }
     flags = (flags & ~kMaskResetForSize) | kFlagsNew;
     if (keepStyle) {

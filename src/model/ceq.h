@@ -92,7 +92,16 @@ public:
     float value;
     uint32_t flags;
     uint8_t visited;
-    mychar glyph;           // own face, style bits and point size; for characters the measured glyph
+    // The face, style bits and point size the node was given, by a file or by an editing command. Each counts
+    // only under its flag (kFlagOwnFace, kFlagOwnStyleBits, kFlagOwnPointSize). Only the readers, the editing
+    // commands and the writers set or read them: layout never changes them.
+    struct own_font {
+        mystring face;
+        uint32_t styleBits = 0;  // 1 bold, 2 italic, 4, 8, 16 further bits
+        float pointSize = 0.0f;
+    };
+    own_font own;
+    mychar glyph;           // what the last layout measured the node with; never written to a file
     ceq* next;
     ceq* previous;
     ceq* parent;
@@ -117,8 +126,8 @@ public:
     // A new unlinked node; null when memory is short.
     static ceq* Create(uint32_t kind, uint32_t subtype, uint32_t param);
 
-    // Back to a fresh node with a new serial; the rectangles, points and glyph keep their values and a present
-    // info record is forgotten, not deleted.
+    // Back to a fresh node with a new serial; the rectangles, points, own attributes and glyph keep their values
+    // and a present info record is forgotten, not deleted.
     void Reset();
     // Back to the defaults of a size index before a size change is passed on to the node's parts.
     void ResetForSize(uint32_t sizeIndex);

@@ -27,7 +27,7 @@ const char* FixedStyleFace(uint32_t style) {
 }
 
 bool HasOwnFace(const ceq* node) {
-    return (node->flags & ceq::kFlagOwnFace) != 0 && !node->glyph.face.IsEmpty();
+    return (node->flags & ceq::kFlagOwnFace) != 0 && !node->own.face.IsEmpty();
 }
 
 // Kinds drawn at the full size whatever their size index.
@@ -35,8 +35,10 @@ bool FullSizeKind(uint32_t kind) {
     return (kind >= 11 && kind <= 15) || (kind >= 17 && kind <= 20);
 }
 
+// Kinds drawn at their own point size when they have one. A stretchy symbol counts too: a point size given to it
+// (by a file or the point-size command) sizes its glyphs like a character's.
 bool OwnPointSizeKind(uint32_t kind) {
-    return kind == 5 || kind == 6 || kind == 8 || kind == 9 || kind == 21;
+    return kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 21;
 }
 
 }  // namespace
@@ -271,7 +273,7 @@ void ceqn::GetNodeFontName(const ceq* node, mystring& out) {
         case ceq::kChar:
             if (node->subtype != 2) {
                 if (HasOwnFace(node)) {
-                    out = node->glyph.face;
+                    out = node->own.face;
                 } else if (node->param >= 32 && node->param <= 127) {
                     const char* fixed = FixedStyleFace(node->style);
                     // Assigned in place: a conditional expression would copy the face into a temporary.
@@ -289,11 +291,15 @@ void ceqn::GetNodeFontName(const ceq* node, mystring& out) {
                 out = GetStyle(node->style)->face;
                 return;
             }
-            if ((node->glyph.code == '+' || node->glyph.code == '-' || node->glyph.code == '=') && HasOwnFace(node)) {
-                out = node->glyph.face;
-                return;
+            {
+                // The symbol's glyph code decides, as its row gives it (not as a layout last measured it).
+                const ceqn_symbol row = GetEffectiveSymbol(node->param);
+                if ((row.code == '+' || row.code == '-' || row.code == '=') && HasOwnFace(node)) {
+                    out = node->own.face;
+                    return;
+                }
+                out = *GetFontName(row.fontSlot);
             }
-            out = *GetFontName(GetEffectiveSymbol(node->param).fontSlot);
             return;
         case ceq::kAccent:
             out = *GetFontName(GetEffectiveSymbol(node->param).fontSlot);
@@ -336,15 +342,15 @@ uint32_t ceqn::GetNodeFontStyle(const ceq* node) const {
     switch (node->kind) {
         case ceq::kChar:
             if ((node->flags & ceq::kFlagOwnStyleBits) != 0) {
-                return node->glyph.style;
+                return node->own.styleBits;
             }
             return node->style < kStyleCount ? styles[node->style].bits : 0;
         case ceq::kAccent:
-            return (node->flags & ceq::kFlagOwnStyleBits) != 0 ? node->glyph.style : 0;
+            return (node->flags & ceq::kFlagOwnStyleBits) != 0 ? node->own.styleBits : 0;
         case ceq::kStretchy:
         case ceq::kLargeOp:
         case ceq::kIntegral:
-            return node->glyph.style & kFontStyleBold;
+            return node->own.styleBits & kFontStyleBold;
         default:
             return 0;
     }
@@ -367,8 +373,8 @@ float ceqn::GetNodePointSize(const ceq* node) {
     if (node == nullptr || FullSizeKind(node->kind)) {
         return GetFullSizePoints() * z;
     }
-    if (OwnPointSizeKind(node->kind) && (node->flags & ceq::kFlagOwnPointSize) != 0 && node->glyph.size > 0) {
-        return node->glyph.size * z;
+    if (OwnPointSizeKind(node->kind) && (node->flags & ceq::kFlagOwnPointSize) != 0 && node->own.pointSize > 0) {
+        return node->own.pointSize * z;
     }
     return SizeEntryPoints(node) * z;
 }
@@ -377,8 +383,8 @@ float ceqn::GetNodeSymbolPointSize(const ceq* node) {
     if (node == nullptr || FullSizeKind(node->kind)) {
         return GetFullSizePoints();
     }
-    if (OwnPointSizeKind(node->kind) && (node->flags & ceq::kFlagOwnPointSize) != 0 && node->glyph.size > 0) {
-        return node->glyph.size;
+    if (OwnPointSizeKind(node->kind) && (node->flags & ceq::kFlagOwnPointSize) != 0 && node->own.pointSize > 0) {
+        return node->own.pointSize;
     }
     return SizeEntryPoints(node);
 }

@@ -134,13 +134,13 @@ ceq* ReadVariable(ceqn_import_mgr* reader, uint32_t size) {
         uint32_t flags = block.mask;
         if ((block.mask & ceq::kFlagOwnStyleBits) != 0) {
             // Only the bold bit counts for a stretchy symbol.
-            node->glyph.style = block.styleBits & 1u;
+            node->own.styleBits = block.styleBits & 1u;
             if ((block.styleBits & 1u) == 0) {
                 flags &= ~ceq::kFlagOwnStyleBits;
             }
         }
         if ((block.mask & ceq::kFlagOwnPointSize) != 0 && block.pointSize > 0.0f) {
-            node->glyph.size = block.pointSize;
+            node->own.pointSize = block.pointSize;
         }
         if ((block.mask & ceq::kFlagOwnColor) != 0) {
             node->color = block.color;

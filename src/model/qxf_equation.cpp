@@ -133,7 +133,7 @@ void ceqn_export_mgr::GetNodeFace(ceq* node, mystring& face) {
     if (equation_ != nullptr) {
         equation_->GetNodeFontName(node, face);
     } else {
-        face = node->glyph.face;
+        face = node->own.face;
     }
 }
 

@@ -374,13 +374,13 @@ bool ceqn_export_mgr::WriteAttributes(mystring* out, ceq* node, uint32_t mask) {
     }
     out->AppendChar(',');
     if ((has & ceq::kFlagOwnPointSize) != 0) {
-        qxf::AppendFormat(*out, "%03.3g", static_cast<double>(node->glyph.size));
+        qxf::AppendFormat(*out, "%03.3g", static_cast<double>(node->own.pointSize));
     }
     out->AppendChar(',');
     if ((has & ceq::kFlagOwnStyleBits) != 0) {
         uint32_t sum = 0;
         for (uint32_t k = 0; k < 5; ++k) {
-            if ((node->glyph.style & (1u << k)) != 0) {
+            if ((node->own.styleBits & (1u << k)) != 0) {
                 sum += 1u << (k + 1);
             }
         }

@@ -27,7 +27,7 @@ TEST_F(InsertElementTest, ACharacterWithAChosenStyleOwnsThatStyleAndNoStyleBits)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(e->caretElement, x);
     EXPECT_EQ(x->style, 7u);
-    EXPECT_EQ(x->glyph.style, 0u);
+    EXPECT_EQ(x->own.styleBits, 0u);
     EXPECT_NE(x->flags & ceq::kFlagOwnStyle, 0u);
     EXPECT_EQ(x->flags & ceq::kFlagOwnStyleBits, 0u);
     EXPECT_EQ(holder.GetKind(), ceq_infoholder::kCharacter);

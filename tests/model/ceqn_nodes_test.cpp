@@ -30,16 +30,19 @@ TEST(NodeFaces, CharactersAndSymbols) {
 
     // A symbol '+' (\plus, font slot 3) in style 0: its own face when it has one, else its row's slot.
     NodeHolder plus(ceq::kChar, 2, 378);
-    plus->glyph.code = '+';
     EXPECT_EQ(FaceOf(eq, plus.get()), "QXCenturyNew");
     eq.fonts[3] = "Slot Three";
     EXPECT_EQ(FaceOf(eq, plus.get()), "Slot Three");
     plus->flags |= ceq::kFlagOwnFace;
     EXPECT_EQ(FaceOf(eq, plus.get()), "Slot Three");  // the flag without a face is no face
-    plus->glyph.face = "Own Face";
+    plus->own.face = "Own Face";
     EXPECT_EQ(FaceOf(eq, plus.get()), "Own Face");
-    plus->glyph.code = 'x';  // only '+', '-' and '=' take an own face
-    EXPECT_EQ(FaceOf(eq, plus.get()), "Slot Three");
+    plus->glyph.code = 'x';  // the row's glyph code decides, not what a layout last measured
+    EXPECT_EQ(FaceOf(eq, plus.get()), "Own Face");
+    NodeHolder times(ceq::kChar, 2, 464);  // only '+', '-' and '=' take an own face
+    times->flags |= ceq::kFlagOwnFace;
+    times->own.face = "Own Face";
+    EXPECT_NE(FaceOf(eq, times.get()), "Own Face");
 
     NodeHolder alpha(ceq::kChar, 2, 57);  // \alpha, slot 4
     EXPECT_EQ(FaceOf(eq, alpha.get()), "QXCenturyOldGreek");
@@ -66,7 +69,7 @@ TEST(NodeFaces, CharactersAndSymbols) {
     NodeHolder own(ceq::kChar, 0, 'A');
     own->style = 33;
     own->flags |= ceq::kFlagOwnFace;
-    own->glyph.face = "Mine";
+    own->own.face = "Mine";
     EXPECT_EQ(FaceOf(eq, own.get()), "Mine");
 }
 
@@ -121,25 +124,25 @@ TEST(NodeStyleBits, ByKind) {
     c->style = 33;
     EXPECT_EQ(eq.GetNodeFontStyle(c.get()), 0u);
     c->flags |= ceq::kFlagOwnStyleBits;
-    c->glyph.style = 3;
+    c->own.styleBits = 3;
     EXPECT_EQ(eq.GetNodeFontStyle(c.get()), 3u);
 
     NodeHolder accent(ceq::kAccent);
-    accent->glyph.style = 3;
+    accent->own.styleBits = 3;
     EXPECT_EQ(eq.GetNodeFontStyle(accent.get()), 0u);
     accent->flags |= ceq::kFlagOwnStyleBits;
     EXPECT_EQ(eq.GetNodeFontStyle(accent.get()), 3u);
 
     for (uint32_t kind : {ceq::kStretchy, ceq::kLargeOp, ceq::kIntegral}) {
         NodeHolder n(kind);
-        n->glyph.style = 3;
+        n->own.styleBits = 3;
         EXPECT_EQ(eq.GetNodeFontStyle(n.get()), 1u) << kind;
     }
     NodeHolder box(ceq::kBox);
-    box->glyph.style = 3;
+    box->own.styleBits = 3;
     EXPECT_EQ(eq.GetNodeFontStyle(box.get()), 0u);
     NodeHolder odd(21);
-    odd->glyph.style = 3;
+    odd->own.styleBits = 3;
     EXPECT_EQ(eq.GetNodeFontStyle(odd.get()), 0u);
     EXPECT_EQ(eq.GetNodeFontStyle(nullptr), 0u);
 }
@@ -155,14 +158,14 @@ TEST(NodePointSizes, ZoomedAndAtFullScale) {
     EXPECT_FLOAT_EQ(eq.GetNodePointSize(script.get()), 12.0f);
     EXPECT_FLOAT_EQ(eq.GetNodeSymbolPointSize(script.get()), 6.0f);
     script->flags |= ceq::kFlagOwnPointSize;
-    script->glyph.size = 20.0f;
+    script->own.pointSize = 20.0f;
     EXPECT_FLOAT_EQ(eq.GetNodePointSize(script.get()), 40.0f);
     EXPECT_FLOAT_EQ(eq.GetNodeSymbolPointSize(script.get()), 20.0f);
 
     NodeHolder box(ceq::kBox);
     box->size = 3;
     box->flags |= ceq::kFlagOwnPointSize;  // boxes never take an own point size
-    box->glyph.size = 20.0f;
+    box->own.pointSize = 20.0f;
     EXPECT_FLOAT_EQ(eq.GetNodePointSize(box.get()), 12.0f * 1.45f * 2.0f);
 
     NodeHolder strut(ceq::kStrut);

@@ -175,7 +175,7 @@ TEST_F(Recognize, ExplicitFaceBreaksARunAndColourDoesNot) {
     box_ = ceq::Create(ceq::kBox, 0, 0);
     Row("sin");
     At(1)->flags |= ceq::kFlagOwnFace;
-    At(1)->glyph.face = "Mine";
+    At(1)->own.face = "Mine";
     At(1)->style = 9;
     eq_.RecognizeFunctions(box_);
     EXPECT_EQ(Styles(), (std::vector<uint32_t>{2, 9, 2}));
@@ -188,7 +188,7 @@ TEST_F(Recognize, GivingALetterOfANameAnOwnFaceEndsTheName) {
     ASSERT_EQ(Styles(), (std::vector<uint32_t>{1, 1, 1}));
     ceq* i = At(1);
     i->flags |= ceq::kFlagOwnFace;
-    i->glyph.face = "Mine";
+    i->own.face = "Mine";
     EXPECT_EQ(eq_.RecognizeFunctionAt(box_, i), At(0));
     EXPECT_EQ(Styles(), (std::vector<uint32_t>{2, 1, 2}));
     EXPECT_EQ(FunctionOf(At(0)), -1);

@@ -76,23 +76,23 @@ TEST(Node, ResetForSizeKeepsOnlyStylesThatSurviveASizeChange) {
         n->style = c.style;
         n->spacingClass = 4;
         n->value = 2.5f;
-        n->glyph.face = "QXa Fermat";
-        n->glyph.style = 3;
-        n->glyph.size = 9.0f;
+        n->own.face = "QXa Fermat";
+        n->own.styleBits = 3;
+        n->own.pointSize = 9.0f;
         n->flags = 0xFFFFFFFF & ~0x5000u;
         n->ResetForSize(3);
         EXPECT_EQ(n->size, 3u);
         EXPECT_EQ(n->spacingClass, 0u);
         EXPECT_EQ(n->value, 0.0f);
         EXPECT_EQ(n->style, c.wantStyle);
-        EXPECT_EQ(n->glyph.size, 9.0f);
+        EXPECT_EQ(n->own.pointSize, 9.0f);
         if (c.keepsFace) {
-            EXPECT_STREQ(n->glyph.face.c_str(), "QXa Fermat");
-            EXPECT_EQ(n->glyph.style, 3u);
+            EXPECT_STREQ(n->own.face.c_str(), "QXa Fermat");
+            EXPECT_EQ(n->own.styleBits, 3u);
             EXPECT_EQ(n->flags & 0x4u, 0x4u);
         } else {
-            EXPECT_STREQ(n->glyph.face.c_str(), "");
-            EXPECT_EQ(n->glyph.style, 0u);
+            EXPECT_STREQ(n->own.face.c_str(), "");
+            EXPECT_EQ(n->own.styleBits, 0u);
             EXPECT_EQ(n->flags & 0x4u, 0u);
         }
         EXPECT_EQ(n->flags & (0x1A07Eu & ~0x4u), 0u);

@@ -165,7 +165,7 @@ TEST_F(QxfContentElements, StretchySymbolsThroughTheTable) {
     EXPECT_EQ(static_cast<const cinfo_stretch*>(kids[0]->info)->oneGlyph, 0u);
     EXPECT_EQ(static_cast<const cinfo_stretch*>(kids[0]->info)->variant, 0u);
     EXPECT_EQ(kids[1]->info, nullptr);  // angle brackets carry no record
-    EXPECT_EQ(kids[2]->glyph.style, 1u);  // bold kept
+    EXPECT_EQ(kids[2]->own.styleBits, 1u);  // bold kept
     EXPECT_NE(kids[2]->flags & ceq::kFlagOwnStyleBits, 0u);
     qxftest::DeleteList(root);
 

@@ -206,13 +206,13 @@ TEST_F(QxfWriter, AttributeBlocks) {
     EXPECT_EQ(block(0x7F), "[,-3,,,,,,,,]");
     node->nudge.y = 0;
     node->flags |= ceq::kFlagOwnPointSize | ceq::kFlagOwnStyleBits;
-    node->glyph.size = 12.0f;
+    node->own.pointSize = 12.0f;
     EXPECT_EQ(block(0x60), "[,,,,,,012,1,,]");
-    node->glyph.size = 9.5f;
-    node->glyph.style = 3;
+    node->own.pointSize = 9.5f;
+    node->own.styleBits = 3;
     EXPECT_EQ(block(0x60), "[,,,,,,9.5,6,,]");
     node->flags = ceq::kFlagOwnFace;
-    node->glyph.face = "Symbol";
+    node->own.face = "Symbol";
     node->color = 5;
     EXPECT_EQ(block(0x10), "[,,,,,0,,,5,]");
     node->flags = ceq::kFlagBackground;

@@ -226,7 +226,7 @@ TEST_F(StretchyTest, LongDivisionFitsAroundTheDividend) {
     // Bold: a bar of 3 px grows by the 20 % adjustment to 4.
     SetSpacing(7, cunit::kPoint, 3.0f);
     ceq* bold = Symbol(32);
-    bold->glyph.style = kFontStyleBold;
+    bold->own.styleBits = kFontStyleBold;
     cvariable_division::Stretch(&eq_, bold, d, 0, 5);
     EXPECT_EQ(bold->param, 4u);
     SetSpacing(7, cunit::kPoint, 0.35f);

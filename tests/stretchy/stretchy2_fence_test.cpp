@@ -359,7 +359,7 @@ TEST_F(FenceFit, CornerLineWidthFollowsZoomAndBold) {
     for (const auto& c : cases) {
         eq_.zoom = c.zoom;
         node_->subtype = 63;
-        node_->glyph.style = c.bold ? 1u : 0u;
+        node_->own.styleBits = c.bold ? 1u : 0u;
         cvariable_ulcorner::Stretch(&eq_, node_.get(), content_.get());
         EXPECT_EQ(node_->param, c.width) << c.zoom << " bold " << c.bold;
     }
@@ -435,7 +435,7 @@ TEST_F(FenceFit, BarWidthsHoldTheirStrokes) {
     };
     for (const auto& c : cases) {
         eq_.zoom = c.zoom;
-        node_->glyph.style = c.bold ? 1u : 0u;
+        node_->own.styleBits = c.bold ? 1u : 0u;
         c.stretch(&eq_, node_.get(), content_.get());
         EXPECT_EQ(node_->box.right, c.width) << c.zoom << " bold " << c.bold;
         EXPECT_EQ(node_->ink, node_->box);

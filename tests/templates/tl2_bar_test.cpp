@@ -10,7 +10,7 @@ ceq* Letter(char c, bool italic) {
     ceq* ch = Char(static_cast<unsigned char>(c));
     if (italic) {
         ch->flags |= ceq::kFlagOwnStyleBits;
-        ch->glyph.style = kFontStyleItalic;
+        ch->own.styleBits = kFontStyleItalic;
     }
     return ch;
 }
@@ -64,7 +64,7 @@ TEST_F(TemplateLayout, BarThicknessRoundsOverAndTruncatesUnder) {
     for (const auto& c : cases) {
         Bar s = MakeBar(c.number, Row("ab"), 23);
         if (c.bold) {
-            s.e->glyph.style = kFontStyleBold;
+            s.e->own.styleBits = kFontStyleBold;
             s.e->flags |= ceq::kFlagOwnStyleBits;
         }
         Lay(With(Box(), {s.t}));

@@ -66,7 +66,7 @@ TEST_F(DivisionLayout, LongDivisionHooksAroundTheDividend) {
 TEST_F(DivisionLayout, BoldSignCarriesItsBoldBitInItsGlyphRecord) {
     ceq* b = Box();
     ceq* s = Stretchy(32);
-    s->glyph.style = kFontStyleBold;
+    s->own.styleBits = kFontStyleBold;
     s->flags |= ceq::kFlagOwnStyleBits;
     ceq* t = Hold(With(Tmpl(13), {b, s}));
     SetBox(b, 30, 14, 10);

@@ -66,7 +66,7 @@ TEST_F(TemplateLayout, FenceThicknessFollowsZoomAndBold) {
     for (uint32_t zoom : {100u, 800u, 1600u}) {
         eq.zoom = zoom;
         Pair p = MakePair(Row("a"), 22, 24);
-        p.l->glyph.style = kFontStyleBold;
+        p.l->own.styleBits = kFontStyleBold;
         Lay(With(Box(), {p.t}));
         const float v = eq.UnitToZoomedPoints(e3->unit, e3->value, 12.0f);
         EXPECT_EQ(p.l->param, static_cast<uint32_t>(std::max(RoundToInt(v * grow), 1))) << zoom;

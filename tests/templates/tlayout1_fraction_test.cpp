@@ -77,7 +77,7 @@ TEST_F(TemplateLayout, RuleThicknessFollowsZoomBoldAndScriptUse) {
         eq.zoom = c.zoom;
         Stack s = MakeStack("a", "b", c.number);
         if (c.bold) {
-            s.rule->glyph.style = kFontStyleBold;
+            s.rule->own.styleBits = kFontStyleBold;
         }
         Lay(With(Box(), {s.t}));
         EXPECT_EQ(SignedHeight(s.rule->box), c.thickness) << c.number << " at " << c.zoom << (c.bold ? " bold" : "");

@@ -151,7 +151,7 @@ TEST_F(TemplateLayout, LeftPairRightAlignsItsScriptsAndLeansThemRightAfterItalic
         eq.zoom = 300;
         ceq* f = Char('F');
         f->flags |= ceq::kFlagOwnStyleBits;
-        f->glyph.style = kFontStyleItalic;
+        f->own.styleBits = kFontStyleItalic;
         ceq* t = Tmpl(18);
         ceq* sub = Row("1");
         ceq* sup = Row("22");

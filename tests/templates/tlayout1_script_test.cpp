@@ -50,7 +50,7 @@ TEST_F(TemplateLayout, PairAfterItalicLetterShiftsTheSubscriptLeft) {
     eq.zoom = 300;
     ceq* f = Char('F');
     f->flags |= ceq::kFlagOwnStyleBits;
-    f->glyph.style = kFontStyleItalic;
+    f->own.styleBits = kFontStyleItalic;
     ceq* t = Tmpl(15);
     ceq* sub = Row("1");
     ceq* sup = Row("2");
