@@ -26,32 +26,10 @@ using testtools::ToolResult;
 
 class ExportToolTest : public ExportTest {
 protected:
-    void SetUp() override {
-        ExportTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("qx_export_tools_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        ExportTest::TearDown();
-    }
+    std::string WriteFile(const std::string& name, const std::string& text) { return scratch_.Write(name, text); }
+    ToolResult Run(const std::vector<std::string>& args) { return scratch_.Run(args); }
 
-    std::string WriteFile(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    ToolResult Run(const std::vector<std::string>& args) {
-        const ToolResult result = testtools::RunTool(args, (dir_ / "tool.out").string());
-        if (!result.Started) {
-            ADD_FAILURE() << args[0] << " cannot be started (scripts/test installs it)";
-        }
-        return result;
-    }
-
-    fs::path dir_;
+    testtools::ScratchFolder scratch_{"qx_export_tools_"};
 };
 
 // The internal subset that gives a bare math text the entity sets of XHTML plus MathML, with the two names

@@ -2,15 +2,13 @@
 // that an insertion entry point makes (with the palette's first arguments), every stretchy integral of every form
 // and count and every space kind, inserted into a row and typed into, goes through the five conversion entry
 // points without an error; the MathML is well-formed XML and pandoc reads every LaTeX text back as math.
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "convert_export/export_test_support.h"
+#include "editing/caction_blockdelete.h"
 #include "editing/editing_fixture.h"
 #include "elements/celem_accent.h"
 #include "elements/celem_align.h"
@@ -40,8 +38,6 @@
 
 namespace editing_test {
 namespace {
-
-namespace fs = std::filesystem;
 
 using E = ceqn_editor;
 using H = ceq_infoholder;
@@ -153,28 +149,7 @@ std::vector<insert_case> Cases() {
 
 class ExportInsertedTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("qx_export_inserted_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-        EngineTest::TearDown();
-    }
-    std::string WriteFile(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-    testtools::ToolResult Run(const std::vector<std::string>& args) {
-        const testtools::ToolResult result = testtools::RunTool(args, (dir_ / "tool.out").string());
-        EXPECT_TRUE(result.Started) << args[0] << " cannot be started (scripts/test installs it)";
-        return result;
-    }
-
-    fs::path dir_;
+    testtools::ScratchFolder scratch_{"qx_export_inserted_"};
 };
 
 TEST_F(ExportInsertedTest, EverythingTheInsertionCommandsBuildConverts) {
@@ -188,6 +163,8 @@ TEST_F(ExportInsertedTest, EverythingTheInsertionCommandsBuildConverts) {
         PlaceCaret(root, root->firstChild);
         ceq_infoholder holder;
         ASSERT_TRUE(c.insert(e.get(), &holder));
+        // What an insertion removed (the letter an accent template wraps) is the caller's, as in a command.
+        std::unique_ptr<caction_blockdelete> removal(holder.TakeBlockDelete());
         e->FinishEdit(e->CaretMarkNode(), true);
         Type("y");
         const std::string qxf = Qxf();
@@ -197,7 +174,7 @@ TEST_F(ExportInsertedTest, EverythingTheInsertionCommandsBuildConverts) {
             return;
         }
         names.push_back(c.name);
-        mathmlFiles.push_back(WriteFile("m" + std::to_string(names.size()) + ".xml", out.MathML));
+        mathmlFiles.push_back(scratch_.Write("m" + std::to_string(names.size()) + ".xml", out.MathML));
         latexDocument += "$" + out.Latex + "\n$\n\n";
         // A second form: the LaTeX flavours and the document flavour take the same sign and space texts.
         for (uint16_t flavour : {0, 1, 2}) {
@@ -208,11 +185,12 @@ TEST_F(ExportInsertedTest, EverythingTheInsertionCommandsBuildConverts) {
 
     std::vector<std::string> xmllint = {"xmllint", "--noout", "--nonet"};
     xmllint.insert(xmllint.end(), mathmlFiles.begin(), mathmlFiles.end());
-    const testtools::ToolResult check = Run(xmllint);
+    const testtools::ToolResult check = scratch_.Run(xmllint);
     EXPECT_EQ(check.Exit, 0);
     EXPECT_EQ(check.Output, "");
 
-    const testtools::ToolResult read = Run({"pandoc", "-f", "latex", "-t", "native", WriteFile("all.tex", latexDocument)});
+    const testtools::ToolResult read =
+        scratch_.Run({"pandoc", "-f", "latex", "-t", "native", scratch_.Write("all.tex", latexDocument)});
     EXPECT_EQ(read.Exit, 0) << read.Output;
     size_t maths = 0;
     // pandoc may break "Math InlineMath" over two lines.

@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -53,5 +56,38 @@ inline ToolResult RunTool(const std::vector<std::string>& args, const std::strin
     result.Output = text.str();
     return result;
 }
+
+// A folder of one test's own below the temporary folder, removed with everything in it at the end; files are
+// written into it and tools run with their output caught there. A tool that cannot be started fails the test.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix)
+        : dir_(std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // The path of the written file.
+    std::string Write(const std::string& name, const std::string& text) const {
+        const std::filesystem::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    ToolResult Run(const std::vector<std::string>& args) const {
+        const ToolResult result = RunTool(args, (dir_ / "tool.out").string());
+        if (!result.Started) {
+            ADD_FAILURE() << args[0] << " cannot be started (scripts/test installs it)";
+        }
+        return result;
+    }
+
+private:
+    std::filesystem::path dir_;
+};
 
 }  // namespace testtools
