@@ -271,7 +271,7 @@ TEST_F(IntegralTest, LatexBodiesByVariant) {
 TEST_F(IntegralTest, StretchySignsWriteAsTheFixedSignOfTheirForm) {
     for (int32_t variant = 30; variant <= 34; ++variant) {
         for (int32_t count = 1; count <= 3; ++count) {
-            for (const auto [stretchy, fixed] : {std::pair{1, 0}, std::pair{2, 1}}) {
+            for (const auto& [stretchy, fixed] : {std::pair{1, 0}, std::pair{2, 1}}) {
                 SCOPED_TRACE(std::to_string(variant) + " " + std::to_string(stretchy) + "/" + std::to_string(count));
                 CMlIntegral* s = Make(variant, 0, stretchy, count, true);
                 CMlIntegral* f = Make(variant, 1, fixed, count, true);
