@@ -20,7 +20,7 @@
 #include "model/ceqn.h"
 #include "platform/canvas/canvas.h"
 
-struct qxf_settings;
+class qxf_settings;
 class caction_blockdelete;
 class ceqn_editor;
 

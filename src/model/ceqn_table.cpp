@@ -809,12 +809,14 @@ struct ScriptWeights {
             super[c] = ceqn_script_weight(0, 0, 0.5f, 0.5f, 0, 0, 0, 0);
             sub[c] = ceqn_script_weight(0, 0, 0, 0, 0, 0, 0.5f, 0.5f);
         }
-        super['L'] = ceqn_script_weight(0, 0, 0.5f, 0.5f, 1.5f, 1.25f, 1.0f, 0.75f);
-        super['f'] = super['j'] = ceqn_script_weight(0, 0, 1.5f, 1.25f, 0, 0, 0, 0);
-        sub['F'] = sub['P'] = ceqn_script_weight(0, 0, 0, 0, 1.25f, 1.0f, 1.5f, 1.25f);
-        sub['T'] = ceqn_script_weight(0.5f, 0.25f, 0.25f, 0, 1.25f, 1.0f, 1.5f, 1.25f);
-        sub['V'] = sub['W'] = sub['Y'] = ceqn_script_weight(1.5f, 1.25f, 1.25f, 1.0f, 1.5f, 1.25f, 1.5f, 1.25f);
-        sub['f'] = sub['r'] = ceqn_script_weight(0, 0, 0, 0, 0.5f, 0.5f, 1.5f, 1.25f);
+        auto up = [this](unsigned char c) -> ceqn_script_weight& { return super[c]; };
+        auto down = [this](unsigned char c) -> ceqn_script_weight& { return sub[c]; };
+        up('L') = ceqn_script_weight(0, 0, 0.5f, 0.5f, 1.5f, 1.25f, 1.0f, 0.75f);
+        up('f') = up('j') = ceqn_script_weight(0, 0, 1.5f, 1.25f, 0, 0, 0, 0);
+        down('F') = down('P') = ceqn_script_weight(0, 0, 0, 0, 1.25f, 1.0f, 1.5f, 1.25f);
+        down('T') = ceqn_script_weight(0.5f, 0.25f, 0.25f, 0, 1.25f, 1.0f, 1.5f, 1.25f);
+        down('V') = down('W') = down('Y') = ceqn_script_weight(1.5f, 1.25f, 1.25f, 1.0f, 1.5f, 1.25f, 1.5f, 1.25f);
+        down('f') = down('r') = ceqn_script_weight(0, 0, 0, 0, 0.5f, 0.5f, 1.5f, 1.25f);
         sub[255] = ceqn_script_weight(0, 0, 0, 0, 0, 0, 0, 0);
     }
 };

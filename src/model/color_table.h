@@ -96,6 +96,6 @@ private:
     bool IdInUse(uint32_t id) const;
 
     uint32_t nextId_ = kFirstNewId;
-    uint32_t reserved_ = 0;
+    [[maybe_unused]] uint32_t reserved_ = 0;
     myarray<color_unit_t> colors_;
 };

@@ -12,7 +12,7 @@ namespace {
 
 using namespace stretchy;
 
-constexpr uint32_t kSubtypeDivision = 32;
+[[maybe_unused]] constexpr uint32_t kSubtypeDivision = 32;
 constexpr uint32_t kSubtypeRdivision = 35;
 constexpr uint32_t kGlyphRow = 410;
 

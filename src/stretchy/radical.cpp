@@ -11,7 +11,7 @@ namespace {
 
 using namespace stretchy;
 
-constexpr uint32_t kSubtypeSqrt = 0;
+[[maybe_unused]] constexpr uint32_t kSubtypeSqrt = 0;
 constexpr uint32_t kSubtypeRsqrt = 62;
 
 bool IsScriptSize(uint32_t size) {

@@ -29,7 +29,7 @@ public:
     MlStyleText& operator=(const std::string& text) { return *this = std::string_view(text); }
     MlStyleText& operator=(const char* text) { return *this = std::string_view(text); }
 
-    const std::string& str() const { return text_ != nullptr ? *text_ : kEmpty; }
+    const std::string& str() const { return text_ != nullptr ? *text_ : Empty(); }
     operator const std::string&() const { return str(); }  // NOLINT(google-explicit-constructor)
     bool empty() const { return text_ == nullptr; }
     void clear() { text_ = nullptr; }
@@ -44,7 +44,12 @@ private:
     // The interned copy of a text; null for the empty text.
     static const std::string* Intern(std::string_view text);
 
-    static constinit inline const std::string kEmpty{};
+    // The empty text, made on first use: a static object here could be asked for before it is built.
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+
     const std::string* text_ = nullptr;
 };
 
