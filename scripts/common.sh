@@ -40,3 +40,62 @@ qx_install_packages() {
 qx_setup_ccache() {
     export CCACHE_BASEDIR="$QX_ROOT" CCACHE_NOHASHDIR=true
 }
+
+# The test tree of scripts/test and scripts/fuzz: clang (libFuzzer needs it), sanitizers, tests, benchmarks and
+# the fuzz targets. A tree configured before with another compiler is configured anew.
+QX_TEST_BUILD=build/test
+qx_configure_test_tree() {
+    local cache="$QX_ROOT/$QX_TEST_BUILD/CMakeCache.txt"
+    if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$cache"; then
+        echo "$QX_TEST_BUILD was configured with another compiler: configuring it anew."
+        rm -rf "$cache" "$QX_ROOT/$QX_TEST_BUILD/CMakeFiles"
+    fi
+    cmake -S "$QX_ROOT" -B "$QX_ROOT/$QX_TEST_BUILD" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_SANITIZE=ON -DQX_FUZZ=ON -DQX_BUILD_TESTS=ON -DQX_BUILD_BENCH=ON
+}
+
+# The fuzz targets of fuzz/targets.tsv, one a line: name, dictionary ("-" for none) and smoke runs, tab-separated.
+qx_fuzz_targets() {
+    grep -v -e '^#' -e '^[[:space:]]*$' "$QX_ROOT/fuzz/targets.tsv" | cut -f1-3
+}
+
+# Runs fuzz target $2 of build tree $1 with the libFuzzer arguments after them, under the project's LeakSanitizer
+# suppressions. A crash's reproducer lands in <build>/fuzz/<target>/artifacts/. The output goes to
+# <build>/fuzz/<target>/run.log; the last lines are shown when the run fails. Returns the program's status.
+qx_fuzz_exec() {
+    local build=$1 target=$2
+    shift 2
+    local work="$build/fuzz/$target"
+    mkdir -p "$work/artifacts"
+    local rc=0
+    LSAN_OPTIONS="suppressions=$QX_ROOT/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+        UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
+        "$build/bin/fuzz_$target" -rss_limit_mb=2048 -timeout=60 -artifact_prefix="$work/artifacts/" "$@" \
+        >"$work/run.log" 2>&1 || rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "fuzz_$target failed (status $rc); the end of $work/run.log:"
+        tail -n 60 "$work/run.log"
+        echo "Reproducers: $(ls "$work/artifacts" 2>/dev/null | tr '\n' ' ')"
+    fi
+    return $rc
+}
+
+# Fuzzes target $2 of build tree $1 on its seed corpus (and stored crash inputs), with its dictionary and the
+# libFuzzer arguments after them. New inputs go into the working corpus <build>/fuzz/<target>/corpus/, never into
+# the source tree.
+qx_fuzz_run() {
+    local build=$1 target=$2
+    shift 2
+    local dict
+    dict=$(qx_fuzz_targets | awk -F'\t' -v t="$target" '$1 == t { print $2 }')
+    local args=("$@")
+    if [ -n "$dict" ] && [ "$dict" != "-" ]; then
+        args+=(-dict="$QX_ROOT/fuzz/$dict")
+    fi
+    local corpora=("$build/fuzz/$target/corpus" "$QX_ROOT/tests/data/fuzz/$target")
+    if [ -d "$QX_ROOT/tests/data/fuzz/regressions/$target" ]; then
+        corpora+=("$QX_ROOT/tests/data/fuzz/regressions/$target")
+    fi
+    mkdir -p "${corpora[0]}"
+    qx_fuzz_exec "$build" "$target" "${args[@]}" "${corpora[@]}"
+}

@@ -179,7 +179,8 @@ TEST(MyString, SourcesInsideTheStringSurviveGrowth) {
     u.Insert(1, static_cast<const mystring&>(u).c_str() + 29);
     EXPECT_EQ(Bytes(u), "a34bcdefghijklmnopqrstuvwxyz01234");
     mystring v("abc");
-    v = v;
+    const mystring& same = v;  // self-assignment through a second name
+    v = same;
     EXPECT_EQ(Bytes(v), "abc");
 }
 

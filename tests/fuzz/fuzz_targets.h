@@ -1,6 +1,7 @@
 // The three untrusted-input entry points the robustness tests drive: the editor's QXF reader (and writing back what
 // it built), the converters' QXF parser with every output it generates, and the compressed container reader. Each
-// takes arbitrary bytes; a refusal is a clean outcome, anything the sanitizers see is a fault.
+// takes arbitrary bytes; a refusal is a clean outcome, anything the sanitizers see is a fault. The fuzz targets
+// (kTargets, at the end) are built on them, and so is the replay of stored crash inputs in regression_test.cpp.
 #pragma once
 
 #include <cstddef>
@@ -172,6 +173,46 @@ inline bool ZipRead(std::string_view bytes, std::string* payload = nullptr) {
     }
     qxzip_free(holder);
     return true;
+}
+
+// One fuzz target: a name (fuzz/targets.tsv lists them) and what it does with one input.
+struct Target {
+    std::string_view name;
+    void (*run)(std::string_view bytes);
+};
+
+inline void RunEditorTarget(std::string_view bytes) {
+    EditorRead(bytes);
+    EditorOpen(bytes);
+}
+
+inline void RunConvertTarget(std::string_view bytes) {
+    for (QxfVariant variant : kVariants) {
+        ConvertRead(bytes, variant);
+    }
+}
+
+inline void RunContainerTarget(std::string_view bytes) {
+    std::string payload;
+    if (ZipRead(bytes, &payload)) {
+        EditorRead(payload);
+    }
+}
+
+inline constexpr Target kTargets[] = {
+    {"qxf", &RunEditorTarget},
+    {"qxf_convert", &RunConvertTarget},
+    {"qxzip", &RunContainerTarget},
+};
+
+// The target of that name; null when there is none.
+constexpr const Target* FindTarget(std::string_view name) {
+    for (const Target& target : kTargets) {
+        if (target.name == name) {
+            return &target;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace qxfuzz

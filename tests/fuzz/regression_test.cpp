@@ -114,7 +114,7 @@ TEST(FuzzRegression, UnitValuesWrittenWithAnExponentReadBack) {
 // A font name holding NUL bytes ("Q\x0b\0\0\0XVariableD") reached the renaming of the variable faces with a length
 // longer than its text, and the copy asked for about 4 GiB. Opening such a file must read or refuse cleanly.
 TEST(FuzzRegression, FontNameWithNulBytesOpensCleanly) {
-    const std::string text = qxfuzz::ReadFixture("fuzz/settings-font-name-with-nul.qxf");
+    const std::string text = qxfuzz::ReadFixture("fuzz/regressions/qxf/settings-font-name-with-nul.qxf");
     ASSERT_FALSE(text.empty());
     ASSERT_NE(text.find(std::string("XVariableD", 10)), std::string::npos);
     EXPECT_NO_THROW(qxfuzz::EditorOpen(text));

@@ -64,7 +64,8 @@ TEST(Arrowheads, ReplacingAndCopyingAreDeep) {
     EXPECT_EQ(copy.count, 5u);
     g.SetRightArrow(10, 8, 3, 4, 0);  // the copy keeps its own points
     EXPECT_EQ(PointsOf(copy), (Points{{80, 47}, {120, 80}, {0, 40}, {120, 0}, {80, 33}}));
-    copy = copy;
+    const ceqn_glyph& same = copy;  // self-assignment through a second name
+    copy = same;
     EXPECT_EQ(PointsOf(copy).size(), 5u);
     ceqn_glyph constructed(copy);
     EXPECT_EQ(PointsOf(constructed), PointsOf(copy));

@@ -1,0 +1,115 @@
+// The fuzz targets' stored inputs: fuzz/targets.tsv and kTargets name the same targets; every seed is one its
+// reader accepts, and together the QXF seeds hold every template number and every element word; every stored crash
+// input (tests/data/fuzz/regressions/<target>/) runs through its target cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_targets.h"
+#include "model/element.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFuzzData = fs::path(QX_TEST_DATA_DIR) / "fuzz";
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The files of a folder in name order; none when it does not exist.
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder)) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(FuzzSeeds, TargetTableAndTargetListAgree) {
+    std::ifstream list(fs::path(QX_TEST_DATA_DIR) / "../../fuzz/targets.tsv");
+    ASSERT_TRUE(list.good());
+    std::set<std::string> listed;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line[0] != '#') {
+            listed.insert(line.substr(0, line.find('\t')));
+        }
+    }
+    std::set<std::string> built;
+    for (const qxfuzz::Target& target : qxfuzz::kTargets) {
+        built.insert(std::string(target.name));
+        EXPECT_FALSE(FilesIn(kFuzzData / target.name).empty()) << target.name << " has no seeds";
+    }
+    EXPECT_EQ(listed, built);
+}
+
+TEST(FuzzSeeds, EditorSeedsReadAndHoldEveryTemplateAndElement) {
+    std::string written;
+    for (const fs::path& seed : FilesIn(kFuzzData / "qxf")) {
+        std::string back;
+        EXPECT_TRUE(qxfuzz::EditorRead(ReadBytes(seed), &back)) << seed;
+        EXPECT_TRUE(qxfuzz::EditorOpen(ReadBytes(seed))) << seed;
+        written += back;
+    }
+    // What the reader built and the writer wrote again, so a seed the reader skips in part counts for nothing.
+    std::set<int> templates;
+    const std::regex templateWord(R"(\\T(\[[^\]]*\])?\((\d+))");
+    for (std::sregex_iterator it(written.begin(), written.end(), templateWord), end; it != end; ++it) {
+        templates.insert(std::stoi((*it)[2].str()));
+    }
+    for (int number = 0; number < static_cast<int>(kTemplateHandlerCount); ++number) {
+        EXPECT_TRUE(templates.count(number) == 1) << "no seed holds template " << number;
+    }
+    for (const char* word : {"\\B", "\\C", "\\S", "\\A", "\\u", "\\W", "\\SP", "\\MS", "\\MSA", "\\MSD", "\\MSH",
+                             "\\HF", "\\VP", "\\HP", "\\L", "\\I", "\\VS", "\\V", "\\M", "\\R", "\\LS"}) {
+        const std::regex element(std::string("\\") + word + "(?![A-Za-z])");
+        EXPECT_TRUE(std::regex_search(written, element)) << "no seed holds " << word;
+    }
+}
+
+TEST(FuzzSeeds, ConverterSeedsReadInEveryVariant) {
+    const std::vector<fs::path> seeds = FilesIn(kFuzzData / "qxf_convert");
+    for (const fs::path& seed : seeds) {
+        const std::string text = ReadBytes(seed);
+        for (QxfVariant variant : qxfuzz::kVariants) {
+            EXPECT_TRUE(qxfuzz::ConvertRead(text, variant)) << seed << " variant " << static_cast<int>(variant);
+        }
+    }
+}
+
+TEST(FuzzSeeds, ContainerSeedsUnpack) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "qxzip")) {
+        std::string payload;
+        EXPECT_TRUE(qxfuzz::ZipRead(ReadBytes(seed), &payload)) << seed;
+    }
+}
+
+TEST(FuzzRegression, StoredCrashInputsRunThroughTheirTargetCleanly) {
+    size_t inputs = 0;
+    for (const qxfuzz::Target& target : qxfuzz::kTargets) {
+        for (const fs::path& input : FilesIn(kFuzzData / "regressions" / target.name)) {
+            SCOPED_TRACE(input.string());
+            target.run(ReadBytes(input));
+            ++inputs;
+        }
+    }
+    EXPECT_GT(inputs, 0u);
+}
+
+}  // namespace
