@@ -7,7 +7,9 @@
 
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "foundation/sanitizer.h"
+
+#if defined(QX_ASAN)
 namespace heap {
 inline size_t Live() { return 0; }
 inline size_t Peak() { return 0; }
