@@ -127,7 +127,8 @@ std::vector<insert_case> Cases() {
         {"integral under", &ctempl_int_under_box::Insert},
         {"integral under over", &ctempl_int_under_over_box::Insert},
     };
-    for (const auto& [name, insert] : integrals) {
+    for (const auto& [name, insertBinding] : integrals) {
+        const auto insert = insertBinding;  // a lambda captures a variable, not a structured binding
         for (uint32_t stretchy : {0u, 1u}) {
             for (uint32_t kind = 0; kind < 4; ++kind) {
                 for (uint32_t count = 1; count <= 3; ++count) {
