@@ -27,4 +27,8 @@ CanvasColor SystemColor(int index) {
     }
 }
 
-void InstallSystemColors() {}
+void InstallSystemColors() {
+    for (const int index : kSystemColorIndexes) {
+        SetSystemColor(static_cast<uint32_t>(index), SystemColor(index));
+    }
+}

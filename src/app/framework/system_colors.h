@@ -5,17 +5,17 @@
 #include <QColor>
 
 #include "platform/canvas/canvas.h"
+#include "platform/system_colors.h"
 
-enum SystemColorIndex : int {
-    kColorWindow = 5,
-    kColorWindowText = 8,
-    kColorHighlight = 13,
-    kColorHighlightText = 14,
-    kColor3dFace = 15,
-    kColor3dShadow = 16,
-    kColorGrayText = 17,
-    kColor3dHilight = 20,
-};
+// The indexes of the platform's system-colour table that the application palette gives.
+inline constexpr int kColorWindow = kSysColorWindow;
+inline constexpr int kColorWindowText = kSysColorWindowText;
+inline constexpr int kColorHighlight = kSysColorHighlight;
+inline constexpr int kColorHighlightText = kSysColorHighlightText;
+inline constexpr int kColor3dFace = kSysColorBtnFace;
+inline constexpr int kColor3dShadow = kSysColorBtnShadow;
+inline constexpr int kColorGrayText = kSysColorGrayText;
+inline constexpr int kColor3dHilight = kSysColorBtnHighlight;
 
 // The colour of an index from the application palette: window = Base, window text = Text, highlight = Highlight,
 // highlight text = HighlightedText, 3D face = Button, 3D shadow = Dark, grey text = disabled Text, 3D highlight
@@ -36,6 +36,6 @@ inline CanvasColor FromQColor(const QColor& c) {
                      static_cast<uint32_t>(rgb.blue()));
 }
 
-// Start-up: hands the palette's colours to the headless drawing code. The frame drawers keep no colour table of
-// their own yet; when they do, this is the one place that fills it.
+// Start-up: hands the palette's colours to the headless drawing code by filling the platform's system-colour table
+// (which the frame drawers read) at the indexes above; the other indexes keep their defaults.
 void InstallSystemColors();

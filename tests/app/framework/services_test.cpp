@@ -245,7 +245,17 @@ TEST(SystemColors, IndexesReadTheApplicationPalette) {
     for (const auto& c : cases) {
         EXPECT_EQ(SystemColor(c.index), c.color) << c.index;
     }
+    // Start-up hands the same colours to the table the frame drawers read; other indexes keep their defaults.
+    const uint32_t menuText = GetSystemColor(kSysColorMenuText);
+    InstallSystemColors();
+    for (const auto& c : cases) {
+        if (c.index > 0 && c.index < 99) {
+            EXPECT_EQ(GetSystemColor(static_cast<uint32_t>(c.index)), c.color) << c.index;
+        }
+    }
+    EXPECT_EQ(GetSystemColor(kSysColorMenuText), menuText);
     QApplication::setPalette(saved);
+    InstallSystemColors();
     EXPECT_EQ(ToQColor(CanvasRgb(1, 2, 3)), QColor(1, 2, 3));
     EXPECT_EQ(FromQColor(QColor(200, 100, 50)), CanvasRgb(200, 100, 50));
 }
