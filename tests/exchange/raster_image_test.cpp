@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/canvas/cairo_canvas.h"
+#include "exchange_test_util.h"
 #include "support/read_file.h"
 
 namespace {
@@ -53,20 +54,6 @@ bool DecodeJpeg(const std::string& path, int& w, int& h, std::vector<Rgb>& pixel
     jpeg_destroy_decompress(&cinfo);
     std::fclose(f);
     return true;
-}
-
-// The pixels of a PNG file as RGBA, rows top down.
-bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    w = static_cast<int>(image.width);
-    h = static_cast<int>(image.height);
-    return png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
 }
 
 TEST(RasterImage, CreateSizesRowsAndZeroFillsThem) {
@@ -223,7 +210,7 @@ TEST(RasterImage, PngWritesTopRowFirstAndSwapsBlueAndRed) {
     EXPECT_EQ(file.find("tEXt"), std::string::npos);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    ASSERT_TRUE(DecodePng(path, w, h, rgba));
+    ASSERT_TRUE(exchangetest::DecodePngFile(path, w, h, rgba));
     const std::vector<uint8_t> expected = {3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 12, 11, 10, 255};
     EXPECT_EQ(rgba, expected);
     std::remove(path.c_str());
@@ -257,7 +244,7 @@ TEST(RasterImage, PaletteImagesOfOneAndFourBitsEncodeThroughTheirIndices) {
         EXPECT_NE(testfiles::ReadFile(png).find("PLTE"), std::string::npos);
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        ASSERT_TRUE(DecodePng(png, w, h, rgba)) << bits;
+        ASSERT_TRUE(exchangetest::DecodePngFile(png, w, h, rgba)) << bits;
         ASSERT_EQ(w, 5);
         ASSERT_EQ(h, 3);
         for (int top = 0; top < 3; ++top) {
