@@ -21,6 +21,7 @@
 #include "platform/folders.h"
 #include "platform/import_switches.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 
 namespace {
@@ -279,34 +280,7 @@ void QxfAdoptSettings(const qxf_settings& s, ceqn& eq) { ApplySpacingRecord(eq, 
 // ---- Files ----
 
 bool QxfWriteFileAtomically(const std::string& path, const char* bytes, size_t length) {
-    if (path.empty()) {
-        return false;
-    }
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (done < length) {
-        const ssize_t n = write(fd, bytes + done, length - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ok = ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(path, std::string_view(bytes, length));
 }
 
 std::string QxfDefaultSettingsPath() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -117,6 +118,30 @@ bool MakeDirectories(const std::string& path) {
 
 uint64_t CountFoldersCreated() { return g_foldersCreated; }
 
+namespace {
+
+// The process's file-creation mask, read without changing it (Linux reports it in /proc/self/status); where
+// that line is missing, the mask is set and put back at once.
+mode_t CurrentUmask() {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(f);
+        if (found) {
+            return static_cast<mode_t>(mask & 0777);
+        }
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+}  // namespace
+
 bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/') {
         return false;
@@ -138,11 +163,14 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
         data += n;
         left -= static_cast<size_t>(n);
     }
-    // Keep the permissions of the file being replaced.
-    struct stat st {};
-    if (ok && stat(path.c_str(), &st) == 0) {
-        fchmod(fd, st.st_mode & 07777);
+    // Keep the permissions of the file being replaced; a new file gets what the process's file-creation mask
+    // leaves of read-write for all (the temporary was made owner-only).
+    if (ok) {
+        struct stat st {};
+        const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+        ok = fchmod(fd, mode) == 0;
     }
+    ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (ok && rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;

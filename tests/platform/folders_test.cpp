@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -192,6 +193,16 @@ TEST(Paths, WriteFileReplacingKeepsPermissionsAndLeavesNoTemporary) {
     ASSERT_TRUE(WriteFileReplacing(path, std::string("two\0bytes", 9)));
     EXPECT_EQ(ReadText(path), std::string("two\0bytes", 9));
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+    // A new file gets the permissions the file-creation mask leaves, as any file the user creates.
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        const mode_t old = umask(mask);
+        const std::string fresh = dir + "/fresh" + std::to_string(mask) + ".txt";
+        const bool written = WriteFileReplacing(fresh, "new");
+        umask(old);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(std::filesystem::status(fresh).permissions(), std::filesystem::perms(0666 & ~mask)) << mask;
+        std::filesystem::remove(fresh);
+    }
     EXPECT_FALSE(WriteFileReplacing(dir + "/missing/file.txt", "x"));
     EXPECT_FALSE(WriteFileReplacing(dir, "x"));  // a folder is never replaced
     EXPECT_TRUE(IsDirectory(dir));
