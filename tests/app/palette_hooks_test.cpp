@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/framework/resources.h"
 #include "app/window_placement.h"
 #include "app_fixture.h"
 
@@ -30,6 +31,15 @@ TEST_F(PaletteHooksTest, RefreshReachesTheRegisteredHooksOfItsFlagsOnly) {
     Frame()->SetPaletteHook(CMainFrame::kRefreshUserItems, nullptr);
     RefreshPalettes(4);
     EXPECT_EQ(users, 2);
+}
+
+// The started application hands out every palette picture by id, in the palette view of the process.
+TEST_F(PaletteHooksTest, StartedFrameServesThePalettePictures) {
+    Start();
+    const QImage fences = LoadBitmapResource(2535);  // template fences, level 0
+    EXPECT_EQ(fences.size(), QSize(4 * 34 - 2 + 6, 6 * 38 - 2 + 6));
+    EXPECT_EQ(LoadBitmapResource(157).size(), QSize(32, 32));
+    EXPECT_EQ(LoadBitmapResource(2503).size(), QSize(8 * 102 - 6 + 20, 12 * 114 - 6 + 20));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
+#include "ui/frames/palettes/palette_pictures.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     // The normal rectangle places the window's outer corner.
     move(kDefaultLeft, kDefaultTop);
     resize(kDefaultRight - kDefaultLeft, kDefaultBottom - kDefaultTop);
+    // The palette pictures are drawn when a palette first asks for them.
+    PalettePictures::Register();
     BuildMenus();
     BuildStatusBar();
     // Command states follow the active document at idle as well as before a menu opens.

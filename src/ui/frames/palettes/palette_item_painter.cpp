@@ -1,0 +1,204 @@
+#include "ui/frames/palettes/palette_item_painter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "editing/ceqn_editor.h"
+#include "editing/palette/palette_dialogs.h"
+#include "elements/celem_box.h"
+#include "elements/ceqn_draw.h"
+#include "foundation/helpers.h"
+#include "foundation/myinputstream.h"
+#include "model/ceq.h"
+#include "model/qxf_reader.h"
+#include "platform/canvas/cairo_canvas.h"
+#include "platform/messages.h"
+
+namespace {
+
+struct DialogItemText {
+    PaletteItemRef item;
+    const char* qxf;
+};
+
+// The items that open a dialog draw what the dialog stands for: a fence pair of two kinds, fences above and
+// below, matrices with their dividing lines, the frame the frame dialog starts from, spaces of several widths.
+constexpr DialogItemText kDialogItems[] = {
+    {{0, 0, 23}, "\\CONTENT{\\B{\\T(0,2){\\B{}\\V(5)\\V(4)}}}"},
+    {{0, 10, 24}, "\\CONTENT{\\B{\\T(46){\\B{\\T(45){\\B{}\\V(23)}}\\V(23)}}}"},
+    {{0, 10, 25}, "\\CONTENT{\\B{\\T(46){\\B{\\T(45){\\B{}\\V(16)}}\\V(15)}}}"},
+    {{0, 10, 26}, "\\CONTENT{\\B{\\T(46){\\B{\\T(45){\\B{}\\V(20)}}\\V(19)}}}"},
+    {{0, 10, 27}, "\\CONTENT{\\B{\\T(46){\\B{\\T(45){\\B{}\\V(18)}}\\V(17)}}}"},
+    {{0, 13, 9},
+     "\\CONTENT{\\B{\\T(47,4,1,1,0){\\HL(23,0,0,0)\\HL(23,1,0,0)\\HL(23,2,0,0)\\R(0,1){\\B{}\\B{}\\B{}\\B{}}}}}"},
+    {{0, 13, 10},
+     "\\CONTENT{\\B{\\T(47,1,4,1,0){\\VL(22,0,0,0)\\VL(22,1,0,0)\\VL(22,2,0,0)\\R(0,1){\\B{}}\\R(0,1){\\B{}}"
+     "\\R(0,1){\\B{}}\\R(0,1){\\B{}}}}}"},
+    {{0, 13, 11},
+     "\\CONTENT{\\B{\\T(47,4,4,1,0){\\HL(23,0,0,3)\\HL(23,1,0,3)\\HL(23,2,0,3)\\VL(22,0,0,3)\\VL(22,1,0,3)"
+     "\\VL(22,2,0,3)\\R(0,1){\\B{}\\B{}\\B{}\\B{}}\\R(0,1){\\B{}\\B{}\\B{}\\B{}}\\R(0,1){\\B{}\\B{}\\B{}\\B{}}"
+     "\\R(0,1){\\B{}\\B{}\\B{}\\B{}}}}}"},
+    {{0, 14, 9}, "\\CONTENT{\\B{\\T(57){\\B{}\\V(38,10)}}}"},
+    {{0, 15, 41}, "\\CONTENT{\\B{\\C(a)\\SP(2)\\C(b)\\SP(8)\\C(c)}}"},
+};
+
+// Swallows beeps (a refused item beeps through its handler) and passes everything else on.
+class QuietSink final : public MessageSink {
+public:
+    explicit QuietSink(MessageSink& next) : next_(next) {}
+    int Ask(std::string_view text, MessageButtons buttons) override { return next_.Ask(text, buttons); }
+    void Beep(uint32_t) override {}
+    void Log(std::string_view text) override { next_.Log(text); }
+
+private:
+    MessageSink& next_;
+};
+
+// Items that work on the character before the caret (accents and strokes) are shown on a letter.
+bool NeedsCharacterBefore(const PaletteItemRef& item) {
+    return item.kind == kPaletteKindTemplate && (item.group == 3 || (item.group == 4 && item.item < 7));
+}
+
+}  // namespace
+
+const char* PaletteDialogItemQxf(const PaletteItemRef& item) {
+    for (const DialogItemText& entry : kDialogItems) {
+        if (entry.item == item) {
+            return entry.qxf;
+        }
+    }
+    return nullptr;
+}
+
+PaletteItemPainter::PaletteItemPainter() : engine_(std::make_unique<ceqn_editor>()) {
+    engine_->showEmptySlots = 1;
+    engine_->showControls = 1;
+}
+
+PaletteItemPainter::~PaletteItemPainter() = default;
+
+void PaletteItemPainter::Reset() {
+    ceq* empty = celem_box::Create(0, 0);
+    if (empty != nullptr) {
+        engine_->ReplaceEquation(empty);
+    }
+}
+
+bool PaletteItemPainter::LoadQxf(const char* text) {
+    // The text is the content only; the reader wants a header and a settings block before it.
+    const std::string whole = std::string("\\INFORMATION{}\\SETTING{}") + text;
+    ceqn_import_mgr reader;
+    mybufferinputstream stream(whole.data(), static_cast<uint32_t>(whole.size()));
+    ceq* root = reader.Import(&stream, 0, engine_.get());
+    if (root == nullptr) {
+        return false;
+    }
+    if (!engine_->ReplaceEquation(root)) {
+        ceq::DeleteTree(root);
+        return false;
+    }
+    return true;
+}
+
+bool PaletteItemPainter::Insert(const PaletteItemRef& item) {
+    ceqn_editor& e = *engine_;
+    ceqn_do* handler =
+        item.kind == kPaletteKindTemplate ? e.GetTemplateHandler(item.group) : e.GetSymbolHandler(item.group);
+    if (handler == nullptr) {
+        return false;
+    }
+    if (NeedsCharacterBefore(item)) {
+        e.TypeChar('x');
+    }
+    ceq_infoholder holder;
+    const bool inserted = handler->InsertItem(item.item, holder);
+    holder.Clear();
+    // The steps recorded on the way point into this scratch tree only.
+    e.actionManager.Reset();
+    e.DropSelection();
+    return inserted;
+}
+
+bool PaletteItemPainter::Build(const PaletteItemRef& item) {
+    Reset();
+    if (item.kind > kPaletteKindSymbol || item.group >= kPaletteGroupCount) {
+        return false;
+    }
+    if (const char* text = PaletteDialogItemQxf(item)) {
+        return LoadQxf(text);
+    }
+    // No dialog and no sound while items are built for their pictures.
+    QuietSink quiet(Messages());
+    ScopedMessageSink mute(quiet);
+    palette_dialog_service noDialogs;
+    palette_dialog_service* installed = &PaletteDialogs();
+    SetPaletteDialogs(&noDialogs);
+    const bool inserted = Insert(item);
+    SetPaletteDialogs(installed);
+    if (!inserted) {
+        Reset();
+    }
+    return inserted;
+}
+
+myrect PaletteItemPainter::Extent() const {
+    const ceq* root = engine_->root;
+    if (root == nullptr) {
+        return myrect();
+    }
+    myrect r = root->box;
+    const myrect& ink = root->ink;
+    if (ink.right > ink.left && ink.bottom > ink.top) {
+        r.left = std::min(r.left, ink.left);
+        r.top = std::min(r.top, ink.top);
+        r.right = std::max(r.right, ink.right);
+        r.bottom = std::max(r.bottom, ink.bottom);
+    }
+    return r;
+}
+
+uint32_t PaletteItemPainter::Paint(CairoCanvas& canvas, const myrect& cell, uint32_t zoom) {
+    ceqn_editor& e = *engine_;
+    ceq* root = e.root;
+    if (root == nullptr || root->firstChild == nullptr) {
+        return 0;
+    }
+    const int32_t room = 2;  // one pixel on each side
+    const int32_t availW = std::max(1, cell.Width() - room);
+    const int32_t availH = std::max(1, cell.Height() - room);
+    uint32_t z = std::max(zoom, kPaletteMinItemZoom);
+    myrect extent;
+    for (;;) {
+        e.zoom = z;
+        e.ForceLayoutBox(root);
+        extent = Extent();
+        const int32_t w = std::max(1, extent.Width());
+        const int32_t h = std::max(1, extent.Height());
+        if ((w <= availW && h <= availH) || z == kPaletteMinItemZoom) {
+            break;
+        }
+        // Shrink by the overshoot; layout rounding may leave it a little large, so always step down by some.
+        const double f = std::min(static_cast<double>(availW) / w, static_cast<double>(availH) / h);
+        uint32_t next = static_cast<uint32_t>(TruncToInt(z * f));
+        next = std::min(next, z - std::max<uint32_t>(1, z / 50));
+        z = std::max(next, kPaletteMinItemZoom);
+    }
+    const int32_t x = cell.left + (cell.Width() - extent.Width()) / 2;
+    const int32_t y = cell.top + (cell.Height() - extent.Height()) / 2;
+    // Logical point (extent.left, extent.top) lands on device (x, y).
+    const int32_t ox = extent.left - x;
+    const int32_t oy = extent.top - y;
+    const mypoint savedOrigin = canvas.SetWindowOrigin(ox, oy);
+    myrect clip = cell;
+    clip.Offset(ox, oy);
+    canvas.SetClipRect(clip);
+    canvas.SetBkMode(BackgroundMode::Transparent);
+    // The tree is drawn where its root's box stands; the root of a laid-out equation stands at its own origin.
+    ceqn_draw draw(&e);
+    draw.DrawBox(&canvas, root);
+    canvas.ResetClip();
+    canvas.SetWindowOrigin(savedOrigin.x, savedOrigin.y);
+    return z;
+}

@@ -1,0 +1,50 @@
+// Draws palette items as the program itself typesets them: each item is built in a scratch equation by its
+// group's insertion handler (or, for the items that open a dialog instead of inserting, read from a small QXF
+// text), laid out with the program's fonts at a zoom lowered until it fits its cell, and drawn by the equation
+// drawing context with empty slots framed and no caret or selection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/myrect.h"
+#include "ui/frames/palettes/palette_group_table.h"
+
+class CairoCanvas;
+class ceqn_editor;
+
+// The QXF text an item that opens a dialog is drawn from; null for every other item.
+const char* PaletteDialogItemQxf(const PaletteItemRef& item);
+
+// The lowest zoom an item is shrunk to.
+inline constexpr uint32_t kPaletteMinItemZoom = 10;
+
+class PaletteItemPainter {
+public:
+    PaletteItemPainter();
+    ~PaletteItemPainter();
+    PaletteItemPainter(const PaletteItemPainter&) = delete;
+    PaletteItemPainter& operator=(const PaletteItemPainter&) = delete;
+
+    // Empties the scratch equation and builds the item in it. False, with the equation empty, when the item
+    // inserts nothing (no handler for its group, an item its handler does not list, a refused insertion).
+    // Handlers never open dialogs or beep here.
+    bool Build(const PaletteItemRef& item);
+
+    // Lays the built equation out at `zoom` percent, lowered (down to kPaletteMinItemZoom) until it fits `cell`
+    // with one pixel to spare on every side, and draws it centred in `cell` on the canvas, clipped to the cell.
+    // Returns the zoom used; 0 (nothing drawn) when the equation is empty.
+    uint32_t Paint(CairoCanvas& canvas, const myrect& cell, uint32_t zoom);
+
+    // The built equation's extent (box and ink together) at its last layout.
+    myrect Extent() const;
+
+    ceqn_editor& Engine() { return *engine_; }
+
+private:
+    void Reset();
+    bool LoadQxf(const char* text);
+    bool Insert(const PaletteItemRef& item);
+
+    std::unique_ptr<ceqn_editor> engine_;
+};

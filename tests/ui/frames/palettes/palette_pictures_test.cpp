@@ -1,0 +1,372 @@
+// The palette pictures: their sizes, the looks, drawing on request, and items drawn as their insertion handlers
+// build them with the program's fonts.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/framework/palette_view_type.h"
+#include "app/framework/resources.h"
+#include "editing/ceqn_editor.h"
+#include "editing/palette/palette_dialogs.h"
+#include "editing/palette/palette_groups.h"
+#include "elements/celem_box.h"
+#include "elements/ceqn_draw.h"
+#include "model/ceq.h"
+#include "platform/canvas/cairo_canvas.h"
+#include "platform/fonts/program_fonts.h"
+#include "platform/messages.h"
+#include "templates/fraction.h"
+#include "ui/frames/palettes/palette_geometry.h"
+#include "ui/frames/palettes/palette_item_painter.h"
+#include "ui/frames/palettes/palette_pictures.h"
+
+namespace {
+
+constexpr int32_t kFractionDropDown = 2515;  // template group 1, level 0
+constexpr int32_t kFractionFace = 2356;
+constexpr int32_t kMatrixDropDown = 2585;    // template group 13, level 0
+
+CanvasColor FromQRgb(QRgb c) { return CanvasRgb(qRed(c), qGreen(c), qBlue(c)); }
+
+// Pixels of a rectangle of the picture that differ from `colour`.
+int CountOther(const QImage& image, const myrect& r, CanvasColor colour) {
+    int n = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        for (int32_t x = r.left; x < r.right; ++x) {
+            n += FromQRgb(image.pixel(x, y)) != colour ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// The bounding box of the pixels of a rectangle that differ from `colour` (empty when none).
+myrect InkBox(const QImage& image, const myrect& r, CanvasColor colour) {
+    myrect box(r.right, r.bottom, r.left, r.top);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        for (int32_t x = r.left; x < r.right; ++x) {
+            if (FromQRgb(image.pixel(x, y)) != colour) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+// Template group 1 for these tests: a fraction for `fractionItem`, nothing for every other item.
+uint32_t g_fractionItem = 0;
+uint32_t g_testCalls = 0;
+class TestFractionHandler final : public ceqn_do {
+public:
+    using ceqn_do::ceqn_do;
+    bool InsertItem(uint32_t item, ceq_infoholder& holder) override {
+        ++g_testCalls;
+        return item == g_fractionItem && ctempl_vertical_fraction::Insert(editor, &holder, 23);
+    }
+};
+
+std::unique_ptr<ceqn_do> MakeTestFraction(ceqn_editor* e) { return std::make_unique<TestFractionHandler>(e); }
+std::unique_ptr<ceqn_do> MakeRealFraction(ceqn_editor* e) { return std::make_unique<cdo_fraction>(e); }
+
+// A dialog service that counts every dialog it is asked for.
+class CountingDialogs final : public palette_dialog_service {
+public:
+    bool RunFenceTypeDialog(ceqn_editor&, fence_type_choice*) override {
+        ++calls;
+        return false;
+    }
+    void RunHorizontalFenceTypeDialog(ceqn_editor&) override { ++calls; }
+    bool ChangeFenceType(ceqn_editor&, int16_t, int16_t) override {
+        ++calls;
+        return false;
+    }
+    int calls = 0;
+};
+
+class PalettePicturesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(RegisterProgramFonts(std::string(QX_BIN_DIR) + "/Quintalex Fonts/PDF Fonts/"));
+        // The handlers register with the first engine; a test's handler must come after them.
+        ceqn_editor first;
+    }
+    void SetUp() override { PalettePictures::Forget(); }
+    void TearDown() override {
+        ceqn_editor::RegisterPaletteHandler(false, 1, MakeRealFraction);
+        g_fractionItem = 0;
+        PalettePictures::Forget();
+    }
+};
+
+TEST_F(PalettePicturesTest, SizesOfEveryPicture) {
+    for (uint32_t kind = 0; kind < 2; ++kind) {
+        for (uint32_t group = 0; group < kPaletteGroupCount; ++group) {
+            const PaletteGroupRecord* g = FindPaletteGroup(kind, group);
+            EXPECT_EQ(PalettePictures::Size(g->classicFace), (PaletteSize{32, 32}));
+            EXPECT_EQ(PalettePictures::Size(g->classicDropDown),
+                      (PaletteSize{30 * g->classicColumns + 3, 30 * g->classicRows + 3}));
+            for (uint32_t level = 0; level < kPaletteZoomLevels; ++level) {
+                const PaletteMetrics& m = PaletteLevelMetrics(level);
+                const int32_t k = static_cast<int32_t>(level);
+                EXPECT_EQ(PalettePictures::Size(g->faceBase + k), (PaletteSize{m.item, m.height}));
+                EXPECT_EQ(PalettePictures::Size(g->dropDownBase + k),
+                          (PaletteSize{g->columns * (m.item + m.gap) - m.gap + 2 * m.margin,
+                                       g->rows * (m.height + m.gap) - m.gap + 2 * m.margin}))
+                    << g->handler << " level " << level;
+            }
+        }
+    }
+    EXPECT_EQ(PalettePictures::Size(2484), (PaletteSize{0, 0}));
+    // Drawn pictures have those sizes: the arrow drop-down at levels 0 and 3 (8 x 12 items of 96 x 108), the
+    // classic fence drop-down.
+    EXPECT_EQ(PalettePictures::Draw(2500, kPaletteViewLightGrey).size(), QSize(276, 460));
+    const QImage arrows3 = PalettePictures::Draw(2503, kPaletteViewDarkGrey);
+    EXPECT_EQ(arrows3.size(), QSize(8 * 102 - 6 + 20, 12 * 114 - 6 + 20));
+    EXPECT_EQ(PerZoomDropDownCells(PaletteLevelMetrics(3), PaletteSize{arrows3.width(), arrows3.height()}),
+              (PaletteCells{8, 12}));
+    EXPECT_EQ(PalettePictures::Draw(192, kPaletteViewClassic).size(), QSize(123, 183));
+    EXPECT_TRUE(PalettePictures::Draw(9999, kPaletteViewLightGrey).isNull());
+}
+
+TEST_F(PalettePicturesTest, EveryGroupHasItsPicturesThroughTheRegistry) {
+    PalettePictures::Register();
+    for (uint32_t kind = 0; kind < 2; ++kind) {
+        for (uint32_t group = 0; group < kPaletteGroupCount; ++group) {
+            for (bool face : {true, false}) {
+                const int32_t classic = PalettePictureIdOf(kind, group, face, true, 0);
+                const int32_t perZoom = PalettePictureIdOf(kind, group, face, false, 0);
+                for (int32_t id : {classic, perZoom}) {
+                    const QImage image = LoadBitmapResource(id);
+                    const PaletteSize size = PalettePictures::Size(id);
+                    EXPECT_EQ(image.size(), QSize(size.cx, size.cy)) << id;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PalettePicturesTest, DrawnOnFirstRequestAndKeptPerViewType) {
+    PalettePictures::Register();
+    EXPECT_EQ(PalettePictures::KeptCount(), 0u);  // registering draws nothing
+    const QImage first = LoadBitmapResource(kFractionDropDown);
+    EXPECT_EQ(first.size(), QSize(72, 156));
+    EXPECT_EQ(PalettePictures::KeptCount(), 1u);
+    const QImage again = PalettePictures::Get(kFractionDropDown, PaletteViewType());
+    EXPECT_EQ(again.cacheKey(), first.cacheKey());
+    EXPECT_EQ(PalettePictures::KeptCount(), 1u);
+    const QImage dark = PalettePictures::Get(kFractionDropDown, kPaletteViewDarkGrey);
+    const QImage light = PalettePictures::Get(kFractionDropDown, kPaletteViewLightGrey);
+    EXPECT_NE(dark.pixel(10, 10), light.pixel(10, 10));
+    EXPECT_EQ(PalettePictures::KeptCount(), 2u);
+    // A classic picture looks the same in every view type and is kept once.
+    PalettePictures::Get(193, kPaletteViewLightGrey);
+    PalettePictures::Get(193, kPaletteViewDarkGrey);
+    EXPECT_EQ(PalettePictures::KeptCount(), 3u);
+}
+
+TEST_F(PalettePicturesTest, LooksMapInkAndPaper) {
+    const PaletteLook classic = PaletteLookFor(true, kPaletteViewDarkGrey);
+    const PaletteLook light = PaletteLookFor(false, kPaletteViewLightGrey);
+    const PaletteLook dark = PaletteLookFor(false, kPaletteViewDarkGrey);
+    EXPECT_EQ(PaletteLookFor(false, kPaletteViewClassic).paper, light.paper);
+    const struct {
+        const PaletteLook* look;
+        CanvasColor drawn;
+        CanvasColor expected;
+    } cases[] = {
+        {&classic, kCanvasWhite, kPaletteKeyColor},
+        {&classic, CanvasRgb(240, 240, 240), kPaletteKeyColor},
+        {&classic, kCanvasBlack, kCanvasBlack},
+        {&light, kCanvasWhite, light.paper},
+        {&light, kCanvasBlack, light.ink},
+        {&dark, kCanvasWhite, dark.paper},
+        {&dark, kCanvasBlack, dark.ink},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PaletteLookPixel(*c.look, c.drawn), c.expected) << std::hex << c.drawn;
+    }
+    // Light ink on dark paper and the reverse: a half-covered pixel lies between the two.
+    const CanvasColor half = PaletteLookPixel(dark, CanvasRgb(128, 128, 128));
+    EXPECT_GT(CanvasRed(half), CanvasRed(dark.paper));
+    EXPECT_LT(CanvasRed(half), CanvasRed(dark.ink));
+    // No mix of the classic look is ever the key colour.
+    for (uint32_t v = 0; v < 256; v += 5) {
+        const CanvasColor mixed = PaletteLookPixel(classic, CanvasRgb(v, 0, v));
+        EXPECT_NE(mixed, CanvasRgb(254, 0, 254));
+    }
+}
+
+// A handler that fills item 0 with a fraction and item 1 with nothing: cell 0 holds exactly what the drawing
+// context draws for that fraction at the fitted zoom, cell 1 stays the key colour.
+TEST_F(PalettePicturesTest, CellHoldsWhatTheDrawingContextDrawsForTheItem) {
+    ceqn_editor::RegisterPaletteHandler(false, 1, MakeTestFraction);
+    const QImage picture = PalettePictures::Draw(kFractionDropDown, kPaletteViewLightGrey);
+    ASSERT_EQ(picture.size(), QSize(72, 156));
+    const PaletteMetrics& m = PaletteLevelMetrics(0);
+    const PaletteLook look = PaletteLookFor(false, kPaletteViewLightGrey);
+    const myrect cell0 = PerZoomPictureItemRect(m, 0, 0);
+    const myrect cell1 = PerZoomPictureItemRect(m, 1, 0);
+    EXPECT_EQ(CountOther(picture, cell1, kPaletteKeyColor), 0);
+    // Outside the items every pixel is the key colour.
+    EXPECT_EQ(CountOther(picture, myrect(0, 0, 72, m.margin), kPaletteKeyColor), 0);
+    EXPECT_EQ(CountOther(picture, myrect(cell0.right, 0, cell1.left, 156), kPaletteKeyColor), 0);
+
+    // The zoom the item was fitted at: the largest from 100 down at which the fraction fits with its margin.
+    PaletteItemPainter painter;
+    ASSERT_TRUE(painter.Build(PaletteItemRef{0, 1, 0}));
+    CairoCanvas scratch;
+    ASSERT_TRUE(scratch.Create(72, 156));
+    const uint32_t zoom = painter.Paint(scratch, cell0, 100);
+    ASSERT_GE(zoom, kPaletteMinItemZoom);
+    ASSERT_LE(zoom, 100u);
+    EXPECT_LE(painter.Extent().Width(), cell0.Width() - 2);
+    EXPECT_LE(painter.Extent().Height(), cell0.Height() - 2);
+
+    // The same fraction in an engine of its own, drawn by the drawing context on white.
+    ceqn_editor engine;
+    {
+        ceq_infoholder holder;
+        ASSERT_TRUE(ctempl_vertical_fraction::Insert(&engine, &holder, 23));
+    }
+    engine.zoom = zoom;
+    engine.ForceLayoutBox(engine.root);
+    ceq* root = engine.root;
+    constexpr int32_t kPad = 20;
+    CairoCanvas expected;
+    ASSERT_TRUE(expected.Create(root->box.Width() + 2 * kPad, root->box.Height() + 2 * kPad));
+    expected.SetBkMode(BackgroundMode::Transparent);
+    expected.SetWindowOrigin(root->box.left - kPad, root->box.top - kPad);
+    ceqn_draw draw(&engine);
+    draw.DrawBox(&expected, root);
+
+    // Same ink, pixel for pixel, in the light grey look; the rest of the cell is the tile.
+    myrect drawn(expected.Width(), expected.Height(), 0, 0);
+    for (int32_t y = 0; y < expected.Height(); ++y) {
+        for (int32_t x = 0; x < expected.Width(); ++x) {
+            if (expected.Pixel(x, y) != kCanvasWhite) {
+                drawn = myrect(std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1),
+                               std::max(drawn.bottom, y + 1));
+            }
+        }
+    }
+    const myrect inked = InkBox(picture, cell0, look.paper);
+    ASSERT_GT(drawn.Width(), 4);
+    ASSERT_EQ(inked.Width(), drawn.Width());
+    ASSERT_EQ(inked.Height(), drawn.Height());
+    int differing = 0;
+    for (int32_t y = 0; y < drawn.Height(); ++y) {
+        for (int32_t x = 0; x < drawn.Width(); ++x) {
+            const CanvasColor want = PaletteLookPixel(look, expected.Pixel(drawn.left + x, drawn.top + y));
+            differing += FromQRgb(picture.pixel(inked.left + x, inked.top + y)) != want ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    // Centred in the cell, with a pixel to spare on every side.
+    EXPECT_GE(inked.left, cell0.left + 1);
+    EXPECT_LE(inked.right, cell0.right - 1);
+    EXPECT_LE(std::abs((inked.left - cell0.left) - (cell0.right - inked.right)), 2);
+    EXPECT_LE(std::abs((inked.top - cell0.top) - (cell0.bottom - inked.bottom)), 2);
+}
+
+TEST_F(PalettePicturesTest, FaceShowsTheFirstItemThatInsertsSomething) {
+    ceqn_editor::RegisterPaletteHandler(false, 1, MakeTestFraction);
+    g_fractionItem = 3;
+    EXPECT_EQ(PalettePictures::FaceItem(0, 1), 3);
+    const QImage face = PalettePictures::Draw(kFractionFace, kPaletteViewLightGrey);
+    ASSERT_EQ(face.size(), QSize(32, 36));
+    EXPECT_GT(CountOther(face, myrect(0, 0, 32, 36), PaletteLookFor(false, kPaletteViewLightGrey).paper), 10);
+    EXPECT_EQ(CountOther(face, myrect(0, 0, 32, 36), kPaletteKeyColor), 32 * 36);
+    const QImage classicFace = PalettePictures::Draw(158, kPaletteViewLightGrey);
+    ASSERT_EQ(classicFace.size(), QSize(32, 32));
+    EXPECT_GT(CountOther(classicFace, myrect(0, 0, 32, 32), kPaletteKeyColor), 10);
+    // A group whose handler inserts nothing has an empty face.
+    g_fractionItem = 1000;
+    EXPECT_EQ(PalettePictures::FaceItem(0, 1), -1);
+    EXPECT_EQ(CountOther(PalettePictures::Draw(kFractionFace, kPaletteViewDarkGrey), myrect(0, 0, 32, 36),
+                         kPaletteKeyColor),
+              0);
+}
+
+// The matrix items that open a dialog are drawn from their texts: no handler runs, no dialog opens, no beep.
+TEST_F(PalettePicturesTest, DialogItemsAreDrawnFromTheirTexts) {
+    CountingDialogs dialogs;
+    SetPaletteDialogs(&dialogs);
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    ceqn_editor::RegisterPaletteHandler(false, 1, MakeTestFraction);
+    g_testCalls = 0;
+    const QImage matrices = PalettePictures::Draw(kMatrixDropDown, kPaletteViewLightGrey);
+    SetPaletteDialogs(nullptr);
+    ASSERT_EQ(matrices.size(), QSize(3 * 34 - 2 + 6, 5 * 38 - 2 + 6));
+    const PaletteMetrics& m = PaletteLevelMetrics(0);
+    const myrect cell9 = PerZoomPictureItemRect(m, 0, 3);
+    const myrect cell10 = PerZoomPictureItemRect(m, 1, 3);
+    const myrect cell11 = PerZoomPictureItemRect(m, 2, 3);
+    const CanvasColor paper = PaletteLookFor(false, kPaletteViewLightGrey).paper;
+    EXPECT_GT(CountOther(matrices, cell9, paper), 10);
+    EXPECT_EQ(CountOther(matrices, cell9, kPaletteKeyColor), cell9.Width() * cell9.Height());
+    // Three different matrices.
+    EXPECT_NE(InkBox(matrices, cell9, paper).Width(), InkBox(matrices, cell10, paper).Width());
+    EXPECT_GT(CountOther(matrices, cell11, paper), CountOther(matrices, cell9, paper));
+    EXPECT_EQ(dialogs.calls, 0);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.beeps.empty());
+    // The fence item that opens the fence-type dialog, through the real fence handler's group.
+    const QImage fences = PalettePictures::Draw(2535, kPaletteViewLightGrey);
+    EXPECT_GT(CountOther(fences, PerZoomPictureItemRect(m, 3, 5), paper), 10);
+    EXPECT_EQ(dialogs.calls, 0);
+    for (const PaletteItemRef item : {PaletteItemRef{0, 0, 23}, PaletteItemRef{0, 10, 24}, PaletteItemRef{0, 10, 27},
+                                      PaletteItemRef{0, 13, 9}, PaletteItemRef{0, 13, 11}, PaletteItemRef{0, 14, 9},
+                                      PaletteItemRef{0, 15, 41}}) {
+        PaletteItemPainter painter;
+        EXPECT_TRUE(painter.Build(item)) << item.group << "/" << item.item;
+        EXPECT_GT(painter.Extent().Width(), 0);
+    }
+    EXPECT_EQ(PaletteDialogItemQxf(PaletteItemRef{0, 13, 8}), nullptr);
+}
+
+// Every cell that the registered handlers fill holds ink; a refused item beeps nowhere while it is drawn.
+TEST_F(PalettePicturesTest, EveryCellTheHandlersFillHasInk) {
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    const PaletteMetrics& m = PaletteLevelMetrics(0);
+    const PaletteLook look = PaletteLookFor(false, kPaletteViewDarkGrey);
+    ceqn_editor engine;
+    int filled = 0;
+    for (uint32_t kind = 0; kind < 2; ++kind) {
+        for (uint32_t group = 0; group < kPaletteGroupCount; ++group) {
+            const PaletteGroupRecord* g = FindPaletteGroup(kind, group);
+            const QImage picture = PalettePictures::Draw(g->dropDownBase, kPaletteViewDarkGrey);
+            for (int32_t r = 0; r < g->rows; ++r) {
+                for (int32_t c = 0; c < g->columns; ++c) {
+                    const uint32_t item = static_cast<uint32_t>(r * g->columns + c);
+                    if (PaletteDialogItemQxf(PaletteItemRef{kind, group, item}) != nullptr) {
+                        continue;
+                    }
+                    ceq* empty = celem_box::Create(0, 0);
+                    ASSERT_NE(empty, nullptr);
+                    engine.ReplaceEquation(empty);
+                    const bool inserts = kind == 0 ? engine.InsertTemplate(group, item) : engine.InsertSymbol(group, item);
+                    if (inserts) {
+                        ++filled;
+                        EXPECT_GT(CountOther(picture, PerZoomPictureItemRect(m, c, r), look.paper), 0)
+                            << g->handler << " item " << item;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(filled, 50);  // the template groups 0 to 12 at least
+    sink.Clear();
+    PalettePictures::Draw(2490, kPaletteViewLightGrey);  // accents: handlers that refuse beep
+    EXPECT_TRUE(sink.beeps.empty());
+}
+
+}  // namespace
