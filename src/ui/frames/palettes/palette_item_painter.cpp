@@ -56,6 +56,19 @@ private:
     MessageSink& next_;
 };
 
+// The dialog service without dialogs, installed for the object's lifetime.
+class NoDialogs {
+public:
+    NoDialogs() : installed_(&PaletteDialogs()) { SetPaletteDialogs(&none_); }
+    ~NoDialogs() { SetPaletteDialogs(installed_); }
+    NoDialogs(const NoDialogs&) = delete;
+    NoDialogs& operator=(const NoDialogs&) = delete;
+
+private:
+    palette_dialog_service none_;
+    palette_dialog_service* installed_;
+};
+
 // Items that work on the character before the caret (accents and strokes) are shown on a letter.
 bool NeedsCharacterBefore(const PaletteItemRef& item) {
     return item.kind == kPaletteKindTemplate && (item.group == 3 || (item.group == 4 && item.item < 7));
@@ -132,11 +145,8 @@ bool PaletteItemPainter::Build(const PaletteItemRef& item) {
     // No dialog and no sound while items are built for their pictures.
     QuietSink quiet(Messages());
     ScopedMessageSink mute(quiet);
-    palette_dialog_service noDialogs;
-    palette_dialog_service* installed = &PaletteDialogs();
-    SetPaletteDialogs(&noDialogs);
+    NoDialogs noDialogs;
     const bool inserted = Insert(item);
-    SetPaletteDialogs(installed);
     if (!inserted) {
         Reset();
     }
