@@ -37,10 +37,20 @@ void BM_TemplateFacesLevel0(benchmark::State& state) {
 void BM_DropDown(benchmark::State& state) {
     Prepare();
     const int32_t id = static_cast<int32_t>(state.range(0));
+    QImage picture;
     for (auto _ : state) {
-        QImage picture = PalettePictures::Draw(id, kPaletteViewLightGrey);
+        picture = PalettePictures::Draw(id, kPaletteViewLightGrey);
         benchmark::DoNotOptimize(picture.constBits());
     }
+    // How much of the picture the items cover (0 while the group has no handler).
+    int64_t items = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* line = picture.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            items += line[x] != kPaletteKeyIndex ? 1 : 0;
+        }
+    }
+    state.counters["item_pixels"] = static_cast<double>(items);
 }
 
 void BM_AllPicturesOfOneLevel(benchmark::State& state) {

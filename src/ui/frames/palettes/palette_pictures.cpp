@@ -66,20 +66,20 @@ std::vector<Cell> PictureCells(const PalettePictureId& p, const PaletteGroupReco
     return cells;
 }
 
-// Copies one drawn cell into the picture in the look.
+// Copies one drawn cell into the picture as indexes of the look's colours.
 void ToneCell(const CairoCanvas& canvas, const myrect& cell, const PaletteLook& look, QImage& image) {
     const uint8_t* data = canvas.Data();
     const int32_t stride = canvas.Stride();
     const int32_t right = std::min(cell.right, std::min(canvas.Width(), image.width()));
     const int32_t bottom = std::min(cell.bottom, std::min(canvas.Height(), image.height()));
     for (int32_t y = std::max(0, cell.top); y < bottom; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        uchar* line = image.scanLine(y);
         const uint8_t* row = data + static_cast<ptrdiff_t>(y) * stride;
         for (int32_t x = std::max(0, cell.left); x < right; ++x) {
             uint32_t argb;
             std::memcpy(&argb, row + static_cast<ptrdiff_t>(x) * 4, 4);
             const CanvasColor drawn = CanvasRgb((argb >> 16) & 0xFFu, (argb >> 8) & 0xFFu, argb & 0xFFu);
-            line[x] = ToQRgb(PaletteLookPixel(look, drawn));
+            line[x] = PaletteLookIndex(look, drawn);
         }
     }
 }
@@ -121,18 +121,29 @@ PaletteLook PaletteLookFor(bool classic, int32_t viewType) {
     return {CanvasRgb(32, 32, 32), CanvasRgb(236, 236, 236), true};
 }
 
-CanvasColor PaletteLookPixel(const PaletteLook& look, CanvasColor drawn) {
+uint8_t PaletteLookIndex(const PaletteLook& look, CanvasColor drawn) {
     const uint32_t luma = (CanvasRed(drawn) * 299 + CanvasGreen(drawn) * 587 + CanvasBlue(drawn) * 114) / 1000;
     const uint32_t cover = 255 - std::min<uint32_t>(luma, 255);
     if (!look.tile && cover < kKeyThreshold) {
+        return kPaletteKeyIndex;
+    }
+    return static_cast<uint8_t>(1 + (cover * kPaletteInkLevels + 127) / 255);
+}
+
+CanvasColor PaletteLookColor(const PaletteLook& look, uint8_t index) {
+    if (index == kPaletteKeyIndex) {
         return kPaletteKeyColor;
     }
-    auto mix = [cover](uint32_t paper, uint32_t ink) {
-        return (paper * (255 - cover) + ink * cover + 127) / 255;
+    const uint32_t k = index - 1u;
+    auto mix = [k](uint32_t paper, uint32_t ink) {
+        return (paper * (kPaletteInkLevels - k) + ink * k + kPaletteInkLevels / 2) / kPaletteInkLevels;
     };
-    return CanvasRgb(mix(CanvasRed(look.paper), CanvasRed(look.ink)),
-                     mix(CanvasGreen(look.paper), CanvasGreen(look.ink)),
+    return CanvasRgb(mix(CanvasRed(look.paper), CanvasRed(look.ink)), mix(CanvasGreen(look.paper), CanvasGreen(look.ink)),
                      mix(CanvasBlue(look.paper), CanvasBlue(look.ink)));
+}
+
+CanvasColor PaletteLookPixel(const PaletteLook& look, CanvasColor drawn) {
+    return PaletteLookColor(look, PaletteLookIndex(look, drawn));
 }
 
 void PalettePictures::Register() {
@@ -169,16 +180,22 @@ QImage PalettePictures::Draw(int32_t id, int32_t viewType) {
     const PaletteGroupRecord* group = FindPaletteGroup(picture->kind, picture->group);
     const PaletteSize size = PictureSize(*picture, *group);
     const std::vector<Cell> cells = PictureCells(*picture, *group);
-    QImage image(size.cx, size.cy, QImage::Format_RGB32);
+    // One byte a pixel: the key colour and the ink levels of the look.
+    QImage image(size.cx, size.cy, QImage::Format_Indexed8);
     if (image.isNull()) {
         return image;
     }
-    image.fill(ToQRgb(kPaletteKeyColor));
+    const PaletteLook look = PaletteLookFor(picture->classic, viewType);
+    QVector<QRgb> colours(256);
+    for (int i = 0; i < 256; ++i) {
+        colours[i] = ToQRgb(PaletteLookColor(look, static_cast<uint8_t>(i)));
+    }
+    image.setColorTable(colours);
+    image.fill(kPaletteKeyIndex);
     CairoCanvas canvas;
     if (!canvas.Create(size.cx, size.cy)) {
         return image;
     }
-    const PaletteLook look = PaletteLookFor(picture->classic, viewType);
     const uint32_t zoom = StartZoom(*picture);
     PaletteItemPainter painter;
     for (const Cell& cell : cells) {

@@ -28,8 +28,16 @@ struct PaletteLook {
 // draws per-zoom pictures in the light grey look).
 PaletteLook PaletteLookFor(bool classic, int32_t viewType);
 
-// The colour a look gives a pixel that the equation drawing left as `drawn` on white paper: the darker the
-// drawn pixel, the more ink. Without a tile, a pixel with (almost) no ink is the key colour.
+// A picture holds one byte a pixel: index 0 is the key colour, index 1 + k the look's ink mixed over its paper in
+// the proportion k / 254.
+inline constexpr uint8_t kPaletteKeyIndex = 0;
+inline constexpr uint32_t kPaletteInkLevels = 254;
+// The index a look gives a pixel that the equation drawing left as `drawn` on white paper: the darker the drawn
+// pixel, the more ink. Without a tile, a pixel with (almost) no ink is the key colour.
+uint8_t PaletteLookIndex(const PaletteLook& look, CanvasColor drawn);
+CanvasColor PaletteLookColor(const PaletteLook& look, uint8_t index);
+
+// The colour of PaletteLookIndex.
 CanvasColor PaletteLookPixel(const PaletteLook& look, CanvasColor drawn);
 
 class PalettePictures {

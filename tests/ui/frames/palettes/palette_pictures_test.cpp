@@ -21,6 +21,7 @@
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
 #include "templates/fraction.h"
+#include "ui/frames/controls/transparent_bitmap.h"
 #include "ui/frames/palettes/palette_geometry.h"
 #include "ui/frames/palettes/palette_item_painter.h"
 #include "ui/frames/palettes/palette_pictures.h"
@@ -158,6 +159,11 @@ TEST_F(PalettePicturesTest, DrawnOnFirstRequestAndKeptPerViewType) {
     const QImage first = LoadBitmapResource(kFractionDropDown);
     EXPECT_EQ(first.size(), QSize(72, 156));
     EXPECT_EQ(PalettePictures::KeptCount(), 1u);
+    // The transparent pictures of the palettes see the key colour exactly where the picture has no item.
+    CTransparentBitmap bitmap(first);
+    const QImage& keyed = bitmap.Keyed(kPaletteKeyColor);
+    EXPECT_EQ(qAlpha(keyed.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(keyed.pixel(10, 10)), 255);
     const QImage again = PalettePictures::Get(kFractionDropDown, PaletteViewType());
     EXPECT_EQ(again.cacheKey(), first.cacheKey());
     EXPECT_EQ(PalettePictures::KeptCount(), 1u);
