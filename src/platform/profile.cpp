@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/import_export_options.h"
 #include "platform/paths.h"
 
 namespace {
@@ -407,10 +408,23 @@ void ReloadAppProfile() {
 }
 
 int32_t GetImpExpOption(std::string_view key, int32_t defaultValue) {
+    if (const CImportExportOptions* options = CImportExportOptions::Loaded();
+        options != nullptr && CImportExportOptions::IsKey(key)) {
+        return options->FindNumber(key).value_or(defaultValue);
+    }
     return AppProfile().GetInt("ImpExpOptions", key, defaultValue);
 }
 
 std::string GetImpExpOption(std::string_view key, std::string_view defaultValue) {
+    if (const CImportExportOptions* options = CImportExportOptions::Loaded();
+        options != nullptr && CImportExportOptions::IsKey(key)) {
+        if (std::optional<std::string> text = options->FindText(key)) {
+            return *text;
+        }
+        if (std::optional<int32_t> number = options->FindNumber(key)) {
+            return std::to_string(*number);  // as the profile holds it
+        }
+    }
     return AppProfile().GetString("ImpExpOptions", key, defaultValue);
 }
 

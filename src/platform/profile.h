@@ -104,7 +104,9 @@ Profile& AppProfile();
 // Reads the program's profile again from the current profile path (after the configuration folder changed).
 void ReloadAppProfile();
 
-// Import/export options, read from the profile section "ImpExpOptions" with the caller's default.
+// Import/export options of section "ImpExpOptions". Once the application's record was loaded
+// (CImportExportOptions::Load) its 61 keys answer from that record, as changed since; before, and for any other
+// key, the profile is read with the caller's default. A number asked of a text key gives the default.
 int32_t GetImpExpOption(std::string_view key, int32_t defaultValue);
 std::string GetImpExpOption(std::string_view key, std::string_view defaultValue);
 
