@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         if (!app.InitInstance(arguments)) {
             return 0;
         }
-        result = QApplication::exec();
+        result = app.ExitInstance(QApplication::exec());
     }
     return result;
 }

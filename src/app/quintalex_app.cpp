@@ -244,6 +244,13 @@ void CQuintalexApp::LoadSettings() {
     }
     // The program's own fonts join the installed families.
     fontsRegistered_ = RegisterProgramFonts();
+    // The import/export options come last; from here on they answer from memory.
+    impExpOptions_.Load();
+}
+
+int CQuintalexApp::ExitInstance(int exitCode) {
+    impExpOptions_.Save();
+    return exitCode;
 }
 
 // ---- Commands ----

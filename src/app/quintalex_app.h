@@ -12,6 +12,7 @@
 
 #include "app/framework/command_router.h"
 #include "app/framework/doc_view.h"
+#include "platform/import_export_options.h"
 
 class CMainFrame;
 class CQuintalexDoc;
@@ -38,7 +39,11 @@ public:
 
     // Start-up with the command-line arguments (without the program name). False: the program ends.
     bool InitInstance(const QStringList& arguments);
+    // Reads the settings of section "QXSetting", then the import/export options.
     void LoadSettings();
+    // The normal end of the program, after the event loop: writes the import/export options back to the
+    // profile. Returns the exit code to report.
+    int ExitInstance(int exitCode = 0);
 
     void AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate);
     CMyDocManager* GetDocManager() const { return docManager_.get(); }
@@ -72,6 +77,8 @@ public:
     const Settings& GetSettings() const { return settings_; }
     bool PaletteKeysEnabled() const { return paletteKeys_; }
     bool FontsRegistered() const { return fontsRegistered_; }
+    // The import/export options of the process (loaded by LoadSettings, saved by ExitInstance).
+    CImportExportOptions& ImportExportOptions() { return impExpOptions_; }
 
 private:
     void LoadRecentFiles();
@@ -87,4 +94,5 @@ private:
     bool paletteKeys_ = true;
     bool caretShown_ = true;
     bool fontsRegistered_ = false;
+    CImportExportOptions impExpOptions_;
 };
