@@ -19,6 +19,7 @@
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
+#include "ui/dialogs/import_export_sheet.h"
 #include "ui/frames/palettes/palette_pictures.h"
 
 namespace {
@@ -91,6 +92,8 @@ void CMainFrame::BuildMenus() {
                      {57618, "Recent File 3", false},
                      {57619, "Recent File 4", false},
                      {0, nullptr, false},
+                     {32772, "Import/Export Options...\tCtrl+Shift+E", true},
+                     {0, nullptr, false},
                      {57665, "E&xit", false}});
     editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
     fill(editMenu_, {{57643, "&Undo\tCtrl+Z", true}, {57644, "&Redo\tCtrl+Shift+Z", true}});
@@ -98,6 +101,27 @@ void CMainFrame::BuildMenus() {
     fill(viewMenu_, {{32775, "&Refresh\tCtrl+D", true}});
     // The frame's own commands: closing a document the way the keys and menus ask for it.
     OnCommand(32901, [this] { router_.Execute(57602); });
+    OnCommand(kImportExportOptionsId, [this] { OnImportExportOptions(); });
+}
+
+void CMainFrame::OnImportExportOptions() {
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    if (app == nullptr) {
+        return;
+    }
+    CImportExportOptions& options = app->ImportExportOptions();
+    CImportExportSheet sheet(kImportExportCaptionId, options, this, 0);
+    if (sheet.DoModal() != QDialog::Accepted) {
+        return;  // Cancel changes nothing
+    }
+    // The options reach the profile when the program ends.
+    options.SetValues(sheet.GetValues());
+    options.UseDefaultPathSaveAs = sheet.GetUseDefaultPathSaveAs();
+    options.SetDefaultPathSaveAs(sheet.GetDefaultPathSaveAs());
+    options.UseDefaultPathConvert = sheet.GetUseDefaultPathConvert();
+    options.SetDefaultPathConvert(sheet.GetDefaultPathConvert());
+    options.UseDefaultPathStyleSet = sheet.GetUseDefaultPathStyleSet();
+    options.SetDefaultPathStyleSet(sheet.GetDefaultPathStyleSet());
 }
 
 void CMainFrame::BuildStatusBar() {

@@ -24,6 +24,8 @@ public:
     // The default normal rectangle: left, top, right, bottom.
     static constexpr int kDefaultLeft = 1, kDefaultTop = 1, kDefaultRight = 1000, kDefaultBottom = 700;
     static constexpr uint32_t kZoomBoxId = 32846;
+    static constexpr uint32_t kImportExportOptionsId = 32772;
+    static constexpr int kImportExportCaptionId = 59410;
 
     explicit CMainFrame(CommandRouter& router);
     ~CMainFrame() override;
@@ -43,6 +45,9 @@ public:
     int OpenDroppedFiles(const QMimeData* data);
     // Asks to save every modified document and closes the window; false when the user cancelled.
     bool OnClose();
+    // Import/Export Options (Ctrl+Shift+E): the options sheet over the application's options; OK copies the
+    // edited record, the three folder switches and the three folders back.
+    void OnImportExportOptions();
 
     // ---- Palette hooks ----
     // What RefreshPalettes calls, registered by the palettes: flag 1 clears the template palette bar's hover
