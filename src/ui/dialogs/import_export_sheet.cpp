@@ -17,6 +17,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -183,6 +184,34 @@ QComboBox* CImportExportPage::AddDropList(int id, std::initializer_list<const ch
     return list;
 }
 
+void CImportExportPage::FitContents() {
+    // Texts wider than their place in the page's font get the room they need; the page and its group boxes widen
+    // with them.
+    int right = minimumWidth() - MapDialogPoint(QPoint(7, 0)).x();
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        const auto* label = qobject_cast<QLabel*>(child);
+        const bool oneLine = qobject_cast<QCheckBox*>(child) != nullptr ||
+                             qobject_cast<QRadioButton*>(child) != nullptr || (label != nullptr && !label->wordWrap());
+        if (oneLine && dynamic_cast<CWrappingCheckBox*>(child) == nullptr &&
+            child->sizeHint().width() > child->width()) {
+            child->resize(child->sizeHint().width(), child->height());
+        }
+        if (qobject_cast<QGroupBox*>(child) == nullptr) {
+            right = std::max(right, child->geometry().right() + MapDialogPoint(QPoint(6, 0)).x());
+        }
+    }
+    const int margin = MapDialogPoint(QPoint(7, 0)).x();
+    if (right + margin > minimumWidth()) {
+        setMinimumWidth(right + margin);
+    }
+    for (QWidget* child : children) {
+        if (qobject_cast<QGroupBox*>(child) != nullptr && child->geometry().right() < right) {
+            child->resize(right - child->x() + 1, child->height());
+        }
+    }
+}
+
 void CImportExportPage::ShowIndex(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
@@ -276,6 +305,7 @@ void CImportExportGeneralPage::OnInitDialog() {
     epsMathML_ = AddCheck(1237, "Include MathML data in EPS file", 15, 243, 225);
     epsMinBox_ = AddCheck(1240, "Use Minimum Bounding Box instead of Full sized frame for image size", 15, 255, 225);
     AddLabel("(when exporting EPS, PDF and other bitmap images)", 27, 265, 210);
+    FitContents();
     LoadFromValues();
 }
 
@@ -380,6 +410,7 @@ void CImportExportMathMLPage::OnInitDialog() {
     AddGroup("SVG Export (Scalable Vector Graphics) ", 7, 238, 236, 36);
     checks_[12] = AddCheck(1239, "Embed used Quintalex fonts in SVG file", 15, 249, 225);
     checks_[13] = AddCheck(1243, "Add XML declaration header for compatibility: <?xml ~?>", 15, 261, 225);
+    FitContents();
     LoadFromValues();
 }
 
@@ -440,7 +471,7 @@ void CImportExportTexPage::OnInitDialog() {
     AddLabel("New Line mark :", 15, 72, 60);
     newLine_ = AddDropList(1224, {"Mac OS X or Unix format(LF)", "Mac OS Classic format(CR)", "MS Windows format(CR+LF)"},
                            80, 70, 150);
-    AddGroup("Package options for AMS LaTeX && LaTeX (multiple selectable)", 7, 92, 236, 84);
+    AddGroup("Package options for AMS LaTeX && LaTeX (multiple selectable)", 7, 92, 236, 92);
     AddLabel("Packages :", 15, 106, 60);
     packages_ = new QListWidget;
     SetDlgItemId(packages_, 1101);
@@ -448,11 +479,12 @@ void CImportExportTexPage::OnInitDialog() {
     for (const char* package : kPackages) {
         packages_->addItem(Text(package));
     }
-    Place(packages_, 80, 104, 150, 66);
-    AddGroup("LaTeX Import", 7, 180, 236, 50);
-    checks_[3] = AddCheck(1225, "Open all TeX blocks in each window if more than one found", 15, 192, 225);
-    checks_[4] = AddCheck(1226, "Use Quintalex data(.qxf) annotation first if found", 15, 204, 225);
-    SetMtefBox(AddCheck(1227, "Use MathType(tm) annotation if found, instead of parsing LaTeX", 15, 216, 225));
+    Place(packages_, 80, 104, 150, 74);
+    AddGroup("LaTeX Import", 7, 188, 236, 46);
+    checks_[3] = AddCheck(1225, "Open all TeX blocks in each window if more than one found", 15, 198, 225);
+    checks_[4] = AddCheck(1226, "Use Quintalex data(.qxf) annotation first if found", 15, 210, 225);
+    SetMtefBox(AddCheck(1227, "Use MathType(tm) annotation if found, instead of parsing LaTeX", 15, 222, 225));
+    FitContents();
     LoadFromValues();
 }
 
@@ -513,6 +545,7 @@ void CImportExportMathTypePage::OnInitDialog() {
                         "MathML or TeX, if MTEF found",
                         15, 134, 225, 20));
     AddLabel(" (MathType generated MathML and TeX embeds MathType MTEF data)", 27, 158, 210, 16);
+    FitContents();
     LoadFromValues();
 }
 
@@ -537,6 +570,7 @@ void CImportExportAsciiMathPage::OnInitDialog() {
     delimiter_ = AddDropList(1286, {"No delimiter", "` ... `", "amath ... endamath", "amath ..."}, 80, 18, 150);
     AddGroup("AsciiMath Import", 7, 46, 235, 30);
     omitAsterisk_ = AddCheck(1287, "Omit Asterisk(*) - do not insert Dot symbol", 15, 59, 220);
+    FitContents();
     LoadFromValues();
 }
 
@@ -593,6 +627,7 @@ void CImportExportMathSpeechPage::OnInitDialog() {
     Place(link_, 27, 208, 210, 14);
     QObject::connect(group, &QButtonGroup::idClicked, this, [this](int) { ApplyLinkRule(); });
     QObject::connect(allEnd_, &QCheckBox::clicked, this, [this](bool) { ApplyEndClauseRule(); });
+    FitContents();
     LoadFromValues();
 }
 
@@ -699,6 +734,7 @@ void CImportExportPathPage::OnInitDialog() {
     label->setObjectName(QStringLiteral("defaultStyleSets"));
     label->setWordWrap(true);
     Place(label, 9, 118, 234, 16);
+    FitContents();
     LoadFromValues();
 }
 
@@ -755,6 +791,7 @@ CImportExportSheet::CImportExportSheet(int captionId, const CImportExportOptions
     }
     // The Speech page is built first; the General page is shown when the sheet opens.
     SetActivePage(5);
+    Tabs()->setUsesScrollButtons(false);  // every tab in view
 
     auto* row = new QHBoxLayout;
     factoryButton_ = new QPushButton(QStringLiteral("&Factory Setting"));

@@ -49,6 +49,8 @@ protected:
     void AddLabel(const char* text, int x, int y, int cx, int cy = 8);
     QComboBox* AddDropList(int id, std::initializer_list<const char*> items, int x, int y, int cx);
     QWidget* Place(QWidget* control, int x, int y, int cx, int cy);
+    // After the controls were placed: one-line texts get the width they need, the page widens to hold them.
+    void FitContents();
 
     // A drop-down list showing a stored index: no selection for an index outside the list.
     static void ShowIndex(QComboBox* list, int index);
