@@ -3,73 +3,20 @@
 #include <new>
 
 #include "editing/ceqn_editor.h"
+#include "editing/tree_edit.h"
 #include "editing/tree_walk.h"
 #include "elements/celem_box.h"
 #include "model/ceq.h"
 #include "platform/messages.h"
 
+using tree_edit::CutAfter;
+using tree_edit::DeleteList;
+using tree_edit::LinkAfter;
+using tree_edit::SetParentOfList;
+
 namespace {
 
 constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
-
-// `replacement` takes `old`'s place among its siblings, under its parent, or as the root.
-void TakePlace(ceqn_editor* e, ceq* old, ceq* replacement) {
-    replacement->parent = old->parent;
-    replacement->previous = old->previous;
-    replacement->next = old->next;
-    if (old->previous != nullptr) {
-        old->previous->next = replacement;
-    }
-    if (old->next != nullptr) {
-        old->next->previous = replacement;
-    }
-    if (old->parent != nullptr) {
-        if (old->parent->firstChild == old) {
-            old->parent->firstChild = replacement;
-        }
-    } else if (e->GetRoot() == old) {
-        e->SetRoot(replacement);
-    }
-    old->parent = old->previous = old->next = nullptr;
-}
-
-void SetParentOfList(ceq* first, ceq* parent) {
-    for (ceq* n = first; n != nullptr; n = n->next) {
-        n->parent = parent;
-    }
-}
-
-// Deletes a detached list of siblings, each node once with its subtree.
-// Ends the children of box after `at`; with no `at` the box is left empty.
-void CutAfter(ceq* box, ceq* at) {
-    if (at != nullptr) {
-        at->next = nullptr;
-    } else {
-        box->firstChild = nullptr;
-    }
-}
-
-// Links a list (if any) into box after `at`, or at its front with no `at`.
-void LinkAfter(ceq* box, ceq* at, ceq* list) {
-    if (list != nullptr) {
-        list->previous = at;
-        if (at != nullptr) {
-            at->next = list;
-        } else {
-            box->firstChild = list;
-        }
-        SetParentOfList(list, box);
-    }
-}
-
-void DeleteList(ceq* first) {
-    while (first != nullptr) {
-        ceq* following = first->next;
-        first->next = first->previous = first->parent = nullptr;
-        ceq::DeleteTree(first);
-        first = following;
-    }
-}
 
 bool IsChildOf(const ceq* node, const ceq* box) { return node == nullptr || node->parent == box; }
 
@@ -121,16 +68,14 @@ void caction_blockdelete::FreeOwned() {
                 break;
             case kMultiBoxEmptied:
                 if (multiBox != nullptr) {
-                    multiBox->parent = multiBox->next = multiBox->previous = nullptr;
-                    ceq::DeleteTree(multiBox);
+                    tree_edit::DeleteDetached(multiBox);
                 }
                 break;
             default:
                 break;
         }
     } else if (state == kUndone && kind == kMultiBoxEmptied && emptyBox != nullptr) {
-        emptyBox->parent = emptyBox->next = emptyBox->previous = nullptr;
-        ceq::DeleteTree(emptyBox);
+        tree_edit::DeleteDetached(emptyBox);
     }
     Clear();
 }
@@ -175,7 +120,7 @@ bool caction_blockdelete::Do() {
         toBox = T;
         fromElement = s;
         toElement = t;
-        TakePlace(e, S, box);
+        tree_edit::TakePlace(e, S, box);
         kind = kMultiBoxEmptied;
         multiBox = S;
         emptyBox = box;
@@ -349,7 +294,7 @@ void caction_blockdelete::ApplyRemoval() {
             L->next = nullptr;
             if (kind == kLinesJoinedToBox) {
                 ceq* M = multiBox;
-                TakePlace(e, M, U);
+                tree_edit::TakePlace(e, M, U);
                 M->firstChild = nullptr;
             }
             break;
@@ -370,7 +315,7 @@ void caction_blockdelete::ApplyRemoval() {
             break;
         }
         case kMultiBoxEmptied:
-            TakePlace(e, multiBox, emptyBox);
+            tree_edit::TakePlace(e, multiBox, emptyBox);
             break;
         case kWholeBox:
             resultBox->firstChild = nullptr;
@@ -392,7 +337,7 @@ void caction_blockdelete::ApplyRestore() {
             ceq* l = lastRemoved;
             if (kind == kLinesJoinedToBox) {
                 ceq* M = multiBox;
-                TakePlace(e, U, M);
+                tree_edit::TakePlace(e, U, M);
                 M->firstChild = U;
                 U->parent = M;
             }
@@ -432,7 +377,7 @@ void caction_blockdelete::ApplyRestore() {
             break;
         }
         case kMultiBoxEmptied:
-            TakePlace(e, emptyBox, multiBox);
+            tree_edit::TakePlace(e, emptyBox, multiBox);
             multiBox->flags &= ~kLayoutMarks;
             break;
         case kWholeBox:

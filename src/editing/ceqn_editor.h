@@ -202,6 +202,17 @@ public:
     // then the step recorded.
     bool InsertTemplate(uint32_t group, uint32_t item);
     bool InsertSymbol(uint32_t group, uint32_t item);
+    // Delete and Backspace (merging): a run of presses that each remove one plain element is one undo step. A
+    // merged call reports false although it removed.
+    bool Delete();
+    bool BackDelete();
+    // Cut (recorded): copies the selection, then removes it.
+    bool Cut();
+    // The copies (unrecorded; the history and the merge flag are untouched). True when the clipboard was filled.
+    bool Copy();
+    bool CopyAsLaTeX(uint16_t flavour);
+    bool CopyAsAsciiMath();
+    bool CopyAsMathSpeech();
     // Caret commands (navigation: never recorded; a success ends a typing run). With a selection and no Shift
     // they collapse it; with Shift (extendingSelection) they move the selection's moving end.
     bool MoveTop();

@@ -160,33 +160,16 @@ bool CopyMatrixLines(const ceq* source, ceq* copy) {
 
 bool CopyAccents(const ceq* source, ceq* copy) {
     if (source->kind != ceq::kChar || source->info == nullptr || !source->info->IsKindOf(cinfo_char::kClassName) ||
-        copy->info == nullptr) {
+        copy->info == nullptr || !copy->info->IsKindOf(cinfo_char::kClassName)) {
         return true;
     }
-    auto* info = static_cast<cinfo_char*>(copy->info);
     for (const ceq* a = static_cast<const cinfo_char*>(source->info)->accentChain; a != nullptr; a = a->nextAccent) {
         ceq* accent = ceqn_editor::CloneElement(a);
         if (accent == nullptr) {
             return false;
         }
         accent->nextAccent = nullptr;
-        switch (a->subtype) {
-            case 0: ceq::AttachAccentAt0(copy, accent); break;
-            case 1: ceq::AttachAccentAt1(copy, accent); break;
-            case 2: ceq::AttachAccentAt2(copy, accent); break;
-            case 3: ceq::AttachAccentAt3(copy, accent); break;
-            case 4: ceq::AttachAccentAt4(copy, accent); break;
-            default: {
-                // Outside the five lists: it stays on the chain only, at its end, so that it is kept and freed.
-                accent->parent = copy;
-                ceq** end = &info->accentChain;
-                while (*end != nullptr) {
-                    end = &(*end)->nextAccent;
-                }
-                *end = accent;
-                break;
-            }
-        }
+        ceq::AttachAccentBySubtype(copy, accent);
     }
     return true;
 }

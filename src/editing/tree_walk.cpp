@@ -91,12 +91,7 @@ uint32_t ceq_walk::IndexInParent(const ceq* node) {
     return index;
 }
 
-bool ceq_walk::ComesBefore(const ceq* a, const ceq* b) {
-    if (a == nullptr || b == nullptr || a == b) {
-        return false;
-    }
-    return IndexInParent(a) < IndexInParent(b);
-}
+bool ceq_walk::ComesBefore(const ceq* a, const ceq* b) { return ceq::ComesBefore(a, b); }
 
 ceq* ceq_walk::FindAlignmentOwner(ceq* node) {
     for (ceq* n = node; n != nullptr; n = n->parent) {

@@ -150,6 +150,9 @@ public:
     static uint32_t CountSiblings(const ceq* node);
     static ceq* FirstSibling(ceq* node);
     static ceq* LastSibling(ceq* node);
+    // True when `a` comes before `b` among the same siblings, by the number of previous siblings (never by
+    // coordinates: zero-width and negative elements make edges useless for ordering).
+    static bool ComesBefore(const ceq* a, const ceq* b);
 
     // ---- Searches ----
     static ceq* GetEnclosingBox(ceq* node);
@@ -172,6 +175,11 @@ public:
     static void AttachAccentAt3(ceq* character, ceq* accent);
     static void AttachAccentAt4(ceq* character, ceq* accent);
     static ceq* PopLastAccent(ceq* character);
+    // Attaches at the position the accent's subtype names; an accent whose subtype names no position (read from
+    // a file) goes on the end of the chain only, so that it is kept and freed with the character.
+    static void AttachAccentBySubtype(ceq* character, ceq* accent);
+    // The node is a character carrying at least one accent.
+    static bool HasAccents(const ceq* node);
     static void DeleteAccentChain(ceq* firstAccent);
 
     // ---- Deletion ----

@@ -463,12 +463,13 @@ void ceqn_export_mgr::WriteSelectionContent(const qxf_selection& sel, mystring& 
     if (sel.startBox->kind == ceq::kMultiBox) {
         WriteNode(&out, sel.startBox, sel.startBox);
     } else if (sel.startBox != sel.endBox) {
-        // Lines of one multi-line box: the higher one first.
+        // Lines of one multi-line box: the earlier line first (by place: negative line spacing can put a later
+        // line higher on the page).
         ceq* firstBox = sel.startBox;
         ceq* firstBoundary = sel.startBoundary;
         ceq* lastBox = sel.endBox;
         ceq* lastBoundary = sel.endBoundary;
-        if (lastBox->box.top < firstBox->box.top) {
+        if (ceq::ComesBefore(lastBox, firstBox)) {
             std::swap(firstBox, lastBox);
             std::swap(firstBoundary, lastBoundary);
         }
@@ -519,19 +520,19 @@ void ceqn_export_mgr::WriteSelectionContent(const qxf_selection& sel, mystring& 
             out.AppendChar('}');
         }
     } else {
-        // One box: the run between the two boundaries, ordered by the left edges of their nodes.
+        // One box: the run between the two boundaries, ordered by their places among the box's children (marks,
+        // fills and negative spaces make left edges useless; the run must be the one a removal takes out).
         ceq* box = sel.startBox;
         ceq* left = sel.startBoundary;
         ceq* right = sel.endBoundary;
-        auto edge = [](ceq* n) { return n != nullptr ? n->box.left : INT32_MIN; };
-        if (edge(right) < edge(left)) {
+        if (right == nullptr || (left != nullptr && ceq::ComesBefore(right, left))) {
             std::swap(left, right);
         }
         out.Append("\\B");
         WriteAttributes(&out, box, kBoxMask);
         out.AppendChar('{');
-        if (!(left == nullptr && right == nullptr) && edge(left) == edge(right)) {
-            // Equal edges: an empty run.
+        if (left != nullptr && left == right) {
+            // Both boundaries at one place: an empty run.
         } else {
             ceq* from = left != nullptr ? left->next : box->firstChild;
             ceq* stop = right != nullptr ? right : LastChild(box);

@@ -151,6 +151,35 @@ ceq* ceq::LastSibling(ceq* node) {
     return node;
 }
 
+bool ceq::ComesBefore(const ceq* a, const ceq* b) {
+    if (a == nullptr || b == nullptr || a == b) {
+        return false;
+    }
+    // Walk from both ends at once: the nearer one finds the answer first.
+    const ceq* fromA = a->next;
+    const ceq* fromB = b->next;
+    while (fromA != nullptr || fromB != nullptr) {
+        if (fromA == b) {
+            return true;
+        }
+        if (fromB == a) {
+            return false;
+        }
+        fromA = fromA != nullptr ? fromA->next : nullptr;
+        fromB = fromB != nullptr ? fromB->next : nullptr;
+    }
+    // Not in one sibling list: compare their places among their own siblings.
+    uint32_t indexA = 0;
+    uint32_t indexB = 0;
+    for (const ceq* n = a->previous; n != nullptr; n = n->previous) {
+        ++indexA;
+    }
+    for (const ceq* n = b->previous; n != nullptr; n = n->previous) {
+        ++indexB;
+    }
+    return indexA < indexB;
+}
+
 // ---- Searches ----
 
 ceq* ceq::GetEnclosingBox(ceq* node) {
@@ -377,6 +406,36 @@ ceq* ceq::PopLastAccent(ceq* character) {
     last->next = nullptr;
     last->parent = nullptr;
     return last;
+}
+
+void ceq::AttachAccentBySubtype(ceq* character, ceq* accent) {
+    cinfo_char* info = CharInfo(character);
+    if (info == nullptr || accent == nullptr) {
+        return;
+    }
+    if (accent->subtype < cinfo_char::kAccentPositions) {
+        AttachAccentAt(character, accent, accent->subtype);
+        return;
+    }
+    ceq** end = &info->accentChain;
+    while (*end != nullptr) {
+        if (*end == accent) {
+            return;  // already on the chain
+        }
+        end = &(*end)->nextAccent;
+    }
+    accent->next = accent->previous = nullptr;
+    accent->nextAccent = nullptr;
+    accent->parent = character;
+    *end = accent;
+}
+
+bool ceq::HasAccents(const ceq* node) {
+    if (node == nullptr || node->kind != kChar || node->info == nullptr ||
+        !node->info->IsKindOf(cinfo_char::kClassName)) {
+        return false;
+    }
+    return static_cast<const cinfo_char*>(node->info)->accentChain != nullptr;
 }
 
 void ceq::DeleteAccentChain(ceq* firstAccent) {

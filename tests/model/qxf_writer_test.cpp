@@ -325,6 +325,53 @@ TEST_F(QxfWriter, SelectionInsideOneBox) {
     ceq::DeleteTree(root);
 }
 
+TEST_F(QxfWriter, SelectionIsOrderedByPlaceWhateverTheEdgesSay) {
+    // Negative spaces and negative line spacing put later elements and lines left of or above earlier ones; the
+    // selection is still the run between the boundaries in sibling order.
+    ceq* root = Box();
+    ceq* kids[3];
+    for (int i = 0; i < 3; ++i) {
+        kids[i] = Box();
+        kids[i]->nudge.x = i + 1;
+        kids[i]->box.left = 0;  // equal edges
+        AddChild(root, kids[i]);
+    }
+    kids[2]->box.left = -40;  // the last one furthest left
+    const qxf_settings s = FilledSettings();
+    auto write = [&](ceq* startBox, ceq* a, ceq* endBox, ceq* b) {
+        qxf_selection sel;
+        sel.state = 2;
+        sel.startBox = startBox;
+        sel.endBox = endBox;
+        sel.startBoundary = a;
+        sel.endBoundary = b;
+        ceqn_export_mgr writer;
+        mystring out;
+        EXPECT_TRUE(writer.WriteSelection(s, mystring(), sel, out));
+        const std::string text = Str(out);
+        return text.substr(text.find("\\CONTENT\r{\r") + 11);
+    };
+    EXPECT_EQ(write(root, kids[2], root, nullptr), "\\B{\\B[1,,,,,,,,,,]{}\\B[2,,,,,,,,,,]{}\\B[3,,,,,,,,,,]{}}}\r");
+    EXPECT_EQ(write(root, kids[0], root, kids[2]), "\\B{\\B[2,,,,,,,,,,]{}\\B[3,,,,,,,,,,]{}}}\r");
+    EXPECT_EQ(write(root, kids[2], root, kids[0]), "\\B{\\B[2,,,,,,,,,,]{}\\B[3,,,,,,,,,,]{}}}\r");
+    ceq::DeleteTree(root);
+
+    ceq* block = celem_multibox::Create(1, 0);
+    ASSERT_NE(block, nullptr);
+    ceq* lines[2];
+    for (int i = 0; i < 2; ++i) {
+        lines[i] = Box();
+        lines[i]->box.top = 20 - i * 20;  // the second line above the first
+        ceq* item = Box();
+        item->nudge.x = i * 10 + 1;
+        AddChild(lines[i], item);
+        AddChild(block, lines[i]);
+    }
+    EXPECT_EQ(write(lines[1], lines[1]->firstChild, lines[0], nullptr),
+              "\\M(1,0){\\B{\\B[1,,,,,,,,,,]{}}\\B{\\B[11,,,,,,,,,,]{}}}}\r");
+    ceq::DeleteTree(block);
+}
+
 TEST_F(QxfWriter, SelectionAcrossLinesOfAMultiLineBox) {
     ceq* block = celem_multibox::Create(1, 0);
     ASSERT_NE(block, nullptr);
