@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_modes.h"
+#include "app/clipboard_standin.h"
 #include "app/framework/palette_view_type.h"
 #include "app/framework/qt_platform.h"
 #include "app/framework/system_colors.h"
@@ -129,6 +130,7 @@ CQuintalexApp::~CQuintalexApp() {
     mainFrame_.reset();
     docManager_.reset();
     SetRecentFileSink(nullptr);
+    RemoveEquationClipboard();
     if (g_app == this) {
         g_app = nullptr;
     }
@@ -147,6 +149,7 @@ void CQuintalexApp::AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate) {
 
 bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     InstallQtPlatform();  // keeps a message sink or clock a test installed
+    InstallEquationClipboard();  // keeps a clipboard a test installed
     InstallSystemColors();
     RegisterNudgeButtonsClass();
     RegisterTransparentBitmapClass();

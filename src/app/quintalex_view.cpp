@@ -365,6 +365,9 @@ void CQuintalexView::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     for (qsizetype i = 0; i < text.size() && !self.isNull(); ++i) {
         const char32_t u = text[i].unicode();
+        if (u == 0x7F) {
+            continue;  // the Delete key's character: the key-down did the work
+        }
         if (u < 0x20 && u != 8 && u != 9 && u != 13) {
             // Control characters of Ctrl chords carry no typing.
             OnChar(u);
@@ -462,8 +465,16 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         case vk::kRight:
             e->MoveEnd();
             break;
+        case vk::kDelete:
+            e->Delete();
+            break;
         case 'A':
             e->SelectAll();
+            break;
+        case 'C':
+            if (e->hasSelection != 0 && !e->Copy()) {
+                Messages().Show("Could not register Quintalex equation to the Clipboard.");
+            }
             break;
         case 'D':
             send(kCmdRefresh);
@@ -482,6 +493,11 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         case 'W':
             send(kCmdClose);
             return;
+        case 'X':
+            if (e->hasSelection != 0) {
+                e->Cut();
+            }
+            break;
         case 'Y':
             e->actionManager.Redo();
             break;
@@ -494,8 +510,18 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         KeyRefresh();
         return;
     }
-    // The plain keys; deletion, Enter and Insert come with their commands, typing arrives as characters.
+    // The plain keys; Enter and Insert come with their commands, typing arrives as characters.
     switch (key) {
+    case vk::kBack:
+        e->BackDelete();
+        break;
+    case vk::kDelete:
+        if (e->hasSelection != 0 && e->currentBox != nullptr && shift) {
+            e->Cut();
+        } else {
+            e->Delete();
+        }
+        break;
     case vk::kTab:
         if (shift) {
             e->BackTab();

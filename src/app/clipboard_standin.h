@@ -1,0 +1,16 @@
+// The application's clipboard for copied equations, until the full set of flavours exists: it offers only the
+// program's own flavour, the QXF text under the program's MIME type (platform/clipboard_formats.h).
+#pragma once
+
+#include "platform/clipboard.h"
+
+class QtEquationClipboard final : public EquationClipboard {
+public:
+    // False when the mask asks nothing of the program's own flavour or no clipboard is available.
+    bool CopyEquation(const mystring& qxf, uint32_t mask) override;
+};
+
+// Installs the application's clipboard unless one (a test's) is installed already.
+void InstallEquationClipboard();
+// Removes the application's clipboard when it is the installed one.
+void RemoveEquationClipboard();
