@@ -1,8 +1,9 @@
 // Speed of typing and of palette insertion with the real fonts. Targets (Release tree): one typed character end
 // to end (the entry point, the full relayout from the root, the caret update) in a 5,000-node equation of rows of
 // characters, fractions and scripts <= 3 ms; its Undo <= 3 ms; a fraction from the palette at the same caret, with
-// its layout and caret refresh, <= 3 ms; its Undo <= 3 ms. The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the
-// equation.
+// its layout and caret refresh, <= 3 ms; its Undo <= 3 ms; one Backspace end to end <= 3 ms and its Undo <= 3 ms;
+// Copy of the whole equation (Select All, the selection written as QXF text and handed to the clipboard) <= 5 ms.
+// The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the equation.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "foundation/myinputstream.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
+#include "platform/clipboard.h"
 #include "support/bench_util.h"
 #include "support/node_count.h"
 
@@ -126,6 +128,76 @@ void BM_UndoInsertFraction(benchmark::State& state) {
     state.counters["nodes"] = CountNodes(e.GetRoot());
 }
 BENCHMARK(BM_UndoInsertFraction)->Unit(benchmark::kMillisecond);
+
+// The caret after the nearest character at or after the middle of the root row (Backspace removes it).
+void CaretAfterCharacter(ceqn_editor& e) {
+    ceq* at = e.caretElement;
+    while (at != nullptr && at->kind != ceq::kChar) {
+        at = at->next;
+    }
+    e.caretElement = at;
+    e.UpdateCaretRect();
+}
+
+void BM_Backspace(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    CaretAfterCharacter(e);
+    ceq* const box = e.currentBox;
+    ceq* const at = e.caretElement;
+    for (auto _ : state) {
+        e.actionManager.mergeOpen = 0;
+        benchmark::DoNotOptimize(e.BackDelete());
+        state.PauseTiming();
+        e.actionManager.Undo();
+        e.DropSelection();
+        e.currentBox = box;
+        e.caretElement = at;
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+BENCHMARK(BM_Backspace)->Unit(benchmark::kMillisecond);
+
+void BM_UndoBackspace(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    CaretAfterCharacter(e);
+    ceq* const box = e.currentBox;
+    ceq* const at = e.caretElement;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.actionManager.mergeOpen = 0;
+        e.BackDelete();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(e.actionManager.Undo());
+        state.PauseTiming();
+        e.DropSelection();
+        e.currentBox = box;
+        e.caretElement = at;
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+BENCHMARK(BM_UndoBackspace)->Unit(benchmark::kMillisecond);
+
+void BM_CopySelectAll(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    RecordingEquationClipboard clipboard;
+    e.SelectAll();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(e.Copy());
+        state.PauseTiming();
+        bytes = clipboard.copies.empty() ? 0 : clipboard.copies.back().qxf.size();
+        clipboard.copies.clear();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_CopySelectAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -65,6 +65,11 @@ protected:
             }
             EXPECT_DOC_EQ(Qxf(), after);
         }
+        // Left undone: the next Load destroys the commands in that state (LeakSanitizer watches what they free).
+        for (uint32_t i = 0; i < steps; ++i) {
+            ASSERT_TRUE(e->actionManager.Undo());
+        }
+        EXPECT_DOC_EQ(Qxf(), before);
     }
     caction_deletion* Top() { return static_cast<caction_deletion*>(e->actionManager.GetUndoTop()); }
     ceq* Line(int i) { return Child(e->GetRoot(), i); }
