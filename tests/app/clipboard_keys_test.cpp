@@ -52,6 +52,24 @@ TEST_F(AppTest, DeletionKeysRemoveAndUndoRestores) {
     EXPECT_EQ(Characters(doc), "abc");
 }
 
+TEST_F(AppTest, DeleteSelectsATemplateFirstAndRemovesItNext) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    Keys("a");
+    Key(Qt::Key_F, Qt::ControlModifier);  // a fraction after a, the caret in it
+    ceq* root = doc->Engine()->GetRoot();
+    ASSERT_NE(root->firstChild->next, nullptr);
+    ASSERT_EQ(root->firstChild->next->kind, ceq::kTemplate);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(doc->Engine()->hasSelection, 1);
+    EXPECT_NE(root->firstChild->next, nullptr);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(root->firstChild->next, nullptr);
+    EXPECT_EQ(Characters(doc), "a");
+}
+
 TEST_F(AppTest, CtrlXCutsToTheClipboardAndShiftDeleteCutsASelection) {
     Start();
     CQuintalexDoc* doc = Doc();
