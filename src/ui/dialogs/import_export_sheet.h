@@ -28,6 +28,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A click anywhere on the box or its lines toggles it.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // What the pages share: the sheet, the page font and size in dialog units, and the working values.

@@ -339,7 +339,10 @@ TEST_F(SheetTest, TheThreeMathTypeBoxesAreOneValue) {
         // Unchecked on the last page in tab order, checked again on the first: the last click counts.
         auto sheet = Open(CImportExportOptions());
         ClickTab(*sheet, kMathType);
-        Click(Item<QCheckBox>(*sheet, kMathType, 1229));
+        // The two-line box toggles from its second line too.
+        auto* box = Item<QCheckBox>(*sheet, kMathType, 1229);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 3, box->height() * 3 / 4));
+        EXPECT_FALSE(box->isChecked());
         ClickTab(*sheet, kMathML);
         EXPECT_FALSE(Item<QCheckBox>(*sheet, kMathML, 1218)->isChecked());
         Click(Item<QCheckBox>(*sheet, kMathML, 1218));
