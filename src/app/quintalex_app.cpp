@@ -1,18 +1,24 @@
 #include "app/quintalex_app.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
+#include <exception>
+#include <new>
 #include <string>
 
 #include "app/app_modes.h"
 #include "app/clipboard_standin.h"
+#include "app/file_dialogs.h"
+#include "app/file_kinds.h"
+#include "app/name_format.h"
 #include "app/framework/palette_view_type.h"
 #include "app/framework/qt_platform.h"
 #include "app/framework/system_colors.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
 #include "elements/ceqn_draw.h"
+#include "platform/codepage.h"
+#include "platform/folders.h"
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -33,6 +39,41 @@ constexpr uint32_t kCmdNew = 57600;
 constexpr uint32_t kCmdOpen = 57601;
 constexpr uint32_t kCmdExit = 57665;
 constexpr uint32_t kCmdRecentFirst = 57616;
+
+constexpr const char* kAlreadyOpened = "File aready opened!";
+
+QString FromProfileText(const std::string& bytes) { return QString::fromStdString(Cp1252TextToUtf8(bytes)); }
+
+// The naming options of the Save As prompt, from section "ImpExpOptions".
+struct NamingOptions {
+    bool useDefaultFormat;
+    QString format;
+    int32_t nextValue;
+    bool useDefaultFolder;
+    QString defaultFolder;
+};
+
+NamingOptions ReadNamingOptions() {
+    NamingOptions options;
+    options.useDefaultFormat = GetImpExpOption("UseDafaultNameFormatSaveAs", 1) == 1;
+    options.format = FromProfileText(GetImpExpOption("UserDefineNameFormatSaveAs", "{DOCNAME}"));
+    options.nextValue = NormalizeNameCounter(GetImpExpOption("NextValueInNameSaveAs", 1));
+    options.useDefaultFolder = GetImpExpOption("UseDefaultPathSaveAs", 0) == 1;
+    const std::string folder = GetImpExpOption("DefaultPathSaveAs", "");
+    options.defaultFolder =
+        folder.empty() ? QString::fromStdString(GetDocumentsFolder()) : FromProfileText(folder);
+    return options;
+}
+
+void WriteNamingChoice(const NamingChoice& choice) {
+    Profile& profile = AppProfile();
+    Profile::Batch batch(profile);
+    profile.WriteInt("ImpExpOptions", "UseDafaultNameFormatSaveAs", choice.useDefaultFormat ? 1 : 0);
+    if (!choice.useDefaultFormat) {
+        profile.WriteString("ImpExpOptions", "UserDefineNameFormatSaveAs", Utf8ToCp1252Text(choice.format));
+        profile.WriteInt("ImpExpOptions", "NextValueInNameSaveAs", choice.nextValue);
+    }
+}
 
 }  // namespace
 
@@ -264,18 +305,107 @@ void CQuintalexApp::OnFileNew() {
     }
 }
 
+bool CQuintalexApp::PromptOpen(QString& fileName, const QString& title, uint32_t flags, bool openMode,
+                              int32_t& kind) {
+    const std::vector<FileKindFilter> filters = OpenKindFilters();
+    CKSFileDialog dialog(openMode, fileName, flags, filters, GetMainFrameWnd());
+    dialog.setWindowTitle(title);
+    dialog.SetFilterIndex(1);
+    const int result = dialog.DoModal();
+    kind = dialog.GetFilterIndex();
+    if (result != 1) {
+        return false;
+    }
+    fileName = dialog.GetPathName();
+    // A document whose title names the chosen file is not opened again. A title with an extension is compared
+    // with the name as chosen plus the kind's extension, one without with the name as chosen.
+    const QString name = dialog.GetFileName();
+    const QString extension =
+        kind >= 1 && static_cast<size_t>(kind) <= filters.size()
+            ? QString::fromStdString(filters[static_cast<size_t>(kind - 1)].extension)
+            : QString();
+    if (docManager_) {
+        for (Document* document : docManager_->AllDocuments()) {
+            const QString& title = document->GetTitle();
+            const bool same = HasOpenExtension(title.toStdString()) ? title == name + extension
+                                                                     : title + extension == name;
+            if (same) {
+                Messages().Show(kAlreadyOpened);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void CQuintalexApp::OnFileOpen() {
     QString path;
+    int32_t kind = kOpenQxf;
     if (OpenPromptHook()) {
         path = OpenPromptHook()();
-    } else {
-        path = QFileDialog::getOpenFileName(mainFrame_.get(), QStringLiteral("Open"), QString(),
-                                            QStringLiteral("Quintalex file (*.qxf *.qxc)"));
-    }
-    if (path.isEmpty()) {
+        kind = kOpenAllFiles;
+        if (path.isEmpty()) {
+            return;
+        }
+    } else if (!PromptOpen(path, QStringLiteral("Open"), kFileDialogHideReadOnly, true, kind)) {
         return;
     }
-    OpenDocumentFile(path);
+    OpenChosenFile(path, kind);
+}
+
+void CQuintalexApp::OpenChosenFile(QString path, int32_t kind) {
+    const std::vector<FileKindFilter> filters = OpenKindFilters();
+    if (!HasOpenExtension(FileNamePart(path.toStdString())) && kind >= 1 &&
+        static_cast<size_t>(kind) <= filters.size()) {
+        path += QString::fromStdString(filters[static_cast<size_t>(kind - 1)].extension);
+    }
+    if (kind == kOpenAllFiles) {
+        kind = OpenKindFromPath(path.toStdString());
+    }
+    CQuintalexDoc* doc = nullptr;
+    if (IsRunningEmbedded()) {
+        doc = GetActiveQuintalexDoc();
+    } else if (multiDocTemplate_ != nullptr) {
+        doc = dynamic_cast<CQuintalexDoc*>(multiDocTemplate_->OpenDocumentFile(QString()));
+    }
+    if (doc == nullptr) {
+        return;
+    }
+    int loaded = 0;
+    const std::string shown = Utf8ToCp1252Text(path.toStdString());
+    try {
+        loaded = doc->OpenFileOfKind(path, kind);
+    } catch (uint32_t code) {
+        Messages().Show("Cannot open \"" + shown + "\" (error " + std::to_string(code) + ").");
+    } catch (const std::bad_alloc&) {
+        Messages().Show("Cannot open \"" + shown + "\": out of memory.");
+    } catch (const std::exception& e) {
+        Messages().Show("Cannot open \"" + shown + "\": " + e.what() + ".");
+    }
+    if (loaded != 1) {
+        // The new document stays open, empty.
+        Messages().Show(CQuintalexDoc::kUnsupportedFormat);
+    }
+}
+
+bool CQuintalexApp::PromptSaveAs(QString& fileName, const QString& title, uint32_t flags, CQuintalexDoc& document,
+                                 int32_t& kind) {
+    const NamingOptions options = ReadNamingOptions();
+    // The name proposed is that of the document being saved, which need not be the active one.
+    CNamingMacroSaveFileDialog dialog(options.useDefaultFormat, options.format, options.nextValue,
+                                      options.useDefaultFolder, options.defaultFolder, document.GetTitle(),
+                                      kFileDialogOverwritePrompt | flags, SaveKindFilters(), GetMainFrameWnd());
+    dialog.setWindowTitle(title);
+    if (kind >= 1 && static_cast<size_t>(kind) <= SaveKindFilters().size()) {
+        dialog.SetFilterIndex(kind);
+    }
+    if (dialog.DoModal() != 1) {
+        return false;
+    }
+    fileName = dialog.GetPathName();
+    kind = dialog.GetFilterIndex();
+    WriteNamingChoice(dialog.CheckNumberMacro());
+    return true;
 }
 
 CQuintalexDoc* CQuintalexApp::OpenDocumentFile(const QString& path) {

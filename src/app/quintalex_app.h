@@ -53,7 +53,19 @@ public:
 
     // ---- Commands ----
     void OnFileNew();
+    // File Open: the Open prompt, then the chosen file read by its kind into a new document.
     void OnFileOpen();
+    // Reads a path chosen in the Open prompt under an open kind (1 to 13) into a new document (the active one when
+    // running embedded); "Does not Support this file format!" when no reader takes it.
+    void OpenChosenFile(QString path, int32_t kind);
+
+    // The Open prompt: the chosen path into fileName and the chosen filter (from 1) into kind, also on Cancel.
+    // False on Cancel and for a name whose document is open already (by title).
+    bool PromptOpen(QString& fileName, const QString& title, uint32_t flags, bool openMode, int32_t& kind);
+    // The Save As prompt for a document: proposes a name from the naming options and preselects the kind when it
+    // is from 1 to 9. On OK: the full chosen path, the chosen kind, and the naming choices stored. False on Cancel.
+    static bool PromptSaveAs(QString& fileName, const QString& title, uint32_t flags, CQuintalexDoc& document,
+                             int32_t& kind);
     // Opens a file in a new document; null when it could not be opened.
     CQuintalexDoc* OpenDocumentFile(const QString& path);
 
@@ -61,7 +73,8 @@ public:
     const QStringList& RecentFiles() const { return recent_; }
     void AddToRecentFileList(const QString& path);
 
-    // The Open prompt: returns the chosen path, empty on Cancel. Tests replace it.
+    // In place of the Open prompt (tests): returns the chosen path, empty on Cancel; the path is read in the kind
+    // its name shows, as under the all-files filter.
     using OpenPrompt = std::function<QString()>;
     static void SetOpenPrompt(OpenPrompt prompt);
 

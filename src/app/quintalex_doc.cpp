@@ -1,6 +1,5 @@
 #include "app/quintalex_doc.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -13,6 +12,9 @@
 #include <sys/stat.h>
 
 #include "app/app_modes.h"
+#include "app/file_dialogs.h"
+#include "app/file_kinds.h"
+#include "app/quintalex_app.h"
 #include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
 #include "foundation/helpers.h"
@@ -23,6 +25,7 @@
 #include "model/qxf_writer.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/profile.h"
 #include "ui/frames/mainframe.h"
 
 namespace {
@@ -36,6 +39,11 @@ int32_t g_lastSaveKind = 0;
 CQuintalexDoc::SaveAsPrompt& SaveAsHook() {
     static CQuintalexDoc::SaveAsPrompt prompt;
     return prompt;
+}
+
+FileReaders& InstalledReaders() {
+    static FileReaders readers = CQuintalexDoc::DefaultFileReaders();
+    return readers;
 }
 
 std::string Lower(const QString& path) { return path.toLower().toStdString(); }
@@ -60,21 +68,6 @@ bool HasExtension(const QString& path) {
         return false;
     }
     return dotAt(4) || dotAt(5) || dotAt(6) || dotAt(7) || (!dotAt(7) && dotAt(8));
-}
-
-const char* KindExtension(int32_t kind) {
-    switch (kind) {
-    case 1: return ".qxf";
-    case 2: return ".wmf";
-    case 3: return ".bmp";
-    case 4: return ".jpg";
-    case 5: return ".gif";
-    case 6: return ".png";
-    case 7: return ".svg";
-    case 8: return ".txt";
-    case 9: return ".mathtxt";
-    default: return nullptr;
-    }
 }
 
 // The save kind a path shows; appends ".qxf" when it shows none.
@@ -365,23 +358,146 @@ int CQuintalexDoc::ReadNativeFile(const QString& path) {
     return loaded;
 }
 
+// ---- Reading by file kind ----
+
+FileReaders CQuintalexDoc::DefaultFileReaders() {
+    FileReaders readers;
+    readers[FileReader::OpenClipFile] = [](CQuintalexDoc& doc, const QString& path, int) {
+        return doc.OpenClipFile(path);
+    };
+    return readers;
+}
+
+const FileReaders& CQuintalexDoc::GetFileReaders() { return InstalledReaders(); }
+
+void CQuintalexDoc::SetFileReaders(std::optional<FileReaders> readers) {
+    InstalledReaders() = readers ? std::move(*readers) : DefaultFileReaders();
+}
+
+int CQuintalexDoc::RunReader(FileReader reader, const QString& path, int block) {
+    const FileReaders::Read& read = GetFileReaders()[reader];
+    return read && read(*this, path, block) == 1 ? 1 : 0;
+}
+
+int CQuintalexDoc::RunReaders(const QString& path, const std::vector<ReaderStep>& steps) {
+    for (const ReaderStep& step : steps) {
+        if (RunReader(step.reader, path, step.block) == 1) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CQuintalexDoc::ReadAllBlocks(const QString& path, FileReader reader, const FileReaders::Count& count,
+                                 const char* option, const std::vector<ReaderStep>& fallbacks) {
+    int blocks = 1;
+    bool counted = true;
+    if (GetImpExpOption(option, 1) == 1 && !IsRunningEmbedded()) {
+        counted = count && count(*this, path, blocks);
+    }
+    int loaded = 0;
+    for (int i = 1; counted && i <= blocks; ++i) {
+        CQuintalexDoc* target = this;
+        if (i > 1) {
+            // Each further equation goes into a new document of its own; without one, the equations read so far
+            // stay and nothing is said.
+            DocTemplate* docTemplate = GetDocTemplate();
+            target = docTemplate != nullptr ? dynamic_cast<CQuintalexDoc*>(docTemplate->OpenDocumentFile(QString()))
+                                            : nullptr;
+            if (target == nullptr) {
+                return 1;
+            }
+        }
+        if (target->RunReader(reader, path, i) != 1) {
+            break;
+        }
+        loaded = 1;
+    }
+    return loaded == 1 ? 1 : RunReaders(path, fallbacks);
+}
+
+int CQuintalexDoc::OpenMathMLFile(const QString& path, const std::vector<ReaderStep>& fallbacks) {
+    return ReadAllBlocks(path, FileReader::ImportMathTypeOrMathMLText, GetFileReaders().countMathML,
+                         "MathMLImpAllMathtags", fallbacks);
+}
+
+int CQuintalexDoc::OpenTeXFile(const QString& path, bool testLatex, const std::vector<ReaderStep>& fallbacks) {
+    if (testLatex) {
+        const FileReaders::Test& isLatex = GetFileReaders().isLatexFile;
+        if (!isLatex || !isLatex(*this, path)) {
+            return RunReader(FileReader::ImportAsciiMathText, path);
+        }
+    }
+    return ReadAllBlocks(path, FileReader::ImportLaTeXText, GetFileReaders().countLatex, "LaTeXImpAllBlocks",
+                         fallbacks);
+}
+
+int CQuintalexDoc::OpenFileOfKind(const QString& path, int32_t kind) {
+    using R = FileReader;
+    int loaded = 0;
+    switch (kind) {
+    case kOpenQxf: loaded = RunReaders(path, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
+    case kOpenPdf: loaded = RunReader(R::OpenPdfFile, path); break;
+    case kOpenBmp: loaded = RunReader(R::OpenBmpFile, path); break;
+    case kOpenJpeg: loaded = RunReader(R::OpenJpegFile, path); break;
+    case kOpenGif: loaded = RunReader(R::OpenGifFile, path); break;
+    case kOpenPng: loaded = RunReader(R::OpenPngFile, path); break;
+    case kOpenSvg: loaded = RunReader(R::OpenSvgFile, path); break;
+    case kOpenMathML: loaded = OpenMathMLFile(path, {{R::ImportLaTeXText, 1}, {R::OpenClipFile}}); break;
+    case kOpenTeX: loaded = OpenTeXFile(path, true, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
+    case kOpenAsciiMath: loaded = RunReaders(path, {{R::ImportAsciiMathText}, {R::ImportLaTeXText, 1}}); break;
+    case kOpenSpeech: loaded = RunReader(R::ImportSpeechText, path); break;
+    default: loaded = RunReaders(path, {{R::OpenMetafile}, {R::OpenClipFile}, {R::OpenEpsFile}}); break;
+    }
+    if (loaded == 1) {
+        lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
+    }
+    return loaded;
+}
+
 int CQuintalexDoc::OpenByKind(const QString& path) {
+    using R = FileReader;
     const std::string lower = Lower(path);
     auto any = [&](std::initializer_list<const char*> texts) {
         return std::any_of(texts.begin(), texts.end(), [&](const char* t) { return Contains(lower, t); });
     };
-    // The first row one of whose texts occurs anywhere in the path decides; rows whose readers are not part of
-    // this program yet run none.
+    // The first row one of whose texts occurs anywhere in the path decides.
     if (any({".qxf", ".qxc", ".shs", ".pict"})) {
-        return OpenClipFile(path);  // then the metafile reader, when there is one
+        return RunReaders(path, {{R::OpenClipFile}, {R::OpenMetafile}});
     }
     if (any({".wmf"})) {
-        return OpenClipFile(path);  // after the metafile reader, when there is one
+        return RunReaders(path, {{R::OpenMetafile}, {R::OpenClipFile}});
     }
-    if (any({".eps"}) || any({".pdf"}) || any({".bmp"}) || any({".jpg", ".jpeg"}) || any({".gif"}) ||
-        any({".png"}) || any({".svg"}) || any({".html", ".xml", ".mml", ".mathml", ".htm"}) ||
-        any({".tex", ".latex", ".lat", ".txt"}) || any({".amath"}) || any({".mathtxt"})) {
-        return 0;
+    const struct {
+        std::initializer_list<const char*> texts;
+        FileReader reader;
+    } single[] = {{{".eps"}, R::OpenEpsFile},         {{".pdf"}, R::OpenPdfFile}, {{".bmp"}, R::OpenBmpFile},
+                  {{".jpg", ".jpeg"}, R::OpenJpegFile}, {{".gif"}, R::OpenGifFile}, {{".png"}, R::OpenPngFile},
+                  {{".svg"}, R::OpenSvgFile}};
+    for (const auto& row : single) {
+        if (any(row.texts)) {
+            return RunReader(row.reader, path);
+        }
+    }
+    if (any({".html", ".xml", ".mml", ".mathml", ".htm"})) {
+        return OpenMathMLFile(path, {{R::ImportLaTeXText, 1}, {R::OpenClipFile}});
+    }
+    if (any({".tex", ".latex", ".lat", ".txt"})) {
+        // Only a ".txt" file may hold AsciiMath instead of LaTeX.
+        const bool text = Contains(lower, ".txt");
+        std::vector<ReaderStep> fallbacks;
+        if (text) {
+            fallbacks.push_back({R::ImportAsciiMathText});
+        }
+        fallbacks.push_back({R::ImportMathTypeOrMathMLText, 1});
+        fallbacks.push_back({R::OpenClipFile});
+        return OpenTeXFile(path, text, fallbacks);
+    }
+    if (any({".amath"})) {
+        return RunReader(R::ImportAsciiMathText, path);
+    }
+    if (any({".mathtxt"})) {
+        return RunReader(R::ImportSpeechText, path);
     }
     return ReadNativeFile(path);
 }
@@ -477,21 +593,24 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
         if (path.isEmpty()) {
             if (SaveAsHook()) {
                 path = SaveAsHook()(*this);
-            } else {
-                path = QFileDialog::getSaveFileName(GetView(), QStringLiteral("Save As"), GetTitle(),
-                                                    QStringLiteral("Quintalex file (*.qxf *.qxc)"));
+                kind = 0;
+            } else if (!CQuintalexApp::PromptSaveAs(
+                           path, replace ? QStringLiteral("Save As") : QStringLiteral("Save Copy As"),
+                           kFileDialogHideReadOnly | kFileDialogPathMustExist | kFileDialogOverwritePrompt, *this,
+                           kind)) {
+                path.clear();
             }
             if (path.isEmpty()) {
                 return false;
             }
             if (!HasExtension(path)) {
-                const char* ext = KindExtension(kind);
-                if (ext == nullptr) {
+                std::string ext = SaveKindExtension(kind);
+                if (ext.empty()) {
                     ext = ".qxf";
                     kind = 1;
                     completedToQxf = true;
                 }
-                path += QLatin1String(ext);
+                path += QString::fromStdString(ext);
             }
         }
         if (completedToQxf || kind <= 1) {

@@ -4,16 +4,67 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/framework/doc_view.h"
 
 class ceqn_editor;
 class myinputstream;
 class CQuintalexView;
+
+// The readers of the file kinds, named after the document operations they run.
+enum class FileReader : uint8_t {
+    OpenClipFile,
+    OpenMetafile,
+    OpenEpsFile,
+    OpenPdfFile,
+    OpenBmpFile,
+    OpenJpegFile,
+    OpenGifFile,
+    OpenPngFile,
+    OpenSvgFile,
+    ImportMathTypeOrMathMLText,
+    ImportLaTeXText,
+    ImportAsciiMathText,
+    ImportSpeechText,
+};
+constexpr size_t kFileReaderCount = 13;
+
+class CQuintalexDoc;
+
+// The one table through which every open reads a file: File Open by the chosen kind and the document's own open
+// by the texts in the path. A reader takes the full path and the number (from 1) of the equation within the file
+// that it is to read, and gives 1 when it loaded an equation, 0 otherwise; an empty entry is a reader the program
+// does not have, which gives 0. Tests install a table of their own to see which readers run.
+struct FileReaders {
+    using Read = std::function<int(CQuintalexDoc& document, const QString& path, int block)>;
+    using Count = std::function<bool(CQuintalexDoc& document, const QString& path, int& count)>;
+    using Test = std::function<bool(CQuintalexDoc& document, const QString& path)>;
+
+    std::array<Read, kFileReaderCount> read;
+    // Whether a file's text is LaTeX (empty: it is not).
+    Test isLatexFile;
+    // How many equations a MathML file holds, and how many math segments a LaTeX file holds; false when the text
+    // cannot be read as such (empty: never).
+    Count countMathML;
+    Count countLatex;
+
+    Read& operator[](FileReader reader) { return read[static_cast<size_t>(reader)]; }
+    const Read& operator[](FileReader reader) const { return read[static_cast<size_t>(reader)]; }
+};
+
+// One step of a reader list: the reader and the equation number it reads.
+struct ReaderStep {
+    FileReader reader;
+    int block = 1;
+};
 
 class CQuintalexDoc : public Document {
 public:
@@ -41,6 +92,28 @@ public:
     // The framework's own reading: the 28-byte header, then the QXF text; 1 on success.
     int ReadNativeFile(const QString& path);
 
+    // ---- Reading by file kind ----
+    // Runs one reader of the table; 1 when it loaded an equation.
+    int RunReader(FileReader reader, const QString& path, int block = 1);
+    // Runs the readers in order until one loads an equation; 1 when one did.
+    int RunReaders(const QString& path, const std::vector<ReaderStep>& steps);
+    // A MathML file: every equation it holds (when "MathMLImpAllMathtags" is on and the program is not embedded),
+    // the first here and each further one in a new document; the caller's fallbacks when the first fails.
+    int OpenMathMLFile(const QString& path, const std::vector<ReaderStep>& fallbacks);
+    // A TeX file: when testLatex is set and the text is not LaTeX, the AsciiMath reader alone; otherwise every math
+    // segment (when "LaTeXImpAllBlocks" is on and the program is not embedded) as in OpenMathMLFile, with the
+    // caller's fallbacks when the first fails.
+    int OpenTeXFile(const QString& path, bool testLatex, const std::vector<ReaderStep>& fallbacks);
+    // A file chosen in the Open prompt, read by its open kind (1 to 12; any other number reads a metafile) with
+    // that kind's fallbacks; 1 when an equation was loaded.
+    int OpenFileOfKind(const QString& path, int32_t kind);
+
+    static const FileReaders& GetFileReaders();
+    // The program's own table.
+    static FileReaders DefaultFileReaders();
+    // Installs a table (tests); an empty argument restores the program's own.
+    static void SetFileReaders(std::optional<FileReaders> readers);
+
     // ---- Redrawing ----
     void OnRefresh();
     void RedrawAfterCommand(bool relayout, bool combos);
@@ -53,7 +126,8 @@ public:
     static int32_t ProcessLastSaveKind();
     static void ResetLastSaveKindForTests();
 
-    // The Save-As prompt: returns the chosen path, empty on Cancel. Tests replace it.
+    // In place of the Save-As prompt (tests): returns the chosen path, empty on Cancel; the path is saved in the
+    // kind its name shows.
     using SaveAsPrompt = std::function<QString(CQuintalexDoc& document)>;
     static void SetSaveAsPrompt(SaveAsPrompt prompt);
 
@@ -66,6 +140,9 @@ public:
 
 private:
     int OpenByKind(const QString& path);
+    // Reads each equation of a file with the reader, as many as the counter finds when the option is on.
+    int ReadAllBlocks(const QString& path, FileReader reader, const FileReaders::Count& count, const char* option,
+                      const std::vector<ReaderStep>& fallbacks);
     void EmptyFileFallback(const QString& path);
     bool WriteQxf(const QString& path);
     void OnEditUndo();

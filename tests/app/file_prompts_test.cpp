@@ -1,0 +1,565 @@
+// File Open and Save As through the real dialogs: the filters and the files they list, the "already opened" test,
+// the readers each kind runs with their fallbacks, the proposed Save As name and the naming options stored.
+#include "app_fixture.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <map>
+
+#include "app/file_dialogs.h"
+#include "app/framework/modal_runner.h"
+
+namespace apptest {
+namespace {
+
+const char* const kReaderNames[kFileReaderCount] = {
+    "OpenClipFile", "OpenMetafile", "OpenEpsFile",  "OpenPdfFile",  "OpenBmpFile",
+    "OpenJpegFile", "OpenGifFile",  "OpenPngFile",  "OpenSvgFile",  "ImportMathTypeOrMathMLText",
+    "ImportLaTeXText", "ImportAsciiMathText", "ImportSpeechText"};
+
+// A reader table that records every call and answers as told.
+struct FakeReaders {
+    std::vector<std::string> calls;
+    std::map<std::string, int> results;  // reader name -> result; 0 when missing
+    bool latex = false;
+    int mathmlCount = -1;  // below 0: the text cannot be counted
+    int latexCount = -1;
+
+    FileReaders Table() {
+        FileReaders table;
+        for (size_t i = 0; i < kFileReaderCount; ++i) {
+            const std::string name = kReaderNames[i];
+            table.read[i] = [this, name](CQuintalexDoc&, const QString&, int block) {
+                calls.push_back(block > 1 ? name + "#" + std::to_string(block) : name);
+                const auto it = results.find(name);
+                return it == results.end() ? 0 : it->second;
+            };
+        }
+        table.isLatexFile = [this](CQuintalexDoc&, const QString&) {
+            calls.push_back("isLatexFile");
+            return latex;
+        };
+        auto counter = [this](const char* name, const int& value) {
+            return [this, name, &value](CQuintalexDoc&, const QString&, int& count) {
+                calls.push_back(name);
+                if (value < 0) {
+                    return false;
+                }
+                count = value;
+                return true;
+            };
+        };
+        table.countMathML = counter("countMathML", mathmlCount);
+        table.countLatex = counter("countLatex", latexCount);
+        return table;
+    }
+};
+
+class FilePromptTest : public AppTest {
+protected:
+    void TearDown() override {
+        CQuintalexDoc::SetFileReaders(std::nullopt);
+        AppTest::TearDown();
+    }
+
+    static CKSFileDialog& FileDialog(QDialog& dialog) {
+        auto* file = dynamic_cast<CKSFileDialog*>(&dialog);
+        EXPECT_NE(file, nullptr) << dialog.metaObject()->className();
+        return *file;
+    }
+    // Picks a filter (from 1) in the file-type box as the user does.
+    static void PickFilter(QDialog& dialog, int index) {
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(index - 1);
+        emit combo->activated(index - 1);
+    }
+    // Types a name into the file-name box, which has the focus as when the user types.
+    static void TypeName(QDialog& dialog, const QString& name) {
+        QLineEdit* box = FileDialog(dialog).FileNameBox();
+        ASSERT_NE(box, nullptr);
+        QApplication::setActiveWindow(&dialog);
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, name);
+        EXPECT_TRUE(box->hasFocus());
+    }
+    // The names the dialog lists in its folder, once they are all there.
+    static QStringList Listed(QDialog& dialog, const QStringList& expected) {
+        auto& file = FileDialog(dialog);
+        auto* list = file.findChild<QListView*>(QStringLiteral("listView"));
+        QStringList names;
+        auto read = [&] {
+            names.clear();
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                names.push_back(list->model()->index(row, 0, root).data().toString());
+            }
+            names.sort();
+            return names == expected;
+        };
+        static_cast<void>(QTest::qWaitFor(read, 5000));  // the caller compares what is there
+        return names;
+    }
+    size_t DocumentCount() const { return app_->GetDocManager()->AllDocuments().size(); }
+    std::string Option(const char* key) const { return AppProfile().GetString("ImpExpOptions", key, "(none)"); }
+};
+
+TEST_F(FilePromptTest, TypedNameGetsTheKindsExtension) {
+    Start();
+    Keys("x+1");
+    const std::string content = ContentOf(Doc());
+    WriteFile(dir_ / "eq.qxf", QxfOf(Doc()));
+    const QString dir = QString::fromStdString(dir_.string());
+    ScriptedModalRunner runner;
+    runner.Queue([&](QDialog& dialog) {
+        FileDialog(dialog).setDirectory(dir);
+        PickFilter(dialog, 1);
+        TypeName(dialog, QStringLiteral("eq"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    app_->Router().Execute(57601);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(runner.shown[0].title.toStdString(), "Open");
+    EXPECT_EQ(runner.shown[0].className.toStdString(), "CKSFileDialog");
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetTitle().toStdString(), "eq.qxf");
+    EXPECT_EQ(ContentOf(Doc()), content);
+    EXPECT_TRUE(TakeMessages().empty());
+
+    // Under the all-files filter the texts in the path decide: a folder named like a picture does not.
+    std::filesystem::create_directories(dir_ / "x.png");
+    std::filesystem::copy_file(dir_ / "eq.qxf", dir_ / "x.png" / "in.qxf");
+    runner.Queue([&](QDialog& dialog) {
+        FileDialog(dialog).setDirectory(dir);
+        PickFilter(dialog, 13);
+        TypeName(dialog, QStringLiteral("x.png/in.qxf"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    app_->Router().Execute(57601);
+    EXPECT_EQ(Doc()->GetTitle().toStdString(), "in.qxf");
+    EXPECT_EQ(QFileInfo(Doc()->GetPathName()).dir().dirName().toStdString(), "x.png");
+    EXPECT_EQ(ContentOf(Doc()), content);
+    EXPECT_TRUE(TakeMessages().empty());
+
+    // Cancel opens nothing.
+    const size_t before = DocumentCount();
+    runner.QueueReject();
+    app_->Router().Execute(57601);
+    EXPECT_EQ(DocumentCount(), before);
+}
+
+TEST_F(FilePromptTest, FiltersShowTheirTextAndListByTheirPatterns) {
+    for (const char* name : {"a.qxf", "b.QXC", "c.txt", "d.html", "e.mml", "f.mathtxt", "g", "h.amath"}) {
+        WriteFile(dir_ / name, "x");
+    }
+    std::filesystem::create_directories(dir_ / "sub");
+    Start();
+    const QString dir = QString::fromStdString(dir_.string());
+    ScriptedModalRunner runner;
+    runner.Queue([&](QDialog& dialog) {
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        EXPECT_EQ(combo->count(), 13);
+        EXPECT_EQ(combo->itemText(8).toStdString(), "MathML file (*.html, *.htm, *.xml, *.mml, *.mathml)");
+        EXPECT_EQ(combo->itemText(10).toStdString(), "AsciiMath file (*.txt, *.amath)");
+        EXPECT_EQ(FileDialog(dialog).GetFilterIndex(), 1);
+        FileDialog(dialog).setDirectory(dir);
+        const struct {
+            int filter;
+            QStringList names;
+        } cases[] = {
+            {1, {"a.qxf", "b.QXC", "sub"}},
+            {9, {"d.html", "e.mml", "sub"}},
+            {10, {"c.txt", "sub"}},
+            {11, {"c.txt", "h.amath", "sub"}},
+            {12, {"f.mathtxt", "sub"}},
+            {13, {"a.qxf", "b.QXC", "c.txt", "d.html", "e.mml", "f.mathtxt", "g", "h.amath", "sub"}},
+        };
+        for (const auto& c : cases) {
+            PickFilter(dialog, c.filter);
+            EXPECT_EQ(FileDialog(dialog).GetFilterIndex(), c.filter);
+            EXPECT_EQ(Listed(dialog, c.names), c.names) << "filter " << c.filter;
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(57601);
+    EXPECT_EQ(runner.shown.size(), 1u);
+}
+
+TEST_F(FilePromptTest, DialogOpensLeftOfAndAboveTheScreenCentre) {
+    Start();
+    View()->setFocus();
+    QPoint at;
+    QWidget* parent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    ScriptedModalRunner runner;
+    runner.Queue([&](QDialog& dialog) {
+        at = dialog.pos();
+        parent = dialog.parentWidget();
+        modality = dialog.windowModality();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(57601);
+    const QRect screen = Frame()->screen()->geometry();
+    EXPECT_EQ(at, QPoint(screen.x() + screen.width() / 2 - 230, screen.y() + screen.height() / 2 - 180));
+    // Run on an offscreen screen of 800 x 600 by the test FileDialogs.Offscreen800x600.
+    const char* expected = std::getenv("QX_EXPECT_SCREEN");
+    if (expected != nullptr && std::string(expected) == "800x600") {
+        EXPECT_EQ(at, QPoint(170, 120));
+    }
+    EXPECT_EQ(parent, Frame());
+    EXPECT_NE(modality, Qt::NonModal);
+    EXPECT_EQ(Frame()->focusWidget(), View()) << "the focus goes back";
+}
+
+TEST_F(FilePromptTest, AnOpenDocumentIsNotOpenedAgain) {
+    Start();  // Equation-1
+    WriteFile(dir_ / "a.qxf", QxfOf(Doc()));
+    WriteFile(dir_ / "Equation-1.qxf", QxfOf(Doc()));
+    ASSERT_NE(app_->OpenDocumentFile(QPath("a.qxf")), nullptr);
+    ASSERT_EQ(Doc()->GetTitle().toStdString(), "a.qxf");
+    const QString dir = QString::fromStdString(dir_.string());
+    const struct {
+        const char* typed;
+        bool refused;
+    } cases[] = {{"Equation-1.qxf", true}, {"a", true}, {"equation-1.qxf", false}, {"Equation-1", false}};
+    for (const auto& c : cases) {
+        TakeMessages();
+        const size_t before = DocumentCount();
+        ScriptedModalRunner runner;
+        runner.Queue([&](QDialog& dialog) {
+            FileDialog(dialog).setDirectory(dir);
+            TypeName(dialog, QString::fromLatin1(c.typed));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        app_->Router().Execute(57601);
+        const std::vector<std::string> shown = TakeMessages();
+        if (c.refused) {
+            ASSERT_EQ(shown.size(), 1u) << c.typed;
+            EXPECT_EQ(shown[0], "File aready opened!");
+            EXPECT_EQ(DocumentCount(), before) << c.typed;
+        } else {
+            EXPECT_TRUE(std::find(shown.begin(), shown.end(), "File aready opened!") == shown.end()) << c.typed;
+            EXPECT_EQ(DocumentCount(), before + 1) << c.typed;
+        }
+    }
+}
+
+TEST_F(FilePromptTest, EachKindRunsItsReadersAndFallbacks) {
+    Start();
+    const struct {
+        const char* path;
+        int32_t kind;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"x.dat", kOpenAllFiles, {"OpenMetafile", "OpenClipFile", "OpenEpsFile"}},
+        {"a.tex/b.png", kOpenAllFiles, {"OpenPngFile"}},
+        {"notes.txt", kOpenAllFiles, {"isLatexFile", "ImportAsciiMathText"}},
+        {"eq", kOpenQxf, {"OpenClipFile", "OpenMetafile"}},
+        {"drawing", kOpenSvg, {"OpenSvgFile"}},
+        {"p", kOpenPdf, {"OpenPdfFile"}},
+        {"m", kOpenMathML, {"countMathML", "ImportLaTeXText", "OpenClipFile"}},
+        {"t", kOpenTeX, {"isLatexFile", "ImportAsciiMathText"}},
+        {"s", kOpenAsciiMath, {"ImportAsciiMathText", "ImportLaTeXText"}},
+        {"s.mathtxt", kOpenSpeech, {"ImportSpeechText"}},
+        {"w", kOpenWmf, {"OpenMetafile", "OpenClipFile", "OpenEpsFile"}},
+    };
+    for (const auto& c : cases) {
+        FakeReaders fake;
+        CQuintalexDoc::SetFileReaders(fake.Table());
+        TakeMessages();
+        const size_t before = DocumentCount();
+        app_->OpenChosenFile(QString::fromLatin1(c.path), c.kind);
+        EXPECT_EQ(fake.calls, c.calls) << c.path;
+        const std::vector<std::string> shown = TakeMessages();
+        ASSERT_EQ(shown.size(), 1u) << c.path;
+        EXPECT_EQ(shown[0], "Does not Support this file format!");
+        // The new document stays open, empty and untitled.
+        EXPECT_EQ(DocumentCount(), before + 1);
+        EXPECT_EQ(Doc()->GetTitle().toStdString(), "Equation");
+    }
+
+    // The path the reader is given carries the kind's extension when the name shows none; a reader that loads
+    // ends the list without a message.
+    const struct {
+        const char* typed;
+        int32_t kind;
+        const char* given;
+    } names[] = {{"drawing", kOpenSvg, "drawing.svg"}, {"v1.2", kOpenQxf, "v1.2.qxf"},
+                 {"m", kOpenMathML, "m.html"},         {"a.b/notes", kOpenTeX, "a.b/notes.tex"},
+                 {"eq.final", kOpenQxf, "eq.final"},   {"any", kOpenAllFiles, "any"}};
+    for (const auto& n : names) {
+        QString given;
+        FileReaders table;
+        for (auto& read : table.read) {
+            read = [&given](CQuintalexDoc&, const QString& path, int) {
+                given = path;
+                return 1;
+            };
+        }
+        table.isLatexFile = [](CQuintalexDoc&, const QString&) { return false; };
+        CQuintalexDoc::SetFileReaders(table);
+        app_->OpenChosenFile(QPath(n.typed), n.kind);
+        EXPECT_EQ(given, QPath(n.given));
+        EXPECT_TRUE(TakeMessages().empty()) << n.typed;
+    }
+}
+
+TEST_F(FilePromptTest, SplitFilesAndTheDocumentsOwnOpen) {
+    Start();
+    // Three MathML equations: three documents, no message.
+    FakeReaders fake;
+    fake.mathmlCount = 3;
+    fake.results["ImportMathTypeOrMathMLText"] = 1;
+    CQuintalexDoc::SetFileReaders(fake.Table());
+    size_t before = DocumentCount();
+    TakeMessages();
+    app_->OpenChosenFile(QStringLiteral("three.mml"), kOpenAllFiles);
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"countMathML", "ImportMathTypeOrMathMLText",
+                                                    "ImportMathTypeOrMathMLText#2", "ImportMathTypeOrMathMLText#3"}));
+    EXPECT_EQ(DocumentCount(), before + 3);
+    EXPECT_TRUE(TakeMessages().empty());
+
+    // With the option off, only the first; a LaTeX file whose counting fails takes the kind's fallbacks.
+    AppProfile().WriteInt("ImpExpOptions", "MathMLImpAllMathtags", 0);
+    fake.calls.clear();
+    app_->OpenChosenFile(QStringLiteral("three.mml"), kOpenAllFiles);
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"ImportMathTypeOrMathMLText"}));
+    fake.calls.clear();
+    fake.latex = true;
+    app_->OpenChosenFile(QStringLiteral("l.tex"), kOpenAllFiles);
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"isLatexFile", "countLatex", "OpenClipFile", "OpenMetafile"}));
+
+    // The document's own open (command line, recent files, drops) runs the same readers by the texts in the path,
+    // with the fallbacks of its own rows.
+    const struct {
+        const char* name;
+        std::vector<std::string> calls;
+    } rows[] = {
+        {"x.wmf", {"OpenMetafile", "OpenClipFile"}},
+        {"y.mathtxt", {"ImportSpeechText"}},
+        {"z.txt", {"isLatexFile", "countLatex", "ImportAsciiMathText", "ImportMathTypeOrMathMLText", "OpenClipFile"}},
+        {"z.tex", {"countLatex", "ImportMathTypeOrMathMLText", "OpenClipFile"}},
+        {"m.xml", {"ImportMathTypeOrMathMLText", "ImportLaTeXText", "OpenClipFile"}},
+    };
+    fake.results.clear();
+    for (const auto& row : rows) {
+        fake.calls.clear();
+        WriteFile(dir_ / row.name, "not an equation");
+        ASSERT_NE(app_->OpenDocumentFile(QPath(row.name)), nullptr);
+        EXPECT_EQ(fake.calls, row.calls) << row.name;
+    }
+    AppProfile().DeleteKey("ImpExpOptions", "MathMLImpAllMathtags");
+}
+
+TEST_F(FilePromptTest, SaveAsProposesTheSavedDocumentsNameAndCountsOn) {
+    AppProfile().WriteInt("ImpExpOptions", "UseDafaultNameFormatSaveAs", 0);
+    AppProfile().WriteString("ImpExpOptions", "UserDefineNameFormatSaveAs", "{DOCNAME}-{#3}");
+    AppProfile().WriteInt("ImpExpOptions", "NextValueInNameSaveAs", 7);
+    Start();
+    CQuintalexDoc* first = Doc();
+    ASSERT_EQ(first->GetTitle().toStdString(), "Equation-1");
+    Keys("a+b");
+    const std::string text = QxfOf(first);
+    app_->Router().Execute(57600);  // Equation-2 becomes the active document
+    ASSERT_NE(Doc(), first);
+    const QString dir = QString::fromStdString(dir_.string());
+
+    // Cancel writes nothing and stores nothing.
+    const std::string options = AppProfile().Serialize();
+    QString proposed;
+    ScriptedModalRunner runner;
+    runner.Queue([&](QDialog& dialog) {
+        proposed = FileDialog(dialog).FileNameBox()->text();
+        FileDialog(dialog).setDirectory(dir);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_FALSE(first->DoSave(QString(), true));
+    EXPECT_EQ(proposed.toStdString(), "Equation-1-007");
+    EXPECT_EQ(AppProfile().Serialize(), options);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Equation-1-007.qxf"));
+    EXPECT_TRUE(first->IsModified());
+
+    int32_t filter = 0;
+    runner.Queue([&](QDialog& dialog) {
+        proposed = FileDialog(dialog).FileNameBox()->text();
+        filter = FileDialog(dialog).GetFilterIndex();
+        FileDialog(dialog).setDirectory(dir);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ASSERT_TRUE(first->DoSave(QString(), true));
+    ASSERT_EQ(runner.shown.size(), 2u);
+    EXPECT_EQ(runner.shown[1].title.toStdString(), "Save As");
+    EXPECT_EQ(runner.shown[1].className.toStdString(), "CNamingMacroSaveFileDialog");
+    EXPECT_EQ(proposed.toStdString(), "Equation-1-007");
+    EXPECT_EQ(filter, 1);
+    EXPECT_EQ(ReadFile(dir_ / "Equation-1-007.qxf"), text);
+    EXPECT_EQ(first->GetTitle().toStdString(), "Equation-1-007.qxf");
+    EXPECT_EQ(first->GetPathName(), QPath("Equation-1-007.qxf"));
+    EXPECT_EQ(first->LastSaveKind(), 1);
+    EXPECT_EQ(Option("NextValueInNameSaveAs"), "8");
+    EXPECT_EQ(Option("UseDafaultNameFormatSaveAs"), "0");
+    EXPECT_EQ(Option("UserDefineNameFormatSaveAs"), "{DOCNAME}-{#3}");
+}
+
+TEST_F(FilePromptTest, NamingPanelChangesTheProposedName) {
+    Start();
+    clock_.SetTime(LocalTime{2018, 3, 5, 10, 4, 9, 0});
+    const QString dir = QString::fromStdString(dir_.string());
+    ScriptedModalRunner runner;
+    runner.Queue([&](QDialog& dialog) {
+        QLineEdit* box = FileDialog(dialog).FileNameBox();
+        auto* byDefault = dialog.findChild<QRadioButton*>(QStringLiteral("defaultFormat"));
+        auto* user = dialog.findChild<QRadioButton*>(QStringLiteral("userFormat"));
+        auto* format = dialog.findChild<QLineEdit*>(QStringLiteral("nameFormat"));
+        auto* next = dialog.findChild<QLineEdit*>(QStringLiteral("nextValue"));
+        auto* help = dialog.findChild<QLabel*>(QStringLiteral("macroHelp"));
+        if (byDefault == nullptr || user == nullptr || format == nullptr || next == nullptr || help == nullptr) {
+            ADD_FAILURE() << "the naming panel is missing";
+            return static_cast<int>(QDialog::Rejected);
+        }
+        // The stored defaults.
+        EXPECT_TRUE(byDefault->isChecked());
+        EXPECT_EQ(format->text().toStdString(), "{DOCNAME}");
+        EXPECT_EQ(next->text().toStdString(), "1");
+        EXPECT_EQ(help->text().toStdString(), "Macros : {DOCNAME}{#}-{#5}{Y}{M}{D}{H}{m}{S}\n{Y2}{M2}{D2}{H2}{m2}{S2}");
+        EXPECT_EQ(box->text().toStdString(), "Equation-1");
+        // Clicks on the buttons' labels.
+        auto click = [](QRadioButton* radio) {
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, radio->height() / 2));
+        };
+        click(user);
+        EXPECT_EQ(box->text().toStdString(), "Equation-1");
+        format->selectAll();
+        QTest::keyClicks(format, QStringLiteral("eq{Y}{M2}{D2}-{#2}"));
+        EXPECT_EQ(box->text().toStdString(), "eq20180305-01");
+        next->selectAll();
+        QTest::keyClicks(next, QStringLiteral("4x2"));  // digits only
+        EXPECT_EQ(next->text().toStdString(), "42");
+        EXPECT_EQ(box->text().toStdString(), "eq20180305-42");
+        click(byDefault);
+        EXPECT_EQ(box->text().toStdString(), "Equation-1");
+        click(user);
+        EXPECT_EQ(box->text().toStdString(), "eq20180305-42");
+        FileDialog(dialog).setDirectory(dir);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ASSERT_TRUE(Doc()->DoSave(QString(), true));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "eq20180305-42.qxf"));
+    EXPECT_EQ(Option("UseDafaultNameFormatSaveAs"), "0");
+    EXPECT_EQ(Option("UserDefineNameFormatSaveAs"), "eq{Y}{M2}{D2}-{#2}");
+    EXPECT_EQ(Option("NextValueInNameSaveAs"), "43");
+
+    // The default format chosen again: only the choice is stored.
+    runner.Queue([&](QDialog& dialog) {
+        auto* byDefault = dialog.findChild<QRadioButton*>(QStringLiteral("defaultFormat"));
+        QTest::mouseClick(byDefault, Qt::LeftButton, {}, QPoint(8, byDefault->height() / 2));
+        // The name, or the existing file it names, which the dialog then shows in full.
+        EXPECT_EQ(FileDialog(dialog).FileNameBox()->text().left(13).toStdString(), "eq20180305-42");
+        FileDialog(dialog).setDirectory(dir);
+        TypeName(dialog, QStringLiteral("other"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    ASSERT_TRUE(Doc()->DoSave(QString(), true));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "other.qxf"));
+    EXPECT_EQ(Option("UseDafaultNameFormatSaveAs"), "1");
+    EXPECT_EQ(Option("UserDefineNameFormatSaveAs"), "eq{Y}{M2}{D2}-{#2}");
+    EXPECT_EQ(Option("NextValueInNameSaveAs"), "43");
+}
+
+TEST_F(FilePromptTest, SaveAsKindsFoldersAndReplacing) {
+    Start();
+    const QString dir = QString::fromStdString(dir_.string());
+    // The remembered kind is preselected only from 1 to 9; Cancel gives no kind back.
+    const struct {
+        int32_t remembered;
+        int32_t shown;
+    } kinds[] = {{12, 1}, {6, 6}, {0, 1}, {9, 9}, {-1, 1}};
+    for (const auto& k : kinds) {
+        ScriptedModalRunner runner;
+        int32_t shown = 0;
+        QString text;
+        runner.Queue([&](QDialog& dialog) {
+            shown = FileDialog(dialog).GetFilterIndex();
+            text = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        QString name;
+        int32_t kind = k.remembered;
+        EXPECT_FALSE(CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), 0, *Doc(), kind));
+        EXPECT_EQ(shown, k.shown) << k.remembered;
+        EXPECT_EQ(text.toStdString(), SaveKindFilters()[static_cast<size_t>(k.shown - 1)].text);
+        EXPECT_EQ(kind, k.remembered);
+    }
+
+    // The default folder, when switched on and present.
+    std::filesystem::create_directories(dir_ / "start");
+    const struct {
+        int use;
+        const char* folder;
+        bool there;
+    } folders[] = {{0, "start", false}, {1, "missing", false}, {1, "start", true}};
+    for (const auto& f : folders) {
+        AppProfile().WriteInt("ImpExpOptions", "UseDefaultPathSaveAs", f.use);
+        AppProfile().WriteString("ImpExpOptions", "DefaultPathSaveAs", (dir_ / f.folder).string());
+        ScriptedModalRunner runner;
+        QString opened;
+        runner.Queue([&](QDialog& dialog) {
+            opened = FileDialog(dialog).directory().absolutePath();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        QString name;
+        int32_t kind = 1;
+        CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), 0, *Doc(), kind);
+        EXPECT_EQ(opened == QPath(f.folder), f.there) << f.folder << " " << f.use;
+    }
+    AppProfile().WriteInt("ImpExpOptions", "UseDefaultPathSaveAs", 0);
+
+    // A kind picked in the dialog comes back with the full path, its extension added to a bare name.
+    auto choose = [&](int filter, const char* typed) {
+        return [&, filter, typed](QDialog& dialog) {
+            FileDialog(dialog).setDirectory(dir);
+            PickFilter(dialog, filter);
+            TypeName(dialog, QString::fromLatin1(typed));
+            return static_cast<int>(QDialog::Accepted);
+        };
+    };
+    {
+        ScriptedModalRunner runner;
+        runner.Queue(choose(6, "pic"));
+        QString name;
+        int32_t kind = 1;
+        ASSERT_TRUE(CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), 0, *Doc(), kind));
+        EXPECT_EQ(name, QPath("pic.png"));
+        EXPECT_EQ(kind, 6);
+    }
+
+    // Replacing a file is asked; No keeps the dialog open and nothing is chosen.
+    WriteFile(dir_ / "old.qxf", "old");
+    for (int answer : {kMessageNo, kMessageYes}) {
+        TakeMessages();
+        sink_.QueueAnswer(answer);
+        ScriptedModalRunner runner;
+        runner.Queue(choose(1, "old"));
+        QString name;
+        int32_t kind = 1;
+        EXPECT_EQ(CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), kFileDialogOverwritePrompt, *Doc(),
+                                              kind),
+                  answer == kMessageYes);
+        const std::vector<std::string> shown = TakeMessages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "old.qxf already exists.\nDo you want to replace it?");
+    }
+    EXPECT_EQ(ReadFile(dir_ / "old.qxf"), "old");
+}
+
+}  // namespace
+}  // namespace apptest
