@@ -18,7 +18,6 @@
 #include "app/quintalex_view.h"
 #include "elements/ceqn_draw.h"
 #include "platform/codepage.h"
-#include "platform/folders.h"
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -42,36 +41,41 @@ constexpr uint32_t kCmdRecentFirst = 57616;
 
 constexpr const char* kAlreadyOpened = "File aready opened!";
 
-QString FromProfileText(const std::string& bytes) { return QString::fromStdString(Cp1252TextToUtf8(bytes)); }
-
-// The naming options of the Save As prompt, from section "ImpExpOptions".
+// The naming options of the Save As prompt.
 struct NamingOptions {
-    bool useDefaultFormat;
-    QString format;
-    int32_t nextValue;
-    bool useDefaultFolder;
+    bool useDefaultFormat = true;
+    QString format = QStringLiteral("{DOCNAME}");
+    int32_t nextValue = 1;
+    bool useDefaultFolder = false;
     QString defaultFolder;
 };
 
+// The options record of the application; null without one.
+CImportExportOptions* AppOptions() { return g_app != nullptr ? &g_app->ImportExportOptions() : nullptr; }
+
 NamingOptions ReadNamingOptions() {
-    NamingOptions options;
-    options.useDefaultFormat = GetImpExpOption("UseDafaultNameFormatSaveAs", 1) == 1;
-    options.format = FromProfileText(GetImpExpOption("UserDefineNameFormatSaveAs", "{DOCNAME}"));
-    options.nextValue = NormalizeNameCounter(GetImpExpOption("NextValueInNameSaveAs", 1));
-    options.useDefaultFolder = GetImpExpOption("UseDefaultPathSaveAs", 0) == 1;
-    const std::string folder = GetImpExpOption("DefaultPathSaveAs", "");
-    options.defaultFolder =
-        folder.empty() ? QString::fromStdString(GetDocumentsFolder()) : FromProfileText(folder);
-    return options;
+    NamingOptions naming;
+    if (const CImportExportOptions* options = AppOptions()) {
+        naming.useDefaultFormat = options->UseDafaultNameFormatSaveAs == 1;
+        // Texts of the options are code page 1252; folders are file-system paths.
+        naming.format = QString::fromStdString(Cp1252TextToUtf8(options->GetUserDefineNameFormatSaveAs()));
+        naming.nextValue = NormalizeNameCounter(options->NextValueInNameSaveAs);
+        naming.useDefaultFolder = options->UseDefaultPathSaveAs == 1;
+        naming.defaultFolder = QString::fromStdString(options->GetDefaultPathSaveAs());
+    }
+    return naming;
 }
 
+// Into the options record, which goes to the profile at the end of the program.
 void WriteNamingChoice(const NamingChoice& choice) {
-    Profile& profile = AppProfile();
-    Profile::Batch batch(profile);
-    profile.WriteInt("ImpExpOptions", "UseDafaultNameFormatSaveAs", choice.useDefaultFormat ? 1 : 0);
+    CImportExportOptions* options = AppOptions();
+    if (options == nullptr) {
+        return;
+    }
+    options->UseDafaultNameFormatSaveAs = choice.useDefaultFormat ? 1 : 0;
     if (!choice.useDefaultFormat) {
-        profile.WriteString("ImpExpOptions", "UserDefineNameFormatSaveAs", Utf8ToCp1252Text(choice.format));
-        profile.WriteInt("ImpExpOptions", "NextValueInNameSaveAs", choice.nextValue);
+        options->SetUserDefineNameFormatSaveAs(Utf8ToCp1252Text(choice.format));
+        options->NextValueInNameSaveAs = choice.nextValue;
     }
 }
 

@@ -110,7 +110,8 @@ protected:
         return names;
     }
     size_t DocumentCount() const { return app_->GetDocManager()->AllDocuments().size(); }
-    std::string Option(const char* key) const { return AppProfile().GetString("ImpExpOptions", key, "(none)"); }
+    // An import/export option as the program sees it (from the application's record once it runs).
+    static std::string Option(const char* key) { return GetImpExpOption(key, "(none)"); }
 };
 
 TEST_F(FilePromptTest, TypedNameGetsTheKindsExtension) {
@@ -329,7 +330,9 @@ TEST_F(FilePromptTest, SplitFilesAndTheDocumentsOwnOpen) {
     EXPECT_TRUE(TakeMessages().empty());
 
     // With the option off, only the first; a LaTeX file whose counting fails takes the kind's fallbacks.
-    AppProfile().WriteInt("ImpExpOptions", "MathMLImpAllMathtags", 0);
+    ImpExpOptionValues values = app_->ImportExportOptions().GetValues();
+    values.MathMLImpAllMathtags = 0;
+    app_->ImportExportOptions().SetValues(values);
     fake.calls.clear();
     app_->OpenChosenFile(QStringLiteral("three.mml"), kOpenAllFiles);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"ImportMathTypeOrMathMLText"}));
@@ -357,7 +360,6 @@ TEST_F(FilePromptTest, SplitFilesAndTheDocumentsOwnOpen) {
         ASSERT_NE(app_->OpenDocumentFile(QPath(row.name)), nullptr);
         EXPECT_EQ(fake.calls, row.calls) << row.name;
     }
-    AppProfile().DeleteKey("ImpExpOptions", "MathMLImpAllMathtags");
 }
 
 TEST_F(FilePromptTest, SaveAsProposesTheSavedDocumentsNameAndCountsOn) {
@@ -385,6 +387,8 @@ TEST_F(FilePromptTest, SaveAsProposesTheSavedDocumentsNameAndCountsOn) {
     EXPECT_FALSE(first->DoSave(QString(), true));
     EXPECT_EQ(proposed.toStdString(), "Equation-1-007");
     EXPECT_EQ(AppProfile().Serialize(), options);
+    EXPECT_EQ(Option("NextValueInNameSaveAs"), "7");
+    EXPECT_EQ(Option("UseDafaultNameFormatSaveAs"), "0");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Equation-1-007.qxf"));
     EXPECT_TRUE(first->IsModified());
 
@@ -408,6 +412,9 @@ TEST_F(FilePromptTest, SaveAsProposesTheSavedDocumentsNameAndCountsOn) {
     EXPECT_EQ(Option("NextValueInNameSaveAs"), "8");
     EXPECT_EQ(Option("UseDafaultNameFormatSaveAs"), "0");
     EXPECT_EQ(Option("UserDefineNameFormatSaveAs"), "{DOCNAME}-{#3}");
+    // The profile has them once the program ends.
+    app_->ExitInstance();
+    EXPECT_EQ(AppProfile().GetInt("ImpExpOptions", "NextValueInNameSaveAs", 0), 8);
 }
 
 TEST_F(FilePromptTest, NamingPanelChangesTheProposedName) {
@@ -508,8 +515,8 @@ TEST_F(FilePromptTest, SaveAsKindsFoldersAndReplacing) {
         bool there;
     } folders[] = {{0, "start", false}, {1, "missing", false}, {1, "start", true}};
     for (const auto& f : folders) {
-        AppProfile().WriteInt("ImpExpOptions", "UseDefaultPathSaveAs", f.use);
-        AppProfile().WriteString("ImpExpOptions", "DefaultPathSaveAs", (dir_ / f.folder).string());
+        app_->ImportExportOptions().UseDefaultPathSaveAs = f.use;
+        app_->ImportExportOptions().SetDefaultPathSaveAs((dir_ / f.folder).string());
         ScriptedModalRunner runner;
         QString opened;
         runner.Queue([&](QDialog& dialog) {
@@ -521,7 +528,25 @@ TEST_F(FilePromptTest, SaveAsKindsFoldersAndReplacing) {
         CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), 0, *Doc(), kind);
         EXPECT_EQ(opened == QPath(f.folder), f.there) << f.folder << " " << f.use;
     }
-    AppProfile().WriteInt("ImpExpOptions", "UseDefaultPathSaveAs", 0);
+    app_->ImportExportOptions().UseDefaultPathSaveAs = 0;
+
+    // A stored next value outside 1..29,999 reads as 1.
+    app_->ImportExportOptions().UseDafaultNameFormatSaveAs = 0;
+    app_->ImportExportOptions().SetUserDefineNameFormatSaveAs("n{#3}");
+    for (int32_t stored : {0, 30000, -5}) {
+        app_->ImportExportOptions().NextValueInNameSaveAs = stored;
+        ScriptedModalRunner runner;
+        QString proposed;
+        runner.Queue([&](QDialog& dialog) {
+            proposed = FileDialog(dialog).FileNameBox()->text();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        QString name;
+        int32_t kind = 1;
+        CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), 0, *Doc(), kind);
+        EXPECT_EQ(proposed.toStdString(), "n001") << stored;
+    }
+    app_->ImportExportOptions().UseDafaultNameFormatSaveAs = 1;
 
     // A kind picked in the dialog comes back with the full path, its extension added to a bare name.
     auto choose = [&](int filter, const char* typed) {
