@@ -123,6 +123,10 @@ uint32_t TeXClassFromComboIndex(uint32_t position) {
     return 0;
 }
 
+uint32_t SpaceKindToListIndex(uint32_t kind) { return TeXClassFromComboIndex(kind); }
+
+uint32_t SpaceKindFromListIndex(uint32_t position) { return TeXClassToComboIndex(position); }
+
 bool IsWindowsVersionAtLeast(uint32_t major, uint32_t minor) {
     constexpr uint32_t kMajor = 5;
     constexpr uint32_t kMinor = 2;

@@ -39,6 +39,12 @@ uint16_t MacRomanToUnicode(uint8_t byte);
 uint32_t TeXClassToComboIndex(uint32_t classCode);
 uint32_t TeXClassFromComboIndex(uint32_t position);
 
+// The 29 spacing choices of the TeX spacing rule page ("Space char of the font", "1/16 Em Space", ... "5 q") are
+// the same table read the other way round: the list position of a space kind (0 for a kind the list lacks,
+// 27 among them) and the space kind at a list position (5 outside 0..28).
+uint32_t SpaceKindToListIndex(uint32_t kind);
+uint32_t SpaceKindFromListIndex(uint32_t position);
+
 // The version tests of the program's callers: the system counts as version 5.2 (the oldest that version code 8
 // stands for), so a test for 5.2 or below holds and a test for 6.0 or above does not.
 bool IsWindowsVersionAtLeast(uint32_t major, uint32_t minor);

@@ -121,6 +121,21 @@ TEST(TextRoutines, TeXClassListPositionsRoundTrip) {
     EXPECT_EQ(TeXClassFromComboIndex(29), 9u);
 }
 
+TEST(TextRoutines, SpacingChoicesOfTheTeXRulePage) {
+    // Position: kind, in the list's order ("Space char of the font" ... "5 q").
+    const uint32_t kinds[29] = {5,  25, 7,  2, 8,  3,  4,  6,  28, 29, 26, 9,  10, 11, 12,
+                                13, 14, 0,  23, 1, 15, 16, 17, 24, 18, 19, 20, 21, 22};
+    for (uint32_t position = 0; position < 29; ++position) {
+        EXPECT_EQ(SpaceKindFromListIndex(position), kinds[position]) << position;
+        EXPECT_EQ(SpaceKindToListIndex(kinds[position]), position) << position;
+    }
+    EXPECT_EQ(SpaceKindToListIndex(27), 0u);  // no choice: the font's space character is shown
+    EXPECT_EQ(SpaceKindToListIndex(30), 0u);
+    EXPECT_EQ(SpaceKindToListIndex(0xFFFFu), 0u);
+    EXPECT_EQ(SpaceKindFromListIndex(29), 5u);
+    EXPECT_EQ(SpaceKindFromListIndex(0xFFFFFFFFu), 5u);
+}
+
 TEST(TextRoutines, SystemCountsAsVersion52) {
     const struct {
         uint32_t major;
