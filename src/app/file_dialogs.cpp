@@ -132,7 +132,18 @@ void CKSFileDialog::UseFilter() {
     }
     proxy_->SetPatterns(filter.patterns);
     if (acceptMode() == QFileDialog::AcceptSave) {
-        setDefaultSuffix(QString::fromStdString(filter.extension).mid(1));
+        const QString extension = QString::fromStdString(filter.extension).mid(1);
+        setDefaultSuffix(extension);
+        // A name with an extension takes the chosen kind's (the dialog's own would come from the filter text's
+        // parentheses, "txt," for the AsciiMath filter).
+        if (QLineEdit* box = FileNameBox(); box != nullptr && !extension.isEmpty()) {
+            QString name = box->text();
+            const QString suffix = QFileInfo(name).suffix();
+            if (!suffix.isEmpty() && suffix != extension) {
+                name.chop(suffix.size());
+                box->setText(name + extension);
+            }
+        }
     }
 }
 

@@ -558,6 +558,23 @@ TEST_F(FilePromptTest, SaveAsKindsFoldersAndReplacing) {
         };
     };
     {
+        // Another filter changes the extension of a name that has one.
+        ScriptedModalRunner runner;
+        std::vector<std::string> names;
+        runner.Queue([&](QDialog& dialog) {
+            TypeName(dialog, QStringLiteral("eq.png"));
+            for (int filter : {8, 9, 1, 4}) {
+                PickFilter(dialog, filter);
+                names.push_back(FileDialog(dialog).FileNameBox()->text().toStdString());
+            }
+            return static_cast<int>(QDialog::Rejected);
+        });
+        QString name;
+        int32_t kind = 6;
+        CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), 0, *Doc(), kind);
+        EXPECT_EQ(names, (std::vector<std::string>{"eq.txt", "eq.mathtxt", "eq.qxf", "eq.jpg"}));
+    }
+    {
         ScriptedModalRunner runner;
         runner.Queue(choose(6, "pic"));
         QString name;
