@@ -274,6 +274,27 @@ TEST_F(DeleteTest, UnwrappingAnAccentTemplateLeavesItsContentAndTheCaretAfterIt)
     EXPECT_EQ(x->parent, accentTemplate->firstChild);
     EXPECT_EQ(e->caretElement, accentTemplate);
     EXPECT_EQ(Check(), "");
+
+    // Content of several elements: the record keeps both ends, and Undo returns all of it to the slot.
+    Load("\\B{\\C(a)\\T(49){\\B{\\C(xyz)}\\A(2,3)}\\C(b)}");
+    root = e->GetRoot();
+    accentTemplate = Child(root, 1);
+    ceq* slot = accentTemplate->firstChild;
+    ceq* first = Child(slot, 0);
+    ceq* last = Child(slot, 2);
+    const std::string before = Qxf();
+    PlaceCaret(root, accentTemplate);
+    EXPECT_TRUE(e->BackDelete());
+    EXPECT_EQ(Content(), "\\B{\\C(axyzb)}");
+    EXPECT_EQ(e->caretElement, last);
+    r = static_cast<const cdelete_template_accent_info*>(Top()->record.GetRecord());
+    EXPECT_EQ(r->firstContent, first);
+    EXPECT_EQ(r->lastContent, last);
+    ASSERT_TRUE(e->actionManager.Undo());
+    EXPECT_DOC_EQ(Qxf(), before);
+    EXPECT_EQ(slot->firstChild, first);
+    EXPECT_EQ(last->parent, slot);
+    EXPECT_EQ(Check(), "");
 }
 
 TEST_F(DeleteTest, JoiningTwoLinesMakesOneBoxInTheMultiLineBoxsPlace) {
