@@ -1,7 +1,5 @@
 #include "convert/export/ml_entry_points.h"
 
-#include <new>
-
 #include "convert/export/ml_frontend_latex.h"
 #include "convert/export/ml_frontend_mathml.h"
 #include "convert/export/ml_frontend_text.h"
@@ -10,13 +8,13 @@
 
 bool MlConversionEntry::Finish(bool ok) const {
     if (!ok && CMlError::Instance().GetCode() == MlErrNone) {
-        MlReportError(MlErrIllegalQxf, name_);
+        MlReportError(fallbackCode_, name_);
     }
     return ok;
 }
 
 bool MlConversionEntry::Fail(uint32_t thrownCode) const {
-    MlReportError(thrownCode == 1 ? MlErrMemory : MlErrIllegalQxf, name_);
+    MlReportError(thrownCode == 1 ? MlErrMemory : fallbackCode_, name_);
     return false;
 }
 
@@ -39,19 +37,14 @@ namespace {
 template <class Body>
 bool RunConversion(const char* name, std::string& out, Body&& body) {
     const MlConversionEntry entry(name);
-    std::string result;
-    bool ok = false;
-    try {
-        ok = body(result);
-    } catch (const uint32_t code) {
-        return entry.Fail(code);
-    } catch (const std::bad_alloc&) {
-        return entry.Fail(1);
-    }
-    if (ok) {
+    return entry.Run([&] {
+        std::string result;
+        if (!body(result)) {
+            return false;
+        }
         out = std::move(result);
-    }
-    return entry.Finish(ok);
+        return true;
+    });
 }
 
 }  // namespace

@@ -4,30 +4,51 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
 #include "convert/tree/ml_options.h"
 
 // Holds one conversion open for its lifetime: the error record and the warnings are emptied on entry, and the
-// published settings are withdrawn on every exit. Finish turns a failure that recorded nothing into error 3 at the
-// entry point's name, so a failed conversion never reports "no error".
+// published settings are withdrawn on every exit. Finish turns a failure that recorded nothing into the entry's
+// fallback error (3, malformed QXF text, unless the entry names another) at the entry point's name, so a failed
+// conversion never reports "no error".
 class MlConversionEntry {
 public:
-    explicit MlConversionEntry(const char* name) : name_(name) {}
+    explicit MlConversionEntry(const char* name, int32_t fallbackCode = MlErrIllegalQxf)
+        : name_(name), fallbackCode_(fallbackCode) {}
     MlConversionEntry(const MlConversionEntry&) = delete;
     MlConversionEntry& operator=(const MlConversionEntry&) = delete;
 
     bool Finish(bool ok) const;
-    // Records a low-level failure thrown inside the conversion (1 out of memory, anything else malformed text)
-    // and returns false.
+    // Records a low-level failure thrown inside the conversion (1 out of memory, anything else malformed input:
+    // the fallback error) and returns false.
     bool Fail(uint32_t thrownCode) const;
     const char* GetName() const { return name_; }
+    int32_t GetFallbackCode() const { return fallbackCode_; }
+
+    // Runs body() (which returns whether the conversion succeeded) inside the entry: low-level failures thrown
+    // inside become recorded errors, and the result goes through Finish.
+    template <class Body>
+    bool Run(Body&& body) const {
+        bool ok = false;
+        try {
+            ok = body();
+        } catch (const uint32_t code) {
+            return Fail(code);
+        } catch (const std::bad_alloc&) {
+            return Fail(1);
+        }
+        return Finish(ok);
+    }
 
 private:
     MlConversionScope scope_{true};
     const char* name_;
+    int32_t fallbackCode_;
 };
 
 // Runs of blanks become one blank, in one pass.

@@ -28,6 +28,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "foundation/helpers.h"
+#include "platform/codepage.h"
 
 using namespace xercesc;
 
@@ -63,6 +64,8 @@ bool EnsureXerces() {
 }
 
 std::atomic<uint64_t> g_openedFiles{0};
+// Counts the changes the wrapper makes to child lists, so that a node list knows when what it remembers is stale.
+std::atomic<uint64_t> g_childListChanges{0};
 
 // The memory of the documents: a DOM document takes its nodes from large blocks that it frees all at once when
 // it goes, and the C library hands blocks of that size back to the system, so every document read or built
@@ -245,31 +248,6 @@ size_t ReadLiteral(const std::string& s, size_t i, std::string& out) {
     return close + 1;
 }
 
-// The end of the internal subset that starts after '[' at i: the position of its ']' (quotes, comments and
-// processing instructions skipped), or npos.
-size_t InternalSubsetEnd(const std::string& s, size_t i) {
-    while (i < s.size()) {
-        const char c = s[i];
-        if (c == ']') return i;
-        if (c == '"' || c == '\'') {
-            const size_t close = s.find(c, i + 1);
-            if (close == std::string::npos) return std::string::npos;
-            i = close + 1;
-        } else if (s.compare(i, 4, "<!--") == 0) {
-            const size_t close = s.find("-->", i + 4);
-            if (close == std::string::npos) return std::string::npos;
-            i = close + 3;
-        } else if (s.compare(i, 2, "<?") == 0) {
-            const size_t close = s.find("?>", i + 2);
-            if (close == std::string::npos) return std::string::npos;
-            i = close + 2;
-        } else {
-            ++i;
-        }
-    }
-    return std::string::npos;
-}
-
 // The allowed DTD file without a byte-order mark or text declaration; false when it cannot be read.
 bool ReadAllowedDtd(const std::string& path, std::string& text) {
     std::ifstream file(path, std::ios::binary);
@@ -333,7 +311,7 @@ bool RewriteDoctype(const std::string& xml, const std::string& allowedPath, std:
     i = SkipSpaces(xml, i);
     std::string internal;
     if (i < xml.size() && xml[i] == '[') {
-        const size_t close = InternalSubsetEnd(xml, i + 1);
+        const size_t close = MlXmlInternalSubsetEnd(xml, i + 1);
         if (close == std::string::npos) return false;
         internal = xml.substr(i + 1, close - i - 1);
         i = SkipSpaces(xml, close + 1);
@@ -404,6 +382,32 @@ MlXStr::MlXStr(const std::string& text) {
 
 std::string MlXmlToBytes(const XMLCh* text) { return ToBytes(text, false); }
 
+// The end of the internal subset that starts after '[' at i: the position of its ']' (quotes, comments and
+// processing instructions skipped), or npos.
+size_t MlXmlInternalSubsetEnd(std::string_view s, size_t i) {
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == ']') return i;
+        if (c == '"' || c == '\'') {
+            const size_t close = s.find(c, i + 1);
+            if (close == std::string_view::npos) return std::string_view::npos;
+            i = close + 1;
+        } else if (s.compare(i, 4, "<!--") == 0) {
+            const size_t close = s.find("-->", i + 4);
+            if (close == std::string_view::npos) return std::string_view::npos;
+            i = close + 3;
+        } else if (s.compare(i, 2, "<?") == 0) {
+            const size_t close = s.find("?>", i + 2);
+            if (close == std::string_view::npos) return std::string_view::npos;
+            i = close + 2;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+
 // ---------------------------------------------------------------------------------------------------------------
 // Nodes
 
@@ -416,15 +420,16 @@ int32_t CMlXMLNode::GetNodeType() const {
 }
 
 std::string CMlXMLNode::GetNodeName() const {
-    if (node_ == nullptr) {
-        return std::string();
-    }
-    std::string name = ToBytes(node_->getNodeName(), false);
+    std::string name = GetQualifiedName();
     const std::string& prefix = MlContext().NodeNamePrefix;
     if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0) {
         name.erase(0, prefix.size());
     }
     return name;
+}
+
+std::string CMlXMLNode::GetQualifiedName() const {
+    return node_ == nullptr ? std::string() : ToBytes(node_->getNodeName(), false);
 }
 
 void CMlXMLNode::SetPrefix(const std::string& prefix) { MlContext().NodeNamePrefix = prefix; }
@@ -489,9 +494,7 @@ uint16_t CMlXMLNode::GetAttributeChar(const std::string& name) const {
     return value == nullptr ? 0 : value[0];
 }
 
-CMlXMLNodeList CMlXMLNode::GetChildNodes() const {
-    return CMlXMLNodeList(node_ == nullptr ? nullptr : node_->getChildNodes());
-}
+CMlXMLNodeList CMlXMLNode::GetChildNodes() const { return CMlXMLNodeList(node_); }
 
 CMlXMLNode CMlXMLNode::GetParentNode() const {
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getParentNode());
@@ -501,11 +504,72 @@ CMlXMLNode CMlXMLNode::GetPreviousSibling() const {
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getPreviousSibling());
 }
 
+CMlXMLNode CMlXMLNode::GetFirstChild() const {
+    return CMlXMLNode(node_ == nullptr ? nullptr : node_->getFirstChild());
+}
+
+CMlXMLNode CMlXMLNode::GetNextSibling() const {
+    return CMlXMLNode(node_ == nullptr ? nullptr : node_->getNextSibling());
+}
+
+std::string CMlXMLNode::GetNodeValueUtf8() const {
+    const XMLCh* value = node_ == nullptr ? nullptr : node_->getNodeValue();
+    std::string out;
+    if (value == nullptr) {
+        return out;
+    }
+    const size_t len = XMLString::stringLen(value);
+    out.reserve(len);
+    for (size_t i = 0; i < len;) {
+        AppendUtf8(out, NextCodePoint(value, i));
+    }
+    return out;
+}
+
+uint32_t CMlXMLNode::GetElementDepth(uint32_t stopAbove) const {
+    if (node_ == nullptr) {
+        return 0;
+    }
+    // Depth-first through first child, next sibling and parent: `depth` counts the elements from `node_` down to
+    // and including the node being visited.
+    auto isElement = [](const DOMNode* n) {
+        return n->getNodeType() == DOMNode::ELEMENT_NODE || n->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE;
+    };
+    uint32_t depth = isElement(node_) ? 1 : 0;
+    uint32_t deepest = depth;
+    DOMNode* at = node_;
+    while (true) {
+        if (deepest > stopAbove) {
+            return stopAbove + 1;
+        }
+        DOMNode* child = at->getFirstChild();
+        if (child != nullptr) {
+            at = child;
+            depth += isElement(at) ? 1 : 0;
+            deepest = depth > deepest ? depth : deepest;
+            continue;
+        }
+        // Up until a node with a next sibling, leaving each node on the way.
+        while (at != node_ && at->getNextSibling() == nullptr) {
+            depth -= isElement(at) ? 1 : 0;
+            at = at->getParentNode();
+        }
+        if (at == node_) {
+            return deepest;
+        }
+        depth -= isElement(at) ? 1 : 0;
+        at = at->getNextSibling();
+        depth += isElement(at) ? 1 : 0;
+        deepest = depth > deepest ? depth : deepest;
+    }
+}
+
 CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) const {
     if (node_ == nullptr || child.node_ == nullptr) {
         return CMlXMLNode();
     }
     try {
+        ++g_childListChanges;
         return CMlXMLNode(node_->appendChild(child.node_));
     } catch (const DOMException&) {
         MlReportError(MlErrParse, "CMlXMLNode::AppendChild");
@@ -518,6 +582,7 @@ CMlXMLNode CMlXMLNode::InsertFirstChild(const CMlXMLNode& child) const {
         return CMlXMLNode();
     }
     try {
+        ++g_childListChanges;
         return CMlXMLNode(node_->insertBefore(child.node_, node_->getFirstChild()));
     } catch (const DOMException&) {
         MlReportError(MlErrParse, "CMlXMLNode::InsertFirstChild");
@@ -530,6 +595,7 @@ CMlXMLNode CMlXMLNode::ReplaceChild(const CMlXMLNode& newChild, DOMNode* oldChil
         return CMlXMLNode();
     }
     try {
+        ++g_childListChanges;
         return CMlXMLNode(node_->replaceChild(newChild.node_, oldChild));
     } catch (const DOMException&) {
         MlReportError(MlErrParse, "CMlXMLNode::ReplaceChild");
@@ -548,12 +614,59 @@ void CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
     }
 }
 
+void CMlXMLNodeList::Refresh() const {
+    const uint64_t changes = g_childListChanges.load(std::memory_order_relaxed);
+    if (changes != stamp_) {
+        stamp_ = changes;
+        cursor_ = nullptr;
+        cursorIndex_ = 0;
+        length_ = -1;
+    }
+}
+
 uint32_t CMlXMLNodeList::GetLength() const {
-    return list_ == nullptr ? 0 : static_cast<uint32_t>(list_->getLength());
+    Refresh();
+    if (length_ < 0) {
+        int64_t count = 0;
+        for (DOMNode* n = parent_ == nullptr ? nullptr : parent_->getFirstChild(); n != nullptr;
+             n = n->getNextSibling()) {
+            ++count;
+        }
+        length_ = count;
+    }
+    return static_cast<uint32_t>(length_ > UINT32_MAX ? UINT32_MAX : length_);
 }
 
 CMlXMLNode CMlXMLNodeList::Item(uint32_t index) const {
-    return CMlXMLNode(list_ == nullptr ? nullptr : list_->item(index));
+    if (parent_ == nullptr) {
+        return CMlXMLNode();
+    }
+    Refresh();
+    if (length_ >= 0 && index >= length_) {
+        return CMlXMLNode();
+    }
+    // From the cursor when the item lies at or after it, else from the first child; a step back is one step.
+    DOMNode* n = nullptr;
+    uint32_t i = 0;
+    if (cursor_ != nullptr && index + 1 == cursorIndex_) {
+        n = cursor_->getPreviousSibling();
+        i = index;
+    } else {
+        if (cursor_ != nullptr && index >= cursorIndex_) {
+            n = cursor_;
+            i = cursorIndex_;
+        } else {
+            n = parent_->getFirstChild();
+        }
+        for (; n != nullptr && i < index; ++i) {
+            n = n->getNextSibling();
+        }
+    }
+    if (n != nullptr) {
+        cursor_ = n;
+        cursorIndex_ = index;
+    }
+    return CMlXMLNode(n);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <xercesc/util/XercesDefs.hpp>
 
@@ -27,6 +28,10 @@ private:
 // code page 1252 lacks become "?". A null string gives the empty text.
 std::string MlXmlToBytes(const XMLCh* text);
 
+// The end of a document type declaration's internal subset that starts at `from` (after its "["): the position of
+// its "]", quoted literals, comments and processing instructions passed over; npos when it does not end.
+size_t MlXmlInternalSubsetEnd(std::string_view text, size_t from);
+
 class CMlXMLNodeList;
 
 class CMlXMLNode {
@@ -42,6 +47,8 @@ public:
     int32_t GetNodeType() const;
     // The node name with the process-wide node-name prefix removed from its front.
     std::string GetNodeName() const;
+    // The node name as the document spells it, its prefix kept.
+    std::string GetQualifiedName() const;
     // Sets the process-wide node-name prefix; the empty text switches stripping off.
     static void SetPrefix(const std::string& prefix);
     std::string GetNodeValue() const;
@@ -54,6 +61,15 @@ public:
     CMlXMLNodeList GetChildNodes() const;
     CMlXMLNode GetParentNode() const;
     CMlXMLNode GetPreviousSibling() const;
+    CMlXMLNode GetFirstChild() const;
+    CMlXMLNode GetNextSibling() const;
+    // The value as UTF-8 (every character kept, U+2062 included); the empty text for a node without one.
+    std::string GetNodeValueUtf8() const;
+    // How deeply elements and entity references nest at and below this node: 1 for an element without such
+    // children, 0 for a node that is neither and holds none. Walks
+    // without recursion and stops as soon as the depth passes `stopAbove` (then returns stopAbove + 1), so a
+    // hostile document costs no stack and no more than the walk up to that point.
+    uint32_t GetElementDepth(uint32_t stopAbove) const;
     // The tree operations return a wrapper of the inserted (or replaced) node; nothing for a null node or a DOM
     // error (recorded as error 2).
     CMlXMLNode AppendChild(const CMlXMLNode& child) const;
@@ -89,16 +105,27 @@ public:
     explicit CMlXMLEntityReference(xercesc::DOMNode* node) : CMlXMLNode(node) {}
 };
 
+// The child nodes of one node. The library finds item i by walking from the first child, so the list keeps the
+// last item it handed out and the length once counted: reading the items in order costs one step each, not a walk
+// from the start. A change the wrapper makes to any child list (AppendChild, InsertFirstChild, ReplaceChild) makes
+// it forget both, so the list stays live.
 class CMlXMLNodeList {
 public:
     CMlXMLNodeList() = default;
-    explicit CMlXMLNodeList(xercesc::DOMNodeList* list) : list_(list) {}
+    explicit CMlXMLNodeList(xercesc::DOMNode* parent) : parent_(parent) {}
     virtual ~CMlXMLNodeList() = default;
     uint32_t GetLength() const;
     CMlXMLNode Item(uint32_t index) const;
 
 private:
-    xercesc::DOMNodeList* list_ = nullptr;
+    // Forgets the cursor and the length when a child list changed since they were taken.
+    void Refresh() const;
+
+    xercesc::DOMNode* parent_ = nullptr;
+    mutable uint64_t stamp_ = 0;
+    mutable xercesc::DOMNode* cursor_ = nullptr;  // item cursorIndex_, or null before the first use
+    mutable uint32_t cursorIndex_ = 0;
+    mutable int64_t length_ = -1;  // -1 until counted
 };
 
 class CMlXMLDocument {

@@ -1,0 +1,158 @@
+#include "convert/import/common/ml_reader_frame.h"
+
+#include <algorithm>
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_row_box.h"
+#include "convert/tree/ml_line_string.h"
+
+CMlReaderFrame::CMlReaderFrame(const MlConvertOptions& options, const char* className, int32_t formatError)
+    : Options(options), className_(className), formatError_(formatError) {}
+
+CMlReaderFrame::~CMlReaderFrame() {
+    scope_.reset();
+    ReleaseTree();
+    Preference.reset();
+    Information.reset();
+}
+
+void CMlReaderFrame::ReleaseTree() {
+    treeStorage_.ReleaseTree(TopEquation.release());
+    treeStorage_.Release();
+}
+
+bool CMlReaderFrame::BeginRead(const char* location) {
+    // 1-2. Fresh header record, settings block and tree; the old settings are withdrawn before they go.
+    scope_.reset();
+    ReleaseTree();
+    Preference.reset();
+    Information.reset();
+    Information = std::make_unique<CMlInformation>();
+    Preference = std::make_unique<CMlPreference>();
+    {
+        const MlTreeStorageScope storage(treeStorage_);
+        TopEquation = std::make_unique<CMlTopEquation>();
+    }
+    for (CMlAttribute& record : DefaultStyles) {
+        record = CMlAttribute{};
+    }
+    // 3. The target's QXF format version.
+    if (!Information->SetTargetVersion(Options.Platform, Options.TargetVersion)) {
+        MlReportError(MlErrQxfVersion, location);
+        return false;
+    }
+    // 4. The built-in settings of the target.
+    Preference->LoadDefaults(Options.Platform, Options.TargetVersion);
+    // 5. The text font of the user's locale; the process locale is left alone.
+    TextFont = MlGetLocaleTextFont(Options.Platform);
+    // 6. Base size and colour 0.
+    double baseSize = 0.0;
+    std::string baseUnit;
+    if (!Preference->GetFontSize(0, baseSize, baseUnit)) {
+        return false;
+    }
+    uint32_t color = 0;
+    Preference->GetColorRGB(0, color, Options.Platform);
+    // 7. The default style records. The settings' style values map as whole values: 2 (italic) becomes 4, then
+    // 1 (bold) becomes 2.
+    for (int32_t id = 0; id < kStyleCount; ++id) {
+        CMlPreference::StyleRecord entry;
+        if (!Preference->GetStyle(id, entry)) {
+            continue;
+        }
+        CMlAttribute& record = DefaultStyles[static_cast<size_t>(id)];
+        record.Set = 1;
+        record.NudgeX = 0;
+        record.NudgeY = 0;
+        record.Color = color;
+        record.ColorId = 0;
+        record.Unit = baseUnit;
+        record.Size = baseSize;
+        int32_t flags = entry.StyleBits;
+        if (flags == 2) {
+            flags = 4;
+        }
+        if (flags == 1) {
+            flags = 2;
+        }
+        record.StyleFlags = flags;
+        record.FontName = entry.FontName;
+        record.FontIndex = -1;
+        record.StyleIndex = -1;
+    }
+    // 8. The conversion state the generators read.
+    scope_.emplace(false);
+    scope_->Publish(Preference.get());
+    scope_->SetTarget(Information->GetFormatVersion(), MlConversionContext::kDefaultUnknownSymbolColor);
+    return true;
+}
+
+int32_t CMlReaderFrame::MeasureQxfNesting(std::string_view content) {
+    int32_t depth = 0;
+    int32_t deepest = 0;
+    size_t i = 0;
+    while (i < content.size()) {
+        const char c = content[i];
+        if (c == '\\') {
+            i += 2;  // an escaped byte is never a brace of the structure
+        } else if (c == '(' || c == '[') {
+            // A parameter or attribute group: its bytes are data up to its unescaped closing bracket.
+            const char close = c == '(' ? ')' : ']';
+            ++i;
+            while (i < content.size() && content[i] != close) {
+                i += content[i] == '\\' ? 2 : 1;
+            }
+            ++i;
+        } else {
+            if (c == '{') {
+                deepest = std::max(deepest, ++depth);
+            } else if (c == '}' && depth > 0) {
+                --depth;
+            }
+            ++i;
+        }
+    }
+    return deepest > 0 ? deepest - 1 : 0;
+}
+
+bool CMlReaderFrame::OutputQxf(std::string& out) {
+    const std::string location = std::string(className_) + "::OutputQxf";
+    if (Information == nullptr || Preference == nullptr || TopEquation == nullptr) {
+        MlReportError(MlErrLogic, location);
+        return false;
+    }
+    if (TopEquation->GetChildCount() == 0) {
+        // An equation without content is one empty row, as the editor writes and reads it.
+        const MlTreeStorageScope storage(treeStorage_);
+        TopEquation->AddChild(new CMlBox());
+    }
+    std::string content = TopEquation->GenerateQxf(Options);
+    if (MeasureQxfNesting(content) > kMaxQxfNesting) {
+        MlReportError(formatError_, location);
+        return false;
+    }
+    std::string text = Information->OutputQxf(Options);
+    text += Preference->OutputQxf(Options);
+    text += content;
+    out = std::move(text);
+    return true;
+}
+
+void MlSkipBlanks(std::string_view text, size_t& pos) {
+    while (pos < text.size()) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c > 0x20 && c != 0x7F) {
+            return;
+        }
+        ++pos;
+    }
+}
+
+std::string MlTrimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return std::string();
+    }
+    const size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}

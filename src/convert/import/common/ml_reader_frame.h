@@ -1,0 +1,89 @@
+// The frame the format readers share: the copy of the caller's options, the header record, the settings block and
+// the conversion tree of one read, the text font of the user's locale and the 11 default style records; the
+// preamble every read starts with and the QXF output every reader ends with.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "convert/tree/ml_base.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_information.h"
+#include "convert/tree/ml_options.h"
+#include "convert/tree/ml_preference.h"
+#include "convert/tree/ml_template.h"
+#include "convert/tree/ml_tree_storage.h"
+
+class CMlReaderFrame {
+public:
+    // Style ids of the default style records: 0 math, 1 function, 2 variables, 3 lower-case Greek, 4 upper-case
+    // Greek, 5 vector, 6 numbers, 7 text, 8 and 9 user styles, 10 operators.
+    static constexpr int32_t kStyleCount = 11;
+    // Deepest nesting of bodies the editor's QXF reader opens; the QXF output refuses deeper content, so that
+    // nothing a reader returns is refused when it is loaded.
+    static constexpr int32_t kMaxQxfNesting = 256;
+
+    CMlReaderFrame(const CMlReaderFrame&) = delete;
+    CMlReaderFrame& operator=(const CMlReaderFrame&) = delete;
+    virtual ~CMlReaderFrame();
+
+    // The header, settings and content blocks of what was read, joined. Content nested deeper than
+    // kMaxQxfNesting bodies is refused with the reader's format error at "<class>::OutputQxf"; `out` is then left
+    // as it was. Before a successful read there is nothing to write: false, error 12.
+    bool OutputQxf(std::string& out);
+
+    const MlConvertOptions& GetOptions() const { return Options; }
+    CMlInformation* GetInformation() const { return Information.get(); }
+    CMlPreference* GetPreference() const { return Preference.get(); }
+    CMlTopEquation* GetTopEquation() const { return TopEquation.get(); }
+    const std::string& GetTextFont() const { return TextFont; }
+    const CMlAttribute& GetDefaultStyle(int32_t styleId) const { return DefaultStyles.at(styleId); }
+
+    // The deepest nesting of bodies ("{" ... "}" outside the parameter and attribute groups) in a QXF content
+    // block, its own outer braces not counted.
+    static int32_t MeasureQxfNesting(std::string_view content);
+
+protected:
+    // `className` names the reader in location texts; `formatError` is its code for malformed input.
+    CMlReaderFrame(const MlConvertOptions& options, const char* className, int32_t formatError);
+
+    // The preamble of a read: fresh header record, settings block and tree; the target's format version (error 7
+    // at `location` when it has none); the default settings; the text font; the base size and colour 0 into the
+    // default style records; the settings and the target published for the conversion. False on failure.
+    bool BeginRead(const char* location);
+
+    // The storage the elements of the tree come from; a reader makes it current (MlTreeStorageScope) while it
+    // builds.
+    MlTreeStorage& TreeStorage() { return treeStorage_; }
+
+    MlConvertOptions Options;
+    std::string TextFont;
+    std::array<CMlAttribute, kStyleCount> DefaultStyles{};
+
+private:
+    void ReleaseTree();
+
+    const char* className_;
+    int32_t formatError_;
+    // Declared before the tree so that it outlives it.
+    MlTreeStorage treeStorage_;
+
+protected:
+    std::unique_ptr<CMlInformation> Information;
+    std::unique_ptr<CMlPreference> Preference;
+    std::unique_ptr<CMlTopEquation> TopEquation;
+
+private:
+    // Declared last so it goes first: the published settings are withdrawn before they are deleted.
+    std::optional<MlConversionScope> scope_;
+};
+
+// Moves `pos` past spaces and control bytes (every byte up to 0x20, and 0x7F), whatever the user's locale.
+void MlSkipBlanks(std::string_view text, size_t& pos);
+// The text without its leading and trailing spaces; tabs and line ends stay.
+std::string MlTrimBlanks(std::string_view text);

@@ -1,0 +1,122 @@
+// The MathML reader: one math element of a MathML text (bare, or inside an XHTML page) into the conversion tree
+// and out as QXF text; besides, the count of the math elements of a text, and the comment and the annotations
+// an earlier export stored beside one.
+//
+// The text is parsed through the XML wrapper, which reads no file but the entity DTD the options name and caps
+// entity expansion; a document nested deeper than kMaxElementDepth elements is refused before anything walks it,
+// so the recursive element readers stay within a fixed stack. Element names are compared with the namespace
+// prefix of the math element removed (CMlXMLNode::SetPrefix). Texts of the element readers are UTF-8; the
+// comment and the annotations come back as code page 1252 bytes, as QXF holds them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/import/common/ml_reader_frame.h"
+#include "convert/tree/ml_xml.h"
+
+class CMlFence;
+class CMlXMLDocument;
+
+class CMlMathML : public CMlReaderFrame {
+public:
+    // Deepest nesting of elements a document may have (the document element is level 1).
+    static constexpr uint32_t kMaxElementDepth = 256;
+    // Texts whose elements could nest deeper than this, judged from the text before parsing, are not parsed.
+    static constexpr uint64_t kMaxParsedNesting = 4096;
+    // Most math elements CheckMathML counts; it stops there.
+    static constexpr uint16_t kMaxCount = 65535;
+
+    explicit CMlMathML(const MlConvertOptions& options);
+
+    // Reads the math element the options' MathNumber selects into the tree; OutputQxf then writes it.
+    bool ReadMathML(std::string_view text);
+    // The comment right before the math element the options' MathNumber selects (blank text between them passed
+    // over), and the texts of its first "annotation" elements of the encodings "Quintalex" and "TeX". Builds no
+    // tree.
+    bool GetQxfData(std::string_view text, std::string& comment, std::string& qxfAnnotation,
+                    std::string& texAnnotation);
+    // The number of math elements of the text (those inside another math element not counted), at most
+    // kMaxCount. Builds no tree.
+    bool CheckMathML(std::string_view text, uint16_t& count);
+
+    // The math element whose 1-based position among the math elements of the document (in document order, none
+    // looked for inside a math element) is mathIndex, starting the count at `counter`. `name` receives the name of
+    // the element found.
+    static bool FindMathElement(const CMlXMLNode& node, CMlXMLNode& element, std::string& name, int32_t mathIndex,
+                                int32_t& counter);
+    static bool IsMathElementName(const std::string& name);
+
+    // --- text preparation (public for the tests) ---
+    // The DTD the text is parsed with: a path ending in "mathml.dtd" (any letter case) as it stands, else the
+    // folder + "/" (when not empty and not ending in one) + "MATHML.DTD".
+    static std::string GetDtdReference(const std::string& dtdPath);
+    // The text with a document type declaration naming the DTD reference. Without a declaration of its own the
+    // text gets "<!DOCTYPE math SYSTEM ...>" (after a leading XML declaration, which stays). With one, the
+    // declaration keeps its internal subset and gets the DTD reference as its external identifier; with
+    // `replace` it is also renamed "math" and the first "<?xml-stylesheet" instruction becomes a comment. XML
+    // processing instructions after the declaration become comments. False when `replace` is on and the
+    // declaration does not end.
+    static bool PrepareText(std::string_view text, const std::string& dtdReference, bool replace, std::string& out);
+
+    // --- element dispatch ---
+    // Reads one node into the target: an element by its name, anything else ignored. `next` is the element after
+    // it among its siblings (null when none), which a reader may take into itself and then sets *consumed.
+    bool ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, const CMlXMLNode* next,
+                  bool* consumed, int32_t rightToLeft);
+    // Reads every element of the list from the start index on, offering each its following element.
+    bool ReadChildren(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start,
+                      int32_t rightToLeft);
+    // Reads the n-th (1-based) element of the list from the start index; error 5 when there is none.
+    bool ReadChildNode(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, int32_t position,
+                       uint32_t start);
+    bool ReadSemantics(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // The first text child of the first "annotation" element of that encoding at or below the node, as code page
+    // 1252 bytes.
+    static bool FindAnnotation(const CMlXMLNode& node, const std::string& encoding, std::string& text);
+
+    // --- utilities of the element readers ---
+    static int32_t CountElements(const CMlXMLNodeList& list, uint32_t start);
+    static bool GetElementAt(const CMlXMLNodeList& list, int32_t position, uint32_t start, CMlXMLNode& out);
+    // Position of the occurrence-th element named `name` (occurrence -1: the first) among the elements from the
+    // start index; -1 when there is none.
+    static int32_t FindChildElement(const CMlXMLNodeList& list, const std::string& name, int32_t occurrence,
+                                    uint32_t start, CMlXMLNode& out);
+    static int32_t CountBvars(const CMlXMLNodeList& list, uint32_t start);
+    // The first non-blank character of the node's text children (at any depth, entity references read like their
+    // replacement text) as UTF-8 (empty for U+2062) and as its code point; `count` grows by one per text child
+    // that holds a non-blank character. Pass a count of 0 to have the first character stored.
+    static bool GetNodeText(const CMlXMLNode& node, std::string& text, uint32_t& character, int32_t& count);
+    // The text without leading and trailing blanks, carriage returns and line feeds.
+    static std::string TrimText(const std::string& text);
+    // Appends symbol `id` with the style record, keeping explicit only what differs from the default style of
+    // its letter kind. An id outside the symbol table appends a red "?" character instead, with the warning
+    // "The Tag is not supported. Converted to '?'" and `detail` (the entity name or "U+XXXX" the id came from).
+    bool CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* target, const std::string& detail = "");
+    // Appends a fence of the two delimiters (either may be empty); null with error 5 when neither is given or one
+    // has no fence code.
+    CMlFence* CreateFence(const std::string& openText, const std::string& closeText, uint32_t openCode,
+                          uint32_t closeCode, const CMlAttribute& style, CMlTemplate* target);
+    static int32_t GetFenceCode(const std::string& text, uint32_t code);
+    // Bracket operators ("mo" holding one of ( ) { } [ ]) from the start index: how many; and the position of
+    // the n-th with its text and character (-1 when there are fewer).
+    static int32_t GetNumOfFenceCharacter(const CMlXMLNodeList& list, uint32_t start);
+    static int32_t GetNumOfFenceCharacter(const CMlXMLNodeList& list, uint32_t start, int32_t n, std::string& text,
+                                          uint32_t& code);
+    // The whole trimmed text of the first text piece of the first "degree" (or "domainofapplication") element
+    // from the start index.
+    static bool GetDegreeValue(const CMlXMLNodeList& list, uint32_t start, std::string& text, bool& found);
+    static bool GetDomainOfApplicationValue(const CMlXMLNodeList& list, uint32_t start, std::string& text,
+                                            int32_t& position);
+    static uint32_t MapUnicodeCharacter(uint32_t code);
+
+    // The colour id of red in the settings, added when new.
+    int32_t RedColorId();
+
+private:
+    // Prepares and parses the text into `document` and checks its nesting; reports at `location`.
+    bool Parse(std::string_view text, CMlXMLDocument& document, const char* location);
+    // A warning for an element no reader takes; reading goes on.
+    static bool Unsupported(const std::string& name);
+};

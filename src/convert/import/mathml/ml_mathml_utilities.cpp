@@ -1,0 +1,346 @@
+// The utilities of the MathML element readers: elements by position, texts of elements, symbols and fences.
+#include <new>
+
+#include "convert/import/mathml/ml_mathml.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_format.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_words.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr int32_t kElementNode = 1;
+constexpr int32_t kTextNode = 3;
+constexpr int32_t kEntityReferenceNode = 5;
+constexpr uint32_t kInvisibleTimes = 0x2062;
+
+// Where the first character above U+0020 of UTF-8 text starts; npos when there is none. Blanks and controls are
+// single bytes in UTF-8.
+size_t FirstNonBlank(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (static_cast<unsigned char>(utf8[i]) > 0x20) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// The node's text children in document order, entity references read like the text they stand for; visit(value)
+// returns true to stop.
+template <class Visit>
+bool VisitTexts(const CMlXMLNode& node, Visit& visit) {
+    const CMlXMLNodeList children = node.GetChildNodes();
+    const uint32_t length = children.GetLength();
+    for (uint32_t i = 0; i < length; ++i) {
+        const CMlXMLNode child = children.Item(i);
+        const int32_t type = child.GetNodeType();
+        if (type == kElementNode || type == kEntityReferenceNode) {
+            if (VisitTexts(child, visit)) {
+                return true;
+            }
+        } else if (type == kTextNode) {
+            if (visit(child.GetNodeValueUtf8())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The whole trimmed text of the first text piece of the node that holds a non-blank character.
+std::string FirstTextPiece(const CMlXMLNode& node) {
+    std::string piece;
+    auto visit = [&piece](const std::string& value) {
+        if (FirstNonBlank(value) == std::string::npos) {
+            return false;
+        }
+        piece = CMlMathML::TrimText(value);
+        return true;
+    };
+    VisitTexts(node, visit);
+    return piece;
+}
+
+}  // namespace
+
+int32_t CMlMathML::CountElements(const CMlXMLNodeList& list, uint32_t start) {
+    int32_t count = 0;
+    const uint32_t length = list.GetLength();
+    for (uint32_t i = start; i < length; ++i) {
+        if (list.Item(i).GetNodeType() == kElementNode) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool CMlMathML::GetElementAt(const CMlXMLNodeList& list, int32_t position, uint32_t start, CMlXMLNode& out) {
+    if (position <= 0) {
+        return false;
+    }
+    int32_t seen = 0;
+    const uint32_t length = list.GetLength();
+    for (uint32_t i = start; i < length; ++i) {
+        const CMlXMLNode node = list.Item(i);
+        if (node.GetNodeType() == kElementNode && ++seen == position) {
+            out = node;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t CMlMathML::FindChildElement(const CMlXMLNodeList& list, const std::string& name, int32_t occurrence,
+                                    uint32_t start, CMlXMLNode& out) {
+    const int32_t wanted = occurrence == -1 ? 1 : occurrence;
+    if (wanted <= 0) {
+        return -1;
+    }
+    int32_t position = 0;
+    int32_t matches = 0;
+    const uint32_t length = list.GetLength();
+    for (uint32_t i = start; i < length; ++i) {
+        const CMlXMLNode node = list.Item(i);
+        if (node.GetNodeType() != kElementNode) {
+            continue;
+        }
+        ++position;
+        if (node.GetNodeName() == name && ++matches == wanted) {
+            out = node;
+            return position;
+        }
+    }
+    return -1;
+}
+
+int32_t CMlMathML::CountBvars(const CMlXMLNodeList& list, uint32_t start) {
+    int32_t count = 0;
+    const uint32_t length = list.GetLength();
+    for (uint32_t i = start; i < length; ++i) {
+        const CMlXMLNode node = list.Item(i);
+        if (node.GetNodeType() == kElementNode && node.GetNodeName() == "bvar") {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool CMlMathML::GetNodeText(const CMlXMLNode& node, std::string& text, uint32_t& character, int32_t& count) {
+    auto visit = [&](const std::string& value) {
+        const size_t at = FirstNonBlank(value);
+        if (count == 0) {
+            text.clear();
+            if (at != std::string::npos) {
+                size_t pos = at;
+                character = NextUtf8(value, pos);
+                if (character != kInvisibleTimes) {
+                    text = value.substr(at, pos - at);
+                }
+            }
+        }
+        if (at != std::string::npos) {
+            ++count;
+        }
+        return false;
+    };
+    VisitTexts(node, visit);
+    return true;
+}
+
+std::string CMlMathML::TrimText(const std::string& text) {
+    static constexpr const char* kBlanks = " \r\n";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    const size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool CMlMathML::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* target, const std::string& detail) {
+    if (id < 0 || static_cast<size_t>(id) >= MlSymbolTable.size()) {
+        // No such symbol: a red question mark holds the place.
+        MlReportWarning("The Tag is not supported. Converted to '?'", detail);
+        auto* mark = new (std::nothrow) CMlCharacter("?", 0, 0);
+        if (mark == nullptr) {
+            MlReportError(MlErrMemory, "CMlMathML::CreateSymbol");
+            return false;
+        }
+        target->AddChild(mark);
+        CMlAttribute red = style;
+        red.Set = 1;
+        red.Color = 0xFF0000;
+        red.ColorId = RedColorId();
+        mark->SetStyle(red);
+        return true;
+    }
+    auto* symbol = new (std::nothrow) CMlSymbol(id, 0);
+    if (symbol == nullptr) {
+        MlReportError(MlErrMemory, "CMlMathML::CreateSymbol");
+        return false;
+    }
+    CMlAttribute own = style;
+    if (own.Set == 1) {
+        const int32_t styleId = MlInSymbolSetA(id) ? 4 : MlInSymbolSetB(id) ? 3 : 0;
+        if (styleId != 0 && own.StyleFlags != -1) {
+            own.StyleFlags &= ~4;
+        }
+        const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(styleId)];
+        if (own.IsCompatible(standard)) {
+            own.Set = 0;
+        } else {
+            if (own.Size == standard.Size) {
+                own.Size = -1.0;
+            }
+            if (own.StyleFlags == standard.StyleFlags) {
+                own.StyleFlags = -1;
+            }
+        }
+    }
+    target->AddChild(symbol);
+    symbol->SetStyle(own);
+    return true;
+}
+
+CMlFence* CMlMathML::CreateFence(const std::string& openText, const std::string& closeText, uint32_t openCode,
+                                 uint32_t closeCode, const CMlAttribute& style, CMlTemplate* target) {
+    constexpr const char* kLocation = "CMlMathML::CreateFence";
+    if (openText.empty() && closeText.empty()) {
+        MlReportError(MlErrIllegalMathML, kLocation);
+        return nullptr;
+    }
+    int32_t open = -1;
+    int32_t close = -1;
+    if (!openText.empty() && (open = GetFenceCode(openText, openCode)) == -1) {
+        MlReportError(MlErrIllegalMathML, kLocation);
+        return nullptr;
+    }
+    if (!closeText.empty() && (close = GetFenceCode(closeText, closeCode)) == -1) {
+        MlReportError(MlErrIllegalMathML, kLocation);
+        return nullptr;
+    }
+    const int32_t sides = !openText.empty() && !closeText.empty() ? 0 : !openText.empty() ? 1 : 2;
+    auto* fence = new (std::nothrow) CMlFence(sides, open, close);
+    if (fence == nullptr) {
+        MlReportError(MlErrMemory, kLocation);
+        return nullptr;
+    }
+    target->AddChild(fence);
+    fence->SetStyle(style);
+    return fence;
+}
+
+int32_t CMlMathML::GetFenceCode(const std::string& text, uint32_t code) {
+    static const struct {
+        const char* Text;
+        int32_t Code;
+    } kFences[] = {{"(", 3}, {")", 4}, {"[", 5}, {"]", 6}, {"{", 7}, {"}", 8}, {"<", 9}, {">", 10}, {"|", 22}};
+    for (const auto& fence : kFences) {
+        if (text == fence.Text) {
+            return fence.Code;
+        }
+    }
+    return MlFindSymbolByUnicode2(code);
+}
+
+namespace {
+
+// Visits the bracket operators ("mo" holding one of ( ) { } [ ]) from the start index with their position among
+// the elements, text and character; visit returns true to stop. True when it stopped.
+template <class Visit>
+bool VisitBracketOperators(const CMlXMLNodeList& list, uint32_t start, Visit visit) {
+    int32_t position = 0;
+    const uint32_t length = list.GetLength();
+    for (uint32_t i = start; i < length; ++i) {
+        const CMlXMLNode node = list.Item(i);
+        if (node.GetNodeType() != kElementNode) {
+            continue;
+        }
+        ++position;
+        if (node.GetNodeName() != "mo") {
+            continue;
+        }
+        std::string text;
+        uint32_t code = 0;
+        int32_t pieces = 0;
+        CMlMathML::GetNodeText(node, text, code, pieces);
+        if ((text == "(" || text == ")" || text == "{" || text == "}" || text == "[" || text == "]") &&
+            visit(position, text, code)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t CMlMathML::GetNumOfFenceCharacter(const CMlXMLNodeList& list, uint32_t start) {
+    int32_t count = 0;
+    VisitBracketOperators(list, start, [&count](int32_t, const std::string&, uint32_t) {
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+int32_t CMlMathML::GetNumOfFenceCharacter(const CMlXMLNodeList& list, uint32_t start, int32_t n, std::string& text,
+                                          uint32_t& code) {
+    int32_t seen = 0;
+    int32_t found = -1;
+    VisitBracketOperators(list, start, [&](int32_t position, const std::string& moText, uint32_t moCode) {
+        if (++seen != n) {
+            return false;
+        }
+        text = moText;
+        code = moCode;
+        found = position;
+        return true;
+    });
+    return found;
+}
+
+bool CMlMathML::GetDegreeValue(const CMlXMLNodeList& list, uint32_t start, std::string& text, bool& found) {
+    found = false;
+    CMlXMLNode degree;
+    if (FindChildElement(list, "degree", -1, start, degree) != -1) {
+        text = FirstTextPiece(degree);
+        found = true;
+    }
+    return true;
+}
+
+bool CMlMathML::GetDomainOfApplicationValue(const CMlXMLNodeList& list, uint32_t start, std::string& text,
+                                            int32_t& position) {
+    CMlXMLNode domain;
+    position = FindChildElement(list, "domainofapplication", -1, start, domain);
+    if (position != -1) {
+        text = FirstTextPiece(domain);
+    }
+    return true;
+}
+
+uint32_t CMlMathML::MapUnicodeCharacter(uint32_t code) {
+    switch (code) {
+    case 0x03B5:
+    case 0x03F5:
+    case 0x2127: return 0x025B;
+    case 0x03FC:
+    case 0x2107: return 0x0131;
+    case 0x2129: return 0x03B9;
+    case 0x212E: return 0x2135;
+    case 0x21C7: return 0x03B5;
+    case 0x220E: return 0x25AA;
+    case 0x2219: return 0x00B7;
+    case 0x22C6: return 0x2605;
+    case 0x2A00: return 0x2299;
+    case 0x2A01: return 0x2295;
+    case 0x2A02: return 0x2297;
+    case 0x2A04: return 0x228E;
+    case 0x2A05: return 0x2293;
+    case 0x2A06: return 0x2294;
+    default: return code;
+    }
+}
