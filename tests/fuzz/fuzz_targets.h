@@ -1,5 +1,6 @@
-// The three untrusted-input entry points the robustness tests drive: the editor's QXF reader (and writing back what
-// it built), the converters' QXF parser with every output it generates, and the compressed container reader. Each
+// The untrusted-input entry points the robustness tests drive: the editor's QXF reader (and writing back what it
+// built), the converters' QXF parser with every output it generates, the compressed container reader and the MathML
+// reader with the editor's reader on what it writes. Each
 // takes arbitrary bytes; a refusal is a clean outcome, anything the sanitizers see is a fault. The fuzz targets
 // (kTargets, at the end) are built on them, and so is the replay of stored crash inputs in regression_test.cpp.
 #pragma once
@@ -12,7 +13,9 @@
 #include <string_view>
 
 #include "convert/export/qxf_parser.h"
+#include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_xml.h"
 #include "foundation/myinputstream.h"
@@ -175,6 +178,58 @@ inline bool ZipRead(std::string_view bytes, std::string* payload = nullptr) {
     return true;
 }
 
+// The MathML reader's options: a Windows target, the test entity DTD, the first math element.
+inline MlConvertOptions MathMLOptions(uint16_t replaceDtd) {
+    MlConvertOptions options;
+    options.CompactFormat = 1;
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.ReplaceDtd = replaceDtd;
+#ifdef QX_TEST_DATA_DIR
+    options.DtdPath = std::string(QX_TEST_DATA_DIR) + "/convert_import/dtd";
+#else
+    options.DtdPath = "tests/data/convert_import/dtd";
+#endif
+    options.MathNumber = 1;
+    return options;
+}
+
+// What the MathML reader made of one text.
+struct MathMLOutcome {
+    bool Converted = false;  // MlConvertMathMLToQxf succeeded
+    bool Opened = false;     // and the editor's reader accepted its QXF text
+    bool Refused = false;    // some call failed and recorded an error
+    bool Unrecorded = false; // some call failed without an error recorded: a fault
+};
+
+// Counts the math elements and reads the annotations (DTD switch on), then converts the first math element
+// (switch off) and opens its QXF text with the editor's reader.
+inline MathMLOutcome MathMLRead(std::string_view text) {
+    MlResetConversionContext();
+    MathMLOutcome outcome;
+    auto failed = [&outcome]() {
+        outcome.Refused = true;
+        outcome.Unrecorded = outcome.Unrecorded || CMlError::Instance().GetCode() == MlErrNone;
+    };
+    uint16_t count = 0;
+    if (!MlCheckMathML(text, MathMLOptions(1), count)) {
+        failed();
+    }
+    std::string comment, qxfAnnotation, texAnnotation;
+    if (!MlGetMathMLAnnotations(text, MathMLOptions(1), comment, qxfAnnotation, texAnnotation)) {
+        failed();
+    }
+    std::string qxf;
+    outcome.Converted = MlConvertMathMLToQxf(text, qxf, MathMLOptions(0));
+    if (!outcome.Converted) {
+        failed();
+    } else {
+        outcome.Opened = EditorRead(qxf);
+    }
+    MlResetConversionContext();
+    return outcome;
+}
+
 // One fuzz target: a name (fuzz/targets.tsv lists them) and what it does with one input.
 struct Target {
     std::string_view name;
@@ -199,10 +254,19 @@ inline void RunContainerTarget(std::string_view bytes) {
     }
 }
 
+// A conversion whose QXF text the editor refuses, or a failure that records no error, is a fault: it stops the run.
+inline void RunMathMLTarget(std::string_view bytes) {
+    const MathMLOutcome outcome = MathMLRead(bytes);
+    if ((outcome.Converted && !outcome.Opened) || outcome.Unrecorded) {
+        __builtin_trap();
+    }
+}
+
 inline constexpr Target kTargets[] = {
     {"qxf", &RunEditorTarget},
     {"qxf_convert", &RunConvertTarget},
     {"qxzip", &RunContainerTarget},
+    {"mathml", &RunMathMLTarget},
 };
 
 // The target of that name; null when there is none.

@@ -4,7 +4,9 @@
 // container must give back exactly what was packed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,7 +65,18 @@ private:
     uint64_t state_;
 };
 
-std::string Mutate(const std::vector<std::string>& seeds, Rng& rng) {
+// Pieces of MathML a mutation splices in: markup, declarations, entity references and encodings.
+const char* const kMathMLPieces[] = {
+    "<",        ">",          "/>",       "</",          "<mrow>",       "</mrow>",    "<math>",      "</math>",
+    "<mi>",     "<mo>",       "&alpha;",  "&sum;",       "&undefined;",  "&#x0;",      "&#x1D504;",   "\"",
+    "'",        "<!--",       "-->",      "<![CDATA[",   "]]>",          "<?xml ",     "?>",          "<!DOCTYPE math [",
+    "]>",       "<!ENTITY e \"<mrow>&e;</mrow>\">", "<!ENTITY f SYSTEM \"/etc/hostname\">", "&f;",
+    "<annotation encoding=\"Quintalex\">", "<semantics>", "<merror>", "m:",  "xmlns:m=\"u\"", "\xEF\xBB\xBF",
+    "\xE9",    "\xFF",      "",
+};
+
+std::string Mutate(const std::vector<std::string>& seeds, Rng& rng,
+                   const char* const* pieces = kPieces, size_t pieceCount = std::size(kPieces)) {
     std::string text = seeds[rng.Below(seeds.size())];
     const size_t steps = 1 + rng.Below(4);
     for (size_t s = 0; s < steps; ++s) {
@@ -78,7 +91,7 @@ std::string Mutate(const std::vector<std::string>& seeds, Rng& rng) {
             text.erase(at, rng.Below(64));
             break;
         case 2:  // splice in a piece
-            text.insert(at, kPieces[rng.Below(std::size(kPieces))]);
+            text.insert(at, pieces[rng.Below(pieceCount)]);
             break;
         case 3: {  // repeat a range
             const std::string range = text.substr(at, rng.Below(48));
@@ -168,6 +181,37 @@ TEST(MutationRun, ConverterParsersSurviveDamagedTexts) {
     }
     EXPECT_GT(accepted, kRuns / 20);
     EXPECT_LT(accepted, kRuns);
+}
+
+// The MathML reader on damaged texts: each is read or refused with a recorded error, and every QXF text it writes
+// opens in the editor's reader.
+TEST(MutationRun, MathMLReaderReadsOrRefusesDamagedTexts) {
+    std::vector<std::string> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_TEST_DATA_DIR) + "/convert_import/seeds")) {
+        seeds.push_back(ReadFile(entry.path().string()));
+    }
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 4u);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const qxfuzz::MathMLOutcome outcome = qxfuzz::MathMLRead(seeds[i]);
+        EXPECT_TRUE(outcome.Converted && outcome.Opened) << "seed " << i;
+    }
+    Rng rng(0x3A7A3A71ull);
+    int converted = 0;
+    int refused = 0;
+    constexpr int kRuns = 2500;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string text = Mutate(seeds, rng, kMathMLPieces, std::size(kMathMLPieces));
+        const qxfuzz::MathMLOutcome outcome = qxfuzz::MathMLRead(text);
+        EXPECT_FALSE(outcome.Unrecorded) << "run " << i << ": a failure without an error";
+        if (outcome.Converted) {
+            ++converted;
+            EXPECT_TRUE(outcome.Opened) << "run " << i << ": the editor refuses the QXF text";
+        }
+        refused += outcome.Refused ? 1 : 0;
+    }
+    EXPECT_GT(converted, kRuns / 20);
+    EXPECT_GT(refused, kRuns / 20);
 }
 
 TEST(MutationRun, ContainerReaderRefusesDamageAndKeepsWhatWasPacked) {

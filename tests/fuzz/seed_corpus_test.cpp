@@ -93,6 +93,13 @@ TEST(FuzzSeeds, ConverterSeedsReadInEveryVariant) {
     }
 }
 
+TEST(FuzzSeeds, MathMLSeedsConvertAndOpen) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "mathml")) {
+        const qxfuzz::MathMLOutcome outcome = qxfuzz::MathMLRead(ReadBytes(seed));
+        EXPECT_TRUE(outcome.Converted && outcome.Opened && !outcome.Refused) << seed;
+    }
+}
+
 TEST(FuzzSeeds, ContainerSeedsUnpack) {
     for (const fs::path& seed : FilesIn(kFuzzData / "qxzip")) {
         std::string payload;
