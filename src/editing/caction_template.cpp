@@ -81,8 +81,10 @@ bool caction_palette_item::Do(uint32_t group, uint32_t item) {
             insertedNode = holder.GetInsertedNode();
             replacedSelection.reset(holder.TakeBlockDelete());
             if (insertedNode != nullptr) {
+                // A run of siblings is taken back and put in again as one piece.
+                ceq* first = holder.GetRunStart() != nullptr ? holder.GetRunStart() : insertedNode;
                 parentBox = insertedNode->parent;
-                previousNode = insertedNode->previous;
+                previousNode = first->previous;
             }
             break;
     }

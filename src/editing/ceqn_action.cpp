@@ -207,6 +207,7 @@ void ceq_infoholder::Clear() {
     delete record_;  // records delete nothing they point to
     record_ = nullptr;
     kind_ = kNone;
+    runStart_ = nullptr;
 }
 
 void ceq_infoholder::Set(uint32_t kind, ceq_info* record) {
@@ -215,6 +216,7 @@ void ceq_infoholder::Set(uint32_t kind, ceq_info* record) {
     }
     record_ = record;
     kind_ = record != nullptr ? kind : kNone;
+    runStart_ = nullptr;
 }
 
 ceq* ceq_infoholder::GetInsertedNode() const {

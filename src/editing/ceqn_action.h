@@ -193,12 +193,17 @@ public:
     caction_blockdelete* GetBlockDelete() const;
     // Hands the block removal of kinds 1 to 4 to the caller (the record forgets it).
     caction_blockdelete* TakeBlockDelete();
+    // An item that builds a run of siblings ending at the inserted node names the run's first node here; every
+    // setter and Clear forget it. Null: the inserted node stands alone.
+    void SetRunStart(ceq* first) { runStart_ = first; }
+    ceq* GetRunStart() const { return runStart_; }
 
 private:
     void Set(uint32_t kind, ceq_info* record);
 
     uint32_t kind_ = kNone;
     ceq_info* record_ = nullptr;
+    ceq* runStart_ = nullptr;
 };
 
 // ---- The records of what one Delete or Backspace removed; they own nothing ----

@@ -6,19 +6,9 @@
 #include <cstdlib>
 
 #include "editing/palette/palette_groups.h"
-#include "elements/celem_char.h"
 
 namespace apptest {
 namespace {
-
-// Symbol group 0 inserts symbols by id until the symbol groups have handlers of their own.
-class SymbolById final : public ceqn_do {
-public:
-    using ceqn_do::ceqn_do;
-    bool InsertItem(uint32_t item, ceq_infoholder& holder) override {
-        return celem_char::InsertChar(editor, &holder, 2, item);
-    }
-};
 
 class PaletteDocumentTest : public AppTest {};
 
@@ -26,9 +16,6 @@ TEST_F(PaletteDocumentTest, ABuiltDocumentSavesAndReopensAsTheGoldenText) {
     Start();
     CQuintalexDoc* doc = Doc();
     ceqn_editor* e = doc->Engine();
-    if (e->GetSymbolHandler(0) == nullptr) {
-        e->symbolHandlers[0] = std::make_unique<SymbolById>(e);
-    }
     using namespace palette;
     // f(x) = sqrt(a^2 + b^2) over (1 + x), then sum with limits and an integral.
     for (char c : std::string("f")) {
@@ -52,7 +39,7 @@ TEST_F(PaletteDocumentTest, ABuiltDocumentSavesAndReopensAsTheGoldenText) {
     e->TypeChar('+');
     ASSERT_TRUE(e->InsertTemplate(kSumGroup, 2));
     e->TypeChar('i');
-    ASSERT_TRUE(e->InsertSymbol(0, 187));  // "="
+    ASSERT_TRUE(e->InsertSymbol(kOperatorGroup, 2));  // "="
     e->TypeChar('1');
     ASSERT_TRUE(e->InsertTemplate(kIntegralGroup, 3));
     e->TypeChar('0');

@@ -1,6 +1,7 @@
 // The engine itself: construction, the once-per-process work, the tree operations, installing a read equation,
 // the current format and the caret geometry.
 #include "editing/editing_fixture.h"
+#include "editing/palette/palette_groups.h"
 #include "model/info.h"
 
 namespace editing_test {
@@ -69,6 +70,7 @@ TEST_F(EngineStateTest, PaletteHandlersComeFromTheRegisteredFactories) {
     EXPECT_EQ(engine.GetSymbolHandler(5)->editor, &engine);
     EXPECT_EQ(dynamic_cast<CountingHandler*>(engine.GetTemplateHandler(5)), nullptr);  // the other array
     ceqn_editor::RegisterPaletteHandler(true, 5, nullptr);
+    RegisterPaletteHandlers();  // the program's own groups again
 }
 
 TEST_F(EngineStateTest, SetColorRecursiveSkipsSpacesStrutsAndMarks) {

@@ -1,4 +1,4 @@
-// The items of template groups 0 to 12 through the engine's InsertTemplate: what each item builds in an empty box,
+// The items of the 18 template groups through the engine's InsertTemplate: what each item builds in an empty box,
 // after a letter and over a selection, that each success is one undo step, and that numbers no group lists do
 // nothing at all.
 #include <algorithm>
@@ -124,6 +124,36 @@ std::vector<item_row> Rows() {
     }
     T(12, 12, 41, {V(46)});
     T(12, 15, 40, {V(46)});
+    // Matrices: rows x columns (the text names rows first, then holds one row of cells per column); items 9 to 11 ask the matrix dialog.
+    const int shapes[][2] = {{2, 1}, {1, 2}, {2, 2}, {3, 1}, {1, 3}, {3, 3}, {4, 1}, {1, 4}, {4, 4}};
+    for (uint32_t i = 0; i < 9; ++i) {
+        T(13, i, 47, {"\\T(47," + std::to_string(shapes[i][0]) + "," + std::to_string(shapes[i][1]) + ","});
+    }
+    for (uint32_t i = 9; i < 12; ++i) {
+        rows.push_back({13, i, builds::dialog, -1, {}});
+    }
+    // Framed boxes; item 9 asks the frame-corner dialog.
+    const int frames[] = {0, 5, 1, 2, 3, 4, 7, 9};
+    for (uint32_t i = 0; i < 8; ++i) {
+        T(14, i, 57, {"\\V(38," + std::to_string(frames[i]) + ")"});
+    }
+    rows.push_back({14, 9, builds::dialog, -1, {}});
+    // Spaces, the spaced hyphen and the two spacing characters; item 41 opens the widths of the spaces.
+    const int spaces[] = {25, 7, 2, 8, 3, 4, 6, 26, 9, 10, 11, 12, 13, 14, 0, 23, 1, 15, 16, 17, 5};
+    for (uint32_t i = 0; i < 21; ++i) {
+        rows.push_back({15, i, builds::symbol, -1, {"\\SP(" + std::to_string(spaces[i]) + ")"}});
+    }
+    rows.push_back({15, 29, builds::symbol, -1, {"\\SP(31)"}});
+    rows.push_back({15, 35, builds::symbol, -1, {"\\SP(0)", "\\SP(0)", "-"}});
+    rows.push_back({15, 38, builds::symbol, -1, {"\\C(\x01\xD0)"}});  // codes 464 and 465, high byte first
+    rows.push_back({15, 39, builds::symbol, -1, {"\\C(\x01\xD1)"}});
+    rows.push_back({15, 41, builds::dialog, -1, {}});
+    // Struts and the alignment mark.
+    const char* struts[] = {"\\MS", "\\MSA", "\\MSD", "\\MSH(3)", "\\MSH(4)", "\\MSH(5)"};
+    for (uint32_t i = 0; i < 6; ++i) {
+        rows.push_back({16, i, builds::symbol, -1, {struts[i]}});
+    }
+    rows.push_back({17, 0, builds::symbol, -1, {"&"}});
     return rows;
 }
 
@@ -151,7 +181,7 @@ class PaletteItemTest : public EngineTest {};
 TEST_F(PaletteItemTest, EveryListedItemBuildsItsElementAsOneUndoStep) {
     enum place { emptyBox, afterX, overSelection };
     const std::vector<item_row> rows = Rows();
-    ASSERT_EQ(rows.size(), 175u);
+    ASSERT_EQ(rows.size(), 229u);
     for (const item_row& row : rows) {
         for (place where : {emptyBox, afterX, overSelection}) {
             SCOPED_TRACE("group " + std::to_string(row.group) + " item " + std::to_string(row.item) + " place " +
@@ -215,7 +245,7 @@ TEST_F(PaletteItemTest, EveryListedItemBuildsItsElementAsOneUndoStep) {
 }
 
 TEST_F(PaletteItemTest, NumbersNoGroupListsChangeRecordAndSoundNothing) {
-    std::vector<std::vector<uint32_t>> listed(13);
+    std::vector<std::vector<uint32_t>> listed(ceqn_editor::kPaletteGroups);
     for (const item_row& row : Rows()) {
         listed[row.group].push_back(row.item);
     }

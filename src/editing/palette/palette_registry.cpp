@@ -32,6 +32,29 @@ void RegisterPaletteHandlers() {
     ceqn_editor::RegisterPaletteHandler(false, kOverbarGroup, Make<cdo_overbar>);
     ceqn_editor::RegisterPaletteHandler(false, kOverarrowGroup, Make<cdo_overarrow>);
     ceqn_editor::RegisterPaletteHandler(false, kLongArrowGroup, Make<cdo_longarrow>);
+    ceqn_editor::RegisterPaletteHandler(false, kMatrixGroup, Make<cdo_matrix>);
+    ceqn_editor::RegisterPaletteHandler(false, kBoxGroup, Make<cdo_box>);
+    ceqn_editor::RegisterPaletteHandler(false, kSpaceGroup, Make<cdo_space>);
+    ceqn_editor::RegisterPaletteHandler(false, kPhantomGroup, Make<cdo_phantom>);
+    ceqn_editor::RegisterPaletteHandler(false, kAlignGroup, Make<cdo_align>);
+    ceqn_editor::RegisterPaletteHandler(true, kUpperGreekGroup, Make<cdo_ugreek>);
+    ceqn_editor::RegisterPaletteHandler(true, kLowerGreekGroup, Make<cdo_lgreek>);
+    ceqn_editor::RegisterPaletteHandler(true, kArrowGroup, Make<cdo_arrow>);
+    ceqn_editor::RegisterPaletteHandler(true, kSetGroup, Make<cdo_cup>);
+    ceqn_editor::RegisterPaletteHandler(true, kNegatedSetGroup, Make<cdo_ncup>);
+    ceqn_editor::RegisterPaletteHandler(true, kOrderGroup, Make<cdo_leq>);
+    ceqn_editor::RegisterPaletteHandler(true, kNegatedOrderGroup, Make<cdo_nleq>);
+    ceqn_editor::RegisterPaletteHandler(true, kTriangleGroup, Make<cdo_triangle>);
+    ceqn_editor::RegisterPaletteHandler(true, kDotsGroup, Make<cdo_dddot>);
+    ceqn_editor::RegisterPaletteHandler(true, kEquivalenceGroup, Make<cdo_doteqdot>);
+    ceqn_editor::RegisterPaletteHandler(true, kOperatorGroup, Make<cdo_pm>);
+    ceqn_editor::RegisterPaletteHandler(true, kCircledGroup, Make<cdo_oplus>);
+    ceqn_editor::RegisterPaletteHandler(true, kLetterLikeGroup, Make<cdo_therefore>);
+    ceqn_editor::RegisterPaletteHandler(true, kMiscGroup, Make<cdo_etc>);
+    ceqn_editor::RegisterPaletteHandler(true, kShapeGroup, Make<cdo_shap>);
+    ceqn_editor::RegisterPaletteHandler(true, kBlackboardGroup, Make<cdo_mathbb>);
+    ceqn_editor::RegisterPaletteHandler(true, kCalligraphicGroup, Make<cdo_mathcal>);
+    ceqn_editor::RegisterPaletteHandler(true, kFrakturGroup, Make<cdo_mathfrak>);
 }
 
 bool palette_dialog_service::RunFenceTypeDialog(ceqn_editor&, fence_type_choice*) { return false; }
@@ -39,6 +62,18 @@ bool palette_dialog_service::RunFenceTypeDialog(ceqn_editor&, fence_type_choice*
 void palette_dialog_service::RunHorizontalFenceTypeDialog(ceqn_editor&) {}
 
 bool palette_dialog_service::ChangeFenceType(ceqn_editor&, int16_t, int16_t) { return false; }
+
+std::optional<ctempl_matrix::spec> palette_dialog_service::RunMatrixDialog(ceqn_editor&, uint32_t, uint32_t) {
+    return std::nullopt;
+}
+
+std::optional<frame_corner_choice> palette_dialog_service::RunFrameCornerDialog(ceqn_editor&, uint32_t, bool) {
+    return std::nullopt;
+}
+
+bool palette_dialog_service::ChangeFrameType(ceqn_editor&, uint32_t) { return false; }
+
+void palette_dialog_service::OpenSpacingSheet() {}
 
 palette_dialog_service& PaletteDialogs() { return g_dialogs != nullptr ? *g_dialogs : g_defaultDialogs; }
 
