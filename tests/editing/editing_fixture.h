@@ -91,6 +91,23 @@ protected:
         e->actionManager.mergeOpen = 0;
         e->formatStale = 1;
     }
+    // A palette item that inserts nothing, after the x of "xaby": false, and the document, caret, history and
+    // modified flag as they were, without a sound.
+    void ExpectItemDoesNothing(bool symbol, uint32_t group, uint32_t item) {
+        SCOPED_TRACE("group " + std::to_string(group) + " item " + std::to_string(static_cast<int32_t>(item)));
+        Load("\\B{\\C(xaby)}");
+        ceq* root = e->GetRoot();
+        PlaceCaret(root, Child(root, 0));
+        e->modified = 0;
+        const std::string before = Qxf();
+        EXPECT_FALSE(symbol ? e->InsertSymbol(group, item) : e->InsertTemplate(group, item));
+        EXPECT_DOC_EQ(Qxf(), before);
+        EXPECT_EQ(e->currentBox, root);
+        EXPECT_EQ(e->caretElement, Child(root, 0));
+        EXPECT_FALSE(e->actionManager.CanUndo());
+        EXPECT_EQ(e->modified, 0);
+        EXPECT_TRUE(sink_.beeps.empty());
+    }
     void Type(const std::string& text) {
         for (unsigned char c : text) {
             e->TypeChar(c);

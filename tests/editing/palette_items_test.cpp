@@ -258,19 +258,7 @@ TEST_F(PaletteItemTest, NumbersNoGroupListsChangeRecordAndSoundNothing) {
             }
         }
         for (uint32_t item : unlisted) {
-            SCOPED_TRACE("group " + std::to_string(group) + " item " + std::to_string(static_cast<int32_t>(item)));
-            Load("\\B{\\C(xaby)}");
-            ceq* root = e->GetRoot();
-            PlaceCaret(root, Child(root, 0));
-            e->modified = 0;
-            const std::string before = Qxf();
-            EXPECT_FALSE(e->InsertTemplate(group, item));
-            EXPECT_DOC_EQ(Qxf(), before);
-            EXPECT_EQ(e->currentBox, root);
-            EXPECT_EQ(e->caretElement, Child(root, 0));
-            EXPECT_FALSE(e->actionManager.CanUndo());
-            EXPECT_EQ(e->modified, 0);
-            EXPECT_TRUE(sink_.beeps.empty());
+            ExpectItemDoesNothing(false, group, item);
         }
     }
 }

@@ -308,18 +308,7 @@ TEST_F(PaletteSymbolTest, NumbersNoGroupListsChangeRecordAndSoundNothing) {
             if (item <= last[group]) {
                 continue;
             }
-            SCOPED_TRACE("group " + std::to_string(group) + " item " + std::to_string(static_cast<int32_t>(item)));
-            Load("\\B{\\C(xy)}");
-            ceq* root = e->GetRoot();
-            PlaceCaret(root, Child(root, 0));
-            e->modified = 0;
-            const std::string before = Qxf();
-            EXPECT_FALSE(e->InsertSymbol(group, item));
-            EXPECT_DOC_EQ(Qxf(), before);
-            EXPECT_EQ(e->caretElement, Child(root, 0));
-            EXPECT_FALSE(e->actionManager.CanUndo());
-            EXPECT_EQ(e->modified, 0);
-            EXPECT_TRUE(sink_.beeps.empty());
+            ExpectItemDoesNothing(true, group, item);
         }
     }
 }
