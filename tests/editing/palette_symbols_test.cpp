@@ -218,6 +218,29 @@ TEST_F(PaletteSymbolTest, TheBuilderChoosesTheStyleUnlessTheFormatHasItsOwn) {
     EXPECT_EQ(Child(e->GetRoot(), 0)->style, 7u);
 }
 
+TEST_F(PaletteSymbolTest, TheApplicationKeyReachesTheSymbolGroups) {
+    Load("\\B{}");
+    keys_.apps = true;
+    EXPECT_TRUE(e->OnPaletteKey('I'));  // symbol group 0
+    keys_.apps = false;
+    EXPECT_TRUE(e->OnPaletteKey('1'));  // item 0
+    ceq* alpha = Child(e->GetRoot(), 0);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(alpha->subtype, 2u);
+    EXPECT_EQ(alpha->param, 0u);
+    EXPECT_EQ(alpha->style, 4u);
+    keys_.apps = true;
+    EXPECT_TRUE(e->OnPaletteKey('Z'));  // symbol group 17
+    EXPECT_FALSE(e->OnPaletteKey('Z'));  // item 35: nothing there
+    EXPECT_EQ(alpha->next, nullptr);
+    EXPECT_TRUE(e->OnPaletteKey('Z'));
+    EXPECT_TRUE(e->OnPaletteKey('A'));  // item 10: a fraktur K
+    ASSERT_NE(alpha->next, nullptr);
+    EXPECT_EQ(alpha->next->param, uint32_t{'K'});
+    EXPECT_EQ(alpha->next->style, 35u);
+    EXPECT_EQ(e->actionManager.undoCount, 2u);
+}
+
 TEST_F(PaletteSymbolTest, ASymbolOrLetterReplacesTheSelection) {
     for (uint32_t group : {kOrderGroup, kFrakturGroup}) {
         Load("\\B{\\C(xaby)}");
