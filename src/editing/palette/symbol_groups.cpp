@@ -100,6 +100,7 @@ bool cdo_ncup::InsertItem(uint32_t item, ceq_infoholder& holder) {
         return false;
     }
     ceq_infoholder stroke;  // the stroke goes with the character; its own record is not needed
+    // Should the stroke find no memory, the plain sign stays in and is the step recorded.
     celem_accent::Insert(editor, &stroke, holder.GetInsertedNode(), kPositionThrough, s.strokeKind);
     return true;
 }
