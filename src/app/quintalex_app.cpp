@@ -16,11 +16,13 @@
 #include "app/framework/system_colors.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
+#include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
 #include "platform/codepage.h"
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "platform/size_fields.h"
 #include "ui/frames/controls/custom_controls.h"
 #include "ui/frames/mainframe.h"
 
@@ -28,6 +30,27 @@ namespace {
 
 CQuintalexApp* g_app = nullptr;
 int32_t g_newDocumentCounter = 0;
+
+// The size fields' percent unit is a share of the active document's full size.
+class ActiveDocumentFullSize final : public ActiveDocumentSize {
+public:
+    bool FullSizePoints(double& points) const override {
+        CQuintalexDoc* doc = GetActiveQuintalexDoc();
+        if (doc == nullptr || doc->Engine() == nullptr) {
+            return false;
+        }
+        points = doc->Engine()->GetFullSizePoints();
+        return true;
+    }
+};
+
+void InstallActiveDocumentSize() {
+    static ActiveDocumentFullSize provider;
+    ActiveDocumentSize* previous = SetActiveDocumentSize(&provider);
+    if (previous != nullptr && previous != &provider) {
+        SetActiveDocumentSize(previous);  // a test's own provider stays
+    }
+}
 
 CQuintalexApp::OpenPrompt& OpenPromptHook() {
     static CQuintalexApp::OpenPrompt prompt;
@@ -196,6 +219,7 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     InstallQtPlatform();  // keeps a message sink or clock a test installed
     InstallEquationClipboard();  // keeps a clipboard a test installed
     InstallSystemColors();
+    InstallActiveDocumentSize();
     RegisterNudgeButtonsClass();
     RegisterTransparentBitmapClass();
     // The recent files, 4 of them.

@@ -86,6 +86,12 @@ void PropertySheet::SetActivePage(int index) {
     }
 }
 
+void PropertySheet::CreatePage(int index) {
+    if (PropertyPage* page = GetPage(index)) {
+        page->EnsureCreated();
+    }
+}
+
 void PropertySheet::SetIconTabs(QSize tabSize) {
     for (int i = 0; i < GetPageCount(); ++i) {
         tabs_->setTabText(i, QString());

@@ -59,6 +59,9 @@ public:
     PropertyPage* GetActivePage() const { return GetPage(GetActiveIndex()); }
     // The page shown first (before the sheet is shown) or now.
     void SetActivePage(int index);
+    // Builds a page now, even before the sheet is shown (a sheet that reads every page's controls needs them all
+    // built); nothing for a page that was built already.
+    void CreatePage(int index);
     // Tabs that show only their page's icon, all of one fixed size.
     void SetIconTabs(QSize tabSize);
     QTabWidget* Tabs() const { return tabs_; }

@@ -1,0 +1,697 @@
+#include "ui/dialogs/spacing_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QAbstractItemView>
+
+#include <algorithm>
+#include <string>
+
+#include "app/app_modes.h"
+#include "app/framework/dialog_items.h"
+#include "app/framework/resources.h"
+#include "app/quintalex_doc.h"
+#include "editing/ceqn_editor.h"
+#include "model/ceqn.h"
+#include "model/ceqn_table.h"
+#include "platform/messages.h"
+#include "platform/text_routines.h"
+
+namespace {
+
+constexpr const char* kPageFace = "MS Sans Serif";
+constexpr int kPageFontPixels = 11;  // 8 points on a 96 dpi screen
+constexpr int kPageWidthUnits = 250;
+constexpr int kPageHeightUnits = 192;
+constexpr const char* kUnitNames[] = {"%", "pt", "q", "mm", "inch", "pica"};
+// The message of the width check (the percent range's text).
+constexpr uint32_t kWidthMessageKind = 0;
+constexpr float kWidthLimitPoints = 2835.0f;
+
+QString Text(const char* text) { return QString::fromLatin1(text); }
+QString Text(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// At most the first n characters of a field, as the program's bytes.
+std::string FieldBytes(const QLineEdit* field, int n) { return field->text().left(n).toLatin1().toStdString(); }
+
+// Where the rows, notes and headings of a page stand (dialog units of the page font).
+struct PageText {
+    SpacingPageKind page;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    const char* text;
+};
+constexpr PageText kNotes[] = {
+    {kSpacingScript, 7, 125, 155, 27,
+     "These fields are for super/subscripts that come left or right to a 'character'."},
+    {kSpacingScript2, 7, 147, 155, 27,
+     "These fields are for super/subscripts that come after a template, like fence, fraction, ..."},
+    {kSpacingSum, 7, 121, 155, 18, "(0: auto calculation, small value: stay outside)"},
+    {kSpacingAccent, 7, 94, 155, 10, "Template Accents"},
+    {kSpacingText, 7, 121, 155, 27,
+     "If 'Min. Line gap' or 'Min. Sub line gap' is 0, it allows overlapping between two lines."},
+    {kSpacingEnlarging, 7, 15, 155, 26,
+     "When a proper sized symbol is not available, stretch it instead of switching to overlapped stitches until "
+     "it is longer than:"},
+    {kSpacingEnlarging, 7, 84, 155, 18, "(Set 0 to let Quintalex decide automatically for the best result)"},
+    {kSpacingBounding, 7, 150, 155, 27, "(0%: No Overprint command, 1~limit: OFF, limit~: Overprint ON)"},
+};
+
+// The top of the row at a position of a page's field order.
+int RowTop(SpacingPageKind page, int position) {
+    int y = (page == kSpacingEnlarging ? 41 : 15) + 13 * position;
+    if (page == kSpacingAccent && position >= 6) {
+        y += 12;  // below the "Template Accents" heading
+    }
+    if (page == kSpacingBounding && position >= 6) {
+        y += 8;  // the EPS group below its separator
+    }
+    return y;
+}
+
+QComboBox* NewUnitList(QWidget* parent, bool percentOnly) {
+    auto* list = new QComboBox(parent);
+    if (percentOnly) {
+        list->addItem(QStringLiteral("%"));
+    } else {
+        FillUnitCombo(list);
+    }
+    list->view()->setMinimumWidth(60);
+    return list;
+}
+
+}  // namespace
+
+void FillUnitCombo(QComboBox* list) {
+    if (list == nullptr) {
+        return;
+    }
+    for (const char* name : kUnitNames) {
+        list->addItem(Text(name));
+    }
+}
+
+ceqn* ActiveSpacingEquation() {
+    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+    if (doc == nullptr || GetActiveQuintalexView() == nullptr) {
+        return nullptr;
+    }
+    return doc->Engine();
+}
+
+void CSpacingField::focusOutEvent(QFocusEvent* event) {
+    CNumEdit::focusOutEvent(event);
+    if (onFocusOut) {
+        onFocusOut();
+    }
+}
+
+// ---- Spacing sub-page ----
+
+CSpacingSubPage::CSpacingSubPage(SpacingPageKind kind)
+    : PropertyPage(Text(GetSpacingPageText(kind).heading)), kind_(kind) {
+    setFont(UiFont(kPageFace, false, kPageFontPixels));
+    setMinimumSize(MapDialogRect(QRect(0, 0, kPageWidthUnits, kPageHeightUnits)).size());
+    const int count = GetSpacingPageText(kind).previewCount;
+    previews_.resize(static_cast<size_t>(count));
+    for (int k = 1; k <= count; ++k) {
+        previews_[static_cast<size_t>(k - 1)].LoadBitmap(PreviewPicture(k));
+    }
+}
+
+int32_t CSpacingSubPage::PreviewPicture(int k) const {
+    if (k < 1 || k > GetSpacingPageText(kind_).previewCount) {
+        return 0;
+    }
+    if (kind_ == kSpacingBounding && k >= kBaselineFirstPreview && k < kBaselineFirstPreview + 6) {
+        return kBaselinePreviews[k - kBaselineFirstPreview];
+    }
+    for (const SpacingRow& row : SpacingRows()) {
+        if (row.page == kind_ && row.row == k) {
+            return row.preview;
+        }
+    }
+    return 0;
+}
+
+void CSpacingSubPage::BuildControls() {
+    auto* heading = new QLabel(Text(GetSpacingPageText(kind_).heading), this);
+    heading->setGeometry(MapDialogRect(QRect(7, 3, 155, 10)));
+    frame_ = new QFrame(this);
+    SetDlgItemId(frame_, kPreviewFrameId);
+    frame_->setGeometry(MapDialogRect(QRect(165, 15, 80, 120)));
+    frame_->hide();
+
+    const std::span<const int16_t> order = SpacingFieldOrder(kind_);
+    for (int position = 0; position < static_cast<int>(order.size()); ++position) {
+        const int y = RowTop(kind_, position);
+        if (order[static_cast<size_t>(position)] == kBaselineListId && kind_ == kSpacingBounding) {
+            auto* label = new QLabel(QStringLiteral("Baseline Location"), this);
+            label->setGeometry(MapDialogRect(QRect(7, y + 2, 60, 8)));
+            baseline_ = new QComboBox(this);
+            SetDlgItemId(baseline_, kBaselineListId);
+            baseline_->setGeometry(MapDialogRect(QRect(70, y, 80, 13)));
+            baseline_->view()->setMinimumWidth(170);
+            baseline_->installEventFilter(this);
+            continue;
+        }
+        const SpacingRow* spec = nullptr;
+        for (const SpacingRow& row : SpacingRows()) {
+            if (row.page == kind_ && row.field == order[static_cast<size_t>(position)]) {
+                spec = &row;
+            }
+        }
+        if (spec == nullptr) {
+            continue;
+        }
+        Row row;
+        row.spec = spec;
+        auto* label = new QLabel(Text(ceqn_table::GetSpacingLabel(spec->index)), this);
+        label->setGeometry(MapDialogRect(QRect(7, y + 2, 92, 8)));
+        row.field = new CSpacingField(this);
+        SetDlgItemId(row.field, spec->field);
+        row.field->setMaxLength(kSpacingFieldLimit);
+        row.field->setGeometry(MapDialogRect(QRect(100, y, 25, 13)));
+        row.field->installEventFilter(this);
+        row.units = NewUnitList(this, spec->percentOnly);
+        row.units->clear();  // filled when the page loads from a document
+        SetDlgItemId(row.units, spec->list);
+        row.units->setGeometry(MapDialogRect(QRect(125, y, 25, 13)));
+        row.units->installEventFilter(this);
+        rows_.push_back(row);
+    }
+    if (kind_ == kSpacingBounding) {
+        auto* line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setGeometry(MapDialogRect(QRect(7, RowTop(kind_, 6) - 5, 155, 2)));
+    }
+    if (kind_ == kSpacingScript2) {
+        script2Box_ = new QCheckBox(QStringLiteral("Apply Char's 'Sub/Superscript Bfr gaps' for Under/Over Bars"), this);
+        SetDlgItemId(script2Box_, 1370);
+        script2Box_->setGeometry(MapDialogRect(QRect(7, RowTop(kind_, 8) + 2, 155, 12)));
+    }
+    for (const PageText& note : kNotes) {
+        if (note.page == kind_) {
+            auto* label = new QLabel(Text(note.text), this);
+            label->setWordWrap(note.cy > 10);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setGeometry(MapDialogRect(QRect(note.x, note.y, note.cx, note.cy)));
+        }
+    }
+
+    // Each row checks its number on every change and converts it when its unit changes.
+    for (Row& row : rows_) {
+        Row* r = &row;
+        connect(row.field, &QLineEdit::textChanged, this, [this, r] { CheckRow(*r); });
+        row.field->onFocusOut = [this, r] { ApplyLowerBound(*r); };
+        connect(row.units, &QComboBox::currentIndexChanged, this, [this, r] {
+            if (!quiet_) {
+                ChangeUnit(*r);
+            }
+        });
+    }
+    if (baseline_ != nullptr) {
+        connect(baseline_, &QComboBox::currentIndexChanged, this, [this](int selection) {
+            if (selection >= 0) {
+                ShowPreview(selection + kBaselineFirstPreview);
+            }
+        });
+    }
+}
+
+void CSpacingSubPage::OnInitDialog() {
+    rows_.reserve(SpacingFieldOrder(kind_).size());
+    BuildControls();
+    ceqn* equation = ActiveSpacingEquation();
+    if (equation == nullptr) {
+        return;  // no document: every control stays empty
+    }
+    loaded_ = true;
+    quiet_ = true;
+    for (Row& row : rows_) {
+        if (row.spec->percentOnly) {
+            row.units->addItem(QStringLiteral("%"));
+        } else {
+            FillUnitCombo(row.units);
+        }
+    }
+    for (Row& row : rows_) {
+        const cunit stored = *equation->GetSpacing(row.spec->index);
+        std::string text = FormatValueText(stored.value);
+        if (row.spec->percentOnly) {
+            // A percent row always shows and stores percent: another stored unit shows as the same length in
+            // percent of the full size.
+            if (stored.unit != cunit::kPercent) {
+                ConvertSizeString(text, kSpacingFieldLimit + 1, stored.unit, cunit::kPercent);
+            }
+            row.units->setCurrentIndex(0);
+            row.remembered = cunit::kPercent;
+        } else {
+            row.units->setCurrentIndex(stored.unit >= 1 && stored.unit <= 6 ? static_cast<int>(stored.unit) - 1 : -1);
+            row.remembered = stored.unit;
+        }
+        row.field->setText(Text(text));  // the loaded text passes the row's check
+    }
+    if (baseline_ != nullptr) {
+        for (const char* choice : kBaselineChoices) {
+            baseline_->addItem(Text(choice));
+        }
+        const float stored = equation->GetSpacing(kBaselineIndex)->value;
+        const int entry = stored >= 1.0f && stored <= 6.0f ? static_cast<int>(stored) - 1 : -1;
+        const QSignalBlocker blocker(baseline_);
+        baseline_->setCurrentIndex(entry);
+    }
+    if (script2Box_ != nullptr) {
+        script2Box_->setChecked(false);
+        script2Box_->setEnabled(false);  // nothing reads it
+    }
+    quiet_ = false;
+}
+
+void CSpacingSubPage::SetFieldText(int32_t controlId, std::string_view text) {
+    if (auto* field = GetDlgItem<QLineEdit>(this, controlId)) {
+        field->setText(Text(std::string(text)));
+    }
+}
+
+void CSpacingSubPage::CheckRow(Row& row) {
+    switch (row.spec->check) {
+        case SpacingCheck::kNone:
+            return;
+        case SpacingCheck::kRange: {
+            const int selection = row.units->currentIndex();
+            if (selection < 0) {
+                return;
+            }
+            const float value = ParseSizeString(FieldBytes(row.field, 9));
+            ValidateDialogNumber(*this, static_cast<uint32_t>(selection), value, row.spec->field);
+            return;
+        }
+        case SpacingCheck::kClamp: {
+            // Only the upper bound holds while typing: every prefix of an allowed number lies below it. The lower
+            // bound is applied when the field is left and when the sheet reads the row.
+            const float value = ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit));
+            if (value > row.spec->high) {
+                row.field->setText(QString::number(row.spec->high));
+            }
+            return;
+        }
+        case SpacingCheck::kWidth: {
+            if (acceptReset_) {
+                return;
+            }
+            const int selection = row.units->currentIndex();
+            const float value = ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit));
+            if (value == 0.0f || selection < 0) {
+                return;
+            }
+            const float points = cunit(static_cast<uint32_t>(selection) + 1, value).ToPoints(12.0f);
+            if (points < 0.0f || points > kWidthLimitPoints) {
+                acceptReset_ = true;
+                row.field->setText(QStringLiteral("100"));
+                acceptReset_ = false;
+                Messages().Show(GetDialogNumberRange(kWidthMessageKind)->message);
+            }
+            return;
+        }
+    }
+}
+
+void CSpacingSubPage::ApplyLowerBound(Row& row) {
+    if (row.spec->check != SpacingCheck::kClamp || !loaded_) {
+        return;
+    }
+    const float value = ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit));
+    if (value < row.spec->low) {
+        row.field->setText(QString::number(row.spec->low));
+    }
+}
+
+void CSpacingSubPage::ChangeUnit(Row& row) {
+    const int selection = row.units->currentIndex();
+    if (selection < 0) {
+        return;
+    }
+    const auto unit = static_cast<uint32_t>(selection) + 1;
+    const uint32_t target = row.spec->percentOnly ? cunit::kPercent : unit;
+    std::string text = FieldBytes(row.field, 9);
+    ConvertSizeString(text, 10, row.remembered, target);
+    row.field->setText(Text(text));  // runs the row's check with the new unit
+    row.remembered = target;
+}
+
+void CSpacingSubPage::ShowPreview(int k) {
+    preview_ = k;
+    update();
+}
+
+bool CSpacingSubPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == baseline_) {
+            if (baseline_->currentIndex() >= 0) {
+                ShowPreview(baseline_->currentIndex() + kBaselineFirstPreview);
+            }
+        } else {
+            for (const Row& row : rows_) {
+                if (watched == row.field || watched == row.units) {
+                    ShowPreview(row.spec->row);
+                }
+            }
+        }
+    }
+    return PropertyPage::eventFilter(watched, event);
+}
+
+QPoint CSpacingSubPage::PreviewOrigin() const {
+    return frame_ != nullptr ? frame_->geometry().topLeft() : MapDialogPoint(QPoint(165, 15));
+}
+
+void CSpacingSubPage::paintEvent(QPaintEvent* event) {
+    PropertyPage::paintEvent(event);
+    if (preview_ < 1 || preview_ > static_cast<int>(previews_.size())) {
+        return;
+    }
+    CTransparentBitmap& picture = previews_[static_cast<size_t>(preview_ - 1)];
+    if (picture.IsNull()) {
+        return;
+    }
+    QPainter painter(this);
+    const QPoint origin = PreviewOrigin();
+    picture.DrawTransparent(painter, 0, 0, kPreviewWidth, kPreviewHeight, origin.x(), origin.y(),
+                            kSpacingPictureKey);
+}
+
+CSpacingSubPage::Row* CSpacingSubPage::FindRow(uint32_t index) {
+    for (Row& row : rows_) {
+        if (row.spec->index == index) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t CSpacingSubPage::RememberedUnit(uint32_t index) const {
+    for (const Row& row : rows_) {
+        if (row.spec->index == index) {
+            return row.remembered;
+        }
+    }
+    return 0;
+}
+
+void CSpacingSubPage::ReadRows(std::vector<SpacingRowValue>& out) {
+    for (Row& row : rows_) {
+        ApplyLowerBound(row);
+        const int selection = row.units->currentIndex();
+        const float value = ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit));
+        out.push_back({row.spec->index, static_cast<uint32_t>(selection + 1), value});
+    }
+    if (baseline_ != nullptr) {
+        out.push_back({kBaselineIndex, 0, static_cast<float>(baseline_->currentIndex() + 1)});
+    }
+}
+
+bool CSpacingSubPage::WriteRow(uint32_t index, float value, uint32_t unit) {
+    if (index == kBaselineIndex && baseline_ != nullptr) {
+        baseline_->setCurrentIndex(value >= 1.0f && value <= 6.0f ? static_cast<int>(value) - 1 : -1);
+        return true;
+    }
+    Row* row = FindRow(index);
+    if (row == nullptr) {
+        return false;
+    }
+    std::string text = FormatValueText(value);
+    if (row->spec->percentOnly && unit != cunit::kPercent) {
+        ConvertSizeString(text, kSpacingFieldLimit + 1, unit, cunit::kPercent);
+    }
+    quiet_ = true;
+    row->units->setCurrentIndex(row->spec->percentOnly ? 0 : static_cast<int>(unit) - 1);
+    quiet_ = false;
+    row->remembered = row->spec->percentOnly ? cunit::kPercent : unit;
+    row->field->setText(Text(text));
+    return true;
+}
+
+// ---- TeX spacing rule page ----
+
+namespace {
+
+constexpr const char* kSpacingClasses[] = {"Ordinary character", "Large operator", "Single operator",
+                                           "Binary operator",    "Relation",       "Opening",
+                                           "Closing",            "Punctuation",    "Inner Template"};
+constexpr const char* kSpacingChoices[29] = {
+    "Space char of the font", "1/16 Em Space", "1/8 Em Space",  "1/6 Em Space",   "1/4 Em Space", "1/3 Em Space",
+    "1/2 Em Space",           "Full Em Space", "'n' space",     "1/2 'n' space",  "1/16 Full Size",
+    "1/8 Full Size",          "1/6 Full Size", "1/4 Full Size", "1/3 Full Size",  "1/2 Full Size", "Full Size",
+    "0 pt",                   "0.5 pt",        "1 pt",          "2 pt",           "3 pt",         "4 pt",
+    "0.5 q",                  "1 q",           "2 q",           "3 q",            "4 q",          "5 q"};
+constexpr int kFunctionRow = 11;
+constexpr uint32_t kCommaBit = 0x4;
+
+int ListPositionOf(int32_t entry) { return static_cast<int>(SpaceKindToListIndex(static_cast<uint32_t>(entry) & 0xFFFF)); }
+
+}  // namespace
+
+CPageTeXRule::CPageTeXRule() : PropertyPage(Text(GetSpacingPageText(kSpacingTeXRule).heading)) {
+    setFont(UiFont(kPageFace, false, kPageFontPixels));
+    setMinimumSize(MapDialogRect(QRect(0, 0, kPageWidthUnits, kPageHeightUnits)).size());
+    for (size_t k = 0; k < previews_.size(); ++k) {
+        previews_[k].LoadBitmap(kFirstPreview + static_cast<int32_t>(k));
+    }
+}
+
+void CPageTeXRule::OnInitDialog() {
+    auto label = [this](const char* text, int x, int y, int cx) {
+        auto* item = new QLabel(Text(text), this);
+        item->setGeometry(MapDialogRect(QRect(x, y, cx, 8)));
+    };
+    label(GetSpacingPageText(kSpacingTeXRule).heading, 7, 3, 155);
+    label("Define spacing (TeX rule) between parts:", 7, 15, 155);
+    const struct {
+        int id;
+        const char* label;
+        int y;
+    } lists[5] = {{kLeftList, "Left part", 27},
+                  {kRightList, "Right part", 42},
+                  {kBetweenList, "In-between Spacing", 57},
+                  {kAroundFunctionList, "Before/After Function:", 130},
+                  {kInsideFunctionList, "Betwn Function chars:", 145}};
+    for (int i = 0; i < 5; ++i) {
+        label(lists[i].label, 7, lists[i].y + 2, 70);
+        lists_[i] = new QComboBox(this);
+        SetDlgItemId(lists_[i], lists[i].id);
+        lists_[i]->setGeometry(MapDialogRect(QRect(78, lists[i].y, 82, 13)));
+    }
+    const struct {
+        int id;
+        const char* text;
+        int y;
+    } boxes[3] = {{kAlphaBox, "Separate Alpha and Numberic from Ordinary", 74},
+                  {kCommaBox, "Treat Comma(,) as a Decimal Separator", 86},
+                  {kScriptBox, "Do not apply in Sub/Superscript box", 98}};
+    for (int i = 0; i < 3; ++i) {
+        boxes_[i] = new QCheckBox(Text(boxes[i].text), this);
+        SetDlgItemId(boxes_[i], boxes[i].id);
+        boxes_[i]->setGeometry(MapDialogRect(QRect(7, boxes[i].y, 155, 10)));
+    }
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(MapDialogRect(QRect(7, 112, 236, 2)));
+    label("Spacing for Function style:", 7, 118, 155);
+    auto* picture = new CTransparentBitmapItem(QString::number(kFunctionPicture), this);
+    picture->setGeometry(MapDialogRect(QRect(165, 118, 80, 40)));
+    frame_ = new QFrame(this);
+    SetDlgItemId(frame_, kPreviewFrameId);
+    frame_->setGeometry(MapDialogRect(QRect(166, 4, 80, 108)));
+    frame_->hide();
+
+    connect(lists_[0], &QComboBox::currentIndexChanged, this, [this](int selection) {
+        if (!quiet_) {
+            preview_ = selection + 1;
+            update();
+            ShowClassPair();
+        }
+    });
+    connect(lists_[1], &QComboBox::currentIndexChanged, this, [this](int selection) {
+        if (!quiet_) {
+            preview_ = selection + 1;
+            update();
+            ShowClassPair();
+        }
+    });
+    connect(lists_[3], &QComboBox::currentIndexChanged, this, [this](int p) { StoreFunctionSpacing(0, p); });
+    connect(lists_[4], &QComboBox::currentIndexChanged, this, [this](int p) { StoreFunctionSpacing(1, p); });
+    connect(boxes_[1], &QCheckBox::clicked, this, [this](bool on) { StoreCommaOption(on); });
+
+    ShowGapBlock();
+}
+
+void CPageTeXRule::ShowGapBlock() {
+    ceqn* equation = ActiveSpacingEquation();
+    if (equation == nullptr || lists_[0] == nullptr) {
+        return;  // the lists stay empty
+    }
+    quiet_ = true;
+    for (int i = 0; i < 5; ++i) {
+        lists_[i]->clear();
+    }
+    for (const char* name : kSpacingClasses) {
+        lists_[0]->addItem(Text(name));
+        lists_[1]->addItem(Text(name));
+    }
+    for (int i = 2; i < 5; ++i) {
+        for (const char* choice : kSpacingChoices) {
+            lists_[i]->addItem(Text(choice));
+        }
+    }
+    lists_[0]->setCurrentIndex(0);
+    lists_[1]->setCurrentIndex(0);
+    lists_[2]->setCurrentIndex(ListPositionOf(equation->gaps[0][0]));
+    lists_[3]->setCurrentIndex(ListPositionOf(equation->gaps[kFunctionRow][0]));
+    lists_[4]->setCurrentIndex(ListPositionOf(equation->gaps[kFunctionRow][1]));
+    boxes_[1]->setChecked((equation->GetOptionWord() & kCommaBit) != 0);
+    lists_[2]->setEnabled(false);  // it only shows the space of the chosen pair
+    boxes_[0]->setChecked(false);
+    boxes_[0]->setEnabled(false);
+    boxes_[2]->setChecked(false);
+    boxes_[2]->setEnabled(false);
+    quiet_ = false;
+}
+
+void CPageTeXRule::ShowClassPair() {
+    ceqn* equation = ActiveSpacingEquation();
+    if (equation == nullptr) {
+        return;
+    }
+    const int left = lists_[0]->currentIndex();
+    const int right = lists_[1]->currentIndex();
+    if (left >= 0 && left < static_cast<int>(ceqn::kGapRows) && right >= 0 && right < static_cast<int>(ceqn::kGapColumns)) {
+        lists_[2]->setCurrentIndex(ListPositionOf(equation->gaps[left][right]));
+    }
+}
+
+void CPageTeXRule::StoreFunctionSpacing(int column, int position) {
+    ceqn* equation = ActiveSpacingEquation();
+    if (quiet_ || equation == nullptr || position < 0) {
+        return;
+    }
+    equation->gaps[kFunctionRow][column] = static_cast<int32_t>(SpaceKindFromListIndex(static_cast<uint32_t>(position)));
+}
+
+void CPageTeXRule::StoreCommaOption(bool on) {
+    ceqn* equation = ActiveSpacingEquation();
+    if (equation == nullptr) {
+        return;
+    }
+    int32_t& word = equation->gaps[kFunctionRow][10];
+    word = on ? static_cast<int32_t>(static_cast<uint32_t>(word) | kCommaBit)
+              : static_cast<int32_t>(static_cast<uint32_t>(word) & ~kCommaBit);
+}
+
+void CPageTeXRule::paintEvent(QPaintEvent* event) {
+    PropertyPage::paintEvent(event);
+    if (preview_ < 1 || preview_ > static_cast<int>(previews_.size()) || frame_ == nullptr) {
+        return;
+    }
+    CTransparentBitmap& picture = previews_[static_cast<size_t>(preview_ - 1)];
+    if (picture.IsNull()) {
+        return;
+    }
+    QPainter painter(this);
+    const QPoint origin = frame_->geometry().topLeft();
+    picture.DrawTransparent(painter, 0, 0, kPreviewWidth, kPreviewHeight, origin.x(), origin.y(),
+                            kSpacingPictureKey);
+}
+
+// ---- Spacing page ----
+
+CDefineSpacingPage::CDefineSpacingPage()
+    : PropertyPage(QStringLiteral("Define Spacing")), nested_(new PropertySheet(QString(), this, true)) {
+    setFont(UiFont(kPageFace, false, kPageFontPixels));
+    nested_->hide();
+    CSpacingSubPage* pages[kSpacingTeXRule] = {
+        new CPageFence,  new CPageFract, new CPageLimit, new CPageScript, new CPageScript2, new CPageRoot,
+        new CPageRoot2,  new CPageSum,   new CPageMatrix, new CPageArrow, new CPageOver,   new CPageBox,
+        new CPageNot,    new CPageAccent, new CPageText, new CPageEnlarging, new CPageBounding};
+    for (int i = 0; i < kSpacingTeXRule; ++i) {
+        pages_[static_cast<size_t>(i)] = pages[i];
+        nested_->AddPage(pages[i]);
+    }
+    texRule_ = new CPageTeXRule;
+    nested_->AddPage(texRule_);
+}
+
+CSpacingSubPage* CDefineSpacingPage::SubPage(SpacingPageKind kind) const {
+    return kind < kSpacingTeXRule ? pages_[kind] : nullptr;
+}
+
+void CDefineSpacingPage::OnInitDialog() {
+    move(0, 0);
+    resize(kWidth, kHeight);
+    nested_->setGeometry(rect());
+    nested_->show();
+
+    // Icon tabs only, sized so that they are at least 34 pixels wide.
+    QTabWidget* tabs = nested_->Tabs();
+    const int pageCount = nested_->GetPageCount();
+    tabLayout_ = ComputeSpacingTabLayout(tabs->width(), pageCount);
+    const QImage strip = LoadBitmapResource(kSpacingTabStrip);
+    for (int i = 0; i < pageCount; ++i) {
+        if (!strip.isNull()) {
+            QImage icon = strip.copy(i * 30, 0, 30, 30).convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < icon.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
+                for (int x = 0; x < icon.width(); ++x) {
+                    if ((line[x] & 0xFFFFFF) == 0xFF00FF) {
+                        line[x] = 0;
+                    }
+                }
+            }
+            tabs->setTabIcon(i, QIcon(QPixmap::fromImage(icon)));
+        }
+    }
+    nested_->SetIconTabs(QSize(std::max(tabLayout_.width, 1), 34));
+    tabs->setIconSize(QSize(30, 30));
+
+    // Every sub-page is built once, so that the sheet can read all of them; then the Fence page shows.
+    for (int i = 0; i < pageCount; ++i) {
+        nested_->CreatePage(i);
+    }
+    nested_->SetActivePage(0);
+    nested_->move(0, 0);
+}
+
+void CDefineSpacingPage::resizeEvent(QResizeEvent* event) {
+    PropertyPage::resizeEvent(event);
+    nested_->setGeometry(0, 0, event->size().width(), event->size().height());
+    nested_->raise();
+}
+
+std::vector<SpacingRowValue> CDefineSpacingPage::ReadRows() const {
+    std::vector<SpacingRowValue> out;
+    for (CSpacingSubPage* page : pages_) {
+        if (page->IsCreated() && page->Loaded()) {
+            page->ReadRows(out);
+        }
+    }
+    return out;
+}
+
+bool CDefineSpacingPage::WriteRow(uint32_t index, float value, uint32_t unit) {
+    for (CSpacingSubPage* page : pages_) {
+        if (page->IsCreated() && page->Loaded() && page->WriteRow(index, value, unit)) {
+            return true;
+        }
+    }
+    return false;
+}
