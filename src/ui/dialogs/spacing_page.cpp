@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "app/app_modes.h"
@@ -90,6 +91,23 @@ QComboBox* NewUnitList(QWidget* parent, bool percentOnly) {
     return list;
 }
 
+// Draws preview k (1-based) of a page with its top-left corner at the origin, the key colour transparent; nothing
+// for a number outside the previews or a picture nobody draws.
+void DrawPreview(QWidget& page, std::span<CTransparentBitmap> previews, int k, QPoint origin) {
+    if (k < 1 || k > static_cast<int>(previews.size()) || previews[static_cast<size_t>(k - 1)].IsNull()) {
+        return;
+    }
+    QPainter painter(&page);
+    previews[static_cast<size_t>(k - 1)].DrawTransparent(painter, 0, 0, kPreviewWidth, kPreviewHeight, origin.x(),
+                                                         origin.y(), kSpacingPictureKey);
+}
+
+// The font and size of every sub-page.
+void SetUpSubPage(PropertyPage& page) {
+    page.setFont(UiFont(kPageFace, false, kPageFontPixels));
+    page.setMinimumSize(page.MapDialogRect(QRect(0, 0, kPageWidthUnits, kPageHeightUnits)).size());
+}
+
 }  // namespace
 
 void FillUnitCombo(QComboBox* list) {
@@ -120,8 +138,7 @@ void CSpacingField::focusOutEvent(QFocusEvent* event) {
 
 CSpacingSubPage::CSpacingSubPage(SpacingPageKind kind)
     : PropertyPage(Text(GetSpacingPageText(kind).heading)), kind_(kind) {
-    setFont(UiFont(kPageFace, false, kPageFontPixels));
-    setMinimumSize(MapDialogRect(QRect(0, 0, kPageWidthUnits, kPageHeightUnits)).size());
+    SetUpSubPage(*this);
     const int count = GetSpacingPageText(kind).previewCount;
     previews_.resize(static_cast<size_t>(count));
     for (int k = 1; k <= count; ++k) {
@@ -378,17 +395,7 @@ QPoint CSpacingSubPage::PreviewOrigin() const {
 
 void CSpacingSubPage::paintEvent(QPaintEvent* event) {
     PropertyPage::paintEvent(event);
-    if (preview_ < 1 || preview_ > static_cast<int>(previews_.size())) {
-        return;
-    }
-    CTransparentBitmap& picture = previews_[static_cast<size_t>(preview_ - 1)];
-    if (picture.IsNull()) {
-        return;
-    }
-    QPainter painter(this);
-    const QPoint origin = PreviewOrigin();
-    picture.DrawTransparent(painter, 0, 0, kPreviewWidth, kPreviewHeight, origin.x(), origin.y(),
-                            kSpacingPictureKey);
+    DrawPreview(*this, previews_, preview_, PreviewOrigin());
 }
 
 CSpacingSubPage::Row* CSpacingSubPage::FindRow(uint32_t index) {
@@ -463,8 +470,7 @@ int ListPositionOf(int32_t entry) { return static_cast<int>(SpaceKindToListIndex
 }  // namespace
 
 CPageTeXRule::CPageTeXRule() : PropertyPage(Text(GetSpacingPageText(kSpacingTeXRule).heading)) {
-    setFont(UiFont(kPageFace, false, kPageFontPixels));
-    setMinimumSize(MapDialogRect(QRect(0, 0, kPageWidthUnits, kPageHeightUnits)).size());
+    SetUpSubPage(*this);
     for (size_t k = 0; k < previews_.size(); ++k) {
         previews_[k].LoadBitmap(kFirstPreview + static_cast<int32_t>(k));
     }
@@ -515,20 +521,15 @@ void CPageTeXRule::OnInitDialog() {
     frame_->setGeometry(MapDialogRect(QRect(166, 4, 80, 108)));
     frame_->hide();
 
-    connect(lists_[0], &QComboBox::currentIndexChanged, this, [this](int selection) {
-        if (!quiet_) {
-            preview_ = selection + 1;
-            update();
-            ShowClassPair();
-        }
-    });
-    connect(lists_[1], &QComboBox::currentIndexChanged, this, [this](int selection) {
-        if (!quiet_) {
-            preview_ = selection + 1;
-            update();
-            ShowClassPair();
-        }
-    });
+    for (QComboBox* classes : {lists_[0], lists_[1]}) {
+        connect(classes, &QComboBox::currentIndexChanged, this, [this](int selection) {
+            if (!quiet_) {
+                preview_ = selection + 1;
+                update();
+                ShowClassPair();
+            }
+        });
+    }
     connect(lists_[3], &QComboBox::currentIndexChanged, this, [this](int p) { StoreFunctionSpacing(0, p); });
     connect(lists_[4], &QComboBox::currentIndexChanged, this, [this](int p) { StoreFunctionSpacing(1, p); });
     connect(boxes_[1], &QCheckBox::clicked, this, [this](bool on) { StoreCommaOption(on); });
@@ -600,17 +601,9 @@ void CPageTeXRule::StoreCommaOption(bool on) {
 
 void CPageTeXRule::paintEvent(QPaintEvent* event) {
     PropertyPage::paintEvent(event);
-    if (preview_ < 1 || preview_ > static_cast<int>(previews_.size()) || frame_ == nullptr) {
-        return;
+    if (frame_ != nullptr) {
+        DrawPreview(*this, previews_, preview_, frame_->geometry().topLeft());
     }
-    CTransparentBitmap& picture = previews_[static_cast<size_t>(preview_ - 1)];
-    if (picture.IsNull()) {
-        return;
-    }
-    QPainter painter(this);
-    const QPoint origin = frame_->geometry().topLeft();
-    picture.DrawTransparent(painter, 0, 0, kPreviewWidth, kPreviewHeight, origin.x(), origin.y(),
-                            kSpacingPictureKey);
 }
 
 // ---- Spacing page ----
