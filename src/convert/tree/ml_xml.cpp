@@ -727,7 +727,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
     return false;
 }
 
-bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allowedDtdPath) {
+bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allowedDtdPath, bool validate) {
     if (!initialised_) {
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
         return false;
@@ -741,7 +741,7 @@ bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allo
     security.setEntityExpansionLimit(kEntityExpansionLimit);
 
     XercesDOMParser parser(nullptr, &DocumentBlockPool::Instance());
-    parser.setValidationScheme(XercesDOMParser::Val_Auto);
+    parser.setValidationScheme(validate ? XercesDOMParser::Val_Auto : XercesDOMParser::Val_Never);
     parser.setDoNamespaces(true);
     parser.setDoSchema(false);
     parser.setLoadSchema(false);

@@ -147,8 +147,9 @@ public:
     // external DTD or entity (other files, URLs) is never opened and reads as empty. Named entities arrive as
     // entity-reference nodes, ignorable whitespace is dropped, validity errors are ignored, the first fatal error
     // or more than kEntityExpansionLimit entity expansions fail the parse. On failure the document held so far
-    // stays.
-    bool CreateByXML(const std::string& xml, const std::string& allowedDtdPath = std::string());
+    // stays. With validate false the document is not checked against its DTD at all (its declarations still
+    // define the entities): the same document, without a validity error per element of a DTD that declares none.
+    bool CreateByXML(const std::string& xml, const std::string& allowedDtdPath = std::string(), bool validate = true);
     // Every created element name gets prefix + ":" in front.
     void SetPrefix(const std::string& prefix);
     CMlXMLElement GetRootElement() const;

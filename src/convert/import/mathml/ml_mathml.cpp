@@ -355,7 +355,9 @@ bool CMlMathML::Parse(std::string_view text, CMlXMLDocument& document, const cha
         MlReportError(MlErrIllegalMathML, location);
         return false;
     }
-    if (!document.CreateByXML(prepared, reference)) {
+    // The entity DTD declares no elements, so checking every element against it only reports errors the reader
+    // ignores; it would cost more than the parse itself.
+    if (!document.CreateByXML(prepared, reference, false)) {
         return false;
     }
     const CMlXMLElement root = document.GetRootElement();

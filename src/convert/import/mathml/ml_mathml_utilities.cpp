@@ -50,6 +50,21 @@ bool VisitTexts(const CMlXMLNode& node, Visit& visit) {
     return false;
 }
 
+// The element nodes of the list from the start index, each with its 1-based position among them; visit(node,
+// position) returns true to stop. True when it stopped.
+template <class Visit>
+bool VisitElements(const CMlXMLNodeList& list, uint32_t start, Visit visit) {
+    int32_t position = 0;
+    const uint32_t length = list.GetLength();
+    for (uint32_t i = start; i < length; ++i) {
+        const CMlXMLNode node = list.Item(i);
+        if (node.GetNodeType() == kElementNode && visit(node, ++position)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The whole trimmed text of the first text piece of the node that holds a non-blank character.
 std::string FirstTextPiece(const CMlXMLNode& node) {
     std::string piece;
@@ -68,63 +83,47 @@ std::string FirstTextPiece(const CMlXMLNode& node) {
 
 int32_t CMlMathML::CountElements(const CMlXMLNodeList& list, uint32_t start) {
     int32_t count = 0;
-    const uint32_t length = list.GetLength();
-    for (uint32_t i = start; i < length; ++i) {
-        if (list.Item(i).GetNodeType() == kElementNode) {
-            ++count;
-        }
-    }
+    VisitElements(list, start, [&count](const CMlXMLNode&, int32_t position) {
+        count = position;
+        return false;
+    });
     return count;
 }
 
 bool CMlMathML::GetElementAt(const CMlXMLNodeList& list, int32_t position, uint32_t start, CMlXMLNode& out) {
-    if (position <= 0) {
-        return false;
-    }
-    int32_t seen = 0;
-    const uint32_t length = list.GetLength();
-    for (uint32_t i = start; i < length; ++i) {
-        const CMlXMLNode node = list.Item(i);
-        if (node.GetNodeType() == kElementNode && ++seen == position) {
-            out = node;
-            return true;
-        }
-    }
-    return false;
+    return position > 0 && VisitElements(list, start, [&](const CMlXMLNode& node, int32_t at) {
+               if (at != position) {
+                   return false;
+               }
+               out = node;
+               return true;
+           });
 }
 
 int32_t CMlMathML::FindChildElement(const CMlXMLNodeList& list, const std::string& name, int32_t occurrence,
                                     uint32_t start, CMlXMLNode& out) {
     const int32_t wanted = occurrence == -1 ? 1 : occurrence;
-    if (wanted <= 0) {
-        return -1;
-    }
-    int32_t position = 0;
     int32_t matches = 0;
-    const uint32_t length = list.GetLength();
-    for (uint32_t i = start; i < length; ++i) {
-        const CMlXMLNode node = list.Item(i);
-        if (node.GetNodeType() != kElementNode) {
-            continue;
-        }
-        ++position;
-        if (node.GetNodeName() == name && ++matches == wanted) {
+    int32_t found = -1;
+    if (wanted > 0) {
+        VisitElements(list, start, [&](const CMlXMLNode& node, int32_t position) {
+            if (node.GetNodeName() != name || ++matches != wanted) {
+                return false;
+            }
             out = node;
-            return position;
-        }
+            found = position;
+            return true;
+        });
     }
-    return -1;
+    return found;
 }
 
 int32_t CMlMathML::CountBvars(const CMlXMLNodeList& list, uint32_t start) {
     int32_t count = 0;
-    const uint32_t length = list.GetLength();
-    for (uint32_t i = start; i < length; ++i) {
-        const CMlXMLNode node = list.Item(i);
-        if (node.GetNodeType() == kElementNode && node.GetNodeName() == "bvar") {
-            ++count;
-        }
-    }
+    VisitElements(list, start, [&count](const CMlXMLNode& node, int32_t) {
+        count += node.GetNodeName() == "bvar" ? 1 : 0;
+        return false;
+    });
     return count;
 }
 
@@ -252,27 +251,17 @@ namespace {
 // the elements, text and character; visit returns true to stop. True when it stopped.
 template <class Visit>
 bool VisitBracketOperators(const CMlXMLNodeList& list, uint32_t start, Visit visit) {
-    int32_t position = 0;
-    const uint32_t length = list.GetLength();
-    for (uint32_t i = start; i < length; ++i) {
-        const CMlXMLNode node = list.Item(i);
-        if (node.GetNodeType() != kElementNode) {
-            continue;
-        }
-        ++position;
+    return VisitElements(list, start, [&visit](const CMlXMLNode& node, int32_t position) {
         if (node.GetNodeName() != "mo") {
-            continue;
+            return false;
         }
         std::string text;
         uint32_t code = 0;
         int32_t pieces = 0;
         CMlMathML::GetNodeText(node, text, code, pieces);
-        if ((text == "(" || text == ")" || text == "{" || text == "}" || text == "[" || text == "]") &&
-            visit(position, text, code)) {
-            return true;
-        }
-    }
-    return false;
+        return (text == "(" || text == ")" || text == "{" || text == "}" || text == "[" || text == "]") &&
+               visit(position, text, code);
+    });
 }
 
 }  // namespace
