@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 
-#include <exception>
-#include <new>
 #include <string>
 
 #include "app/app_modes.h"
@@ -399,17 +397,7 @@ void CQuintalexApp::OpenChosenFile(QString path, int32_t kind) {
     if (doc == nullptr) {
         return;
     }
-    int loaded = 0;
-    const std::string shown = Utf8ToCp1252Text(path.toStdString());
-    try {
-        loaded = doc->OpenFileOfKind(path, kind);
-    } catch (uint32_t code) {
-        Messages().Show("Cannot open \"" + shown + "\" (error " + std::to_string(code) + ").");
-    } catch (const std::bad_alloc&) {
-        Messages().Show("Cannot open \"" + shown + "\": out of memory.");
-    } catch (const std::exception& e) {
-        Messages().Show("Cannot open \"" + shown + "\": " + e.what() + ".");
-    }
+    const int loaded = doc->OpenFileOfKind(path, kind);
     if (loaded != 1) {
         // The new document stays open, empty.
         Messages().Show(CQuintalexDoc::kUnsupportedFormat);

@@ -54,6 +54,20 @@ std::string ToCp1252(const QString& text) { return Utf8ToCp1252Text(text.toStdSt
 
 void ShowError(const std::string& utf8) { Messages().Show(Utf8ToCp1252Text(utf8)); }
 
+// Reports the exception being handled as "Cannot <verb> "<path>"..."; an exception of any other kind goes on.
+void ShowCaughtFailure(const char* verb, const QString& path) {
+    const std::string head = std::string("Cannot ") + verb + " \"" + path.toStdString() + "\"";
+    try {
+        throw;
+    } catch (uint32_t code) {
+        ShowError(head + " (error " + std::to_string(code) + ").");
+    } catch (const std::bad_alloc&) {
+        ShowError(head + ": out of memory.");
+    } catch (const std::exception& e) {
+        ShowError(head + ": " + e.what() + ".");
+    }
+}
+
 // The name part of a path: the characters after the last "/".
 QString NamePart(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -435,19 +449,24 @@ int CQuintalexDoc::OpenTeXFile(const QString& path, bool testLatex, const std::v
 int CQuintalexDoc::OpenFileOfKind(const QString& path, int32_t kind) {
     using R = FileReader;
     int loaded = 0;
-    switch (kind) {
-    case kOpenQxf: loaded = RunReaders(path, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
-    case kOpenPdf: loaded = RunReader(R::OpenPdfFile, path); break;
-    case kOpenBmp: loaded = RunReader(R::OpenBmpFile, path); break;
-    case kOpenJpeg: loaded = RunReader(R::OpenJpegFile, path); break;
-    case kOpenGif: loaded = RunReader(R::OpenGifFile, path); break;
-    case kOpenPng: loaded = RunReader(R::OpenPngFile, path); break;
-    case kOpenSvg: loaded = RunReader(R::OpenSvgFile, path); break;
-    case kOpenMathML: loaded = OpenMathMLFile(path, {{R::ImportLaTeXText, 1}, {R::OpenClipFile}}); break;
-    case kOpenTeX: loaded = OpenTeXFile(path, true, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
-    case kOpenAsciiMath: loaded = RunReaders(path, {{R::ImportAsciiMathText}, {R::ImportLaTeXText, 1}}); break;
-    case kOpenSpeech: loaded = RunReader(R::ImportSpeechText, path); break;
-    default: loaded = RunReaders(path, {{R::OpenMetafile}, {R::OpenClipFile}, {R::OpenEpsFile}}); break;
+    try {
+        switch (kind) {
+        case kOpenQxf: loaded = RunReaders(path, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
+        case kOpenPdf: loaded = RunReader(R::OpenPdfFile, path); break;
+        case kOpenBmp: loaded = RunReader(R::OpenBmpFile, path); break;
+        case kOpenJpeg: loaded = RunReader(R::OpenJpegFile, path); break;
+        case kOpenGif: loaded = RunReader(R::OpenGifFile, path); break;
+        case kOpenPng: loaded = RunReader(R::OpenPngFile, path); break;
+        case kOpenSvg: loaded = RunReader(R::OpenSvgFile, path); break;
+        case kOpenMathML: loaded = OpenMathMLFile(path, {{R::ImportLaTeXText, 1}, {R::OpenClipFile}}); break;
+        case kOpenTeX: loaded = OpenTeXFile(path, true, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
+        case kOpenAsciiMath: loaded = RunReaders(path, {{R::ImportAsciiMathText}, {R::ImportLaTeXText, 1}}); break;
+        case kOpenSpeech: loaded = RunReader(R::ImportSpeechText, path); break;
+        default: loaded = RunReaders(path, {{R::OpenMetafile}, {R::OpenClipFile}, {R::OpenEpsFile}}); break;
+        }
+    } catch (...) {
+        ShowCaughtFailure("open", path);
+        loaded = 0;
     }
     if (loaded == 1) {
         lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
@@ -542,12 +561,8 @@ bool CQuintalexDoc::OnOpenDocument(const QString& path) {
             SetTitle(QStringLiteral("Equation"));
         }
         return true;
-    } catch (uint32_t code) {
-        ShowError("Cannot open \"" + path.toStdString() + "\" (error " + std::to_string(code) + ").");
-    } catch (const std::bad_alloc&) {
-        ShowError("Cannot open \"" + path.toStdString() + "\": out of memory.");
-    } catch (const std::exception& e) {
-        ShowError("Cannot open \"" + path.toStdString() + "\": " + e.what() + ".");
+    } catch (...) {
+        ShowCaughtFailure("open", path);
     }
     return false;
 }
@@ -633,12 +648,8 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
         engine_->changedSinceAutosave = 0;
         SetModifiedFlag(false);
         return true;
-    } catch (uint32_t code) {
-        ShowError("Cannot save \"" + givenPath.toStdString() + "\" (error " + std::to_string(code) + ").");
-    } catch (const std::bad_alloc&) {
-        ShowError("Cannot save \"" + givenPath.toStdString() + "\": out of memory.");
-    } catch (const std::exception& e) {
-        ShowError("Cannot save \"" + givenPath.toStdString() + "\": " + e.what() + ".");
+    } catch (...) {
+        ShowCaughtFailure("save", givenPath);
     }
     return false;
 }

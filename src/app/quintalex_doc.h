@@ -105,7 +105,7 @@ public:
     // caller's fallbacks when the first fails.
     int OpenTeXFile(const QString& path, bool testLatex, const std::vector<ReaderStep>& fallbacks);
     // A file chosen in the Open prompt, read by its open kind (1 to 12; any other number reads a metafile) with
-    // that kind's fallbacks; 1 when an equation was loaded.
+    // that kind's fallbacks; 1 when an equation was loaded. A reader's failure by exception is reported and gives 0.
     int OpenFileOfKind(const QString& path, int32_t kind);
 
     static const FileReaders& GetFileReaders();

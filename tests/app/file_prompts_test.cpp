@@ -312,6 +312,25 @@ TEST_F(FilePromptTest, EachKindRunsItsReadersAndFallbacks) {
         EXPECT_EQ(given, QPath(n.given));
         EXPECT_TRUE(TakeMessages().empty()) << n.typed;
     }
+
+    // A reader that fails by an exception is reported; the next reader of the list does not run and the new
+    // document stays.
+    FileReaders throwing;
+    throwing[FileReader::OpenMetafile] = [](CQuintalexDoc&, const QString&, int) -> int { throw uint32_t{4}; };
+    bool clipTried = false;
+    throwing[FileReader::OpenClipFile] = [&clipTried](CQuintalexDoc&, const QString&, int) {
+        clipTried = true;
+        return 1;
+    };
+    CQuintalexDoc::SetFileReaders(throwing);
+    const size_t before = DocumentCount();
+    app_->OpenChosenFile(QPath("x.dat"), kOpenAllFiles);
+    EXPECT_FALSE(clipTried);
+    EXPECT_EQ(DocumentCount(), before + 1);
+    const std::vector<std::string> shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Cannot open \"" + Path("x.dat") + "\" (error 4).");
+    EXPECT_EQ(shown[1], "Does not Support this file format!");
 }
 
 TEST_F(FilePromptTest, SplitFilesAndTheDocumentsOwnOpen) {
