@@ -1,0 +1,333 @@
+#include "export/eps_pdf/epsf_items.h"
+
+#include <new>
+
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/info.h"
+
+namespace {
+
+uint32_t g_failAt = 0;
+uint64_t g_compares = 0;
+
+epsf_t* NewItem(ceq* node, const myrect& rect) {
+    if (g_failAt != 0 && --g_failAt == 0) {
+        return nullptr;
+    }
+    auto* item = new (std::nothrow) epsf_t();
+    if (item != nullptr) {
+        item->node = node;
+        item->rect = rect;
+        item->last = item;
+    }
+    return item;
+}
+
+// Finds the chain the item belongs to and appends it there, or inserts it as a new chain. False when the
+// container cannot take it (the item is then freed).
+bool PlaceItem(epsf_items& tree, epsf_t* item) {
+    epsf_t* found = nullptr;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (tree.Find(item, &found) && found != nullptr) {
+            found->last->next = item;
+            found->last = item;
+            return true;
+        }
+        bool inserted = false;
+        try {
+            inserted = tree.Insert(item);
+        } catch (uint32_t) {
+            inserted = false;
+            attempt = 1;  // out of memory: no second try
+        }
+        if (inserted) {
+            return true;
+        }
+        // Insert met an equal item on a path the search did not take (the order is not total): search again.
+    }
+    delete item;
+    return false;
+}
+
+bool AddItem(epsf_items& tree, ceq* node, const myrect& rect) {
+    epsf_t* item = NewItem(node, rect);
+    return item != nullptr && PlaceItem(tree, item);
+}
+
+template <typename Info>
+const Info* InfoOf(const ceq* node) {
+    const ceq_info* info = ceq::GetInfo(node);
+    return info != nullptr && info->IsKindOf(Info::kClassName) ? static_cast<const Info*>(info) : nullptr;
+}
+
+// Moves a node's rectangle to absolute coordinates for the time of the walk and back afterwards, on every path.
+class AbsoluteRect {
+public:
+    AbsoluteRect(ceq* node, const myrect& parent)
+        : node_(node), dx_(parent.left + node->nudge.x), dy_(parent.top + node->nudge.y) {
+        node_->box.Offset(dx_, dy_);
+    }
+    ~AbsoluteRect() { node_->box.Offset(-dx_, -dy_); }
+    AbsoluteRect(const AbsoluteRect&) = delete;
+    AbsoluteRect& operator=(const AbsoluteRect&) = delete;
+
+private:
+    ceq* node_;
+    int32_t dx_;
+    int32_t dy_;
+};
+
+bool AddOwnItems(epsf_items& tree, ceq* node) {
+    const myrect& abs = node->box;
+    const bool hasChildren = node->firstChild != nullptr;
+    switch (node->kind) {
+    case ceq::kBox:
+        return AddItem(tree, node, abs);
+    case ceq::kTemplate:
+        if (!hasChildren) {
+            return true;
+        }
+        if (node->subtype == ceq::kMatrixTemplate) {
+            const cinfo_matrix* m = InfoOf<cinfo_matrix>(node);
+            if (m == nullptr) {
+                return true;
+            }
+            // The line nodes are placed relative to the matrix; their own nudge does not apply.
+            for (uint32_t i = 0; i < m->rows; ++i) {
+                if (ceq* line = m->GetHLineNode(i); line != nullptr) {
+                    myrect r = line->box;
+                    r.Offset(abs.left, abs.top);
+                    if (!AddItem(tree, line, r)) {
+                        return false;
+                    }
+                }
+            }
+            for (uint32_t i = 0; i < m->columns; ++i) {
+                if (ceq* line = m->GetVLineNode(i); line != nullptr) {
+                    myrect r = line->box;
+                    r.Offset(abs.left, abs.top);
+                    if (!AddItem(tree, line, r)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }
+        if (node->subtype == 57) {
+            const ceq* frame = node->firstChild->next;
+            if (frame != nullptr && frame->background != 0) {
+                return AddItem(tree, node, abs);
+            }
+        }
+        return true;
+    case ceq::kChar:
+        if (hasChildren) {
+            return true;
+        }
+        if (const cinfo_char* ci = InfoOf<cinfo_char>(node); ci != nullptr) {
+            for (ceq* a = ci->accentChain; a != nullptr; a = a->nextAccent) {
+                myrect r = a->box;
+                r.Offset(abs.left + a->nudge.x, abs.top + a->nudge.y);
+                if (!AddItem(tree, a, r)) {
+                    return false;
+                }
+            }
+        }
+        return AddItem(tree, node, abs);
+    case ceq::kAccent:
+    case ceq::kStretchy:
+    case ceq::kLargeOp:
+    case ceq::kWideSymbol:
+    case ceq::kIntegral:
+        return hasChildren || AddItem(tree, node, abs);
+    default:
+        return true;
+    }
+}
+
+template <typename T>
+int16_t Order(T a, T b) {
+    return a < b ? int16_t{-1} : (a > b ? int16_t{1} : int16_t{0});
+}
+
+const mystring& FaceOf(const epsf_t* item) {
+    auto* writable = const_cast<epsf_t*>(item);
+    if (!writable->faceKnown) {
+        writable->face.Empty();
+        if (ceqn* eq = epsf_state().equation; eq != nullptr) {
+            eq->GetNodeFontName(item->node, writable->face);
+        }
+        writable->faceKnown = true;
+    }
+    return item->face;
+}
+
+bool Inside(const myrect& a, const myrect& b) {
+    return a.left >= b.left && a.left <= b.right && a.top >= b.top && a.top <= b.bottom && a.right >= b.left &&
+           a.right <= b.right && a.bottom >= b.top && a.bottom <= b.bottom;
+}
+
+}  // namespace
+
+bool epsf_collect_items(epsf_items& tree, ceq* node, const myrect& parent) {
+    if (node == nullptr) {
+        return false;
+    }
+    const AbsoluteRect moved(node, parent);
+    for (ceq* child = node->firstChild; child != nullptr; child = child->next) {
+        if (!epsf_collect_items(tree, child, node->box)) {
+            return false;
+        }
+    }
+    return AddOwnItems(tree, node);
+}
+
+int16_t epsf_compare_items(const epsf_t* a, const epsf_t* b) {
+    ++g_compares;
+    if (a == nullptr || b == nullptr || a->node == nullptr || b->node == nullptr) {
+        return -1;
+    }
+    const ceq* n = a->node;
+    const ceq* m = b->node;
+    if (int16_t c = Order(n->kind, m->kind); c != 0) {
+        return c;
+    }
+    if (int16_t c = Order(n->nudge.x, m->nudge.x); c != 0) {
+        return c;
+    }
+    if (int16_t c = Order(n->nudge.y, m->nudge.y); c != 0) {
+        return c;
+    }
+    if (int16_t c = Order(n->subtype, m->subtype); c != 0) {
+        return c;
+    }
+    if (int16_t c = Order(ceq::GetSizeIndex(n), ceq::GetSizeIndex(m)); c != 0) {
+        return c;
+    }
+    if (int16_t c = Order(n->style & 0xFFu, m->style & 0xFFu); c != 0) {
+        return c;
+    }
+    if (int16_t c = Order(n->spacingClass, m->spacingClass); c != 0) {
+        return c;
+    }
+    if (int16_t c = mystring::Compare(FaceOf(a), FaceOf(b)); c != 0) {
+        return c < 0 ? int16_t{-1} : int16_t{1};
+    }
+    if (int16_t c = Order(n->glyph.size, m->glyph.size); c != 0) {
+        return c;
+    }
+    if (int16_t c = Order(n->glyph.style, m->glyph.style); c != 0) {
+        return c;
+    }
+    if (int16_t c = Order(n->color, m->color); c != 0) {
+        return c;
+    }
+    if (n->kind == ceq::kBox || n->kind == ceq::kTemplate || n->kind == ceq::kStretchy) {
+        if (Inside(a->rect, b->rect)) {
+            return 1;
+        }
+        if (Inside(b->rect, a->rect)) {
+            return -1;
+        }
+        if (int16_t c = Order(a->rect.left, b->rect.left); c != 0) {
+            return c;
+        }
+        if (int16_t c = Order(a->rect.top, b->rect.top); c != 0) {
+            return c;
+        }
+        if (int16_t c = Order(n->background, m->background); c != 0) {
+            return static_cast<int16_t>(-c);
+        }
+    }
+    return 0;
+}
+
+void epsf_free_items(epsf_t* item) {
+    while (item != nullptr) {
+        epsf_t* next = item->next;
+        delete item;
+        item = next;
+    }
+}
+
+void epsf_fail_item_allocation_at(uint32_t n) { g_failAt = n; }
+uint64_t epsf_compare_count() { return g_compares; }
+void epsf_reset_compare_count() { g_compares = 0; }
+
+// ---- Writer state ----
+
+namespace {
+void ReleaseFontName(epsf_fontname_t** item) {
+    if (item != nullptr) {
+        delete *item;
+    }
+}
+void ReleaseString(mystring** item) {
+    if (item != nullptr) {
+        delete *item;
+    }
+}
+}  // namespace
+
+epsf_writer_state::epsf_writer_state() : unresolvedFonts(ReleaseFontName), documentFonts(ReleaseString) {}
+epsf_writer_state::~epsf_writer_state() = default;
+
+epsf_writer_state& epsf_state() {
+    static epsf_writer_state state;
+    return state;
+}
+
+void epsf_SetColorMode(uint32_t mode) { epsf_state().colorMode = mode; }
+uint32_t epsf_GetColorMode() { return epsf_state().colorMode; }
+void epsf_clear_unresolved_fonts() {
+    if (epsf_state().unresolvedFonts.GetCount() != 0) {
+        epsf_state().unresolvedFonts.RemoveAll();
+    }
+}
+void epsf_clear_document_fonts() {
+    if (epsf_state().documentFonts.GetCount() != 0) {
+        epsf_state().documentFonts.RemoveAll();
+    }
+}
+
+// ---- Front end ----
+
+epsf_export_scope::epsf_export_scope(ceqn* equation) : items_(epsf_compare_items, epsf_free_items) {
+    epsf_writer_state& state = epsf_state();
+    if (equation == nullptr || equation->root == nullptr || state.equation != nullptr) {
+        return;  // nothing to export, or an export is running already
+    }
+    epsf_clear_unresolved_fonts();
+    epsf_clear_document_fonts();
+    equation_ = equation;
+    state.equation = equation;
+    savedZoom_ = equation->zoom;
+    try {
+        equation->zoom = kExportZoom;
+        equation->ForceLayoutBox(equation->root);
+        const myrect rootRect = equation->root->box;
+        ok_ = epsf_collect_items(items_, equation->root, rootRect);
+    } catch (...) {
+        Restore();
+        throw;
+    }
+}
+
+epsf_export_scope::~epsf_export_scope() { Restore(); }
+
+void epsf_export_scope::Restore() noexcept {
+    if (equation_ == nullptr) {
+        return;
+    }
+    items_.Reset();
+    equation_->zoom = savedZoom_;
+    try {
+        equation_->ForceLayoutBox(equation_->root);
+    } catch (...) {
+        // The layout at the user's zoom is redone by the next painting; the zoom itself is back.
+    }
+    epsf_state().equation = nullptr;
+    equation_ = nullptr;
+    ok_ = false;
+}
