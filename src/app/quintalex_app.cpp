@@ -245,8 +245,9 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
         }
     }
 
-    // Settings and the program's fonts come before any document.
+    // Settings and the program's fonts come before any document; the first document's engine checks the fonts.
     LoadSettings();
+    ceqn_editor::RegisterStartupHook(&ceqn_editor::CheckRequiredFontsHook);
 
     mainFrame_ = std::make_unique<CMainFrame>(router_);
     multiDocTemplate_->SetFrame(mainFrame_.get());

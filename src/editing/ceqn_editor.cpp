@@ -1,5 +1,6 @@
 #include "editing/ceqn_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <utility>
@@ -119,8 +120,10 @@ uint32_t ceqn_editor::ResetState() {
 }
 
 void ceqn_editor::RegisterStartupHook(startup_hook hook) {
-    if (hook != nullptr) {
-        StartupHooks().push_back(hook);
+    std::vector<startup_hook>& hooks = StartupHooks();
+    // A hook registered twice (an application started again in one process) still runs once.
+    if (hook != nullptr && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) {
+        hooks.push_back(hook);
     }
 }
 
@@ -308,8 +311,47 @@ void ceqn_editor::UpdateCurrentFormat() {
         return;
     }
     if (hasSelection != 0) {
-        // The record of a selection comes from the selection queries; until then it keeps its values and is
-        // computed again at every call.
+        // The record of a selection: what all selected elements share. The stale flag stays set, so the record is
+        // computed again at every call while the selection lasts.
+        ceqn_current_format& f = currentFormat;
+        uint32_t mask = 0;
+        if (!GetSelectionFace(f.face)) {
+            f.face.Empty();
+        } else {
+            mask |= ceqn_current_format::kKnownFace;
+        }
+        // A shared value with its mask bit, or 0.
+        auto shared = [&mask](uint32_t bit, auto query) -> uint32_t {
+            uint32_t value = 0;
+            if (!query(&value)) {
+                return 0;
+            }
+            mask |= bit;
+            return value;
+        };
+        f.fontStyle = shared(ceqn_current_format::kKnownFontStyle,
+                             [this](uint32_t* v) { return GetSelectionStyleBits(v); });
+        float points = 0.0f;
+        if (GetSelectionPointSize(&points)) {
+            if (points > 0.0f) {
+                f.pointSize = points;
+            }
+            mask |= ceqn_current_format::kKnownPointSize;
+        }
+        f.styleIndex =
+            shared(ceqn_current_format::kKnownStyle, [this](uint32_t* v) { return GetSelectionStyle(v); });
+        f.sizeIndex = shared(ceqn_current_format::kKnownSize, [this](uint32_t* v) { return GetSelectionSize(v); });
+        uint32_t colour = 0;
+        if (GetSelectionColor(&colour)) {
+            f.colourId = colour;
+            mask |= ceqn_current_format::kKnownColor;
+        }
+        uint8_t found = 0;
+        f.alignH = shared(ceqn_current_format::kKnownAlignment,
+                          [this, &found](uint32_t* v) { return GetSelectionHAlign(&found, v); });
+        f.alignV = shared(ceqn_current_format::kKnownAlignment,
+                          [this, &found](uint32_t* v) { return GetSelectionVAlign(&found, v); });
+        f.knownMask = mask;
         return;
     }
     if (currentBox == nullptr) {
@@ -474,9 +516,7 @@ bool ceqn_editor::RemoveSelectionForInsert(caction_blockdelete** removal) {
     }
     if (hasSelection != 0) {
         ceq* S = selFromBox;
-        const bool holdsSomething = S != nullptr && (S != selToBox || selFromElement != nullptr ||
-                                                     selToElement != nullptr || S->firstChild != nullptr);
-        if (holdsSomething) {
+        if (SelectionHoldsSomething()) {
             std::unique_ptr<caction_blockdelete> remove(new (std::nothrow) caction_blockdelete(this));
             if (!remove || !remove->Do()) {
                 return false;
@@ -493,6 +533,12 @@ bool ceqn_editor::RemoveSelectionForInsert(caction_blockdelete** removal) {
         }
     }
     return currentBox != nullptr && currentBox->kind == ceq::kBox;
+}
+
+bool ceqn_editor::SelectionHoldsSomething() const {
+    const ceq* S = selFromBox;
+    return hasSelection != 0 && S != nullptr &&
+           (S != selToBox || selFromElement != nullptr || selToElement != nullptr || S->firstChild != nullptr);
 }
 
 bool ceqn_editor::LinkAtCaret(ceq* node) {

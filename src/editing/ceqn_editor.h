@@ -48,6 +48,32 @@ struct ceqn_position {
     bool operator==(const ceqn_position&) const = default;
 };
 
+// The snapshot of a selection that a command keeps for Undo and Redo: which live nodes were selected, and deep
+// copies of them. Owned by the command that made it; the copies are freed with it.
+class ceqn_selection_copy {
+public:
+    static constexpr int32_t kWholeMultiBox = 1;
+    static constexpr int32_t kWholeBox = 2;
+    static constexpr int32_t kLines = 3;  // a range across lines of one multi-line box
+    static constexpr int32_t kRange = 4;  // a range in one box
+    static constexpr int32_t kPart = 5;   // a template part or an accent
+
+    ceqn_selection_copy() = default;
+    ~ceqn_selection_copy();
+    ceqn_selection_copy(const ceqn_selection_copy&) = delete;
+    ceqn_selection_copy& operator=(const ceqn_selection_copy&) = delete;
+
+    int32_t kind = 0;
+    // Kinds 1, 2: the box itself twice; 3: the upper and the lower line with the first and last selected
+    // element; 4: the box twice with the first and last selected element; 5: the part as both elements.
+    ceqn_position live;
+    // Kinds 1, 2: the deep copy of the box twice; 3: the copy list's first box (copies of the upper line's
+    // selected tail) and last box (copies of the lower line's selected head), deep copies of the whole lines
+    // between linked in between; 4: a new box holding copies of the range, twice; the copies of the first and
+    // last selected element (5: of the part).
+    ceqn_position copy;
+};
+
 // What typed characters inherit and what the format controls show.
 struct ceqn_current_format {
     // knownMask bits.
@@ -135,7 +161,8 @@ public:
     // The field reset of a new engine; returns the size unit read from the profile.
     uint32_t ResetState();
     // Work done once per process by the first engine built (keyword indexes, the font check). Hooks run in the
-    // order registered; a hook registered after the first engine was built runs for no engine.
+    // order registered; a hook registered after the first engine was built runs for no engine, and one registered
+    // again is not added twice.
     using startup_hook = void (*)(ceqn_editor& engine);
     static void RegisterStartupHook(startup_hook hook);
     static bool StartupDone();
@@ -168,6 +195,8 @@ public:
     // removal, handed back in `removal` (null when none ran); a selection that holds nothing only ends. False
     // when the removal was refused or no caret box exists (nothing changed).
     bool RemoveSelectionForInsert(caction_blockdelete** removal);
+    // The active selection holds something an insertion would remove (not merely a place in an empty box).
+    bool SelectionHoldsSomething() const;
     // A deep copy of a node with its own records, children, accents, phantom content and matrix lines; null when
     // anything cannot be copied (nothing is left over) and for a phantom without content.
     static ceq* CloneElement(const ceq* source);
@@ -279,6 +308,87 @@ public:
     bool IsInTree(const ceq* node) const;
     // The double-click marker the view sets and every click clears (one for the process).
     static uint8_t& DoubleClickMarker();
+
+    // ---- Format changes of the selection ----
+    // Each applies one change to the selected elements and everything inside them (nothing without a
+    // selection) and marks what changed for layout; recording and layout are the caller's.
+    void ApplyFaceToSelection(const mystring& face);
+    // With `relative` the size is a signed step added to each node's effective size.
+    void ApplyPointSizeToSelection(float size, uint8_t relative);
+    void ApplyStyleBitsToSelection(uint32_t bits, uint8_t on);
+    void ApplyStyleToSelection(uint32_t styleIndex);
+    void ApplySizeToSelection(uint32_t sizeIndex);
+    void ApplyColorToSelection(uint32_t colourId);
+    // The per-node changes behind them, on a node and everything below it.
+    void SetFaceInTree(ceq* node, const mystring& face);
+    void SetPointSizeInTree(ceq* node, float size, uint8_t relative);
+    void SetStyleBitsInTree(ceq* node, uint32_t bits, uint8_t on);
+    void SetStyleInTree(ceq* node, uint32_t styleIndex);
+    void SetSizeInTree(ceq* node, uint32_t sizeIndex);
+    // Alignment masks: 1 the horizontal value, 2 the vertical value. True when a multi-line box or matrix was
+    // met (and set); a mask without either bit gives false.
+    static constexpr uint32_t kAlignHorizontal = 1;
+    static constexpr uint32_t kAlignVertical = 2;
+    bool SetSelectionAlignment(uint32_t mask, uint32_t horizontal, uint32_t vertical);
+    // The nearest multi-line box or matrix around the caret (without a selection).
+    bool SetCaretAlignment(uint32_t mask, uint32_t horizontal, uint32_t vertical);
+    bool SetAlignmentInTree(ceq* node, uint32_t mask, uint32_t horizontal, uint32_t vertical);
+    // Gives the selected content the sizes of its place and drops its own style, face, style bits and point
+    // size (the colour stays).
+    void ResetSelectionFormat();
+
+    // ---- Selection queries ----
+    // Each is true with the value every selected element shares; false without a selection, with nothing to
+    // look at, or when the values differ. Face, point size, style bits and style look at text elements only
+    // (any other element gives false); size and colour at any element. Only the direct elements of the
+    // selected boxes count, never the inside of templates.
+    bool GetSelectionFace(mystring& out);
+    bool GetSelectionPointSize(float* out);
+    bool GetSelectionStyleBits(uint32_t* out);
+    bool GetSelectionStyle(uint32_t* out) const;
+    bool GetSelectionSize(uint32_t* out) const;
+    bool GetSelectionColor(uint32_t* out) const;
+    // The alignment of the multi-line boxes and matrices inside the selection; `found` tells whether any was
+    // met at all.
+    bool GetSelectionHAlign(uint8_t* found, uint32_t* value) const;
+    bool GetSelectionVAlign(uint8_t* found, uint32_t* value) const;
+    // Sets the mask bits in the word when `on` is non-zero, else clears them.
+    static void SetMaskBits(uint32_t& word, uint32_t mask, uint8_t on) {
+        word = on != 0 ? (word | mask) : (word & ~mask);
+    }
+
+    // ---- Snapshots and copies of the selection ----
+    // Records the selection and a deep copy of its content; false without a selection, for an empty box or range,
+    // and when a copy fails (what was made stays in the record, freed with it).
+    bool TakeSnapshot(ceqn_selection_copy& snapshot);
+    // Swaps every attribute of the recorded live nodes with their copies (two exchanges restore the first
+    // state); false without an active selection.
+    bool ExchangeWithSnapshot(ceqn_selection_copy& snapshot);
+    // Moves the copied content into `target`, an empty box of a new template (it becomes a multi-line box for
+    // copied lines); the record keeps no copies afterwards.
+    void AdoptSelectionCopy(ceq* target, ceqn_selection_copy& snapshot);
+    // Frees the copies and forgets them.
+    static void FreeSelectionCopy(ceqn_selection_copy& snapshot);
+    // Splices the content of a read box or multi-line box in at the caret (the current box is split there) and
+    // puts the caret at the end of it; `inserted` receives the range. False, with nothing changed and `content`
+    // still the caller's, with a selection, without a caret box, or for missing or empty content.
+    bool InsertContentAtCaret(ceq* content, ceqn_position& inserted);
+
+    // ---- Template values at the caret ----
+    // Each finds the nearest template of its family around the caret, stores the current value(s) in the out
+    // argument(s), writes the new value(s) and marks the template for layout. False with a selection, without a
+    // caret, when no such template is found or it has no alignment record.
+    bool ExchangeFenceAlign(uint32_t value, uint32_t* old);
+    bool ExchangeTemplateAlign(uint32_t value, uint32_t* old);
+    bool ExchangeScriptAlign(uint32_t first, uint32_t* oldFirst, uint32_t third, uint32_t* oldThird);
+    bool ExchangeOperatorAlign(uint32_t value, uint32_t* old);
+
+    // ---- Start-up ----
+    // Checks that the program's fonts named in font slots 3 to 15 are installed: a missing face whose variant
+    // partner is installed is replaced by it; the others are reported in two messages. Skipped for an embedded
+    // start and when the check is switched off. Run by the start-up hook the application registers.
+    void CheckRequiredFonts();
+    static void CheckRequiredFontsHook(ceqn_editor& engine) { engine.CheckRequiredFonts(); }
 
     // ---- Command patterns, for the entry points ----
     bool RunNavigation(std::unique_ptr<ceqn_action> command);

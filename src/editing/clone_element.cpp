@@ -210,10 +210,12 @@ ceq* ceqn_editor::CloneElement(const ceq* source) {
             ok = false;
             break;
         }
+        // Linked by hand: appending through the list's start would make long rows quadratic.
         if (tail == nullptr) {
             head = c;
         } else {
-            ceq::AppendSiblings(tail, c);
+            tail->next = c;
+            c->previous = tail;
         }
         tail = c;
     }

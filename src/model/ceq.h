@@ -186,6 +186,11 @@ public:
     static void DeleteTree(ceq* node);
     static void Delete(ceq* node);
 
+    // Characters, accents, stretchy symbols, large operators, wide symbols and integrals (kinds 5 to 10).
+    static bool IsTextElement(const ceq* node) {
+        return node != nullptr && node->kind >= kChar && node->kind <= kIntegral;
+    }
+
     // ---- Layout support ----
     // The node's size index, with an integral's stored 3 and 4 read as 8 and 9.
     static uint32_t GetSizeIndex(const ceq* node);

@@ -6,6 +6,10 @@ uint32_t GetWesternSetting() {
     return static_cast<uint32_t>(AppProfile().GetInt("QXSetting", "Western", 1));
 }
 
+uint32_t GetKeepSelectionSetting() {
+    return static_cast<uint32_t>(AppProfile().GetInt("QXSetting", "KeepSelection", 1));
+}
+
 namespace {
 
 struct ralign_cache {

@@ -7,6 +7,10 @@
 // stacked arrow, a built relation and a long division with quotient as one unit.
 uint32_t GetWesternSetting();
 
+// "KeepSelection" of section "QXSetting" (default 1), read at each template insertion: with 1, a template inserted
+// over a selection takes the selected content into its first slot.
+uint32_t GetKeepSelectionSetting();
+
 // "ralign" of section "QXSetting" (default 0): the alignment value new fractions, roots, divisions, boxes and
 // arrows take. Read from the profile on first use and kept; LoadRalignSetting reads it again (the settings loading
 // at start calls it once).

@@ -1,6 +1,7 @@
 // The shared steps of inserting a template at the caret.
 #include "templates/insert_template.h"
 
+#include <memory>
 #include <new>
 
 #include "editing/caction_blockdelete.h"
@@ -8,6 +9,7 @@
 #include "editing/ceqn_editor.h"
 #include "model/ceq.h"
 #include "model/info.h"
+#include "model/settings.h"
 
 namespace tmpl {
 
@@ -60,6 +62,15 @@ bool InsertAtCaret(ceqn_editor* editor, ceq_infoholder* holder, ceq* node, ceq* 
         ceq::DeleteTree(node);
         return false;
     }
+    // With "KeepSelection" the selected content is copied before its removal and moves into the receiving box; a
+    // snapshot that cannot be made moves nothing.
+    std::unique_ptr<ceqn_selection_copy> kept;
+    if (editor->SelectionHoldsSomething() && GetKeepSelectionSetting() == 1) {
+        kept.reset(new (std::nothrow) ceqn_selection_copy());
+        if (kept && !editor->TakeSnapshot(*kept)) {
+            kept.reset();
+        }
+    }
     caction_blockdelete* removal = nullptr;
     if (!editor->RemoveSelectionForInsert(&removal)) {
         delete record;
@@ -69,9 +80,21 @@ bool InsertAtCaret(ceqn_editor* editor, ceq_infoholder* holder, ceq* node, ceq* 
     record->node = node;
     record->deletion = removal;
     holder->SetElement(record);
+    if (kept) {
+        editor->AdoptSelectionCopy(receiving, *kept);
+    }
     editor->LinkAtCaret(node);
-    editor->currentBox = receiving;
+    // Copied lines make the receiving box a multi-line box: the caret goes to its first line.
+    editor->currentBox = receiving->kind == ceq::kMultiBox ? receiving->firstChild : receiving;
     editor->caretElement = nullptr;
+    if (kept && receiving->firstChild != nullptr) {
+        // The moved content stays selected and takes the sizes of its new place.
+        editor->selFromBox = editor->selToBox = receiving;
+        editor->selFromElement = nullptr;
+        editor->selToElement = ceq::LastSibling(receiving->firstChild);
+        editor->hasSelection = 1;
+        editor->ResetSelectionFormat();
+    }
     editor->formatStale = 1;
     return true;
 }

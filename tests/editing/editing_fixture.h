@@ -43,7 +43,8 @@ protected:
     }
     void TearDown() override {
         e.reset();
-        for (const char* key : {"AutoStyle_Variable", "AutoStyle_Number", "Space2", "SpaceShift", "SizeUnit"}) {
+        for (const char* key :
+             {"AutoStyle_Variable", "AutoStyle_Number", "Space2", "SpaceShift", "SizeUnit", "KeepSelection"}) {
             AppProfile().DeleteKey("QXSetting", key);
         }
     }

@@ -209,13 +209,15 @@ TEST_F(EngineStateTest, CurrentFormatDescribesTheElementAtTheCaret) {
     EXPECT_EQ(e->currentFormat.alignH, 3u);
     EXPECT_EQ(e->currentFormat.alignV, 2u);
 
-    // With a selection the record is kept and computed again at every call.
+    // With a selection the record describes what the selection shares (an empty line shares nothing) and is
+    // computed again at every call.
     e->currentFormat.styleIndex = 77;
     Select(line, nullptr, line, nullptr);
     e->UpdateCurrentFormat();
     e->UpdateCurrentFormat();
     EXPECT_EQ(e->formatStale, 1);
-    EXPECT_EQ(e->currentFormat.styleIndex, 77u);
+    EXPECT_EQ(e->currentFormat.styleIndex, 0u);
+    EXPECT_EQ(e->currentFormat.knownMask, 0u);
     uint32_t v = 9;
     EXPECT_FALSE(e->GetCaretHAlign(&v));
 }

@@ -54,6 +54,7 @@ protected:
 bool Fraction(ceqn_editor* e, uint32_t, ceq_infoholder& h) { return ctempl_vertical_fraction::Insert(e, &h, 23); }
 
 TEST_F(InsertItemTest, AnItemOverASelectionUndoesAndRedoesThroughTwoRemovalsMadeOnce) {
+    AppProfile().WriteInt("QXSetting", "KeepSelection", 0);  // the selection goes without moving into the slot
     UseTemplateHandler(Fraction);
     Load("\\B{\\C(xaby)}");
     const std::string before = Qxf();

@@ -235,6 +235,7 @@ TEST_F(InsertTemplateTest, WesternOffPutsTheCaretInTheOtherSlot) {
 }
 
 TEST_F(InsertTemplateTest, OverASelectionTheSelectionGoesAndComesBackWithTheRemoval) {
+    AppProfile().WriteInt("QXSetting", "KeepSelection", 0);
     for (const template_case& c : Cases()) {
         SCOPED_TRACE(c.name);
         Load("\\B{\\C(abc)}");
@@ -360,6 +361,92 @@ TEST_F(InsertTemplateTest, ScriptAlignmentComesFromTheSettingsOfTheCurrentSize) 
         const std::string text = qxftest::WriteElement(holder.GetInsertedNode());
         EXPECT_EQ(text.substr(0, text.find('{')), std::string("\\T") + c.params) << text;
     }
+}
+
+}  // namespace
+}  // namespace editing_test
+
+namespace editing_test {
+namespace {
+
+TEST_F(InsertTemplateTest, WithKeepSelectionTheSelectionMovesIntoTheReceivingBoxSelectedAndSized) {
+    for (const template_case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        Load("\\B{\\C(xa+by)}");
+        const std::string before = Qxf();
+        ceq* root = e->GetRoot();
+        Select(root, Child(root, 0), root, Child(root, 3));  // "a+b"
+        ceq_infoholder holder;
+        ASSERT_TRUE(c.insert(e.get(), &holder));
+        ASSERT_NE(holder.GetBlockDelete(), nullptr);
+        ceq* t = holder.GetInsertedNode();
+        ASSERT_EQ(Child(root, 1), t);
+        ceq* receiving = c.receiving < 0 ? t->firstChild->firstChild : Child(t, c.receiving);
+        ASSERT_EQ(ceq::CountSiblings(receiving->firstChild), 3u);
+        EXPECT_EQ(Child(receiving, 0)->param, static_cast<uint32_t>('a'));
+        EXPECT_EQ(Child(receiving, 2)->param, static_cast<uint32_t>('b'));
+        EXPECT_EQ(e->hasSelection, 1);
+        EXPECT_EQ(e->selFromBox, receiving);
+        EXPECT_EQ(e->selToBox, receiving);
+        EXPECT_EQ(e->selFromElement, nullptr);
+        EXPECT_EQ(e->selToElement, Child(receiving, 2));
+        for (ceq* n = receiving->firstChild; n != nullptr; n = n->next) {
+            EXPECT_EQ(n->size, receiving->size) << "the moved content takes the size of its slot";
+        }
+        e->FinishEdit(e->CaretMarkNode(), true);
+        EXPECT_EQ(Invariants(), "");
+        TakeBack(holder);
+        EXPECT_DOC_EQ(Qxf(), before);
+        EXPECT_EQ(Invariants(), "");
+    }
+}
+
+TEST_F(InsertTemplateTest, WithKeepSelectionAScriptSlotGivesTheMovedContentTheScriptSize) {
+    Load("\\B{\\C(xa+b)}");
+    ceq* root = e->GetRoot();
+    Select(root, Child(root, 0), root, Child(root, 3));
+    ceq_infoholder holder;
+    ASSERT_TRUE(ctempl_superscript::Insert(e.get(), &holder));
+    std::unique_ptr<caction_blockdelete> removal(holder.TakeBlockDelete());  // frees what it removed
+    ceq* slot = e->selFromBox;
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->size, 1u);
+    for (ceq* n = slot->firstChild; n != nullptr; n = n->next) {
+        EXPECT_EQ(n->size, 1u);
+    }
+    // Switched off: the slot stays empty.
+    AppProfile().WriteInt("QXSetting", "KeepSelection", 0);
+    Load("\\B{\\C(xa+b)}");
+    root = e->GetRoot();
+    Select(root, Child(root, 0), root, Child(root, 3));
+    ceq_infoholder other;
+    ASSERT_TRUE(ctempl_superscript::Insert(e.get(), &other));
+    std::unique_ptr<caction_blockdelete> otherRemoval(other.TakeBlockDelete());
+    EXPECT_EQ(e->hasSelection, 0);
+    EXPECT_EQ(e->currentBox->firstChild, nullptr);
+}
+
+TEST_F(InsertTemplateTest, WithKeepSelectionSelectedLinesMakeTheReceivingBoxAMultiLineBox) {
+    Load("\\M(1,0){\\B{\\C(ab)}\\B{\\C(cd)}}");
+    const std::string before = Qxf();
+    ceq* l1 = Child(e->GetRoot(), 0);
+    ceq* l2 = Child(e->GetRoot(), 1);
+    Select(l1, Child(l1, 0), l2, Child(l2, 0));  // "b", the line break and "c"
+    ceq_infoholder holder;
+    ASSERT_TRUE(ctempl_sqrt::Insert(e.get(), &holder));
+    ceq* t = holder.GetInsertedNode();
+    ceq* receiving = t->firstChild;
+    ASSERT_EQ(receiving->kind, ceq::kMultiBox);
+    ASSERT_NE(receiving->info, nullptr);
+    EXPECT_TRUE(receiving->info->IsKindOf(cinfo_multibox::kClassName));
+    EXPECT_EQ(ceq::CountSiblings(receiving->firstChild), 2u);
+    EXPECT_EQ(e->currentBox, receiving->firstChild);
+    EXPECT_EQ(e->selFromBox, receiving);
+    e->FinishEdit(e->CaretMarkNode(), true);
+    EXPECT_EQ(Content(), "\\B{\\C(a)\\T(11,0){\\M(0,0){\\B{\\C(b)}\\B{\\C(c)}}\\V(0)}\\C(d)}");
+    EXPECT_EQ(Invariants(), "");
+    TakeBack(holder);
+    EXPECT_DOC_EQ(Qxf(), before);
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ size_t Occurrences(const std::string& text, const std::string& piece) {
 class PaletteItemTest : public EngineTest {};
 
 TEST_F(PaletteItemTest, EveryListedItemBuildsItsElementAsOneUndoStep) {
+    AppProfile().WriteInt("QXSetting", "KeepSelection", 0);  // a replaced selection goes without moving into a slot
     enum place { emptyBox, afterX, overSelection };
     const std::vector<item_row> rows = Rows();
     ASSERT_EQ(rows.size(), 229u);

@@ -1,0 +1,161 @@
+// Splicing read content (a box or a multi-line box) in at the caret, for paste and the MathML insertion.
+#include "editing/ceqn_editor.h"
+#include "model/ceq.h"
+
+namespace {
+
+constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
+constexpr uint32_t kNoBackground = 2;  // background colour ids below this mean none
+
+// Detaches the children of a box and returns them as an unlinked list.
+ceq* TakeChildren(ceq* box) {
+    ceq* list = box->firstChild;
+    box->firstChild = nullptr;
+    return list;
+}
+
+// Links a list in after `at` in `box` (at its front when `at` is null).
+void LinkAfter(ceq* box, ceq* at, ceq* list) {
+    if (list == nullptr) {
+        return;
+    }
+    if (at != nullptr) {
+        ceq::InsertListAfter(at, list);
+    } else if (box->firstChild != nullptr) {
+        ceq::InsertListBefore(box->firstChild, list);
+    } else {
+        ceq::SetChildren(box, list);
+    }
+}
+
+// Cuts the children of `box` after `at` (all of them when `at` is null) and returns them as an unlinked list.
+ceq* CutAfter(ceq* box, ceq* at) {
+    ceq* list = at != nullptr ? at->next : box->firstChild;
+    if (list == nullptr) {
+        return nullptr;
+    }
+    if (at != nullptr) {
+        at->next = nullptr;
+    } else {
+        box->firstChild = nullptr;
+    }
+    list->previous = nullptr;
+    return list;
+}
+
+// `replacement` takes `old`'s place among its siblings, under its parent, or as the root.
+void TakePlace(ceqn_editor& e, ceq* old, ceq* replacement) {
+    replacement->parent = old->parent;
+    replacement->previous = old->previous;
+    replacement->next = old->next;
+    if (old->previous != nullptr) {
+        old->previous->next = replacement;
+    }
+    if (old->next != nullptr) {
+        old->next->previous = replacement;
+    }
+    if (old->parent != nullptr) {
+        if (old->parent->firstChild == old) {
+            old->parent->firstChild = replacement;
+        }
+    } else if (e.GetRoot() == old) {
+        e.SetRoot(replacement);
+    }
+    old->parent = old->previous = old->next = nullptr;
+}
+
+void TakeBackground(ceq* box, const ceq* from) {
+    if (box->background < kNoBackground) {
+        box->background = from->background;
+    }
+}
+
+}  // namespace
+
+bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted) {
+    inserted.Clear();
+    ceq* B = currentBox;
+    if (hasSelection != 0 || content == nullptr || B == nullptr || B->kind != ceq::kBox || content == B) {
+        return false;
+    }
+    ceq* K = content;
+    ceq* single = nullptr;  // the box whose children go in when the content is one box
+    if (K->kind == ceq::kBox) {
+        single = K;
+    } else if (K->kind == ceq::kMultiBox) {
+        if (K->firstChild == nullptr) {
+            return false;
+        }
+        if (K->firstChild->next == nullptr) {
+            single = K->firstChild;  // one line: inserted as that line's box
+        }
+    } else {
+        return false;
+    }
+    ceq* affected = B;
+    if (single != nullptr) {
+        if (single->firstChild == nullptr) {
+            return false;
+        }
+        ceq* first = TakeChildren(single);
+        ceq* last = ceq::LastSibling(first);
+        LinkAfter(B, caretElement, first);
+        TakeBackground(B, single);
+        ceq::DeleteTree(K);
+        inserted.startBox = inserted.endBox = B;
+        inserted.startElement = first;
+        inserted.endElement = last;
+    } else {
+        ceq* firstLine = K->firstChild;
+        ceq* lastLine = ceq::LastSibling(firstLine);
+        if (firstLine->kind != ceq::kBox || lastLine->kind != ceq::kBox) {
+            return false;
+        }
+        // B keeps its head and takes the first line's elements; its tail goes to the end of the last line.
+        ceq* tail = CutAfter(B, caretElement);
+        ceq* first = TakeChildren(firstLine);
+        LinkAfter(B, caretElement, first);
+        ceq* lastBefore = ceq::LastSibling(lastLine->firstChild);
+        LinkAfter(lastLine, lastBefore, tail);
+        TakeBackground(B, firstLine);
+        ceq* further = firstLine->next;
+        firstLine->next = nullptr;
+        if (further != nullptr) {
+            further->previous = nullptr;
+        }
+        K->firstChild = nullptr;
+        ceq::DeleteTree(firstLine);
+        ceq* holder = B->parent;
+        if (holder == nullptr || holder->kind != ceq::kMultiBox) {
+            // The content's multi-line box takes B's place, with B as its first line.
+            K->subtype = B->subtype;
+            K->size = B->size;
+            TakePlace(*this, B, K);
+            ceq::SetChildren(K, B);
+            ceq::AppendSiblings(B, further);
+            affected = K;
+        } else {
+            // B is a line already: the further lines follow it.
+            ceq::InsertListAfter(B, further);
+            ceq::DeleteTree(K);
+            affected = holder;
+        }
+        inserted.startBox = B;
+        inserted.endBox = lastLine;
+        inserted.startElement = first;
+        inserted.endElement = lastBefore;
+    }
+    ceqn::SetFlagsRecursive(affected, kLayoutMarks, false);
+    if (affected->kind == ceq::kMultiBox) {
+        for (ceq* line = affected->firstChild; line != nullptr; line = line->next) {
+            ceqn::RecognizeFunctions(line);
+        }
+    } else {
+        ceqn::RecognizeFunctions(affected);
+    }
+    ceq::MarkDirtyUp(affected);
+    currentBox = inserted.endBox;
+    caretElement = inserted.endElement;
+    formatStale = 1;
+    return true;
+}
