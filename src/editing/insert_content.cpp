@@ -1,5 +1,6 @@
 // Splicing read content (a box or a multi-line box) in at the caret, for paste and the MathML insertion.
 #include "editing/ceqn_editor.h"
+#include "editing/tree_edit.h"
 #include "model/ceq.h"
 
 namespace {
@@ -26,42 +27,6 @@ void LinkAfter(ceq* box, ceq* at, ceq* list) {
     } else {
         ceq::SetChildren(box, list);
     }
-}
-
-// Cuts the children of `box` after `at` (all of them when `at` is null) and returns them as an unlinked list.
-ceq* CutAfter(ceq* box, ceq* at) {
-    ceq* list = at != nullptr ? at->next : box->firstChild;
-    if (list == nullptr) {
-        return nullptr;
-    }
-    if (at != nullptr) {
-        at->next = nullptr;
-    } else {
-        box->firstChild = nullptr;
-    }
-    list->previous = nullptr;
-    return list;
-}
-
-// `replacement` takes `old`'s place among its siblings, under its parent, or as the root.
-void TakePlace(ceqn_editor& e, ceq* old, ceq* replacement) {
-    replacement->parent = old->parent;
-    replacement->previous = old->previous;
-    replacement->next = old->next;
-    if (old->previous != nullptr) {
-        old->previous->next = replacement;
-    }
-    if (old->next != nullptr) {
-        old->next->previous = replacement;
-    }
-    if (old->parent != nullptr) {
-        if (old->parent->firstChild == old) {
-            old->parent->firstChild = replacement;
-        }
-    } else if (e.GetRoot() == old) {
-        e.SetRoot(replacement);
-    }
-    old->parent = old->previous = old->next = nullptr;
 }
 
 void TakeBackground(ceq* box, const ceq* from) {
@@ -112,7 +77,11 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted) {
             return false;
         }
         // B keeps its head and takes the first line's elements; its tail goes to the end of the last line.
-        ceq* tail = CutAfter(B, caretElement);
+        ceq* tail = caretElement != nullptr ? caretElement->next : B->firstChild;
+        tree_edit::CutAfter(B, caretElement);
+        if (tail != nullptr) {
+            tail->previous = nullptr;
+        }
         ceq* first = TakeChildren(firstLine);
         LinkAfter(B, caretElement, first);
         ceq* lastBefore = ceq::LastSibling(lastLine->firstChild);
@@ -130,7 +99,7 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted) {
             // The content's multi-line box takes B's place, with B as its first line.
             K->subtype = B->subtype;
             K->size = B->size;
-            TakePlace(*this, B, K);
+            tree_edit::TakePlace(this, B, K);
             ceq::SetChildren(K, B);
             ceq::AppendSiblings(B, further);
             affected = K;

@@ -5,6 +5,7 @@
 
 #include "editing/ceqn_editor.h"
 #include "editing/selection_walk.h"
+#include "editing/tree_edit.h"
 #include "elements/celem_box.h"
 #include "model/ceq.h"
 #include "model/info.h"
@@ -206,16 +207,6 @@ void FinishExchange(ceq* box, ceq* markFrom) {
     ceqn::RecognizeFunctions(box);
     ceqn::SetFlagsRecursive(box, kLayoutMarks, false);
     ceq::MarkDirtyUp(markFrom);
-}
-
-// Deletes an unlinked sibling list, each node with its subtree.
-void DeleteList(ceq* first) {
-    while (first != nullptr) {
-        ceq* following = first->next;
-        first->next = first->previous = first->parent = nullptr;
-        ceq::DeleteTree(first);
-        first = following;
-    }
 }
 
 // Detaches the children of a box and returns them as an unlinked list.
@@ -425,7 +416,7 @@ void ceqn_editor::FreeSelectionCopy(ceqn_selection_copy& snapshot) {
     ceqn_position& copy = snapshot.copy;
     switch (snapshot.kind) {
         case ceqn_selection_copy::kLines:
-            DeleteList(copy.startBox);
+            tree_edit::DeleteList(copy.startBox);
             break;
         case ceqn_selection_copy::kPart:
             ceq::DeleteTree(copy.startElement);
