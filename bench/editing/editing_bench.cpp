@@ -3,6 +3,8 @@
 // characters, fractions and scripts <= 3 ms; its Undo <= 3 ms; a fraction from the palette at the same caret, with
 // its layout and caret refresh, <= 3 ms; its Undo <= 3 ms; one Backspace end to end <= 3 ms and its Undo <= 3 ms;
 // Copy of the whole equation (Select All, the selection written as QXF text and handed to the clipboard) <= 5 ms.
+// After Select All: the current-format record of the selection <= 1 ms; a snapshot and two exchanges <= 10 ms, the
+// snapshot holding at most twice the heap of the selected tree.
 // The counter "nodes" gives the node count. QX_BENCH_SMOKE=1 shrinks the equation.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "model/qxf_reader.h"
 #include "platform/clipboard.h"
 #include "support/bench_util.h"
+#include "support/counting_heap.h"
 #include "support/node_count.h"
 
 namespace {
@@ -198,6 +201,52 @@ void BM_CopySelectAll(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_CopySelectAll)->Unit(benchmark::kMillisecond);
+
+// Select All, then the current-format record of the selection (every attribute query over the whole equation).
+void BM_CurrentFormatOfSelectAll(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    e.SelectAll();
+    for (auto _ : state) {
+        e.formatStale = 1;
+        e.UpdateCurrentFormat();
+        benchmark::DoNotOptimize(e.currentFormat.knownMask);
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+}
+BENCHMARK(BM_CurrentFormatOfSelectAll)->Unit(benchmark::kMillisecond);
+
+// Select All, a snapshot of it and two exchanges (an Undo and a Redo of a format command). The counter
+// "snapshot_ratio" is the heap the snapshot holds over the heap of a deep copy of the selected tree (0 under
+// AddressSanitizer, which keeps the heap to itself).
+void BM_SnapshotAndTwoExchanges(benchmark::State& state) {
+    Fixture f(Smoke() ? 500 : 5000);
+    ceqn_editor& e = *f.engine;
+    e.SelectAll();
+    size_t before = heap::Live();
+    ceq* copy = ceqn_editor::CloneElement(e.GetRoot());
+    const double tree = static_cast<double>(heap::Live() - before);
+    ceq::DeleteTree(copy);
+    double snapshotBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto snapshot = std::make_unique<ceqn_selection_copy>();
+        before = heap::Live();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(e.TakeSnapshot(*snapshot));
+        state.PauseTiming();
+        snapshotBytes = static_cast<double>(heap::Live() - before);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(e.ExchangeWithSnapshot(*snapshot));
+        benchmark::DoNotOptimize(e.ExchangeWithSnapshot(*snapshot));
+        state.PauseTiming();
+        snapshot.reset();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = CountNodes(e.GetRoot());
+    state.counters["snapshot_ratio"] = tree > 0 ? snapshotBytes / tree : 0;
+}
+BENCHMARK(BM_SnapshotAndTwoExchanges)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -15,20 +15,6 @@ ceq* TakeChildren(ceq* box) {
     return list;
 }
 
-// Links a list in after `at` in `box` (at its front when `at` is null).
-void LinkAfter(ceq* box, ceq* at, ceq* list) {
-    if (list == nullptr) {
-        return;
-    }
-    if (at != nullptr) {
-        ceq::InsertListAfter(at, list);
-    } else if (box->firstChild != nullptr) {
-        ceq::InsertListBefore(box->firstChild, list);
-    } else {
-        ceq::SetChildren(box, list);
-    }
-}
-
 void TakeBackground(ceq* box, const ceq* from) {
     if (box->background < kNoBackground) {
         box->background = from->background;
@@ -64,7 +50,7 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted) {
         }
         ceq* first = TakeChildren(single);
         ceq* last = ceq::LastSibling(first);
-        LinkAfter(B, caretElement, first);
+        LinkAtCaret(first);
         TakeBackground(B, single);
         ceq::DeleteTree(K);
         inserted.startBox = inserted.endBox = B;
@@ -83,9 +69,13 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted) {
             tail->previous = nullptr;
         }
         ceq* first = TakeChildren(firstLine);
-        LinkAfter(B, caretElement, first);
+        LinkAtCaret(first);
         ceq* lastBefore = ceq::LastSibling(lastLine->firstChild);
-        LinkAfter(lastLine, lastBefore, tail);
+        if (lastBefore != nullptr) {
+            ceq::AppendSiblings(lastBefore, tail);
+        } else {
+            ceq::SetChildren(lastLine, tail);
+        }
         TakeBackground(B, firstLine);
         ceq* further = firstLine->next;
         firstLine->next = nullptr;

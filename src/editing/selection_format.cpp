@@ -15,13 +15,17 @@ constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
 
 void MarkNode(ceq* n) { n->flags = (n->flags & ~kLayoutMarks) | ceq::kFlagRelayoutPending; }
 
-// Calls `change` on the node's children (each with its subtree), then on the node.
+// Calls `change` on every node of the subtree, children before their parent, and marks each for layout.
 template <class Change>
-void ChildrenFirst(ceq* node, Change& change) {
+void ChangeTree(ceq* node, const Change& change) {
+    if (node == nullptr) {
+        return;
+    }
     for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
-        ChildrenFirst(c, change);
+        ChangeTree(c, change);
     }
     change(node);
+    MarkNode(node);
 }
 
 bool IsTextKind(const ceq* n) { return ceq::IsTextElement(n); }
@@ -122,10 +126,7 @@ constexpr uint32_t kAlignMaskBits = ceqn_editor::kAlignHorizontal | ceqn_editor:
 // ---- Per-node changes ----
 
 void ceqn_editor::SetFaceInTree(ceq* node, const mystring& face) {
-    if (node == nullptr) {
-        return;
-    }
-    auto change = [this, &face](ceq* n) {
+    ChangeTree(node, [this, &face](ceq* n) {
         if (n->kind == ceq::kChar) {
             bool plain = n->subtype == 0;
             if (n->subtype == 2) {
@@ -142,16 +143,11 @@ void ceqn_editor::SetFaceInTree(ceq* node, const mystring& face) {
                 n->flags |= ceq::kFlagOwnFace;
             }
         }
-        MarkNode(n);
-    };
-    ChildrenFirst(node, change);
+    });
 }
 
 void ceqn_editor::SetPointSizeInTree(ceq* node, float size, uint8_t relative) {
-    if (node == nullptr) {
-        return;
-    }
-    auto change = [this, size, relative](ceq* n) {
+    ChangeTree(node, [this, size, relative](ceq* n) {
         if (IsTextKind(n)) {
             if (relative != 0) {
                 const float effective = GetNodeSymbolPointSize(n);
@@ -165,16 +161,11 @@ void ceqn_editor::SetPointSizeInTree(ceq* node, float size, uint8_t relative) {
             }
             n->flags = (n->flags | ceq::kFlagOwnPointSize) & ~ceq::kFlagOwnSize;
         }
-        MarkNode(n);
-    };
-    ChildrenFirst(node, change);
+    });
 }
 
 void ceqn_editor::SetStyleBitsInTree(ceq* node, uint32_t bits, uint8_t on) {
-    if (node == nullptr) {
-        return;
-    }
-    auto change = [this, bits, on](ceq* n) {
+    ChangeTree(node, [this, bits, on](ceq* n) {
         if (IsTextKind(n)) {
             uint32_t request = bits;
             if (n->kind >= ceq::kStretchy) {
@@ -186,16 +177,11 @@ void ceqn_editor::SetStyleBitsInTree(ceq* node, uint32_t bits, uint8_t on) {
                 n->flags |= ceq::kFlagOwnStyleBits;
             }
         }
-        MarkNode(n);
-    };
-    ChildrenFirst(node, change);
+    });
 }
 
 void ceqn_editor::SetStyleInTree(ceq* node, uint32_t styleIndex) {
-    if (node == nullptr) {
-        return;
-    }
-    auto change = [styleIndex](ceq* n) {
+    ChangeTree(node, [styleIndex](ceq* n) {
         if (n->kind == ceq::kChar && n->subtype == 0 && (styleIndex != 33 || IsAsciiLetter(n->param)) &&
             (styleIndex != 34 || IsAsciiUpper(n->param))) {
             n->style = styleIndex;
@@ -203,21 +189,14 @@ void ceqn_editor::SetStyleInTree(ceq* node, uint32_t styleIndex) {
             n->own.face.Empty();
             n->own.styleBits = 0;
         }
-        MarkNode(n);
-    };
-    ChildrenFirst(node, change);
+    });
 }
 
 void ceqn_editor::SetSizeInTree(ceq* node, uint32_t sizeIndex) {
-    if (node == nullptr) {
-        return;
-    }
-    auto change = [sizeIndex](ceq* n) {
+    ChangeTree(node, [sizeIndex](ceq* n) {
         n->size = sizeIndex;
         n->flags = (n->flags | ceq::kFlagOwnSize) & ~ceq::kFlagOwnPointSize;
-        MarkNode(n);
-    };
-    ChildrenFirst(node, change);
+    });
 }
 
 // ---- The six Apply operations ----
