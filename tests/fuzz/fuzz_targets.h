@@ -5,6 +5,8 @@
 // (kTargets, at the end) are built on them, and so is the replay of stored crash inputs in regression_test.cpp.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "convert/export/qxf_parser.h"
+#include "export/eps_pdf/epsf_fontname.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
@@ -262,11 +265,38 @@ inline void RunMathMLTarget(std::string_view bytes) {
     }
 }
 
+// The PostScript name resolver's font-file readers: the bytes as a TrueType file, a collection and an OpenType
+// file, each read into a fresh resolver, whose answers are then asked for.
+inline void RunFontNameTarget(std::string_view bytes) {
+    static const std::string path = [] {
+        char name[] = "/tmp/qxfuzz-fontname-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd >= 0) {
+            close(fd);
+        }
+        return std::string(name);
+    }();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    cepsf_fontname names;
+    names.ReadTtf(path);
+    names.ReadTtc(path);
+    names.ReadOtf(path);
+    for (uint32_t i = 0; i < names.GetFaceCount(); ++i) {
+        mystring ps;
+        names.GetFace(i)->GetPostScriptName(ps);
+        (void)names.GetFace(i)->GetStyle();
+    }
+}
+
 inline constexpr Target kTargets[] = {
     {"qxf", &RunEditorTarget},
     {"qxf_convert", &RunConvertTarget},
     {"qxzip", &RunContainerTarget},
     {"mathml", &RunMathMLTarget},
+    {"fontname", &RunFontNameTarget},
 };
 
 // The target of that name; null when there is none.

@@ -107,6 +107,17 @@ TEST(FuzzSeeds, ContainerSeedsUnpack) {
     }
 }
 
+TEST(FuzzSeeds, FontNameSeedsGiveFaces) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "fontname")) {
+        cepsf_fontname names;
+        const std::string ext = seed.extension().string();
+        const bool read = ext == ".ttc" ? names.ReadTtc(seed.string())
+                                        : (ext == ".otf" ? names.ReadOtf(seed.string()) : names.ReadTtf(seed.string()));
+        EXPECT_TRUE(read) << seed;
+        EXPECT_GE(names.GetFaceCount(), 1u) << seed;
+    }
+}
+
 TEST(FuzzRegression, StoredCrashInputsRunThroughTheirTargetCleanly) {
     size_t inputs = 0;
     for (const qxfuzz::Target& target : qxfuzz::kTargets) {
