@@ -59,8 +59,20 @@ inline std::string ContentOf(CQuintalexDoc* doc) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test starts from an empty profile, empty user folders (style sets, recovery copies) and an empty
+        // file folder, whatever the tests before it in the same process left behind.
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) {
+            if (const char* folder = std::getenv(name); folder != nullptr && *folder != '\0') {
+                std::error_code ec;
+                for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+                    std::filesystem::remove_all(entry.path(), ec);
+                }
+            }
+        }
         dir_ = std::filesystem::path(std::getenv("HOME")) / "files";
+        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
+        ReloadAppProfile();
         SetMessageSink(&sink_);
         SetClock(&clock_);
     }
