@@ -93,23 +93,24 @@ bool AddOwnItems(epsf_items& tree, ceq* node) {
             if (m == nullptr) {
                 return true;
             }
-            // The line nodes are placed relative to the matrix; their own nudge does not apply.
+            // The line nodes are placed relative to the matrix; their own nudge does not apply. Row lines first,
+            // then column lines; empty slots are skipped.
+            auto addLine = [&tree, &abs](ceq* line) {
+                if (line == nullptr) {
+                    return true;
+                }
+                myrect r = line->box;
+                r.Offset(abs.left, abs.top);
+                return AddItem(tree, line, r);
+            };
             for (uint32_t i = 0; i < m->rows; ++i) {
-                if (ceq* line = m->GetHLineNode(i); line != nullptr) {
-                    myrect r = line->box;
-                    r.Offset(abs.left, abs.top);
-                    if (!AddItem(tree, line, r)) {
-                        return false;
-                    }
+                if (!addLine(m->GetHLineNode(i))) {
+                    return false;
                 }
             }
             for (uint32_t i = 0; i < m->columns; ++i) {
-                if (ceq* line = m->GetVLineNode(i); line != nullptr) {
-                    myrect r = line->box;
-                    r.Offset(abs.left, abs.top);
-                    if (!AddItem(tree, line, r)) {
-                        return false;
-                    }
+                if (!addLine(m->GetVLineNode(i))) {
+                    return false;
                 }
             }
             return true;
