@@ -28,6 +28,25 @@ uint32_t SystemClock::TickMs() const {
     return static_cast<uint32_t>(ms);  // keeps the low 32 bits: the tick count wraps
 }
 
+int64_t Clock::UnixTime() const {
+    const LocalTime t = Now();
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&tm));
+}
+
+int64_t SystemClock::UnixTime() const {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec);
+}
+
 namespace {
 
 SystemClock& TheSystemClock() {

@@ -23,6 +23,8 @@ public:
     virtual uint32_t TickMs() const = 0;
     // The caret blink half-period in milliseconds.
     virtual uint32_t CaretBlinkMs() const = 0;
+    // Seconds since 1970-01-01 00:00 UTC; by default the local time of Now() read in the C library's time zone.
+    virtual int64_t UnixTime() const;
 };
 
 // Default caret blink half-period of the desktop.
@@ -34,6 +36,7 @@ public:
     LocalTime Now() const override;
     uint32_t TickMs() const override;
     uint32_t CaretBlinkMs() const override { return kDefaultCaretBlinkMs; }
+    int64_t UnixTime() const override;
 };
 
 // A clock that only moves when told to.

@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
 
 uint64_t g_foldersCreated = 0;
+size_t g_writeFault = kNoWriteFault;
 
 std::string WithSlash(std::string path) {
     if (!path.empty() && path.back() != '/') {
@@ -146,6 +150,9 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/') {
         return false;
     }
+    if (g_writeFault == 0) {
+        return false;
+    }
     std::string temp = path + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -154,8 +161,16 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     bool ok = true;
     const char* data = bytes.data();
     size_t left = bytes.size();
+    size_t room = g_writeFault;
     while (ok && left > 0) {
-        const ssize_t n = write(fd, data, left);
+        if (room == 0) {
+            ok = false;  // the injected full disk
+            break;
+        }
+        const ssize_t n = write(fd, data, std::min(left, room));
+        if (n > 0 && room != kNoWriteFault) {
+            room -= static_cast<size_t>(n);
+        }
         if (n < 0) {
             ok = errno == EINTR;
             continue;
@@ -177,6 +192,67 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     }
     if (!ok) {
         unlink(temp.c_str());
+    }
+    return ok;
+}
+
+void InjectWriteFaultForTests(size_t bytes) { g_writeFault = bytes; }
+
+bool ReadFileLimited(const std::string& path, std::string& out, std::string& error, size_t limit) {
+    out.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "it is not a regular file";
+        close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > limit) {
+        error = "it is too large for an equation";
+        close(fd);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = "it could not be read";
+            ok = false;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        // The file may have grown since it was measured.
+        if (out.size() + static_cast<size_t>(n) > limit) {
+            error = "it is too large for an equation";
+            ok = false;
+            break;
+        }
+        try {
+            out.append(buffer, static_cast<size_t>(n));
+        } catch (const std::bad_alloc&) {
+            error = "out of memory";
+            ok = false;
+            break;
+        }
+    }
+    close(fd);
+    if (!ok) {
+        out.clear();
     }
     return ok;
 }

@@ -2,6 +2,7 @@
 // replacing a file's contents safely. Paths are byte strings; folder paths returned here end with '/'.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,3 +29,16 @@ uint64_t CountFoldersCreated();
 // Writes the bytes to a new temporary file beside the target and renames it over the target. On any failure
 // the old file is left as it was and the temporary is removed.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+// The largest file read as one equation (QXF text, clip and native data, recovery copies): larger files are refused
+// before any memory is taken for them.
+constexpr size_t kEquationFileLimit = 64u * 1024u * 1024u;
+
+// Reads a whole regular file of at most `limit` bytes into `out`. False, with the reason in `error`, when it is
+// missing, not a regular file, longer than the limit or cannot be read; `out` is then empty.
+bool ReadFileLimited(const std::string& path, std::string& out, std::string& error, size_t limit);
+
+// Tests: every later WriteFileReplacing stops after writing `bytes` bytes of its temporary, as on a full disk, and
+// fails (0: the temporary cannot even be made). kNoWriteFault ends the injection.
+constexpr size_t kNoWriteFault = static_cast<size_t>(-1);
+void InjectWriteFaultForTests(size_t bytes);

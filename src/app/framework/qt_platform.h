@@ -56,6 +56,7 @@ public:
     LocalTime Now() const override { return system_.Now(); }
     uint32_t TickMs() const override { return system_.TickMs(); }
     uint32_t CaretBlinkMs() const override;
+    int64_t UnixTime() const override { return system_.UnixTime(); }
 
 private:
     SystemClock system_;
