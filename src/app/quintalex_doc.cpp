@@ -14,9 +14,12 @@
 #include "app/app_modes.h"
 #include "app/file_dialogs.h"
 #include "app/file_kinds.h"
+#include "app/framework/byte_archive.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
+#include "elements/celem_box.h"
+#include "exchange/native_data.h"
 #include "foundation/helpers.h"
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
@@ -25,13 +28,12 @@
 #include "model/qxf_writer.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "ui/frames/mainframe.h"
 
 namespace {
 
-// Files larger than this are not equations: they are refused before any memory is taken for them.
-constexpr size_t kMaxEquationFileBytes = 64u * 1024u * 1024u;
 constexpr uint32_t kSpacingMaximumWidth = 117;
 
 int32_t g_lastSaveKind = 0;
@@ -103,45 +105,6 @@ int32_t DetectSaveKind(QString& path) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string& error, size_t limit) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = "it is not a regular file";
-        return false;
-    }
-    if (static_cast<unsigned long long>(info.st_size) > limit) {
-        error = "it is too large for an equation";
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    out.clear();
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        if (out.size() + got > limit) {
-            std::fclose(f);
-            error = "it is too large for an equation";
-            return false;
-        }
-        out.append(buffer, got);
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        error = "it could not be read";
-        return false;
-    }
-    return true;
-}
-
 // ---- Construction ----
 
 CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastSaveKind_(g_lastSaveKind) {
@@ -157,13 +120,17 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
             OnCloseDocument();
         }
     });
+    // Update belongs to an embedded run, which Linux has not.
+    OnCommand(kUpdateCommand, [this] { OnFileUpdate(); });
+    OnUpdate(kUpdateCommand, [](CmdUI& ui) { ui.Enable(false); });
     // Printing comes later: its commands stay disabled.
     for (uint32_t id : {57606u, 57607u, 57608u, 57609u}) {
         OnUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
     }
 }
 
-CQuintalexDoc::~CQuintalexDoc() = default;
+// A document destroyed without being closed keeps its autosave copy.
+CQuintalexDoc::~CQuintalexDoc() { autosave_.Reset(); }
 
 int32_t CQuintalexDoc::ProcessLastSaveKind() { return g_lastSaveKind; }
 
@@ -175,10 +142,35 @@ CQuintalexView* CQuintalexDoc::GetView() const { return dynamic_cast<CQuintalexV
 
 bool CQuintalexDoc::OnNewDocument() {
     SetTitle(QStringLiteral("Equation"));
-    if (GetView() == nullptr) {
+    CQuintalexView* view = GetView();
+    if (view == nullptr) {
         return false;
     }
+    if (engine_->modified == 1) {
+        // A reused document starts a new, empty equation with an empty history: nothing of the old equation
+        // can be undone back into it.
+        ceq* box = celem_box::Create(0, 0);
+        if (box == nullptr || !engine_->ReplaceEquation(box)) {
+            ceq::DeleteTree(box);
+            return false;
+        }
+        engine_->modified = 0;
+        engine_->changedSinceAutosave = 0;
+        engine_->ScrollCaretIntoView();
+        ceq* root = engine_->GetRoot();
+        view->SetScrollSizes(root->box.Width(), root->box.Height());
+        view->SetScrollPositionsFromEngine();
+        view->RenderEquation();
+        auto dc = view->GetEquationDC();
+        if (!dc) {
+            return false;
+        }
+        view->Draw().HideCaret(dc->get());
+        view->Draw().PresentImage(dc->get());
+        view->Draw().ShowCaret(dc->get());
+    }
     SetModifiedFlag(engine_->modified != 0);
+    autosave_.Attach(engine_.get());
     return true;
 }
 
@@ -189,8 +181,53 @@ void CQuintalexDoc::SetTitle(const QString& title) {
 }
 
 void CQuintalexDoc::OnCloseDocument() {
+    autosave_.Delete();
     engine_->changedSinceAutosave = 0;
+    // The autosave timer's next tick only arms it again.
+    cautosave_file::SetArmed(false);
     Document::OnCloseDocument();
+}
+
+bool CQuintalexDoc::Serialize(ByteArchive& archive) {
+    if (archive.IsStoring()) {
+        ceqn_export_mgr writer;
+        mystring text;
+        writer.WriteDocument(engine_.get(), text);
+        archive.Write(EncodeNativeData(std::string_view(text.c_str(), text.GetLength())));
+        return true;
+    }
+    std::string_view text;
+    switch (DecodeNativeData(archive.Remaining(), text)) {
+    case NativeDataStatus::kOk:
+        break;
+    case NativeDataStatus::kUnsupported:
+        Messages().Show(kUnsupportedFormat);
+        return false;
+    case NativeDataStatus::kShort:
+    case NativeDataStatus::kTruncated:
+        return false;  // a header promising more than the data holds
+    }
+    archive.Read(kNativeHeaderSize + text.size());
+    mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
+    if (LoadFromQxfStream(&stream) != 1) {
+        return false;
+    }
+    if (CQuintalexView* view = GetView()) {
+        view->RenderEquation();
+        view->PresentSequence();
+    }
+    return true;
+}
+
+void CQuintalexDoc::OnFileUpdate() {
+    if (GetView() == nullptr) {
+        return;
+    }
+    for (View* view : Views()) {
+        view->viewport()->update();
+    }
+    engine_->modified = 0;
+    engine_->changedSinceAutosave = 0;
 }
 
 // ---- Redrawing ----
@@ -326,7 +363,7 @@ int CQuintalexDoc::LoadFromQxfStream(myinputstream* stream) {
 int CQuintalexDoc::OpenClipFile(const QString& path) {
     std::string bytes;
     std::string error;
-    if (!ReadWholeFile(path.toStdString(), bytes, error, kMaxEquationFileBytes)) {
+    if (!ReadFileLimited(path.toStdString(), bytes, error, kEquationFileLimit)) {
         return 0;
     }
     size_t start = 0;
@@ -350,26 +387,15 @@ int CQuintalexDoc::OpenClipFile(const QString& path) {
 int CQuintalexDoc::ReadNativeFile(const QString& path) {
     std::string bytes;
     std::string error;
-    if (!ReadWholeFile(path.toStdString(), bytes, error, kMaxEquationFileBytes) || bytes.size() < 28) {
+    if (!ReadFileLimited(path.toStdString(), bytes, error, kEquationFileLimit)) {
         return 0;
     }
-    auto u16 = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8));
-    };
-    const uint32_t length = u16(8) | (u16(10) << 16);
-    if (u16(2) != 1 || u16(4) != 0) {
-        Messages().Show(kUnsupportedFormat);
+    ByteArchive archive(std::move(bytes));
+    if (!Serialize(archive)) {
         return 0;
     }
-    if (length > bytes.size() - 28) {
-        return 0;  // a header promising more text than the file holds
-    }
-    mybufferinputstream stream(bytes.data() + 28, length);
-    const int loaded = LoadFromQxfStream(&stream);
-    if (loaded == 1) {
-        RefreshAfterLoad(path, true, true, true);
-    }
-    return loaded;
+    RefreshAfterLoad(path, true, true, true);
+    return 1;
 }
 
 // ---- Reading by file kind ----
@@ -549,6 +575,7 @@ bool CQuintalexDoc::OnOpenDocument(const QString& path) {
         const int loaded = OpenByKind(path);
         if (loaded == 1) {
             lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
+            autosave_.Attach(engine_.get());
             return true;
         }
         // The document stays an empty, untitled equation unless the file is empty; it never takes the name of
@@ -560,6 +587,7 @@ bool CQuintalexDoc::OnOpenDocument(const QString& path) {
         if (GetPathName().isEmpty()) {
             SetTitle(QStringLiteral("Equation"));
         }
+        autosave_.Attach(engine_.get());
         return true;
     } catch (...) {
         ShowCaughtFailure("open", path);

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/framework/doc_view.h"
+#include "exchange/autosave_file.h"
 
+class ByteArchive;
 class ceqn_editor;
 class myinputstream;
 class CQuintalexView;
@@ -70,12 +72,16 @@ class CQuintalexDoc : public Document {
 public:
     // File kinds of saving.
     static constexpr int32_t kKindQxf = 1;
+    // The Update command of an embedded run.
+    static constexpr uint32_t kUpdateCommand = 57610;
 
     CQuintalexDoc();
     ~CQuintalexDoc() override;
 
     ceqn_editor* Engine() const { return engine_.get(); }
     CQuintalexView* GetView() const;
+    // The document's autosave copy; attached when the document is made new or opened and recovery is on.
+    cautosave_file& Autosave() { return autosave_; }
 
     // ---- Framework operations ----
     bool OnNewDocument() override;
@@ -83,6 +89,13 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool DoSave(const QString& path, bool replace) override;
     void OnCloseDocument() override;
+    // The native data: storing writes the 28-byte header and the QXF text of the whole equation; loading reads
+    // them and installs the equation (true when one was installed). A header of another format is refused with a
+    // message, and anything that cannot be read leaves the equation as it was.
+    bool Serialize(ByteArchive& archive);
+    // Update of an embedded run: the views are updated and the document counts as unchanged. Linux has no
+    // embedding, so the command stays disabled.
+    void OnFileUpdate();
 
     // ---- Readers ----
     // QXF text from a stream replaces the equation; 1 on success, 0 (nothing changed) otherwise.
@@ -150,7 +163,5 @@ private:
 
     std::unique_ptr<ceqn_editor> engine_;
     int32_t lastSaveKind_;
+    cautosave_file autosave_;
 };
-
-// Reads a whole file of at most `limit` bytes; false with a message in `error` when it cannot.
-bool ReadWholeFile(const std::string& path, std::string& out, std::string& error, size_t limit);

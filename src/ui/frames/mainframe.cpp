@@ -15,11 +15,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app_modes.h"
 #include "app/framework/command_router.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
 #include "ui/dialogs/import_export_sheet.h"
+#include "exchange/autosave_file.h"
 #include "ui/frames/palettes/palette_pictures.h"
 
 namespace {
@@ -44,9 +46,28 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     idle_.setInterval(250);
     QObject::connect(&idle_, &QTimer::timeout, this, [this] { router_.UpdateActions(); });
     idle_.start();
+    // The autosave tick runs from creation to the start of the close; its first tick only arms it.
+    cautosave_file::SetArmed(false);
+    autosave_.setInterval(kAutosaveIntervalMs);
+    QObject::connect(&autosave_, &QTimer::timeout, this, [this] { OnTimer(kAutosaveTimerId); });
+    autosave_.start();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::OnTimer(uint32_t id) {
+    if (id != kAutosaveTimerId) {
+        return;
+    }
+    if (!cautosave_file::IsArmed()) {
+        cautosave_file::SetArmed(true);
+        return;
+    }
+    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+    if (doc != nullptr && doc->Engine()->changedSinceAutosave != 0) {
+        doc->Autosave().Save();
+    }
+}
 
 void CMainFrame::SetPaletteHook(uint32_t flag, std::function<void()> hook) {
     for (uint32_t i = 0; i < 3; ++i) {
@@ -203,12 +224,14 @@ void CMainFrame::UpdateFormatCombos(ceqn_editor* engine) {
 
 bool CMainFrame::OnClose() {
     idle_.stop();
+    autosave_.stop();
     CQuintalexApp* app = CQuintalexApp::Instance();
     if (app != nullptr && app->GetDocManager() != nullptr) {
-        // Every modified document may be saved; Cancel keeps the window.
+        // Every modified document may be saved; Cancel keeps the window, and autosave goes on.
         for (Document* document : app->GetDocManager()->AllDocuments()) {
             if (!document->SaveModified()) {
                 idle_.start();
+                autosave_.start();
                 return false;
             }
         }

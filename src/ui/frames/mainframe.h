@@ -49,6 +49,14 @@ public:
     // edited record, the three folder switches and the three folders back.
     void OnImportExportOptions();
 
+    // ---- The autosave timer ----
+    static constexpr uint32_t kAutosaveTimerId = 5;
+    static constexpr int kAutosaveIntervalMs = 15000;
+    // A timer tick. The autosave timer's first tick after start-up and after a document closed only arms it;
+    // later ticks save the active document's autosave copy when it changed since its last autosave.
+    void OnTimer(uint32_t id);
+    bool IsAutosaveTimerActive() const { return autosave_.isActive(); }
+
     // ---- Palette hooks ----
     // What RefreshPalettes calls, registered by the palettes: flag 1 clears the template palette bar's hover
     // state, flag 2 the symbol palette bar's, flag 4 refreshes the user-item palette. An empty hook unregisters.
@@ -76,6 +84,7 @@ private:
     QLabel* promptPane_ = nullptr;
     QLabel* emptyPane_ = nullptr;
     QTimer idle_;
+    QTimer autosave_;
     bool closing_ = false;
     std::function<void()> paletteHooks_[3];
 };
