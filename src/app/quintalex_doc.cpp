@@ -192,7 +192,9 @@ bool CQuintalexDoc::Serialize(ByteArchive& archive) {
     if (archive.IsStoring()) {
         ceqn_export_mgr writer;
         mystring text;
-        writer.WriteDocument(engine_.get(), text);
+        if (!writer.WriteDocument(engine_.get(), text)) {
+            return false;
+        }
         archive.Write(EncodeNativeData(std::string_view(text.c_str(), text.GetLength())));
         return true;
     }

@@ -189,6 +189,12 @@ TEST_F(AutosaveTest, ANewEquationOnAModifiedDocumentStartsEmptyWithoutHistory) {
     Keys("c");
     EXPECT_EQ(doc->Engine()->modified, 1);
     EXPECT_TRUE(doc->Engine()->actionManager.CanUndo());
+
+    // Update, a command of embedded runs only, stays disabled; carried out, it counts the document unchanged.
+    EXPECT_FALSE(app_->Router().Query(CQuintalexDoc::kUpdateCommand).IsEnabled());
+    doc->OnFileUpdate();
+    EXPECT_EQ(doc->Engine()->modified, 0);
+    EXPECT_EQ(doc->Engine()->changedSinceAutosave, 0);
 }
 
 TEST_F(AutosaveTest, NativeDataStoresAndLoadsTheWholeEquation) {
