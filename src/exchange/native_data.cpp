@@ -1,16 +1,6 @@
 #include "exchange/native_data.h"
 
-namespace {
-
-uint32_t ReadLe(std::string_view data, size_t at, size_t bytes) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < bytes; ++i) {
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(data[at + i])) << (8 * i);
-    }
-    return value;
-}
-
-}  // namespace
+#include "foundation/byte_cursor.h"
 
 std::string EncodeNativeData(std::string_view qxf) {
     std::string out(kNativeHeaderSize, '\0');
@@ -28,10 +18,14 @@ NativeDataStatus DecodeNativeData(std::string_view data, std::string_view& text)
     if (data.size() < kNativeHeaderSize) {
         return NativeDataStatus::kShort;
     }
-    if (ReadLe(data, 2, 2) != kNativeFormatVersion || ReadLe(data, 4, 2) != 0) {
+    ByteCursor header(reinterpret_cast<const uint8_t*>(data.data()), kNativeHeaderSize);
+    header.SetPosition(2);
+    const uint16_t version = header.ReadU16();
+    if (version != kNativeFormatVersion || header.ReadU16() != 0) {
         return NativeDataStatus::kUnsupported;
     }
-    const uint32_t n = ReadLe(data, 8, 4);
+    header.SetPosition(8);
+    const uint32_t n = header.ReadU32();
     if (n > data.size() - kNativeHeaderSize) {
         return NativeDataStatus::kTruncated;
     }
