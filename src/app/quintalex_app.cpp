@@ -413,6 +413,11 @@ bool CQuintalexApp::PromptSaveAs(QString& fileName, const QString& title, uint32
                                       options.useDefaultFolder, options.defaultFolder, document.GetTitle(),
                                       kFileDialogOverwritePrompt | flags, SaveKindFilters(), GetMainFrameWnd());
     dialog.setWindowTitle(title);
+    // A document that has a file starts in that file's folder (the default folder of the options, when switched
+    // on, still takes precedence as the dialog sets itself up).
+    if (const QFileInfo file(document.GetPathName()); !document.GetPathName().isEmpty() && file.dir().exists()) {
+        dialog.setDirectory(file.dir());
+    }
     if (kind >= 1 && static_cast<size_t>(kind) <= SaveKindFilters().size()) {
         dialog.SetFilterIndex(kind);
     }

@@ -549,6 +549,22 @@ TEST_F(FilePromptTest, SaveAsKindsFoldersAndReplacing) {
     }
     app_->ImportExportOptions().UseDefaultPathSaveAs = 0;
 
+    // A document that has a file starts in that file's folder.
+    std::filesystem::create_directories(dir_ / "own");
+    Doc()->SetPathName(QPath("own/eq.qxf"), false);
+    {
+        ScriptedModalRunner runner;
+        QString opened;
+        runner.Queue([&](QDialog& dialog) {
+            opened = FileDialog(dialog).directory().absolutePath();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        QString name;
+        int32_t kind = 1;
+        CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), 0, *Doc(), kind);
+        EXPECT_EQ(opened, QPath("own"));
+    }
+
     // A stored next value outside 1..29,999 reads as 1.
     app_->ImportExportOptions().UseDafaultNameFormatSaveAs = 0;
     app_->ImportExportOptions().SetUserDefineNameFormatSaveAs("n{#3}");
