@@ -10,7 +10,9 @@
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QAbstractItemView>
+#include <QLayout>
 
 #include <algorithm>
 #include <span>
@@ -25,6 +27,7 @@
 #include "model/ceqn_table.h"
 #include "platform/messages.h"
 #include "platform/text_routines.h"
+#include "ui/dialogs/spacing_pictures.h"
 
 namespace {
 
@@ -92,14 +95,18 @@ QComboBox* NewUnitList(QWidget* parent, bool percentOnly) {
 }
 
 // Draws preview k (1-based) of a page with its top-left corner at the origin, the key colour transparent; nothing
-// for a number outside the previews or a picture nobody draws.
-void DrawPreview(QWidget& page, std::span<CTransparentBitmap> previews, int k, QPoint origin) {
-    if (k < 1 || k > static_cast<int>(previews.size()) || previews[static_cast<size_t>(k - 1)].IsNull()) {
+// for a number outside the previews or a picture nobody draws. A preview's picture is drawn the first time it
+// shows.
+void DrawPreview(QWidget& page, std::span<CTransparentBitmap> previews, int k, int32_t picture, QPoint origin) {
+    if (k < 1 || k > static_cast<int>(previews.size())) {
+        return;
+    }
+    CTransparentBitmap& preview = previews[static_cast<size_t>(k - 1)];
+    if (preview.IsNull() && !preview.LoadBitmap(picture)) {
         return;
     }
     QPainter painter(&page);
-    previews[static_cast<size_t>(k - 1)].DrawTransparent(painter, 0, 0, kPreviewWidth, kPreviewHeight, origin.x(),
-                                                         origin.y(), kSpacingPictureKey);
+    preview.DrawTransparent(painter, 0, 0, kPreviewWidth, kPreviewHeight, origin.x(), origin.y(), kSpacingPictureKey);
 }
 
 // The font and size of every sub-page.
@@ -138,12 +145,9 @@ void CSpacingField::focusOutEvent(QFocusEvent* event) {
 
 CSpacingSubPage::CSpacingSubPage(SpacingPageKind kind)
     : PropertyPage(Text(GetSpacingPageText(kind).heading)), kind_(kind) {
+    RegisterSpacingPictures();
     SetUpSubPage(*this);
-    const int count = GetSpacingPageText(kind).previewCount;
-    previews_.resize(static_cast<size_t>(count));
-    for (int k = 1; k <= count; ++k) {
-        previews_[static_cast<size_t>(k - 1)].LoadBitmap(PreviewPicture(k));
-    }
+    previews_.resize(static_cast<size_t>(GetSpacingPageText(kind).previewCount));
 }
 
 int32_t CSpacingSubPage::PreviewPicture(int k) const {
@@ -395,7 +399,7 @@ QPoint CSpacingSubPage::PreviewOrigin() const {
 
 void CSpacingSubPage::paintEvent(QPaintEvent* event) {
     PropertyPage::paintEvent(event);
-    DrawPreview(*this, previews_, preview_, PreviewOrigin());
+    DrawPreview(*this, previews_, preview_, PreviewPicture(preview_), PreviewOrigin());
 }
 
 CSpacingSubPage::Row* CSpacingSubPage::FindRow(uint32_t index) {
@@ -470,10 +474,8 @@ int ListPositionOf(int32_t entry) { return static_cast<int>(SpaceKindToListIndex
 }  // namespace
 
 CPageTeXRule::CPageTeXRule() : PropertyPage(Text(GetSpacingPageText(kSpacingTeXRule).heading)) {
+    RegisterSpacingPictures();
     SetUpSubPage(*this);
-    for (size_t k = 0; k < previews_.size(); ++k) {
-        previews_[k].LoadBitmap(kFirstPreview + static_cast<int32_t>(k));
-    }
 }
 
 void CPageTeXRule::OnInitDialog() {
@@ -602,14 +604,64 @@ void CPageTeXRule::StoreCommaOption(bool on) {
 void CPageTeXRule::paintEvent(QPaintEvent* event) {
     PropertyPage::paintEvent(event);
     if (frame_ != nullptr) {
-        DrawPreview(*this, previews_, preview_, frame_->geometry().topLeft());
+        DrawPreview(*this, previews_, preview_, kFirstPreview + preview_ - 1, frame_->geometry().topLeft());
     }
+}
+
+// ---- Spacing page ----
+
+// ---- Tab strip ----
+
+namespace {
+constexpr int kTabHeight = 34;
+}  // namespace
+
+CSpacingTabStrip::CSpacingTabStrip(QWidget* parent) : QWidget(parent) {}
+
+void CSpacingTabStrip::AddTab(const QIcon& icon, const QString& tip) {
+    auto* tab = new QToolButton(this);
+    tab->setIcon(icon);
+    tab->setIconSize(QSize(30, 30));
+    tab->setToolTip(tip);
+    tab->setCheckable(true);
+    tab->setAutoExclusive(true);
+    tab->setFocusPolicy(Qt::TabFocus);
+    const int index = static_cast<int>(tabs_.size());
+    connect(tab, &QToolButton::clicked, this, [this, index] {
+        if (onSelected) {
+            onSelected(index);
+        }
+    });
+    tabs_.push_back(tab);
+}
+
+void CSpacingTabStrip::Arrange(int rows, int width) {
+    const int count = Count();
+    rows = std::max(rows, 1);
+    width = std::max(width, 1);
+    const int columns = std::max(1, (count + rows - 1) / rows);
+    for (int i = 0; i < count; ++i) {
+        tabs_[static_cast<size_t>(i)]->setGeometry((i % columns) * width, (i / columns) * kTabHeight, width, kTabHeight);
+    }
+    const int usedRows = (count + columns - 1) / columns;
+    setFixedHeight(usedRows * kTabHeight);
+}
+
+void CSpacingTabStrip::SetCurrent(int index) {
+    if (QToolButton* tab = Tab(index)) {
+        tab->setChecked(true);
+    }
+}
+
+QToolButton* CSpacingTabStrip::Tab(int index) const {
+    return index >= 0 && index < Count() ? tabs_[static_cast<size_t>(index)] : nullptr;
 }
 
 // ---- Spacing page ----
 
 CDefineSpacingPage::CDefineSpacingPage()
     : PropertyPage(QStringLiteral("Define Spacing")), nested_(new PropertySheet(QString(), this, true)) {
+    RegisterSpacingPictures();
     setFont(UiFont(kPageFace, false, kPageFontPixels));
     nested_->hide();
     CSpacingSubPage* pages[kSpacingTeXRule] = {
@@ -634,40 +686,63 @@ void CDefineSpacingPage::OnInitDialog() {
     nested_->setGeometry(rect());
     nested_->show();
 
-    // Icon tabs only, sized so that they are at least 34 pixels wide.
+    // Icon tabs only, in as many rows as keep them at least 34 pixels wide. The tab widget's own single row is
+    // replaced by a strip of rows above the pages.
     QTabWidget* tabs = nested_->Tabs();
     const int pageCount = nested_->GetPageCount();
-    tabLayout_ = ComputeSpacingTabLayout(tabs->width(), pageCount);
     const QImage strip = LoadBitmapResource(kSpacingTabStrip);
+    strip_ = new CSpacingTabStrip(nested_);
     for (int i = 0; i < pageCount; ++i) {
+        QIcon icon;
         if (!strip.isNull()) {
-            QImage icon = strip.copy(i * 30, 0, 30, 30).convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < icon.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
-                for (int x = 0; x < icon.width(); ++x) {
+            QImage image = strip.copy(i * 30, 0, 30, 30).convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
                     if ((line[x] & 0xFFFFFF) == 0xFF00FF) {
                         line[x] = 0;
                     }
                 }
             }
-            tabs->setTabIcon(i, QIcon(QPixmap::fromImage(icon)));
+            icon = QIcon(QPixmap::fromImage(image));
+            tabs->setTabIcon(i, icon);
         }
+        strip_->AddTab(icon, nested_->GetPage(i)->Title());
     }
-    nested_->SetIconTabs(QSize(std::max(tabLayout_.width, 1), 34));
+    nested_->SetIconTabs(QSize(34, 34));
     tabs->setIconSize(QSize(30, 30));
+    tabs->tabBar()->hide();
+    strip_->onSelected = [this](int index) { nested_->SetActivePage(index); };
+    connect(tabs, &QTabWidget::currentChanged, strip_, [this](int index) { strip_->SetCurrent(index); });
+    ArrangeTabs(width());
 
     // Every sub-page is built once, so that the sheet can read all of them; then the Fence page shows.
     for (int i = 0; i < pageCount; ++i) {
         nested_->CreatePage(i);
     }
     nested_->SetActivePage(0);
+    strip_->SetCurrent(0);
     nested_->move(0, 0);
+}
+
+void CDefineSpacingPage::ArrangeTabs(int width) {
+    if (strip_ == nullptr) {
+        return;
+    }
+    tabLayout_ = ComputeSpacingTabLayout(width, strip_->Count());
+    strip_->Arrange(tabLayout_.rows, tabLayout_.width);
+    strip_->setGeometry(0, 0, width, strip_->height());
+    if (QLayout* layout = nested_->layout()) {
+        layout->setContentsMargins(0, strip_->height(), 0, 0);
+    }
+    strip_->raise();
 }
 
 void CDefineSpacingPage::resizeEvent(QResizeEvent* event) {
     PropertyPage::resizeEvent(event);
     nested_->setGeometry(0, 0, event->size().width(), event->size().height());
     nested_->raise();
+    ArrangeTabs(event->size().width());
 }
 
 std::vector<SpacingRowValue> CDefineSpacingPage::ReadRows() const {

@@ -22,6 +22,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QToolButton;
 class ceqn;
 
 // The key colour of the spacing previews and of the tab strip.
@@ -222,6 +223,22 @@ private:
 // The equation the pages show: the active document's, when there is an active document and view.
 ceqn* ActiveSpacingEquation();
 
+// The icon tabs of the Spacing page in rows: tab i sits in row i / columns, column i % columns, each width x 34.
+class CSpacingTabStrip : public QWidget {
+public:
+    explicit CSpacingTabStrip(QWidget* parent);
+    void AddTab(const QIcon& icon, const QString& tip);
+    // Places the tabs in `rows` rows of tabs `width` wide.
+    void Arrange(int rows, int width);
+    void SetCurrent(int index);
+    int Count() const { return static_cast<int>(tabs_.size()); }
+    QToolButton* Tab(int index) const;
+    std::function<void(int)> onSelected;
+
+private:
+    std::vector<QToolButton*> tabs_;
+};
+
 class CDefineSpacingPage : public PropertyPage {
 public:
     static constexpr int kWidth = 233;
@@ -234,6 +251,7 @@ public:
     CSpacingSubPage* SubPage(SpacingPageKind kind) const;
     CPageTeXRule* TeXRulePage() const { return texRule_; }
     SpacingTabLayout TabLayout() const { return tabLayout_; }
+    CSpacingTabStrip* TabStrip() const { return strip_; }
 
     // Every row of every built sub-page, for the style-definition sheet.
     std::vector<SpacingRowValue> ReadRows() const;
@@ -244,7 +262,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ArrangeTabs(int width);
+
     PropertySheet* nested_;
+    CSpacingTabStrip* strip_ = nullptr;
     std::array<CSpacingSubPage*, kSpacingTeXRule> pages_{};
     CPageTeXRule* texRule_ = nullptr;
     SpacingTabLayout tabLayout_{1, 0};

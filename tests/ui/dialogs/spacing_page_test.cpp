@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "app/app_fixture.h"
 #include "app/framework/dialog_items.h"
@@ -181,31 +183,41 @@ TEST_F(SpacingPageTest, IntegralCircleSizeKeepsItsBoundsWithoutFightingTheTyping
 }
 
 TEST_F(SpacingPageTest, FocusSelectsTheRowsPreviewDrawnAtTheFrame) {
-    // A known picture in place of the preview of "Line btwn Boxes Overhang".
-    RegisterBitmapGenerator(1679, 1679, [](int32_t) {
-        QImage image(120, 179, QImage::Format_RGB32);
-        image.fill(QColor(255, 0, 255));
-        for (int y = 10; y < 20; ++y) {
-            for (int x = 10; x < 20; ++x) {
-                image.setPixel(x, y, qRgb(0, 0, 200));
-            }
-        }
-        return image;
-    });
     Start();
     Open();
     CSpacingSubPage* text = page_->SubPage(kSpacingText);
     page_->NestedSheet()->SetActivePage(kSpacingText);
     QCoreApplication::processEvents();
     EXPECT_EQ(text->CurrentPreview(), 1);
-    Focus(Field(kSpacingText, 1038), QEvent::FocusIn);
+    Focus(Field(kSpacingText, 1038), QEvent::FocusIn);  // "Line btwn Boxes Overhang"
     EXPECT_EQ(text->CurrentPreview(), 8);
     EXPECT_EQ(text->PreviewPicture(8), 1679);
-    const QImage shot = text->grab().toImage();
+    const QImage shot = text->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = LoadBitmapResource(1679);
+    ASSERT_EQ(picture.size(), QSize(120, 179));
+    // Pixel for pixel the generated picture where it is not the key colour; the page as it was where it is.
     const QPoint origin = text->PreviewOrigin();
-    EXPECT_EQ(shot.pixel(origin + QPoint(15, 15)), qRgb(0, 0, 200));
-    // The key colour leaves the page as it was.
-    EXPECT_NE(shot.pixel(origin + QPoint(50, 50)), qRgb(255, 0, 255));
+    const QImage blank = [&] {
+        CSpacingSubPage other(kSpacingText);
+        other.resize(text->size());
+        return other.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }();
+    int ink = 0;
+    int mismatches = 0;
+    for (int y = 0; y < 179; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const QRgb drawn = picture.pixel(x, y) & 0xFFFFFF;
+            const QRgb shown = shot.pixel(origin + QPoint(x, y)) & 0xFFFFFF;
+            if (drawn == 0xFF00FF) {
+                mismatches += shown != (blank.pixel(origin + QPoint(x, y)) & 0xFFFFFF) ? 1 : 0;
+            } else {
+                mismatches += shown != drawn ? 1 : 0;
+                ink += qRed(drawn) < 100 && qRed(drawn) == qBlue(drawn) ? 1 : 0;  // dark grey glyph pixels
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(ink, 50);  // the sample is typeset with the program's fonts
     Focus(List(kSpacingText, 1032), QEvent::FocusIn);
     EXPECT_EQ(text->CurrentPreview(), 1);
     // The Baseline Location list shows previews 7 to 12.
@@ -213,7 +225,39 @@ TEST_F(SpacingPageTest, FocusSelectsTheRowsPreviewDrawnAtTheFrame) {
     GetDlgItem<QComboBox>(bounding, kBaselineListId)->setCurrentIndex(2);
     EXPECT_EQ(bounding->CurrentPreview(), 9);
     EXPECT_EQ(bounding->PreviewPicture(9), 1658);
-    ClearBitmapCache();
+}
+
+TEST_F(SpacingPageTest, TabsStandInTheComputedRowsAndSwitchPages) {
+    Start();
+    Open();
+    CSpacingTabStrip* strip = page_->TabStrip();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->Count(), 18);
+    EXPECT_FALSE(page_->NestedSheet()->Tabs()->tabBar()->isVisible());
+    page_->resize(300, 400);
+    EXPECT_EQ(page_->TabLayout().rows, 3);
+    EXPECT_EQ(strip->Tab(0)->geometry(), QRect(0, 0, 49, 34));
+    EXPECT_EQ(strip->Tab(5)->geometry(), QRect(5 * 49, 0, 49, 34));
+    EXPECT_EQ(strip->Tab(6)->geometry(), QRect(0, 34, 49, 34));
+    EXPECT_EQ(strip->Tab(17)->geometry(), QRect(5 * 49, 68, 49, 34));
+    // The pages stand below the three rows.
+    EXPECT_GE(page_->SubPage(kSpacingFence)->mapTo(page_, QPoint(0, 0)).y(), 3 * 34);
+    // Every tab carries its icon, drawn grey on the key colour.
+    EXPECT_FALSE(strip->Tab(3)->icon().isNull());
+    EXPECT_EQ(strip->Tab(17)->toolTip().toStdString(), "Customizing TeX Spacing Rule");
+
+    QTest::mouseClick(strip->Tab(8), Qt::LeftButton);
+    EXPECT_EQ(page_->NestedSheet()->GetActiveIndex(), 8);
+    EXPECT_TRUE(strip->Tab(8)->isChecked());
+    EXPECT_FALSE(strip->Tab(0)->isChecked());
+    page_->NestedSheet()->SetActivePage(2);
+    EXPECT_TRUE(strip->Tab(2)->isChecked());
+
+    page_->resize(38, 400);  // one tab per row
+    EXPECT_EQ(page_->TabLayout().rows, 18);
+    for (int i = 0; i < 18; ++i) {
+        EXPECT_EQ(strip->Tab(i)->geometry(), QRect(0, 34 * i, 33, 34)) << i;
+    }
 }
 
 TEST_F(SpacingPageTest, RowsReadBackAsTheDocumentHoldsThem) {
