@@ -265,6 +265,29 @@ QImage DrawSampleCard(int32_t width, int32_t height, const char* content, const 
     return image;
 }
 
+QImage DrawSampleInk(int32_t width, int32_t height, const char* content, uint32_t zoom,
+                     void (*setup)(ceqn_editor&, int), int setupArgument) {
+    SampleEquation sample;
+    if (!sample.Load(content)) {
+        return QImage();
+    }
+    sample.Engine().showEmptySlots = 0;
+    if (setup != nullptr) {
+        setup(sample.Engine(), setupArgument);
+    }
+    sample.Fit(width - 2, height - 2, zoom);
+    const myrect extent = sample.Extent();
+    CairoCanvas canvas;
+    if (!canvas.Create(width, height)) {
+        return QImage();
+    }
+    canvas.FillRect(myrect(0, 0, width, height), CanvasBrush::Solid(kCanvasWhite));
+    sample.Draw(canvas, (width - extent.Width()) / 2, (height - extent.Height()) / 2);
+    QImage drawn(width, height, QImage::Format_RGB32);
+    CopyCanvas(canvas, drawn, 0, 0);
+    return GreyOnKey(drawn);
+}
+
 QImage GreyOnKey(const QImage& drawn) {
     QImage out = drawn.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {

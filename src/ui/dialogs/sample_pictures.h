@@ -52,6 +52,8 @@ public:
     bool EdgeAt(const SampleEdge& edge, int32_t& at) const;
     // Draws the equation with the extent's top-left corner at (x, y) of the canvas.
     void Draw(Canvas& canvas, int32_t x, int32_t y);
+    // The scratch engine, for settings of the equation (designs, sizes) before Fit.
+    ceqn_editor& Engine() { return *engine_; }
 
 private:
     std::unique_ptr<ceqn_editor> engine_;
@@ -62,6 +64,11 @@ private:
 // Returns an RGB32 image; a null image when the sample cannot be read.
 QImage DrawSampleCard(int32_t width, int32_t height, const char* content, const SampleMark* marks, size_t markCount,
                       uint32_t zoom = 300, int32_t margin = 12);
+
+// The sample alone, fitted into width x height and centred, dark grey on the key colour (no card). `setup` may
+// change the scratch equation's settings after the content is read.
+QImage DrawSampleInk(int32_t width, int32_t height, const char* content, uint32_t zoom,
+                     void (*setup)(ceqn_editor&, int) = nullptr, int setupArgument = 0);
 
 // Ink of a white-background drawing turned grey on the key colour: pixels with little ink become the key.
 QImage GreyOnKey(const QImage& drawn);

@@ -456,16 +456,28 @@ bool CSpacingSubPage::WriteRow(uint32_t index, float value, uint32_t unit) {
 // ---- TeX spacing rule page ----
 
 namespace {
-
-constexpr const char* kSpacingClasses[] = {"Ordinary character", "Large operator", "Single operator",
-                                           "Binary operator",    "Relation",       "Opening",
-                                           "Closing",            "Punctuation",    "Inner Template"};
-constexpr const char* kSpacingChoices[29] = {
+constexpr const char* kSpacingChoices[kSpacingChoiceCount] = {
     "Space char of the font", "1/16 Em Space", "1/8 Em Space",  "1/6 Em Space",   "1/4 Em Space", "1/3 Em Space",
     "1/2 Em Space",           "Full Em Space", "'n' space",     "1/2 'n' space",  "1/16 Full Size",
     "1/8 Full Size",          "1/6 Full Size", "1/4 Full Size", "1/3 Full Size",  "1/2 Full Size", "Full Size",
     "0 pt",                   "0.5 pt",        "1 pt",          "2 pt",           "3 pt",         "4 pt",
     "0.5 q",                  "1 q",           "2 q",           "3 q",            "4 q",          "5 q"};
+}  // namespace
+
+void FillSpacingChoices(QComboBox* list) {
+    if (list == nullptr) {
+        return;
+    }
+    for (const char* choice : kSpacingChoices) {
+        list->addItem(Text(choice));
+    }
+}
+
+namespace {
+
+constexpr const char* kSpacingClasses[] = {"Ordinary character", "Large operator", "Single operator",
+                                           "Binary operator",    "Relation",       "Opening",
+                                           "Closing",            "Punctuation",    "Inner Template"};
 constexpr int kFunctionRow = 11;
 constexpr uint32_t kCommaBit = 0x4;
 
@@ -553,9 +565,7 @@ void CPageTeXRule::ShowGapBlock() {
         lists_[1]->addItem(Text(name));
     }
     for (int i = 2; i < 5; ++i) {
-        for (const char* choice : kSpacingChoices) {
-            lists_[i]->addItem(Text(choice));
-        }
+        FillSpacingChoices(lists_[i]);
     }
     lists_[0]->setCurrentIndex(0);
     lists_[1]->setCurrentIndex(0);

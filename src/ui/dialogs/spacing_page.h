@@ -38,6 +38,11 @@ inline constexpr int kSpacingFieldLimit = 126;
 // Fills a unit list with "%", "pt", "q", "mm", "inch", "pica" (position p is unit code p + 1); nothing for none.
 void FillUnitCombo(QComboBox* list);
 
+// Fills a list with the 29 spacing choices ("Space char of the font" ... "5 q"); position p stands for the space
+// kind SpaceKindFromListIndex(p).
+inline constexpr int kSpacingChoiceCount = 29;
+void FillSpacingChoices(QComboBox* list);
+
 // A spacing value as a row holds it: the spacing index, the unit code and the value.
 struct SpacingRowValue {
     uint32_t index;
