@@ -35,6 +35,7 @@ constexpr StringRow kStrings[] = {
     {59398, "Please enter a value between 0~179"},
     {59399, "Please enter a value between 0~44"},
     {59400, "Please enter a value between 0~1"},
+    {59401, "Please enter a size above 0"},
     {59410, "Import/Export Options"},
     {59500, "Ascending View"},
     {59501, "Descending View"},
