@@ -1,0 +1,166 @@
+// The EPS document: header comments, the dictionary set-up, the prolog texts the body needs, the background, the
+// body and the trailer.
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "exchange/qxf_text.h"
+#include "export/eps_pdf/epsf_format.h"
+#include "export/eps_pdf/epsf_prolog.h"
+#include "export/eps_pdf/epsf_writer.h"
+#include "foundation/qxzip.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/qxf_writer.h"
+#include "platform/clock.h"
+#include "platform/import_switches.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+
+const char* const kEpsfUnresolvedFontWarning =
+    "Could not get the PostScript name from a font used in the equation.\nQuintalex will compose the Postscript "
+    "name but the EPS file may not be displayed/printed correctly.\nPlease see if it has the used face(Bold or "
+    "Italic) and use with caution.";
+
+namespace {
+
+constexpr uint32_t kBlockLineChars = 100;
+
+// The background rectangle of the document being written (layout units), set by the header.
+myrect g_background;
+
+float MarginPoints(ceqn* equation, uint32_t entry) { return equation->GetSpacing(entry)->Convert(cunit::kPoint, 100); }
+
+// The equation's QXF text, compressed and encoded, between the block's begin and end lines. Left out when the
+// text cannot be compressed.
+void AppendEquationBlock(ceqn* equation, mystring& full) {
+    mystring qxf;
+    ceqn_export_mgr writer;
+    if (!writer.WriteDocument(equation, qxf)) {
+        return;
+    }
+    size_t packedLength = 0;
+    qxzip_holder* packed = qxzip_compress(qxf.c_str(), qxf.GetLength(), &packedLength);
+    if (packed == nullptr) {
+        return;
+    }
+    std::string units;
+    EncodeSixBitGroups(std::span<const uint8_t>(packed->data, packedLength), units);
+    qxzip_free(packed);
+    epsf_append_equation_block(units, full);
+}
+
+}  // namespace
+
+void epsf_append_equation_block(std::string_view units, mystring& full) {
+    full.Reserve(units.size() + (units.size() / kBlockLineChars + 1) * 4 + 32);
+    full.Append("%%QXFDataBegin");
+    for (size_t at = 0; at < units.size(); at += kBlockLineChars) {
+        full.Append("\r%% ");
+        full.Append(units.data() + at, std::min<size_t>(kBlockLineChars, units.size() - at));
+    }
+    full.Append("\r%%QXFDataEnd\r");
+}
+
+void epsf_write_header(ceqn* equation, mystring& full) {
+    if (equation == nullptr || equation->root == nullptr) {
+        return;
+    }
+    constexpr double s = kEpsfScale;
+    full.Append("%!PS-Adobe-3.0 EPSF-3.0\r");
+    const double mL = MarginPoints(equation, 57);
+    const double mR = MarginPoints(equation, 58);
+    const double mT = MarginPoints(equation, 59);
+    const double mB = MarginPoints(equation, 60);
+    myrect A;
+    myrect B;
+    equation->GetBounds(A, B);
+    const double L = std::min(A.left, B.left);
+    const double T = std::min(A.top, B.top);
+    const double R = std::max(A.right, B.right);
+    const double Bot = std::max(A.bottom, B.bottom);
+    g_background.Set(static_cast<int32_t>(L - 32 * mL - 6), static_cast<int32_t>(T - 32 * mT - 6),
+                     static_cast<int32_t>(R + 32 * mR + 6), static_cast<int32_t>(Bot + 32 * mB + 6));
+    if (GetImpExpOption("EPSUseMinBoundingBox", 1) != 0) {
+        epsf_appendf(full, "%%%%BoundingBox: %.3f %.3f %.3f %.3f\r", (B.left - 3) * s - mL,
+                     (Bot - B.bottom - 3) * s - mB, (B.right + 3) * s + mR, (Bot - B.top - T + 3) * s + mT);
+    } else {
+        epsf_appendf(full, "%%%%BoundingBox: %.3f %.3f %.3f %.3f\r", (L - 3) * s - mL, (T - 3) * s - mB,
+                     (R + 3) * s + mR, (Bot + 3) * s + mT);
+    }
+    epsf_appendf(full, "%%%%Creator: Quintalex Solo Win %s\r", "v8.42");
+    epsf_appendf(full, "%%%%Title: %s\r", "Quintalex Equation EPS");
+    const LocalTime now = GetClock().Now();
+    epsf_appendf(full, "%%%%CreationDate: %d.%d.%d\r", now.year, now.month, now.day);
+    epsf_appendf(full, "%%%%DefaultFontSize: %.1f\r", static_cast<double>(equation->GetFullSizePoints()));
+    const myarray<mystring*>& fonts = epsf_state().documentFonts;
+    for (uint32_t i = 0; i < fonts.GetCount(); ++i) {
+        full.Append(i == 0 ? "%%DocumentFonts: " : "%%+ ");
+        full.Append(*fonts.GetItems()[i]);
+        full.Append("\r");
+    }
+    epsf_appendf(full, "%%%%Baseline: %.3f\r", B.bottom * s + mT);
+    const myrect& root = equation->root->box;
+    epsf_appendf(full, "%%%%Dimensions: H=%.4fin, W=%.4fin\r", root.Height() / 2304.0, root.Width() / 2304.0);
+    // The page of the PDF conversion: the union grown by 3 units and the margins, in body space.
+    epsf_appendf(full, "%%%%QXPageBox: %.3f %.3f %.3f %.3f\r", (L - 3) * s - mL, (T - 3) * s - mT, (R + 3) * s + mR,
+                 (Bot + 3) * s + mB);
+    full.Append("%%LanguageLevel: 2\r");
+    AppendEquationBlock(equation, full);
+    full.Append("%%EndComments\r");
+    full.Append("/QXDEF save def 40 dict begin\r");
+    epsf_appendf(full, "1 -1 %.3f %.3f translate scale\r", L * s, Bot * s);
+    full.Append(GetInsertBaseLineSetting() != 0 ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r");
+    const double xl = (L - 1) * s - mL;
+    const double xr = (R + 1) * s + mR;
+    const double y = (equation->root->baseline - T + 1) * s;
+    epsf_appendf(full,
+                 "SHOWBSLINE 1 eq {0 1.0 1.0 0 setcmykcolor .7 setlinewidth %.3f %.3f moveto %.3f %.3f lineto stroke "
+                 "\r 0 0 0 0 setcmykcolor .1 setlinewidth %.3f %.3f moveto %.3f %.3f lineto stroke} if\r",
+                 xl, y, xr, y, xl + 0.1, y, xr - 0.1, y);
+}
+
+bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
+    if (equation == nullptr) {
+        return false;
+    }
+    if (epsf_state().equation != nullptr) {
+        return false;  // an export is running
+    }
+    epsf_clear_unresolved_fonts();
+    epsf_clear_document_fonts();
+    full.Empty();
+    epsf_reset_procedure_marks();
+    {
+        epsf_export_scope scope(equation);
+        if (!scope.Ok()) {
+            return false;
+        }
+        epsf_write_nodes(equation, scope.Items(), body);
+        epsf_write_header(equation, full);
+        if (equation->background >= 2) {
+            epsf_mark_text(kPrologLine);
+        }
+        epsf_append_prolog(full);
+        if (equation->background > 1) {
+            full.Append("gsave\r");
+            epsf_set_color(full, equation, equation->background, 1);
+            const myrect& r = g_background;
+            epsf_appendf(full, "%.3f %.3f %.3f %.3f BUZ0line\r", r.left * kEpsfScale, r.top * kEpsfScale,
+                         r.right * kEpsfScale, r.bottom * kEpsfScale);
+            full.Append("grestore\r");
+        }
+        full.Append(body);
+        full.Append("end QXDEF restore\r");
+    }
+    if (epsf_state().unresolvedFonts.GetCount() != 0) {
+        mystring text;
+        epsf_list_unresolved_fonts(text);
+        text.Append("\n\n");
+        text.Append(kEpsfUnresolvedFontWarning);
+        Messages().Show(std::string_view(text.c_str(), text.GetLength()));
+        epsf_clear_unresolved_fonts();
+    }
+    epsf_clear_document_fonts();
+    return true;
+}

@@ -1,0 +1,536 @@
+// The EPS walker, the services every EPS drawer uses, and the drawers of characters, symbols, text runs, accents,
+// large operators, wide symbols and boxes.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "elements/celem_char.h"
+#include "export/eps_pdf/epsf_fontname.h"
+#include "export/eps_pdf/epsf_format.h"
+#include "export/eps_pdf/epsf_prolog.h"
+#include "export/eps_pdf/epsf_writer.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/info.h"
+#include "platform/profile.h"
+#include "platform/size_fields.h"
+
+namespace {
+
+template <typename Info>
+const Info* InfoOf(const ceq* node) {
+    const ceq_info* info = ceq::GetInfo(node);
+    return info != nullptr && info->IsKindOf(Info::kClassName) ? static_cast<const Info*>(info) : nullptr;
+}
+
+// The show line of one glyph code at a position already in layout units.
+void ShowCode(mystring& body, uint32_t code, double x, double y) {
+    epsf_appendf(body, "(\\%03o) %.3f %.3f BUZ0sh\r", code, x * kEpsfScale, y * kEpsfScale);
+    epsf_mark_text(kPrologShow);
+}
+
+// Where a glyph of a node is shown: its origin, one unit below the baseline the layout measured.
+double GlyphX(const epsf_t* item, const ceq* n) { return static_cast<double>(item->rect.left) + n->ink.left - n->glyph.bearing; }
+double GlyphY(const epsf_t* item, const ceq* n) {
+    return static_cast<double>(n->ink.bottom) + item->rect.top + n->glyph.bounds.top + 1;
+}
+
+// The accent kinds drawn as a glyph: the symbol row of each kind (0 for the kinds drawn otherwise).
+constexpr uint32_t kAccentRows[30] = {
+    320, 0,   71,  518, 463, 388, 176, 475, 171, 161,  // 0-9
+    160, 132, 217, 125, 54,  209, 110, 70,  146, 176,  // 10-19
+    543, 544, 0,   0,   0,   55,  283, 412, 398, 267,  // 20-29
+};
+
+void Bar(mystring& body, double left, double top, double right, double bottom) {
+    epsf_appendf(body, "%.3f %.3f %.3f %.3f BUZ0line\r", left * kEpsfScale, top * kEpsfScale, right * kEpsfScale,
+                 bottom * kEpsfScale);
+    epsf_mark_text(kPrologLine);
+}
+
+}  // namespace
+
+// ---- Formatting ----
+
+void epsf_appendf(mystring& out, const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0) {
+        va_end(copy);
+        return;
+    }
+    if (static_cast<size_t>(n) < sizeof buffer) {
+        out.Append(buffer, static_cast<size_t>(n));
+    } else {
+        std::string big(static_cast<size_t>(n) + 1, '\0');
+        std::vsnprintf(big.data(), big.size(), format, copy);
+        out.Append(big.data(), static_cast<size_t>(n));
+    }
+    va_end(copy);
+}
+
+// ---- Drawer table ----
+
+epsf_drawer_table& epsf_drawers() {
+    static epsf_drawer_table table;
+    return table;
+}
+
+// ---- Walker ----
+
+void epsf_write_nodes(ceqn* equation, const epsf_items& items, mystring& body) {
+    if (equation == nullptr) {
+        return;
+    }
+    items.ForEach([equation, &body](const epsf_t* item) {
+        if (item == nullptr || item->node == nullptr) {
+            return;
+        }
+        const ceq* node = item->node;
+        epsf_select_font(equation, body, node);
+        if (node->kind != ceq::kBox && node->kind != ceq::kMultiBox) {
+            epsf_set_color(body, equation, node->color, 0);
+        }
+        const epsf_drawer_table& drawers = epsf_drawers();
+        epsf_drawer drawer = nullptr;
+        switch (node->kind) {
+        case ceq::kBox:
+            drawer = epsf_write_box;
+            break;
+        case ceq::kTemplate:
+            if (node->subtype == 57) {
+                epsf_mark_text(kPrologLine);
+                drawer = drawers.boxBackground;
+            }
+            break;
+        case ceq::kChar:
+            switch (node->subtype) {
+            case 0:
+                drawer = epsf_write_glyph_names;
+                break;
+            case 2:
+                drawer = epsf_write_char_space;
+                break;
+            case 3:
+                drawer = epsf_write_text_run;
+                break;
+            default:
+                break;
+            }
+            break;
+        case ceq::kAccent:
+            drawer = epsf_write_accent;
+            break;
+        case ceq::kStretchy:
+            if (node->subtype < epsf_drawer_table::kStretchySlots) {
+                drawer = drawers.stretchy[node->subtype];
+            }
+            break;
+        case ceq::kLargeOp:
+            drawer = epsf_write_largeop;
+            break;
+        case ceq::kWideSymbol:
+            drawer = epsf_write_widesymbol;
+            break;
+        case ceq::kIntegral:
+            drawer = drawers.integral;
+            break;
+        default:
+            break;
+        }
+        if (drawer != nullptr) {
+            drawer(equation, body, item);
+        }
+    });
+}
+
+// ---- Colour ----
+
+void epsf_set_color(mystring& body, ceqn* equation, uint32_t colorId, int32_t fallbackGray) {
+    if (equation == nullptr) {
+        return;
+    }
+    // Only colour mode 1 (grey) is written; every mode draws as it.
+    const float limit = equation->GetSpacing(112)->value / 100.0f;
+    color_unit_t color{};
+    if (!equation->GetColor(colorId, &color)) {
+        epsf_appendf(body, "%d setgray\r", fallbackGray);
+        return;
+    }
+    int32_t ink = 0;
+    int32_t gray = 0;
+    ceqn_color_table::GetGrayPercent(color, &ink, &gray);
+    const float g = static_cast<float>(gray) / 100.0f;
+    const std::string text = FormatFloatTrimmed(g, 3);
+    body.Append(text.data(), text.size());
+    body.Append(" setgray\r");
+    if (limit > 0) {
+        bool overprint = g >= limit;
+        if (color.extra == 3) {
+            overprint = true;
+        } else if (color.extra == 2 || color.flag == 2) {
+            overprint = false;
+        }
+        body.Append(overprint ? "true setoverprint\r" : "false setoverprint\r");
+    }
+}
+
+// ---- Fonts ----
+
+void epsf_clean_postscript_name(const char* name, uint32_t length, mystring& out) {
+    out.Empty();
+    for (uint32_t i = 0; name != nullptr && i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c <= 0x20 || c >= 0x7F || std::strchr("()<>[]{}/%", c) != nullptr) {
+            continue;
+        }
+        out.AppendChar(static_cast<char>(c));
+    }
+}
+
+bool epsf_postscript_font_name(const mystring& family, uint32_t style, mystring& out) {
+    epsf_writer_state& state = epsf_state();
+    mystring found;
+    bool known = epsf_font_names().Find(family, static_cast<int>(style & 3u), found);
+    if (!known) {
+        const uint32_t count = state.unresolvedFonts.GetCount();
+        for (uint32_t i = 0; i < count; ++i) {
+            const epsf_fontname_t* f = state.unresolvedFonts.GetItems()[i];
+            if (f->style == (style & 3u) && f->family == family) {
+                found = f->postScriptName;
+                known = true;
+                break;
+            }
+        }
+    }
+    if (known) {
+        epsf_clean_postscript_name(found.c_str(), found.GetLength(), out);
+    } else {
+        const mystring& stored = family;
+        epsf_clean_postscript_name(stored.c_str(), stored.GetLength(), out);
+        mystring bold("Bold");
+        mystring italic("Italic");
+        int32_t at = 0;
+        if (!out.Find(bold.c_str(), bold.GetLength(), &at) && !out.Find(italic.c_str(), italic.GetLength(), &at)) {
+            switch (style & 3u) {
+            case 3:
+                out.Append("-BoldItalic");
+                break;
+            case 1:
+                out.Append("-Bold");
+                break;
+            case 2:
+                out.Append("-Italic");
+                break;
+            default:
+                break;
+            }
+        }
+        auto* record = new (std::nothrow) epsf_fontname_t();
+        if (record != nullptr) {
+            record->family = family;
+            record->postScriptName = out;
+            record->style = style & 3u;
+            if (!state.unresolvedFonts.Append(&record, 1)) {
+                delete record;
+            }
+        }
+    }
+    const uint32_t count = state.documentFonts.GetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (*state.documentFonts.GetItems()[i] == out) {
+            return true;
+        }
+    }
+    auto* name = new (std::nothrow) mystring(out);
+    if (name != nullptr && !state.documentFonts.Append(&name, 1)) {
+        delete name;
+    }
+    return true;
+}
+
+void epsf_select_font(ceqn* equation, mystring& body, const ceq* node) {
+    if (equation == nullptr || node == nullptr) {
+        return;
+    }
+    switch (node->kind) {
+    case ceq::kChar:
+    case ceq::kAccent:
+    case ceq::kLargeOp:
+    case ceq::kWideSymbol:
+    case ceq::kIntegral:
+        break;
+    default:
+        return;
+    }
+    epsf_appendf(body, "%.3f /", static_cast<double>(equation->GetNodeSymbolPointSize(node)));
+    mystring family;
+    equation->GetNodeFontName(node, family);
+    mystring name;
+    epsf_postscript_font_name(family, equation->GetNodeFontStyle(node), name);
+    body.Append(name);
+    body.Append(" BUZ0sf\r");
+    epsf_mark_text(kPrologFonts);
+}
+
+void epsf_select_scaled_font(ceqn* equation, mystring& body, const myrect& rect, const mystring& family,
+                             uint32_t style, float pointSize, uint16_t code) {
+    (void)equation;
+    mychar glyph;
+    glyph.face = family;
+    glyph.style = style;
+    if (pointSize > 0) {
+        glyph.size = pointSize;
+    }
+    glyph.code = code;
+    glyph.Measure(3200.0f);
+    const double w = rect.Width() < 1 ? 1.0 : rect.Width();
+    const double h = rect.Height() < 1 ? 1.0 : rect.Height();
+    const double gw = glyph.bounds.Width() < 1 ? 1.0 : glyph.bounds.Width();
+    const double gh = glyph.bounds.Height() < 1 ? 1.0 : glyph.bounds.Height();
+    epsf_appendf(body, "%.3f %.3f %.3f /", static_cast<double>(pointSize), 1000.0 * w / gw, 1000.0 * h / gh);
+    mystring name;
+    epsf_postscript_font_name(family, style, name);
+    body.Append(name);
+    body.Append(" BUZ0vsf\r");
+    epsf_mark_text(kPrologFonts);
+    const double r = (w / gw) / (h / gh);
+    const double x = rect.left - glyph.bearing * r;
+    const double y = glyph.bounds.top * h / gh + rect.bottom + 1;
+    ShowCode(body, code, x, y);
+}
+
+void epsf_show_char(mystring& body, int32_t x, int32_t y, uint16_t code) { ShowCode(body, code, x, y); }
+
+void epsf_list_unresolved_fonts(mystring& out) {
+    out.Empty();
+    myarray<epsf_fontname_t*>& list = epsf_state().unresolvedFonts;
+    const uint32_t count = list.GetCount();
+    if (count == 0) {
+        return;
+    }
+    // The list's own heap sort, by family (byte-wise), then by style so that the order does not hang on the heap.
+    class by_family : public myarray<const epsf_fontname_t*> {
+    public:
+        int CompareItems(const epsf_fontname_t* const* a, const epsf_fontname_t* const* b) const override {
+            const int c = mystring::Compare((*a)->family, (*b)->family);
+            if (c != 0) {
+                return c;
+            }
+            return (*a)->style < (*b)->style ? -1 : ((*a)->style > (*b)->style ? 1 : 0);
+        }
+    };
+    by_family sorted;
+    for (uint32_t i = 0; i < count; ++i) {
+        const epsf_fontname_t* record = list.GetItems()[i];
+        sorted.Append(&record, 1);
+    }
+    sorted.Sort();
+    const mystring* previous = nullptr;
+    bool written = false;
+    for (uint32_t i = 0; i < sorted.GetCount(); ++i) {
+        const epsf_fontname_t* f = sorted.GetItems()[i];
+        const bool differs = previous == nullptr ? f->family.GetLength() != 0 : !(f->family == *previous);
+        if (differs) {
+            if (written) {
+                out.Append("; ");
+            }
+            out.Append(f->family);
+            written = true;
+        }
+        previous = &f->family;
+        switch (f->style) {
+        case 1:
+            out.Append(" -Bold");
+            break;
+        case 2:
+            out.Append(" -Italic");
+            break;
+        case 3:
+            out.Append(" -BoldItalic");
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- Drawers ----
+
+void epsf_write_char_space(ceqn* equation, mystring& body, const epsf_t* item) {
+    if (equation == nullptr) {
+        return;
+    }
+    const bool single = item != nullptr && (item->next == nullptr || item->next->node == nullptr);
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        uint32_t code = equation->GetEffectiveSymbol(n->param).code;
+        bool remapped = false;
+        if ((n->style == 3 || n->style == 4) && !equation->IsOwnGreekFont(n)) {
+            if (code <= 0xFF) {
+                code = celem_char::GreekFallbackCode(static_cast<uint16_t>(code));
+            }
+            remapped = true;
+        }
+        const double x = GlyphX(i, n);
+        const double y = GlyphY(i, n);
+        if (remapped && i == item && single) {
+            epsf_appendf(body, "(\\%03o\\40) %.3f %.3f BUZ0sh\r", code, x * kEpsfScale, y * kEpsfScale);
+            epsf_mark_text(kPrologShow);
+        } else {
+            ShowCode(body, code, x, y);
+        }
+    }
+}
+
+void epsf_write_text_run(ceqn* equation, mystring& body, const epsf_t* item) {
+    if (equation == nullptr) {
+        return;
+    }
+    const bool byChar = GetImpExpOption("EPSByChar", 1) != 0;
+    const epsf_t* i = item;
+    while (i != nullptr && i->node != nullptr) {
+        const epsf_t* first = i;
+        body.AppendChar('(');
+        epsf_appendf(body, "\\%03o\\%03o", (i->node->param >> 8) & 0xFFu, i->node->param & 0xFFu);
+        while (!byChar && i->next != nullptr && i->next->node != nullptr && i->next->node == i->node->next) {
+            i = i->next;
+            epsf_appendf(body, "\\%03o\\%03o", (i->node->param >> 8) & 0xFFu, i->node->param & 0xFFu);
+        }
+        const ceq* n = first->node;
+        const double x = static_cast<double>(first->rect.left) - n->glyph.bearing;
+        const double y = static_cast<double>(first->rect.bottom) - n->glyph.descent + 1;
+        epsf_appendf(body, ") %.3f %.3f BUZ0sh\r", x * kEpsfScale, y * kEpsfScale);
+        epsf_mark_text(kPrologShow);
+        i = i->next;
+    }
+}
+
+void epsf_write_accent(ceqn* equation, mystring& body, const epsf_t* item) {
+    if (equation == nullptr) {
+        return;
+    }
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        const cinfo_accent* info = InfoOf<cinfo_accent>(n);
+        if (info == nullptr) {
+            continue;
+        }
+        const myrect& r = i->rect;
+        const double t = static_cast<int32_t>(n->param);
+        switch (info->kind) {
+        case 1:
+        case 23:
+            Bar(body, r.left, r.top, r.right, r.bottom);
+            break;
+        case 22:
+            Bar(body, r.left, r.top, r.right, r.top + t);
+            Bar(body, r.left, r.bottom - t, r.right, r.bottom);
+            break;
+        case 24:
+            Bar(body, r.left, r.top, r.left + t, r.bottom);
+            Bar(body, r.right - t, r.top, r.right, r.bottom);
+            break;
+        default:
+            if (info->kind < 30 && kAccentRows[info->kind] != 0) {
+                const uint32_t code = equation->GetEffectiveSymbol(kAccentRows[info->kind]).code;
+                ShowCode(body, code, GlyphX(i, n), GlyphY(i, n));
+            }
+            break;
+        }
+    }
+}
+
+namespace {
+
+void WriteSymbolGlyphs(ceqn* equation, mystring& body, const epsf_t* item, bool largeOp) {
+    if (equation == nullptr) {
+        return;
+    }
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        uint32_t id = n->subtype;
+        if (largeOp) {
+            const cinfo_largeop* info = InfoOf<cinfo_largeop>(n);
+            if (info == nullptr) {
+                continue;
+            }
+            id = info->symbol;
+        }
+        const uint32_t code = equation->GetEffectiveSymbol(id).code;
+        const double x = static_cast<double>(i->rect.left) - n->glyph.bearing;
+        const double y = static_cast<double>(i->rect.bottom) + n->glyph.bounds.top + 1;
+        ShowCode(body, code, x, y);
+    }
+}
+
+}  // namespace
+
+void epsf_write_largeop(ceqn* equation, mystring& body, const epsf_t* item) {
+    WriteSymbolGlyphs(equation, body, item, true);
+}
+
+void epsf_write_widesymbol(ceqn* equation, mystring& body, const epsf_t* item) {
+    WriteSymbolGlyphs(equation, body, item, false);
+}
+
+void epsf_write_box(ceqn* equation, mystring& body, const epsf_t* item) {
+    if (equation == nullptr || item == nullptr || item->node == nullptr) {
+        return;
+    }
+    const uint32_t s = item->node->size;
+    const float p = cunit::ConvertToPoints(*equation->GetSize(s), equation->GetFullSizePoints());
+    const cunit& extension = *equation->GetSpacing(128);
+    const float e = equation->UnitToZoomedPoints(extension.unit, extension.value, p);
+    const bool small = s == 1 || s == 2 || s == 4 || s == 9 || s == 10;
+    const cunit& rule = *equation->GetSpacing(small ? 8 : 7);
+    float t = equation->UnitToZoomedPoints(rule.unit, rule.value, p);
+    if (!(t >= 1)) {
+        t = 1;
+    }
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* b = i->node;
+        const myrect& r = i->rect;
+        if (b->background != 0) {
+            body.Append("gsave\r");
+            epsf_set_color(body, equation, b->background, 1);
+            Bar(body, r.left, r.top, r.right, r.bottom);
+            body.Append("grestore\r");
+        }
+        const uint32_t rules = b->flags & (ceq::kFlagRuleUnderLine | ceq::kFlagRuleUnderBlock);
+        if (rules == 0) {
+            continue;
+        }
+        int32_t off = 0;
+        if (const ceq* n = b->next; n != nullptr) {
+            off = static_cast<int32_t>(((int64_t{n->box.top} + n->ink.top) - (int64_t{b->box.top} + b->ink.bottom)) / 2);
+        }
+        int32_t indent = 0;
+        if (b->firstChild != nullptr && b->firstChild->kind == ceq::kAlignMark) {
+            indent = r.Width();
+            for (const ceq* c = b->firstChild; c != nullptr; c = c->next) {
+                if (c->kind != ceq::kAlignMark) {
+                    indent = c->box.left - b->box.left;
+                    break;
+                }
+            }
+            if (indent < 0) {
+                indent = 0;
+            }
+        }
+        epsf_set_color(body, equation, b->color, 0);
+        const double c = static_cast<double>(r.top) + b->ink.bottom + off;
+        double width = r.Width();
+        if ((rules & ceq::kFlagRuleUnderLine) == 0 && b->parent != nullptr) {
+            width = b->parent->box.Width();
+        }
+        Bar(body, r.left + indent - e, c - t / 2, r.left + width + e, c + t / 2);
+    }
+}

@@ -1,0 +1,108 @@
+// Equations for the EPS writer tests: QXF content read into an equation with the program's own fonts, a fixed
+// clock and scripted messages, and the EPS text of it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "export/eps_pdf/epsf_writer.h"
+#include "foundation/myinputstream.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
+#include "platform/clock.h"
+#include "platform/fonts/program_fonts.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+
+namespace epstest {
+
+// The QXF text of a content with the default settings.
+inline std::string QxfOf(const std::string& content) {
+    return "\\INFORMATION{\\VERSION(5, 7, 0)}\\SETTING{}\\CONTENT{" + content + "}";
+}
+
+// Reads the QXF text into the equation; false when it cannot be read.
+inline bool LoadQxf(ceqn& eq, const std::string& qxf) {
+    ceqn_import_mgr reader;
+    mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
+    ceq* root = reader.Import(&stream, 0, &eq);
+    if (root == nullptr) {
+        return false;
+    }
+    QxfAdoptSettings(reader.settings, eq);
+    ceq::DeleteTree(eq.root);
+    eq.SetRoot(root);
+    eq.zoom = 100;
+    eq.ForceLayoutBox(root);
+    return true;
+}
+
+// Sets an import/export option for the life of the object, back to 1 (the default of the EPS options) after.
+class ScopedOption {
+public:
+    ScopedOption(const char* key, int32_t value) : key_(key) { AppProfile().WriteInt("ImpExpOptions", key_, value); }
+    ~ScopedOption() { AppProfile().WriteInt("ImpExpOptions", key_, 1); }
+    ScopedOption(const ScopedOption&) = delete;
+    ScopedOption& operator=(const ScopedOption&) = delete;
+
+private:
+    const char* key_;
+};
+
+class EpsTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { RegisterProgramFonts(std::string(QX_FONT_DIR) + "/"); }
+    void SetUp() override {
+        LocalTime t;
+        t.year = 2026;
+        t.month = 12;
+        t.day = 11;
+        clock_.SetTime(t);
+    }
+
+    // Loads the content and writes its EPS text; fails the test when either step fails.
+    bool Write(const std::string& content) {
+        if (!LoadQxf(eq, QxfOf(content))) {
+            ADD_FAILURE() << "cannot read " << content;
+            return false;
+        }
+        return WriteLoaded();
+    }
+    // The default settings with this tree as the content.
+    bool WriteTree(ceq* root, void (*prepare)(ceqn&) = nullptr) {
+        if (!LoadQxf(eq, QxfOf("\\B{}"))) {
+            ADD_FAILURE() << "no default settings";
+            return false;
+        }
+        if (prepare != nullptr) {
+            prepare(eq);
+        }
+        ceq::DeleteTree(eq.root);
+        eq.SetRoot(root);
+        eq.ForceLayoutBox(root);
+        return WriteLoaded();
+    }
+    bool WriteLoaded() {
+        mystring f;
+        mystring b;
+        const bool ok = epsf_write_equation(&eq, f, b);
+        full.assign(f.c_str(), f.GetLength());
+        body.assign(b.c_str(), b.GetLength());
+        EXPECT_TRUE(ok);
+        return ok;
+    }
+
+    ceqn eq;
+    std::string full;
+    std::string body;
+    FixedClock clock_;
+    ScopedClock useClock_{clock_};
+    ScriptedMessageSink sink;
+    ScopedMessageSink useSink_{sink};
+};
+
+}  // namespace epstest

@@ -1,0 +1,496 @@
+// The EPS text of an equation: golden texts of the document, the walker's colour and font services, the drawers
+// and the glyph names, and the equation block read back.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "elements/celem_accent.h"
+#include "elements/celem_align.h"
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
+#include "exchange/qxf_text.h"
+#include "export/eps_fixture.h"
+#include "foundation/qxzip.h"
+#include "model/qxf_writer.h"
+
+namespace {
+
+using namespace epstest;
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line, '\r')) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++n;
+    }
+    return n;
+}
+
+ceq* Letter(uint32_t code) { return celem_char::Create(0, code); }
+ceq* Row(std::initializer_list<ceq*> children) {
+    ceq* box = celem_box::Create(0, 0);
+    ceq* first = nullptr;
+    for (ceq* c : children) {
+        if (first == nullptr) {
+            first = c;
+        } else {
+            ceq::AppendSiblings(first, c);
+        }
+    }
+    ceq::SetChildren(box, first);
+    return box;
+}
+ceq* WithFace(ceq* node, const char* face, uint32_t styleBits) {
+    node->flags |= ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits;
+    node->own.face = face;
+    node->own.styleBits = styleBits;
+    return node;
+}
+
+// ---- Golden texts ----
+
+struct GoldenCase {
+    const char* name;
+    std::function<bool(EpsTest&)> write;
+};
+
+// Every operand of a body line: no blank inside a string or a name, strings of octal escapes only.
+void ExpectCleanOperands(const std::string& name, const std::string& body) {
+    for (const std::string& line : Lines(body)) {
+        const size_t open = line.find('(');
+        if (open != std::string::npos) {
+            const size_t close = line.find(')', open);
+            ASSERT_NE(close, std::string::npos) << name << ": " << line;
+            const std::string inside = line.substr(open + 1, close - open - 1);
+            for (size_t i = 0; i < inside.size(); ++i) {
+                if (inside[i] == '\\') {
+                    continue;
+                }
+                EXPECT_TRUE(inside[i] >= '0' && inside[i] <= '7') << name << ": raw byte in " << line;
+            }
+        }
+        EXPECT_EQ(line.find('\n'), std::string::npos) << name;
+    }
+}
+
+TEST_F(EpsTest, GoldenTexts) {
+    const GoldenCase cases[] = {
+        {"x", [](EpsTest& t) { return t.Write("\\B{\\C(x)}"); }},
+        {"xyz_by_char", [](EpsTest& t) { return t.Write("\\B{\\C(xyz)}"); }},
+        {"xyz_one_string",
+         [](EpsTest& t) {
+             ScopedOption o("EPSByChar", 0);
+             return t.Write("\\B{\\C(xyz)}");
+         }},
+        {"text_space",
+         [](EpsTest& t) {
+             ScopedOption o("EPSByChar", 0);
+             return t.Write("\\B{\\C(a b)}");
+         }},
+        {"alpha_other_greek_face",
+         [](EpsTest& t) {
+             ceq* alpha = celem_char::Create(2, 57);
+             alpha->style = 3;
+             return t.WriteTree(Row({alpha}), [](ceqn& e) { e.GetStyle(3)->face = "Liberation Serif"; });
+         }},
+        {"hat_bar",
+         [](EpsTest& t) {
+             ceq* c = Letter('a');
+             ceq::AttachAccentAt2(c, celem_accent::Create(2, 2));
+             ceq::AttachAccentAt2(c, celem_accent::Create(2, 12));
+             return t.WriteTree(Row({c}));
+         }},
+        {"box_background_underline",
+         [](EpsTest& t) {
+             ceq* inner = Row({celem_align::Create(), Letter('a'), Letter('b')});
+             inner->background = 150;
+             inner->flags |= ceq::kFlagRuleUnderLine;
+             return t.WriteTree(Row({Letter('c'), inner}), [](ceqn& e) {
+                 color_unit_t grey = ceqn_color_table::BuiltIn(8);  // "Gray=50"
+                 grey.id = 150;
+                 e.colors.Add(&grey);
+             });
+         }},
+        {"large_operator",
+         [](EpsTest& t) {
+             return t.Write(
+                 "\\B{\\T(39,0){\\B{\\C(a)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}");
+         }},
+        {"double_byte_by_char",
+         [](EpsTest& t) { return t.Write("\\B{\\W(\x82\xa0\x82\xa2\x82\xa4)}"); }},
+        {"double_byte_one_string",
+         [](EpsTest& t) {
+             ScopedOption o("EPSByChar", 0);
+             return t.Write("\\B{\\W(\x82\xa0\x82\xa2\x82\xa4)}");
+         }},
+    };
+    const bool regenerate = std::getenv("QX_REGENERATE_GOLDENS") != nullptr;
+    const fs::path dir = fs::path(QX_TEST_DATA_DIR) / "eps";
+    for (const GoldenCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        full.clear();
+        body.clear();
+        ASSERT_TRUE(k.write(*this));
+        EXPECT_EQ(full.find('\n'), std::string::npos);
+        ExpectCleanOperands(k.name, body);
+        EXPECT_NE(full.find(body), std::string::npos);
+        const fs::path golden = dir / (std::string(k.name) + ".eps");
+        if (regenerate) {
+            fs::create_directories(dir);
+            std::ofstream(golden, std::ios::binary) << full;
+            continue;
+        }
+        std::ifstream in(golden, std::ios::binary);
+        ASSERT_TRUE(in.good()) << "no golden text " << golden << " (QX_REGENERATE_GOLDENS=1 takes it)";
+        std::ostringstream want;
+        want << in.rdbuf();
+        EXPECT_EQ(full, want.str()) << "golden " << golden;
+    }
+}
+
+// ---- The document ----
+
+TEST_F(EpsTest, HeaderOfOneLetter) {
+    ASSERT_TRUE(Write("\\B{\\C(x)}"));
+    const std::vector<std::string> lines = Lines(full);
+    ASSERT_GT(lines.size(), 20u);
+    const char* const prefixes[] = {"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: ", "%%Creator: Quintalex Solo Win v8.42",
+                                    "%%Title: Quintalex Equation EPS", "%%CreationDate: 2026.12.11",
+                                    "%%DefaultFontSize: 12.0", "%%DocumentFonts: QXCenturyNew-Italic",
+                                    "%%Baseline: ", "%%Dimensions: H=", "%%QXPageBox: ", "%%LanguageLevel: 2",
+                                    "%%QXFDataBegin"};
+    for (size_t i = 0; i < std::size(prefixes); ++i) {
+        EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u) << i << ": " << lines[i];
+    }
+    EXPECT_NE(lines[8].find("in, W="), std::string::npos);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "%%EndComments"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "/QXDEF save def 40 dict begin"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "/SHOWBSLINE 0 def"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "12.000 /QXCenturyNew-Italic BUZ0sf"), lines.end());
+    EXPECT_EQ(Count(body, "(\\170) "), 1u);
+    EXPECT_EQ(Count(body, " BUZ0sh\r"), 1u);
+    EXPECT_EQ(full.substr(full.size() - 19), "\rend QXDEF restore\r");
+    EXPECT_EQ(full.find('\n'), std::string::npos);
+    EXPECT_TRUE(sink.messages.empty());
+
+    AppProfile().WriteInt("QXSetting", "SInsBaseLine", 1);
+    ASSERT_TRUE(WriteLoaded());
+    AppProfile().WriteInt("QXSetting", "SInsBaseLine", 0);
+    EXPECT_NE(full.find("\r/SHOWBSLINE 1 def\rSHOWBSLINE 1 eq {0 1.0 1.0 0 setcmykcolor .7 setlinewidth "),
+              std::string::npos);
+}
+
+TEST_F(EpsTest, BlockLinesOfAtMostHundredCharacters) {
+    const std::string units(250, 'A');
+    mystring out;
+    epsf_append_equation_block(units, out);
+    const std::string want = "%%QXFDataBegin\r%% " + std::string(100, 'A') + "\r%% " + std::string(100, 'A') +
+                             "\r%% " + std::string(50, 'A') + "\r%%QXFDataEnd\r";
+    EXPECT_EQ(std::string(out.c_str(), out.GetLength()), want);
+    mystring empty;
+    epsf_append_equation_block("", empty);
+    EXPECT_STREQ(empty.c_str(), "%%QXFDataBegin\r%%QXFDataEnd\r");
+}
+
+// The page box of the document and the equation read back from its block.
+struct PageBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+PageBox PageBoxOf(const std::string& full) {
+    PageBox b;
+    const size_t at = full.find("%%QXPageBox: ");
+    if (at != std::string::npos) {
+        std::istringstream in(full.substr(at + 13, full.find('\r', at) - at - 13));
+        in >> b.left >> b.top >> b.right >> b.bottom;
+    }
+    return b;
+}
+std::string ReadBack(const std::string& full) {
+    std::string data;
+    if (!ExtractQXFDataFromText(full, data)) {
+        return "";
+    }
+    const std::vector<uint8_t> packed = DecodeQXFData(data);
+    size_t length = 0;
+    qxzip_holder* h = qxzip_decompress(packed.data(), packed.size(), &length);
+    if (h == nullptr) {
+        return "";
+    }
+    std::string text(reinterpret_cast<const char*>(h->data), length - 10);
+    qxzip_free(h);
+    return text;
+}
+
+TEST_F(EpsTest, NudgeWidensThePageBoxAndTheBlockReadsBack) {
+    ASSERT_TRUE(Write("\\B{\\C(x)}"));
+    const PageBox plain = PageBoxOf(full);
+    ceq* x = eq.root->firstChild;
+    x->nudge.x = -20 * 32;
+    x->nudge.y = -10 * 32;
+    eq.nudges.Set(x);
+    eq.ForceLayoutBox(eq.root);
+    ASSERT_TRUE(WriteLoaded());
+    const PageBox nudged = PageBoxOf(full);
+    // The letter's box may start a unit inside the root's: out by 20 and 10 points to within one unit.
+    EXPECT_NEAR(nudged.left, plain.left - 20, 0.04);
+    EXPECT_NEAR(nudged.top, plain.top - 10, 0.04);
+    EXPECT_DOUBLE_EQ(nudged.right, plain.right);
+    EXPECT_DOUBLE_EQ(nudged.bottom, plain.bottom);
+
+    mystring expected;
+    ceqn_export_mgr writer;
+    ASSERT_TRUE(writer.WriteDocument(&eq, expected));
+    const std::string back = ReadBack(full);
+    EXPECT_EQ(back, std::string(expected.c_str(), expected.GetLength()));
+    ceqn again;
+    ASSERT_TRUE(LoadQxf(again, back));
+    ASSERT_NE(again.root, nullptr);
+    ASSERT_NE(again.root->firstChild, nullptr);
+    EXPECT_EQ(again.root->firstChild->nudge.x, -640);
+    EXPECT_EQ(again.root->firstChild->nudge.y, -320);
+}
+
+TEST_F(EpsTest, RefusedWhileAnotherExportRunsAndForNull) {
+    mystring f;
+    mystring b;
+    EXPECT_FALSE(epsf_write_equation(nullptr, f, b));
+    ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\C(x)}")));
+    ceqn other;
+    epsf_state().equation = &other;
+    EXPECT_FALSE(epsf_write_equation(&eq, f, b));
+    epsf_state().equation = nullptr;
+    epsf_fail_item_allocation_at(1);
+    EXPECT_FALSE(epsf_write_equation(&eq, f, b));
+    epsf_fail_item_allocation_at(0);
+    EXPECT_EQ(eq.zoom, 100u);
+    EXPECT_EQ(epsf_state().equation, nullptr);
+    EXPECT_TRUE(epsf_write_equation(&eq, f, b));
+}
+
+TEST_F(EpsTest, EquationBackgroundDrawnUnderTheBody) {
+    ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\C(x)}")));
+    color_unit_t grey = ceqn_color_table::BuiltIn(8);  // "Gray=50"
+    grey.id = 150;
+    ASSERT_TRUE(eq.colors.Add(&grey));
+    eq.background = 150;
+    ASSERT_TRUE(WriteLoaded());
+    const size_t background = full.find("gsave\r0.5 setgray\r");
+    ASSERT_NE(background, std::string::npos);
+    EXPECT_LT(background, full.find(body));
+    EXPECT_NE(full.find("/BUZ0line {"), std::string::npos);
+    EXPECT_NE(full.find(" BUZ0line\rgrestore\r", background), std::string::npos);
+
+    eq.background = 1;
+    ASSERT_TRUE(WriteLoaded());
+    EXPECT_EQ(full.find("gsave"), std::string::npos);
+    EXPECT_EQ(full.find("/BUZ0line {"), std::string::npos);
+}
+
+// ---- Colours ----
+
+TEST_F(EpsTest, ColourLines) {
+    ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\C(x)}")));
+    color_unit_t c = ceqn_color_table::BuiltIn(0);
+    auto add = [this, &c](uint32_t id, uint16_t model, uint16_t first, uint16_t separation, int32_t overprint) {
+        c.id = id;
+        c.model = model;
+        c.channels[0] = c.channels[1] = c.channels[2] = first;
+        c.channels[3] = 0;
+        c.flag = separation;
+        c.extra = overprint;
+        eq.colors.RemoveById(id);
+        ASSERT_TRUE(eq.colors.Add(&c));
+    };
+    add(200, color_unit_t::kModelGray, 0, 0, 1);         // black
+    add(201, color_unit_t::kModelGray, 65535, 0, 1);     // white
+    add(202, color_unit_t::kModelRgb, 32768, 0, 1);      // 50 % grey
+    add(203, color_unit_t::kModelGray, 65535, 0, 2);     // white, overprint off
+    add(204, color_unit_t::kModelGray, 0, 0, 3);         // black, overprint on
+    add(205, color_unit_t::kModelGray, 65535, 2, 1);     // white spot colour
+    struct Case {
+        float limit;
+        uint32_t id;
+        int32_t fallback;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 200, 0, "0 setgray\r"},
+        {0, 201, 0, "1 setgray\r"},
+        {0, 202, 0, "0.5 setgray\r"},
+        {95, 200, 0, "0 setgray\rfalse setoverprint\r"},
+        {95, 201, 0, "1 setgray\rtrue setoverprint\r"},
+        {95, 203, 0, "1 setgray\rfalse setoverprint\r"},
+        {95, 204, 0, "0 setgray\rtrue setoverprint\r"},
+        {95, 205, 0, "1 setgray\rfalse setoverprint\r"},
+        {95, 999, 0, "0 setgray\r"},
+        {95, 999, 1, "1 setgray\r"},
+    };
+    for (const Case& k : cases) {
+        eq.GetSpacing(112)->value = k.limit;
+        mystring out;
+        epsf_set_color(out, &eq, k.id, k.fallback);
+        EXPECT_STREQ(out.c_str(), k.text) << k.limit << " " << k.id;
+    }
+}
+
+// ---- Fonts ----
+
+TEST_F(EpsTest, ComposedNamesReportedOnce) {
+    ceq* a = WithFace(Letter('a'), "Foo Sans", 1);
+    ceq* b = WithFace(Letter('b'), "Foo Sans", 1);
+    ceq* c = WithFace(Letter('c'), "Foo Bold", 1);
+    ASSERT_TRUE(WriteTree(Row({a, b, c})));
+    EXPECT_EQ(Count(body, "/FooSans-Bold BUZ0sf\r"), 1u) << body;
+    EXPECT_EQ(Count(body, "/FooBold BUZ0sf\r"), 1u) << body;
+    EXPECT_EQ(Count(full, "FooSans-Bold\r"), 1u);  // one document-font entry
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, std::string("Foo Bold -Bold; Foo Sans -Bold\n\n") + kEpsfUnresolvedFontWarning);
+    EXPECT_EQ(sink.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(epsf_state().unresolvedFonts.GetCount(), 0u);
+    EXPECT_EQ(epsf_state().documentFonts.GetCount(), 0u);
+}
+
+TEST_F(EpsTest, UnresolvedListGroupsStylesByFamily) {
+    for (auto [family, style] : {std::pair{"Foo", 2u}, {"Bar", 0u}, {"Foo", 1u}}) {
+        mystring name;
+        epsf_postscript_font_name(mystring(family), style, name);
+    }
+    mystring again;
+    epsf_postscript_font_name(mystring("Foo"), 1, again);
+    EXPECT_STREQ(again.c_str(), "Foo-Bold");
+    EXPECT_EQ(epsf_state().unresolvedFonts.GetCount(), 3u);
+    mystring list;
+    epsf_list_unresolved_fonts(list);
+    EXPECT_STREQ(list.c_str(), "Bar; Foo -Bold -Italic");
+    epsf_clear_unresolved_fonts();
+    epsf_clear_document_fonts();
+}
+
+TEST_F(EpsTest, FaceNameCannotBreakTheLine) {
+    ceq* a = WithFace(Letter('a'), "A\r0 0 99 99 BUZ0line\rB", 0);
+    ASSERT_TRUE(WriteTree(Row({a})));
+    const std::vector<std::string> lines = Lines(body);
+    ASSERT_EQ(lines.size(), 4u) << body;  // font, grey, overprint, show
+    EXPECT_EQ(lines[0], "12.000 /A009999BUZ0lineB BUZ0sf");
+    EXPECT_EQ(lines[3].substr(lines[3].size() - 7), " BUZ0sh");
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text.rfind("A\r0 0 99 99 BUZ0line\rB\n\n", 0), 0u);
+    mystring clean;
+    const char raw[] = "a b(c)d<e>f[g]h{i}j/k%l\x7f\xe9m";
+    epsf_clean_postscript_name(raw, sizeof raw - 1, clean);
+    EXPECT_STREQ(clean.c_str(), "abcdefghijklm");
+}
+
+TEST_F(EpsTest, SummationShowsTheEquationsDesign) {
+    ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\S(450)}")));
+    eq.sumStyle = 3;
+    eq.ForceLayoutBox(eq.root);
+    ASSERT_TRUE(WriteLoaded());
+    char want[16];
+    std::snprintf(want, sizeof want, "(\\%03o) ", eq.GetEffectiveSymbol(450).code);
+    EXPECT_EQ(Count(body, want), 1u) << body;
+    EXPECT_NE(eq.GetEffectiveSymbol(450).code, ceqn_table::GetSymbol(450).code);
+}
+
+// ---- Glyph names ----
+
+TEST(EpsGlyphNames, Tables) {
+    const epsf_glyph_name_t* mac = epsf_mac_glyph_names();
+    const std::pair<int, const char*> macRows[] = {
+        {0, ".null"},       {8, ".null"},       {9, "space"},        {13, "nonmarkingreturn"}, {31, ".notdef"},
+        {32, "space"},      {39, "quotesingle"}, {40, "parenleft"},  {96, "grave"},           {126, "asciitilde"},
+        {127, ".notdef"},   {128, "Adieresis"},  {142, "eacute"},    {183, "summation"},      {202, "space"},
+        {208, "endash"},    {219, "Euro"},       {240, "apple"},     {245, "dotlessi"},       {255, "caron"},
+    };
+    for (auto [row, name] : macRows) {
+        EXPECT_EQ(mac[row].code, row);
+        EXPECT_STREQ(mac[row].name, name) << row;
+    }
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(mac[i].code, i);
+    }
+    const epsf_glyph_name_t* uni = epsf_unicode_glyph_names();
+    for (uint32_t i = 1; i < kEpsfUnicodeGlyphNameRows; ++i) {
+        EXPECT_LT(uni[i - 1].code, uni[i].code) << i;
+    }
+    EXPECT_EQ(uni[kEpsfUnicodeGlyphNameRows].code, 0);
+    EXPECT_STREQ(uni[kEpsfUnicodeGlyphNameRows].name, ".notdef");
+    const std::pair<uint16_t, const char*> uniRows[] = {
+        {0x27, "quotesingle"}, {0x60, "grave"},       {0xA0, "space"},       {0xAD, "hyphen"},
+        {0xB5, "mu"},          {0xD0, "Eth"},         {0xFF, "ydieresis"},   {0x110, "Eth"},
+        {0x192, "florin"},     {0x2C6, "circumflex"}, {0x3BC, "mu"},         {0x2006, "space"},
+        {0x200A, "space"},     {0x2011, "hyphen"},    {0x2015, "emdash"},    {0x2044, "fraction"},
+        {0x2212, "minus"},     {0x2219, "periodcentered"}, {0xFB02, "fl"},   {0, ".notdef"},
+    };
+    for (auto [code, name] : uniRows) {
+        const int32_t row = epsf_find_glyph_name(code);
+        ASSERT_GE(row, 0) << code;
+        EXPECT_STREQ(uni[row].name, name) << code;
+    }
+    EXPECT_EQ(epsf_find_glyph_name(0x2200), -1);
+    EXPECT_EQ(epsf_find_glyph_name(0x2007), -1);
+}
+
+TEST_F(EpsTest, GlyphNamesOfCharacters) {
+    struct Case {
+        uint16_t code;
+        const char* face;  // null: the style's face
+        const char* text;
+        size_t beeps;
+    };
+    const Case cases[] = {
+        {0xE9, nullptr, "[/eacute] ", 0},       {0x96, nullptr, "[/endash] ", 0},
+        {0x2212, nullptr, "[/minus] ", 0},      {0x2211, nullptr, "[/summation] ", 0},
+        {0x2200, nullptr, "[/.notdef] ", 1},    {'(', nullptr, "[/parenleft] ", 0},
+        {0xD0, "Times New Roman", "[/Eth] ", 0},
+    };
+    for (const Case& k : cases) {
+        sink.Clear();
+        ceq* c = Letter(k.code);
+        if (k.face != nullptr) {
+            WithFace(c, k.face, 0);
+        }
+        ASSERT_TRUE(WriteTree(Row({c})));
+        EXPECT_EQ(Count(body, k.text), 1u) << k.code << ": " << body;
+        EXPECT_EQ(Count(body, " BUZ0gsh\r"), 1u) << k.code;
+        EXPECT_NE(full.find("/BUZ0gsh {"), std::string::npos);
+        EXPECT_EQ(std::count(sink.beeps.begin(), sink.beeps.end(), kBeepStop), static_cast<long>(k.beeps));
+    }
+}
+
+TEST_F(EpsTest, DashInTheProgramsFaceIsAScaledHyphen) {
+    ASSERT_TRUE(WriteTree(Row({WithFace(Letter(0xD0), "QXCenturyNew", 0), Letter('x')})));
+    EXPECT_EQ(Count(body, " BUZ0vsf\r"), 1u) << body;
+    EXPECT_EQ(Count(body, "(\\055) "), 1u) << body;
+    EXPECT_EQ(Count(body, "BUZ0gsh"), 0u);
+}
+
+TEST_F(EpsTest, SiblingRunsUnderOneString) {
+    ScopedOption o("EPSByChar", 0);
+    ASSERT_TRUE(WriteTree(Row({Letter(0xC9), Letter(0xDC), Letter(0xD1)})));
+    EXPECT_EQ(Count(body, "[/Eacute/Udieresis/Ntilde] "), 1u) << body;
+    ASSERT_TRUE(WriteTree(Row({Letter('a'), Letter('+'), Letter('b')})));
+    EXPECT_EQ(Count(body, "(\\141\\053\\142) "), 1u) << body;
+    // Equal letters in different rows stay apart.
+    ASSERT_TRUE(WriteTree(Row({Row({Letter('a')}), Row({Letter('a')})})));
+    EXPECT_EQ(Count(body, "(\\141) "), 2u) << body;
+}
+
+}  // namespace
