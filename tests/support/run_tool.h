@@ -72,6 +72,8 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+    const std::filesystem::path& Path() const { return dir_; }
+
     // The path of the written file.
     std::string Write(const std::string& name, const std::string& text) const {
         const std::filesystem::path path = dir_ / name;

@@ -54,12 +54,12 @@ void AppendEquationBlock(ceqn* equation, mystring& full) {
 
 void epsf_append_equation_block(std::string_view units, mystring& full) {
     full.Reserve(units.size() + (units.size() / kBlockLineChars + 1) * 4 + 32);
-    full.Append("%%QXFDataBegin");
+    epsf_append(full, "%%QXFDataBegin");
     for (size_t at = 0; at < units.size(); at += kBlockLineChars) {
-        full.Append("\r%% ");
-        full.Append(units.data() + at, std::min<size_t>(kBlockLineChars, units.size() - at));
+        epsf_append(full, "\r%% ");
+        epsf_append(full, units.data() + at, std::min<size_t>(kBlockLineChars, units.size() - at));
     }
-    full.Append("\r%%QXFDataEnd\r");
+    epsf_append(full, "\r%%QXFDataEnd\r");
 }
 
 void epsf_write_header(ceqn* equation, mystring& full) {
@@ -67,7 +67,7 @@ void epsf_write_header(ceqn* equation, mystring& full) {
         return;
     }
     constexpr double s = kEpsfScale;
-    full.Append("%!PS-Adobe-3.0 EPSF-3.0\r");
+    epsf_append(full, "%!PS-Adobe-3.0 EPSF-3.0\r");
     const double mL = MarginPoints(equation, 57);
     const double mR = MarginPoints(equation, 58);
     const double mT = MarginPoints(equation, 59);
@@ -95,9 +95,9 @@ void epsf_write_header(ceqn* equation, mystring& full) {
     epsf_appendf(full, "%%%%DefaultFontSize: %.1f\r", static_cast<double>(equation->GetFullSizePoints()));
     const myarray<mystring*>& fonts = epsf_state().documentFonts;
     for (uint32_t i = 0; i < fonts.GetCount(); ++i) {
-        full.Append(i == 0 ? "%%DocumentFonts: " : "%%+ ");
-        full.Append(*fonts.GetItems()[i]);
-        full.Append("\r");
+        epsf_append(full, i == 0 ? "%%DocumentFonts: " : "%%+ ");
+        epsf_append(full, *fonts.GetItems()[i]);
+        epsf_append(full, "\r");
     }
     epsf_appendf(full, "%%%%Baseline: %.3f\r", B.bottom * s + mT);
     const myrect& root = equation->root->box;
@@ -105,12 +105,12 @@ void epsf_write_header(ceqn* equation, mystring& full) {
     // The page of the PDF conversion: the union grown by 3 units and the margins, in body space.
     epsf_appendf(full, "%%%%QXPageBox: %.3f %.3f %.3f %.3f\r", (L - 3) * s - mL, (T - 3) * s - mT, (R + 3) * s + mR,
                  (Bot + 3) * s + mB);
-    full.Append("%%LanguageLevel: 2\r");
+    epsf_append(full, "%%LanguageLevel: 2\r");
     AppendEquationBlock(equation, full);
-    full.Append("%%EndComments\r");
-    full.Append("/QXDEF save def 40 dict begin\r");
+    epsf_append(full, "%%EndComments\r");
+    epsf_append(full, "/QXDEF save def 40 dict begin\r");
     epsf_appendf(full, "1 -1 %.3f %.3f translate scale\r", L * s, Bot * s);
-    full.Append(GetInsertBaseLineSetting() != 0 ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r");
+    epsf_append(full, GetInsertBaseLineSetting() != 0 ? "/SHOWBSLINE 1 def\r" : "/SHOWBSLINE 0 def\r");
     const double xl = (L - 1) * s - mL;
     const double xr = (R + 1) * s + mR;
     const double y = (equation->root->baseline - T + 1) * s;
@@ -143,15 +143,15 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
         }
         epsf_append_prolog(full);
         if (equation->background > 1) {
-            full.Append("gsave\r");
+            epsf_append(full, "gsave\r");
             epsf_set_color(full, equation, equation->background, 1);
             const myrect& r = g_background;
             epsf_appendf(full, "%.3f %.3f %.3f %.3f BUZ0line\r", r.left * kEpsfScale, r.top * kEpsfScale,
                          r.right * kEpsfScale, r.bottom * kEpsfScale);
-            full.Append("grestore\r");
+            epsf_append(full, "grestore\r");
         }
-        full.Append(body);
-        full.Append("end QXDEF restore\r");
+        epsf_append(full, body);
+        epsf_append(full, "end QXDEF restore\r");
     }
     if (epsf_state().unresolvedFonts.GetCount() != 0) {
         mystring text;

@@ -1,10 +1,29 @@
-// Formatting of EPS lines: printf into the text, and the factor from layout units at the export zoom to points.
+// Formatting of EPS lines: printf into the text, appending with room grown in doublings (a text of a large
+// equation is long, and the string's own growth step is small), and the factor from layout units at the export
+// zoom to points.
 #pragma once
+
+#include <cstddef>
+#include <cstring>
 
 #include "foundation/mystring.h"
 
 // One layout unit at the export zoom of 3200 percent is 1/32 point.
 inline constexpr double kEpsfScale = 0.03125;
+
+// Room for n more bytes; a string that must grow grows at least by its length.
+inline void epsf_reserve(mystring& out, size_t n) {
+    if (out.GetCapacity() - out.GetLength() < n) {
+        out.Reserve(n > out.GetLength() ? n : out.GetLength());
+    }
+}
+inline void epsf_append(mystring& out, const char* text, size_t n) {
+    epsf_reserve(out, n);
+    out.Append(text, n);
+}
+inline void epsf_append(mystring& out, const char* text) { epsf_append(out, text, std::strlen(text)); }
+inline void epsf_append(mystring& out, const mystring& text) { epsf_append(out, text.c_str(), text.GetLength()); }
+inline void epsf_append(mystring& out, char c) { epsf_append(out, &c, 1); }
 
 // Appends the printf-formatted text (of any length) to `out`.
 void epsf_appendf(mystring& out, const char* format, ...) __attribute__((format(printf, 2, 3)));

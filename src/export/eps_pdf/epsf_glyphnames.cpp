@@ -204,19 +204,19 @@ void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item) 
                 i = next;
                 epsf_appendf(body, "\\%03o", static_cast<uint16_t>(i->node->param));
             }
-            body.AppendChar(')');
+            epsf_append(body, ')');
             procedure = "BUZ0sh";
             epsf_mark_text(kPrologShow);
         } else {
-            body.Append("[/");
-            body.Append(epsf_glyph_name_of(c));
+            epsf_append(body, "[/");
+            epsf_append(body, epsf_glyph_name_of(c));
             const epsf_t* next = nullptr;
             while (!byChar && (next = NextOfRun(i, [](uint16_t k) { return k > 0x7F; })) != nullptr) {
                 i = next;
-                body.Append("/");
-                body.Append(epsf_glyph_name_of(static_cast<uint16_t>(i->node->param)));
+                epsf_append(body, "/");
+                epsf_append(body, epsf_glyph_name_of(static_cast<uint16_t>(i->node->param)));
             }
-            body.AppendChar(']');
+            epsf_append(body, ']');
             procedure = "BUZ0gsh";
             epsf_mark_text(kPrologGlyphShow);
         }

@@ -67,11 +67,11 @@ void epsf_appendf(mystring& out, const char* format, ...) {
         return;
     }
     if (static_cast<size_t>(n) < sizeof buffer) {
-        out.Append(buffer, static_cast<size_t>(n));
+        epsf_append(out, buffer, static_cast<size_t>(n));
     } else {
         std::string big(static_cast<size_t>(n) + 1, '\0');
         std::vsnprintf(big.data(), big.size(), format, copy);
-        out.Append(big.data(), static_cast<size_t>(n));
+        epsf_append(out, big.data(), static_cast<size_t>(n));
     }
     va_end(copy);
 }
@@ -169,8 +169,8 @@ void epsf_set_color(mystring& body, ceqn* equation, uint32_t colorId, int32_t fa
     ceqn_color_table::GetGrayPercent(color, &ink, &gray);
     const float g = static_cast<float>(gray) / 100.0f;
     const std::string text = FormatFloatTrimmed(g, 3);
-    body.Append(text.data(), text.size());
-    body.Append(" setgray\r");
+    epsf_append(body, text.data(), text.size());
+    epsf_append(body, " setgray\r");
     if (limit > 0) {
         bool overprint = g >= limit;
         if (color.extra == 3) {
@@ -178,7 +178,7 @@ void epsf_set_color(mystring& body, ceqn* equation, uint32_t colorId, int32_t fa
         } else if (color.extra == 2 || color.flag == 2) {
             overprint = false;
         }
-        body.Append(overprint ? "true setoverprint\r" : "false setoverprint\r");
+        epsf_append(body, overprint ? "true setoverprint\r" : "false setoverprint\r");
     }
 }
 
@@ -191,7 +191,7 @@ void epsf_clean_postscript_name(const char* name, uint32_t length, mystring& out
         if (c <= 0x20 || c >= 0x7F || std::strchr("()<>[]{}/%", c) != nullptr) {
             continue;
         }
-        out.AppendChar(static_cast<char>(c));
+        epsf_append(out, static_cast<char>(c));
     }
 }
 
@@ -221,13 +221,13 @@ bool epsf_postscript_font_name(const mystring& family, uint32_t style, mystring&
         if (!out.Find(bold.c_str(), bold.GetLength(), &at) && !out.Find(italic.c_str(), italic.GetLength(), &at)) {
             switch (style & 3u) {
             case 3:
-                out.Append("-BoldItalic");
+                epsf_append(out, "-BoldItalic");
                 break;
             case 1:
-                out.Append("-Bold");
+                epsf_append(out, "-Bold");
                 break;
             case 2:
-                out.Append("-Italic");
+                epsf_append(out, "-Italic");
                 break;
             default:
                 break;
@@ -275,8 +275,8 @@ void epsf_select_font(ceqn* equation, mystring& body, const ceq* node) {
     equation->GetNodeFontName(node, family);
     mystring name;
     epsf_postscript_font_name(family, equation->GetNodeFontStyle(node), name);
-    body.Append(name);
-    body.Append(" BUZ0sf\r");
+    epsf_append(body, name);
+    epsf_append(body, " BUZ0sf\r");
     epsf_mark_text(kPrologFonts);
 }
 
@@ -298,8 +298,8 @@ void epsf_select_scaled_font(ceqn* equation, mystring& body, const myrect& rect,
     epsf_appendf(body, "%.3f %.3f %.3f /", static_cast<double>(pointSize), 1000.0 * w / gw, 1000.0 * h / gh);
     mystring name;
     epsf_postscript_font_name(family, style, name);
-    body.Append(name);
-    body.Append(" BUZ0vsf\r");
+    epsf_append(body, name);
+    epsf_append(body, " BUZ0vsf\r");
     epsf_mark_text(kPrologFonts);
     const double r = (w / gw) / (h / gh);
     const double x = rect.left - glyph.bearing * r;
@@ -340,21 +340,21 @@ void epsf_list_unresolved_fonts(mystring& out) {
         const bool differs = previous == nullptr ? f->family.GetLength() != 0 : !(f->family == *previous);
         if (differs) {
             if (written) {
-                out.Append("; ");
+                epsf_append(out, "; ");
             }
-            out.Append(f->family);
+            epsf_append(out, f->family);
             written = true;
         }
         previous = &f->family;
         switch (f->style) {
         case 1:
-            out.Append(" -Bold");
+            epsf_append(out, " -Bold");
             break;
         case 2:
-            out.Append(" -Italic");
+            epsf_append(out, " -Italic");
             break;
         case 3:
-            out.Append(" -BoldItalic");
+            epsf_append(out, " -BoldItalic");
             break;
         default:
             break;
@@ -398,7 +398,7 @@ void epsf_write_text_run(ceqn* equation, mystring& body, const epsf_t* item) {
     const epsf_t* i = item;
     while (i != nullptr && i->node != nullptr) {
         const epsf_t* first = i;
-        body.AppendChar('(');
+        epsf_append(body, '(');
         epsf_appendf(body, "\\%03o\\%03o", (i->node->param >> 8) & 0xFFu, i->node->param & 0xFFu);
         while (!byChar && i->next != nullptr && i->next->node != nullptr && i->next->node == i->node->next) {
             i = i->next;
@@ -499,10 +499,10 @@ void epsf_write_box(ceqn* equation, mystring& body, const epsf_t* item) {
         const ceq* b = i->node;
         const myrect& r = i->rect;
         if (b->background != 0) {
-            body.Append("gsave\r");
+            epsf_append(body, "gsave\r");
             epsf_set_color(body, equation, b->background, 1);
             Bar(body, r.left, r.top, r.right, r.bottom);
-            body.Append("grestore\r");
+            epsf_append(body, "grestore\r");
         }
         const uint32_t rules = b->flags & (ceq::kFlagRuleUnderLine | ceq::kFlagRuleUnderBlock);
         if (rules == 0) {

@@ -1,0 +1,161 @@
+// The EPS text of short equations rendered by ghostscript matches the screen drawing of the same equations.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "elements/celem_accent.h"
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
+#include "elements/celem_multibox.h"
+#include "export/eps_fixture.h"
+#include "model/qxf_writer.h"
+#include "support/ink_compare.h"
+#include "support/render_png.h"
+#include "support/run_tool.h"
+
+namespace {
+
+using namespace epstest;
+namespace fs = std::filesystem;
+
+ceq* Letter(uint32_t code) { return celem_char::Create(0, code); }
+ceq* Row(std::initializer_list<ceq*> children) {
+    ceq* box = celem_box::Create(0, 0);
+    ceq* first = nullptr;
+    for (ceq* c : children) {
+        if (first == nullptr) {
+            first = c;
+        } else {
+            ceq::AppendSiblings(first, c);
+        }
+    }
+    ceq::SetChildren(box, first);
+    return box;
+}
+ceq* WithAccents(ceq* c, std::initializer_list<uint32_t> kinds) {
+    for (uint32_t k : kinds) {
+        ceq::AttachAccentAt2(c, celem_accent::Create(2, k));
+    }
+    return c;
+}
+
+struct RenderCase {
+    const char* name;
+    const char* content;   // QXF content, or null
+    ceq* (*build)();       // the tree, when there is no content
+    void (*prepare)(ceqn&);
+};
+
+void AddGrey(ceqn& e) {
+    color_unit_t grey = ceqn_color_table::BuiltIn(8);
+    grey.id = 150;
+    e.colors.Add(&grey);
+}
+
+const RenderCase kCases[] = {
+    {"letters", "\\B{\\C(x+y=z)}", nullptr, nullptr},
+    {"digits", "\\B{\\C(2x-31,5.)}", nullptr, nullptr},
+    {"greek", "\\B{\\S(57)\\S(58)\\C(+)\\S(59)}", nullptr, nullptr},
+    {"scripts", "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}\\C(+)\\C(y)}", nullptr, nullptr},
+    {"accents", nullptr, [] { return Row({WithAccents(Letter('a'), {2, 12}), Letter('+'), WithAccents(Letter('b'), {8})}); },
+     nullptr},
+    {"primes", nullptr, [] { return Row({WithAccents(Letter('f'), {5}), Letter('='), WithAccents(Letter('g'), {6})}); },
+     nullptr},
+    {"large_operator", "\\B{\\T(39,0){\\B{\\C(a)}\\B{\\C(k)\\C(=)\\C(1)}\\B{\\C(n)}\\L(450,1)}}", nullptr, nullptr},
+    {"box_background_underline", nullptr,
+     [] {
+         ceq* block = celem_multibox::Create(0, 0);
+         ceq* first = Row({Letter('a'), Letter('='), Letter('b')});
+         first->flags |= ceq::kFlagRuleUnderBlock;
+         ceq* second = Row({Letter('c'), Letter('+'), Letter('d')});
+         second->background = 150;
+         ceq::AppendSiblings(first, second);
+         ceq::SetChildren(block, first);
+         return Row({block});
+     },
+     AddGrey},
+    {"text_spaces", "\\B{\\C(a b  c)}", nullptr, nullptr},
+    {"accented_letters", nullptr, [] { return Row({Letter(0xE9), Letter(0xDC), Letter('('), Letter('x'), Letter(')')}); },
+     nullptr},
+};
+
+class EpsRenderTest : public EpsTest {
+protected:
+    // Writes the case's EPS text, renders it with ghostscript and the screen drawing of its QXF text, and compares
+    // their ink.
+    void Check(const RenderCase& k, const testtools::ScratchFolder& dir) {
+        SCOPED_TRACE(k.name);
+        if (k.content != nullptr) {
+            ASSERT_TRUE(LoadQxf(eq, QxfOf(k.content)));
+            if (k.prepare != nullptr) {
+                k.prepare(eq);
+            }
+        } else {
+            // The tree goes through its QXF text first, so that both drawings start from the same equation.
+            ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{}")));
+            if (k.prepare != nullptr) {
+                k.prepare(eq);
+            }
+            ceq::DeleteTree(eq.root);
+            eq.SetRoot(k.build());
+            eq.ForceLayoutBox(eq.root);
+            mystring text;
+            ceqn_export_mgr writer;
+            ASSERT_TRUE(writer.WriteDocument(&eq, text));
+            ASSERT_TRUE(LoadQxf(eq, std::string(text.c_str(), text.GetLength())));
+        }
+        ASSERT_TRUE(WriteLoaded());
+        mystring qxf;
+        ceqn_export_mgr writer;
+        ASSERT_TRUE(writer.WriteDocument(&eq, qxf));
+        const std::string name = k.name;
+        const std::string screen = (dir.Path() / (name + "-screen.png")).string();
+        std::string error;
+        ASSERT_TRUE(RenderQxfToPng(std::string(qxf.c_str(), qxf.GetLength()), 400, screen, &error)) << error;
+        const std::string eps = dir.Write(name + ".eps", full + "showpage\r");
+        const std::string vector = (dir.Path() / (name + "-eps.png")).string();
+        const testtools::ToolResult r = dir.Run(
+            {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray", "-r288",
+             std::string("-sFONTPATH=") + QX_FONT_DIR + ":/usr/share/fonts/truetype/liberation",
+             "-sOutputFile=" + vector, eps});
+        ASSERT_EQ(r.Exit, 0) << r.Output;
+        EXPECT_EQ(r.Output.find("Error"), std::string::npos) << r.Output;
+        const fs::path failures = fs::path(QX_BIN_DIR) / "eps-render-failures";
+        fs::create_directories(failures);
+        const InkComparison c = CompareInk(screen, vector, (failures / name).string());
+        EXPECT_TRUE(c.match) << c.message << "; pictures in " << failures;
+    }
+};
+
+TEST_F(EpsRenderTest, GhostscriptMatchesTheScreen) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    // The page from the box bounds: the ink bounds would cut a background that reaches past the ink.
+    ScopedOption box("EPSUseMinBoundingBox", 0);
+    testtools::ScratchFolder dir("eps-render-");
+    for (const RenderCase& k : kCases) {
+        Check(k, dir);
+    }
+}
+
+TEST_F(EpsRenderTest, NudgedLetterRendersWithoutError) {
+    testtools::ScratchFolder dir("eps-nudge-");
+    ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\C(xy)}")));
+    ceq* x = eq.root->firstChild;
+    x->nudge.x = -20 * 32;
+    x->nudge.y = -10 * 32;
+    eq.nudges.Set(x);
+    eq.ForceLayoutBox(eq.root);
+    ASSERT_TRUE(WriteLoaded());
+    const std::string eps = dir.Write("nudged.eps", full + "showpage\r");
+    const testtools::ToolResult r =
+        dir.Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray", "-r288",
+                 std::string("-sFONTPATH=") + QX_FONT_DIR, "-sOutputFile=" + (dir.Path() / "nudged.png").string(),
+                 eps});
+    EXPECT_EQ(r.Exit, 0) << r.Output;
+    EXPECT_EQ(r.Output.find("Error"), std::string::npos) << r.Output;
+}
+
+}  // namespace
