@@ -2,11 +2,14 @@
 // clock and scripted messages, and the EPS text of it.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
 #include "export/eps_pdf/epsf_writer.h"
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
@@ -19,6 +22,22 @@
 #include "platform/profile.h"
 
 namespace epstest {
+
+inline ceq* Letter(uint32_t code) { return celem_char::Create(0, code); }
+// A box holding the nodes in order.
+inline ceq* Row(std::initializer_list<ceq*> children) {
+    ceq* box = celem_box::Create(0, 0);
+    ceq* first = nullptr;
+    for (ceq* c : children) {
+        if (first == nullptr) {
+            first = c;
+        } else {
+            ceq::AppendSiblings(first, c);
+        }
+    }
+    ceq::SetChildren(box, first);
+    return box;
+}
 
 // The QXF text of a content with the default settings.
 inline std::string QxfOf(const std::string& content) {

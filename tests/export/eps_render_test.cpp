@@ -21,20 +21,6 @@ namespace {
 using namespace epstest;
 namespace fs = std::filesystem;
 
-ceq* Letter(uint32_t code) { return celem_char::Create(0, code); }
-ceq* Row(std::initializer_list<ceq*> children) {
-    ceq* box = celem_box::Create(0, 0);
-    ceq* first = nullptr;
-    for (ceq* c : children) {
-        if (first == nullptr) {
-            first = c;
-        } else {
-            ceq::AppendSiblings(first, c);
-        }
-    }
-    ceq::SetChildren(box, first);
-    return box;
-}
 ceq* WithAccents(ceq* c, std::initializer_list<uint32_t> kinds) {
     for (uint32_t k : kinds) {
         ceq::AttachAccentAt2(c, celem_accent::Create(2, k));

@@ -43,20 +43,6 @@ size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-ceq* Letter(uint32_t code) { return celem_char::Create(0, code); }
-ceq* Row(std::initializer_list<ceq*> children) {
-    ceq* box = celem_box::Create(0, 0);
-    ceq* first = nullptr;
-    for (ceq* c : children) {
-        if (first == nullptr) {
-            first = c;
-        } else {
-            ceq::AppendSiblings(first, c);
-        }
-    }
-    ceq::SetChildren(box, first);
-    return box;
-}
 ceq* WithFace(ceq* node, const char* face, uint32_t styleBits) {
     node->flags |= ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits;
     node->own.face = face;
@@ -491,6 +477,34 @@ TEST_F(EpsTest, SiblingRunsUnderOneString) {
     // Equal letters in different rows stay apart.
     ASSERT_TRUE(WriteTree(Row({Row({Letter('a')}), Row({Letter('a')})})));
     EXPECT_EQ(Count(body, "(\\141) "), 2u) << body;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace epstest;
+
+void MarkChain(ceqn*, mystring& body, const epsf_t* item) {
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        body.Append("SHAPE\r");
+    }
+}
+
+// The shape writers fill the table; the walker writes the chain's colour whether or not a slot is filled.
+TEST_F(EpsTest, StretchySlotsGetTheirChainAfterItsColour) {
+    const char* fractions = "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}\\C(+)\\T(6){\\B{\\C(d)}\\B{\\C(c)}\\V(23)}}";
+    ASSERT_TRUE(Write(fractions));
+    EXPECT_EQ(Count(body, "SHAPE"), 0u);
+    const size_t emptyColours = Count(body, "setgray\r");
+    epsf_drawers().stretchy[23] = MarkChain;
+    ASSERT_TRUE(Write(fractions));
+    epsf_drawers().stretchy[23] = nullptr;
+    EXPECT_EQ(Count(body, "SHAPE\r"), 2u) << body;
+    EXPECT_EQ(Count(body, "setgray\r"), emptyColours);
+    const size_t shape = body.find("SHAPE\r");
+    ASSERT_NE(shape, std::string::npos);
+    EXPECT_EQ(body.rfind("setoverprint\r", shape) + 13, shape) << body;
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "export/eps_pdf/epsf_items.h"
 #include "foundation/mystring.h"
+#include "model/ceq.h"
 
 // One layout unit at the export zoom of 3200 percent is 1/32 point.
 inline constexpr double kEpsfScale = 0.03125;
@@ -27,3 +29,12 @@ inline void epsf_append(mystring& out, char c) { epsf_append(out, &c, 1); }
 
 // Appends the printf-formatted text (of any length) to `out`.
 void epsf_appendf(mystring& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Where the glyph of an item's node is shown, in layout units: its origin, one unit below the baseline the layout
+// measured.
+inline double epsf_glyph_x(const epsf_t* item, const ceq* n) {
+    return static_cast<double>(item->rect.left) + n->ink.left - n->glyph.bearing;
+}
+inline double epsf_glyph_y(const epsf_t* item, const ceq* n) {
+    return static_cast<double>(n->ink.bottom) + item->rect.top + n->glyph.bounds.top + 1;
+}

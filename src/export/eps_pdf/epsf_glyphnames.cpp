@@ -220,9 +220,8 @@ void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item) 
             procedure = "BUZ0gsh";
             epsf_mark_text(kPrologGlyphShow);
         }
-        const ceq* f = first->node;
-        const double x = static_cast<double>(f->ink.left) + first->rect.left - f->glyph.bearing;
-        const double y = static_cast<double>(f->ink.bottom) + first->rect.top + f->glyph.bounds.top + 1;
+        const double x = epsf_glyph_x(first, first->node);
+        const double y = epsf_glyph_y(first, first->node);
         epsf_appendf(body, " %.3f %.3f %s\r", x * kEpsfScale, y * kEpsfScale, procedure);
         i = i->next;
     }

@@ -31,12 +31,6 @@ void ShowCode(mystring& body, uint32_t code, double x, double y) {
     epsf_mark_text(kPrologShow);
 }
 
-// Where a glyph of a node is shown: its origin, one unit below the baseline the layout measured.
-double GlyphX(const epsf_t* item, const ceq* n) { return static_cast<double>(item->rect.left) + n->ink.left - n->glyph.bearing; }
-double GlyphY(const epsf_t* item, const ceq* n) {
-    return static_cast<double>(n->ink.bottom) + item->rect.top + n->glyph.bounds.top + 1;
-}
-
 // The accent kinds drawn as a glyph: the symbol row of each kind (0 for the kinds drawn otherwise).
 constexpr uint32_t kAccentRows[30] = {
     320, 0,   71,  518, 463, 388, 176, 475, 171, 161,  // 0-9
@@ -379,8 +373,8 @@ void epsf_write_char_space(ceqn* equation, mystring& body, const epsf_t* item) {
             }
             remapped = true;
         }
-        const double x = GlyphX(i, n);
-        const double y = GlyphY(i, n);
+        const double x = epsf_glyph_x(i, n);
+        const double y = epsf_glyph_y(i, n);
         if (remapped && i == item && single) {
             epsf_appendf(body, "(\\%03o\\40) %.3f %.3f BUZ0sh\r", code, x * kEpsfScale, y * kEpsfScale);
             epsf_mark_text(kPrologShow);
@@ -441,7 +435,7 @@ void epsf_write_accent(ceqn* equation, mystring& body, const epsf_t* item) {
         default:
             if (info->kind < 30 && kAccentRows[info->kind] != 0) {
                 const uint32_t code = equation->GetEffectiveSymbol(kAccentRows[info->kind]).code;
-                ShowCode(body, code, GlyphX(i, n), GlyphY(i, n));
+                ShowCode(body, code, epsf_glyph_x(i, n), epsf_glyph_y(i, n));
             }
             break;
         }
