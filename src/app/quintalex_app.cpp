@@ -22,6 +22,7 @@
 #include "platform/profile.h"
 #include "platform/size_fields.h"
 #include "ui/frames/controls/custom_controls.h"
+#include "ui/frames/child_frame.h"
 #include "ui/frames/mainframe.h"
 
 namespace {
@@ -231,6 +232,7 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
             return doc != nullptr ? new CQuintalexView(doc) : nullptr;
         });
     multiDocTemplate_ = docTemplate.get();
+    multiDocTemplate_->SetFrameFactory([](View* view) { return new CChildFrame(view); });
     AddDocTemplate(std::move(docTemplate));
 
     // Registration is the whole job of an exact "/reg" argument (it comes with the desktop integration); a

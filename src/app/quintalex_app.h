@@ -26,6 +26,12 @@ public:
     static void ResetCounterForTests();
 };
 
+// The detached palettes' flags.
+struct DetachedPaletteFlags {
+    int32_t DetachedPalettesOpened = 0;  // set when any detached palette was opened
+    int32_t DetachedPalettesHidden = 0;  // 1 while the hide-all command keeps them hidden
+};
+
 class CQuintalexApp : public CommandTarget {
 public:
     static constexpr int kRecentFiles = 4;
@@ -93,6 +99,9 @@ public:
     // The import/export options of the process (loaded by LoadSettings, saved by ExitInstance).
     CImportExportOptions& ImportExportOptions() { return impExpOptions_; }
 
+    // ---- Detached palettes (0 at start) ----
+    DetachedPaletteFlags& DetachedPalettes() { return detachedPalettes_; }
+
 private:
     void LoadRecentFiles();
     void SaveRecentFiles();
@@ -108,4 +117,5 @@ private:
     bool caretShown_ = true;
     bool fontsRegistered_ = false;
     CImportExportOptions impExpOptions_;
+    DetachedPaletteFlags detachedPalettes_;
 };

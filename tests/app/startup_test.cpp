@@ -14,8 +14,8 @@ namespace {
 TEST_F(AppTest, StartsWithTheFrameAndOneEmptyEquation) {
     Start();
     EXPECT_EQ(Frame()->windowTitle().toStdString(), "Quintalex Mini v8.4");
-    EXPECT_EQ(Frame()->frameGeometry().topLeft(), QPoint(1, 1));
-    EXPECT_EQ(Frame()->size(), QSize(999, 699));
+    // The normal rectangle 1, 1, 1000, 700 is the window's outer frame.
+    EXPECT_EQ(Frame()->frameGeometry(), QRect(1, 1, 999, 699));
     ASSERT_NE(Doc(), nullptr);
     EXPECT_EQ(Doc()->GetTitle().toStdString(), "Equation-1");
     EXPECT_EQ(Frame()->MdiArea()->subWindowList().size(), 1);

@@ -49,11 +49,16 @@ void Document::SetPathName(const QString& path, bool addToRecent) {
 
 void Document::UpdateFrameTitles() {
     for (View* view : views_) {
-        for (QWidget* w = view->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        bool framed = false;
+        for (QWidget* w = view->parentWidget(); w != nullptr && !framed; w = w->parentWidget()) {
             if (auto* frame = dynamic_cast<ChildFrame*>(w)) {
                 frame->setWindowTitle(title_);
-                break;
+                framed = true;
             }
+        }
+        // A view that is the centre of a single-document window gives that window its title.
+        if (auto* window = qobject_cast<QMainWindow*>(view->window()); !framed && window != nullptr) {
+            window->setWindowTitle(title_);
         }
     }
 }
@@ -136,6 +141,7 @@ void ChildFrame::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+        OnDocumentMayClose(document);
         closing_ = true;
         document->OnCloseDocument();
     }
@@ -229,7 +235,7 @@ Document* DocTemplate::OpenDocumentFile(const QString& path, bool makeVisible) {
     View* view = makeView_ ? makeView_(document) : nullptr;
     ChildFrame* frame = nullptr;
     if (view != nullptr) {
-        frame = new ChildFrame(view);
+        frame = makeFrame_ ? makeFrame_(view) : new ChildFrame(view);
         if (frame_ != nullptr && makeVisible) {
             frame_->AddChild(frame);
         }

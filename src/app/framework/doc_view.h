@@ -86,6 +86,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The document of the frame agreed to close (its save question is answered).
+    virtual void OnDocumentMayClose(Document* document) {}
 
 private:
     View* view_;
@@ -123,6 +125,9 @@ public:
     QString GetDocString(int index) const;
     // Where the child frames go.
     void SetFrame(MdiFrame* frame) { frame_ = frame; }
+    // Makes the child frame of a new view (a plain ChildFrame without one).
+    using FrameFactory = std::function<ChildFrame*(View*)>;
+    void SetFrameFactory(FrameFactory makeFrame) { makeFrame_ = std::move(makeFrame); }
     // A new document (empty path) or a document read from the path; null when it failed (nothing is left open).
     Document* OpenDocumentFile(const QString& path, bool makeVisible = true);
     const std::vector<std::unique_ptr<Document>>& Documents() const { return documents_; }
@@ -133,6 +138,7 @@ private:
     QString documentString_;
     DocumentFactory makeDocument_;
     ViewFactory makeView_;
+    FrameFactory makeFrame_;
     MdiFrame* frame_ = nullptr;
     std::vector<std::unique_ptr<Document>> documents_;
     std::vector<std::unique_ptr<Document>> closed_;

@@ -57,6 +57,8 @@ const DockHost::Bar* DockHost::Find(const QWidget* bar) const {
 }
 
 void DockHost::PlaceToolBar(const Bar& bar, DockEdge edge) {
+    // A floating toolbar that is shown stays shown once docked.
+    const bool floatingShown = bar.toolBar->isWindow() && bar.toolBar->isVisible();
     if (bar.ownRow && window_.toolBarBreak(bar.toolBar)) {
         window_.removeToolBarBreak(bar.toolBar);
     }
@@ -68,6 +70,9 @@ void DockHost::PlaceToolBar(const Bar& bar, DockEdge edge) {
     window_.addToolBar(area, bar.toolBar);
     if (bar.ownRow) {
         window_.addToolBarBreak(area);
+    }
+    if (floatingShown) {
+        bar.toolBar->show();
     }
     ShowUnlessHidden(bar.widget);
 }
@@ -114,8 +119,21 @@ bool DockHost::IsVisible(const QWidget* bar) const { return Find(bar) != nullptr
 
 bool DockHost::Float(QWidget* bar, QPoint screenPoint) {
     const Bar* b = Find(bar);
-    if (b == nullptr || b->dock == nullptr) {
+    if (b == nullptr) {
         return false;
+    }
+    if (b->toolBar != nullptr) {
+        QToolBar* toolBar = b->toolBar;
+        const bool shown = !(toolBar->isHidden() && toolBar->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        // A tool window of its own, framed like the floating dock windows.
+        toolBar->setWindowFlags(Qt::Tool);
+        toolBar->adjustSize();
+        toolBar->move(screenPoint);
+        if (shown) {
+            toolBar->show();
+            Metrics().LearnFromFloatingWindow(*toolBar);
+        }
+        return true;
     }
     QDockWidget* dock = b->dock;
     dock->setFloating(true);
@@ -153,6 +171,10 @@ bool DockHost::IsFloating(const QWidget* bar) const {
         return false;
     }
     return b->toolBar != nullptr ? b->toolBar->isFloating() : b->dock->isFloating();
+}
+
+void DockHost::Remove(QWidget* bar) {
+    std::erase_if(bars_, [bar](const Bar& b) { return b.widget == bar; });
 }
 
 DockEdge DockHost::GetDockEdge(const QWidget* bar) const {

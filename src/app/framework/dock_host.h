@@ -36,13 +36,15 @@ public:
     void Show(QWidget* bar, bool on);
     // Shown (a floating bar counts on its own; a docked bar also while its main window is hidden).
     bool IsVisible(const QWidget* bar) const;
-    // Floats a dock window with its floating frame's top-left corner at a screen point; false for toolbars
-    // (they float only when the user drags them off) and for bars this host does not hold.
+    // Floats a bar with its floating frame's top-left corner at a screen point (a toolbar floats in a window of
+    // its own, which the user can dock again by its handle); false for bars this host does not hold.
     bool Float(QWidget* bar, QPoint screenPoint);
     // Docks a bar along an edge; false for an always-floating window, for an edge the bar cannot take (a toolbar
     // docks only along the top and bottom) and for a bar this host does not hold.
     bool Dock(QWidget* bar, DockEdge edge);
     bool IsFloating(const QWidget* bar) const;
+    // Forgets a bar (before it is destroyed).
+    void Remove(QWidget* bar);
     DockEdge GetDockEdge(const QWidget* bar) const;
     // The bar window itself in screen coordinates (inside its floating frame when it floats).
     QRect WindowRect(const QWidget* bar) const;

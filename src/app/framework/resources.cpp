@@ -30,6 +30,9 @@ struct StringRow {
 
 // Sorted by id.
 constexpr StringRow kStrings[] = {
+    {59391,
+     "This equation is empty.\n\nTo delete the empty object from your document completely, please select it and "
+     "press Delete key.\nTo enter an equation later, please double-click on it."},
     {59396, "Please enter a value between 0~999"},
     {59397, "Please enter a value between 0~127"},
     {59398, "Please enter a value between 0~179"},
@@ -53,6 +56,7 @@ constexpr StringRow kStrings[] = {
     {59513, "Do you want to delete the folder? "},
     {59514, "New Folder Name"},
     {59515, "Please enter a folder name"},
+    {59516, "This change will apply after you launch Quintalex again."},
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "editing/ceqn_editor.h"
 #include "ui/dialogs/import_export_sheet.h"
 #include "exchange/autosave_file.h"
+#include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/palette_pictures.h"
 
 namespace {
@@ -35,9 +36,6 @@ bool IsQxfPath(const QString& path) {
 
 CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     setWindowTitle(QString::fromLatin1(kTitle));
-    // The normal rectangle places the window's outer corner.
-    move(kDefaultLeft, kDefaultTop);
-    resize(kDefaultRight - kDefaultLeft, kDefaultBottom - kDefaultTop);
     // The palette pictures are drawn when a palette first asks for them.
     PalettePictures::Register();
     BuildMenus();
@@ -51,19 +49,41 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     autosave_.setInterval(kAutosaveIntervalMs);
     QObject::connect(&autosave_, &QTimer::timeout, this, [this] { OnTimer(kAutosaveTimerId); });
     autosave_.start();
+    // The bars in their order, where the user left them, then the window at its stored placement.
+    bars_ = std::make_unique<FrameBars>(*this, Docks(), router_, false);
+    bars_->Create();
+    ActivateFrame();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::ActivateFrame() {
+    if (firstActivation_) {
+        firstActivation_ = false;
+        bars_->RestorePlacement(DefaultRect());
+        return;
+    }
+    show();
+}
+
+void CMainFrame::SaveLayout() {
+    bars_->SavePlacement();
+    bars_->SaveBarLayout();
+    bars_->SaveDetachedPalettes();
+}
 
 void CMainFrame::OnTimer(uint32_t id) {
     if (id != kAutosaveTimerId) {
         return;
     }
+    AutosaveTick(GetActiveQuintalexDoc());
+}
+
+void CMainFrame::AutosaveTick(CQuintalexDoc* doc) {
     if (!cautosave_file::IsArmed()) {
         cautosave_file::SetArmed(true);
         return;
     }
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
     if (doc != nullptr && doc->Engine()->changedSinceAutosave != 0) {
         doc->Autosave().Save();
     }
@@ -225,6 +245,8 @@ void CMainFrame::UpdateFormatCombos(ceqn_editor* engine) {
 bool CMainFrame::OnClose() {
     idle_.stop();
     autosave_.stop();
+    // The placement and the layout are written first; they stay written when the user then cancels.
+    SaveLayout();
     CQuintalexApp* app = CQuintalexApp::Instance();
     if (app != nullptr && app->GetDocManager() != nullptr) {
         // Every modified document may be saved; Cancel keeps the window, and autosave goes on.

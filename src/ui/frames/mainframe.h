@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/framework/doc_view.h"
 
@@ -17,6 +18,8 @@ class QLabel;
 class QMenu;
 class QMimeData;
 class ceqn_editor;
+class CQuintalexDoc;
+class FrameBars;
 
 class CMainFrame : public MdiFrame {
 public:
@@ -55,6 +58,8 @@ public:
     // A timer tick. The autosave timer's first tick after start-up and after a document closed only arms it;
     // later ticks save the active document's autosave copy when it changed since its last autosave.
     void OnTimer(uint32_t id);
+    // The autosave tick on a document (either frame): arms on the first tick, then saves a changed document.
+    static void AutosaveTick(CQuintalexDoc* doc);
     bool IsAutosaveTimerActive() const { return autosave_.isActive(); }
 
     // ---- Palette hooks ----
@@ -66,6 +71,15 @@ public:
     void SetPaletteHook(uint32_t flag, std::function<void()> hook);
     // Calls the hooks of the flags given (unregistered ones do nothing).
     void RefreshPalettes(uint32_t flags);
+
+    // ---- Bars and layout ----
+    // The toolbar, the palette bars, the floating windows and the detached palettes.
+    FrameBars& Bars() { return *bars_; }
+    // Shows the window; the first call places it where it was left.
+    void ActivateFrame();
+    // Writes the placement, the bar layout and the detached palettes to the profile.
+    void SaveLayout();
+    QRect DefaultRect() const { return QRect(QPoint(kDefaultLeft, kDefaultTop), QPoint(kDefaultRight - 1, kDefaultBottom - 1)); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,4 +101,6 @@ private:
     QTimer autosave_;
     bool closing_ = false;
     std::function<void()> paletteHooks_[3];
+    std::unique_ptr<FrameBars> bars_;
+    bool firstActivation_ = true;
 };

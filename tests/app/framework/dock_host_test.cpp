@@ -56,8 +56,18 @@ TEST_F(DockHostTest, ToolbarEdgesReadAsStoredValues) {
     EXPECT_GE(other->geometry().top(), toolBar_->geometry().bottom());
     EXPECT_FALSE(Docks().Dock(toolBar_, DockEdge::Left));  // toolbars dock along the top and bottom only
     EXPECT_EQ(Docks().GetDockEdge(toolBar_), DockEdge::Top);
-    EXPECT_FALSE(Docks().Float(toolBar_, QPoint(10, 10)));
+    // A toolbar floats in a window of its own at the point, and docks again on its row.
+    ASSERT_TRUE(Docks().Float(toolBar_, QPoint(110, 120)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Docks().IsFloating(toolBar_));
+    EXPECT_EQ(Docks().GetDockEdge(toolBar_), DockEdge::Floating);
+    EXPECT_TRUE(Docks().IsVisible(toolBar_));
+    EXPECT_EQ(toolBar_->frameGeometry().topLeft(), QPoint(110, 120));
+    ASSERT_TRUE(Docks().Dock(toolBar_, DockEdge::Bottom));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(Docks().IsFloating(toolBar_));
+    EXPECT_EQ(Docks().GetDockEdge(toolBar_), DockEdge::Bottom);
+    EXPECT_TRUE(Docks().IsVisible(toolBar_));
 }
 
 TEST(DockHostStyles, StoredValuesToEdges) {

@@ -70,7 +70,9 @@ TEST(Resources, StringsById) {
     EXPECT_EQ(LoadStringResource(59510), "Failed to create folder.\nPlease enter a valid folder name.\n");
     EXPECT_EQ(LoadStringResource(59396), "Please enter a value between 0~999");
     EXPECT_EQ(LoadStringResource(1), "");
-    EXPECT_EQ(LoadStringResource(59516), "");
+    EXPECT_EQ(LoadStringResource(59517), "");
+    EXPECT_EQ(LoadStringResource(59516), "This change will apply after you launch Quintalex again.");
+    EXPECT_EQ(LoadStringResource(59391).rfind("This equation is empty.\n\nTo delete", 0), 0u);
 }
 
 // ---- Modal runner ----

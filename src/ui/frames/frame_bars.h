@@ -1,0 +1,126 @@
+// The bars of a main window and their remembered layout, written once for the main frame and the embedded run's
+// frame (same bars, same profile keys): the main toolbar; the tab bar (hidden); the always-floating clips, size
+// and colour windows; the template, symbol and user-item bars docked each on a row of its own along the top or
+// bottom edge, or floating; the 36 detached palette windows. The window's own placement lives in section
+// "window size", everything else in section "QXSetting", read while the bars are created and written when the
+// frame closes.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/quintalex_app.h"
+
+class CEditBar;
+class COccupiedBar;
+class CFloatDialogBar;
+class CSymbolItemDialogBar;
+class CTemplateItemDialogBar;
+class CUserItemDialogBar;
+class CommandRouter;
+class DockHost;
+class QDockWidget;
+class QMainWindow;
+class QToolBar;
+class QWidget;
+
+// The flags of the detached palettes: the application's while it exists, otherwise the process's own.
+DetachedPaletteFlags& DetachedFlags();
+
+// The placement of a main window as stored: its outer rectangle in the normal state and the two state flags.
+struct FramePlacement {
+    QRect normal;  // the frame rectangle, right and bottom one past the last pixel as stored
+    int32_t iconic = 0;
+    int32_t maximized = 0;
+};
+
+// The stored "rect" text read as a normal rectangle: four whole numbers, right above left and bottom above top,
+// and the rectangle meeting the desktop; otherwise the default.
+QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const QRect& desktop);
+// "%04d %04d %04d %04d" of left, top, right, bottom.
+std::string FormatPlacementRect(const QRect& rect);
+
+class FrameBars {
+public:
+    // `frame` is the window the bars belong to; `docks` holds them.
+    FrameBars(QMainWindow& frame, DockHost& docks, CommandRouter& router, bool embedded);
+    ~FrameBars();
+
+    // Creates the main toolbar and every bar in order, docks and places them as the profile says, sets the
+    // palette zoom and reopens the detached palettes recorded as open. False when a bar cannot be created.
+    bool Create();
+
+    // ---- Placement ----
+    // The stored placement (the default rectangle when none is stored or the stored one is unusable).
+    FramePlacement ReadPlacement(const QRect& defaultRect) const;
+    // Shows the window at the stored placement.
+    void RestorePlacement(const QRect& defaultRect);
+    // The window's placement now.
+    FramePlacement CurrentPlacement() const;
+    void SavePlacement();
+
+    // ---- Layout ----
+    // Every bar key, in order.
+    void SaveBarLayout();
+    // The detached palettes' open flags and positions.
+    void SaveDetachedPalettes();
+    // Reopens the detached palettes recorded as open, at their stored places ("Align" last).
+    void RestoreDetachedPalettes();
+
+    // ---- Detached palettes ----
+    // Shows palette `index` floating with its frame's corner at a screen point (created on first use).
+    bool FloatPalette(int index, QPoint screenPoint);
+    // The same for the window of a group (a tear-off); false for no such group.
+    bool ShowDetachedPalette(uint32_t kind, uint32_t group, QPoint screenPoint);
+    void HideDetachedPalettes();
+    void ShowDetachedPalettes();
+    void SetDetachedPaletteZoom(int32_t percent);
+    void ReopenDetachedPalette(int index);
+    void ReopenDetachedPalettes();
+    CFloatDialogBar* DetachedWindow(int index) const;
+
+    // ---- The bars ----
+    CEditBar* EditBar() const { return editBar_; }
+    QToolBar* TabBar() const { return tabBar_; }
+    QDockWidget* ClipsBar() const { return clipsBar_; }
+    QDockWidget* SizeBar() const { return sizeBar_; }
+    QDockWidget* ColorBar() const { return colorBar_; }
+    QToolBar* TemplateBar() const { return templateBar_; }
+    QToolBar* SymbolBar() const { return symbolBar_; }
+    QToolBar* UserItemBar() const { return userBar_; }
+    CTemplateItemDialogBar* TemplatePaletteBar() const { return templatePalette_; }
+    CSymbolItemDialogBar* SymbolPaletteBar() const { return symbolPalette_; }
+    CUserItemDialogBar* UserItemPaletteBar() const { return userPalette_; }
+    DockHost& Docks() const { return docks_; }
+
+    // A restored point: the stored corner less the floating frame's offsets, held inside the work area.
+    static QPoint RestoredPoint(int32_t x, int32_t y);
+
+private:
+    QToolBar* MakePaletteToolBar(const QString& title, QWidget* content);
+    QDockWidget* MakeFloatingWindow(const QString& title, COccupiedBar* content);
+    void RestoreBar(QWidget* bar, const char* floatingKey, const char* xKey, const char* yKey, const char* showKey);
+    void SetPaletteZoom();
+
+    QMainWindow& frame_;
+    DockHost& docks_;
+    CommandRouter& router_;
+    bool embedded_;
+    CEditBar* editBar_ = nullptr;
+    QToolBar* tabBar_ = nullptr;
+    QDockWidget* clipsBar_ = nullptr;
+    QDockWidget* sizeBar_ = nullptr;
+    QDockWidget* colorBar_ = nullptr;
+    QToolBar* templateBar_ = nullptr;
+    QToolBar* symbolBar_ = nullptr;
+    QToolBar* userBar_ = nullptr;
+    CTemplateItemDialogBar* templatePalette_ = nullptr;
+    CSymbolItemDialogBar* symbolPalette_ = nullptr;
+    CUserItemDialogBar* userPalette_ = nullptr;
+    std::array<CFloatDialogBar*, 36> detached_{};
+};

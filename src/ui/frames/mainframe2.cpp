@@ -1,0 +1,79 @@
+#include "ui/frames/mainframe2.h"
+
+#include <QCloseEvent>
+
+#include "app/app_modes.h"
+#include "app/framework/resources.h"
+#include "app/quintalex_doc.h"
+#include "editing/ceqn_editor.h"
+#include "platform/messages.h"
+#include "ui/frames/frame_bars.h"
+#include "ui/frames/mainframe.h"
+
+bool IsEquationEmpty(const CQuintalexDoc& document) {
+    const ceqn_editor* engine = document.Engine();
+    const ceq* root = engine != nullptr ? engine->GetRoot() : nullptr;
+    if (root == nullptr || root->firstChild == nullptr) {
+        return true;
+    }
+    return root->firstChild->kind == 1 && root->firstChild->firstChild == nullptr;
+}
+
+CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* view)
+    : router_(router), document_(document) {
+    if (view != nullptr) {
+        setCentralWidget(view);
+    }
+    if (document_ != nullptr) {
+        setWindowTitle(document_->GetTitle());
+    }
+    bars_ = std::make_unique<FrameBars>(*this, docks_, router_, true);
+    bars_->Create();
+    autosave_.setInterval(CMainFrame::kAutosaveIntervalMs);
+    QObject::connect(&autosave_, &QTimer::timeout, this, [this] { CMainFrame::AutosaveTick(document_); });
+    autosave_.start();
+    // The placement is restored when the window is first shown.
+}
+
+CMainFrame2::~CMainFrame2() = default;
+
+void CMainFrame2::ActivateFrame() {
+    if (firstActivation_) {
+        firstActivation_ = false;
+        bars_->RestorePlacement(DefaultRect());
+        return;
+    }
+    show();
+}
+
+bool CMainFrame2::OnClose() {
+    if (document_ != nullptr && IsServerStartup()) {
+        const bool empty = IsEquationEmpty(*document_);
+        if (empty) {
+            Messages().Show(LoadStringResource(kEmptyEquationMessageId));
+        }
+        // A changed equation goes to the container, even an empty one.
+        if (document_->Engine() != nullptr && document_->Engine()->modified != 0) {
+            document_->OnFileUpdate();
+        }
+    }
+    bars_->SavePlacement();
+    bars_->SaveBarLayout();
+    bars_->SaveDetachedPalettes();
+    autosave_.stop();
+    // The container keeps an embedded equation; a document of its own is asked about.
+    if (document_ != nullptr && !IsServerStartup() && !document_->SaveModified()) {
+        autosave_.start();
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame2::closeEvent(QCloseEvent* event) {
+    if (!closing_ && !OnClose()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,132 @@
+// The bars the palettes live in: the occupied bar (a face-coloured bar of fixed docked and floating sizes, with a
+// ridge along its leading edge while docked), the template, symbol and user-item bars that hold a palette, the
+// content of a detached palette window (the group's picture on the face colour) and the detached window itself,
+// a window that only ever floats.
+#pragma once
+
+#include <QDockWidget>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "ui/frames/controls/transparent_bitmap.h"
+#include "ui/frames/palettes/bar_rules.h"
+
+// Where a bar widget is: found from the toolbar or dock window holding it (a bar held by neither floats).
+BarDock DockOfBar(const QWidget* bar);
+
+class COccupiedBar : public QWidget {
+public:
+    explicit COccupiedBar(QWidget* parent = nullptr);
+
+    // Takes the title and the sizes: lengths size.cx, thicknesses size.cy, floating size.
+    bool Create(QWidget* parent, const QString& title, QSize size);
+    void SetDockedSize(int32_t cx, int32_t cy) { sizes_.SetDockedSize(cx, cy); }
+    bool IsHorzDocked() const { return ::IsHorzDocked(DockOfBar(this)); }
+    BarDock Dock() const { return DockOfBar(this); }
+    const OccupiedBarSizes& Sizes() const { return sizes_; }
+
+    // The size the bar takes where it is now, by the rules of its class; `stretch` gives the stretch length.
+    BarExtent CalcFixedLayout(bool stretch, bool horizontal) const { return Layout(Dock(), stretch, horizontal); }
+    // A docked bar asks for its floating length; its row or column gives it the rest.
+    QSize sizeHint() const override;
+    // A docked bar gives way along its row (the window is never held wider by it); a floating one can be sized
+    // down to the docked size pair.
+    QSize minimumSizeHint() const override;
+
+protected:
+    // The fixed layout at a place.
+    virtual BarExtent Layout(BarDock dock, bool stretch, bool horizontal) const;
+    void paintEvent(QPaintEvent* event) override;
+    // The width of the frame's top dock row and the height of its left dock column.
+    int32_t RowWidth() const;
+    int32_t ColumnHeight() const;
+
+    OccupiedBarSizes sizes_;
+};
+
+// A bar holding a palette (template, symbol or user item). Until a palette lands, the bar holds an empty area of
+// the palette's size, placed as the palette will be.
+class CPaletteItemBar : public COccupiedBar {
+public:
+    CPaletteItemBar(PaletteBarKind kind, QWidget* parent = nullptr);
+    PaletteBarKind Kind() const { return kind_; }
+    QWidget* Palette() const { return palette_; }
+
+    // Classic view: the zoom the palette is drawn at.
+    void SetZoomPercent(int32_t percent);
+    int32_t ZoomPercent() const { return zoomPercent_; }
+    // Grey views: the sizes of the palette at the docked palettes' zoom level.
+    void RecalcForZoom();
+    // The palette's size at the docked palettes' current zoom level.
+    virtual BarExtent PaletteSize() const;
+
+protected:
+    BarExtent Layout(BarDock dock, bool stretch, bool horizontal) const override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    PaletteBarKind kind_;
+    int32_t zoomPercent_ = 100;
+    QWidget* palette_;
+};
+
+class CTemplateItemDialogBar : public CPaletteItemBar {
+public:
+    explicit CTemplateItemDialogBar(QWidget* parent = nullptr) : CPaletteItemBar(PaletteBarKind::Template, parent) {}
+};
+class CSymbolItemDialogBar : public CPaletteItemBar {
+public:
+    explicit CSymbolItemDialogBar(QWidget* parent = nullptr) : CPaletteItemBar(PaletteBarKind::Symbol, parent) {}
+};
+class CUserItemDialogBar : public CPaletteItemBar {
+public:
+    explicit CUserItemDialogBar(QWidget* parent = nullptr) : CPaletteItemBar(PaletteBarKind::UserItem, parent) {}
+};
+
+// The content of a detached palette window: the group's drop-down picture at (0, 0) over the face colour inside a
+// raised frame, the key colour transparent.
+class CToolFloat : public QWidget {
+public:
+    explicit CToolFloat(QWidget* parent = nullptr);
+    bool Create(QWidget* parent, uint32_t kind, uint32_t group, int32_t pictureId);
+    // Classic view: the zoom the picture is stretched by.
+    void SetZoomPercent(int32_t percent);
+    int32_t ZoomPercent() const { return zoomPercent_; }
+    // The image size of the group's detached window: the picture stretched by the zoom in the classic view, as
+    // it is in the grey views.
+    BarExtent GetImageSize() const;
+    uint32_t Kind() const { return kind_; }
+    uint32_t Group() const { return group_; }
+    int32_t PictureId() const { return pictureId_; }
+    const CTransparentBitmap& Image() const { return image_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    uint32_t kind_ = 0;
+    uint32_t group_ = 0;
+    int32_t pictureId_ = 0;
+    int32_t zoomPercent_ = 100;
+    CTransparentBitmap image_;
+};
+
+// A detached palette window: always floating, sized to its content.
+class CFloatDialogBar : public QDockWidget {
+public:
+    explicit CFloatDialogBar(QWidget* parent = nullptr);
+    bool Create(QWidget* parent, uint32_t kind, uint32_t group, int32_t pictureId, const QString& title);
+    bool IsCreated() const { return created_; }
+    void SetZoomPercent(int32_t percent);
+    // The sizes again from the content (after the detached windows' zoom level changed).
+    void RecalcSizes();
+    const FloatBarSizes& Sizes() const { return sizes_; }
+    CToolFloat* Content() const { return content_; }
+
+private:
+    CToolFloat* content_;
+    FloatBarSizes sizes_;
+    bool created_ = false;
+};

@@ -1,0 +1,96 @@
+// The window of an equation edited for another program: its default place, its bars, its title and its close.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QDockWidget>
+#include <QToolBar>
+
+#include <memory>
+
+#include "app/app_modes.h"
+#include "app/framework/dock_host.h"
+#include "app/framework/resources.h"
+#include "app/quintalex_doc.h"
+#include "app/quintalex_view.h"
+#include "editing/ceqn_editor.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "ui/frames/edit_bar.h"
+#include "ui/frames/frame_bars.h"
+#include "ui/frames/mainframe2.h"
+
+namespace {
+
+class EmbeddedFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetServerStartupFlags();
+        ReloadAppProfile();
+        SetMessageSink(&sink_);
+        doc_ = std::make_unique<CQuintalexDoc>();
+        view_ = new CQuintalexView(doc_.get());
+        frame_ = std::make_unique<CMainFrame2>(router_, doc_.get(), view_);
+        ASSERT_TRUE(doc_->OnNewDocument());
+        frame_->ActivateFrame();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        frame_.reset();
+        doc_.reset();
+        QCoreApplication::processEvents();
+        SetMessageSink(nullptr);
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& m : sink_.messages) {
+            out.push_back(m.text);
+        }
+        return out;
+    }
+
+    ScriptedMessageSink sink_;
+    CommandRouter router_{[] { return std::vector<CommandTarget*>{}; }};
+    std::unique_ptr<CQuintalexDoc> doc_;
+    CQuintalexView* view_ = nullptr;
+    std::unique_ptr<CMainFrame2> frame_;
+};
+
+TEST_F(EmbeddedFrameTest, OpensAtItsRectangleWithTheBarsAndTheDocumentsTitle) {
+    ASSERT_TRUE(IsRunningEmbedded());
+    EXPECT_EQ(frame_->frameGeometry(), QRect(10, 10, 790, 590));
+    EXPECT_EQ(frame_->centralWidget(), view_);
+    doc_->SetTitle(QStringLiteral("Equation in Report"));
+    EXPECT_EQ(frame_->windowTitle().toStdString(), "Equation in Report");
+    FrameBars& bars = frame_->Bars();
+    EXPECT_EQ(frame_->Docks().GetDockEdge(bars.TemplateBar()), DockEdge::Top);
+    EXPECT_TRUE(frame_->Docks().IsFloating(bars.ClipsBar()));
+    // The embedded run's toolbar ends with "Update equation".
+    EXPECT_NE(bars.EditBar()->Button(CEditBar::kUpdateEquationId), nullptr);
+    EXPECT_TRUE(frame_->IsAutosaveTimerActive());
+}
+
+TEST_F(EmbeddedFrameTest, ClosingAnEmptyEquationOnlyNoticesIt) {
+    ASSERT_TRUE(IsEquationEmpty(*doc_));
+    frame_->move(30, 40);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame_->close());
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], LoadStringResource(kEmptyEquationMessageId));
+    EXPECT_EQ(shown[0].rfind("This equation is empty.", 0), 0u);
+    EXPECT_FALSE(frame_->IsAutosaveTimerActive());
+    // The same keys as the main window.
+    EXPECT_EQ(AppProfile().GetString("window size", "rect", ""), "0030 0040 0820 0630");
+    EXPECT_EQ(AppProfile().GetInt("QXSetting", "CPTemp2", 0), 10240);
+}
+
+TEST_F(EmbeddedFrameTest, ClosingATypedEquationAsksNothing) {
+    QTest::keyClicks(view_, QStringLiteral("x+1"));
+    ASSERT_FALSE(IsEquationEmpty(*doc_));
+    ASSERT_NE(doc_->Engine()->modified, 0u);
+    EXPECT_TRUE(frame_->close());
+    EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
