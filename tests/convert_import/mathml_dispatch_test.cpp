@@ -41,7 +41,7 @@ TEST_F(MathMLDispatch, ElementsWithoutReaderAreReadOverWithAWarning) {
         std::vector<std::string> warnings;
     } cases[] = {
         {"<math><maction><mi>x</mi></maction></math>", {kIgnored + "maction"}},
-        {"<math><mrow/><math><mfrac/></math></math>", {kIgnored + "mrow", kIgnored + "math"}},
+        {"<math><maction/><math><mfrac/></math></math>", {kIgnored + "maction", kIgnored + "math"}},
         {"<m:math xmlns:m='urn:m' xmlns:mml='urn:mml'><m:maction/><maction/><mml:mi/></m:math>",
          {kIgnored + "maction", kIgnored + "maction", kIgnored + "mml:mi"}},
         {"<math xmlns:m='urn:m'><m:mi/></math>", {kIgnored + "m:mi"}},
@@ -51,7 +51,7 @@ TEST_F(MathMLDispatch, ElementsWithoutReaderAreReadOverWithAWarning) {
         {"<math><annotation>a</annotation><annotation-xml><maction/></annotation-xml><declare/></math>", {}},
         // csymbol: its elements, or its text as a token element, or nothing.
         {"<math><csymbol><maction/></csymbol><csymbol/><csymbol><!--c--></csymbol></math>", {kIgnored + "maction"}},
-        {"<math><csymbol>f</csymbol></math>", {kIgnored + "csymbol"}},
+        {"<math><csymbol>f</csymbol><csymbol>&alpha;</csymbol></math>", {}},
         {"<math>text<?pi x?><!--c--><maction/></math>", {kIgnored + "maction"}},
     };
     for (const auto& c : cases) {
@@ -84,13 +84,13 @@ TEST_F(MathMLDispatch, MerrorAddsRedToTheColourList) {
 
 TEST_F(MathMLDispatch, ReadChildNodeByPosition) {
     CMlXMLDocument doc;
-    ASSERT_TRUE(doc.CreateByXML("<math>t<maction/><!--c--><mglyph/></math>"));
+    ASSERT_TRUE(doc.CreateByXML("<math>t<mglyph/><!--c--><maction/></math>"));
     const CMlXMLNodeList list = doc.GetRootElement().GetChildNodes();
     CMlMathML reader(ImportOptions());
     ASSERT_TRUE(reader.ReadMathML("<math/>"));
     MlResetConversionContext();
     EXPECT_TRUE(reader.ReadChildNode(list, reader.GetDefaultStyle(2), reader.GetTopEquation(), 2, 0));
-    EXPECT_EQ(Warnings(), std::vector<std::string>{kIgnored + "mglyph"});
+    EXPECT_EQ(Warnings(), std::vector<std::string>{kIgnored + "maction"});
     EXPECT_FALSE(reader.ReadChildNode(list, reader.GetDefaultStyle(2), reader.GetTopEquation(), 2, 2));
     EXPECT_EQ(ErrorCode(), MlErrIllegalMathML);
     EXPECT_EQ(ErrorAt(), "CMlMathML::ReadChildNode");

@@ -31,13 +31,13 @@ std::string ContentOf(const std::string& qxf) {
 
 TEST_F(MathMLReader, CountsMathElementsAndReadsTheOneSelected) {
     const std::string text = "<body><math><maction/></math><p><m:math xmlns:m='http://www.w3.org/1998/Math/MathML'>"
-                             "<m:mglyph/></m:math></p></body>";
+                             "<m:malignmark/></m:math></p></body>";
     EXPECT_EQ(Count(text), 2);
     // The second is read: its one element gives the only warning.
     CMlMathML second(ImportOptions(2));
     ASSERT_TRUE(second.ReadMathML(text));
     ASSERT_EQ(WarningCount(), 1u);
-    EXPECT_EQ(CMlWarning::GetInstance().GetRecords()[0].Detail, "mglyph");
+    EXPECT_EQ(CMlWarning::GetInstance().GetRecords()[0].Detail, "malignmark");
     std::string qxf;
     EXPECT_TRUE(MlConvertMathMLToQxf(text, qxf, ImportOptions(1)));
     for (uint16_t index : {0, 3}) {

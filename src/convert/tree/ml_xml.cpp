@@ -169,6 +169,20 @@ uint32_t NextCodePoint(const XMLCh* text, size_t& i) {
     return c;
 }
 
+// UTF-16 from the library as UTF-8, every character kept; the empty text for null.
+std::string Utf8Of(const XMLCh* value) {
+    std::string out;
+    if (value == nullptr) {
+        return out;
+    }
+    const size_t len = XMLString::stringLen(value);
+    out.reserve(len);
+    for (size_t i = 0; i < len;) {
+        AppendUtf8(out, NextCodePoint(value, i));
+    }
+    return out;
+}
+
 // The code-page-1252 byte of a code point, or -1 when the code page lacks it. Bytes 0x80..0x9F stand for their
 // Windows-1252 characters; the five unassigned ones stand for themselves (as MlXStr reads them), so U+0080 has no
 // byte while U+0081 is byte 0x81.
@@ -494,6 +508,13 @@ uint16_t CMlXMLNode::GetAttributeChar(const std::string& name) const {
     return value == nullptr ? 0 : value[0];
 }
 
+std::string CMlXMLNode::GetAttributeUtf8(const std::string& name) const {
+    if (!HasAttribute(name)) {
+        return std::string();
+    }
+    return Utf8Of(static_cast<DOMElement*>(node_)->getAttribute(MlXStr(name).get()));
+}
+
 CMlXMLNodeList CMlXMLNode::GetChildNodes() const { return CMlXMLNodeList(node_); }
 
 CMlXMLNode CMlXMLNode::GetParentNode() const {
@@ -513,17 +534,7 @@ CMlXMLNode CMlXMLNode::GetNextSibling() const {
 }
 
 std::string CMlXMLNode::GetNodeValueUtf8() const {
-    const XMLCh* value = node_ == nullptr ? nullptr : node_->getNodeValue();
-    std::string out;
-    if (value == nullptr) {
-        return out;
-    }
-    const size_t len = XMLString::stringLen(value);
-    out.reserve(len);
-    for (size_t i = 0; i < len;) {
-        AppendUtf8(out, NextCodePoint(value, i));
-    }
-    return out;
+    return Utf8Of(node_ == nullptr ? nullptr : node_->getNodeValue());
 }
 
 uint32_t CMlXMLNode::GetElementDepth(uint32_t stopAbove) const {

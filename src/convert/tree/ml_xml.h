@@ -58,6 +58,8 @@ public:
     bool HasAttribute(const std::string& name) const;
     std::string GetAttribute(const std::string& name) const;
     uint16_t GetAttributeChar(const std::string& name) const;
+    // The attribute's value as UTF-8, every character kept; the empty text when absent.
+    std::string GetAttributeUtf8(const std::string& name) const;
     CMlXMLNodeList GetChildNodes() const;
     CMlXMLNode GetParentNode() const;
     CMlXMLNode GetPreviousSibling() const;

@@ -10,10 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/import/common/ml_reader_frame.h"
+#include "convert/tree/ml_error.h"
 #include "convert/tree/ml_xml.h"
 
 class CMlFence;
@@ -114,7 +117,80 @@ public:
     // The colour id of red in the settings, added when new.
     int32_t RedColorId();
 
+    // --- style attributes ---
+    // Applies the element's style attributes to the record: "mathvariant", "mathsize", "mathcolor", "fontsize",
+    // "fontweight" with "fontstyle", "color", "fontfamily", in this order; a later one overwrites an earlier one.
+    void GetStyleAttributes(const CMlXMLNode& node, CMlAttribute& style);
+    // "#" and hexadecimal digits (no short form; at most 0xFFFFFF), or one of the 16 lower-case colour names;
+    // anything else is black.
+    static uint32_t GetColorValue(const std::string& value);
+    // A number of ASCII digits and "." with a unit; "%" scales the record's size (the base size of the settings
+    // when the record has none).
+    void GetSizeValue(const std::string& value, CMlAttribute& style);
+
+    // --- token elements and rows ---
+    // "mi", "mn", "mo", "mtext", "mglyph": their text and entity references. An integral or large-operator sign
+    // takes `next` into its body when given and then sets *consumed.
+    bool ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
+                          const CMlXMLNode* next, bool* consumed);
+    // One text node of a token element; `mathVariant` is the element's "mathvariant" value.
+    bool ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, const CMlXMLNode* next,
+                      bool* consumed, const std::string& mathVariant);
+    // Appends UTF-8 text: one character element for ASCII text without "=", "+" and "-", else one element per
+    // character (symbols for those the symbol table knows). The second argument is not used.
+    bool CreateCharacter(const std::string& text, int32_t unused, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // A row; its bracket operators are paired into fences.
+    bool ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+
+    // --- layout elements ---
+    bool ReadMFrac(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadMRoot(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, bool squareRoot,
+                   int32_t rightToLeft);
+    bool ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadMSpace(const CMlXMLNode& node, CMlTemplate* target);
+    bool ReadMStyle(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadMFenced(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // One entry per character of the UTF-8 text, spaces dropped.
+    static std::vector<std::string> SplitCharacters(const std::string& text);
+
+    // The element children of the list from the start index, in order.
+    static std::vector<CMlXMLNode> GetElements(const CMlXMLNodeList& list, uint32_t start);
+    // The bracket operators of the list from the start index, each with its 1-based position among the elements.
+    struct FenceCharacter {
+        int32_t Position = 0;
+        std::string Text;
+        uint32_t Code = 0;
+    };
+    static std::vector<FenceCharacter> GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start);
+
 private:
+    // A new element of the target made from `args`, given the style when one is passed; null with error 1
+    // ("memory allocation error") at `location` when it cannot be made.
+    template <class T, class... Args>
+    T* Append(const char* location, const CMlAttribute* style, CMlTemplate* target, Args... args) {
+        T* element = new (std::nothrow) T(args...);
+        if (element == nullptr) {
+            MlReportError(MlErrMemory, location);
+            return nullptr;
+        }
+        target->AddChild(element);
+        if (style != nullptr) {
+            element->SetStyle(*style);
+        }
+        return element;
+    }
+    // An entity reference of a token element: the symbol of its name, else its replacement text.
+    bool ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
+                             const CMlXMLNode* next, bool* consumed, const std::string& mathVariant);
+    // One character outside ASCII of a split text: its symbol, else the character in code page 1252 or the
+    // double-byte code page, else "?".
+    bool CreateWideCharacter(uint32_t code, const std::string& utf8, const CMlAttribute& style, CMlTemplate* target);
+    // The element children of the node from `first` to `last` (1-based, inclusive) into the target.
+    bool ReadElementRange(const std::vector<CMlXMLNode>& elements, int32_t first, int32_t last,
+                          const CMlAttribute& style, CMlTemplate* target);
+
     // Prepares and parses the text into `document` and checks its nesting; reports at `location`.
     bool Parse(std::string_view text, CMlXMLDocument& document, const char* location);
     // A warning for an element no reader takes; reading goes on.

@@ -126,10 +126,6 @@ int32_t CMlMathML::RedColorId() { return Preference->GetColorIndex(0xFF0000, tru
 
 bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                          const CMlXMLNode* next, bool* consumed, int32_t rightToLeft) {
-    // The readers that take the next element or the direction are those of the token, script and root rows.
-    (void)next;
-    (void)consumed;
-    (void)rightToLeft;
     if (node.GetNodeType() != kElementNode) {
         return true;
     }
@@ -140,6 +136,30 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         return Unsupported(name);
     }
     switch (row->second) {
+    case Action::Token:
+        return ReadTokenElement(node, style, target, next, consumed);
+    case Action::TokenAlone:
+        return ReadTokenElement(node, style, target, nullptr, nullptr);
+    case Action::Ms:
+        return ReadMs(node, style, target);
+    case Action::MRow:
+        return ReadMRow(node, style, target);
+    case Action::MSpace:
+        return ReadMSpace(node, target);
+    case Action::MFrac:
+        return ReadMFrac(node, style, target);
+    case Action::MSqrt:
+        return ReadMRoot(node, style, target, true, rightToLeft);
+    case Action::MRoot:
+        return ReadMRoot(node, style, target, false, rightToLeft);
+    case Action::MStyle:
+        return ReadMStyle(node, style, target);
+    case Action::MPhantom:
+        return ReadMPhantom(node, style, target);
+    case Action::MEnclose:
+        return ReadMEnclose(node, style, target);
+    case Action::MFenced:
+        return ReadMFenced(node, style, target);
     case Action::MError: {
         CMlAttribute red = style;
         red.Color = 0xFF0000;
@@ -160,8 +180,7 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         }
         const int32_t first = children.Item(0).GetNodeType();
         if (first == kTextNode || first == kEntityReferenceNode) {
-            // Its text is read as a token element.
-            return Unsupported(name);
+            return ReadTokenElement(node, style, target, nullptr, nullptr);
         }
         return true;
     }

@@ -291,6 +291,24 @@ int32_t CMlMathML::GetNumOfFenceCharacter(const CMlXMLNodeList& list, uint32_t s
     return found;
 }
 
+std::vector<CMlMathML::FenceCharacter> CMlMathML::GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start) {
+    std::vector<FenceCharacter> out;
+    VisitBracketOperators(list, start, [&out](int32_t position, const std::string& text, uint32_t code) {
+        out.push_back(FenceCharacter{position, text, code});
+        return false;
+    });
+    return out;
+}
+
+std::vector<CMlXMLNode> CMlMathML::GetElements(const CMlXMLNodeList& list, uint32_t start) {
+    std::vector<CMlXMLNode> out;
+    VisitElements(list, start, [&out](const CMlXMLNode& node, int32_t) {
+        out.push_back(node);
+        return false;
+    });
+    return out;
+}
+
 bool CMlMathML::GetDegreeValue(const CMlXMLNodeList& list, uint32_t start, std::string& text, bool& found) {
     found = false;
     CMlXMLNode degree;

@@ -1,0 +1,221 @@
+// The MathML reader's layout elements: fractions, roots, enclosures, spaces, the style and phantom wrappers and
+// fenced expressions.
+#include <string_view>
+
+#include "convert/import/mathml/ml_mathml.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_frame.h"
+#include "convert/tree/ml_fraction.h"
+#include "convert/tree/ml_root.h"
+#include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_strike.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint16_t kDoubleVerticalLine = 0x2016;
+
+// What an "menclose" notation makes: a division, a frame of a style, a strike of a kind, or nothing.
+struct Enclosure {
+    enum class Kind { None, Division, Frame, Strike } What = Kind::None;
+    int32_t Code = 0;
+};
+
+Enclosure FindEnclosure(const std::string& notation) {
+    using Kind = Enclosure::Kind;
+    static constexpr struct {
+        const char* Notation;
+        Kind What;
+        int32_t Code;
+    } kRows[] = {
+        {"longdiv", Kind::Division, 13},
+        {"box", Kind::Frame, 0},
+        {"left top", Kind::Frame, 1},
+        {"top left", Kind::Frame, 1},
+        {"actuarial", Kind::Frame, 2},
+        {"top right", Kind::Frame, 2},
+        {"right top", Kind::Frame, 2},
+        {"left bottom", Kind::Frame, 3},
+        {"bottom left", Kind::Frame, 3},
+        {"right bottom", Kind::Frame, 4},
+        {"bottom right", Kind::Frame, 4},
+        {"top bottom", Kind::Frame, 5},
+        {"bottom top", Kind::Frame, 5},
+        {"circle", Kind::Frame, 7},
+        {"roundedbox", Kind::Frame, 10},
+        {"updiagonalstrike", Kind::Strike, 21},
+        {"downdiagonalstrike", Kind::Strike, 36},
+        {"updiagonalstrike downdiagonalstrike", Kind::Strike, 37},
+        {"downdiagonalstrike updiagonalstrike", Kind::Strike, 37},
+        {"horizontalstrike", Kind::Strike, 23},
+        {"verticalstrike", Kind::Strike, 22},
+    };
+    for (const auto& row : kRows) {
+        if (notation == row.Notation) {
+            return Enclosure{row.What, row.Code};
+        }
+    }
+    return Enclosure{};
+}
+
+}  // namespace
+
+bool CMlMathML::ReadMFrac(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    const bool bevelled = node.GetAttribute("bevelled") == "true";
+    const bool noBar = node.GetAttribute("linethickness") == "0";
+    const int32_t variant = bevelled ? 10 : noBar ? 52 : 6;
+    auto* fraction = Append<CMlFraction>("CMlMathML::ReadMFrac", &own, target, variant, -1);
+    if (fraction == nullptr) {
+        return false;
+    }
+    const CMlXMLNodeList children = node.GetChildNodes();
+    return ReadChildNode(children, own, fraction->GetNumerator(), 1, 0) &&
+           ReadChildNode(children, own, fraction->GetDenominator(), 2, 0);
+}
+
+bool CMlMathML::ReadMRoot(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, bool squareRoot,
+                          int32_t rightToLeft) {
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    const int32_t variant = squareRoot ? (rightToLeft == 1 ? 61 : 11) : (rightToLeft == 1 ? 62 : 12);
+    auto* root = Append<CMlRoot>("CMlMathML::ReadMRoot", &own, target, variant);
+    if (root == nullptr) {
+        return false;
+    }
+    const CMlXMLNodeList children = node.GetChildNodes();
+    if (squareRoot) {
+        // A square root holds a row: every element under it.
+        return ReadChildren(children, own, root->GetRadicand(), 0, 0);
+    }
+    return ReadChildNode(children, own, root->GetRadicand(), 1, 0) &&
+           ReadChildNode(children, own, root->GetIndex(), 2, 0);
+}
+
+bool CMlMathML::ReadMEnclose(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    constexpr const char* kLocation = "CMlMathML::ReadMEnclose";
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    const Enclosure enclosure = FindEnclosure(node.GetAttribute("notation"));
+    CMlTemplate* content = target;
+    switch (enclosure.What) {
+    case Enclosure::Kind::Division: {
+        auto* division = Append<CMlFraction>(kLocation, &own, target, enclosure.Code, -1);
+        if (division == nullptr) {
+            return false;
+        }
+        content = division->GetNumerator();
+        break;
+    }
+    case Enclosure::Kind::Frame: {
+        auto* frame = Append<CMlTempBox>(kLocation, &own, target, enclosure.Code);
+        if (frame == nullptr) {
+            return false;
+        }
+        content = frame->contentBox;
+        break;
+    }
+    case Enclosure::Kind::Strike: {
+        auto* strike = Append<CMlThrough>(kLocation, &own, target, enclosure.Code, -1);
+        if (strike == nullptr) {
+            return false;
+        }
+        content = strike->contentBox;
+        break;
+    }
+    case Enclosure::Kind::None:
+        break;
+    }
+    return ReadChildren(node.GetChildNodes(), own, content, 0, 0);
+}
+
+bool CMlMathML::ReadMSpace(const CMlXMLNode& node, CMlTemplate* target) {
+    const std::string width = node.GetAttribute("width");
+    if (width.empty()) {
+        return true;
+    }
+    const int32_t kind = CMlSpace::FindSpaceByMathMLWidth(width, Options.Platform, Options.TargetVersion);
+    if (kind == -1) {
+        return true;  // a width the equation has no space for
+    }
+    return Append<CMlSpace>("CMlMathML::ReadMSpace", nullptr, target, kind) != nullptr;
+}
+
+bool CMlMathML::ReadMStyle(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    return ReadChildren(node.GetChildNodes(), own, target, 0, 0);
+}
+
+bool CMlMathML::ReadMPhantom(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    // The content keeps its room, written in white.
+    own.Color = kWhite;
+    own.ColorId = Preference->GetColorIndex(kWhite, true, Options.Platform);
+    return ReadChildren(node.GetChildNodes(), own, target, 0, 0);
+}
+
+std::vector<std::string> CMlMathML::SplitCharacters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        if (NextUtf8(text, pos) != ' ') {
+            out.push_back(text.substr(at, pos - at));
+        }
+    }
+    return out;
+}
+
+bool CMlMathML::ReadMFenced(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    const bool hasOpen = node.HasAttribute("open");
+    const bool hasClose = node.HasAttribute("close");
+    const std::string openText = hasOpen ? node.GetAttribute("open") : std::string("(");
+    const std::string closeText = hasClose ? node.GetAttribute("close") : std::string(")");
+    const uint32_t openCode = hasOpen ? node.GetAttributeChar("open") : 0;
+    const uint32_t closeCode = hasClose ? node.GetAttributeChar("close") : 0;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    const std::vector<CMlXMLNode> elements = GetElements(children, 0);
+    const std::string separatorsText = node.GetAttributeUtf8("separators");
+    const std::vector<std::string> separators = SplitCharacters(separatorsText);
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+
+    // Two parts between a bar and no delimiters: the middle-bar form.
+    if (openText.empty() && closeText.empty() && !separatorsText.empty() && elements.size() == 2) {
+        int32_t middle = -1;
+        if (!separators.empty() && separators.front() == "|") {
+            middle = 22;
+        } else if (node.GetAttributeChar("separators") == kDoubleVerticalLine) {
+            middle = 24;
+        }
+        if (middle != -1) {
+            auto* mid = Append<CMlMid>("CMlMathML::ReadMFenced", &style, target, middle);
+            return mid != nullptr && ReadChildNode(children, style, mid->GetLeft(), 1, 0) &&
+                   ReadChildNode(children, style, mid->GetRight(), 2, 0);
+        }
+    }
+
+    CMlFence* fence = CreateFence(openText, closeText, openCode, closeCode, own, target);
+    if (fence == nullptr) {
+        return false;
+    }
+    CMlBox* content = fence->GetContent();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) {
+            const std::string separator = separators.empty()          ? std::string(",")
+                                          : i - 1 < separators.size() ? separators[i - 1]
+                                                                      : separators.back();
+            if (!CreateCharacter(separator, 0, style, content)) {
+                return false;
+            }
+        }
+        if (!ReadNode(elements[i], own, content, nullptr, nullptr, 0)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,588 @@
+// The MathML reader's style attributes, token elements, string literals and rows: the text of presentation
+// MathML becomes characters, symbols, Unicode characters, spaces and the integral and large-operator signs, and
+// the brackets of a row become fences.
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+#include "convert/import/mathml/ml_mathml.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_integral.h"
+#include "convert/tree/ml_largeop.h"
+#include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr int32_t kTextNode = 3;
+constexpr int32_t kEntityReferenceNode = 5;
+
+constexpr const char* kReadTextNode = "CMlMathML::ReadTextNode";
+constexpr const char* kCreateCharacter = "CMlMathML::CreateCharacter";
+constexpr const char* kCreateSymbol = "CMlMathML::CreateSymbol";
+constexpr const char* kReadMRow = "CMlMathML::ReadMRow";
+
+bool IsAsciiLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
+
+// Alphabet style indices of the letters some variants ask for.
+constexpr int32_t kDoubleStruck = 33;
+constexpr int32_t kScript = 34;
+constexpr int32_t kFraktur = 35;
+
+// A text that starts with a capital letter takes the alphabet style its "mathvariant" names.
+void ApplyLetterVariant(CMlAttribute& style, char first, const std::string& variant) {
+    if (first < 'A' || first > 'Z') {
+        return;
+    }
+    const int32_t index = variant == "double-struck" ? kDoubleStruck
+                          : variant == "script"      ? kScript
+                          : variant == "fraktur"     ? kFraktur
+                                                     : -1;
+    if (index != -1) {
+        style.StyleIndex = index;
+        style.Set = 1;
+    }
+}
+
+// The capitals of the mathematical alphanumeric symbols that the equation holds as styled letters: the letter
+// and its alphabet style index, or 0.
+char StyledCapital(uint32_t code, int32_t& index) {
+    static constexpr struct {
+        uint32_t First;
+        int32_t Index;
+    } kRanges[] = {{0x1D538, kDoubleStruck}, {0x1D49C, kScript}, {0x1D504, kFraktur}};
+    for (const auto& range : kRanges) {
+        if (code >= range.First && code < range.First + 26) {
+            index = range.Index;
+            return static_cast<char>('A' + (code - range.First));
+        }
+    }
+    return 0;
+}
+
+// The capital a letterlike symbol stands for, with its alphabet style index; 0 when none.
+char LetterlikeCapital(uint16_t code, int32_t platform, int32_t version, int32_t& index) {
+    if (code == 0) {
+        return 0;
+    }
+    char letter = MlGetDoubleStruckLetter(code, platform, version);
+    if (letter != 0) {
+        index = kDoubleStruck;
+    } else if ((letter = MlGetScriptLetter(code, platform, version)) != 0) {
+        index = kScript;
+    } else if ((letter = MlGetFrakturLetter(code, platform, version)) != 0) {
+        index = kFraktur;
+    }
+    return letter;
+}
+
+bool IsSignOperator(uint32_t code, int32_t platform, int32_t version) {
+    MlIntegralRecord integral{};
+    MlBigOperatorRecord operatorRecord{};
+    return MlGetIntegralRecordByUnicode(code, platform, version, integral) ||
+           MlGetBigOperatorRecordByUnicode(code, platform, version, operatorRecord);
+}
+
+std::string CodeDetail(uint32_t code) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out = "U+";
+    for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
+        out += kHex[(code >> shift) & 0xF];
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Style attributes
+
+uint32_t CMlMathML::GetColorValue(const std::string& value) {
+    if (!value.empty() && value[0] == '#') {
+        uint64_t rgb = 0;
+        for (size_t i = 1; i < value.size(); ++i) {
+            const char c = value[i];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) {
+                break;
+            }
+            rgb = std::min<uint64_t>(rgb * 16 + static_cast<uint64_t>(digit), 0xFFFFFFFFu);
+        }
+        return static_cast<uint32_t>(std::min<uint64_t>(rgb, 0xFFFFFF));
+    }
+    static constexpr struct {
+        uint32_t Value;
+        const char* Name;
+    } kNames[] = {
+        {0x00FFFF, "aqua"},   {0x000000, "black"},  {0x0000FF, "blue"},   {0xFF00FF, "fuchsia"},
+        {0x808080, "gray"},   {0x008000, "green"},  {0x00FF00, "lime"},   {0x800000, "maroon"},
+        {0x000080, "navy"},   {0x808000, "olive"},  {0x800080, "purple"}, {0xFF0000, "red"},
+        {0xC0C0C0, "silver"}, {0x008080, "teal"},   {0xFFFFFF, "white"},  {0xFFFF00, "yellow"},
+    };
+    for (const auto& row : kNames) {
+        if (value == row.Name) {
+            return row.Value;
+        }
+    }
+    return 0;
+}
+
+void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style) {
+    size_t end = 0;
+    while (end < value.size() && (IsAsciiDigit(static_cast<unsigned char>(value[end])) || value[end] == '.')) {
+        ++end;
+    }
+    const std::string unit = value.substr(end);
+    // The number stops at its second point; it is read in the C locale whatever the user's.
+    std::string_view digits(value.data(), end);
+    const size_t point = digits.find('.');
+    if (point != std::string_view::npos) {
+        digits = digits.substr(0, digits.find('.', point + 1));
+    }
+    double number = 0.0;
+    if (!digits.empty()) {
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (result.ec == std::errc::result_out_of_range) {
+            number = DBL_MAX;
+        } else if (result.ec != std::errc()) {
+            number = 0.0;
+        }
+    }
+    if (unit == "%") {
+        // A record without a size of its own scales the base size.
+        double base = style.Size;
+        if (base < 0.0) {
+            std::string baseUnit;
+            if (!Preference->GetFontSize(0, base, baseUnit) || base < 0.0) {
+                base = 0.0;
+            }
+            style.Unit = baseUnit;
+        }
+        const double scaled = base * number / 100.0;
+        style.Size = std::isfinite(scaled) ? scaled : DBL_MAX;
+        return;
+    }
+    style.Size = number;
+    style.Unit = unit;
+}
+
+void CMlMathML::GetStyleAttributes(const CMlXMLNode& node, CMlAttribute& style) {
+    const std::string variant = node.GetAttribute("mathvariant");
+    if (variant == "bold-italic" || variant == "sans-serif-bold-italic") {
+        style.StyleFlags = 6;
+    } else if (variant == "bold" || variant == "bold-fraktur" || variant == "bold-script" ||
+               variant == "bold-sans-serif") {
+        style.StyleFlags = 2;
+    } else if (variant == "italic" || variant == "sans-serif-italic") {
+        style.StyleFlags = 4;
+    } else if (variant == "normal") {
+        style.StyleFlags = 0;
+    }
+    auto color = [&](const char* name) {
+        const std::string value = node.GetAttribute(name);
+        if (!value.empty()) {
+            style.Color = GetColorValue(value);
+            style.ColorId = Preference->GetColorIndex(style.Color, true, Options.Platform);
+        }
+    };
+    auto size = [&](const char* name) {
+        const std::string value = node.GetAttribute(name);
+        if (!value.empty()) {
+            GetSizeValue(value, style);
+        }
+    };
+    size("mathsize");
+    color("mathcolor");
+    size("fontsize");
+    const std::string weight = node.GetAttribute("fontweight");
+    const std::string fontStyle = node.GetAttribute("fontstyle");
+    if (!weight.empty() || !fontStyle.empty()) {
+        if (weight == "bold" && fontStyle == "italic") {
+            style.StyleFlags = 6;
+        } else if (weight == "bold") {
+            style.StyleFlags = 2;
+        } else if (fontStyle == "italic") {
+            style.StyleFlags = 4;
+        } else if (variant == "normal" && fontStyle == "normal") {
+            style.StyleFlags = 0;
+        }
+    }
+    color("color");
+    const std::string family = node.GetAttribute("fontfamily");
+    if (!family.empty()) {
+        style.FontName = family;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Token elements
+
+bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
+                                 const CMlXMLNode* next, bool* consumed) {
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    const std::string variant = node.GetAttribute("mathvariant");
+    const CMlXMLNodeList children = node.GetChildNodes();
+    const uint32_t length = children.GetLength();
+    for (uint32_t i = 0; i < length; ++i) {
+        const CMlXMLNode child = children.Item(i);
+        // The next element goes into one sign at most.
+        const CMlXMLNode* offered = consumed != nullptr && *consumed ? nullptr : next;
+        const int32_t type = child.GetNodeType();
+        if (type == kTextNode) {
+            if (!ReadTextNode(child, own, target, offered, consumed, variant)) {
+                return false;
+            }
+        } else if (type == kEntityReferenceNode) {
+            if (!ReadEntityReference(child, own, target, offered, consumed, variant)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CMlMathML::ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
+                                    const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
+    const std::string name = node.GetQualifiedName();
+    const int32_t id = MlFindSymbolByEntityName(name);
+    if (id != -1) {
+        return CreateSymbol(id, style, target, name);
+    }
+    // An entity the symbol table lacks reads as the text the DTD gives it.
+    bool replaced = false;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    const uint32_t length = children.GetLength();
+    for (uint32_t i = 0; i < length; ++i) {
+        const CMlXMLNode child = children.Item(i);
+        const CMlXMLNode* offered = consumed != nullptr && *consumed ? nullptr : next;
+        const int32_t type = child.GetNodeType();
+        if (type == kTextNode) {
+            replaced = true;
+            if (!ReadTextNode(child, style, target, offered, consumed, mathVariant)) {
+                return false;
+            }
+        } else if (type == kEntityReferenceNode) {
+            replaced = true;
+            if (!ReadEntityReference(child, style, target, offered, consumed, mathVariant)) {
+                return false;
+            }
+        }
+    }
+    return replaced || CreateSymbol(-1, style, target, name);
+}
+
+bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
+                             const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
+    const std::string text = node.GetNodeValueUtf8();
+    const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
+    if (!wide) {
+        const std::string trimmed = TrimText(text);
+        if (trimmed.empty()) {
+            return true;
+        }
+        CMlAttribute own = style;
+        ApplyLetterVariant(own, trimmed[0], mathVariant);
+        return CreateCharacter(trimmed, 0, own, target);
+    }
+
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    // Of several integral or large-operator signs only the last takes the next element into its body.
+    size_t lastSign = std::string::npos;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        const uint32_t code = NextUtf8(text, pos);
+        if (code > 32 && IsSignOperator(MapUnicodeCharacter(code), platform, version)) {
+            lastSign = at;
+        }
+    }
+
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        const uint32_t original = NextUtf8(text, pos);
+        if (original <= 32) {
+            continue;
+        }
+        const std::string utf8 = text.substr(at, pos - at);
+        if (original <= 126) {
+            CMlAttribute own = style;
+            ApplyLetterVariant(own, utf8[0], mathVariant);
+            if (!CreateCharacter(utf8, 0, own, target)) {
+                return false;
+            }
+            continue;
+        }
+        int32_t alphabet = -1;
+        if (const char capital = StyledCapital(original, alphabet); capital != 0) {
+            CMlAttribute own = style;
+            own.StyleIndex = alphabet;
+            if (!CreateCharacter(std::string(1, capital), 0, own, target)) {
+                return false;
+            }
+            continue;
+        }
+
+        const uint32_t code = MapUnicodeCharacter(original);
+        const uint16_t code16 = code <= 0xFFFF ? static_cast<uint16_t>(code) : 0;
+        const CMlXMLNode* body = at == lastSign ? next : nullptr;
+        CMlBox* bodyBox = nullptr;
+        MlIntegralRecord integral{};
+        MlBigOperatorRecord bigOperator{};
+        if (MlGetIntegralRecordByUnicode(code, platform, version, integral)) {
+            auto* sign = Append<CMlIntegral>(kReadTextNode, &style, target, 30, static_cast<uint8_t>(integral.fixedSign),
+                                             integral.kind, integral.count);
+            if (sign == nullptr) {
+                return false;
+            }
+            bodyBox = sign->GetIntegrand();
+        } else if (MlGetBigOperatorRecordByUnicode(code, platform, version, bigOperator)) {
+            auto* sign = Append<CMlSum>(kReadTextNode, &style, target, 35, bigOperator.symbolId);
+            if (sign == nullptr) {
+                return false;
+            }
+            bodyBox = sign->GetOperand();
+        } else if (code16 != 0 && MlIsUnicodeSupportedByTarget(code16, platform, version)) {
+            if (Append<CMlUnicode>(kReadTextNode, &DefaultStyles[7], target, code16, 0) == nullptr) {
+                return false;
+            }
+            Preference->SetTextStyleFont(Options.Platform, Options.TargetVersion);
+        } else if (const int32_t id = MlFindSymbolByUnicode(code); id != -1) {
+            if (!CreateSymbol(id, style, target, CodeDetail(code))) {
+                return false;
+            }
+        } else if (int32_t spaceKind = -1; MlGetSpaceCode(code, platform, version, spaceKind)) {
+            if (Append<CMlSpace>(kReadTextNode, nullptr, target, spaceKind) == nullptr) {
+                return false;
+            }
+        } else if (const char letter = LetterlikeCapital(code16, platform, version, alphabet); letter != 0) {
+            CMlAttribute own = style;
+            own.StyleIndex = alphabet;
+            if (!CreateCharacter(std::string(1, letter), 0, own, target)) {
+                return false;
+            }
+        } else {
+            const std::string special = MlGetSpecialCharText(code);
+            if (special.empty()) {
+                continue;  // invisible operators and the zero-width space
+            }
+            // A character no table knows is kept as it is where the target's code pages hold it, else "?".
+            const std::string written = special != "?" ? special : platform == 1 ? std::string("?") : utf8;
+            if (!CreateCharacter(written, 0, style, target)) {
+                return false;
+            }
+        }
+        if (bodyBox != nullptr && body != nullptr) {
+            if (consumed != nullptr) {
+                *consumed = true;
+            }
+            if (!ReadNode(*body, style, bodyBox, nullptr, nullptr, 0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, const CMlAttribute& style,
+                                    CMlTemplate* target) {
+    if (const int32_t id = MlFindSymbolByUnicode(code); id != -1) {
+        return Append<CMlSymbol>(kCreateSymbol, &style, target, id, 0) != nullptr;
+    }
+    bool mapped = false;
+    const std::string single = Utf8ToCp1252Text(utf8, &mapped);
+    if (mapped) {
+        return Append<CMlCharacter>(kCreateCharacter, &style, target, single, uint8_t{0}, 0) != nullptr;
+    }
+    const uint16_t wide = UnicodeToDoubleByte(code);
+    if (wide == 0) {
+        return Append<CMlCharacter>(kCreateCharacter, &style, target, std::string("?"), uint8_t{0}, 0) != nullptr;
+    }
+    std::string bytes;
+    if (wide > 0xFF) {
+        bytes += static_cast<char>(wide >> 8);
+    }
+    bytes += static_cast<char>(wide & 0xFF);
+    CMlAttribute own = style;
+    if (!TextFont.empty()) {
+        own.FontName = TextFont;
+        own.FontIndex = Preference->GetFontIndex(TextFont, true);
+    }
+    return Append<CMlCharacter>(kCreateCharacter, &own, target, bytes, uint8_t{1}, 0) != nullptr;
+}
+
+bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, const CMlAttribute& style,
+                                CMlTemplate* target) {
+    bool split = false;
+    for (size_t pos = 0; pos < text.size() && !split;) {
+        const size_t at = pos;
+        const uint32_t code = NextUtf8(text, pos);
+        split = code > 126 || MlGetOperatorSymbolId(std::string_view(text).substr(at, pos - at)) != -1;
+    }
+
+    if (split) {
+        for (size_t pos = 0; pos < text.size();) {
+            const size_t at = pos;
+            const uint32_t code = NextUtf8(text, pos);
+            const std::string one = text.substr(at, pos - at);
+            if (code > 126) {
+                if (!CreateWideCharacter(code, one, style, target)) {
+                    return false;
+                }
+            } else if (const int32_t id = MlGetOperatorSymbolId(one); id != -1) {
+                if (!CreateSymbol(id, style, target)) {
+                    return false;
+                }
+            } else if (Append<CMlCharacter>(kCreateCharacter, &style, target, one, uint8_t{0}, 0) == nullptr) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // One run of ASCII text.
+    CMlAttribute own = style;
+    const bool oneLetter = text.size() == 1 && IsAsciiLetter(static_cast<unsigned char>(text[0]));
+    if (oneLetter && own.StyleFlags == -1 && (own.StyleIndex == -1 || (own.StyleIndex & 32) == 0)) {
+        own.StyleFlags = 4;
+    }
+    const int32_t run = text.empty()                                        ? 0
+                        : IsAsciiLetter(static_cast<unsigned char>(text[0])) ? 2
+                        : IsAsciiDigit(static_cast<unsigned char>(text[0]))  ? 6
+                                                                             : 0;
+    // A font name that names a face of its family: the face goes where the style says it, else the name loses it.
+    const std::string name = own.FontName.str();
+    auto endsWith = [&name](std::string_view suffix) {
+        return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    auto face = [&](std::string_view suffix, int32_t bits) {
+        if (own.StyleFlags != -1 && (own.StyleFlags & bits) == bits) {
+            own.StyleFlags &= ~bits;
+        } else {
+            own.FontName = name.substr(0, name.size() - suffix.size());
+        }
+    };
+    if (endsWith(" Bold Italic")) {
+        face(" Bold Italic", 6);
+    } else if (endsWith(" Italic")) {
+        face(" Italic", 4);
+    } else if (endsWith(" Bold")) {
+        face(" Bold", 2);
+    }
+    // What the default style of the run's kind gives is left to it.
+    const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(run)];
+    if (own.Set == 1 && own.IsCompatible(standard)) {
+        own.Set = 0;
+    } else {
+        if (own.Size == standard.Size) {
+            own.Size = -1.0;
+        }
+        if (own.StyleFlags == standard.StyleFlags) {
+            own.StyleFlags = -1;
+        }
+        if (own.Set == 1 && own.FontName != standard.FontName) {
+            own.FontIndex = Preference->GetFontIndex(own.FontName, true);
+        }
+    }
+    return Append<CMlCharacter>(kCreateCharacter, &own, target, text, uint8_t{0}, 0) != nullptr;
+}
+
+bool CMlMathML::ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    auto quote = [&](const char* name) {
+        std::string text = node.GetAttributeUtf8(name);
+        return text.empty() ? std::string("\"") : text;
+    };
+    return CreateCharacter(quote("lquote"), 0, style, target) &&
+           ReadTokenElement(node, style, target, nullptr, nullptr) &&
+           CreateCharacter(quote("rquote"), 0, style, target);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Rows
+
+bool CMlMathML::ReadElementRange(const std::vector<CMlXMLNode>& elements, int32_t first, int32_t last,
+                                 const CMlAttribute& style, CMlTemplate* target) {
+    for (int32_t position = first; position <= last; ++position) {
+        if (position < 1 || static_cast<size_t>(position) > elements.size()) {
+            MlReportError(MlErrIllegalMathML, "CMlMathML::ReadChildNode");
+            return false;
+        }
+        if (!ReadNode(elements[static_cast<size_t>(position - 1)], style, target, nullptr, nullptr, 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    const int32_t rightToLeft = node.GetAttribute("dir") == "rtl" ? 1 : 0;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    const std::vector<FenceCharacter> fences = GetFenceCharacters(children, 0);
+    if (fences.empty()) {
+        return ReadChildren(children, style, target, 0, rightToLeft);
+    }
+    const std::vector<CMlXMLNode> elements = GetElements(children, 0);
+    const int32_t count = static_cast<int32_t>(elements.size());
+    auto isOpener = [](const std::string& t) { return t == "(" || t == "[" || t == "{"; };
+
+    int32_t placed = 0;  // position of the last element placed
+    size_t k = 0;        // the next bracket to pair
+    while (k < fences.size()) {
+        const FenceCharacter& bracket = fences[k];
+        if (bracket.Position <= placed || bracket.Position > count) {
+            MlReportError(MlErrIllegalMathML, kReadMRow);
+            return false;
+        }
+        std::string openText, closeText;
+        int32_t openAt = 0, closeAt = 0;
+        if (isOpener(bracket.Text)) {
+            if (!ReadElementRange(elements, placed + 1, bracket.Position - 1, style, target)) {
+                return false;
+            }
+            openText = bracket.Text;
+            openAt = bracket.Position;
+            if (k + 1 < fences.size()) {
+                const FenceCharacter& after = fences[k + 1];
+                closeAt = after.Position;
+                if (!isOpener(after.Text)) {
+                    closeText = after.Text;
+                    ++k;
+                }
+            } else {
+                closeAt = count + 1;
+            }
+        } else {
+            closeText = bracket.Text;
+            openAt = placed;
+            closeAt = bracket.Position;
+        }
+        ++k;
+        if (closeAt == openAt + 1) {
+            // Nothing between: the brackets stay characters.
+            if (!openText.empty() && !CreateCharacter(openText, 0, style, target)) {
+                return false;
+            }
+            if (!closeText.empty() && !CreateCharacter(closeText, 0, style, target)) {
+                return false;
+            }
+        } else {
+            CMlFence* fence = CreateFence(openText, closeText, 0, 0, style, target);
+            if (fence == nullptr ||
+                !ReadElementRange(elements, openAt + 1, closeAt - 1, style, fence->GetContent())) {
+                return false;
+            }
+        }
+        // A fence without a closing side ends before the next opener, which starts the next group.
+        placed = closeText.empty() && closeAt <= count ? closeAt - 1 : closeAt;
+    }
+    return ReadElementRange(elements, placed + 1, count, style, target);
+}

@@ -1,0 +1,675 @@
+// Presentation MathML read into the conversion tree: token elements, rows, layout elements, style attributes and
+// fenced expressions, each case checked as a tree dump and by a piece of the QXF text the editor then opens.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cfloat>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/import/mathml/ml_mathml.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert_export/treaders_fixture.h"
+#include "convert_import/import_fixture.h"
+#include "fuzz/fuzz_targets.h"
+#include "platform/codepage.h"
+#include "platform/resources.h"
+
+namespace {
+
+using MathMLPresentation = ImportTest;
+
+// The program's own entity DTD in a folder of its own, written once for the process.
+const std::string& ShippedDtdFolder() {
+    static const std::string folder = [] {
+        const std::string made = ::testing::TempDir() + "qx_mathml_presentation_dtd";
+        mkdir(made.c_str(), 0700);
+        std::string dtd;
+        EXPECT_TRUE(LoadResourceText(kMathMLDtdResource, dtd));
+        std::ofstream(made + "/MATHML.DTD", std::ios::binary | std::ios::trunc) << dtd;
+        return made;
+    }();
+    return folder;
+}
+
+MlConvertOptions Target(uint16_t platform, uint16_t version) {
+    MlConvertOptions options = ImportOptions();
+    options.Platform = platform;
+    options.TargetVersion = version;
+    return options;
+}
+
+// One line per element with its numbers, its style record and, where set, its colour, size and font.
+std::string Line(const CMlBase& element) {
+    std::string line = TreadersLine(element);
+    const CMlAttribute& style = element.Style;
+    if (style.Color != 0) {
+        char color[32];
+        std::snprintf(color, sizeof color, " c=%06X/%d", style.Color, style.ColorId);
+        line += color;
+    }
+    if (style.Set == 1 && style.Size != -1.0) {
+        char size[64];
+        std::snprintf(size, sizeof size, " size=%g%s", style.Size, style.Unit.str().c_str());
+        line += size;
+    }
+    if (style.FontIndex != -1) {
+        line += " font=" + std::to_string(style.FontIndex) + ":" + style.FontName.str();
+    }
+    return line;
+}
+
+void Dump(const CMlBase& element, int depth, std::string& out) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += Line(element);
+    out += '\n';
+    if (const auto* parent = dynamic_cast<const CMlTemplate*>(&element)) {
+        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+            Dump(*parent->GetChild(static_cast<uint32_t>(i)), depth + 1, out);
+        }
+    }
+}
+
+std::string DumpTop(const CMlMathML& reader) {
+    std::string out;
+    const CMlTopEquation* top = reader.GetTopEquation();
+    for (int32_t i = 0; top != nullptr && i < top->GetChildCount(); ++i) {
+        Dump(*top->GetChild(static_cast<uint32_t>(i)), 0, out);
+    }
+    return out;
+}
+
+// The tree a math element's content gives; a failed read starts with "FAIL <code> <location>" and goes on with
+// what was attached.
+std::string Tree(const std::string& content, const MlConvertOptions& options = ImportOptions()) {
+    MlResetConversionContext();
+    CMlMathML reader(options);
+    std::string out;
+    if (!reader.ReadMathML("<math>" + content + "</math>")) {
+        out = "FAIL " + std::to_string(CMlError::Instance().GetCode()) + " " + CMlError::Instance().GetDetail() +
+              "\n";
+    }
+    return out + DumpTop(reader);
+}
+
+// The content block of the QXF text, which the editor's reader must open.
+std::string Qxf(const std::string& content, const MlConvertOptions& options = ImportOptions()) {
+    MlResetConversionContext();
+    std::string qxf;
+    if (!MlConvertMathMLToQxf("<math>" + content + "</math>", qxf, options)) {
+        return "FAIL";
+    }
+    EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << content;
+    const size_t at = qxf.find("\\CONTENT");
+    return at == std::string::npos ? std::string() : qxf.substr(at);
+}
+
+struct Case {
+    const char* Content;
+    const char* Expected;
+    const char* QxfPiece;  // null: not checked
+    uint16_t Platform = 0;
+    uint16_t Version = 842;
+};
+
+void RunCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const MlConvertOptions options = Target(c.Platform, c.Version);
+        EXPECT_EQ(Tree(c.Content, options), c.Expected);
+        if (c.QxfPiece != nullptr) {
+            const std::string qxf = Qxf(c.Content, options);
+            EXPECT_NE(qxf.find(c.QxfPiece), std::string::npos) << qxf;
+        }
+    }
+}
+
+// Identifiers, numbers, operators, texts and string literals; the alphabet capitals, the signs that take the next
+// element into their body, code-page characters, spaces, invisible operators and unknown characters.
+TEST_F(MathMLPresentation, TokensBecomeCharactersSymbolsAndSigns) {
+    RunCases({
+        {"<mi>x</mi><mi>sin</mi>",
+         R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
+Char "sin" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         "\\C(x)\\C(sin)"},
+        {"<mn>12.5</mn><mn>-1</mn>",
+         R"t(Char "12.5" strut=0 k=9 set=0 f=0 si=-1
+Symbol 291 strut=0 k=4 set=0 f=0 si=-1
+Char "1" strut=0 k=9 set=1 f=0 si=-1 size=12pt
+)t",
+         "\\C(12.5)\\S(291)"},
+        {"<mo>+</mo><mo>=</mo>",
+         R"t(Symbol 378 strut=0 k=4 set=0 f=0 si=-1
+Symbol 187 strut=0 k=4 set=0 f=0 si=-1
+)t",
+         "\\S(378)\\S(187)"},
+        {"<mi mathvariant='double-struck'>R</mi><mi mathvariant='double-struck'>r</mi><mi mathvariant='bold-fraktur'>R</mi>",
+         R"t(Char "R" strut=0 k=9 set=1 f=0 si=33
+Char "r" strut=0 k=9 set=0 f=4 si=-1
+Char "R" strut=0 k=9 set=1 f=2 si=-1
+)t",
+         "\\C[,,,33,,,,0,,](R)\\C(r)"},
+        {"<mi>&#x211D;</mi><mi>&#x1D549;</mi><mi>&#x1D53D;</mi><mi>&#x1D4AB;&#x1D509;</mi>",
+         R"t(Char "R" strut=0 k=9 set=1 f=0 si=33
+Char "R" strut=0 k=9 set=1 f=0 si=33
+Char "F" strut=0 k=9 set=1 f=0 si=33
+Char "P" strut=0 k=9 set=1 f=0 si=34
+Char "F" strut=0 k=9 set=1 f=0 si=35
+)t",
+         nullptr},
+        {"<mi>&#x211D;</mi>",
+         R"t(Char "?" strut=0 k=9 set=1 f=0 si=-1 size=10.5pt
+)t",
+         nullptr, 0, 371},
+        {"<mo>&#x2211;</mo><mrow><mi>x</mi></mrow><mi>y</mi>",
+         R"t(Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+Char "y" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(35){\\B{\\C(x)}"},
+        {"<mtext>&#x2211;</mtext><mi>x</mi>",
+         R"t(Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         nullptr},
+        {"<mo>&#x222A;</mo><mi>B</mi>",
+         R"t(Sum t=35 id=86 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "B" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         "(86,1)"},
+        {"<mi>&#xA0;</mi>",
+         R"t(Unicode 160 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+)t",
+         "\\u[,,,,,,12,0,,](160)"},
+        {"<mi>&#xA0;</mi>",
+         R"t(Space 4 k=5 set=0 f=0 si=-1
+)t",
+         "\\SP(4)", 0, 371},
+        {"<mi>a&#xE9; b</mi><mi>a b</mi>",
+         R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
+Unicode 233 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+Char "b" strut=0 k=9 set=0 f=4 si=-1
+Char "a b" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         "\\C(a)\\u[,,,,,,12,0,,](233)\\C(b)\\C(a b)"},
+        {"<mo>&#x2062;</mo><mo>&#x2061;</mo><mi>&#x2146;</mi><mglyph/>",
+         R"t(Char "d" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\B{\\C(d)}"},
+        {"<ms>abc</ms><ms lquote='[' rquote=']'>a</ms>",
+         R"t(Char """ strut=0 k=9 set=0 f=0 si=-1
+Char "abc" strut=0 k=9 set=0 f=0 si=-1
+Char """ strut=0 k=9 set=0 f=0 si=-1
+Char "[" strut=0 k=9 set=0 f=0 si=-1
+Char "a" strut=0 k=9 set=0 f=4 si=-1
+Char "]" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         "\\C(\")\\C(abc)\\C(\")"},
+        {"<mi>&#xE01;</mi>",
+         R"t(Char "?" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         "(?)", 1, 440},
+        {"<mo>&#x222B;&#x222B;</mo><mrow><mi>f</mi></mrow>",
+         R"t(Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "f" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         "\\T(30){\\B{}"},
+        {"<mi>&alpha;</mi><mi>&#x3B1;</mi><mo>&#x2219;</mo>",
+         R"t(Symbol 57 strut=0 k=4 set=0 f=0 si=-1
+Symbol 57 strut=0 k=4 set=0 f=0 si=-1
+Unicode 183 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+)t",
+         "\\S(57)\\S(57)"},
+    });
+}
+
+// Brackets of a row pair into fences; a right-to-left row gives its roots the right-to-left form.
+TEST_F(MathMLPresentation, RowsPairTheirBracketsIntoFences) {
+    RunCases({
+        {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>",
+         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(0,3){\\B{\\C(x)}"},
+        {"<mrow><mo>(</mo><mo>)</mo></mrow>",
+         R"t(Char "(" strut=0 k=9 set=0 f=0 si=-1
+Char ")" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         "\\C(\\()\\C(\\))"},
+        {"<mrow><mo>(</mo><mi>x</mi></mrow>",
+         R"t(Fence t=1 open=3 close=-1 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(1,3)"},
+        {"<mrow><mi>x</mi><mo>)</mo></mrow>",
+         R"t(Fence t=2 open=-1 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(2,3)"},
+        {"<mrow><mo>(</mo><mi>a</mi><mo>]</mo></mrow>",
+         R"t(Fence t=0 open=3 close=6 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         nullptr},
+        {"<mrow><mi>a</mi><mo>(</mo><mi>b</mi><mo>(</mo><mi>c</mi><mo>)</mo><mi>d</mi><mo>)</mo><mi>e</mi></mrow>",
+         R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
+Fence t=1 open=3 close=-1 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "c" strut=0 k=9 set=0 f=4 si=-1
+Fence t=2 open=-1 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "d" strut=0 k=9 set=0 f=4 si=-1
+Char "e" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         nullptr},
+        {"<mrow dir='rtl'><msqrt><mi>x</mi></msqrt></mrow>",
+         R"t(Root t=61 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         "\\T(61"},
+        {"<mrow dir='rtl'><mo>(</mo><msqrt><mi>x</mi></msqrt><mo>)</mo></mrow>",
+         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Root t=11 k=0 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "x" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+)t",
+         "\\T(11"},
+    });
+}
+
+// Fractions, roots, enclosures, spaces and the style and phantom wrappers. A square root holds every element
+// under it.
+TEST_F(MathMLPresentation, LayoutElementsBecomeTheirTemplates) {
+    RunCases({
+        {"<mfrac bevelled='true' linethickness='0'><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness='0'><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness='0.0'><mi>a</mi><mi>b</mi><mi>c</mi></mfrac>",
+         R"t(Fraction t=10 bar=21 k=12 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+Fraction t=52 bar=-1 k=12 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(10){\\B{\\C(a)}\\B{\\C(b)}"},
+        {"<mfrac><mi>a</mi></mfrac>",
+         R"t(FAIL 5 CMlMathML::ReadChildNode
+Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         nullptr},
+        {"<mroot><mi>x</mi><mn>3</mn></mroot>",
+         R"t(Root t=12 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "3" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         "\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}"},
+        {"<msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt>",
+         R"t(Root t=11 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 378 strut=0 k=4 set=0 f=0 si=-1
+    Char "1" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         "\\T(11, 0){\\B{\\C(x)\\S(378)\\C(1)}"},
+        {"<menclose notation='top left'><mi>a</mi></menclose><menclose notation='left top'><mi>b</mi></menclose><menclose notation='box'><mi>c</mi></menclose>",
+         R"t(Frame style=1 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+Frame style=1 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+Frame style=0 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "c" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(57){\\B{\\C(a)}\\V[,,,,,,12,,0,](38,1)}"},
+        {"<menclose notation='updiagonalstrike downdiagonalstrike'><mi>a</mi></menclose><menclose notation='box circle'><mi>b</mi></menclose><menclose><mi>c</mi></menclose><menclose notation='longdiv'><mi>d</mi><mi>e</mi></menclose>",
+         R"t(Through kind=37 code=-1 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+Char "b" strut=0 k=9 set=0 f=4 si=-1
+Char "c" strut=0 k=9 set=0 f=4 si=-1
+Fraction t=13 bar=32 k=12 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "d" strut=0 k=9 set=0 f=4 si=-1
+    Char "e" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(56){\\B{\\C(a)}\\V[,,,,,,12,,0,](37)}"},
+        {"<mspace width='0.17em'/><mspace width='0.2em'/><mspace width='2pt'/><mspace width='thinmathspace'/><mspace/>",
+         R"t(Space 2 k=5 set=0 f=0 si=-1
+)t",
+         "\\B{\\SP(2)}"},
+        {"<mspace width='2pt'/>",
+         R"t(Space 15 k=5 set=0 f=0 si=-1
+)t",
+         "\\SP(15)", 1, 440},
+        {"<mphantom><mi>x</mi></mphantom>",
+         R"t(Char "x" strut=0 k=9 set=1 f=0 si=-1 c=FFFFFF/128
+)t",
+         nullptr},
+        {"<mstyle mathcolor='red'><mi>x</mi><mn>2</mn></mstyle>",
+         R"t(Char "x" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
+Char "2" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
+)t",
+         nullptr},
+    });
+}
+
+// The separators go between the parts in the element's inherited style; empty delimiters with a bar give the
+// middle-bar form, which needs exactly two parts.
+TEST_F(MathMLPresentation, FencedExpressions) {
+    RunCases({
+        {"<mfenced><mi>x</mi><mi>y</mi><mi>z</mi></mfenced>",
+         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    Char "," strut=0 k=9 set=0 f=0 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
+    Char "," strut=0 k=9 set=0 f=0 si=-1
+    Char "z" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(y)\\C(\\,)\\C(z)}"},
+        {"<mfenced separators='; ,'><mi>x</mi><mi>y</mi><mi>z</mi></mfenced>",
+         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    Char ";" strut=0 k=9 set=0 f=0 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
+    Char "," strut=0 k=9 set=0 f=0 si=-1
+    Char "z" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         nullptr},
+        {"<mfenced open='[' separators=';'><mi>w</mi><mi>x</mi><mi>y</mi><mi>z</mi></mfenced>",
+         R"t(Fence t=0 open=5 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "w" strut=0 k=9 set=0 f=4 si=-1
+    Char ";" strut=0 k=9 set=0 f=0 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    Char ";" strut=0 k=9 set=0 f=0 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
+    Char ";" strut=0 k=9 set=0 f=0 si=-1
+    Char "z" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         nullptr},
+        {"<mfenced open='' close='' separators='|'><mi>x</mi><mi>y</mi></mfenced>",
+         R"t(Mid code=22 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(5){\\B{\\C(x)}\\B{\\C(y)}"},
+        {"<mfenced open='' close='' separators='&#x2016;'><mi>x</mi><mi>y</mi></mfenced>",
+         R"t(Mid code=24 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         nullptr},
+        {"<mfenced open='' close='' separators='|'><mi>x</mi><mi>y</mi><mi>z</mi></mfenced>",
+         R"t(FAIL 5 CMlMathML::CreateFence
+)t",
+         nullptr},
+        {"<mfenced open='' close='' separators=','><mi>x</mi><mi>y</mi></mfenced>",
+         R"t(FAIL 5 CMlMathML::CreateFence
+)t",
+         nullptr},
+        {"<mfenced open=''><mi>x</mi></mfenced><mfenced/>",
+         R"t(Fence t=2 open=-1 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         nullptr},
+        {"<mfenced mathcolor='red'><mi>x</mi><mi>y</mi></mfenced>",
+         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 c=FF0000/128 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
+    Char "," strut=0 k=9 set=0 f=0 si=-1
+    Char "y" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
+)t",
+         "\\V[,,,,,,12,,128,](3)"},
+        {"<mfenced open='&#x27E8;' close='&#x27E9;'><mi>x</mi></mfenced>",
+         R"t(Fence t=0 open=9 close=10 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         nullptr},
+    });
+}
+
+// The element's own attributes into a style record of size 12 pt, black, with the given style flags.
+struct StyleCase {
+    const char* Attributes;
+    int32_t Flags;
+    int32_t ExpectedFlags;
+    double Size;
+    const char* Unit;
+    uint32_t Color;
+};
+
+TEST_F(MathMLPresentation, StyleAttributesReachTheStyleRecord) {
+    CMlMathML reader(ImportOptions());
+    ASSERT_TRUE(reader.ReadMathML("<math/>"));
+    const StyleCase cases[] = {
+        {"mathvariant='bold-fraktur'", 4, 2, 12, "pt", 0},
+        {"mathvariant='double-struck'", 4, 4, 12, "pt", 0},
+        {"mathvariant='sans-serif-bold-italic'", -1, 6, 12, "pt", 0},
+        {"mathvariant='italic' fontweight='bold'", -1, 2, 12, "pt", 0},
+        {"fontweight='bold' fontstyle='italic'", -1, 6, 12, "pt", 0},
+        {"mathvariant='bold' fontstyle='italic'", -1, 4, 12, "pt", 0},
+        {"mathvariant='normal' fontstyle='normal'", 4, 0, 12, "pt", 0},
+        {"fontweight='normal' fontstyle='normal'", 4, 4, 12, "pt", 0},
+        {"mathsize='150%'", -1, -1, 18, "pt", 0},
+        {"mathsize='2em'", -1, -1, 2, "em", 0},
+        {"mathsize='12'", -1, -1, 12, "", 0},
+        {"mathsize='big'", -1, -1, 0, "big", 0},
+        {"mathsize='1.5.7em'", -1, -1, 1.5, "em", 0},
+        {"mathsize='9pt' fontsize='20pt'", -1, -1, 20, "pt", 0},
+        {"mathcolor='#ff0000'", -1, -1, 12, "pt", 0xFF0000},
+        {"mathcolor='red'", -1, -1, 12, "pt", 0xFF0000},
+        {"mathcolor='Red'", -1, -1, 12, "pt", 0},
+        {"mathcolor='#'", -1, -1, 12, "pt", 0},
+        {"mathcolor='#f00'", -1, -1, 12, "pt", 0x000F00},
+        {"mathcolor='#123456789'", -1, -1, 12, "pt", 0xFFFFFF},
+        {"mathcolor='blue' color='teal'", -1, -1, 12, "pt", 0x008080},
+    };
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.Attributes);
+        CMlXMLDocument document;
+        ASSERT_TRUE(document.CreateByXML(std::string("<mi ") + c.Attributes + "/>"));
+        CMlAttribute style;
+        style.Size = 12;
+        style.Unit = "pt";
+        style.StyleFlags = c.Flags;
+        reader.GetStyleAttributes(document.GetRootElement(), style);
+        EXPECT_EQ(style.StyleFlags, c.ExpectedFlags);
+        EXPECT_EQ(style.Size, c.Size);
+        EXPECT_EQ(style.Unit.str(), c.Unit);
+        EXPECT_EQ(style.Color, c.Color);
+        EXPECT_EQ(style.ColorId, c.Color == 0 ? 0 : reader.GetPreference()->GetColorIndex(c.Color, false, 0));
+    }
+}
+
+TEST_F(MathMLPresentation, ColoursAndFontsJoinTheSettingsLists) {
+    CMlMathML reader(ImportOptions());
+    ASSERT_TRUE(reader.ReadMathML("<math/>"));
+    const size_t colours = reader.GetPreference()->Colors.size();
+    ASSERT_TRUE(reader.ReadMathML("<math><mi mathcolor='#ff0000'>x</mi><mi color='red'>y</mi></math>"));
+    const std::vector<CMlPreference::ColorRecord>& list = reader.GetPreference()->Colors;
+    ASSERT_EQ(list.size(), colours + 1);
+    EXPECT_EQ(list.back().Id, 128);
+    EXPECT_EQ(list.back().Red, 1.0);
+    EXPECT_EQ(list.back().Green, 0.0);
+
+    // A font family reaches the font list with a style that differs from the default; the same style but for the
+    // family is the default's.
+    const std::string bold = "<math><mi fontfamily='Arial' fontweight='bold'>x</mi><mi fontfamily='Arial'>y</mi></math>";
+    ASSERT_TRUE(reader.ReadMathML(bold));
+    const int32_t arial = reader.GetPreference()->GetFontIndex("Arial", false);
+    ASSERT_NE(arial, -1);
+    EXPECT_EQ(DumpTop(reader), "Char \"x\" strut=0 k=9 set=1 f=2 si=-1 font=" + std::to_string(arial) +
+                                   ":Arial\nChar \"y\" strut=0 k=9 set=0 f=4 si=-1\n");
+    std::string qxf;
+    ASSERT_TRUE(MlConvertMathMLToQxf(bold, qxf, ImportOptions()));
+    EXPECT_NE(qxf.find("\\C[,,,,," + std::to_string(arial) + ",,2,"), std::string::npos) << qxf;
+    EXPECT_TRUE(qxfuzz::EditorRead(qxf));
+}
+
+TEST_F(MathMLPresentation, PercentOfAnUnsetSizeScalesTheBaseSize) {
+    CMlMathML reader(ImportOptions());
+    ASSERT_TRUE(reader.ReadMathML("<math/>"));
+    double base = 0;
+    std::string unit;
+    ASSERT_TRUE(reader.GetPreference()->GetFontSize(0, base, unit));
+    CMlAttribute unset;
+    reader.GetSizeValue("150%", unset);
+    EXPECT_EQ(unset.Size, 1.5 * base);
+    EXPECT_EQ(unset.Unit.str(), unit);
+    CMlAttribute huge;
+    reader.GetSizeValue(std::string(400, '9') + "%", huge);
+    EXPECT_TRUE(huge.Size > 0 && huge.Size <= DBL_MAX);
+}
+
+// Characters outside the target's code page: the double-byte code page, else "?".
+TEST_F(MathMLPresentation, WideCharactersTakeTheDoubleBytePage) {
+    const uint32_t page = GetDoubleByteCodePage();
+    ASSERT_TRUE(SetDoubleByteCodePage(932));
+    EXPECT_EQ(Tree("<mi>&#x4E00;</mi><mi>&#xE01;</mi><mi>x&#x4E00;&#x1F600;</mi>"),
+              "Char \"\x88\xEA\" wide strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
+              "Char \"?\" strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
+              "Char \"x\" strut=0 k=9 set=0 f=4 si=-1\n"
+              "Char \"\x88\xEA\" wide strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
+              "Char \"?\" strut=0 k=9 set=1 f=0 si=-1 size=12pt\n");
+    EXPECT_NE(Qxf("<mi>&#x4E00;</mi>").find("\\W[,,,,,,12,0,,](\x88\xEA)"), std::string::npos);
+    SetDoubleByteCodePage(page);
+}
+
+// An entity the symbol table lacks reads as the text the DTD gives it.
+TEST_F(MathMLPresentation, EntitiesWithoutSymbolReadAsTheirText) {
+    MlConvertOptions options = ImportOptions();
+    options.DtdPath = ShippedDtdFolder();
+    EXPECT_EQ(Tree("<mi>&nbsp;</mi>", options), Tree("<mi>&#xA0;</mi>", options));
+    EXPECT_EQ(Tree("<mi>&nbsp;</mi>", options), "Unicode 160 strut=0 k=0 set=1 f=0 si=-1 size=12pt\n");
+    EXPECT_EQ(Tree("<mi>&alpha;&Copf;</mi>", options), Tree("<mi>&#x3B1;&#x2102;</mi>", options));
+    // The symbol table's entities are symbols, an integral sign among them.
+    EXPECT_EQ(Tree("<mo>&int;</mo><mi>x</mi>", options),
+              "Symbol 228 strut=0 k=4 set=0 f=0 si=-1\nChar \"x\" strut=0 k=9 set=0 f=4 si=-1\n");
+}
+
+// Classes, numbers and texts of a tree; a row directly inside a row is left out, as the QXF parser makes one for
+// every body.
+void Shape(const CMlBase& element, int depth, bool inRow, std::string& out) {
+    const bool row = dynamic_cast<const CMlBox*>(&element) != nullptr;
+    const bool shown = !(row && inRow);
+    if (shown) {
+        const std::string line = TreadersLine(element);
+        out.append(static_cast<size_t>(depth) * 2, ' ');
+        out += line.substr(0, line.find(" k=")) + "\n";
+    }
+    if (const auto* parent = dynamic_cast<const CMlTemplate*>(&element)) {
+        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+            Shape(*parent->GetChild(static_cast<uint32_t>(i)), shown ? depth + 1 : depth, row, out);
+        }
+    }
+}
+
+std::string ShapeOfTop(const CMlTopEquation* top) {
+    std::string out;
+    for (int32_t i = 0; top != nullptr && i < top->GetChildCount(); ++i) {
+        Shape(*top->GetChild(static_cast<uint32_t>(i)), 0, true, out);
+    }
+    return out;
+}
+
+// The contents the editor's MathML export writes, with numeric and with named entities, read back: the same
+// elements, numbers and texts.
+TEST_F(MathMLPresentation, ExportedContentsReadBack) {
+    const char* contents[] = {
+        "\\C(x)\\S(378)\\C(1)\\S(187)\\C(y)",
+        "\\S(57)\\S(81)",
+        "\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}",
+        "\\T(11){\\B{\\C(x)\\S(378)\\C(1)}\\V(0)}",
+        "\\T(12){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}",
+        "\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}",
+        "\\T(57){\\B{\\C(x)}\\V(38,0)}",
+        "\\T(5){\\B{\\C(x)}\\B{\\C(y)}\\V(22)}",
+    };
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        MlResetConversionContext();
+        std::string expected;
+        {
+            MlConversionScope scope;
+            auto parser = QxfMakeParser(QxfVariant::MathML);
+            ASSERT_TRUE(parser->ReadQxf(QxfWithContent(content)));
+            expected = ShapeOfTop(parser->GetTopEquation());
+        }
+        for (uint16_t entity : {0, 2}) {
+            MlMathMLOptions exportOptions;
+            exportOptions.CompactFormat = 1;
+            exportOptions.Entity = entity;
+            std::string page;
+            ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent(content), page, exportOptions, "", "", ""));
+            MlConvertOptions options = ImportOptions();
+            options.DtdPath = ShippedDtdFolder();
+            MlResetConversionContext();
+            CMlMathML reader(options);
+            ASSERT_TRUE(reader.ReadMathML(page)) << page << CMlError::Instance().GetDetail();
+            EXPECT_EQ(ShapeOfTop(reader.GetTopEquation()), expected) << page;
+            std::string qxf;
+            ASSERT_TRUE(reader.OutputQxf(qxf));
+            EXPECT_TRUE(qxfuzz::EditorRead(qxf));
+        }
+    }
+}
+
+}  // namespace
