@@ -102,6 +102,7 @@ std::string Qxf(const std::string& content, const MlConvertOptions& options = Im
     MlResetConversionContext();
     std::string qxf;
     if (!MlConvertMathMLToQxf("<math>" + content + "</math>", qxf, options)) {
+        ADD_FAILURE() << content << ": " << CMlError::Instance().GetDetail();
         return "FAIL";
     }
     EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << content;
@@ -112,7 +113,7 @@ std::string Qxf(const std::string& content, const MlConvertOptions& options = Im
 struct Case {
     const char* Content;
     const char* Expected;
-    const char* QxfPiece;  // null: not checked
+    const char* QxfPiece;  // a piece of the QXF content; null: only that the editor opens it
     uint16_t Platform = 0;
     uint16_t Version = 842;
 };
@@ -121,9 +122,14 @@ void RunCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Content);
         const MlConvertOptions options = Target(c.Platform, c.Version);
-        EXPECT_EQ(Tree(c.Content, options), c.Expected);
+        const std::string tree = Tree(c.Content, options);
+        EXPECT_EQ(tree, c.Expected);
+        if (tree.rfind("FAIL", 0) == 0) {
+            continue;
+        }
+        // Every tree read gives QXF text the editor opens.
+        const std::string qxf = Qxf(c.Content, options);
         if (c.QxfPiece != nullptr) {
-            const std::string qxf = Qxf(c.Content, options);
             EXPECT_NE(qxf.find(c.QxfPiece), std::string::npos) << qxf;
         }
     }

@@ -181,6 +181,10 @@ private:
         }
         return element;
     }
+    // The text and entity reference children of a token element (or of an entity reference) in order; `found`
+    // is set when there is one.
+    bool ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, const CMlXMLNode* next,
+                       bool* consumed, const std::string& mathVariant, bool& found);
     // An entity reference of a token element: the symbol of its name, else its replacement text.
     bool ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                              const CMlXMLNode* next, bool* consumed, const std::string& mathVariant);

@@ -230,7 +230,12 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
                                  const CMlXMLNode* next, bool* consumed) {
     CMlAttribute own = style;
     GetStyleAttributes(node, own);
-    const std::string variant = node.GetAttribute("mathvariant");
+    bool found = false;
+    return ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
+}
+
+bool CMlMathML::ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
+                              const CMlXMLNode* next, bool* consumed, const std::string& mathVariant, bool& found) {
     const CMlXMLNodeList children = node.GetChildNodes();
     const uint32_t length = children.GetLength();
     for (uint32_t i = 0; i < length; ++i) {
@@ -239,11 +244,13 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
         const CMlXMLNode* offered = consumed != nullptr && *consumed ? nullptr : next;
         const int32_t type = child.GetNodeType();
         if (type == kTextNode) {
-            if (!ReadTextNode(child, own, target, offered, consumed, variant)) {
+            found = true;
+            if (!ReadTextNode(child, style, target, offered, consumed, mathVariant)) {
                 return false;
             }
         } else if (type == kEntityReferenceNode) {
-            if (!ReadEntityReference(child, own, target, offered, consumed, variant)) {
+            found = true;
+            if (!ReadEntityReference(child, style, target, offered, consumed, mathVariant)) {
                 return false;
             }
         }
@@ -260,25 +267,8 @@ bool CMlMathML::ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& 
     }
     // An entity the symbol table lacks reads as the text the DTD gives it.
     bool replaced = false;
-    const CMlXMLNodeList children = node.GetChildNodes();
-    const uint32_t length = children.GetLength();
-    for (uint32_t i = 0; i < length; ++i) {
-        const CMlXMLNode child = children.Item(i);
-        const CMlXMLNode* offered = consumed != nullptr && *consumed ? nullptr : next;
-        const int32_t type = child.GetNodeType();
-        if (type == kTextNode) {
-            replaced = true;
-            if (!ReadTextNode(child, style, target, offered, consumed, mathVariant)) {
-                return false;
-            }
-        } else if (type == kEntityReferenceNode) {
-            replaced = true;
-            if (!ReadEntityReference(child, style, target, offered, consumed, mathVariant)) {
-                return false;
-            }
-        }
-    }
-    return replaced || CreateSymbol(-1, style, target, name);
+    return ReadTokenText(node, style, target, next, consumed, mathVariant, replaced) &&
+           (replaced || CreateSymbol(-1, style, target, name));
 }
 
 bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
