@@ -254,6 +254,18 @@ Unicode 183 strut=0 k=0 set=1 f=0 si=-1 size=12pt
 // Brackets of a row pair into fences; a right-to-left row gives its roots the right-to-left form.
 TEST_F(MathMLPresentation, RowsPairTheirBracketsIntoFences) {
     RunCases({
+        // After the last fence the rest reads as a row does: a sign takes the element after it.
+        {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo><mo>&#x2211;</mo><mi>n</mi></mrow>",
+         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         "\\T(35){\\B{\\C(n)}"},
         {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>",
          R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1

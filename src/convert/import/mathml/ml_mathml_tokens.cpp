@@ -574,5 +574,17 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         // A fence without a closing side ends before the next opener, which starts the next group.
         placed = closeText.empty() && closeAt <= count ? closeAt - 1 : closeAt;
     }
-    return ReadElementRange(elements, placed + 1, count, style, target);
+    // The rest of the row as a row is read: each element is offered the one after it.
+    for (int32_t position = placed + 1; position <= count; ++position) {
+        const CMlXMLNode& element = elements[static_cast<size_t>(position - 1)];
+        if (position == count) {
+            return ReadNode(element, style, target, nullptr, nullptr, 0);
+        }
+        bool consumed = false;
+        if (!ReadNode(element, style, target, &elements[static_cast<size_t>(position)], &consumed, 0)) {
+            return false;
+        }
+        position += consumed ? 1 : 0;
+    }
+    return true;
 }
