@@ -17,6 +17,7 @@
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/detached_palette_table.h"
 #include "ui/frames/palettes/palette_bars.h"
+#include "ui/frames/palettes/palette_zoom.h"
 
 namespace apptest {
 namespace {
@@ -198,6 +199,35 @@ TEST_F(FrameLayoutTest, HiddenDetachedPalettesAreRecordedOpenAndReappear) {
     EXPECT_EQ(Key("Accent"), 0);
 }
 
+TEST_F(FrameLayoutTest, ZoomChangeReopensDetachedPalettesWithTheirNewPictureInPlace) {
+    Start();
+    ASSERT_TRUE(Bars().FloatPalette(19, QPoint(300, 200)));  // the fraction group
+    const QPoint corner = Corner(Bars().DetachedWindow(19));
+    const int32_t before = Bars().DetachedWindow(19)->Content()->PictureId();
+    ScopedPaletteZoom zoom(0, 2);
+    Bars().ReopenDetachedPalettes();
+    CFloatDialogBar* again = Bars().DetachedWindow(19);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Content()->PictureId(), DetachedPalettePicture(19, 1, 2));
+    EXPECT_NE(again->Content()->PictureId(), before);
+    EXPECT_EQ(Corner(again), corner);
+    EXPECT_TRUE(Docks().IsVisible(again));
+    // A hidden one is left alone.
+    Docks().Show(again, false);
+    ScopedPaletteZoom back(0, 0);
+    Bars().ReopenDetachedPalettes();
+    EXPECT_EQ(Bars().DetachedWindow(19), again);
+}
+
+TEST_F(FrameLayoutTest, MovingAPaletteBarClosesTheDropDowns) {
+    Start();
+    int refreshed = 0;
+    Frame()->SetPaletteHook(CMainFrame::kRefreshTemplateHover, [&refreshed] { ++refreshed; });
+    Bars().TemplatePaletteBar()->resize(500, 60);
+    EXPECT_GT(refreshed, 0);
+    Frame()->SetPaletteHook(CMainFrame::kRefreshTemplateHover, nullptr);
+}
+
 TEST_F(FrameLayoutTest, ClipsWindowSizeIsBoundedBothWays) {
     Start();
     Bars().ClipsBar()->resize(100, 300);
@@ -231,6 +261,27 @@ TEST_F(FrameLayoutTest, MaximizedWindowComesBackMaximizedAndRestoresItsRectangle
     Frame()->showNormal();
     QCoreApplication::processEvents();
     EXPECT_EQ(Frame()->frameGeometry(), QRect(1, 1, 999, 699));
+}
+
+TEST_F(FrameLayoutTest, MinimizedFromMaximizedIsWrittenAndRestoredSo) {
+    AppProfile().WriteString("window size", "rect", "0050 0060 0650 0560");
+    AppProfile().WriteInt("window size", "icon", 1);
+    AppProfile().WriteInt("window size", "max", 1);
+    Start();
+    EXPECT_TRUE(Frame()->isMinimized());
+    EXPECT_TRUE((Frame()->windowState() & Qt::WindowMaximized) != 0);
+    CloseAndEnd();
+    EXPECT_EQ(AppProfile().GetInt("window size", "icon", -1), 1);
+    EXPECT_EQ(AppProfile().GetInt("window size", "max", -1), 1);
+    EXPECT_EQ(AppProfile().GetString("window size", "rect", ""), "0050 0060 0650 0560");
+    // Minimized from the normal state.
+    AppProfile().WriteInt("window size", "max", 0);
+    Start();
+    EXPECT_TRUE(Frame()->isMinimized());
+    EXPECT_FALSE((Frame()->windowState() & Qt::WindowMaximized) != 0);
+    Frame()->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Frame()->frameGeometry(), QRect(50, 60, 600, 500));
 }
 
 TEST_F(FrameLayoutTest, UnusableStoredValuesGiveTheDefaults) {
