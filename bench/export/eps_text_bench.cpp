@@ -2,7 +2,8 @@
 // equation (text, scripts, fractions, fences and the generator's other templates) <= 40 ms beyond its two layouts
 // (the export zoom and back), and a peak heap beyond what the layouts take <= 3 x the text size. Each iteration
 // times the two layouts on their own and the whole writer, and reports the difference; "text_bytes" is the size
-// of the full text, "peak_ratio" the writer's peak heap beyond the layouts' over that size.
+// of the full text, "peak_ratio" the writer's peak heap beyond the layouts' over that size, "items_ratio" the
+// peak of the layout at the export zoom with the draw items alone over that size.
 // QX_BENCH_SMOKE=1 shrinks the equation for the smoke run.
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,15 @@ void BM_EpsText(benchmark::State& state) {
         layoutMs = Seconds(t0, t1) * 1000;
         state.SetIterationTime(std::max(0.0, Seconds(t2, t3) - Seconds(t0, t1)));
     }
+    // What the draw items alone take (with the layout at the export zoom), against the same text size.
+    double itemsRatio = 0;
+    {
+        const size_t before = heap::Live();
+        heap::ResetPeak();
+        epsf_export_scope scope(&eq);
+        itemsRatio = textBytes == 0 ? 0 : static_cast<double>(heap::Peak() - before) / static_cast<double>(textBytes);
+    }
+    state.counters["items_ratio"] = itemsRatio;
     state.counters["nodes"] = qxbench::CountNodes(eq.root);
     state.counters["text_bytes"] = static_cast<double>(textBytes);
     state.counters["peak_ratio"] = peakRatio;

@@ -79,6 +79,10 @@ void qxzip_free(qxzip_holder* holder) {
 }
 
 qxzip_holder* qxzip_compress(const void* data, size_t length, size_t* outLength) {
+    return qxzip_compress_level(data, length, outLength, 6);
+}
+
+qxzip_holder* qxzip_compress_level(const void* data, size_t length, size_t* outLength, int level) {
     if (outLength != nullptr) {
         *outLength = 0;
     }
@@ -91,7 +95,7 @@ qxzip_holder* qxzip_compress(const void* data, size_t length, size_t* outLength)
     std::memset(&zs, 0, sizeof zs);
     zs.zalloc = &ZAlloc;
     zs.zfree = &ZFree;
-    if (deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (level < 1 || level > 9 || deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         return nullptr;
     }
     // Raw DEFLATE may be longer than its input (an empty input still needs an end block): size the block from

@@ -16,6 +16,9 @@ inline constexpr size_t kQxzipMaxUncompressed = size_t{64} << 20;
 // The container of `length` bytes, its size in *outLength. Null (and *outLength 0) when allocation or
 // compression fails or the input is too long for the length field.
 qxzip_holder* qxzip_compress(const void* data, size_t length, size_t* outLength);
+// The same at a DEFLATE level 1 (fastest) to 9 (smallest); null for a level outside 1-9. Any level gives a
+// container every reader takes.
+qxzip_holder* qxzip_compress_level(const void* data, size_t length, size_t* outLength, int level);
 
 // Checks and unpacks a container. The block holds the uncompressed bytes followed by at least 11 zero bytes;
 // *outLength is the container's length field (uncompressed length + 10). Null (and *outLength 0) on a wrong mark,

@@ -105,7 +105,7 @@ protected:
         const std::string vector = (dir.Path() / (name + "-eps.png")).string();
         const testtools::ToolResult r = dir.Run(
             {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray", "-r288",
-             std::string("-sFONTPATH=") + QX_FONT_DIR + ":/usr/share/fonts/truetype/liberation",
+             std::string("-sFONTPATH=") + QX_FONT_DIR + ":/usr/share/fonts/truetype/liberation2",
              "-sOutputFile=" + vector, eps});
         ASSERT_EQ(r.Exit, 0) << r.Output;
         EXPECT_EQ(r.Output.find("Error"), std::string::npos) << r.Output;

@@ -508,3 +508,25 @@ TEST_F(EpsTest, StretchySlotsGetTheirChainAfterItsColour) {
 }
 
 }  // namespace
+
+#include "export/eps_pdf/epsf_format.h"
+
+namespace {
+
+// The writer's own "%.3f" of whole thirty-seconds gives what the C library gives, ties to even included.
+TEST(EpsFormat, NumbersAsTheCLibraryWritesThem) {
+    std::vector<double> values = {0.0, -0.0, 1e9, -1e9 / 32, 0.1, 12.0, 1073.892, -2.5e-7, 123456789.015625};
+    for (int k = -200; k <= 200; ++k) {
+        values.push_back(k / 32.0);
+        values.push_back(k * 37 / 32.0);
+    }
+    for (double v : values) {
+        char want[128];
+        std::snprintf(want, sizeof want, "a%.3f %.1f %03o %d %s%%", v, v, 45u, -3, "z");
+        mystring got;
+        epsf_appendf(got, "a%.3f %.1f %03o %d %s%%", v, v, 45u, -3, "z");
+        EXPECT_STREQ(got.c_str(), want) << v;
+    }
+}
+
+}  // namespace

@@ -255,3 +255,30 @@ TEST(Qxzip, AllocationFailuresGiveNullAndLeakNothing) {
 }
 
 }  // namespace
+
+// Every level gives a container the reader takes; levels outside 1-9 are refused.
+TEST(Qxzip, EveryLevelReadsBack) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        text += "\\C(x)\\S(" + std::to_string(i % 700) + ")\r";
+    }
+    size_t fast = 0;
+    size_t small = 0;
+    for (int level : {1, 6, 9}) {
+        size_t packed = 0;
+        qxzip_holder* h = qxzip_compress_level(text.data(), text.size(), &packed, level);
+        ASSERT_NE(h, nullptr) << level;
+        (level == 1 ? fast : small) = packed;
+        size_t length = 0;
+        qxzip_holder* back = qxzip_decompress(h->data, packed, &length);
+        ASSERT_NE(back, nullptr) << level;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->data), length - 10), text) << level;
+        qxzip_free(back);
+        qxzip_free(h);
+    }
+    EXPECT_GE(fast, small);
+    size_t none = 1;
+    EXPECT_EQ(qxzip_compress_level(text.data(), text.size(), &none, 0), nullptr);
+    EXPECT_EQ(none, 0u);
+    EXPECT_EQ(qxzip_compress_level(text.data(), text.size(), &none, 10), nullptr);
+}

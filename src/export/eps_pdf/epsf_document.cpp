@@ -31,24 +31,31 @@ myrect g_background;
 
 float MarginPoints(ceqn* equation, uint32_t entry) { return equation->GetSpacing(entry)->Convert(cunit::kPoint, 100); }
 
-// The equation's QXF text, compressed and encoded, between the block's begin and end lines. Left out when the
-// text cannot be compressed.
-void AppendEquationBlock(ceqn* equation, mystring& full) {
+constexpr int kBlockCompression = 1;
+
+// The equation's QXF text, compressed and turned into 6-bit units; false when it cannot be compressed.
+bool EncodeEquation(ceqn* equation, std::string& units) {
+    units.clear();
     mystring qxf;
     ceqn_export_mgr writer;
     if (!writer.WriteDocument(equation, qxf)) {
-        return;
+        return false;
     }
     size_t packedLength = 0;
-    qxzip_holder* packed = qxzip_compress(qxf.c_str(), qxf.GetLength(), &packedLength);
+    // The fastest level: the block of a large equation is written on every save, and any level reads back.
+    qxzip_holder* packed = qxzip_compress_level(qxf.c_str(), qxf.GetLength(), &packedLength, kBlockCompression);
     if (packed == nullptr) {
-        return;
+        return false;
     }
-    std::string units;
+    qxf.Empty();
     EncodeSixBitGroups(std::span<const uint8_t>(packed->data, packedLength), units);
     qxzip_free(packed);
-    epsf_append_equation_block(units, full);
+    return true;
 }
+
+// The header; the block from the units given, from the equation when none are given, left out when `encoded`
+// is null and `withBlock` false.
+void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock);
 
 }  // namespace
 
@@ -62,7 +69,11 @@ void epsf_append_equation_block(std::string_view units, mystring& full) {
     epsf_append(full, "\r%%QXFDataEnd\r");
 }
 
-void epsf_write_header(ceqn* equation, mystring& full) {
+void epsf_write_header(ceqn* equation, mystring& full) { WriteHeader(equation, full, nullptr, true); }
+
+namespace {
+
+void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock) {
     if (equation == nullptr || equation->root == nullptr) {
         return;
     }
@@ -106,7 +117,12 @@ void epsf_write_header(ceqn* equation, mystring& full) {
     epsf_appendf(full, "%%%%QXPageBox: %.3f %.3f %.3f %.3f\r", (L - 3) * s - mL, (T - 3) * s - mT, (R + 3) * s + mR,
                  (Bot + 3) * s + mB);
     epsf_append(full, "%%LanguageLevel: 2\r");
-    AppendEquationBlock(equation, full);
+    // Left out when the text cannot be compressed.
+    if (encoded != nullptr) {
+        epsf_append_equation_block(*encoded, full);
+    } else if (std::string units; withBlock && EncodeEquation(equation, units)) {
+        epsf_append_equation_block(units, full);
+    }
     epsf_append(full, "%%EndComments\r");
     epsf_append(full, "/QXDEF save def 40 dict begin\r");
     epsf_appendf(full, "1 -1 %.3f %.3f translate scale\r", L * s, Bot * s);
@@ -119,6 +135,8 @@ void epsf_write_header(ceqn* equation, mystring& full) {
                  "\r 0 0 0 0 setcmykcolor .1 setlinewidth %.3f %.3f moveto %.3f %.3f lineto stroke} if\r",
                  xl, y, xr, y, xl + 0.1, y, xr - 0.1, y);
 }
+
+}  // namespace
 
 bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
     if (equation == nullptr) {
@@ -136,8 +154,14 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
         if (!scope.Ok()) {
             return false;
         }
+        // The block before the body: the QXF text and its compressed form are gone before the body grows, and
+        // the full text is made room for once.
+        std::string units;
+        const bool encoded = EncodeEquation(equation, units);
         epsf_write_nodes(equation, scope.Items(), body);
-        epsf_write_header(equation, full);
+        constexpr size_t kHeaderAndProlog = 32768;
+        epsf_reserve(full, kHeaderAndProlog + units.size() + units.size() / 25 + body.GetLength());
+        WriteHeader(equation, full, encoded ? &units : nullptr, false);
         if (equation->background >= 2) {
             epsf_mark_text(kPrologLine);
         }

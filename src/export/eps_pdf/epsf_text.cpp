@@ -1,6 +1,9 @@
 // The EPS walker, the services every EPS drawer uses, and the drawers of characters, symbols, text runs, accents,
 // large operators, wide symbols and boxes.
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -48,26 +51,113 @@ void Bar(mystring& body, double left, double top, double right, double bottom) {
 
 // ---- Formatting ----
 
+namespace {
+
+// "%.3f" of a value that is a whole number of 1/32 (every layout coordinate times 0.03125), by integer arithmetic
+// with the C library's rounding of exact halves to even. False for any other value.
+bool AppendThirtySeconds(char*& at, double value) {
+    const double scaled = value * 32.0;
+    if (!(std::fabs(scaled) < 1e12) || scaled != std::floor(scaled)) {
+        return false;
+    }
+    const auto k = static_cast<int64_t>(scaled);
+    const bool negative = std::signbit(value);
+    const uint64_t a = static_cast<uint64_t>(k < 0 ? -k : k) * 125u;  // thousandths times 4
+    uint64_t q = a / 4;
+    const uint64_t r = a % 4;
+    if (r > 2 || (r == 2 && (q & 1u) != 0)) {
+        ++q;
+    }
+    char digits[24];
+    int n = 0;
+    uint64_t whole = q / 1000;
+    do {
+        digits[n++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) {
+        *at++ = '-';
+    }
+    while (n > 0) {
+        *at++ = digits[--n];
+    }
+    const auto frac = static_cast<uint32_t>(q % 1000);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + frac / 100);
+    *at++ = static_cast<char>('0' + frac / 10 % 10);
+    *at++ = static_cast<char>('0' + frac % 10);
+    return true;
+}
+
+}  // namespace
+
+// The conversions the EPS lines use (%d %u %o %x %c %s %f with flags, width and precision, and %%), each written
+// through the C library except "%.3f" of whole thirty-seconds, the bulk of every body, written directly.
 void epsf_appendf(mystring& out, const char* format, ...) {
-    char buffer[512];
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    char buffer[256];
+    char* at = buffer;
+    auto flush = [&]() {
+        epsf_append(out, buffer, static_cast<size_t>(at - buffer));
+        at = buffer;
+    };
+    for (const char* f = format; *f != '\0'; ++f) {
+        if (at - buffer > static_cast<ptrdiff_t>(sizeof buffer) - 64) {
+            flush();
+        }
+        if (*f != '%') {
+            *at++ = *f;
+            continue;
+        }
+        if (f[1] == '%') {
+            *at++ = '%';
+            ++f;
+            continue;
+        }
+        const char* start = f++;
+        while (*f != '\0' && std::strchr("0123456789.-+ #l", *f) != nullptr) {
+            ++f;
+        }
+        if (*f == '\0') {
+            break;
+        }
+        const std::string spec(start, static_cast<size_t>(f - start + 1));
+        flush();
+        char item[128];
+        int n = 0;
+        switch (*f) {
+        case 'f': {
+            const double v = va_arg(args, double);
+            if (spec == "%.3f" && AppendThirtySeconds(at, v)) {
+                continue;
+            }
+            n = std::snprintf(item, sizeof item, spec.c_str(), v);
+            break;
+        }
+        case 'd':
+        case 'c':
+            n = std::snprintf(item, sizeof item, spec.c_str(), va_arg(args, int));
+            break;
+        case 'u':
+        case 'o':
+        case 'x':
+            n = std::snprintf(item, sizeof item, spec.c_str(), va_arg(args, unsigned));
+            break;
+        case 's': {
+            const char* v = va_arg(args, const char*);
+            epsf_append(out, v != nullptr ? v : "");
+            continue;
+        }
+        default:
+            continue;
+        }
+        if (n > 0) {
+            epsf_append(out, item, std::min(static_cast<size_t>(n), sizeof item - 1));
+        }
+    }
+    flush();
     va_end(args);
-    if (n < 0) {
-        va_end(copy);
-        return;
-    }
-    if (static_cast<size_t>(n) < sizeof buffer) {
-        epsf_append(out, buffer, static_cast<size_t>(n));
-    } else {
-        std::string big(static_cast<size_t>(n) + 1, '\0');
-        std::vsnprintf(big.data(), big.size(), format, copy);
-        epsf_append(out, big.data(), static_cast<size_t>(n));
-    }
-    va_end(copy);
 }
 
 // ---- Drawer table ----
@@ -363,11 +453,15 @@ void epsf_write_char_space(ceqn* equation, mystring& body, const epsf_t* item) {
         return;
     }
     const bool single = item != nullptr && (item->next == nullptr || item->next->node == nullptr);
+    // Every item of a chain has the same style and face: the Greek test is made once.
+    const bool foreignGreek = item != nullptr && item->node != nullptr &&
+                              (item->node->style == 3 || item->node->style == 4) &&
+                              !equation->IsOwnGreekFont(item->node);
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
         uint32_t code = equation->GetEffectiveSymbol(n->param).code;
         bool remapped = false;
-        if ((n->style == 3 || n->style == 4) && !equation->IsOwnGreekFont(n)) {
+        if (foreignGreek) {
             if (code <= 0xFF) {
                 code = celem_char::GreekFallbackCode(static_cast<uint16_t>(code));
             }
