@@ -60,6 +60,15 @@ inline bool LoadQxf(ceqn& eq, const std::string& qxf) {
     return true;
 }
 
+// Nudges the root's first child by whole points (x right, y down) and lays the equation out again.
+inline void NudgeFirstNode(ceqn& eq, int32_t dxPoints, int32_t dyPoints) {
+    ceq* node = eq.root->firstChild;
+    node->nudge.x = dxPoints * 32;
+    node->nudge.y = dyPoints * 32;
+    eq.nudges.Set(node);
+    eq.ForceLayoutBox(eq.root);
+}
+
 // Sets an import/export option for the life of the object, back to 1 (the default of the EPS options) after.
 class ScopedOption {
 public:

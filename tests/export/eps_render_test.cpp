@@ -129,11 +129,7 @@ TEST_F(EpsRenderTest, GhostscriptMatchesTheScreen) {
 TEST_F(EpsRenderTest, NudgedLetterRendersWithoutError) {
     testtools::ScratchFolder dir("eps-nudge-");
     ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\C(xy)}")));
-    ceq* x = eq.root->firstChild;
-    x->nudge.x = -20 * 32;
-    x->nudge.y = -10 * 32;
-    eq.nudges.Set(x);
-    eq.ForceLayoutBox(eq.root);
+    NudgeFirstNode(eq, -20, -10);
     ASSERT_TRUE(WriteLoaded());
     const std::string eps = dir.Write("nudged.eps", full + "showpage\r");
     const testtools::ToolResult r =

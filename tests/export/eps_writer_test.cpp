@@ -227,11 +227,7 @@ std::string ReadBack(const std::string& full) {
 TEST_F(EpsTest, NudgeWidensThePageBoxAndTheBlockReadsBack) {
     ASSERT_TRUE(Write("\\B{\\C(x)}"));
     const PageBox plain = PageBoxOf(full);
-    ceq* x = eq.root->firstChild;
-    x->nudge.x = -20 * 32;
-    x->nudge.y = -10 * 32;
-    eq.nudges.Set(x);
-    eq.ForceLayoutBox(eq.root);
+    NudgeFirstNode(eq, -20, -10);
     ASSERT_TRUE(WriteLoaded());
     const PageBox nudged = PageBoxOf(full);
     // The letter's box may start a unit inside the root's: out by 20 and 10 points to within one unit.
