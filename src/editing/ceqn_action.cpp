@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editing/caction_blockdelete.h"
+#include "editing/ceqn_editor.h"
 
 namespace {
 
@@ -151,7 +152,11 @@ bool ceqn_action_mgr::Undo() {
         return false;
     }
     command->Undo();
+    ceqn_editor* owner = command->editor;
     PushRedo(std::move(command));  // refused: destroyed here
+    if (owner != nullptr) {
+        owner->SyncNudgeList();
+    }
     return true;
 }
 
@@ -166,7 +171,11 @@ bool ceqn_action_mgr::Redo() {
         return false;
     }
     command->Redo();
+    ceqn_editor* owner = command->editor;
     PushUndo(std::move(command));
+    if (owner != nullptr) {
+        owner->SyncNudgeList();
+    }
     return true;
 }
 

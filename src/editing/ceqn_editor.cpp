@@ -229,6 +229,7 @@ bool ceqn_editor::ReplaceEquation(ceq* newRoot, const qxf_settings* settings) {
     lastNavKind = 0;
     currentBox = ceq_walk::FindNextBox(newRoot);
     caretElement = nullptr;
+    SyncNudgeList();
     ForceLayoutBox(newRoot);
     formatStale = 1;
     UpdateCurrentFormat();
@@ -447,7 +448,9 @@ bool ceqn_editor::RunRecorded(std::unique_ptr<ceqn_action> command, const std::f
     const bool done = run ? run(*command) : command->Do();
     if (!done) {
         actionManager.mergeOpen = 0;
-        return false;  // the command goes with `command`
+        command.reset();
+        SyncNudgeList();
+        return false;
     }
     actionManager.ClearRedo();
     actionManager.mergeOpen = 0;
@@ -456,6 +459,7 @@ bool ceqn_editor::RunRecorded(std::unique_ptr<ceqn_action> command, const std::f
     if (actionManager.PushUndo(std::move(command))) {
         actionManager.mergeOpen = merge;
     }
+    SyncNudgeList();
     return true;
 }
 
@@ -470,6 +474,7 @@ bool ceqn_editor::TryMerge(const std::function<bool(ceqn_action&)>& canMerge,
     }
     mergeInto(*top);
     actionManager.mergeOpen = 1;
+    SyncNudgeList();
     return true;
 }
 

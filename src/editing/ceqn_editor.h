@@ -383,6 +383,55 @@ public:
     bool ExchangeScriptAlign(uint32_t first, uint32_t* oldFirst, uint32_t third, uint32_t* oldThird);
     bool ExchangeOperatorAlign(uint32_t value, uint32_t* old);
 
+    // ---- Line breaks, matrix rows and columns, element formats and nudges ----
+    // Enter (merging): splits the line at the caret; a run of presses is one undo step. A merged call reports
+    // false although it split.
+    bool Return();
+    // The matrix around the caret (recorded). Kind 1 a row, 2 a column; `before` 1 above or left, 0 below or
+    // right. Refused at 32 rows or columns, and a delete on the last row or column.
+    bool DoMatrixAdd(uint32_t kind, uint8_t before);
+    bool DoMatrixDelete(uint32_t kind);
+    // Puts `newMatrix` (unlinked, taken by the command) in the place of `oldMatrix`, keeping the cells both
+    // shapes have. False, with nothing created and `newMatrix` freed, when either is null or the change is
+    // refused.
+    bool DoMatrixChange(ceq* oldMatrix, ceq* newMatrix);
+    // The alignment values of the template around the caret and the line spacing of the current box (recorded).
+    bool DoLargeOpAlign(uint32_t value);
+    bool DoRootAlign(uint32_t value);
+    bool DoScriptBoxAlign(uint32_t first, uint32_t second);
+    bool DoLineSpacing(int32_t firstUnit, float firstValue, uint32_t secondUnit, float secondValue);
+    // Nudge commands (recorded): one screen pixel in a direction, or one absolute nudge for the selection.
+    bool NudgeLeft();
+    bool NudgeRight();
+    bool NudgeUp();
+    bool NudgeDown();
+    bool SetNudge(int32_t x, int32_t y);
+    // Nudges are in 1/32 point, each axis within -kNudgeLimit..kNudgeLimit.
+    static constexpr int32_t kNudgeLimit = 320;
+    // One screen pixel at the zoom: 3200 / zoom rounded (a zoom below 1 counts as 100).
+    int32_t NudgeStep() const;
+    // Moves one node's nudge; an axis that would leave the limit beeps and stays.
+    void NudgeNodeBy(ceq* node, int32_t dx, int32_t dy);
+    // Sets one node's nudge; a value beyond the limit beeps and is held to it.
+    void SetNodeNudge(ceq* node, int32_t x, int32_t y);
+    // The node and everything below it carry `point`.
+    static bool NudgeEqualsInTree(const ceq* node, mypoint point);
+    // The units the selection nudges move as wholes: the part, a whole multi-line box, a whole or empty box, the
+    // elements of a range, over lines the outer elements and the whole lines between.
+    void ForEachNudgeUnit(const std::function<void(ceq*)>& visit) const;
+    void NudgeSelectionBy(int32_t dx, int32_t dy);
+    void SetSelectionNudge(int32_t x, int32_t y);
+    void StepNudgeLeft();
+    void StepNudgeRight();
+    void StepNudgeUp();
+    void StepNudgeDown();
+    // The nudge every selected unit carries with nothing nudged below it (without a selection: the caret
+    // element's); false when there is none.
+    bool GetSelectionNudge(mypoint& out) const;
+    // Brings the register of nudged nodes in step with the tree: nodes no longer in it are dropped without being
+    // read, nudged nodes it lacks are appended in tree order. Run after every command, Undo, Redo and load.
+    void SyncNudgeList();
+
     // ---- Start-up ----
     // Checks that the program's fonts named in font slots 3 to 15 are installed: a missing face whose variant
     // partner is installed is replaced by it; the others are reported in two messages. Skipped for an embedded

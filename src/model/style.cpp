@@ -37,3 +37,13 @@ bool ceqn_nudge_list::Contains(ceq* node) {
     ceq_nudge* entry = nullptr;
     return node != nullptr && Lookup(node, &entry);
 }
+
+void ceqn_nudge_list::Rebuild(ceq* const* nodes, uint32_t count) {
+    // Entries are unlinked from the order first; the table then frees them without looking at their keys.
+    head_.next = &tail_;
+    tail_.previous = &head_;
+    RemoveAll();
+    for (uint32_t i = 0; i < count; ++i) {
+        Set(nodes[i]);
+    }
+}

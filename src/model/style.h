@@ -47,6 +47,9 @@ public:
     // Forgets a node; nothing for a node that is not registered.
     void Remove(ceq* node);
     bool Contains(ceq* node);
+    // Forgets every entry without reading the node it names (that node may be gone), then registers `nodes` in
+    // their order.
+    void Rebuild(ceq* const* nodes, uint32_t count);
 
     // The order: from First() through Next() until null.
     ceq_nudge* First() const { return head_.next != &tail_ ? head_.next : nullptr; }
