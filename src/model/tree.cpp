@@ -255,6 +255,14 @@ ceq* ceq::FindTemplateOfSubtype(ceq* node, uint32_t number) {
     return FindTemplateOfSubtypes(node, &number, 1);
 }
 
+ceq* ceq::GetChildAt(ceq* node, int16_t n) {
+    ceq* child = node != nullptr ? node->firstChild : nullptr;
+    for (int32_t i = 0; i < n && child != nullptr; ++i) {
+        child = child->next;
+    }
+    return child;
+}
+
 ceq* ceq::FindSiblingOfKinds(ceq* node, const uint32_t* kinds, uint32_t count) {
     if (kinds == nullptr) {
         return nullptr;
