@@ -127,6 +127,31 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     for (uint32_t id : {57606u, 57607u, 57608u, 57609u}) {
         OnUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
     }
+    // Matrix rows and columns, and nudges: one engine call each, then the refresh.
+    const struct {
+        uint32_t id;
+        bool (*run)(ceqn_editor&);
+    } engineCommands[] = {
+        {32982, [](ceqn_editor& e) { return e.DoMatrixAdd(1, 1); }},
+        {32983, [](ceqn_editor& e) { return e.DoMatrixAdd(1, 0); }},
+        {32929, [](ceqn_editor& e) { return e.DoMatrixAdd(2, 0); }},
+        {32934, [](ceqn_editor& e) { return e.DoMatrixAdd(2, 1); }},
+        {32930, [](ceqn_editor& e) { return e.DoMatrixDelete(1); }},
+        {32931, [](ceqn_editor& e) { return e.DoMatrixDelete(2); }},
+        {32953, [](ceqn_editor& e) { return e.NudgeLeft(); }},
+        {32954, [](ceqn_editor& e) { return e.NudgeRight(); }},
+        {32955, [](ceqn_editor& e) { return e.NudgeUp(); }},
+        {32956, [](ceqn_editor& e) { return e.NudgeDown(); }},
+        {32957, [](ceqn_editor& e) { return e.SetNudge(0, 0); }},
+    };
+    for (const auto& c : engineCommands) {
+        OnCommand(c.id, [this, run = c.run] {
+            run(*engine_);
+            engine_->ScrollCaretIntoView();
+            OnRefresh();
+            SetModifiedFlag(engine_->modified != 0);
+        });
+    }
 }
 
 // A document destroyed without being closed keeps its autosave copy.

@@ -510,8 +510,14 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         KeyRefresh();
         return;
     }
-    // The plain keys; Enter and Insert come with their commands, typing arrives as characters.
+    // The plain keys; Insert comes with its command, typing arrives as characters.
     switch (key) {
+    case vk::kReturn:
+        // Shift+Enter is the TeX conversion, which this view does not offer yet.
+        if (!shift) {
+            e->Return();
+        }
+        break;
     case vk::kBack:
         e->BackDelete();
         break;

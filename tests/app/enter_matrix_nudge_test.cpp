@@ -1,0 +1,156 @@
+// Enter through the window's keys, and the matrix row and column commands and the nudge commands reached through
+// the command router, each undone and redone through the keys.
+#include "app_fixture.h"
+
+#include "model/info.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
+#include "model/qxf_support.h"
+
+namespace apptest {
+namespace {
+
+class EnterMatrixNudgeTest : public AppTest {
+protected:
+    ceqn_editor* E() const { return Doc()->Engine(); }
+    void Show(const std::string& content) {
+        ceqn_import_mgr reader(QxfBuiltInSettings());
+        ceq* root = qxftest::ImportText(qxftest::Text("", content), reader, 0);
+        ASSERT_NE(root, nullptr) << content;
+        ASSERT_TRUE(E()->ReplaceEquation(root));
+        View()->UpdateScrollSizes();
+    }
+    ceq* Line(int i) const { return ceq::GetChildAt(E()->GetRoot(), static_cast<int16_t>(i)); }
+    void Run(uint32_t id) { ASSERT_TRUE(app_->Router().Execute(id)) << id; }
+    void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
+    void Redo() { Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+};
+
+TEST_F(EnterMatrixNudgeTest, EnterSplitsTheLineAndARunOfEntersIsOneStep) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    Keys("abcd");
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Return);
+    ASSERT_EQ(E()->GetRoot()->kind, ceq::kMultiBox);
+    EXPECT_EQ(ContentOf(doc).find("\\B{\\C(ab)}\\B{\\C(cd)}"), ContentOf(doc).find("\\B{")) << ContentOf(doc);
+    EXPECT_EQ(E()->currentBox, Line(1));
+    EXPECT_EQ(E()->caretElement, nullptr);
+    EXPECT_TRUE(doc->IsModified());
+    Undo();
+    EXPECT_EQ(ContentOf(doc), "\\B{\\C(abcd)}");
+
+    Key(Qt::Key_End);
+    const uint32_t steps = E()->actionManager.undoCount;
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Enter);  // the keypad's Enter is the same key
+    Key(Qt::Key_Return);
+    EXPECT_EQ(E()->actionManager.undoCount, steps + 1);
+    EXPECT_EQ(ceq::CountSiblings(Line(0)), 4u);
+    const std::string fourLines = ContentOf(doc);
+    Undo();
+    EXPECT_EQ(ContentOf(doc), "\\B{\\C(abcd)}");
+    Redo();
+    EXPECT_EQ(ContentOf(doc), fourLines);
+    EXPECT_EQ(E()->currentBox, Line(3));
+
+    // In a line of the multi-line box: one more line, no new wrapper.
+    ceq* root = E()->GetRoot();
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(E()->GetRoot(), root);
+    EXPECT_EQ(ceq::CountSiblings(Line(0)), 5u);
+
+    // Over a selection: the selection goes first, and Undo brings lines and content back.
+    Show("\\B{\\C(wxyz)}");
+    Key(Qt::Key_End);
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(E()->hasSelection, 1);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(ContentOf(doc).find("\\C(x)"), std::string::npos) << ContentOf(doc);
+    Undo();
+    EXPECT_EQ(ContentOf(doc), "\\B{\\C(wxyz)}");
+    // Shift+Enter is not a line break.
+    Key(Qt::Key_End);
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(ContentOf(doc), "\\B{\\C(wxyz)}");
+}
+
+TEST_F(EnterMatrixNudgeTest, MatrixCommandsThroughTheRouterUndoExactly) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    Show("\\B{\\T(47,3,3,0,1){\\HL(23,1,0,2)\\VL(22,0,0,2)\\R(1,0){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}"
+         "\\R(1,0){\\B{\\C(d)}\\B{\\C(e)}\\B{\\C(f)}}\\R(1,0){\\B{\\C(g)}\\B{\\C(h)}\\B{\\C(i)}}}}");
+    ceq* matrix = E()->GetRoot()->firstChild;
+    auto* record = static_cast<cinfo_matrix*>(matrix->info);
+    auto cell = [matrix](int c, int r) {
+        return ceq::GetChildAt(ceq::GetChildAt(matrix, static_cast<int16_t>(c)), static_cast<int16_t>(r));
+    };
+    E()->currentBox = cell(1, 2);
+    E()->caretElement = nullptr;
+    const std::string start = QxfOf(doc);
+    Run(32983);  // Add Row Below
+    EXPECT_EQ(record->rows, 4u);
+    EXPECT_EQ(E()->currentBox, cell(1, 3));
+    const std::string added = QxfOf(doc);
+    Undo();
+    EXPECT_EQ(QxfOf(doc), start);
+    Redo();
+    EXPECT_EQ(QxfOf(doc), added);
+    Undo();
+
+    E()->currentBox = cell(0, 0);
+    E()->caretElement = nullptr;
+    Run(32934);  // Add Column Left
+    EXPECT_EQ(record->columns, 4u);
+    EXPECT_NE(record->GetVLineNode(1), nullptr);
+    EXPECT_EQ(record->hlines[1].last, 3u);
+    Undo();
+    EXPECT_EQ(QxfOf(doc), start);
+
+    const struct {
+        uint32_t id;
+        uint32_t rows, columns;
+    } rows[] = {{32982, 4, 3}, {32929, 3, 4}, {32930, 2, 3}, {32931, 3, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        E()->currentBox = cell(1, 1);
+        E()->caretElement = nullptr;
+        Run(row.id);
+        EXPECT_EQ(record->rows, row.rows);
+        EXPECT_EQ(record->columns, row.columns);
+        Undo();
+        EXPECT_EQ(QxfOf(doc), start);
+    }
+}
+
+TEST_F(EnterMatrixNudgeTest, NudgeCommandsMoveTheSelectionByOneScreenPixel) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    Keys("xy");
+    doc->SetZoom(300);
+    ASSERT_EQ(E()->zoom, 300u);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    const std::string before = ContentOf(doc);
+    Run(32954);  // right
+    EXPECT_EQ(E()->GetRoot()->firstChild->nudge, mypoint(11, 0));
+    Run(32956);  // down
+    EXPECT_EQ(E()->GetRoot()->firstChild->nudge, mypoint(11, 11));
+    Undo();
+    Undo();
+    EXPECT_EQ(ContentOf(doc), before);
+    EXPECT_TRUE(E()->nudges.First() == nullptr);
+    Run(32953);  // left
+    Run(32955);  // up
+    EXPECT_EQ(E()->GetRoot()->firstChild->nudge, mypoint(-11, -11));
+    Run(32957);  // reset
+    EXPECT_EQ(ContentOf(doc), before);
+    Undo();
+    EXPECT_EQ(E()->GetRoot()->firstChild->nudge, mypoint(-11, -11));
+}
+
+}  // namespace
+}  // namespace apptest
