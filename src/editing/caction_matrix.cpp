@@ -244,8 +244,8 @@ void caction_matrix_shape::PlaceCaret(uint32_t column, uint32_t row) {
 
 void caction_matrix_shape::Finish() { LayOutAll(*editor); }
 
-bool caction_matrix_shape::Undo() {
-    if (editor == nullptr || matrix == nullptr || state != kDone) {
+bool caction_matrix_shape::Step(uint32_t from, uint32_t to) {
+    if (editor == nullptr || matrix == nullptr || state != from) {
         return false;
     }
     if (PartIsOut()) {
@@ -256,25 +256,13 @@ bool caction_matrix_shape::Undo() {
     SwapTables();
     ExchangeCaret();
     Finish();
-    state = kUndone;
+    state = to;
     return true;
 }
 
-bool caction_matrix_shape::Redo() {
-    if (editor == nullptr || matrix == nullptr || state != kUndone) {
-        return false;
-    }
-    if (PartIsOut()) {
-        PutBack();
-    } else {
-        TakeOut();
-    }
-    SwapTables();
-    ExchangeCaret();
-    Finish();
-    state = kDone;
-    return true;
-}
+bool caction_matrix_shape::Undo() { return Step(kDone, kUndone); }
+
+bool caction_matrix_shape::Redo() { return Step(kUndone, kDone); }
 
 bool caction_matrix_add::Do(uint32_t what, uint8_t before) {
     uint32_t column = 0;

@@ -68,6 +68,9 @@ protected:
     void ExchangeCaret();
     void PlaceCaret(uint32_t column, uint32_t row);
     void Finish();
+    // Undo (done -> undone) and Redo (undone -> done): the row or column goes in or out, the tables and the caret
+    // are exchanged.
+    bool Step(uint32_t from, uint32_t to);
     // The row or column is out of the matrix in the command's present state.
     virtual bool PartIsOut() const = 0;
 };

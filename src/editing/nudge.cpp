@@ -169,10 +169,15 @@ void ceqn_editor::ForEachNudgeUnit(const std::function<void(ceq*)>& visit) const
 
 namespace {
 
-// After a selection nudge: each moved unit is laid out again from its place up.
+// After a selection nudge: each box holding moved units is laid out again from its first moved unit up (the units
+// come in order, so the first of a run of one box is the place to restart from).
 void MarkUnitsUp(const std::vector<ceq*>& units) {
+    const ceq* box = nullptr;
     for (ceq* u : units) {
-        ceq::MarkDirtyUp(u);
+        if (u->parent != box || box == nullptr) {
+            ceq::MarkDirtyUp(u);
+        }
+        box = u->parent;
     }
 }
 
