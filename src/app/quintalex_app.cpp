@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/size_fields.h"
+#include "texdialect/tex_lexer.h"
 #include "ui/frames/controls/custom_controls.h"
 #include "ui/frames/child_frame.h"
 #include "ui/frames/mainframe.h"
@@ -250,6 +251,8 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     // Settings and the program's fonts come before any document; the first document's engine checks the fonts.
     LoadSettings();
     ceqn_editor::RegisterStartupHook(&ceqn_editor::CheckRequiredFontsHook);
+    // The TeX-dialect reader's keyword and symbol indices, built by the first engine.
+    ceqn_editor::RegisterStartupHook(&yy_startup_hook);
 
     mainFrame_ = std::make_unique<CMainFrame>(router_);
     multiDocTemplate_->SetFrame(mainFrame_.get());

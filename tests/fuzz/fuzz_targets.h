@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/export/qxf_parser.h"
 #include "export/eps_pdf/epsf_fontname.h"
@@ -29,6 +30,9 @@
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
 #include "platform/messages.h"
+#include "texdialect/tex_actions.h"
+#include "texdialect/tex_lexer.h"
+#include "texdialect/tex_reader.h"
 
 namespace qxfuzz {
 
@@ -233,6 +237,52 @@ inline MathMLOutcome MathMLRead(std::string_view text) {
     return outcome;
 }
 
+// A stand-in for the tree-building actions of the TeX-dialect reader: a character per atom, and every other
+// production joins the nodes of its right side into one list (the document's production frees it). It lets the
+// runs see nodes go through recovery, aborts and the parser's destructors.
+inline int TexJoinNodes(int rule, yy_value* result, yy_value* rhs) {
+    if (rule >= 66 && rule <= 73) {
+        result->node = ceq::Create(ceq::kChar, 0, 'x');
+        return result->node != nullptr ? 1 : -1;
+    }
+    ceq* joined = nullptr;
+    const yy_rule_shape shape = yy_rule_shapes[rule];
+    for (int i = 0; i < shape.length; ++i) {
+        if ((shape.nodeMask & (1u << i)) != 0 && rhs[i].node != nullptr) {
+            if (joined == nullptr) {
+                joined = rhs[i].node;
+            } else {
+                ceq::AppendSiblings(joined, rhs[i].node);
+            }
+        }
+    }
+    if (rule <= 3) {
+        yy_free_siblings(joined);
+        joined = nullptr;
+    }
+    result->node = joined;
+    return 1;
+}
+
+// Reads `text` with the TeX-dialect reader, first with its pass-through actions and then with TexJoinNodes. The
+// caller's text must come back unchanged. True when the first read accepted the text.
+inline bool TexDialectRead(std::string_view text) {
+    yy_clear_entries();
+    yy_input.Assign(text.data(), text.size());
+    const bool accepted = tex_import();
+    bool same = std::string_view(std::as_const(yy_input).c_str(), yy_input.GetLength()) == text;
+    for (int rule = 1; rule <= kYyRuleCount; ++rule) {
+        yy_set_rule_entry(rule, &TexJoinNodes);
+    }
+    const bool joined = tex_import();
+    same = same && std::string_view(std::as_const(yy_input).c_str(), yy_input.GetLength()) == text;
+    yy_clear_entries();
+    if (!same || joined != accepted) {
+        __builtin_trap();
+    }
+    return accepted;
+}
+
 // One fuzz target: a name (fuzz/targets.tsv lists them) and what it does with one input.
 struct Target {
     std::string_view name;
@@ -297,6 +347,7 @@ inline constexpr Target kTargets[] = {
     {"qxzip", &RunContainerTarget},
     {"mathml", &RunMathMLTarget},
     {"fontname", &RunFontNameTarget},
+    {"texdialect", [](std::string_view bytes) { TexDialectRead(bytes); }},
 };
 
 // The target of that name; null when there is none.

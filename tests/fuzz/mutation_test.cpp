@@ -75,6 +75,16 @@ const char* const kMathMLPieces[] = {
     "\xE9",    "\xFF",      "",
 };
 
+// Pieces of the TeX dialect a mutation splices in: delimiters, scripts, line breaks, keywords, definitions, long runs.
+const char* const kTexPieces[] = {
+    "$",       "$$",        "{",        "}",          "^",         "_",          "&",        "'",
+    "\\\\",    "\\cr",      "\\",       "%",          "\\left(",   "\\right)",  "\\left.",  "\\right.",
+    "\\frac",  "\\over",    "\\sqrt[",  "]",          "\\root",    "\\of",      "\\int",    "\\!",
+    "\\sum",   "\\limits",  "\\above",  "\\size",     "\\font\\q=\"Q\"", "\\q", "\\alpha", "\\sin",
+    "\\hat",   "\\matrix",  "\\cases",  "\\abovewithdelims", "\\mathstyle", "\\eqleft", "\\xiiiint", "\x82",
+    "\xff\xfe", "99999999999", "\\def",   "\\Vert",     "",
+};
+
 std::string Mutate(const std::vector<std::string>& seeds, Rng& rng,
                    const char* const* pieces = kPieces, size_t pieceCount = std::size(kPieces)) {
     std::string text = seeds[rng.Below(seeds.size())];
@@ -212,6 +222,32 @@ TEST(MutationRun, MathMLReaderReadsOrRefusesDamagedTexts) {
     }
     EXPECT_GT(converted, kRuns / 20);
     EXPECT_GT(refused, kRuns / 20);
+}
+
+// The TeX-dialect reader on damaged texts: each is read or refused cleanly, with and without nodes being built,
+// and the caller's text comes back unchanged (TexDialectRead stops the run otherwise).
+TEST(MutationRun, TexDialectReaderReadsOrRefusesDamagedTexts) {
+    std::vector<std::string> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_TEST_DATA_DIR) + "/fuzz/texdialect")) {
+        seeds.push_back(ReadFile(entry.path().string()));
+    }
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 4u);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        EXPECT_TRUE(qxfuzz::TexDialectRead(seeds[i])) << "seed " << i;
+    }
+    // Long runs and deep nesting as material too.
+    seeds.push_back("$$" + std::string(400, 'a') + "\\\\" + std::string(300, 'b') + "$$");
+    seeds.push_back("$$" + std::string(190, '{') + "x" + std::string(190, '}') + "$$");
+    Rng rng(0x7E8D1A1Eull);
+    int accepted = 0;
+    constexpr int kRuns = 3000;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string text = Mutate(seeds, rng, kTexPieces, std::size(kTexPieces));
+        accepted += qxfuzz::TexDialectRead(text) ? 1 : 0;
+    }
+    EXPECT_GT(accepted, kRuns / 20);
+    EXPECT_LT(accepted, kRuns);
 }
 
 TEST(MutationRun, ContainerReaderRefusesDamageAndKeepsWhatWasPacked) {

@@ -15,6 +15,8 @@
 #include "fuzz/fuzz_targets.h"
 #include "model/element.h"
 
+extern int yynerrs;  // the TeX-dialect parser's count of syntax errors
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -115,6 +117,16 @@ TEST(FuzzSeeds, FontNameSeedsGiveFaces) {
                                         : (ext == ".otf" ? names.ReadOtf(seed.string()) : names.ReadTtf(seed.string()));
         EXPECT_TRUE(read) << seed;
         EXPECT_GE(names.GetFaceCount(), 1u) << seed;
+    }
+}
+
+TEST(FuzzSeeds, TexDialectSeedsParseWithoutSyntaxErrors) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "texdialect")) {
+        EXPECT_TRUE(qxfuzz::TexDialectRead(ReadBytes(seed))) << seed;
+        const std::string text = ReadBytes(seed);
+        yy_input.Assign(text.data(), text.size());
+        EXPECT_TRUE(tex_import()) << seed;
+        EXPECT_EQ(yynerrs, 0) << seed;
     }
 }
 

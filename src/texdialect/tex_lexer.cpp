@@ -1,0 +1,993 @@
+#include "texdialect/tex_lexer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editing/ceqn_editor.h"
+#include "model/ceqn_table.h"
+#include "texdialect/tex_reader.h"
+
+mystring yy_input;
+uint32_t yy_position = 0;
+bool yy_started = false;
+int32_t yy_last_token = 0;
+int32_t yy_math_mode = TK_MATHCLOSE;
+uint16_t yy_style_request = 0;
+
+int16_t yy_compare_string(const yyfontdef_t* a, const yyfontdef_t* b) { return mystring::Compare(a->name, b->name); }
+int16_t yyfontdef_compare(const yyfontdef_t* a, const yyfontdef_t* b) { return mystring::Compare(a->text, b->text); }
+void yyfontdef_free(yyfontdef_t* def) { delete def; }
+
+myrbtree<yyfontdef_t> yy_fontdefs(&yy_compare_string, &yyfontdef_free);
+
+const yy_keyword yy_keywords[] = {
+    {"\\Big", TK_Big}, {"\\Bigg", TK_Big}, {"\\Biggl", TK_Bigl}, {"\\Biggm", TK_Bigm}, {"\\Biggr", TK_Bigr},
+    {"\\Bigl", TK_Bigl}, {"\\Bigm", TK_Bigm}, {"\\Bigr", TK_Bigr}, {"\\above", TK_above},
+    {"\\abovewithdelims", TK_abovewithdelims}, {"\\acute", TK_acute}, {"\\atop", TK_atop},
+    {"\\atopwithdelims", TK_atopwithdelims}, {"\\bar", TK_bar}, {"\\bf", TK_bf}, {"\\big", TK_big},
+    {"\\bigcap", TK_bigcap}, {"\\bigcup", TK_bigcup}, {"\\bigg", TK_bigg}, {"\\biggl", TK_biggl},
+    {"\\biggm", TK_biggm}, {"\\biggr", TK_biggr}, {"\\bigl", TK_bigl}, {"\\bigm", TK_bigm},
+    {"\\bigodot", TK_bigodot}, {"\\bigoplus", TK_bigoplus}, {"\\bigotimes", TK_bigotimes}, {"\\bigr", TK_bigr},
+    {"\\bigsqcup", TK_bigsqcup}, {"\\biguplus", TK_biguplus}, {"\\bigvee", TK_bigvee}, {"\\bigwedge", TK_bigwedge},
+    {"\\binom", TK_binom}, {"\\bleft", TK_bleft}, {"\\bmid", TK_bmid}, {"\\bordermatrix", TK_bordermatrix},
+    {"\\bparallel", TK_bparallel}, {"\\bprime", TK_bprime}, {"\\brace", TK_brace}, {"\\brack", TK_brack},
+    {"\\breve", TK_breve}, {"\\bright", TK_bright}, {"\\buildrel", TK_buildrel}, {"\\cases", TK_cases},
+    {"\\check", TK_check}, {"\\choose", TK_choose}, {"\\cleft", TK_cleft}, {"\\cmid", TK_cmid},
+    {"\\coprod", TK_coprod}, {"\\cparallel", TK_cparallel}, {"\\cr", TK_cr}, {"\\cright", TK_cright},
+    {"\\croot", TK_croot}, {"\\csqrt", TK_csqrt}, {"\\dbinom", TK_dbinom}, {"\\dddot", TK_dddot},
+    {"\\ddot", TK_ddot}, {"\\def", TK_def}, {"\\dfrac", TK_dfrac}, {"\\diag", TK_diag},
+    {"\\displaylines", TK_displaylines}, {"\\displaystyle", TK_displaystyle}, {"\\division", TK_division},
+    {"\\dot", TK_dot}, {"\\dover", TK_dover}, {"\\dvert", TK_dvert}, {"\\eqalign", TK_eqalign},
+    {"\\eqalignno", TK_eqalignno}, {"\\eqbase", TK_eqbase}, {"\\eqbottom", TK_eqbottom}, {"\\eqcenter", TK_eqcenter},
+    {"\\eqleft", TK_eqleft}, {"\\eqright", TK_eqright}, {"\\eqtop", TK_eqtop}, {"\\font", TK_font},
+    {"\\frac", TK_frac}, {"\\fullstyle", TK_fullstyle}, {"\\gather", TK_gather}, {"\\gdef", TK_gdef},
+    {"\\grave", TK_grave}, {"\\halign", TK_halign}, {"\\hat", TK_hat}, {"\\hfill", TK_hfill}, {"\\iiint", TK_iiint},
+    {"\\iint", TK_iint}, {"\\int", TK_int}, {"\\it", TK_it}, {"\\langle", TK_langle}, {"\\lbbracket", TK_lbbracket},
+    {"\\lbrace", TK_lbrace}, {"\\lbracket", TK_lbracket}, {"\\lceil", TK_lceil}, {"\\left", TK_left},
+    {"\\leqalignno", TK_leqalignno}, {"\\lfloor", TK_lfloor}, {"\\limits", TK_limits},
+    {"\\longleftarrow", TK_longleftarrow}, {"\\longleftrightarrow", TK_longleftrightarrow},
+    {"\\longrightarrow", TK_longrightarrow}, {"\\lopenbracket", TK_lopenbracket}, {"\\lparen", TK_lparen},
+    {"\\mathbin", TK_mathbin}, {"\\mathclose", TK_mathclose}, {"\\mathop", TK_mathop}, {"\\mathopen", TK_mathopen},
+    {"\\mathord", TK_mathord}, {"\\mathpunct", TK_mathpunct}, {"\\mathrel", TK_mathrel},
+    {"\\mathstrut", TK_mathstrut}, {"\\mathstyle", TK_mathstyle}, {"\\matrix", TK_matrix},
+    {"\\medspace", TK_medspace}, {"\\mid", TK_mid}, {"\\midbar", TK_midbar}, {"\\noalign", TK_noalign},
+    {"\\nolimits", TK_nolimits}, {"\\not", TK_not}, {"\\of", TK_of}, {"\\oiiint", TK_oiiint}, {"\\oiint", TK_oiint},
+    {"\\oint", TK_oint}, {"\\operatorname", TK_operatorname},
+    {"\\operatornamewithlimits", TK_operatornamewithlimits}, {"\\over", TK_over}, {"\\overbrace", TK_overbrace},
+    {"\\overbracket", TK_overbracket}, {"\\overeq", TK_overeq}, {"\\overleftarrow", TK_overleftarrow},
+    {"\\overleftrightarrow", TK_overleftrightarrow}, {"\\overline", TK_overline}, {"\\overparen", TK_overparen},
+    {"\\overrightarrow", TK_overrightarrow}, {"\\overwithdelims", TK_overwithdelims}, {"\\parallel", TK_parallel},
+    {"\\pmatrix", TK_pmatrix}, {"\\prod", TK_prod}, {"\\qquad", TK_qquad}, {"\\quad", TK_quad},
+    {"\\rangle", TK_rangle}, {"\\rbbracket", TK_rbbracket}, {"\\rbrace", TK_rbrace}, {"\\rbracket", TK_rbracket},
+    {"\\rceil", TK_rceil}, {"\\rdivision", TK_rdivision}, {"\\rfloor", TK_rfloor}, {"\\right", TK_right},
+    {"\\rm", TK_rm}, {"\\root", TK_root}, {"\\ropenbracket", TK_ropenbracket}, {"\\rparen", TK_rparen},
+    {"\\sb", TK_sb}, {"\\scriptscriptstyle", TK_scriptscriptstyle}, {"\\scriptstyle", TK_scriptstyle},
+    {"\\scriptsymbolstyle", TK_scriptsymbolstyle}, {"\\size", TK_size}, {"\\skew", TK_skew}, {"\\slash", TK_slash},
+    {"\\sp", TK_sp}, {"\\space", TK_space}, {"\\sqrt", TK_sqrt}, {"\\struct", TK_struct}, {"\\sum", TK_sum},
+    {"\\symbolstyle", TK_symbolstyle}, {"\\tbinom", TK_tbinom}, {"\\tdiag", TK_tdiag}, {"\\text", TK_text},
+    {"\\textstyle", TK_textstyle}, {"\\tfrac", TK_tfrac}, {"\\thickfrac", TK_thickfrac},
+    {"\\thickspace", TK_thickspace}, {"\\thinspace", TK_thinspace}, {"\\tilde", TK_tilde}, {"\\tover", TK_tover},
+    {"\\underbrace", TK_underbrace}, {"\\underbracket", TK_underbracket}, {"\\undereq", TK_undereq},
+    {"\\underleftarrow", TK_underleftarrow}, {"\\underleftrightarrow", TK_underleftrightarrow},
+    {"\\underline", TK_underline}, {"\\underparen", TK_underparen}, {"\\underrightarrow", TK_underrightarrow},
+    {"\\vec", TK_vec}, {"\\vert", TK_vert}, {"\\vfill", TK_vfill}, {"\\vphantom", TK_vphantom},
+    {"\\widehat", TK_widehat}, {"\\widetriangle", TK_widetriangle}, {"\\xiiint", TK_xiiint}, {"\\xiint", TK_xiint},
+    {"\\xint", TK_xint}, {"\\xoiiint", TK_xoiiint}, {"\\xoiint", TK_xoiint}, {"\\xoint", TK_xoint},
+};
+
+namespace {
+
+constexpr int32_t kKeywordCount = static_cast<int32_t>(sizeof(yy_keywords) / sizeof(yy_keywords[0]));
+static_assert(kKeywordCount == 193, "the dialect has 193 keywords");
+
+// ---- Indices ----
+
+struct Indices {
+    int32_t keywordIndex[256];                                 // first keyword row per second byte, -1 for none
+    int32_t symbolIndex[256];                                  // first sorted symbol entry per second byte
+    std::vector<std::pair<std::string_view, int32_t>> symbols;  // TeX names of the symbol rows, in byte order
+    int32_t vertRow = -1;
+    int32_t dvertRow = -1;
+};
+
+Indices g_indices;
+std::once_flag g_indexOnce;
+int g_indexBuilds = 0;
+
+bool ByteLess(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
+void BuildIndices() {
+    std::fill(std::begin(g_indices.keywordIndex), std::end(g_indices.keywordIndex), -1);
+    for (int32_t i = kKeywordCount - 1; i >= 0; --i) {
+        g_indices.keywordIndex[static_cast<unsigned char>(yy_keywords[i].name[1])] = i;
+    }
+    g_indices.symbols.clear();
+    g_indices.symbols.reserve(ceqn_table::kSymbolCount);
+    for (uint32_t row = 0; row < ceqn_table::kSymbolCount; ++row) {
+        const char* name = ceqn_table::GetSymbol(row).name;
+        if (name != nullptr && name[0] == '\\' && name[1] != '\0') {
+            g_indices.symbols.emplace_back(name, static_cast<int32_t>(row));
+        }
+    }
+    std::stable_sort(g_indices.symbols.begin(), g_indices.symbols.end(),
+                     [](const auto& a, const auto& b) { return ByteLess(a.first, b.first); });
+    std::fill(std::begin(g_indices.symbolIndex), std::end(g_indices.symbolIndex), -1);
+    for (int32_t i = static_cast<int32_t>(g_indices.symbols.size()) - 1; i >= 0; --i) {
+        g_indices.symbolIndex[static_cast<unsigned char>(g_indices.symbols[i].first[1])] = i;
+    }
+    for (const auto& [name, row] : g_indices.symbols) {
+        if (name == "\\vert") {
+            g_indices.vertRow = row;
+        } else if (name == "\\Vert") {
+            g_indices.dvertRow = row;
+        }
+    }
+    ++g_indexBuilds;
+}
+
+void EnsureIndices() { std::call_once(g_indexOnce, &BuildIndices); }
+
+}  // namespace
+
+int32_t yy_keyword_count() { return kKeywordCount; }
+int32_t yy_symbol_count() { return static_cast<int32_t>(ceqn_table::kSymbolCount); }
+
+void yy_build_keyword_index() { EnsureIndices(); }
+void yy_build_symbol_index() { EnsureIndices(); }
+void yy_startup_hook(ceqn_editor&) { EnsureIndices(); }
+int yy_index_builds() { return g_indexBuilds; }
+
+int32_t yy_lookup_keyword(const mystring& word) {
+    EnsureIndices();
+    if (word.GetLength() < 2) {
+        return -1;
+    }
+    const std::string_view w(word.c_str(), word.GetLength());
+    int32_t lo = g_indices.keywordIndex[static_cast<unsigned char>(w[1])];
+    if (lo < 0) {
+        return -1;
+    }
+    int32_t hi = lo;
+    while (hi < kKeywordCount && yy_keywords[hi].name[1] == w[1]) {
+        ++hi;
+    }
+    // Binary search over the rows sharing the byte.
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const std::string_view name(yy_keywords[mid].name);
+        if (name == w) {
+            return mid;
+        }
+        if (ByteLess(name, w)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return -1;
+}
+
+int32_t yy_lookup_symbol(const mystring& word) {
+    EnsureIndices();
+    if (word.GetLength() < 2) {
+        return -1;
+    }
+    const std::string_view w(word.c_str(), word.GetLength());
+    const int32_t first = g_indices.symbolIndex[static_cast<unsigned char>(w[1])];
+    if (first < 0) {
+        return -1;
+    }
+    const auto begin = g_indices.symbols.begin() + first;
+    auto end = begin;
+    while (end != g_indices.symbols.end() && end->first[1] == w[1]) {
+        ++end;
+    }
+    const auto it = std::lower_bound(begin, end, w, [](const auto& entry, std::string_view key) {
+        return ByteLess(entry.first, key);
+    });
+    return (it != end && it->first == w) ? it->second : -1;
+}
+
+int32_t yy_lookup_function(std::string_view name) {
+    if (name.empty()) {
+        return -1;
+    }
+    // The model's names are in byte order.
+    int32_t lo = 0;
+    int32_t hi = static_cast<int32_t>(ceqn_table::kFunctionCount);
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const ceqn_function* f = ceqn_table::GetFunction(static_cast<uint32_t>(mid));
+        const std::string_view fn(f->name.c_str(), f->name.GetLength());
+        if (fn == name) {
+            return mid;
+        }
+        if (ByteLess(fn, name)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+// A `\font` name or text as the reader keeps it: at most 127 bytes.
+mystring CutToValue(const mystring& s) {
+    mystring out;
+    if (s.GetLength() > kYyTextMax) {
+        out.Assign(s.c_str(), kYyTextMax);
+    } else {
+        out = s;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool yy_lookup_fontdef(const mystring& name, mystring& text) {
+    if (name.IsEmpty()) {
+        return false;
+    }
+    yyfontdef_t probe;
+    probe.name = CutToValue(name);
+    yyfontdef_t* found = nullptr;
+    if (!yy_fontdefs.Find(&probe, &found) || found == nullptr) {
+        return false;
+    }
+    text = found->text;
+    return true;
+}
+
+// ---- Scanning helpers ----
+
+namespace {
+
+inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+inline bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// The byte at p; only called for p below the length.
+inline unsigned char ByteAt(const mystring& text, uint32_t p) { return static_cast<unsigned char>(text.GetAt(p)); }
+
+}  // namespace
+
+uint32_t yy_comment_length(const mystring& text, uint32_t p) {
+    const uint32_t n = text.GetLength();
+    uint32_t q = p;
+    while (q < n && ByteAt(text, q) != '\r' && ByteAt(text, q) != '\n') {
+        ++q;
+    }
+    return q - p;
+}
+
+uint32_t yy_skip_blanks(const mystring& text, uint32_t p) {
+    const uint32_t n = text.GetLength();
+    uint32_t q = p;
+    while (q < n) {
+        const unsigned char c = ByteAt(text, q);
+        if (c == '%') {
+            q += yy_comment_length(text, q);
+        } else if (IsBlank(c)) {
+            ++q;
+        } else {
+            break;
+        }
+    }
+    return q > p ? q - p : 0;
+}
+
+uint32_t yy_alnum_length(const mystring& text, uint32_t p) {
+    const uint32_t n = text.GetLength();
+    uint32_t q = p;
+    while (q < n && (IsLetter(ByteAt(text, q)) || IsDigit(ByteAt(text, q)))) {
+        ++q;
+    }
+    return q > p ? q - p : 0;
+}
+
+int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word) {
+    word.Empty();
+    const uint32_t n = text.GetLength();
+    if (p >= n || ByteAt(text, p) != '\\') {
+        return -1;
+    }
+    word.AppendChar('\\');
+    if (p + 1 >= n) {
+        return -1;
+    }
+    uint32_t q = p + 1;
+    while (q < n && IsLetter(ByteAt(text, q))) {
+        ++q;
+    }
+    if (q >= n && q > p + 1) {
+        return -1;  // the text ends inside the letters
+    }
+    word.Append(text.c_str() + p + 1, q - p - 1);
+    return static_cast<int32_t>(q - p);
+}
+
+uint32_t yy_read_delimited(const mystring& text, uint32_t p, char opening, char closing, mystring& out) {
+    out.Empty();
+    const uint32_t n = text.GetLength();
+    if (p + 1 >= n || text.GetAt(p) != opening) {
+        return 0;
+    }
+    int64_t depth = 0;
+    uint32_t q = p + 1;
+    while (q < n) {
+        const char c = text.GetAt(q);
+        if (c == closing && depth == 0) {
+            return q - p + 1;
+        }
+        if (c == '\\' && q + 1 < n) {
+            out.AppendChar(c);
+            out.AppendChar(text.GetAt(q + 1));
+            q += 2;
+            continue;
+        }
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        }
+        out.AppendChar(c);
+        ++q;
+    }
+    out.Empty();
+    return 0;
+}
+
+int32_t yy_read_unit(const mystring& text, uint32_t& p) {
+    static const struct {
+        const char* name;
+        int32_t code;
+    } kUnits[] = {{"pt", 2}, {"mm", 4}, {"q", 3}, {"in", 5}, {"pc", 6}, {"pica", 6}};
+    const uint32_t n = text.GetLength();
+    for (const auto& unit : kUnits) {
+        const uint32_t len = static_cast<uint32_t>(std::strlen(unit.name));
+        if (p + len <= n && std::memcmp(text.c_str() + p, unit.name, len) == 0) {
+            p += len;
+            return unit.code;
+        }
+    }
+    return 2;
+}
+
+float yy_read_number(const mystring& text, uint32_t& p) {
+    const uint32_t n = text.GetLength();
+    uint32_t q = p + yy_skip_blanks(text, p);
+    std::string digits;
+    if (q < n && ByteAt(text, q) == '-') {
+        digits.push_back('-');
+        ++q;
+    } else if (q < n && ByteAt(text, q) == '+') {
+        ++q;
+    }
+    const uint32_t start = q;
+    if (q < n && IsDigit(ByteAt(text, q))) {
+        while (q < n && (IsDigit(ByteAt(text, q)) || ByteAt(text, q) == '.')) {
+            ++q;
+        }
+    } else if (q + 1 < n && ByteAt(text, q) == '.' && IsDigit(ByteAt(text, q + 1))) {
+        ++q;
+        while (q < n && IsDigit(ByteAt(text, q))) {
+            ++q;
+        }
+    } else {
+        p = q;
+        return 0.0f;
+    }
+    digits.append(text.c_str() + start, q - start);
+    p = q;
+    yy_read_unit(text, p);
+    double value = 0.0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too many digits for a double: huge unless the text is a fraction of zeros.
+        const size_t point = digits.find('.');
+        const std::string whole = digits.substr(digits[0] == '-' ? 1 : 0, point);
+        const bool huge = whole.find_first_not_of('0') != std::string::npos;
+        value = huge ? (digits[0] == '-' ? -HUGE_VAL : HUGE_VAL) : 0.0;
+    }
+    if (value > static_cast<double>(FLT_MAX)) {
+        return HUGE_VALF;
+    }
+    if (value < -static_cast<double>(FLT_MAX)) {
+        return -HUGE_VALF;
+    }
+    return static_cast<float>(value);
+}
+
+int32_t yy_saturate_i32(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (value <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
+bool yy_takes_one_char(int32_t token) {
+    return token == TK_not || token == TK_midbar || token == TK_of || token == TK_sqrt ||
+           (token >= TK_LEADSUB && token <= TK_sp) || (token >= TK_hat && token <= TK_breve);
+}
+
+bool yy_is_big_operator(int32_t token) { return token >= TK_sum && token <= TK_biguplus; }
+
+// ---- The token scanner ----
+
+namespace {
+
+// A step that dropped what it read: scan again.
+constexpr int kDropped = -1000;
+// The delimiter rule found nothing: go on with the byte rules.
+constexpr int kNoDelimiter = -1001;
+
+// The rest of a text, double-byte text or unknown name longer than a value holds, handed out in further tokens of
+// the same kind.
+std::string g_pending;
+int g_pendingToken = 0;
+
+bool IsLeftType(int32_t token) { return token >= TK_left && token <= TK_cright; }
+
+bool IsDelimiterTaking(int32_t token) {
+    return IsLeftType(token) || token == TK_bigl || token == TK_bigr || token == TK_Bigl || token == TK_Bigr ||
+           token == TK_biggl || token == TK_biggr || token == TK_458 || token == TK_459;
+}
+
+bool IsSpacingKeyword(int32_t token) {
+    return token == TK_thinspace || token == TK_medspace || token == TK_thickspace || token == TK_space ||
+           token == TK_quad || token == TK_qquad;
+}
+
+int Emit(int token) {
+    yy_last_token = token;
+    return token;
+}
+
+int EmitChar(unsigned char c) {
+    yylval.text[0] = static_cast<char>(c);
+    yylval.text[1] = '\0';
+    return Emit(TK_CHAR);
+}
+
+// Hands out the next piece of a long run: at most 127 bytes, whole pairs for double-byte text.
+int EmitPiece(const char* bytes, size_t size, int token) {
+    size_t take = std::min<size_t>(size, kYyTextMax);
+    if (token == TK_DBTEXT && take < size) {
+        take &= ~static_cast<size_t>(1);
+    }
+    std::memcpy(yylval.text, bytes, take);
+    yylval.text[take] = '\0';
+    if (take < size) {
+        g_pending.assign(bytes + take, size - take);
+        g_pendingToken = token;
+    } else {
+        g_pending.clear();
+        g_pendingToken = 0;
+    }
+    return Emit(token);
+}
+
+int EmitPending() {
+    const std::string rest = std::move(g_pending);
+    g_pending.clear();
+    return EmitPiece(rest.data(), rest.size(), g_pendingToken);
+}
+
+uint32_t Length() { return yy_input.GetLength(); }
+unsigned char At(uint32_t p) { return ByteAt(yy_input, p); }
+
+void SkipBlanksHere() {
+    if (yy_position < Length()) {
+        yy_position += yy_skip_blanks(yy_input, yy_position);
+    }
+}
+
+// "$" or "$$" at the position; consumed.
+void ConsumeDollars() {
+    yy_position += (yy_position + 1 < Length() && At(yy_position + 1) == '$') ? 2 : 1;
+}
+
+// A run of ordinary bytes, blanks and comments between them dropped, up to a stop byte, a high-bit byte or the end.
+int Run(bool inMath) {
+    const uint32_t n = Length();
+    std::string run;
+    uint32_t q = yy_position;
+    while (q < n) {
+        const unsigned char c = At(q);
+        if ((c & 0x80) != 0 || c == '$') {
+            break;
+        }
+        if (inMath && (c == '&' || c == '\'' || c == '\\' || c == '^' || c == '_' || c == '{' || c == '}')) {
+            break;
+        }
+        run.push_back(static_cast<char>(c));
+        ++q;
+        q += yy_skip_blanks(yy_input, q);
+    }
+    yy_position = q;
+    if (run.size() == 1) {
+        return EmitChar(static_cast<unsigned char>(run[0]));
+    }
+    return EmitPiece(run.data(), run.size(), TK_TEXT);
+}
+
+// Double-byte characters: one after a one-character token, else a run of pairs. A lead byte that ends the text
+// pairs with 0.
+int DoubleByte() {
+    const uint32_t n = Length();
+    uint32_t q = yy_position;
+    std::string pairs;
+    do {
+        pairs.push_back(static_cast<char>(At(q)));
+        pairs.push_back(q + 1 < n ? static_cast<char>(At(q + 1)) : '\0');
+        q = std::min(q + 2, n);
+        if (yy_takes_one_char(yy_last_token)) {
+            break;
+        }
+        q += yy_skip_blanks(yy_input, q);
+    } while (q < n && (At(q) & 0x80) != 0);
+    yy_position = q;
+    if (pairs.size() == 2) {
+        yylval.code = static_cast<uint16_t>(static_cast<unsigned char>(pairs[0]) * 256u +
+                                            static_cast<unsigned char>(pairs[1]));
+        return Emit(TK_DBCHAR);
+    }
+    return EmitPiece(pairs.data(), pairs.size(), TK_DBTEXT);
+}
+
+// A line break (two backslashes or `\cr`, already consumed): it closes the segment or group it ends.
+int LineBreak() {
+    SkipBlanksHere();
+    if (yy_position < Length() && At(yy_position) == '$') {
+        ConsumeDollars();
+        return Emit(TK_MATHCLOSE);
+    }
+    if (yy_position < Length() && At(yy_position) == '}') {
+        ++yy_position;
+        return Emit(TK_RBRACE);
+    }
+    return Emit(TK_cr);
+}
+
+// The decimal integer after `\above`, with the letters and digits that follow it (a unit).
+int AboveNumber() {
+    const uint32_t n = Length();
+    uint32_t q = yy_position;
+    bool negative = false;
+    if (q + 1 < n && (At(q) == '-' || At(q) == '+') && IsDigit(At(q + 1))) {
+        negative = At(q) == '-';
+        ++q;
+    }
+    if (q < n && IsDigit(At(q))) {
+        int64_t value = 0;
+        while (q < n && IsDigit(At(q))) {
+            value = std::min<int64_t>(value * 10 + (At(q) - '0'), int64_t{1} << 32);
+            ++q;
+        }
+        yylval.number = yy_saturate_i32(static_cast<double>(negative ? -value : value));
+    } else {
+        q = yy_position;
+    }
+    q += yy_alnum_length(yy_input, q);
+    yy_position = q;
+    return Emit(TK_NUMBER);
+}
+
+// After a delimiter-taking token: the delimiter bytes.
+int Delimiter() {
+    const unsigned char c = At(yy_position);
+    int token = 0;
+    switch (c) {
+    case '(': token = TK_lparen; break;
+    case ')': token = TK_rparen; break;
+    case '[': token = TK_lbracket; break;
+    case ']': token = TK_rbracket; break;
+    case '<': token = TK_langle; break;
+    case '>': token = TK_rangle; break;
+    case '|': token = TK_vert; break;
+    case '.': token = TK_dot; break;
+    case '\\': {
+        if (yy_position + 1 >= Length()) {
+            return -1;
+        }
+        const unsigned char d = At(yy_position + 1);
+        token = d == '{' ? TK_lbrace : (d == '|' ? TK_dvert : (d == '}' ? TK_rbrace : 0));
+        if (token != 0) {
+            yy_position += 2;
+            return Emit(token);
+        }
+        return kNoDelimiter;
+    }
+    default: return kNoDelimiter;
+    }
+    ++yy_position;
+    return Emit(token);
+}
+
+// `\font\name="text"`: a definition for this parse, dropped as a token.
+int FontDefinition() {
+    uint32_t q = yy_position;
+    q += yy_skip_blanks(yy_input, q);
+    mystring word;
+    const int32_t length = yy_read_control_word(yy_input, q, word);
+    if (length < 0) {
+        return -1;
+    }
+    q += static_cast<uint32_t>(length);
+    q += yy_skip_blanks(yy_input, q);
+    if (q >= Length() || At(q) != '=') {
+        return -1;
+    }
+    ++q;
+    q += yy_skip_blanks(yy_input, q);
+    mystring text;
+    const uint32_t spanned = yy_read_delimited(yy_input, q, '"', '"', text);
+    if (spanned == 0) {
+        return -1;
+    }
+    yy_position = q + spanned;
+    mystring name;
+    name.Assign(std::as_const(word).c_str() + 1, word.GetLength() - 1);
+    yyfontdef_t probe;
+    probe.name = CutToValue(name);
+    yyfontdef_t* found = nullptr;
+    if (yy_fontdefs.Find(&probe, &found) && found != nullptr) {
+        found->text = CutToValue(text);
+    } else {
+        auto* def = new yyfontdef_t;
+        def->name = probe.name;
+        def->text = CutToValue(text);
+        if (!yy_fontdefs.Insert(def)) {
+            delete def;
+        }
+    }
+    return kDropped;
+}
+
+// `\size` with its number (an optional "="); the number is truncated toward zero.
+int SizeValue() {
+    uint32_t q = yy_position;
+    q += yy_skip_blanks(yy_input, q);
+    if (q < Length() && At(q) == '=') {
+        ++q;
+        q += yy_skip_blanks(yy_input, q);
+    }
+    if (q >= Length()) {
+        return -1;
+    }
+    const unsigned char c = At(q);
+    if (!IsDigit(c) && c != '+' && c != '-' && c != '.') {
+        return -1;
+    }
+    const float value = yy_read_number(yy_input, q);
+    yy_position = q;
+    yylval.number = yy_saturate_i32(static_cast<double>(value));
+    return TK_size;
+}
+
+// `\int` and the integral signs written right after it, explicit spaces between them dropped.
+int IntegralCount() {
+    const uint32_t n = Length();
+    int32_t count = 1;
+    uint32_t q = yy_position;
+    for (;;) {
+        const uint32_t r = q + yy_skip_blanks(yy_input, q);
+        if (r >= n || At(r) != '\\') {
+            break;
+        }
+        if (r + 1 >= n) {
+            return -1;
+        }
+        const unsigned char d = At(r + 1);
+        if (std::strchr(" !,01;>", d) != nullptr && d != '\0') {
+            q = r + 2;
+            continue;
+        }
+        if (!IsLetter(d)) {
+            break;
+        }
+        mystring word;
+        const int32_t length = yy_read_control_word(yy_input, r, word);
+        if (length < 0) {
+            return -1;
+        }
+        if (word == "\\int") {
+            count = count < INT32_MAX ? count + 1 : count;
+            q = r + static_cast<uint32_t>(length);
+            continue;
+        }
+        const int32_t row = yy_lookup_keyword(word);
+        if (row >= 0 && IsSpacingKeyword(yy_keywords[row].token)) {
+            q = r + static_cast<uint32_t>(length);
+            continue;
+        }
+        break;
+    }
+    yy_position = q;
+    yylval.number = count;
+    return Emit(TK_int);
+}
+
+// The symbol row of a fence keyword's own name (`\dvert` stands for `\parallel`).
+int32_t FenceSymbolRow(int32_t token, const mystring& word) {
+    return yy_lookup_symbol(token == TK_dvert ? mystring("\\parallel") : word);
+}
+
+int Keyword(int32_t token, const mystring& word) {
+    switch (token) {
+    case TK_cr: return LineBreak();
+    case TK_matrix: return kDropped;
+    case TK_eqalign:
+    case TK_struct:
+    case TK_skew:
+    case TK_vfill:
+    case TK_textstyle:
+    case TK_displaylines:
+    case TK_displaystyle:
+    case TK_eqalignno:
+    case TK_leqalignno: yy_last_token = token; return kDropped;
+    case TK_mathstyle: yy_style_request |= 1u; return Emit(token);
+    case TK_fullstyle:
+    case TK_scriptstyle:
+    case TK_scriptscriptstyle:
+    case TK_symbolstyle:
+    case TK_scriptsymbolstyle: yy_style_request |= 2u; return Emit(token);
+    case TK_limits:
+    case TK_nolimits: {
+        const bool lead = yy_last_token == TK_MATHOPEN || yy_last_token == TK_LBRACE;
+        return Emit(lead ? (token == TK_limits ? TK_LEADLIMITS : TK_LEADNOLIMITS) : token);
+    }
+    case TK_font: return FontDefinition();
+    case TK_size: return SizeValue();
+    case TK_rm: yylval.number = 1; return token;
+    case TK_bf: yylval.number = 2; return token;
+    case TK_it: yylval.number = 4; return token;
+    case TK_int: return IntegralCount();
+    case TK_lparen:
+    case TK_rparen:
+    case TK_lbracket:
+    case TK_rbracket:
+    case TK_lbrace:
+    case TK_rbrace:
+    case TK_langle:
+    case TK_rangle:
+    case TK_vert:
+    case TK_dvert:
+    case TK_lfloor:
+    case TK_rfloor:
+    case TK_lceil:
+    case TK_rceil: {
+        if (IsLeftType(yy_last_token)) {
+            return Emit(token);
+        }
+        const int32_t row = FenceSymbolRow(token, word);
+        if (row < 0) {
+            return Emit(token);
+        }
+        yylval.row = static_cast<uint32_t>(row);
+        return Emit(TK_SYMBOL);
+    }
+    default:
+        if (IsSpacingKeyword(token) && yy_is_big_operator(yy_last_token)) {
+            return kDropped;
+        }
+        return Emit(token);
+    }
+}
+
+int ControlWord() {
+    mystring word;
+    const int32_t length = yy_read_control_word(yy_input, yy_position, word);
+    if (length < 0) {
+        return -1;
+    }
+    yy_position += static_cast<uint32_t>(length);
+    const int32_t keyword = yy_lookup_keyword(word);
+    if (keyword >= 0) {
+        return Keyword(yy_keywords[keyword].token, word);
+    }
+    const std::string_view name(std::as_const(word).c_str() + 1, word.GetLength() - 1);
+    const int32_t function = yy_lookup_function(name);
+    if (function >= 0) {
+        yylval.row = static_cast<uint32_t>(function);
+        return Emit(TK_FUNCNAME);
+    }
+    const int32_t row = yy_lookup_symbol(word);
+    if (row >= 0) {
+        if (IsLeftType(yy_last_token) && row == g_indices.dvertRow) {
+            return Emit(TK_dvert);
+        }
+        if (IsLeftType(yy_last_token) && row == g_indices.vertRow) {
+            return Emit(TK_vert);
+        }
+        yylval.row = static_cast<uint32_t>(row);
+        return Emit(TK_SYMBOL);
+    }
+    mystring bare;
+    bare.Assign(name.data(), name.size());
+    mystring text;
+    if (yy_lookup_fontdef(bare, text)) {
+        const uint32_t take = std::min(text.GetLength(), kYyTextMax);
+        std::memcpy(yylval.text, std::as_const(text).c_str(), take);
+        yylval.text[take] = '\0';
+        return TK_FONTNAME;
+    }
+    return EmitPiece(name.data(), name.size(), TK_CSNAME);
+}
+
+int Backslash() {
+    const uint32_t p = yy_position;
+    if (p + 1 >= Length()) {
+        return -1;
+    }
+    const unsigned char d = At(p + 1);
+    int space = 0;
+    switch (d) {
+    case ' ': space = TK_space; break;
+    case '!': space = TK_NEGSPACE; break;
+    case ',': space = TK_thinspace; break;
+    case '0': space = TK_SPACE0; break;
+    case '1': space = TK_SPACE1; break;
+    case ';': space = TK_thickspace; break;
+    case '>': space = TK_medspace; break;
+    default: break;
+    }
+    if (space != 0) {
+        yy_position += 2;
+        return yy_is_big_operator(yy_last_token) ? kDropped : Emit(space);
+    }
+    switch (d) {
+    case '$':
+    case '&':
+    case '\'':
+    case '^':
+    case '_':
+    case '{':
+    case '}': yy_position += 2; return EmitChar(d);
+    case '\\': yy_position += 2; return LineBreak();
+    case '|': yy_position += 2; return Emit(IsLeftType(yy_last_token) ? TK_dvert : TK_parallel);
+    default: return ControlWord();
+    }
+}
+
+// One token at the position (blanks already skipped), or kDropped.
+int MainStep() {
+    const uint32_t p = yy_position;
+    if (p >= Length()) {
+        yy_position = Length() + 1;
+        return Emit(TK_END);
+    }
+    const unsigned char c = At(p);
+    if ((c & 0x80) != 0) {
+        return DoubleByte();
+    }
+    if (yy_math_mode != TK_MATHOPEN) {
+        if (c == '$') {
+            ConsumeDollars();
+            yy_math_mode = TK_MATHOPEN;
+            return Emit(TK_MATHOPEN);
+        }
+        if (yy_takes_one_char(yy_last_token)) {
+            ++yy_position;
+            return EmitChar(c);
+        }
+        return Run(false);
+    }
+    if (yy_last_token == TK_above) {
+        return AboveNumber();
+    }
+    if (IsDelimiterTaking(yy_last_token)) {
+        const int token = Delimiter();
+        if (token != kNoDelimiter) {
+            return token;
+        }
+    }
+    switch (c) {
+    case '$':
+        ConsumeDollars();
+        yy_math_mode = TK_MATHCLOSE;
+        return Emit(TK_MATHCLOSE);
+    case '&': ++yy_position; return Emit(TK_AMP);
+    case '{': ++yy_position; return Emit(TK_LBRACE);
+    case '}': ++yy_position; return Emit(TK_RBRACE);
+    case '^':
+        ++yy_position;
+        return Emit(yy_last_token == TK_MATHOPEN || yy_last_token == TK_LBRACE ? TK_LEADSUP : TK_sp);
+    case '_':
+        ++yy_position;
+        return Emit(yy_last_token == TK_MATHOPEN || yy_last_token == TK_LBRACE ? TK_LEADSUB : TK_sb);
+    case '\'': {
+        int32_t primes = 0;
+        while (primes < 3 && yy_position < Length() && At(yy_position) == '\'') {
+            ++primes;
+            ++yy_position;
+            SkipBlanksHere();
+        }
+        yylval.number = primes + 4;
+        return TK_PRIME;
+    }
+    case '\\': return Backslash();
+    default:
+        if (yy_takes_one_char(yy_last_token)) {
+            ++yy_position;
+            return EmitChar(c);
+        }
+        return Run(true);
+    }
+}
+
+int NextToken() {
+    if (!g_pending.empty()) {
+        return EmitPending();
+    }
+    if (Length() < 2) {
+        return -1;
+    }
+    if (!yy_started) {
+        int32_t at = -1;
+        if (!yy_input.Find("$", 1, &at) || at < 0) {
+            return TK_EOF;
+        }
+        yy_position = static_cast<uint32_t>(at);
+        yy_started = true;
+        return Emit(TK_START);
+    }
+    for (;;) {
+        SkipBlanksHere();
+        if (yy_last_token == TK_END) {
+            return -1;
+        }
+        const int token = MainStep();
+        if (token != kDropped) {
+            return token;
+        }
+    }
+}
+
+}  // namespace
+
+void yy_lexer_reset() {
+    yy_position = 0;
+    yy_started = false;
+    yy_last_token = 0;
+    yy_math_mode = TK_MATHCLOSE;
+    g_pending.clear();
+    g_pendingToken = 0;
+    EnsureIndices();
+}
+
+int yylex() {
+    if (yy_reader_failed()) {
+        return -1;
+    }
+    try {
+        return NextToken();
+    } catch (uint32_t code) {
+        yy_note_failure(static_cast<int32_t>(code), "the lexer stopped");
+    } catch (int code) {
+        yy_note_failure(code, "the lexer stopped");
+    } catch (const std::bad_alloc&) {
+        yy_note_failure(1, "the lexer ran out of memory");
+    }
+    return -1;
+}

@@ -1,0 +1,92 @@
+// The lexer of the program's TeX dialect: turns `yy_input` into the parser's tokens, one per `yylex` call, and
+// leaves each token's value in `yylval`.
+//
+// It reads from the first "$" on: math segments between "$" (or "$$") pairs, control words (the dialect's keywords,
+// the model's function names and symbol names, names defined with `\font`, unknown names), characters and runs of
+// characters, double-byte characters, escaped characters, explicit spaces and primes. A few tokens depend on the
+// token before them: delimiters after `\left`, scripts at the start of a group, spaces after big operators, single
+// characters after accents and scripts.
+//
+// The keyword and symbol lookups also serve the writer, which must not write a letter run that reads back as a
+// control word. All state is process-wide; one text is read at a time.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/myrbtree.h"
+#include "foundation/mystring.h"
+#include "texdialect/tex_grammar.h"  // token numbers, generated from the grammar
+#include "texdialect/tex_value.h"
+
+class ceqn_editor;
+
+// Token numbers the grammar file does not declare: end of a text without "$" and the parser's error token.
+inline constexpr int TK_EOF = 0;
+inline constexpr int TK_ERROR = 256;
+
+// The text to read, in the program's byte encoding (code page 1252, double-byte text in the configured code page);
+// callers convert UTF-8 first. `tex_import` leaves it as the caller filled it.
+extern mystring yy_input;
+
+// Lexer state; the reader initialisation resets all of it except `yy_style_request`.
+extern uint32_t yy_position;      // the next unread byte
+extern bool yy_started;           // the first "$" has been found
+extern int32_t yy_last_token;     // the token returned (or remembered) last
+extern int32_t yy_math_mode;      // TK_MATHOPEN inside a math segment, TK_MATHCLOSE outside
+extern uint16_t yy_style_request; // bit 0 `\mathstyle`, bit 1 the other style keywords; the actions clear it
+
+// A `\font` definition: the name (without backslash) and its text.
+struct yyfontdef_t {
+    mystring name;
+    mystring text;
+};
+int16_t yy_compare_string(const yyfontdef_t* a, const yyfontdef_t* b);  // by name
+int16_t yyfontdef_compare(const yyfontdef_t* a, const yyfontdef_t* b);  // by text
+void yyfontdef_free(yyfontdef_t* def);
+// The reader's definitions, keyed by name; they last for one parse.
+extern myrbtree<yyfontdef_t> yy_fontdefs;
+
+// One keyword: its name with the backslash, and its token.
+struct yy_keyword {
+    const char* name;
+    int32_t token;
+};
+// The 193 keywords in byte order of their names.
+extern const yy_keyword yy_keywords[];
+int32_t yy_keyword_count();  // 193
+int32_t yy_symbol_count();   // 716, the model's symbol rows
+
+// The lookup indices, built once per process: by the first editing engine (the start-up hook) or on first use.
+void yy_build_keyword_index();
+void yy_build_symbol_index();
+void yy_startup_hook(ceqn_editor& engine);
+// How often the indices were built in this process (0 or 1).
+int yy_index_builds();
+
+// Lookups of a word holding the backslash and the name; -1 when unknown. A prefix of a name never matches.
+int32_t yy_lookup_keyword(const mystring& word);
+int32_t yy_lookup_symbol(const mystring& word);
+// The index of a function name (without backslash) of the model's table; -1 when unknown.
+int32_t yy_lookup_function(std::string_view name);
+// The text of a `\font` name (without backslash); false for an empty or undefined name.
+bool yy_lookup_fontdef(const mystring& name, mystring& text);
+
+// Scanning helpers over a text from byte position p.
+int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word);
+uint32_t yy_skip_blanks(const mystring& text, uint32_t p);
+uint32_t yy_comment_length(const mystring& text, uint32_t p);
+uint32_t yy_alnum_length(const mystring& text, uint32_t p);
+uint32_t yy_read_delimited(const mystring& text, uint32_t p, char opening, char closing, mystring& out);
+float yy_read_number(const mystring& text, uint32_t& p);
+int32_t yy_read_unit(const mystring& text, uint32_t& p);
+// A number as a 32-bit integer, truncated toward zero and held to the i32 range.
+int32_t yy_saturate_i32(double value);
+
+bool yy_takes_one_char(int32_t token);
+bool yy_is_big_operator(int32_t token);
+
+// Resets the lexer for a new text (part of the reader initialisation).
+void yy_lexer_reset();
+// The next token; 0 for a text without "$", -1 at the end or when a malformed construct stops the scan.
+int yylex();

@@ -1,0 +1,20 @@
+// The value every token and every grammar symbol of the TeX-dialect reader carries: 128 bytes, read as a
+// NUL-terminated text of at most 127 bytes, a 32-bit number, a symbol-table row or an equation node.
+#pragma once
+
+#include <cstdint>
+
+class ceq;
+
+union yy_value {
+    char text[128];
+    int32_t number;
+    uint32_t row;
+    uint16_t code;  // a double-byte character: first byte x 256 + second byte
+    ceq* node;
+};
+
+static_assert(sizeof(yy_value) == 128, "the reader's values are 128 bytes");
+
+// The longest text a value holds, without its NUL.
+inline constexpr uint32_t kYyTextMax = 127;

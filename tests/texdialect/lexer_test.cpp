@@ -1,0 +1,304 @@
+// The lexer's tokens and values, its lookups and its limits on long values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/ceqn_table.h"
+#include "tex_test_support.h"
+
+namespace {
+
+using textest::Lex;
+using textest::Numbers;
+
+TEST(TexLexer, TokenStreamsOfSmallTexts) {
+    struct Case {
+        const char* text;
+        std::vector<int> tokens;
+    };
+    const Case cases[] = {
+        {"$$x+1$$", {TK_START, TK_MATHOPEN, TK_TEXT, TK_MATHCLOSE, TK_END, -1}},
+        {"$a b$", {TK_START, TK_MATHOPEN, TK_TEXT, TK_MATHCLOSE, TK_END, -1}},
+        {"$x^ab$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_sp, TK_CHAR, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"${^x}$", {TK_START, TK_MATHOPEN, TK_LBRACE, TK_LEADSUP, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
+        {"$_x$", {TK_START, TK_MATHOPEN, TK_LEADSUB, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\sum\\,x$", {TK_START, TK_MATHOPEN, TK_sum, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\sum\\quad x\\quad$", {TK_START, TK_MATHOPEN, TK_sum, TK_CHAR, TK_quad, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\left(x\\right)$",
+         {TK_START, TK_MATHOPEN, TK_left, TK_lparen, TK_CHAR, TK_right, TK_rparen, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\left\\{x\\right.$",
+         {TK_START, TK_MATHOPEN, TK_left, TK_lbrace, TK_CHAR, TK_right, TK_dot, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\left\\Vert x\\right\\vert$",
+         {TK_START, TK_MATHOPEN, TK_left, TK_dvert, TK_CHAR, TK_right, TK_vert, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\left\\|$", {TK_START, TK_MATHOPEN, TK_left, TK_dvert, TK_MATHCLOSE, TK_END, -1}},
+        {"$a\\|b$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_parallel, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\lparen$", {TK_START, TK_MATHOPEN, TK_SYMBOL, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\sin\\alpha\\xiiiint\\sptilde$",
+         {TK_START, TK_MATHOPEN, TK_FUNCNAME, TK_SYMBOL, TK_CSNAME, TK_CSNAME, TK_MATHCLOSE, TK_END, -1}},
+        {"$x\\\\ y\\cr z$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_cr, TK_CHAR, TK_cr, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"${x\\\\ }$", {TK_START, TK_MATHOPEN, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\{\\}\\$\\&\\_\\^\\'$",
+         {TK_START, TK_MATHOPEN, TK_CHAR, TK_CHAR, TK_CHAR, TK_CHAR, TK_CHAR, TK_CHAR, TK_CHAR, TK_MATHCLOSE, TK_END,
+          -1}},
+        {"$a&b$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_AMP, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$x''' y$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_PRIME, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"${\\limits x}\\limits$",
+         {TK_START, TK_MATHOPEN, TK_LBRACE, TK_LEADLIMITS, TK_CHAR, TK_RBRACE, TK_limits, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\matrix{a}\\eqalign{b}$",
+         {TK_START, TK_MATHOPEN, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_LBRACE, TK_CHAR, TK_RBRACE, TK_MATHCLOSE, TK_END,
+          -1}},
+        {"$a\\above 3pt b$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_above, TK_NUMBER, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"text $x$ more",
+         {TK_START, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE, TK_TEXT, TK_END, -1}},
+        {"$\\%comment\n x$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        {"$\\hat x\\def\\halign$", {TK_START, TK_MATHOPEN, TK_hat, TK_CHAR, TK_def, TK_halign, TK_MATHCLOSE, TK_END, -1}},
+        // A text without "$" ends at once; one byte, a lone backslash and a word at the very end stop the scan.
+        {"no math here", {TK_EOF}},
+        {"$", {-1}},
+        {"$x\\", {TK_START, TK_MATHOPEN, TK_CHAR, -1}},
+        {"$x\\alpha", {TK_START, TK_MATHOPEN, TK_CHAR, -1}},
+        {"$\\font\\x=y$", {TK_START, TK_MATHOPEN, -1}},
+        {"$\\size x$", {TK_START, TK_MATHOPEN, -1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Numbers(Lex(c.text)), c.tokens) << c.text;
+    }
+}
+
+TEST(TexLexer, TokenValues) {
+    std::vector<textest::Token> t = Lex("$$x+1$$");
+    EXPECT_EQ(t[2].Text(), "x+1");
+    EXPECT_EQ(Lex("$a b$")[2].Text(), "ab");
+    t = Lex("$x^ab$");
+    EXPECT_EQ(t[2].value.text[0], 'x');
+    EXPECT_EQ(t[4].value.text[0], 'a');
+    EXPECT_EQ(t[5].value.text[0], 'b');
+
+    t = Lex("$\\int\\!\\!\\!\\int x$");
+    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_int, TK_CHAR, TK_MATHCLOSE, TK_END, -1}));
+    EXPECT_EQ(t[2].value.number, 2);
+    t = Lex("$\\int \\int\\, \\quad\\int\\thinspace\\int \\sum$");
+    EXPECT_EQ(t[2].token, TK_int);
+    EXPECT_EQ(t[2].value.number, 4);
+    EXPECT_EQ(t[3].token, TK_sum);
+
+    EXPECT_EQ(Lex("$\\lparen$")[2].value.row, 282u);
+    EXPECT_EQ(Lex("$\\dvert$")[2].value.row, static_cast<uint32_t>(yy_lookup_symbol(mystring("\\parallel"))));
+    EXPECT_EQ(Lex("$\\sin$")[2].value.row, static_cast<uint32_t>(yy_lookup_function("sin")));
+    EXPECT_EQ(Lex("$\\alpha$")[2].value.row, static_cast<uint32_t>(yy_lookup_symbol(mystring("\\alpha"))));
+    EXPECT_EQ(Lex("$\\xiiiint$")[2].Text(), "xiiiint");
+    EXPECT_EQ(Lex("$\\%x$")[2].Text(), "");
+
+    t = Lex("$\\font\\x=\"Arial\" \\x y\\font \\x = \"Times {\\\"} New\"\\x$");
+    ASSERT_EQ(Numbers(t),
+              (std::vector<int>{TK_START, TK_MATHOPEN, TK_FONTNAME, TK_CHAR, TK_FONTNAME, TK_MATHCLOSE, TK_END, -1}));
+    EXPECT_EQ(t[2].Text(), "Arial");
+    EXPECT_EQ(t[4].Text(), "Times {\\\"} New");
+
+    t = Lex("$x''' '$");
+    EXPECT_EQ(t[3].value.number, 7);
+    EXPECT_EQ(t[4].token, TK_PRIME);
+    EXPECT_EQ(t[4].value.number, 5);
+
+    t = Lex("$\\rm\\bf\\it\\size=12.7 x\\size -3q$");
+    EXPECT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_rm, TK_bf, TK_it, TK_size, TK_CHAR, TK_size,
+                                            TK_MATHCLOSE, TK_END, -1}));
+    EXPECT_EQ(t[2].value.number, 1);
+    EXPECT_EQ(t[3].value.number, 2);
+    EXPECT_EQ(t[4].value.number, 4);
+    EXPECT_EQ(t[5].value.number, 12);
+    EXPECT_EQ(t[7].value.number, -3);
+    EXPECT_EQ(Lex("$a\\above 25pt b$")[4].value.number, 25);
+
+    // Double-byte characters: one after an accent or script, else a run; a lead byte at the end pairs with 0.
+    t = Lex("$\x82\xa0 \x82\xa2^\x83\x41$\x81");
+    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_DBTEXT, TK_sp, TK_DBCHAR, TK_MATHCLOSE,
+                                            TK_DBCHAR, TK_END, -1}));
+    EXPECT_EQ(t[2].Text(), "\x82\xa0\x82\xa2");
+    EXPECT_EQ(t[4].value.code, 0x8341);
+    EXPECT_EQ(t[6].value.code, 0x8100);
+}
+
+// A line break before the closing "$$" closes the segment and leaves the lexer in math.
+TEST(TexLexer, LineBreakBeforeTheClosingDollarsStaysInMath) {
+    yy_input = "$$x\\\\ $$y$";
+    yy_reader_init();
+    std::vector<int> tokens;
+    for (int i = 0; i < 4; ++i) {
+        tokens.push_back(yylex());
+    }
+    EXPECT_EQ(tokens, (std::vector<int>{TK_START, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE}));
+    EXPECT_EQ(yy_math_mode, TK_MATHOPEN);
+    EXPECT_EQ(yylex(), TK_CHAR);  // "y" still in math
+    EXPECT_EQ(yylex(), TK_MATHCLOSE);
+    yy_reader_cleanup(true);
+}
+
+TEST(TexLexer, StyleKeywordsRaiseTheirRequestBits) {
+    yy_style_request = 0;
+    Lex("$\\mathstyle{x}$");
+    EXPECT_EQ(yy_style_request, 1u);
+    yy_style_request = 0;
+    Lex("$\\scriptstyle{x}$");
+    EXPECT_EQ(yy_style_request, 2u);
+    yy_style_request = 0;
+}
+
+TEST(TexLexer, KeywordsAreSortedAndEachIsFoundAtItsRow) {
+    ASSERT_EQ(yy_keyword_count(), 193);
+    for (int32_t i = 0; i < yy_keyword_count(); ++i) {
+        const mystring name(yy_keywords[i].name);
+        EXPECT_EQ(yy_lookup_keyword(name), i) << yy_keywords[i].name;
+        if (i > 0) {
+            EXPECT_LT(std::strcmp(yy_keywords[i - 1].name, yy_keywords[i].name), 0) << yy_keywords[i].name;
+        }
+        // A proper prefix finds nothing but a keyword of exactly that name.
+        const std::string text = yy_keywords[i].name;
+        for (size_t cut = 2; cut < text.size(); ++cut) {
+            const int32_t row = yy_lookup_keyword(mystring(text.substr(0, cut).c_str()));
+            EXPECT_TRUE(row < 0 || text.substr(0, cut) == yy_keywords[row].name) << text << " cut " << cut;
+        }
+        const int32_t longer = yy_lookup_keyword(mystring((text + "x").c_str()));
+        EXPECT_TRUE(longer < 0 || text + "x" == yy_keywords[longer].name) << text;
+    }
+    EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\Biggl"))].token, TK_Bigl);
+    EXPECT_EQ(yy_keywords[yy_lookup_keyword(mystring("\\frac"))].token, TK_frac);
+    EXPECT_EQ(yy_lookup_keyword(mystring("\\")), -1);
+    EXPECT_EQ(yy_lookup_keyword(mystring("\\fra")), -1);
+    EXPECT_EQ(yy_lookup_keyword(mystring("frac")), -1);
+}
+
+TEST(TexLexer, EverySymbolNameIsFoundAtItsRow) {
+    ASSERT_EQ(yy_symbol_count(), 716);
+    for (uint32_t row = 0; row < ceqn_table::kSymbolCount; ++row) {
+        const std::string name = ceqn_table::GetSymbol(row).name;
+        EXPECT_EQ(yy_lookup_symbol(mystring(name.c_str())), static_cast<int32_t>(row)) << name;
+        const std::string prefix = name.substr(0, name.size() - 1);
+        const int32_t found = yy_lookup_symbol(mystring(prefix.c_str()));
+        EXPECT_TRUE(found < 0 || prefix == ceqn_table::GetSymbol(static_cast<uint32_t>(found)).name) << prefix;
+    }
+    EXPECT_EQ(yy_lookup_symbol(mystring("\\alphax")), -1);
+    EXPECT_EQ(yy_lookup_symbol(mystring("\\")), -1);
+    // Every fence keyword outside a delimiter position stands for a symbol row of its own name.
+    for (const char* fence : {"\\lparen", "\\rparen", "\\lbracket", "\\rbracket", "\\lbrace", "\\rbrace", "\\langle",
+                              "\\rangle", "\\vert", "\\lfloor", "\\rfloor", "\\lceil", "\\rceil"}) {
+        EXPECT_GE(yy_lookup_symbol(mystring(fence)), 0) << fence;
+        EXPECT_EQ(Lex(std::string("$") + fence + "$")[2].token, TK_SYMBOL) << fence;
+    }
+    EXPECT_EQ(yy_lookup_function("arcsin"), 4);
+    EXPECT_EQ(yy_lookup_function("arcsi"), -1);
+    EXPECT_EQ(yy_lookup_function(""), -1);
+}
+
+// Values hold 127 bytes and a NUL: longer runs come out in pieces of the same kind, definitions are cut.
+TEST(TexLexer, LongRunsComeOutInPiecesThatJoinToTheRun) {
+    std::string letters;
+    for (int i = 0; i < 1000; ++i) {
+        letters.push_back(static_cast<char>('a' + i % 26));
+    }
+    struct Case {
+        std::string text;
+        int token;
+        std::string expected;
+        size_t most;
+    };
+    std::string wide;
+    for (int i = 0; i < 400; ++i) {
+        wide += "\x82";
+        wide.push_back(static_cast<char>(0xa0 + i % 20));
+    }
+    const Case cases[] = {
+        {"$" + letters + "$", TK_TEXT, letters, 127},
+        {"$\\" + letters.substr(0, 300) + " x$", TK_CSNAME, letters.substr(0, 300), 127},
+        {"$" + wide + "$", TK_DBTEXT, wide, 126},
+    };
+    for (const Case& c : cases) {
+        const std::vector<textest::Token> tokens = Lex(c.text);
+        std::string joined;
+        size_t pieces = 0;
+        for (const textest::Token& t : tokens) {
+            if (t.token == c.token) {
+                const std::string piece = t.Text();
+                EXPECT_LE(piece.size(), c.most);
+                EXPECT_GT(piece.size(), 0u);
+                if (c.token == TK_DBTEXT) {
+                    EXPECT_EQ(piece.size() % 2, 0u);
+                }
+                joined += piece;
+                ++pieces;
+            }
+        }
+        EXPECT_GT(pieces, 1u);
+        EXPECT_EQ(joined, c.expected);
+        EXPECT_EQ(tokens.back().token, -1);
+    }
+
+    const std::string longText(500, 'F');
+    const std::vector<textest::Token> t = Lex("$\\font\\f=\"" + longText + "\"\\f$");
+    ASSERT_EQ(t[2].token, TK_FONTNAME);
+    EXPECT_EQ(t[2].Text(), longText.substr(0, 127));
+}
+
+TEST(TexLexer, NumbersHoldToTheIntegerRange) {
+    struct Case {
+        const char* text;
+        size_t at;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"$\\size 99999999999$", 2, 2147483647},
+        {"$\\size -99999999999$", 2, -2147483647 - 1},
+        {"$\\size 1e400$", 2, 1},
+        {"$\\size 2147483647.9$", 2, 2147483647},
+        {"$a\\above 99999999999999999999999 b$", 4, 2147483647},
+        {"$\\size "
+         "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+         "999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999$",
+         2, 2147483647},
+    };
+    for (const Case& c : cases) {
+        const std::vector<textest::Token> t = Lex(c.text);
+        ASSERT_GT(t.size(), c.at) << c.text;
+        EXPECT_EQ(t[c.at].value.number, c.value) << c.text;
+    }
+}
+
+TEST(TexLexer, ScanningHelpers) {
+    const mystring text("\\frac12 % note\r\n  x\\ \"a{\\\"}\"");
+    mystring word;
+    EXPECT_EQ(yy_read_control_word(text, 0, word), 5);
+    EXPECT_TRUE(word == "\\frac");
+    EXPECT_EQ(yy_read_control_word(text, 1, word), -1);
+    EXPECT_EQ(yy_read_control_word(text, 19, word), 1);  // a backslash before a blank
+    EXPECT_EQ(yy_alnum_length(text, 1), 6u);
+    EXPECT_EQ(yy_skip_blanks(text, 7), 11u);
+    EXPECT_EQ(yy_comment_length(text, 8), 6u);
+    mystring inside;
+    EXPECT_EQ(yy_read_delimited(text, 21, '"', '"', inside), 7u);
+    EXPECT_TRUE(inside == "a{\\\"}");
+    EXPECT_EQ(yy_read_delimited(mystring("\"open"), 0, '"', '"', inside), 0u);
+
+    uint32_t p = 0;
+    EXPECT_FLOAT_EQ(yy_read_number(mystring("  -1.5pica"), p), -1.5f);
+    EXPECT_EQ(p, 10u);
+    p = 0;
+    EXPECT_FLOAT_EQ(yy_read_number(mystring(".25mm"), p), 0.25f);
+    p = 0;
+    EXPECT_FLOAT_EQ(yy_read_number(mystring("+x"), p), 0.0f);
+    p = 0;
+    EXPECT_EQ(yy_read_unit(mystring("in"), p), 5);
+    p = 0;
+    EXPECT_EQ(yy_read_unit(mystring("cm"), p), 2);
+    EXPECT_EQ(p, 0u);
+
+    EXPECT_TRUE(yy_takes_one_char(TK_sqrt));
+    EXPECT_TRUE(yy_takes_one_char(TK_PRIME));
+    EXPECT_FALSE(yy_takes_one_char(TK_frac));
+    EXPECT_TRUE(yy_is_big_operator(TK_xoiiint));
+    EXPECT_FALSE(yy_is_big_operator(TK_hfill));
+}
+
+}  // namespace
