@@ -30,9 +30,7 @@
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
 #include "platform/messages.h"
-#include "texdialect/tex_actions.h"
-#include "texdialect/tex_lexer.h"
-#include "texdialect/tex_reader.h"
+#include "texdialect/tex_test_support.h"  // tests/
 
 namespace qxfuzz {
 
@@ -237,34 +235,9 @@ inline MathMLOutcome MathMLRead(std::string_view text) {
     return outcome;
 }
 
-// A stand-in for the tree-building actions of the TeX-dialect reader: a character per atom, and every other
-// production joins the nodes of its right side into one list (the document's production frees it). It lets the
-// runs see nodes go through recovery, aborts and the parser's destructors.
-inline int TexJoinNodes(int rule, yy_value* result, yy_value* rhs) {
-    if (rule >= 66 && rule <= 73) {
-        result->node = ceq::Create(ceq::kChar, 0, 'x');
-        return result->node != nullptr ? 1 : -1;
-    }
-    ceq* joined = nullptr;
-    const yy_rule_shape shape = yy_rule_shapes[rule];
-    for (int i = 0; i < shape.length; ++i) {
-        if ((shape.nodeMask & (1u << i)) != 0 && rhs[i].node != nullptr) {
-            if (joined == nullptr) {
-                joined = rhs[i].node;
-            } else {
-                ceq::AppendSiblings(joined, rhs[i].node);
-            }
-        }
-    }
-    if (rule <= 3) {
-        yy_free_siblings(joined);
-        joined = nullptr;
-    }
-    result->node = joined;
-    return 1;
-}
+inline int TexJoinNodes(int rule, yy_value* result, yy_value* rhs) { return textest::JoinNodes(rule, result, rhs); }
 
-// Reads `text` with the TeX-dialect reader, first with its pass-through actions and then with TexJoinNodes. The
+// Reads `text` with the TeX-dialect reader, first with its pass-through actions and then with node-making ones. The
 // caller's text must come back unchanged. True when the first read accepted the text.
 inline bool TexDialectRead(std::string_view text) {
     yy_clear_entries();

@@ -177,13 +177,6 @@ int g_freed = 0;
 bool g_refuseRows = false;
 bool g_throwInRows = false;
 
-void FreeCounted(ceq* node) {
-    for (ceq* n = node; n != nullptr; n = n->next) {
-        ++g_freed;
-    }
-    yy_free_siblings(node);
-}
-
 int Build(int rule, yy_value* result, yy_value* rhs) {
     if (rule == 38 && g_refuseRows) {
         return -1;
@@ -191,28 +184,8 @@ int Build(int rule, yy_value* result, yy_value* rhs) {
     if (rule == 38 && g_throwInRows) {
         throw uint32_t{1};
     }
-    if (rule >= 66 && rule <= 73) {
-        result->node = ceq::Create(ceq::kChar, 0, 'x');
-        ++g_made;
-        return 1;
-    }
-    ceq* joined = nullptr;
-    const yy_rule_shape shape = yy_rule_shapes[rule];
-    for (int i = 0; i < shape.length; ++i) {
-        if ((shape.nodeMask & (1u << i)) != 0 && rhs[i].node != nullptr) {
-            if (joined == nullptr) {
-                joined = rhs[i].node;
-            } else {
-                ceq::AppendSiblings(joined, rhs[i].node);
-            }
-        }
-    }
-    if (rule <= 3) {  // the document: the builder keeps nothing
-        FreeCounted(joined == nullptr ? nullptr : ceq::FirstSibling(joined));
-        joined = nullptr;
-    }
-    result->node = joined;
-    return 1;
+    g_made += (rule >= 66 && rule <= 73) ? 1 : 0;
+    return textest::JoinNodes(rule, result, rhs, &g_freed);
 }
 
 void InstallBuilder() {

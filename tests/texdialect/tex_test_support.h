@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/ceq.h"
 #include "texdialect/tex_actions.h"
 #include "texdialect/tex_lexer.h"
 #include "texdialect/tex_reader.h"
@@ -59,5 +60,35 @@ struct EntriesGuard {
     EntriesGuard() { yy_clear_entries(); }
     ~EntriesGuard() { yy_clear_entries(); }
 };
+
+// A stand-in for the tree-building actions: a character per atom, and every other production joins the nodes of its
+// right side into one list; the document's productions free that list (counting its nodes into `freed` when given).
+// It lets a test or a fuzz run see nodes go through recovery, aborts and the parser's destructors.
+inline int JoinNodes(int rule, yy_value* result, yy_value* rhs, int* freed = nullptr) {
+    if (rule >= 66 && rule <= 73) {
+        result->node = ceq::Create(ceq::kChar, 0, 'x');
+        return result->node != nullptr ? 1 : -1;
+    }
+    ceq* joined = nullptr;
+    const yy_rule_shape shape = yy_rule_shapes[rule];
+    for (int i = 0; i < shape.length; ++i) {
+        if ((shape.nodeMask & (1u << i)) != 0 && rhs[i].node != nullptr) {
+            if (joined == nullptr) {
+                joined = rhs[i].node;
+            } else {
+                ceq::AppendSiblings(joined, rhs[i].node);
+            }
+        }
+    }
+    if (rule <= 3) {
+        if (freed != nullptr && joined != nullptr) {
+            *freed += static_cast<int>(ceq::CountSiblings(joined));
+        }
+        yy_free_siblings(joined);
+        joined = nullptr;
+    }
+    result->node = joined;
+    return 1;
+}
 
 }  // namespace textest
