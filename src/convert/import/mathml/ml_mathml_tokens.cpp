@@ -470,18 +470,9 @@ bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, con
     }
     // What the default style of the run's kind gives is left to it.
     const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(run)];
-    if (own.Set == 1 && own.IsCompatible(standard)) {
-        own.Set = 0;
-    } else {
-        if (own.Size == standard.Size) {
-            own.Size = -1.0;
-        }
-        if (own.StyleFlags == standard.StyleFlags) {
-            own.StyleFlags = -1;
-        }
-        if (own.Set == 1 && own.FontName != standard.FontName) {
-            own.FontIndex = Preference->GetFontIndex(own.FontName, true);
-        }
+    LeaveToDefault(own, standard);
+    if (own.Set == 1 && own.FontName != standard.FontName) {
+        own.FontIndex = Preference->GetFontIndex(own.FontName, true);
     }
     return Append<CMlCharacter>(kCreateCharacter, &own, target, text, uint8_t{0}, 0) != nullptr;
 }

@@ -159,6 +159,19 @@ std::string CMlMathML::TrimText(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+void CMlMathML::LeaveToDefault(CMlAttribute& style, const CMlAttribute& standard) {
+    if (style.Set == 1 && style.IsCompatible(standard)) {
+        style.Set = 0;
+        return;
+    }
+    if (style.Size == standard.Size) {
+        style.Size = -1.0;
+    }
+    if (style.StyleFlags == standard.StyleFlags) {
+        style.StyleFlags = -1;
+    }
+}
+
 bool CMlMathML::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* target, const std::string& detail) {
     if (id < 0 || static_cast<size_t>(id) >= MlSymbolTable.size()) {
         // No such symbol: a red question mark holds the place.
@@ -187,17 +200,7 @@ bool CMlMathML::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate*
         if (styleId != 0 && own.StyleFlags != -1) {
             own.StyleFlags &= ~4;
         }
-        const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(styleId)];
-        if (own.IsCompatible(standard)) {
-            own.Set = 0;
-        } else {
-            if (own.Size == standard.Size) {
-                own.Size = -1.0;
-            }
-            if (own.StyleFlags == standard.StyleFlags) {
-                own.StyleFlags = -1;
-            }
-        }
+        LeaveToDefault(own, DefaultStyles[static_cast<size_t>(styleId)]);
     }
     target->AddChild(symbol);
     symbol->SetStyle(own);
