@@ -16,6 +16,7 @@
 #include "editing/ceqn_editor.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "ui/frames/child_frame.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe2.h"
@@ -68,6 +69,9 @@ TEST_F(EmbeddedFrameTest, OpensAtItsRectangleWithTheBarsAndTheDocumentsTitle) {
     // The embedded run's toolbar ends with "Update equation".
     EXPECT_NE(bars.EditBar()->Button(CEditBar::kUpdateEquationId), nullptr);
     EXPECT_TRUE(frame_->IsAutosaveTimerActive());
+    // In-place activation always ends: the equation is edited in this window.
+    CInPlaceFrame inPlace;
+    EXPECT_FALSE(inPlace.OnCreateControlBars(frame_.get(), view_));
 }
 
 TEST_F(EmbeddedFrameTest, ClosingAnEmptyEquationOnlyNoticesIt) {
