@@ -7,11 +7,11 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <cstdlib>
 
 #include "app/framework/dock_host.h"
 #include "app/quintalex_app.h"
 #include "platform/messages.h"
+#include "screen_app.h"
 #include "platform/profile.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
@@ -19,16 +19,9 @@
 
 namespace {
 
-TEST(AppScreenBars, RestoredFloatingBarsStandWhereTheyWereSaved) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "no X display";
-    }
-    int argc = 1;
-    char name[] = "test_app_screen";
-    char* argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
-    ScriptedMessageSink sink;
-    ScopedMessageSink scoped(sink);
+class AppScreenBars : public ScreenAppTest {};
+
+TEST_F(AppScreenBars, RestoredFloatingBarsStandWhereTheyWereSaved) {
     ReloadAppProfile();
     Profile& p = AppProfile();
     const struct {

@@ -9,26 +9,19 @@
 #include <QScreen>
 #include <QTest>
 
-#include <cstdlib>
 
 #include "app/app_modes.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_view.h"
 #include "platform/messages.h"
+#include "screen_app.h"
 #include "ui/frames/mainframe.h"
 
 namespace {
 
-TEST(AppScreen, ViewShowsItsScreenImage) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "no X display";
-    }
-    int argc = 1;
-    char name[] = "test_app_screen";
-    char* argv[] = {name, nullptr};
-    QApplication qt(argc, argv);
-    ScriptedMessageSink sink;
-    ScopedMessageSink scoped(sink);
+class AppScreen : public ScreenAppTest {};
+
+TEST_F(AppScreen, ViewShowsItsScreenImage) {
     {
         CQuintalexApp app;
         ASSERT_TRUE(app.InitInstance({}));

@@ -1,0 +1,38 @@
+// One Qt application on the X display for each test of the real screen, with a scripted message sink; a test is
+// skipped when there is no display.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/messages.h"
+
+class ScreenAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display";
+        }
+        qt_ = std::make_unique<QApplication>(argc_, argv_);
+        previous_ = SetMessageSink(&sink_);
+    }
+    void TearDown() override {
+        if (qt_) {
+            SetMessageSink(previous_);
+            qt_.reset();
+        }
+    }
+
+    ScriptedMessageSink sink_;
+
+private:
+    int argc_ = 1;
+    char name_[16] = "test_app_screen";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> qt_;
+    MessageSink* previous_ = nullptr;
+};
