@@ -44,6 +44,7 @@ TEST_F(NudgeTest, OneStepIsOneScreenPixelAtTheZoom) {
         EXPECT_EQ(Child(e->GetRoot(), 2)->nudge, mypoint(0, 0));
         EXPECT_EQ(Registered(), (std::vector<ceq*>{Child(e->GetRoot(), 0), Child(e->GetRoot(), 1)}));
         ASSERT_TRUE(e->actionManager.Undo());
+        EXPECT_EQ(Invariants(), "");
         EXPECT_DOC_EQ(Qxf(), before);
         EXPECT_TRUE(Registered().empty());
         EXPECT_EQ(e->hasSelection, 1);
@@ -72,6 +73,7 @@ TEST_F(NudgeTest, AStepPastTheLimitBeepsKeepsThatAxisAndUndoesExactly) {
     EXPECT_DOC_EQ(Qxf(), before);
     EXPECT_EQ(a->nudge, mypoint(315, 0));
     ASSERT_TRUE(e->actionManager.Redo());
+    EXPECT_EQ(Invariants(), "");
     EXPECT_EQ(a->nudge, mypoint(315, 0));
     EXPECT_EQ(b->nudge, mypoint(32, 0));
 }
@@ -115,6 +117,7 @@ TEST_F(NudgeTest, TheAbsoluteNudgeIsHeldToTheLimitAndUndoRestoresEveryNode) {
     EXPECT_EQ(Child(box, 1)->nudge, mypoint(0, -22));
     EXPECT_EQ(Child(box, 2)->nudge, mypoint(0, 0));
     ASSERT_TRUE(e->actionManager.Redo());
+    EXPECT_EQ(Invariants(), "");
     EXPECT_DOC_EQ(Qxf(), after);
     // The reset command's form: (0, 0) for all, the register emptied.
     ASSERT_TRUE(e->SetNudge(0, 0));
@@ -150,6 +153,7 @@ TEST_F(NudgeTest, TheRegisterFollowsRemovalsUndoAndLoads) {
     EXPECT_EQ(Registered(), std::vector<ceq*>{x});
     PlaceCaret(e->GetRoot(), x);
     ASSERT_TRUE(e->BackDelete());
+    EXPECT_EQ(Invariants(), "");
     EXPECT_TRUE(Registered().empty()) << "x left the tree";
     ASSERT_TRUE(e->actionManager.Undo());
     EXPECT_EQ(Registered(), std::vector<ceq*>{x});
@@ -171,6 +175,7 @@ TEST_F(NudgeTest, TheRegisterFollowsRemovalsUndoAndLoads) {
     ceq* b = Child(e->GetRoot(), 1);
     ASSERT_FALSE(b->nudge.IsZero());
     EXPECT_EQ(Registered(), std::vector<ceq*>{b});
+    EXPECT_EQ(Invariants(), "");
     e->GetBounds(bounds, ink);
     myrect nb;
     myrect ni;

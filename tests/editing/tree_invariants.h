@@ -1,7 +1,7 @@
 // A checker of the node tree's links and of the engine's caret and selection fields, for the editing tests:
 // every child points back at its parent, sibling links agree both ways, a parent's first child has no previous
-// sibling, no node is reached twice, accent chains hang on their character, and the caret and the selection ends
-// lie in the tree. CheckEditor returns an empty text when everything holds, else one line per problem.
+// sibling, no node is reached twice, accent chains hang on their character, the caret and the selection ends
+// lie in the tree, and the register of nudged nodes holds exactly the nudged nodes. CheckEditor returns an empty text when everything holds, else one line per problem.
 #pragma once
 
 #include <sstream>
@@ -67,6 +67,19 @@ public:
             }
             if (!part && e.selToElement != nullptr && e.selToElement->parent != e.selToBox) {
                 more << "the selection's end element is not in its box\n";
+            }
+        }
+        // The register of nudged nodes holds exactly the nudged nodes of the tree (its nodes compared by address,
+        // never read: one that left the tree may be freed).
+        auto& nudges = const_cast<ceqn_nudge_list&>(e.nudges);
+        for (const ceq_nudge* entry = nudges.First(); entry != nullptr; entry = nudges.Next(entry)) {
+            if (seen_.count(entry->node) == 0) {
+                more << "a registered nudged node is not in the tree\n";
+            }
+        }
+        for (const ceq* n : seen_) {
+            if (!n->nudge.IsZero() && !nudges.Contains(const_cast<ceq*>(n))) {
+                more << "nudged node " << n->serial << " is not registered\n";
             }
         }
         return out + more.str();
