@@ -1,5 +1,6 @@
 #include "mtef/mtef_qxf.h"
 
+#include <algorithm>
 #include <string>
 
 #include "elements/celem_char.h"
@@ -142,6 +143,12 @@ bool qxf_extract_attributes(std::string_view text, mystring& out) {
     return true;
 }
 
+void qxf_reserve(mystring& out, size_t more) {
+    if (out.GetCapacity() - out.GetLength() < more) {
+        out.Reserve(std::max<size_t>(more, out.GetLength()));
+    }
+}
+
 bool qxf_needs_escape(char c) { return celem_char::IsEscapedChar(static_cast<unsigned char>(c)); }
 
 bool qxf_write_integral_sign(std::string_view signText, uint32_t count, bool expanding, bool contour,
@@ -193,6 +200,11 @@ bool qxf_write_matrix(const QxfMatrix& m, mystring& out) {
     if (m.rows < 1 || m.rows > 32 || m.columns < 1 || m.columns > 32 || m.cells.size() != m.rows * m.columns) {
         return false;
     }
+    size_t cells = 0;
+    for (const mystring& cell : m.cells) {
+        cells += cell.GetLength();
+    }
+    qxf_reserve(out, cells + 32u * (m.rows + 2u * m.columns + 1u));
     const uint32_t v = qxf_matrix_v_align(m.vJust);
     const uint32_t h = qxf_matrix_h_align(m.hJust);
     qxf::AppendFormat(out, "\\T(47,%u,%u,%u,%u){", m.rows, m.columns, v, h);

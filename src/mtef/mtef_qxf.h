@@ -28,6 +28,9 @@ void qxf_write_attributes(mystring& out, const QxfAttributes& attributes);
 void qxf_write_size_attributes(mystring& out, int32_t size, std::optional<int32_t> style = std::nullopt);
 // The first attribute list of the text, brackets included; false (and out empty) when there is none.
 bool qxf_extract_attributes(std::string_view text, mystring& out);
+// Makes room for `more` bytes, at least doubling the block when it has to grow, so that a long text built by
+// many appends costs linear time.
+void qxf_reserve(mystring& out, size_t more);
 // True for the characters QXF escapes with a backslash in a character element.
 bool qxf_needs_escape(char c);
 // The integral sign of an integral template from the text of its sign character: "\V" (expanding) or "\I"

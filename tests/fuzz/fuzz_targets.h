@@ -29,6 +29,8 @@
 #include "model/ceqn.h"
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
+#include "mtef/mtef_import.h"
+#include "mtef/mtef_state.h"
 #include "platform/messages.h"
 #include "texdialect/tex_test_support.h"  // tests/
 
@@ -256,6 +258,44 @@ inline bool TexDialectRead(std::string_view text) {
     return accepted;
 }
 
+// What the direct MathType import made of one input.
+struct MtefDirectOutcome {
+    int Imported = 0;         // forms that gave a text
+    bool Unloadable = false;  // a text the editor's reader refuses, or output left after a false: a fault
+};
+
+// The bytes through the direct MathType import three ways: as binary MTEF, as its 6-bit text form, and as a text
+// whose "%" comment lines carry the text form. Every text it gives must open in the editor's reader.
+inline MtefDirectOutcome MtefDirectRead(std::string_view bytes) {
+    MtefDirectOutcome outcome;
+    auto check = [&outcome](bool read, const mystring& out) {
+        if (!read) {
+            outcome.Unloadable = outcome.Unloadable || !out.IsEmpty();
+            return;
+        }
+        ++outcome.Imported;
+        outcome.Unloadable = outcome.Unloadable || !EditorRead(std::string_view(out.c_str(), out.GetLength()));
+    };
+    mystring binary;
+    check(mtef_import(bytes.data(), bytes.size(), false, binary), binary);
+    mystring text;
+    check(mtef_import(bytes.data(), bytes.size(), true, text), text);
+    mybufferinputstream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    mystring collected;
+    if (mtef_find_in_text(stream, collected)) {
+        const mystring& form = collected;
+        mystring carried;
+        check(mtef_import(form.c_str(), form.GetLength(), true, carried), carried);
+    }
+    return outcome;
+}
+
+inline void RunMtefDirectTarget(std::string_view bytes) {
+    if (MtefDirectRead(bytes).Unloadable) {
+        __builtin_trap();
+    }
+}
+
 // One fuzz target: a name (fuzz/targets.tsv lists them) and what it does with one input.
 struct Target {
     std::string_view name;
@@ -321,6 +361,7 @@ inline constexpr Target kTargets[] = {
     {"mathml", &RunMathMLTarget},
     {"fontname", &RunFontNameTarget},
     {"texdialect", [](std::string_view bytes) { TexDialectRead(bytes); }},
+    {"mtef-direct", &RunMtefDirectTarget},
 };
 
 // The target of that name; null when there is none.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_targets.h"
+#include "mtef/mtef_builder.h"
 
 namespace {
 
@@ -248,6 +249,44 @@ TEST(MutationRun, TexDialectReaderReadsOrRefusesDamagedTexts) {
     }
     EXPECT_GT(accepted, kRuns / 20);
     EXPECT_LT(accepted, kRuns);
+}
+
+// Pieces of MTEF a mutation splices in: record tags with and without options, extreme counts and selectors,
+// the comment-line marker and the text form's end.
+const char* const kMtefPieces[] = {
+    "\x01", "\x11", "\x91", "\x21", "\x02", "\x22", "\x03", "\x04", "\x05", "\x06", "\x07", "\x08",
+    "\x09", "\x0A", "\x0E", "\x0F", "\x80", "\x7F", "\xFF", "\x96(", "\x96\xF2", "\x03\x30\x0B\x01",
+    "\x05\x01\x01\x20\x20", "\x06\x02", "\x08\x01\x01", "%MTEF!\r\n%", "\r\n%", "!", "daaa", "",
+};
+
+// The direct MathType import over the MTEF seeds and damaged copies of them, binary and in the text form: each
+// gives a text the editor's reader opens, or false with nothing written.
+TEST(MutationRun, DirectMathTypeImportGivesLoadableTextOrFalse) {
+    std::vector<std::string> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_TEST_DATA_DIR) + "/fuzz/mtef-direct")) {
+        seeds.push_back(ReadFile(entry.path().string()));
+    }
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 4u);
+    // The text form of every binary seed joins them, so damage reaches the 6-bit decoding as well.
+    const size_t binaries = seeds.size();
+    for (size_t i = 0; i < binaries; ++i) {
+        seeds.push_back(MtefTextForm(seeds[i]));
+    }
+    for (const std::string& seed : seeds) {
+        EXPECT_FALSE(qxfuzz::MtefDirectRead(seed).Unloadable);
+    }
+    Rng rng(0x4D7E3F00ull);
+    int imported = 0;
+    constexpr int kRuns = 2000;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string bytes = Mutate(seeds, rng, kMtefPieces, std::size(kMtefPieces));
+        const qxfuzz::MtefDirectOutcome outcome = qxfuzz::MtefDirectRead(bytes);
+        EXPECT_FALSE(outcome.Unloadable) << "run " << i;
+        imported += outcome.Imported > 0 ? 1 : 0;
+    }
+    EXPECT_GT(imported, kRuns / 20);
+    EXPECT_LT(imported, kRuns);
 }
 
 TEST(MutationRun, ContainerReaderRefusesDamageAndKeepsWhatWasPacked) {

@@ -130,6 +130,14 @@ TEST(FuzzSeeds, TexDialectSeedsParseWithoutSyntaxErrors) {
     }
 }
 
+TEST(FuzzSeeds, MathTypeSeedsImport) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "mtef-direct")) {
+        const qxfuzz::MtefDirectOutcome outcome = qxfuzz::MtefDirectRead(ReadBytes(seed));
+        EXPECT_GE(outcome.Imported, 1) << seed << ": " << MtefState().failure;
+        EXPECT_FALSE(outcome.Unloadable) << seed;
+    }
+}
+
 TEST(FuzzRegression, StoredCrashInputsRunThroughTheirTargetCleanly) {
     size_t inputs = 0;
     for (const qxfuzz::Target& target : qxfuzz::kTargets) {

@@ -1,0 +1,468 @@
+#include "mtef/mtef_v3.h"
+
+#include <optional>
+
+#include "foundation/byte_cursor.h"
+#include "model/qxf_tokens.h"
+#include "mtef/mtef_qxf.h"
+#include "mtef/mtef_state.h"
+#include "mtef/mtef_tables.h"
+
+namespace {
+
+// Typefaces of MTEF 3 (the stored byte minus 128).
+enum : int32_t {
+    kFnText = 1,
+    kFnFunction = 2,
+    kFnVariable = 3,
+    kFnLcGreek = 4,
+    kFnUcGreek = 5,
+    kFnSymbol = 6,
+    kFnNumber = 8,
+    kFnMtExtra = 11,
+    kFnExpand = 22,
+    kFnMarker = 23,
+    kFnSpace = 24,
+};
+
+// How a character byte is protected inside "\C(...)".
+enum class Escape { all, list };
+
+void AppendCharacter(mystring& out, uint32_t size, std::optional<int32_t> style, uint8_t c, Escape escape) {
+    out.Append("\\C");
+    qxf_write_size_attributes(out, static_cast<int32_t>(size), style);
+    out.AppendChar('(');
+    // Every special byte is escaped in text; elsewhere only the bytes that would end or split the parameter list
+    // ("(" reads as itself there).
+    const bool escaped = escape == Escape::all ? qxf_needs_escape(static_cast<char>(c))
+                                               : (c == ')' || c == ',' || c == '\\');
+    if (escaped) {
+        out.AppendChar('\\');
+    }
+    out.AppendChar(static_cast<char>(c));
+    out.AppendChar(')');
+}
+
+void AppendSymbol(mystring& out, uint32_t size, uint16_t id) {
+    out.Append("\\S");
+    qxf_write_size_attributes(out, static_cast<int32_t>(size));
+    qxf::AppendFormat(out, "(%d)", static_cast<int32_t>(id));
+}
+
+// The accent prefix of an embellishment type; null for the types that draw nothing.
+const char* EmbellishmentPrefix(int32_t type) {
+    switch (type) {
+    case 2: return "\\A(2,8)";
+    case 3: return "\\A(2,9)";
+    case 4: return "\\A(2,10)";
+    case 5: return "\\A(1,5)";
+    case 6: return "\\A(1,6)";
+    case 7: return "\\A(0,16)";
+    case 8: return "\\A(2,4)";
+    case 9: return "\\A(2,12)";
+    case 10: return "\\A(4,0)";
+    case 11: return "\\A(2,3)";
+    case 16: return "\\A(4,1)";
+    case 17: return "\\A(2,2)";
+    case 18: return "\\A(1,7)";
+    case 20: return "\\A(2,13)";
+    default: return nullptr;
+    }
+}
+
+// The space kind of a character of the space typeface; -1 for the characters that write nothing.
+int32_t SpaceKind(uint8_t c) {
+    switch (c) {
+    case 1: return 0;
+    case 2: return 1;
+    case 4: return 7;
+    case 5: return 6;
+    case 8: return 3;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+int MtefV3Reader::Overrun(const char* what) { return state_.Fail(what); }
+
+int MtefV3Reader::Enter() {
+    if (++state_.depth > kMaxDepth) {
+        return state_.Fail("lines, piles, matrices and templates nest more than 128 deep");
+    }
+    return 1;
+}
+
+int MtefV3Reader::Nudge(uint8_t options) {
+    return (options & kMtefOptNudge) != 0 ? mtef_read_nudge(state_) : 1;
+}
+
+int MtefV3Reader::ReadModifiers() {
+    ByteCursor& c = state_.cursor;
+    for (;;) {
+        if (c.Overrun()) {
+            return state_.Fail("a record runs past the data");
+        }
+        if (c.AtEnd()) {
+            return 0;
+        }
+        const uint8_t type = c.PeekByte() & 0x0F;
+        if (type < kMtefRuler || type > kMtefSubsym) {
+            return 1;
+        }
+        c.ReadByte();
+        int result = 1;
+        switch (type) {
+        case kMtefRuler: result = mtef_read_ruler(state_); break;
+        case kMtefFont: result = ReadFont(); break;
+        case kMtefSize: result = mtef_read_size(state_); break;
+        default: result = mtef_read_type_size(state_, type - kMtefFull); break;
+        }
+        if (result < 0) {
+            return -1;
+        }
+    }
+}
+
+int MtefV3Reader::ReadRecord(mystring& out, uint8_t* type) {
+    if (nesting_ >= kMaxRecordNesting) {
+        return state_.Fail("records nest too deep");
+    }
+    const int modifiers = ReadModifiers();
+    if (modifiers != 1) {
+        return modifiers == 0 ? state_.Fail("the data ends before the END of a list") : -1;
+    }
+    const uint8_t tag = state_.cursor.ReadByte();
+    const uint8_t kind = tag & 0x0F;
+    const uint8_t options = tag >> 4;
+    if (type != nullptr) {
+        *type = kind;
+    }
+    qxf_reserve(out, 64);
+    ++nesting_;
+    int result = -1;
+    switch (kind) {
+    case kMtefEnd: result = 0; break;
+    case kMtefLine: result = ReadLine(out, options); break;
+    case kMtefChar: result = ReadChar(out, options); break;
+    case kMtefTmpl: result = ReadTmpl(out, options); break;
+    case kMtefPile: result = ReadPile(out, options); break;
+    case kMtefMatrix: result = ReadMatrix(out, options); break;
+    case kMtefEmbell: result = ReadEmbell(options); break;
+    default: result = state_.Fail("a record of type 15"); break;
+    }
+    --nesting_;
+    if (result > 0 && out.GetLength() > kMaxOutput) {
+        return state_.Fail("the text grows beyond 16 MiB");
+    }
+    return result;
+}
+
+int MtefV3Reader::ReadObjectList(mystring& out, int32_t depth) {
+    for (;;) {
+        const int result = ReadRecord(out);
+        if (result < 0) {
+            return -1;
+        }
+        if (result == 0) {
+            return state_.depth == depth ? 1 : state_.Fail("a list ends at the wrong depth");
+        }
+    }
+}
+
+int MtefV3Reader::SkipToEnd() {
+    for (;;) {
+        mystring scratch;
+        const int result = ReadRecord(scratch);
+        if (result <= 0) {
+            return result < 0 ? -1 : 1;
+        }
+    }
+}
+
+int MtefV3Reader::ReadLine(mystring& out, uint8_t options) {
+    if (options == kMtefOptNullLine) {
+        return 1;
+    }
+    if (Enter() < 0 || Nudge(options) < 0) {
+        return -1;
+    }
+    if ((options & kMtefOptRuler) != 0 && mtef_read_ruler(state_) < 0) {
+        return -1;
+    }
+    out.Append("\\B");
+    qxf_write_size_attributes(out, static_cast<int32_t>(state_.sizeIndex));
+    out.AppendChar('{');
+    ByteCursor& c = state_.cursor;
+    if (!c.AtEnd() && (c.PeekByte() & 0x0F) == kMtefEnd) {
+        c.ReadByte();
+    } else if (ReadObjectList(out, state_.depth) < 0) {
+        return -1;
+    }
+    out.AppendChar('}');
+    --state_.depth;
+    return 1;
+}
+
+int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
+    if (Nudge(options) < 0) {
+        return -1;
+    }
+    ByteCursor& c = state_.cursor;
+    const int32_t typeface = static_cast<int32_t>(c.ReadByte()) - 128;
+    const uint8_t code = c.ReadByte();
+    if (c.Overrun()) {
+        return Overrun("a character runs past the data");
+    }
+    const uint32_t size = state_.sizeIndex;
+    const bool noStyle = (options & kMtefOptNullLine) != 0;
+    auto style = [noStyle](int32_t index) { return noStyle ? std::nullopt : std::optional<int32_t>(index); };
+    mystring text;
+    bool dropped = false;
+    if (typeface <= 0) {
+        AppendCharacter(text, size, std::nullopt, code, Escape::list);
+    } else {
+        switch (typeface) {
+        case kFnText: AppendCharacter(text, size, style(7), code, Escape::all); break;
+        case kFnFunction: AppendCharacter(text, size, style(1), code, Escape::list); break;
+        case kFnVariable: AppendCharacter(text, size, style(2), code, Escape::list); break;
+        case kFnNumber: AppendCharacter(text, size, style(6), code, Escape::list); break;
+        case kFnLcGreek:
+        case kFnUcGreek:
+        case kFnSymbol:
+        case kFnMtExtra: {
+            const bool greek = typeface == kFnLcGreek || typeface == kFnUcGreek;
+            const uint16_t id = greek ? mtef_greek_table(code) : mtef_v3_symbol_table(code);
+            if (id == kMtefNoEntry) {
+                dropped = true;
+            } else {
+                AppendSymbol(text, size, id);
+            }
+            break;
+        }
+        case kFnExpand: {
+            const uint16_t subtype = mtef_v3_expand_table(code);
+            if (subtype == kMtefNoEntry) {
+                return state_.Fail("a growing delimiter of an unknown shape");
+            }
+            qxf::AppendFormat(text, "\\V(%d)", static_cast<int32_t>(subtype));
+            break;
+        }
+        case kFnMarker: text.AppendChar('&'); break;
+        case kFnSpace: {
+            const int32_t kind = SpaceKind(code);
+            if (kind >= 0) {
+                qxf::AppendFormat(text, "\\SP(%u)", static_cast<uint32_t>(kind));
+            }
+            break;
+        }
+        default: break;  // the typefaces that draw nothing here
+        }
+    }
+    if ((options & kMtefOptRuler) != 0) {
+        // The embellishment list: only EMBELL records wrap the character; anything else in it is read and dropped.
+        const int32_t depth = state_.depth;
+        int count = 0;
+        for (;;) {
+            mystring scratch;
+            uint8_t type = 0;
+            const int result = ReadRecord(scratch, &type);
+            if (result < 0) {
+                return -1;
+            }
+            if (result == 0) {
+                break;
+            }
+            if (type != kMtefEmbell || embellishment_.IsEmpty()) {
+                continue;
+            }
+            if (++count > kMaxEmbellishments) {
+                return state_.Fail("more than 16 embellishments on one character");
+            }
+            mystring wrapped(embellishment_);
+            wrapped.AppendChar('{');
+            wrapped.Append(text);
+            wrapped.AppendChar('}');
+            text = std::move(wrapped);
+        }
+        if (state_.depth != depth) {
+            return state_.Fail("an embellishment list ends at the wrong depth");
+        }
+    }
+    if (!dropped) {
+        qxf_reserve(out, text.GetLength());
+        out.Append(text);
+    }
+    return 1;
+}
+
+int MtefV3Reader::ReadTmpl(mystring& out, uint8_t options) {
+    const int32_t depth = state_.depth;
+    if (Enter() < 0 || Nudge(options) < 0) {
+        return -1;
+    }
+    ByteCursor& c = state_.cursor;
+    const int32_t selector = c.ReadSignedByte();
+    const int32_t variation = c.ReadSignedByte();
+    const uint8_t templateOptions = c.ReadByte();
+    if (c.Overrun()) {
+        return Overrun("a template runs past the data");
+    }
+    if (selector < 0 || selector > 48) {
+        return state_.Fail("a template selector outside 0 to 48");
+    }
+    if (variation >= 11) {
+        return state_.Fail("a template variation of 11 or more");
+    }
+    bool ended = false;
+    const int result = mtef_read_template_v3(*this, out, selector, variation, templateOptions, ended);
+    if (result < 0) {
+        return -1;
+    }
+    // Whatever the handler took, the template's list is read to its END, so the enclosing list goes on in step.
+    if (!ended && SkipToEnd() < 0) {
+        return -1;
+    }
+    if (state_.depth != depth + 1) {
+        return state_.Fail("a template ends at the wrong depth");
+    }
+    state_.depth = depth;
+    return 1;
+}
+
+int MtefV3Reader::ReadPile(mystring& out, uint8_t options) {
+    if (Enter() < 0 || Nudge(options) < 0) {
+        return -1;
+    }
+    ByteCursor& c = state_.cursor;
+    const int32_t hAlign = c.ReadSignedByte();
+    const int32_t vAlign = c.ReadSignedByte();
+    if (c.Overrun()) {
+        return Overrun("a pile runs past the data");
+    }
+    if ((options & kMtefOptRuler) != 0 && mtef_read_ruler(state_) < 0) {
+        return -1;
+    }
+    out.Append("\\M");
+    qxf_write_size_attributes(out, static_cast<int32_t>(state_.sizeIndex));
+    qxf::AppendFormat(out, "(%u,%u){", qxf_pile_h_align(hAlign), qxf_pile_v_align(vAlign));
+    if (ReadObjectList(out, state_.depth) < 0) {
+        return -1;
+    }
+    out.AppendChar('}');
+    --state_.depth;
+    return 1;
+}
+
+int MtefV3Reader::ReadMatrix(mystring& out, uint8_t options) {
+    if (Enter() < 0 || Nudge(options) < 0) {
+        return -1;
+    }
+    ByteCursor& c = state_.cursor;
+    c.ReadSignedByte();  // the vertical alignment of the whole matrix is not kept
+    QxfMatrix matrix;
+    matrix.hJust = c.ReadSignedByte();
+    matrix.vJust = c.ReadSignedByte();
+    const int32_t rows = c.ReadSignedByte();
+    const int32_t columns = c.ReadSignedByte();
+    if (c.Overrun()) {
+        return Overrun("a matrix runs past the data");
+    }
+    if (rows < 1 || rows > 32 || columns < 1 || columns > 32) {
+        return state_.Fail("a matrix with rows or columns outside 1 to 32");
+    }
+    matrix.rows = static_cast<uint32_t>(rows);
+    matrix.columns = static_cast<uint32_t>(columns);
+    // Line i (0 above the first row or left of the first column) is two bits of byte i / 4, low bits first.
+    auto partitions = [&c](uint32_t count, std::vector<uint8_t>& lines) {
+        std::vector<uint8_t> bytes((count + 4) / 4);
+        for (uint8_t& byte : bytes) {
+            byte = c.ReadByte();
+        }
+        lines.resize(count + 1);
+        for (uint32_t i = 0; i <= count; ++i) {
+            lines[i] = static_cast<uint8_t>((bytes[i / 4] >> (2 * (i % 4))) & 3);
+        }
+    };
+    partitions(matrix.rows, matrix.rowRules);
+    partitions(matrix.columns, matrix.columnRules);
+    if (c.Overrun()) {
+        return Overrun("a matrix's partition lines run past the data");
+    }
+    matrix.cells.resize(matrix.rows * matrix.columns);
+    for (mystring& cell : matrix.cells) {
+        const int result = ReadRecord(cell);
+        if (result <= 0) {
+            return result < 0 ? -1 : state_.Fail("a matrix's list ends before its last cell");
+        }
+    }
+    if (SkipToEnd() < 0) {
+        return -1;
+    }
+    mystring text;
+    if (!qxf_write_matrix(matrix, text)) {
+        return state_.Fail("a matrix that cannot be written");
+    }
+    qxf_reserve(out, text.GetLength());
+    out.Append(text);
+    --state_.depth;
+    return 1;
+}
+
+int MtefV3Reader::ReadEmbell(uint8_t options) {
+    if (Enter() < 0 || Nudge(options) < 0) {
+        return -1;
+    }
+    const int32_t type = state_.cursor.ReadSignedByte();
+    if (state_.cursor.Overrun()) {
+        return Overrun("an embellishment runs past the data");
+    }
+    --state_.depth;
+    // Only the character whose list holds the record takes the prefix; elsewhere it writes nothing.
+    const char* prefix = EmbellishmentPrefix(type);
+    embellishment_ = prefix != nullptr ? mystring(prefix) : mystring();
+    return 1;
+}
+
+int MtefV3Reader::ReadFont() {
+    ByteCursor& c = state_.cursor;
+    c.ReadSignedByte();  // typeface
+    c.ReadByte();        // style
+    for (uint32_t i = 0; i < kMaxFontName; ++i) {
+        if (c.ReadByte() == 0) {
+            return c.Overrun() ? Overrun("a font name runs past the data") : 1;
+        }
+    }
+    return state_.Fail("a font name without its zero byte within 2047 bytes");
+}
+
+bool MtefV3Reader::Read(mystring& out) {
+    state_.sizeIndex = 0;
+    state_.explicitSize = false;
+    state_.fontStyleSet = false;
+    state_.fontStyleFont = 0;
+    state_.fontStyleBits = 0;
+    state_.fonts.clear();
+    ByteCursor& c = state_.cursor;
+    const uint8_t version = c.ReadByte();
+    if (version != 1 && version != 101) {
+        c.Skip(4);  // platform, product, product version and subversion
+    }
+    bool read = false;
+    mystring content;
+    if (c.Overrun()) {
+        Overrun("the header runs past the data");
+    } else {
+        read = ReadObjectList(content, 0) > 0;
+    }
+    if (read) {
+        read = qxf_assemble(state_, content, out);
+    }
+    state_.fonts.clear();
+    return read;
+}
+
+bool mtef_read_v3(mystring& out) {
+    MtefV3Reader reader(MtefState());
+    return reader.Read(out);
+}

@@ -1,0 +1,177 @@
+// The 49 template selectors of MTEF 3 as one table. Each selector names the variation bits it tests; for each
+// variation the number of records it reads (slots first, then the characters the template draws with) and the
+// text it writes, or none when the variation is refused. In the texts "%Bn" is record n in a slot the template
+// reads as a box, "%Xn" record n as it stands (a delimiter), "%Snc" the integral sign made from the last record
+// with count n and contour c, and "%L" a large operator with the last record's attribute list.
+#include <cstring>
+
+#include "mtef/mtef_qxf.h"
+#include "mtef/mtef_v3.h"
+
+namespace {
+
+constexpr int kMaxRecords = 6;
+
+struct SelectorForm {
+    uint8_t mask;
+    uint8_t records[8];
+    const char* text[8];
+};
+
+#define QX_FENCE_FORM                                                                                          \
+    { 3, {3, 2, 2, 1}, { "\\T(0,0){%B1%X2%X3}", "\\T(1,0){%B1%X2}", "\\T(2,0){%B1%X2}", nullptr } }
+#define QX_PLAIN_FENCE_FORM { 0, {3}, { "\\T(0,0){%B1%X2%X3}" } }
+#define QX_LIMIT_OP_FORM(id)                                                                                   \
+    { 3, {4, 4, 4, 4}, { "\\T(38){%B1%B2%L(" id ",1)}", "\\T(39){%B1%B2%B3%L(" id ",1)}",                     \
+                         "\\T(35){%B1%L(" id ",1)}", nullptr } }
+#define QX_INDEX_OP_FORM(id) { 1, {4, 4}, { "\\T(36){%B1%B2%L(" id ",1)}", "\\T(37){%B1%B2%B3%L(" id ",1)}" } }
+#define QX_ARROW_FORM { 1, {2, 2}, { "\\T(42){%B1%X2}", "\\T(41){%B1%X2}" } }
+
+constexpr SelectorForm kForms[49] = {
+    QX_FENCE_FORM,  // 0 angle brackets
+    QX_FENCE_FORM,  // 1 parentheses
+    QX_FENCE_FORM,  // 2 braces
+    QX_FENCE_FORM,  // 3 brackets
+    QX_FENCE_FORM,  // 4 bars
+    QX_FENCE_FORM,  // 5 double bars
+    QX_PLAIN_FENCE_FORM,  // 6 floor
+    QX_PLAIN_FENCE_FORM,  // 7 ceiling
+    QX_PLAIN_FENCE_FORM,  // 8 to 12: the mixed bracket pairs
+    QX_PLAIN_FENCE_FORM,
+    QX_PLAIN_FENCE_FORM,
+    QX_PLAIN_FENCE_FORM,
+    QX_PLAIN_FENCE_FORM,
+    {1, {2, 2}, {"\\T(11,0){%B1\\V(0)}", "\\T(12,0){%B1%B2\\V(0)}"}},  // 13 root
+    {1, {2, 2}, {"\\T(6){%B2%B1\\V(23)}", "\\T(7){%B2%B1\\V(23)}"}},   // 14 fraction: the second slot first
+    {3, {2, 2, 2, 2}, {"\\T(17){%B2}", "\\T(16){%B1}", "\\T(15){%B1%B2}", nullptr}},  // 15 scripts
+    {1, {1, 1}, {"\\T(45){%B1\\V(23)}", "\\T(45){%B1\\V(25)}"}},  // 16 bar under
+    {1, {1, 1}, {"\\T(46){%B1\\V(23)}", "\\T(46){%B1\\V(25)}"}},  // 17 bar over
+    QX_ARROW_FORM,  // 18 to 20: arrows over and under a box
+    QX_ARROW_FORM,
+    QX_ARROW_FORM,
+    {7, {4, 4, 4, 4, 4, 4, 4, 4},  // 21 single integrals
+     {"\\T(30){%B1%S10}", "\\T(31){%B1%B2%S10}", "\\T(32){%B1%B2%B3%S10}", "\\T(30){%B1%S11}",
+      "\\T(31){%B1%B2%S11}", nullptr, nullptr, nullptr}},
+    {3, {5, 5, 5, 5},  // 22 double integrals
+     {"\\T(30){%B1%S20}", "\\T(31){%B1%B2%S20}", "\\T(30){%B1%S21}", "\\T(31){%B1%B2%S21}"}},
+    {3, {6, 6, 6, 6},  // 23 triple integrals
+     {"\\T(30){%B1%S30}", "\\T(31){%B1%B2%S30}", "\\T(30){%B1%S31}", "\\T(31){%B1%B2%S31}"}},
+    {3, {4, 4, 4, 4},  // 24 single integrals with limits under and over
+     {"\\T(34){%B1%B2%B3%S10}", "\\T(33){%B1%B2%S10}", "\\T(33){%B1%B2%S11}", nullptr}},
+    {1, {5, 5}, {"\\T(33){%B1%B2%S21}", "\\T(33){%B1%B2%S20}"}},  // 25 double, limit under
+    {1, {6, 6}, {"\\T(33){%B1%B2%S31}", "\\T(33){%B1%B2%S30}"}},  // 26 triple, limit under
+    {0, {3}, {"\\T(3){%B1%B2%X3}"}},  // 27 brace above
+    {0, {3}, {"\\T(4){%B1%B2%X3}"}},  // 28 brace below
+    QX_LIMIT_OP_FORM("450"),  // 29 sum
+    QX_INDEX_OP_FORM("450"),  // 30
+    QX_LIMIT_OP_FORM("389"),  // 31 product
+    QX_INDEX_OP_FORM("389"),  // 32
+    QX_LIMIT_OP_FORM("145"),  // 33 coproduct
+    QX_INDEX_OP_FORM("145"),  // 34
+    QX_LIMIT_OP_FORM("86"),   // 35 union
+    QX_INDEX_OP_FORM("86"),   // 36
+    QX_LIMIT_OP_FORM("84"),   // 37 intersection
+    QX_INDEX_OP_FORM("84"),   // 38
+    {3, {3, 3, 3, 3}, {"\\T(23){%B1%B3}", "\\T(22){%B1%B2}", "\\T(21){%B1%B2%B3}", nullptr}},  // 39 limits
+    {1, {2, 2}, {"\\T(14){%B1%B2\\V(32)}", "\\T(13){%B1\\V(32)}"}},  // 40 long division
+    {3, {2, 2, 2, 2},  // 41 slashed fractions
+     {"\\T(8){%B1%B2\\V(21)}", "\\T(10){%B1%B2\\V(21)}", "\\T(9){%B1%B2\\V(21)}", nullptr}},
+    {3, {4, 4, 4, 4}, {"\\T(26){%B4%B3}", "\\T(25){%B4%B2}", "\\T(24){%B4%B2%B3}", nullptr}},  // 42 operators
+    {3, {4, 4, 4, 4}, {"\\T(29){%B4%B3}", "\\T(28){%B4%B2}", "\\T(27){%B4%B2%B3}", nullptr}},  // 43
+    {3, {2, 2, 2, 2}, {"\\T(20){%B2}", "\\T(19){%B1}", "\\T(18){%B1%B2}", nullptr}},  // 44 left scripts
+    {3, {5, 4, 4, 2},  // 45 bra-ket
+     {"\\T(0,0){\\B{\\T(5){%B1%B2%X4}}%X3%X5}", "\\T(0,0){%B1%X3%X4}", "\\T(0,0){%B2%X3%X4}", nullptr}},
+    {3, {1, 1, 1, 1}, {"\\T(43){%B1\\V(29)}", "\\T(43){%B1\\V(30)}", "\\T(43){%B1\\V(31)}", nullptr}},  // 46
+    {3, {1, 1, 1, 1}, {"\\T(44){%B1\\V(29)}", "\\T(44){%B1\\V(30)}", "\\T(44){%B1\\V(31)}", nullptr}},  // 47
+    {0, {1}, {"\\T(46){%B1\\V(19)}"}},  // 48 arc
+};
+
+#undef QX_FENCE_FORM
+#undef QX_PLAIN_FENCE_FORM
+#undef QX_LIMIT_OP_FORM
+#undef QX_INDEX_OP_FORM
+#undef QX_ARROW_FORM
+
+bool StartsWith(const mystring& text, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    return text.GetLength() >= n && std::memcmp(text.c_str(), prefix, n) == 0;
+}
+
+// A slot the template reads as a box: a line or pile as it stands, anything else inside a box of its own.
+void AppendSlot(mystring& out, const mystring& text) {
+    if (StartsWith(text, "\\B") || StartsWith(text, "\\M")) {
+        out.Append(text);
+        return;
+    }
+    out.Append("\\B{");
+    out.Append(text);
+    out.AppendChar('}');
+}
+
+void Render(const char* form, const mystring* records, int count, bool expanding, mystring& out) {
+    const mystring& last = records[count - 1];
+    for (const char* p = form; *p != '\0'; ++p) {
+        if (*p != '%') {
+            out.AppendChar(*p);
+            continue;
+        }
+        const char what = *++p;
+        if (what == 'B' || what == 'X') {
+            const mystring& record = records[*++p - '1'];
+            if (what == 'B') {
+                AppendSlot(out, record);
+            } else {
+                out.Append(record);
+            }
+        } else if (what == 'S') {
+            const uint32_t n = static_cast<uint32_t>(p[1] - '0');
+            const bool contour = p[2] == '1';
+            p += 2;
+            mystring sign;
+            qxf_write_integral_sign(std::string_view(last.c_str(), last.GetLength()), n, expanding, contour, sign);
+            out.Append(sign);
+        } else {  // 'L'
+            mystring attributes;
+            qxf_extract_attributes(std::string_view(last.c_str(), last.GetLength()), attributes);
+            out.Append("\\L");
+            out.Append(attributes);
+        }
+    }
+}
+
+}  // namespace
+
+int mtef_read_template_v3(MtefV3Reader& reader, mystring& out, int32_t selector, int32_t variation,
+                          uint8_t templateOptions, bool& ended) {
+    ended = false;
+    if (selector < 0 || selector >= static_cast<int32_t>(std::size(kForms))) {
+        return 0;
+    }
+    const SelectorForm& form = kForms[selector];
+    const uint32_t index = static_cast<uint32_t>(variation) & form.mask;
+    const int count = form.records[index];
+    mystring records[kMaxRecords];
+    for (int i = 0; i < count; ++i) {
+        const int result = reader.ReadRecord(records[i]);
+        if (result < 0) {
+            return -1;
+        }
+        if (result == 0) {
+            ended = true;  // fewer records than the template needs: it is left out
+            return 0;
+        }
+    }
+    if (form.text[index] == nullptr) {
+        return 0;
+    }
+    mystring text;
+    size_t length = std::strlen(form.text[index]) + 64;
+    for (int i = 0; i < count; ++i) {
+        length += records[i].GetLength();
+    }
+    qxf_reserve(text, length);
+    Render(form.text[index], records, count, (templateOptions & 1) != 0, text);
+    qxf_reserve(out, text.GetLength());
+    out.Append(text);
+    return 1;
+}
