@@ -410,14 +410,14 @@ int MtefV3Reader::ReadMatrix(mystring& out, uint8_t options) {
 }
 
 int MtefV3Reader::ReadEmbell(uint8_t options) {
-    if (Enter() < 0 || Nudge(options) < 0) {
+    // Its nudge and type byte hold nothing nested, so an embellishment takes no level of its own.
+    if (Nudge(options) < 0) {
         return -1;
     }
     const int32_t type = state_.cursor.ReadSignedByte();
     if (state_.cursor.Overrun()) {
         return Overrun("an embellishment runs past the data");
     }
-    --state_.depth;
     // Only the character whose list holds the record takes the prefix; elsewhere it writes nothing.
     const char* prefix = EmbellishmentPrefix(type);
     embellishment_ = prefix != nullptr ? mystring(prefix) : mystring();

@@ -4,9 +4,27 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/sixbit.h"
+
+// The 6-bit text form of binary data, ended by "!".
+inline std::string MtefTextForm(std::string_view bytes) {
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint8_t group[3] = {0, 0, 0};
+        for (size_t j = 0; j < 3 && i + j < bytes.size(); ++j) {
+            group[j] = static_cast<uint8_t>(bytes[i + j]);
+        }
+        uint8_t values[4];
+        SixBitUnpack(group, values);
+        for (uint8_t v : values) {
+            text.push_back(SixBitCharacter(v));
+        }
+    }
+    return text + "!";
+}
 
 class MtefBuilder {
 public:
@@ -61,19 +79,7 @@ public:
 
     // The 6-bit text form of the bytes, ended by "!".
     std::string Text() const {
-        std::string text;
-        for (size_t i = 0; i < bytes_.size(); i += 3) {
-            uint8_t group[3] = {0, 0, 0};
-            for (size_t j = 0; j < 3 && i + j < bytes_.size(); ++j) {
-                group[j] = bytes_[i + j];
-            }
-            uint8_t values[4];
-            SixBitUnpack(group, values);
-            for (uint8_t v : values) {
-                text.push_back(SixBitCharacter(v));
-            }
-        }
-        return text + "!";
+        return MtefTextForm(std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
     }
 
 private:

@@ -226,7 +226,7 @@ MtefBuilder Nested(int depth) {
     for (int i = 0; i < depth; ++i) {
         b.Line();
     }
-    b.Var('x');
+    b.Char(3, 'x', 2).Embell(2).End();
     for (int i = 0; i <= depth; ++i) {
         b.End();
     }
@@ -410,6 +410,95 @@ TEST_F(MtefImportTest, OperatorSlotsAreBoxes) {
     const Outcome empty = Import(MtefBuilder().Line().Tmpl(42, 0).NullLine().NullLine().NullLine().NullLine().End().End().End());
     EXPECT_TRUE(empty.read);
     EXPECT_EQ(empty.content, L("\\T(26){\\B{}\\B{}}"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every selector with every variation, its list holding what the template reads: "B" a slot line, "X" a growing
+// parenthesis, "I" an integral sign, "O" a summation sign. The template is written (and the whole text loads)
+// or refused and left out, the next record read in step either way.
+TEST_F(MtefImportTest, EverySelectorWritesALoadableTemplateOrIsLeftOut) {
+    const char* const records[49] = {
+        "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX",  // 0-12
+        "BBX", "BB", "BB", "B", "B", "BX", "BX", "BX",                                              // 13-20
+        "BBBI", "BBBII", "BBBIII", "BBBI", "BBBII", "BBBIII", "BBX", "BBX",                         // 21-28
+        "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO",             // 29-38
+        "BBB", "BB", "BB", "BBBO", "BBBO", "BB", "BBXXX", "B", "B", "B",                            // 39-48
+    };
+    // The variations each selector refuses.
+    auto refused = [](int selector, int variation) {
+        const int v3 = variation & 3;
+        switch (selector) {
+        case 0: case 1: case 2: case 3: case 4: case 5: case 15: case 24: case 29: case 31: case 33: case 35:
+        case 37: case 39: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
+            return v3 == 3;
+        case 21: return (variation & 7) >= 5;
+        default: return false;
+        }
+    };
+    for (int selector = 0; selector < 49; ++selector) {
+        // Bits above the mask are ignored: variations 4 to 7 matter to the single integrals only.
+        const std::vector<int> variations =
+            selector == 21 ? std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, -1} : std::vector<int>{0, 1, 2, 3, 10, -128};
+        for (int variation : variations) {
+            MtefBuilder b;
+            b.Line().Tmpl(selector, variation, static_cast<uint8_t>(variation & 1));
+            for (const char* r = records[selector]; *r != '\0'; ++r) {
+                switch (*r) {
+                case 'B': b.VarLine('a'); break;
+                case 'X': b.Expand('('); break;
+                case 'I': b.Char(22, 242); break;
+                default: b.TypeSize(3).Char(6, 229).TypeSize(0); break;
+                }
+            }
+            b.End().Var('y').End().End();
+            const Outcome o = Import(b);
+            ASSERT_TRUE(o.read) << selector << "/" << variation << ": " << MtefState().failure;
+            if (refused(selector, variation)) {
+                EXPECT_EQ(o.content, L(V('y'))) << selector << "/" << variation;
+            } else {
+                EXPECT_EQ(o.content.rfind("\\B[,,0,,,,,,]{\\T(", 0), 0u) << selector << "/" << variation << o.content;
+                EXPECT_EQ(o.content.substr(o.content.size() - V('y').size() - 2), "}" + V('y') + "}") << o.content;
+            }
+        }
+    }
+}
+
+TEST_F(MtefImportTest, SelectorsPickTheirSlotsAndClosingElements) {
+    const std::string a = L(V('a')), b = L(V('b')), c = L(V('c'));
+    auto three = [](int selector, int variation, uint8_t options = 0) {
+        return MtefBuilder().Line().Tmpl(selector, variation, options).VarLine('a').VarLine('b').VarLine('c');
+    };
+    const struct {
+        const char* name;
+        MtefBuilder data;
+        std::string content;
+    } cases[] = {
+        {"superscript writes the second slot", three(15, 0).End().End().End(), L("\\T(17){" + b + "}")},
+        {"both scripts", three(15, 2).End().End().End(), L("\\T(15){" + a + b + "}")},
+        {"contour double integral, fixed",
+         three(22, 2).Char(22, 242).Char(22, 242).End().End().End(), L("\\T(30){" + a + "\\I(1,2)}")},
+        {"triple integral with a limit, expanding, the last sign's size",
+         three(26, 1, 1).Char(22, 242).Char(22, 242).TypeSize(3).Char(6, 242).TypeSize(0).End().End().End(),
+         L("\\T(33){" + a + b + "\\V[,,3,,,,,,](1,3)}")},
+        {"upper limit", three(39, 0).End().End().End(), L("\\T(23){" + a + c + "}")},
+        {"long division without quotient", three(40, 1).End().End().End(), L("\\T(13){" + a + "\\V(32)}")},
+        {"left-right arrow under", MtefBuilder().Line().Tmpl(46, 2).VarLine('a').End().End().End(),
+         L("\\T(43){" + a + "\\V(31)}")},
+        {"double bar over", MtefBuilder().Line().Tmpl(17, 1).VarLine('a').End().End().End(),
+         L("\\T(46){" + a + "\\V(25)}")},
+        {"product without limits", three(31, 2).TypeSize(3).Char(6, 213).TypeSize(0).End().End().End(),
+         L("\\T(35){" + a + "\\L[,,3,,,,,,](389,1)}")},
+        {"ket", MtefBuilder().Line().Tmpl(45, 2).VarLine('a').VarLine('b').Expand('a').Expand('f').End().End().End(),
+         L("\\T(0,0){" + b + "\\V(22)\\V(10)}")},
+    };
+    for (const auto& t : cases) {
+        const Outcome o = Import(t.data);
+        EXPECT_TRUE(o.read) << t.name << ": " << MtefState().failure;
+        EXPECT_EQ(o.content, t.content) << t.name;
+    }
 }
 
 }  // namespace
