@@ -23,6 +23,9 @@
 #include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
 #include "model/ceq.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
+#include "model/qxf_support.h"
 #include "model/qxf_writer.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -95,6 +98,14 @@ protected:
         QCoreApplication::processEvents();
     }
     CMainFrame* Frame() const { return app_->MainFrame(); }
+    // Installs an equation read from QXF content in the active document and shows it.
+    void Show(const std::string& content) {
+        ceqn_import_mgr reader(QxfBuiltInSettings());
+        ceq* root = qxftest::ImportText(qxftest::Text("", content), reader, 0);
+        ASSERT_NE(root, nullptr) << content;
+        ASSERT_TRUE(Doc()->Engine()->ReplaceEquation(root));
+        View()->UpdateScrollSizes();
+    }
     CQuintalexDoc* Doc() const { return GetActiveQuintalexDoc(); }
     CQuintalexView* View() const { return GetActiveQuintalexView(); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }

@@ -3,9 +3,6 @@
 #include "app_fixture.h"
 
 #include "model/info.h"
-#include "model/qxf_equation.h"
-#include "model/qxf_reader.h"
-#include "model/qxf_support.h"
 
 namespace apptest {
 namespace {
@@ -13,13 +10,6 @@ namespace {
 class EnterMatrixNudgeTest : public AppTest {
 protected:
     ceqn_editor* E() const { return Doc()->Engine(); }
-    void Show(const std::string& content) {
-        ceqn_import_mgr reader(QxfBuiltInSettings());
-        ceq* root = qxftest::ImportText(qxftest::Text("", content), reader, 0);
-        ASSERT_NE(root, nullptr) << content;
-        ASSERT_TRUE(E()->ReplaceEquation(root));
-        View()->UpdateScrollSizes();
-    }
     ceq* Line(int i) const { return ceq::GetChildAt(E()->GetRoot(), static_cast<int16_t>(i)); }
     void Run(uint32_t id) { ASSERT_TRUE(app_->Router().Execute(id)) << id; }
     void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }

@@ -19,15 +19,6 @@ class NavigationTest : public AppTest {
 protected:
     ceqn_editor* E() const { return Doc()->Engine(); }
 
-    // Installs an equation read from QXF content and shows it.
-    void Show(const std::string& content) {
-        ceqn_import_mgr reader(QxfBuiltInSettings());
-        ceq* root = qxftest::ImportText(qxftest::Text("", content), reader, 0);
-        ASSERT_NE(root, nullptr) << content;
-        ASSERT_TRUE(E()->ReplaceEquation(root));
-        View()->UpdateScrollSizes();
-    }
-
     // The client point of an equation point.
     QPoint Client(int32_t x, int32_t y) const {
         return QPoint(x - E()->scrollOrigin.x + CQuintalexView::kMargin,
