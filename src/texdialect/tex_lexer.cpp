@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editing/ceqn_editor.h"
+#include "foundation/helpers.h"
 #include "model/ceqn_table.h"
 #include "texdialect/tex_reader.h"
 
@@ -139,6 +140,24 @@ void BuildIndices() {
 
 void EnsureIndices() { std::call_once(g_indexOnce, &BuildIndices); }
 
+// Binary search for `key` among the rows lo .. hi - 1, whose names (nameAt) are in byte order; -1 when absent.
+template <typename NameAt>
+int32_t FindByName(int32_t lo, int32_t hi, std::string_view key, NameAt nameAt) {
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const std::string_view name = nameAt(mid);
+        if (name == key) {
+            return mid;
+        }
+        if (ByteLess(name, key)) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int32_t yy_keyword_count() { return kKeywordCount; }
@@ -163,20 +182,7 @@ int32_t yy_lookup_keyword(const mystring& word) {
     while (hi < kKeywordCount && yy_keywords[hi].name[1] == w[1]) {
         ++hi;
     }
-    // Binary search over the rows sharing the byte.
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const std::string_view name(yy_keywords[mid].name);
-        if (name == w) {
-            return mid;
-        }
-        if (ByteLess(name, w)) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return -1;
+    return FindByName(lo, hi, w, [](int32_t row) { return std::string_view(yy_keywords[row].name); });
 }
 
 int32_t yy_lookup_symbol(const mystring& word) {
@@ -205,22 +211,10 @@ int32_t yy_lookup_function(std::string_view name) {
         return -1;
     }
     // The model's names are in byte order.
-    int32_t lo = 0;
-    int32_t hi = static_cast<int32_t>(ceqn_table::kFunctionCount);
-    while (lo < hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const ceqn_function* f = ceqn_table::GetFunction(static_cast<uint32_t>(mid));
-        const std::string_view fn(f->name.c_str(), f->name.GetLength());
-        if (fn == name) {
-            return mid;
-        }
-        if (ByteLess(fn, name)) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return -1;
+    return FindByName(0, static_cast<int32_t>(ceqn_table::kFunctionCount), name, [](int32_t i) {
+        const ceqn_function* f = ceqn_table::GetFunction(static_cast<uint32_t>(i));
+        return std::string_view(f->name.c_str(), f->name.GetLength());
+    });
 }
 
 namespace {
@@ -412,19 +406,6 @@ float yy_read_number(const mystring& text, uint32_t& p) {
     return static_cast<float>(value);
 }
 
-int32_t yy_saturate_i32(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483648.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
-
 bool yy_takes_one_char(int32_t token) {
     return token == TK_not || token == TK_midbar || token == TK_of || token == TK_sqrt ||
            (token >= TK_LEADSUB && token <= TK_sp) || (token >= TK_hat && token <= TK_breve);
@@ -584,7 +565,7 @@ int AboveNumber() {
             value = std::min<int64_t>(value * 10 + (At(q) - '0'), int64_t{1} << 32);
             ++q;
         }
-        yylval.number = yy_saturate_i32(static_cast<double>(negative ? -value : value));
+        yylval.number = TruncToInt(static_cast<double>(negative ? -value : value));
     } else {
         q = yy_position;
     }
@@ -681,7 +662,7 @@ int SizeValue() {
     }
     const float value = yy_read_number(yy_input, q);
     yy_position = q;
-    yylval.number = yy_saturate_i32(static_cast<double>(value));
+    yylval.number = TruncToInt(static_cast<double>(value));
     return TK_size;
 }
 

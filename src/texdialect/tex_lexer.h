@@ -80,8 +80,6 @@ uint32_t yy_alnum_length(const mystring& text, uint32_t p);
 uint32_t yy_read_delimited(const mystring& text, uint32_t p, char opening, char closing, mystring& out);
 float yy_read_number(const mystring& text, uint32_t& p);
 int32_t yy_read_unit(const mystring& text, uint32_t& p);
-// A number as a 32-bit integer, truncated toward zero and held to the i32 range.
-int32_t yy_saturate_i32(double value);
 
 bool yy_takes_one_char(int32_t token);
 bool yy_is_big_operator(int32_t token);

@@ -1,8 +1,10 @@
 #include "texdialect/tex_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "foundation/mystring.h"
 #include "model/ceq.h"
@@ -91,11 +93,26 @@ int yy_run_rule(int rule, yy_value* result, yy_value* rhs, int withoutEntry) {
         }
         return 1;
     }
+    // The failure's text is made only when there is one.
+    auto noteFailure = [rule](int32_t code) {
+        char what[48];
+        std::snprintf(what, sizeof what, "the action of production %d failed", rule);
+        yy_note_failure(code, what);
+    };
     int status = -1;
-    char what[48];
-    std::snprintf(what, sizeof what, "the action of production %d failed", rule);
-    if (Guarded(what, [&] { status = entry(rule, result, rhs); }) && status < 0) {
-        yy_note_failure(-1, what);
+    try {
+        status = entry(rule, result, rhs);
+    } catch (uint32_t code) {
+        noteFailure(static_cast<int32_t>(code));
+    } catch (int code) {
+        noteFailure(code);
+    } catch (const std::bad_alloc&) {
+        noteFailure(1);
+    } catch (...) {
+        noteFailure(-1);
+    }
+    if (status < 0) {
+        noteFailure(-1);
     }
     return status < 0 ? -1 : status;
 }
@@ -146,22 +163,39 @@ void yy_note_failure(int32_t code, const char* what) {
 
 void yy_rewrite_roots(std::string& text) {
     static const std::string kBracketed = "\\sqrt[";
+    // The replacements keep every length, so the places of the insertions are gathered first and made in one pass.
+    std::vector<size_t> inserts;
     size_t from = 0;
     for (;;) {
         const size_t at = text.find(kBracketed, from);
         if (at == std::string::npos) {
-            return;
+            break;
         }
         text.replace(at, kBracketed.size(), "\\root{");
         const size_t close = ClosingBracket(text, at + kBracketed.size());
         if (close == std::string::npos) {
-            return;
+            break;
         }
         text[close] = '}';
-        // The blank ends the word, so a radicand written without braces stays a word of its own.
-        text.insert(close + 1, "\\of ");
+        inserts.push_back(close + 1);
         from = at + kBracketed.size();
     }
+    if (inserts.empty()) {
+        return;
+    }
+    std::sort(inserts.begin(), inserts.end());
+    // The blank ends the word, so a radicand written without braces stays a word of its own.
+    static const std::string kOf = "\\of ";
+    std::string out;
+    out.reserve(text.size() + inserts.size() * kOf.size());
+    size_t copied = 0;
+    for (const size_t at : inserts) {
+        out.append(text, copied, at - copied);
+        out += kOf;
+        copied = at;
+    }
+    out.append(text, copied, std::string::npos);
+    text = std::move(out);
 }
 
 void yy_reader_init() {
