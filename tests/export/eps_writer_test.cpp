@@ -490,12 +490,16 @@ void MarkChain(ceqn*, mystring& body, const epsf_t* item) {
 // The shape writers fill the table; the walker writes the chain's colour whether or not a slot is filled.
 TEST_F(EpsTest, StretchySlotsGetTheirChainAfterItsColour) {
     const char* fractions = "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}\\C(+)\\T(6){\\B{\\C(d)}\\B{\\C(c)}\\V(23)}}";
+    const epsf_drawer saved = epsf_drawers().stretchy[23];
+    epsf_drawers().stretchy[23] = nullptr;
     ASSERT_TRUE(Write(fractions));
+    epsf_drawers().stretchy[23] = saved;
     EXPECT_EQ(Count(body, "SHAPE"), 0u);
     const size_t emptyColours = Count(body, "setgray\r");
+    const epsf_drawer bar = epsf_drawers().stretchy[23];
     epsf_drawers().stretchy[23] = MarkChain;
     ASSERT_TRUE(Write(fractions));
-    epsf_drawers().stretchy[23] = nullptr;
+    epsf_drawers().stretchy[23] = bar;
     EXPECT_EQ(Count(body, "SHAPE\r"), 2u) << body;
     EXPECT_EQ(Count(body, "setgray\r"), emptyColours);
     const size_t shape = body.find("SHAPE\r");

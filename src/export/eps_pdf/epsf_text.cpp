@@ -12,6 +12,7 @@
 #include "elements/celem_char.h"
 #include "export/eps_pdf/epsf_fontname.h"
 #include "export/eps_pdf/epsf_format.h"
+#include "export/eps_pdf/epsf_lines.h"
 #include "export/eps_pdf/epsf_prolog.h"
 #include "export/eps_pdf/epsf_writer.h"
 #include "model/ceq.h"
@@ -163,7 +164,11 @@ void epsf_appendf(mystring& out, const char* format, ...) {
 // ---- Drawer table ----
 
 epsf_drawer_table& epsf_drawers() {
-    static epsf_drawer_table table;
+    static epsf_drawer_table table = [] {
+        epsf_drawer_table filled;
+        epsf_install_line_drawers(filled);
+        return filled;
+    }();
     return table;
 }
 

@@ -1,0 +1,76 @@
+// The geometry of the line-drawn stretchy shapes of the vector exports: the inputs of a box frame, the points of
+// its outline and fill, and the regular polygons. Everything is computed once here; the EPS drawers and the SVG
+// drawers only format the points. Points come out in points (layout units at the export zoom times 0.03125),
+// held as 32-bit floats, and every value is finite.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/myrect.h"
+
+class ceq;
+class ceqn;
+
+struct epsf_point {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// A finite value kept within +-10^7 (points); NaN gives 0.
+float epsf_finite(float v);
+
+// The inputs of a frame's outline or fill, in layout units (the corner sizes and the slant are float, the steps
+// of the stepped corners whole units).
+struct epsf_frame_inputs {
+    float L = 0, T = 0, R = 0, B = 0;  // the rectangle
+    float W = 0, H = 0;                // its width and height (absolute)
+    float t = 0;                       // line thickness
+    float h = 0;                       // t / 2
+    float pt = 0;                      // the node's size in points
+    float zpt = 0;                     // the same in layout units
+    float rx = 0, ry = 0;              // corner width and height
+    float s = 0;                       // slant of the parallelograms, trapezoids and notched hexagons
+    int32_t a = 0, b = 0;              // steps of the stepped corners
+    float mx = 0, my = 0;              // the rectangle's centre
+};
+
+// The inputs for a frame of thickness t drawn in `rect`, the sizes taken of `sizeNode` (the frame node for the
+// outline, the template for the fill). A size that is not positive gives the slant W/2 - t; corner sizes that
+// are not finite count as 0 before the one-point minimum.
+epsf_frame_inputs epsf_frame_inputs_of(ceqn* equation, const ceq* sizeNode, const myrect& rect, int32_t t);
+
+// n points on the circle of radius r about (cx, cy), the first one step of 2 pi / n past `start`; nothing for
+// n < 1. Returns the number of points written.
+int32_t epsf_polygon_points(float cx, float cy, float r, double start, int32_t n, epsf_point* out);
+
+// The most points a frame path has (style 15).
+inline constexpr int32_t kEpsfMaxFramePoints = 28;
+
+// The path points of frame styles 12 to 36, in points, in path order; 0 for any other style. `fill` takes the
+// diamond's top and bottom at L + W/2 with W/2 truncated to whole units.
+int32_t epsf_frame_points(uint32_t style, const epsf_frame_inputs& in, bool fill, epsf_point* out);
+
+// ---- Bars, strokes and angle divisions ----
+
+// The filled rectangles of a bar subtype (22, 23: the item; 24, 25: double; 57, 58: triple, the middle one g
+// after the first), each as two corners in out[2i], out[2i + 1]; at most 3 rectangles. Returns their number.
+int32_t epsf_bar_rects(uint32_t subtype, const myrect& r, int32_t t, float g, epsf_point* out);
+// The segment of a slash (21, top right to bottom left) or backslash (36, top left to bottom right); 0 otherwise.
+int32_t epsf_stroke_points(uint32_t subtype, const myrect& r, epsf_point* out);
+// The angle division's offset from the left edge: the "Angle division width" of the node's size, rounded.
+int32_t epsf_angle_division_offset(ceqn* equation, const ceq* node);
+// The three points of an angle division's polyline: (L + d, T), (L, B), (R, B).
+void epsf_angle_division_points(const myrect& r, int32_t d, epsf_point* out);
+
+// ---- Radicals ----
+
+// The width of the radical sign of a square root or root with index (subtypes 11 and 12) over its radicand, in
+// layout units; 0 for any other parent.
+float epsf_radical_metrics(ceqn* equation, const ceq* parent);
+
+// The thirteen operands of a radical sign, in points and in the order they are written.
+struct epsf_radical_operands {
+    float boxWidth = 0, boxHeight = 0, full = 0, boxLeft = 0, boxBottom = 0, lineThick = 0, tailThick = 0;
+    float rate1 = 0, rate2 = 0, rate3 = 0, rate4 = 0, rate5 = 0, tailEndThick = 0;
+};
+epsf_radical_operands epsf_radical_operands_of(ceqn* equation, const ceq* node, const myrect& r);
