@@ -102,3 +102,42 @@ TEST(InstalledFonts, ARegisteredFolderIsListedByFontconfig) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FamilyFormats, EachFamilyOnceWithItsBestFormat) {
+    auto owned = std::make_unique<FakeFontService>();
+    FakeFontService& fake = *owned;
+    fake.AddFamily("Fixed", FontFamilyFormat::kBitmap);
+    fake.AddFamily("Nimbus Roman", FontFamilyFormat::kType1);
+    fake.AddFace(FakeFace::Standard("Arial"));
+    fake.AddFace(FakeFace::Standard("Arial", true));       // a second face of the family
+    fake.AddFamily("Fixed", FontFamilyFormat::kType1);      // an outline file of the bitmap family
+    fake.AddFamily("Nimbus Roman", FontFamilyFormat::kBitmap);
+    const std::vector<FontFamilyEntry> families = fake.FamilyFormats();
+    ASSERT_EQ(families.size(), 3u);
+    EXPECT_EQ(families[0].name, "Arial");
+    EXPECT_EQ(families[0].format, FontFamilyFormat::kTrueType);
+    EXPECT_EQ(families[1].name, "Fixed");
+    EXPECT_EQ(families[1].format, FontFamilyFormat::kType1);
+    EXPECT_EQ(families[2].name, "Nimbus Roman");
+    EXPECT_EQ(families[2].format, FontFamilyFormat::kType1);
+}
+
+TEST(FamilyFormats, SystemFamiliesCarryTheirFormat) {
+    ScopedReferenceFonts scope(MakeSystemFontService());
+    const std::vector<FontFamilyEntry> families = ReferenceFonts().FamilyFormats();
+    const auto liberation = std::find_if(families.begin(), families.end(),
+                                         [](const FontFamilyEntry& f) { return f.name == "Liberation Serif"; });
+    ASSERT_NE(liberation, families.end());
+    EXPECT_EQ(liberation->format, FontFamilyFormat::kTrueType);
+    for (const FontFamilyEntry& f : families) {
+        EXPECT_FALSE(f.name.empty());
+        EXPECT_EQ(std::count_if(families.begin(), families.end(),
+                                [&f](const FontFamilyEntry& g) { return g.name == f.name; }),
+                  1)
+            << f.name;
+    }
+}
+
+}  // namespace

@@ -215,6 +215,17 @@ bool FakeFontService::ListFamilies(std::vector<std::string>& out) {
     for (const FakeFace& f : faces_) {
         out.push_back(f.family);
     }
+    for (const FontFamilyEntry& f : families_) {
+        out.push_back(f.name);
+    }
+    return true;
+}
+
+bool FakeFontService::ListFamilyFormats(std::vector<FontFamilyEntry>& out) {
+    for (const FakeFace& f : faces_) {
+        out.push_back({f.family, FontFamilyFormat::kTrueType});
+    }
+    out.insert(out.end(), families_.begin(), families_.end());
     return true;
 }
 

@@ -49,6 +49,9 @@ public:
 
     // Adds a face; its family joins the installed families in the order faces are added.
     void AddFace(FakeFace face);
+    // A family listed with a format of its own (no faces: it is only listed). Families of added faces list as
+    // TrueType.
+    void AddFamily(std::string family, FontFamilyFormat format) { families_.push_back({std::move(family), format}); }
     // The family an unknown face falls back to (default: the first face added).
     void SetFallbackFamily(std::string family) { fallback_ = std::move(family); }
 
@@ -67,6 +70,7 @@ public:
 
 protected:
     bool ListFamilies(std::vector<std::string>& out) override;
+    bool ListFamilyFormats(std::vector<FontFamilyEntry>& out) override;
 
 private:
     struct Instance {
@@ -79,6 +83,7 @@ private:
     const FakeGlyph* FindGlyph(const Instance& inst, uint32_t code, bool doubleByte) const;
 
     std::vector<FakeFace> faces_;
+    std::vector<FontFamilyEntry> families_;
     std::string fallback_;
     std::vector<Instance> instances_;
     std::vector<OpenRecord> log_;

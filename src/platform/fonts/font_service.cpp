@@ -1,5 +1,7 @@
 #include "platform/fonts/font_service.h"
 
+#include <unordered_map>
+
 #include "foundation/helpers.h"
 
 #include "foundation/myvm.h"
@@ -119,6 +121,39 @@ bool FontService::CollectInstalledFonts() {
     }
     collected_ = true;
     return ok;
+}
+
+std::vector<FontFamilyEntry> FontService::FamilyFormats() {
+    std::vector<FontFamilyEntry> all;
+    ListFamilyFormats(all);
+    // The better format has the lower rank.
+    auto rank = [](FontFamilyFormat f) {
+        switch (f) {
+            case FontFamilyFormat::kTrueType:
+            case FontFamilyFormat::kOpenTypeCff:
+                return 0;
+            case FontFamilyFormat::kType1:
+                return 1;
+            case FontFamilyFormat::kBitmap:
+                return 2;
+        }
+        return 2;
+    };
+    std::vector<FontFamilyEntry> out;
+    std::unordered_map<std::string, size_t> seen;
+    seen.reserve(all.size());
+    for (FontFamilyEntry& entry : all) {
+        if (entry.name.empty()) {
+            continue;
+        }
+        const auto [at, added] = seen.emplace(entry.name, out.size());
+        if (added) {
+            out.push_back(std::move(entry));
+        } else if (rank(entry.format) < rank(out[at->second].format)) {
+            out[at->second].format = entry.format;
+        }
+    }
+    return out;
 }
 
 bool FontService::IsFontInstalled(std::string_view face) {

@@ -101,6 +101,18 @@ inline constexpr int32_t kMaxFontPixelHeight = 65535;
 FontTextMetrics ScaleTextMetrics(const FontFaceUnits& units, int32_t pixelHeight);
 FontGlyphMetrics ScaleGlyphMetrics(const FontGlyphUnits& glyph, uint16_t unitsPerEm, int32_t pixelHeight);
 
+// The file format of an installed family, as the font lists tell the kinds apart.
+enum class FontFamilyFormat : uint8_t {
+    kTrueType,     // TrueType outlines
+    kOpenTypeCff,  // OpenType with CFF outlines
+    kType1,        // PostScript Type 1 and other outline formats
+    kBitmap,       // bitmap only
+};
+struct FontFamilyEntry {
+    std::string name;  // code page 1252 bytes
+    FontFamilyFormat format;
+};
+
 class FontService {
 public:
     virtual ~FontService() = default;
@@ -140,6 +152,11 @@ public:
     bool IsFontInstalled(std::string_view face);
 
     const std::vector<std::string>& InstalledFontList() const { return installed_; }
+
+    // Every installed family once, with its format, in enumeration order. A family with files of several formats
+    // counts as its best one (TrueType or CFF, then other outlines, then bitmaps). Names that code page 1252
+    // cannot carry are left out: faces are written into documents as those bytes. Read afresh on every call.
+    std::vector<FontFamilyEntry> FamilyFormats();
     const std::vector<std::string>& FoundFontList() const { return found_; }
 
 protected:
@@ -147,6 +164,9 @@ protected:
     // bytes (or, for a name that code page cannot carry, as bytes of the double-byte code page). False when nothing
     // can be enumerated.
     virtual bool ListFamilies(std::vector<std::string>& out) = 0;
+    // Every family a font file carries with that file's format, repeats included, names as code page 1252 bytes
+    // (names that code page cannot carry left out).
+    virtual bool ListFamilyFormats(std::vector<FontFamilyEntry>& out) = 0;
 
 private:
     bool collected_ = false;

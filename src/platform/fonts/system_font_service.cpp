@@ -277,6 +277,46 @@ protected:
         return true;
     }
 
+    bool ListFamilyFormats(std::vector<FontFamilyEntry>& out) override {
+        if (!fcOk_) {
+            return false;
+        }
+        FcPattern* pat = FcPatternCreate();
+        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, FC_OUTLINE, nullptr);
+        FcFontSet* fs = FcFontList(nullptr, pat, os);
+        FcObjectSetDestroy(os);
+        FcPatternDestroy(pat);
+        if (fs == nullptr) {
+            return false;
+        }
+        for (int i = 0; i < fs->nfont; ++i) {
+            FcBool outline = FcFalse;
+            FcPatternGetBool(fs->fonts[i], FC_OUTLINE, 0, &outline);
+            FcChar8* format = nullptr;
+            const std::string kind = FcPatternGetString(fs->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch
+                                         ? reinterpret_cast<const char*>(format)
+                                         : "";
+            FontFamilyFormat f = FontFamilyFormat::kType1;
+            if (!outline) {
+                f = FontFamilyFormat::kBitmap;
+            } else if (kind == "TrueType") {
+                f = FontFamilyFormat::kTrueType;
+            } else if (kind == "CFF") {
+                f = FontFamilyFormat::kOpenTypeCff;
+            }
+            FcChar8* family = nullptr;
+            for (int n = 0; FcPatternGetString(fs->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+                bool allMapped = false;
+                std::string name = Utf8ToCp1252Text(reinterpret_cast<const char*>(family), &allMapped);
+                if (allMapped) {
+                    out.push_back({std::move(name), f});
+                }
+            }
+        }
+        FcFontSetDestroy(fs);
+        return true;
+    }
+
 private:
     Instance* Find(FontHandle font) {
         if (font.id == 0 || font.id > instances_.size()) {
