@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 #include "app/app_modes.h"
 #include "app/file_dialogs.h"
@@ -152,6 +153,7 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
             SetModifiedFlag(engine_->modified != 0);
         });
     }
+    AddFormatCommands();
 }
 
 // A document destroyed without being closed keeps its autosave copy.
@@ -707,4 +709,123 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
         ShowCaughtFailure("save", givenPath);
     }
     return false;
+}
+
+// ---- Format and template-attribute commands ----
+
+void CQuintalexDoc::AddFormatCommands() {
+    auto refresh = [this] {
+        engine_->ScrollCaretIntoView();
+        OnRefresh();
+        SetModifiedFlag(engine_->modified != 0);
+    };
+    OnCommand(32799, [this] { OnFormatBold(); });
+    OnCommand(32798, [this] { OnFormatItalic(); });
+    OnCommand(32943, [this] { OnFormatBoldItalic(); });
+    OnCommand(32872, [this] { OnFormatPlain(); });
+    // Math Default and the styles.
+    OnCommand(32778, [this, refresh] {
+        engine_->DoDefaultStyle();
+        refresh();
+    });
+    const std::pair<uint32_t, uint32_t> styles[] = {{32779, 1}, {32780, 2}, {32781, 5}, {32782, 6}, {32783, 7}};
+    for (const auto& [id, code] : styles) {
+        const uint32_t style = code;
+        OnCommand(id, [this, refresh, style] {
+            engine_->DoEqStyle(style);
+            refresh();
+        });
+    }
+    // Subscript, Sub-subscript, Symbol and Sub-symbol.
+    for (uint32_t index = 1; index <= 4; ++index) {
+        OnCommand(32784 + index, [this, index] {
+            engine_->DoEqSize(index);
+            RedrawAfterCommand(true, false);
+            SetModifiedFlag(engine_->modified != 0);
+        });
+    }
+    // Line alignment: mask, horizontal and vertical codes; the caret hidden first; a plain redraw after.
+    struct Align {
+        uint32_t id;
+        int32_t mask;
+        uint32_t horizontal, vertical;
+        bool hide, redrawOnly;
+    };
+    const Align aligns[] = {
+        {32789, 1, 0, 0, true, true},  {32790, 1, 1, 0, true, true},  {32794, 2, 0, 2, true, true},
+        {32791, 1, 2, 0, true, false}, {32792, 2, 0, 1, false, false}, {32793, 2, 0, 0, false, false},
+        {32940, 1, 3, 0, true, false}, {32941, 1, 4, 0, true, false}, {32942, 1, 5, 0, true, false},
+        {32950, 1, 6, 0, true, false},
+    };
+    for (const Align& a : aligns) {
+        OnCommand(a.id, [this, a] { OnLineAlign(a.mask, a.horizontal, a.vertical, a.hide, a.redrawOnly); });
+    }
+    OnCommand(33120, [this, refresh] {
+        engine_->ChangeVariableIntegral();
+        refresh();
+    });
+    OnCommand(33121, [this, refresh] {
+        engine_->ChangeLimitPosition();
+        refresh();
+    });
+}
+
+void CQuintalexDoc::OnFormatBold() {
+    engine_->UpdateCurrentFormat();
+    engine_->DoFace(1, (engine_->currentFormat.fontStyle & 1) != 0 ? 0 : 1);
+    engine_->ScrollCaretIntoView();
+    OnRefresh();
+    SetModifiedFlag(engine_->modified != 0);
+}
+
+void CQuintalexDoc::OnFormatItalic() {
+    engine_->UpdateCurrentFormat();
+    engine_->DoFace(2, (engine_->currentFormat.fontStyle & 2) != 0 ? 0 : 1);
+    engine_->ScrollCaretIntoView();
+    OnRefresh();
+    SetModifiedFlag(engine_->modified != 0);
+}
+
+void CQuintalexDoc::OnFormatBoldItalic() {
+    engine_->UpdateCurrentFormat();
+    // Both off when both are on, else both on; the second half only after the first succeeded.
+    const uint32_t on = (engine_->currentFormat.fontStyle & 3) == 3 ? 0 : 1;
+    if (engine_->DoFace(1, on)) {
+        engine_->DoFace(2, on);
+    }
+    engine_->ScrollCaretIntoView();
+    OnRefresh();
+    SetModifiedFlag(engine_->modified != 0);
+}
+
+void CQuintalexDoc::OnFormatPlain() {
+    engine_->DoFace(1, 0);
+    if (engine_->hasSelection != 0) {
+        engine_->DoFace(2, 0);
+        engine_->ScrollCaretIntoView();
+        OnRefresh();
+    }
+    SetModifiedFlag(engine_->modified != 0);
+}
+
+void CQuintalexDoc::OnLineAlign(int32_t mask, uint32_t horizontal, uint32_t vertical, bool hideCaret,
+                                bool redrawOnly) {
+    CQuintalexView* view = GetView();
+    if (hideCaret) {
+        if (view == nullptr) {
+            return;
+        }
+        if (auto dc = view->GetEquationDC()) {
+            view->Draw().HideCaret(dc->get());
+        }
+    }
+    engine_->DoAlign(mask, horizontal, vertical);
+    if (redrawOnly) {
+        RedrawAfterCommand(false, false);
+        SetModifiedFlag(engine_->modified != 0);
+        return;
+    }
+    engine_->ScrollCaretIntoView();
+    OnRefresh();
+    SetModifiedFlag(engine_->modified != 0);
 }

@@ -151,6 +151,17 @@ public:
         "The width of this equation exceeds the Maximum Width specified in the Define Spacing dialog. \n\nDo you "
         "still want to save?";
 
+    // ---- Format and template-attribute commands ----
+    // The face, style, size-index and line-alignment commands, Change Integral Height and Change Limit
+    // Position: each calls one engine operation and redraws.
+    void OnFormatBold();
+    void OnFormatItalic();
+    void OnFormatBoldItalic();
+    void OnFormatPlain();
+    // Line alignment with the mask and codes the engine takes; `hideCaret` hides the caret on the first view
+    // first (nothing happens without one); `redrawOnly` redraws without a full refresh.
+    void OnLineAlign(int32_t mask, uint32_t horizontal, uint32_t vertical, bool hideCaret, bool redrawOnly);
+
 private:
     int OpenByKind(const QString& path);
     // Reads each equation of a file with the reader, as many as the counter finds when the option is on.
@@ -160,6 +171,7 @@ private:
     bool WriteQxf(const QString& path);
     void OnEditUndo();
     void OnEditRedo();
+    void AddFormatCommands();
 
     std::unique_ptr<ceqn_editor> engine_;
     int32_t lastSaveKind_;

@@ -23,6 +23,7 @@
 class qxf_settings;
 class caction_blockdelete;
 class ceqn_editor;
+struct ceqn_style_sheet;
 
 // A palette insertion handler: one per template group and per symbol group.
 class ceqn_do {
@@ -438,6 +439,41 @@ public:
     // start and when the check is switched off. Run by the start-up hook the application registers.
     void CheckRequiredFonts();
     static void CheckRequiredFontsHook(ceqn_editor& engine) { engine.CheckRequiredFonts(); }
+
+    // ---- Format and template-attribute commands (recorded; each true when it changed the equation) ----
+    // Bold (bit 1) or italic (bit 2) set (`on` 1) or cleared; a size index; a style index. Without a selection
+    // these three show the select-first message.
+    bool DoFace(uint16_t bit, uint32_t on);
+    bool DoEqSize(uint32_t sizeIndex);
+    bool DoEqStyle(uint32_t styleIndex);
+    // The Font dialog's choices, each applied when its flag is 1; `sizeMode` non-zero adds the size as a step.
+    bool DoFontDialog(const mystring& face, uint32_t applyFace, uint16_t bits, uint32_t applyStyle, float size,
+                      uint32_t applySize, uint32_t on, uint32_t sizeMode);
+    // The selection back to the format of its place (Math Default); its colours stay.
+    bool DoDefaultStyle();
+    bool DoColor(int32_t colourId);
+    // The background colour of a box, or of the whole equation for none.
+    bool DoBackColor(uint32_t colourId, ceq* box);
+    // The rule below a box: 4 as wide as the box, 8 as wide as the widest box, 0 none. False without a box and
+    // when the box has that rule already.
+    bool DoBoxUnderline(ceq* box, uint32_t mode);
+    // Replaces the equation's sizes, styles, spacing values and gap table, and lays out every node again.
+    bool DefineStyleSheet(const ceqn_style_sheet& sheet);
+    // Line alignment (mask bit 1 the horizontal code, bit 2 the vertical code) of the multi-line boxes and
+    // matrices in the selection, or of the nearest one around the caret.
+    bool DoAlign(int32_t mask, uint32_t horizontal, uint32_t vertical);
+    // The fence around the caret: its alignment mode (refused with a selection), its delimiters (stretchy
+    // subtypes, -1 for none on a side; none on both sides puts the content in the fence's place).
+    bool DoFenceAlign(uint32_t mode);
+    bool ChangeFenceType(int32_t left, int32_t right);
+    // The height level of a fence or horizontal fence template of this equation.
+    bool DoFenceHeight(ceq* fence, int32_t level);
+    // The frame style of the box template around the caret.
+    bool ChangeFrameType(uint32_t style);
+    // Limits beside, or above and below, the operator or integral around the caret.
+    bool ChangeLimitPosition();
+    // The integral sign around the caret between its fixed and its stretching form.
+    bool ChangeVariableIntegral();
 
     // ---- Command patterns, for the entry points ----
     bool RunNavigation(std::unique_ptr<ceqn_action> command);

@@ -1,6 +1,7 @@
 // Registration of the palette handlers, the default dialog service and the helpers the groups share.
 #include <memory>
 
+#include "editing/ceqn_editor.h"
 #include "editing/palette/palette_dialogs.h"
 #include "editing/palette/palette_groups.h"
 #include "model/ceq.h"
@@ -61,7 +62,9 @@ bool palette_dialog_service::RunFenceTypeDialog(ceqn_editor&, fence_type_choice*
 
 void palette_dialog_service::RunHorizontalFenceTypeDialog(ceqn_editor&) {}
 
-bool palette_dialog_service::ChangeFenceType(ceqn_editor&, int16_t, int16_t) { return false; }
+bool palette_dialog_service::ChangeFenceType(ceqn_editor& engine, int16_t left, int16_t right) {
+    return engine.ChangeFenceType(left, right);
+}
 
 std::optional<ctempl_matrix::spec> palette_dialog_service::RunMatrixDialog(ceqn_editor&, uint32_t, uint32_t) {
     return std::nullopt;
@@ -71,7 +74,9 @@ std::optional<frame_corner_choice> palette_dialog_service::RunFrameCornerDialog(
     return std::nullopt;
 }
 
-bool palette_dialog_service::ChangeFrameType(ceqn_editor&, uint32_t) { return false; }
+bool palette_dialog_service::ChangeFrameType(ceqn_editor& engine, uint32_t style) {
+    return engine.ChangeFrameType(style);
+}
 
 void palette_dialog_service::OpenSpacingSheet() {}
 

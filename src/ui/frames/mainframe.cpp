@@ -140,6 +140,40 @@ void CMainFrame::BuildMenus() {
     fill(editMenu_, {{57643, "&Undo\tCtrl+Z", true}, {57644, "&Redo\tCtrl+Shift+Z", true}});
     viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
     fill(viewMenu_, {{32775, "&Refresh\tCtrl+D", true}});
+    // Styles, size indices, faces, line alignment and the integral and limit changes of the selection or of
+    // the template at the caret.
+    formatMenu_ = menuBar()->addMenu(QStringLiteral("F&ormat"));
+    fill(formatMenu_, {{32778, "&Math Default\tCtrl+Shift+D", true},
+                       {32779, "F&unction", false},
+                       {32780, "&Variable", false},
+                       {32781, "V&ector", false},
+                       {32782, "&Number", false},
+                       {32783, "&Text", false},
+                       {0, nullptr, false},
+                       {32785, "&Subscript", false},
+                       {32786, "S&ub-subscript", false},
+                       {32787, "S&ymbol", false},
+                       {32788, "Sub-sy&mbol", false},
+                       {0, nullptr, false},
+                       {32799, "&Bold\tCtrl+B", true},
+                       {32798, "&Italic\tCtrl+Shift+I", true},
+                       {32943, "B&old Italic", false},
+                       {32872, "&Plain\tCtrl+Shift+P", true},
+                       {0, nullptr, false},
+                       {32789, "Align &Left\tCtrl+Alt+L", true},
+                       {32790, "Align &Center\tCtrl+Alt+J", true},
+                       {32791, "Align &Right\tCtrl+Alt+R", true},
+                       {32940, "Align at =<> ...", false},
+                       {32941, "Align All Lines at =<> ...", false},
+                       {32942, "Align at .", false},
+                       {32950, "Align at ,", false},
+                       {0, nullptr, false},
+                       {32792, "Align &Top", false},
+                       {32793, "Align &Base", false},
+                       {32794, "Align Botto&m", false},
+                       {0, nullptr, false},
+                       {33120, "Change Integral Height", false},
+                       {33121, "Change Limit Position", false}});
     // The frame's own commands: closing a document the way the keys and menus ask for it.
     OnCommand(32901, [this] { router_.Execute(57602); });
     OnCommand(kImportExportOptionsId, [this] { OnImportExportOptions(); });

@@ -44,6 +44,7 @@ public:
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* EditMenu() const { return editMenu_; }
     QMenu* ViewMenu() const { return viewMenu_; }
+    QMenu* FormatMenu() const { return formatMenu_; }
     // Opens the QXF and clip files among dropped data; the number opened.
     int OpenDroppedFiles(const QMimeData* data);
     // Asks to save every modified document and closes the window; false when the user cancelled.
@@ -94,6 +95,7 @@ private:
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    QMenu* formatMenu_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
     QLabel* promptPane_ = nullptr;
     QLabel* emptyPane_ = nullptr;
