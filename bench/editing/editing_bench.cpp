@@ -19,6 +19,7 @@
 #include "platform/clipboard.h"
 #include "support/bench_util.h"
 #include "support/counting_heap.h"
+#include "support/editing_equation.h"
 #include "support/node_count.h"
 
 namespace {
@@ -26,20 +27,7 @@ namespace {
 using qxbench::CountNodes;
 using qxbench::Smoke;
 
-// A root box of repeated groups: a run of letters and digits, a stacked fraction with two short rows and a
-// superscript, about 20 nodes a group.
-ceq* MakeEquation(uint32_t nodes) {
-    std::string content = "\\B{";
-    for (uint32_t made = 0; made < nodes; made += 20) {
-        content += "\\C(ab+c2)\\T(6){\\B{\\C(xy1)}\\B{\\C(z-3)}\\V(23)}\\C(x)\\T(17){\\B{\\C(n2)}}";
-    }
-    content += "}";
-    const std::string text = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" + content +
-                             "\r}\r";
-    ceqn_import_mgr reader(QxfBuiltInSettings());
-    mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
-    return reader.Import(&stream, 0);
-}
+ceq* MakeEquation(uint32_t nodes) { return qxbench::MakeEditingEquation(nodes); }
 
 struct Fixture {
     explicit Fixture(uint32_t nodes) {

@@ -5,14 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 
 #include "editing/caction_format.h"
 #include "editing/ceqn_editor.h"
-#include "foundation/myinputstream.h"
-#include "model/qxf_equation.h"
-#include "model/qxf_reader.h"
 #include "support/bench_util.h"
+#include "support/editing_equation.h"
 #include "support/node_count.h"
 
 namespace {
@@ -20,20 +17,9 @@ namespace {
 using qxbench::CountNodes;
 using qxbench::Smoke;
 
-// A root box of repeated groups: a run of letters and digits, a stacked fraction with two short rows and a
-// superscript, about 20 nodes a group.
 std::unique_ptr<ceqn_editor> MakeEngine(uint32_t nodes) {
-    std::string content = "\\B{";
-    for (uint32_t made = 0; made < nodes; made += 20) {
-        content += "\\C(ab+c2)\\T(6){\\B{\\C(xy1)}\\B{\\C(z-3)}\\V(23)}\\C(x)\\T(17){\\B{\\C(n2)}}";
-    }
-    content += "}";
-    const std::string text = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" + content +
-                             "\r}\r";
-    ceqn_import_mgr reader(QxfBuiltInSettings());
-    mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
     auto engine = std::make_unique<ceqn_editor>();
-    engine->ReplaceEquation(reader.Import(&stream, 0));
+    engine->ReplaceEquation(qxbench::MakeEditingEquation(nodes));
     return engine;
 }
 

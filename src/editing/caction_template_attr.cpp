@@ -35,6 +35,14 @@ void RelayoutAll(ceqn_editor& e) {
     }
 }
 
+// The end of every change here: the document flags, the full layout, the current format and the caret.
+void FinishFullLayout(ceqn_editor& e) {
+    SetDocumentFlags(e);
+    RelayoutAll(e);
+    e.UpdateCurrentFormat();
+    e.UpdateCaretRect();
+}
+
 // Where a search for the template around the caret starts: the caret element, else the caret box.
 ceq* CaretStart(const ceqn_editor& e) { return e.caretElement != nullptr ? e.caretElement : e.currentBox; }
 
@@ -123,10 +131,7 @@ bool caction_align::Do(int32_t mask, uint32_t horizontal, uint32_t vertical) {
         }
         ceq::MarkDirtyUp(owner);
     }
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     e->UpdateGoalColumn();
     state = kDone;
     return true;
@@ -163,10 +168,7 @@ bool caction_align::Exchange(uint32_t required, uint32_t after) {
     } else {
         return false;
     }
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     e->UpdateGoalColumn();
     state = after;
     return true;
@@ -241,10 +243,7 @@ bool caction_fence_height::Do(ceq* node, int32_t level) {
     fenceTemplate = node;
     otherLevel = record->value;
     record->value = level;
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = kDone;
     return true;
 }
@@ -258,10 +257,7 @@ bool caction_fence_height::Exchange(uint32_t required, uint32_t after) {
     std::swap(e->currentBox, currentBox);
     std::swap(e->caretElement, caretElement);
     std::swap(record->value, otherLevel);
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = after;
     return true;
 }
@@ -481,10 +477,7 @@ bool caction_change_fence_type::Do(int32_t left, int32_t right) {
         }
         ApplyShape(after);
     }
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = kDone;
     return true;
 }
@@ -507,10 +500,7 @@ bool caction_change_fence_type::Exchange(uint32_t required, uint32_t after_) {
     } else {
         ApplyShape(undo ? before : after);
     }
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = after_;
     return true;
 }
@@ -543,10 +533,7 @@ bool caction_change_frame_type::Do(uint32_t style) {
     frame = node;
     otherStyle = record->style;
     record->style = style;
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = kDone;
     return true;
 }
@@ -559,10 +546,7 @@ bool caction_change_frame_type::Exchange(uint32_t required, uint32_t after) {
     }
     PutCaretBack(*e, currentBox, caretElement);
     std::swap(record->style, otherStyle);
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = after;
     return true;
 }
@@ -600,10 +584,7 @@ bool caction_change_limit_position::Do() {
     caretElement = e->caretElement;
     limitTemplate = t;
     t->subtype = static_cast<uint32_t>(Counterpart(static_cast<int32_t>(t->subtype)));
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = kDone;
     return true;
 }
@@ -619,10 +600,7 @@ bool caction_change_limit_position::Exchange(uint32_t required, uint32_t after) 
     }
     PutCaretBack(*e, currentBox, caretElement);
     limitTemplate->subtype = static_cast<uint32_t>(other);
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = after;
     return true;
 }
@@ -691,10 +669,7 @@ bool caction_change_variable_integral::Do() {
     integralTemplate = t;
     sign = s;
     SwapForm();
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = kDone;
     return true;
 }
@@ -706,10 +681,7 @@ bool caction_change_variable_integral::Exchange(uint32_t required, uint32_t afte
     }
     PutCaretBack(*e, currentBox, caretElement);
     SwapForm();
-    SetDocumentFlags(*e);
-    RelayoutAll(*e);
-    e->UpdateCurrentFormat();
-    e->UpdateCaretRect();
+    FinishFullLayout(*e);
     state = after;
     return true;
 }
