@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "foundation/myinputstream.h"
 #include "model/info.h"
 
 namespace apptest {
@@ -33,12 +32,6 @@ protected:
         ASSERT_TRUE(Frame()->FormatMenu()->actions().contains(action)) << id;
         app_->Router().UpdateActions();
         action->trigger();
-    }
-    void Load(const std::string& content) {
-        const std::string text = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" +
-                                 content + "\r}\r";
-        mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
-        ASSERT_EQ(Doc()->LoadFromQxfStream(&stream), 1);
     }
 };
 
@@ -115,7 +108,7 @@ TEST_F(FormatMenuTest, SubscriptWithoutASelectionAsksAndRecordsNothing) {
 
 TEST_F(FormatMenuTest, AlignRightOfTwoLinesThroughItsKeysAndUndo) {
     Start();
-    Load("\\M(0,0){\\B{\\C(a=b)}\\B{\\C(xxxx=y)}}");
+    Show("\\M(0,0){\\B{\\C(a=b)}\\B{\\C(xxxx=y)}}");
     ceqn_editor* e = E();
     ceq* first = e->GetRoot()->firstChild;
     e->currentBox = first;
