@@ -264,55 +264,47 @@ uint32_t ceqn::SymbolSizeOf(uint32_t sizeIndex) {
 
 // ---- Node fonts ----
 
-void ceqn::GetNodeFontName(const ceq* node, mystring& out) {
+namespace {
+// The text without the length check the writable accessor makes.
+const char* TextOf(const mystring* s) { return s->c_str(); }
+}  // namespace
+
+const char* ceqn::GetNodeFontNameText(const ceq* node) {
     if (node == nullptr) {
-        out = *GetFontName(3);
-        return;
+        return TextOf(GetFontName(3));
     }
     switch (node->kind) {
         case ceq::kChar:
             if (node->subtype != 2) {
                 if (HasOwnFace(node)) {
-                    out = node->own.face;
-                } else if (node->param >= 32 && node->param <= 127) {
-                    const char* fixed = FixedStyleFace(node->style);
-                    // Assigned in place: a conditional expression would copy the face into a temporary.
-                    if (fixed != nullptr) {
-                        out = fixed;
-                    } else {
-                        out = GetStyle(node->style)->face;
-                    }
-                } else {
-                    out = GetStyle(7)->face;
+                    return node->own.face.c_str();
                 }
-                return;
+                if (node->param >= 32 && node->param <= 127) {
+                    const char* fixed = FixedStyleFace(node->style);
+                    return fixed != nullptr ? fixed : TextOf(&GetStyle(node->style)->face);
+                }
+                return TextOf(&GetStyle(7)->face);
             }
             if (node->style == 3 || node->style == 4 || node->style == 10) {
-                out = GetStyle(node->style)->face;
-                return;
+                return TextOf(&GetStyle(node->style)->face);
             }
             {
                 // The symbol's glyph code decides, as its row gives it (not as a layout last measured it).
                 const ceqn_symbol row = GetEffectiveSymbol(node->param);
                 if ((row.code == '+' || row.code == '-' || row.code == '=') && HasOwnFace(node)) {
-                    out = node->own.face;
-                    return;
+                    return node->own.face.c_str();
                 }
-                out = *GetFontName(row.fontSlot);
+                return TextOf(GetFontName(row.fontSlot));
             }
-            return;
         case ceq::kAccent:
-            out = *GetFontName(GetEffectiveSymbol(node->param).fontSlot);
-            return;
+            return TextOf(GetFontName(GetEffectiveSymbol(node->param).fontSlot));
         case ceq::kStretchy: {
             const ceq_info* info = node->info;
             if (info != nullptr && info->IsKindOf(cinfo_stretch::kClassName) &&
                 static_cast<const cinfo_stretch*>(info)->IsOneGlyph()) {
-                out = *GetFontName(ceqn_table::GetStretchFontSlot(node->subtype));
-            } else {
-                out = *GetFontName(9);
+                return TextOf(GetFontName(ceqn_table::GetStretchFontSlot(node->subtype)));
             }
-            return;
+            return TextOf(GetFontName(9));
         }
         case ceq::kLargeOp: {
             uint32_t id = node->subtype;
@@ -320,20 +312,18 @@ void ceqn::GetNodeFontName(const ceq* node, mystring& out) {
             if (info != nullptr && info->IsKindOf(cinfo_largeop::kClassName)) {
                 id = static_cast<const cinfo_largeop*>(info)->symbol;
             }
-            out = *GetFontName(GetEffectiveSymbol(id).fontSlot);
-            return;
+            return TextOf(GetFontName(GetEffectiveSymbol(id).fontSlot));
         }
         case ceq::kWideSymbol:
-            out = *GetFontName(GetEffectiveSymbol(node->subtype).fontSlot);
-            return;
+            return TextOf(GetFontName(GetEffectiveSymbol(node->subtype).fontSlot));
         case ceq::kIntegral:
-            out = *GetFontName(GetEffectiveSymbol(ceqn_table::kIntId).fontSlot);
-            return;
+            return TextOf(GetFontName(GetEffectiveSymbol(ceqn_table::kIntId).fontSlot));
         default:
-            out = *GetFontName(1);
-            return;
+            return TextOf(GetFontName(1));
     }
 }
+
+void ceqn::GetNodeFontName(const ceq* node, mystring& out) { out = GetNodeFontNameText(node); }
 
 uint32_t ceqn::GetNodeFontStyle(const ceq* node) const {
     if (node == nullptr || node->kind < 1 || node->kind > 20) {

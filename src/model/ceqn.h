@@ -141,6 +141,9 @@ public:
 
     // ---- Node fonts ----
     void GetNodeFontName(const ceq* node, mystring& out);
+    // The same face without a copy: the text lives in the node, the equation's style and font tables or the
+    // program's constants, and stays valid until the node or those tables change.
+    const char* GetNodeFontNameText(const ceq* node);
     uint32_t GetNodeFontStyle(const ceq* node) const;
     // At the current zoom.
     float GetNodePointSize(const ceq* node);

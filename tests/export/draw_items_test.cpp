@@ -370,12 +370,11 @@ TEST_F(ExportTest, TheExportStartsWithEmptyFontLists) {
     epsf_SetColorMode(0);
 }
 
-TEST_F(ExportTest, EqualCharactersCostABoundedNumberOfComparisons) {
-    constexpr uint32_t kCount = 20000;
+ceq* RowOfEqualCharacters(uint32_t count) {
     ceq* root = Box();
     ceq* list = nullptr;
     ceq* last = nullptr;
-    for (uint32_t i = 0; i < kCount; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         ceq* c = Char('a');
         if (list == nullptr) {
             list = c;
@@ -385,14 +384,34 @@ TEST_F(ExportTest, EqualCharactersCostABoundedNumberOfComparisons) {
         last = c;
     }
     ceq::SetChildren(root, list);
-    Lay(root);
-    epsf_reset_compare_count();
-    epsf_export_scope scope(&eq);
-    ASSERT_TRUE(scope.Ok());
-    EXPECT_LE(epsf_compare_count(), 40u * (kCount + 1));
-    const auto chains = Chains(scope.Items());
-    ASSERT_EQ(chains.size(), 2u);
-    EXPECT_EQ(chains[1].size(), kCount);
+    return root;
+}
+
+TEST_F(ExportTest, EqualCharactersCostABoundedNumberOfComparisons) {
+    constexpr uint32_t kCount = 20000;
+    Lay(RowOfEqualCharacters(kCount));
+    std::vector<myrect> first;
+    // The second export reuses the blocks the first one's items lived in (more than are kept between exports)
+    // and must get complete, equal items again.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        epsf_reset_compare_count();
+        epsf_export_scope scope(&eq);
+        ASSERT_TRUE(scope.Ok());
+        EXPECT_LE(epsf_compare_count(), 40u * (kCount + 1));
+        const auto chains = Chains(scope.Items());
+        ASSERT_EQ(chains.size(), 2u);
+        ASSERT_EQ(chains[1].size(), kCount);
+        std::vector<myrect> rects;
+        for (const epsf_t* item : chains[1]) {
+            rects.push_back(item->rect);
+        }
+        if (round == 0) {
+            first = rects;
+        } else {
+            EXPECT_EQ(rects, first);
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "export/eps_pdf/epsf_items.h"
 
+#include <cstring>
 #include <new>
 
+#include "foundation/node_pool.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/info.h"
@@ -10,6 +12,25 @@ namespace {
 
 uint32_t g_failAt = 0;
 uint64_t g_compares = 0;
+
+epsf_key KeyOf(const ceq* n) {
+    epsf_key k;
+    k.kind = n->kind;
+    k.nudgeX = n->nudge.x;
+    k.nudgeY = n->nudge.y;
+    k.subtype = n->subtype;
+    k.sizeIndex = ceq::GetSizeIndex(n);
+    k.style = n->style & 0xFFu;
+    k.spacingClass = n->spacingClass;
+    if (ceqn* eq = epsf_state().equation; eq != nullptr) {
+        k.face = eq->GetNodeFontNameText(n);
+    }
+    k.glyphSize = n->glyph.size;
+    k.glyphStyle = n->glyph.style;
+    k.color = n->color;
+    k.background = n->background;
+    return k;
+}
 
 epsf_t* NewItem(ceq* node, const myrect& rect) {
     if (g_failAt != 0 && --g_failAt == 0) {
@@ -20,6 +41,8 @@ epsf_t* NewItem(ceq* node, const myrect& rect) {
         item->node = node;
         item->rect = rect;
         item->last = item;
+        item->key = KeyOf(node);
+        item->keyed = true;
     }
     return item;
 }
@@ -152,16 +175,12 @@ int16_t Order(T a, T b) {
     return a < b ? int16_t{-1} : (a > b ? int16_t{1} : int16_t{0});
 }
 
-const mystring& FaceOf(const epsf_t* item) {
-    auto* writable = const_cast<epsf_t*>(item);
-    if (!writable->faceKnown) {
-        writable->face.Empty();
-        if (ceqn* eq = epsf_state().equation; eq != nullptr) {
-            eq->GetNodeFontName(item->node, writable->face);
-        }
-        writable->faceKnown = true;
+int16_t CompareFaces(const char* a, const char* b) {
+    if (a == b) {
+        return 0;
     }
-    return item->face;
+    const int c = std::strcmp(a, b);
+    return c < 0 ? int16_t{-1} : (c > 0 ? int16_t{1} : int16_t{0});
 }
 
 bool Inside(const myrect& a, const myrect& b) {
@@ -189,42 +208,44 @@ int16_t epsf_compare_items(const epsf_t* a, const epsf_t* b) {
     if (a == nullptr || b == nullptr || a->node == nullptr || b->node == nullptr) {
         return -1;
     }
-    const ceq* n = a->node;
-    const ceq* m = b->node;
-    if (int16_t c = Order(n->kind, m->kind); c != 0) {
+    epsf_key madeA;
+    epsf_key madeB;
+    const epsf_key& n = a->keyed ? a->key : (madeA = KeyOf(a->node));
+    const epsf_key& m = b->keyed ? b->key : (madeB = KeyOf(b->node));
+    if (int16_t c = Order(n.kind, m.kind); c != 0) {
         return c;
     }
-    if (int16_t c = Order(n->nudge.x, m->nudge.x); c != 0) {
+    if (int16_t c = Order(n.nudgeX, m.nudgeX); c != 0) {
         return c;
     }
-    if (int16_t c = Order(n->nudge.y, m->nudge.y); c != 0) {
+    if (int16_t c = Order(n.nudgeY, m.nudgeY); c != 0) {
         return c;
     }
-    if (int16_t c = Order(n->subtype, m->subtype); c != 0) {
+    if (int16_t c = Order(n.subtype, m.subtype); c != 0) {
         return c;
     }
-    if (int16_t c = Order(ceq::GetSizeIndex(n), ceq::GetSizeIndex(m)); c != 0) {
+    if (int16_t c = Order(n.sizeIndex, m.sizeIndex); c != 0) {
         return c;
     }
-    if (int16_t c = Order(n->style & 0xFFu, m->style & 0xFFu); c != 0) {
+    if (int16_t c = Order(n.style, m.style); c != 0) {
         return c;
     }
-    if (int16_t c = Order(n->spacingClass, m->spacingClass); c != 0) {
+    if (int16_t c = Order(n.spacingClass, m.spacingClass); c != 0) {
         return c;
     }
-    if (int16_t c = mystring::Compare(FaceOf(a), FaceOf(b)); c != 0) {
-        return c < 0 ? int16_t{-1} : int16_t{1};
-    }
-    if (int16_t c = Order(n->glyph.size, m->glyph.size); c != 0) {
+    if (int16_t c = CompareFaces(n.face, m.face); c != 0) {
         return c;
     }
-    if (int16_t c = Order(n->glyph.style, m->glyph.style); c != 0) {
+    if (int16_t c = Order(n.glyphSize, m.glyphSize); c != 0) {
         return c;
     }
-    if (int16_t c = Order(n->color, m->color); c != 0) {
+    if (int16_t c = Order(n.glyphStyle, m.glyphStyle); c != 0) {
         return c;
     }
-    if (n->kind == ceq::kBox || n->kind == ceq::kTemplate || n->kind == ceq::kStretchy) {
+    if (int16_t c = Order(n.color, m.color); c != 0) {
+        return c;
+    }
+    if (n.kind == ceq::kBox || n.kind == ceq::kTemplate || n.kind == ceq::kStretchy) {
         if (Inside(a->rect, b->rect)) {
             return 1;
         }
@@ -237,7 +258,7 @@ int16_t epsf_compare_items(const epsf_t* a, const epsf_t* b) {
         if (int16_t c = Order(a->rect.top, b->rect.top); c != 0) {
             return c;
         }
-        if (int16_t c = Order(n->background, m->background); c != 0) {
+        if (int16_t c = Order(n.background, m.background); c != 0) {
             return static_cast<int16_t>(-c);
         }
     }
@@ -251,6 +272,20 @@ void epsf_free_items(epsf_t* item) {
         item = next;
     }
 }
+
+// ---- Item memory ----
+
+void* epsf_t::operator new(std::size_t size) {
+    void* p = operator new(size, std::nothrow);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void* epsf_t::operator new(std::size_t size, const std::nothrow_t&) noexcept { return NodeAllocate(size); }
+
+void epsf_t::operator delete(void* p) noexcept { NodeFree(p); }
 
 void epsf_fail_item_allocation_at(uint32_t n) { g_failAt = n; }
 uint64_t epsf_compare_count() { return g_compares; }

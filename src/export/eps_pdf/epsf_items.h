@@ -4,7 +4,9 @@
 // one colour selection serve the whole chain.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "foundation/myarray.h"
 #include "foundation/myrbtree.h"
@@ -14,15 +16,39 @@
 class ceq;
 class ceqn;
 
+// What orders and chains an item, taken from its node when the item is collected so that the many comparisons of
+// the collection read one compact record instead of the tree.
+struct epsf_key {
+    uint32_t kind = 0;
+    int32_t nudgeX = 0;
+    int32_t nudgeY = 0;
+    uint32_t subtype = 0;
+    uint32_t sizeIndex = 0;
+    uint32_t style = 0;  // low byte of the node's style
+    uint32_t spacingClass = 0;
+    // The node's face as the current export equation names it; points into that equation or its node and stays
+    // valid while the export runs. Empty when no equation is current.
+    const char* face = "";
+    float glyphSize = 0;
+    uint32_t glyphStyle = 0;
+    uint32_t color = 0;
+    uint32_t background = 0;
+};
+
 // One draw item. The container holds the first item of each chain; the others hang off `next`.
-struct epsf_t {
+struct epsf_t final {
     myrect rect;            // absolute rectangle in layout units at the export zoom
     ceq* node = nullptr;    // not owned
     epsf_t* next = nullptr;  // owned: the next item of the same chain
     epsf_t* last = nullptr;  // on a chain's first item: the chain's last item (appending is O(1))
-    // The node's face, asked of the current equation once per item for the order.
-    mystring face;
-    bool faceKnown = false;
+    // Filled by the collection (`keyed` true); an item made by hand is compared on its node's current fields.
+    epsf_key key;
+    bool keyed = false;
+
+    // Items come from the node pools, as tree nodes do: one collection makes tens of thousands.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
 };
 
 using epsf_items = myrbtree<epsf_t>;
