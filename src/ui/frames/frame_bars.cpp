@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QToolBar>
 
@@ -21,6 +22,8 @@
 #include "ui/frames/palettes/detached_palette_table.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/palette_zoom.h"
+#include "ui/frames/palettes/tool_palette.h"
+#include "ui/frames/mainframe.h"
 
 namespace {
 
@@ -175,6 +178,25 @@ bool FrameBars::Create() {
     symbolPalette_ = new CSymbolItemDialogBar;
     symbolPalette_->Create(nullptr, QStringLiteral("Symbol"), QSize(615, paletteHeight));
     symbolBar_ = MakePaletteToolBar(QStringLiteral("Symbol"), symbolPalette_);
+    // The palettes in their bars; RefreshPalettes reaches the bars' palettes (never the tab bar's).
+    auto* templates = new CTemplatePalette;
+    templates->Create(templatePalette_, 1000);
+    templatePalette_->SetPalette(templates);
+    auto* symbols = new CSymbolPalette;
+    symbols->Create(symbolPalette_, 1001);
+    symbolPalette_->SetPalette(symbols);
+    if (auto* main = dynamic_cast<CMainFrame*>(&frame_)) {
+        main->SetPaletteHook(CMainFrame::kRefreshTemplateHover, [p = QPointer<CToolPalette>(templates)] {
+            if (p) {
+                p->ResetHover();
+            }
+        });
+        main->SetPaletteHook(CMainFrame::kRefreshSymbolHover, [p = QPointer<CToolPalette>(symbols)] {
+            if (p) {
+                p->ResetHover();
+            }
+        });
+    }
     userPalette_ = new CUserItemDialogBar;
     userPalette_->Create(nullptr, QStringLiteral("UserItem"), QSize(620, 60));
     userBar_ = MakePaletteToolBar(QStringLiteral("UserItem"), userPalette_);

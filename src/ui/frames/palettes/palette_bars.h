@@ -9,6 +9,10 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
+
+#include "foundation/myrect.h"
+#include "ui/frames/palettes/palette_geometry.h"
 
 #include "ui/frames/controls/transparent_bitmap.h"
 #include "ui/frames/palettes/bar_rules.h"
@@ -53,6 +57,8 @@ public:
     CPaletteItemBar(PaletteBarKind kind, QWidget* parent = nullptr);
     PaletteBarKind Kind() const { return kind_; }
     QWidget* Palette() const { return palette_; }
+    // Puts the palette into the bar in place of the empty area (the bar owns it).
+    void SetPalette(QWidget* palette);
 
     // Classic view: the zoom the palette is drawn at.
     void SetZoomPercent(int32_t percent);
@@ -102,10 +108,29 @@ public:
     int32_t PictureId() const { return pictureId_; }
     const CTransparentBitmap& Image() const { return image_; }
 
+    // The frame rectangle of an item of the detached window's grid; false beyond the grid.
+    bool GetItemRect(uint32_t item, myrect& out) const;
+    std::optional<uint32_t> ItemAt(int32_t x, int32_t y) const;
+    bool StartItemDrag(uint32_t item);
+    const myrect& HoverRect() const { return hover_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    ::PaletteSize Picture() const { return {image_.GetWidth(), image_.GetHeight()}; }
+    void SetFrame(const myrect& r, uint8_t frame);
+
+    bool buttonDown_ = false;
+    QPoint downPoint_;
+    bool dragging_ = false;
+    bool dragged_ = false;  // a drag ran since the button went down
+    myrect hover_{-1, -1, -1, -1};
+    myrect framed_{-1, -1, -1, -1};
+    uint8_t frame_ = 0;  // a PaletteFrame
     uint32_t kind_ = 0;
     uint32_t group_ = 0;
     int32_t pictureId_ = 0;

@@ -1,0 +1,566 @@
+#include "ui/frames/palettes/tool_palette.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <utility>
+
+#include "app/app_modes.h"
+#include "app/framework/drag_source.h"
+#include "app/framework/palette_view_type.h"
+#include "app/framework/system_colors.h"
+#include "app/quintalex_doc.h"
+#include "app/quintalex_view.h"
+#include "editing/ceqn_editor.h"
+#include "platform/clipboard_formats.h"
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "ui/frames/frame_bars.h"
+#include "ui/frames/mainframe.h"
+#include "ui/frames/mainframe2.h"
+#include "ui/frames/palettes/palette_group_table.h"
+#include "ui/frames/palettes/palette_pictures.h"
+#include "ui/frames/palettes/palette_zoom.h"
+
+namespace {
+
+constexpr uint32_t kCloseAfterMs = 500;
+
+bool Inside(const myrect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool IsEmptyRect(const myrect& r) { return r.right == r.left || r.bottom == r.top; }
+QRect ToQRect(const myrect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+bool Classic() { return PaletteViewType() == kPaletteViewClassic; }
+
+QColor Sys(int index) { return ToQColor(SystemColor(index)); }
+
+}  // namespace
+
+void PaintPaletteFrame(QPainter& painter, const myrect& r, PaletteFrame frame, int lightIndex) {
+    if (IsEmptyRect(r) || frame == PaletteFrame::None) {
+        return;
+    }
+    const QRect q = ToQRect(r);
+    if (frame == PaletteFrame::Hover) {
+        const QColor light = Sys(lightIndex);
+        painter.fillRect(QRect(q.left(), q.top(), q.width(), 2), light);
+        painter.fillRect(QRect(q.left(), q.top(), 2, q.height()), light);
+        painter.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), Sys(kColor3dShadow));
+        painter.fillRect(QRect(q.right(), q.top(), 1, q.height()), Sys(kColor3dShadow));
+    } else {
+        painter.fillRect(QRect(q.left(), q.top(), q.width(), 1), Sys(kColor3dShadow));
+        painter.fillRect(QRect(q.left(), q.top(), 1, q.height()), Sys(kColor3dShadow));
+        painter.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), Sys(kColor3dHilight));
+        painter.fillRect(QRect(q.right(), q.top(), 1, q.height()), Sys(kColor3dHilight));
+    }
+}
+
+namespace {
+
+// The main window that shows detached palettes: the main frame, or the embedded run's frame.
+FrameBars* BarsOfFrame() {
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        return &frame->Bars();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* frame2 = dynamic_cast<CMainFrame2*>(w)) {
+            return &frame2->Bars();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool InsertPaletteItem(uint32_t kind, uint32_t group, uint32_t item, Qt::KeyboardModifiers modifiers) {
+    if ((modifiers & Qt::AltModifier) != 0) {
+        return false;  // the user palette takes the item once it exists
+    }
+    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+    CQuintalexView* view = GetActiveQuintalexView();
+    if (doc == nullptr || view == nullptr || doc->Engine() == nullptr) {
+        return false;
+    }
+    ceqn_editor* engine = doc->Engine();
+    bool inserted = false;
+    if (kind == 0) {
+        inserted = engine->InsertTemplate(group, item);
+    } else if (kind == 1) {
+        inserted = engine->InsertSymbol(group, item);
+    } else {
+        return false;
+    }
+    doc->SetModifiedFlag(engine->modified != 0);
+    view->UpdateScrollSizes();
+    view->PresentSequence();
+    return inserted;
+}
+
+bool StartPaletteItemDrag(uint32_t kind, uint32_t group, uint32_t item, QObject* origin) {
+    const auto bytes = EncodePaletteItem(PaletteItemData{kind, group, item});
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QString::fromLatin1(kMimeQuintalexItem.data(), static_cast<int>(kMimeQuintalexItem.size())),
+                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    DragSource::Start(std::move(data), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, origin);
+    return true;
+}
+
+// ---- CToolPopup ----
+
+CToolPopup::CToolPopup(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+void CToolPopup::SetGroup(uint32_t kind, uint32_t group) {
+    kind_ = kind;
+    group_ = group;
+}
+
+PaletteSize CToolPopup::Picture() const {
+    return bitmap_ != nullptr ? PaletteSize{bitmap_->GetWidth(), bitmap_->GetHeight()} : PaletteSize{};
+}
+
+void CToolPopup::ShowAt(int32_t x, int32_t y, CTransparentBitmap* bitmap) {
+    bitmap_ = bitmap;
+    const PaletteSize size = Classic() ? ClassicDropDownWindowSize(ClassicScale(zoomPercent_), Picture())
+                                       : PerZoomDropDownWindowSize(Picture());
+    setFixedSize(size.cx, size.cy);
+    move(x, y + 2);
+    hover_ = kNoPaletteRect;
+    framed_ = kNoPaletteRect;
+    frame_ = PaletteFrame::None;
+    labels_ = false;
+    show();
+    repaint();
+}
+
+void CToolPopup::Hide() {
+    labels_ = false;
+    buttonDown_ = false;
+    hide();
+}
+
+bool CToolPopup::GetItemRect(uint32_t item, myrect& out) const {
+    const double s = ClassicScale(zoomPercent_);
+    const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
+    const PaletteCells cells = Classic() ? ClassicDropDownCells(s, Picture()) : PerZoomDropDownCells(m, Picture());
+    if (cells.columns <= 0 || item / static_cast<uint32_t>(cells.columns) >= static_cast<uint32_t>(cells.rows)) {
+        return false;
+    }
+    const auto column = static_cast<int32_t>(item % static_cast<uint32_t>(cells.columns));
+    const auto row = static_cast<int32_t>(item / static_cast<uint32_t>(cells.columns));
+    out = Classic() ? ClassicDropDownFrame(s, column, row) : PerZoomDropDownFrame(m, column, row);
+    return true;
+}
+
+std::optional<uint32_t> CToolPopup::ItemAt(int32_t x, int32_t y) const {
+    const PaletteSize client{width(), height()};
+    return Classic() ? ClassicDropDownItemAt(ClassicScale(zoomPercent_), Picture(), client, mypoint(x, y))
+                     : PerZoomDropDownItemAt(PaletteZoom::Get().Metrics(0), Picture(), client, mypoint(x, y));
+}
+
+void CToolPopup::DrawShortcutLabels() {
+    labels_ = true;
+    repaint();
+}
+
+bool CToolPopup::StartItemDrag(uint32_t item) { return StartPaletteItemDrag(kind_, group_, item, this); }
+
+void CToolPopup::SetFrame(const myrect& r, PaletteFrame frame) {
+    framed_ = r;
+    frame_ = frame;
+    update();
+}
+
+void CToolPopup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Sys(kColor3dFace));
+    PaintPaletteFrame(painter, myrect(0, 0, width() - 1, height() - 1), PaletteFrame::Hover, kColor3dHilight);
+    if (bitmap_ != nullptr) {
+        const mypoint at = DropDownPictureOrigin();
+        bitmap_->Draw(painter, at.x, at.y, kPaletteKeyColor);
+    }
+    PaintPaletteFrame(painter, framed_, frame_, kColor3dHilight);
+    if (labels_) {
+        const std::vector<PaletteLabel> labels =
+            Classic() ? ClassicDropDownLabels(ClassicScale(zoomPercent_), Picture())
+                      : PerZoomDropDownLabels(PaletteZoom::Get().Metrics(0), Picture());
+        QFont font(QStringLiteral("Arial"));
+        const double scale = Classic() ? ClassicScale(zoomPercent_) : PaletteZoom::Get().GetScale(0);
+        font.setPixelSize(std::max(1, PaletteLabelFontHeight(scale)));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        for (const PaletteLabel& label : labels) {
+            const QRect r = ToQRect(label.rect);
+            painter.fillRect(r, QColor(255, 222, 0));
+            painter.drawText(r, Qt::AlignRight | Qt::AlignBottom, QString(QChar::fromLatin1(label.character)));
+        }
+    }
+}
+
+void CToolPopup::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    buttonDown_ = true;
+    dragged_ = false;
+    downPoint_ = event->position().toPoint();
+    if (CQuintalexView* view = GetActiveQuintalexView()) {
+        view->setFocus(Qt::MouseFocusReason);
+    }
+    myrect r;
+    if (const auto item = ItemAt(downPoint_.x(), downPoint_.y()); item && GetItemRect(*item, r)) {
+        SetFrame(r, PaletteFrame::Pressed);
+    }
+}
+
+void CToolPopup::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const auto item = ItemAt(p.x(), p.y());
+    myrect r;
+    if (!item || !GetItemRect(*item, r)) {
+        return;
+    }
+    if (buttonDown_ && !dragging_ && p != downPoint_) {
+        SetFrame(kNoPaletteRect, PaletteFrame::None);
+        dragging_ = true;
+        dragged_ = true;
+        if (!StartItemDrag(*item)) {
+            Messages().Show("Could not register Quintalex equation to the Clipboard.");
+        }
+        dragging_ = false;
+        buttonDown_ = false;
+        return;
+    }
+    if (!(r == hover_)) {
+        hover_ = r;
+        if (!buttonDown_) {
+            SetFrame(r, PaletteFrame::Hover);
+        }
+    }
+}
+
+void CToolPopup::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    buttonDown_ = false;
+    const QPoint p = event->position().toPoint();
+    const auto item = ItemAt(p.x(), p.y());
+    // A release that ends a press which became a drag inserts nothing (the drop did the work).
+    if (!item || std::exchange(dragged_, false)) {
+        return;
+    }
+    SetFrame(kNoPaletteRect, PaletteFrame::None);
+    InsertPaletteItem(kind_, group_, *item, event->modifiers());
+    RefreshPalettes(static_cast<uint32_t>(-1));
+}
+
+// ---- CToolPalette ----
+
+CToolPalette::CToolPalette(QWidget* parent) : QWidget(parent), popup_(std::make_unique<CToolPopup>(this)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CToolPalette::~CToolPalette() = default;
+
+bool CToolPalette::Create(QWidget* parent, int32_t id) {
+    if (parent != nullptr && parentWidget() != parent) {
+        setParent(parent);
+    }
+    id_ = id;
+    show();
+    return true;
+}
+
+void CToolPalette::AddGroup(int32_t faceId, int32_t dropDownId) {
+    auto group = std::make_unique<Group>();
+    group->faceIds[0] = faceId;
+    group->dropDownIds[0] = dropDownId;
+    group->face.LoadBitmap(faceId);
+    group->dropDown.LoadBitmap(dropDownId);
+    group->face.SetScale(zoomPercent_);
+    group->dropDown.SetScale(zoomPercent_);
+    groups_.push_back(std::move(group));
+    layoutValid_ = false;
+}
+
+void CToolPalette::AddGroup(const int32_t faceIds[4], const int32_t dropDownIds[4]) {
+    auto group = std::make_unique<Group>();
+    group->perZoom = true;
+    for (int i = 0; i < 4; ++i) {
+        group->faceIds[i] = faceIds[i];
+        group->dropDownIds[i] = dropDownIds[i];
+    }
+    const uint32_t level = std::min(PaletteZoom::Get().GetLevel(0), kPaletteZoomLevels - 1);
+    group->face.LoadBitmap(faceIds[level]);
+    group->dropDown.LoadBitmap(dropDownIds[level]);
+    groups_.push_back(std::move(group));
+    layoutValid_ = false;
+}
+
+void CToolPalette::SetZoomPercent(int32_t percent) {
+    zoomPercent_ = percent;
+    popup_->SetZoomPercent(percent);
+    for (auto& group : groups_) {
+        group->face.SetScale(percent);
+        group->dropDown.SetScale(percent);
+    }
+    layoutValid_ = false;
+    update();
+}
+
+void CToolPalette::ReloadBitmapsForZoom() {
+    const uint32_t level = std::min(PaletteZoom::Get().GetLevel(0), kPaletteZoomLevels - 1);
+    for (auto& group : groups_) {
+        if (group->perZoom) {
+            group->face.LoadBitmap(group->faceIds[level]);
+            group->dropDown.LoadBitmap(group->dropDownIds[level]);
+        }
+    }
+    hover_ = kNoPaletteRect;
+    LayoutGroups();
+    layoutValid_ = false;
+    update();
+}
+
+PaletteSize CToolPalette::GetPaletteSize() const { return PerZoomPaletteSize(PaletteZoom::Get().Metrics(0)); }
+
+void CToolPalette::LayoutGroups() {
+    const double s = ClassicScale(zoomPercent_);
+    const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        groups_[i]->button = Classic() ? ClassicGroupButton(s, height(), static_cast<int32_t>(i))
+                                       : PerZoomGroupButton(m, height(), static_cast<int32_t>(i));
+    }
+}
+
+myrect CToolPalette::ButtonRect(size_t group) {
+    if (!layoutValid_) {
+        LayoutGroups();
+        layoutValid_ = true;
+    }
+    return group < groups_.size() ? groups_[group]->button : kNoPaletteRect;
+}
+
+std::optional<size_t> CToolPalette::GroupAt(int32_t x, int32_t y) {
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        if (Inside(ButtonRect(i), x, y)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CToolPalette::GetGroupRectAt(int32_t x, int32_t y, myrect& out) {
+    const auto group = GroupAt(x, y);
+    out = group ? groups_[*group]->button : kNoPaletteRect;
+    return group.has_value();
+}
+
+bool CToolPalette::OpenPopupAt(int32_t x, int32_t y) {
+    const auto group = GroupAt(x, y);
+    if (!group || static_cast<int32_t>(*group) == openGroup_) {
+        return false;
+    }
+    openGroup_ = static_cast<int32_t>(*group);
+    const myrect& button = groups_[*group]->button;
+    const QPoint anchor = mapToGlobal(QPoint(button.left, button.bottom + 1));
+    popup_->SetGroup(static_cast<uint32_t>(kind_), static_cast<uint32_t>(*group));
+    popup_->ShowAt(anchor.x(), anchor.y(), &groups_[*group]->dropDown);
+    SetFrame(button, PaletteFrame::Pressed);
+    return true;
+}
+
+bool CToolPalette::HitTestGroup(int32_t x, int32_t y) {
+    if (!OpenPopupAt(x, y)) {
+        return false;
+    }
+    popupOpen_ = true;
+    popup_->DrawShortcutLabels();
+    return true;
+}
+
+QPoint CToolPalette::GroupKeyPoint(int32_t k) const {
+    const int32_t x = Classic() ? ClassicGroupKeyX(ClassicScale(zoomPercent_), k)
+                                : PerZoomGroupKeyX(PaletteZoom::Get().Metrics(0), k);
+    return QPoint(x, 24);
+}
+
+void CToolPalette::ResetHover() {
+    popupOpen_ = false;
+    openGroup_ = -1;
+    popup_->Hide();
+    if (!IsEmptyRect(hover_)) {
+        SetFrame(kNoPaletteRect, PaletteFrame::None);
+    }
+    if (labels_) {
+        labels_ = false;
+        update();
+    }
+}
+
+void CToolPalette::DrawShortcutLabels() {
+    labels_ = true;
+    repaint();
+}
+
+void CToolPalette::TearOffGroup(int32_t x, int32_t y) {
+    const auto group = GroupAt(x, y);
+    if (group) {
+        SetFrame(kNoPaletteRect, PaletteFrame::None);
+        const myrect& button = groups_[*group]->button;
+        const QPoint anchor = mapToGlobal(QPoint(button.left, button.bottom + 1));
+        if (FrameBars* bars = BarsOfFrame()) {
+            bars->ShowDetachedPalette(static_cast<uint32_t>(kind_), static_cast<uint32_t>(*group), anchor);
+        }
+    }
+    RefreshPalettes(static_cast<uint32_t>(-1));
+}
+
+void CToolPalette::SetFrame(const myrect& r, PaletteFrame frame) {
+    framed_ = r;
+    frame_ = frame;
+    update();
+}
+
+void CToolPalette::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Sys(kColor3dFace));
+    if (!layoutValid_) {
+        LayoutGroups();
+        layoutValid_ = true;
+    }
+    for (auto& group : groups_) {
+        const mypoint at = GroupFaceOrigin(group->button);
+        group->face.Draw(painter, at.x, at.y, kPaletteKeyColor);
+    }
+    PaintPaletteFrame(painter, framed_, frame_, kColor3dHilight);
+    if (labels_) {
+        const char* chars = kind_ == 1 ? kSymbolGroupShortcutChars : kTemplateGroupShortcutChars;
+        const double scale = Classic() ? ClassicScale(zoomPercent_) : PaletteZoom::Get().GetScale(0);
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(std::max(1, PaletteLabelFontHeight(scale)));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        for (size_t i = 0; i < groups_.size() && i < kPaletteGroupCount; ++i) {
+            const myrect r = Classic() ? ClassicGroupLabelRect(scale, groups_[i]->button, kind_ == 1)
+                                       : PerZoomGroupLabelRect(PaletteZoom::Get().Metrics(0), groups_[i]->button);
+            painter.fillRect(ToQRect(r), QColor(255, 222, 0));
+            painter.drawText(ToQRect(r), Qt::AlignRight | Qt::AlignBottom, QString(QChar::fromLatin1(chars[i])));
+        }
+    }
+}
+
+void CToolPalette::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        myrect r;
+        if (GetGroupRectAt(p.x(), p.y(), r)) {
+            SetFrame(r, PaletteFrame::Pressed);
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if ((event->modifiers() & Qt::ControlModifier) != 0) {
+        TearOffGroup(p.x(), p.y());
+        return;
+    }
+    buttonDown_ = true;
+    downPoint_ = p;
+    // The other kind's bar palette closes its drop-down; this one is left alone.
+    RefreshPalettes(static_cast<uint32_t>(static_cast<int32_t>(kind_ == 0 ? -2 : -3)));
+    if (!popupOpen_) {
+        OpenPopupAt(p.x(), p.y());
+        openTime_ = GetClock().TickMs();
+        hover_ = kNoPaletteRect;
+        popupOpen_ = true;
+    } else {
+        ResetHover();
+        popupOpen_ = false;
+    }
+}
+
+void CToolPalette::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    myrect under;
+    GetGroupRectAt(p.x(), p.y(), under);
+    if (popupOpen_) {
+        if (!IsEmptyRect(under) && !(under == hover_)) {
+            hover_ = under;
+        }
+        OpenPopupAt(p.x(), p.y());
+        return;
+    }
+    if (!(under == hover_)) {
+        hover_ = under;
+        SetFrame(under, IsEmptyRect(under) ? PaletteFrame::None : PaletteFrame::Hover);
+    }
+}
+
+void CToolPalette::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        TearOffGroup(p.x(), p.y());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    buttonDown_ = false;
+    if (popupOpen_ && GetClock().TickMs() - openTime_ > kCloseAfterMs) {
+        ResetHover();
+        popupOpen_ = false;
+    }
+}
+
+void CToolPalette::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutValid_ = false;
+}
+
+// ---- The two palettes ----
+
+namespace {
+
+void AddGroupsOf(CToolPalette& palette, uint32_t kind) {
+    for (uint32_t g = 0; g < kPaletteGroupCount; ++g) {
+        const PaletteGroupRecord* record = FindPaletteGroup(kind, g);
+        if (record == nullptr) {
+            continue;
+        }
+        if (Classic()) {
+            palette.AddGroup(record->classicFace, record->classicDropDown);
+        } else {
+            int32_t faces[4], dropDowns[4];
+            for (int32_t k = 0; k < 4; ++k) {
+                faces[k] = record->faceBase + k;
+                dropDowns[k] = record->dropDownBase + k;
+            }
+            palette.AddGroup(faces, dropDowns);
+        }
+    }
+    palette.SetKind(static_cast<int32_t>(kind));
+}
+
+}  // namespace
+
+CTemplatePalette::CTemplatePalette(QWidget* parent) : CToolPalette(parent) { AddGroupsOf(*this, 0); }
+
+void CTemplatePalette::InsertItem(uint32_t group, uint32_t item) {
+    InsertPaletteItem(0, group, item, QApplication::keyboardModifiers());
+}
+
+CSymbolPalette::CSymbolPalette(QWidget* parent) : CToolPalette(parent) { AddGroupsOf(*this, 1); }
+
+void CSymbolPalette::InsertItem(uint32_t group, uint32_t item) {
+    InsertPaletteItem(1, group, item, QApplication::keyboardModifiers());
+}

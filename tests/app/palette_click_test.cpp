@@ -1,0 +1,225 @@
+// The template and symbol palettes through the real window: drop-downs opened, switched and closed by the mouse
+// and the clock, an item clicked into the active equation as one undoable step, an item dragged, a group torn off.
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+
+#include "app/framework/drag_source.h"
+#include "app_fixture.h"
+#include "editing/palette/palette_groups.h"
+#include "ui/frames/frame_bars.h"
+#include "ui/frames/palettes/palette_bars.h"
+#include "ui/frames/palettes/tool_palette.h"
+
+namespace apptest {
+namespace {
+
+class PaletteClickTest : public AppTest {
+protected:
+    CToolPalette* Templates() { return dynamic_cast<CToolPalette*>(Frame()->Bars().TemplatePaletteBar()->Palette()); }
+    CToolPalette* Symbols() { return dynamic_cast<CToolPalette*>(Frame()->Bars().SymbolPaletteBar()->Palette()); }
+
+    static void Send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button)
+                                         : type == QEvent::MouseMove     ? Qt::MouseButtons(button)
+                                                                         : Qt::MouseButtons(Qt::NoButton);
+        QMouseEvent event(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, modifiers);
+        QApplication::sendEvent(w, &event);
+    }
+    static void Press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton,
+                      Qt::KeyboardModifiers m = Qt::NoModifier) {
+        Send(w, QEvent::MouseButtonPress, p, b, m);
+    }
+    static void Release(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton,
+                        Qt::KeyboardModifiers m = Qt::NoModifier) {
+        Send(w, QEvent::MouseButtonRelease, p, b, m);
+    }
+    static void Click(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton,
+                      Qt::KeyboardModifiers m = Qt::NoModifier) {
+        Press(w, p, b, m);
+        Release(w, p, b, m);
+    }
+    static void Hover(QWidget* w, QPoint p) { Send(w, QEvent::MouseMove, p, Qt::NoButton); }
+    static QPoint Centre(const myrect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    static QPoint ButtonCentre(CToolPalette* palette, size_t group) { return Centre(palette->ButtonRect(group)); }
+    static QPoint ItemCentre(CToolPopup& popup, uint32_t item) {
+        myrect r;
+        EXPECT_TRUE(popup.GetItemRect(item, r));
+        return Centre(r);
+    }
+};
+
+TEST_F(PaletteClickTest, ClicksOpenSwitchAndCloseTheDropDown) {
+    Start();
+    CToolPalette* palette = Templates();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->GroupCount(), 18u);
+    EXPECT_EQ(palette->Id(), 1000);
+    EXPECT_EQ(Symbols()->Id(), 1001);
+    CToolPopup& popup = palette->Popup();
+
+    const myrect button = palette->ButtonRect(palette::kFractionGroup);
+    Click(palette, ButtonCentre(palette, palette::kFractionGroup));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(palette->OpenGroup(), static_cast<int32_t>(palette::kFractionGroup));
+    EXPECT_EQ(popup.Group(), palette::kFractionGroup);
+    EXPECT_EQ(popup.Kind(), 0u);
+    EXPECT_EQ(popup.pos(), palette->mapToGlobal(QPoint(button.left, button.bottom + 3)));
+    EXPECT_FALSE(popup.isActiveWindow());
+    // A second click on the row closes it.
+    Click(palette, ButtonCentre(palette, 5));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(palette->OpenGroup(), -1);
+
+    // Held longer than half a second: open on the press, closed on the release.
+    Press(palette, ButtonCentre(palette, 1));
+    EXPECT_TRUE(popup.isVisible());
+    clock_.Advance(600);
+    Release(palette, ButtonCentre(palette, 1));
+    EXPECT_FALSE(popup.isVisible());
+
+    // A quick click leaves it open; hovering the next button switches the group without a click.
+    Click(palette, ButtonCentre(palette, 1));
+    ASSERT_TRUE(popup.isVisible());
+    Hover(palette, ButtonCentre(palette, 2));
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(palette->OpenGroup(), 2);
+    EXPECT_EQ(popup.Group(), 2u);
+    // Off the row it stays as it is.
+    Hover(palette, QPoint(palette->width() - 2, 1));
+    EXPECT_EQ(palette->OpenGroup(), 2);
+
+    // A click on the symbol palette closes the template palette's drop-down and opens its own.
+    Click(Symbols(), ButtonCentre(Symbols(), 3));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(palette->OpenGroup(), -1);
+    EXPECT_TRUE(Symbols()->Popup().isVisible());
+    RefreshPalettes(static_cast<uint32_t>(-1));
+    EXPECT_FALSE(Symbols()->Popup().isVisible());
+}
+
+TEST_F(PaletteClickTest, ClickOnAnItemInsertsItAsOneUndoableStep) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    const std::string empty = QxfOf(doc);
+    CToolPalette* palette = Templates();
+    Click(palette, ButtonCentre(palette, palette::kFractionGroup));
+    CToolPopup& popup = palette->Popup();
+    ASSERT_TRUE(popup.isVisible());
+    const QPoint item = ItemCentre(popup, 2);
+    EXPECT_EQ(popup.ItemAt(item.x(), item.y()), std::optional<uint32_t>(2));
+    Click(&popup, item);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_TRUE(doc->IsModified());
+    const std::string clicked = QxfOf(doc);
+    EXPECT_NE(clicked, empty);
+    // One undo step takes it out again; the engine's own insertion gives the same equation.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QxfOf(doc), empty);
+    ASSERT_TRUE(doc->Engine()->InsertTemplate(palette::kFractionGroup, 2));
+    EXPECT_EQ(QxfOf(doc), clicked);
+
+    // Alt held: nothing is inserted (the item goes to the user palette), and the drop-down closes.
+    const std::string before = QxfOf(doc);
+    Click(palette, ButtonCentre(palette, palette::kFractionGroup));
+    ASSERT_TRUE(popup.isVisible());
+    Click(&popup, item, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(QxfOf(doc), before);
+    EXPECT_FALSE(popup.isVisible());
+
+    // Without a document nothing happens.
+    doc->SetModifiedFlag(false);
+    app_->Router().Execute(57602);  // File Close
+    ASSERT_EQ(Doc(), nullptr);
+    Click(palette, ButtonCentre(palette, palette::kFractionGroup));
+    ASSERT_TRUE(popup.isVisible());
+    Click(&popup, item);
+    EXPECT_EQ(Doc(), nullptr);
+    EXPECT_FALSE(InsertPaletteItem(1, 0, 0, Qt::NoModifier));
+}
+
+TEST_F(PaletteClickTest, PressAndMoveDragsTheItemWithoutTouchingTheClipboard) {
+    Start();
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    RecordingDragSource drags;
+    CQuintalexDoc* doc = Doc();
+    const std::string empty = QxfOf(doc);
+    CToolPalette* palette = Symbols();
+    Click(palette, ButtonCentre(palette, 5));
+    CToolPopup& popup = palette->Popup();
+    ASSERT_TRUE(popup.isVisible());
+    const QPoint item = ItemCentre(popup, 12);
+    Press(&popup, item);
+    Send(&popup, QEvent::MouseMove, item + QPoint(1, 0), Qt::LeftButton);
+    ASSERT_EQ(drags.drags.size(), 1u);
+    const QByteArray bytes = drags.drags[0].Data(QStringLiteral("application/x-quintalex-item"));
+    EXPECT_EQ(bytes, QByteArray::fromHex("01000000050000000c000000"));
+    EXPECT_TRUE(drags.drags[0].allowed.testFlag(Qt::CopyAction));
+    Release(&popup, item + QPoint(1, 0));
+    EXPECT_EQ(QxfOf(doc), empty);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+TEST_F(PaletteClickTest, RightClickTearsTheGroupOffAndItsWindowInserts) {
+    Start();
+    CToolPalette* palette = Symbols();
+    const myrect button = palette->ButtonRect(0);
+    Click(palette, ButtonCentre(palette, 0), Qt::RightButton);
+    CFloatDialogBar* greek = Frame()->Bars().DetachedWindow(11);
+    ASSERT_NE(greek, nullptr);
+    EXPECT_EQ(greek->objectName(), QStringLiteral("GreekA"));
+    EXPECT_TRUE(Frame()->Docks().IsFloating(greek));
+    EXPECT_EQ(greek->frameGeometry().topLeft(), palette->mapToGlobal(QPoint(button.left, button.bottom + 1)));
+    // Ctrl+click tears off the same way; a second tear-off shows the same window at the new point.
+    const myrect other = palette->ButtonRect(0);
+    Click(palette, ButtonCentre(palette, 0), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(Frame()->Bars().DetachedWindow(11), greek);
+    EXPECT_EQ(greek->frameGeometry().topLeft(), palette->mapToGlobal(QPoint(other.left, other.bottom + 1)));
+    EXPECT_FALSE(palette->Popup().isVisible());
+
+    // A click on its item 0 inserts what the engine's symbol insertion inserts, as one undoable step.
+    CQuintalexDoc* doc = Doc();
+    const std::string empty = QxfOf(doc);
+    CToolFloat* content = greek->Content();
+    myrect r;
+    ASSERT_TRUE(content->GetItemRect(0, r));
+    const QPoint item = Centre(r);
+    EXPECT_EQ(content->ItemAt(item.x(), item.y()), std::optional<uint32_t>(0));
+    Click(content, item);
+    const std::string clicked = QxfOf(doc);
+    EXPECT_NE(clicked, empty);
+    EXPECT_TRUE(doc->IsModified());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QxfOf(doc), empty);
+    ASSERT_TRUE(doc->Engine()->InsertSymbol(0, 0));
+    EXPECT_EQ(QxfOf(doc), clicked);
+
+    // Press and move drags the item instead.
+    RecordingDragSource drags;
+    const std::string before = QxfOf(doc);
+    Press(content, item);
+    Send(content, QEvent::MouseMove, item + QPoint(0, 1), Qt::LeftButton);
+    Release(content, item + QPoint(0, 1));
+    ASSERT_EQ(drags.drags.size(), 1u);
+    EXPECT_EQ(drags.drags[0].Data(QStringLiteral("application/x-quintalex-item")),
+              QByteArray::fromHex("010000000000000000000000"));
+    EXPECT_EQ(QxfOf(doc), before);
+}
+
+TEST_F(PaletteClickTest, GroupKeysOpenTheDropDownWithItsLabels) {
+    Start();
+    CToolPalette* palette = Templates();
+    const QPoint p = palette->GroupKeyPoint(9);  // the key "0"
+    ASSERT_TRUE(palette->HitTestGroup(p.x(), p.y()));
+    EXPECT_EQ(palette->OpenGroup(), 9);
+    EXPECT_TRUE(palette->Popup().isVisible());
+    EXPECT_TRUE(palette->Popup().LabelsShown());
+    RefreshPalettes(static_cast<uint32_t>(-1));
+    EXPECT_FALSE(palette->Popup().isVisible());
+    EXPECT_EQ(std::string(kTemplateGroupShortcutChars).substr(9, 1), "0");
+}
+
+}  // namespace
+}  // namespace apptest
