@@ -2,11 +2,13 @@
 // and the clock, an item clicked into the active equation as one undoable step, an item dragged, a group torn off.
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include "app/framework/drag_source.h"
 #include "app_fixture.h"
 #include "editing/palette/palette_groups.h"
+#include "ui/frames/controls/custom_controls.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/tool_palette.h"
@@ -97,6 +99,15 @@ TEST_F(PaletteClickTest, ClicksOpenSwitchAndCloseTheDropDown) {
     EXPECT_TRUE(Symbols()->Popup().isVisible());
     RefreshPalettes(static_cast<uint32_t>(-1));
     EXPECT_FALSE(Symbols()->Popup().isVisible());
+
+    // A press on a nudge pad closes every drop-down.
+    Click(palette, ButtonCentre(palette, 4));
+    ASSERT_TRUE(popup.isVisible());
+    CNudgeButtonsItem pad(1168);
+    pad.resize(59, 60);
+    QTest::mousePress(&pad, Qt::LeftButton, Qt::NoModifier, pad.Origin() + QPoint(30, 3));
+    QTest::mouseRelease(&pad, Qt::LeftButton, Qt::NoModifier, pad.Origin() + QPoint(30, 3));
+    EXPECT_FALSE(popup.isVisible());
 }
 
 TEST_F(PaletteClickTest, ClickOnAnItemInsertsItAsOneUndoableStep) {
@@ -219,6 +230,37 @@ TEST_F(PaletteClickTest, GroupKeysOpenTheDropDownWithItsLabels) {
     RefreshPalettes(static_cast<uint32_t>(-1));
     EXPECT_FALSE(palette->Popup().isVisible());
     EXPECT_EQ(std::string(kTemplateGroupShortcutChars).substr(9, 1), "0");
+}
+
+TEST(PaletteItemDrop, OnlyTwelveBytesNamingACellOfAGroupAreTaken) {
+    const QString type = QStringLiteral("application/x-quintalex-item");
+    struct Case {
+        const char* hex;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"01000000050000000c000000", true},    // symbol group 5, item 12
+        {"010000000500000000000000", true},    // its first item
+        {"000000000100000007000000", true},    // the last cell of the fraction group's 2 x 4 grid
+        {"000000000100000008000000", false},   // one past it
+        {"01000000050000000c0000", false},     // 11 bytes
+        {"01000000050000000c00000000", false}, // 13 bytes
+        {"020000000000000000000000", false},   // kind 2
+        {"000000001200000000000000", false},   // group 18
+        {"00000000ffffffff00000000", false},   // a huge group
+        {"0000000001000000ffffffff", false},   // a huge item
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        data.setData(type, QByteArray::fromHex(c.hex));
+        EXPECT_EQ(DecodePaletteItem(data).has_value(), c.taken) << c.hex;
+    }
+    QMimeData data;
+    data.setData(type, QByteArray::fromHex("01000000050000000c000000"));
+    EXPECT_EQ(DecodePaletteItem(data), (PaletteItemRef{1, 5, 12}));
+    QMimeData text;
+    text.setText(QStringLiteral("01000000050000000c000000"));
+    EXPECT_FALSE(DecodePaletteItem(text).has_value());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/frames/palettes/detached_palette_table.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/palette_zoom.h"
+#include "ui/frames/palettes/tab_bar.h"
 #include "ui/frames/palettes/tool_palette.h"
 #include "ui/frames/mainframe.h"
 
@@ -143,7 +144,7 @@ bool FrameBars::Create() {
     const QRect desktop = VirtualDesktop();
 
     // The tab bar, created hidden.
-    auto* tab = new COccupiedBar;
+    auto* tab = new CTabDialogBar;
     tab->Create(nullptr, QStringLiteral("Tab"), QSize(600, 75));
     tabBar_ = MakePaletteToolBar(QStringLiteral("Tab"), tab);
     tabBar_->hide();

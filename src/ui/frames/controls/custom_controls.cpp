@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/app_modes.h"
 #include "app/framework/resources.h"
 #include "app/framework/system_colors.h"
 #include "foundation/helpers.h"
@@ -177,6 +178,8 @@ void CTransparentBitmapItem::paintEvent(QPaintEvent*) {
 
 CNudgeButtonsItem::CNudgeButtonsItem(int controlId, QWidget* parent) : QWidget(parent), controlId_(controlId) {
     RegisterControlPictures();
+    // A press on the pad closes every palette drop-down.
+    connect(this, &CNudgeButtonsItem::ButtonDown, this, [] { RefreshPalettes(static_cast<uint32_t>(-1)); });
 }
 
 const QPainterPath& CNudgeButtonsItem::RegionPath(int region) {

@@ -88,3 +88,11 @@ int32_t PalettePictureIdOf(uint32_t kind, uint32_t group, bool face, bool classi
 PaletteGrid PaletteGroupGrid(const PaletteGroupRecord& group, bool classic) {
     return classic ? PaletteGrid{group.classicColumns, group.classicRows} : PaletteGrid{group.columns, group.rows};
 }
+
+bool IsPaletteItemInRange(const PaletteItemRef& ref) {
+    const PaletteGroupRecord* record = FindPaletteGroup(ref.kind, ref.group);
+    if (record == nullptr || record->columns <= 0 || record->rows <= 0) {
+        return false;
+    }
+    return ref.item < static_cast<uint32_t>(record->columns) * static_cast<uint32_t>(record->rows);
+}

@@ -56,3 +56,7 @@ struct PaletteGrid {
     int32_t rows = 0;
 };
 PaletteGrid PaletteGroupGrid(const PaletteGroupRecord& group, bool classic);
+
+// Whether an item names a cell of its group's per-zoom grid: kind 0 or 1, group at most 17, item below columns x
+// rows. Items from drops and stored entries are checked with it before they index any table.
+bool IsPaletteItemInRange(const PaletteItemRef& ref);

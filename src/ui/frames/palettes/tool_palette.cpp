@@ -12,6 +12,7 @@
 #include "app/framework/drag_source.h"
 #include "app/framework/palette_view_type.h"
 #include "app/framework/system_colors.h"
+#include "app/framework/ui_fonts.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
@@ -107,6 +108,23 @@ bool StartPaletteItemDrag(uint32_t kind, uint32_t group, uint32_t item, QObject*
     return true;
 }
 
+std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data) {
+    const QString type = QString::fromLatin1(kMimeQuintalexItem.data(), static_cast<int>(kMimeQuintalexItem.size()));
+    if (!data.hasFormat(type)) {
+        return std::nullopt;
+    }
+    const QByteArray bytes = data.data(type);
+    const auto item = DecodePaletteItem(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!item) {
+        return std::nullopt;
+    }
+    const PaletteItemRef ref{item->kind, item->group, item->item};
+    if (!IsPaletteItemInRange(ref)) {
+        return std::nullopt;
+    }
+    return ref;
+}
+
 // ---- CToolPopup ----
 
 CToolPopup::CToolPopup(QWidget* owner)
@@ -190,10 +208,8 @@ void CToolPopup::paintEvent(QPaintEvent*) {
         const std::vector<PaletteLabel> labels =
             Classic() ? ClassicDropDownLabels(ClassicScale(zoomPercent_), Picture())
                       : PerZoomDropDownLabels(PaletteZoom::Get().Metrics(0), Picture());
-        QFont font(QStringLiteral("Arial"));
         const double scale = Classic() ? ClassicScale(zoomPercent_) : PaletteZoom::Get().GetScale(0);
-        font.setPixelSize(std::max(1, PaletteLabelFontHeight(scale)));
-        painter.setFont(font);
+        painter.setFont(UiFont("Arial", false, PaletteLabelFontHeight(scale)));
         painter.setPen(Qt::black);
         for (const PaletteLabel& label : labels) {
             const QRect r = ToQRect(label.rect);
@@ -445,9 +461,7 @@ void CToolPalette::paintEvent(QPaintEvent*) {
     if (labels_) {
         const char* chars = kind_ == 1 ? kSymbolGroupShortcutChars : kTemplateGroupShortcutChars;
         const double scale = Classic() ? ClassicScale(zoomPercent_) : PaletteZoom::Get().GetScale(0);
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(std::max(1, PaletteLabelFontHeight(scale)));
-        painter.setFont(font);
+        painter.setFont(UiFont("Arial", false, PaletteLabelFontHeight(scale)));
         painter.setPen(Qt::black);
         for (size_t i = 0; i < groups_.size() && i < kPaletteGroupCount; ++i) {
             const myrect r = Classic() ? ClassicGroupLabelRect(scale, groups_[i]->button, kind_ == 1)

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QWidget>
 
+class QMimeData;
 class QPainter;
 
 #include <cstdint>
@@ -16,6 +17,7 @@ class QPainter;
 #include "foundation/myrect.h"
 #include "ui/frames/controls/transparent_bitmap.h"
 #include "ui/frames/palettes/palette_geometry.h"
+#include "ui/frames/palettes/palette_group_table.h"
 
 // The rectangle no button or item is framed at.
 inline const myrect kNoPaletteRect(-1, -1, -1, -1);
@@ -27,6 +29,10 @@ bool InsertPaletteItem(uint32_t kind, uint32_t group, uint32_t item, Qt::Keyboar
 
 // Starts the drag of one palette item (12 bytes under the item type); false when the drag could not start.
 bool StartPaletteItemDrag(uint32_t kind, uint32_t group, uint32_t item, QObject* origin);
+
+// The palette item a drop carries under the item type: exactly 12 bytes naming a cell of a group's grid; nothing
+// for anything else.
+std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data);
 
 // The frame a button or item is marked with.
 enum class PaletteFrame : uint8_t { None, Hover, Pressed };
