@@ -1,17 +1,12 @@
 #include "ui/frames/palettes/palette_bars.h"
 
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QToolBar>
 
-#include <utility>
-
 #include "app/app_modes.h"
-#include "app/quintalex_view.h"
-#include "platform/messages.h"
 #include "app/framework/palette_view_type.h"
 #include "app/framework/system_colors.h"
 #include "ui/frames/palettes/palette_geometry.h"
@@ -209,10 +204,7 @@ void CPaletteItemBar::resizeEvent(QResizeEvent* event) {
 
 // ---- CToolFloat ----
 
-CToolFloat::CToolFloat(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-}
+CToolFloat::CToolFloat(QWidget* parent) : CPaletteItemWindow(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 bool CToolFloat::Create(QWidget* parent, uint32_t kind, uint32_t group, int32_t pictureId) {
     kind_ = kind;
@@ -223,9 +215,7 @@ bool CToolFloat::Create(QWidget* parent, uint32_t kind, uint32_t group, int32_t 
     }
     image_.LoadBitmap(pictureId);
     image_.SetScale(zoomPercent_);
-    hover_ = kNoPaletteRect;
-    framed_ = kNoPaletteRect;
-    frame_ = 0;
+    ClearFrames();
     const BarExtent size = GetImageSize();
     setFixedSize(size.cx, size.cy);
     update();
@@ -250,7 +240,7 @@ void CToolFloat::paintEvent(QPaintEvent*) {
     PaintFace(painter, rect());
     Paint3dFrame(painter, rect().adjusted(0, 0, -1, -1), 2);
     image_.DrawTransparent(painter, 0, 0, image_.GetWidth(), image_.GetHeight(), 0, 0, kPaletteKeyColor);
-    PaintPaletteFrame(painter, framed_, static_cast<PaletteFrame>(frame_), kColor3dFace);
+    PaintItemFrame(painter, kColor3dFace);
 }
 
 bool CToolFloat::GetItemRect(uint32_t item, myrect& out) const {
@@ -272,74 +262,6 @@ std::optional<uint32_t> CToolFloat::ItemAt(int32_t x, int32_t y) const {
     return PaletteViewType() == kPaletteViewClassic
                ? ClassicDetachedItemAt(ClassicScale(zoomPercent_), Picture(), client, mypoint(x, y))
                : PerZoomDetachedItemAt(PaletteZoom::Get().Metrics(1), Picture(), client, mypoint(x, y));
-}
-
-bool CToolFloat::StartItemDrag(uint32_t item) { return StartPaletteItemDrag(kind_, group_, item, this); }
-
-void CToolFloat::SetFrame(const myrect& r, uint8_t frame) {
-    framed_ = r;
-    frame_ = frame;
-    update();
-}
-
-void CToolFloat::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    buttonDown_ = true;
-    dragged_ = false;
-    downPoint_ = event->position().toPoint();
-    if (QWidget* view = GetActiveQuintalexView()) {
-        view->setFocus(Qt::MouseFocusReason);
-    } else if (parentWidget() != nullptr) {
-        parentWidget()->setFocus(Qt::MouseFocusReason);
-    }
-    myrect r;
-    if (const auto item = ItemAt(downPoint_.x(), downPoint_.y()); item && GetItemRect(*item, r)) {
-        SetFrame(r, static_cast<uint8_t>(PaletteFrame::Pressed));
-    }
-}
-
-void CToolFloat::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    const auto item = ItemAt(p.x(), p.y());
-    myrect r;
-    if (!item || !GetItemRect(*item, r)) {
-        return;
-    }
-    if (buttonDown_ && !dragging_ && p != downPoint_) {
-        SetFrame(kNoPaletteRect, static_cast<uint8_t>(PaletteFrame::None));
-        dragging_ = true;
-        dragged_ = true;
-        if (!StartItemDrag(*item)) {
-            Messages().Show("Could not register Quintalex equation to the Clipboard.");
-        }
-        dragging_ = false;
-        buttonDown_ = false;
-        return;
-    }
-    if (!(r == hover_)) {
-        hover_ = r;
-        if (!buttonDown_) {
-            SetFrame(r, static_cast<uint8_t>(PaletteFrame::Hover));
-        }
-    }
-}
-
-void CToolFloat::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    buttonDown_ = false;
-    const QPoint p = event->position().toPoint();
-    const auto item = ItemAt(p.x(), p.y());
-    // A release that ends a press which became a drag inserts nothing (the drop did the work).
-    if (!item || std::exchange(dragged_, false)) {
-        return;
-    }
-    SetFrame(kNoPaletteRect, static_cast<uint8_t>(PaletteFrame::None));
-    InsertPaletteItem(kind_, group_, *item, event->modifiers());
-    RefreshPalettes(static_cast<uint32_t>(-1));
 }
 
 // ---- CFloatDialogBar ----

@@ -13,6 +13,7 @@
 
 #include "foundation/myrect.h"
 #include "ui/frames/palettes/palette_geometry.h"
+#include "ui/frames/palettes/palette_item_window.h"
 
 #include "ui/frames/controls/transparent_bitmap.h"
 #include "ui/frames/palettes/bar_rules.h"
@@ -93,7 +94,7 @@ public:
 
 // The content of a detached palette window: the group's drop-down picture at (0, 0) over the face colour inside a
 // raised frame, the key colour transparent.
-class CToolFloat : public QWidget {
+class CToolFloat : public CPaletteItemWindow {
 public:
     explicit CToolFloat(QWidget* parent = nullptr);
     bool Create(QWidget* parent, uint32_t kind, uint32_t group, int32_t pictureId);
@@ -103,36 +104,19 @@ public:
     // The image size of the group's detached window: the picture stretched by the zoom in the classic view, as
     // it is in the grey views.
     BarExtent GetImageSize() const;
-    uint32_t Kind() const { return kind_; }
-    uint32_t Group() const { return group_; }
     int32_t PictureId() const { return pictureId_; }
     const CTransparentBitmap& Image() const { return image_; }
 
-    // The frame rectangle of an item of the detached window's grid; false beyond the grid.
-    bool GetItemRect(uint32_t item, myrect& out) const;
-    std::optional<uint32_t> ItemAt(int32_t x, int32_t y) const;
-    bool StartItemDrag(uint32_t item);
-    const myrect& HoverRect() const { return hover_; }
+    // The frame rectangle of an item of the detached window's grid (at the detached windows' zoom level).
+    bool GetItemRect(uint32_t item, myrect& out) const override;
+    std::optional<uint32_t> ItemAt(int32_t x, int32_t y) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     ::PaletteSize Picture() const { return {image_.GetWidth(), image_.GetHeight()}; }
-    void SetFrame(const myrect& r, uint8_t frame);
 
-    bool buttonDown_ = false;
-    QPoint downPoint_;
-    bool dragging_ = false;
-    bool dragged_ = false;  // a drag ran since the button went down
-    myrect hover_{-1, -1, -1, -1};
-    myrect framed_{-1, -1, -1, -1};
-    uint8_t frame_ = 0;  // a PaletteFrame
-    uint32_t kind_ = 0;
-    uint32_t group_ = 0;
     int32_t pictureId_ = 0;
     int32_t zoomPercent_ = 100;
     CTransparentBitmap image_;

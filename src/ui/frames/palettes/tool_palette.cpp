@@ -1,24 +1,16 @@
 #include "ui/frames/palettes/tool_palette.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <utility>
-
 #include "app/app_modes.h"
-#include "app/framework/drag_source.h"
 #include "app/framework/palette_view_type.h"
 #include "app/framework/system_colors.h"
 #include "app/framework/ui_fonts.h"
-#include "app/quintalex_doc.h"
-#include "app/quintalex_view.h"
-#include "editing/ceqn_editor.h"
 #include "platform/clipboard_formats.h"
 #include "platform/clock.h"
-#include "platform/messages.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
 #include "ui/frames/mainframe2.h"
@@ -37,29 +29,6 @@ bool Classic() { return PaletteViewType() == kPaletteViewClassic; }
 
 QColor Sys(int index) { return ToQColor(SystemColor(index)); }
 
-}  // namespace
-
-void PaintPaletteFrame(QPainter& painter, const myrect& r, PaletteFrame frame, int lightIndex) {
-    if (IsEmptyRect(r) || frame == PaletteFrame::None) {
-        return;
-    }
-    const QRect q = ToQRect(r);
-    if (frame == PaletteFrame::Hover) {
-        const QColor light = Sys(lightIndex);
-        painter.fillRect(QRect(q.left(), q.top(), q.width(), 2), light);
-        painter.fillRect(QRect(q.left(), q.top(), 2, q.height()), light);
-        painter.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), Sys(kColor3dShadow));
-        painter.fillRect(QRect(q.right(), q.top(), 1, q.height()), Sys(kColor3dShadow));
-    } else {
-        painter.fillRect(QRect(q.left(), q.top(), q.width(), 1), Sys(kColor3dShadow));
-        painter.fillRect(QRect(q.left(), q.top(), 1, q.height()), Sys(kColor3dShadow));
-        painter.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), Sys(kColor3dHilight));
-        painter.fillRect(QRect(q.right(), q.top(), 1, q.height()), Sys(kColor3dHilight));
-    }
-}
-
-namespace {
-
 // The main window that shows detached palettes: the main frame, or the embedded run's frame.
 FrameBars* BarsOfFrame() {
     if (CMainFrame* frame = GetMainFrameWnd()) {
@@ -74,39 +43,6 @@ FrameBars* BarsOfFrame() {
 }
 
 }  // namespace
-
-bool InsertPaletteItem(uint32_t kind, uint32_t group, uint32_t item, Qt::KeyboardModifiers modifiers) {
-    if ((modifiers & Qt::AltModifier) != 0) {
-        return false;  // the user palette takes the item once it exists
-    }
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
-    CQuintalexView* view = GetActiveQuintalexView();
-    if (doc == nullptr || view == nullptr || doc->Engine() == nullptr) {
-        return false;
-    }
-    ceqn_editor* engine = doc->Engine();
-    bool inserted = false;
-    if (kind == 0) {
-        inserted = engine->InsertTemplate(group, item);
-    } else if (kind == 1) {
-        inserted = engine->InsertSymbol(group, item);
-    } else {
-        return false;
-    }
-    doc->SetModifiedFlag(engine->modified != 0);
-    view->UpdateScrollSizes();
-    view->PresentSequence();
-    return inserted;
-}
-
-bool StartPaletteItemDrag(uint32_t kind, uint32_t group, uint32_t item, QObject* origin) {
-    const auto bytes = EncodePaletteItem(PaletteItemData{kind, group, item});
-    auto data = std::make_unique<QMimeData>();
-    data->setData(QString::fromLatin1(kMimeQuintalexItem.data(), static_cast<int>(kMimeQuintalexItem.size())),
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
-    DragSource::Start(std::move(data), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, origin);
-    return true;
-}
 
 std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data) {
     const QString type = QString::fromLatin1(kMimeQuintalexItem.data(), static_cast<int>(kMimeQuintalexItem.size()));
@@ -128,10 +64,9 @@ std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data) {
 // ---- CToolPopup ----
 
 CToolPopup::CToolPopup(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+    : CPaletteItemWindow(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
 }
 
 void CToolPopup::SetGroup(uint32_t kind, uint32_t group) {
@@ -149,9 +84,7 @@ void CToolPopup::ShowAt(int32_t x, int32_t y, CTransparentBitmap* bitmap) {
                                        : PerZoomDropDownWindowSize(Picture());
     setFixedSize(size.cx, size.cy);
     move(x, y + 2);
-    hover_ = kNoPaletteRect;
-    framed_ = kNoPaletteRect;
-    frame_ = PaletteFrame::None;
+    ClearFrames();
     labels_ = false;
     show();
     repaint();
@@ -187,14 +120,6 @@ void CToolPopup::DrawShortcutLabels() {
     repaint();
 }
 
-bool CToolPopup::StartItemDrag(uint32_t item) { return StartPaletteItemDrag(kind_, group_, item, this); }
-
-void CToolPopup::SetFrame(const myrect& r, PaletteFrame frame) {
-    framed_ = r;
-    frame_ = frame;
-    update();
-}
-
 void CToolPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Sys(kColor3dFace));
@@ -203,7 +128,7 @@ void CToolPopup::paintEvent(QPaintEvent*) {
         const mypoint at = DropDownPictureOrigin();
         bitmap_->Draw(painter, at.x, at.y, kPaletteKeyColor);
     }
-    PaintPaletteFrame(painter, framed_, frame_, kColor3dHilight);
+    PaintItemFrame(painter, kColor3dHilight);
     if (labels_) {
         const std::vector<PaletteLabel> labels =
             Classic() ? ClassicDropDownLabels(ClassicScale(zoomPercent_), Picture())
@@ -217,64 +142,6 @@ void CToolPopup::paintEvent(QPaintEvent*) {
             painter.drawText(r, Qt::AlignRight | Qt::AlignBottom, QString(QChar::fromLatin1(label.character)));
         }
     }
-}
-
-void CToolPopup::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    buttonDown_ = true;
-    dragged_ = false;
-    downPoint_ = event->position().toPoint();
-    if (CQuintalexView* view = GetActiveQuintalexView()) {
-        view->setFocus(Qt::MouseFocusReason);
-    }
-    myrect r;
-    if (const auto item = ItemAt(downPoint_.x(), downPoint_.y()); item && GetItemRect(*item, r)) {
-        SetFrame(r, PaletteFrame::Pressed);
-    }
-}
-
-void CToolPopup::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    const auto item = ItemAt(p.x(), p.y());
-    myrect r;
-    if (!item || !GetItemRect(*item, r)) {
-        return;
-    }
-    if (buttonDown_ && !dragging_ && p != downPoint_) {
-        SetFrame(kNoPaletteRect, PaletteFrame::None);
-        dragging_ = true;
-        dragged_ = true;
-        if (!StartItemDrag(*item)) {
-            Messages().Show("Could not register Quintalex equation to the Clipboard.");
-        }
-        dragging_ = false;
-        buttonDown_ = false;
-        return;
-    }
-    if (!(r == hover_)) {
-        hover_ = r;
-        if (!buttonDown_) {
-            SetFrame(r, PaletteFrame::Hover);
-        }
-    }
-}
-
-void CToolPopup::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    buttonDown_ = false;
-    const QPoint p = event->position().toPoint();
-    const auto item = ItemAt(p.x(), p.y());
-    // A release that ends a press which became a drag inserts nothing (the drop did the work).
-    if (!item || std::exchange(dragged_, false)) {
-        return;
-    }
-    SetFrame(kNoPaletteRect, PaletteFrame::None);
-    InsertPaletteItem(kind_, group_, *item, event->modifiers());
-    RefreshPalettes(static_cast<uint32_t>(-1));
 }
 
 // ---- CToolPalette ----

@@ -18,32 +18,15 @@ class QPainter;
 #include "ui/frames/controls/transparent_bitmap.h"
 #include "ui/frames/palettes/palette_geometry.h"
 #include "ui/frames/palettes/palette_group_table.h"
-
-// The rectangle no button or item is framed at.
-inline const myrect kNoPaletteRect(-1, -1, -1, -1);
-
-// Inserts a palette item into the active document by its kind: 0 a template, 1 a symbol. With Alt held the item
-// goes to the user palette instead (nothing until that palette exists) and nothing is inserted. False when
-// nothing was inserted (no active document or view, Alt held, another kind).
-bool InsertPaletteItem(uint32_t kind, uint32_t group, uint32_t item, Qt::KeyboardModifiers modifiers);
-
-// Starts the drag of one palette item (12 bytes under the item type); false when the drag could not start.
-bool StartPaletteItemDrag(uint32_t kind, uint32_t group, uint32_t item, QObject* origin);
+#include "ui/frames/palettes/palette_item_window.h"
 
 // The palette item a drop carries under the item type: exactly 12 bytes naming a cell of a group's grid; nothing
 // for anything else.
 std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data);
 
-// The frame a button or item is marked with.
-enum class PaletteFrame : uint8_t { None, Hover, Pressed };
-
-// Paints a button's or item's frame: raised (2-pixel edges of the system colour `lightIndex` at the left and top,
-// shadow at the right and bottom) or sunken (shadow at the left and top, highlight at the right and bottom).
-void PaintPaletteFrame(QPainter& painter, const myrect& r, PaletteFrame frame, int lightIndex);
-
 // The drop-down of a palette: a frameless tool window shown without activation or focus, so the palette row keeps
 // the pointer while it is open.
-class CToolPopup : public QWidget {
+class CToolPopup : public CPaletteItemWindow {
 public:
     explicit CToolPopup(QWidget* owner);
 
@@ -53,38 +36,19 @@ public:
     void Hide();
     void SetZoomPercent(int32_t percent) { zoomPercent_ = percent; }
 
-    // The frame rectangle of an item; false when the item is beyond the picture's grid.
-    bool GetItemRect(uint32_t item, myrect& out) const;
-    std::optional<uint32_t> ItemAt(int32_t x, int32_t y) const;
+    bool GetItemRect(uint32_t item, myrect& out) const override;
+    std::optional<uint32_t> ItemAt(int32_t x, int32_t y) const override;
     // Shows the item shortcut labels until the drop-down is shown again or hidden.
     void DrawShortcutLabels();
-    bool StartItemDrag(uint32_t item);
-
-    uint32_t Kind() const { return kind_; }
-    uint32_t Group() const { return group_; }
-    const myrect& HoverRect() const { return hover_; }
     bool LabelsShown() const { return labels_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     PaletteSize Picture() const;
-    void SetFrame(const myrect& r, PaletteFrame frame);
 
     CTransparentBitmap* bitmap_ = nullptr;
-    bool buttonDown_ = false;
-    QPoint downPoint_;
-    bool dragging_ = false;
-    bool dragged_ = false;  // a drag ran since the button went down
-    uint32_t kind_ = 0;
-    uint32_t group_ = 0;
-    myrect hover_ = kNoPaletteRect;
-    myrect framed_ = kNoPaletteRect;
-    PaletteFrame frame_ = PaletteFrame::None;
     int32_t zoomPercent_ = 100;
     bool labels_ = false;
 };
@@ -120,6 +84,9 @@ public:
     void TearOffGroup(int32_t x, int32_t y);
     virtual void InsertItem(uint32_t group, uint32_t item) = 0;
 
+    // A group's face and drop-down pictures (the group must exist).
+    const CTransparentBitmap& Face(size_t group) const { return groups_[group]->face; }
+    const CTransparentBitmap& DropDown(size_t group) const { return groups_[group]->dropDown; }
     CToolPopup& Popup() { return *popup_; }
     bool PopupOpen() const { return popupOpen_; }
     int32_t OpenGroup() const { return openGroup_; }

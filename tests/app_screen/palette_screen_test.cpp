@@ -1,0 +1,81 @@
+// On a real X server: the docked template palette shows every group's face picture at its button, and an opened
+// drop-down shows its group's picture.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+
+#include "app/app_modes.h"
+#include "app/quintalex_app.h"
+#include "platform/profile.h"
+#include "screen_app.h"
+#include "ui/frames/frame_bars.h"
+#include "ui/frames/mainframe.h"
+#include "ui/frames/palettes/palette_bars.h"
+#include "ui/frames/palettes/palette_pictures.h"
+#include "ui/frames/palettes/tool_palette.h"
+
+namespace {
+
+class AppScreenPalettes : public ScreenAppTest {};
+
+// How many pixels of a picture that are not the key colour differ from the screen image at an offset.
+int Differences(const QImage& picture, const QImage& screen, QPoint at) {
+    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = qRgb(255, 0, 255);
+    int differences = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            const QRgb want = p.pixel(x, y);
+            if ((want & 0xFFFFFF) == (key & 0xFFFFFF)) {
+                continue;
+            }
+            const QPoint s = at + QPoint(x, y);
+            if (!screen.rect().contains(s) || (screen.pixel(s) & 0xFFFFFF) != (want & 0xFFFFFF)) {
+                ++differences;
+            }
+        }
+    }
+    return differences;
+}
+
+TEST_F(AppScreenPalettes, DockedFacesAndAnOpenedDropDownShowTheirPictures) {
+    ReloadAppProfile();
+    CQuintalexApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QTest::qWait(300);
+    auto* palette = dynamic_cast<CToolPalette*>(frame->Bars().TemplatePaletteBar()->Palette());
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->isVisible());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint origin = palette->mapToGlobal(QPoint(0, 0));
+    const QImage shot =
+        screen->grabWindow(0, origin.x(), origin.y(), palette->width(), palette->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), palette->size());
+    ASSERT_EQ(palette->GroupCount(), 18u);
+    for (size_t g = 0; g < palette->GroupCount(); ++g) {
+        const myrect button = palette->ButtonRect(g);
+        ASSERT_FALSE(palette->Face(g).IsNull()) << g;
+        EXPECT_EQ(Differences(palette->Face(g).Image(), shot, QPoint(button.left + 1, button.top + 1)), 0) << g;
+    }
+
+    // The fraction group's drop-down.
+    const myrect button = palette->ButtonRect(1);
+    QTest::mouseClick(palette, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    CToolPopup& popup = palette->Popup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QTest::qWait(200);
+    const QPoint at = popup.mapToGlobal(QPoint(0, 0));
+    const QImage drop =
+        screen->grabWindow(0, at.x(), at.y(), popup.width(), popup.height()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Differences(palette->DropDown(1).Image(), drop, QPoint(3, 2)), 0);
+    RefreshPalettes(static_cast<uint32_t>(-1));
+    EXPECT_FALSE(popup.isVisible());
+}
+
+}  // namespace
