@@ -158,6 +158,21 @@ public:
     // One entry per character of the UTF-8 text, spaces dropped.
     static std::vector<std::string> SplitCharacters(const std::string& text);
 
+    // --- scripts, under and over scripts, multiscripts and tables ---
+    // "msub" (subscript), "msup" (superscript), "msubsup" (both). A base that is an integral or large-operator
+    // sign with a lower limit takes `next` into its body when given and then sets *consumed.
+    bool ReadMScript(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, bool subscript,
+                     bool superscript, const CMlXMLNode* next, bool* consumed);
+    // "munder" (under), "mover" (over), "munderover" (both); `next` and `consumed` as for ReadMScript.
+    bool ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, bool under,
+                        bool over, const CMlXMLNode* next, bool* consumed);
+    bool ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // "mtable": a multi-line equation when it is the whole equation and has one column, else a matrix (with a
+    // one-column matrix of the row labels beside it in a labelled table). A table of no cells adds nothing.
+    bool ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // The words of the text between spaces (character 32 only), empty words dropped.
+    static std::vector<std::string> SplitWords(const std::string& text);
+
     // The element children of the list from the start index, in order.
     static std::vector<CMlXMLNode> GetElements(const CMlXMLNodeList& list, uint32_t start);
     // The bracket operators of the list from the start index, each with its 1-based position among the elements.
@@ -197,6 +212,24 @@ private:
     // The element children of the node from `first` to `last` (1-based, inclusive) into the target.
     bool ReadElementRange(const std::vector<CMlXMLNode>& elements, int32_t first, int32_t last,
                           const CMlAttribute& style, CMlTemplate* target);
+
+    // A child of a script element: the node, its element count, and the count of its text pieces holding a
+    // visible character with the first of those characters (code 0 when there is none).
+    struct Part {
+        CMlXMLNode Node;
+        int32_t Elements = 0;
+        int32_t Leaves = 0;
+        uint32_t Code = 0;
+    };
+    // The element child at the 1-based position; error 5 at `location` when there is none.
+    static bool GetPart(const CMlXMLNodeList& children, int32_t position, Part& part, const char* location);
+    // Reads the element child at the 1-based position into the box; error 5 at `location` when there is none.
+    bool ReadPart(const CMlXMLNodeList& children, int32_t position, const CMlAttribute& style, CMlTemplate* box,
+                  const char* location);
+    // Reads `next`, when given, into the body box of an integral or a large operator and sets *consumed.
+    bool ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttribute& style, CMlTemplate* box);
+    // The Mac targets from version 510 on, which lay out scripts on a compound base themselves.
+    bool IsLateMacTarget() const;
 
     // Prepares and parses the text into `document` and checks its nesting; reports at `location`.
     bool Parse(std::string_view text, CMlXMLDocument& document, const char* location);

@@ -160,6 +160,22 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         return ReadMEnclose(node, style, target);
     case Action::MFenced:
         return ReadMFenced(node, style, target);
+    case Action::MSub:
+        return ReadMScript(node, style, target, true, false, next, consumed);
+    case Action::MSup:
+        return ReadMScript(node, style, target, false, true, nullptr, nullptr);
+    case Action::MSubSup:
+        return ReadMScript(node, style, target, true, true, next, consumed);
+    case Action::MUnder:
+        return ReadMUnderOver(node, style, target, true, false, next, consumed);
+    case Action::MOver:
+        return ReadMUnderOver(node, style, target, false, true, nullptr, nullptr);
+    case Action::MUnderOver:
+        return ReadMUnderOver(node, style, target, true, true, next, consumed);
+    case Action::MMultiScripts:
+        return ReadMMultiScript(node, style, target);
+    case Action::MTable:
+        return ReadMTable(node, style, target);
     case Action::MError: {
         CMlAttribute red = style;
         red.Color = 0xFF0000;

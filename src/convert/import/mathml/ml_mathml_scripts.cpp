@@ -1,0 +1,363 @@
+// The MathML reader's script elements: sub- and superscripts, under and over scripts and multiscripts. The
+// characters in base and script positions choose the element: integrals and large operators with limits, primes
+// and accents, decorations, braces and arrows under or over a row, arrows carrying text, wide accents, stacked
+// relations, or a plain script layout.
+#include "convert/import/mathml/ml_mathml.h"
+#include "convert/tree/ml_accent.h"
+#include "convert/tree/ml_arrow.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_fraction.h"
+#include "convert/tree/ml_integral.h"
+#include "convert/tree/ml_largeop.h"
+#include "convert/tree/ml_script.h"
+#include "convert/tree/ml_underover.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_wideaccent.h"
+
+namespace {
+
+constexpr const char* kReadMScript = "CMlMathML::ReadMScript";
+constexpr const char* kReadMUnderOver = "CMlMathML::ReadMUnderOver";
+constexpr const char* kReadMMultiScript = "CMlMathML::ReadMMultiScript";
+
+constexpr uint32_t kReversedPrime = 0x2035;
+constexpr uint32_t kIdenticalTo = 0x2261;
+
+}  // namespace
+
+bool CMlMathML::GetPart(const CMlXMLNodeList& children, int32_t position, Part& part, const char* location) {
+    if (!GetElementAt(children, position, 0, part.Node)) {
+        MlReportError(MlErrIllegalMathML, location);
+        return false;
+    }
+    part.Elements = CountElements(part.Node.GetChildNodes(), 0);
+    std::string text;
+    part.Code = 0;
+    part.Leaves = 0;
+    GetNodeText(part.Node, text, part.Code, part.Leaves);
+    if (part.Leaves == 0) {
+        part.Code = 0;  // no text: no first code, and no lookup matches
+    }
+    return true;
+}
+
+bool CMlMathML::ReadPart(const CMlXMLNodeList& children, int32_t position, const CMlAttribute& style,
+                         CMlTemplate* box, const char* location) {
+    CMlXMLNode element;
+    if (!GetElementAt(children, position, 0, element)) {
+        MlReportError(MlErrIllegalMathML, location);
+        return false;
+    }
+    return ReadNode(element, style, box, nullptr, nullptr, 0);
+}
+
+bool CMlMathML::ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttribute& style, CMlTemplate* box) {
+    if (next == nullptr) {
+        return true;
+    }
+    if (consumed != nullptr) {
+        *consumed = true;
+    }
+    return ReadNode(*next, style, box, nullptr, nullptr, 0);
+}
+
+bool CMlMathML::IsLateMacTarget() const { return Options.Platform == 1 && Options.TargetVersion >= 510; }
+
+bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, bool subscript,
+                            bool superscript, const CMlXMLNode* next, bool* consumed) {
+    if (consumed != nullptr) {
+        *consumed = false;
+    }
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    Part base;
+    if (!GetPart(children, 1, base, kReadMScript)) {
+        return false;
+    }
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    const bool both = subscript && superscript;
+    // The box of the first script, and of the second for both.
+    auto readScripts = [&](CMlTemplate* first, CMlTemplate* second) {
+        return ReadPart(children, 2, own, first, kReadMScript) &&
+               (!both || ReadPart(children, 3, own, second, kReadMScript));
+    };
+
+    // A compound base takes the operator-script layouts, except on the later Mac targets.
+    if (base.Elements != 1 && base.Leaves > 1 && !IsLateMacTarget()) {
+        const int32_t layout = both ? 24 : subscript ? 25 : 26;
+        auto* script = Append<CMlScript>(kReadMScript, &own, target, layout);
+        if (script == nullptr) {
+            return false;
+        }
+        return ReadNode(base.Node, own, script->GetBase(), nullptr, nullptr, 0) &&
+               readScripts(subscript ? script->GetLower() : script->GetUpper(), script->GetUpper());
+    }
+
+    // A lower limit on an integral or a large operator: the next element is its body.
+    if (subscript && base.Leaves == 1) {
+        MlIntegralRecord integral{};
+        MlBigOperatorRecord bigOperator{};
+        if (MlGetIntegralRecordByUnicode(base.Code, platform, version, integral)) {
+            auto* sign = Append<CMlIntegral>(kReadMScript, &own, target, both ? 32 : 31,
+                                             static_cast<uint8_t>(integral.fixedSign), integral.kind, integral.count);
+            return sign != nullptr && readScripts(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
+                   ReadBody(next, consumed, own, sign->GetIntegrand());
+        }
+        if (MlGetBigOperatorRecordByUnicode(base.Code, platform, version, bigOperator)) {
+            auto* sign = Append<CMlSum>(kReadMScript, &own, target, both ? 37 : 36, bigOperator.symbolId);
+            return sign != nullptr && readScripts(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
+                   ReadBody(next, consumed, own, sign->GetOperand());
+        }
+    }
+
+    Part script;
+    if (!GetPart(children, 2, script, kReadMScript)) {
+        return false;
+    }
+    // A prime as the superscript is an accent right of the base. Only a lone superscript: with a subscript as
+    // well the second script would be lost.
+    if (superscript && !subscript && script.Leaves == 1) {
+        if (const int32_t accentCode = MlGetPrimeAccentCode(script.Code, platform, version); accentCode != -1) {
+            auto* accent = Append<CMlAccent>(kReadMScript, &style, target, 1, accentCode, base.Leaves > 1 ? 50 : -1);
+            return accent != nullptr && ReadNode(base.Node, style, accent->GetContent(), nullptr, nullptr, 0);
+        }
+    }
+
+    CMlMultiScript* scripts = CMlMultiScript::Create(0, 1);
+    if (scripts == nullptr) {
+        MlReportError(MlErrMemory, kReadMScript);
+        return false;
+    }
+    target->AddChild(scripts);
+    scripts->SetStyle(own);
+    const int32_t kind = both ? 15 : subscript ? 16 : 17;
+    scripts->SetPostScriptKind(0, kind);
+    return ReadNode(base.Node, own, scripts->GetBase(), nullptr, nullptr, 0) &&
+           readScripts(subscript ? scripts->GetPostSubscript(0) : scripts->GetPostSuperscript(0),
+                       scripts->GetPostSuperscript(0));
+}
+
+bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, bool under,
+                               bool over, const CMlXMLNode* next, bool* consumed) {
+    if (consumed != nullptr) {
+        *consumed = false;
+    }
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    auto readBase = [&](const Part& base, CMlTemplate* box) {
+        return ReadNode(base.Node, own, box, nullptr, nullptr, 0);
+    };
+    auto read = [&](int32_t position, CMlTemplate* box) {
+        return ReadPart(children, position, own, box, kReadMUnderOver);
+    };
+    MlIntegralRecord integral{};
+    MlBigOperatorRecord bigOperator{};
+
+    if (under && over) {
+        Part base;
+        if (!GetPart(children, 1, base, kReadMUnderOver)) {
+            return false;
+        }
+        if (base.Leaves == 1) {
+            if (const int32_t arrow = MlGetLongArrowCode3(base.Code, platform, version); arrow != -1) {
+                auto* element = Append<CMlLongArrow>(kReadMUnderOver, &own, target, 40, arrow);
+                return element != nullptr && read(2, element->underBox) && read(3, element->overBox);
+            }
+            if (MlGetIntegralRecordByUnicode(base.Code, platform, version, integral)) {
+                auto* sign = Append<CMlIntegral>(kReadMUnderOver, &own, target, 34,
+                                                 static_cast<uint8_t>(integral.fixedSign), integral.kind,
+                                                 integral.count);
+                return sign != nullptr && read(2, sign->GetLowerLimit()) && read(3, sign->GetUpperLimit()) &&
+                       ReadBody(next, consumed, own, sign->GetIntegrand());
+            }
+            if (MlGetBigOperatorRecordByUnicode(base.Code, platform, version, bigOperator)) {
+                auto* sign = Append<CMlSum>(kReadMUnderOver, &own, target, 39, bigOperator.symbolId);
+                return sign != nullptr && read(2, sign->GetLowerLimit()) && read(3, sign->GetUpperLimit()) &&
+                       ReadBody(next, consumed, own, sign->GetOperand());
+            }
+            if (base.Code == '=' || base.Code == kIdenticalTo) {
+                // The stretched bar stands for the relation: the over script above it, the under script below.
+                auto* fraction =
+                    Append<CMlFraction>(kReadMUnderOver, &own, target, 6, base.Code == '=' ? 25 : 58);
+                return fraction != nullptr && read(3, fraction->GetNumerator()) &&
+                       read(2, fraction->GetDenominator());
+            }
+        }
+        auto* script = Append<CMlScript>(kReadMUnderOver, &own, target, 21);
+        return script != nullptr && readBase(base, script->GetBase()) && read(2, script->GetLower()) &&
+               read(3, script->GetUpper());
+    }
+
+    Part script;
+    if (!GetPart(children, 2, script, kReadMUnderOver)) {
+        return false;
+    }
+    Part base;
+    if (!GetPart(children, 1, base, kReadMUnderOver)) {
+        return false;
+    }
+    const bool accent = node.GetAttribute("accent") == "true";
+    if (script.Leaves == 1) {
+        // A decoration under or over the base.
+        const int32_t decoration = under ? MlGetUnderDecorationCode(script.Code, platform, version)
+                                         : MlGetOverDecorationCode(script.Code, platform, version);
+        if (decoration != -1) {
+            auto* element = Append<CMlUnderOver>(kReadMUnderOver, &own, target, under ? 45 : 46, decoration);
+            return element != nullptr && readBase(base, element->Box);
+        }
+        // An arrow: unless it is marked as an accent, a long arrow carrying the base as its text.
+        if (const int32_t arrow = MlGetLongArrowCode(script.Code, platform, version); !accent && arrow != -1) {
+            auto* element = Append<CMlLongArrow>(kReadMUnderOver, &own, target, under ? 42 : 41, arrow);
+            return element != nullptr && readBase(base, under ? element->overBox : element->underBox);
+        }
+        const int32_t arrow = under ? MlGetUnderArrowCode(script.Code, platform, version)
+                                    : MlGetOverArrowCode(script.Code, platform, version);
+        if (arrow != -1) {
+            auto* element = Append<CMlUnderOver>(kReadMUnderOver, &own, target, under ? 43 : 44, arrow);
+            return element != nullptr && readBase(base, element->Box);
+        }
+        if (over) {
+            if (const int32_t wide = MlGetWideAccentCode(script.Code, platform, version); wide != -1) {
+                auto* element = Append<CMlWide>(kReadMUnderOver, &own, target, wide);
+                return element != nullptr && readBase(base, element->contentBox);
+            }
+        }
+    }
+
+    if (under) {
+        if (base.Leaves == 1) {
+            if (const int32_t arrow = MlGetLongArrowCode(base.Code, platform, version); arrow != -1) {
+                auto* element = Append<CMlLongArrow>(kReadMUnderOver, &own, target, 41, arrow);
+                return element != nullptr && read(2, element->underBox);
+            }
+            if (MlGetIntegralRecordByUnicode(base.Code, platform, version, integral)) {
+                auto* sign = Append<CMlIntegral>(kReadMUnderOver, &own, target, 33,
+                                                 static_cast<uint8_t>(integral.fixedSign), integral.kind,
+                                                 integral.count);
+                return sign != nullptr && read(2, sign->GetLowerLimit()) &&
+                       ReadBody(next, consumed, own, sign->GetIntegrand());
+            }
+            if (MlGetBigOperatorRecordByUnicode(base.Code, platform, version, bigOperator)) {
+                auto* sign = Append<CMlSum>(kReadMUnderOver, &own, target, 38, bigOperator.symbolId);
+                return sign != nullptr && read(2, sign->GetLowerLimit()) &&
+                       ReadBody(next, consumed, own, sign->GetOperand());
+            }
+        }
+        auto* element = Append<CMlScript>(kReadMUnderOver, &own, target, 22);
+        return element != nullptr && readBase(base, element->GetBase()) && read(2, element->GetLower());
+    }
+
+    if (base.Leaves == 1) {
+        if (const int32_t arrow = MlGetLongArrowCode2(base.Code, platform, version); arrow != -1) {
+            auto* element = Append<CMlLongArrow>(kReadMUnderOver, &own, target, 42, arrow);
+            return element != nullptr && read(2, element->overBox);
+        }
+    }
+    if (script.Leaves == 1 && (base.Leaves <= 1 || IsLateMacTarget())) {
+        if (const int32_t accentCode = MlGetAccentCode(script.Code, platform, version); accentCode != -1) {
+            // An accent keeps the style it was given; its base is read with it too.
+            auto* element = Append<CMlAccent>(kReadMUnderOver, &style, target, 2, accentCode,
+                                              base.Leaves > 1 ? 49 : -1);
+            return element != nullptr && ReadNode(base.Node, style, element->GetContent(), nullptr, nullptr, 0);
+        }
+    }
+    auto* element = Append<CMlScript>(kReadMUnderOver, &own, target, 23);
+    return element != nullptr && readBase(base, element->GetBase()) && read(2, element->GetUpper());
+}
+
+bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    const std::vector<CMlXMLNode> elements = GetElements(children, 0);
+    Part base;
+    if (!GetPart(children, 1, base, kReadMMultiScript)) {
+        return false;
+    }
+    // Positions (from 0) of the post scripts and of the pre scripts.
+    std::vector<size_t> post;
+    std::vector<size_t> pre;
+    bool prescripts = false;
+    for (size_t i = 1; i < elements.size(); ++i) {
+        if (!prescripts && elements[i].GetNodeName() == "mprescripts") {
+            prescripts = true;
+            continue;
+        }
+        (prescripts ? pre : post).push_back(i);
+    }
+    const auto postPairs = static_cast<int32_t>((post.size() + 1) / 2);
+    const auto prePairs = static_cast<int32_t>((pre.size() + 1) / 2);
+
+    // A lone reversed prime before the base is an accent left of it. A pair of one place is no such pair and is
+    // read as any other.
+    if (prePairs == 1 && postPairs == 0 && pre.size() == 2 && (base.Leaves <= 1 || IsLateMacTarget())) {
+        Part first;
+        Part second;
+        if (!GetPart(children, 3, first, kReadMMultiScript) || !GetPart(children, 4, second, kReadMMultiScript)) {
+            return false;
+        }
+        const int32_t accentCode =
+            second.Leaves == 1 && second.Code == kReversedPrime ? MlGetReversedPrimeCode(second.Code, platform, version)
+                                                                : -1;
+        if (first.Node.GetNodeName() == "none" && accentCode != -1) {
+            auto* accent =
+                Append<CMlAccent>(kReadMMultiScript, &style, target, 0, accentCode, base.Leaves > 1 ? 48 : -1);
+            return accent != nullptr && ReadNode(base.Node, style, accent->GetContent(), nullptr, nullptr, 0);
+        }
+    }
+
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    CMlMultiScript* scripts = CMlMultiScript::Create(prePairs, postPairs);
+    if (scripts == nullptr) {
+        MlReportError(MlErrMemory, kReadMMultiScript);
+        return false;
+    }
+    target->AddChild(scripts);
+    scripts->SetStyle(own);
+    if (!ReadNode(base.Node, own, scripts->GetBase(), nullptr, nullptr, 0)) {
+        return false;
+    }
+    // Pairs of places, the first the subscript and the second the superscript; "none" marks an empty place. A
+    // final pair of one place has no superscript.
+    auto readPairs = [&](const std::vector<size_t>& places, bool before) {
+        for (size_t k = 0; 2 * k < places.size(); ++k) {
+            const CMlXMLNode& first = elements[places[2 * k]];
+            const CMlXMLNode* second = 2 * k + 1 < places.size() ? &elements[places[2 * k + 1]] : nullptr;
+            const bool hasSub = first.GetNodeName() != "none";
+            const bool hasSup = second != nullptr && second->GetNodeName() != "none";
+            const auto index = static_cast<int32_t>(k);
+            CMlBox* subBox = before ? scripts->GetPreSubscript(index) : scripts->GetPostSubscript(index);
+            CMlBox* supBox = before ? scripts->GetPreSuperscript(index) : scripts->GetPostSuperscript(index);
+            int32_t kind = 0;
+            bool read = true;
+            if (hasSub && hasSup) {
+                kind = 15;
+                read = ReadNode(first, own, subBox, nullptr, nullptr, 0) &&
+                       ReadNode(*second, own, supBox, nullptr, nullptr, 0);
+            } else if (hasSub) {
+                kind = 16;
+                read = ReadNode(first, own, subBox, nullptr, nullptr, 0);
+            } else {
+                kind = 17;
+                read = ReadNode(second != nullptr ? *second : first, own, supBox, nullptr, nullptr, 0);
+            }
+            if (!read) {
+                return false;
+            }
+            if (before) {
+                scripts->SetPreScriptKind(index, kind + 3);
+            } else {
+                scripts->SetPostScriptKind(index, kind);
+            }
+        }
+        return true;
+    };
+    return readPairs(post, false) && readPairs(pre, true);
+}

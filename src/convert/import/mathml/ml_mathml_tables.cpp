@@ -1,0 +1,222 @@
+// The MathML reader's tables: a one-column table that is the whole equation becomes a multi-line equation, any
+// other table a matrix with the alignments and ruling lines of its cells, and the labels of a labelled table a
+// one-column matrix beside it.
+#include <algorithm>
+#include <memory>
+
+#include "convert/import/mathml/ml_mathml.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_row_space.h"
+
+namespace {
+
+constexpr const char* kReadMTable = "CMlMathML::ReadMTable";
+constexpr int32_t kElementNode = 1;
+// The largest matrix the editor opens, in rows and in columns.
+constexpr int32_t kMaxMatrixSize = 32;
+// Labels stand this many half-em spaces away from the matrix.
+constexpr int32_t kLabelSpaces = 5;
+constexpr int32_t kHalfEmSpace = 4;
+
+// The entry of the list at the index (from 0), or its last entry when the list is shorter; empty for an empty list.
+std::string WordAt(const std::vector<std::string>& words, size_t index) {
+    if (words.empty()) {
+        return std::string();
+    }
+    return words[std::min(index, words.size() - 1)];
+}
+
+int32_t RowAlignCode(const std::string& word) { return word == "top" ? 1 : word == "bottom" ? 2 : 0; }
+int32_t ColumnAlignCode(const std::string& word) { return word == "left" ? 0 : word == "right" ? 2 : 1; }
+uint8_t DrawsLine(const std::string& word) { return !word.empty() && word != "none" ? 1 : 0; }
+
+bool IsRow(const std::string& name) { return name == "mtr" || name == "mlabeledtr"; }
+
+// The table stands by itself for the whole equation: only style wrappers, rows and semantics lead from it to the
+// math element.
+bool IsWholeEquation(const CMlXMLNode& table) {
+    const CMlXMLNode parent = table.GetParentNode();
+    if (parent.IsNull() || CMlMathML::CountElements(parent.GetChildNodes(), 0) != 1) {
+        return false;
+    }
+    for (CMlXMLNode node = parent; !node.IsNull() && node.GetNodeType() == kElementNode;
+         node = node.GetParentNode()) {
+        const std::string name = node.GetNodeName();
+        if (name == "math" || name == "mathml") {
+            return true;
+        }
+        if (name != "mstyle" && name != "mrow" && name != "semantics") {
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> CMlMathML::SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            words.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    const std::vector<std::string> tableRowAlign = SplitWords(node.GetAttribute("rowalign"));
+    const std::vector<std::string> tableColumnAlign = SplitWords(node.GetAttribute("columnalign"));
+    const std::vector<std::string> rowLines = SplitWords(node.GetAttribute("rowlines"));
+    const std::vector<std::string> columnLines = SplitWords(node.GetAttribute("columnlines"));
+    const bool labelsLeft = node.GetAttribute("side") == "left";
+
+    const CMlXMLNodeList children = node.GetChildNodes();
+    const std::vector<CMlXMLNode> rows = GetElements(children, 0);
+    if (rows.empty()) {
+        return true;
+    }
+    const CMlXMLNode& firstRow = rows.front();
+    const bool labelled = firstRow.GetNodeName() == "mlabeledtr";
+    // Every row's cells count, so a row longer than the first loses nothing; in a labelled table the first
+    // element of every row is its label.
+    int32_t mostElements = 0;
+    int32_t columns = 0;
+    for (const CMlXMLNode& row : rows) {
+        const int32_t elements = CountElements(row.GetChildNodes(), 0);
+        mostElements = std::max(mostElements, elements);
+        if (IsRow(row.GetNodeName())) {
+            columns = std::max(columns, labelled ? elements - 1 : elements);
+        }
+    }
+    if (mostElements == 0 || (columns == 0 && !labelled)) {
+        return true;
+    }
+
+    // The table's alignments: those of the first cell, else of the first row, else of the table.
+    CMlXMLNode firstCell;
+    GetElementAt(firstRow.GetChildNodes(), 1, 0, firstCell);
+    auto tableWords = [&](const char* attribute, const std::vector<std::string>& fallback) {
+        std::string text = firstCell.IsNull() ? std::string() : firstCell.GetAttribute(attribute);
+        if (text.empty()) {
+            text = firstRow.GetAttribute(attribute);
+        }
+        return text.empty() ? fallback : SplitWords(text);
+    };
+    const int32_t rowAlign = RowAlignCode(WordAt(tableWords("rowalign", tableRowAlign), 0));
+    const int32_t columnAlign = ColumnAlignCode(WordAt(tableWords("columnalign", tableColumnAlign), 0));
+    const auto rowCount = static_cast<int32_t>(rows.size());
+
+    if (columns == 1 && rowCount > 1 && !labelled && IsWholeEquation(node)) {
+        // A multi-line equation: the first element of every "mtr" is a line.
+        std::unique_ptr<CMlMultiLine> made = CMlMultiLine::Create(columnAlign, rowAlign, rowCount);
+        if (made == nullptr) {
+            MlReportError(rowCount > CMlMultiLine::kMaxLines ? MlErrIllegalMathML : MlErrMemory, kReadMTable);
+            return false;
+        }
+        CMlMultiLine* lines = made.release();
+        target->AddChild(lines);
+        int32_t index = 0;
+        for (const CMlXMLNode& row : rows) {
+            if (row.GetNodeName() != "mtr") {
+                continue;
+            }
+            auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(index++));
+            CMlXMLNode cell;
+            if (line != nullptr && GetElementAt(row.GetChildNodes(), 1, 0, cell) &&
+                !ReadNode(cell, style, line, nullptr, nullptr, 0)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    if (rowCount > kMaxMatrixSize || columns > kMaxMatrixSize) {
+        MlReportError(MlErrIllegalMathML, kReadMTable);
+        return false;
+    }
+    CMlAttribute own = style;
+    GetStyleAttributes(node, own);
+    CMlMatrix* labels = nullptr;
+    auto appendLabels = [&]() {
+        std::unique_ptr<CMlMatrix> made = CMlMatrix::Create(rowCount, 1, 0, 0);
+        if (made == nullptr) {
+            MlReportError(MlErrMemory, kReadMTable);
+            return false;
+        }
+        labels = made.release();
+        target->AddChild(labels);
+        labels->SetStyle(own);
+        return true;
+    };
+    auto appendSpaces = [&]() {
+        for (int32_t i = 0; i < kLabelSpaces; ++i) {
+            if (Append<CMlSpace>(kReadMTable, nullptr, target, kHalfEmSpace) == nullptr) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (labelled && labelsLeft && !(appendLabels() && appendSpaces())) {
+        return false;
+    }
+    // A labelled table without cells besides its labels has no main matrix.
+    CMlMatrix* matrix = nullptr;
+    if (columns > 0) {
+        std::unique_ptr<CMlMatrix> made = CMlMatrix::Create(rowCount, columns, rowAlign, columnAlign);
+        if (made == nullptr) {
+            MlReportError(MlErrMemory, kReadMTable);
+            return false;
+        }
+        matrix = made.release();
+        target->AddChild(matrix);
+        matrix->SetStyle(own);
+    }
+    if (labelled && !labelsLeft && !(appendSpaces() && appendLabels())) {
+        return false;
+    }
+
+    int32_t r = 0;
+    for (const CMlXMLNode& row : rows) {
+        if (!IsRow(row.GetNodeName())) {
+            continue;
+        }
+        const std::string ownRowAlign = row.GetAttribute("rowalign");
+        const std::string ownColumnAlign = row.GetAttribute("columnalign");
+        const std::vector<std::string> rowAlignWords = ownRowAlign.empty() ? tableRowAlign : SplitWords(ownRowAlign);
+        const std::vector<std::string> columnAlignWords =
+            ownColumnAlign.empty() ? tableColumnAlign : SplitWords(ownColumnAlign);
+        const auto at = static_cast<size_t>(r);
+        const int32_t rowCode = RowAlignCode(WordAt(rowAlignWords, at));
+        const uint8_t lineBelow = DrawsLine(WordAt(rowLines, at));
+        const std::vector<CMlXMLNode> cells = GetElements(row.GetChildNodes(), 0);
+        int32_t c = 0;
+        for (size_t i = 0; i < cells.size() && c < columns + (labelled && i == 0 ? 1 : 0); ++i) {
+            if (labelled && i == 0) {
+                if (!ReadNode(cells[i], own, labels->GetCell(r, 0), nullptr, nullptr, 0)) {
+                    return false;
+                }
+                labels->SetLine(r, 0, 0, 0, 0, 0);
+                continue;
+            }
+            const auto column = static_cast<size_t>(c);
+            const int32_t columnCode = ColumnAlignCode(WordAt(columnAlignWords, column));
+            const uint8_t lineRight = DrawsLine(WordAt(columnLines, column));
+            if (!ReadNode(cells[i], own, matrix->GetCell(r, c), nullptr, nullptr, 0)) {
+                return false;
+            }
+            matrix->SetLine(r, c, columnCode, rowCode, lineBelow, lineRight);
+            ++c;
+        }
+        ++r;
+    }
+    return true;
+}
