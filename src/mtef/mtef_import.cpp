@@ -3,6 +3,7 @@
 #include "mtef/mtef_qxf.h"
 #include "mtef/mtef_state.h"
 #include "mtef/mtef_v3.h"
+#include "mtef/mtef_v5.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool mtef_import(const void* data, size_t length, bool isText, mystring& out) {
     case 3:
     case 4:
     case 101: read = mtef_read_v3(text); break;
-    case 5: state.Fail("MTEF version 5 is not read"); break;
+    case 5: read = mtef_read_v5(text); break;
     default: state.Fail("an unknown MTEF version"); break;
     }
     if (read && text.GetLength() > MtefV3Reader::kMaxOutput) {

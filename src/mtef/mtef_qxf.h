@@ -66,3 +66,9 @@ bool qxf_text_loads(const mystring& text);
 // The whole text: information, settings, then "\CONTENT{" with the content (or "\B{}" when it is empty) and
 // "}".
 bool qxf_assemble(const MtefReaderState& state, const mystring& content, mystring& out);
+
+// Writes a template from a form and the texts of its records: "%Bn" is record n in a slot read as a box (a line
+// or pile as it stands, anything else inside "\B{...}"), "%Xn" record n as it stands, "%An" the attribute list of
+// record n, "%Snc" the integral sign made from the last record with count n and contour c, and "%L" "\L" with
+// the last record's attribute list. Record numbers run from 1 to 9.
+void qxf_render_template(const char* form, const mystring* records, int count, bool expanding, mystring& out);

@@ -33,6 +33,27 @@ constexpr MtefCodeEntry kExpand[] = {
     {235, 11}, {242, 1},  {249, 14}, {251, 12},
 };
 
+constexpr MtefCodeEntry kV5Symbol[] = {
+    {0x22, 195}, {0x24, 192}, {0x27, 66}, {0x2A, 63}, {0x2B, 378}, {0x2D, 291}, {0x3D, 187}, {0x40, 144}, {0x44, 7},
+    {0x57, 29}, {0x5C, 459}, {0x5E, 103}, {0xA3, 257}, {0xA5, 227}, {0xAB, 252}, {0xAC, 248}, {0xAD, 493},
+    {0xAE, 401}, {0xAF, 177}, {0xB0, 134}, {0xB1, 379}, {0xB3, 198}, {0xB4, 464}, {0xB5, 390}, {0xB6, 373},
+    {0xB7, 126}, {0xB8, 169}, {0xB9, 304}, {0xBA, 188}, {0xBB, 60}, {0xC0, 56}, {0xC1, 15}, {0xC2, 35}, {0xC3, 526},
+    {0xC4, 352}, {0xC5, 350}, {0xC6, 182}, {0xC7, 128}, {0xC8, 147}, {0xC9, 451}, {0xCA, 452}, {0xCB, 437},
+    {0xCC, 437}, {0xCD, 438}, {0xCE, 226}, {0xCF, 321}, {0xD0, 59}, {0xD1, 301}, {0xD5, 389}, {0xD7, 129},
+    {0xD8, 306}, {0xD9, 522}, {0xDA, 519}, {0xDB, 21}, {0xDC, 20}, {0xDD, 46}, {0xDE, 37}, {0xDF, 9}, {0xE0, 167},
+    {0xE1, 241}, {0xE5, 450}, {0xF1, 392}, {0xF2, 423},
+};
+
+constexpr MtefCodeEntry kV5MtExtra[] = {
+    {0x3A, 419}, {0x3B, 420}, {0x3C, 469}, {0x3D, 269}, {0x3E, 472}, {0x3F, 202}, {0x40, 471}, {0x41, 471},
+    {0x42, 172}, {0x43, 145}, {0x49, 84}, {0x4A, 288}, {0x4B, 246}, {0x4C, 130}, {0x4E, 162}, {0x4F, 162},
+    {0x50, 366}, {0x51, 80}, {0x52, 287}, {0x53, 428}, {0x55, 86}, {0x56, 513}, {0x57, 435}, {0x5A, 305},
+    {0x5B, 457}, {0x5C, 305}, {0x5D, 413}, {0x5E, 342}, {0x5F, 342}, {0x61, 286}, {0x62, 494}, {0x63, 47},
+    {0x64, 85}, {0x65, 343}, {0x66, 442}, {0x67, 129}, {0x6C, 181}, {0x6D, 293}, {0x6F, 134}, {0x70, 380},
+    {0x72, 218}, {0x80, 404}, {0x81, 404}, {0x82, 404}, {0x83, 405}, {0x84, 405}, {0x85, 405}, {0xA7, 242},
+    {0xA8, 393},
+};
+
 constexpr Table Build(std::span<const MtefCodeEntry> entries) {
     Table table{};
     for (uint16_t& value : table) {
@@ -47,6 +68,8 @@ constexpr Table Build(std::span<const MtefCodeEntry> entries) {
 constexpr Table kGreekTable = Build(kGreek);
 constexpr Table kSymbolTable = Build(kSymbol);
 constexpr Table kExpandTable = Build(kExpand);
+constexpr Table kV5SymbolTable = Build(kV5Symbol);
+constexpr Table kV5MtExtraTable = Build(kV5MtExtra);
 
 }  // namespace
 
@@ -57,3 +80,7 @@ std::span<const MtefCodeEntry> mtef_v3_expand_entries() { return kExpand; }
 uint16_t mtef_greek_table(uint8_t code) { return kGreekTable[code]; }
 uint16_t mtef_v3_symbol_table(uint8_t code) { return kSymbolTable[code]; }
 uint16_t mtef_v3_expand_table(uint8_t code) { return kExpandTable[code]; }
+std::span<const MtefCodeEntry> mtef_v5_symbol_entries() { return kV5Symbol; }
+std::span<const MtefCodeEntry> mtef_v5_mtextra_entries() { return kV5MtExtra; }
+uint16_t mtef_v5_symbol_table(uint8_t code) { return kV5SymbolTable[code]; }
+uint16_t mtef_v5_mtextra_table(uint8_t code) { return kV5MtExtraTable[code]; }

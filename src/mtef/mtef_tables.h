@@ -24,3 +24,9 @@ uint16_t mtef_greek_table(uint8_t code);
 uint16_t mtef_v3_symbol_table(uint8_t code);
 // The stretchy-symbol subtype of a growing delimiter of MTEF 3.
 uint16_t mtef_v3_expand_table(uint8_t code);
+
+// The symbol and extra-symbol typefaces of MTEF 5.
+std::span<const MtefCodeEntry> mtef_v5_symbol_entries();
+std::span<const MtefCodeEntry> mtef_v5_mtextra_entries();
+uint16_t mtef_v5_symbol_table(uint8_t code);
+uint16_t mtef_v5_mtextra_table(uint8_t code);

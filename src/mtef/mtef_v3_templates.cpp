@@ -92,53 +92,6 @@ constexpr SelectorForm kForms[49] = {
 #undef QX_INDEX_OP_FORM
 #undef QX_ARROW_FORM
 
-bool StartsWith(const mystring& text, const char* prefix) {
-    const size_t n = std::strlen(prefix);
-    return text.GetLength() >= n && std::memcmp(text.c_str(), prefix, n) == 0;
-}
-
-// A slot the template reads as a box: a line or pile as it stands, anything else inside a box of its own.
-void AppendSlot(mystring& out, const mystring& text) {
-    if (StartsWith(text, "\\B") || StartsWith(text, "\\M")) {
-        out.Append(text);
-        return;
-    }
-    out.Append("\\B{");
-    out.Append(text);
-    out.AppendChar('}');
-}
-
-void Render(const char* form, const mystring* records, int count, bool expanding, mystring& out) {
-    const mystring& last = records[count - 1];
-    for (const char* p = form; *p != '\0'; ++p) {
-        if (*p != '%') {
-            out.AppendChar(*p);
-            continue;
-        }
-        const char what = *++p;
-        if (what == 'B' || what == 'X') {
-            const mystring& record = records[*++p - '1'];
-            if (what == 'B') {
-                AppendSlot(out, record);
-            } else {
-                out.Append(record);
-            }
-        } else if (what == 'S') {
-            const uint32_t n = static_cast<uint32_t>(p[1] - '0');
-            const bool contour = p[2] == '1';
-            p += 2;
-            mystring sign;
-            qxf_write_integral_sign(std::string_view(last.c_str(), last.GetLength()), n, expanding, contour, sign);
-            out.Append(sign);
-        } else {  // 'L'
-            mystring attributes;
-            qxf_extract_attributes(std::string_view(last.c_str(), last.GetLength()), attributes);
-            out.Append("\\L");
-            out.Append(attributes);
-        }
-    }
-}
-
 }  // namespace
 
 int mtef_read_template_v3(MtefV3Reader& reader, mystring& out, int32_t selector, int32_t variation,
@@ -170,7 +123,7 @@ int mtef_read_template_v3(MtefV3Reader& reader, mystring& out, int32_t selector,
         length += records[i].GetLength();
     }
     qxf_reserve(text, length);
-    Render(form.text[index], records, count, (templateOptions & 1) != 0, text);
+    qxf_render_template(form.text[index], records, count, (templateOptions & 1) != 0, text);
     qxf_reserve(out, text.GetLength());
     out.Append(text);
     return 1;

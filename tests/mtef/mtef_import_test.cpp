@@ -183,7 +183,7 @@ TEST_F(MtefImportTest, EveryCutBeforeTheLastEndFailsWithoutOutput) {
 }
 
 TEST_F(MtefImportTest, UnknownVersionsAndEmptyDataFail) {
-    for (uint8_t version : {0, 5, 6, 7, 100, 102, 255}) {
+    for (uint8_t version : {0, 6, 7, 100, 102, 255}) {
         std::vector<uint8_t> bytes = MtefBuilder().Line().Var('x').End().End().Bytes();
         bytes[0] = version;
         EXPECT_FALSE(Import(bytes.data(), bytes.size(), false).read) << static_cast<int>(version);

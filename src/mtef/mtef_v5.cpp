@@ -1,0 +1,738 @@
+#include "mtef/mtef_v5.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "foundation/byte_cursor.h"
+#include "model/qxf_tokens.h"
+#include "mtef/mtef_qxf.h"
+#include "mtef/mtef_state.h"
+#include "mtef/mtef_tables.h"
+
+namespace {
+
+// Typefaces of MTEF 5 (the stored byte minus 128).
+enum : int32_t {
+    kFnText = 1,
+    kFnFunction = 2,
+    kFnVariable = 3,
+    kFnLcGreek = 4,
+    kFnUcGreek = 5,
+    kFnSymbol = 6,
+    kFnVector = 7,
+    kFnNumber = 8,
+    kFnMtExtra = 11,
+    kFnMarker = 23,
+    kFnSpace = 24,
+};
+
+// Option bits of the object records.
+constexpr uint8_t kOptNudge = 0x08;
+constexpr uint8_t kOptRuler = 0x02;
+constexpr uint8_t kOptNullLine = 0x01;
+// Option bits of a character.
+constexpr uint8_t kCharEmbell = 0x01;
+constexpr uint8_t kCharPosition8 = 0x04;
+constexpr uint8_t kCharPosition16 = 0x10;
+constexpr uint8_t kCharNoCode = 0x20;
+
+// The accent of an embellishment type; null for the types that are no accent.
+const char* Accent(int32_t type) {
+    switch (type) {
+    case 2: return "\\A(2,8)";
+    case 3: return "\\A(2,9)";
+    case 4: return "\\A(2,10)";
+    case 5: return "\\A(1,5)";
+    case 6: return "\\A(1,6)";
+    case 7: return "\\A(0,16)";
+    case 8: return "\\A(2,4)";
+    case 9: return "\\A(2,12)";
+    case 10: return "\\A(4,0)";
+    case 11: return "\\A(2,3)";
+    case 16: return "\\A(4,1)";
+    case 17: return "\\A(2,2)";
+    case 18: return "\\A(1,7)";
+    case 20: return "\\A(2,13)";
+    default: return nullptr;
+    }
+}
+
+// The arrow template (43 under, 44 over) and stretchy symbol of an arrow embellishment; false for other types.
+bool Arrow(int32_t type, int32_t& templ, int32_t& stretchy) {
+    switch (type) {
+    case 12: templ = 44; stretchy = 29; return true;
+    case 13: templ = 44; stretchy = 31; return true;
+    case 14: templ = 44; stretchy = 30; return true;
+    case 15: templ = 44; stretchy = 29; return true;
+    case 33: templ = 43; stretchy = 30; return true;
+    case 34: templ = 43; stretchy = 29; return true;
+    case 35: templ = 43; stretchy = 31; return true;
+    case 36: templ = 43; stretchy = 30; return true;
+    case 37: templ = 43; stretchy = 29; return true;
+    default: return false;
+    }
+}
+
+// The space kind of a character of the space typeface; -1 for the codes that write nothing.
+int32_t SpaceKind(uint16_t code) {
+    switch (code) {
+    case 0xEF01: return 0;
+    case 0xEF02: return 7;
+    case 0xEF04: return 3;
+    case 0xEF05: return 6;
+    case 0xEF08: return 1;
+    default: return -1;
+    }
+}
+
+// The double-struck capital of an extra-symbol code; 0 for the other codes.
+char DoubleStruck(uint16_t code) {
+    switch (code) {
+    case 0x2102: return 'C';
+    case 0x2115: return 'N';
+    case 0x211A: return 'Q';
+    case 0x211D: return 'R';
+    case 0x2124: return 'Z';
+    default: return 0;
+    }
+}
+
+void AppendCharacter(mystring& out, const QxfAttributes& attributes, uint8_t c, bool escapeAll) {
+    out.Append("\\C");
+    qxf_write_attributes(out, attributes);
+    out.AppendChar('(');
+    const bool escaped = escapeAll ? qxf_needs_escape(static_cast<char>(c)) : (c == ')' || c == ',' || c == '\\');
+    if (escaped) {
+        out.AppendChar('\\');
+    }
+    out.AppendChar(static_cast<char>(c));
+    out.AppendChar(')');
+}
+
+void AppendSymbol(mystring& out, const QxfAttributes& attributes, uint16_t id) {
+    out.Append("\\S");
+    qxf_write_attributes(out, attributes);
+    qxf::AppendFormat(out, "(%d)", static_cast<int32_t>(id));
+}
+
+}  // namespace
+
+int MtefV5Reader::Enter() {
+    if (++state_.depth > kMaxDepth) {
+        return state_.Fail("lines, piles, matrices and templates nest more than 128 deep");
+    }
+    return 1;
+}
+
+int MtefV5Reader::Nudge(uint8_t options) {
+    return (options & kOptNudge) != 0 ? mtef_read_nudge(state_) : 1;
+}
+
+int MtefV5Reader::ReadName(mystring* name) {
+    ByteCursor& c = state_.cursor;
+    for (uint32_t i = 0; i <= kMaxName; ++i) {
+        const uint8_t b = c.ReadByte();
+        if (c.Overrun()) {
+            return state_.Fail("a name runs past the data");
+        }
+        if (b == 0) {
+            return 1;
+        }
+        if (name != nullptr) {
+            name->AppendChar(static_cast<char>(b));
+        }
+    }
+    return state_.Fail("a name without its zero byte within 2047 bytes");
+}
+
+int32_t MtefV5Reader::PointSize() const {
+    if (state_.sizeKind == 101) {
+        return state_.lsize;
+    }
+    const uint32_t index = state_.lsize >= 0 && state_.lsize < static_cast<int16_t>(MtefReaderState::kSizes)
+                               ? static_cast<uint32_t>(state_.lsize)
+                               : 0;
+    const float full = cunit::ConvertToPoints(state_.sizes[0], 0.0F);
+    const double points =
+        static_cast<double>(cunit::ConvertToPoints(state_.sizes[index], full)) + static_cast<double>(state_.dsize);
+    if (!std::isfinite(points)) {
+        return 0;
+    }
+    const double truncated = std::trunc(points);
+    if (truncated >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (truncated <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(truncated);
+}
+
+int MtefV5Reader::ReadModifiers() {
+    ByteCursor& c = state_.cursor;
+    for (;;) {
+        if (c.Overrun()) {
+            return state_.Fail("a record runs past the data");
+        }
+        if (c.AtEnd()) {
+            return 0;
+        }
+        const uint8_t kind = c.PeekByte() & 0x0F;
+        if (kind < kRuler) {
+            return 1;
+        }
+        c.ReadByte();
+        int result = 1;
+        switch (kind) {
+        case kRuler: result = mtef_read_ruler(state_); break;
+        case kFontStyleDef: result = ReadFontStyleDef(); break;
+        case kSize: result = mtef_read_size(state_); break;
+        case kColor:
+            c.ReadMtefInteger();  // colours are not carried
+            result = c.Overrun() ? state_.Fail("a colour runs past the data") : 1;
+            break;
+        default: result = mtef_read_type_size(state_, kind - kFull); break;
+        }
+        if (result < 0) {
+            return -1;
+        }
+    }
+}
+
+int MtefV5Reader::ReadRecord(mystring& out, uint8_t* tag) {
+    if (nesting_ >= kMaxRecordNesting) {
+        return state_.Fail("records nest too deep");
+    }
+    const int modifiers = ReadModifiers();
+    if (modifiers != 1) {
+        return modifiers == 0 ? state_.Fail("the data ends before the END of a list") : -1;
+    }
+    const uint8_t kind = state_.cursor.ReadByte();
+    if (tag != nullptr) {
+        *tag = kind;
+    }
+    qxf_reserve(out, 64);
+    ++nesting_;
+    int result = -1;
+    switch (kind) {
+    case kEnd: result = 0; break;
+    case kLine: result = ReadLine(out); break;
+    case kChar: result = ReadChar(out); break;
+    case kTmpl: result = ReadTmpl(out); break;
+    case kPile: result = ReadPile(out); break;
+    case kMatrix: result = ReadMatrix(out); break;
+    case kEmbell: result = ReadEmbell(); break;
+    case kColorDef: result = ReadColorDef(); break;
+    case kFontDef: result = ReadFontDef(); break;
+    default: result = state_.Fail("a record that does not stand in an equation's lists"); break;
+    }
+    --nesting_;
+    if (result > 0 && out.GetLength() > kMaxOutput) {
+        return state_.Fail("the text grows beyond 16 MiB");
+    }
+    return result;
+}
+
+int MtefV5Reader::ReadObjectList(mystring& out, int32_t depth) {
+    for (;;) {
+        const int result = ReadRecord(out);
+        if (result < 0) {
+            return -1;
+        }
+        if (result == 0) {
+            return state_.depth == depth ? 1 : state_.Fail("a list ends at the wrong depth");
+        }
+    }
+}
+
+int MtefV5Reader::SkipToEnd() {
+    for (;;) {
+        mystring scratch;
+        const int result = ReadRecord(scratch);
+        if (result <= 0) {
+            return result < 0 ? -1 : 1;
+        }
+    }
+}
+
+int MtefV5Reader::ReadLine(mystring& out) {
+    ByteCursor& c = state_.cursor;
+    const uint8_t options = c.ReadByte();
+    if (c.Overrun()) {
+        return state_.Fail("a line runs past the data");
+    }
+    if (options == kOptNullLine) {
+        return 1;
+    }
+    if (Enter() < 0 || Nudge(options) < 0) {
+        return -1;
+    }
+    if ((options & kOptRuler) != 0 && mtef_read_ruler(state_) < 0) {
+        return -1;
+    }
+    out.Append("\\B");
+    qxf_write_size_attributes(out, static_cast<int32_t>(state_.sizeIndex));
+    out.AppendChar('{');
+    if (!c.AtEnd() && c.PeekByte() == kEnd) {
+        c.ReadByte();
+    } else if (ReadObjectList(out, state_.depth) < 0) {
+        return -1;
+    }
+    out.AppendChar('}');
+    --state_.depth;
+    return 1;
+}
+
+int MtefV5Reader::ReadChar(mystring& out) {
+    ByteCursor& c = state_.cursor;
+    const uint8_t options = c.ReadByte();
+    if (Nudge(options) < 0) {
+        return -1;
+    }
+    const int32_t typeface = static_cast<int32_t>(c.ReadByte()) - 128;
+    std::optional<uint16_t> code;
+    if ((options & kCharNoCode) == 0) {
+        code = c.ReadU16();
+    }
+    std::optional<uint8_t> position;
+    bool position8 = false;
+    if ((options & kCharPosition8) != 0) {
+        position = c.ReadByte();
+        position8 = true;
+    } else if ((options & kCharPosition16) != 0) {
+        position = static_cast<uint8_t>(c.ReadU16() & 0xFF);
+    }
+    if (c.Overrun()) {
+        return state_.Fail("a character runs past the data");
+    }
+    if (typeface > 0) {
+        state_.fontStyleSet = false;
+    }
+    const bool explicitSize = state_.explicitSize;
+    QxfAttributes sizing;
+    if (explicitSize) {
+        sizing.pointSize = PointSize();
+    } else {
+        sizing.size = static_cast<int32_t>(state_.sizeIndex);
+    }
+    mystring text;
+    bool dropped = false;
+    switch (typeface) {
+    case kFnText:
+    case kFnFunction:
+    case kFnVariable:
+    case kFnVector: {
+        if (!code) {
+            dropped = true;
+        } else if (*code == 0x2020) {
+            text.Append("\\S(154)");
+        } else {
+            QxfAttributes a = sizing;
+            a.style = typeface == kFnText ? 7 : typeface == kFnFunction ? 1 : typeface == kFnVariable ? 2 : 5;
+            AppendCharacter(text, a, static_cast<uint8_t>(*code & 0xFF), true);
+        }
+        break;
+    }
+    case kFnNumber:
+        if (!code) {
+            dropped = true;
+        } else {
+            AppendCharacter(text, sizing, static_cast<uint8_t>(*code & 0xFF), false);
+        }
+        break;
+    case kFnLcGreek:
+    case kFnUcGreek:
+    case kFnSymbol: {
+        const uint16_t id = !position ? kMtefNoEntry
+                            : typeface == kFnSymbol ? mtef_v5_symbol_table(*position)
+                                                    : mtef_greek_table(*position);
+        if (id == kMtefNoEntry) {
+            dropped = true;
+            break;
+        }
+        const bool negated = typeface == kFnSymbol && *position == 0xCB;
+        if (negated) {
+            text.Append("\\A(4,0){");
+        }
+        AppendSymbol(text, sizing, id);
+        if (negated) {
+            text.AppendChar('}');
+        }
+        break;
+    }
+    case kFnMtExtra: {
+        const char letter = code ? DoubleStruck(*code) : 0;
+        if (letter != 0) {
+            QxfAttributes a;
+            a.style = 1;
+            if (explicitSize) {
+                a.pointSize = PointSize();
+            }
+            AppendCharacter(text, a, static_cast<uint8_t>(letter), true);
+            break;
+        }
+        const uint16_t id = position ? mtef_v5_mtextra_table(*position) : kMtefNoEntry;
+        if (id == kMtefNoEntry) {
+            dropped = true;
+            break;
+        }
+        QxfAttributes a;
+        if (!explicitSize) {
+            a.style = 1;
+        } else if (state_.sizeKind != 101) {
+            a.pointSize = PointSize();
+        } else {
+            a.size = static_cast<int32_t>(state_.sizeIndex);
+        }
+        AppendSymbol(text, a, id);
+        break;
+    }
+    case kFnMarker: text.AppendChar('&'); break;
+    case kFnSpace: {
+        const int32_t kind = code ? SpaceKind(*code) : -1;
+        if (kind >= 0) {
+            qxf::AppendFormat(text, "\\SP(%d)", kind);
+        } else {
+            dropped = true;
+        }
+        break;
+    }
+    default:
+        if (typeface < 0) {
+            // An explicit font style: the latest font style definition, while no styled character has cleared it.
+            const bool fromCode = state_.fontStyleSet && code && *code >= 0x20 && *code <= 0x7F;
+            const bool fromPosition = position8 && *position >= 0x20 && *position <= 0x7F;
+            if (fromCode || fromPosition) {
+                QxfAttributes a = sizing;
+                if (state_.fontStyleSet) {
+                    a.font = static_cast<int16_t>(state_.fontStyleFont);
+                    a.styleBits = state_.fontStyleBits;
+                }
+                const uint8_t byte = fromCode ? static_cast<uint8_t>(*code) : *position;
+                AppendCharacter(text, a, byte, true);
+                break;
+            }
+        }
+        dropped = true;
+        break;
+    }
+    if ((options & kCharEmbell) != 0) {
+        // Only EMBELL records wrap the character; other records of the list are read and dropped, and nothing
+        // applies after an arrow.
+        const int32_t depth = state_.depth;
+        int count = 0;
+        bool arrow = false;
+        for (;;) {
+            mystring scratch;
+            uint8_t tag = 0;
+            const int result = ReadRecord(scratch, &tag);
+            if (result < 0) {
+                return -1;
+            }
+            if (result == 0) {
+                break;
+            }
+            if (tag != kEmbell || embellBefore_.IsEmpty() || arrow) {
+                continue;
+            }
+            if (++count > kMaxEmbellishments) {
+                return state_.Fail("more than 16 embellishments on one character");
+            }
+            mystring wrapped(embellBefore_);
+            wrapped.Append(text);
+            wrapped.Append(embellAfter_);
+            text = std::move(wrapped);
+            arrow = embellArrow_;
+        }
+        if (state_.depth != depth) {
+            return state_.Fail("an embellishment list ends at the wrong depth");
+        }
+    }
+    if (!dropped) {
+        qxf_reserve(out, text.GetLength());
+        out.Append(text);
+    }
+    return 1;
+}
+
+int MtefV5Reader::ReadEmbell() {
+    if (Enter() < 0) {
+        return -1;
+    }
+    ByteCursor& c = state_.cursor;
+    const uint8_t options = c.ReadByte();
+    if (Nudge(options) < 0) {
+        return -1;
+    }
+    const int32_t type = c.ReadSignedByte();
+    if (c.Overrun()) {
+        return state_.Fail("an embellishment runs past the data");
+    }
+    --state_.depth;
+    // Only the character whose list holds the record takes it; elsewhere it writes nothing.
+    embellBefore_.Empty();
+    embellAfter_.Empty();
+    embellArrow_ = false;
+    int32_t templ = 0;
+    int32_t stretchy = 0;
+    if (const char* accent = Accent(type)) {
+        embellBefore_ = accent;
+        embellBefore_.AppendChar('{');
+        embellAfter_ = "}";
+    } else if (Arrow(type, templ, stretchy)) {
+        qxf::AppendFormat(embellBefore_, "\\T(%d){\\B{", templ);
+        qxf::AppendFormat(embellAfter_, "}\\V(%d)}", stretchy);
+        embellArrow_ = true;
+    }
+    return 1;
+}
+
+int MtefV5Reader::ReadTmpl(mystring& out) {
+    const int32_t depth = state_.depth;
+    if (Enter() < 0) {
+        return -1;
+    }
+    ByteCursor& c = state_.cursor;
+    const uint8_t options = c.ReadByte();
+    if (Nudge(options) < 0) {
+        return -1;
+    }
+    const int32_t selector = c.ReadByte();
+    int32_t variation = c.ReadByte();
+    if ((variation & 0x80) != 0) {
+        variation = (variation & 0x7F) | (static_cast<int32_t>(c.ReadByte()) << 8);
+    }
+    c.ReadByte();  // the template options
+    if (c.Overrun()) {
+        return state_.Fail("a template runs past the data");
+    }
+    if (selector > 37) {
+        return state_.Fail("a template selector outside 0 to 37");
+    }
+    bool ended = false;
+    if (mtef_read_template_v5(*this, out, selector, variation, ended) < 0) {
+        return -1;
+    }
+    // Whatever the handler took, the template's list is read to its END, so the enclosing list goes on in step.
+    if (!ended && SkipToEnd() < 0) {
+        return -1;
+    }
+    if (state_.depth != depth + 1) {
+        return state_.Fail("a template ends at the wrong depth");
+    }
+    state_.depth = depth;
+    return 1;
+}
+
+int MtefV5Reader::ReadPile(mystring& out) {
+    if (Enter() < 0) {
+        return -1;
+    }
+    ByteCursor& c = state_.cursor;
+    const uint8_t options = c.ReadByte();
+    if (Nudge(options) < 0) {
+        return -1;
+    }
+    const int32_t hAlign = c.ReadSignedByte();
+    const int32_t vAlign = c.ReadSignedByte();
+    if (c.Overrun()) {
+        return state_.Fail("a pile runs past the data");
+    }
+    if ((options & kOptRuler) != 0 && mtef_read_ruler(state_) < 0) {
+        return -1;
+    }
+    out.Append("\\M");
+    qxf_write_size_attributes(out, static_cast<int32_t>(state_.sizeIndex));
+    qxf::AppendFormat(out, "(%u,%u){", qxf_pile_h_align(hAlign), qxf_pile_v_align(vAlign));
+    if (ReadObjectList(out, state_.depth) < 0) {
+        return -1;
+    }
+    out.AppendChar('}');
+    --state_.depth;
+    return 1;
+}
+
+int MtefV5Reader::ReadMatrix(mystring& out) {
+    if (Enter() < 0) {
+        return -1;
+    }
+    ByteCursor& c = state_.cursor;
+    const uint8_t options = c.ReadByte();
+    if (Nudge(options) < 0) {
+        return -1;
+    }
+    c.ReadSignedByte();  // the vertical alignment of the whole matrix is not kept
+    QxfMatrix matrix;
+    matrix.hJust = c.ReadSignedByte();
+    matrix.vJust = c.ReadSignedByte();
+    const int32_t rows = c.ReadSignedByte();
+    const int32_t columns = c.ReadSignedByte();
+    if (c.Overrun()) {
+        return state_.Fail("a matrix runs past the data");
+    }
+    if (rows < 1 || rows > 32 || columns < 1 || columns > 32) {
+        return state_.Fail("a matrix with rows or columns outside 1 to 32");
+    }
+    matrix.rows = static_cast<uint32_t>(rows);
+    matrix.columns = static_cast<uint32_t>(columns);
+    auto partitions = [&c](uint32_t count, std::vector<uint8_t>& lines) {
+        std::vector<uint8_t> bytes((count + 4) / 4);
+        for (uint8_t& byte : bytes) {
+            byte = c.ReadByte();
+        }
+        lines.resize(count + 1);
+        for (uint32_t i = 0; i <= count; ++i) {
+            lines[i] = static_cast<uint8_t>((bytes[i / 4] >> (2 * (i % 4))) & 3);
+        }
+    };
+    partitions(matrix.rows, matrix.rowRules);
+    partitions(matrix.columns, matrix.columnRules);
+    if (c.Overrun()) {
+        return state_.Fail("a matrix's partition lines run past the data");
+    }
+    matrix.cells.resize(matrix.rows * matrix.columns);
+    for (mystring& cell : matrix.cells) {
+        const int result = ReadRecord(cell);
+        if (result <= 0) {
+            return result < 0 ? -1 : state_.Fail("a matrix's list ends before its last cell");
+        }
+    }
+    if (SkipToEnd() < 0) {
+        return -1;
+    }
+    mystring text;
+    if (!qxf_write_matrix(matrix, text)) {
+        return state_.Fail("a matrix that cannot be written");
+    }
+    qxf_reserve(out, text.GetLength());
+    out.Append(text);
+    --state_.depth;
+    return 1;
+}
+
+int MtefV5Reader::ReadFontStyleDef() {
+    ByteCursor& c = state_.cursor;
+    const int32_t index = c.ReadByte();
+    const uint8_t style = c.ReadByte();
+    if (c.Overrun()) {
+        return state_.Fail("a font style definition runs past the data");
+    }
+    state_.fontStyleSet = true;
+    state_.fontStyleFont = static_cast<uint16_t>(index - 1);
+    uint16_t bits = 0;
+    for (int i = 0; i < 5; ++i) {
+        if ((style & (1 << i)) != 0) {
+            bits = static_cast<uint16_t>(bits | (2 << i));
+        }
+    }
+    state_.fontStyleBits = style == 0 ? 1 : bits;
+    return 1;
+}
+
+int MtefV5Reader::ReadColorDef() {
+    ByteCursor& c = state_.cursor;
+    const uint8_t options = c.ReadByte();
+    c.Skip((options & 0x01) != 0 ? 8 : 6);
+    if (c.Overrun()) {
+        return state_.Fail("a colour definition runs past the data");
+    }
+    return (options & 0x04) != 0 ? ReadName(nullptr) : 1;
+}
+
+int MtefV5Reader::ReadFontDef() {
+    ByteCursor& c = state_.cursor;
+    MtefFontDef font;
+    font.encoding = static_cast<uint32_t>(static_cast<int32_t>(c.ReadSignedByte()));
+    if (ReadName(&font.name) < 0) {
+        return -1;
+    }
+    state_.fonts.push_back(std::move(font));
+    return 1;
+}
+
+int MtefV5Reader::ReadEqnPrefs() {
+    ByteCursor& c = state_.cursor;
+    c.ReadByte();  // options
+    c.ResetNibbles();
+    // Sizes, then spacing values: a two-nibble count, then dimensions of a unit nibble and digit nibbles up to
+    // a 15. The values are not used: the settings keep the model's defaults.
+    for (int array = 0; array < 2; ++array) {
+        const uint32_t high = c.ReadNibble();
+        const uint32_t count = high << 4 | c.ReadNibble();
+        for (uint32_t i = 0; i < count; ++i) {
+            c.ReadNibble();  // unit
+            for (;;) {
+                if (c.Overrun()) {
+                    return state_.Fail("the equation preferences run past the data");
+                }
+                if (c.ReadNibble() == 15) {
+                    break;
+                }
+            }
+        }
+    }
+    c.ResetNibbles();
+    const int32_t styles = c.ReadSignedByte();
+    if (styles > 0) {
+        c.Skip(static_cast<size_t>(styles) * 2);
+    }
+    if (c.Overrun()) {
+        return state_.Fail("the equation preferences run past the data");
+    }
+    return 1;
+}
+
+int MtefV5Reader::ReadDefinitions() {
+    ByteCursor& c = state_.cursor;
+    for (;;) {
+        const int8_t tag = static_cast<int8_t>(c.PeekByte());
+        if (c.AtEnd() || tag < kColorDef || tag > kEncodingDef) {
+            return 1;
+        }
+        c.ReadByte();
+        int result = 1;
+        switch (tag) {
+        case kColorDef: result = ReadColorDef(); break;
+        case kFontDef: result = ReadFontDef(); break;
+        case kEqnPrefs: result = ReadEqnPrefs(); break;
+        default: result = ReadName(nullptr); break;  // an encoding's name
+        }
+        if (result != 1) {
+            return -1;
+        }
+    }
+}
+
+bool MtefV5Reader::Read(mystring& out) {
+    state_.sizeIndex = 0;
+    state_.explicitSize = false;
+    state_.fontStyleSet = false;
+    state_.fontStyleFont = 0;
+    state_.fontStyleBits = 0;
+    state_.fonts.clear();
+    ByteCursor& c = state_.cursor;
+    c.Skip(5);  // version, platform, product, product version and subversion
+    bool read = false;
+    mystring content;
+    if (c.Overrun()) {
+        state_.Fail("the header runs past the data");
+    } else if (ReadName(nullptr) == 1) {  // the application key
+        c.ReadByte();                      // equation options
+        if (c.Overrun()) {
+            state_.Fail("the header runs past the data");
+        } else if (ReadDefinitions() == 1) {
+            read = ReadObjectList(content, 0) > 0;
+        }
+    }
+    if (read) {
+        read = qxf_assemble(state_, content, out);
+    }
+    state_.fonts.clear();
+    return read;
+}
+
+bool mtef_read_v5(mystring& out) {
+    MtefV5Reader reader(MtefState());
+    return reader.Read(out);
+}
