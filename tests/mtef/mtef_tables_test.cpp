@@ -31,6 +31,25 @@ const char* const kSymbolNames =
     "221 \\Uparrow 222 \\Rightarrow 223 \\Downarrow 224 \\diamondsuit 225 \\langle 229 \\sum 241 \\rangle "
     "242 \\smallint";
 
+const char* const kV5SymbolNames =
+    "34 \\forall 36 \\exists 39 \\backepsilon 42 \\ast 43 \\plus 45 \\minus 61 \\equal 64 \\cong 68 \\Delta "
+    "87 \\Omega 92 \\therefore 94 \\bot 163 \\leq 165 \\infty 171 \\leftrightarrow 172 \\leftarrow 173 \\uparrow "
+    "174 \\rightarrow 175 \\downarrow 176 \\circ 177 \\pm 179 \\geq 180 \\times 181 \\propto 182 \\partial "
+    "183 \\bullet 184 \\div 185 \\ne 186 \\equiv 187 \\approx 192 \\aleph 193 \\Im 194 \\Re 195 \\wp 196 \\otimes "
+    "197 \\oplus 198 \\emptyset 199 \\cap 200 \\cup 201 \\supset 202 \\supseteq 203 \\subset 204 \\subset "
+    "205 \\subseteq 206 \\in 207 \\notin 208 \\angle 209 \\nabla 213 \\prod 215 \\cdot 216 \\neg 217 \\wedge "
+    "218 \\vee 219 \\Leftrightarrow 220 \\Leftarrow 221 \\Uparrow 222 \\Rightarrow 223 \\Downarrow "
+    "224 \\diamondsuit 225 \\langle 229 \\sum 241 \\rangle 242 \\smallint";
+
+const char* const kV5MtExtraNames =
+    "58 \\sim 59 \\simeq 60 \\triangleleft 61 \\ll 62 \\triangleright 63 \\gg 64 \\triangleq 65 \\triangleq "
+    "66 \\doteq 67 \\coprod 73 \\bigcap 74 \\mho 75 \\ldots 76 \\cdots 78 \\ddots 79 \\ddots 80 \\parallel "
+    "81 \\because 82 \\measuredangle 83 \\sphericalangle 85 \\bigcup 86 \\vartriangle 87 \\square 90 \\nearrow "
+    "91 \\swarrow 92 \\nearrow 93 \\searrow 94 \\nwarrow 95 \\nwarrow 97 \\mapsto 98 \\updownarrow "
+    "99 \\Updownarrow 100 \\bigcirc 101 \\odot 102 \\succ 103 \\cdot 108 \\ell 109 \\mp 111 \\circ 112 \\prec "
+    "114 \\hbar 128 \\rightleftarrows 129 \\rightleftarrows 130 \\rightleftarrows 131 \\rightleftharpoons "
+    "132 \\rightleftharpoons 133 \\rightleftharpoons 167 \\lbbracket 168 \\rbbracket";
+
 void CheckNames(const char* names, uint16_t (*table)(uint8_t), size_t entries) {
     const ceqn_table tables;
     std::istringstream in(names);
@@ -57,6 +76,11 @@ TEST(MtefTables, GreekLettersNameTheirSymbols) {
 
 TEST(MtefTables, SymbolCharactersNameTheirSymbols) {
     CheckNames(kSymbolNames, &mtef_v3_symbol_table, mtef_v3_symbol_entries().size());
+}
+
+TEST(MtefTables, Version5SymbolAndExtraCharactersNameTheirSymbols) {
+    CheckNames(kV5SymbolNames, &mtef_v5_symbol_table, mtef_v5_symbol_entries().size());
+    CheckNames(kV5MtExtraNames, &mtef_v5_mtextra_table, mtef_v5_mtextra_entries().size());
 }
 
 TEST(MtefTables, GrowingDelimitersGiveTheirStretchyShapes) {
