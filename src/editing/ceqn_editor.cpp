@@ -36,7 +36,7 @@ bool IsColorKeepingKind(uint32_t kind) {
 
 }  // namespace
 
-ceqn_editor::ceqn_editor() {
+ceqn_editor::ceqn_editor() : ceqn_editor(kScratch) {
     if (!g_startupDone) {
         g_startupDone = true;
         // A copy: a hook may register further hooks, which then wait for no engine.
@@ -47,6 +47,9 @@ ceqn_editor::ceqn_editor() {
             }
         }
     }
+}
+
+ceqn_editor::ceqn_editor(scratch_t) {
     ResetState();
     zoom = kNewEngineZoom;
     ceq* box = celem_box::Create(0, 0);

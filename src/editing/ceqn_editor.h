@@ -149,6 +149,11 @@ public:
     uint32_t showMaxWidth = 0;    // the maximum-width line is drawn
 
     ceqn_editor();
+    // An engine that only draws (palette item pictures, dialog samples): it leaves the once-per-process start-up
+    // work (the font check of the settings) to the first engine made by the default constructor.
+    struct scratch_t {};
+    static constexpr scratch_t kScratch{};
+    explicit ceqn_editor(scratch_t);
     // An engine without a tree, at the equation's own zoom, for drawing a tree the caller installs with SetRoot
     // (and takes back before the engine goes). The once-per-process work does not run.
     struct bare_engine_t {};

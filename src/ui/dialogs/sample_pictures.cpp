@@ -66,7 +66,7 @@ void VerticalLine(QImage& image, int32_t x, int32_t y0, int32_t y1, CanvasColor 
 
 }  // namespace
 
-SampleEquation::SampleEquation() : engine_(std::make_unique<ceqn_editor>()) {
+SampleEquation::SampleEquation() : engine_(std::make_unique<ceqn_editor>(ceqn_editor::kScratch)) {
     engine_->showEmptySlots = 1;
     engine_->showControls = 0;
 }

@@ -85,7 +85,7 @@ const char* PaletteDialogItemQxf(const PaletteItemRef& item) {
     return nullptr;
 }
 
-PaletteItemPainter::PaletteItemPainter() : engine_(std::make_unique<ceqn_editor>()) {
+PaletteItemPainter::PaletteItemPainter() : engine_(std::make_unique<ceqn_editor>(ceqn_editor::kScratch)) {
     engine_->showEmptySlots = 1;
     engine_->showControls = 1;
 }
