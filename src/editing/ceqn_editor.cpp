@@ -36,7 +36,7 @@ bool IsColorKeepingKind(uint32_t kind) {
 
 }  // namespace
 
-ceqn_editor::ceqn_editor() : ceqn_editor(kScratch) {
+ceqn_editor::ceqn_editor() {
     if (!g_startupDone) {
         g_startupDone = true;
         // A copy: a hook may register further hooks, which then wait for no engine.
@@ -47,9 +47,12 @@ ceqn_editor::ceqn_editor() : ceqn_editor(kScratch) {
             }
         }
     }
+    MakeInitialState();
 }
 
-ceqn_editor::ceqn_editor(scratch_t) {
+ceqn_editor::ceqn_editor(scratch_t) { MakeInitialState(); }
+
+void ceqn_editor::MakeInitialState() {
     ResetState();
     zoom = kNewEngineZoom;
     ceq* box = celem_box::Create(0, 0);

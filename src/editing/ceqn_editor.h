@@ -154,6 +154,12 @@ public:
     struct scratch_t {};
     static constexpr scratch_t kScratch{};
     explicit ceqn_editor(scratch_t);
+
+private:
+    // The empty equation with its caret, current format and palette handlers.
+    void MakeInitialState();
+
+public:
     // An engine without a tree, at the equation's own zoom, for drawing a tree the caller installs with SetRoot
     // (and takes back before the engine goes). The once-per-process work does not run.
     struct bare_engine_t {};
