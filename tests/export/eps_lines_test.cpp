@@ -382,4 +382,42 @@ TEST_F(EpsRadicalTest, ExtremeSettingsStayFinite) {
     }
 }
 
+// ---- Angle brackets and corners ----
+
+TEST_F(EpsFrameTest, AngleBracketsAndCorners) {
+    struct Case {
+        uint32_t subtype;
+        myrect rect;
+        const char* text;
+    };
+    const Case cases[] = {
+        {9, {100, 200, 300, 600}, "9.375 6.250 3.125 12.500 9.375 18.750 1.000 BUZ0angle\r"},
+        {10, {100, 200, 300, 600}, "3.125 6.250 9.375 12.500 3.125 18.750 1.000 BUZ0angle\r"},
+        {63, {0, 0, 64, 320}, "2.000 0.000 0.000 0.000 0.000 2.000 1.000 BUZ0angle\r"},
+        {64, {0, 0, 64, 320}, "0.000 0.000 2.000 0.000 2.000 2.000 1.000 BUZ0angle\r"},
+        // Wider than tall: the arm runs past the top.
+        {65, {0, 0, 320, 64}, "0.000 -8.000 0.000 2.000 10.000 2.000 1.000 BUZ0angle\r"},
+        {66, {0, 0, 64, 320}, "2.000 8.000 2.000 10.000 0.000 10.000 1.000 BUZ0angle\r"},
+        {67, {0, 0, 64, 320},
+         "2.000 0.000 0.000 0.000 0.000 2.000 1.000 BUZ0angle\r0.000 8.000 0.000 10.000 2.000 10.000 1.000 BUZ0angle\r"},
+        {68, {0, 0, 64, 320},
+         "0.000 0.000 2.000 0.000 2.000 2.000 1.000 BUZ0angle\r2.000 8.000 2.000 10.000 0.000 10.000 1.000 BUZ0angle\r"},
+        // No width: a vertical line.
+        {9, {64, 0, 64, 320}, "2.000 0.000 2.000 5.000 2.000 10.000 1.000 BUZ0angle\r"},
+    };
+    for (const Case& c : cases) {
+        ceq* node = ceq::Create(ceq::kStretchy, c.subtype, 32);
+        EXPECT_EQ(DrawChain(eq, node, {c.rect}), c.text) << c.subtype;
+        ceq::DeleteTree(node);
+    }
+}
+
+// Two items of one chain draw in chain order.
+TEST_F(EpsFrameTest, AngleChainOfTwo) {
+    ceq* node = ceq::Create(ceq::kStretchy, 10, 32);
+    EXPECT_EQ(DrawChain(eq, node, {{0, 0, 32, 64}, {64, 0, 96, 64}}),
+              "0.000 0.000 1.000 1.000 0.000 2.000 1.000 BUZ0angle\r2.000 0.000 3.000 1.000 2.000 2.000 1.000 BUZ0angle\r");
+    ceq::DeleteTree(node);
+}
+
 }  // namespace

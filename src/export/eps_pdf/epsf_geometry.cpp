@@ -412,3 +412,52 @@ epsf_radical_operands epsf_radical_operands_of(ceqn* equation, const ceq* node, 
     }
     return op;
 }
+
+// ---- Angle brackets and corners ----
+
+int32_t epsf_angle_polylines(uint32_t subtype, const myrect& r, epsf_point* out) {
+    if (out == nullptr) {
+        return 0;
+    }
+    const float L = Pt(static_cast<float>(r.left)), T = Pt(static_cast<float>(r.top));
+    const float R = Pt(static_cast<float>(r.right)), B = Pt(static_cast<float>(r.bottom));
+    const float M = epsf_finite(static_cast<float>((static_cast<double>(r.top) + r.bottom) * 0.03125 * 0.5));
+    const float A = epsf_finite(static_cast<float>((static_cast<double>(r.right) - r.left) * 0.03125));
+    int32_t n = 0;
+    auto line = [&](epsf_point a, epsf_point b, epsf_point c) {
+        out[n++] = a;
+        out[n++] = b;
+        out[n++] = c;
+    };
+    switch (subtype) {
+    case 9:
+        line({R, T}, {L, M}, {R, B});
+        break;
+    case 10:
+        line({L, T}, {R, M}, {L, B});
+        break;
+    case 63:
+    case 67:
+        line({R, T}, {L, T}, {L, T + A});
+        if (subtype == 67) {
+            line({L, B - A}, {L, B}, {R, B});
+        }
+        break;
+    case 64:
+    case 68:
+        line({L, T}, {R, T}, {R, T + A});
+        if (subtype == 68) {
+            line({R, B - A}, {R, B}, {L, B});
+        }
+        break;
+    case 65:
+        line({L, B - A}, {L, B}, {R, B});
+        break;
+    case 66:
+        line({R, B - A}, {R, B}, {L, B});
+        break;
+    default:
+        break;
+    }
+    return n / 3;
+}

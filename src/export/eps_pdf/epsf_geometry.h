@@ -74,3 +74,10 @@ struct epsf_radical_operands {
     float rate1 = 0, rate2 = 0, rate3 = 0, rate4 = 0, rate5 = 0, tailEndThick = 0;
 };
 epsf_radical_operands epsf_radical_operands_of(ceqn* equation, const ceq* node, const myrect& r);
+
+// ---- Angle brackets and corners ----
+
+// The polylines of an angle bracket (9, 10) or corner shape (63-68), three points each in out[3i..3i+2]: one
+// polyline, two for the side brackets (upper corner first), 0 for other subtypes. A corner's vertical arm is as
+// long as the item is wide.
+int32_t epsf_angle_polylines(uint32_t subtype, const myrect& r, epsf_point* out);

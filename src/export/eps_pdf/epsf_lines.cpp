@@ -418,8 +418,46 @@ void epsf_draw_angle_division(ceqn* equation, mystring& body, const epsf_t* item
 void epsf_draw_sqrt(ceqn* equation, mystring& body, const epsf_t* item) { WriteRadicals(equation, body, item, false); }
 void epsf_draw_rsqrt(ceqn* equation, mystring& body, const epsf_t* item) { WriteRadicals(equation, body, item, true); }
 
+// ---- Angle brackets and corners ----
+
+namespace {
+
+void WriteAngles(mystring& body, const epsf_t* item) {
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        epsf_point p[6];
+        const int32_t lines = epsf_angle_polylines(i->node->subtype, i->rect, p);
+        const float lw = static_cast<float>(static_cast<int32_t>(i->node->param)) * kK;
+        for (int32_t l = 0; l < lines; ++l) {
+            const epsf_point* q = p + 3 * l;
+            const float v[7] = {q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y, lw};
+            epsf_append_numbers(body, "%.3f %.3f %.3f %.3f %.3f %.3f %.3f", v, 7);
+            epsf_append(body, " BUZ0angle\r");
+            epsf_mark_text(kPrologAngle);
+        }
+    }
+}
+
+}  // namespace
+
+void epsf_draw_langle(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
+void epsf_draw_rangle(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
+void epsf_draw_ulcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
+void epsf_draw_urcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
+void epsf_draw_llcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
+void epsf_draw_lrcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
+void epsf_draw_ullcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
+void epsf_draw_ulrcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
+
 void epsf_install_line_drawers(epsf_drawer_table& table) {
     table.stretchy[0] = epsf_draw_sqrt;
+    table.stretchy[9] = epsf_draw_langle;
+    table.stretchy[10] = epsf_draw_rangle;
+    table.stretchy[63] = epsf_draw_ulcorner;
+    table.stretchy[64] = epsf_draw_urcorner;
+    table.stretchy[65] = epsf_draw_llcorner;
+    table.stretchy[66] = epsf_draw_lrcorner;
+    table.stretchy[67] = epsf_draw_ullcorner;
+    table.stretchy[68] = epsf_draw_ulrcorner;
     table.stretchy[21] = epsf_draw_slash;
     table.stretchy[22] = epsf_draw_vertical_line;
     table.stretchy[23] = epsf_draw_vertical_line;

@@ -29,6 +29,16 @@ void epsf_draw_angle_division(ceqn* equation, mystring& body, const epsf_t* item
 void epsf_draw_sqrt(ceqn* equation, mystring& body, const epsf_t* item);
 void epsf_draw_rsqrt(ceqn* equation, mystring& body, const epsf_t* item);
 
+// Angle brackets (9, 10) and corners (63-68): one BUZ0angle per polyline, the side brackets' upper corner first.
+void epsf_draw_langle(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_rangle(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_ulcorner(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_urcorner(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_llcorner(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_lrcorner(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_ullcorner(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_ulrcorner(ceqn* equation, mystring& body, const epsf_t* item);
+
 // Appends `format` with each "%.3f" replaced, in order, by the next of the n values (made finite first). Nothing
 // when the format does not hold exactly n such places.
 void epsf_append_numbers(mystring& body, const char* format, const float* values, int32_t n);
