@@ -13,6 +13,7 @@
 #include "elements/ceqn_draw.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
+#include "model/ceqn_table.h"
 #include "model/glyph.h"
 #include "stretchy/arrow.h"
 #include "stretchy/harpoon.h"
@@ -24,28 +25,7 @@ using stretchy::Round;
 using stretchy::Sat;
 using stretchy::Trunc;
 
-const ceqn_glyph& FactoryHead(bool right) {
-    static const ceqn_glyph left = [] {
-        ceqn_glyph g;
-        g.SetLeftArrow(80, 120, 80, 14, 33);
-        return g;
-    }();
-    static const ceqn_glyph rightHead = [] {
-        ceqn_glyph g;
-        g.SetRightArrow(80, 120, 80, 14, 33);
-        return g;
-    }();
-    return right ? rightHead : left;
-}
-
-bool Usable(const ceqn_glyph& head) {
-    return head.value >= 1 && head.count >= 5 && head.count == head.points.GetCount();
-}
-
-const ceqn_glyph& Head(const ceqn& eq, bool right) {
-    const ceqn_glyph& h = right ? eq.rightArrow : eq.leftArrow;
-    return Usable(h) ? h : FactoryHead(right);
-}
+const ceqn_glyph& Head(const ceqn& eq, bool right) { return stretchy::ArrowHead(eq, right); }
 
 double FullSize(const ceqn& eq) {
     const double f = eq.GetFullSizePoints();
@@ -111,6 +91,14 @@ void Fit(ceqn* eq, ceq* node, uint32_t length, uint32_t subtype) {
 }  // namespace
 
 namespace stretchy {
+
+const ceqn_glyph& ArrowHead(const ceqn& eq, bool right) {
+    const ceqn_glyph& h = right ? eq.rightArrow : eq.leftArrow;
+    if (h.value >= 1 && h.count >= 5 && h.count == h.points.GetCount()) {
+        return h;
+    }
+    return right ? *ceqn_table::GetDefaultRightArrow() : *ceqn_table::GetDefaultLeftArrow();
+}
 
 void DrawArrow(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
     if (node == nullptr || node->subtype < 29 || node->subtype > 31) {

@@ -7,8 +7,14 @@
 
 class Canvas;
 class ceqn_draw;
+class ceqn_glyph;
 
 namespace stretchy {
+// The arrowhead an arrow or harpoon is traced from: the equation's right or left head record when it can be used
+// (a scale of at least 1, at least five points, as many as its count says), else the factory head. Every drawer
+// and exporter takes its heads from here, so no division by zero and no read past the points can happen.
+const ceqn_glyph& ArrowHead(const ceqn& eq, bool right);
+
 // Draws a sized left, right or left-right arrow (29-31) into its placed box as one outline: a stroked and filled
 // path on the screen, one polygon for an embedding container.
 void DrawArrow(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer);

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "foundation/helpers.h"
-#include "model/ceqn_table.h"
 #include "model/glyph.h"
 #include "stretchy/arrow.h"
 #include "stretchy/harpoon.h"
@@ -43,14 +42,7 @@ bool StretchArrow(ceqn* eq, ceq* a, int64_t length) {
 
 // ---- Long arrows with text (40-42) ----
 
-const ceqn_glyph& RightHead(const ceqn& eq) {
-    const ceqn_glyph& h = eq.rightArrow;
-    if (h.value >= 1 && h.count >= 5 && h.count == h.points.GetCount()) {
-        return h;
-    }
-    const ceqn_glyph* factory = ceqn_table::GetDefaultRightArrow();
-    return factory != nullptr ? *factory : h;
-}
+const ceqn_glyph& RightHead(const ceqn& eq) { return stretchy::ArrowHead(eq, true); }
 
 struct HeadPlacement {
     float y0s = 0;  // the head's first point's y, scaled

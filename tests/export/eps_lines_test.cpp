@@ -12,6 +12,7 @@
 #include "export/eps_pdf/epsf_geometry.h"
 #include "export/eps_pdf/epsf_lines.h"
 #include "model/color_table.h"
+#include "model/glyph.h"
 #include "stretchy/frame.h"
 
 namespace {
@@ -417,6 +418,152 @@ TEST_F(EpsFrameTest, AngleChainOfTwo) {
     ceq* node = ceq::Create(ceq::kStretchy, 10, 32);
     EXPECT_EQ(DrawChain(eq, node, {{0, 0, 32, 64}, {64, 0, 96, 64}}),
               "0.000 0.000 1.000 1.000 0.000 2.000 1.000 BUZ0angle\r2.000 0.000 3.000 1.000 2.000 2.000 1.000 BUZ0angle\r");
+    ceq::DeleteTree(node);
+}
+
+// ---- Long divisions ----
+
+TEST_F(EpsFrameTest, LongDivisionBarAndHook) {
+    epsf_point bar[2];
+    myrect g;
+    // A thickness of 0: a zero-height bar along the top, the hook from 4 units above it.
+    ASSERT_TRUE(epsf_division_shape(32, {320, 640, 960, 1280}, 0, 100, bar, g));
+    EXPECT_FLOAT_EQ(bar[0].y, 20.0f);
+    EXPECT_FLOAT_EQ(bar[1].y, 20.0f);
+    EXPECT_EQ(g, myrect(313, 636, 412, 1280));
+    ASSERT_TRUE(epsf_division_shape(35, {320, 640, 960, 1280}, 32, 100, bar, g));
+    EXPECT_FLOAT_EQ(bar[0].y, 39.0f);
+    EXPECT_FLOAT_EQ(bar[1].y, 40.0f);
+    EXPECT_EQ(g, myrect(314, 640, 413, 1252));
+    EXPECT_FALSE(epsf_division_shape(22, {0, 0, 1, 1}, 0, 1, bar, g));
+    // A thickness beyond the 32-bit signed range stays a finite number.
+    ASSERT_TRUE(epsf_division_shape(32, {0, 0, 32, 32}, 0xFFFFFFFFu, 100, bar, g));
+    EXPECT_TRUE(std::isfinite(bar[1].y));
+
+    // The drawer: the bar, then the hook of the program's right parenthesis stretched over the rectangle.
+    eq.GetSize(0)->unit = cunit::kPoint;
+    eq.GetSize(0)->value = 12.0f;
+    ceq* node = ceq::Create(ceq::kStretchy, 32, 32);
+    const epsf_division_hook hook = epsf_division_hook_of(&eq, node);
+    EXPECT_GT(hook.width, 0);
+    EXPECT_FALSE(hook.family.IsEmpty());
+    const std::string text = DrawChain(eq, node, {{320, 640, 3520, 1920}});
+    EXPECT_EQ(text.rfind("10.000 20.000 110.000 21.000 BUZ0line\r", 0), 0u) << text;
+    EXPECT_NE(text.find(" BUZ0vsf\r"), std::string::npos) << text;
+    ceq::DeleteTree(node);
+}
+
+// ---- Arrows and harpoons ----
+
+class EpsArrowTest : public EpsFrameTest {
+public:
+    void SetUp() override {
+        EpsFrameTest::SetUp();
+        // The worked glyph: scale 28, peak distance 80, height 60, points (55, 34) (80, 60) (0, 30) (80, 0) (55, 26).
+        eq.leftArrow.SetLeftArrow(60, 80, 55, 8, 28);
+        eq.rightArrow.SetRightArrow(60, 80, 55, 8, 28);
+    }
+    epsf_figures Figures(uint32_t subtype, const myrect& r) {
+        epsf_figures f;
+        epsf_arrow_figures(eq, subtype, r, f);
+        return f;
+    }
+    static std::pair<float, float> XRange(const epsf_figures& f, int32_t figure) {
+        const int32_t start = figure == 0 ? 0 : f.end[0];
+        float lo = 1e30f, hi = -1e30f;
+        for (int32_t i = start; i < f.end[figure]; ++i) {
+            lo = std::min(lo, f.points[i].x);
+            hi = std::max(hi, f.points[i].x);
+        }
+        return {lo, hi};
+    }
+};
+
+TEST_F(EpsArrowTest, WorkedLeftArrowAndChain) {
+    ceq* node = ceq::Create(ceq::kStretchy, 29, 0);
+    const std::string one =
+        "newpath\r11.964 21.214 moveto\r12.857 22.143 lineto\r10.000 21.071 lineto\r12.857 20.000 lineto\r"
+        "11.964 20.929 lineto\r110.000 20.929 lineto\r110.000 21.214 lineto\r11.964 21.214 lineto\rclosepath fill\r";
+    EXPECT_EQ(DrawChain(eq, node, {{320, 640, 3520, 709}}), one);
+    // Two equal items give two complete figures in chain order.
+    const std::string two = DrawChain(eq, node, {{320, 640, 3520, 709}, {320, 640, 3520, 709}});
+    EXPECT_EQ(two, one + one);
+    ceq::DeleteTree(node);
+}
+
+TEST_F(EpsArrowTest, StackedPairsShortenAndHalve) {
+    // Slot 45: the short upper right arrow spans trunc(0 + 1.2a) to trunc(3200 - 0.8a), a = 80 x 1.25 x 32/28.
+    epsf_figures f = Figures(45, {0, 0, 3200, 200});
+    ASSERT_EQ(f.count, 2);
+    const auto upper = XRange(f, 0);
+    EXPECT_FLOAT_EQ(upper.first, 137.0f / 32.0f);
+    EXPECT_FLOAT_EQ(upper.second, 3108.0f / 32.0f);
+    EXPECT_FLOAT_EQ(XRange(f, 1).second, 100.0f);
+    // Slot 46 with an item 101 high: the lower arrow hangs from top + 50.
+    f = Figures(46, {0, 1000, 3200, 1101});
+    ASSERT_EQ(f.count, 2);
+    EXPECT_FLOAT_EQ(f.points[f.end[0]].y, static_cast<float>((34 * (32.0 / 28.0) + 1050) / 32.0));
+    // Every slot draws its figures, every arrow polygon closes on its first point.
+    for (uint32_t slot : {29u, 30u, 31u, 45u, 46u, 47u, 48u, 49u, 50u, 51u, 52u, 53u, 54u}) {
+        f = Figures(slot, {0, 0, 3200, 200});
+        EXPECT_EQ(f.count, slot >= 45 && slot <= 50 ? 2 : 1) << slot;
+        if (slot <= 31) {
+            EXPECT_FLOAT_EQ(f.points.front().x, f.points.back().x) << slot;
+            EXPECT_FLOAT_EQ(f.points.front().y, f.points.back().y) << slot;
+        }
+    }
+}
+
+TEST_F(EpsArrowTest, LeftRightTakesTheLeftScaleAndHarpoonShafts) {
+    // A right head of another scale and peak distance: slot 31 places it with the left head's values.
+    eq.rightArrow.SetRightArrow(80, 120, 80, 14, 33);
+    const epsf_figures f = Figures(31, {0, 0, 3200, 200});
+    const double s = 32.0f / 28.0f;
+    mypoint tip;
+    ASSERT_TRUE(eq.rightArrow.GetPoint(2, &tip));
+    // The right head's points follow the left head's five.
+    EXPECT_FLOAT_EQ(f.points[7].x, static_cast<float>(((tip.x - 80) * s + 3200) / 32.0));
+    EXPECT_FLOAT_EQ(f.points[7].y, static_cast<float>(tip.y * s / 32.0));
+
+    // Right harpoon, barb down: the fifth point is 0.8 d above the fourth; the figure closes on the tip.
+    eq.rightArrow.SetRightArrow(60, 80, 55, 8, 28);
+    const epsf_figures d = Figures(54, {0, 0, 3200, 200});
+    ASSERT_EQ(d.points.size(), 5u);
+    const double shaft = 8 * s / 32.0;  // the notches lie 8 glyph units apart
+    EXPECT_NEAR(d.points[3].y - d.points[4].y, 0.8 * shaft, 1e-4);
+    EXPECT_FLOAT_EQ(d.points[3].x, 0.0f);
+    // Left harpoon, barb up: a shaft of even height d, from the notch to the right edge.
+    const epsf_figures a = Figures(51, {0, 0, 3200, 200});
+    ASSERT_EQ(a.points.size(), 5u);
+    EXPECT_NEAR(a.points[2].y - a.points[1].y, shaft, 1e-4);
+    EXPECT_FLOAT_EQ(a.points[1].x, 100.0f);
+    // Left harpoon, barb down, in a box lower than the head: y0 is negative and used as it is.
+    const epsf_figures b = Figures(52, {0, 0, 3200, 20});
+    EXPECT_FLOAT_EQ(b.points[1].y, static_cast<float>((60 * s + (20 - 60)) / 32.0));
+}
+
+TEST_F(EpsArrowTest, UnusableHeadsDrawTheFactoryHead) {
+    ceq* node = ceq::Create(ceq::kStretchy, 29, 0);
+    ceqn_glyph factory;
+    factory.SetLeftArrow(80, 120, 80, 14, 33);
+    eq.leftArrow = factory;
+    const std::string expected = DrawChain(eq, node, {{0, 0, 3200, 200}});
+    ceqn_glyph zeroScale;
+    zeroScale.SetLeftArrow(60, 80, 55, 8, 0);
+    ceqn_glyph threePoints;
+    threePoints.SetLeftArrow(60, 80, 55, 8, 28);
+    threePoints.points.RemoveAll();
+    for (int32_t i = 0; i < 3; ++i) {
+        threePoints.points.Append(new mypoint(10 * i, 10 * i));
+    }
+    threePoints.count = 3;
+    ceqn_glyph countSeven;
+    countSeven.SetLeftArrow(60, 80, 55, 8, 28);
+    countSeven.count = 7;
+    for (const ceqn_glyph* g : {&zeroScale, &threePoints, &countSeven}) {
+        eq.leftArrow = *g;
+        EXPECT_EQ(DrawChain(eq, node, {{0, 0, 3200, 200}}), expected);
+    }
     ceq::DeleteTree(node);
 }
 

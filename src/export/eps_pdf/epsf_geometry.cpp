@@ -1,14 +1,19 @@
 // The geometry of the line-drawn stretchy shapes (see epsf_geometry.h).
 #include "export/eps_pdf/epsf_geometry.h"
 
-#include <cmath>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
+#include "foundation/font/mychar.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
+#include "model/ceqn_table.h"
+#include "model/glyph.h"
 #include "model/unit.h"
+#include "stretchy/arrow.h"
 #include "stretchy/stretch_common.h"
 #include "templates/ctempl.h"
 
@@ -16,6 +21,8 @@ namespace {
 
 constexpr float kScale = 0.03125f;
 constexpr float kLimit = 1.0e7f;
+// The symbol row of the stretchy fences' right-parenthesis design, the hook of the long divisions.
+constexpr uint32_t kDivisionHookSymbol = 410;
 
 // Layout units to points.
 float Pt(float v) { return epsf_finite(v * kScale); }
@@ -460,4 +467,228 @@ int32_t epsf_angle_polylines(uint32_t subtype, const myrect& r, epsf_point* out)
         break;
     }
     return n / 3;
+}
+
+// ---- Long divisions ----
+
+epsf_division_hook epsf_division_hook_of(ceqn* equation, const ceq* node) {
+    epsf_division_hook hook;
+    const ceqn_symbol& row = ceqn_table::GetSymbol(kDivisionHookSymbol);
+    hook.code = static_cast<uint16_t>(row.code & 0xFF);
+    if (equation == nullptr || node == nullptr) {
+        return hook;
+    }
+    if (const mystring* name = equation->GetFontName(row.fontSlot)) {
+        hook.family = *name;
+    }
+    hook.pointSize = equation->GetNodeSymbolPointSize(node);
+    mychar glyph;
+    glyph.face = hook.family;
+    if (hook.pointSize > 0.0f) {
+        glyph.size = hook.pointSize;
+    }
+    glyph.code = hook.code;
+    glyph.Measure(3200.0f);
+    hook.width = glyph.bounds.Width();
+    return hook;
+}
+
+bool epsf_division_shape(uint32_t subtype, const myrect& r, uint32_t t, int32_t gw, epsf_point* bar, myrect& hook) {
+    if ((subtype != 32 && subtype != 35) || bar == nullptr) {
+        return false;
+    }
+    const int64_t L = r.left, T = r.top, R = r.right, B = r.bottom, th = t;
+    auto sat = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    if (subtype == 32) {
+        bar[0] = {Pt(static_cast<float>(L)), Pt(static_cast<float>(T))};
+        bar[1] = {Pt(static_cast<float>(R)), Pt(static_cast<float>(T + th))};
+        hook.Set(sat(L - 7), sat(T + th - 4), sat(L - 7 + gw - 1), sat(B));
+    } else {
+        bar[0] = {Pt(static_cast<float>(L)), Pt(static_cast<float>(B - th))};
+        bar[1] = {Pt(static_cast<float>(R)), Pt(static_cast<float>(B))};
+        hook.Set(sat(L - 6), sat(T), sat(L - 6 + gw - 1), sat(B + 4 - th));
+    }
+    return true;
+}
+
+// ---- Arrows and harpoons ----
+
+namespace {
+
+// One item's arrow and harpoon figures. Coordinates are computed in double from the single-precision scale and
+// kept, like the current point of the text, as single-precision points.
+class ArrowFigures {
+public:
+    ArrowFigures(const ceqn& equation, epsf_figures& out)
+        : left_(stretchy::ArrowHead(equation, false)), right_(stretchy::ArrowHead(equation, true)), out_(out) {
+        sL_ = 32.0f / static_cast<float>(left_.value);
+        sR_ = 32.0f / static_cast<float>(right_.value);
+    }
+
+    void Draw(uint32_t subtype, const myrect& r) {
+        const int64_t h = std::abs(static_cast<int64_t>(r.bottom) - r.top);
+        const int64_t lowerTop = static_cast<int64_t>(r.top) + h / 2;
+        const double aR = static_cast<double>(right_.width) * 1.25 * sL_;
+        const double aL = static_cast<double>(left_.width) * 1.25 * sL_;
+        const Box whole{r.left, r.top, r.right, r.bottom};
+        const Box lower{r.left, lowerTop, r.right, r.bottom};
+        const Box shortUpper{Cut(r.left + 1.2 * aR), r.top, Cut(r.right - 0.8 * aR), r.bottom};
+        const Box shortLower{Cut(r.left + 0.8 * aL), lowerTop, Cut(r.right - 1.2 * aL), r.bottom};
+        switch (subtype) {
+        case 29: ArrowLeft(whole); break;
+        case 30: ArrowRight(whole); break;
+        case 31: LeftRight(whole); break;
+        case 45: ArrowRight(shortUpper), ArrowLeft(lower); break;
+        case 46: ArrowRight(whole), ArrowLeft(shortLower); break;
+        case 47: ArrowRight(whole), ArrowLeft(lower); break;
+        case 48: HarpoonC(shortUpper), HarpoonB(lower); break;
+        case 49: HarpoonC(whole), HarpoonB(shortLower); break;
+        case 50: HarpoonC(whole), HarpoonB(lower); break;
+        case 51: HarpoonA(whole); break;
+        case 52: HarpoonB(whole); break;
+        case 53: HarpoonC(whole); break;
+        case 54: HarpoonD(whole); break;
+        default: break;
+        }
+    }
+
+private:
+    struct Box {
+        int64_t left, top, right, bottom;
+    };
+
+    static int64_t Cut(double v) { return stretchy::Trunc(v); }
+
+    static mypoint P(const ceqn_glyph& g, uint32_t i) {
+        mypoint p;
+        g.GetPoint(i, &p);
+        return p;
+    }
+
+    // Layout coordinates to the single-precision point that is written and becomes the current point.
+    void To(double x, double y) {
+        x_ = epsf_finite(static_cast<float>(x * kScale));
+        y_ = epsf_finite(static_cast<float>(y * kScale));
+        out_.points.push_back({x_, y_});
+    }
+    // Moves from the current point by a printed offset.
+    void By(double dx, double dy) {
+        x_ = epsf_finite(static_cast<float>(x_ + dx));
+        y_ = epsf_finite(static_cast<float>(y_ + dy));
+        out_.points.push_back({x_, y_});
+    }
+    void End() {
+        if (out_.count < 2) {
+            out_.end[out_.count++] = static_cast<int32_t>(out_.points.size());
+        }
+    }
+
+    double LX(const mypoint& p, const Box& b) const { return p.x * static_cast<double>(sL_) + b.left; }
+    double LY(const mypoint& p, int64_t top) const { return p.y * static_cast<double>(sL_) + top; }
+    double RX(const mypoint& p, const Box& b) const {
+        return (static_cast<double>(p.x) - right_.width) * static_cast<double>(sR_) + b.right;
+    }
+    double RY(const mypoint& p, int64_t top) const { return p.y * static_cast<double>(sR_) + top; }
+    float DL() const { return static_cast<float>(P(left_, 0).y * static_cast<double>(sL_) - P(left_, 4).y * static_cast<double>(sL_)); }
+    float DR() const { return static_cast<float>(P(right_, 4).y * static_cast<double>(sR_) - P(right_, 0).y * static_cast<double>(sR_)); }
+
+    void ArrowLeft(const Box& b) {
+        const uint32_t n = left_.count;
+        for (uint32_t i = 0; i < n; ++i) {
+            To(LX(P(left_, i), b), LY(P(left_, i), b.top));
+        }
+        To(static_cast<double>(b.right), LY(P(left_, n - 1), b.top));
+        To(static_cast<double>(b.right), LY(P(left_, 0), b.top));
+        To(LX(P(left_, 0), b), LY(P(left_, 0), b.top));
+        End();
+    }
+
+    void ArrowRight(const Box& b) {
+        const uint32_t n = right_.count;
+        for (uint32_t i = 0; i < n; ++i) {
+            To(RX(P(right_, i), b), RY(P(right_, i), b.top));
+        }
+        To(static_cast<double>(b.left), RY(P(right_, n - 1), b.top));
+        To(static_cast<double>(b.left), RY(P(right_, 0), b.top));
+        To(RX(P(right_, 0), b), RY(P(right_, 0), b.top));
+        End();
+    }
+
+    // Both heads in one polygon; the right head placed with the left head's scale and peak distance.
+    void LeftRight(const Box& b) {
+        for (uint32_t i = 0; i < left_.count; ++i) {
+            To(LX(P(left_, i), b), LY(P(left_, i), b.top));
+        }
+        const double LL = left_.width;
+        for (uint32_t i = 0; i < right_.count; ++i) {
+            const mypoint p = P(right_, i);
+            To((p.x - LL) * static_cast<double>(sL_) + b.right, p.y * static_cast<double>(sL_) + b.top);
+        }
+        To(LX(P(left_, 0), b), LY(P(left_, 0), b.top));
+        End();
+    }
+
+    // Left harpoon, barb up: the shaft just above the line through the tip.
+    void HarpoonA(const Box& b) {
+        const float d = DL();
+        To(LX(P(left_, 4), b), LY(P(left_, 2), b.top) - d);
+        To(static_cast<double>(b.right), y_ / kScale);
+        By(0.0, static_cast<double>(d) * kScale);
+        To(LX(P(left_, 2), b), y_ / kScale);
+        To(LX(P(left_, 3), b), LY(P(left_, 3), b.top));
+        End();
+    }
+
+    // Left harpoon, barb down, hung from the bottom by the head's unscaled height.
+    void HarpoonB(const Box& b) {
+        const float d = DL();
+        const int64_t y0 = b.bottom - static_cast<int64_t>(left_.height);
+        To(LX(P(left_, 0), b), LY(P(left_, 2), y0) + d);
+        To(LX(P(left_, 1), b), LY(P(left_, 1), y0));
+        To(LX(P(left_, 2), b), LY(P(left_, 2), y0));
+        To(static_cast<double>(b.right), y_ / kScale);
+        By(0.0, static_cast<double>(d) * kScale);
+        End();
+    }
+
+    // Right harpoon, barb up.
+    void HarpoonC(const Box& b) {
+        const float d = DR();
+        To(RX(P(right_, 2), b), RY(P(right_, 2), b.top));
+        To(static_cast<double>(b.left), y_ / kScale);
+        By(0.0, -static_cast<double>(d) * kScale);
+        To(RX(P(right_, 0), b), y_ / kScale);
+        To(RX(P(right_, 1), b), RY(P(right_, 1), b.top));
+        End();
+    }
+
+    // Right harpoon, barb down; the shaft is 0.8 d high at its left end.
+    void HarpoonD(const Box& b) {
+        const float d = DR();
+        const float e = static_cast<float>(static_cast<double>(d) * 4.0 / 5.0);
+        const int64_t y0 = b.bottom - static_cast<int64_t>(right_.height);
+        To(RX(P(right_, 2), b), RY(P(right_, 2), y0));
+        To(RX(P(right_, 3), b), RY(P(right_, 3), y0));
+        To(RX(P(right_, 4), b), RY(P(right_, 2), y0) + d);
+        To(static_cast<double>(b.left), y_ / kScale);
+        By(0.0, -static_cast<double>(e) * kScale);
+        End();
+    }
+
+    const ceqn_glyph& left_;
+    const ceqn_glyph& right_;
+    epsf_figures& out_;
+    float sL_ = 0.0f;
+    float sR_ = 0.0f;
+    float x_ = 0.0f;
+    float y_ = 0.0f;
+};
+
+}  // namespace
+
+void epsf_arrow_figures(const ceqn& equation, uint32_t subtype, const myrect& r, epsf_figures& out) {
+    out.points.clear();
+    out.count = 0;
+    out.end[0] = out.end[1] = 0;
+    ArrowFigures(equation, out).Draw(subtype, r);
 }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/myrect.h"
+#include "foundation/mystring.h"
 
 class ceq;
 class ceqn;
@@ -81,3 +83,34 @@ epsf_radical_operands epsf_radical_operands_of(ceqn* equation, const ceq* node, 
 // polyline, two for the side brackets (upper corner first), 0 for other subtypes. A corner's vertical arm is as
 // long as the item is wide.
 int32_t epsf_angle_polylines(uint32_t subtype, const myrect& r, epsf_point* out);
+
+// ---- Long divisions ----
+
+// The hook of a long division: the face and code of the right-parenthesis design the stretchy fences use, the
+// node's symbol point size and the hook's natural width in layout units at the export zoom.
+struct epsf_division_hook {
+    mystring family;
+    uint16_t code = 0;       // the low byte of the design's code
+    float pointSize = 0.0f;  // the node's symbol point size (the hook keeps the default size when it is not above 0)
+    int32_t width = 0;
+};
+epsf_division_hook epsf_division_hook_of(ceqn* equation, const ceq* node);
+
+// The bar of a long division (32 along the top, 35 along the bottom, thickness t) as two corners in points, and
+// the rectangle in layout units that the hook of natural width gw is stretched over: for 32 from 4 units above the
+// bar's lower edge down to the item's bottom, for 35 from the top down to 4 units below the bar's upper edge.
+// False for other subtypes.
+bool epsf_division_shape(uint32_t subtype, const myrect& r, uint32_t t, int32_t gw, epsf_point* bar, myrect& hook);
+
+// ---- Arrows and harpoons ----
+
+// The filled figures of one item of an arrow or harpoon slot (29-31, 45-54): the single arrows and harpoons give
+// one figure, the stacked pairs two (upper first). Each figure is a closed polygon in points, in path order; the
+// arrows' polygons end on their first point again. The heads are traced from the equation's usable arrowheads,
+// scaled by 32 / their scale whatever the node's size.
+struct epsf_figures {
+    std::vector<epsf_point> points;
+    int32_t count = 0;         // figures
+    int32_t end[2] = {0, 0};   // one past each figure's last point
+};
+void epsf_arrow_figures(const ceqn& equation, uint32_t subtype, const myrect& r, epsf_figures& out);

@@ -1,6 +1,8 @@
 // The EPS text of box frames and their backgrounds.
 #include "export/eps_pdf/epsf_lines.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "export/eps_pdf/epsf_format.h"
@@ -448,6 +450,70 @@ void epsf_draw_lrcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles
 void epsf_draw_ullcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
 void epsf_draw_ulrcorner(ceqn*, mystring& body, const epsf_t* item) { WriteAngles(body, item); }
 
+// ---- Long divisions ----
+
+namespace {
+
+void WriteDivisions(ceqn* equation, mystring& body, const epsf_t* item) {
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const epsf_division_hook hook = epsf_division_hook_of(equation, i->node);
+        epsf_point bar[2];
+        myrect g;
+        if (!epsf_division_shape(i->node->subtype, i->rect, i->node->param, hook.width, bar, g)) {
+            continue;
+        }
+        const float v[4] = {bar[0].x, bar[0].y, bar[1].x, bar[1].y};
+        epsf_append_numbers(body, "%.3f %.3f %.3f %.3f", v, 4);
+        epsf_append(body, " BUZ0line\r");
+        epsf_mark_text(kPrologLine);
+        // The size as a whole 16-bit number of points, as the font selection takes it.
+        const float p = std::isfinite(hook.pointSize) ? std::clamp(hook.pointSize, -32768.0f, 32767.0f) : 0.0f;
+        const auto size = static_cast<float>(static_cast<int16_t>(p));
+        epsf_select_scaled_font(equation, body, g, hook.family, 0, size, hook.code);
+    }
+}
+
+// ---- Arrows and harpoons ----
+
+void WriteArrows(ceqn* equation, mystring& body, const epsf_t* item) {
+    if (equation == nullptr) {
+        return;
+    }
+    epsf_figures f;
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        epsf_arrow_figures(*equation, i->node->subtype, i->rect, f);
+        int32_t start = 0;
+        for (int32_t k = 0; k < f.count; ++k) {
+            epsf_append(body, "newpath\r");
+            for (int32_t p = start; p < f.end[k]; ++p) {
+                const float v[2] = {f.points[p].x, f.points[p].y};
+                epsf_append_numbers(body, p == start ? "%.3f %.3f moveto\r" : "%.3f %.3f lineto\r", v, 2);
+            }
+            epsf_append(body, "closepath fill\r");
+            start = f.end[k];
+        }
+    }
+}
+
+}  // namespace
+
+void epsf_draw_division(ceqn* equation, mystring& body, const epsf_t* item) { WriteDivisions(equation, body, item); }
+void epsf_draw_rdivision(ceqn* equation, mystring& body, const epsf_t* item) { WriteDivisions(equation, body, item); }
+
+void epsf_draw_leftarrow(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_rightarrow(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_leftrightarrow(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_sright_lleft_arrows(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_lright_sleft_arrows(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_lright_lleft_arrows(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_sright_lleft_harpoons(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_lright_sleft_harpoons(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_lright_lleft_harpoons(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_left_harpoon_up(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_left_harpoon_down(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_right_harpoon_up(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+void epsf_draw_right_harpoon_down(ceqn* e, mystring& b, const epsf_t* i) { WriteArrows(e, b, i); }
+
 void epsf_install_line_drawers(epsf_drawer_table& table) {
     table.stretchy[0] = epsf_draw_sqrt;
     table.stretchy[9] = epsf_draw_langle;
@@ -472,5 +538,20 @@ void epsf_install_line_drawers(epsf_drawer_table& table) {
     table.stretchy[58] = epsf_draw_horizontal_triple_line;
     table.stretchy[59] = epsf_draw_vertical_line;
     table.stretchy[62] = epsf_draw_rsqrt;
+    table.stretchy[32] = epsf_draw_division;
+    table.stretchy[35] = epsf_draw_rdivision;
+    table.stretchy[29] = epsf_draw_leftarrow;
+    table.stretchy[30] = epsf_draw_rightarrow;
+    table.stretchy[31] = epsf_draw_leftrightarrow;
+    table.stretchy[45] = epsf_draw_sright_lleft_arrows;
+    table.stretchy[46] = epsf_draw_lright_sleft_arrows;
+    table.stretchy[47] = epsf_draw_lright_lleft_arrows;
+    table.stretchy[48] = epsf_draw_sright_lleft_harpoons;
+    table.stretchy[49] = epsf_draw_lright_sleft_harpoons;
+    table.stretchy[50] = epsf_draw_lright_lleft_harpoons;
+    table.stretchy[51] = epsf_draw_left_harpoon_up;
+    table.stretchy[52] = epsf_draw_left_harpoon_down;
+    table.stretchy[53] = epsf_draw_right_harpoon_up;
+    table.stretchy[54] = epsf_draw_right_harpoon_down;
     table.boxBackground = epsf_write_box_background;
 }

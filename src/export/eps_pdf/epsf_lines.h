@@ -39,6 +39,27 @@ void epsf_draw_lrcorner(ceqn* equation, mystring& body, const epsf_t* item);
 void epsf_draw_ullcorner(ceqn* equation, mystring& body, const epsf_t* item);
 void epsf_draw_ulrcorner(ceqn* equation, mystring& body, const epsf_t* item);
 
+// Long division (32, bar along the top) and reversed long division (35, along the bottom): one BUZ0line and the
+// right-parenthesis hook stretched beside it, per item.
+void epsf_draw_division(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_rdivision(ceqn* equation, mystring& body, const epsf_t* item);
+
+// Arrows (29-31), stacked arrows (45-47), stacked harpoons (48-50) and harpoons (51-54): one filled path per figure
+// ("newpath", moveto, linetos, "closepath fill"); no procedure, no mark.
+void epsf_draw_leftarrow(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_rightarrow(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_leftrightarrow(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_sright_lleft_arrows(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_lright_sleft_arrows(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_lright_lleft_arrows(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_sright_lleft_harpoons(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_lright_sleft_harpoons(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_lright_lleft_harpoons(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_left_harpoon_up(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_left_harpoon_down(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_right_harpoon_up(ceqn* equation, mystring& body, const epsf_t* item);
+void epsf_draw_right_harpoon_down(ceqn* equation, mystring& body, const epsf_t* item);
+
 // Appends `format` with each "%.3f" replaced, in order, by the next of the n values (made finite first). Nothing
 // when the format does not hold exactly n such places.
 void epsf_append_numbers(mystring& body, const char* format, const float* values, int32_t n);
