@@ -822,11 +822,225 @@ def summary(stamps, since_file):
                                                               len(spans)))
 
 
+# ----------------------------------------------------------------------------------------------------------------
+# SVG font documents: one per row of the program's SVG font face table, made from the generated TrueType files
+
+SVG_FONT_FIRST_ID = 2501
+SVG_FONT_BYTES_UNCOMPRESSED = 2 * 1024 * 1024
+# A compressed document starts with this marker, then the length of the document (4 bytes, big-endian), then the
+# zlib stream; no XML text starts with a NUL byte.
+SVG_FONT_ZLIB_MARKER = b"\0QXZ"
+
+
+def svg_font_rows():
+    """The face names of the SVG font table in row order (ids SVG_FONT_FIRST_ID and up)."""
+    four = ["", "-bold", "-bold-italic", "-italic"]
+    rows = []
+    for fam in ("QXa Fermat", "QXa Fraktur", "QXa Pascal"):
+        rows += [fam, fam + "-bold"]
+    for fam in ("QXArrow", "QXBinary", "QXCenturyNew", "QXCenturyOld", "QXCenturyOldGreek", "QXEtc", "QXExtra",
+                "QXGreek", "QXNegate", "QXRelation", "QXTextBook", "QXTimes"):
+        rows += [fam + s for s in four]
+    for fam in ("QXVariable", "QXVariable2", "QXVariableA", "QXVariableB", "QXVariableC", "QXVariableD",
+                "QXVariableF"):
+        rows += [fam, fam + "-bold"]
+    for fam in ("QXa Century", "QXa TextBook"):
+        rows += [fam, fam + "-bold", fam + "-italic", fam + "-bold-italic"]
+    rows += ["QXa Greek" + s for s in four]
+    for fam in ("QXa Variable", "QXa Variable2", "QXa VariableA", "QXa VariableB", "QXa VariableC", "QXa VariableD",
+                "QXa VariableF"):
+        rows += [fam, fam + "-bold"]
+    for fam in ("QXa Arrow", "QXa Binary", "QXa Etc", "QXa Extra", "QXa Negate", "QXa Relation"):
+        rows += [fam + s for s in four]
+    return rows
+
+
+def svg_font_file(ident):
+    return "svgfont-%d.svg" % ident
+
+
+def _split_face_row(row):
+    """(family, bold, italic) of a row name."""
+    bold = italic = False
+    if row.endswith("-italic"):
+        italic, row = True, row[:-len("-italic")]
+    if row.endswith("-bold"):
+        bold, row = True, row[:-len("-bold")]
+    return row, bold, italic
+
+
+def _cmap_format4(cmap):
+    """char -> glyph id of the (3,1) format 4 subtable."""
+    n = struct.unpack(">H", cmap[2:4])[0]
+    for i in range(n):
+        pid, eid, off = struct.unpack(">HHL", cmap[4 + 8 * i:12 + 8 * i])
+        if (pid, eid) == (3, 1) and struct.unpack(">H", cmap[off:off + 2])[0] == 4:
+            sub = cmap[off:]
+            segs = struct.unpack(">H", sub[6:8])[0] // 2
+            ends = struct.unpack(">%dH" % segs, sub[14:14 + 2 * segs])
+            starts = struct.unpack(">%dH" % segs, sub[16 + 2 * segs:16 + 4 * segs])
+            deltas = struct.unpack(">%dh" % segs, sub[16 + 4 * segs:16 + 6 * segs])
+            out = {}
+            for a, b, d in zip(starts, ends, deltas):
+                if a == 0xFFFF:
+                    continue
+                for c in range(a, b + 1):
+                    out[c] = (c + d) & 0xFFFF
+            return out
+    raise BuildError("no (3,1) format 4 cmap")
+
+
+def _glyph_path(glyf, loca, gid):
+    """The outline of a simple glyph as SVG path data in font units (y up), quadratic segments kept."""
+    start, end = loca[gid], loca[gid + 1]
+    if end <= start:
+        return ""
+    data = glyf[start:end]
+    contours = struct.unpack(">h", data[0:2])[0]
+    if contours < 0:
+        raise BuildError("glyph %d is a composite glyph" % gid)
+    ends = struct.unpack(">%dH" % contours, data[10:10 + 2 * contours])
+    pos = 10 + 2 * contours
+    ilen = struct.unpack(">H", data[pos:pos + 2])[0]
+    pos += 2 + ilen
+    count = ends[-1] + 1 if contours else 0
+    flags = []
+    while len(flags) < count:
+        f = data[pos]
+        pos += 1
+        flags.append(f)
+        if f & 8:
+            flags.extend([f] * data[pos])
+            pos += 1
+    flags = flags[:count]
+    coords = []
+    for short, same in ((2, 16), (4, 32)):
+        value, out = 0, []
+        for f in flags:
+            if f & short:
+                d = data[pos]
+                pos += 1
+                value += d if f & same else -d
+            elif not f & same:
+                value += struct.unpack(">h", data[pos:pos + 2])[0]
+                pos += 2
+            out.append(value)
+        coords.append(out)
+    xs, ys = coords
+    parts = []
+    first = 0
+    for last in ends:
+        pts = [(xs[i], ys[i], bool(flags[i] & 1)) for i in range(first, last + 1)]
+        first = last + 1
+        if not pts:
+            continue
+        # Start on an on-curve point (or the middle of two off-curve points).
+        k = next((i for i, p in enumerate(pts) if p[2]), None)
+        if k is None:
+            a, b = pts[0], pts[1 % len(pts)]
+            pts = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2, True)] + pts[1:] + [pts[0]]
+            k = 0
+        pts = pts[k:] + pts[:k]
+        sx, sy = pts[0][0], pts[0][1]
+        parts.append("M%s %s" % (_num(sx), _num(sy)))
+        control = None
+        for x, y, on in pts[1:] + [(sx, sy, True)]:
+            if on:
+                if control is None:
+                    parts.append("L%s %s" % (_num(x), _num(y)))
+                else:
+                    parts.append("Q%s %s %s %s" % (_num(control[0]), _num(control[1]), _num(x), _num(y)))
+                control = None
+            else:
+                if control is not None:
+                    mx, my = (control[0] + x) / 2, (control[1] + y) / 2
+                    parts.append("Q%s %s %s %s" % (_num(control[0]), _num(control[1]), _num(mx), _num(my)))
+                control = (x, y)
+        parts.append("Z")
+    return "".join(parts)
+
+
+def _num(v):
+    return ("%d" % v) if v == int(v) else ("%.1f" % v)
+
+
+def _xml_attr(text):
+    return (text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;"))
+
+
+def svg_font_document(row, ttf):
+    """The SVG font document of one face row from its TrueType file."""
+    family, bold, italic = _split_face_row(row)
+    with open(ttf, "rb") as fh:
+        _, tables = read_tables(fh.read())
+    num_glyphs = struct.unpack(">H", tables["maxp"][4:6])[0]
+    long_loca = struct.unpack(">h", tables["head"][50:52])[0] == 1
+    loca_raw = tables["loca"]
+    if long_loca:
+        loca = struct.unpack(">%dL" % (num_glyphs + 1), loca_raw[:4 * (num_glyphs + 1)])
+    else:
+        loca = [2 * v for v in struct.unpack(">%dH" % (num_glyphs + 1), loca_raw[:2 * (num_glyphs + 1)])]
+    metrics_count = struct.unpack(">H", tables["hhea"][34:36])[0]
+    hmtx = tables["hmtx"]
+
+    def advance(gid):
+        return struct.unpack(">H", hmtx[4 * min(gid, metrics_count - 1):4 * min(gid, metrics_count - 1) + 2])[0]
+
+    names = post_glyph_names(tables["post"], num_glyphs)
+    cmap = _cmap_format4(tables["cmap"])
+    ascent, descent = struct.unpack(">hh", tables["hhea"][4:8])
+    panose = " ".join(str(b) for b in tables["OS/2"][32:42])
+    missing = advance(0)
+    lines = ['<font id="%s" horiz-adv-x="%d">' % (_xml_attr(row), missing),
+             '<font-face font-family="%s" font-weight="%s" font-style="%s" units-per-em="1000" panose-1="%s" '
+             'ascent="%d" descent="%d" alphabetic="0"/>' % (_xml_attr(family), "bold" if bold else "normal",
+                                                            "italic" if italic else "normal", panose, ascent,
+                                                            descent),
+             '<missing-glyph horiz-adv-x="%d"/>' % missing]
+    for code in [0x20] + list(range(0x21, 0x7F)) + HIGH_CODES:
+        gid = cmap.get(cp1252_to_unicode(code))
+        if gid is None or names[gid] != STANDARD_ENCODING[code][0]:
+            continue
+        char = chr(cp1252_to_unicode(code))
+        d = _glyph_path(tables["glyf"], loca, gid)
+        lines.append('<glyph unicode="%s" glyph-name="%s" horiz-adv-x="%d"%s/>' %
+                     (_xml_attr(char), _xml_attr(names[gid]), advance(gid), (' d="%s"' % d) if d else ""))
+    lines.append("</font>")
+    return ("\n".join(lines) + "\n").encode("utf-8")
+
+
+def write_svg_fonts(fonts_dir, out_dir):
+    import zlib
+    os.makedirs(out_dir, exist_ok=True)
+    docs = []
+    for i, row in enumerate(svg_font_rows()):
+        family, bold, italic = _split_face_row(row)
+        style = "BI" if bold and italic else "B" if bold else "I" if italic else "R"
+        ttf = os.path.join(fonts_dir, family.replace(" ", "") + PS_SUFFIX[style] + ".ttf")
+        if not os.path.isfile(ttf):
+            raise BuildError("SVG font %s: %s is missing" % (row, ttf))
+        docs.append((SVG_FONT_FIRST_ID + i, svg_font_document(row, ttf)))
+    total = sum(len(d) for _, d in docs)
+    compress = total > SVG_FONT_BYTES_UNCOMPRESSED
+    stored = 0
+    for ident, doc in docs:
+        data = SVG_FONT_ZLIB_MARKER + struct.pack(">L", len(doc)) + zlib.compress(doc, 9) if compress else doc
+        stored += len(data)
+        path = os.path.join(out_dir, svg_font_file(ident))
+        with open(path, "wb") as fh:
+            fh.write(data)
+    print("fonts: %d SVG font documents, %.1f MB%s" % (len(docs), total / 1048576.0,
+                                                       ", %.1f MB compressed" % (stored / 1048576.0)
+                                                       if compress else ""))
+
+
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--table", required=True)
     ap.add_argument("--codes-header")
-    ap.add_argument("--list", choices=["groups", "sources", "outputs"])
+    ap.add_argument("--list", choices=["groups", "sources", "outputs", "svg-fonts"])
+    ap.add_argument("--svg-fonts", metavar="OUT_DIR", help="writes the SVG font documents from the fonts in --fonts")
+    ap.add_argument("--fonts")
     ap.add_argument("--group")
     ap.add_argument("--out")
     ap.add_argument("--cache", default=None)
@@ -845,6 +1059,10 @@ def main(argv):
             print("\n".join(layout.sources[k][1] for k in layout.group_sources(a.group)))
         elif a.list == "outputs":
             print("\n".join(ps + ".ttf" for _, _, _, ps in face_outputs(layout, a.group)))
+        elif a.list == "svg-fonts":
+            print("\n".join(svg_font_file(SVG_FONT_FIRST_ID + i) for i in range(len(svg_font_rows()))))
+        elif a.svg_fonts:
+            write_svg_fonts(a.fonts, a.svg_fonts)
         elif a.group:
             build_group(layout, a.group, a.table, a.out, a.cache or default_cache_dir(), a.stamp)
         if a.licences:

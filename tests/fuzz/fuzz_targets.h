@@ -14,9 +14,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "convert/export/qxf_parser.h"
 #include "export/eps_pdf/epsf_fontname.h"
+#include "exchange/qxf_text.h"
+#include "export/svg/svg_writer.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
@@ -354,6 +357,17 @@ inline void RunFontNameTarget(std::string_view bytes) {
     }
 }
 
+// The SVG reader: the comment carrying the equation, then its data decoded, unpacked and read by the editor's
+// reader.
+inline void RunSvgTarget(std::string_view bytes) {
+    std::string data;
+    if (!svg_read_qxfdata(std::string(bytes), data)) {
+        return;
+    }
+    const std::vector<uint8_t> packed = DecodeQXFData(data);
+    RunContainerTarget(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
+}
+
 inline constexpr Target kTargets[] = {
     {"qxf", &RunEditorTarget},
     {"qxf_convert", &RunConvertTarget},
@@ -362,6 +376,7 @@ inline constexpr Target kTargets[] = {
     {"fontname", &RunFontNameTarget},
     {"texdialect", [](std::string_view bytes) { TexDialectRead(bytes); }},
     {"mtef-direct", &RunMtefDirectTarget},
+    {"svg", &RunSvgTarget},
 };
 
 // The target of that name; null when there is none.

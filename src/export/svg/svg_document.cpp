@@ -1,0 +1,160 @@
+// The SVG document: the entry function, the document frame (root, view box, sizes, the QXF comment, the optional
+// declaration) and the number, colour and character-reference texts every SVG drawer uses.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "export/svg/svg_writer.h"
+#include "foundation/helpers.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/color_table.h"
+#include "platform/profile.h"
+
+namespace {
+
+constexpr double kScale = 0.03125;
+bool g_failDocumentCreation = false;
+
+float MarginPoints(ceqn* equation, uint32_t entry) { return equation->GetSpacing(entry)->Convert(cunit::kPoint, 100); }
+
+std::string Fixed3(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(value));
+    // "%.3f" is written with the C library; a comma-decimal locale would give a comma.
+    for (char* p = buffer; *p != '\0'; ++p) {
+        if (*p == ',') {
+            *p = '.';
+        }
+    }
+    return buffer;
+}
+
+}  // namespace
+
+void svg_fail_document_creation_for_tests(bool fail) { g_failDocumentCreation = fail; }
+
+csvg_drawer_table& csvg_drawers() {
+    // The shape writers fill the stretchy slots, the box-template background and the integral drawer.
+    static csvg_drawer_table table;
+    return table;
+}
+
+csvg_writer::csvg_writer(ceqn* equation) : equation_(equation) {}
+csvg_writer::~csvg_writer() = default;
+
+std::string csvg_writer::NumberText(float value) {
+    if (!std::isfinite(value)) {
+        return "0";
+    }
+    char buffer[48];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::general, 6);
+    if (r.ec != std::errc()) {
+        return "0";
+    }
+    return std::string(buffer, r.ptr);
+}
+
+std::string csvg_writer::ColorText(uint32_t colorId) const {
+    int32_t r = 0;
+    int32_t g = 0;
+    int32_t b = 0;
+    color_unit_t color{};
+    if (equation_ != nullptr && equation_->GetColor(colorId, &color)) {
+        ceqn_color_table::GetRgb(color, &r, &g, &b);
+    }
+    const uint32_t rgb = ApplyGrayMode(static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 |
+                                       static_cast<uint32_t>(b & 0xFF) << 16);
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", rgb & 0xFFu, (rgb >> 8) & 0xFFu, (rgb >> 16) & 0xFFu);
+    return buffer;
+}
+
+std::string csvg_writer::FixCharacterReferences(std::string text) {
+    static constexpr std::string_view kEscaped = "&amp;##";
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find(kEscaped, from);
+        if (at == std::string::npos) {
+            break;
+        }
+        // Only the form the text emitters write: digits and ";" after the marks.
+        size_t end = at + kEscaped.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            ++end;
+        }
+        const bool ours = end > at + kEscaped.size() && end < text.size() && text[end] == ';';
+        out.append(text, from, at - from);
+        out.append(ours ? "&#" : kEscaped);
+        from = at + kEscaped.size();
+    }
+    if (from == 0) {
+        return text;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::string& data, std::string& out) {
+    out.clear();
+    CMlXMLDocument doc;
+    if (g_failDocumentCreation || equation == nullptr || !doc.CreateByRoot("svg", std::string())) {
+        return false;
+    }
+    const CMlXMLElement root = doc.GetRootElement();
+    if (root.IsNull()) {
+        return false;
+    }
+    myrect box;
+    myrect ink;
+    equation->GetBounds(box, ink);
+    const float m57 = MarginPoints(equation, 57);
+    const float m58 = MarginPoints(equation, 58);
+    const float m59 = MarginPoints(equation, 59);
+    const float m60 = MarginPoints(equation, 60);
+    const auto x0 = static_cast<float>((box.left - 3) * kScale - m57);
+    const auto y0 = static_cast<float>((box.top - 3) * kScale - m59);
+    const auto x1 = static_cast<float>((box.right + 3) * kScale + m58);
+    const auto y1 = static_cast<float>((box.bottom + 3) * kScale + m60);
+    root.SetAttribute("xmlns", "http://www.w3.org/2000/svg");
+    root.SetAttribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
+    root.SetAttribute("viewBox", Fixed3(x0) + " " + Fixed3(y0) + " " + Fixed3(x1 - x0) + " " + Fixed3(y1 - y0));
+    const auto rate = static_cast<float>(GetExportRate());
+    root.SetAttribute("width", Fixed3((x1 - x0) * rate / 100.0f) + "pt");
+    root.SetAttribute("height", Fixed3((y1 - y0) * rate / 100.0f) + "pt");
+
+    WriteElements(doc, root, equation, items);
+    WriteGlyphDefinitions(doc, root);
+    root.InsertFirstChild(doc.CreateComment("QXFDATA" + data));
+
+    std::string text = FixCharacterReferences(doc.GetXML(GetImpExpOption("MathMLImpIndentOutput", 1) != 0));
+    // The pretty printer starts with a line break.
+    text.erase(0, std::min(text.find_first_not_of("\r\n"), text.size()));
+    if (GetImpExpOption("SVGExportXMLHeader", 1) != 0) {
+        text.insert(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    }
+    out = std::move(text);
+    return true;
+}
+
+bool svg_write_equation(ceqn* equation, const std::string& data, std::string& out) {
+    if (equation == nullptr || epsf_state().equation != nullptr) {
+        return false;
+    }
+    epsf_clear_unresolved_fonts();
+    epsf_clear_document_fonts();
+    epsf_export_scope scope(equation);
+    if (!scope.Ok()) {
+        return false;
+    }
+    csvg_writer writer(equation);
+    std::string text;
+    writer.Write(equation, scope.Items(), data, text);
+    out = std::move(text);
+    return true;
+}

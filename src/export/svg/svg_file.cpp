@@ -1,0 +1,81 @@
+// The SVG save and open sequences around the document writer and the reader of its comment.
+#include "export/svg/svg_file.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "exchange/qxf_text.h"
+#include "export/svg/svg_writer.h"
+#include "foundation/mystring.h"
+#include "foundation/qxzip.h"
+#include "model/qxf_writer.h"
+#include "platform/paths.h"
+#include "platform/text_routines.h"
+
+namespace {
+
+// Fewer decoded bytes than this cannot be a compressed container.
+constexpr size_t kMinEquationData = 10;
+
+}  // namespace
+
+bool svg_save_file(ceqn* equation, const std::string& path, std::string& error) {
+    error.clear();
+    mystring qxf;
+    ceqn_export_mgr exporter;
+    if (equation == nullptr || !exporter.WriteDocument(equation, qxf)) {
+        error = "The equation could not be written as QXF text.";
+        return false;
+    }
+    size_t packedLength = 0;
+    qxzip_holder* packed = qxzip_compress(qxf.c_str(), qxf.GetLength(), &packedLength);
+    if (packed == nullptr) {
+        error = "The equation could not be compressed.";
+        return false;
+    }
+    const std::string data = EncodeQXFData(std::span<const uint8_t>(packed->data, packedLength));
+    qxzip_free(packed);
+    std::string text;
+    if (!svg_write_equation(equation, data, text) || text.empty()) {
+        error = "The SVG document of the equation could not be created.";
+        return false;
+    }
+    if (!WriteFileReplacing(path, AnsiToUtf8(text))) {
+        error = "The SVG file could not be written.";
+        return false;
+    }
+    return true;
+}
+
+bool svg_open_file(const std::string& path, std::string& qxf, std::string& error) {
+    error.clear();
+    std::string bytes;
+    if (!ReadFileLimited(path, bytes, error, kEquationFileLimit)) {
+        return false;
+    }
+    if (bytes.size() < kSvgMinFileBytes) {
+        error = "The file is too short to be an SVG file with an equation.";
+        return false;
+    }
+    std::string data;
+    if (!svg_read_qxfdata(bytes, data)) {
+        error = "The SVG file does not carry an equation.";
+        return false;
+    }
+    const std::vector<uint8_t> packed = DecodeQXFData(data);
+    if (packed.size() < kMinEquationData) {
+        error = "The equation data of the SVG file is damaged.";
+        return false;
+    }
+    size_t length = 0;
+    qxzip_holder* text = qxzip_decompress(packed.data(), packed.size(), &length);
+    if (text == nullptr) {
+        error = "The equation data of the SVG file is damaged.";
+        return false;
+    }
+    // The length field counts 10 bytes beyond the text.
+    qxf.assign(reinterpret_cast<const char*>(text->data), length - 10);
+    qxzip_free(text);
+    return true;
+}

@@ -1,0 +1,398 @@
+// The SVG body: the walk over the draw items and the drawers of boxes, characters, symbols, double-byte text,
+// accents, large operators and wide symbols, with the two glyph emitters the shape drawers share.
+#include <cmath>
+#include <string>
+
+#include "export/eps_pdf/epsf_format.h"
+#include "export/svg/svg_writer.h"
+#include "foundation/font/mychar.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/ceqn_table.h"
+#include "model/info.h"
+#include "platform/fonts/code_mapping.h"
+
+namespace {
+
+constexpr float k = 0.03125f;
+
+template <typename Info>
+const Info* InfoOf(const ceq* node) {
+    const ceq_info* info = ceq::GetInfo(node);
+    return info != nullptr && info->IsKindOf(Info::kClassName) ? static_cast<const Info*>(info) : nullptr;
+}
+
+// The accent kinds drawn as a glyph: the symbol row of each kind (0 for the kinds drawn as bars).
+constexpr uint32_t kAccentRows[30] = {
+    320, 0,   71,  518, 463, 388, 176, 475, 171, 161,  // 0-9
+    160, 132, 217, 125, 54,  209, 110, 70,  146, 176,  // 10-19
+    543, 544, 0,   0,   0,   55,  283, 412, 398, 267,  // 20-29
+};
+// The symbol row whose font slot wide symbols are drawn in.
+constexpr uint32_t kWideSymbolRow = 523;
+
+float F(double v) { return static_cast<float>(v); }
+
+std::string FaceOf(ceqn* equation, const ceq* node) {
+    const char* face = equation->GetNodeFontNameText(node);
+    return face != nullptr ? face : "";
+}
+
+bool ValidXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The element attributes every glyph shares: size, face, position, bold and italic, fill. Returns the used-glyph
+// face (the face with its style suffixes).
+std::string SetGlyphAttributes(const CMlXMLElement& text, const std::string& face, float pointSize, float x, float y,
+                               uint32_t style, const std::string& fill) {
+    text.SetAttribute("font-size", csvg_writer::NumberText(pointSize));
+    text.SetAttribute("font-family", face);
+    text.SetAttribute("x", csvg_writer::NumberText(x));
+    text.SetAttribute("y", csvg_writer::NumberText(y));
+    std::string used = face;
+    if ((style & 1u) != 0) {
+        text.SetAttribute("font-weight", "bold");
+        used += "-bold";
+    }
+    if ((style & 2u) != 0) {
+        text.SetAttribute("font-style", "italic");
+        used += "-italic";
+    }
+    text.SetAttribute("fill", fill);
+    return used;
+}
+
+void AppendText(const CMlXMLDocument& doc, const CMlXMLElement& element, const std::string& text) {
+    if (!text.empty()) {
+        element.AppendChild(doc.CreateTextNode(text));
+    }
+}
+
+}  // namespace
+
+std::string svg_character_text(uint32_t code, std::string_view face, bool doubleByte) {
+    char32_t c = 0;
+    if (doubleByte) {
+        if (code < 0x100) {
+            return std::string();
+        }
+        c = CodeToCharacter(code, true);
+    } else {
+        if (code == 0) {
+            return std::string();
+        }
+        const bool own = face.size() >= 2 && face[0] == 'Q' && face[1] == 'X';
+        if (code == kCodeFigureDash) {
+            c = 0x2012;
+        } else if (code == kCodeEnDash || (code == 0xD0 && own)) {
+            c = 0x2013;
+        } else if (code == kCodeEmDash || (code == 0xD1 && own)) {
+            c = 0x2014;
+        } else {
+            c = CodeToCharacter(code, false);
+        }
+    }
+    if (c == 0 || c < 0x20 || !ValidXmlCharacter(c)) {
+        c = 0xFFFD;
+    }
+    if (c < 0x80) {
+        return std::string(1, static_cast<char>(c));
+    }
+    return "&##" + std::to_string(static_cast<uint32_t>(c)) + ";";
+}
+
+// ---- Walk ----
+
+void csvg_writer::WriteElements(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                                const epsf_items& items) {
+    if (equation == nullptr) {
+        return;
+    }
+    items.ForEach([&](const epsf_t* item) { WriteElement(doc, parent, equation, item); });
+}
+
+void csvg_writer::WriteElement(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                               const epsf_t* item) {
+    if (equation == nullptr || item == nullptr || item->node == nullptr) {
+        return;
+    }
+    const ceq* node = item->node;
+    const csvg_drawer_table& drawers = csvg_drawers();
+    csvg_drawer drawer = nullptr;
+    switch (node->kind) {
+    case ceq::kBox:
+        WriteBox(doc, parent, equation, item);
+        return;
+    case ceq::kTemplate:
+        if (node->subtype == 57 && node->firstChild != nullptr && node->firstChild->next != nullptr &&
+            node->firstChild->next->background != 0) {
+            drawer = drawers.boxBackground;
+        }
+        break;
+    case ceq::kChar:
+        switch (node->subtype) {
+        case 0:
+            WritePlainChars(doc, parent, equation, item);
+            return;
+        case 2:
+            WriteSymbolChars(doc, parent, equation, item);
+            return;
+        case 3:
+            WriteDoubleByteChars(doc, parent, equation, item);
+            return;
+        default:
+            return;
+        }
+    case ceq::kAccent:
+        WriteAccent(doc, parent, equation, item);
+        return;
+    case ceq::kStretchy:
+        if (node->subtype < csvg_drawer_table::kStretchySlots) {
+            drawer = drawers.stretchy[node->subtype];
+        }
+        break;
+    case ceq::kLargeOp:
+        WriteLargeOperator(doc, parent, equation, item);
+        return;
+    case ceq::kWideSymbol:
+        WriteWideSymbol(doc, parent, equation, item);
+        return;
+    case ceq::kIntegral:
+        drawer = drawers.integral;
+        break;
+    default:
+        break;
+    }
+    if (drawer != nullptr) {
+        drawer(*this, doc, parent, equation, item);
+    }
+}
+
+// ---- Emitters ----
+
+void csvg_writer::WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float gx, float gy,
+                             uint16_t code, const std::string& face, float pointSize, uint32_t style,
+                             uint32_t colorId) {
+    const CMlXMLElement text = doc.CreateElement("text");
+    parent.AppendChild(text);
+    const std::string used = SetGlyphAttributes(text, face, pointSize, gx, gy, style, ColorText(colorId));
+    AppendText(doc, text, svg_character_text(code, face, false));
+    AddUsedGlyph(used, code);
+}
+
+void csvg_writer::WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, const myrect& target,
+                                   const std::string& face, uint32_t style, float pointSize, uint8_t character,
+                                   uint32_t colorId) {
+    mychar glyph;
+    glyph.face = face.c_str();
+    glyph.style = style;
+    if (pointSize > 0) {
+        glyph.size = pointSize;
+    }
+    glyph.code = character;
+    glyph.Measure(3200.0f);
+    const double h = target.Height() > 1 ? target.Height() : 1.0;
+    const double w = target.Width() > 1 ? target.Width() : 1.0;
+    const double gh = glyph.bounds.Height() > 1 ? glyph.bounds.Height() : 1.0;
+    const double gw = glyph.bounds.Width() > 1 ? glyph.bounds.Width() : 1.0;
+    const double r = (w * gh) / (h * gw);
+    const double sx = w / gw;
+    const double sy = h / gh;
+    const double gx = (target.left - glyph.bearing * r) * k / sx;
+    const double gy = (target.bottom + glyph.bounds.top * sy + 1) * k / sy;
+    const CMlXMLElement text = doc.CreateElement("text");
+    parent.AppendChild(text);
+    const std::string used = SetGlyphAttributes(text, face, pointSize, F(gx), F(gy), style, ColorText(colorId));
+    text.SetAttribute("transform", "scale(" + NumberText(F(sx)) + " " + NumberText(F(sy)) + ")");
+    AppendText(doc, text, svg_character_text(character, face, false));
+    AddUsedGlyph(used, character);
+}
+
+void csvg_writer::WriteRect(const CMlXMLDocument& doc, const CMlXMLElement& parent, float rx, float ry, float rw,
+                            float rh, uint32_t colorId) {
+    const CMlXMLElement rect = doc.CreateElement("rect");
+    parent.AppendChild(rect);
+    rect.SetAttribute("x", NumberText(rx));
+    rect.SetAttribute("y", NumberText(ry));
+    rect.SetAttribute("width", NumberText(rw));
+    rect.SetAttribute("height", NumberText(rh));
+    rect.SetAttribute("stroke-width", "0");
+    const std::string color = ColorText(colorId);
+    rect.SetAttribute("stroke", color);
+    rect.SetAttribute("fill", color);
+}
+
+// ---- Drawers ----
+
+void csvg_writer::WritePlainChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                                  const epsf_t* item) {
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        if (n->kind != ceq::kChar || n->subtype != 0) {
+            continue;
+        }
+        WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k), static_cast<uint16_t>(n->param),
+                   FaceOf(equation, n), equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+    }
+}
+
+void csvg_writer::WriteSymbolChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                                   const epsf_t* item) {
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        if (n->kind != ceq::kChar || n->subtype != 2) {
+            continue;
+        }
+        WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k),
+                   equation->GetEffectiveSymbol(n->param).code, FaceOf(equation, n),
+                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+    }
+}
+
+void csvg_writer::WriteLargeOperator(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                                     const epsf_t* item) {
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        const cinfo_largeop* info = InfoOf<cinfo_largeop>(n);
+        if (n->kind != ceq::kLargeOp || info == nullptr) {
+            continue;
+        }
+        WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k),
+                   equation->GetEffectiveSymbol(info->symbol).code, FaceOf(equation, n),
+                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+    }
+}
+
+void csvg_writer::WriteWideSymbol(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                                  const epsf_t* item) {
+    const mystring* slotFace = equation->GetFontName(equation->GetEffectiveSymbol(kWideSymbolRow).fontSlot);
+    const std::string face = slotFace != nullptr ? std::string(slotFace->c_str(), slotFace->GetLength()) : "";
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        if (n->kind != ceq::kWideSymbol) {
+            continue;
+        }
+        const double gx = static_cast<double>(i->rect.left) - n->glyph.bearing;
+        const double gy = static_cast<double>(i->rect.bottom) + n->glyph.bounds.top + 1;
+        WriteGlyph(doc, parent, F(gx * k), F(gy * k), equation->GetEffectiveSymbol(n->subtype).code, face,
+                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+    }
+}
+
+void csvg_writer::WriteDoubleByteChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                                       const epsf_t* item) {
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        if (n->kind != ceq::kChar || n->subtype != 3) {
+            continue;
+        }
+        x = F((static_cast<double>(i->rect.left) - n->glyph.bearing) * k);
+        y = F((static_cast<double>(i->rect.bottom) - static_cast<uint32_t>(n->glyph.descent) + 1) * k);
+        const std::string face = FaceOf(equation, n);
+        const CMlXMLElement text = doc.CreateElement("text");
+        parent.AppendChild(text);
+        const std::string used = SetGlyphAttributes(text, face, equation->GetNodeSymbolPointSize(n), x, y,
+                                                    equation->GetNodeFontStyle(n), ColorText(n->color));
+        AppendText(doc, text, svg_character_text(n->param & 0xFFFFu, face, true));
+        AddUsedGlyph(used, 0);
+    }
+}
+
+void csvg_writer::WriteAccent(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                              const epsf_t* item) {
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        const cinfo_accent* info = InfoOf<cinfo_accent>(n);
+        if (info == nullptr) {
+            continue;
+        }
+        const myrect& r = i->rect;
+        const float t = static_cast<float>(static_cast<int32_t>(n->param));
+        const float left = F(r.left * k);
+        const float top = F(r.top * k);
+        const float w = F(r.Width() * k);
+        const float h = F(r.Height() * k);
+        switch (info->kind) {
+        case 1:
+        case 23:
+            WriteRect(doc, parent, left, top, w, h, n->color);
+            break;
+        case 22:
+            WriteRect(doc, parent, left, top, w, t * k, n->color);
+            WriteRect(doc, parent, left, F((r.bottom - t) * k), w, t * k, n->color);
+            break;
+        case 24:
+            WriteRect(doc, parent, left, top, t * k, h, n->color);
+            WriteRect(doc, parent, F((r.right - t) * k), top, t * k, h, n->color);
+            break;
+        default:
+            if (info->kind < 30 && kAccentRows[info->kind] != 0) {
+                WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k),
+                           equation->GetEffectiveSymbol(kAccentRows[info->kind]).code, FaceOf(equation, n),
+                           equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+            }
+            break;
+        }
+    }
+}
+
+void csvg_writer::WriteBox(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                           const epsf_t* item) {
+    if (item == nullptr || item->node == nullptr || item->node->kind != ceq::kBox) {
+        return;
+    }
+    const uint32_t s = item->node->size;
+    const float p = cunit::ConvertToPoints(*equation->GetSize(s), equation->GetFullSizePoints());
+    const cunit& extension = *equation->GetSpacing(128);
+    const float e = equation->UnitToZoomedPoints(extension.unit, extension.value, p);
+    const bool small = s == 1 || s == 2 || s == 4 || s == 9 || s == 10;
+    const cunit& rule = *equation->GetSpacing(small ? 8 : 7);
+    float w = equation->UnitToZoomedPoints(rule.unit, rule.value, p);
+    if (!(w > 1)) {
+        w = 1;
+    }
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* b = i->node;
+        if (b->kind != ceq::kBox) {
+            continue;
+        }
+        const myrect& r = i->rect;
+        const uint32_t rules = b->flags & (ceq::kFlagRuleUnderLine | ceq::kFlagRuleUnderBlock);
+        if (rules == 0) {
+            if (b->background > 1) {
+                WriteRect(doc, parent, F(r.left * k), F(r.top * k), F(r.Width() * k), F(r.Height() * k),
+                          b->background);
+            }
+            continue;
+        }
+        int64_t dy = 0;
+        if (const ceq* next = b->next; next != nullptr) {
+            dy = (int64_t{next->ink.top} - b->ink.bottom - b->box.top + next->box.top) / 2;
+        }
+        int64_t dx = 0;
+        if (b->firstChild != nullptr && b->firstChild->kind == ceq::kAlignMark) {
+            dx = r.Width();
+            for (const ceq* c = b->firstChild; c != nullptr; c = c->next) {
+                if (c->kind != ceq::kAlignMark) {
+                    dx = int64_t{c->box.left} - b->box.left;
+                    break;
+                }
+            }
+            if (dx < 0) {
+                dx = 0;
+            }
+        }
+        const double yc = static_cast<double>(r.top) + b->ink.bottom + static_cast<double>(dy);
+        double span = r.Width();
+        if ((rules & ceq::kFlagRuleUnderLine) == 0 && b->parent != nullptr) {
+            span = b->parent->box.Width();
+        }
+        const float leftEnd = F((r.left + static_cast<double>(dx) - e) * k);
+        const float rightEnd = F((r.left + span + e) * k);
+        const float topEnd = F((yc - w / 2) * k);
+        const float bottomEnd = F((yc + w / 2) * k);
+        WriteRect(doc, parent, leftEnd, topEnd, rightEnd - leftEnd, bottomEnd - topEnd, b->color);
+    }
+}

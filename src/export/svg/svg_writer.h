@@ -1,0 +1,138 @@
+// The SVG export: one SVG 1.1 document in points, built as a DOM through the XML wrapper, whose root's first child
+// is a comment carrying the equation's "QXF." text. The body is drawn from the same draw items as the EPS text:
+// one "text" element per character, symbol, operator and glyph accent, "rect" elements for box backgrounds,
+// underlines and bar accents, and the stretchy shapes, integrals and box-template backgrounds through a drawer
+// table that the shape writers fill. With the option "SVGExportEmbedQXFonts" on, the document carries SVG font
+// definitions of the program's glyphs it uses.
+//
+// Every coordinate is a layout value at the export zoom (1/32 point) times 0.03125. Numbers of the body go through
+// csvg_writer::NumberText, colours through csvg_writer::ColorText. A character the text node cannot hold is
+// written as "&##<decimal>;", which the serialiser escapes to "&amp;##...;" and FixCharacterReferences turns into a
+// character reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/tree/ml_xml.h"
+#include "export/eps_pdf/epsf_items.h"
+#include "foundation/myrect.h"
+#include "foundation/mystring.h"
+
+class ceq;
+class ceqn;
+class csvg_writer;
+
+// One face met by the text emitters: the face name with "-bold" and then "-italic" appended for those styles, and
+// the character codes drawn in it, each once, in the order of first use.
+struct csvg_glyph_use {
+    std::string face;
+    std::vector<uint16_t> codes;
+};
+
+// A shape drawer: appends the elements of every item of the chain that starts at `item` to `parent`.
+using csvg_drawer = void (*)(csvg_writer& writer, const CMlXMLDocument& doc, const CMlXMLElement& parent,
+                             ceqn* equation, const epsf_t* item);
+
+// The drawers the SVG shape writers provide: one slot per stretchy subtype, the box template's background and the
+// integral element. Empty slots draw nothing; the table starts empty.
+struct csvg_drawer_table {
+    static constexpr uint32_t kStretchySlots = 98;
+    csvg_drawer stretchy[kStretchySlots] = {};
+    csvg_drawer boxBackground = nullptr;
+    csvg_drawer integral = nullptr;
+};
+csvg_drawer_table& csvg_drawers();
+
+class csvg_writer {
+public:
+    explicit csvg_writer(ceqn* equation);
+    ~csvg_writer();
+    csvg_writer(const csvg_writer&) = delete;
+    csvg_writer& operator=(const csvg_writer&) = delete;
+
+    // Builds the document of the collected items and serialises it into `out` (emptied first). False only when
+    // the XML document cannot be created; `out` is then empty.
+    bool Write(ceqn* equation, const epsf_items& items, const std::string& data, std::string& out);
+
+    // "#rrggbb" in lower case of a colour id of the equation; black for a missing id; grey while the grey view
+    // option is on.
+    std::string ColorText(uint32_t colorId) const;
+    // printf "%g" with precision 6 in the C locale whatever the process locale; "0" for a value that is not finite.
+    static std::string NumberText(float value);
+    // Turns each "&amp;##<digits>;" of serialised text into "&#<digits>;".
+    static std::string FixCharacterReferences(std::string text);
+
+    // ---- Walker and text emitters ----
+    // Writes every chain of the container under `parent`, in the container's order.
+    void WriteElements(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                       const epsf_items& items);
+    // Writes one chain by its first node's kind.
+    void WriteElement(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
+    // One "text" element of one glyph at (x, y) in points.
+    void WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float x, float y, uint16_t code,
+                    const std::string& face, float pointSize, uint32_t style, uint32_t colorId);
+    // One glyph stretched over the target rectangle (layout units): the element is scaled by the ratio of the
+    // rectangle to the glyph's ink, its x and y given in the scaled space.
+    void WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, const myrect& target,
+                          const std::string& face, uint32_t style, float pointSize, uint8_t character,
+                          uint32_t colorId);
+    // A filled rectangle in points: x, y, width, height, stroke-width 0, stroke and fill of the colour.
+    void WriteRect(const CMlXMLDocument& doc, const CMlXMLElement& parent, float x, float y, float width, float height,
+                   uint32_t colorId);
+
+    void WriteBox(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
+    void WritePlainChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
+    void WriteSymbolChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                          const epsf_t* item);
+    void WriteDoubleByteChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                              const epsf_t* item);
+    void WriteAccent(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
+    void WriteLargeOperator(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                            const epsf_t* item);
+    void WriteWideSymbol(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+                         const epsf_t* item);
+
+    // ---- Glyph definitions ----
+    void AddUsedGlyph(const std::string& face, uint16_t code);
+    // With "SVGExportEmbedQXFonts" on and glyphs used: a "defs" first under the root, with one "font" per used face
+    // that has a font document.
+    void WriteGlyphDefinitions(const CMlXMLDocument& doc, const CMlXMLElement& root);
+    const std::vector<csvg_glyph_use>& UsedGlyphs() const { return used_; }
+
+    // The shape writers' state: the clip-path counter and the scratch numbers of the shape being drawn (points).
+    uint32_t clipPathCount = 0;
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+
+private:
+    ceqn* equation_ = nullptr;  // not owned
+    std::vector<csvg_glyph_use> used_;
+};
+
+// The text of a character code as written into a text node: empty for code 0, the character itself for printable
+// ASCII, "&##<decimal>;" for the rest. Dash codes give the dash they stand for; a code with no character, a
+// control code or a code XML cannot hold gives U+FFFD. A double-byte code goes through the double-byte code page;
+// one with lead byte 0 gives the empty text.
+std::string svg_character_text(uint32_t code, std::string_view face, bool doubleByte);
+
+// The SVG text of the equation into `out`. False for a null equation, while another export runs, or when the draw
+// items cannot be collected (`out` unchanged); zoom and layout are restored in every case. True otherwise, `out`
+// being what the document writer gave (empty when the document could not be created).
+bool svg_write_equation(ceqn* equation, const std::string& data, std::string& out);
+
+// The SVG font document of a resource of the SVG font face table (expanded when stored compressed); false when it
+// is missing or damaged.
+bool svg_load_font_document(uint32_t resource, std::string& text);
+
+// For tests: while set, the document writer cannot create its XML document.
+void svg_fail_document_creation_for_tests(bool fail);
+
+// The equation data text of an SVG file: the rest of the first comment among the root element's direct children
+// whose text begins with "QXFDATA". False, `out` unchanged, when the text does not parse (through the wrapper's
+// safe parse: no external file is read) or no such comment is there.
+bool svg_read_qxfdata(const std::string& text, std::string& out);
