@@ -10,6 +10,7 @@
 #include <string>
 
 #include "elements/celem_char.h"
+#include "export/box_rule.h"
 #include "export/eps_pdf/epsf_fontname.h"
 #include "export/eps_pdf/epsf_format.h"
 #include "export/eps_pdf/epsf_lines.h"
@@ -578,16 +579,8 @@ void epsf_write_box(ceqn* equation, mystring& body, const epsf_t* item) {
     if (equation == nullptr || item == nullptr || item->node == nullptr) {
         return;
     }
-    const uint32_t s = item->node->size;
-    const float p = cunit::ConvertToPoints(*equation->GetSize(s), equation->GetFullSizePoints());
-    const cunit& extension = *equation->GetSpacing(128);
-    const float e = equation->UnitToZoomedPoints(extension.unit, extension.value, p);
-    const bool small = s == 1 || s == 2 || s == 4 || s == 9 || s == 10;
-    const cunit& rule = *equation->GetSpacing(small ? 8 : 7);
-    float t = equation->UnitToZoomedPoints(rule.unit, rule.value, p);
-    if (!(t >= 1)) {
-        t = 1;
-    }
+    const box_rule_metrics rule = BoxRuleMetrics(equation, item->node->size);
+    const double t = rule.thickness;
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* b = i->node;
         const myrect& r = i->rect;
@@ -597,33 +590,11 @@ void epsf_write_box(ceqn* equation, mystring& body, const epsf_t* item) {
             Bar(body, r.left, r.top, r.right, r.bottom);
             epsf_append(body, "grestore\r");
         }
-        const uint32_t rules = b->flags & (ceq::kFlagRuleUnderLine | ceq::kFlagRuleUnderBlock);
-        if (rules == 0) {
+        box_rule_span span;
+        if (!BoxRuleSpan(b, r, rule.extension, span)) {
             continue;
         }
-        int32_t off = 0;
-        if (const ceq* n = b->next; n != nullptr) {
-            off = static_cast<int32_t>(((int64_t{n->box.top} + n->ink.top) - (int64_t{b->box.top} + b->ink.bottom)) / 2);
-        }
-        int32_t indent = 0;
-        if (b->firstChild != nullptr && b->firstChild->kind == ceq::kAlignMark) {
-            indent = r.Width();
-            for (const ceq* c = b->firstChild; c != nullptr; c = c->next) {
-                if (c->kind != ceq::kAlignMark) {
-                    indent = c->box.left - b->box.left;
-                    break;
-                }
-            }
-            if (indent < 0) {
-                indent = 0;
-            }
-        }
         epsf_set_color(body, equation, b->color, 0);
-        const double c = static_cast<double>(r.top) + b->ink.bottom + off;
-        double width = r.Width();
-        if ((rules & ceq::kFlagRuleUnderLine) == 0 && b->parent != nullptr) {
-            width = b->parent->box.Width();
-        }
-        Bar(body, r.left + indent - e, c - t / 2, r.left + width + e, c + t / 2);
+        Bar(body, span.left, span.centre - t / 2, span.right, span.centre + t / 2);
     }
 }

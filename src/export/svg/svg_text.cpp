@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "export/box_rule.h"
 #include "export/eps_pdf/epsf_format.h"
 #include "export/svg/svg_writer.h"
 #include "foundation/font/mychar.h"
@@ -343,56 +344,27 @@ void csvg_writer::WriteBox(const CMlXMLDocument& doc, const CMlXMLElement& paren
     if (item == nullptr || item->node == nullptr || item->node->kind != ceq::kBox) {
         return;
     }
-    const uint32_t s = item->node->size;
-    const float p = cunit::ConvertToPoints(*equation->GetSize(s), equation->GetFullSizePoints());
-    const cunit& extension = *equation->GetSpacing(128);
-    const float e = equation->UnitToZoomedPoints(extension.unit, extension.value, p);
-    const bool small = s == 1 || s == 2 || s == 4 || s == 9 || s == 10;
-    const cunit& rule = *equation->GetSpacing(small ? 8 : 7);
-    float w = equation->UnitToZoomedPoints(rule.unit, rule.value, p);
-    if (!(w > 1)) {
-        w = 1;
-    }
+    const box_rule_metrics rule = BoxRuleMetrics(equation, item->node->size);
+    const double w = rule.thickness;
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* b = i->node;
         if (b->kind != ceq::kBox) {
             continue;
         }
         const myrect& r = i->rect;
-        const uint32_t rules = b->flags & (ceq::kFlagRuleUnderLine | ceq::kFlagRuleUnderBlock);
-        if (rules == 0) {
+        box_rule_span span;
+        if (!BoxRuleSpan(b, r, rule.extension, span)) {
+            // A box with a rule gets no background.
             if (b->background > 1) {
                 WriteRect(doc, parent, F(r.left * k), F(r.top * k), F(r.Width() * k), F(r.Height() * k),
                           b->background);
             }
             continue;
         }
-        int64_t dy = 0;
-        if (const ceq* next = b->next; next != nullptr) {
-            dy = (int64_t{next->ink.top} - b->ink.bottom - b->box.top + next->box.top) / 2;
-        }
-        int64_t dx = 0;
-        if (b->firstChild != nullptr && b->firstChild->kind == ceq::kAlignMark) {
-            dx = r.Width();
-            for (const ceq* c = b->firstChild; c != nullptr; c = c->next) {
-                if (c->kind != ceq::kAlignMark) {
-                    dx = int64_t{c->box.left} - b->box.left;
-                    break;
-                }
-            }
-            if (dx < 0) {
-                dx = 0;
-            }
-        }
-        const double yc = static_cast<double>(r.top) + b->ink.bottom + static_cast<double>(dy);
-        double span = r.Width();
-        if ((rules & ceq::kFlagRuleUnderLine) == 0 && b->parent != nullptr) {
-            span = b->parent->box.Width();
-        }
-        const float leftEnd = F((r.left + static_cast<double>(dx) - e) * k);
-        const float rightEnd = F((r.left + span + e) * k);
-        const float topEnd = F((yc - w / 2) * k);
-        const float bottomEnd = F((yc + w / 2) * k);
+        const float leftEnd = F(span.left * k);
+        const float rightEnd = F(span.right * k);
+        const float topEnd = F((span.centre - w / 2) * k);
+        const float bottomEnd = F((span.centre + w / 2) * k);
         WriteRect(doc, parent, leftEnd, topEnd, rightEnd - leftEnd, bottomEnd - topEnd, b->color);
     }
 }

@@ -37,6 +37,14 @@ private:
     const char* key_;
 };
 
+// The node drawn in its own face and style bits.
+inline ceq* WithFace(ceq* node, const char* face, uint32_t styleBits) {
+    node->flags |= ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits;
+    node->own.face = face;
+    node->own.styleBits = styleBits;
+    return node;
+}
+
 inline ScopedSetting SvgOption(const char* key, int32_t value) { return ScopedSetting("ImpExpOptions", key, value); }
 
 // One element of the document: its name, the attributes asked for, its text (UTF-8).

@@ -12,13 +12,6 @@ namespace {
 
 using namespace svgtest;
 
-ceq* InFace(ceq* node, const char* face, uint32_t styleBits) {
-    node->flags |= ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits;
-    node->own.face = face;
-    node->own.styleBits = styleBits;
-    return node;
-}
-
 // The fonts of the "defs" element: for each, its id and its children's names and glyph "unicode" values.
 struct DefinedFont {
     std::string id;
@@ -48,14 +41,14 @@ std::vector<DefinedFont> FontsOf(const SvgDocument& doc) {
 }
 
 TEST_F(SvgTest, NoDefinitionsWhileTheOptionIsOff) {
-    ASSERT_TRUE(SvgOfTree(Row({InFace(Letter('x'), "QXTimes", 0)})));
+    ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXTimes", 0)})));
     EXPECT_TRUE(parsed.Named("defs").empty()) << svg;
 }
 
 TEST_F(SvgTest, DefinitionsHoldExactlyTheUsedGlyphs) {
     auto on = SvgOption("SVGExportEmbedQXFonts", 1);
-    ASSERT_TRUE(SvgOfTree(Row({InFace(Letter('x'), "QXTimes", 0), InFace(Letter('+'), "QXTimes", 0),
-                               InFace(Letter('1'), "QXTimes", 0)})));
+    ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXTimes", 0), WithFace(Letter('+'), "QXTimes", 0),
+                               WithFace(Letter('1'), "QXTimes", 0)})));
     ASSERT_GE(parsed.children.size(), 2u);
     EXPECT_EQ(parsed.children[0].name, "#comment");
     EXPECT_EQ(parsed.children[1].name, "defs");
@@ -67,8 +60,8 @@ TEST_F(SvgTest, DefinitionsHoldExactlyTheUsedGlyphs) {
               (std::vector<std::string>{"font-face", "missing-glyph", "glyph:+", "glyph:1", "glyph:x"}));
 
     // A bold letter adds the bold face; an accented letter brings its face's whole glyph set.
-    ASSERT_TRUE(SvgOfTree(Row({InFace(Letter('x'), "QXTimes", 0), InFace(Letter('x'), "QXTimes", 1),
-                               InFace(Letter(0xE9), "QXTimes", 2)})));
+    ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXTimes", 0), WithFace(Letter('x'), "QXTimes", 1),
+                               WithFace(Letter(0xE9), "QXTimes", 2)})));
     const std::vector<DefinedFont> more = FontsOf(parsed);
     ASSERT_EQ(more.size(), 3u);
     EXPECT_EQ(more[0].id, "QXTimes");
@@ -81,7 +74,7 @@ TEST_F(SvgTest, DefinitionsHoldExactlyTheUsedGlyphs) {
 
 TEST_F(SvgTest, SystemFontsGiveAnEmptyDefinitionsElement) {
     auto on = SvgOption("SVGExportEmbedQXFonts", 1);
-    ASSERT_TRUE(SvgOfTree(Row({InFace(Letter('x'), "Liberation Serif", 0)})));
+    ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "Liberation Serif", 0)})));
     const std::vector<SvgElement> defs = parsed.Named("defs");
     ASSERT_EQ(defs.size(), 1u);
     EXPECT_TRUE(defs[0].node.GetFirstChild().IsNull());

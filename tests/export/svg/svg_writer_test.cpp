@@ -2,6 +2,8 @@
 // and bar accents, and the character cases that must stay well-formed.
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "elements/celem_box.h"
 #include "elements/celem_char.h"
 #include "export/svg/svg_fixture.h"
+#include "foundation/font/mychar.h"
 #include "foundation/helpers.h"
 #include "model/info.h"
 #include "platform/codepage.h"
@@ -18,13 +21,6 @@
 namespace {
 
 using namespace svgtest;
-
-ceq* WithFace(ceq* node, const char* face, uint32_t styleBits) {
-    node->flags |= ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits;
-    node->own.face = face;
-    node->own.styleBits = styleBits;
-    return node;
-}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -323,6 +319,44 @@ TEST_F(SvgTest, RefusedWhileAnotherExportRunsAndForNull) {
     epsf_fail_item_allocation_at(0);
     EXPECT_EQ(out, "kept");
     EXPECT_EQ(eq.zoom, 100u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SvgTest, FittedGlyphIsScaledOntoItsRectangle) {
+    ASSERT_TRUE(SvgOf("\\B{\\C(x)}"));
+    CMlXMLDocument doc;
+    ASSERT_TRUE(doc.CreateByRoot("svg", ""));
+    mychar glyph;
+    glyph.face = "QXTimes";
+    glyph.style = 1;
+    glyph.size = 12;
+    glyph.code = ')';
+    glyph.Measure(3200.0f);
+    const int32_t gw = glyph.bounds.Width();
+    const int32_t gh = glyph.bounds.Height();
+    ASSERT_GT(gw, 1);
+    ASSERT_GT(gh, 1);
+    myrect target;
+    target.Set(320, 640, 320 + 2 * gw, 640 + 3 * gh);
+    csvg_writer writer(&eq);
+    writer.WriteFittedGlyph(doc, doc.GetRootElement(), target, "QXTimes", 1, 12, ')', 2);
+    SvgDocument out;
+    ASSERT_TRUE(out.Parse(doc.GetXML(false)));
+    const std::vector<SvgElement> texts = out.Named("text");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text(), ")");
+    EXPECT_EQ(texts[0].Attr("transform"), "scale(2 3)");
+    EXPECT_EQ(texts[0].Attr("font-weight"), "bold");
+    // In the scaled space the glyph's origin is the rectangle's left less the scaled bearing, and its bottom.
+    const float x = std::strtof(texts[0].Attr("x").c_str(), nullptr);
+    const float y = std::strtof(texts[0].Attr("y").c_str(), nullptr);
+    EXPECT_NEAR(x * 2, (320 - glyph.bearing * 2.0 / 3.0) * 0.03125, 0.01);
+    EXPECT_NEAR(y * 3, (640 + 3 * gh + glyph.bounds.top * 3 + 1) * 0.03125, 0.01);
+    ASSERT_EQ(writer.UsedGlyphs().size(), 1u);
+    EXPECT_EQ(writer.UsedGlyphs()[0].face, "QXTimes-bold");
 }
 
 }  // namespace
