@@ -70,7 +70,7 @@ inline void Dump(const CMlBase& element, int depth, std::string& out) {
     }
 }
 
-inline std::string DumpTop(const CMlMathML& reader) {
+inline std::string DumpTop(const CMlReaderFrame& reader) {
     std::string out;
     const CMlTopEquation* top = reader.GetTopEquation();
     for (int32_t i = 0; top != nullptr && i < top->GetChildCount(); ++i) {

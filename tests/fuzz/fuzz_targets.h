@@ -240,6 +240,66 @@ inline MathMLOutcome MathMLRead(std::string_view text) {
     return outcome;
 }
 
+// The LaTeX reader's options: a Windows target, the first math segment.
+inline MlConvertOptions LatexOptions() {
+    MlConvertOptions options;
+    options.CompactFormat = 1;
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    return options;
+}
+
+// What the LaTeX reader made of one text.
+struct LatexOutcome {
+    bool Converted = false;   // MlConvertLatexToQxf succeeded with QXF text
+    bool HandedBack = false;  // or gave a "$$" segment back
+    bool Opened = false;      // the editor's reader accepted the QXF text
+    bool Refused = false;     // some call failed and recorded an error
+    bool Fault = false;       // a failure without an error, a count that failed, a query that changed the record,
+                              // or a handed-back text that is not a "$$" segment
+};
+
+// Counts the segments, reads the header, asks whether the text is LaTeX, then converts the first segment and
+// opens its QXF text with the editor's reader.
+inline LatexOutcome LatexRead(std::string_view text) {
+    MlResetConversionContext();
+    LatexOutcome outcome;
+    auto failed = [&outcome]() {
+        outcome.Refused = true;
+        outcome.Fault = outcome.Fault || CMlError::Instance().GetCode() == MlErrNone;
+    };
+    uint16_t count = 0;
+    if (!MlCountLatexMath(text, LatexOptions(), count, true)) {
+        outcome.Fault = true;
+    }
+    const int32_t code = CMlError::Instance().GetCode();
+    const std::string location = CMlError::Instance().GetDetail();
+    MlIsLatexText(std::string(text));
+    outcome.Fault = outcome.Fault || code != CMlError::Instance().GetCode() ||
+                    location != CMlError::Instance().GetDetail();
+    std::string translator, version, tex, back;
+    bool handedBack = false;
+    if (!MlReadLatexHeader(text, LatexOptions(), translator, version, tex, handedBack, back)) {
+        failed();
+    }
+    std::string qxf;
+    back.clear();
+    handedBack = false;
+    if (!MlConvertLatexToQxf(text, qxf, LatexOptions(), handedBack, back)) {
+        failed();
+    } else if (handedBack) {
+        outcome.HandedBack = true;
+        outcome.Fault = outcome.Fault || !qxf.empty() || back.size() < 4 || back.compare(0, 2, "$$") != 0 ||
+                        back.compare(back.size() - 2, 2, "$$") != 0;
+    } else {
+        outcome.Converted = true;
+        outcome.Opened = EditorRead(qxf);
+    }
+    MlResetConversionContext();
+    return outcome;
+}
+
 inline int TexJoinNodes(int rule, yy_value* result, yy_value* rhs) { return textest::JoinNodes(rule, result, rhs); }
 
 // Reads `text` with the TeX-dialect reader, first with its pass-through actions and then with node-making ones. The
@@ -331,6 +391,14 @@ inline void RunMathMLTarget(std::string_view bytes) {
     }
 }
 
+// A LaTeX conversion whose QXF text the editor refuses, or any fault LatexRead finds, stops the run.
+inline void RunLatexTarget(std::string_view bytes) {
+    const LatexOutcome outcome = LatexRead(bytes);
+    if ((outcome.Converted && !outcome.Opened) || outcome.Fault) {
+        __builtin_trap();
+    }
+}
+
 // The PostScript name resolver's font-file readers: the bytes as a TrueType file, a collection and an OpenType
 // file, each read into a fresh resolver, whose answers are then asked for.
 inline void RunFontNameTarget(std::string_view bytes) {
@@ -377,6 +445,7 @@ inline constexpr Target kTargets[] = {
     {"texdialect", [](std::string_view bytes) { TexDialectRead(bytes); }},
     {"mtef-direct", &RunMtefDirectTarget},
     {"svg", &RunSvgTarget},
+    {"latex", &RunLatexTarget},
 };
 
 // The target of that name; null when there is none.

@@ -225,6 +225,41 @@ TEST(MutationRun, MathMLReaderReadsOrRefusesDamagedTexts) {
     EXPECT_GT(refused, kRuns / 20);
 }
 
+// Pieces of LaTeX a mutation splices in: delimiters, braces, scripts, commands and characters of several lengths.
+const char* const kLatexPieces[] = {
+    "$",     "$$",     "\\[",    "\\]",     "{",       "}",        "^",      "_",       "\\",     "%",
+    "\n",    "\r\n",   " ",      "#",       "&",       "\\int",    "\\sum",  "\\alpha", "\\frac", "\\limits",
+    "\\left(", "\\right)", "\\over", "\\cr",    "\\kern",  "\\mathop", "\\verb|", "<math>",  "\xC3\xA9", "\xE4\xB8\xAD",
+    "\xF0\x9F\x98\x80", "\x80", "\xEF\xBB\xBF", "\\begin{array}", "\\end{array}", "",
+};
+
+// The LaTeX reader on damaged texts: each is read, handed back or refused with a recorded error, and every QXF
+// text it writes opens in the editor's reader.
+TEST(MutationRun, LatexReaderReadsOrRefusesDamagedTexts) {
+    std::vector<std::string> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_TEST_DATA_DIR) + "/fuzz/latex")) {
+        seeds.push_back(ReadFile(entry.path().string()));
+    }
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 4u);
+    Rng rng(0x1A7E5EEDull);
+    int converted = 0;
+    int refused = 0;
+    constexpr int kRuns = 1500;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string text = Mutate(seeds, rng, kLatexPieces, std::size(kLatexPieces));
+        const qxfuzz::LatexOutcome outcome = qxfuzz::LatexRead(text);
+        EXPECT_FALSE(outcome.Fault) << "run " << i << ": " << text;
+        if (outcome.Converted) {
+            ++converted;
+            EXPECT_TRUE(outcome.Opened) << "run " << i << ": the editor refuses the QXF text of " << text;
+        }
+        refused += outcome.Refused ? 1 : 0;
+    }
+    EXPECT_GT(converted, kRuns / 20);
+    EXPECT_GT(refused, kRuns / 50);
+}
+
 // The TeX-dialect reader on damaged texts: each is read or refused cleanly, with and without nodes being built,
 // and the caller's text comes back unchanged (TexDialectRead stops the run otherwise).
 TEST(MutationRun, TexDialectReaderReadsOrRefusesDamagedTexts) {

@@ -102,6 +102,14 @@ TEST(FuzzSeeds, MathMLSeedsConvertAndOpen) {
     }
 }
 
+TEST(FuzzSeeds, LatexSeedsConvertOrHandBack) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "latex")) {
+        const qxfuzz::LatexOutcome outcome = qxfuzz::LatexRead(ReadBytes(seed));
+        EXPECT_TRUE((outcome.Converted && outcome.Opened) || outcome.HandedBack) << seed;
+        EXPECT_FALSE(outcome.Fault) << seed;
+    }
+}
+
 TEST(FuzzSeeds, ContainerSeedsUnpack) {
     for (const fs::path& seed : FilesIn(kFuzzData / "qxzip")) {
         std::string payload;

@@ -1,8 +1,11 @@
 #include "convert/import/ml_import_entry_points.h"
 
 #include "convert/export/ml_entry_points.h"
+#include "convert/import/latex/ml_latex.h"
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_error.h"
+
+#include <vector>
 
 namespace {
 
@@ -72,4 +75,122 @@ bool MlCheckMathML(std::string_view mathml, const MlConvertOptions& options, uin
         count = found;
         return true;
     });
+}
+
+// ---- LaTeX ----
+
+namespace {
+
+// Runs one LaTeX call: the input is bounded first, then body(input) runs inside the entry.
+template <class Body>
+bool RunLatex(const char* name, std::string_view text, Body&& body) {
+    const MlConversionEntry entry(name, MlErrIllegalLatex);
+    const std::string_view input = MlSkipByteOrderMark(text);
+    if (input.size() > kMaxLatexBytes) {
+        MlReportError(MlErrIllegalLatex, name);
+        return false;
+    }
+    return entry.Run([&] { return body(input); });
+}
+
+}  // namespace
+
+bool MlConvertLatexToQxf(std::string_view latex, std::string& qxf, const MlConvertOptions& options, bool& handedBack,
+                         std::string& handedBackText) {
+    return RunLatex("MlConvertLatexToQxf", latex, [&](std::string_view input) {
+        CMlLatex reader(options);
+        bool back = false;
+        std::string backText;
+        std::string result;
+        if (!reader.ReadLatex(input, back, backText)) {
+            return false;
+        }
+        if (back) {
+            handedBack = true;
+            handedBackText = std::move(backText);
+            return true;
+        }
+        if (!reader.OutputQxf(result)) {
+            return false;
+        }
+        handedBack = false;
+        qxf = std::move(result);
+        return true;
+    });
+}
+
+bool MlReadLatexHeader(std::string_view latex, const MlConvertOptions& options, std::string& translator,
+                       std::string& version, std::string& tex, bool& handedBack, std::string& handedBackText) {
+    return RunLatex("MlReadLatexHeader", latex, [&](std::string_view input) {
+        CMlLatex reader(options);
+        std::string t, v, x, backText;
+        bool back = false;
+        if (!reader.ReadHeader(input, t, v, x, back, backText)) {
+            return false;
+        }
+        translator = std::move(t);
+        version = std::move(v);
+        tex = std::move(x);
+        handedBack = back;
+        if (back) {
+            handedBackText = std::move(backText);
+        }
+        return true;
+    });
+}
+
+bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, uint16_t& count, bool fallBack) {
+    return RunLatex("MlCountLatexMath", latex, [&](std::string_view input) {
+        CMlLatex reader(options);
+        return reader.CountMath(input, count, fallBack);
+    });
+}
+
+bool MlIsLatexText(std::string text) {
+    if (text.find("amath") != std::string::npos) {
+        return false;
+    }
+    if (text.find('$') == std::string::npos) {
+        // Back quotes around a part of the text, the first within its first 100 characters: AsciiMath.
+        const size_t quote = text.find('`');
+        if (quote != std::string::npos && quote < 100 && text.find('`', quote + 1) != std::string::npos) {
+            return false;
+        }
+    }
+    const std::string_view input = MlSkipByteOrderMark(text);
+    if (input.size() <= kMaxLatexBytes) {
+        // The count is a query: what the search records is put back as it was.
+        CMlError& error = CMlError::Instance();
+        const int32_t code = error.GetCode();
+        const std::string location = error.GetDetail();
+        const std::vector<CMlWarning::Record> warnings = CMlWarning::GetInstance().GetRecords();
+        MlConvertOptions options;
+        options.MathNumber = 1;
+        options.Platform = 0;
+        options.TargetVersion = 842;
+        uint16_t count = 0;
+        CMlLatex(options).CountMath(input, count, false);
+        error.Clear();
+        if (code != MlErrNone) {
+            error.Set(code, location);
+        }
+        CMlWarning::GetInstance().Clear();
+        for (const CMlWarning::Record& record : warnings) {
+            CMlWarning::GetInstance().Add(record.Message, record.Detail);
+        }
+        if (count > 0) {
+            return true;
+        }
+    }
+    // A backslash before anything but a blank or a digit (or at the very end).
+    for (size_t i = text.find('\\'); i != std::string::npos; i = text.find('\\', i + 1)) {
+        if (i + 1 >= text.size()) {
+            return true;
+        }
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if (next > 0x20 && next != 0x7F && !(next >= '0' && next <= '9')) {
+            return true;
+        }
+    }
+    return false;
 }

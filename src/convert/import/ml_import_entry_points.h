@@ -24,3 +24,23 @@ bool MlGetMathMLAnnotations(std::string_view mathml, const MlConvertOptions& opt
                             std::string& qxfAnnotation, std::string& texAnnotation);
 // The number of math elements of the text.
 bool MlCheckMathML(std::string_view mathml, const MlConvertOptions& options, uint16_t& count);
+
+// ---- LaTeX ----
+// The LaTeX calls skip a leading UTF-8 byte-order mark. A text longer than kMaxLatexBytes is refused (error 8 at
+// the call's name) before anything is read; a failure that recorded nothing is error 8 at the call's name.
+inline constexpr size_t kMaxLatexBytes = 8u * 1024u * 1024u;
+
+// The math segment options.MathNumber selects, as a whole QXF text. A segment between "$$" is not read: it comes
+// back wrapped in "$$" in `handedBackText` with `handedBack` set, for the TeX-dialect reader, and `qxf` is left
+// as it was.
+bool MlConvertLatexToQxf(std::string_view latex, std::string& qxf, const MlConvertOptions& options, bool& handedBack,
+                         std::string& handedBackText);
+// The values of the "%Translator ", "%Quintalex " and "%TeX " comment lines the program's LaTeX export writes
+// into the selected segment.
+bool MlReadLatexHeader(std::string_view latex, const MlConvertOptions& options, std::string& translator,
+                       std::string& version, std::string& tex, bool& handedBack, std::string& handedBackText);
+// The number of math segments of the text; with `fallBack` a text without any counts as one when it reads as
+// inline math. Always true; a failed search stays in the error record.
+bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, uint16_t& count, bool fallBack);
+// Whether pasted or opened plain text is LaTeX. A query: the error record and the warnings stay as they were.
+bool MlIsLatexText(std::string text);

@@ -138,6 +138,40 @@ bool CMlReaderFrame::OutputQxf(std::string& out) {
     return true;
 }
 
+void CMlReaderFrame::LeaveToDefault(CMlAttribute& style, const CMlAttribute& standard) {
+    if (style.Set == 1 && style.IsCompatible(standard)) {
+        style.Set = 0;
+        return;
+    }
+    if (style.Size == standard.Size) {
+        style.Size = -1.0;
+    }
+    if (style.StyleFlags == standard.StyleFlags) {
+        style.StyleFlags = -1;
+    }
+}
+
+void CMlReaderFrame::CutFaceWord(CMlAttribute& style) {
+    const std::string name = style.FontName.str();
+    auto endsWith = [&name](std::string_view suffix) {
+        return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    auto face = [&](std::string_view suffix, int32_t bits) {
+        if (style.StyleFlags != -1 && (style.StyleFlags & bits) == bits) {
+            style.StyleFlags &= ~bits;
+        } else {
+            style.FontName = name.substr(0, name.size() - suffix.size());
+        }
+    };
+    if (endsWith(" Bold Italic")) {
+        face(" Bold Italic", 6);
+    } else if (endsWith(" Italic")) {
+        face(" Italic", 4);
+    } else if (endsWith(" Bold")) {
+        face(" Bold", 2);
+    }
+}
+
 void MlSkipBlanks(std::string_view text, size_t& pos) {
     while (pos < text.size()) {
         const auto c = static_cast<unsigned char>(text[pos]);

@@ -44,6 +44,13 @@ public:
     const std::string& GetTextFont() const { return TextFont; }
     const CMlAttribute& GetDefaultStyle(int32_t styleId) const { return DefaultStyles.at(styleId); }
 
+    // Leaves to a default style record what it gives: a set record compatible with it is set no more; any other
+    // loses the size and the style flags it shares with it.
+    static void LeaveToDefault(CMlAttribute& style, const CMlAttribute& standard);
+    // A font name ending in a blank and a face word ("Bold Italic", "Italic", "Bold"): when the style flags
+    // already hold that face they lose it, else the name loses the word and its blank.
+    static void CutFaceWord(CMlAttribute& style);
+
     // The deepest nesting of bodies ("{" ... "}" outside the parameter and attribute groups) in a QXF content
     // block, its own outer braces not counted.
     static int32_t MeasureQxfNesting(std::string_view content);

@@ -93,9 +93,6 @@ public:
     static bool GetNodeText(const CMlXMLNode& node, std::string& text, uint32_t& character, int32_t& count);
     // The text without leading and trailing blanks, carriage returns and line feeds.
     static std::string TrimText(const std::string& text);
-    // Leaves to a default style record what it gives: a set record compatible with it is set no more; any other
-    // loses the size and the style flags it shares with it.
-    static void LeaveToDefault(CMlAttribute& style, const CMlAttribute& standard);
     // Appends symbol `id` with the style record, keeping explicit only what differs from the default style of
     // its letter kind. An id outside the symbol table appends a red "?" character instead, with the warning
     // "The Tag is not supported. Converted to '?'" and `detail` (the entity name or "U+XXXX" the id came from).

@@ -450,24 +450,7 @@ bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, con
                         : IsAsciiDigit(static_cast<unsigned char>(text[0]))  ? 6
                                                                              : 0;
     // A font name that names a face of its family: the face goes where the style says it, else the name loses it.
-    const std::string name = own.FontName.str();
-    auto endsWith = [&name](std::string_view suffix) {
-        return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-    };
-    auto face = [&](std::string_view suffix, int32_t bits) {
-        if (own.StyleFlags != -1 && (own.StyleFlags & bits) == bits) {
-            own.StyleFlags &= ~bits;
-        } else {
-            own.FontName = name.substr(0, name.size() - suffix.size());
-        }
-    };
-    if (endsWith(" Bold Italic")) {
-        face(" Bold Italic", 6);
-    } else if (endsWith(" Italic")) {
-        face(" Italic", 4);
-    } else if (endsWith(" Bold")) {
-        face(" Bold", 2);
-    }
+    CutFaceWord(own);
     // What the default style of the run's kind gives is left to it.
     const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(run)];
     LeaveToDefault(own, standard);

@@ -159,19 +159,6 @@ std::string CMlMathML::TrimText(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-void CMlMathML::LeaveToDefault(CMlAttribute& style, const CMlAttribute& standard) {
-    if (style.Set == 1 && style.IsCompatible(standard)) {
-        style.Set = 0;
-        return;
-    }
-    if (style.Size == standard.Size) {
-        style.Size = -1.0;
-    }
-    if (style.StyleFlags == standard.StyleFlags) {
-        style.StyleFlags = -1;
-    }
-}
-
 bool CMlMathML::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* target, const std::string& detail) {
     if (id < 0 || static_cast<size_t>(id) >= MlSymbolTable.size()) {
         // No such symbol: a red question mark holds the place.

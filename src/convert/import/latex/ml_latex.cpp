@@ -1,0 +1,258 @@
+// The LaTeX reader's three operations: the math segment found, counted, read or its header comment taken.
+#include "convert/import/latex/ml_latex.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_row_box.h"
+
+namespace {
+
+constexpr const char* kFindMath = "CMlLatex::FindMath";
+constexpr const char* kReadLatex = "CMlLatex::ReadLatex";
+constexpr size_t kNone = std::string_view::npos;
+
+// Walks the math segments of a text from its start, one after the other, each search going on where the last
+// one ended. The next place of every opening text is kept until the walk passes it, and braces are counted once
+// per closing candidate as the candidates move on, so that walking all segments of a text costs one pass.
+class SegmentScanner {
+public:
+    explicit SegmentScanner(std::string_view text) : text_(text) { next_.fill(kUnsearched); }
+
+    // The next segment: its bounds and its delimiter row; else the error code (10 no segment, 8 not closed).
+    int32_t Next(size_t& begin, size_t& end, size_t& row) {
+        size_t open = kNone;
+        for (size_t r = 0; r < MlLatexDelimiters.size(); ++r) {
+            size_t& at = next_[r];
+            if (at == kUnsearched || (at != kNone && at < pos_)) {
+                at = text_.find(MlLatexDelimiters[r].Open, pos_);
+            }
+            if (at != kNone && (open == kNone || at < open)) {
+                open = at;
+                row = r;
+            }
+        }
+        if (open == kNone) {
+            return MlErrQxfNotFound;
+        }
+        const MlLatexDelimiter& delimiter = MlLatexDelimiters[row];
+        const size_t start = open + delimiter.Open.size();
+        size_t scanned = start;
+        size_t opening = 0;
+        size_t closing = 0;
+        size_t from = open + 1;
+        while (true) {
+            const size_t candidate = text_.find(delimiter.Close, from);
+            if (candidate == kNone) {
+                return MlErrIllegalLatex;
+            }
+            from = candidate + 1;
+            if (candidate < start) {
+                continue;  // inside the opening text itself
+            }
+            for (; scanned < candidate; ++scanned) {
+                const char c = text_[scanned];
+                if ((c == '{' || c == '}') && Counts(start, scanned)) {
+                    ++(c == '{' ? opening : closing);
+                }
+            }
+            if (opening == closing) {
+                begin = start;
+                end = candidate;
+                pos_ = candidate + delimiter.Close.size();
+                return MlErrNone;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kUnsearched = kNone - 1;
+
+    // A brace counts at the start of the segment, after anything but a backslash, and after two backslashes.
+    bool Counts(size_t start, size_t at) const {
+        if (at == start || text_[at - 1] != '\\') {
+            return true;
+        }
+        return at - start >= 2 && text_[at - 2] == '\\';
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    std::array<size_t, 8> next_{};
+};
+
+// The segment with its comments taken out and every line end dropped (lines are joined without a blank); a "%"
+// after a backslash stays.
+std::string StripComments(std::string_view segment) {
+    std::string out;
+    out.reserve(segment.size());
+    bool comment = false;
+    for (size_t i = 0; i < segment.size(); ++i) {
+        const char c = segment[i];
+        if (c == '\r' || c == '\n') {
+            comment = false;
+            continue;
+        }
+        if (comment) {
+            continue;
+        }
+        if (c == '%' && (i == 0 || segment[i - 1] != '\\')) {
+            comment = true;
+            continue;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string Wrapped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '$';
+    out += text;
+    out += '$';
+    return out;
+}
+
+// The value of a header line: from behind the prefix to the first CR LF after it, else the first CR, else the
+// first LF; empty when the prefix or the line end is missing.
+std::string HeaderValue(std::string_view segment, std::string_view prefix) {
+    const size_t at = segment.find(prefix);
+    if (at == kNone) {
+        return std::string();
+    }
+    const size_t start = at + prefix.size();
+    size_t end = segment.find("\r\n", start);
+    if (end == kNone) {
+        end = segment.find('\r', start);
+    }
+    if (end == kNone) {
+        end = segment.find('\n', start);
+    }
+    return end == kNone ? std::string() : std::string(segment.substr(start, end - start));
+}
+
+}  // namespace
+
+const std::array<MlLatexDelimiter, 8> MlLatexDelimiters = {{
+    {"$$", "$$", 0},
+    {"\\[", "\\]", 1},
+    {"\\begin{displaymath}", "\\end{displaymath}", 1},
+    {"\\begin{equation}", "\\end{equation}", 1},
+    {"$", "$", 2},
+    {"\\(", "\\)", 2},
+    {"\\begin{math}", "\\end{math}", 2},
+    {"<math>", "</math>", 3},
+}};
+
+std::string_view MlSkipByteOrderMark(std::string_view text) {
+    return text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text;
+}
+
+CMlLatex::CMlLatex(const MlConvertOptions& options) : CMlReaderFrame(options, "CMlLatex", MlErrIllegalLatex) {}
+
+bool CMlLatex::FindMath(std::string_view text, std::string& segment, uint32_t& mode, int32_t n, bool stripComments,
+                        bool testOnly) {
+    if (n < 1) {
+        MlReportError(MlErrQxfNotFound, kFindMath);
+        return false;
+    }
+    SegmentScanner scanner(text);
+    size_t begin = 0;
+    size_t end = 0;
+    size_t row = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t code = scanner.Next(begin, end, row);
+        if (code != MlErrNone) {
+            MlReportError(code, kFindMath);
+            return false;
+        }
+    }
+    if (testOnly) {
+        return true;
+    }
+    const std::string_view found = text.substr(begin, end - begin);
+    segment = stripComments ? StripComments(found) : std::string(found);
+    mode = MlLatexDelimiters[row].Mode;
+    return true;
+}
+
+bool CMlLatex::CountMath(std::string_view text, uint16_t& count, bool fallBack) {
+    uint16_t found = 0;
+    SegmentScanner scanner(text);
+    size_t begin = 0;
+    size_t end = 0;
+    size_t row = 0;
+    int32_t code = MlErrNone;
+    while (found < kMaxCount && (code = scanner.Next(begin, end, row)) == MlErrNone) {
+        ++found;
+    }
+    if (code != MlErrNone) {
+        MlReportError(code, kFindMath);
+        if (fallBack && found == 0) {
+            std::string segment;
+            uint32_t mode = 0;
+            if (FindMath(Wrapped(text), segment, mode, 1, true, true)) {
+                found = 1;
+                // The search for a second segment fails as the first search of the text did.
+                MlReportError(code, kFindMath);
+            }
+        }
+    }
+    count = found;
+    return true;
+}
+
+bool CMlLatex::ReadHeader(std::string_view text, std::string& translator, std::string& version, std::string& tex,
+                          bool& handedBack, std::string& handedBackText) {
+    translator.clear();
+    version.clear();
+    tex.clear();
+    std::string segment;
+    const int32_t n = Options.MathNumber;
+    if (!FindMath(text, segment, mathMode_, n, false, false) &&
+        !FindMath(Wrapped(text), segment, mathMode_, n, false, false)) {
+        return false;
+    }
+    if (mathMode_ == 0) {
+        handedBackText = "$$" + segment + "$$";
+        handedBack = true;
+        return true;
+    }
+    translator = HeaderValue(segment, "%Translator ");
+    version = HeaderValue(segment, "%Quintalex ");
+    tex = HeaderValue(segment, "%TeX ");
+    handedBack = false;
+    return true;
+}
+
+bool CMlLatex::ReadLatex(std::string_view text, bool& handedBack, std::string& handedBackText) {
+    handedBack = false;
+    if (!BeginRead(kReadLatex)) {
+        return false;
+    }
+    std::string segment;
+    const int32_t n = Options.MathNumber;
+    if (!FindMath(text, segment, mathMode_, n, true, false) &&
+        (n != 1 || !FindMath(Wrapped(text), segment, mathMode_, 1, true, false))) {
+        return false;
+    }
+    if (mathMode_ == 0) {
+        handedBackText = "$$" + segment + "$$";
+        handedBack = true;
+        return true;
+    }
+    const MlTreeStorageScope storage(TreeStorage());
+    CMlAttribute style = DefaultStyles[kClassLetter];
+    style.StyleFlags = 0;
+    TopEquation->SetStyle(style);
+    groupDepth_ = 0;
+    if (!ReadElements(segment, style, TopEquation.get(), 2, false, 1)) {
+        return false;
+    }
+    // Only phantoms act on it: their content becomes white.
+    const int32_t white = Preference->GetColorIndex(0xFFFFFF, true, Options.Platform);
+    TopEquation->SetColor(0xFFFFFF, white, 0);
+    return true;
+}

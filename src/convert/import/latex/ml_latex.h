@@ -1,0 +1,188 @@
+// The LaTeX reader: the n-th math segment of a LaTeX text (a pasted formula or a whole document) into the
+// conversion tree and out as QXF text; besides, the count of the math segments of a text and the comment header
+// the program's own LaTeX export writes.
+//
+// The reader builds no syntax tree. It cuts a text into tokens, one element at a time; every token carries the raw
+// source text of its arguments, which the readers read again, as texts of their own. The text is UTF-8 (a byte
+// that starts no valid sequence stands for its Windows-1252 character); letters and digits are the ASCII ones and
+// the process locale is neither read nor set. Group reading and the tokenizer's reading of arguments are bounded
+// in depth, so that the recursion stays within a fixed stack whatever the input.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/import/common/ml_reader_frame.h"
+
+// One token: a command with the raw texts of its arguments, a group, a character, inline math or a comment.
+struct CMlLatexToken {
+    // A command code 2 to 54 of the command tables, or one of the kinds below.
+    uint32_t kind = 0;
+    // The command name as the table writes it, the character, the group's inner text or the inline math text.
+    std::string name;
+    // The closing text of an enclosure ("\right", "\end{array}" ...); empty otherwise.
+    std::string closeName;
+    // Optional arguments in order; a dimension command's number and unit first; a fence pair's two delimiters;
+    // the text after "\over" of "\buildrel"; the position argument of "\begin{array}".
+    std::vector<std::string> options;
+    // The trimmed source text of each mandatory argument, braces kept; an enclosure's body (for "\begin{array}"
+    // the column specification, then the rest of the body); the two sides of "\over" and "\atop"; the rows of a
+    // "\cr" list.
+    std::vector<std::string> arguments;
+};
+
+// Token kinds that are not command codes.
+enum : uint32_t {
+    MlLatexGroup = 1,        // a braced group
+    MlLatexSubscript = 10,   // "_", "\limits_", "\nolimits_"
+    MlLatexSuperscript = 11, // "^", "\limits^", "\nolimits^"
+    MlLatexFence = 19,       // "\left" ... "\right" and the "\bigl" family
+    MlLatexCommand = 23,     // a symbol name, or a backslash command no table knows
+    MlLatexCharacter = 24,   // one character
+    MlLatexInlineMath = 27,  // "$...$" inside math
+    MlLatexOperator = 31,    // "\mathop" and its kin
+    MlLatexComment = 34,     // "%" to the line end
+    MlLatexDisplayStyle = 47,
+    MlLatexFraction = 54,    // "\over", "\atop" over a whole group
+    MlLatexLines = 55,       // a "\cr" line list
+    MlLatexKindCount = 56,
+};
+
+// The math delimiters a segment is found between, in the order that decides ties.
+struct MlLatexDelimiter {
+    std::string_view Open;
+    std::string_view Close;
+    uint32_t Mode;  // 0 display ("$$", handed back), 1 display, 2 inline, 3 "<math>"
+};
+extern const std::array<MlLatexDelimiter, 8> MlLatexDelimiters;
+
+class CMlLatex : public CMlReaderFrame {
+public:
+    // Deepest nesting of group reads (the segment itself is level 1).
+    static constexpr int32_t kMaxGroupDepth = 256;
+    // Deepest nesting of arguments the tokenizer reads inside one token (as \sqrt\sqrt...x or x^^^...).
+    static constexpr int32_t kMaxTokenDepth = 256;
+    // Most segments CountMath counts.
+    static constexpr uint16_t kMaxCount = 65535;
+
+    // Style classes: the index of the default style record a new character or symbol is compared with.
+    enum : int32_t {
+        kClassOther = 0,   // neither letter nor digit; the operator characters; symbols outside both sets
+        kClassLetter = 2,  // letters; the starting style of the equation
+        kClassSmallGreek = 3,
+        kClassCapitalGreek = 4,
+        kClassDigit = 6,
+        kClassPlain = 7,   // letters in plain style; text-mode material
+    };
+
+    explicit CMlLatex(const MlConvertOptions& options);
+
+    // --- the reader (segments, header, count) ---
+    // Reads the segment the options' MathNumber selects into the tree; OutputQxf then writes it. A "$$" segment
+    // is not read: it comes back wrapped in "$$" with `handedBack` set, and the tree stays empty.
+    bool ReadLatex(std::string_view text, bool& handedBack, std::string& handedBackText);
+    // The values of the "%Translator ", "%Quintalex " and "%TeX " comment lines of the selected segment.
+    bool ReadHeader(std::string_view text, std::string& translator, std::string& version, std::string& tex,
+                    bool& handedBack, std::string& handedBackText);
+    // The number of math segments; with `fallBack` a text without any counts as one when it reads as inline math.
+    // Always true; the search's failure stays recorded.
+    bool CountMath(std::string_view text, uint16_t& count, bool fallBack);
+    // The n-th (1-based) math segment, its delimiters' math mode, with comments stripped and lines joined when
+    // asked; with `testOnly` only whether it is there. Error 10 when there are fewer segments, 8 when a segment
+    // does not close.
+    static bool FindMath(std::string_view text, std::string& segment, uint32_t& mode, int32_t n, bool stripComments,
+                         bool testOnly);
+    uint32_t GetMathMode() const { return mathMode_; }
+
+    // --- the tokenizer ---
+    // One element at the position: a group, else a token of GetCommand. `noToken` (when given) is set when the
+    // element fails only because no token begins at the position (nothing is reported then).
+    static bool GetNextElement(std::string_view text, size_t& pos, CMlLatexToken& token, bool* noToken = nullptr,
+                               int32_t depth = 0);
+    static bool GetCommand(std::string_view text, size_t& pos, CMlLatexToken& token, bool* noToken = nullptr,
+                           int32_t depth = 0);
+    // The inside of the bracket pair at the position (kind 1 parentheses, 2 braces, else square brackets),
+    // trimmed; empty when no opening bracket stands there.
+    static std::string GetInsideBracket(std::string_view text, size_t& pos, int32_t kind);
+    // The body up to the closing text that balances the opening texts inside it.
+    static bool GetInsideEnclose(std::string_view text, std::string_view open, std::string_view close,
+                                 std::string& body, size_t& pos);
+    static bool GetOptionalArgument(std::string_view text, size_t& pos, std::string& argument);
+    // The text without leading and trailing spaces and control bytes.
+    static std::string Trim(std::string_view text);
+    static bool GetFenceCharacter(std::string_view text, size_t& pos, std::string& delimiter);
+    static bool GetSizeParameter(std::string_view text, size_t& pos, std::string& number, std::string& unit);
+
+    // --- the element sequence ---
+    // The tokens of a text, with the "\over"/"\atop" and "\cr" list rules. Blanks at the end end the list; a
+    // character no token begins is passed over with a warning; any other element that cannot be read fails.
+    bool GetElementList(std::string_view text, std::vector<CMlLatexToken>& list);
+    // Reads a group's text into the parent box.
+    bool ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, int32_t textMode,
+                      bool resetOffset, uint8_t multiLine);
+
+    // What a command reader is given: the token and the values that travel with the group read.
+    struct Call {
+        const CMlLatexToken& Token;
+        const CMlAttribute& Style;
+        CMlTemplate* Parent;
+        int32_t TextMode;
+        uint8_t& MultiLine;        // the group's multi-line permission
+        uint8_t& OperatorFlag;     // set by "\mathop" and its kin
+        size_t TokenCount;         // tokens of the caller's sequence
+        int32_t& Kern;             // the shift for the element that follows, in nudge units
+        const CMlLatexToken* Following;  // the next token of the sequence, or null
+        bool* UsedFollowing;       // set when the reader took the following token
+    };
+    using Reader = bool (CMlLatex::*)(Call& call);
+    // The reader of each token kind; kinds without a reader of their own are dropped with a warning.
+    static const std::array<Reader, MlLatexKindCount> Readers;
+
+    // Runs one token through the reader of its kind.
+    bool ReadCommand(Call& call);
+    bool ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscript, const CMlLatexToken* superscript,
+                    const CMlAttribute& style, CMlTemplate* parent, int32_t textMode, uint8_t operatorFlag,
+                    const CMlLatexToken* following, bool* usedFollowing);
+    bool ReadInlineMath(Call& call);
+
+    // --- characters and symbols ---
+    // Text into elements: one character element for a text of single-byte characters without "=", "+" and "-",
+    // else one element per character.
+    bool ReadText(std::string_view text, const CMlAttribute& style, CMlTemplate* parent);
+    bool CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribute& style, CMlTemplate* parent);
+    // The style record a character gets: italic for a letter without a style of its own, then reduced to what
+    // differs from the default style of its class.
+    CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& style);
+
+    // --- command readers of this part ---
+    bool ReadGroup(Call& call);
+    bool ReadSymbol(Call& call);
+    bool ReadCharacters(Call& call);
+    bool ReadOperatorClass(Call& call);
+    bool ReadNothing(Call& call);
+    bool ReadFirstArgument(Call& call);
+    bool ReadFirstArgumentWithWarning(Call& call);
+    bool ReadLines(Call& call);
+    // A command that is dropped: the warning "The Command was ignored" with its name; true.
+    bool ReadIgnored(Call& call);
+
+    // The style and size commands at the start of a group: the text to read from `pos` on; `display` is the
+    // math mode in force, which "\displaystyle" changes.
+    std::string_view ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style, uint32_t& display);
+
+private:
+    // A group read of `text` with the call's style, parent and text mode.
+    bool ReadGroupText(std::string_view text, Call& call, uint8_t multiLine);
+    // One decoded character outside ASCII into the parent box.
+    bool CreateWideCharacter(uint32_t code, std::string_view bytes, const CMlAttribute& style, CMlTemplate* parent);
+
+    uint32_t mathMode_ = 2;
+    int32_t groupDepth_ = 0;
+};
+
+// A text that begins with a UTF-8 byte-order mark without it.
+std::string_view MlSkipByteOrderMark(std::string_view text);

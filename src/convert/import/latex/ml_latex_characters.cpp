@@ -1,0 +1,182 @@
+// LaTeX text into elements: characters, double-byte characters, the operator characters as symbols and the
+// symbols of the symbol table, each with the style record that names only what differs from the default style
+// of its class.
+#include <new>
+
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/latex/ml_latex_text.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr const char* kReadText = "CMlLatex::ReadText";
+constexpr const char* kCreateCharacter = "CMlLatex::CreateCharacter";
+constexpr const char* kCreateSymbol = "CMlLatex::CreateSymbol";
+
+bool AppendCharacter(std::string text, uint8_t wide, const CMlAttribute& style, CMlTemplate* parent) {
+    auto* character = new (std::nothrow) CMlCharacter(std::move(text), wide, 0);
+    if (character == nullptr) {
+        MlReportError(MlErrMemory, kCreateCharacter);
+        return false;
+    }
+    parent->AddChild(character);
+    character->SetStyle(style);
+    return true;
+}
+
+// The style class of a character by its first byte.
+int32_t ClassOf(std::string_view text, int32_t styleFlags) {
+    if (text.empty()) {
+        return CMlLatex::kClassOther;
+    }
+    if (MlIsAsciiLetterByte(text[0])) {
+        return styleFlags == 1 ? CMlLatex::kClassPlain : CMlLatex::kClassLetter;
+    }
+    return MlIsAsciiDigitByte(text[0]) ? CMlLatex::kClassDigit : CMlLatex::kClassOther;
+}
+
+}  // namespace
+
+bool CMlLatex::ReadText(std::string_view text, const CMlAttribute& style, CMlTemplate* parent) {
+    bool perCharacter = false;
+    for (size_t pos = 0; pos < text.size() && !perCharacter;) {
+        const size_t length = MlLatexCharacterLength(text, pos);
+        perCharacter = length > 1 || MlGetOperatorSymbolId(text.substr(pos, 1)) != -1;
+        pos += length;
+    }
+    if (!perCharacter) {
+        // Single-byte text is one element ("sin" is one character element, not three); a byte that starts no
+        // valid sequence stands for its Windows-1252 character.
+        return AppendCharacter(std::string(text), 0, GetCharacterAttribute(text, style), parent);
+    }
+    for (size_t pos = 0; pos < text.size();) {
+        size_t length = 1;
+        const uint32_t code = MlLatexDecode(text, pos, length);
+        const std::string_view one = text.substr(pos, length);
+        pos += length;
+        if (length > 1) {
+            if (!CreateWideCharacter(code, one, style, parent)) {
+                return false;
+            }
+            continue;
+        }
+        if (const int32_t id = MlGetOperatorSymbolId(one); id != -1) {
+            // The operator characters take the default style of their class, at the size in force.
+            CMlAttribute own = DefaultStyles[kClassOther];
+            if (own.Size == style.Size) {
+                own.Set = 0;
+            } else {
+                own.Size = style.Size;
+            }
+            auto* symbol = new (std::nothrow) CMlSymbol(id, 0);
+            if (symbol == nullptr) {
+                MlReportError(MlErrMemory, kReadText);
+                return false;
+            }
+            parent->AddChild(symbol);
+            symbol->SetStyle(own);
+            continue;
+        }
+        if (!AppendCharacter(std::string(one), 0, GetCharacterAttribute(one, style), parent)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const CMlAttribute& style,
+                                   CMlTemplate* parent) {
+    // A character of Windows-1252 is that byte.
+    bool mapped = false;
+    const std::string single = Utf8ToCp1252Text(bytes, &mapped);
+    if (mapped && single.size() == 1) {
+        return AppendCharacter(single, 0, GetCharacterAttribute(single, style), parent);
+    }
+    // A character of the symbol table is that symbol.
+    if (const int32_t id = MlFindSymbolByUnicode(code); id != -1) {
+        return CreateSymbol(id, 0, style, parent);
+    }
+    // A character of the double-byte code page is a double-byte character in the text font.
+    if (const uint16_t wide = UnicodeToDoubleByte(code); wide != 0) {
+        std::string text;
+        if (wide > 0xFF) {
+            text += static_cast<char>(wide >> 8);
+        }
+        text += static_cast<char>(wide & 0xFF);
+        CMlAttribute own = style;
+        if (!TextFont.empty()) {
+            own.FontName = TextFont;
+            own.Set = 1;
+            own.FontIndex = Preference->GetFontIndex(TextFont, true);
+        }
+        return AppendCharacter(std::move(text), 1, own, parent);
+    }
+    if (code <= 0xFFFF) {
+        auto* character = new (std::nothrow) CMlUnicode(static_cast<uint16_t>(code), 0);
+        if (character == nullptr) {
+            MlReportError(MlErrMemory, kCreateCharacter);
+            return false;
+        }
+        parent->AddChild(character);
+        character->SetStyle(GetCharacterAttribute(std::string_view(), style));
+        return true;
+    }
+    MlReportWarning("The Command was ignored", std::string(bytes));
+    return AppendCharacter("?", 0, GetCharacterAttribute("?", style), parent);
+}
+
+bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribute& style, CMlTemplate* parent) {
+    auto* symbol = new (std::nothrow) CMlSymbol(id, characterClass);
+    if (symbol == nullptr) {
+        MlReportError(MlErrMemory, kCreateSymbol);
+        return false;
+    }
+    CMlAttribute own = style;
+    if (own.Set == 1) {
+        const int32_t styleClass = MlInSymbolSetA(id)   ? kClassCapitalGreek
+                                   : MlInSymbolSetB(id) ? kClassSmallGreek
+                                                        : kClassOther;
+        if (styleClass != kClassOther && own.StyleFlags != -1) {
+            own.StyleFlags &= ~4;
+        }
+        LeaveToDefault(own, DefaultStyles[static_cast<size_t>(styleClass)]);
+    }
+    parent->AddChild(symbol);
+    symbol->SetStyle(own);
+    return true;
+}
+
+CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAttribute& style) {
+    CMlAttribute own = style;
+    const bool letter = !text.empty() && MlIsAsciiLetterByte(text[0]);
+    if (letter && own.StyleFlags == 0 && (own.StyleIndex == -1 || (own.StyleIndex & 32) == 0)) {
+        own.StyleFlags = 4;
+    }
+    CutFaceWord(own);
+    const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(ClassOf(text, own.StyleFlags))];
+    bool reduce = true;
+    if (own.Set == 1) {
+        if (own == standard && own.NudgeX == 0 && own.NudgeY == 0) {
+            own.Set = 0;
+        } else if (own.IsCompatible(standard)) {
+            own.Set = 0;
+            reduce = false;
+        }
+    }
+    if (reduce) {
+        if (standard.Size == own.Size) {
+            own.Size = -1.0;
+        }
+        if (standard.StyleFlags == own.StyleFlags) {
+            own.StyleFlags = -1;
+        }
+    }
+    if (own.Set == 1 && own.FontName != standard.FontName) {
+        own.FontIndex = Preference->GetFontIndex(own.FontName, true);
+    }
+    return own;
+}

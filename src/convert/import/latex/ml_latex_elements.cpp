@@ -1,0 +1,434 @@
+// The LaTeX element sequence: a group's text cut into tokens, bases paired with their scripts, and every other
+// token run through the reader of its kind.
+#include <new>
+
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/latex/ml_latex_text.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_integral.h"
+#include "convert/tree/ml_largeop.h"
+#include "convert/tree/ml_script.h"
+#include "convert/tree/ml_vocab_unicode.h"
+
+namespace {
+
+constexpr const char* kReadElements = "CMlLatex::ReadElements";
+constexpr const char* kReadScript = "CMlLatex::ReadScript";
+constexpr const char* kReadSymbol = "CMlLatex::ReadSymbol";
+constexpr const char* kIgnored = "The Command was ignored";
+
+// Targets from this version on have integrals and big operators with limits, and multi-scripts.
+constexpr uint16_t kLimitTemplatesVersion = 510;
+
+bool IsScript(const CMlLatexToken& token) {
+    return token.kind == MlLatexSubscript || token.kind == MlLatexSuperscript;
+}
+
+const std::string& FirstArgument(const CMlLatexToken& token) {
+    static const std::string empty;
+    return token.arguments.empty() ? empty : token.arguments.front();
+}
+
+// Counts one level of group reading for as long as it lives.
+class DepthGuard {
+public:
+    explicit DepthGuard(int32_t& depth) : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int32_t& depth_;
+};
+
+template <class T, class... Args>
+T* AppendElement(const char* location, const CMlAttribute& style, CMlTemplate* parent, Args... args) {
+    T* element = new (std::nothrow) T(args...);
+    if (element == nullptr) {
+        MlReportError(MlErrMemory, location);
+        return nullptr;
+    }
+    parent->AddChild(element);
+    element->SetStyle(style);
+    return element;
+}
+
+}  // namespace
+
+// Kinds whose readers are not listed here are dropped with a warning.
+const std::array<CMlLatex::Reader, MlLatexKindCount> CMlLatex::Readers = [] {
+    std::array<Reader, MlLatexKindCount> readers{};
+    readers.fill(&CMlLatex::ReadIgnored);
+    readers[MlLatexGroup] = &CMlLatex::ReadGroup;
+    readers[MlLatexCommand] = &CMlLatex::ReadSymbol;
+    readers[MlLatexCharacter] = &CMlLatex::ReadCharacters;
+    readers[MlLatexInlineMath] = &CMlLatex::ReadInlineMath;
+    readers[MlLatexOperator] = &CMlLatex::ReadOperatorClass;
+    readers[MlLatexComment] = &CMlLatex::ReadNothing;
+    readers[35] = &CMlLatex::ReadFirstArgument;           // "\ooalign"
+    readers[36] = &CMlLatex::ReadFirstArgument;           // "\hbox"
+    readers[37] = &CMlLatex::ReadFirstArgumentWithWarning; // "\hbox to": the width is dropped
+    readers[41] = &CMlLatex::ReadFirstArgumentWithWarning; // "\raisebox"
+    readers[42] = &CMlLatex::ReadFirstArgumentWithWarning; // "\makebox"
+    readers[43] = &CMlLatex::ReadFirstArgumentWithWarning; // "\smash"
+    readers[44] = &CMlLatex::ReadNothing;                  // "\rule"
+    readers[45] = &CMlLatex::ReadNothing;                  // "\fboxsep"
+    readers[46] = &CMlLatex::ReadNothing;                  // "\label"
+    // "\displaystyle" with an argument: the argument is read as it stands until the group-start commands are
+    // interpreted.
+    readers[MlLatexDisplayStyle] = &CMlLatex::ReadFirstArgumentWithWarning;
+    readers[MlLatexLines] = &CMlLatex::ReadLines;
+    return readers;
+}();
+
+std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& /*style*/,
+                                             uint32_t& /*display*/) {
+    // No group-start command is interpreted yet: the group's text is read as it stands.
+    return text.substr(pos);
+}
+
+bool CMlLatex::GetElementList(std::string_view text, std::vector<CMlLatexToken>& list) {
+    list.clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        MlSkipBlanks(text, pos);
+        if (pos >= text.size()) {
+            break;  // blanks at the end end the list
+        }
+        const size_t start = pos;
+        CMlLatexToken token;
+        bool noToken = false;
+        if (!GetNextElement(text, pos, token, &noToken)) {
+            if (!noToken) {
+                return false;
+            }
+            // A character no token begins with is passed over.
+            const size_t length = MlLatexCharacterLength(text, start);
+            MlReportWarning(kIgnored, std::string(text.substr(start, length)));
+            pos = start + length;
+            continue;
+        }
+        if (token.kind == MlLatexFraction) {
+            // "\over" and "\atop" take the whole group: what stands before the name and what follows it.
+            token.arguments = {std::string(text.substr(0, start)), std::string(text.substr(pos))};
+            list.clear();
+            list.push_back(std::move(token));
+            return true;
+        }
+        list.push_back(std::move(token));
+    }
+    // Rows ended by "\cr" become one list of lines.
+    if (list.size() % 2 == 0) {
+        bool lines = true;
+        for (size_t i = 1; i < list.size() && lines; i += 2) {
+            lines = list[i].kind == MlLatexCommand && list[i].name == "\\cr";
+        }
+        if (lines) {
+            CMlLatexToken rows;
+            rows.kind = MlLatexLines;
+            for (size_t i = 0; i < list.size(); i += 2) {
+                rows.arguments.push_back(std::move(list[i].name));
+            }
+            list.clear();
+            list.push_back(std::move(rows));
+        }
+    }
+    return true;
+}
+
+bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, int32_t textMode,
+                            bool resetOffset, uint8_t multiLine) {
+    if (groupDepth_ >= kMaxGroupDepth) {
+        MlReportError(MlErrIllegalLatex, kReadElements);
+        return false;
+    }
+    const DepthGuard depth(groupDepth_);
+    size_t pos = 0;
+    MlSkipBlanks(text, pos);
+    CMlAttribute own = style;
+    if (resetOffset) {
+        own.NudgeX = 0;
+        own.NudgeY = 0;
+    }
+    const uint32_t savedMode = mathMode_;
+    uint32_t display = mathMode_;
+    const std::string_view rest = ReadStyleCommands(text, pos, own, display);
+    mathMode_ = display;
+
+    std::vector<CMlLatexToken> tokens;
+    if (!GetElementList(rest, tokens)) {
+        return false;
+    }
+    const size_t count = tokens.size();
+    uint8_t operatorFlag = 0;
+    int32_t kern = 0;
+    uint8_t permission = multiLine;
+    CMlLatexToken emptyBase;
+    emptyBase.kind = MlLatexGroup;
+    for (size_t i = 0; i < count; ++i) {
+        own.NudgeX = kern;
+        kern = 0;
+        const CMlLatexToken& token = tokens[i];
+
+        // Scripts without a base.
+        if (IsScript(token)) {
+            const CMlLatexToken* second = i + 1 < count ? &tokens[i + 1] : nullptr;
+            const bool pair = second != nullptr && IsScript(*second) && second->kind != token.kind;
+            const CMlLatexToken* subscript = token.kind == MlLatexSubscript ? &token : pair ? second : nullptr;
+            const CMlLatexToken* superscript = token.kind == MlLatexSuperscript ? &token : pair ? second : nullptr;
+            if (!ReadScript(emptyBase, subscript, superscript, own, parent, textMode, operatorFlag, nullptr,
+                            nullptr)) {
+                return false;
+            }
+            i += pair ? 1 : 0;
+            operatorFlag = 0;
+            continue;
+        }
+
+        // A base with its scripts.
+        if (i + 1 < count && IsScript(tokens[i + 1])) {
+            const CMlLatexToken& first = tokens[i + 1];
+            const bool pair = i + 2 < count && IsScript(tokens[i + 2]) && tokens[i + 2].kind != first.kind;
+            const CMlLatexToken* second = pair ? &tokens[i + 2] : nullptr;
+            const CMlLatexToken* subscript = first.kind == MlLatexSubscript ? &first : second;
+            const CMlLatexToken* superscript = first.kind == MlLatexSuperscript ? &first : second;
+            const size_t after = i + (pair ? 3 : 2);
+            const CMlLatexToken* following = after < count ? &tokens[after] : nullptr;
+            bool used = false;
+            if (!ReadScript(token, subscript, superscript, own, parent, textMode, operatorFlag, following, &used)) {
+                return false;
+            }
+            i = after - 1 + (used ? 1 : 0);
+            operatorFlag = 0;
+            continue;
+        }
+
+        // Any other token goes to the reader of its kind; an unlisted command may take the token after it.
+        const CMlLatexToken* following = token.kind == MlLatexCommand && i + 1 < count ? &tokens[i + 1] : nullptr;
+        bool used = false;
+        Call call{token, own, parent, textMode, permission, operatorFlag, count, kern, following, &used};
+        if (!ReadCommand(call)) {
+            return false;
+        }
+        if (used) {
+            ++i;
+        }
+        if (kern != 0 && own.NudgeX != 0) {
+            kern += own.NudgeX;  // consecutive kerns add up
+        }
+    }
+    mathMode_ = savedMode;
+    return true;
+}
+
+bool CMlLatex::ReadCommand(Call& call) {
+    call.Kern = 0;
+    const uint32_t kind = call.Token.kind;
+    if (kind == 20 || kind == 48 || kind == 49 || kind == MlLatexLines) {
+        // Only an environment that is the only token of its group may become a multi-line element.
+        if (call.TokenCount != 1) {
+            call.MultiLine = 0;
+        }
+    }
+    const Reader reader = kind < Readers.size() ? Readers[kind] : &CMlLatex::ReadIgnored;
+    return (this->*reader)(call);
+}
+
+bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscript, const CMlLatexToken* superscript,
+                          const CMlAttribute& style, CMlTemplate* parent, int32_t textMode, uint8_t operatorFlag,
+                          const CMlLatexToken* following, bool* usedFollowing) {
+    if (usedFollowing != nullptr) {
+        *usedFollowing = false;
+    }
+    bool limits = false;
+    if (subscript != nullptr && subscript->name == "_") {
+        limits = operatorFlag != 0 && mathMode_ != 2;
+    } else if (subscript != nullptr && subscript->name == "\\limits_") {
+        limits = true;
+    } else {
+        limits = superscript != nullptr && superscript->name == "\\limits^";
+    }
+
+    // Reads a script's text into a box of the new element.
+    auto readArgument = [&](const CMlLatexToken* script, CMlBox* box) {
+        return script == nullptr || ReadElements(FirstArgument(*script), style, box, textMode, true, 0);
+    };
+    // Runs one token into a box of the new element, on its own.
+    auto dispatch = [&](const CMlLatexToken& token, CMlBox* box) {
+        uint8_t permission = 0;
+        uint8_t flag = 0;
+        int32_t kern = 0;
+        Call call{token, style, box, textMode, permission, flag, 1, kern, nullptr, nullptr};
+        return ReadCommand(call);
+    };
+    const bool both = subscript != nullptr && superscript != nullptr;
+
+    if (Options.TargetVersion >= kLimitTemplatesVersion && subscript != nullptr) {
+        // An integral or big operator takes the place of a base that is that one command.
+        std::string name;
+        if (base.kind == MlLatexCommand) {
+            name = base.name;
+        } else if (base.kind == MlLatexGroup) {
+            // A group that holds nothing but one command name.
+            std::string inner = Trim(base.name);
+            bool word = inner.size() > 1 && inner[0] == '\\';
+            for (size_t i = 1; i < inner.size() && word; ++i) {
+                word = MlIsAsciiLetterByte(inner[i]);
+            }
+            if (word) {
+                name = std::move(inner);
+            }
+        }
+        const int32_t platform = Options.Platform;
+        const int32_t version = Options.TargetVersion;
+        MlIntegralRecord integral{};
+        MlBigOperatorRecord bigOperator{};
+        if (!name.empty() && MlGetIntegralRecordByLatexName(name, platform, version, integral)) {
+            const int32_t variant = superscript != nullptr ? (limits ? 34 : 32) : (limits ? 33 : 31);
+            auto* sign = AppendElement<CMlIntegral>(kReadScript, style, parent, variant,
+                                                    static_cast<uint8_t>(integral.fixedSign), integral.kind,
+                                                    integral.count);
+            if (sign == nullptr || !readArgument(subscript, sign->GetLowerLimit()) ||
+                !readArgument(superscript, sign->GetUpperLimit())) {
+                return false;
+            }
+            if (following != nullptr) {
+                if (!dispatch(*following, sign->GetIntegrand())) {
+                    return false;
+                }
+                if (usedFollowing != nullptr) {
+                    *usedFollowing = true;
+                }
+            }
+            return true;
+        }
+        if (!name.empty() && MlGetBigOperatorRecordByLatexName(name, platform, version, bigOperator)) {
+            const int32_t variant = superscript != nullptr ? (limits ? 39 : 37) : (limits ? 38 : 36);
+            auto* sign = AppendElement<CMlSum>(kReadScript, style, parent, variant, bigOperator.symbolId);
+            if (sign == nullptr || !readArgument(subscript, sign->GetLowerLimit()) ||
+                !readArgument(superscript, sign->GetUpperLimit())) {
+                return false;
+            }
+            if (following != nullptr) {
+                if (!dispatch(*following, sign->GetOperand())) {
+                    return false;
+                }
+                if (usedFollowing != nullptr) {
+                    *usedFollowing = true;
+                }
+            }
+            return true;
+        }
+    }
+
+    if (Options.TargetVersion >= kLimitTemplatesVersion && !limits) {
+        CMlMultiScript* scripts = CMlMultiScript::Create(0, 1);
+        if (scripts == nullptr) {
+            MlReportError(MlErrMemory, kReadScript);
+            return false;
+        }
+        parent->AddChild(scripts);
+        scripts->SetStyle(style);
+        if (!dispatch(base, scripts->GetBase()) || !readArgument(subscript, scripts->GetPostSubscript(0)) ||
+            !readArgument(superscript, scripts->GetPostSuperscript(0))) {
+            return false;
+        }
+        scripts->SetPostScriptKind(0, both ? 15 : subscript != nullptr ? 16 : 17);
+        return true;
+    }
+
+    const int32_t variant = limits ? (both ? 21 : subscript != nullptr ? 22 : 23)
+                                   : (both ? 24 : subscript != nullptr ? 25 : 26);
+    auto* script = AppendElement<CMlScript>(kReadScript, style, parent, variant);
+    return script != nullptr && dispatch(base, script->GetBase()) && readArgument(subscript, script->GetLower()) &&
+           readArgument(superscript, script->GetUpper());
+}
+
+bool CMlLatex::ReadInlineMath(Call& call) {
+    return ReadElements(call.Token.name, call.Style, call.Parent, 2, false, 0);
+}
+
+bool CMlLatex::ReadGroupText(std::string_view text, Call& call, uint8_t multiLine) {
+    return ReadElements(text, call.Style, call.Parent, call.TextMode, false, multiLine);
+}
+
+bool CMlLatex::ReadGroup(Call& call) {
+    // An operator class before the group decides only the limits of a script after it.
+    call.OperatorFlag = 0;
+    return ReadGroupText(call.Token.name, call, call.MultiLine);
+}
+
+bool CMlLatex::ReadSymbol(Call& call) {
+    if (call.UsedFollowing != nullptr) {
+        *call.UsedFollowing = false;
+    }
+    const CMlLatexToken& token = call.Token;
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    CMlBox* body = nullptr;
+    MlIntegralRecord integral{};
+    MlBigOperatorRecord bigOperator{};
+    if (MlGetIntegralRecordByLatexName(token.name, platform, version, integral)) {
+        auto* sign = AppendElement<CMlIntegral>(kReadSymbol, call.Style, call.Parent, 30,
+                                                static_cast<uint8_t>(integral.fixedSign), integral.kind,
+                                                integral.count);
+        if (sign == nullptr) {
+            return false;
+        }
+        body = sign->GetIntegrand();
+    } else if (MlGetBigOperatorRecordByLatexName(token.name, platform, version, bigOperator)) {
+        auto* sign = AppendElement<CMlSum>(kReadSymbol, call.Style, call.Parent, 35, bigOperator.symbolId);
+        if (sign == nullptr) {
+            return false;
+        }
+        body = sign->GetOperand();
+    } else if (const int32_t id = MlLatexFindSymbol(token.name); id != -1) {
+        if (!CreateSymbol(id, 0, call.Style, call.Parent)) {
+            MlReportError(MlErrMemory, kReadSymbol);
+            return false;
+        }
+        return true;
+    } else {
+        MlReportWarning(kIgnored, token.name);
+        return ReadText(token.name, call.Style, call.Parent);
+    }
+    if (call.Following != nullptr) {
+        uint8_t permission = 0;
+        uint8_t flag = 0;
+        int32_t kern = 0;
+        Call inner{*call.Following, call.Style, body, call.TextMode, permission, flag, 1, kern, nullptr, nullptr};
+        if (!ReadCommand(inner)) {
+            return false;
+        }
+        if (call.UsedFollowing != nullptr) {
+            *call.UsedFollowing = true;
+        }
+    }
+    return true;
+}
+
+bool CMlLatex::ReadCharacters(Call& call) { return ReadText(call.Token.name, call.Style, call.Parent); }
+
+bool CMlLatex::ReadOperatorClass(Call& call) {
+    call.OperatorFlag = 1;
+    return true;
+}
+
+bool CMlLatex::ReadNothing(Call& /*call*/) { return true; }
+
+bool CMlLatex::ReadFirstArgument(Call& call) { return ReadGroupText(FirstArgument(call.Token), call, 0); }
+
+bool CMlLatex::ReadFirstArgumentWithWarning(Call& call) {
+    MlReportWarning(kIgnored, call.Token.name);
+    return ReadGroupText(FirstArgument(call.Token), call, 0);
+}
+
+bool CMlLatex::ReadLines(Call& call) {
+    // An empty list adds nothing.
+    return call.Token.arguments.empty() || ReadIgnored(call);
+}
+
+bool CMlLatex::ReadIgnored(Call& call) {
+    MlReportWarning(kIgnored, call.Token.name);
+    return true;
+}

@@ -1,0 +1,32 @@
+// Byte and character tests of the LaTeX reader and its indexed symbol-name lookups. Letters and digits are the
+// ASCII ones; a blank is a space or a control byte, whatever the user's locale.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline bool MlIsLatexBlank(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 0x20 || b == 0x7F;
+}
+inline bool MlIsAsciiLetterByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool MlIsAsciiDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// The code point of the UTF-8 sequence at `pos` and its length; a byte that starts no valid sequence (also an
+// overlong form, a surrogate or a value above U+10FFFF) is a character of its own, of length 1 and code 0.
+uint32_t MlLatexDecode(std::string_view text, size_t pos, size_t& length);
+// The byte length of the character at `pos` (1 for a byte that starts no valid sequence).
+inline size_t MlLatexCharacterLength(std::string_view text, size_t pos) {
+    size_t length = 1;
+    MlLatexDecode(text, pos, length);
+    return length;
+}
+
+// The first symbol-table row whose LaTeX name stands at `pos` and is not followed by a letter, as
+// MlMatchLatexSymbolName finds it, through an index by the byte after the backslash.
+std::string MlLatexMatchSymbolName(std::string_view text, size_t& pos);
+// The id of the first symbol-table row with exactly that LaTeX name, as MlFindSymbolByLatexName gives it; -1
+// when none.
+int32_t MlLatexFindSymbol(std::string_view name);

@@ -1,0 +1,651 @@
+// The LaTeX tokenizer: one element of a text at a time, with its command tables and the text routines the
+// command readers share.
+#include <algorithm>
+
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/latex/ml_latex_text.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_symbols.h"
+
+namespace {
+
+constexpr const char* kGetNextElement = "CMlLatex::GetNextElement";
+constexpr const char* kGetCommand = "CMlLatex::GetCommand";
+constexpr const char* kGetInsideEnclose = "CMlLatex::GetInsideEnclose";
+constexpr const char* kGetFenceCharacter = "CMlLatex::GetFenceCharacter";
+constexpr const char* kGetSizeParameter = "CMlLatex::GetSizeParameter";
+
+struct CommandRow {
+    std::string_view Name;
+    uint32_t Optional;
+    uint32_t Mandatory;
+    uint32_t Code;
+};
+
+struct EnclosureRow {
+    std::string_view Open;
+    std::string_view Close;
+    uint32_t Code;
+};
+
+// Commands a dimension follows directly.
+constexpr CommandRow kDimensionCommands[] = {
+    {"\\kern", 0, 0, 33},    {"\\hskip", 0, 0, 33}, {"\\hbox to", 0, 1, 37}, {"\\raisebox", 2, 1, 41},
+    {"\\raise", 0, 1, 39},   {"\\lower", 0, 1, 40}, {"\\fboxsep", 0, 0, 45},
+};
+
+// Names are matched as prefixes and the first match is taken: where two names share a beginning, the longer
+// stands first.
+constexpr CommandRow kCommands[] = {
+    {"\\frac", 0, 2, 2},
+    {"\\fbox", 0, 1, 3},
+    {"\\boxed", 0, 1, 3},
+    {"\\sqrt", 1, 1, 4},
+    {"\\cbrt", 0, 1, 5},
+    {"\\qdrt", 0, 1, 6},
+    {"\\overline", 0, 1, 7},
+    {"\\underline", 0, 1, 7},
+    {"\\overbrace", 0, 1, 7},
+    {"\\underbrace", 0, 1, 7},
+    {"\\overbracket", 0, 1, 7},
+    {"\\underbracket", 0, 1, 7},
+    {"\\overparen", 0, 1, 7},
+    {"\\underparen", 0, 1, 7},
+    {"\\widetilde", 0, 1, 7},
+    {"\\widehat", 0, 1, 7},
+    {"\\overrightarrow", 0, 1, 8},
+    {"\\overleftarrow", 0, 1, 8},
+    {"\\bar", 0, 1, 9},
+    {"\\vec", 0, 1, 9},
+    {"\\tilde", 0, 1, 9},
+    {"\\dot", 0, 1, 9},
+    {"\\ddot", 0, 1, 9},
+    {"\\dddot", 0, 1, 9},
+    {"\\check", 0, 1, 9},
+    {"\\hat", 0, 1, 9},
+    {"\\breve", 0, 1, 9},
+    {"\\acute", 0, 1, 9},
+    {"\\grave", 0, 1, 9},
+    {"\\limits^", 0, 1, 11},
+    {"\\nolimits^", 0, 1, 11},
+    {"\\limits_", 0, 1, 10},
+    {"\\nolimits_", 0, 1, 10},
+    {"^", 0, 1, 11},
+    {"_", 0, 1, 10},
+    {"\\atop", 0, 0, 54},
+    {"\\oalign", 0, 1, 12},
+    {"\\stackrel", 0, 2, 13},
+    {"\\arccos", 0, 0, 14},
+    {"\\arcsin", 0, 0, 14},
+    {"\\arctan", 0, 0, 14},
+    {"\\arg", 0, 0, 14},
+    {"\\cosh", 0, 0, 14},
+    {"\\cos", 0, 0, 14},
+    {"\\coth", 0, 0, 14},
+    {"\\cot", 0, 0, 14},
+    {"\\csc", 0, 0, 14},
+    {"\\deg", 0, 0, 14},
+    {"\\det", 0, 0, 14},
+    {"\\dim", 0, 0, 14},
+    {"\\exp", 0, 0, 14},
+    {"\\gcd", 0, 0, 14},
+    {"\\hom", 0, 0, 14},
+    {"\\inf", 0, 0, 14},
+    {"\\ker", 0, 0, 14},
+    {"\\lg", 0, 0, 14},
+    {"\\liminf", 0, 0, 14},
+    {"\\limsup", 0, 0, 14},
+    {"\\lim", 0, 0, 14},
+    {"\\ln", 0, 0, 14},
+    {"\\log", 0, 0, 14},
+    {"\\max", 0, 0, 14},
+    {"\\min", 0, 0, 14},
+    {"\\Pr", 0, 0, 14},
+    {"\\sec", 0, 0, 14},
+    {"\\sinh", 0, 0, 14},
+    {"\\sin", 0, 0, 14},
+    {"\\sup", 0, 0, 14},
+    {"\\tanh", 0, 0, 14},
+    {"\\tan", 0, 0, 14},
+    {"\\bmod", 0, 0, 15},
+    {"\\pmod", 0, 1, 15},
+    {"\\!", 0, 0, 16},
+    {"\\ ", 0, 0, 17},
+    {"\\,", 0, 0, 17},
+    {"\\:", 0, 0, 17},
+    {"\\>", 0, 0, 17},
+    {"\\;", 0, 0, 17},
+    {"~", 0, 0, 17},
+    {"\\thinspace", 0, 0, 17},
+    {"\\medspace", 0, 0, 17},
+    {"\\thickspace", 0, 0, 17},
+    {"\\quad", 0, 0, 17},
+    {"\\qquad", 0, 0, 17},
+    {"\\negthinspace", 0, 0, 17},
+    {"\\negmedspace", 0, 0, 17},
+    {"\\negthickspace", 0, 0, 17},
+    {"\\hspace*", 0, 1, 18},
+    {"\\hspace", 0, 1, 18},
+    {"\\boldsymbol", 0, 1, 28},
+    {"\\bold", 0, 1, 28},
+    {"\\mbox", 0, 1, 26},
+    {"\\mathbf", 0, 1, 28},
+    {"\\mathit", 0, 1, 28},
+    {"\\mathrm", 0, 1, 28},
+    {"\\mathtt", 0, 1, 28},
+    {"\\mathsf", 0, 1, 28},
+    {"\\mathcal", 0, 1, 28},
+    {"\\mathbb", 0, 1, 28},
+    {"\\mathfrak", 0, 1, 28},
+    {"\\textbf", 0, 1, 28},
+    {"\\textit", 0, 1, 28},
+    {"\\textrm", 0, 1, 28},
+    {"\\color", 1, 2, 29},
+    {"\\phantom", 0, 1, 30},
+    {"\\hphantom", 0, 1, 30},
+    {"\\vphantom", 0, 1, 30},
+    {"\\mathopen", 0, 0, 31},
+    {"\\mathop", 0, 0, 31},
+    {"\\mathord", 0, 0, 31},
+    {"\\mathbin", 0, 0, 31},
+    {"\\mathrel", 0, 0, 31},
+    {"\\mathclose", 0, 0, 31},
+    {"\\mathpunct", 0, 0, 31},
+    {"\\crcr", 0, 0, 32},
+    {"\\ooalign", 0, 1, 35},
+    {"\\hbox", 0, 1, 36},
+    {"\\rlap", 0, 2, 38},
+    {"\\makebox", 2, 1, 42},
+    {"\\smash", 0, 1, 43},
+    {"\\rule", 0, 2, 44},
+    {"\\label", 0, 1, 46},
+    {"\\displaystyle", 0, 1, 47},
+    {"\\overleftrightarrow", 0, 1, 8},
+    {"\\overrightharpoon", 0, 1, 8},
+    {"\\overleftharpoon", 0, 1, 8},
+    {"\\underrightarrow", 0, 1, 8},
+    {"\\underleftarrow", 0, 1, 8},
+    {"\\underleftrightarrow", 0, 1, 8},
+    {"\\text", 0, 1, 53},
+    {"\\cfrac", 0, 2, 2},
+    {"\\dfrac", 0, 2, 2},
+    {"\\tfrac", 0, 2, 2},
+    {"\\xlongleftarrow", 1, 1, 51},
+    {"\\xlongrightarrow", 1, 1, 51},
+    {"\\xlongleftrightarrow", 1, 1, 51},
+    {"\\overset", 0, 2, 52},
+    {"\\underset", 0, 2, 52},
+    {"\\over", 0, 0, 54},
+};
+static_assert(std::size(kCommands) == 139);
+
+constexpr EnclosureRow kEnclosures[] = {
+    {"\\left", "\\right", 19},
+    {"\\bigl", "\\bigr", 19},
+    {"\\Bigl", "\\Bigr", 19},
+    {"\\biggl", "\\biggr", 19},
+    {"\\Biggl", "\\Biggr", 19},
+    {"\\begin{array}", "\\end{array}", 20},
+    {"\\begin{verbatim*}", "\\end{verbatim*}", 21},
+    {"\\begin{verbatim}", "\\end{verbatim}", 21},
+    {"\\verb*|", "|", 21},
+    {"\\verb|", "|", 21},
+    {"\\buildrel", "\\over", 22},
+    {"\\begin{gathered}", "\\end{gathered}", 48},
+    {"\\begin{aligned}", "\\end{aligned}", 48},
+    {"\\begin{align}", "\\end{align}", 49},
+    {"\\begin{cases}", "\\end{cases}", 50},
+    {"\\begin{pmatrix}", "\\end{pmatrix}", 50},
+    {"\\begin{bmatrix}", "\\end{bmatrix}", 50},
+    {"\\begin{Bmatrix}", "\\end{Bmatrix}", 50},
+    {"\\begin{vmatrix}", "\\end{vmatrix}", 50},
+    {"\\begin{Vmatrix}", "\\end{Vmatrix}", 50},
+    {"\\begin{matrix}", "\\end{matrix}", 50},
+};
+static_assert(std::size(kEnclosures) == 21);
+
+// The length units a dimension may end in, in the order they are tried.
+constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
+
+bool StandsAt(std::string_view text, size_t at, std::string_view what) {
+    return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
+}
+
+// As StandsAt, but a text ending in a letter is no match where a letter follows it ("\right" does not stand in
+// "\rightarrow").
+bool WordStandsAt(std::string_view text, size_t at, std::string_view what) {
+    if (!StandsAt(text, at, what)) {
+        return false;
+    }
+    const size_t after = at + what.size();
+    return what.empty() || !MlIsAsciiLetterByte(what.back()) || after >= text.size() ||
+           !MlIsAsciiLetterByte(text[after]);
+}
+
+// Characters a token name ends before.
+bool EndsName(char c) {
+    switch (c) {
+    case '#': case '$': case '&': case '_': case '%': case '{': case '}': case '^': case '\\': case ' ':
+    case '+': case '-': case '=':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Characters that make a control symbol right after a backslash.
+bool IsControlSymbol(char c) {
+    switch (c) {
+    case '#': case '$': case '&': case '_': case '%': case '{': case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Characters no character token begins with.
+bool BeginsNoCharacter(char c) {
+    switch (c) {
+    case '#': case '$': case '&': case '_': case '%': case '{': case '}': case '^': case ' ':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Reads one argument element for a command at `pos`; appends its trimmed source text unless the row is
+// abandoned (one character right after a command name other than "^" and "_"). False when the element cannot be
+// read; *abandon tells whether the row gives way.
+bool ReadArgument(std::string_view text, size_t& pos, CMlLatexToken& token, int32_t depth, bool mayAbandon,
+                  bool* abandon) {
+    const size_t remembered = pos;
+    CMlLatexToken scratch;
+    bool noToken = false;
+    if (!CMlLatex::GetNextElement(text, pos, scratch, &noToken, depth + 1)) {
+        if (noToken) {
+            MlReportError(MlErrIllegalLatex, kGetCommand);
+        }
+        return false;
+    }
+    const size_t took = pos - remembered;
+    if (mayAbandon && abandon != nullptr && !MlIsLatexBlank(text[remembered]) && scratch.name.size() == took &&
+        MlLatexCharacterLength(text, remembered) == took) {
+        *abandon = true;
+        return true;
+    }
+    token.arguments.push_back(CMlLatex::Trim(text.substr(remembered, took)));
+    return true;
+}
+
+void ReadOptionalArguments(std::string_view text, size_t& pos, uint32_t count, CMlLatexToken& token) {
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string argument;
+        CMlLatex::GetOptionalArgument(text, pos, argument);
+        if (!argument.empty()) {
+            token.options.push_back(std::move(argument));
+        }
+    }
+}
+
+}  // namespace
+
+bool CMlLatex::GetNextElement(std::string_view text, size_t& pos, CMlLatexToken& token, bool* noToken,
+                              int32_t depth) {
+    token = CMlLatexToken{};
+    MlSkipBlanks(text, pos);
+    if (pos >= text.size()) {
+        MlReportError(MlErrIllegalLatex, kGetNextElement);
+        return false;
+    }
+    if (text[pos] == '{') {
+        token.kind = MlLatexGroup;
+        token.name = GetInsideBracket(text, pos, 2);
+        return true;
+    }
+    return GetCommand(text, pos, token, noToken, depth);
+}
+
+bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& token, bool* noToken, int32_t depth) {
+    if (depth > kMaxTokenDepth) {
+        MlReportError(MlErrIllegalLatex, kGetCommand);
+        return false;
+    }
+    if (pos >= text.size()) {
+        MlReportError(MlErrIllegalLatex, kGetCommand);
+        return false;
+    }
+    const size_t start = pos;
+    const char c = text[start];
+
+    // 1. A name of the symbol table.
+    if (c == '\\') {
+        size_t at = start;
+        std::string name = MlLatexMatchSymbolName(text, at);
+        if (!name.empty()) {
+            token.kind = MlLatexCommand;
+            token.name = std::move(name);
+            pos = at;
+            return true;
+        }
+    }
+
+    // 2. A command a dimension follows.
+    for (const CommandRow& row : kDimensionCommands) {
+        if (!StandsAt(text, start, row.Name)) {
+            continue;
+        }
+        token.name = std::string(row.Name);
+        token.kind = row.Code;
+        pos = start + row.Name.size();
+        std::string number;
+        std::string unit;
+        if (!GetSizeParameter(text, pos, number, unit)) {
+            return false;
+        }
+        token.options.push_back(std::move(number));
+        token.options.push_back(std::move(unit));
+        ReadOptionalArguments(text, pos, row.Optional, token);
+        for (uint32_t i = 0; i < row.Mandatory; ++i) {
+            if (!ReadArgument(text, pos, token, depth, false, nullptr)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // 3. A command of the command table; a row whose name is followed directly by a one-character argument gives
+    // way to the rows after it (the name is then taken to be longer, as \vecx against "\vec").
+    for (const CommandRow& row : kCommands) {
+        if (!StandsAt(text, start, row.Name)) {
+            continue;
+        }
+        token.name = std::string(row.Name);
+        token.kind = row.Code;
+        pos = start + row.Name.size();
+        ReadOptionalArguments(text, pos, row.Optional, token);
+        const bool mayAbandon = row.Name != "^" && row.Name != "_";
+        bool abandon = false;
+        for (uint32_t i = 0; i < row.Mandatory && !abandon; ++i) {
+            if (!ReadArgument(text, pos, token, depth, mayAbandon, &abandon)) {
+                return false;
+            }
+        }
+        if (!abandon) {
+            return true;
+        }
+        pos = start;
+    }
+
+    // 4. An enclosure: an opening text, a body and its closing text.
+    for (const EnclosureRow& row : kEnclosures) {
+        if (!StandsAt(text, start, row.Open)) {
+            continue;
+        }
+        token.name = std::string(row.Open);
+        token.closeName = std::string(row.Close);
+        token.kind = row.Code;
+        pos = start + row.Open.size();
+        std::string delimiter;
+        if (row.Code == MlLatexFence) {
+            if (!GetFenceCharacter(text, pos, delimiter)) {
+                return false;
+            }
+            token.options.push_back(delimiter);
+        }
+        std::string body;
+        if (!GetInsideEnclose(text, row.Open, row.Close, body, pos)) {
+            return false;
+        }
+        if (row.Code == MlLatexFence) {
+            if (!GetFenceCharacter(text, pos, delimiter)) {
+                return false;
+            }
+            token.options.push_back(delimiter);
+        }
+        if (row.Code == 22) {
+            const size_t remembered = pos;
+            CMlLatexToken scratch;
+            bool none = false;
+            if (!GetNextElement(text, pos, scratch, &none, depth + 1)) {
+                if (none) {
+                    MlReportError(MlErrIllegalLatex, kGetCommand);
+                }
+                return false;
+            }
+            token.options.push_back(Trim(text.substr(remembered, pos - remembered)));
+        }
+        if (row.Code == 20) {
+            size_t at = 0;
+            std::string position;
+            GetOptionalArgument(body, at, position);
+            if (!position.empty()) {
+                token.options.push_back(std::move(position));
+            }
+            CMlLatexToken columns;
+            bool none = false;
+            if (!GetNextElement(body, at, columns, &none, depth + 1)) {
+                if (none) {
+                    MlReportError(MlErrIllegalLatex, kGetCommand);
+                }
+                return false;
+            }
+            token.arguments.push_back(Trim(columns.name));
+            token.arguments.push_back(body.substr(at));
+        } else {
+            token.arguments.push_back(std::move(body));
+        }
+        return true;
+    }
+
+    // 5. Inline math inside math.
+    if (c == '$') {
+        int32_t level = 1;
+        for (size_t i = start + 1; i < text.size(); ++i) {
+            const char d = text[i];
+            if (d == '{') {
+                ++level;
+            } else if (d == '}') {
+                --level;
+            } else if (d == '$' && level == 1) {
+                token.kind = MlLatexInlineMath;
+                token.name = std::string(text.substr(start + 1, i - start - 1));
+                pos = i + 1;
+                return true;
+            }
+        }
+        if (noToken != nullptr) {
+            *noToken = true;
+        }
+        return false;
+    }
+
+    // 6. A comment, up to the line end, which stays unread.
+    if (c == '%' && (start == 0 || text[start - 1] != '\\')) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.find('\r', start);
+        }
+        if (end == std::string_view::npos) {
+            MlReportError(MlErrIllegalLatex, kGetCommand);
+            return false;
+        }
+        token.kind = MlLatexComment;
+        token.name = std::string(text.substr(start, end - start));
+        pos = end;
+        return true;
+    }
+
+    // 7. Other text: an unlisted command or one character.
+    if (c == '\\') {
+        const size_t next = start + 1;
+        if (next < text.size() && IsControlSymbol(text[next])) {
+            token.kind = MlLatexCharacter;
+            token.name = std::string(1, text[next]);
+            pos = next + 1;
+            return true;
+        }
+        size_t end = next;
+        while (end < text.size() && !EndsName(text[end])) {
+            ++end;
+        }
+        token.kind = MlLatexCommand;
+        token.name = std::string(text.substr(start, end - start));
+        pos = end;
+        return true;
+    }
+    if (BeginsNoCharacter(c)) {
+        if (noToken != nullptr) {
+            *noToken = true;
+        }
+        return false;
+    }
+    const size_t length = MlLatexCharacterLength(text, start);
+    token.kind = MlLatexCharacter;
+    token.name = std::string(text.substr(start, length));
+    pos = start + length;
+    return true;
+}
+
+std::string CMlLatex::GetInsideBracket(std::string_view text, size_t& pos, int32_t kind) {
+    if (pos >= text.size()) {
+        return std::string();
+    }
+    const char open = kind == 1 ? '(' : kind == 2 ? '{' : '[';
+    const char close = kind == 1 ? ')' : kind == 2 ? '}' : ']';
+    size_t at = pos;
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    if (at >= text.size() || text[at] != open) {
+        return std::string();
+    }
+    const size_t inside = at + 1;
+    int32_t level = 0;
+    size_t end = text.size();
+    for (size_t i = inside; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != open && c != close) {
+            continue;
+        }
+        const bool escaped = text[i - 1] == '\\' && !(i >= 2 && text[i - 2] == '\\');
+        if (escaped) {
+            continue;
+        }
+        if (c == open) {
+            ++level;
+        } else if (level == 0) {
+            end = i;
+            break;
+        } else {
+            --level;
+        }
+    }
+    pos = end < text.size() ? end + 1 : text.size();
+    return Trim(text.substr(inside, end - inside));
+}
+
+bool CMlLatex::GetInsideEnclose(std::string_view text, std::string_view open, std::string_view close,
+                                std::string& body, size_t& pos) {
+    const size_t start = pos;
+    int32_t level = 0;
+    for (size_t i = start;; ++i) {
+        if (i > text.size() || text.size() - i < close.size()) {
+            MlReportError(MlErrIllegalLatex, kGetInsideEnclose);
+            return false;
+        }
+        if (WordStandsAt(text, i, close)) {
+            if (level == 0) {
+                body = std::string(text.substr(start, i - start));
+                pos = i + close.size();
+                return true;
+            }
+            --level;
+        } else if (WordStandsAt(text, i, open)) {
+            ++level;
+        }
+    }
+}
+
+bool CMlLatex::GetOptionalArgument(std::string_view text, size_t& pos, std::string& argument) {
+    argument.clear();
+    MlSkipBlanks(text, pos);
+    if (pos < text.size() && text[pos] == '[') {
+        argument = GetInsideBracket(text, pos, 3);
+    }
+    return true;
+}
+
+std::string CMlLatex::Trim(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && MlIsLatexBlank(text[first])) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && MlIsLatexBlank(text[last - 1])) {
+        --last;
+    }
+    return std::string(text.substr(first, last - first));
+}
+
+bool CMlLatex::GetFenceCharacter(std::string_view text, size_t& pos, std::string& delimiter) {
+    MlSkipBlanks(text, pos);
+    if (pos >= text.size()) {
+        MlReportError(MlErrIllegalLatex, kGetFenceCharacter);
+        return false;
+    }
+    const size_t start = pos;
+    if (text[start] != '\\') {
+        pos = start + MlLatexCharacterLength(text, start);
+    } else if (start + 1 < text.size() &&
+               (text[start + 1] == '{' || text[start + 1] == '}' || text[start + 1] == '|' || text[start + 1] == '.')) {
+        pos = start + 2;
+    } else {
+        pos = start + 1;
+        while (pos < text.size() && MlIsAsciiLetterByte(text[pos])) {
+            ++pos;
+        }
+    }
+    delimiter = std::string(text.substr(start, pos - start));
+    return true;
+}
+
+bool CMlLatex::GetSizeParameter(std::string_view text, size_t& pos, std::string& number, std::string& unit) {
+    if (pos >= text.size()) {
+        MlReportError(MlErrIllegalLatex, kGetSizeParameter);
+        return false;
+    }
+    size_t at = pos;
+    const bool braced = text[at] == '{';
+    if (braced) {
+        ++at;
+    }
+    const size_t numberStart = at;
+    if (at < text.size() && text[at] == '-') {
+        ++at;
+    }
+    while (at < text.size() && (MlIsAsciiDigitByte(text[at]) || text[at] == '.')) {
+        ++at;
+    }
+    number = std::string(text.substr(numberStart, at - numberStart));
+    unit.clear();
+    if (braced) {
+        size_t end = text.find('}', at);
+        const size_t stop = end == std::string_view::npos ? text.size() : end;
+        unit = std::string(text.substr(at, stop - at));
+        at = end == std::string_view::npos ? text.size() : end + 1;
+    } else {
+        for (std::string_view candidate : kUnits) {
+            if (StandsAt(text, at, candidate)) {
+                unit = std::string(candidate);
+                at += candidate.size();
+                break;
+            }
+        }
+    }
+    if (number.empty()) {
+        MlReportError(MlErrIllegalLatex, kGetSizeParameter);
+        return false;
+    }
+    pos = at;
+    return true;
+}

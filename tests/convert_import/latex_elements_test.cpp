@@ -1,0 +1,355 @@
+// LaTeX segments read into the conversion tree: characters, symbols, groups, scripts, integrals and big operators,
+// each case checked as a tree dump; the QXF text every read gives must open in the editor's reader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/export/qxf_parser.h"
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert_export/qxf_tree_dump.h"
+#include "convert_import/mathml_cases.h"
+#include "platform/codepage.h"
+
+namespace {
+
+using LatexElements = ImportTest;
+
+MlConvertOptions LatexTarget(uint16_t version = 842) {
+    MlConvertOptions options = ImportOptions();
+    options.DtdPath.clear();
+    options.TargetVersion = version;
+    return options;
+}
+
+// The tree of the first segment; a failed read starts with "FAIL <code> <location>".
+std::string LatexTree(const std::string& text, const MlConvertOptions& options = LatexTarget()) {
+    MlResetConversionContext();
+    CMlLatex reader(options);
+    bool back = false;
+    std::string backText;
+    std::string out;
+    if (!reader.ReadLatex(text, back, backText)) {
+        out = "FAIL " + std::to_string(CMlError::Instance().GetCode()) + " " + CMlError::Instance().GetDetail() +
+              "\n";
+    }
+    return out + DumpTop(reader);
+}
+
+// The QXF text of the entry point, which the editor's reader must open.
+std::string LatexQxf(const std::string& text, const MlConvertOptions& options = LatexTarget()) {
+    MlResetConversionContext();
+    std::string qxf;
+    bool back = false;
+    std::string backText;
+    if (!MlConvertLatexToQxf(text, qxf, options, back, backText)) {
+        ADD_FAILURE() << text << ": " << CMlError::Instance().GetDetail();
+        return "FAIL";
+    }
+    EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << text;
+    return qxf;
+}
+
+struct LatexCase {
+    const char* Text;
+    const char* Expected;
+    uint16_t Version = 842;
+};
+
+void RunLatexCases(const std::vector<LatexCase>& cases) {
+    for (const LatexCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string tree = LatexTree(c.Text, LatexTarget(c.Version));
+        EXPECT_EQ(tree, c.Expected);
+        if (tree.rfind("FAIL", 0) != 0) {
+            LatexQxf(c.Text, LatexTarget(c.Version));
+        }
+    }
+}
+
+TEST_F(LatexElements, CharactersAndSymbols) {
+    RunLatexCases({
+        {"$a+b$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
+Symbol 378 strut=0 k=4 set=0 f=0 si=-1
+Char "b" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$x = 1 - y$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
+Symbol 187 strut=0 k=4 set=0 f=0 si=-1
+Char "1" strut=0 k=9 set=0 f=-1 si=-1
+Symbol 291 strut=0 k=4 set=0 f=0 si=-1
+Char "y" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$\\alpha \\Gamma$", R"t(Symbol 57 strut=0 k=4 set=1 f=0 si=-1
+Symbol 14 strut=0 k=4 set=0 f=0 si=-1
+)t"},
+        // A Windows-1252 character, a symbol by its character, a double-byte character; the euro sign is its
+        // Windows-1252 byte and a character beyond U+FFFF a question mark.
+        {"$\xC3\xA9\xE2\x88\x91\xE4\xB8\xAD\xE2\x82\xAC\xF0\x9F\x98\x80$", "Char \"\xE9\" strut=0 k=9 set=0 f=-1 si=-1\n"
+                                                                      "Symbol 450 strut=0 k=4 set=0 f=0 si=-1\n"
+                                                                      "Char \"\x92\x86\" wide strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
+                                                                      "Char \"\x80\" strut=0 k=9 set=0 f=-1 si=-1\n"
+                                                                      "Char \"?\" strut=0 k=9 set=0 f=-1 si=-1\n"},
+        // A byte that starts no valid sequence is its Windows-1252 character.
+        {"$\xE9t\xE9$", "Char \"\xE9\" strut=0 k=9 set=0 f=-1 si=-1\n"
+                        "Char \"t\" strut=0 k=9 set=0 f=-1 si=-1\n"
+                        "Char \"\xE9\" strut=0 k=9 set=0 f=-1 si=-1\n"},
+        // A group is read into the row it stands in; an empty one adds nothing.
+        {"$a {b {}}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
+Char "b" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$\\hbox{ab} \\label{x} \\rule{1pt}{2pt}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
+Char "b" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"\\[ $y$ \\]", R"t(Char "y" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+    });
+    EXPECT_EQ(GetDoubleByteCodePage(), 932u);
+}
+
+TEST_F(LatexElements, UnknownCommandsAndCharactersAreKeptWithAWarning) {
+    const struct {
+        const char* Text;
+        const char* Tree;
+        std::vector<std::string> Details;
+    } cases[] = {
+        {"$\\foo$", "Char \"\\foo\" strut=0 k=9 set=0 f=-1 si=-1\n", {"\\foo"}},
+        {"$a # b$", "Char \"a\" strut=0 k=9 set=0 f=-1 si=-1\nChar \"b\" strut=0 k=9 set=0 f=-1 si=-1\n", {"#"}},
+        {"$a & } b {$", "Char \"a\" strut=0 k=9 set=0 f=-1 si=-1\nChar \"b\" strut=0 k=9 set=0 f=-1 si=-1\n",
+         {"&", "}"}},
+        {"$\\raisebox{2pt}{y}$", "Char \"y\" strut=0 k=9 set=0 f=-1 si=-1\n", {"\\raisebox"}},
+        {"$\xF0\x9F\x98\x80$", "Char \"?\" strut=0 k=9 set=0 f=-1 si=-1\n", {"\xF0\x9F\x98\x80"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(LatexTree(c.Text), c.Tree);
+        std::vector<std::string> details;
+        for (const CMlWarning::Record& record : CMlWarning::GetInstance().GetRecords()) {
+            EXPECT_EQ(record.Message, "The Command was ignored");
+            details.push_back(record.Detail);
+        }
+        EXPECT_EQ(details, c.Details);
+        EXPECT_EQ(ErrorCode(), 0);
+    }
+}
+
+TEST_F(LatexElements, Scripts) {
+    const std::string both = R"t(MultiScript pre=[] post=[15] k=11 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=-1 si=-1
+)t";
+    RunLatexCases({
+        {"$x_i^2$", both.c_str()},
+        {"$x^2_i$", both.c_str()},
+        {"$x^2$", R"t(MultiScript pre=[] post=[17] k=11 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$_i$", R"t(MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"$x_i$", R"t(Script t=25 k=10 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         500},
+        // An operator class gives limits outside inline math only.
+        {"$\\mathop{X}_{a}$", R"t(MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "X" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"\\[\\mathop{X}_{a}\\]", R"t(Script t=22 k=10 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "X" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+    });
+}
+
+TEST_F(LatexElements, IntegralsAndBigOperators) {
+    RunLatexCases({
+        {"$\\int_0^1 f dx$", R"t(Integral t=32 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "f" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "1" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "0" strut=0 k=9 set=0 f=-1 si=-1
+Char "d" strut=0 k=9 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$\\int_0 f$", R"t(Integral t=31 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "f" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "0" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$\\int\\limits_{0}^{1}$", R"t(Integral t=34 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "1" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "0" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$\\int f dx$", R"t(Integral t=30 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "f" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+Char "d" strut=0 k=9 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$\\sum\\limits_{i=1}^{n} x$", R"t(Sum t=39 id=450 k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+    Symbol 187 strut=0 k=4 set=0 f=0 si=-1
+    Char "1" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$\\sum_i$", R"t(Sum t=36 id=450 k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        // Only a is the operand; the subscript after it has an empty base.
+        {"$\\sum_{i=1}^{n} a_i$", R"t(Sum t=37 id=450 k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+    Symbol 187 strut=0 k=4 set=0 f=0 si=-1
+    Char "1" strut=0 k=9 set=0 f=-1 si=-1
+MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"$\\prod_{\\int} x$", R"t(Sum t=36 id=389 k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Integral t=30 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+)t"},
+        // A group of the operator alone is the operator; a longer group is read whole.
+        {"${\\sum}_i x$", R"t(Sum t=36 id=450 k=0 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"${\\sum x}_i$", R"t(MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Sum t=35 id=450 k=0 set=1 f=0 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "x" strut=0 k=9 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+    });
+}
+
+TEST_F(LatexElements, FaultsEndCleanly) {
+    // Blanks at the end leave no report.
+    EXPECT_EQ(LatexTree("$x   $"), "Char \"x\" strut=0 k=9 set=0 f=-1 si=-1\n");
+    EXPECT_EQ(ErrorCode(), 0);
+    // A token that cannot be read fails the read with its report.
+    EXPECT_EQ(LatexTree("$a \\kern 3pt$"), "FAIL 8 CMlLatex::GetSizeParameter\n");
+    EXPECT_EQ(LatexTree("$x^$"), "FAIL 8 CMlLatex::GetNextElement\n");
+    // Nesting beyond the limit is refused before the stack is at risk.
+    const std::string deep = "$" + std::string(10000, '{') + "x" + std::string(10000, '}') + "$";
+    EXPECT_EQ(LatexTree(deep).substr(0, 30), "FAIL 8 CMlLatex::ReadElements\n");
+    std::string scripts = "$x";
+    for (int i = 0; i < 10000; ++i) {
+        scripts += "^{x";
+    }
+    scripts += std::string(10000, '}') + "$";
+    EXPECT_EQ(LatexTree(scripts).substr(0, 30), "FAIL 8 CMlLatex::ReadElements\n");
+    // An open brace leaves the segment without its end.
+    std::string qxf;
+    bool back = false;
+    std::string backText;
+    EXPECT_FALSE(MlConvertLatexToQxf("x^{", qxf, LatexTarget(), back, backText));
+    EXPECT_EQ(ErrorCode(), 8);
+    // Nesting inside the limit reads.
+    const std::string inside = "$" + std::string(200, '{') + "x" + std::string(200, '}') + "$";
+    EXPECT_EQ(LatexTree(inside), "Char \"x\" strut=0 k=9 set=0 f=-1 si=-1\n");
+    LatexQxf(inside);
+}
+
+// QXF of characters, symbols, scripts, integrals and big operators written as LaTeX and read back gives the same
+// tree, style fields aside.
+TEST_F(LatexElements, ExportedLatexReadsBack) {
+    const char* const contents[] = {
+        "\\B{\\C(a)\\S(378)\\C(c)\\S(187)\\C(1)\\S(195)\\S(14)}",
+        "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}}",
+        "\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\C(y)\\T(17){\\B{\\C(2)}}}",
+        "\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}",
+        "\\B{\\T(39){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}",
+    };
+    auto shape = [](const std::string& qxf) {
+        MlMathMLOptions options;
+        options.CompactFormat = 1;
+        CMlQxf parser(options, "", "", "");
+        EXPECT_TRUE(parser.ReadQxf(qxf)) << qxf << CMlError::Instance().GetCode() << CMlError::Instance().GetDetail();
+        std::string dump = parser.GetTopEquation() != nullptr ? QxfDumpTree(*parser.GetTopEquation()) : "";
+        return std::regex_replace(dump, std::regex(" (set|f|si|size|font)=[^ \n]*"), "");
+    };
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        const std::string qxf = QxfWithContent(content);
+        ASSERT_GT(std::count(shape(qxf).begin(), shape(qxf).end(), '\n'), 3);
+        MlLatexOptions latexOptions;
+        latexOptions.CompactFormat = 1;
+        latexOptions.Flavour = 4;
+        latexOptions.Packages = MlPackageAms;
+        std::string latex;
+        ASSERT_TRUE(MlConvertQxfToLatex(qxf, latex, latexOptions, "", "", "")) << CMlError::Instance().GetDetail();
+        SCOPED_TRACE(latex);
+        // The content block read back, under the settings the converters' parser reads.
+        const std::string back = LatexQxf(latex);
+        const size_t open = back.find('{', back.find("\\CONTENT"));
+        const size_t close = back.rfind('}');
+        ASSERT_TRUE(open != std::string::npos && close != std::string::npos && close > open);
+        EXPECT_EQ(shape(QxfWithContent(back.substr(open + 1, close - open - 1))), shape(qxf));
+    }
+}
+
+}  // namespace
