@@ -335,7 +335,8 @@ TEST_F(LatexElements, ExportedLatexReadsBack) {
     for (const char* content : contents) {
         SCOPED_TRACE(content);
         const std::string qxf = QxfWithContent(content);
-        ASSERT_GT(std::count(shape(qxf).begin(), shape(qxf).end(), '\n'), 3);
+        const std::string original = shape(qxf);
+        ASSERT_GT(std::count(original.begin(), original.end(), '\n'), 3);
         MlLatexOptions latexOptions;
         latexOptions.CompactFormat = 1;
         latexOptions.Flavour = 4;
@@ -348,7 +349,7 @@ TEST_F(LatexElements, ExportedLatexReadsBack) {
         const size_t open = back.find('{', back.find("\\CONTENT"));
         const size_t close = back.rfind('}');
         ASSERT_TRUE(open != std::string::npos && close != std::string::npos && close > open);
-        EXPECT_EQ(shape(QxfWithContent(back.substr(open + 1, close - open - 1))), shape(qxf));
+        EXPECT_EQ(shape(QxfWithContent(back.substr(open + 1, close - open - 1))), original);
     }
 }
 

@@ -1,6 +1,7 @@
 // The LaTeX tokenizer: one element of a text at a time, with its command tables and the text routines the
 // command readers share.
 #include <algorithm>
+#include <span>
 
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_text.h"
@@ -204,6 +205,15 @@ constexpr EnclosureRow kEnclosures[] = {
 };
 static_assert(std::size(kEnclosures) == 21);
 
+// The token reader tries the three tables only at a character a table name can begin with.
+constexpr bool BeginsTableName(char c) { return c == '\\' || c == '^' || c == '_' || c == '~'; }
+static_assert(std::all_of(std::begin(kDimensionCommands), std::end(kDimensionCommands),
+                          [](const CommandRow& row) { return BeginsTableName(row.Name[0]); }));
+static_assert(std::all_of(std::begin(kCommands), std::end(kCommands),
+                          [](const CommandRow& row) { return BeginsTableName(row.Name[0]); }));
+static_assert(std::all_of(std::begin(kEnclosures), std::end(kEnclosures),
+                          [](const EnclosureRow& row) { return BeginsTableName(row.Open[0]); }));
+
 // The length units a dimension may end in, in the order they are tried.
 constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
 
@@ -329,8 +339,10 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
         }
     }
 
+    const bool tableName = BeginsTableName(c);
+
     // 2. A command a dimension follows.
-    for (const CommandRow& row : kDimensionCommands) {
+    for (const CommandRow& row : tableName ? std::span(kDimensionCommands) : std::span<const CommandRow>()) {
         if (!StandsAt(text, start, row.Name)) {
             continue;
         }
@@ -355,7 +367,7 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
 
     // 3. A command of the command table; a row whose name is followed directly by a one-character argument gives
     // way to the rows after it (the name is then taken to be longer, as \vecx against "\vec").
-    for (const CommandRow& row : kCommands) {
+    for (const CommandRow& row : tableName ? std::span(kCommands) : std::span<const CommandRow>()) {
         if (!StandsAt(text, start, row.Name)) {
             continue;
         }
@@ -377,7 +389,7 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
     }
 
     // 4. An enclosure: an opening text, a body and its closing text.
-    for (const EnclosureRow& row : kEnclosures) {
+    for (const EnclosureRow& row : tableName ? std::span(kEnclosures) : std::span<const EnclosureRow>()) {
         if (!StandsAt(text, start, row.Open)) {
             continue;
         }
