@@ -15,6 +15,14 @@
 #include "support/ink_compare.h"
 #include "support/render_png.h"
 #include "support/run_tool.h"
+#include "templates/arrow.h"
+#include "templates/box_template.h"
+#include "templates/division.h"
+#include "templates/fence.h"
+#include "templates/fraction.h"
+#include "templates/matrix.h"
+#include "templates/over_under_arrow.h"
+#include "templates/root.h"
 
 namespace {
 
@@ -68,11 +76,119 @@ const RenderCase kCases[] = {
      nullptr},
 };
 
+// ---- Line-drawn shapes ----
+
+// Fills every empty slot box of a template with a letter, so that each shape stretches over some content.
+ceq* Filled(ceq* t) {
+    for (ceq* c = t->firstChild; c != nullptr; c = c->next) {
+        if (c->kind == ceq::kBox && c->firstChild == nullptr) {
+            ceq::SetChildren(c, Letter('x'));
+        } else if (c->kind == ceq::kTemplate) {
+            Filled(c);
+        }
+    }
+    return t;
+}
+
+// A row of templates, each filled.
+ceq* RowOf(std::initializer_list<ceq*> templates) {
+    ceq* row = Row({});
+    ceq* first = nullptr;
+    for (ceq* t : templates) {
+        Filled(t);
+        if (first == nullptr) {
+            first = t;
+        } else {
+            ceq::AppendSiblings(first, t);
+        }
+    }
+    ceq::SetChildren(row, first);
+    return row;
+}
+
+// Framed boxes of the given styles with a grey background.
+ceq* Frames(uint32_t from, uint32_t to) {
+    ceq* row = Row({});
+    ceq* first = nullptr;
+    for (uint32_t style = from; style <= to; ++style) {
+        ceq* box = Filled(ctempl_box::Create(style));
+        for (ceq* c = box->firstChild; c != nullptr; c = c->next) {
+            if (c->kind == ceq::kStretchy) {
+                c->background = 150;
+            }
+        }
+        if (first == nullptr) {
+            first = box;
+        } else {
+            ceq::AppendSiblings(first, box);
+        }
+    }
+    ceq::SetChildren(row, first);
+    return row;
+}
+
+ceq* SolidMatrix() {
+    ctempl_matrix::spec m;
+    m.rows = 2;
+    m.columns = 2;
+    m.vlines[0] = {1, 0, 1};
+    m.hlines[0] = {1, 0, 1};
+    return ctempl_matrix::CreateFromSpec(m);
+}
+
+// Shapes whose EPS text draws what the screen draws. Both are laid out at the export's zoom, so that the comparison
+// sees the drawing and not the rounding of a smaller zoom.
+const RenderCase kLineCases[] = {
+    {"fraction_bars", nullptr,
+     [] { return RowOf({ctempl_vertical_fraction::Create(0), ctempl_left_right::Create(24, 24), ctempl_mid::Create(57)}); },
+     nullptr},
+    {"long_division_strokes", nullptr,
+     [] { return RowOf({ctempl_division::Create(), ctempl_negate::Create(21), ctempl_negate::Create(37)}); }, nullptr},
+    {"matrix_lines", nullptr, [] { return RowOf({SolidMatrix()}); }, nullptr},
+    {"arrows", nullptr,
+     [] {
+         return RowOf({ctempl_arrow_under_over_box::Create(29), ctempl_arrow_under_over_box::Create(30),
+                       ctempl_arrow_under_over_box::Create(31), ctempl_arrow_under_over_box::Create(45),
+                       ctempl_arrow_under_over_box::Create(46), ctempl_arrow_under_over_box::Create(47)});
+     },
+     nullptr},
+    {"harpoons", nullptr,
+     [] {
+         return RowOf({ctempl_arrow_under_over_box::Create(48), ctempl_arrow_under_over_box::Create(49),
+                       ctempl_arrow_under_over_box::Create(50), ctempl_overarrow::Create(51),
+                       ctempl_underarrow::Create(52), ctempl_overarrow::Create(53), ctempl_underarrow::Create(54)});
+     },
+     nullptr},
+#define QX_FRAME_CASE(n) {"frame_" #n, nullptr, [] { return Frames(n, n); }, AddGrey},
+    QX_FRAME_CASE(0) QX_FRAME_CASE(1) QX_FRAME_CASE(2) QX_FRAME_CASE(3) QX_FRAME_CASE(4) QX_FRAME_CASE(5)
+    QX_FRAME_CASE(6) QX_FRAME_CASE(11) QX_FRAME_CASE(12) QX_FRAME_CASE(13) QX_FRAME_CASE(14) QX_FRAME_CASE(15)
+};
+
+// Shapes whose EPS geometry is defined apart from the screen's: radicals with their own tail, angle brackets and
+// corners stroked on the item's edges, the circle centred at W/2 from the top, the ellipse and the rounded frames
+// without inset. Their ink box stays within 2 points of the screen's.
+const RenderCase kOwnGeometryCases[] = {
+    {"roots", nullptr,
+     [] { return RowOf({ctempl_sqrt::Create(), ctempl_root_of::Create(), ctempl_rsqrt::Create()}); }, nullptr},
+    {"angles_corners", nullptr,
+     [] {
+         return RowOf({ctempl_left_right::Create(9, 10), ctempl_left_right::Create(63, 64),
+                        ctempl_left_right::Create(65, 66), ctempl_left_right::Create(67, 68)});
+     },
+     nullptr},
+    QX_FRAME_CASE(7) QX_FRAME_CASE(8) QX_FRAME_CASE(9) QX_FRAME_CASE(10)
+#undef QX_FRAME_CASE
+};
+
+
 class EpsRenderTest : public EpsTest {
 protected:
     // Writes the case's EPS text, renders it with ghostscript and the screen drawing of its QXF text, and compares
     // their ink.
-    void Check(const RenderCase& k, const testtools::ScratchFolder& dir) {
+    void Check(const RenderCase& k, const testtools::ScratchFolder& dir, uint32_t zoom = 400) {
+        Check(k, dir, zoom, InkToleranceAtZoom(zoom));
+    }
+    void Check(const RenderCase& k, const testtools::ScratchFolder& dir, uint32_t zoom, const InkTolerance& tolerance) {
         SCOPED_TRACE(k.name);
         if (k.content != nullptr) {
             ASSERT_TRUE(LoadQxf(eq, QxfOf(k.content)));
@@ -100,18 +216,18 @@ protected:
         const std::string name = k.name;
         const std::string screen = (dir.Path() / (name + "-screen.png")).string();
         std::string error;
-        ASSERT_TRUE(RenderQxfToPng(std::string(qxf.c_str(), qxf.GetLength()), 400, screen, &error)) << error;
+        ASSERT_TRUE(RenderQxfToPng(std::string(qxf.c_str(), qxf.GetLength()), zoom, screen, &error)) << error;
         const std::string eps = dir.Write(name + ".eps", full + "showpage\r");
         const std::string vector = (dir.Path() / (name + "-eps.png")).string();
         const testtools::ToolResult r = dir.Run(
-            {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray", "-r288",
+            {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=pnggray", "-r" + std::to_string(zoom * 72 / 100),
              std::string("-sFONTPATH=") + QX_FONT_DIR + ":/usr/share/fonts/truetype/liberation2",
              "-sOutputFile=" + vector, eps});
         ASSERT_EQ(r.Exit, 0) << r.Output;
         EXPECT_EQ(r.Output.find("Error"), std::string::npos) << r.Output;
         const fs::path failures = fs::path(QX_BIN_DIR) / "eps-render-failures";
         fs::create_directories(failures);
-        const InkComparison c = CompareInk(screen, vector, (failures / name).string());
+        const InkComparison c = CompareInk(screen, vector, (failures / name).string(), tolerance);
         EXPECT_TRUE(c.match) << c.message << "; pictures in " << failures;
     }
 };
@@ -123,6 +239,21 @@ TEST_F(EpsRenderTest, GhostscriptMatchesTheScreen) {
     testtools::ScratchFolder dir("eps-render-");
     for (const RenderCase& k : kCases) {
         Check(k, dir);
+    }
+}
+
+TEST_F(EpsRenderTest, LineShapesMatchTheScreen) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    ScopedOption box("EPSUseMinBoundingBox", 0);
+    testtools::ScratchFolder dir("eps-lines-");
+    for (const RenderCase& k : kLineCases) {
+        Check(k, dir, 3200);
+    }
+    InkTolerance boxOnly;
+    boxOnly.boxSlack = 64;
+    boxOnly.maxStray = 1.0;
+    for (const RenderCase& k : kOwnGeometryCases) {
+        Check(k, dir, 3200, boxOnly);
     }
 }
 

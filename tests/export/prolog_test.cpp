@@ -239,4 +239,23 @@ TEST(Prolog, GhostscriptDrawsEveryProcedureAsDescribed) {
     EXPECT_TRUE(p.Inked(170, 188));
 }
 
+// An oval after shown text starts a path of its own: no segment joins the point where the text ended to the
+// oval's start.
+TEST(Prolog, OvalAfterTextDrawsNoJoiningSegment) {
+    epsf_reset_procedure_marks();
+    for (const char* name : {"BUZ0sh", "BUZ0oval"}) {
+        ASSERT_TRUE(epsf_mark_procedure(name)) << name;
+    }
+    Picture p;
+    std::string messages;
+    ASSERT_TRUE(Render("12.000 /Helvetica BUZ0sf\r(\\101) 5.000 15.000 BUZ0sh\r"
+                       "1.000 180.000 135.000 8.000 5.000 0 360 BUZ0oval\r",
+                       p, messages))
+        << messages;
+    EXPECT_TRUE(p.Inked(188, 135));
+    for (double f : {0.25, 0.5, 0.75}) {
+        EXPECT_FALSE(p.Inked(13 + f * 175, 15 + f * 120)) << f;
+    }
+}
+
 }  // namespace

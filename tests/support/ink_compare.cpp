@@ -12,9 +12,6 @@
 namespace {
 
 constexpr int kInkBelow = 128;
-constexpr int kBoxSlack = 3;
-constexpr int kReach = 2;
-constexpr double kMaxStrayFraction = 0.01;
 
 struct Grey {
     int width = 0;
@@ -83,10 +80,10 @@ bool CropToInk(const Grey& in, Grey& out) {
     return true;
 }
 
-bool InkNear(const Grey& g, int x, int y) {
-    for (int dy = -kReach; dy <= kReach; ++dy) {
-        for (int dx = -kReach; dx <= kReach; ++dx) {
-            if (dx * dx + dy * dy <= kReach * kReach && g.Ink(x + dx, y + dy)) {
+bool InkNear(const Grey& g, int x, int y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            if (dx * dx + dy * dy <= reach * reach && g.Ink(x + dx, y + dy)) {
                 return true;
             }
         }
@@ -95,14 +92,14 @@ bool InkNear(const Grey& g, int x, int y) {
 }
 
 // The share of a's ink pixels without ink of b within reach.
-double StrayFraction(const Grey& a, const Grey& b) {
+double StrayFraction(const Grey& a, const Grey& b, int reach) {
     size_t ink = 0;
     size_t stray = 0;
     for (int y = 0; y < a.height; ++y) {
         for (int x = 0; x < a.width; ++x) {
             if (a.Ink(x, y)) {
                 ++ink;
-                if (!InkNear(b, x, y)) {
+                if (!InkNear(b, x, y, reach)) {
                     ++stray;
                 }
             }
@@ -136,7 +133,16 @@ void WriteFailure(const Grey& a, const Grey& b, const std::string& prefix) {
 
 }  // namespace
 
-InkComparison CompareInk(const std::string& firstPng, const std::string& secondPng, const std::string& failPrefix) {
+InkTolerance InkToleranceAtZoom(uint32_t zoom) {
+    InkTolerance t;
+    const uint32_t factor = zoom > 400 ? zoom / 400 : 1;
+    t.boxSlack *= static_cast<int>(factor);
+    t.reach *= static_cast<int>(factor);
+    return t;
+}
+
+InkComparison CompareInk(const std::string& firstPng, const std::string& secondPng, const std::string& failPrefix,
+                         const InkTolerance& tolerance) {
     InkComparison r;
     Grey first;
     Grey second;
@@ -154,19 +160,19 @@ InkComparison CompareInk(const std::string& firstPng, const std::string& secondP
         return r;
     }
     char text[256];
-    if (std::abs(a.width - b.width) > kBoxSlack || std::abs(a.height - b.height) > kBoxSlack) {
+    if (std::abs(a.width - b.width) > tolerance.boxSlack || std::abs(a.height - b.height) > tolerance.boxSlack) {
         std::snprintf(text, sizeof text, "ink boxes %d x %d and %d x %d differ by more than %d pixels", a.width,
-                      a.height, b.width, b.height, kBoxSlack);
+                      a.height, b.width, b.height, tolerance.boxSlack);
         r.message = text;
         WriteFailure(a, b, failPrefix);
         return r;
     }
-    const double strayA = StrayFraction(a, b);
-    const double strayB = StrayFraction(b, a);
+    const double strayA = StrayFraction(a, b, tolerance.reach);
+    const double strayB = StrayFraction(b, a, tolerance.reach);
     std::snprintf(text, sizeof text, "%.2f %% of the first picture's ink and %.2f %% of the second's stray", strayA * 100,
                   strayB * 100);
     r.message = text;
-    r.match = strayA <= kMaxStrayFraction && strayB <= kMaxStrayFraction;
+    r.match = strayA <= tolerance.maxStray && strayB <= tolerance.maxStray;
     if (!r.match) {
         WriteFailure(a, b, failPrefix);
     }

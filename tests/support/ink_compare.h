@@ -1,11 +1,12 @@
 // Test utility shared by the export tests: whether two pictures of one equation (a screen drawing and a vector
 // rendering, say) show the same ink.
 //
-// Both pictures are read in grey; ink is every pixel darker than 128. Each picture is cropped to its ink box. The
-// boxes may differ by at most 3 pixels in width and in height; with their top-left corners aligned, at most 1 % of
-// the ink pixels of either picture may lie farther than 2 pixels from ink of the other.
+// Both pictures are read in grey; ink is every pixel darker than 128. Each picture is cropped to its ink box. By
+// default the boxes may differ by at most 3 pixels in width and in height; with their top-left corners aligned, at
+// most 1 % of the ink pixels of either picture may lie farther than 2 pixels from ink of the other.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct InkComparison {
@@ -13,7 +14,20 @@ struct InkComparison {
     std::string message;
 };
 
+// How far two pictures may differ: the ink boxes' width and height, the reach within which ink of the other
+// picture must lie, and the share of stray ink pixels allowed in either picture.
+struct InkTolerance {
+    int boxSlack = 3;
+    int reach = 2;
+    double maxStray = 0.01;
+};
+
+// The tolerance above for pictures drawn at `zoom` percent: slack and reach grow with the zoom from their values
+// at 400 %, so that a picture drawn larger is held to the same distances in points.
+InkTolerance InkToleranceAtZoom(uint32_t zoom);
+
 // Compares the two PNG files. On a mismatch both crops and a difference picture (ink of the first only in red, of
 // the second only in blue, of both in black) are written as failPrefix + "-first.png", "-second.png" and
 // "-diff.png".
-InkComparison CompareInk(const std::string& firstPng, const std::string& secondPng, const std::string& failPrefix);
+InkComparison CompareInk(const std::string& firstPng, const std::string& secondPng, const std::string& failPrefix,
+                         const InkTolerance& tolerance = InkTolerance());

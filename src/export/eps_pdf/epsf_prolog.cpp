@@ -133,7 +133,7 @@ std::vector<std::string> BuildTexts() {
             .Line(" mtrx currentmatrix pop xc yc translate xrad yrad scale 0 0 1 stang ndang arc mtrx setmatrix")
             .Line(" end} bind def")
             .Take();
-    t[kPrologOval] = TextBuilder().Line("/BUZ0oval {BUZ0ellipse2 setlinewidth stroke} bind def").Take();
+    t[kPrologOval] = TextBuilder().Line("/BUZ0oval {newpath BUZ0ellipse2 setlinewidth stroke} bind def").Take();
     t[kPrologRrect] = TextBuilder()
                           .Line("/BUZ0rrect {")
                           .Lines(kRoundRectOperands)
