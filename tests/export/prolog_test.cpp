@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "export/eps_fixture.h"
+#include "export/eps_pdf/epsf_geometry.h"
+#include "export/eps_pdf/epsf_lines.h"
 #include "export/eps_pdf/epsf_prolog.h"
+#include "stretchy/frame.h"
 #include "support/run_tool.h"
 
 namespace {
@@ -255,6 +259,46 @@ TEST(Prolog, OvalAfterTextDrawsNoJoiningSegment) {
     EXPECT_TRUE(p.Inked(188, 135));
     for (double f : {0.25, 0.5, 0.75}) {
         EXPECT_FALSE(p.Inked(13 + f * 175, 15 + f * 120)) << f;
+    }
+}
+
+// The outline frames that the screen shows only as a marker: each path, stroked by ghostscript, inks the middle of
+// every one of its edges and leaves the mean point of its corners white.
+class PathFrameRender : public epstest::EpsTest {};
+
+TEST_F(PathFrameRender, EveryEdgeOfStyles16To36IsInked) {
+    ASSERT_TRUE(epstest::LoadQxf(eq, epstest::QxfOf("\\B{}")));
+    eq.zoom = 3200;
+    const myrect rect(1600, 1600, 4800, 3200);  // 50 to 150 points across, 50 to 100 down
+    for (uint32_t style = 16; style <= 36; ++style) {
+        SCOPED_TRACE(style);
+        epsf_reset_procedure_marks();
+        ceq* frame = cvariable_box::Create(style);
+        frame->param = 32;
+        epsf_t item;
+        item.rect = rect;
+        item.node = frame;
+        mystring body;
+        epsf_draw_box_frame(&eq, body, &item);
+        const epsf_frame_inputs in = epsf_frame_inputs_of(&eq, frame, rect, 32);
+        ceq::DeleteTree(frame);
+        epsf_point points[kEpsfMaxFramePoints];
+        const int32_t n = epsf_frame_points(style, in, false, points);
+        ASSERT_GE(n, 3);
+        Picture p;
+        std::string messages;
+        ASSERT_TRUE(Render(std::string(body.c_str(), body.GetLength()), p, messages)) << messages;
+        EXPECT_EQ(messages, "");
+        double cx = 0;
+        double cy = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const epsf_point& a = points[i];
+            const epsf_point& b = points[(i + 1) % n];
+            EXPECT_TRUE(p.Inked((a.x + b.x) / 2, (a.y + b.y) / 2)) << "edge " << i;
+            cx += a.x / n;
+            cy += a.y / n;
+        }
+        EXPECT_FALSE(p.Inked(cx, cy));
     }
 }
 
