@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "elements/celem_accent.h"
 #include "elements/celem_box.h"
 #include "elements/celem_char.h"
 #include "export/eps_pdf/epsf_writer.h"
@@ -37,6 +38,21 @@ inline ceq* Row(std::initializer_list<ceq*> children) {
     }
     ceq::SetChildren(box, first);
     return box;
+}
+
+// The character with accents of these kinds attached.
+inline ceq* WithAccents(ceq* c, std::initializer_list<uint32_t> kinds) {
+    for (uint32_t k : kinds) {
+        ceq::AttachAccentAt2(c, celem_accent::Create(2, k));
+    }
+    return c;
+}
+
+// Adds the built-in grey as colour id 150.
+inline void AddGrey(ceqn& e) {
+    color_unit_t grey = ceqn_color_table::BuiltIn(8);
+    grey.id = 150;
+    e.colors.Add(&grey);
 }
 
 // The QXF text of a content with the default settings.
@@ -101,9 +117,12 @@ public:
         return WriteLoaded();
     }
     // The default settings with this tree as the content.
-    bool WriteTree(ceq* root, void (*prepare)(ceqn&) = nullptr) {
+    bool WriteTree(ceq* root, void (*prepare)(ceqn&) = nullptr) { return LoadTree(root, prepare) && WriteLoaded(); }
+    // Loads the default settings, lets `prepare` change them, and lays the tree out as the content.
+    bool LoadTree(ceq* root, void (*prepare)(ceqn&) = nullptr) {
         if (!LoadQxf(eq, QxfOf("\\B{}"))) {
             ADD_FAILURE() << "no default settings";
+            ceq::DeleteTree(root);
             return false;
         }
         if (prepare != nullptr) {
@@ -112,7 +131,7 @@ public:
         ceq::DeleteTree(eq.root);
         eq.SetRoot(root);
         eq.ForceLayoutBox(root);
-        return WriteLoaded();
+        return true;
     }
     bool WriteLoaded() {
         mystring f;

@@ -29,25 +29,12 @@ namespace {
 using namespace epstest;
 namespace fs = std::filesystem;
 
-ceq* WithAccents(ceq* c, std::initializer_list<uint32_t> kinds) {
-    for (uint32_t k : kinds) {
-        ceq::AttachAccentAt2(c, celem_accent::Create(2, k));
-    }
-    return c;
-}
-
 struct RenderCase {
     const char* name;
     const char* content;   // QXF content, or null
     ceq* (*build)();       // the tree, when there is no content
     void (*prepare)(ceqn&);
 };
-
-void AddGrey(ceqn& e) {
-    color_unit_t grey = ceqn_color_table::BuiltIn(8);
-    grey.id = 150;
-    e.colors.Add(&grey);
-}
 
 const RenderCase kCases[] = {
     {"letters", "\\B{\\C(x+y=z)}", nullptr, nullptr},

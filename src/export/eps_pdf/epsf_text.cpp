@@ -11,6 +11,7 @@
 
 #include "elements/celem_char.h"
 #include "export/box_rule.h"
+#include "export/export_nodes.h"
 #include "export/eps_pdf/epsf_fontname.h"
 #include "export/eps_pdf/epsf_format.h"
 #include "export/eps_pdf/epsf_lines.h"
@@ -24,24 +25,11 @@
 
 namespace {
 
-template <typename Info>
-const Info* InfoOf(const ceq* node) {
-    const ceq_info* info = ceq::GetInfo(node);
-    return info != nullptr && info->IsKindOf(Info::kClassName) ? static_cast<const Info*>(info) : nullptr;
-}
-
 // The show line of one glyph code at a position already in layout units.
 void ShowCode(mystring& body, uint32_t code, double x, double y) {
     epsf_appendf(body, "(\\%03o) %.3f %.3f BUZ0sh\r", code, x * kEpsfScale, y * kEpsfScale);
     epsf_mark_text(kPrologShow);
 }
-
-// The accent kinds drawn as a glyph: the symbol row of each kind (0 for the kinds drawn otherwise).
-constexpr uint32_t kAccentRows[30] = {
-    320, 0,   71,  518, 463, 388, 176, 475, 171, 161,  // 0-9
-    160, 132, 217, 125, 54,  209, 110, 70,  146, 176,  // 10-19
-    543, 544, 0,   0,   0,   55,  283, 412, 398, 267,  // 20-29
-};
 
 void Bar(mystring& body, double left, double top, double right, double bottom) {
     epsf_appendf(body, "%.3f %.3f %.3f %.3f BUZ0line\r", left * kEpsfScale, top * kEpsfScale, right * kEpsfScale,
@@ -513,7 +501,7 @@ void epsf_write_accent(ceqn* equation, mystring& body, const epsf_t* item) {
     }
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
-        const cinfo_accent* info = InfoOf<cinfo_accent>(n);
+        const cinfo_accent* info = ExportInfoOf<cinfo_accent>(n);
         if (info == nullptr) {
             continue;
         }
@@ -533,8 +521,8 @@ void epsf_write_accent(ceqn* equation, mystring& body, const epsf_t* item) {
             Bar(body, r.right - t, r.top, r.right, r.bottom);
             break;
         default:
-            if (info->kind < 30 && kAccentRows[info->kind] != 0) {
-                const uint32_t code = equation->GetEffectiveSymbol(kAccentRows[info->kind]).code;
+            if (const uint32_t row = AccentSymbolRow(info->kind); row != 0) {
+                const uint32_t code = equation->GetEffectiveSymbol(row).code;
                 ShowCode(body, code, epsf_glyph_x(i, n), epsf_glyph_y(i, n));
             }
             break;
@@ -552,7 +540,7 @@ void WriteSymbolGlyphs(ceqn* equation, mystring& body, const epsf_t* item, bool 
         const ceq* n = i->node;
         uint32_t id = n->subtype;
         if (largeOp) {
-            const cinfo_largeop* info = InfoOf<cinfo_largeop>(n);
+            const cinfo_largeop* info = ExportInfoOf<cinfo_largeop>(n);
             if (info == nullptr) {
                 continue;
             }

@@ -5,6 +5,7 @@
 
 #include "export/box_rule.h"
 #include "export/eps_pdf/epsf_format.h"
+#include "export/export_nodes.h"
 #include "export/svg/svg_writer.h"
 #include "foundation/font/mychar.h"
 #include "model/ceq.h"
@@ -17,18 +18,6 @@ namespace {
 
 constexpr float k = 0.03125f;
 
-template <typename Info>
-const Info* InfoOf(const ceq* node) {
-    const ceq_info* info = ceq::GetInfo(node);
-    return info != nullptr && info->IsKindOf(Info::kClassName) ? static_cast<const Info*>(info) : nullptr;
-}
-
-// The accent kinds drawn as a glyph: the symbol row of each kind (0 for the kinds drawn as bars).
-constexpr uint32_t kAccentRows[30] = {
-    320, 0,   71,  518, 463, 388, 176, 475, 171, 161,  // 0-9
-    160, 132, 217, 125, 54,  209, 110, 70,  146, 176,  // 10-19
-    543, 544, 0,   0,   0,   55,  283, 412, 398, 267,  // 20-29
-};
 // The symbol row whose font slot wide symbols are drawn in.
 constexpr uint32_t kWideSymbolRow = 523;
 
@@ -256,7 +245,7 @@ void csvg_writer::WriteLargeOperator(const CMlXMLDocument& doc, const CMlXMLElem
                                      const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
-        const cinfo_largeop* info = InfoOf<cinfo_largeop>(n);
+        const cinfo_largeop* info = ExportInfoOf<cinfo_largeop>(n);
         if (n->kind != ceq::kLargeOp || info == nullptr) {
             continue;
         }
@@ -305,7 +294,7 @@ void csvg_writer::WriteAccent(const CMlXMLDocument& doc, const CMlXMLElement& pa
                               const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
-        const cinfo_accent* info = InfoOf<cinfo_accent>(n);
+        const cinfo_accent* info = ExportInfoOf<cinfo_accent>(n);
         if (info == nullptr) {
             continue;
         }
@@ -329,9 +318,9 @@ void csvg_writer::WriteAccent(const CMlXMLDocument& doc, const CMlXMLElement& pa
             WriteRect(doc, parent, F((r.right - t) * k), top, t * k, h, n->color);
             break;
         default:
-            if (info->kind < 30 && kAccentRows[info->kind] != 0) {
+            if (const uint32_t row = AccentSymbolRow(info->kind); row != 0) {
                 WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k),
-                           equation->GetEffectiveSymbol(kAccentRows[info->kind]).code, FaceOf(equation, n),
+                           equation->GetEffectiveSymbol(row).code, FaceOf(equation, n),
                            equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
             }
             break;

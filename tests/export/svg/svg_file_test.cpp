@@ -99,10 +99,7 @@ TEST_F(SvgFileTest, RoundTripThroughTheEntries) {
     shaded->background = 2;
     ceq* accented = Letter('w');
     ceq::AttachAccentAt2(accented, celem_accent::Create(2, 22));
-    ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{}")));
-    ceq::DeleteTree(eq.root);
-    eq.SetRoot(Row({underlined, shaded, accented, celem_char::Create(3, 0x82A0)}));
-    eq.ForceLayoutBox(eq.root);
+    ASSERT_TRUE(LoadTree(Row({underlined, shaded, accented, celem_char::Create(3, 0x82A0)})));
     const std::string expected = QxfText();
     EXPECT_EQ(RoundTrip("tree.svg"), expected);
 }

@@ -118,18 +118,7 @@ public:
         }
         return WriteSvg();
     }
-    bool SvgOfTree(ceq* root, void (*prepare)(ceqn&) = nullptr) {
-        if (!LoadQxf(eq, QxfOf("\\B{}"))) {
-            return false;
-        }
-        if (prepare != nullptr) {
-            prepare(eq);
-        }
-        ceq::DeleteTree(eq.root);
-        eq.SetRoot(root);
-        eq.ForceLayoutBox(root);
-        return WriteSvg();
-    }
+    bool SvgOfTree(ceq* root, void (*prepare)(ceqn&) = nullptr) { return LoadTree(root, prepare) && WriteSvg(); }
 
     std::string svg;
     SvgDocument parsed;

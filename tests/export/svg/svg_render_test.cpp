@@ -19,25 +19,12 @@ namespace {
 using namespace svgtest;
 namespace fs = std::filesystem;
 
-ceq* WithAccents(ceq* c, std::initializer_list<uint32_t> kinds) {
-    for (uint32_t k : kinds) {
-        ceq::AttachAccentAt2(c, celem_accent::Create(2, k));
-    }
-    return c;
-}
-
 struct RenderCase {
     const char* name;
     const char* content;  // QXF content, or null
     ceq* (*build)();      // the tree, when there is no content
     void (*prepare)(ceqn&) = nullptr;
 };
-
-void AddGrey(ceqn& e) {
-    color_unit_t grey = ceqn_color_table::BuiltIn(8);
-    grey.id = 150;
-    e.colors.Add(&grey);
-}
 
 const RenderCase kCases[] = {
     {"letters", "\\B{\\C(x+y=z)}", nullptr},
@@ -74,13 +61,7 @@ protected:
             return;
         }
         // The tree goes through its QXF text first, so that both drawings start from the same equation.
-        ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{}")));
-        if (k.prepare != nullptr) {
-            k.prepare(eq);
-        }
-        ceq::DeleteTree(eq.root);
-        eq.SetRoot(k.build());
-        eq.ForceLayoutBox(eq.root);
+        ASSERT_TRUE(LoadTree(k.build(), k.prepare));
         mystring text;
         ceqn_export_mgr writer;
         ASSERT_TRUE(writer.WriteDocument(&eq, text));
