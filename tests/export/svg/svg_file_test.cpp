@@ -104,6 +104,20 @@ TEST_F(SvgFileTest, RoundTripThroughTheEntries) {
     EXPECT_EQ(RoundTrip("tree.svg"), expected);
 }
 
+// The documents that together hold every template and element of the format (the reader's fuzz seeds): each
+// opens again as the same QXF text, stretchy shapes and all, though the drawing leaves those out for now.
+TEST_F(SvgFileTest, RoundTripOfEveryTemplateAndElement) {
+    size_t opened = 0;
+    for (const fs::directory_entry& seed : fs::directory_iterator(fs::path(QX_TEST_DATA_DIR) / "fuzz" / "qxf")) {
+        SCOPED_TRACE(seed.path().filename().string());
+        ASSERT_TRUE(LoadQxf(eq, ReadAll(seed.path().string())));
+        const std::string expected = QxfText();
+        EXPECT_EQ(RoundTrip("seed.svg"), expected);
+        ++opened;
+    }
+    EXPECT_GE(opened, 5u);
+}
+
 TEST_F(SvgFileTest, FailedDocumentKeepsTheOldFile) {
     ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\C(x)}")));
     const std::string path = dir.Write("old.svg", "old contents");
