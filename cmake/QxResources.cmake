@@ -86,3 +86,6 @@ foreach(file IN LISTS _qx_svg_font_files)
   qx_resource(${_qx_svg_font_id} ${file} TARGET qx_svg_fonts)
   math(EXPR _qx_svg_font_id "${_qx_svg_font_id} + 1")
 endforeach()
+
+# The tips of the day, written into the style-sets folder when none are there.
+qx_resource(3510 ${PROJECT_SOURCE_DIR}/resources/tips/tips.txt)

@@ -25,6 +25,8 @@
 #include "ui/frames/controls/custom_controls.h"
 #include "ui/frames/child_frame.h"
 #include "ui/frames/mainframe.h"
+#include "ui/dialogs/matrix_dialog.h"
+#include "ui/dialogs/preference_dialog.h"
 
 namespace {
 
@@ -197,6 +199,9 @@ CQuintalexApp::CQuintalexApp()
 CQuintalexApp::~CQuintalexApp() {
     mainFrame_.reset();
     docManager_.reset();
+    if (matrixDialogs_ && &PaletteDialogs() == matrixDialogs_.get()) {
+        SetPaletteDialogs(matrixDialogs_->Next());
+    }
     SetRecentFileSink(nullptr);
     RemoveEquationClipboard();
     if (g_app == this) {
@@ -250,6 +255,11 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
 
     // Settings and the program's fonts come before any document; the first document's engine checks the fonts.
     LoadSettings();
+    // The matrix palette items and Add Matrix ask the matrix dialog.
+    if (!matrixDialogs_) {
+        matrixDialogs_ = std::make_unique<CMatrixPaletteDialogs>(&PaletteDialogs());
+        SetPaletteDialogs(matrixDialogs_.get());
+    }
     ceqn_editor::RegisterStartupHook(&ceqn_editor::CheckRequiredFontsHook);
     // The TeX-dialect reader's keyword and symbol indices, built by the first engine.
     ceqn_editor::RegisterStartupHook(&yy_startup_hook);
@@ -307,6 +317,8 @@ void CQuintalexApp::LoadSettings() {
     QX_SETTING(PaletteIconWin2);
     QX_SETTING(PaletteViewType);
 #undef QX_SETTING
+    lastCheckUpdate_ = 0;
+    ParseCheckTime(p.GetString(section, "LastCheckUpdate2", ""), &lastCheckUpdate_);
     SetPaletteViewType(s.PaletteViewType);
     if (s.PaletteViewType == 0) {
         if (s.PaletteIconList2 == 300) {

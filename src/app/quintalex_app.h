@@ -15,6 +15,7 @@
 #include "platform/import_export_options.h"
 
 class CMainFrame;
+class CMatrixPaletteDialogs;
 class CQuintalexDoc;
 
 // The document manager: numbers new documents "Equation-1", "Equation-2", ... for the whole process.
@@ -94,6 +95,12 @@ public:
                 PaletteIconWin2 = 150, PaletteViewType = 1;
     };
     const Settings& GetSettings() const { return settings_; }
+    // The Preferences dialog puts the switches it changed back into the loaded copy.
+    void SetSettings(const Settings& settings) { settings_ = settings; }
+    // The time of the last update check (seconds since 1970; 0 when none was stored), read from
+    // "LastCheckUpdate2" at start-up.
+    int64_t LastCheckUpdate() const { return lastCheckUpdate_; }
+    void SetLastCheckUpdate(int64_t seconds) { lastCheckUpdate_ = seconds; }
     bool PaletteKeysEnabled() const { return paletteKeys_; }
     bool FontsRegistered() const { return fontsRegistered_; }
     // The import/export options of the process (loaded by LoadSettings, saved by ExitInstance).
@@ -118,4 +125,7 @@ private:
     bool fontsRegistered_ = false;
     CImportExportOptions impExpOptions_;
     DetachedPaletteFlags detachedPalettes_;
+    int64_t lastCheckUpdate_ = 0;
+    // The matrix dialog in the palette's dialog service while the application runs.
+    std::unique_ptr<CMatrixPaletteDialogs> matrixDialogs_;
 };

@@ -32,6 +32,8 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "ui/frames/mainframe.h"
+#include "ui/dialogs/font_dialogs.h"
+#include "ui/dialogs/preference_dialog.h"
 
 namespace {
 
@@ -154,6 +156,7 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
         });
     }
     AddFormatCommands();
+    AddDialogCommands();
 }
 
 // A document destroyed without being closed keeps its autosave copy.

@@ -17,6 +17,9 @@
 #include "exchange/autosave_file.h"
 
 class ByteArchive;
+class COtherSizeDlg;
+class CPreferenceDlg;
+class ceq;
 class ceqn_editor;
 class myinputstream;
 class CQuintalexView;
@@ -162,7 +165,24 @@ public:
     // first (nothing happens without one); `redrawOnly` redraws without a full refresh.
     void OnLineAlign(int32_t mask, uint32_t horizontal, uint32_t vertical, bool hideCaret, bool redrawOnly);
 
+    // ---- Matrix, font, other-size and preferences dialogs ----
+    // Runs the matrix dialog on a matrix and, after OK, puts the matrix it builds in its place (one recorded
+    // command). True when nothing had to change or the change was made; false without a matrix or when the new
+    // matrix could not be built or put in place.
+    bool ChangeMatrixDialog(ceq* matrix);
+    // Font...: face, style and size of the selection, each left as it is when the dialog leaves it unchosen.
+    void OnFormatFont();
+    // Other Size...: one size, typed in any unit, for the whole selection.
+    void OnFormatOtherSize();
+    // Preferences...: the application-wide switches.
+    void OnPreferences();
+
 private:
+    void AddDialogCommands();
+    // Made on first use and kept for the document's life.
+    std::unique_ptr<COtherSizeDlg> otherSizeDlg_;
+    std::unique_ptr<CPreferenceDlg> preferenceDlg_;
+
     int OpenByKind(const QString& path);
     // Reads each equation of a file with the reader, as many as the counter finds when the option is on.
     int ReadAllBlocks(const QString& path, FileReader reader, const FileReaders::Count& count, const char* option,

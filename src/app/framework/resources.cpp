@@ -30,6 +30,12 @@ struct StringRow {
 
 // Sorted by id.
 constexpr StringRow kStrings[] = {
+    {57645, "Did you know..."},
+    {57646, "Tips file not found in the [Quintalex User Data v7] directory."},
+    {57647, "Trouble reading the tips file"},
+    {57659,
+     "UnChecking this option allows deleting buttons from the palette\nwithout confirmation. please be careful if "
+     "this option is off."},
     {59391,
      "This equation is empty.\n\nTo delete the empty object from your document completely, please select it and "
      "press Delete key.\nTo enter an equation later, please double-click on it."},

@@ -17,10 +17,12 @@
 
 #include "app/app_modes.h"
 #include "app/framework/command_router.h"
+#include "app/framework/modal_runner.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
 #include "ui/dialogs/import_export_sheet.h"
+#include "ui/dialogs/notice_tips.h"
 #include "exchange/autosave_file.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/palette_pictures.h"
@@ -174,6 +176,20 @@ void CMainFrame::BuildMenus() {
                        {0, nullptr, false},
                        {33120, "Change Integral Height", false},
                        {33121, "Change Limit Position", false}});
+    // The dialogs of the Format menu: font, other size, preferences and the matrix.
+    fill(formatMenu_, {{0, nullptr, false},
+                       {32777, "&Font...", false},
+                       {32873, "&Other Size...\tCtrl+Shift+O", true},
+                       {32875, "P&references...\tCtrl+;", true},
+                       {0, nullptr, false},
+                       {32932, "Add &Matrix...\tCtrl+Shift+M", true},
+                       {32933, "&Change Matrix...\tCtrl+Alt+M", true}});
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
+    fill(helpMenu_, {{32903, "Ti&p of the day...", false}});
+    OnCommand(32903, [] {
+        CTipsDlgQX tips(nullptr);
+        RunModal(tips);
+    });
     // The frame's own commands: closing a document the way the keys and menus ask for it.
     OnCommand(32901, [this] { router_.Execute(57602); });
     OnCommand(kImportExportOptionsId, [this] { OnImportExportOptions(); });

@@ -45,6 +45,7 @@ public:
     QMenu* EditMenu() const { return editMenu_; }
     QMenu* ViewMenu() const { return viewMenu_; }
     QMenu* FormatMenu() const { return formatMenu_; }
+    QMenu* HelpMenu() const { return helpMenu_; }
     // Opens the QXF and clip files among dropped data; the number opened.
     int OpenDroppedFiles(const QMimeData* data);
     // Asks to save every modified document and closes the window; false when the user cancelled.
@@ -96,6 +97,7 @@ private:
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* formatMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
     QLabel* promptPane_ = nullptr;
     QLabel* emptyPane_ = nullptr;

@@ -1,0 +1,324 @@
+// The matrix, font and other-size dialogs through the real window: their keys and menu items open them, the
+// dialogs are driven through their controls, and what they give reaches the equation as one undo step.
+#include "app_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/framework/dialog_items.h"
+#include "app/framework/modal_runner.h"
+#include "editing/caction_format.h"
+#include "model/info.h"
+#include "ui/dialogs/font_dialogs.h"
+#include "ui/dialogs/matrix_dialog.h"
+
+namespace apptest {
+namespace {
+
+class MatrixFontDialogsTest : public AppTest {
+protected:
+    ceqn_editor* E() { return Doc()->Engine(); }
+    // A node's point size at 100 %.
+    float Points(ceq* node) { return E()->GetNodePointSize(node) * 100.0f / static_cast<float>(E()->zoom); }
+    void Menu(uint32_t id) {
+        QAction* action = app_->Router().Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        app_->Router().UpdateActions();
+        action->trigger();
+    }
+    static void Type(QLineEdit* edit, const char* text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+    // The middle of cell (row, column) along the gap below `row` of the grid view.
+    static QPoint BelowRow(const CMatrixDialog& d, int row, int column) {
+        const MatrixGridLayout& g = d.Layout();
+        const MatrixRect& s = g.horizontal[row].strip;
+        return {g.gridLeft + column * (g.cellWidth + g.columnGap) + g.cellWidth / 2, (s.top + s.bottom) / 2};
+    }
+    // The first matrix of the root row.
+    ceq* Matrix() {
+        for (ceq* n = E()->GetRoot()->firstChild; n != nullptr; n = n->next) {
+            if (n->kind == ceq::kTemplate && n->subtype == 47) {
+                return n;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MatrixFontDialogsTest, AddMatrixDrawsALineAndChangeMatrixShowsIt) {
+    Start();
+    const std::string empty = QxfOf(Doc());
+    ScriptedModalRunner runner;
+    runner.Queue([](QDialog& dialog) {
+        auto* d = dynamic_cast<CMatrixDialog*>(&dialog);
+        EXPECT_NE(d, nullptr);
+        if (d == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        EXPECT_EQ(d->Spec().rows, 4u);
+        EXPECT_EQ(d->Spec().columns, 4u);
+        Type(GetDlgItem<QLineEdit>(d, 1004), "3");
+        Type(GetDlgItem<QLineEdit>(d, 1001), "3");
+        EXPECT_EQ(d->Spec().rows, 3u);
+        EXPECT_EQ(d->Spec().columns, 3u);
+        // Below row 1 over column 3, dragged to column 1.
+        QWidget* view = GetDlgItem(d, 1000);
+        QTest::mousePress(view, Qt::LeftButton, {}, BelowRow(*d, 0, 2));
+        QTest::mouseMove(view, BelowRow(*d, 0, 0));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, BelowRow(*d, 0, 0));
+        EXPECT_EQ(d->Spec().hlines[0].present, 1);
+        EXPECT_EQ(d->Spec().hlines[0].first, 2);
+        EXPECT_EQ(d->Spec().hlines[0].last, 0);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(runner.shown[0].title.toStdString(), "Matrix");
+    ceq* matrix = Matrix();
+    ASSERT_NE(matrix, nullptr);
+    const auto* info = static_cast<const cinfo_matrix*>(matrix->info);
+    EXPECT_EQ(info->rows, 3u);
+    EXPECT_EQ(info->columns, 3u);
+    const std::string withMatrix = QxfOf(Doc());
+    EXPECT_NE(withMatrix.find("\\HL(23,0,0,2)"), std::string::npos) << withMatrix;
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QxfOf(Doc()), empty);
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(QxfOf(Doc()), withMatrix);
+
+    // Change Matrix on it: the same shape and line; the strip below the last row takes no click; right clicks
+    // cycle the dash style, which shows in the grid's pixels.
+    ceq* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    E()->currentBox = m->firstChild->firstChild;
+    E()->caretElement = nullptr;
+    E()->hasSelection = 0;
+    runner.Queue([](QDialog& dialog) {
+        auto* d = dynamic_cast<CMatrixDialog*>(&dialog);
+        EXPECT_NE(d, nullptr);
+        if (d == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        EXPECT_EQ(d->Spec().rows, 3u);
+        EXPECT_EQ(d->Spec().columns, 3u);
+        EXPECT_EQ(d->Spec().hlines[0].present, 1);
+        EXPECT_EQ(std::min(d->Spec().hlines[0].first, d->Spec().hlines[0].last), 0);
+        EXPECT_EQ(std::max(d->Spec().hlines[0].first, d->Spec().hlines[0].last), 2);
+        QWidget* view = GetDlgItem(d, 1000);
+        const ctempl_matrix::spec before = d->Spec();
+        QTest::mouseClick(view, Qt::LeftButton, {}, BelowRow(*d, 2, 1));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(d->Spec().hlines[i].present, before.hlines[i].present) << i;
+        }
+        EXPECT_EQ(d->Spec().hlines[2].present, 0) << "no line below the last row";
+        QTest::mouseClick(view, Qt::RightButton, {}, BelowRow(*d, 0, 1));
+        EXPECT_EQ(d->Layout().horizontal[0].style, 1);
+        // The dashed line: along it, black pixels and gaps alternate.
+        const QImage image = view->grab().toImage();
+        const MatrixSegment seg = MatrixLineSegment(d->Spec(), d->Layout(), true, 0);
+        int black = 0, white = 0, changes = 0;
+        bool last = false;
+        for (int x = std::max(seg.x1, 8); x < seg.x2 - 1; ++x) {
+            const bool ink = qGray(image.pixel(x, seg.y1)) < 100;
+            (ink ? black : white) += 1;
+            changes += x > std::max(seg.x1, 8) && ink != last ? 1 : 0;
+            last = ink;
+        }
+        EXPECT_GT(black, 10);
+        EXPECT_GT(white, 10);
+        EXPECT_GT(changes, 6);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Key(Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(runner.shown.size(), 2u);
+    EXPECT_EQ(QxfOf(Doc()), withMatrix) << "Cancel changes nothing";
+}
+
+TEST_F(MatrixFontDialogsTest, ChangeMatrixKeepsAnOuterLineAndTheFlags) {
+    Start();
+    ScriptedModalRunner runner;
+    runner.QueueAccept();
+    Key(Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);  // 4 x 4, no lines
+    ceq* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    // A line below the last row, as a file may hold one, and the same-width flag.
+    auto* info = static_cast<cinfo_matrix*>(m->info);
+    ctempl_matrix::spec s;
+    s.rows = 2;
+    s.columns = 2;
+    s.sameWidth = 1;
+    s.hlines[1] = {1, 0, 31};
+    ceq* outer = ctempl_matrix::CreateFromSpec(s);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_TRUE(E()->DoMatrixChange(m, outer));
+    m = Matrix();
+    ASSERT_NE(m, nullptr);
+    info = static_cast<cinfo_matrix*>(m->info);
+    ASSERT_NE(info->GetHLineNode(1), nullptr);
+    const std::string before = QxfOf(Doc());
+    E()->currentBox = m->firstChild->firstChild;
+    E()->caretElement = nullptr;
+    runner.Queue([](QDialog& dialog) {
+        auto* d = dynamic_cast<CMatrixDialog*>(&dialog);
+        if (d != nullptr) {
+            EXPECT_EQ(d->Spec().hlines[1].present, 1);
+            EXPECT_EQ(d->Spec().sameWidth, 1);
+            EXPECT_FALSE(GetDlgItem<QWidget>(d, 1257)->isEnabled());
+        }
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Menu(32933);
+    ASSERT_EQ(runner.shown.size(), 2u);
+    m = Matrix();
+    ASSERT_NE(m, nullptr);
+    info = static_cast<cinfo_matrix*>(m->info);
+    EXPECT_NE(info->GetHLineNode(1), nullptr) << "the outer line goes back out";
+    EXPECT_EQ(info->sameWidth, 1);
+    EXPECT_EQ(QxfOf(Doc()), before);
+}
+
+TEST_F(MatrixFontDialogsTest, CountFieldsCorrectWhatIsTyped) {
+    CMatrixDialog d(nullptr, 4, 1);
+    EXPECT_EQ(d.Layout().cellWidth, 36);
+    EXPECT_EQ(d.Layout().cellHeight, 54);
+    EXPECT_EQ(d.Layout().gridLeft, 7);
+    EXPECT_EQ(d.Layout().gridTop, 62);
+    d.show();
+    auto* columns = GetDlgItem<QLineEdit>(&d, 1001);
+    Type(columns, "40");
+    EXPECT_EQ(columns->text().toStdString(), "31");
+    EXPECT_EQ(d.Spec().columns, 31u);
+    TakeMessages();
+    Type(columns, "0");
+    EXPECT_EQ(columns->text().toStdString(), "4");
+    EXPECT_EQ(d.Spec().columns, 4u);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Input the value 1~31"});
+    Type(columns, "x");
+    EXPECT_EQ(columns->text().toStdString(), "4") << "digits only";
+    columns->clear();
+    EXPECT_EQ(d.Spec().columns, 4u) << "an empty field waits";
+    EXPECT_TRUE(TakeMessages().empty());
+    d.accept();
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Input the value 1~31"});
+    EXPECT_TRUE(d.isVisible()) << "OK over an empty field keeps the dialog open";
+    EXPECT_EQ(columns->text().toStdString(), "4");
+}
+
+TEST_F(MatrixFontDialogsTest, FontOnTwoFacesSetsTheSizeAndKeepsEachFace) {
+    Start();
+    Keys("ab");
+    ceqn_editor* e = E();
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(e->DoFontDialog(mystring("Courier"), 1, 0, 0, 0.0f, 0, 1, 0));
+    e->SelectEverything();
+    ceq* a = e->GetRoot()->firstChild;
+    ceq* b = a->next;
+    const std::string faceA = e->GetNodeFontNameText(a);
+    const std::string faceB = e->GetNodeFontNameText(b);
+    ASSERT_NE(faceA, faceB);
+    const std::string before = QxfOf(Doc());
+    ScriptedModalRunner runner;
+    runner.Queue([](QDialog& dialog) {
+        EXPECT_EQ(GetDlgItem<QComboBox>(&dialog, CFontDlg1::kFaceCombo)->currentIndex(), -1) << "mixed faces";
+        auto* size = GetDlgItem<QComboBox>(&dialog, CFontDlg1::kSizeCombo);
+        size->setFocus();
+        size->lineEdit()->selectAll();
+        QTest::keyClicks(size->lineEdit(), QStringLiteral("10.5"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Menu(32777);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(runner.shown[0].title.toStdString(), "Font");
+    EXPECT_FLOAT_EQ(Points(a), 10.5f);
+    EXPECT_FLOAT_EQ(Points(b), 10.5f);
+    EXPECT_EQ(e->GetNodeFontNameText(a), faceA);
+    EXPECT_EQ(e->GetNodeFontNameText(b), faceB);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QxfOf(Doc()), before);
+
+    // A size outside 1 to 127 keeps the dialog open; Cancel then changes nothing.
+    runner.Queue([this](QDialog& dialog) {
+        auto* size = GetDlgItem<QComboBox>(&dialog, CFontDlg1::kSizeCombo);
+        size->lineEdit()->setText(QStringLiteral("0.5"));
+        TakeMessages();
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{kDialogSizeRangeMessage});
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Menu(32777);
+    EXPECT_EQ(QxfOf(Doc()), before);
+}
+
+TEST_F(MatrixFontDialogsTest, OtherSizeInUnits) {
+    Start();
+    Keys("ab");
+    ScriptedModalRunner runner;
+    TakeMessages();
+    Key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(runner.shown.empty()) << "no dialog without a selection";
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{std::string(caction_selection_format::kSelectFirst)});
+
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    ceqn_editor* e = E();
+    ceq* a = e->GetRoot()->firstChild;
+    const float start = Points(a);
+    const std::string before = QxfOf(Doc());
+    // Cancel after typing leaves everything as it was.
+    runner.Queue([](QDialog& dialog) {
+        EXPECT_EQ(GetDlgItem<QLineEdit>(&dialog, COtherSizeDlg::kValueEdit)->text().toStdString(), "12")
+            << "the current size in points";
+        Type(GetDlgItem<QLineEdit>(&dialog, COtherSizeDlg::kValueEdit), "30");
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(runner.shown[0].title.toStdString(), "Other Size");
+    EXPECT_EQ(QxfOf(Doc()), before);
+    EXPECT_FLOAT_EQ(Points(a), start);
+
+    // "pt" to "pica" rewrites 12 pt; 200 is answered and set back to 12 pt in the unit shown; 0 and OK is
+    // refused; 10 mm and OK gives about 28.35 pt.
+    runner.Queue([this](QDialog& dialog) {
+        auto* value = GetDlgItem<QLineEdit>(&dialog, COtherSizeDlg::kValueEdit);
+        auto* units = GetDlgItem<QComboBox>(&dialog, COtherSizeDlg::kUnitList);
+        Type(value, "12");
+        units->setCurrentIndex(4);
+        emit units->activated(4);
+        EXPECT_EQ(value->text().toStdString(), "1p0");
+        units->setCurrentIndex(0);
+        emit units->activated(0);
+        EXPECT_EQ(value->text().toStdString(), "12");
+        TakeMessages();
+        Type(value, "200");
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Please enter a value between 0~127"});
+        EXPECT_EQ(value->text().toStdString(), "12");
+        Type(value, "0");
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << "0 pt is refused";
+        EXPECT_EQ(TakeMessages().size(), 1u);
+        units->setCurrentIndex(2);
+        emit units->activated(2);
+        Type(value, "10");
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(runner.shown.size(), 2u);
+    EXPECT_NEAR(Points(e->GetRoot()->firstChild), 28.3465f, 0.01f);
+    EXPECT_NEAR(Points(e->GetRoot()->firstChild->next), 28.3465f, 0.01f);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QxfOf(Doc()), before);
+}
+
+}  // namespace
+}  // namespace apptest
