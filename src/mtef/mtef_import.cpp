@@ -1,6 +1,7 @@
 #include "mtef/mtef_import.h"
 
 #include "mtef/mtef_qxf.h"
+#include "mtef/mtef_records.h"
 #include "mtef/mtef_state.h"
 #include "mtef/mtef_v3.h"
 #include "mtef/mtef_v5.h"
@@ -47,7 +48,7 @@ bool mtef_import(const void* data, size_t length, bool isText, mystring& out) {
     case 5: read = mtef_read_v5(text); break;
     default: state.Fail("an unknown MTEF version"); break;
     }
-    if (read && text.GetLength() > MtefV3Reader::kMaxOutput) {
+    if (read && text.GetLength() > kMtefMaxOutput) {
         read = false;
         state.Fail("the text grows beyond 16 MiB");
     }

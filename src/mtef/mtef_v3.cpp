@@ -5,6 +5,7 @@
 #include "foundation/byte_cursor.h"
 #include "model/qxf_tokens.h"
 #include "mtef/mtef_qxf.h"
+#include "mtef/mtef_records.h"
 #include "mtef/mtef_state.h"
 #include "mtef/mtef_tables.h"
 
@@ -29,45 +30,16 @@ enum : int32_t {
 enum class Escape { all, list };
 
 void AppendCharacter(mystring& out, uint32_t size, std::optional<int32_t> style, uint8_t c, Escape escape) {
-    out.Append("\\C");
-    qxf_write_size_attributes(out, static_cast<int32_t>(size), style);
-    out.AppendChar('(');
-    // Every special byte is escaped in text; elsewhere only the bytes that would end or split the parameter list
-    // ("(" reads as itself there).
-    const bool escaped = escape == Escape::all ? qxf_needs_escape(static_cast<char>(c))
-                                               : (c == ')' || c == ',' || c == '\\');
-    if (escaped) {
-        out.AppendChar('\\');
-    }
-    out.AppendChar(static_cast<char>(c));
-    out.AppendChar(')');
+    QxfAttributes attributes;
+    attributes.size = static_cast<int32_t>(size);
+    attributes.style = style;
+    mtef_append_character(out, attributes, c, escape == Escape::all);
 }
 
 void AppendSymbol(mystring& out, uint32_t size, uint16_t id) {
-    out.Append("\\S");
-    qxf_write_size_attributes(out, static_cast<int32_t>(size));
-    qxf::AppendFormat(out, "(%d)", static_cast<int32_t>(id));
-}
-
-// The accent prefix of an embellishment type; null for the types that draw nothing.
-const char* EmbellishmentPrefix(int32_t type) {
-    switch (type) {
-    case 2: return "\\A(2,8)";
-    case 3: return "\\A(2,9)";
-    case 4: return "\\A(2,10)";
-    case 5: return "\\A(1,5)";
-    case 6: return "\\A(1,6)";
-    case 7: return "\\A(0,16)";
-    case 8: return "\\A(2,4)";
-    case 9: return "\\A(2,12)";
-    case 10: return "\\A(4,0)";
-    case 11: return "\\A(2,3)";
-    case 16: return "\\A(4,1)";
-    case 17: return "\\A(2,2)";
-    case 18: return "\\A(1,7)";
-    case 20: return "\\A(2,13)";
-    default: return nullptr;
-    }
+    QxfAttributes attributes;
+    attributes.size = static_cast<int32_t>(size);
+    mtef_append_symbol(out, attributes, id);
 }
 
 // The space kind of a character of the space typeface; -1 for the characters that write nothing.
@@ -86,12 +58,7 @@ int32_t SpaceKind(uint8_t c) {
 
 int MtefV3Reader::Overrun(const char* what) { return state_.Fail(what); }
 
-int MtefV3Reader::Enter() {
-    if (++state_.depth > kMaxDepth) {
-        return state_.Fail("lines, piles, matrices and templates nest more than 128 deep");
-    }
-    return 1;
-}
+int MtefV3Reader::Enter() { return mtef_enter(state_); }
 
 int MtefV3Reader::Nudge(uint8_t options) {
     return (options & kMtefOptNudge) != 0 ? mtef_read_nudge(state_) : 1;
@@ -125,60 +92,34 @@ int MtefV3Reader::ReadModifiers() {
 }
 
 int MtefV3Reader::ReadRecord(mystring& out, uint8_t* type) {
-    if (nesting_ >= kMaxRecordNesting) {
-        return state_.Fail("records nest too deep");
-    }
-    const int modifiers = ReadModifiers();
-    if (modifiers != 1) {
-        return modifiers == 0 ? state_.Fail("the data ends before the END of a list") : -1;
-    }
-    const uint8_t tag = state_.cursor.ReadByte();
-    const uint8_t kind = tag & 0x0F;
-    const uint8_t options = tag >> 4;
-    if (type != nullptr) {
-        *type = kind;
-    }
-    qxf_reserve(out, 64);
-    ++nesting_;
-    int result = -1;
-    switch (kind) {
-    case kMtefEnd: result = 0; break;
-    case kMtefLine: result = ReadLine(out, options); break;
-    case kMtefChar: result = ReadChar(out, options); break;
-    case kMtefTmpl: result = ReadTmpl(out, options); break;
-    case kMtefPile: result = ReadPile(out, options); break;
-    case kMtefMatrix: result = ReadMatrix(out, options); break;
-    case kMtefEmbell: result = ReadEmbell(options); break;
-    default: result = state_.Fail("a record of type 15"); break;
-    }
-    --nesting_;
-    if (result > 0 && out.GetLength() > kMaxOutput) {
-        return state_.Fail("the text grows beyond 16 MiB");
-    }
-    return result;
+    return mtef_read_record(state_, nesting_, out, [this] { return ReadModifiers(); }, [&]() -> int {
+        const uint8_t tag = state_.cursor.ReadByte();
+        const uint8_t kind = tag & 0x0F;
+        const uint8_t options = tag >> 4;
+        if (type != nullptr) {
+            *type = kind;
+        }
+        switch (kind) {
+        case kMtefEnd: return 0;
+        case kMtefLine: return ReadLine(out, options);
+        case kMtefChar: return ReadChar(out, options);
+        case kMtefTmpl: return ReadTmpl(out, options);
+        case kMtefPile: return ReadPile(out, options);
+        case kMtefMatrix: return ReadMatrix(out, options);
+        case kMtefEmbell: return ReadEmbell(options);
+        default: return state_.Fail("a record of type 15");
+        }
+    });
 }
 
-int MtefV3Reader::ReadObjectList(mystring& out, int32_t depth) {
-    for (;;) {
-        const int result = ReadRecord(out);
-        if (result < 0) {
-            return -1;
-        }
-        if (result == 0) {
-            return state_.depth == depth ? 1 : state_.Fail("a list ends at the wrong depth");
-        }
-    }
+bool MtefV3Reader::NextIsEnd() const {
+    const ByteCursor& c = state_.cursor;
+    return !c.AtEnd() && (c.PeekByte() & 0x0F) == kMtefEnd;
 }
 
-int MtefV3Reader::SkipToEnd() {
-    for (;;) {
-        mystring scratch;
-        const int result = ReadRecord(scratch);
-        if (result <= 0) {
-            return result < 0 ? -1 : 1;
-        }
-    }
-}
+int MtefV3Reader::ReadObjectList(mystring& out, int32_t depth) { return mtef_read_object_list(*this, out, depth); }
+
+int MtefV3Reader::SkipToEnd() { return mtef_skip_to_end(*this); }
 
 int MtefV3Reader::ReadLine(mystring& out, uint8_t options) {
     if (options == kMtefOptNullLine) {
@@ -187,21 +128,7 @@ int MtefV3Reader::ReadLine(mystring& out, uint8_t options) {
     if (Enter() < 0 || Nudge(options) < 0) {
         return -1;
     }
-    if ((options & kMtefOptRuler) != 0 && mtef_read_ruler(state_) < 0) {
-        return -1;
-    }
-    out.Append("\\B");
-    qxf_write_size_attributes(out, static_cast<int32_t>(state_.sizeIndex));
-    out.AppendChar('{');
-    ByteCursor& c = state_.cursor;
-    if (!c.AtEnd() && (c.PeekByte() & 0x0F) == kMtefEnd) {
-        c.ReadByte();
-    } else if (ReadObjectList(out, state_.depth) < 0) {
-        return -1;
-    }
-    out.AppendChar('}');
-    --state_.depth;
-    return 1;
+    return mtef_read_line(*this, out, (options & kMtefOptRuler) != 0);
 }
 
 int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
@@ -276,7 +203,7 @@ int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
             if (type != kMtefEmbell || embellishment_.IsEmpty()) {
                 continue;
             }
-            if (++count > kMaxEmbellishments) {
+            if (++count > kMtefMaxEmbellishments) {
                 return state_.Fail("more than 16 embellishments on one character");
             }
             mystring wrapped(embellishment_);
@@ -315,98 +242,24 @@ int MtefV3Reader::ReadTmpl(mystring& out, uint8_t options) {
         return state_.Fail("a template variation of 11 or more");
     }
     bool ended = false;
-    const int result = mtef_read_template_v3(*this, out, selector, variation, templateOptions, ended);
-    if (result < 0) {
+    if (mtef_read_template_v3(*this, out, selector, variation, templateOptions, ended) < 0) {
         return -1;
     }
-    // Whatever the handler took, the template's list is read to its END, so the enclosing list goes on in step.
-    if (!ended && SkipToEnd() < 0) {
-        return -1;
-    }
-    if (state_.depth != depth + 1) {
-        return state_.Fail("a template ends at the wrong depth");
-    }
-    state_.depth = depth;
-    return 1;
+    return mtef_finish_template(*this, depth, ended);
 }
 
 int MtefV3Reader::ReadPile(mystring& out, uint8_t options) {
     if (Enter() < 0 || Nudge(options) < 0) {
         return -1;
     }
-    ByteCursor& c = state_.cursor;
-    const int32_t hAlign = c.ReadSignedByte();
-    const int32_t vAlign = c.ReadSignedByte();
-    if (c.Overrun()) {
-        return Overrun("a pile runs past the data");
-    }
-    if ((options & kMtefOptRuler) != 0 && mtef_read_ruler(state_) < 0) {
-        return -1;
-    }
-    out.Append("\\M");
-    qxf_write_size_attributes(out, static_cast<int32_t>(state_.sizeIndex));
-    qxf::AppendFormat(out, "(%u,%u){", qxf_pile_h_align(hAlign), qxf_pile_v_align(vAlign));
-    if (ReadObjectList(out, state_.depth) < 0) {
-        return -1;
-    }
-    out.AppendChar('}');
-    --state_.depth;
-    return 1;
+    return mtef_read_pile(*this, out, (options & kMtefOptRuler) != 0);
 }
 
 int MtefV3Reader::ReadMatrix(mystring& out, uint8_t options) {
     if (Enter() < 0 || Nudge(options) < 0) {
         return -1;
     }
-    ByteCursor& c = state_.cursor;
-    c.ReadSignedByte();  // the vertical alignment of the whole matrix is not kept
-    QxfMatrix matrix;
-    matrix.hJust = c.ReadSignedByte();
-    matrix.vJust = c.ReadSignedByte();
-    const int32_t rows = c.ReadSignedByte();
-    const int32_t columns = c.ReadSignedByte();
-    if (c.Overrun()) {
-        return Overrun("a matrix runs past the data");
-    }
-    if (rows < 1 || rows > 32 || columns < 1 || columns > 32) {
-        return state_.Fail("a matrix with rows or columns outside 1 to 32");
-    }
-    matrix.rows = static_cast<uint32_t>(rows);
-    matrix.columns = static_cast<uint32_t>(columns);
-    // Line i (0 above the first row or left of the first column) is two bits of byte i / 4, low bits first.
-    auto partitions = [&c](uint32_t count, std::vector<uint8_t>& lines) {
-        std::vector<uint8_t> bytes((count + 4) / 4);
-        for (uint8_t& byte : bytes) {
-            byte = c.ReadByte();
-        }
-        lines.resize(count + 1);
-        for (uint32_t i = 0; i <= count; ++i) {
-            lines[i] = static_cast<uint8_t>((bytes[i / 4] >> (2 * (i % 4))) & 3);
-        }
-    };
-    partitions(matrix.rows, matrix.rowRules);
-    partitions(matrix.columns, matrix.columnRules);
-    if (c.Overrun()) {
-        return Overrun("a matrix's partition lines run past the data");
-    }
-    matrix.cells.resize(matrix.rows * matrix.columns);
-    for (mystring& cell : matrix.cells) {
-        const int result = ReadRecord(cell);
-        if (result <= 0) {
-            return result < 0 ? -1 : state_.Fail("a matrix's list ends before its last cell");
-        }
-    }
-    if (SkipToEnd() < 0) {
-        return -1;
-    }
-    mystring text;
-    if (!qxf_write_matrix(matrix, text)) {
-        return state_.Fail("a matrix that cannot be written");
-    }
-    qxf_reserve(out, text.GetLength());
-    out.Append(text);
-    --state_.depth;
-    return 1;
+    return mtef_read_matrix(*this, out);
 }
 
 int MtefV3Reader::ReadEmbell(uint8_t options) {
@@ -419,7 +272,7 @@ int MtefV3Reader::ReadEmbell(uint8_t options) {
         return Overrun("an embellishment runs past the data");
     }
     // Only the character whose list holds the record takes the prefix; elsewhere it writes nothing.
-    const char* prefix = EmbellishmentPrefix(type);
+    const char* prefix = mtef_embellishment_accent(type);
     embellishment_ = prefix != nullptr ? mystring(prefix) : mystring();
     return 1;
 }

@@ -32,13 +32,6 @@ inline constexpr uint8_t kMtefOptNullLine = 1;  // LINE (options exactly 1); on 
 
 class MtefV3Reader {
 public:
-    // Lines, piles, matrices and templates nest at most this deep.
-    static constexpr int32_t kMaxDepth = 128;
-    // Records (a character's embellishment list included) nest at most this deep.
-    static constexpr int32_t kMaxRecordNesting = 2 * kMaxDepth + 4;
-    // No text of the output grows beyond this.
-    static constexpr uint32_t kMaxOutput = 16u << 20;
-    static constexpr int kMaxEmbellishments = 16;
     // A font name's zero byte lies within this many bytes.
     static constexpr uint32_t kMaxFontName = 2047;
 
@@ -56,6 +49,8 @@ public:
     int SkipToEnd();
 
     MtefReaderState& State() { return state_; }
+    // Whether the next byte is an END record.
+    bool NextIsEnd() const;
 
 private:
     int ReadModifiers();

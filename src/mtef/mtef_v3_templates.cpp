@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "mtef/mtef_qxf.h"
+#include "mtef/mtef_records.h"
 #include "mtef/mtef_v3.h"
 
 namespace {
@@ -104,15 +105,9 @@ int mtef_read_template_v3(MtefV3Reader& reader, mystring& out, int32_t selector,
     const uint32_t index = static_cast<uint32_t>(variation) & form.mask;
     const int count = form.records[index];
     mystring records[kMaxRecords];
-    for (int i = 0; i < count; ++i) {
-        const int result = reader.ReadRecord(records[i]);
-        if (result < 0) {
-            return -1;
-        }
-        if (result == 0) {
-            ended = true;  // fewer records than the template needs: it is left out
-            return 0;
-        }
+    const int read = mtef_read_template_records(reader, records, count, ended);
+    if (read <= 0) {
+        return read;  // a failure, or fewer records than the template needs: it is left out
     }
     if (form.text[index] == nullptr) {
         return 0;

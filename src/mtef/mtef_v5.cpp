@@ -7,6 +7,7 @@
 #include "foundation/byte_cursor.h"
 #include "model/qxf_tokens.h"
 #include "mtef/mtef_qxf.h"
+#include "mtef/mtef_records.h"
 #include "mtef/mtef_state.h"
 #include "mtef/mtef_tables.h"
 
@@ -36,27 +37,6 @@ constexpr uint8_t kCharEmbell = 0x01;
 constexpr uint8_t kCharPosition8 = 0x04;
 constexpr uint8_t kCharPosition16 = 0x10;
 constexpr uint8_t kCharNoCode = 0x20;
-
-// The accent of an embellishment type; null for the types that are no accent.
-const char* Accent(int32_t type) {
-    switch (type) {
-    case 2: return "\\A(2,8)";
-    case 3: return "\\A(2,9)";
-    case 4: return "\\A(2,10)";
-    case 5: return "\\A(1,5)";
-    case 6: return "\\A(1,6)";
-    case 7: return "\\A(0,16)";
-    case 8: return "\\A(2,4)";
-    case 9: return "\\A(2,12)";
-    case 10: return "\\A(4,0)";
-    case 11: return "\\A(2,3)";
-    case 16: return "\\A(4,1)";
-    case 17: return "\\A(2,2)";
-    case 18: return "\\A(1,7)";
-    case 20: return "\\A(2,13)";
-    default: return nullptr;
-    }
-}
 
 // The arrow template (43 under, 44 over) and stretchy symbol of an arrow embellishment; false for other types.
 bool Arrow(int32_t type, int32_t& templ, int32_t& stretchy) {
@@ -98,32 +78,9 @@ char DoubleStruck(uint16_t code) {
     }
 }
 
-void AppendCharacter(mystring& out, const QxfAttributes& attributes, uint8_t c, bool escapeAll) {
-    out.Append("\\C");
-    qxf_write_attributes(out, attributes);
-    out.AppendChar('(');
-    const bool escaped = escapeAll ? qxf_needs_escape(static_cast<char>(c)) : (c == ')' || c == ',' || c == '\\');
-    if (escaped) {
-        out.AppendChar('\\');
-    }
-    out.AppendChar(static_cast<char>(c));
-    out.AppendChar(')');
-}
-
-void AppendSymbol(mystring& out, const QxfAttributes& attributes, uint16_t id) {
-    out.Append("\\S");
-    qxf_write_attributes(out, attributes);
-    qxf::AppendFormat(out, "(%d)", static_cast<int32_t>(id));
-}
-
 }  // namespace
 
-int MtefV5Reader::Enter() {
-    if (++state_.depth > kMaxDepth) {
-        return state_.Fail("lines, piles, matrices and templates nest more than 128 deep");
-    }
-    return 1;
-}
+int MtefV5Reader::Enter() { return mtef_enter(state_); }
 
 int MtefV5Reader::Nudge(uint8_t options) {
     return (options & kOptNudge) != 0 ? mtef_read_nudge(state_) : 1;
@@ -201,60 +158,34 @@ int MtefV5Reader::ReadModifiers() {
 }
 
 int MtefV5Reader::ReadRecord(mystring& out, uint8_t* tag) {
-    if (nesting_ >= kMaxRecordNesting) {
-        return state_.Fail("records nest too deep");
-    }
-    const int modifiers = ReadModifiers();
-    if (modifiers != 1) {
-        return modifiers == 0 ? state_.Fail("the data ends before the END of a list") : -1;
-    }
-    const uint8_t kind = state_.cursor.ReadByte();
-    if (tag != nullptr) {
-        *tag = kind;
-    }
-    qxf_reserve(out, 64);
-    ++nesting_;
-    int result = -1;
-    switch (kind) {
-    case kEnd: result = 0; break;
-    case kLine: result = ReadLine(out); break;
-    case kChar: result = ReadChar(out); break;
-    case kTmpl: result = ReadTmpl(out); break;
-    case kPile: result = ReadPile(out); break;
-    case kMatrix: result = ReadMatrix(out); break;
-    case kEmbell: result = ReadEmbell(); break;
-    case kColorDef: result = ReadColorDef(); break;
-    case kFontDef: result = ReadFontDef(); break;
-    default: result = state_.Fail("a record that does not stand in an equation's lists"); break;
-    }
-    --nesting_;
-    if (result > 0 && out.GetLength() > kMaxOutput) {
-        return state_.Fail("the text grows beyond 16 MiB");
-    }
-    return result;
+    return mtef_read_record(state_, nesting_, out, [this] { return ReadModifiers(); }, [&]() -> int {
+        const uint8_t kind = state_.cursor.ReadByte();
+        if (tag != nullptr) {
+            *tag = kind;
+        }
+        switch (kind) {
+        case kEnd: return 0;
+        case kLine: return ReadLine(out);
+        case kChar: return ReadChar(out);
+        case kTmpl: return ReadTmpl(out);
+        case kPile: return ReadPile(out);
+        case kMatrix: return ReadMatrix(out);
+        case kEmbell: return ReadEmbell();
+        case kColorDef: return ReadColorDef();
+        case kFontDef: return ReadFontDef();
+        default: return state_.Fail("a record that does not stand in an equation's lists");
+        }
+    });
 }
 
-int MtefV5Reader::ReadObjectList(mystring& out, int32_t depth) {
-    for (;;) {
-        const int result = ReadRecord(out);
-        if (result < 0) {
-            return -1;
-        }
-        if (result == 0) {
-            return state_.depth == depth ? 1 : state_.Fail("a list ends at the wrong depth");
-        }
-    }
+bool MtefV5Reader::NextIsEnd() const {
+    const ByteCursor& c = state_.cursor;
+    return !c.AtEnd() && c.PeekByte() == kEnd;
 }
 
-int MtefV5Reader::SkipToEnd() {
-    for (;;) {
-        mystring scratch;
-        const int result = ReadRecord(scratch);
-        if (result <= 0) {
-            return result < 0 ? -1 : 1;
-        }
-    }
-}
+int MtefV5Reader::ReadObjectList(mystring& out, int32_t depth) { return mtef_read_object_list(*this, out, depth); }
+
+int MtefV5Reader::SkipToEnd() { return mtef_skip_to_end(*this); }
 
 int MtefV5Reader::ReadLine(mystring& out) {
     ByteCursor& c = state_.cursor;
@@ -268,20 +199,7 @@ int MtefV5Reader::ReadLine(mystring& out) {
     if (Enter() < 0 || Nudge(options) < 0) {
         return -1;
     }
-    if ((options & kOptRuler) != 0 && mtef_read_ruler(state_) < 0) {
-        return -1;
-    }
-    out.Append("\\B");
-    qxf_write_size_attributes(out, static_cast<int32_t>(state_.sizeIndex));
-    out.AppendChar('{');
-    if (!c.AtEnd() && c.PeekByte() == kEnd) {
-        c.ReadByte();
-    } else if (ReadObjectList(out, state_.depth) < 0) {
-        return -1;
-    }
-    out.AppendChar('}');
-    --state_.depth;
-    return 1;
+    return mtef_read_line(*this, out, (options & kOptRuler) != 0);
 }
 
 int MtefV5Reader::ReadChar(mystring& out) {
@@ -330,7 +248,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
         } else {
             QxfAttributes a = sizing;
             a.style = typeface == kFnText ? 7 : typeface == kFnFunction ? 1 : typeface == kFnVariable ? 2 : 5;
-            AppendCharacter(text, a, static_cast<uint8_t>(*code & 0xFF), true);
+            mtef_append_character(text, a, static_cast<uint8_t>(*code & 0xFF), true);
         }
         break;
     }
@@ -338,7 +256,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
         if (!code) {
             dropped = true;
         } else {
-            AppendCharacter(text, sizing, static_cast<uint8_t>(*code & 0xFF), false);
+            mtef_append_character(text, sizing, static_cast<uint8_t>(*code & 0xFF), false);
         }
         break;
     case kFnLcGreek:
@@ -355,7 +273,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
         if (negated) {
             text.Append("\\A(4,0){");
         }
-        AppendSymbol(text, sizing, id);
+        mtef_append_symbol(text, sizing, id);
         if (negated) {
             text.AppendChar('}');
         }
@@ -369,7 +287,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
             if (explicitSize) {
                 a.pointSize = PointSize();
             }
-            AppendCharacter(text, a, static_cast<uint8_t>(letter), true);
+            mtef_append_character(text, a, static_cast<uint8_t>(letter), true);
             break;
         }
         const uint16_t id = position ? mtef_v5_mtextra_table(*position) : kMtefNoEntry;
@@ -385,7 +303,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
         } else {
             a.size = static_cast<int32_t>(state_.sizeIndex);
         }
-        AppendSymbol(text, a, id);
+        mtef_append_symbol(text, a, id);
         break;
     }
     case kFnMarker: text.AppendChar('&'); break;
@@ -410,7 +328,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
                     a.styleBits = state_.fontStyleBits;
                 }
                 const uint8_t byte = fromCode ? static_cast<uint8_t>(*code) : *position;
-                AppendCharacter(text, a, byte, true);
+                mtef_append_character(text, a, byte, true);
                 break;
             }
         }
@@ -436,7 +354,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
             if (tag != kEmbell || embellBefore_.IsEmpty() || arrow) {
                 continue;
             }
-            if (++count > kMaxEmbellishments) {
+            if (++count > kMtefMaxEmbellishments) {
                 return state_.Fail("more than 16 embellishments on one character");
             }
             mystring wrapped(embellBefore_);
@@ -476,7 +394,7 @@ int MtefV5Reader::ReadEmbell() {
     embellArrow_ = false;
     int32_t templ = 0;
     int32_t stretchy = 0;
-    if (const char* accent = Accent(type)) {
+    if (const char* accent = mtef_embellishment_accent(type)) {
         embellBefore_ = accent;
         embellBefore_.AppendChar('{');
         embellAfter_ = "}";
@@ -514,101 +432,29 @@ int MtefV5Reader::ReadTmpl(mystring& out) {
     if (mtef_read_template_v5(*this, out, selector, variation, ended) < 0) {
         return -1;
     }
-    // Whatever the handler took, the template's list is read to its END, so the enclosing list goes on in step.
-    if (!ended && SkipToEnd() < 0) {
-        return -1;
-    }
-    if (state_.depth != depth + 1) {
-        return state_.Fail("a template ends at the wrong depth");
-    }
-    state_.depth = depth;
-    return 1;
+    return mtef_finish_template(*this, depth, ended);
 }
 
 int MtefV5Reader::ReadPile(mystring& out) {
     if (Enter() < 0) {
         return -1;
     }
-    ByteCursor& c = state_.cursor;
-    const uint8_t options = c.ReadByte();
+    const uint8_t options = state_.cursor.ReadByte();
     if (Nudge(options) < 0) {
         return -1;
     }
-    const int32_t hAlign = c.ReadSignedByte();
-    const int32_t vAlign = c.ReadSignedByte();
-    if (c.Overrun()) {
-        return state_.Fail("a pile runs past the data");
-    }
-    if ((options & kOptRuler) != 0 && mtef_read_ruler(state_) < 0) {
-        return -1;
-    }
-    out.Append("\\M");
-    qxf_write_size_attributes(out, static_cast<int32_t>(state_.sizeIndex));
-    qxf::AppendFormat(out, "(%u,%u){", qxf_pile_h_align(hAlign), qxf_pile_v_align(vAlign));
-    if (ReadObjectList(out, state_.depth) < 0) {
-        return -1;
-    }
-    out.AppendChar('}');
-    --state_.depth;
-    return 1;
+    return mtef_read_pile(*this, out, (options & kOptRuler) != 0);
 }
 
 int MtefV5Reader::ReadMatrix(mystring& out) {
     if (Enter() < 0) {
         return -1;
     }
-    ByteCursor& c = state_.cursor;
-    const uint8_t options = c.ReadByte();
+    const uint8_t options = state_.cursor.ReadByte();
     if (Nudge(options) < 0) {
         return -1;
     }
-    c.ReadSignedByte();  // the vertical alignment of the whole matrix is not kept
-    QxfMatrix matrix;
-    matrix.hJust = c.ReadSignedByte();
-    matrix.vJust = c.ReadSignedByte();
-    const int32_t rows = c.ReadSignedByte();
-    const int32_t columns = c.ReadSignedByte();
-    if (c.Overrun()) {
-        return state_.Fail("a matrix runs past the data");
-    }
-    if (rows < 1 || rows > 32 || columns < 1 || columns > 32) {
-        return state_.Fail("a matrix with rows or columns outside 1 to 32");
-    }
-    matrix.rows = static_cast<uint32_t>(rows);
-    matrix.columns = static_cast<uint32_t>(columns);
-    auto partitions = [&c](uint32_t count, std::vector<uint8_t>& lines) {
-        std::vector<uint8_t> bytes((count + 4) / 4);
-        for (uint8_t& byte : bytes) {
-            byte = c.ReadByte();
-        }
-        lines.resize(count + 1);
-        for (uint32_t i = 0; i <= count; ++i) {
-            lines[i] = static_cast<uint8_t>((bytes[i / 4] >> (2 * (i % 4))) & 3);
-        }
-    };
-    partitions(matrix.rows, matrix.rowRules);
-    partitions(matrix.columns, matrix.columnRules);
-    if (c.Overrun()) {
-        return state_.Fail("a matrix's partition lines run past the data");
-    }
-    matrix.cells.resize(matrix.rows * matrix.columns);
-    for (mystring& cell : matrix.cells) {
-        const int result = ReadRecord(cell);
-        if (result <= 0) {
-            return result < 0 ? -1 : state_.Fail("a matrix's list ends before its last cell");
-        }
-    }
-    if (SkipToEnd() < 0) {
-        return -1;
-    }
-    mystring text;
-    if (!qxf_write_matrix(matrix, text)) {
-        return state_.Fail("a matrix that cannot be written");
-    }
-    qxf_reserve(out, text.GetLength());
-    out.Append(text);
-    --state_.depth;
-    return 1;
+    return mtef_read_matrix(*this, out);
 }
 
 int MtefV5Reader::ReadFontStyleDef() {

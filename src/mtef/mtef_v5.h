@@ -1,7 +1,7 @@
 // The reader of MTEF data with the record layout of version 5: a whole tag byte per record, the definition
 // records (colours, fonts, preferences, encodings) before the equation, 16-bit character codes and font
 // positions, two-byte template variations. It writes the equation as QXF text with the same bounds as the
-// version-3 reader; a failure is kept in the state with its byte offset.
+// version-3 reader (mtef_records.h); a failure is kept in the state with its byte offset.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +32,6 @@ public:
         kEncodingDef = 19,
     };
 
-    static constexpr int32_t kMaxDepth = 128;
-    static constexpr int32_t kMaxRecordNesting = 2 * kMaxDepth + 4;
-    static constexpr uint32_t kMaxOutput = 16u << 20;
-    static constexpr int kMaxEmbellishments = 16;
     // A name's zero byte lies within this many bytes after it.
     static constexpr uint32_t kMaxName = 2047;
 
@@ -53,6 +49,8 @@ public:
     int SkipToEnd();
 
     MtefReaderState& State() { return state_; }
+    // Whether the next byte is an END record.
+    bool NextIsEnd() const;
 
 private:
     int ReadDefinitions();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mtef/mtef_qxf.h"
+#include "mtef/mtef_records.h"
 #include "mtef/mtef_v5.h"
 
 namespace {
@@ -203,15 +204,9 @@ int mtef_read_template_v5(MtefV5Reader& reader, mystring& out, int32_t selector,
         return 0;  // refused: the template's records are read and dropped by the caller
     }
     mystring records[kMaxRecords];
-    for (int i = 0; i < form.records; ++i) {
-        const int result = reader.ReadRecord(records[i]);
-        if (result < 0) {
-            return -1;
-        }
-        if (result == 0) {
-            ended = true;  // fewer records than the template needs: it is left out
-            return 0;
-        }
+    const int read = mtef_read_template_records(reader, records, form.records, ended);
+    if (read <= 0) {
+        return read;  // a failure, or fewer records than the template needs: it is left out
     }
     mystring text;
     size_t length = form.text.size() + 64;
