@@ -1,11 +1,15 @@
 // Speed of the TeX-dialect reader: the lexer alone and the whole import (rewrite, lexer, parser with its
-// pass-through actions) over a pasted text of many formulas, and the lookup of control words. Counter
-// "MiB_per_s" is the text read per second. QX_BENCH_SMOKE=1 shrinks the text for the smoke run under ctest.
+// pass-through actions) over a pasted text of many formulas, the lookup of control words, and the building of the
+// equation tree with its size pass over one long formula. Counter "MiB_per_s" is the text read per second.
+// QX_BENCH_SMOKE=1 shrinks the text for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "model/ceq.h"
 #include "support/bench_util.h"
+#include "texdialect/tex_actions.h"
+#include "texdialect/tex_build.h"
 #include "texdialect/tex_lexer.h"
 #include "texdialect/tex_reader.h"
 
@@ -54,6 +58,39 @@ void BM_Import(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Import)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One formula of `items` items in one row, each cycling through characters, a fraction, scripts, a sum over a
+// group and a group; a line break every 50 items.
+std::string TreeText(int items) {
+    static const char* const kItems[] = {"abc+d", "{x+1 \\over y}", "x_{i}^{2}", "\\sum_{k=1}^n {a_k b}", "{p q r}"};
+    std::string text = "$$";
+    for (int i = 0; i < items; ++i) {
+        text += kItems[i % 5];
+        text += (i % 50 == 49) ? " \\cr " : " ";
+    }
+    return text + "$$";
+}
+
+void BM_TreeAndSizes(benchmark::State& state) {
+    const std::string text = TreeText(Smoke() ? 200 : static_cast<int>(state.range(0)));
+    bool built = true;
+    qxbench::ResetPeak();
+    for (auto _ : state) {
+        yy_input.Assign(text.data(), text.size());
+        ceq* root = tex_import_tree();
+        built = built && root != nullptr;
+        yy_set_size(0, root);
+        yy_free_siblings(root);
+    }
+    yy_clear_entries();
+    if (!built) {
+        state.SkipWithError("the text was not accepted");
+    }
+    state.counters["MiB_per_s"] = benchmark::Counter(static_cast<double>(text.size()) * state.iterations() / 1048576.0,
+                                                     benchmark::Counter::kIsRate);
+    state.counters["peak_MiB"] = qxbench::PeakMiB();
+}
+BENCHMARK(BM_TreeAndSizes)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_LookupWords(benchmark::State& state) {
     const mystring words[] = {mystring("\\alpha"), mystring("\\frac"), mystring("\\longrightarrow"),

@@ -28,6 +28,8 @@ ceq* MakeStretchy(uint32_t kind, uint32_t second = 0);
 bool Attach(ceq*& tmpl, ceq*& last, ceq* child);
 // The template's cinfo_align, or null when it carries none.
 cinfo_align* AlignInfo(const ceq* node);
+// Whether templates of a number (0-63) carry a cinfo_align, as the reader and the creates make them.
+bool CarriesAlignRecord(uint32_t number);
 
 // "valign" (default 2) and "lopalign" (default 0) of the profile section "QXSetting", read at every call.
 uint32_t ValignSetting();

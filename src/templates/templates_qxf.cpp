@@ -258,6 +258,8 @@ ceq* WriteFamily(uint32_t number, ceqn_export_mgr* writer, mystring* out, ceq* n
 
 }  // namespace
 
+bool tmpl::CarriesAlignRecord(uint32_t number) { return number < 64 && kFamilies[number].info; }
+
 #define QX_TEMPLATE_SLOTS_IMPL(cls, number)                                                                    \
     ceq* cls::FirstSubBox(ceq* node) const { return node != nullptr ? node->firstChild : nullptr; }          \
     void cls::SetSize(ceq* node, uint32_t sizeIndex) const { SizeFamily(number, node, sizeIndex); }          \

@@ -30,11 +30,13 @@
 #include "foundation/qxzip.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
+#include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
 #include "mtef/mtef_import.h"
 #include "mtef/mtef_state.h"
 #include "platform/messages.h"
+#include "texdialect/tex_build.h"
 #include "texdialect/tex_test_support.h"  // tests/
 
 namespace qxfuzz {
@@ -302,8 +304,33 @@ inline LatexOutcome LatexRead(std::string_view text) {
 
 inline int TexJoinNodes(int rule, yy_value* result, yy_value* rhs) { return textest::JoinNodes(rule, result, rhs); }
 
-// Reads `text` with the TeX-dialect reader, first with its pass-through actions and then with node-making ones. The
-// caller's text must come back unchanged. True when the first read accepted the text.
+// Reads `text` with the TeX-dialect reader's tree-building actions; an accepted text's tree, sized, is written as
+// QXF text, which the editor's reader must read back. The parse must accept what the pass-through parse accepted,
+// unless an action refused (a matrix too large). Traps on a fault.
+inline void TexDialectTree(std::string_view text, bool accepted) {
+    yy_input.Assign(text.data(), text.size());
+    ceq* root = tex_import_tree();
+    yy_clear_entries();
+    if (std::string_view(std::as_const(yy_input).c_str(), yy_input.GetLength()) != text ||
+        (root != nullptr && !accepted)) {
+        __builtin_trap();
+    }
+    if (root == nullptr) {
+        return;
+    }
+    yy_set_size(0, root);
+    ceqn_export_mgr writer;
+    mystring out;
+    const bool written = writer.WriteDocument(QxfBuiltInSettings(), mystring("TeX"), root, out);
+    yy_free_siblings(root);
+    if (!written || !EditorRead(std::string_view(out.c_str(), out.GetLength()))) {
+        __builtin_trap();
+    }
+}
+
+// Reads `text` with the TeX-dialect reader, first with its pass-through actions, then with node-making ones and
+// last with the tree-building actions. The caller's text must come back unchanged. True when the first read
+// accepted the text.
 inline bool TexDialectRead(std::string_view text) {
     yy_clear_entries();
     yy_input.Assign(text.data(), text.size());
@@ -318,6 +345,7 @@ inline bool TexDialectRead(std::string_view text) {
     if (!same || joined != accepted) {
         __builtin_trap();
     }
+    TexDialectTree(text, accepted);
     return accepted;
 }
 

@@ -261,7 +261,8 @@ TEST(MutationRun, LatexReaderReadsOrRefusesDamagedTexts) {
 }
 
 // The TeX-dialect reader on damaged texts: each is read or refused cleanly, with and without nodes being built,
-// and the caller's text comes back unchanged (TexDialectRead stops the run otherwise).
+// the caller's text comes back unchanged, and an equation tree built from an accepted text writes QXF text that
+// the editor's reader reads back (TexDialectRead stops the run otherwise).
 TEST(MutationRun, TexDialectReaderReadsOrRefusesDamagedTexts) {
     std::vector<std::string> seeds;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_TEST_DATA_DIR) + "/fuzz/texdialect")) {

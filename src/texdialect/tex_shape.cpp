@@ -1,0 +1,443 @@
+// The environment stack and the operations that reshape the nodes the TeX-dialect actions build. Every walk over a
+// sibling list is a loop; the operands that nest inside one row are held to kYyMaxOperandNesting levels, so the
+// tree stays as deep as the parser's stack allows plus a bounded amount.
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "elements/celem_box.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/info.h"
+#include "templates/box_template.h"
+#include "templates/matrix.h"
+#include "texdialect/tex_build.h"
+
+mystack<yyenv_t*> yy_env_stack;
+yyenv_t* yy_current_env = nullptr;
+
+yyenv_t* yyenv_new() {
+    auto* env = new (std::nothrow) yyenv_t();
+    if (env == nullptr) {
+        throw kQxErrOutOfMemory;
+    }
+    return env;
+}
+
+void yyenv_free(yyenv_t* env) { delete env; }
+
+void yy_env_clear() {
+    while (yy_env_stack.GetCount() > 0) {
+        yyenv_free(yy_env_stack.Pop());
+    }
+    yy_current_env = nullptr;
+}
+
+namespace {
+
+bool IsBox(const ceq* n) { return n != nullptr && n->kind == ceq::kBox; }
+bool IsAnyBox(const ceq* n) { return n != nullptr && (n->kind == ceq::kBox || n->kind == ceq::kMultiBox); }
+bool IsMark(const ceq* n) { return n != nullptr && n->kind == ceq::kAlignMark; }
+
+// Cuts the nodes from `first` to `last` (one run of a sibling list) out of their list; they keep no parent.
+void CutRun(ceq* first, ceq* last) {
+    ceq* before = first->previous;
+    ceq* after = last->next;
+    if (before != nullptr) {
+        before->next = after;
+    } else if (first->parent != nullptr && first->parent->firstChild == first) {
+        first->parent->firstChild = after;
+    }
+    if (after != nullptr) {
+        after->previous = before;
+    }
+    first->previous = nullptr;
+    last->next = nullptr;
+    for (ceq* n = first; n != nullptr; n = n->next) {
+        n->parent = nullptr;
+    }
+}
+
+// Appends a list to a slot's children.
+void GiveToSlot(ceq* slot, ceq* list) {
+    if (slot == nullptr || list == nullptr) {
+        return;
+    }
+    if (slot->firstChild == nullptr) {
+        ceq::SetChildren(slot, list);
+    } else {
+        ceq::AppendSiblings(slot->firstChild, list);
+    }
+}
+
+ceq* Child(ceq* node, int index) {
+    ceq* c = node != nullptr ? node->firstChild : nullptr;
+    for (; c != nullptr && index > 0; --index) {
+        c = c->next;
+    }
+    return c;
+}
+
+// The left and right operand slots of an infix template.
+void InfixSlots(ceq* t, ceq** left, ceq** right) {
+    *left = nullptr;
+    *right = nullptr;
+    switch (t->subtype) {
+        case 6:
+        case 7:
+            *right = Child(t, 0);
+            *left = Child(t, 1);
+            return;
+        case 0:
+        case 51: {
+            ceq* pile = Child(t, 0);
+            if (t->subtype == 51) {
+                pile = pile != nullptr ? pile->firstChild : nullptr;
+            }
+            if (pile != nullptr && pile->kind == ceq::kMultiBox) {
+                *left = Child(pile, 0);
+                *right = Child(pile, 1);
+            }
+            return;
+        }
+        default:
+            *left = Child(t, 0);
+            *right = Child(t, 1);
+            return;
+    }
+}
+
+// The content of a box that stands beside an operator, taken out of the list (the box is deleted).
+ceq* TakeBoxContent(ceq* box) { return ceq::Unwrap(box); }
+
+}  // namespace
+
+ceq* yy_make_box(ceq* node) {
+    if (IsAnyBox(node)) {
+        return node;
+    }
+    ceq* box = celem_box::Create(0, 0);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    if (node != nullptr) {
+        ceq::SetChildren(box, node);
+    }
+    return box;
+}
+
+ceq* yy_box_content(ceq* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (node->kind == ceq::kBox) {
+        return ceq::Unwrap(node);
+    }
+    if (node->kind == ceq::kMultiBox) {
+        ceq* t = ctempl_equation::Create(nullptr);
+        if (t == nullptr) {
+            return nullptr;
+        }
+        ceq::SetChildren(t->firstChild, node);
+        return t;
+    }
+    return node;
+}
+
+ceq* yy_flatten_boxes(ceq* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    ceq* survivor = nullptr;
+    for (ceq* n = ceq::FirstSibling(node); n != nullptr;) {
+        if (n->kind != ceq::kBox) {
+            survivor = n;
+            n = n->next;
+            continue;
+        }
+        ceq* kids = n->firstChild;
+        n->firstChild = nullptr;
+        ceq* following = n->next;
+        if (kids != nullptr) {
+            ceq::InsertListBefore(n, kids);
+            following = kids;  // the spliced children are looked at too
+        }
+        ceq::Delete(n);
+        n = following;
+    }
+    return survivor != nullptr ? ceq::FirstSibling(survivor) : nullptr;
+}
+
+void yy_remove_align_marks(ceq* multibox) {
+    if (multibox == nullptr || multibox->kind != ceq::kMultiBox) {
+        return;
+    }
+    for (ceq* line = multibox->firstChild; line != nullptr; line = line->next) {
+        for (ceq* n = line->firstChild; n != nullptr;) {
+            ceq* next = n->next;
+            if (IsMark(n)) {
+                ceq::Delete(n);
+            }
+            n = next;
+        }
+    }
+}
+
+ceq* yy_take_following(ceq* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    ceq* head = ceq::FirstSibling(node);
+    // The lists still to walk, with the nesting depth of operands they lie in; the slots that took an operand are
+    // flattened at the end.
+    std::vector<std::pair<ceq*, uint32_t>> work{{head, 0}};
+    std::vector<ceq*> slots;
+    while (!work.empty()) {
+        auto [n, depth] = work.back();
+        work.pop_back();
+        for (; n != nullptr; n = n->next) {
+            if ((n->flags & kYyTakesFollowing) == 0) {
+                continue;
+            }
+            n->flags &= ~kYyTakesFollowing;
+            ceq* next = n->next;
+            ceq* slot = n->firstChild;
+            if (next == nullptr || IsMark(next) || slot == nullptr || depth >= kYyMaxOperandNesting) {
+                continue;
+            }
+            ceq* operand = nullptr;
+            if (next->kind == ceq::kBox) {
+                operand = TakeBoxContent(next);
+            } else {
+                ceq* last = next;
+                while (last->next != nullptr && !IsMark(last->next)) {
+                    last = last->next;
+                }
+                CutRun(next, last);
+                operand = next;
+            }
+            if (operand != nullptr) {
+                GiveToSlot(slot, operand);
+                work.emplace_back(slot->firstChild, depth + 1);
+                slots.push_back(slot);
+            }
+        }
+    }
+    for (ceq* slot : slots) {
+        yy_flatten_boxes(slot->firstChild);
+    }
+    return yy_flatten_boxes(head);
+}
+
+ceq* yy_resolve_infix(ceq* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    ceq* anchor = nullptr;
+    ceq* lastInfix = nullptr;
+    uint32_t lastDepth = 0;
+    for (ceq* n = ceq::FirstSibling(node); n != nullptr; n = n->next) {
+        anchor = n;
+        if (n->kind == ceq::kBox) {
+            ceq* kids = n->firstChild;
+            if (kids != nullptr) {
+                n->firstChild = nullptr;
+                for (ceq* k = kids; k != nullptr; k = k->next) {
+                    k->parent = nullptr;
+                }
+                ceq::SetChildren(n, yy_resolve_infix(kids));
+            }
+            continue;
+        }
+        if ((n->flags & (kYyTakesLeft | kYyTakesRight)) == 0) {
+            continue;
+        }
+        const bool takesLeft = (n->flags & kYyTakesLeft) != 0;
+        const bool takesRight = (n->flags & kYyTakesRight) != 0;
+        n->flags &= ~(kYyTakesLeft | kYyTakesRight);
+        ceq* left = nullptr;
+        ceq* right = nullptr;
+        InfixSlots(n, &left, &right);
+        uint32_t depth = 1;
+        ceq* prev = n->previous;
+        if (takesLeft && left != nullptr && prev != nullptr && !IsMark(prev)) {
+            ceq* first = prev;
+            bool nests = false;
+            while (first->previous != nullptr && !IsMark(first->previous)) {
+                nests = nests || first == lastInfix;
+                first = first->previous;
+            }
+            nests = nests || first == lastInfix;
+            depth = nests ? lastDepth + 1 : 1;
+            if (depth <= kYyMaxOperandNesting) {
+                ceq* operand = nullptr;
+                if (prev->kind == ceq::kBox) {
+                    operand = TakeBoxContent(prev);
+                } else {
+                    CutRun(first, prev);
+                    operand = yy_take_following(first);
+                }
+                GiveToSlot(left, operand);
+            }
+        }
+        ceq* next = n->next;
+        if (takesRight && right != nullptr && next != nullptr && !IsMark(next) && depth <= kYyMaxOperandNesting) {
+            ceq* operand = nullptr;
+            if (next->kind == ceq::kBox) {
+                operand = TakeBoxContent(next);
+                operand = operand != nullptr ? yy_resolve_infix(operand) : nullptr;
+            } else {
+                ceq* last = next;
+                while (last->next != nullptr && !IsMark(last->next) && (last->next->flags & kYyTakesLeft) == 0) {
+                    last = last->next;
+                }
+                CutRun(next, last);
+                operand = yy_take_following(next);
+            }
+            GiveToSlot(right, operand);
+        }
+        lastInfix = n;
+        lastDepth = depth;
+    }
+    return anchor != nullptr ? yy_take_following(anchor) : nullptr;
+}
+
+ceq* yy_build_matrix(ceq* group) {
+    if (!IsAnyBox(group)) {
+        return nullptr;
+    }
+    uint32_t horizontal = 1;
+    uint32_t vertical = 0;
+    // The lines: the multi-line box's line boxes, or the box itself as the only line.
+    std::vector<ceq*> lines;
+    if (group->kind == ceq::kMultiBox) {
+        if ((group->flags & kYyAlignGiven) != 0 && group->info != nullptr &&
+            group->info->IsKindOf(cinfo_multibox::kClassName)) {
+            const auto* record = static_cast<const cinfo_multibox*>(group->info);
+            horizontal = record->first;
+            vertical = record->second;
+        }
+        for (ceq* line = group->firstChild; line != nullptr && lines.size() < cinfo_matrix::kLines; line = line->next) {
+            lines.push_back(line);
+        }
+        if (lines.size() >= cinfo_matrix::kLines) {
+            return nullptr;
+        }
+    } else {
+        lines.push_back(group);
+    }
+    // Count first, so that a refusal leaves the group as it was.
+    uint32_t columns = 0;
+    for (ceq* line : lines) {
+        uint32_t cells = 1;
+        for (ceq* n = line->firstChild; n != nullptr && cells < cinfo_matrix::kLines; n = n->next) {
+            cells += IsMark(n) ? 1 : 0;
+        }
+        columns = cells > columns ? cells : columns;
+    }
+    const auto rows = static_cast<uint32_t>(lines.size());
+    if (rows == 0 || columns >= cinfo_matrix::kLines || (group->kind == ceq::kBox && columns < 2)) {
+        return nullptr;
+    }
+    std::vector<ceq*> cells(static_cast<size_t>(columns) * rows, nullptr);
+    ceq* matrix = ctempl_matrix::Create(columns, rows, horizontal, vertical);
+    if (matrix == nullptr) {
+        return nullptr;
+    }
+    uint32_t c = 0;
+    for (ceq* column = matrix->firstChild; column != nullptr && c < columns; column = column->next, ++c) {
+        uint32_t r = 0;
+        for (ceq* cell = column->firstChild; cell != nullptr && r < rows; cell = cell->next, ++r) {
+            cells[static_cast<size_t>(r) * columns + c] = cell;
+        }
+    }
+    for (uint32_t r = 0; r < rows; ++r) {
+        ceq* line = lines[r];
+        ceq* n = line->firstChild;
+        uint32_t k = 0;
+        while (n != nullptr) {
+            ceq* first = n;
+            ceq* last = nullptr;
+            while (n != nullptr && !IsMark(n)) {
+                last = n;
+                n = n->next;
+            }
+            ceq* mark = n;
+            n = n != nullptr ? n->next : nullptr;
+            if (last != nullptr) {
+                CutRun(first, last);
+                GiveToSlot(cells[static_cast<size_t>(r) * columns + k], first);
+            }
+            if (mark != nullptr) {
+                ceq::Delete(mark);
+                ++k;
+            }
+        }
+    }
+    ceq::DeleteTree(group);
+    return matrix;
+}
+
+void yy_mark_function_words(ceq* node) {
+    if (!IsBox(node)) {
+        return;
+    }
+    for (ceq* n = node->firstChild; n != nullptr;) {
+        int32_t index = -1;
+        uint32_t length = 0;
+        if (n->kind == ceq::kChar && ceqn::MatchFunctionName(n, &index, &length) && length != 0 && n->style == 2) {
+            for (; n != nullptr && length > 0; --length, n = n->next) {
+                n->flags |= ceq::kFlagOwnStyle;
+            }
+            continue;
+        }
+        n = n->next;
+    }
+}
+
+void yy_apply_env_node(ceq* node, const yyenv_t* env) {
+    if (node == nullptr || env == nullptr) {
+        return;
+    }
+    node->own.face = env->font.face;
+    if (env->font.size > 0) {
+        node->own.pointSize = env->font.size;
+        node->flags |= ceq::kFlagOwnPointSize;
+    }
+    node->own.styleBits = env->font.style;
+    if (!env->font.face.IsEmpty()) {
+        node->flags |= ceq::kFlagOwnFace;
+    }
+    if (env->font.style != 0) {
+        node->flags |= ceq::kFlagOwnStyleBits;
+    }
+}
+
+void yy_apply_env(ceq* node, const yyenv_t* env) {
+    for (ceq* n = ceq::FirstSibling(node); n != nullptr; n = n->next) {
+        yy_apply_env_node(n, env);
+    }
+}
+
+void yy_apply_text_style(ceq* node, uint32_t style) {
+    if (node == nullptr || (node->flags & (ceq::kFlagReaderMark | ceq::kFlagOwnStyle)) != 0) {
+        return;
+    }
+    node->style = style;
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        yy_apply_text_style(c, style);
+    }
+    node->flags |= ceq::kFlagOwnStyle;
+    node->own.styleBits = 0;
+}
+
+void yy_apply_spacing_class(ceq* node, uint32_t spacingClass) {
+    if (node == nullptr || (node->flags & (ceq::kFlagReaderMark | ceq::kFlagOwnSpacingClass)) != 0) {
+        return;
+    }
+    node->spacingClass = spacingClass;
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        yy_apply_spacing_class(c, spacingClass);
+    }
+    node->flags |= ceq::kFlagOwnSpacingClass;
+}

@@ -1,0 +1,517 @@
+// The trees the TeX-dialect reader builds: infix operators, big operators and scripts, constructs, leaves and
+// environments, the size pass, and the faults it must not repeat. Every result must also be written as QXF text,
+// read back by the editor's reader and laid out.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "elements/layout_fixture.h"  // tests/
+#include "foundation/myinputstream.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/info.h"
+#include "model/qxf_equation.h"
+#include "model/qxf_reader.h"
+#include "model/qxf_writer.h"
+#include "tex_test_support.h"
+#include "texdialect/tex_build.h"
+
+namespace {
+
+// ---- A compact dump of a tree ----
+// box {a b}, multi-line box M[line|line], matrix column R[cells], template T<n>(slot,slot,...), character: the
+// letter, S<row> a symbol, D<code> a double-byte character; V<n> stretchy, L<row> large operator, I<form>x<count>
+// integral, _<kind> space, & mark, ~ fill, | strut, P(...) phantom, W<n> wide symbol; accents follow their
+// character as ^<kind>@<position>.
+void DumpList(const ceq* n, std::ostringstream& out, const char* separator);
+
+void DumpNode(const ceq* n, std::ostringstream& out) {
+    switch (n->kind) {
+        case ceq::kBox:
+            out << "{";
+            DumpList(n->firstChild, out, " ");
+            out << "}";
+            return;
+        case ceq::kMultiBox:
+            out << "M[";
+            for (const ceq* line = n->firstChild; line != nullptr; line = line->next) {
+                if (line != n->firstChild) {
+                    out << "|";
+                }
+                if (line->kind == ceq::kBox) {
+                    DumpList(line->firstChild, out, " ");
+                } else {
+                    out << "!";
+                    DumpNode(line, out);
+                }
+            }
+            out << "]";
+            return;
+        case ceq::kRowBox:
+            out << "R[";
+            DumpList(n->firstChild, out, " ");
+            out << "]";
+            return;
+        case ceq::kTemplate:
+            out << "T" << n->subtype << "(";
+            DumpList(n->firstChild, out, ",");
+            out << ")";
+            return;
+        case ceq::kChar: {
+            if (n->subtype == 0) {
+                out << static_cast<char>(n->param);
+            } else {
+                out << (n->subtype == 2 ? "S" : "D") << n->param;
+            }
+            const auto* info = static_cast<const cinfo_char*>(n->info);
+            for (const ceq* a = info != nullptr ? info->accentChain : nullptr; a != nullptr; a = a->nextAccent) {
+                const auto* record = static_cast<const cinfo_accent*>(a->info);
+                out << "^" << (record != nullptr ? record->kind : 99) << "@" << a->subtype;
+            }
+            return;
+        }
+        case ceq::kAccent: out << "A"; return;
+        case ceq::kStretchy: out << "V" << n->subtype; return;
+        case ceq::kLargeOp: out << "L" << n->subtype; return;
+        case ceq::kIntegral: {
+            const auto* record = static_cast<const cinfo_largeop*>(n->info);
+            out << "I" << n->subtype << "x" << (record != nullptr ? record->count : 0);
+            return;
+        }
+        case ceq::kSpace: out << "_" << n->subtype; return;
+        case ceq::kAlignMark: out << "&"; return;
+        case ceq::kFill: out << "~"; return;
+        case ceq::kStrut: out << "|"; return;
+        case ceq::kWideSymbol: out << "W" << n->subtype; return;
+        case ceq::kVPhantom: {
+            out << "P(";
+            const auto* record = static_cast<const cinfo_phantom*>(n->info);
+            if (record != nullptr && record->content != nullptr) {
+                DumpNode(record->content, out);
+            }
+            out << ")";
+            return;
+        }
+        default: out << "?" << n->kind; return;
+    }
+}
+
+void DumpList(const ceq* n, std::ostringstream& out, const char* separator) {
+    for (; n != nullptr; n = n->next) {
+        DumpNode(n, out);
+        if (n->next != nullptr) {
+            out << separator;
+        }
+    }
+}
+
+std::string Dump(const ceq* n) {
+    std::ostringstream out;
+    if (n != nullptr) {
+        DumpNode(n, out);
+    }
+    return out.str();
+}
+
+ceq* Child(ceq* n, int i) {
+    ceq* c = n != nullptr ? n->firstChild : nullptr;
+    for (; c != nullptr && i > 0; --i) {
+        c = c->next;
+    }
+    return c;
+}
+
+// The nodes of a tree in walk order (children after their node), for searches by kind.
+void Collect(ceq* n, std::vector<ceq*>& out) {
+    for (; n != nullptr; n = n->next) {
+        out.push_back(n);
+        Collect(n->firstChild, out);
+    }
+}
+
+ceq* FindChar(ceq* root, uint32_t code) {
+    std::vector<ceq*> all;
+    Collect(root, all);
+    for (ceq* n : all) {
+        if (n->kind == ceq::kChar && n->subtype == 0 && n->param == code) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
+// The tree of a text (the caller's text checked unchanged), owned by the test.
+struct Tree {
+    ceq* root = nullptr;
+    explicit Tree(const std::string& text) {
+        yy_input.Assign(text.data(), text.size());
+        root = tex_import_tree();
+        EXPECT_EQ(std::string(std::as_const(yy_input).c_str(), yy_input.GetLength()), text);
+    }
+    ~Tree() { yy_free_siblings(root); }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+    std::string Text() const { return Dump(root); }
+};
+
+std::string DumpOf(const std::string& text) {
+    Tree t(text);
+    return t.root != nullptr ? t.Text() : "<refused>";
+}
+
+// Writes a tree as QXF text, reads it back and lays the read tree out; the text read back must write the same.
+void ExpectRoundTrip(ceq* root, const std::string& what) {
+    ceqn_export_mgr writer;
+    mystring out;
+    ASSERT_TRUE(writer.WriteDocument(QxfBuiltInSettings(), mystring("TeX"), root, out)) << what;
+    const std::string written(out.c_str(), out.GetLength());
+    ceqn_import_mgr reader;
+    mybufferinputstream stream(written.data(), static_cast<uint32_t>(written.size()));
+    ceq* back = reader.Import(&stream, 0);
+    ASSERT_NE(back, nullptr) << what << "\n" << written;
+    mystring again;
+    writer.WriteDocument(QxfBuiltInSettings(), mystring("TeX"), back, again);
+    // The information block carries the time of writing: the content is compared.
+    const std::string rewritten(again.c_str(), again.GetLength());
+    const size_t at = written.find("\\CONTENT");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(rewritten.size() >= at && rewritten.compare(rewritten.find("\\CONTENT"), std::string::npos, written, at) == 0)
+        << what << "\n" << written.substr(at) << "\n" << rewritten.substr(rewritten.find("\\CONTENT"));
+    yy_free_siblings(back->next);
+    back->next = nullptr;
+    auto fonts = qxtest::UseFixtureFonts();
+    ceqn eq;
+    qxtest::LayOutAsRoot(eq, back);
+    EXPECT_GE(back->box.Width(), 0) << what;
+}
+
+struct Case {
+    const char* text;
+    const char* tree;
+};
+
+void ExpectTrees(const Case* begin, const Case* end) {
+    for (const Case* c = begin; c != end; ++c) {
+        Tree t(c->text);
+        ASSERT_NE(t.root, nullptr) << c->text << ": " << yy_reader_failure();
+        EXPECT_EQ(t.Text(), c->tree) << c->text;
+        ExpectRoundTrip(t.root, c->text);
+    }
+}
+
+// ---- Infix operators ----
+
+TEST(TexTree, InfixOperatorsTakeTheRunsAroundThem) {
+    const Case cases[] = {
+        {"$$a \\over b c$$", "{T6({b c},{a},V23)}"},
+        {"$$a \\over b & c$$", "{T6({b},{a},V23) & c}"},
+        {"$$\\frac{a}{b}$$", "{T6({b},{a},V23)}"},
+        {"$$a \\over b \\over c$$", "{T6({c},{T6({b},{a},V23)},V23)}"},
+        {"$$x = {a+1 \\over 2} y$$", "{x S187 T6({2},{a S378 1},V23) y}"},
+        {"$$a \\over & b$$", "{T6({},{a},V23) & b}"},
+        {"$$a \\choose b$$", "{T0(M[a|b],V3,V4)}"},
+        {"$$a \\atop b$$", "{T51({M[a|b]})}"},
+        {"$$p \\mid q$$", "{T5({p},{q},V22)}"},
+        {"$$a \\tover b$$", "{T7({b},{a},V23)}"},
+        {"$$\\sum x \\over y$$", "{T6({y},{T35({x},L450)},V23)}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+}
+
+// ---- Operators and scripts ----
+
+TEST(TexTree, BigOperatorsTakeTheRestOfTheRowAndScriptsTheirTemplates) {
+    const Case cases[] = {
+        {"$$\\sum_{i=1}^n x_i$$", "{T37({x T16({i})},{i S187 1},{n},L450)}"},
+        {"$$\\int\\limits_0^1 f$$", "{T34({f},{0},{1},I0x1)}"},
+        {"$$\\int_0 f & g$$", "{T31({f},{0},I0x1) & g}"},
+        {"$$\\prod {a b} c$$", "{T35({a b},L389) c}"},
+        {"$$\\xint f$$", "{T30({f},V1)}"},
+        {"$$\\lim_{x} y$$", "{T22({l i m},{x}) y}"},
+        {"$$\\sin^2 x$$", "{s i n T17({2}) x}"},
+        {"$${}_a^b X$$", "{T18({a},{b}) X}"},
+        {"$$x^{y^2}$$", "{x T17({y T17({2})})}"},
+        {"$$x\\limits^a$$", "{T23({x},{a})}"},
+        {"$$\\mathop{x}\\limits_a^b$$", "{T27({x},{a},{b})}"},
+        {"$$\\operatorname{f}_a y$$", "{f T16({a}) y}"},
+        {"$$\\longrightarrow^a_b$$", "{T40({b},{a},V30)}"},
+        {"$$a\\longrightarrow b$$", "{a S278 b}"},
+        {"$$\\overbrace{ab}^c$$", "{T3({a b},{c},V15)}"},
+        {"$$\\division{a}^q$$", "{T14({a},{q},V32)}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+}
+
+TEST(TexTree, AJoinedRunOfIntegralSignsIsOneIntegral) {
+    const Case cases[] = {
+        {"$$\\int\\!\\!\\!\\int f$$", "{T30({f},I0x2)}"},
+        {"$$\\int\\!\\!\\!\\int\\!\\!\\!\\int_D f$$", "{T31({f},{D},I0x3)}"},
+        {"$$\\int\\!\\!\\!\\int\\!\\!\\!\\int\\!\\!\\!\\int f$$",
+         "{T30({},I0x1) T30({},I0x1) T30({},I0x1) T30({f},I0x1)}"},
+        {"$$\\iint f$$", "{T30({f},I0x2)}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+}
+
+// ---- Constructs ----
+
+TEST(TexTree, ConstructsBuildTheirTemplates) {
+    const Case cases[] = {
+        {"$$\\pmatrix{a&b\\cr c&d}$$", "{T0({T47(R[{a} {c}],R[{b} {d}])},V3,V4)}"},
+        {"$$\\bordermatrix{a&b\\cr &d&e}$$", "{T47(R[{a} {}],R[{b} {d}],R[{} {e}])}"},
+        {"$$\\left( x \\right.$$", "{T1({x},V3)}"},
+        {"$$\\left. x \\right]$$", "{T2({x},V6)}"},
+        {"$$\\bleft[ x \\bright]$$", "{T0({x},V5,V6)}"},
+        {"$$\\binom{n}{k}$$", "{T0({T52({n},{k})},V3,V4)}"},
+        {"$$\\vphantom{}$$", "{}"},
+        {"$$\\vphantom{x}$$", "{P({x})}"},
+        {"$$\\sqrt[3]{x}$$", "{T12({x},{3},V0)}"},
+        {"$$\\csqrt x$$", "{T11({x},V0)}"},
+        {"$$\\cases{a\\cr b}$$", "{T1(M[a|b],V7)}"},
+        {"$$\\overline{x}\\underbracket{y}$$", "{T46({x},V23) T45({y},V18)}"},
+        {"$$\\widehat{xy}$$", "{T53({x y},W523)}"},
+        {"$$\\buildrel a \\over b$$", "{T52({b},{a})}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+
+    Tree matrix("$$\\pmatrix{a&b\\cr c&d}$$");
+    ceq* m = Child(Child(Child(matrix.root, 0), 0), 0);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->subtype, 47u);
+    const auto* record = static_cast<const cinfo_matrix*>(m->info);
+    EXPECT_EQ(record->rows, 2u);
+    EXPECT_EQ(record->columns, 2u);
+    EXPECT_EQ(record->rowAlign, 0u);
+    EXPECT_EQ(record->columnAlign, 1u);
+
+    struct Kind {
+        const char* text;
+        uint32_t mode;
+        uint32_t align;
+    };
+    for (const Kind& k : {Kind{"$$\\bleft[ x \\bright]$$", 1, 0}, Kind{"$$\\bleft( x \\right)$$", 0, 0},
+                          Kind{"$$\\cleft( x \\cright)$$", 2, 0}, Kind{"$$\\sqrt[3]{x}$$", 0, 0},
+                          Kind{"$$\\croot 3 \\of x$$", 0, 1}, Kind{"$$\\csqrt x$$", 0, 1}}) {
+        Tree t(k.text);
+        ceq* node = Child(t.root, 0);
+        ASSERT_NE(node, nullptr) << k.text;
+        const auto* info = static_cast<const cinfo_align*>(node->info);
+        ASSERT_NE(info, nullptr) << k.text;
+        EXPECT_EQ(info->mode, k.mode) << k.text;
+        EXPECT_EQ(info->align, k.align) << k.text;
+    }
+}
+
+// ---- Leaves and environments ----
+
+TEST(TexTree, LeavesGetTheirStylesAndTheEnvironment) {
+    {
+        Tree t("$$x+y$$");
+        EXPECT_EQ(t.Text(), "{x S378 y}");
+        EXPECT_EQ(Child(t.root, 0)->style, 2u);
+        EXPECT_EQ(Child(t.root, 2)->style, 2u);
+        ExpectRoundTrip(t.root, "x+y");
+    }
+    {
+        Tree t("$${\\bf ab}c$$");
+        EXPECT_EQ(t.Text(), "{a b c}");
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(Child(t.root, i)->own.styleBits, 1u);
+            EXPECT_NE(Child(t.root, i)->flags & ceq::kFlagOwnStyleBits, 0u);
+        }
+        EXPECT_EQ(Child(t.root, 2)->own.styleBits, 0u);
+        EXPECT_EQ(Child(t.root, 2)->flags & ceq::kFlagOwnStyleBits, 0u);
+        ExpectRoundTrip(t.root, "bold");
+    }
+    {
+        Tree t("$$\\font\\g=\"Symbol\" {\\g \\bf a {b}}$$");
+        ASSERT_NE(t.root, nullptr) << yy_reader_failure();
+        ceq* a = FindChar(t.root, 'a');
+        ceq* b = FindChar(t.root, 'b');
+        ASSERT_TRUE(a != nullptr && b != nullptr) << t.Text();
+        EXPECT_EQ(std::string(a->own.face.c_str()), "Symbol");
+        EXPECT_EQ(a->own.styleBits, 1u);
+        EXPECT_EQ(std::string(b->own.face.c_str()), "Symbol");
+        EXPECT_NE(b->flags & ceq::kFlagOwnFace, 0u);
+        EXPECT_EQ(b->own.styleBits, 0u);
+        ExpectRoundTrip(t.root, "font");
+    }
+    for (const auto& [text, points] : {std::pair{"$$\\size 1 x$$", 12.0f}, std::pair{"$$\\size 14 x$$", 14.0f}}) {
+        Tree t(text);
+        ceq* x = FindChar(t.root, 'x');
+        ASSERT_NE(x, nullptr) << text;
+        EXPECT_EQ(x->own.pointSize, points) << text;
+        EXPECT_NE(x->flags & ceq::kFlagOwnPointSize, 0u) << text;
+    }
+    const Case cases[] = {
+        {"$$\\not{a}$$", "{a^0@4}"},
+        {"$$\\not{ab}$$", "{a b}"},
+        {"$${ab}'$$", "{T50({a b},A)}"},
+        {"$$x''$$", "{x^6@1}"},
+        {"$$\\hat{x}\\bar y$$", "{x^12@2 y^2@2}"},
+        {"$$\\hat{xy}$$", "{T49({x y},A)}"},
+        {"$$\\sin x$$", "{s i n x}"},
+        {"$$a\\,b\\quad c\\qquad d$$", "{a _7 b _6 c _6 _6 d}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+
+    Tree word("$$\\foo x$$");
+    ceq* f = FindChar(word.root, 'f');
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->style, 1u);
+    EXPECT_NE(f->flags & ceq::kFlagOwnStyle, 0u);
+    EXPECT_EQ(static_cast<const cinfo_char*>(f->info)->function, -1);
+    Tree fn("$$\\sin x$$");
+    ceq* s = FindChar(fn.root, 's');
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->style, 1u);
+    EXPECT_GE(static_cast<const cinfo_char*>(s->info)->function, 0);
+    // Letters typed as variables that spell a function name keep their style.
+    Tree typed("$$sin$$");
+    EXPECT_NE(FindChar(typed.root, 's')->flags & ceq::kFlagOwnStyle, 0u);
+    // A lead byte that the text ends on stays a character of its own byte.
+    EXPECT_EQ(DumpOf("$$a$$\xE9"), "{a \xE9}");
+    EXPECT_EQ(DumpOf("$$a\x81\x40$$"), "{a D33088}");
+}
+
+// ---- Sizes ----
+
+TEST(TexTree, TheSizePassGivesSlotsTheSizeOfTheirRole) {
+    {
+        Tree t("$$x^{y^2}$$");
+        yy_set_size(0, t.root);
+        EXPECT_EQ(FindChar(t.root, 'x')->size, 0u);
+        EXPECT_EQ(FindChar(t.root, 'y')->size, 1u);
+        EXPECT_EQ(FindChar(t.root, '2')->size, 2u);
+    }
+    {
+        Tree t("$$\\scriptstyle{x^2}$$");
+        yy_set_size(0, t.root);
+        std::vector<ceq*> all;
+        Collect(t.root->firstChild, all);
+        ASSERT_FALSE(all.empty());
+        for (ceq* n : all) {
+            EXPECT_EQ(n->size, 1u) << n->kind;
+            EXPECT_NE(n->flags & ceq::kFlagOwnSize, 0u) << n->kind;
+        }
+    }
+    {
+        Tree t("$$a \\over b \\quad x^{c \\over d} \\quad y^{e \\tover f}$$");
+        yy_set_size(0, t.root);
+        EXPECT_EQ(FindChar(t.root, 'a')->size, 0u);
+        EXPECT_EQ(FindChar(t.root, 'b')->size, 0u);
+        EXPECT_EQ(FindChar(t.root, 'c')->size, 1u);
+        EXPECT_EQ(FindChar(t.root, 'd')->size, 1u);
+        EXPECT_EQ(FindChar(t.root, 'e')->size, 2u);
+        EXPECT_EQ(FindChar(t.root, 'f')->size, 2u);
+    }
+    {
+        Tree t("$$\\sum_i^n x \\quad z^{\\sum_j y}$$");
+        yy_set_size(0, t.root);
+        ceq* outer = Child(t.root, 0);
+        ASSERT_EQ(outer->subtype, 37u);
+        EXPECT_EQ(Child(outer, 3)->size, 3u);  // the sign at the symbol size
+        EXPECT_EQ(FindChar(t.root, 'i')->size, 1u);
+        EXPECT_EQ(FindChar(t.root, 'n')->size, 1u);
+        EXPECT_EQ(FindChar(t.root, 'x')->size, 0u);
+        EXPECT_EQ(FindChar(t.root, 'j')->size, 2u);
+        EXPECT_EQ(FindChar(t.root, 'y')->size, 1u);
+        std::vector<ceq*> all;
+        Collect(t.root, all);
+        int inner = 0;
+        for (ceq* n : all) {
+            if (n->kind == ceq::kLargeOp && n != Child(outer, 3)) {
+                EXPECT_EQ(n->size, 4u);  // symbol size of a script
+                ++inner;
+            }
+        }
+        EXPECT_EQ(inner, 1);
+    }
+    {
+        Tree t("$$\\xint_a f$$");
+        yy_set_size(0, t.root);
+        EXPECT_EQ(Child(Child(t.root, 0), 2)->size, 0u);  // a stretchy integral keeps the template's size
+    }
+}
+
+// ---- Faults ----
+
+TEST(TexTree, APileInARowStandsInAnEquationTemplate) {
+    const Case cases[] = {
+        {"$$x{a\\cr b}y$$", "{x T51({M[a|b]}) y}"},
+        {"$${a\\cr b}y$$", "{T51({M[a|b]}) y}"},
+        {"$$x{a\\cr b}$$", "{x T51({M[a|b]})}"},
+        {"$${a\\cr b}$$", "M[a|b]"},
+        {"$$a\\cr\\cr b$$", "M[a||b]"},
+        {"$$\\cr a$$", "M[|a]"},
+        {"$$a\\cr {b\\cr c}$$", "M[a|T51({M[b|c]})]"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+}
+
+std::string MatrixOfLines(int lines) {
+    std::string text = "$$a+\\pmatrix{";
+    for (int i = 0; i < lines; ++i) {
+        text += i == 0 ? "x&y" : "\\cr x&y";
+    }
+    return text + "}+b$$";
+}
+
+TEST(TexTree, FailuresInTheMiddleOfAFormulaLeaveNothingBehind) {
+    // LeakSanitizer checks at exit that nothing built before the failure was kept.
+    EXPECT_NE(DumpOf(MatrixOfLines(31)), "<refused>");
+    EXPECT_EQ(DumpOf(MatrixOfLines(32)), "<refused>");
+    EXPECT_EQ(DumpOf("$$\\bordermatrix{a}$$"), "<refused>");
+    std::string wide = "$$\\pmatrix{a";
+    for (int i = 0; i < 31; ++i) {
+        wide += "&a";
+    }
+    EXPECT_EQ(DumpOf(wide + "}$$"), "<refused>");
+    EXPECT_NE(DumpOf(wide.substr(0, wide.size() - 2) + "}$$"), "<refused>");
+
+    // A syntax error inside a group: the group becomes an empty box, which the row then drops.
+    EXPECT_EQ(DumpOf("$${x^a^b} y$$"), "{y}");
+    EXPECT_EQ(DumpOf("$$z {x^a^b} \\frac{1}{2}$$"), "{z T6({2},{1},V23)}");
+    EXPECT_EQ(DumpOf("$$x^a^b"), "<refused>");
+    EXPECT_EQ(yy_take_parse_result(), nullptr);
+}
+
+TEST(TexTree, ATakenResultBelongsToTheCaller) {
+    yy_input.Assign("$$x$$", 5);
+    ceq* first = tex_import_tree();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(yy_take_parse_result(), nullptr);
+    yy_input.Assign("$$y$$", 5);
+    ceq* second = tex_import_tree();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Dump(first), "{x}");  // the second import left the first tree alone
+    yy_free_siblings(first);
+    yy_free_siblings(second);
+    // An unclaimed result goes with the next import.
+    yy_input.Assign("$$z$$", 5);
+    yy_install_tree_actions();
+    EXPECT_TRUE(tex_import());
+    yy_input.Assign("$$w$$", 5);
+    ceq* third = tex_import_tree();
+    EXPECT_EQ(Dump(third), "{w}");
+    yy_free_siblings(third);
+}
+
+TEST(TexTree, LongRowsAndChainsStayFlatEnoughToWalk) {
+    std::string text = "$$";
+    for (int i = 0; i < 400; ++i) {
+        text += "\\sum ";
+    }
+    text += "x";
+    for (int i = 0; i < 400; ++i) {
+        text += " \\over y";
+    }
+    text += "$$";
+    Tree t(text);
+    ASSERT_NE(t.root, nullptr);
+    yy_set_size(0, t.root);
+    ExpectRoundTrip(t.root, "chains");
+}
+
+}  // namespace
