@@ -1,10 +1,12 @@
 #include "convert/import/ml_import_entry_points.h"
 
 #include "convert/export/ml_entry_points.h"
+#include "convert/import/asciimath/ml_asciimath.h"
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_error.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -193,4 +195,29 @@ bool MlIsLatexText(std::string text) {
         }
     }
     return false;
+}
+
+// ---- AsciiMath ----
+
+bool MlConvertAsciiMathToQxf(std::string_view asciiMath, std::string& qxf, const MlConvertOptions& options) {
+    static constexpr const char* kName = "MlConvertAsciiMathToQxf";
+    const MlConversionEntry entry(kName, MlErrNotAsciiMath);
+    auto plain = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == 9 || byte == 10 || byte == 13 || (byte >= 32 && byte <= 127);
+    };
+    if (asciiMath.empty() || asciiMath.size() > kMaxAsciiMathBytes ||
+        !std::all_of(asciiMath.begin(), asciiMath.end(), plain)) {
+        MlReportError(MlErrNotAsciiMath, kName);
+        return false;
+    }
+    return entry.Run([&] {
+        CMlAsciiMath reader(options);
+        std::string result;
+        if (!reader.ReadAsciiMath(asciiMath) || !reader.OutputQxf(result)) {
+            return false;
+        }
+        qxf = std::move(result);
+        return true;
+    });
 }

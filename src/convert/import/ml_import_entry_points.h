@@ -44,3 +44,10 @@ bool MlReadLatexHeader(std::string_view latex, const MlConvertOptions& options, 
 bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, uint16_t& count, bool fallBack);
 // Whether pasted or opened plain text is LaTeX. A query: the error record and the warnings stay as they were.
 bool MlIsLatexText(std::string text);
+
+// ---- AsciiMath ----
+// Back-quoted or "amath" ... "endamath" segments of the text, or the whole text, as a whole QXF text. An empty
+// text, a text longer than kMaxAsciiMathBytes or one holding a byte other than tab, line feed, carriage return
+// and 32 to 127 is refused (error 17 at the call's name) before anything is read.
+inline constexpr size_t kMaxAsciiMathBytes = kMaxMathMLBytes;
+bool MlConvertAsciiMathToQxf(std::string_view asciiMath, std::string& qxf, const MlConvertOptions& options);

@@ -1,0 +1,671 @@
+// The AsciiMath reader's input side: the math segments and lines of a text, the tokenizer with its tables and
+// the recognition of matrix rows.
+#include "convert/import/asciimath/ml_asciimath.h"
+
+#include <array>
+#include <span>
+
+#include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_tables.h"
+
+namespace {
+
+constexpr const char* kReadAsciiMath = "CMlAsciiMath::ReadAsciiMath";
+constexpr const char* kReadTop = "CMlAsciiMath::ReadTop";
+constexpr const char* kGetNextElement = "CMlAsciiMath::GetNextElement";
+constexpr const char* kGetAttributeModifee = "CMlAsciiMath::GetAttributeModifee";
+constexpr const char* kReadElements = "CMlAsciiMath::ReadElements";
+
+struct Keyword {
+    std::string_view Name;
+    int32_t Arguments;
+    int32_t Kind;
+};
+
+// Searched in this order; the first name the text begins with is the keyword.
+constexpr Keyword kKeywords[] = {
+    {"stackrel", 2, 14}, {"sqrt", 1, 4}, {"root", 2, 4},  {"^", 1, 8},    {"_", 1, 7},     {"bar", 1, 6},
+    {"ul", 1, 5},        {"hat", 1, 6},  {"vec", 1, 6},   {"dot", 1, 6},  {"ddot", 1, 6},  {"dddot", 1, 6},
+    {"//", 1, 3},        {"/", 1, 2},    {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, 15},
+    {"or", 0, 15},       {"if", 0, 15},  {"sinh", 0, 15}, {"cosh", 0, 15}, {"tanh", 0, 15}, {"sin", 0, 15},
+    {"cos", 0, 15},      {"tan", 0, 15}, {"csc", 0, 15},  {"sec", 0, 15}, {"cot", 0, 15},  {"log", 0, 15},
+    {"ln", 0, 15},       {"det", 0, 15}, {"dim", 0, 15},  {"lim", 0, 15}, {"mod", 0, 15},  {"gcd", 0, 15},
+    {"lcm", 0, 15},      {"Lim", 0, 15}, {"min", 0, 15},  {"max", 0, 15}, {"text", 1, 16},
+};
+
+struct Alias {
+    std::string_view Written;
+    std::string_view Replacement;
+};
+
+constexpr Alias kAliases[] = {
+    {"nnn", "bigcap"}, {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},
+    {"->", "rarr"},    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"},
+    {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
+    {"<=>", "hArr"},   {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},
+};
+
+// Bytes of the text after an alias's written form that are read together with its replacement. Every
+// replacement is a whole symbol name or a font prefix with its letter, so a token read from it ends within a
+// few bytes of the replacement's end.
+constexpr size_t kAliasLookAhead = 64;
+
+constexpr std::string_view kOpenings[] = {"{:",     "(:",       "(",   "[",  "{", "langle",   "lfloor",
+                                          "lceiling", "|__",    "|~",  "|",  "ulcorner", "llcorner"};
+constexpr std::string_view kClosings[] = {":}",     ":)",       ")",   "]",  "}", "rangle",   "rfloor",
+                                          "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner"};
+
+struct FontPrefix {
+    std::string_view Prefix;
+    int32_t StyleFlags;  // -1: left as it is
+    int32_t StyleIndex;  // -1: left as it is
+};
+
+constexpr FontPrefix kFontPrefixes[] = {
+    {"bbb", -1, 33}, {"bb", 2, -1}, {"cc", -1, 34}, {"tt", -1, 37}, {"fr", -1, 35}, {"sf", -1, 36},
+};
+
+bool StartsWith(std::string_view text, size_t at, std::string_view what) {
+    return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
+}
+
+// The first bytes any bracket text begins with: most characters of a text are none of them.
+struct BracketBytes {
+    std::array<bool, 256> Any{};
+    BracketBytes() {
+        for (std::string_view t : kOpenings) {
+            Any[static_cast<unsigned char>(t[0])] = true;
+        }
+        for (std::string_view t : kClosings) {
+            Any[static_cast<unsigned char>(t[0])] = true;
+        }
+    }
+};
+
+const BracketBytes& Brackets() {
+    static const BracketBytes table;
+    return table;
+}
+
+// The index of the first text of the list standing at `at`; -1 when none.
+template <size_t N>
+int32_t MatchAt(std::string_view text, size_t at, const std::string_view (&list)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+        if (StartsWith(text, at, list[i])) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+// A bracket group opening at `at`: its opening and closing index, where its inner text ends and where the group
+// ends. False when no opening text stands there or the group is not closed before the end of the text.
+struct Group {
+    int32_t Open = -1;
+    int32_t Close = -1;
+    size_t InnerBegin = 0;
+    size_t InnerEnd = 0;
+    size_t End = 0;
+};
+
+bool FindGroup(std::string_view text, size_t at, Group& group) {
+    group.Open = MatchAt(text, at, kOpenings);
+    if (group.Open < 0) {
+        return false;
+    }
+    const std::array<bool, 256>& any = Brackets().Any;
+    size_t i = at + kOpenings[group.Open].size();
+    group.InnerBegin = i;
+    int64_t depth = 0;
+    while (i < text.size()) {
+        if (!any[static_cast<unsigned char>(text[i])]) {
+            ++i;
+            continue;
+        }
+        if (const int32_t close = MatchAt(text, i, kClosings); close >= 0) {
+            if (depth == 0) {
+                group.Close = close;
+                group.InnerEnd = i;
+                group.End = i + kClosings[close].size();
+                return true;
+            }
+            --depth;
+            i += kClosings[close].size();
+        } else if (const int32_t open = MatchAt(text, i, kOpenings); open >= 0) {
+            ++depth;
+            i += kOpenings[open].size();
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// The AsciiMath names of the symbol table by their first byte, to pass over the table quickly where no name can
+// begin.
+struct SymbolNames {
+    std::array<std::vector<std::string_view>, 256> ByFirst;
+    SymbolNames() {
+        for (const MlSymbolRecord& row : MlSymbolTable) {
+            const std::string_view name = row.asciiMath != nullptr ? row.asciiMath : "";
+            if (!name.empty() && name != "?") {
+                ByFirst[static_cast<unsigned char>(name[0])].push_back(name);
+            }
+        }
+    }
+};
+
+// The symbol whose name is the longest the text begins with; -1 when none.
+int32_t MatchSymbol(std::string_view text, std::string& name) {
+    static const SymbolNames names;
+    if (text.empty()) {
+        return -1;
+    }
+    bool possible = false;
+    for (std::string_view candidate : names.ByFirst[static_cast<unsigned char>(text[0])]) {
+        if (text.starts_with(candidate)) {
+            possible = true;
+            break;
+        }
+    }
+    return possible ? MlMatchAsciiMathSymbol(text, name) : -1;
+}
+
+const Keyword* MatchKeyword(std::string_view text) {
+    for (const Keyword& keyword : kKeywords) {
+        if (text.starts_with(keyword.Name)) {
+            return &keyword;
+        }
+    }
+    return nullptr;
+}
+
+bool IsBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
+
+// A numerator source that is one "(" ... ")" group gives its inner text, trimmed, unless nothing is left.
+std::string Numerator(const std::string& source) {
+    size_t i = 0;
+    MlSkipBlanks(source, i);
+    if (i >= source.size() || source[i] != '(' || source.back() != ')') {
+        return source;
+    }
+    int64_t depth = 0;
+    for (size_t j = i; j < source.size(); ++j) {
+        if (source[j] == '(') {
+            ++depth;
+        } else if (source[j] == ')' && --depth == 0) {
+            if (j + 1 != source.size()) {
+                return source;
+            }
+            std::string inner = MlTrimText(std::string_view(source).substr(i + 1, j - i - 1));
+            return inner.empty() ? source : inner;
+        }
+    }
+    return source;
+}
+
+}  // namespace
+
+std::string MlTrimText(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && IsBlankOrControl(static_cast<unsigned char>(text[first]))) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && IsBlankOrControl(static_cast<unsigned char>(text[last - 1]))) {
+        --last;
+    }
+    return std::string(text.substr(first, last - first));
+}
+
+CMlAsciiMath::CMlAsciiMath(const MlConvertOptions& options)
+    : CMlReaderFrame(options, "CMlAsciiMath", MlErrNotAsciiMath) {}
+
+bool CMlAsciiMath::DepthGuard::Entered() const {
+    if (depth_ > kMaxDepth) {
+        MlReportError(MlErrNotAsciiMath, kReadElements);
+        return false;
+    }
+    return true;
+}
+
+bool CMlAsciiMath::ReadAsciiMath(std::string_view text) {
+    if (!BeginRead(kReadAsciiMath)) {
+        return false;
+    }
+    CMlAttribute root = DefaultStyles[2];
+    root.Set = 1;
+    CMlAttribute working = root;
+    working.Set = 0;
+    working.StyleFlags = -1;
+    working.StyleIndex = -1;
+    const MlTreeStorageScope storage(TreeStorage());
+    TopEquation->SetStyle(root);
+    depth_ = 0;
+    return ReadTop(text, working, TopEquation.get());
+}
+
+bool CMlAsciiMath::ReadTop(std::string_view text, const CMlAttribute& style, CMlTemplate* root) {
+    enum { kNone = -1, kBackQuote = 0, kWord = 1 };
+    std::vector<std::string> lines;
+    std::string current;
+    bool haveSegment = false;
+    std::string_view lastSegment;
+    size_t lastClosedAt = 0;
+    int open = kNone;
+    size_t segmentBegin = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (open == kNone) {
+            int pair = kNone;
+            size_t length = 0;
+            if (text[i] == '`') {
+                pair = kBackQuote;
+                length = 1;
+            } else if (StartsWith(text, i, "amath")) {
+                pair = kWord;
+                length = 5;
+            }
+            if (pair == kNone) {
+                ++i;
+                continue;
+            }
+            if (haveSegment) {
+                current += lastSegment;
+                if (text.substr(lastClosedAt, i - lastClosedAt).find('\n') != std::string_view::npos) {
+                    lines.push_back(std::move(current));
+                    current.clear();
+                }
+            }
+            open = pair;
+            segmentBegin = i + length;
+            i = segmentBegin;
+            continue;
+        }
+        size_t length = 0;
+        if (open == kBackQuote && text[i] == '`') {
+            length = 1;
+        } else if (open == kWord && StartsWith(text, i, "endamath")) {
+            length = 8;
+        } else {
+            ++i;
+            continue;
+        }
+        lastSegment = text.substr(segmentBegin, i - segmentBegin);
+        haveSegment = true;
+        lastClosedAt = i + length;
+        open = kNone;
+        i = lastClosedAt;
+    }
+    if (open == kWord) {
+        current += text.substr(segmentBegin);
+        lines.push_back(std::move(current));
+    } else if (open == kNone && haveSegment) {
+        current += lastSegment;
+        lines.push_back(std::move(current));
+    }
+    // A back-quoted segment never closed goes with the line it would have ended.
+    if (lines.empty()) {
+        if (text.empty()) {
+            MlReportError(MlErrNotAsciiMath, kReadTop);
+            return false;
+        }
+        lines.emplace_back(text);
+    }
+    if (lines.size() == 1) {
+        return ReadElements(lines[0], style, root, false);
+    }
+    if (lines.size() > static_cast<size_t>(CMlMultiLine::kMaxLines)) {
+        MlReportError(MlErrNotAsciiMath, kReadTop);
+        return false;
+    }
+    std::unique_ptr<CMlMultiLine> made = CMlMultiLine::Create(0, 0, static_cast<int32_t>(lines.size()));
+    if (made == nullptr) {
+        MlReportError(MlErrMemory, kReadTop);
+        return false;
+    }
+    CMlMultiLine* multiLine = made.release();
+    root->AddChild(multiLine);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        auto* line = dynamic_cast<CMlTemplate*>(multiLine->GetLine(static_cast<int32_t>(n)));
+        if (line == nullptr || !ReadElements(lines[n], style, line, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMlAsciiMath::Tokenize(std::string_view text, const CMlAttribute& style, int32_t argumentMode, bool matrixMode,
+                            std::vector<CMlAsciiMathToken>& tokens) {
+    tokens.clear();
+    if (matrixMode) {
+        static constexpr std::pair<char, char> kRows[] = {{'(', ')'}, {'[', ']'}, {'<', '>'}};
+        for (const auto& [open, close] : kRows) {
+            CMlAsciiMathToken matrix;
+            if (ReadMatrixText(text, matrix, open, close)) {
+                tokens.push_back(std::move(matrix));
+                return true;
+            }
+        }
+    }
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t next = pos;
+        MlSkipBlanks(text, next);
+        if (next >= text.size()) {
+            break;  // blanks at the end end the list
+        }
+        CMlAsciiMathToken token;
+        token.Style = style;
+        if (!GetNextElement(text, pos, token, argumentMode)) {
+            return false;
+        }
+        if (Options.OmitAsterisk == 1 && token.Text == "*") {
+            continue;
+        }
+        tokens.push_back(std::move(token));
+    }
+    if (tokens.empty()) {
+        tokens.emplace_back();
+    }
+    // Numerators of fractions. A fraction that is itself the numerator of the next one brings its own numerator
+    // along: its source grows by the numerator's.
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        CMlAsciiMathToken& fraction = tokens[i + 1];
+        if (fraction.Kind != CMlAsciiMathToken::kFraction && fraction.Kind != CMlAsciiMathToken::kSlashFraction) {
+            continue;
+        }
+        CMlAsciiMathToken& before = tokens[i];
+        std::string span;
+        std::string numerator;
+        if ((before.Kind == CMlAsciiMathToken::kSubscript || before.Kind == CMlAsciiMathToken::kSuperscript) &&
+            i >= 1) {
+            span = tokens[i - 1].Source + before.Source;
+            numerator = span;
+            tokens[i - 1].Kind = CMlAsciiMathToken::kEmpty;
+        } else {
+            span = before.Source;
+            numerator = Numerator(span);
+        }
+        before.Kind = CMlAsciiMathToken::kEmpty;
+        fraction.Arguments.push_back(std::move(numerator));
+        fraction.Source = span + fraction.Source;
+    }
+    return true;
+}
+
+std::vector<CMlAsciiMathToken> CMlAsciiMath::TokenizeQuietly(std::string_view text, const CMlAttribute& style) {
+    CMlError& error = CMlError::Instance();
+    const int32_t code = error.GetCode();
+    const std::string detail = error.GetDetail();
+    std::vector<CMlAsciiMathToken> tokens;
+    if (!Tokenize(text, style, 1, false, tokens)) {
+        tokens.clear();
+    }
+    if (code == MlErrNone) {
+        error.Clear();
+    } else {
+        error.Set(code, detail);
+    }
+    return tokens;
+}
+
+bool CMlAsciiMath::IsCompound(const std::vector<CMlAsciiMathToken>& tokens) {
+    return tokens.size() > 1 || (tokens.size() == 1 && tokens[0].Kind == CMlAsciiMathToken::kCharacters &&
+                                 tokens[0].Text.size() >= 2);
+}
+
+bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMathToken& token,
+                                  int32_t argumentMode) {
+    const size_t start = pos;
+    size_t p = pos;
+    MlSkipBlanks(text, p);
+    if (p >= text.size()) {
+        MlReportError(MlErrNotAsciiMath, kGetNextElement);
+        return false;
+    }
+    // The text as read from p: with an alias there, its replacement followed by what comes after its written
+    // form. `written` is the length of that form in `text`, `replaced` the length of the replacement.
+    std::string aliased;
+    std::string_view view = text.substr(p);
+    size_t written = 0;
+    size_t replaced = 0;
+    for (const Alias& alias : kAliases) {
+        if (view.starts_with(alias.Written)) {
+            written = alias.Written.size();
+            replaced = alias.Replacement.size();
+            aliased.assign(alias.Replacement);
+            aliased += text.substr(p + written, kAliasLookAhead);
+            view = aliased;
+            break;
+        }
+    }
+    // Back from a position in `view` to one in `text`. A token ending inside a replacement takes its whole
+    // written form.
+    auto inText = [&](size_t q) {
+        if (written == 0) {
+            return p + q;
+        }
+        return q >= replaced ? p + written + (q - replaced) : p + written;
+    };
+    auto finish = [&](size_t q) {
+        pos = inText(q);
+        token.Source.assign(text.substr(start, pos - start));
+        return true;
+    };
+
+    // Bracket group.
+    if (Group group; FindGroup(view, 0, group)) {
+        const std::string_view inner = view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin);
+        const std::string_view open = kOpenings[group.Open];
+        const std::string_view close = kClosings[group.Close];
+        token.Text.assign(inner);
+        if (argumentMode == 1 && open == "(" && close == ")") {
+            token.Kind = CMlAsciiMathToken::kArgument;
+            pos = inText(group.End);
+            token.Source.assign(inner);
+            return true;
+        }
+        token.Kind = CMlAsciiMathToken::kBracketGroup;
+        token.Brackets = {std::string(open), std::string(close)};
+        token.Arguments = {std::string(inner)};
+        return finish(group.End);
+    }
+    // Symbol, unless a longer keyword stands at the same place.
+    const Keyword* keyword = MatchKeyword(view);
+    std::string name;
+    if (MatchSymbol(view, name) >= 0 && (keyword == nullptr || keyword->Name.size() <= name.size())) {
+        token.Kind = CMlAsciiMathToken::kSymbol;
+        token.Text = name;
+        return finish(name.size());
+    }
+    // Keyword with its arguments.
+    if (keyword != nullptr) {
+        token.Kind = keyword->Kind;
+        token.Text.assign(keyword->Name);
+        size_t at = inText(keyword->Name.size());
+        for (int32_t n = 0; n < keyword->Arguments; ++n) {
+            const DepthGuard guard(depth_);
+            if (!guard.Entered()) {
+                return false;
+            }
+            CMlAsciiMathToken argument;
+            argument.Style = token.Style;
+            if (!GetNextElement(text, at, argument, 1)) {
+                return false;
+            }
+            token.Arguments.push_back(std::move(argument.Source));
+        }
+        pos = at;
+        token.Source.assign(text.substr(start, pos - start));
+        return true;
+    }
+    size_t q = 0;
+    // Quoted text.
+    if (std::string quoted; ReadQuotedText(view, q, token.Style, quoted)) {
+        token.Kind = CMlAsciiMathToken::kCharacters;
+        token.Text = std::move(quoted);
+        return finish(q);
+    }
+    // Font prefix with its argument.
+    if (ReadFontPrefix(view, q, token.Style)) {
+        std::string argument;
+        if (!GetAttributeModifee(view, q, token.Style, argument)) {
+            return false;
+        }
+        if (!argument.empty()) {
+            token.Kind = CMlAsciiMathToken::kCharacters;
+            token.Text = std::move(argument);
+            return finish(q);
+        }
+        MlSkipBlanks(view, q);
+        if (q >= view.size()) {
+            // Nothing follows the prefix.
+            MlReportError(MlErrNotAsciiMath, kGetAttributeModifee);
+            return false;
+        }
+    }
+    token.Kind = CMlAsciiMathToken::kCharacters;
+    const auto c = static_cast<unsigned char>(view[q]);
+    if (c >= 33 && c <= 126) {
+        token.Text.assign(1, static_cast<char>(c));
+        return finish(q + 1);
+    }
+    size_t end = q;
+    while (end < view.size() && view[end] != ' ') {
+        ++end;
+    }
+    token.Text.assign(view.substr(q, end - q));
+    return finish(end);
+}
+
+bool CMlAsciiMath::ReadQuotedText(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out) {
+    if (pos >= text.size() || text[pos] != '"') {
+        return false;
+    }
+    const size_t close = text.find('"', pos + 1);
+    if (close == std::string_view::npos) {
+        return false;
+    }
+    out.assign(text.substr(pos + 1, close - pos - 1));
+    style.StyleFlags = 0;
+    style.Set = 1;
+    pos = close + 1;
+    return true;
+}
+
+bool CMlAsciiMath::ReadFontPrefix(std::string_view text, size_t& pos, CMlAttribute& style) {
+    for (const FontPrefix& prefix : kFontPrefixes) {
+        if (StartsWith(text, pos, prefix.Prefix)) {
+            if (prefix.StyleFlags != -1) {
+                style.StyleFlags = prefix.StyleFlags;
+            }
+            if (prefix.StyleIndex != -1) {
+                style.StyleIndex = prefix.StyleIndex;
+            }
+            style.Set = 1;
+            pos += prefix.Prefix.size();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMlAsciiMath::GetAttributeModifee(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out) {
+    out.clear();
+    MlSkipBlanks(text, pos);
+    if (pos >= text.size()) {
+        MlReportError(MlErrNotAsciiMath, kGetAttributeModifee);
+        return false;
+    }
+    if (Group group; FindGroup(text, pos, group)) {
+        out.assign(text.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin));
+        pos = group.End;
+        return true;
+    }
+    if (text[pos] == '"') {
+        const size_t close = text.find('"', pos + 1);
+        if (close != std::string_view::npos) {
+            out.assign(text.substr(pos + 1, close - pos - 1));
+            pos = close + 1;
+            // Quoted text is upright: the prefix's style without the italic bit.
+            style.StyleFlags = style.StyleFlags == -1 ? 0 : (style.StyleFlags & ~4);
+            return true;
+        }
+    }
+    if (MatchAt(text, pos, kOpenings) >= 0) {
+        // A group not closed before the end of the text: the prefix has no argument.
+        pos = text.size();
+        MlReportError(MlErrNotAsciiMath, kGetAttributeModifee);
+        return false;
+    }
+    out.assign(1, text[pos]);
+    ++pos;
+    return true;
+}
+
+bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& token, char open, char close) {
+    token.Arguments.clear();
+    size_t i = 0;
+    MlSkipBlanks(text, i);
+    int64_t rows = 0;
+    int64_t columns = -1;
+    auto fail = [&token]() {
+        token.Arguments.clear();
+        return false;
+    };
+    if (i >= text.size()) {
+        return fail();
+    }
+    while (true) {
+        if (i >= text.size() || text[i] != open) {
+            return fail();
+        }
+        ++i;
+        int64_t depth = 0;
+        int64_t cells = 0;
+        size_t cellBegin = i;
+        while (true) {
+            if (i >= text.size()) {
+                return fail();
+            }
+            const char c = text[i];
+            if (c == open) {
+                ++depth;
+            } else if (c == close) {
+                if (depth == 0) {
+                    break;
+                }
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                token.Arguments.emplace_back(text.substr(cellBegin, i - cellBegin));
+                ++cells;
+                cellBegin = i + 1;
+            }
+            ++i;
+        }
+        token.Arguments.emplace_back(text.substr(cellBegin, i - cellBegin));
+        ++cells;
+        ++i;
+        if (columns < 0) {
+            columns = cells;
+        } else if (cells != columns) {
+            return fail();
+        }
+        ++rows;
+        if (i == text.size()) {
+            break;
+        }
+        MlSkipBlanks(text, i);
+        if (i >= text.size() || text[i] != ',') {
+            return fail();
+        }
+        ++i;
+        MlSkipBlanks(text, i);
+    }
+    token.Kind = CMlAsciiMathToken::kMatrix;
+    token.Source.assign(text);
+    token.Brackets = {std::to_string(rows), std::to_string(columns)};
+    return true;
+}

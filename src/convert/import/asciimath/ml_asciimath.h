@@ -1,0 +1,154 @@
+// The AsciiMath reader: back-quoted and "amath" ... "endamath" segments of a text (or the whole text) into the
+// conversion tree, one line per segment line, and out as QXF text.
+//
+// A text is split into tokens (aliases, bracket groups, symbols, keywords with their arguments, quoted text,
+// font prefixes and single characters); the element sequence attaches sub- and superscripts, and each token
+// becomes its element. An alias is matched without rewriting the text: its replacement is read as the token's
+// text while the token's source keeps the written form. The readers recurse with the nesting of the text; a
+// text nested deeper than kMaxDepth levels is refused (17 at "CMlAsciiMath::ReadElements") before the stack
+// can run out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/import/common/ml_reader_frame.h"
+#include "convert/tree/ml_error.h"
+
+class CMlFence;
+
+// One token of a text, copied by value in token lists.
+struct CMlAsciiMathToken {
+    // Token kinds.
+    enum : int32_t {
+        kArgument = 1,      // "(" ... ")" read as an argument: text and source are the inner text
+        kFraction = 2,      // "/"
+        kSlashFraction = 3, // "//"
+        kRoot = 4,          // "sqrt" or "root"
+        kUnderline = 5,     // "ul"
+        kAccent = 6,
+        kSubscript = 7,     // "_"
+        kSuperscript = 8,   // "^"
+        kSpace = 9,
+        kBracketGroup = 10,
+        kSymbol = 11,
+        kCharacters = 12,
+        kMatrix = 13,
+        kStackrel = 14,
+        kFunctionWord = 15,
+        kText = 16,
+        kEmpty = 17,        // read as nothing
+    };
+
+    int32_t Kind = kEmpty;
+    // The name of a keyword or symbol, the characters of a run, the content of a bracket group.
+    std::string Text;
+    // The text the token was read from, leading blanks and arguments included (brackets of a group too).
+    std::string Source;
+    // A bracket group's opening and closing text; a matrix's row and column counts in decimal.
+    std::vector<std::string> Brackets;
+    // The sources of a keyword's arguments; a group's inner text; a matrix's cell texts row by row. A fraction's
+    // are [denominator, numerator].
+    std::vector<std::string> Arguments;
+    // The style of a character run.
+    CMlAttribute Style;
+};
+
+class CMlAsciiMath : public CMlReaderFrame {
+public:
+    // Deepest nesting of element sequences and keyword arguments a text may have.
+    static constexpr int32_t kMaxDepth = 256;
+
+    explicit CMlAsciiMath(const MlConvertOptions& options);
+
+    // Reads the whole text into a new tree; OutputQxf then writes it.
+    bool ReadAsciiMath(std::string_view text);
+
+    // Finds the math segments and lines of the text and reads each line.
+    bool ReadTop(std::string_view text, const CMlAttribute& style, CMlTemplate* root);
+
+    // Splits a text into tokens. With `matrixMode` the whole text is first tried as matrix rows. A token that
+    // fails fails the split (false, its report standing); blanks at the end end the list. An empty list gets
+    // one empty token.
+    bool Tokenize(std::string_view text, const CMlAttribute& style, int32_t argumentMode, bool matrixMode,
+                  std::vector<CMlAsciiMathToken>& tokens);
+    // Reads one token at `pos` and moves `pos` past it.
+    bool GetNextElement(std::string_view text, size_t& pos, CMlAsciiMathToken& token, int32_t argumentMode);
+    // Recognises the whole text as rows in `open` ... `close` separated by commas.
+    static bool ReadMatrixText(std::string_view text, CMlAsciiMathToken& token, char open, char close);
+
+    // --- elements ---
+    bool ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* box, bool matrixMode);
+    bool ReadElement(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box,
+                     const CMlAsciiMathToken* next, bool* consumed);
+    bool ReadScript(const CMlAsciiMathToken& base, const CMlAsciiMathToken* subscript,
+                    const CMlAsciiMathToken* superscript, const CMlAttribute& style, CMlTemplate* box,
+                    const CMlAsciiMathToken* next, bool* consumed);
+    bool ReadFraction(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadRoot(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadUnderOver(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadAccentUpper(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadArray(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadLongArrow(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadMSpace(const CMlAsciiMathToken& token, CMlTemplate* box);
+    bool ReadBracketGroup(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadSymbol(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box,
+                    const CMlAsciiMathToken* next, bool* consumed);
+    bool ReadFunctionWord(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadText(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    bool ReadCharacter(const CMlAsciiMathToken& token, CMlTemplate* box);
+    CMlFence* CreateFence(const std::string& open, const std::string& close, const CMlAttribute& style,
+                          CMlTemplate* box);
+    bool CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box);
+    bool CreateCharacter(const std::string& text, const CMlAttribute& style, CMlTemplate* box);
+    // The style of a character run of `text` read with `style`.
+    CMlAttribute GetCharacterStyle(std::string_view text, const CMlAttribute& style) const;
+    static int32_t GetFenceCode(std::string_view bracket);
+
+private:
+    // Counts one level of nesting for its lifetime; Entered() is false beyond kMaxDepth (17 reported).
+    class DepthGuard {
+    public:
+        explicit DepthGuard(int32_t& depth) : depth_(depth) { ++depth_; }
+        ~DepthGuard() { --depth_; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+        bool Entered() const;
+
+    private:
+        int32_t& depth_;
+    };
+
+    // Steps of GetNextElement: quoted text, a font prefix and the prefix's argument (false at the end of the
+    // text or at a group that does not close, 17 reported).
+    bool ReadQuotedText(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out);
+    bool ReadFontPrefix(std::string_view text, size_t& pos, CMlAttribute& style);
+    bool GetAttributeModifee(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out);
+
+    // The same split for a decision only (is a base or accent argument compound): a failure reads as the
+    // tokens before it and leaves the error record as it was.
+    std::vector<CMlAsciiMathToken> TokenizeQuietly(std::string_view text, const CMlAttribute& style);
+    // Whether a split gives several tokens or one character run of two characters or more.
+    static bool IsCompound(const std::vector<CMlAsciiMathToken>& tokens);
+
+    template <class T, class... Args>
+    T* Append(const char* location, const CMlAttribute& style, CMlTemplate* box, Args... args) {
+        T* element = new (std::nothrow) T(args...);
+        if (element == nullptr) {
+            MlReportError(MlErrMemory, location);
+            return nullptr;
+        }
+        box->AddChild(element);
+        element->SetStyle(style);
+        return element;
+    }
+
+    int32_t depth_ = 0;
+};
+
+// The text without leading and trailing blanks and control characters; empty when nothing else is left.
+std::string MlTrimText(std::string_view text);

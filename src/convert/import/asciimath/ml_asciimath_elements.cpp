@@ -1,0 +1,483 @@
+// The AsciiMath reader's elements: the element sequence with its scripts, and one element per token kind.
+#include <charconv>
+
+#include "convert/import/asciimath/ml_asciimath.h"
+#include "convert/tree/ml_accent.h"
+#include "convert/tree/ml_arrow.h"
+#include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_fraction.h"
+#include "convert/tree/ml_integral.h"
+#include "convert/tree/ml_largeop.h"
+#include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_root.h"
+#include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_script.h"
+#include "convert/tree/ml_underover.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
+
+namespace {
+
+constexpr const char* kReadScript = "CMlAsciiMath::ReadScript";
+constexpr const char* kReadFraction = "CMlAsciiMath::ReadFraction";
+constexpr const char* kReadRoot = "CMlAsciiMath::ReadRoot";
+constexpr const char* kReadUnderOver = "CMlAsciiMath::ReadUnderOver";
+constexpr const char* kReadAccentUpper = "CMlAsciiMath::ReadAccentUpper";
+constexpr const char* kReadArray = "CMlAsciiMath::ReadArray";
+constexpr const char* kReadLongArrow = "CMlAsciiMath::ReadLongArrow";
+constexpr const char* kReadMSpace = "CMlAsciiMath::ReadMSpace";
+constexpr const char* kCreateFence = "CMlAsciiMath::CreateFence";
+constexpr const char* kCreateSymbol = "CMlAsciiMath::CreateSymbol";
+constexpr const char* kCreateCharacter = "CMlAsciiMath::CreateCharacter";
+constexpr const char* kReadSymbol = "CMlAsciiMath::ReadSymbol";
+
+using Token = CMlAsciiMathToken;
+
+const std::string& Argument(const Token& token, size_t index) {
+    static const std::string kNone;
+    return index < token.Arguments.size() ? token.Arguments[index] : kNone;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+int64_t Count(const std::vector<std::string>& brackets, size_t index) {
+    int64_t value = -1;
+    if (index < brackets.size()) {
+        const std::string& text = brackets[index];
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    }
+    return value;
+}
+
+struct Code {
+    std::string_view Text;
+    int32_t Value;
+};
+
+constexpr Code kFenceCodes[] = {
+    {"(", 3},       {")", 4},        {"[", 5},        {"]", 6},         {"{", 7},          {"}", 8},
+    {"langle", 9},  {"(:", 9},       {"rangle", 10},  {":)", 10},       {"lfloor", 11},    {"|__", 11},
+    {"rfloor", 12}, {"__|", 12},     {"lceiling", 13}, {"|~", 13},      {"rceiling", 14},  {"~|", 14},
+    {"|", 22},      {"ulcorner", 63}, {"urcorner", 64}, {"llcorner", 65}, {"lrcorner", 66},
+};
+constexpr Code kAccentCodes[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
+constexpr Code kSpaceCodes[] = {{"quad", 6}, {"qquad", 14}, {"\\ ", 5}};
+constexpr Code kLongArrowCodes[] = {{"larr", 29}, {"rarr", 30}, {"harr", 31}};
+
+template <size_t N>
+int32_t Lookup(std::string_view text, const Code (&table)[N]) {
+    for (const Code& row : table) {
+        if (row.Text == text) {
+            return row.Value;
+        }
+    }
+    return -1;
+}
+
+// A font name ending in the word (with the blank before it).
+bool EndsWithWord(const std::string& name, std::string_view word) {
+    return name.size() > word.size() && name.compare(name.size() - word.size(), word.size(), word) == 0 &&
+           name[name.size() - word.size() - 1] == ' ';
+}
+
+}  // namespace
+
+int32_t CMlAsciiMath::GetFenceCode(std::string_view bracket) { return Lookup(bracket, kFenceCodes); }
+
+bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* box, bool matrixMode) {
+    const DepthGuard guard(depth_);
+    if (!guard.Entered()) {
+        return false;
+    }
+    std::vector<Token> tokens;
+    if (!Tokenize(text, style, 0, matrixMode, tokens)) {
+        return false;
+    }
+    const size_t count = tokens.size();
+    auto kindAt = [&](size_t i) { return i < count ? tokens[i].Kind : -1; };
+    size_t i = 0;
+    while (i < count) {
+        const Token& token = tokens[i];
+        const Token* sub = nullptr;
+        const Token* sup = nullptr;
+        if (token.Kind == Token::kSubscript || token.Kind == Token::kSuperscript) {
+            // Scripts of an empty base.
+            const int32_t other = token.Kind == Token::kSubscript ? Token::kSuperscript : Token::kSubscript;
+            (token.Kind == Token::kSubscript ? sub : sup) = &token;
+            size_t used = 1;
+            if (kindAt(i + 1) == other) {
+                (other == Token::kSubscript ? sub : sup) = &tokens[i + 1];
+                used = 2;
+            }
+            Token empty;
+            empty.Kind = Token::kArgument;
+            if (!ReadScript(empty, sub, sup, style, box, nullptr, nullptr)) {
+                return false;
+            }
+            i += used;
+            continue;
+        }
+        size_t used = 1;
+        if (kindAt(i + 1) == Token::kSubscript) {
+            sub = &tokens[i + 1];
+            used = 2;
+            if (kindAt(i + 2) == Token::kSuperscript) {
+                sup = &tokens[i + 2];
+                used = 3;
+            }
+        } else if (kindAt(i + 1) == Token::kSuperscript) {
+            sup = &tokens[i + 1];
+            used = 2;
+            if (kindAt(i + 2) == Token::kSubscript) {
+                sub = &tokens[i + 2];
+                used = 3;
+            }
+        }
+        const Token* next = i + used < count ? &tokens[i + used] : nullptr;
+        bool consumed = false;
+        if (sub != nullptr || sup != nullptr) {
+            if (!ReadScript(token, sub, sup, style, box, next, &consumed)) {
+                return false;
+            }
+        } else {
+            if (token.Kind != Token::kSymbol) {
+                next = nullptr;
+            }
+            if (!ReadElement(token, style, box, next, &consumed)) {
+                return false;
+            }
+        }
+        i += used + (consumed ? 1 : 0);
+    }
+    return true;
+}
+
+bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CMlTemplate* box, const Token* next,
+                               bool* consumed) {
+    if (consumed != nullptr) {
+        *consumed = false;
+    }
+    switch (token.Kind) {
+    case Token::kArgument:
+        return ReadElements(token.Text, style, box, false);
+    case Token::kFraction:
+    case Token::kSlashFraction:
+        return ReadFraction(token, style, box);
+    case Token::kRoot:
+        return ReadRoot(token, style, box);
+    case Token::kUnderline:
+        return ReadUnderOver(token, style, box);
+    case Token::kAccent:
+        return ReadAccentUpper(token, style, box);
+    case Token::kSpace:
+        return ReadMSpace(token, box);
+    case Token::kBracketGroup:
+        return ReadBracketGroup(token, style, box);
+    case Token::kSymbol:
+        return ReadSymbol(token, style, box, next, consumed);
+    case Token::kCharacters:
+        return ReadCharacter(token, box);
+    case Token::kMatrix:
+        return ReadArray(token, style, box);
+    case Token::kStackrel:
+        return ReadLongArrow(token, style, box);
+    case Token::kFunctionWord:
+        return ReadFunctionWord(token, style, box);
+    case Token::kText:
+        return ReadText(token, style, box);
+    case Token::kSubscript:
+    case Token::kSuperscript:
+        MlReportWarning("The Command was ignored", token.Text);
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const Token* superscript,
+                              const CMlAttribute& style, CMlTemplate* box, const Token* next, bool* consumed) {
+    if (consumed != nullptr) {
+        *consumed = false;
+    }
+    const std::vector<Token> split = TokenizeQuietly(base.Text, style);
+    const bool emptyRun = split.size() == 1 && split[0].Kind == Token::kCharacters && split[0].Text.empty();
+    const std::string& lower = subscript != nullptr ? Argument(*subscript, 0) : Argument(base, SIZE_MAX);
+    const std::string& upper = superscript != nullptr ? Argument(*superscript, 0) : Argument(base, SIZE_MAX);
+    auto readScripts = [&](CMlTemplate* lowerBox, CMlTemplate* upperBox) {
+        return (subscript == nullptr || ReadElements(lower, style, lowerBox, false)) &&
+               (superscript == nullptr || ReadElements(upper, style, upperBox, false));
+    };
+    auto readBody = [&](CMlTemplate* body) {
+        if (next == nullptr) {
+            return true;
+        }
+        if (consumed != nullptr) {
+            *consumed = true;
+        }
+        return ReadElement(*next, style, body, nullptr, nullptr);
+    };
+
+    if ((IsCompound(split) && Options.TargetVersion < 510) || emptyRun) {
+        const int32_t number = subscript != nullptr && superscript != nullptr ? 24 : subscript != nullptr ? 25 : 26;
+        auto* script = Append<CMlScript>(kReadScript, style, box, number);
+        return script != nullptr && ReadElement(base, style, script->GetBase(), nullptr, nullptr) &&
+               readScripts(script->GetLower(), script->GetUpper());
+    }
+    if (subscript != nullptr) {
+        const std::string first = split.empty() ? std::string() : split[0].Text;
+        MlIntegralRecord integral{};
+        MlBigOperatorRecord bigOperator{};
+        if (MlGetIntegralRecordByAsciiMathName(first, Options.Platform, Options.TargetVersion, integral)) {
+            auto* sign = Append<CMlIntegral>(kReadScript, style, box, superscript != nullptr ? 32 : 31,
+                                             static_cast<uint8_t>(integral.fixedSign), integral.kind, integral.count);
+            return sign != nullptr && readScripts(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
+                   readBody(sign->GetIntegrand());
+        }
+        if (MlGetBigOperatorRecordByAsciiMathName(first, Options.Platform, Options.TargetVersion, bigOperator)) {
+            auto* sign =
+                Append<CMlSum>(kReadScript, style, box, superscript != nullptr ? 37 : 36, bigOperator.symbolId);
+            return sign != nullptr && readScripts(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
+                   readBody(sign->GetOperand());
+        }
+    }
+    CMlMultiScript* scripts = CMlMultiScript::Create(0, 1);
+    if (scripts == nullptr) {
+        MlReportError(MlErrMemory, kReadScript);
+        return false;
+    }
+    box->AddChild(scripts);
+    scripts->SetStyle(style);
+    scripts->SetPostScriptKind(0, subscript != nullptr && superscript != nullptr ? 15 : subscript != nullptr ? 16 : 17);
+    return ReadElement(base, style, scripts->GetBase(), nullptr, nullptr) &&
+           readScripts(scripts->GetPostSubscript(0), scripts->GetPostSuperscript(0));
+}
+
+bool CMlAsciiMath::ReadFraction(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    auto* fraction =
+        Append<CMlFraction>(kReadFraction, style, box, token.Kind == Token::kSlashFraction ? 10 : 6, -1);
+    if (fraction == nullptr || !ReadElements(Argument(token, 0), style, fraction->GetDenominator(), false)) {
+        return false;
+    }
+    return token.Arguments.size() < 2 || ReadElements(token.Arguments[1], style, fraction->GetNumerator(), false);
+}
+
+bool CMlAsciiMath::ReadRoot(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    if (token.Arguments.size() >= 2) {
+        auto* root = Append<CMlRoot>(kReadRoot, style, box, 12);
+        return root != nullptr && ReadElements(token.Arguments[0], style, root->GetIndex(), false) &&
+               ReadElements(token.Arguments[1], style, root->GetRadicand(), false);
+    }
+    auto* root = Append<CMlRoot>(kReadRoot, style, box, 11);
+    return root != nullptr && ReadElements(Argument(token, 0), style, root->GetRadicand(), false);
+}
+
+bool CMlAsciiMath::ReadUnderOver(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    auto* line = Append<CMlUnderOver>(kReadUnderOver, style, box, 45, 23);
+    return line != nullptr && ReadElements(Argument(token, 0), style, line->Box, false);
+}
+
+bool CMlAsciiMath::ReadAccentUpper(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    const int32_t code = Lookup(token.Text, kAccentCodes);
+    if (code < 0) {
+        MlReportError(MlErrNotAsciiMath, kReadAccentUpper);
+        return false;
+    }
+    const bool wide = IsCompound(TokenizeQuietly(Argument(token, 0), style));
+    auto* accent = Append<CMlAccent>(kReadAccentUpper, style, box, 2, code, wide ? 49 : -1);
+    return accent != nullptr && ReadElements(Argument(token, 0), style, accent->GetContent(), false);
+}
+
+bool CMlAsciiMath::ReadArray(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    const int64_t rows = Count(token.Brackets, 0);
+    const int64_t columns = Count(token.Brackets, 1);
+    // A grid the matrix is not built for is the text's fault, found before anything is allocated.
+    if (rows < 0 || columns < 0 || rows > CMlMatrix::kMaxRowsOrColumns || columns > CMlMatrix::kMaxRowsOrColumns ||
+        rows * columns > CMlMatrix::kMaxCells || token.Arguments.size() < static_cast<size_t>(rows * columns)) {
+        MlReportError(MlErrNotAsciiMath, kReadArray);
+        return false;
+    }
+    std::unique_ptr<CMlMatrix> made =
+        CMlMatrix::Create(static_cast<int32_t>(rows), static_cast<int32_t>(columns), 0, 1);
+    if (made == nullptr) {
+        MlReportError(MlErrMemory, kReadArray);
+        return false;
+    }
+    CMlMatrix* matrix = made.release();
+    box->AddChild(matrix);
+    matrix->SetStyle(style);
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t column = 0; column < columns; ++column) {
+            const size_t index = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+            if (!ReadElements(token.Arguments[index], style, matrix->GetCell(row, column), false)) {
+                return false;
+            }
+            matrix->SetLine(row, column, 1, 0, 0, 0);
+        }
+    }
+    return true;
+}
+
+bool CMlAsciiMath::ReadLongArrow(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    const int32_t code = Lookup(Argument(token, 1), kLongArrowCodes);
+    if (code < 0) {
+        MlReportError(MlErrNotAsciiMath, kReadLongArrow);
+        return false;
+    }
+    auto* arrow = Append<CMlLongArrow>(kReadLongArrow, style, box, 42, code);
+    return arrow != nullptr && ReadElements(Argument(token, 0), style, arrow->overBox, false);
+}
+
+bool CMlAsciiMath::ReadMSpace(const Token& token, CMlTemplate* box) {
+    auto* space = new (std::nothrow) CMlSpace(Lookup(token.Text, kSpaceCodes));
+    if (space == nullptr) {
+        MlReportError(MlErrMemory, kReadMSpace);
+        return false;
+    }
+    box->AddChild(space);
+    return true;
+}
+
+bool CMlAsciiMath::ReadBracketGroup(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    if (token.Brackets.size() < 2) {
+        return ReadElements(Argument(token, 0), style, box, true);
+    }
+    const std::string& open = token.Brackets[0];
+    const std::string& close = token.Brackets[1];
+    const std::string& inner = Argument(token, 0);
+    if (open == "{:" && close == ":}") {
+        return inner.empty() || ReadElements(inner, style, box, true);
+    }
+    CMlFence* fence = CreateFence(open, close, style, box);
+    return fence != nullptr && ReadElements(inner, style, fence->GetContent(), true);
+}
+
+CMlFence* CMlAsciiMath::CreateFence(const std::string& open, const std::string& close, const CMlAttribute& style,
+                                    CMlTemplate* box) {
+    int32_t sides = 0;
+    if (open == "{:") {
+        sides = 2;
+    } else if (close == ":}") {
+        sides = 1;
+    }
+    const int32_t openCode = open == "{:" ? -1 : GetFenceCode(open);
+    const int32_t closeCode = close == ":}" ? -1 : GetFenceCode(close);
+    return Append<CMlFence>(kCreateFence, style, box, sides, openCode, closeCode);
+}
+
+bool CMlAsciiMath::ReadSymbol(const Token& token, const CMlAttribute& style, CMlTemplate* box, const Token* next,
+                              bool* consumed) {
+    if (consumed != nullptr) {
+        *consumed = false;
+    }
+    auto readBody = [&](CMlTemplate* body) {
+        if (next == nullptr) {
+            return true;
+        }
+        if (consumed != nullptr) {
+            *consumed = true;
+        }
+        return ReadElement(*next, style, body, nullptr, nullptr);
+    };
+    MlIntegralRecord integral{};
+    if (MlGetIntegralRecordByAsciiMathName(token.Text, Options.Platform, Options.TargetVersion, integral)) {
+        auto* sign = Append<CMlIntegral>(kReadSymbol, style, box, 30, static_cast<uint8_t>(integral.fixedSign),
+                                         integral.kind, integral.count);
+        return sign != nullptr && readBody(sign->GetIntegrand());
+    }
+    MlBigOperatorRecord bigOperator{};
+    if (MlGetBigOperatorRecordByAsciiMathName(token.Text, Options.Platform, Options.TargetVersion, bigOperator)) {
+        auto* sign = Append<CMlSum>(kReadSymbol, style, box, 35, bigOperator.symbolId);
+        return sign != nullptr && readBody(sign->GetOperand());
+    }
+    std::string name;
+    const int32_t id = MlMatchAsciiMathSymbol(token.Text, name);
+    if (id < 0) {
+        return ReadCharacter(token, box);
+    }
+    return CreateSymbol(id, style, box);
+}
+
+bool CMlAsciiMath::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box) {
+    CMlAttribute own = style;
+    const CMlAttribute* standard = &DefaultStyles[0];
+    if (MlInSymbolSetA(id) || MlInSymbolSetB(id)) {
+        standard = &DefaultStyles[MlInSymbolSetA(id) ? 4 : 3];
+        if (own.Set == 1 && own.StyleFlags != -1) {
+            own.StyleFlags &= ~4;
+        }
+    }
+    if (own.IsCompatible(*standard)) {
+        own.Set = 0;
+    }
+    return Append<CMlSymbol>(kCreateSymbol, own, box, id, 0) != nullptr;
+}
+
+bool CMlAsciiMath::ReadFunctionWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    CMlAttribute upright = style;
+    upright.Set = 1;
+    upright.StyleFlags = 0;
+    return CreateCharacter(token.Text, upright, box);
+}
+
+bool CMlAsciiMath::ReadText(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    CMlAttribute upright = style;
+    upright.Set = 1;
+    upright.StyleFlags = 0;
+    return CreateCharacter(Argument(token, 0), upright, box);
+}
+
+bool CMlAsciiMath::ReadCharacter(const Token& token, CMlTemplate* box) {
+    return CreateCharacter(token.Text, token.Style, box);
+}
+
+bool CMlAsciiMath::CreateCharacter(const std::string& text, const CMlAttribute& style, CMlTemplate* box) {
+    if (text.empty()) {
+        return true;  // an empty run ("" or text()) shows nothing
+    }
+    return Append<CMlCharacter>(kCreateCharacter, GetCharacterStyle(text, style), box, text, 0, 0) != nullptr;
+}
+
+CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAttribute& style) const {
+    CMlAttribute result;
+    const CMlAttribute* compared = nullptr;
+    if (style.Set == 1 && style.StyleIndex >= 33 && style.StyleIndex <= 37) {
+        compared = &DefaultStyles[2];
+        result = *compared;
+        result.StyleIndex = style.StyleIndex;
+        result.FontIndex = -1;
+        result.StyleFlags = 0;
+    } else {
+        const char first = text.empty() ? '\0' : text[0];
+        compared = &DefaultStyles[IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0];
+        result = *compared;
+    }
+    if (style.Set == 1 && style.StyleFlags != -1) {
+        result.StyleFlags = style.StyleFlags;
+    }
+    // A style word at the end of the font name stands for the flag: a flag that is set makes the word say it
+    // twice, so the flag goes; else the word goes. The first word found is the only one fitted.
+    const std::string name = result.FontName.str();
+    std::string fitted = name;
+    static constexpr std::pair<std::string_view, int32_t> kWords[] = {{"Bold Italic", 6}, {"Italic", 4}, {"Bold", 2}};
+    for (const auto& [word, bits] : kWords) {
+        if (!EndsWithWord(name, word)) {
+            continue;
+        }
+        if (result.StyleFlags != -1 && (result.StyleFlags & bits) == bits) {
+            result.StyleFlags &= ~bits;
+        } else {
+            fitted.resize(fitted.size() - word.size() - 1);
+        }
+        break;
+    }
+    if (fitted != name) {
+        result.FontName = fitted;
+    }
+    result.Set = 1;
+    if (result == *compared && result.NudgeX == 0 && result.NudgeY == 0) {
+        result.Set = 0;
+    }
+    return result;
+}

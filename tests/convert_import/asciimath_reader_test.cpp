@@ -1,0 +1,482 @@
+// AsciiMath text through the conversion entry point: segments and lines, tokens, elements, the refusals and
+// the faults mended, and the round trip through the AsciiMath export.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert_export/qxf_fixture.h"
+#include "convert_import/asciimath_fixture.h"
+
+namespace {
+
+using AsciiMathReader = ImportTest;
+
+// Back-quoted and "amath" segments: joined on one line, or one line each across a line feed; without any
+// segment the whole text is one line.
+TEST_F(AsciiMathReader, SegmentsBecomeLines) {
+    const char* ab = R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
+Char "b" strut=0 k=9 set=0 f=4 si=-1
+)t";
+    RunAsciiMathCases({
+        {"`a` text `b`", ab},
+        {"`a`\n`b`",
+         R"t(MultiLine h=0 v=0 lines=2 align=0 k=2 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"x + y",
+         R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Char "y" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"amath x+1",
+         R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Char "1" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"say amath a endamath and amath b endamath", ab},
+        {"`x",
+         R"t(Char "`" strut=0 k=9 set=0 f=0 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+    });
+}
+
+// Digits, fractions and their numerators, aliases, symbols against keywords, quoted text and font prefixes.
+TEST_F(AsciiMathReader, TokensReadByTheTables) {
+    RunAsciiMathCases({
+        {"12/5",
+         R"t(Char "1" strut=0 k=9 set=0 f=0 si=-1
+Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "5" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"x^2/y",
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "x" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "2" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"(a+b)/c",
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "c" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"[a+b]//c",
+         R"t(Fraction t=10 bar=21 k=12 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "a" strut=0 k=9 set=0 f=4 si=-1
+        Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+        Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "c" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"tox",
+         R"t(Symbol 401 strut=0 k=4 set=0 f=-1 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"->", "Symbol 401 strut=0 k=4 set=0 f=-1 si=-1\n"},
+        {"CC", "Char \"C\" strut=0 k=9 set=1 f=0 si=33\n"},
+        {"\"A\"", "Symbol 0 strut=0 k=4 set=0 f=-1 si=-1\n"},
+        {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=-1\n"},
+        {"bb(x+y)", "Char \"x+y\" strut=0 k=9 set=1 f=2 si=-1\n"},
+        {"bb x", "Char \"x\" strut=0 k=9 set=1 f=2 si=-1\n"},
+        {"bb\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=2 si=-1\n"},
+        {"bbb\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=33\n"},
+        {"a*b",
+         R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
+Char "b" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         842, 1},
+        {"a**b",
+         R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
+Symbol 63 strut=0 k=4 set=0 f=-1 si=-1
+Char "b" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         842, 1},
+        {"?", "Char \"?\" strut=0 k=9 set=0 f=0 si=-1\n"},
+    });
+}
+
+// Bracket groups: visible and invisible fences, mixed brackets, and groups of rows that are matrices.
+TEST_F(AsciiMathReader, BracketGroupsBecomeFencesAndMatrices) {
+    const char* matrix = R"t(Matrix 2x2 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "c" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "d" strut=0 k=9 set=0 f=4 si=-1
+)t";
+    auto inFence = [&](const char* head) {
+        std::string out = std::string(head) + "\n  Box k=3 set=0 f=-1 si=-1\n";
+        std::istringstream lines(matrix);
+        for (std::string line; std::getline(lines, line);) {
+            out += "    " + line + "\n";
+        }
+        return out;
+    };
+    const std::string paren = inFence("Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1");
+    const std::string bracket = inFence("Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1");
+    RunAsciiMathCases({
+        {"|x|",
+         R"t(Fence t=0 open=22 close=22 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"(:a:)",
+         R"t(Fence t=0 open=9 close=10 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"{:x:}", "Char \"x\" strut=0 k=9 set=0 f=4 si=-1\n"},
+        {"(x]",
+         R"t(Fence t=0 open=3 close=6 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"{:x)",
+         R"t(Fence t=2 open=-1 close=4 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"((a,b),(c,d))", paren.c_str()},
+        {"[(a,b),(c,d)]", bracket.c_str()},
+        {"{:(a,b),(c,d):}", matrix},
+        {"((a,b),(c))",
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "a" strut=0 k=9 set=0 f=4 si=-1
+        Char "," strut=0 k=9 set=0 f=0 si=-1
+        Char "b" strut=0 k=9 set=0 f=4 si=-1
+    Char "," strut=0 k=9 set=0 f=0 si=-1
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "c" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+    });
+    // A blank after the last row: no matrix, two groups and a comma.
+    const std::string spaced = AsciiMathTree("( (a,b),(c,d) )");
+    EXPECT_EQ(spaced.find("Matrix"), std::string::npos) << spaced;
+}
+
+// Scripts, big operators and integrals with limits, roots, accents, long arrows, text and function words.
+TEST_F(AsciiMathReader, ElementsOfTheTokens) {
+    const char* scripts = R"t(MultiScript pre=[] post=[15] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t";
+    RunAsciiMathCases({
+        {"x_i^2", scripts},
+        {"x^2_i", scripts},
+        {"_i",
+         R"t(MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"sum_(i=1)^n i",
+         R"t(Sum t=37 id=450 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 187 strut=0 k=4 set=0 f=-1 si=-1
+    Char "1" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"sum i",
+         R"t(Sum t=35 id=450 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"int_0^1 f",
+         R"t(Integral t=32 \I(0,1) k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "f" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "1" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "0" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"(a+b)^2",
+         R"t(MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "a" strut=0 k=9 set=0 f=4 si=-1
+        Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+        Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"(a+b)^2",
+         R"t(Script t=26 k=10 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "a" strut=0 k=9 set=0 f=4 si=-1
+        Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+        Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         500},
+        {"sqrt(x+1)",
+         R"t(Root t=11 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+    Char "1" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"root(3)(x)",
+         R"t(Root t=12 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "3" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"sqrt xy",
+         R"t(Root t=11 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+Char "y" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"hat(ab)",
+         R"t(Accent pos=2 code=12 t=49 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"hat a",
+         R"t(Accent pos=2 code=12 t=-1 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"ul x quad",
+         R"t(UnderOver t=45 kind=23 k=8 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+Space 6 k=5 set=0 f=-1 si=-1
+)t"},
+        {"stackrel(f)(rarr)",
+         R"t(Arrow t=42 kind=30 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "f" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"stackrel(f) rarr", "FAIL 17 CMlAsciiMath::ReadLongArrow\n"},
+        {"text(a b)", "Char \"a b\" strut=0 k=9 set=1 f=0 si=-1\n"},
+        {"sin x",
+         R"t(Char "sin" strut=0 k=9 set=1 f=0 si=-1
+Char "x" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+    });
+}
+
+// A "^" after the limits of an integral is read as its integrand: ignored with a warning.
+TEST_F(AsciiMathReader, ScriptAfterLimitsIsIgnoredWithAWarning) {
+    std::string qxf;
+    ASSERT_TRUE(MlConvertAsciiMathToQxf("int_0^1^2", qxf, AsciiMathOptions()));
+    EXPECT_EQ(ErrorCode(), MlErrNone);
+    EXPECT_EQ(CMlWarning::GetInstance().GetText(), "The Command was ignored : ^\n");
+}
+
+// Texts that are no AsciiMath are refused at the entry point with their own error, whatever an earlier
+// conversion left in the record; the output is left alone.
+TEST_F(AsciiMathReader, RefusesTextsThatAreNoAsciiMath) {
+    for (const std::string& text : {std::string("caf\xE9"), std::string("a\fb"), std::string(), std::string("a\0b", 3)}) {
+        SCOPED_TRACE(text);
+        MlReportError(MlErrIllegalLatex, "CMlLatex::ReadLatex");
+        MlReportWarning("stale", "warning");
+        std::string qxf = "kept";
+        EXPECT_FALSE(MlConvertAsciiMathToQxf(text, qxf, AsciiMathOptions()));
+        EXPECT_EQ(qxf, "kept");
+        EXPECT_EQ(ErrorCode(), MlErrNotAsciiMath);
+        EXPECT_EQ(ErrorAt(), "MlConvertAsciiMathToQxf");
+        EXPECT_EQ(WarningCount(), 0u);
+    }
+    std::string qxf;
+    EXPECT_FALSE(MlConvertAsciiMathToQxf(std::string(kMaxAsciiMathBytes + 1, 'x'), qxf, AsciiMathOptions()));
+    EXPECT_EQ(ErrorAt(), "MlConvertAsciiMathToQxf");
+    MlConvertOptions old = AsciiMathOptions(100);
+    EXPECT_FALSE(MlConvertAsciiMathToQxf("x", qxf, old));
+    EXPECT_EQ(ErrorCode(), MlErrQxfVersion);
+    EXPECT_EQ(ErrorAt(), "CMlAsciiMath::ReadAsciiMath");
+}
+
+// The faults of the tokenizer mended: chained fractions keep their numerators, a keyword longer than the symbol
+// at its place wins, a token without its argument fails the read, and trailing blanks leave no report.
+TEST_F(AsciiMathReader, TokenizerFaultsMended) {
+    RunAsciiMathCases({
+        {"a/b/c",
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "a" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "c" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"a or b",
+         R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
+Char "or" strut=0 k=9 set=1 f=0 si=-1
+Char "b" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"x+sqrt", "FAIL 17 CMlAsciiMath::GetNextElement\n"},
+        {"x_", "FAIL 17 CMlAsciiMath::GetNextElement\n"},
+        {"bbb", "FAIL 17 CMlAsciiMath::GetAttributeModifee\n"},
+        {"x+bb(y", "FAIL 17 CMlAsciiMath::GetAttributeModifee\n"},
+        {"x   ", "Char \"x\" strut=0 k=9 set=0 f=4 si=-1\n"},
+    });
+}
+
+// Deep nesting and huge matrices are refused before the stack or the memory runs out.
+TEST_F(AsciiMathReader, DeepNestingAndHugeMatricesAreRefused) {
+    for (const std::string& text : {std::string(10000, '(') + "x" + std::string(10000, ')'),
+                                    [] {
+                                        std::string t;
+                                        for (int i = 0; i < 10000; ++i) {
+                                            t += "sqrt ";
+                                        }
+                                        return t + "x";
+                                    }()}) {
+        EXPECT_EQ(AsciiMathTree(text).substr(0, 35), "FAIL 17 CMlAsciiMath::ReadElements\n");
+    }
+    std::string rows;
+    for (int r = 0; r < 400; ++r) {
+        rows += r ? ",(" : "(";
+        for (int c = 0; c < 400; ++c) {
+            rows += c ? ",a" : "a";
+        }
+        rows += ")";
+    }
+    EXPECT_EQ(AsciiMathTree("[" + rows + "]"),
+              "FAIL 17 CMlAsciiMath::ReadArray\nFence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1\n"
+              "  Box k=3 set=0 f=-1 si=-1\n");
+}
+
+// The style words of a font name: a flag already set takes the word's place, else the word is cut.
+TEST(AsciiMathStyle, FontNameWordsFitTheFlags) {
+    class Reader : public CMlAsciiMath {
+    public:
+        Reader() : CMlAsciiMath(AsciiMathOptions()) {}
+        CMlAttribute Style(const std::string& font, int32_t flags) {
+            DefaultStyles[0] = CMlAttribute{};
+            DefaultStyles[0].FontName = font;
+            CMlAttribute given;
+            given.Set = 1;
+            given.StyleFlags = flags;
+            return GetCharacterStyle("+", given);
+        }
+    } reader;
+    struct Row {
+        const char* Font;
+        int32_t Flags;
+        const char* FontAfter;
+        int32_t FlagsAfter;
+    };
+    for (const Row& row : {Row{"Sans Bold Italic", 6, "Sans Bold Italic", 0}, Row{"Sans Bold Italic", 0, "Sans", 0},
+                           Row{"Sans Italic", 4, "Sans Italic", 0}, Row{"Sans Italic", 2, "Sans", 2},
+                           Row{"Sans Bold", 2, "Sans Bold", 0}, Row{"SansBold", 0, "SansBold", 0}}) {
+        SCOPED_TRACE(row.Font);
+        const CMlAttribute style = reader.Style(row.Font, row.Flags);
+        EXPECT_EQ(style.FontName.str(), row.FontAfter);
+        EXPECT_EQ(style.StyleFlags, row.FlagsAfter);
+    }
+}
+
+// The tree of a QXF content block read by the AsciiMath export's parser, style fields left out.
+std::string Shape(const std::string& content) {
+    MlResetConversionContext();
+    MlConversionScope scope;
+    auto parser = QxfMakeParser(QxfVariant::AsciiMath);
+    if (!parser->ReadQxf(QxfWithContent(content))) {
+        return "FAIL";
+    }
+    std::string out;
+    const CMlTopEquation& top = *parser->GetTopEquation();
+    for (int32_t i = 0; i < top.GetChildCount(); ++i) {
+        out += QxfDumpTree(*top.GetChild(static_cast<uint32_t>(i)));
+    }
+    return std::regex_replace(out, std::regex(" set=\\S+ f=\\S+ si=\\S+"), "");
+}
+
+std::string ContentOf(const std::string& qxf) {
+    const size_t open = qxf.find("\\CONTENT\r\n{\r\n") != std::string::npos ? qxf.find("\\CONTENT") : qxf.find("\\CONTENT");
+    const size_t body = qxf.find('{', open) + 1;
+    const size_t end = qxf.rfind('}');
+    return MlTrimText(qxf.substr(body, end - body));
+}
+
+// QXF exported as AsciiMath and read back gives the same tree; a sum with under and over limits comes back with
+// sub- and superscript limits, and an over arrow as an accent.
+TEST_F(AsciiMathReader, RoundTripThroughTheExport) {
+    struct Row {
+        const char* Content;
+        const char* Back;  // the content expected back; null: the same
+    };
+    const Row rows[] = {
+        {"\\B{\\C(x)\\S(378)\\C(1)}", nullptr},
+        {"\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}", nullptr},
+        {"\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}\\T(12, 0){\\B{\\C(y)}\\B{\\C(3)}\\V(0)}}", nullptr},
+        {"\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}\\C(y)\\T(16){\\B{\\C(1)}}\\C(z)\\T(17){\\B{\\C(2)}}}", nullptr},
+        {"\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)\\V(4)}}",
+         nullptr},
+        {"\\B{\\T(39){\\B{\\C(i)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}",
+         "\\B{\\T(37){\\B{\\C(i)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"\\B{\\T(44){\\B{\\C(v)}\\V(30)}}", "\\B{\\A(2,3){\\C(v)}}"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Content);
+        const std::string expected = Shape(row.Back != nullptr ? row.Back : row.Content);
+        ASSERT_NE(expected, "FAIL");
+        MlAsciiMathOptions exportOptions;
+        exportOptions.CompactFormat = 1;
+        std::string text;
+        ASSERT_TRUE(MlConvertQxfToAsciiMath(QxfWithContent(row.Content), text, exportOptions));
+        std::string qxf;
+        ASSERT_TRUE(MlConvertAsciiMathToQxf(text, qxf, AsciiMathOptions())) << text << ": " << ErrorAt();
+        EXPECT_EQ(Shape(ContentOf(qxf)), expected) << text << "\n" << qxf.substr(qxf.find("\\CONTENT"));
+    }
+}
+
+}  // namespace
