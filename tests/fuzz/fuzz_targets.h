@@ -387,6 +387,43 @@ inline void RunMtefDirectTarget(std::string_view bytes) {
     }
 }
 
+// What the AsciiMath reader made of one text.
+struct AsciiMathOutcome {
+    bool Converted = false;  // MlConvertAsciiMathToQxf succeeded
+    bool Opened = false;     // and the editor's reader accepted its QXF text
+    bool Unrecorded = false; // a failure without an error recorded, or a success with one: a fault
+};
+
+// Converts the text with the asterisks kept and dropped; every QXF text must open in the editor's reader.
+inline AsciiMathOutcome AsciiMathRead(std::string_view text) {
+    AsciiMathOutcome outcome;
+    outcome.Opened = true;
+    for (uint16_t omit : {0, 1}) {
+        MlResetConversionContext();
+        MlConvertOptions options;
+        options.CompactFormat = 1;
+        options.TargetVersion = 842;
+        options.OmitAsterisk = omit;
+        std::string qxf;
+        const bool converted = MlConvertAsciiMathToQxf(text, qxf, options);
+        const bool recorded = CMlError::Instance().GetCode() != MlErrNone;
+        outcome.Unrecorded = outcome.Unrecorded || converted == recorded;
+        if (converted) {
+            outcome.Converted = true;
+            outcome.Opened = outcome.Opened && EditorRead(qxf);
+        }
+    }
+    MlResetConversionContext();
+    return outcome;
+}
+
+inline void RunAsciiMathTarget(std::string_view bytes) {
+    const AsciiMathOutcome outcome = AsciiMathRead(bytes);
+    if (!outcome.Opened || outcome.Unrecorded) {
+        __builtin_trap();
+    }
+}
+
 // One fuzz target: a name (fuzz/targets.tsv lists them) and what it does with one input.
 struct Target {
     std::string_view name;
@@ -474,6 +511,7 @@ inline constexpr Target kTargets[] = {
     {"mtef-direct", &RunMtefDirectTarget},
     {"svg", &RunSvgTarget},
     {"latex", &RunLatexTarget},
+    {"asciimath", &RunAsciiMathTarget},
 };
 
 // The target of that name; null when there is none.

@@ -357,4 +357,39 @@ TEST(MutationRun, ContainerReaderRefusesDamageAndKeepsWhatWasPacked) {
     EXPECT_LT(unpacked, kRuns);
 }
 
+// Pieces of AsciiMath a mutation splices in: delimiters, brackets, keywords, prefixes, scripts and bytes the
+// reader refuses.
+const char* const kAsciiMathPieces[] = {
+    "`",    "amath", "endamath", "(",     ")",  "[",  "]",    "{:",   ":}",   "(:",  "|",  ",",  "/",   "//",
+    "_",    "^",     "\"",      "sqrt ", "root", "stackrel", "text", "hat", "bb",  "bbb", "CC", "->", "sum_", "int^",
+    "\n",  "\xE9", "\f",      "((((((((", "))))",  "(a,b),(c,d)", "",
+};
+
+// The AsciiMath reader on damaged texts: each is read or refused with a recorded error, and every QXF text it
+// writes opens in the editor's reader.
+TEST(MutationRun, AsciiMathReaderReadsOrRefusesDamagedTexts) {
+    std::vector<std::string> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_TEST_DATA_DIR) + "/fuzz/asciimath")) {
+        seeds.push_back(ReadFile(entry.path().string()));
+    }
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 4u);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const qxfuzz::AsciiMathOutcome outcome = qxfuzz::AsciiMathRead(seeds[i]);
+        EXPECT_TRUE(outcome.Converted && outcome.Opened && !outcome.Unrecorded) << "seed " << i;
+    }
+    Rng rng(0xA5C11A7Bull);
+    int converted = 0;
+    constexpr int kRuns = 1000;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string text = Mutate(seeds, rng, kAsciiMathPieces, std::size(kAsciiMathPieces));
+        const qxfuzz::AsciiMathOutcome outcome = qxfuzz::AsciiMathRead(text);
+        EXPECT_FALSE(outcome.Unrecorded) << "run " << i << ": " << text;
+        EXPECT_TRUE(outcome.Opened) << "run " << i << ": " << text;
+        converted += outcome.Converted ? 1 : 0;
+    }
+    EXPECT_GT(converted, kRuns / 10);
+    EXPECT_LT(converted, kRuns);
+}
+
 }  // namespace

@@ -158,4 +158,11 @@ TEST(FuzzRegression, StoredCrashInputsRunThroughTheirTargetCleanly) {
     EXPECT_GT(inputs, 0u);
 }
 
+TEST(FuzzSeeds, AsciiMathSeedsConvertAndOpen) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "asciimath")) {
+        const qxfuzz::AsciiMathOutcome outcome = qxfuzz::AsciiMathRead(ReadBytes(seed));
+        EXPECT_TRUE(outcome.Converted && outcome.Opened && !outcome.Unrecorded) << seed;
+    }
+}
+
 }  // namespace

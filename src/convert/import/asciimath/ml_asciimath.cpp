@@ -142,15 +142,20 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
     return false;
 }
 
-// The AsciiMath names of the symbol table by their first byte, to pass over the table quickly where no name can
-// begin.
+// The AsciiMath names of the symbol table by their first byte, in table order: the longest name the text
+// begins with is found among the few names of its first byte (the earliest row on equal lengths, as the table
+// lookup decides).
 struct SymbolNames {
-    std::array<std::vector<std::string_view>, 256> ByFirst;
+    struct Name {
+        std::string_view Text;
+        int32_t Id;
+    };
+    std::array<std::vector<Name>, 256> ByFirst;
     SymbolNames() {
         for (const MlSymbolRecord& row : MlSymbolTable) {
             const std::string_view name = row.asciiMath != nullptr ? row.asciiMath : "";
             if (!name.empty() && name != "?") {
-                ByFirst[static_cast<unsigned char>(name[0])].push_back(name);
+                ByFirst[static_cast<unsigned char>(name[0])].push_back({name, row.id});
             }
         }
     }
@@ -162,17 +167,44 @@ int32_t MatchSymbol(std::string_view text, std::string& name) {
     if (text.empty()) {
         return -1;
     }
-    bool possible = false;
-    for (std::string_view candidate : names.ByFirst[static_cast<unsigned char>(text[0])]) {
-        if (text.starts_with(candidate)) {
-            possible = true;
-            break;
+    const SymbolNames::Name* best = nullptr;
+    for (const SymbolNames::Name& candidate : names.ByFirst[static_cast<unsigned char>(text[0])]) {
+        if (text.starts_with(candidate.Text) && (best == nullptr || candidate.Text.size() > best->Text.size())) {
+            best = &candidate;
         }
     }
-    return possible ? MlMatchAsciiMathSymbol(text, name) : -1;
+    if (best == nullptr) {
+        return -1;
+    }
+    name.assign(best->Text);
+    return best->Id;
+}
+
+// The first bytes of the keyword and alias tables.
+struct TableBytes {
+    std::array<bool, 256> Keywords{};
+    std::array<bool, 256> Aliases{};
+    TableBytes();
+};
+
+TableBytes::TableBytes() {
+    for (const Keyword& keyword : kKeywords) {
+        Keywords[static_cast<unsigned char>(keyword.Name[0])] = true;
+    }
+    for (const Alias& alias : kAliases) {
+        Aliases[static_cast<unsigned char>(alias.Written[0])] = true;
+    }
+}
+
+const TableBytes& FirstBytes() {
+    static const TableBytes table;
+    return table;
 }
 
 const Keyword* MatchKeyword(std::string_view text) {
+    if (text.empty() || !FirstBytes().Keywords[static_cast<unsigned char>(text[0])]) {
+        return nullptr;
+    }
     for (const Keyword& keyword : kKeywords) {
         if (text.starts_with(keyword.Name)) {
             return &keyword;
@@ -337,7 +369,7 @@ bool CMlAsciiMath::ReadTop(std::string_view text, const CMlAttribute& style, CMl
 }
 
 bool CMlAsciiMath::Tokenize(std::string_view text, const CMlAttribute& style, int32_t argumentMode, bool matrixMode,
-                            std::vector<CMlAsciiMathToken>& tokens) {
+                            CMlAsciiMathTokens& tokens) {
     tokens.clear();
     if (matrixMode) {
         static constexpr std::pair<char, char> kRows[] = {{'(', ')'}, {'[', ']'}, {'<', '>'}};
@@ -350,6 +382,11 @@ bool CMlAsciiMath::Tokenize(std::string_view text, const CMlAttribute& style, in
         }
     }
     size_t pos = 0;
+    if (depth_ <= 1) {
+        // A line is split once, and a long line into about a token per two bytes: room for them at once costs
+        // less than growing the list step by step.
+        tokens.reserve(text.size() / 2 + 1);
+    }
     while (pos < text.size()) {
         size_t next = pos;
         MlSkipBlanks(text, next);
@@ -370,36 +407,37 @@ bool CMlAsciiMath::Tokenize(std::string_view text, const CMlAttribute& style, in
         tokens.emplace_back();
     }
     // Numerators of fractions. A fraction that is itself the numerator of the next one brings its own numerator
-    // along: its source grows by the numerator's.
+    // along: its place in the text grows to take the numerator in.
+    auto span = [&](const CMlAsciiMathToken& from, const CMlAsciiMathToken& to) {
+        return std::string(text.substr(from.Begin, to.End - from.Begin));
+    };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         CMlAsciiMathToken& fraction = tokens[i + 1];
         if (fraction.Kind != CMlAsciiMathToken::kFraction && fraction.Kind != CMlAsciiMathToken::kSlashFraction) {
             continue;
         }
         CMlAsciiMathToken& before = tokens[i];
-        std::string span;
         std::string numerator;
         if ((before.Kind == CMlAsciiMathToken::kSubscript || before.Kind == CMlAsciiMathToken::kSuperscript) &&
             i >= 1) {
-            span = tokens[i - 1].Source + before.Source;
-            numerator = span;
+            numerator = span(tokens[i - 1], before);
+            fraction.Begin = tokens[i - 1].Begin;
             tokens[i - 1].Kind = CMlAsciiMathToken::kEmpty;
         } else {
-            span = before.Source;
-            numerator = Numerator(span);
+            numerator = Numerator(span(before, before));
+            fraction.Begin = before.Begin;
         }
         before.Kind = CMlAsciiMathToken::kEmpty;
         fraction.Arguments.push_back(std::move(numerator));
-        fraction.Source = span + fraction.Source;
     }
     return true;
 }
 
-std::vector<CMlAsciiMathToken> CMlAsciiMath::TokenizeQuietly(std::string_view text, const CMlAttribute& style) {
+CMlAsciiMathTokens CMlAsciiMath::TokenizeQuietly(std::string_view text, const CMlAttribute& style) {
     CMlError& error = CMlError::Instance();
     const int32_t code = error.GetCode();
     const std::string detail = error.GetDetail();
-    std::vector<CMlAsciiMathToken> tokens;
+    CMlAsciiMathTokens tokens;
     if (!Tokenize(text, style, 1, false, tokens)) {
         tokens.clear();
     }
@@ -411,7 +449,7 @@ std::vector<CMlAsciiMathToken> CMlAsciiMath::TokenizeQuietly(std::string_view te
     return tokens;
 }
 
-bool CMlAsciiMath::IsCompound(const std::vector<CMlAsciiMathToken>& tokens) {
+bool CMlAsciiMath::IsCompound(const CMlAsciiMathTokens& tokens) {
     return tokens.size() > 1 || (tokens.size() == 1 && tokens[0].Kind == CMlAsciiMathToken::kCharacters &&
                                  tokens[0].Text.size() >= 2);
 }
@@ -432,6 +470,9 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     size_t written = 0;
     size_t replaced = 0;
     for (const Alias& alias : kAliases) {
+        if (!FirstBytes().Aliases[static_cast<unsigned char>(view[0])]) {
+            break;
+        }
         if (view.starts_with(alias.Written)) {
             written = alias.Written.size();
             replaced = alias.Replacement.size();
@@ -449,10 +490,18 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         }
         return q >= replaced ? p + written + (q - replaced) : p + written;
     };
+    // The token's place, and its source when it is read as an argument.
+    auto place = [&]() {
+        token.Begin = start;
+        token.End = pos;
+        if (argumentMode == 1) {
+            token.Source.assign(text.substr(start, pos - start));
+        }
+        return true;
+    };
     auto finish = [&](size_t q) {
         pos = inText(q);
-        token.Source.assign(text.substr(start, pos - start));
-        return true;
+        return place();
     };
 
     // Bracket group.
@@ -464,19 +513,22 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         if (argumentMode == 1 && open == "(" && close == ")") {
             token.Kind = CMlAsciiMathToken::kArgument;
             pos = inText(group.End);
+            token.Begin = start;
+            token.End = pos;
             token.Source.assign(inner);
             return true;
         }
         token.Kind = CMlAsciiMathToken::kBracketGroup;
         token.Brackets = {std::string(open), std::string(close)};
-        token.Arguments = {std::string(inner)};
         return finish(group.End);
     }
     // Symbol, unless a longer keyword stands at the same place.
     const Keyword* keyword = MatchKeyword(view);
     std::string name;
-    if (MatchSymbol(view, name) >= 0 && (keyword == nullptr || keyword->Name.size() <= name.size())) {
+    if (const int32_t id = MatchSymbol(view, name);
+        id >= 0 && (keyword == nullptr || keyword->Name.size() <= name.size())) {
         token.Kind = CMlAsciiMathToken::kSymbol;
+        token.SymbolId = id;
         token.Text = name;
         return finish(name.size());
     }
@@ -498,8 +550,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             token.Arguments.push_back(std::move(argument.Source));
         }
         pos = at;
-        token.Source.assign(text.substr(start, pos - start));
-        return true;
+        return place();
     }
     size_t q = 0;
     // Quoted text.
@@ -665,7 +716,8 @@ bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& toke
         MlSkipBlanks(text, i);
     }
     token.Kind = CMlAsciiMathToken::kMatrix;
-    token.Source.assign(text);
+    token.Begin = 0;
+    token.End = text.size();
     token.Brackets = {std::to_string(rows), std::to_string(columns)};
     return true;
 }

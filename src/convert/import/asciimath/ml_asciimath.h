@@ -44,19 +44,33 @@ struct CMlAsciiMathToken {
         kEmpty = 17,        // read as nothing
     };
 
+    CMlAsciiMathToken() = default;
+    CMlAsciiMathToken(const CMlAsciiMathToken&) = default;
+    CMlAsciiMathToken& operator=(const CMlAsciiMathToken&) = default;
+    // Moved, not copied, when a token list grows.
+    CMlAsciiMathToken(CMlAsciiMathToken&&) noexcept = default;
+    CMlAsciiMathToken& operator=(CMlAsciiMathToken&&) noexcept = default;
+
     int32_t Kind = kEmpty;
     // The name of a keyword or symbol, the characters of a run, the content of a bracket group.
     std::string Text;
-    // The text the token was read from, leading blanks and arguments included (brackets of a group too).
+    // The text the token was read from, leading blanks and arguments included (brackets of a group too); kept
+    // for tokens read as arguments. The tokens of a split know their place in the text instead: [Begin, End).
     std::string Source;
+    size_t Begin = 0;
+    size_t End = 0;
     // A bracket group's opening and closing text; a matrix's row and column counts in decimal.
     std::vector<std::string> Brackets;
-    // The sources of a keyword's arguments; a group's inner text; a matrix's cell texts row by row. A fraction's
-    // are [denominator, numerator].
+    // The sources of a keyword's arguments; a matrix's cell texts row by row. A fraction's are [denominator,
+    // numerator]. A bracket group's inner text is its text.
     std::vector<std::string> Arguments;
+    // The symbol of a symbol token; -1 for the other kinds.
+    int32_t SymbolId = -1;
     // The style of a character run.
     CMlAttribute Style;
 };
+
+using CMlAsciiMathTokens = std::vector<CMlAsciiMathToken>;
 
 class CMlAsciiMath : public CMlReaderFrame {
 public:
@@ -75,7 +89,7 @@ public:
     // fails fails the split (false, its report standing); blanks at the end end the list. An empty list gets
     // one empty token.
     bool Tokenize(std::string_view text, const CMlAttribute& style, int32_t argumentMode, bool matrixMode,
-                  std::vector<CMlAsciiMathToken>& tokens);
+                  CMlAsciiMathTokens& tokens);
     // Reads one token at `pos` and moves `pos` past it.
     bool GetNextElement(std::string_view text, size_t& pos, CMlAsciiMathToken& token, int32_t argumentMode);
     // Recognises the whole text as rows in `open` ... `close` separated by commas.
@@ -131,9 +145,9 @@ private:
 
     // The same split for a decision only (is a base or accent argument compound): a failure reads as the
     // tokens before it and leaves the error record as it was.
-    std::vector<CMlAsciiMathToken> TokenizeQuietly(std::string_view text, const CMlAttribute& style);
+    CMlAsciiMathTokens TokenizeQuietly(std::string_view text, const CMlAttribute& style);
     // Whether a split gives several tokens or one character run of two characters or more.
-    static bool IsCompound(const std::vector<CMlAsciiMathToken>& tokens);
+    static bool IsCompound(const CMlAsciiMathTokens& tokens);
 
     template <class T, class... Args>
     T* Append(const char* location, const CMlAttribute& style, CMlTemplate* box, Args... args) {

@@ -91,7 +91,7 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
     if (!guard.Entered()) {
         return false;
     }
-    std::vector<Token> tokens;
+    CMlAsciiMathTokens tokens;
     if (!Tokenize(text, style, 0, matrixMode, tokens)) {
         return false;
     }
@@ -201,7 +201,7 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
     if (consumed != nullptr) {
         *consumed = false;
     }
-    const std::vector<Token> split = TokenizeQuietly(base.Text, style);
+    const CMlAsciiMathTokens split = TokenizeQuietly(base.Text, style);
     const bool emptyRun = split.size() == 1 && split[0].Kind == Token::kCharacters && split[0].Text.empty();
     const std::string& lower = subscript != nullptr ? Argument(*subscript, 0) : Argument(base, SIZE_MAX);
     const std::string& upper = superscript != nullptr ? Argument(*superscript, 0) : Argument(base, SIZE_MAX);
@@ -341,11 +341,11 @@ bool CMlAsciiMath::ReadMSpace(const Token& token, CMlTemplate* box) {
 
 bool CMlAsciiMath::ReadBracketGroup(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
     if (token.Brackets.size() < 2) {
-        return ReadElements(Argument(token, 0), style, box, true);
+        return ReadElements(token.Text, style, box, true);
     }
     const std::string& open = token.Brackets[0];
     const std::string& close = token.Brackets[1];
-    const std::string& inner = Argument(token, 0);
+    const std::string& inner = token.Text;
     if (open == "{:" && close == ":}") {
         return inner.empty() || ReadElements(inner, style, box, true);
     }
@@ -392,7 +392,7 @@ bool CMlAsciiMath::ReadSymbol(const Token& token, const CMlAttribute& style, CMl
         return sign != nullptr && readBody(sign->GetOperand());
     }
     std::string name;
-    const int32_t id = MlMatchAsciiMathSymbol(token.Text, name);
+    const int32_t id = token.SymbolId >= 0 ? token.SymbolId : MlMatchAsciiMathSymbol(token.Text, name);
     if (id < 0) {
         return ReadCharacter(token, box);
     }

@@ -1,0 +1,112 @@
+// Speed of the AsciiMath reader through its entry point. Targets (Release tree, one core): a text of repeated
+// blocks (characters, symbols, fractions, roots, scripts, a sum with limits, a 2 x 2 matrix, fences; nesting at
+// most 6) reads at 3 MB/s or more at 20,000 elements, and 200,000 elements take at most 12 times as long; 1 MiB
+// of "CC" aliases and 1 MiB of a long row inside 100 nested parentheses each read in under a second. Counters:
+// MB_per_s, elements and peak_MiB (the process's peak resident set during the runs).
+// QX_BENCH_SMOKE=1 shrinks the texts for the smoke run under ctest.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "convert/import/asciimath/ml_asciimath.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "support/bench_util.h"
+
+namespace {
+
+using qxbench::Smoke;
+
+constexpr const char* kBlock =
+    "x_i^2 + alpha/beta - sqrt(x+1) + root(3)(y) + sum_(k=1)^n k + ((a,b),(c,d)) + |x-1| + [a+b]/(c-d) ";
+
+MlConvertOptions Options() {
+    MlConvertOptions options;
+    options.CompactFormat = 1;
+    options.TargetVersion = 842;
+    return options;
+}
+
+int32_t CountElements(const CMlBase& element) {
+    int32_t count = 1;
+    if (const CMlTemplate* parent = const_cast<CMlBase&>(element).AsTemplate()) {
+        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+            count += CountElements(*parent->GetChild(static_cast<uint32_t>(i)));
+        }
+    }
+    return count;
+}
+
+// The elements one block gives, the top element left out.
+int32_t ElementsPerBlock() {
+    MlResetConversionContext();
+    CMlAsciiMath reader(Options());
+    if (!reader.ReadAsciiMath(kBlock)) {
+        return 1;
+    }
+    return CountElements(*reader.GetTopEquation()) - 1;
+}
+
+void Run(benchmark::State& state, const std::string& text, double elements) {
+    qxbench::ResetPeak();
+    std::string qxf;
+    for (auto _ : state) {
+        MlResetConversionContext();
+        if (!MlConvertAsciiMathToQxf(text, qxf, Options())) {
+            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(qxf.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(text.size()) / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["elements"] = elements;
+    state.counters["text_MiB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = qxbench::PeakMiB();
+}
+
+void BM_Blocks(benchmark::State& state) {
+    const int64_t wanted = Smoke() ? state.range(0) / 100 : state.range(0);
+    const int32_t perBlock = ElementsPerBlock();
+    std::string text;
+    int64_t blocks = 0;
+    while (blocks * perBlock < wanted) {
+        text += kBlock;
+        ++blocks;
+    }
+    Run(state, text, static_cast<double>(blocks * perBlock));
+}
+BENCHMARK(BM_Blocks)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_Aliases(benchmark::State& state) {
+    const size_t size = Smoke() ? 10240 : 1024 * 1024;
+    std::string text;
+    while (text.size() + 3 <= size) {
+        text += "CC ";
+    }
+    Run(state, text, static_cast<double>(text.size() / 3));
+}
+BENCHMARK(BM_Aliases)->Unit(benchmark::kMillisecond);
+
+void BM_DeepRow(benchmark::State& state) {
+    const size_t size = Smoke() ? 10240 : 1024 * 1024;
+    constexpr int kDepth = 100;
+    std::string open;
+    std::string close;
+    for (int i = 0; i < kDepth; ++i) {
+        open += "a+(";
+        close += ")";
+    }
+    std::string row;
+    while (row.size() + open.size() + close.size() + 2 <= size) {
+        row += "a+";
+    }
+    Run(state, open + row + "b" + close, static_cast<double>(row.size()));
+}
+BENCHMARK(BM_DeepRow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
