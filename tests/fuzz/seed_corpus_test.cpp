@@ -146,6 +146,19 @@ TEST(FuzzSeeds, MathTypeSeedsImport) {
     }
 }
 
+TEST(FuzzSeeds, SvgSeedsCarryEquationsTheEditorReads) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "svg")) {
+        std::string data;
+        ASSERT_TRUE(svg_read_qxfdata(ReadBytes(seed), data)) << seed;
+        const std::vector<uint8_t> packed = DecodeQXFData(data);
+        std::string payload;
+        ASSERT_TRUE(qxfuzz::ZipRead(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()),
+                                    &payload))
+            << seed;
+        EXPECT_TRUE(qxfuzz::EditorRead(payload)) << seed;
+    }
+}
+
 TEST(FuzzRegression, StoredCrashInputsRunThroughTheirTargetCleanly) {
     size_t inputs = 0;
     for (const qxfuzz::Target& target : qxfuzz::kTargets) {
