@@ -209,22 +209,32 @@ void SizeTemplate(uint32_t s, ceq* t) {
 
 }  // namespace
 
+// What a node of a kind passes on of a size it was given: a box to its children, a template to its slots, a
+// character to its accents, a phantom to its content; a multi-line box to its lines only when asked.
+static void SizeParts(uint32_t s, ceq* node, bool lines) {
+    switch (node->kind) {
+        case ceq::kBox: yy_set_size(s, node); break;
+        case ceq::kMultiBox:
+            if (lines) {
+                yy_set_size_lines(s, node);
+            }
+            break;
+        case ceq::kTemplate: SizeTemplate(s, node); break;
+        case ceq::kChar: SizeAccents(s, node); break;
+        case ceq::kVPhantom: SizePhantom(s, node); break;
+        default: break;
+    }
+}
+
 void yy_set_size(uint32_t s, ceq* node) {
     if (node == nullptr || (node->flags & kSizeGiven) != 0) {
         return;
     }
     node->size = s;
     for (ceq* k = node->firstChild; k != nullptr; k = k->next) {
-        if ((k->flags & kSizeGiven) != 0) {
-            continue;
-        }
-        k->size = s;
-        switch (k->kind) {
-            case ceq::kBox: yy_set_size(s, k); break;
-            case ceq::kTemplate: SizeTemplate(s, k); break;
-            case ceq::kChar: SizeAccents(s, k); break;
-            case ceq::kVPhantom: SizePhantom(s, k); break;
-            default: break;
+        if ((k->flags & kSizeGiven) == 0) {
+            k->size = s;
+            SizeParts(s, k, false);
         }
     }
 }
@@ -244,14 +254,7 @@ void yy_set_size_node(uint32_t s, ceq* node) {
         return;
     }
     node->size = s;
-    switch (node->kind) {
-        case ceq::kBox: yy_set_size(s, node); break;
-        case ceq::kMultiBox: yy_set_size_lines(s, node); break;
-        case ceq::kTemplate: SizeTemplate(s, node); break;
-        case ceq::kChar: SizeAccents(s, node); break;
-        case ceq::kVPhantom: SizePhantom(s, node); break;
-        default: break;
-    }
+    SizeParts(s, node, true);
 }
 
 void yy_mark_mathstyle(ceq* node) {

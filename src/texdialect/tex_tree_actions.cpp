@@ -950,29 +950,27 @@ int IntegralRun(yy_value* result, int32_t count) {
     return 1;
 }
 
+// Closes a formula, group or the input: pops its environment and boxes its lines (an empty box for none), with the
+// letter runs that spell function names marked.
+ceq* ClosingBox(ceq* lines) {
+    fresh f;
+    ceq* box = PrepBox(f, lines);
+    PopEnv();
+    f.Keep();
+    FillBox(box, lines);
+    yy_mark_function_words(box);
+    return box;
+}
+
 int Rule(int rule, yy_value* result, yy_value* rhs) {
     if (rule != 4 && rule != 28 && rule != 30) {
         // An empty stack throws here, before the action has linked anything.
         Env();
     }
     switch (rule) {
-        case 1: case 3: {
-            fresh f;
-            ceq* box = NewBox(f);
-            PopEnv();
-            f.Keep();
-            FreeList(g_result);
-            g_result = box;
-            result->node = nullptr;
-            return 1;
-        }
-        case 2: {
-            fresh f;
-            ceq* box = PrepBox(f, rhs[1].node);
-            PopEnv();
-            f.Keep();
-            FillBox(box, rhs[1].node);
-            yy_mark_function_words(box);
+        case 1: case 2: case 3: {
+            // The whole input: its box (empty when it held nothing or only an error) is the parse result.
+            ceq* box = ClosingBox(rule == 2 ? rhs[1].node : nullptr);
             FreeList(g_result);
             g_result = box;
             result->node = nullptr;
@@ -999,28 +997,13 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             result->node = nullptr;
             return 1;
         }
-        case 6: case 8: case 9: case 27: {
-            fresh f;
-            ceq* box = NewBox(f);
-            PopEnv();
-            f.Keep();
-            result->node = box;
+        case 6: case 8: case 9: case 27: case 10:
+            result->node = ClosingBox(rule == 10 ? rhs[1].node : nullptr);
             return 1;
-        }
         case 7: {
             PopEnv();
             yy_mark_function_words(rhs[1].node);
             result->node = rhs[1].node;
-            return 1;
-        }
-        case 10: {
-            fresh f;
-            ceq* box = PrepBox(f, rhs[1].node);
-            PopEnv();
-            f.Keep();
-            FillBox(box, rhs[1].node);
-            yy_mark_function_words(box);
-            result->node = box;
             return 1;
         }
         case 11: case 12: case 13: case 14: case 15: case 16: case 17: {
