@@ -264,13 +264,23 @@ ceq* MakeLine(const line_parts& p, ceq* list) {
     return p.box;
 }
 
-// Appends a line after the last line of a multi-line box.
-void AppendLine(ceq* multi, ceq* line) {
-    if (multi->firstChild == nullptr) {
-        ceq::SetChildren(multi, line);
-    } else {
-        ceq::AppendSiblings(multi->firstChild, line);
+// The value of `lines` after a line break is the last line of its multi-line box, so that the next line is linked
+// without a walk over the lines before it; the box itself is what the value stands for.
+ceq* LinesValue(ceq* lines) {
+    return lines != nullptr && lines->parent != nullptr && lines->parent->kind == ceq::kMultiBox ? lines->parent
+                                                                                                  : lines;
+}
+
+// Links a list of lines after a line; the last of them.
+ceq* LinkLinesAfter(ceq* last, ceq* lines) {
+    ceq* multi = last->parent;
+    last->next = lines;
+    lines->previous = last;
+    for (; lines != nullptr; lines = lines->next) {
+        lines->parent = multi;
+        last = lines;
     }
+    return last;
 }
 
 // Puts a pile that stands in a row (not alone) into an equation template, in its place.
@@ -970,7 +980,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
     switch (rule) {
         case 1: case 2: case 3: {
             // The whole input: its box (empty when it held nothing or only an error) is the parse result.
-            ceq* box = ClosingBox(rule == 2 ? rhs[1].node : nullptr);
+            ceq* box = ClosingBox(rule == 2 ? LinesValue(rhs[1].node) : nullptr);
             FreeList(g_result);
             g_result = box;
             result->node = nullptr;
@@ -998,12 +1008,13 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             return 1;
         }
         case 6: case 8: case 9: case 27: case 10:
-            result->node = ClosingBox(rule == 10 ? rhs[1].node : nullptr);
+            result->node = ClosingBox(rule == 10 ? LinesValue(rhs[1].node) : nullptr);
             return 1;
         case 7: {
+            ceq* lines = LinesValue(rhs[1].node);
             PopEnv();
-            yy_mark_function_words(rhs[1].node);
-            result->node = rhs[1].node;
+            yy_mark_function_words(lines);
+            result->node = lines;
             return 1;
         }
         case 11: case 12: case 13: case 14: case 15: case 16: case 17: {
@@ -1057,21 +1068,33 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             f.Keep();
             ceq* line = MakeLine(parts, yy_resolve_infix(rhs[1].node));
             ceq::Delete(breaks->firstChild);
-            AppendLine(breaks, line);
-            result->node = breaks;
+            ceq* last = breaks->firstChild;
+            while (last->next != nullptr) {
+                last = last->next;
+            }
+            result->node = LinkLinesAfter(last, line);
             return 1;
         }
         case 34: {
             ceq* earlier = rhs[0].node;
             ceq* breaks = rhs[1].node;
             fresh f;
-            const bool continued = IsSingle(earlier) && earlier->kind == ceq::kMultiBox;
-            ceq* multi = continued ? earlier : f.Add(celem_multibox::Create(0, 0));
-            const line_parts first = continued ? line_parts{} : PrepLine(f);
-            const line_parts last = PrepLine(f);
+            // Earlier lines after a line break stand for their box by their last line; a pile that is the first row
+            // alone is continued as well.
+            const bool lastLine = earlier != nullptr && earlier->parent != nullptr && earlier->parent->kind == ceq::kMultiBox;
+            const bool pile = !lastLine && IsSingle(earlier) && earlier->kind == ceq::kMultiBox;
+            ceq* multi = lastLine ? earlier->parent : pile ? earlier : f.Add(celem_multibox::Create(0, 0));
+            const line_parts first = lastLine || pile ? line_parts{} : PrepLine(f);
+            const line_parts next = PrepLine(f);
             f.Keep();
-            if (!continued) {
-                AppendLine(multi, MakeLine(first, earlier));
+            ceq* last = nullptr;
+            if (lastLine) {
+                last = earlier;
+            } else if (pile) {
+                last = LastOf(multi->firstChild);
+            } else {
+                ceq::SetChildren(multi, MakeLine(first, earlier));
+                last = multi->firstChild;
             }
             // Two of the line-break box's lines go; the rest are the empty lines between the rows.
             ceq::Delete(breaks->firstChild);
@@ -1080,10 +1103,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             breaks->firstChild = nullptr;
             ceq::DeleteTree(breaks);
             if (empties != nullptr) {
-                AppendLine(multi, empties);
+                last = LinkLinesAfter(last, empties);
             }
-            AppendLine(multi, MakeLine(last, yy_resolve_infix(rhs[2].node)));
-            result->node = multi;
+            result->node = LinkLinesAfter(last, MakeLine(next, yy_resolve_infix(rhs[2].node)));
             return 1;
         }
         case 35: {

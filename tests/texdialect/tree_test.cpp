@@ -445,6 +445,9 @@ TEST(TexTree, APileInARowStandsInAnEquationTemplate) {
         {"$${a\\cr b}$$", "M[a|b]"},
         {"$$a\\cr\\cr b$$", "M[a||b]"},
         {"$$\\cr a$$", "M[|a]"},
+        {"$$a\\cr b\\cr\\cr c\\cr d$$", "M[a|b||c|d]"},
+        {"$$\\cr a\\cr b$$", "M[|a|b]"},
+        {"$${a\\cr b}\\cr c$$", "M[a|b|c]"},
         {"$$a\\cr {b\\cr c}$$", "M[a|T51({M[b|c]})]"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
