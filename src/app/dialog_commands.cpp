@@ -1,6 +1,8 @@
 // The document's commands that open the matrix, font, other-size and preferences dialogs.
 #include <QString>
-#include <QByteArray>
+
+#include <string>
+#include <string_view>
 
 #include "app/framework/modal_runner.h"
 #include "app/quintalex_doc.h"
@@ -8,6 +10,7 @@
 #include "editing/caction_format.h"
 #include "editing/ceqn_editor.h"
 #include "model/ceq.h"
+#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "ui/dialogs/font_dialogs.h"
 #include "ui/dialogs/matrix_dialog.h"
@@ -72,7 +75,8 @@ void CQuintalexDoc::OnFormatFont() {
         start.styleBits = static_cast<int32_t>(format.fontStyle & 3);
     }
     if (faceKnown) {
-        start.face = QString::fromLatin1(format.face.c_str(), static_cast<int>(format.face.GetLength()));
+        start.face = QString::fromStdString(
+            Cp1252TextToUtf8(std::string_view(format.face.c_str(), format.face.GetLength())));
     }
     if (sizeKnown) {
         start.pointSize = format.pointSize;
@@ -90,9 +94,9 @@ void CQuintalexDoc::OnFormatFont() {
     if (!dialog.IsFaceChosen() && !dialog.IsStyleChosen() && !dialog.IsSizeChosen()) {
         return;
     }
+    // Face names are kept in code page 1252, as in QXF text.
     mystring face;
-    const QByteArray faceBytes = dialog.Face().toLatin1();
-    face.SetString(faceBytes.constData());
+    face.SetString(Utf8ToCp1252Text(dialog.Face().toStdString()).c_str());
     engine_->DoFontDialog(face, dialog.IsFaceChosen() ? 1 : 0, dialog.StyleBits(), dialog.IsStyleChosen() ? 1 : 0,
                           dialog.GetExtraValue(), dialog.IsSizeChosen() ? 1 : 0, 1, 0);
     engine_->ScrollCaretIntoView();

@@ -142,6 +142,20 @@ TEST_F(PreferencesTipsTest, PreferencesOkWritesTheProfileAndTheLoadedSettings) {
     EXPECT_EQ(GetTextQuality(), 2);
 }
 
+TEST_F(PreferencesTipsTest, StartUpReadsTheLastCheckTime) {
+    AppProfile().WriteString("QXSetting", "LastCheckUpdate2", "12/31/2023 23:59:58");
+    Start();
+    int64_t expected = 0;
+    ASSERT_TRUE(ParseCheckTime("12/31/2023 23:59:58", &expected));
+    EXPECT_EQ(app_->LastCheckUpdate(), expected);
+    EXPECT_EQ(FormatCheckTime(expected), "12/31/2023 23:59:58");
+    for (const char* bad : {"", "31/12/2023 10:00:00", "12/31/2023", "12/31/2023 10:00:00x", "1/1/1969 0:0:0"}) {
+        int64_t out = 7;
+        EXPECT_FALSE(ParseCheckTime(bad, &out)) << bad;
+        EXPECT_EQ(out, 7) << bad;
+    }
+}
+
 TEST_F(PreferencesTipsTest, TipsContinueWrapAndRestartForANewFile) {
     Start();
     WriteTips(";c\n x\nA\nB\nC\n", 1000000);

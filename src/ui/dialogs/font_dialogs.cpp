@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/framework/dialog_items.h"
+#include "ui/dialogs/dialog_buttons.h"
 #include "platform/messages.h"
 #include "platform/size_fields.h"
 
@@ -26,15 +27,6 @@ const char* const kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 // Style bits of the four entries.
 constexpr uint16_t kStyleBits[] = {0, 2, 1, 3};
 const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    SetDlgItemId(buttons->button(QDialogButtonBox::Ok), 1);
-    SetDlgItemId(buttons->button(QDialogButtonBox::Cancel), 2);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 // A point size typed as a number with at most one decimal that counts; false when it is no number.
 bool ReadPointSize(const QString& text, float* points) {
@@ -89,7 +81,7 @@ CFontDlg1::CFontDlg1(const FontDialogStart& start, QWidget* parent) : QDialog(pa
     sample_->setMinimumHeight(40);
     sampleLayout->addWidget(sample_);
     top->addWidget(sampleGroup);
-    top->addWidget(OkCancel(this));
+    top->addWidget(MakeOkCancel(this));
     connect(faceBox_, &QComboBox::currentIndexChanged, this, [this] { UpdateSample(); });
     connect(styleBox_, &QComboBox::currentIndexChanged, this, [this] { UpdateSample(); });
     connect(sizeBox_, &QComboBox::currentTextChanged, this, [this] { UpdateSample(); });
@@ -168,7 +160,7 @@ COtherSizeDlg::COtherSizeDlg(QWidget* parent) : QDialog(parent) {
     row->addWidget(units_);
     top->addLayout(row);
     top->addWidget(new QLabel(QStringLiteral("(1.0 ~ 127.0 pt)"), this));
-    top->addWidget(OkCancel(this));
+    top->addWidget(MakeOkCancel(this));
     connect(value_, &QLineEdit::textEdited, this, [this] { OnValueEdited(); });
     connect(units_, &QComboBox::activated, this, [this] { OnUnitChanged(); });
 }

@@ -27,6 +27,7 @@
 #include "model/ceq.h"
 #include "model/info.h"
 #include "platform/messages.h"
+#include "ui/dialogs/dialog_buttons.h"
 
 namespace {
 
@@ -109,6 +110,16 @@ void RegisterMatrixPictures() {
         return true;
     }();
     (void)registered;
+}
+
+// A cleared line: absent, over the whole gap.
+void ClearLines(ctempl_matrix::spec& spec) {
+    for (auto& line : spec.hlines) {
+        line = {0, 0, 31};
+    }
+    for (auto& line : spec.vlines) {
+        line = {0, 0, 31};
+    }
 }
 
 QRadioButton* PictureRadio(QWidget* parent, int id, int32_t pictureId) {
@@ -258,12 +269,7 @@ CMatrixDialog::CMatrixDialog(QWidget* parent, int32_t columns, int32_t rows) : Q
     spec_.columns = static_cast<uint32_t>(columns);
     spec_.rowAlign = 0;
     spec_.columnAlign = 1;
-    for (auto& line : spec_.hlines) {
-        line = {0, 0, 31};
-    }
-    for (auto& line : spec_.vlines) {
-        line = {0, 0, 31};
-    }
+    ClearLines(spec_);
     LayoutMatrixGrid(layout_, rows, columns);
 
     auto* top = new QVBoxLayout(this);
@@ -318,12 +324,7 @@ CMatrixDialog::CMatrixDialog(QWidget* parent, int32_t columns, int32_t rows) : Q
     SetDlgItemId(sameWidth_, kSameWidth);
     side->addWidget(sameWidth_);
     side->addStretch();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
-    SetDlgItemId(buttons->button(QDialogButtonBox::Ok), 1);
-    SetDlgItemId(buttons->button(QDialogButtonBox::Cancel), 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    side->addWidget(buttons);
+    side->addWidget(MakeOkCancel(this, Qt::Vertical));
     lower->addLayout(side);
     top->addLayout(lower);
 
@@ -393,29 +394,25 @@ void CMatrixDialog::InitFromMatrix(const ceq* matrix) {
     spec_.columnAlign = info->columnAlign;
     spec_.sameWidth = info->sameWidth;
     spec_.secondFlag = info->secondFlag;
-    for (uint32_t i = 0; i < 32; ++i) {
-        spec_.hlines[i] = {0, 0, 31};
-        spec_.vlines[i] = {0, 0, 31};
-        layout_.horizontal[i] = {};
-        layout_.vertical[i] = {};
-    }
+    ClearLines(spec_);
+    layout_ = MatrixGridLayout();
     LayoutMatrixGrid(layout_, static_cast<int32_t>(spec_.rows), static_cast<int32_t>(spec_.columns));
     // Every line of the matrix is taken, the one below the last row and right of the last column too: it goes
     // back out unchanged.
-    for (uint32_t i = 0; i < spec_.rows && i < 32; ++i) {
-        uint32_t first = 0, last = 0;
-        ceq* node = nullptr;
-        info->GetHLine(i, &first, &last, &node);
-        if (node != nullptr) {
-            spec_.hlines[i] = {1, static_cast<int32_t>(first), static_cast<int32_t>(last)};
-        }
-    }
-    for (uint32_t i = 0; i < spec_.columns && i < 32; ++i) {
-        uint32_t first = 0, last = 0;
-        ceq* node = nullptr;
-        info->GetVLine(i, &first, &last, &node);
-        if (node != nullptr) {
-            spec_.vlines[i] = {1, static_cast<int32_t>(first), static_cast<int32_t>(last)};
+    for (bool horizontal : {true, false}) {
+        const uint32_t count = horizontal ? spec_.rows : spec_.columns;
+        for (uint32_t i = 0; i < count && i < 32; ++i) {
+            uint32_t first = 0, last = 0;
+            ceq* node = nullptr;
+            if (horizontal) {
+                info->GetHLine(i, &first, &last, &node);
+            } else {
+                info->GetVLine(i, &first, &last, &node);
+            }
+            if (node != nullptr) {
+                (horizontal ? spec_.hlines : spec_.vlines)[i] = {1, static_cast<int32_t>(first),
+                                                                 static_cast<int32_t>(last)};
+            }
         }
     }
     ShowValues();

@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "ui/dialogs/dialog_buttons.h"
 
 namespace {
 
@@ -74,12 +75,7 @@ NoticeBox::NoticeBox(QWidget* parent) : QDialog(parent) {
     doNotShow_ = new QCheckBox(QStringLiteral("Do not show again."), this);
     SetDlgItemId(doNotShow_, kDoNotShow);
     top->addWidget(doNotShow_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetDlgItemId(buttons->button(QDialogButtonBox::Ok), 1);
-    SetDlgItemId(buttons->button(QDialogButtonBox::Cancel), 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    top->addWidget(buttons);
+    top->addWidget(MakeOkCancel(this));
 }
 
 void NoticeBox::ShowOnce(const QString& text, const char* key) {

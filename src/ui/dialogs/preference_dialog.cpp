@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "ui/dialogs/dialog_buttons.h"
 
 namespace {
 
@@ -136,14 +137,9 @@ CPreferenceDlg::CPreferenceDlg(QWidget* parent) : QDialog(parent) {
     SetDlgItemId(factory, kFactorySetting);
     buttons->addWidget(factory);
     buttons->addStretch();
-    auto* okCancel = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    SetDlgItemId(okCancel->button(QDialogButtonBox::Ok), 1);
-    SetDlgItemId(okCancel->button(QDialogButtonBox::Cancel), 2);
-    buttons->addWidget(okCancel);
+    buttons->addWidget(MakeOkCancel(this));
     top->addLayout(buttons);
     connect(factory, &QPushButton::clicked, this, [this] { OnFactorySetting(); });
-    connect(okCancel, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(okCancel, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Clearing the confirmation warns each time; checking it says nothing.
     connect(Check(kConfirmDelete), &QCheckBox::clicked, this, [](bool checked) {
         if (!checked) {
