@@ -260,6 +260,43 @@ TEST_F(MatrixFontDialogsTest, FontOnTwoFacesSetsTheSizeAndKeepsEachFace) {
     EXPECT_EQ(QxfOf(Doc()), before);
 }
 
+TEST_F(MatrixFontDialogsTest, FontStylesSetAndRegularClears) {
+    Start();
+    Keys("ab");
+    ceqn_editor* e = E();
+    e->SelectEverything();
+    auto chooseStyle = [](int index) {
+        return [index](QDialog& dialog) {
+            GetDlgItem<QComboBox>(&dialog, CFontDlg1::kStyleCombo)->setCurrentIndex(index);
+            return static_cast<int>(QDialog::Accepted);
+        };
+    };
+    ScriptedModalRunner runner;
+    runner.Queue(chooseStyle(3));  // Bold Italic
+    Menu(32777);
+    EXPECT_EQ(e->GetNodeFontStyle(e->GetRoot()->firstChild) & 3, 3u);
+    EXPECT_EQ(e->GetNodeFontStyle(e->GetRoot()->firstChild->next) & 3, 3u);
+    runner.Queue([](QDialog& dialog) {
+        EXPECT_EQ(GetDlgItem<QComboBox>(&dialog, CFontDlg1::kStyleCombo)->currentText().toStdString(),
+                  "Bold Italic");
+        GetDlgItem<QComboBox>(&dialog, CFontDlg1::kStyleCombo)->setCurrentIndex(0);  // Regular
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Menu(32777);
+    EXPECT_EQ(e->GetNodeFontStyle(e->GetRoot()->firstChild) & 3, 0u);
+    EXPECT_EQ(e->GetNodeFontStyle(e->GetRoot()->firstChild->next) & 3, 0u);
+    // Nothing chosen at all: nothing is recorded.
+    const uint32_t steps = e->actionManager.undoCount;
+    runner.Queue([](QDialog& dialog) {
+        GetDlgItem<QComboBox>(&dialog, CFontDlg1::kFaceCombo)->setCurrentIndex(-1);
+        GetDlgItem<QComboBox>(&dialog, CFontDlg1::kStyleCombo)->setCurrentIndex(-1);
+        GetDlgItem<QComboBox>(&dialog, CFontDlg1::kSizeCombo)->setEditText(QString());
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Menu(32777);
+    EXPECT_EQ(e->actionManager.undoCount, steps);
+}
+
 TEST_F(MatrixFontDialogsTest, OtherSizeInUnits) {
     Start();
     Keys("ab");
