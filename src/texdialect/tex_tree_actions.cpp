@@ -447,20 +447,24 @@ int BuildAction(yy_value* result, yy_value* rhs, const recipe& r) {
 
 // Side scripts after a base: the base's content followed by the script template; left scripts when the base is
 // an empty box.
-int SideScripts(yy_value* result, ceq* base, ceq* sub, ceq* sup) {
+// The scripts are the right side's values at `subAt` and `supAt` (-1 where the production has none; a script that
+// built nothing still gets its slot).
+int SideScripts(yy_value* result, yy_value* rhs, ceq* base, int subAt, int supAt) {
     const bool left = IsEmptyBox(base);
     uint32_t number = 0;
-    if (sub != nullptr && sup != nullptr) {
+    if (subAt >= 0 && supAt >= 0) {
         number = left ? 18 : 15;
-    } else if (sub != nullptr) {
+    } else if (subAt >= 0) {
         number = left ? 19 : 16;
     } else {
         number = left ? 20 : 17;
     }
+    ceq* sub = subAt >= 0 ? rhs[subAt].node : nullptr;
+    ceq* sup = supAt >= 0 ? rhs[supAt].node : nullptr;
     fresh f;
     ceq* t = NewTemplate(f, number);
-    ceq* subBox = sub != nullptr ? PrepBox(f, sub) : nullptr;
-    ceq* supBox = sup != nullptr ? PrepBox(f, sup) : nullptr;
+    ceq* subBox = subAt >= 0 ? PrepBox(f, sub) : nullptr;
+    ceq* supBox = supAt >= 0 ? PrepBox(f, sup) : nullptr;
     ceq* pile = base != nullptr && base->kind == ceq::kMultiBox ? f.Add(ctempl_equation::Create(nullptr)) : nullptr;
     f.Keep();
     FillBox(subBox, sub);
@@ -505,7 +509,7 @@ int ArgScripts(yy_value* result, yy_value* rhs, int limits, int sub, int sup) {
     ceq* base = rhs[0].node;
     const bool asLimits = limits >= 0 ? rhs[limits].number == TK_limits : TakesLimits(base);
     if (!asLimits) {
-        return SideScripts(result, base, sub >= 0 ? rhs[sub].node : nullptr, sup >= 0 ? rhs[sup].node : nullptr);
+        return SideScripts(result, rhs, base, sub, sup);
     }
     const auto subPart = static_cast<uint8_t>(sub);
     const auto supPart = static_cast<uint8_t>(sup);
@@ -1192,8 +1196,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             static constexpr int kSup[4] = {5, 3, 3, -1};
             const int sub = kSub[rule - 219];
             const int sup = kSup[rule - 219];
-            return SideScripts(result, rhs[1].node, sub >= 0 ? rhs[sub].node : nullptr,
-                               sup >= 0 ? rhs[sup].node : nullptr);
+            return SideScripts(result, rhs, rhs[1].node, sub, sup);
         }
         case 227: return ArgScripts(result, rhs, -1, 4, 2);
         case 228: return ArgScripts(result, rhs, -1, 2, 4);

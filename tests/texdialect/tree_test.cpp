@@ -233,6 +233,7 @@ TEST(TexTree, BigOperatorsTakeTheRestOfTheRowAndScriptsTheirTemplates) {
         {"$${}_a^b X$$", "{T18({a},{b}) X}"},
         {"$$x^{y^2}$$", "{x T17({y T17({2})})}"},
         {"$$x\\limits^a$$", "{T23({x},{a})}"},
+        {"$$x^\\4 y$$", "{x T17({}) 4 y}"},
         {"$$\\mathop{x}\\limits_a^b$$", "{T27({x},{a},{b})}"},
         {"$$\\operatorname{f}_a y$$", "{f T16({a}) y}"},
         {"$$\\longrightarrow^a_b$$", "{T40({b},{a},V30)}"},
