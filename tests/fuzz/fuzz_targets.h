@@ -424,6 +424,40 @@ inline void RunAsciiMathTarget(std::string_view bytes) {
     }
 }
 
+// What the MathType reader made of one input.
+struct MathTypeOutcome {
+    bool Converted = false;   // MlConvertMathTypeToQxf succeeded
+    bool Opened = false;      // and the editor's reader accepted its QXF text
+    bool Unrecorded = false;  // it failed without an error recorded, or changed its output: a fault
+};
+
+// The bytes through MlConvertMathTypeToQxf (carrier search, MTEF records) and its QXF text through the editor's
+// reader.
+inline MathTypeOutcome MathTypeRead(std::string_view bytes) {
+    MlResetConversionContext();
+    MathTypeOutcome outcome;
+    std::string qxf = "unchanged";
+    MlConvertOptions options;
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    outcome.Converted = MlConvertMathTypeToQxf(bytes.data(), bytes.size(), qxf, options);
+    if (outcome.Converted) {
+        outcome.Opened = EditorRead(qxf);
+    } else {
+        outcome.Unrecorded = CMlError::Instance().GetCode() == MlErrNone || qxf != "unchanged";
+    }
+    MlResetConversionContext();
+    return outcome;
+}
+
+inline void RunMathTypeTarget(std::string_view bytes) {
+    const MathTypeOutcome outcome = MathTypeRead(bytes);
+    if ((outcome.Converted && !outcome.Opened) || outcome.Unrecorded) {
+        __builtin_trap();
+    }
+}
+
 // One fuzz target: a name (fuzz/targets.tsv lists them) and what it does with one input.
 struct Target {
     std::string_view name;
@@ -512,6 +546,7 @@ inline constexpr Target kTargets[] = {
     {"svg", &RunSvgTarget},
     {"latex", &RunLatexTarget},
     {"asciimath", &RunAsciiMathTarget},
+    {"mtef", &RunMathTypeTarget},
 };
 
 // The target of that name; null when there is none.

@@ -325,6 +325,41 @@ TEST(MutationRun, DirectMathTypeImportGivesLoadableTextOrFalse) {
     EXPECT_LT(imported, kRuns);
 }
 
+// Pieces of MathType data a mutation splices in: MTEF 5 record tags and option bytes, counts and lengths at their
+// extremes, carrier markers and the text form's characters.
+const char* const kMathTypePieces[] = {
+    "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07", "\x08", "\x09", "\x0E", "\x0F", "\x10",
+    "\x11", "\x12", "\x13", "\x64", "\x7F", "\x80", "\xFF", "\x80\x80", "\xFF\xFF", "\x05\x01\x00\x06",
+    "MATH", "MathTypeUU", "MathType!MTEF!", "MathType@MTEF@", "!", "@", "\n", "daaa", "",
+};
+
+// The MathType reader over its carrier and record seeds and damaged copies of them: each gives a text the
+// editor's reader opens, or false with an error recorded and the output untouched.
+TEST(MutationRun, MathTypeReaderGivesLoadableTextOrARecordedError) {
+    std::vector<std::string> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_TEST_DATA_DIR) + "/fuzz/mtef")) {
+        seeds.push_back(ReadFile(entry.path().string()));
+    }
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 4u);
+    for (const std::string& seed : seeds) {
+        const qxfuzz::MathTypeOutcome outcome = qxfuzz::MathTypeRead(seed);
+        EXPECT_TRUE(outcome.Converted && outcome.Opened) << CMlError::Instance().GetDetail();
+    }
+    Rng rng(0x4D54454Full);
+    int converted = 0;
+    constexpr int kRuns = 2000;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string bytes = Mutate(seeds, rng, kMathTypePieces, std::size(kMathTypePieces));
+        const qxfuzz::MathTypeOutcome outcome = qxfuzz::MathTypeRead(bytes);
+        EXPECT_FALSE(outcome.Unrecorded) << "run " << i;
+        EXPECT_FALSE(outcome.Converted && !outcome.Opened) << "run " << i;
+        converted += outcome.Converted ? 1 : 0;
+    }
+    EXPECT_GT(converted, kRuns / 20);
+    EXPECT_LT(converted, kRuns);
+}
+
 TEST(MutationRun, ContainerReaderRefusesDamageAndKeepsWhatWasPacked) {
     const std::vector<std::string> seeds = EditorSeeds();
     std::vector<std::string> packed;

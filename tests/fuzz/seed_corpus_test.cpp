@@ -159,6 +159,15 @@ TEST(FuzzSeeds, SvgSeedsCarryEquationsTheEditorReads) {
     }
 }
 
+TEST(FuzzSeeds, MathTypeReaderSeedsConvert) {
+    const std::vector<fs::path> seeds = FilesIn(kFuzzData / "mtef");
+    EXPECT_GE(seeds.size(), 4u);
+    for (const fs::path& seed : seeds) {
+        const qxfuzz::MathTypeOutcome outcome = qxfuzz::MathTypeRead(ReadBytes(seed));
+        EXPECT_TRUE(outcome.Converted && outcome.Opened) << seed;
+    }
+}
+
 TEST(FuzzRegression, StoredCrashInputsRunThroughTheirTargetCleanly) {
     size_t inputs = 0;
     for (const qxfuzz::Target& target : qxfuzz::kTargets) {

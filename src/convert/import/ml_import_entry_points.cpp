@@ -4,6 +4,7 @@
 #include "convert/import/asciimath/ml_asciimath.h"
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/mathml/ml_mathml.h"
+#include "convert/import/mathtype/ml_mathtype.h"
 #include "convert/tree/ml_error.h"
 
 #include <algorithm>
@@ -215,6 +216,24 @@ bool MlConvertAsciiMathToQxf(std::string_view asciiMath, std::string& qxf, const
         CMlAsciiMath reader(options);
         std::string result;
         if (!reader.ReadAsciiMath(asciiMath) || !reader.OutputQxf(result)) {
+            return false;
+        }
+        qxf = std::move(result);
+        return true;
+    });
+}
+
+bool MlConvertMathTypeToQxf(const void* data, size_t length, std::string& qxf, const MlConvertOptions& options) {
+    constexpr const char* kName = "MlConvertMathTypeToQxf";
+    const MlConversionEntry entry(kName, MlErrIllegalMathType);
+    if (length > CMlMathType::kMaxInput) {
+        MlReportError(MlErrIllegalMathType, kName);
+        return false;
+    }
+    return entry.Run([&] {
+        CMlMathType reader(options);
+        std::string result;
+        if (!reader.ReadMTEF(static_cast<const uint8_t*>(data), length) || !reader.OutputQxf(result)) {
             return false;
         }
         qxf = std::move(result);

@@ -51,3 +51,9 @@ bool MlIsLatexText(std::string text);
 // and 32 to 127 is refused (error 17 at the call's name) before anything is read.
 inline constexpr size_t kMaxAsciiMathBytes = kMaxMathMLBytes;
 bool MlConvertAsciiMathToQxf(std::string_view asciiMath, std::string& qxf, const MlConvertOptions& options);
+
+// MathType data: bare MTEF, MTEF written as text lines or in a MathML annotation, or a PICT picture or Windows
+// metafile carrying it, as a whole QXF text. Data longer than CMlMathType::kMaxInput (16 MiB) is refused with
+// error 13 before anything is copied; a failure that records nothing of its own reports error 13 at the call's
+// name.
+bool MlConvertMathTypeToQxf(const void* data, size_t length, std::string& qxf, const MlConvertOptions& options);

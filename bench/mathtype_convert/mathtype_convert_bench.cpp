@@ -1,0 +1,126 @@
+// Speed of the MathType reader: bare MTEF 5 equations of 20,000 and 200,000 records (characters with size, colour
+// and font records, piles, matrices and embellished characters) through MlConvertMathTypeToQxf, and the same
+// equations written as MTEF text lines. Targets (Release tree, one core): at least 4 MB/s of MTEF at 20,000
+// records, and at most 12 times that time at 200,000; the text form decodes in linear time. Counters: "MB_per_s"
+// of MTEF (of text for the text form) and "peak_MiB", the process's peak resident set.
+// QX_BENCH_SMOKE=1 shrinks the equations for the smoke run under ctest.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "foundation/sixbit.h"
+#include "support/bench_util.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Append(Bytes& out, std::initializer_list<uint8_t> bytes) { out.insert(out.end(), bytes); }
+
+// A bare MTEF 5 equation of about `records` records in one line.
+Bytes Equation(int records) {
+    Bytes out = {5, 1, 0, 6, 0, 'B', 0, 0};
+    Append(out, {16, 0, 0xE8, 3, 0, 0, 0, 0});           // COLOR_DEF red
+    Append(out, {16, 0, 0, 0, 0xE8, 3, 0, 0});           // COLOR_DEF green
+    Append(out, {17, 1, 'T', 'i', 'm', 'e', 's', 0});    // FONT_DEF
+    Append(out, {1, 0});                                 // LINE
+    int made = 4;
+    for (int i = 0; made < records; ++i) {
+        const auto letter = static_cast<uint8_t>('a' + i % 26);
+        switch (i % 8) {
+            case 0: Append(out, {2, 0, 0x83, letter, 0}); made += 1; break;
+            case 1: Append(out, {9, 101, 0x80, 0x01, 2, 0, 0x83, letter, 0, 10}); made += 3; break;
+            case 2: Append(out, {15, static_cast<uint8_t>(1 + i % 3), 2, 0, 0x81, letter, 0}); made += 2; break;
+            case 3: Append(out, {8, 1, 3, 2, 0, 0x83, letter, 0, 8, 1, 0}); made += 3; break;
+            case 4:  // a pile of two lines
+                Append(out, {4, 0, 2, 1, 1, 0, 2, 0, 0x88, '1', 0, 0, 1, 0, 2, 0, 0x83, letter, 0, 0, 0});
+                made += 7;
+                break;
+            case 5:  // a 2 x 2 matrix
+                Append(out, {5, 0, 0, 2, 1, 2, 2, 0, 0});
+                for (int c = 0; c < 4; ++c) {
+                    Append(out, {1, 0, 2, 0, 0x88, static_cast<uint8_t>('1' + c), 0, 0});
+                }
+                Append(out, {0});
+                made += 14;
+                break;
+            case 6: Append(out, {2, 1, 0x83, letter, 0, 6, 0, 2, 6, 0, 5, 0}); made += 4; break;
+            default: Append(out, {2, 4, 0x84, 0xB1, 0x03, 0x61}); made += 1; break;
+        }
+    }
+    Append(out, {0, 0});
+    return out;
+}
+
+// The equation as MTEF text lines of 76 characters.
+std::string TextForm(const Bytes& mtef) {
+    std::string text = "MathType!MTEF!5!1!+-\n";
+    size_t column = 0;
+    for (size_t at = 0; at < mtef.size(); at += 3) {
+        uint8_t bytes[3] = {};
+        for (size_t k = 0; k < 3 && at + k < mtef.size(); ++k) {
+            bytes[k] = mtef[at + k];
+        }
+        uint8_t values[4];
+        SixBitUnpack(bytes, values);
+        for (const uint8_t v : values) {
+            text.push_back(SixBitCharacter(v));
+            if (++column == 76) {
+                text.push_back('\n');
+                column = 0;
+            }
+        }
+    }
+    text += "!\n";
+    return text;
+}
+
+MlConvertOptions Options() {
+    MlConvertOptions options;
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    return options;
+}
+
+void Run(benchmark::State& state, const void* data, size_t size) {
+    const MlConvertOptions options = Options();
+    qxbench::ResetPeak();
+    std::string qxf;
+    for (auto _ : state) {
+        if (!MlConvertMathTypeToQxf(data, size, qxf, options)) {
+            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(qxf.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(size) / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["input_MB"] = static_cast<double>(size) / 1e6;
+    state.counters["peak_MiB"] = qxbench::PeakMiB();
+    MlResetConversionContext();
+}
+
+int Records(int64_t wanted) { return qxbench::Smoke() ? static_cast<int>(wanted / 100) : static_cast<int>(wanted); }
+
+void BM_BareMtef(benchmark::State& state) {
+    const Bytes mtef = Equation(Records(state.range(0)));
+    Run(state, mtef.data(), mtef.size());
+}
+BENCHMARK(BM_BareMtef)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_TextLines(benchmark::State& state) {
+    const std::string text = TextForm(Equation(Records(state.range(0))));
+    Run(state, text.data(), text.size());
+}
+BENCHMARK(BM_TextLines)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,732 @@
+// The element records of MTEF 5: lines, characters, piles, matrices and embellishments into the conversion tree,
+// and the header of a template record.
+
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "convert/import/mathtype/ml_mathtype.h"
+#include "convert/tree/ml_accent.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_row_box.h"
+#include "convert/tree/ml_row_marks.h"
+#include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_underover.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
+#include "foundation/mtef_records.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr const char* kReadV5Element = "CMlMathType::Read_v5_element";
+constexpr const char* kReadV5Line = "CMlMathType::Read_v5_line";
+// The reader's own spelling of this location.
+constexpr const char* kReadV5Char = "CMlMathTYpe::Read_v5_char";
+constexpr const char* kEmbellFromChar = "CMlMathType::Read_v5_EmbellFromCharOption";
+constexpr const char* kReadV5Embell = "CMlMathType::Read_v5_embell";
+constexpr const char* kReadV5Pile = "CMlMathType::Read_v5_pile";
+constexpr const char* kReadV5Matrix = "CMlMathType::Read_v5_matrix";
+constexpr const char* kReadV5Tmpl = "CMlMathType::Read_v5_tmpl";
+constexpr int8_t kMaxMatrixLines = 32;
+constexpr const char* kNotConverted = "The Equation was not converted";
+
+enum : int8_t {
+    kEnd = 0,
+    kLine = 1,
+    kChar = 2,
+    kTmpl = 3,
+    kPile = 4,
+    kMatrix = 5,
+    kEmbell = 6,
+};
+
+// Option bits of the element records.
+constexpr uint8_t kOptNullLine = 0x01;
+constexpr uint8_t kOptCharEmbell = 0x01;
+constexpr uint8_t kOptRuler = 0x02;
+constexpr uint8_t kOptFontPosition = 0x04;
+constexpr uint8_t kOptNudge = 0x08;
+constexpr uint8_t kOptFontPosition16 = 0x10;
+constexpr uint8_t kOptNoCode = 0x20;
+
+// The style a container's content is read with: the container's own, without the nudge that moves the container
+// as a whole (its content would otherwise move twice).
+CMlAttribute ContentStyle(const CMlAttribute& own, const CMlAttribute& given) {
+    CMlAttribute content = own;
+    content.NudgeX = given.NudgeX;
+    content.NudgeY = given.NudgeY;
+    return content;
+}
+
+int Warn(const char* detail) {
+    MlReportWarning(kNotConverted, detail);
+    return 1;
+}
+
+// The accent an embellishment type makes: its position class and accent code; false for a type without one.
+bool AccentOf(int8_t type, int32_t& position, int32_t& code) {
+    static const struct {
+        int8_t Type;
+        int8_t Position;
+        int8_t Code;
+    } kAccents[] = {
+        {2, 2, 8},   {3, 2, 9},   {4, 2, 10},  {5, 1, 5},   {6, 1, 6},  {7, 0, 16},  {8, 2, 4},   {9, 2, 12},
+        {10, 4, 0},  {22, 4, 0},  {11, 2, 3},  {16, 4, 1},  {17, 2, 2}, {18, 1, 7},  {19, 2, 25}, {20, 2, 13},
+        {21, 4, 18}, {23, 4, 17},
+    };
+    for (const auto& row : kAccents) {
+        if (row.Type == type) {
+            position = row.Position;
+            code = row.Code;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The arrow an embellishment type makes: its template (44 over, 43 under) and stretchy code.
+bool ArrowOf(int8_t type, int32_t& templateNumber, int32_t& code) {
+    static const struct {
+        int8_t Type;
+        int8_t Template;
+        int8_t Code;
+    } kArrows[] = {
+        {12, 44, 29}, {13, 44, 31}, {14, 44, 53}, {15, 44, 51},
+        {33, 43, 30}, {34, 43, 29}, {35, 43, 31}, {36, 43, 54}, {37, 43, 52},
+    };
+    for (const auto& row : kArrows) {
+        if (row.Type == type) {
+            templateNumber = row.Template;
+            code = row.Code;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// One nesting level, open for the lifetime of the object when Entered().
+class CMlMathType::Level {
+public:
+    Level(CMlMathType& reader, const char* location) : reader_(reader), entered_(reader.EnterLevel(location)) {}
+    ~Level() {
+        if (entered_) {
+            reader_.LeaveLevel();
+        }
+    }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    CMlMathType& reader_;
+    bool entered_;
+};
+
+const CMlMathType::TemplateReader CMlMathType::kTemplateReaders[38] = {};
+
+template <class Element>
+Element* CMlMathType::Add(Element* element, const CMlAttribute& style, Parent* parent, const char* location) {
+    if (element == nullptr) {
+        MlReportError(MlErrMemory, location);
+        return nullptr;
+    }
+    if (parent == nullptr) {
+        delete element;
+        MlReportError(MlErrLogic, location);
+        return nullptr;
+    }
+    parent->AddChild(element);
+    element->SetStyle(style);
+    return element;
+}
+
+int CMlMathType::Read_v5_element(CMlAttribute& style, Parent* parent, int build) {
+    CMlAttribute current = style;
+    if (Read_v5_attributes(current, build) == -1) {
+        return -1;
+    }
+    if (cursor_.Overrun()) {
+        MlReportError(MlErrIllegalMtef, kReadV5Element);
+        return -1;
+    }
+    if (cursor_.AtEnd()) {
+        style = current;
+        return 0;
+    }
+    const int8_t tag = cursor_.ReadSignedByte();
+    int result = 1;
+    switch (tag) {
+        case kEnd:
+            result = 0;
+            break;
+        case kLine:
+            result = Read_v5_line(current, parent, build);
+            break;
+        case kChar:
+            result = Read_v5_char(current, parent, build);
+            break;
+        case kTmpl:
+            result = Read_v5_tmpl(current, parent, build);
+            break;
+        case kPile:
+            result = Read_v5_pile(current, parent, build);
+            break;
+        case kMatrix:
+            result = Read_v5_matrix(current, parent, build);
+            break;
+        case kEmbell:
+            result = Read_v5_embell(current, parent, build, 1);
+            break;
+        default:
+            if (tag >= 100) {
+                // A record of a later version: its length follows.
+                cursor_.Skip(cursor_.ReadMtefInteger());
+                result = Checked(kReadV5Element, 1);
+            } else {
+                MlReportError(MlErrIllegalMtef, kReadV5Element);
+                result = -1;
+            }
+            break;
+    }
+    // What the attribute records changed goes on applying in this list, except inside a pile's line.
+    if (!(tag == kLine && parent != nullptr && parent->GetKind() == MlKindMultiLine)) {
+        style = current;
+    }
+    return result;
+}
+
+int CMlMathType::Read_v5_line(const CMlAttribute& style, Parent* parent, int build) {
+    CMlAttribute copy = style;
+    const uint8_t options = cursor_.ReadByte();
+    if (Checked(kReadV5Line, 1) != 1) {
+        return -1;
+    }
+    if (options == kOptNullLine) {
+        return 1;
+    }
+    const Level level(*this, kReadV5Line);
+    if (!level.Entered()) {
+        return -1;
+    }
+    if ((options & kOptNudge) != 0) {
+        ReadNudge(copy);
+    }
+    if ((options & kOptRuler) != 0) {
+        SkipMtefRuler(cursor_);
+    }
+    if (Checked(kReadV5Line, 1) != 1) {
+        return -1;
+    }
+    Parent* box = nullptr;
+    if (build == 1) {
+        box = Add(new (std::nothrow) CMlBox(), copy, parent, kReadV5Line);
+        if (box == nullptr) {
+            return -1;
+        }
+    }
+    if (!cursor_.AtEnd() && cursor_.PeekByte() == kEnd) {
+        cursor_.ReadByte();
+        return 1;
+    }
+    return ReadRecordsToEnd(nesting_, ContentStyle(copy, style), box, build == 1 ? 1 : 0) == 1 ? 1 : -1;
+}
+
+int CMlMathType::SkipEmbellishments(CMlAttribute& style) {
+    const Level level(*this, kReadV5Char);
+    if (!level.Entered()) {
+        return -1;
+    }
+    for (;;) {
+        const int result = Read_v5_element(style, nullptr, 0);
+        if (result == 0) {
+            return 1;
+        }
+        if (result == -1) {
+            return -1;
+        }
+    }
+}
+
+int CMlMathType::Read_v5_char(const CMlAttribute& style, Parent* parent, int build) {
+    CMlAttribute copy = style;
+    const uint8_t options = cursor_.ReadByte();
+    if ((options & kOptNudge) != 0) {
+        ReadNudge(copy);
+    }
+    const auto typeface = static_cast<int8_t>(cursor_.ReadByte() + 128);
+    const bool hasCode = (options & kOptNoCode) == 0;
+    const uint16_t code = hasCode ? cursor_.ReadU16() : 0;
+    const bool hasPosition = (options & kOptFontPosition) != 0;
+    uint8_t position = 0;
+    if (hasPosition) {
+        position = cursor_.ReadByte();
+    } else if ((options & kOptFontPosition16) != 0) {
+        cursor_.Skip(2);
+    }
+    if (Checked(kReadV5Char, 1) != 1) {
+        return -1;
+    }
+    const bool embellished = (options & kOptCharEmbell) != 0;
+    if (build != 1) {
+        CMlAttribute scratch = copy;
+        return embellished ? SkipEmbellishments(scratch) : 1;
+    }
+    Parent* target = parent;
+    if (embellished) {
+        target = Read_v5_EmbellFromCharOption(copy, parent, build);
+        if (target == nullptr) {
+            return -1;
+        }
+    }
+    if (CreateCharacterOf(typeface, hasCode, code, hasPosition, position, copy, target) != 1) {
+        return -1;
+    }
+    if (embellished) {
+        CMlAttribute scratch = copy;
+        return SkipEmbellishments(scratch);
+    }
+    return 1;
+}
+
+int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code, bool hasPosition,
+                                   uint8_t position, CMlAttribute& style, Parent* parent) {
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    auto addUnicode = [&]() {
+        style.StyleIndex = 7;
+        if (Add(new (std::nothrow) CMlUnicode(code, 0), style, parent, kReadV5Char) == nullptr) {
+            return -1;
+        }
+        Preference->SetTextStyleFont(static_cast<uint16_t>(platform), static_cast<uint16_t>(version));
+        return 1;
+    };
+    // A character from the MT code: one byte below 0x100, else the wide forms.
+    auto fromCode = [&]() {
+        if (code < 0x100) {
+            return CreateCharacter(static_cast<uint8_t>(code), 0, style, parent) ? 1 : -1;
+        }
+        return CreateWideCharacter(code, style, parent);
+    };
+    auto fromPosition = [&](int32_t face) {
+        if (!hasPosition) {
+            return Warn("Character");
+        }
+        const int32_t id = MlFindSymbolByFontChar(static_cast<int8_t>(face), position);
+        if (id < 0) {
+            return Warn("Symbol");
+        }
+        return CreateSymbol(id, 0, style, parent) ? 1 : -1;
+    };
+    switch (typeface) {
+        case 1:
+        case 2:
+        case 3:
+        case 7:
+            if (!hasCode) {
+                return Warn("Character");
+            }
+            if (code == 0x2020) {
+                return CreateSymbol(154, 0, style, parent) ? 1 : -1;
+            }
+            if (MlIsUnicodeSupportedByTarget(code, platform, version)) {
+                return addUnicode();
+            }
+            if (typeface == 1) {
+                style.StyleIndex = 7;
+            } else if (typeface == 2) {
+                style.StyleIndex = 1;
+            } else if (typeface == 7) {
+                style.StyleIndex = 5;
+            } else if (style.StyleFlags == 0) {
+                style.StyleFlags = 4;
+            }
+            return fromCode();
+        case 4:
+        case 5:
+            return fromPosition(typeface);
+        case 6:
+            if (hasPosition && position == 0xCB) {
+                auto* accent = Add(new (std::nothrow) CMlAccent(4, 0, -1), style, parent, kReadV5Char);
+                return accent != nullptr && CreateSymbol(437, 0, style, accent->GetContent()) ? 1 : -1;
+            }
+            if (hasPosition && position == 0x32) {
+                return CreateCharacter('2', 0, style, parent) ? 1 : -1;
+            }
+            return fromPosition(typeface);
+        case 8:
+        case 9:
+        case 10:
+            if (!hasCode) {
+                return Warn("Character");
+            }
+            if (typeface != 8) {
+                style.StyleIndex = typeface == 9 ? 8 : 9;
+            }
+            return fromCode();
+        case 11: {
+            style.StyleIndex = 1;
+            static const struct {
+                uint16_t Code;
+                char Letter;
+            } kLetters[] = {{0x2102, 'C'}, {0x2115, 'N'}, {0x211A, 'Q'}, {0x211D, 'R'}, {0x2124, 'Z'}};
+            for (const auto& row : kLetters) {
+                if (hasCode && row.Code == code) {
+                    return CreateCharacter(static_cast<uint8_t>(row.Letter), 0, style, parent) ? 1 : -1;
+                }
+            }
+            return fromPosition(typeface);
+        }
+        case 23: {
+            if (Add(new (std::nothrow) CMlAlign(), style, parent, kReadV5Char) == nullptr) {
+                return -1;
+            }
+            CMlBase* owner = parent->GetParent();
+            if (owner != nullptr && owner->GetKind() == MlKindMultiLine) {
+                owner->AsTemplate()->hasAlignment = 1;
+            }
+            return 1;
+        }
+        case 24: {
+            static const struct {
+                uint16_t Code;
+                int8_t Space;
+            } kSpaces[] = {{0xEF01, 0}, {0xEF02, 7}, {0xEF04, 3}, {0xEF05, 6}, {0xEF08, 1}};
+            for (const auto& row : kSpaces) {
+                if (hasCode && row.Code == code) {
+                    return Add(new (std::nothrow) CMlSpace(row.Space), style, parent, kReadV5Char) != nullptr ? 1 : -1;
+                }
+            }
+            return Warn("Space");
+        }
+        case 0:
+            MlReportError(MlErrIllegalMtef, kReadV5Char);
+            return -1;
+        default:
+            break;
+    }
+    if (typeface > 0) {
+        return Warn("Character");
+    }
+    // An explicit font.
+    if (hasCode && code >= 0x20 && code <= 0x7F) {
+        return CreateCharacter(static_cast<uint8_t>(code), 0, style, parent) ? 1 : -1;
+    }
+    if (hasPosition && position >= 0x20 && position <= 0x7F) {
+        const bool letter = (position >= 'A' && position <= 'Z') || (position >= 'a' && position <= 'z');
+        const bool alphabets = (platform == 0 && version >= 372) || (platform == 1 && version >= 585);
+        if (letter && alphabets && typeface >= -3) {
+            style.StyleIndex = 32 - typeface;
+        }
+        return CreateCharacter(position, 0, style, parent) ? 1 : -1;
+    }
+    if (hasCode) {
+        if (MlIsUnicodeSupportedByTarget(code, platform, version)) {
+            return addUnicode();
+        }
+        return fromCode();
+    }
+    MlReportError(MlErrIllegalMtef, kReadV5Char);
+    return -1;
+}
+
+int CMlMathType::CreateWideCharacter(uint16_t code, CMlAttribute& style, Parent* parent) {
+    const int32_t id = MlFindSymbolByUnicode(code);
+    if (id >= 0) {
+        return CreateSymbol(id, 0, style, parent) ? 1 : -1;
+    }
+    const uint16_t wide = UnicodeToDoubleByte(code);
+    if (wide == 0) {
+        return Warn("Character");
+    }
+    std::string text;
+    if (wide >= 0x100) {
+        text.push_back(static_cast<char>(wide >> 8));
+    }
+    text.push_back(static_cast<char>(wide & 0xFF));
+    return Add(new (std::nothrow) CMlCharacter(std::move(text), 1, 0), style, parent, kReadV5Char) != nullptr ? 1
+                                                                                                             : -1;
+}
+
+CMlMathType::Parent* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribute& style, Parent* parent,
+                                                               int build) {
+    const size_t start = cursor_.Position();
+    std::vector<size_t> groups;
+    CMlAttribute scratch = style;
+    for (;;) {
+        const size_t group = cursor_.Position();
+        if (Read_v5_attributes(scratch, 0) == -1) {
+            return nullptr;
+        }
+        if (cursor_.AtEnd() || cursor_.Overrun()) {
+            MlReportError(MlErrIllegalMtef, kEmbellFromChar);
+            return nullptr;
+        }
+        if (cursor_.ReadByte() != kEmbell) {
+            break;
+        }
+        // Every embellishment wraps the one before it: each takes a level of nesting.
+        if (nesting_ + static_cast<int32_t>(groups.size()) >= kMaxNesting) {
+            MlReportError(MlErrIllegalMtef, kEmbellFromChar);
+            return nullptr;
+        }
+        groups.push_back(group);
+        if (Read_v5_embell(scratch, nullptr, 0, 0) != 1) {
+            return nullptr;
+        }
+    }
+    CMlAttribute copy = style;
+    Parent* target = parent;
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+        cursor_.SetPosition(*it);
+        if (Read_v5_attributes(copy, build) == -1) {
+            return nullptr;
+        }
+        if (cursor_.AtEnd() || cursor_.Overrun()) {
+            MlReportError(MlErrIllegalMtef, kEmbellFromChar);
+            return nullptr;
+        }
+        if (cursor_.ReadByte() != kEmbell) {
+            return nullptr;
+        }
+        const int32_t count = target->GetChildCount();
+        if (Read_v5_embell(copy, target, build, 0) != 1) {
+            return nullptr;
+        }
+        if (target->GetChildCount() > count) {
+            CMlBase* made = target->GetChild(static_cast<uint32_t>(count));
+            if (made->GetKind() == MlKindAccent) {
+                target = static_cast<CMlAccent*>(made)->GetContent();
+            } else {
+                target = static_cast<CMlUnderOver*>(made)->Box;
+            }
+        }
+    }
+    cursor_.SetPosition(start);
+    return target;
+}
+
+int CMlMathType::Read_v5_embell(const CMlAttribute& style, Parent* parent, int build, int placeholder) {
+    CMlAttribute copy = style;
+    int8_t type = 0;
+    {
+        const Level level(*this, kReadV5Embell);
+        if (!level.Entered()) {
+            return -1;
+        }
+        const uint8_t options = cursor_.ReadByte();
+        if ((options & kOptNudge) != 0) {
+            ReadNudge(copy);
+        }
+        type = cursor_.ReadSignedByte();
+    }
+    if (Checked(kReadV5Embell, 1) != 1) {
+        return -1;
+    }
+    if (build != 1) {
+        return 1;
+    }
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    int32_t position = 0;
+    int32_t code = 0;
+    Parent* box = nullptr;
+    if (AccentOf(type, position, code)) {
+        auto* accent = Add(new (std::nothrow) CMlAccent(position, code, -1), copy, parent, "Read_v5_embell");
+        if (accent == nullptr) {
+            return -1;
+        }
+        box = accent->GetContent();
+    } else if (int32_t templateNumber = 0; ArrowOf(type, templateNumber, code)) {
+        const bool over = templateNumber == 44;
+        if (!(over ? MlIsSupportedByTarget6(code, platform, version) : MlIsSupportedByTarget2(code, platform, version))) {
+            return Warn(over ? "Overarrow" : "Underarrow");
+        }
+        auto* arrow = Add(new (std::nothrow) CMlUnderOver(templateNumber, code), copy, parent, kReadV5Embell);
+        if (arrow == nullptr) {
+            return -1;
+        }
+        box = arrow->Box;
+    } else {
+        return Warn("Over equation");
+    }
+    if (placeholder == 1 && !CreateCharacter('%', 0, copy, box)) {
+        return -1;
+    }
+    return 1;
+}
+
+int CMlMathType::Read_v5_pile(const CMlAttribute& style, Parent* parent, int build) {
+    CMlAttribute copy = style;
+    const Level level(*this, kReadV5Pile);
+    if (!level.Entered()) {
+        return -1;
+    }
+    const uint8_t options = cursor_.ReadByte();
+    if ((options & kOptNudge) != 0) {
+        ReadNudge(copy);
+    }
+    const int8_t horizontal = cursor_.ReadSignedByte();
+    const int8_t vertical = cursor_.ReadSignedByte();
+    if ((options & kOptRuler) != 0) {
+        SkipMtefRuler(cursor_);
+    }
+    if (Checked(kReadV5Pile, 1) != 1) {
+        return -1;
+    }
+    if (build != 1) {
+        return ReadRecordsToEnd(nesting_, ContentStyle(copy, style), nullptr, 0) == 1 ? 1 : -1;
+    }
+    static constexpr int32_t kHorizontal[] = {0, 0, 1, 2, 3, 5};
+    static constexpr int32_t kVertical[] = {1, 0, 2, 0};
+    const int32_t h = horizontal >= 1 && horizontal <= 5 ? kHorizontal[horizontal] : 0;
+    const int32_t v = vertical >= 0 && vertical <= 3 ? kVertical[vertical] : 0;
+    std::unique_ptr<CMlMultiLine> made = CMlMultiLine::Create(h, v, 0);
+    CMlMultiLine* lines = Add(made.release(), copy, parent, kReadV5Pile);
+    if (lines == nullptr) {
+        return -1;
+    }
+    const int result = ReadRecordsToEnd(nesting_, ContentStyle(copy, style), lines, 1);
+    lines->CollectLines();
+    if (result != 1) {
+        return -1;
+    }
+    // Its lines are what its LINE records made; anything else, or no line at all, is no pile.
+    for (int32_t i = 0; i < lines->GetChildCount(); ++i) {
+        if (lines->GetChild(static_cast<uint32_t>(i))->GetKind() != MlKindBox) {
+            MlReportError(MlErrIllegalMtef, kReadV5Pile);
+            return -1;
+        }
+    }
+    if (lines->GetLineCount() == 0) {
+        MlReportError(MlErrIllegalMtef, kReadV5Pile);
+        return -1;
+    }
+    return 1;
+}
+
+int CMlMathType::Read_v5_matrix(const CMlAttribute& style, Parent* parent, int build) {
+    CMlAttribute copy = style;
+    const int32_t remembered = nesting_;
+    const Level level(*this, kReadV5Matrix);
+    if (!level.Entered()) {
+        return -1;
+    }
+    const uint8_t options = cursor_.ReadByte();
+    if ((options & kOptNudge) != 0) {
+        ReadNudge(copy);
+    }
+    cursor_.ReadByte();  // vertical alignment of the matrix: not used
+    const int8_t horizontal = cursor_.ReadSignedByte();
+    const int8_t vertical = cursor_.ReadSignedByte();
+    const int8_t rows = cursor_.ReadSignedByte();
+    const int8_t columns = cursor_.ReadSignedByte();
+    if (Checked(kReadV5Matrix, 1) != 1) {
+        return -1;
+    }
+    // A negative count would move the read position backwards; the editor holds 1 to 32 rows and columns.
+    if (rows < 1 || rows > kMaxMatrixLines || columns < 1 || columns > kMaxMatrixLines) {
+        MlReportError(MlErrIllegalMtef, kReadV5Matrix);
+        return -1;
+    }
+    // The partition lines between the rows and between the columns: two bits each, read over.
+    cursor_.Skip(static_cast<size_t>((rows + 4) / 4));
+    cursor_.Skip(static_cast<size_t>((columns + 4) / 4));
+    if (Checked(kReadV5Matrix, 1) != 1) {
+        return -1;
+    }
+    const int32_t v = vertical == 0 ? 1 : vertical == 2 ? 2 : 0;
+    const int32_t h = horizontal == 1 ? 1 : horizontal == 2 ? 2 : horizontal == 3 ? 3 : horizontal == 4 ? 5 : 0;
+    CMlMatrix* matrix = nullptr;
+    if (build == 1) {
+        std::unique_ptr<CMlMatrix> made = CMlMatrix::Create(rows, columns, v, h);
+        matrix = Add(made.release(), copy, parent, kReadV5Matrix);
+        if (matrix == nullptr) {
+            return -1;
+        }
+    }
+    CMlAttribute content = ContentStyle(copy, style);
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c) {
+            const int result = Read_v5_element(content, matrix != nullptr ? matrix->GetCell(r, c) : nullptr,
+                                               matrix != nullptr ? 1 : 0);
+            if (result == -1 || (result == 0 && nesting_ != remembered)) {
+                return -1;
+            }
+        }
+    }
+    return Read_v5_element(content, nullptr, 0) == -1 ? -1 : 1;
+}
+
+int CMlMathType::Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int build) {
+    const int32_t remembered = nesting_;
+    const Level level(*this, kReadV5Tmpl);
+    if (!level.Entered()) {
+        return -1;
+    }
+    CMlAttribute copy = style;
+    const uint8_t options = cursor_.ReadByte();
+    if ((options & kOptNudge) != 0) {
+        ReadNudge(copy);
+    }
+    const int8_t selector = cursor_.ReadSignedByte();
+    int32_t variation = cursor_.ReadByte();
+    if ((variation & 0x80) != 0) {
+        variation = (variation & 0x7F) | (cursor_.ReadByte() << 8);
+    }
+    const uint8_t templateOptions = cursor_.ReadByte();
+    if (Checked(kReadV5Tmpl, 1) != 1) {
+        return -1;
+    }
+    if (selector < 0 || selector > 37) {
+        return -1;
+    }
+    const TemplateReader reader = kTemplateReaders[selector];
+    if (reader == nullptr) {
+        MlReportError(MlErrIllegalMtef, kReadV5Tmpl);
+        return -1;
+    }
+    if ((this->*reader)(remembered, options, selector, variation, templateOptions, copy, parent, build) != 1) {
+        return -1;
+    }
+    cursor_.ReadByte();  // the END that closes the template
+    return Checked(kReadV5Tmpl, 1);
+}
+
+bool CMlMathType::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribute& style, Parent* parent) {
+    CMlAttribute copy = style;
+    if (copy.Set == 1) {
+        int32_t styleId = 0;
+        if (MlInSymbolSetA(id) || MlInSymbolSetB(id)) {
+            styleId = MlInSymbolSetA(id) ? 4 : 3;
+            if (copy.StyleFlags != -1) {
+                copy.StyleFlags &= ~4;
+            }
+        }
+        if (copy.IsCompatible(DefaultStyles[static_cast<size_t>(styleId)])) {
+            copy.Set = 0;
+        }
+    }
+    return Add(new (std::nothrow) CMlSymbol(id, characterClass), copy, parent, "CMlMathType::CreateSymbol") !=
+           nullptr;
+}
+
+bool CMlMathType::CreateCharacter(uint8_t c, int32_t /*unused*/, const CMlAttribute& style, Parent* parent) {
+    constexpr const char* kLocation = "CMlMathType::CreateCharacter";
+    const std::string text(1, static_cast<char>(c));
+    const int32_t id = MlGetOperatorSymbolId(text);
+    if (id >= 0) {
+        CMlAttribute standard = DefaultStyles[0];
+        if (standard.Size == style.Size) {
+            standard.Set = 0;
+        }
+        return Add(new (std::nothrow) CMlSymbol(id, 0), standard, parent, kLocation) != nullptr;
+    }
+    return Add(new (std::nothrow) CMlCharacter(text, 0, 0), style, parent, kLocation) != nullptr;
+}

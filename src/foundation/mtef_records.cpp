@@ -1,0 +1,22 @@
+#include "foundation/mtef_records.h"
+
+MtefNudge ReadMtefNudge(ByteCursor& cursor) {
+    MtefNudge nudge;
+    const uint8_t x = cursor.ReadByte();
+    const uint8_t y = cursor.ReadByte();
+    if (x == 128 && y == 128) {
+        nudge.dx = static_cast<int16_t>(cursor.ReadU16());
+        nudge.dy = static_cast<int16_t>(cursor.ReadU16());
+    } else {
+        nudge.dx = static_cast<int32_t>(x) - 128;
+        nudge.dy = static_cast<int32_t>(y) - 128;
+    }
+    return nudge;
+}
+
+void SkipMtefRuler(ByteCursor& cursor) {
+    const int8_t count = cursor.ReadSignedByte();
+    if (count > 0) {
+        cursor.Skip(static_cast<size_t>(count) * 3);
+    }
+}

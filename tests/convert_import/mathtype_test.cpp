@@ -1,0 +1,452 @@
+// The MathType reader: the carriers it finds MTEF data in, the record frame (versions, attribute records, nesting)
+// and the MTEF 5 element records, with the faults of malformed data.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "convert/import/mathtype/ml_mathtype.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_template.h"
+#include "convert/tree/ml_vocab_words.h"
+#include "convert_export/qxf_tree_dump.h"
+#include "convert_import/import_fixture.h"
+#include "fuzz/fuzz_targets.h"
+#include "platform/codepage.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Hex(const std::string& text) {
+    Bytes out;
+    std::string digits;
+    for (const char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c)) != 0) {
+            digits.push_back(c);
+        }
+    }
+    for (size_t i = 0; i + 1 < digits.size(); i += 2) {
+        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    }
+    return out;
+}
+
+Bytes Fixture(const std::string& name) {
+    const std::string text = ImportReadFile(ImportFixturePath("mathtype/" + name));
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+// The MTEF 5 header: version 5, Windows, MathType 6, application key "A", options 0.
+const Bytes kHeader = Hex("05 01 00 06 00 41 00 00");
+const Bytes kBare = Hex("05 01 00 06 00 41 00 00 01 00 02 00 83 78 00 00");
+
+const char* const kItalicX =
+    "Top k=1 set=1 f=0 si=-1\n"
+    "  Box k=3 set=1 f=0 si=-1\n"
+    "    Char \"x\" strut=0 k=9 set=1 f=4 si=-1\n";
+
+class MathType : public ImportTest {
+protected:
+    // Reads the data with a fresh reader; the tree's dump, or "" when the read failed.
+    std::string Read(const Bytes& data) {
+        reader_ = std::make_unique<CMlMathType>(ImportOptions());
+        if (!reader_->ReadMTEF(data.data(), data.size())) {
+            return "";
+        }
+        return QxfDumpTree(*reader_->GetTopEquation());
+    }
+    // The records after the header, read inside one LINE.
+    std::string ReadLine(const Bytes& records) {
+        return Read(Join({kHeader, Hex("01 00"), records, Hex("00")}));
+    }
+    // The element of the first line at the index.
+    const CMlBase* LineChild(int32_t index) const {
+        const CMlTemplate* line = reader_->GetTopEquation()->GetChild(0)->AsTemplate();
+        return line->GetChild(static_cast<uint32_t>(index));
+    }
+    std::string Warnings() const { return CMlWarning::GetInstance().GetText(); }
+
+    std::unique_ptr<CMlMathType> reader_;
+};
+
+TEST_F(MathType, EveryCarrierGivesTheSameTree) {
+    const struct {
+        const char* Name;
+        Bytes Data;
+        int32_t Kind;
+    } cases[] = {
+        {"bare", kBare, CMlMathType::kKindBare},
+        {"text lines", Fixture("text_lines.txt"), CMlMathType::kKindText},
+        {"annotation", Fixture("annotation.xml"), CMlMathType::kKindText},
+        {"placeable metafile", Fixture("placeable.wmf"), CMlMathType::kKindPlaceableWmf},
+        {"standard metafile", Fixture("standard.wmf"), CMlMathType::kKindWmf},
+        {"PICT with file header", Fixture("pict_header.pict"), CMlMathType::kKindPict},
+        {"PICT without file header", Fixture("pict_bare.pict"), CMlMathType::kKindPict},
+        {"Mac bare", Hex("05 00 00 06 00 41 00 00 01 00 02 00 83 78 00 00"), CMlMathType::kKindBare},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MlResetConversionContext();
+        EXPECT_EQ(Read(c.Data), kItalicX) << ErrorCode() << " " << ErrorAt();
+        EXPECT_EQ(reader_->GetDataKind(), c.Kind);
+        std::string qxf;
+        ASSERT_TRUE(MlConvertMathTypeToQxf(c.Data.data(), c.Data.size(), qxf, ImportOptions()));
+        EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << qxf;
+    }
+}
+
+TEST_F(MathType, TextFormsDecode) {
+    CMlMathType reader(ImportOptions());
+    auto extract = [&reader](const std::string& text) {
+        MlResetConversionContext();
+        return reader.ExtractMTEF(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
+    // "@" terminates: the "!" inside the data is no data character and no terminator.
+    ASSERT_TRUE(extract("MathType@MTEF@5@1@+-\nfeaa!gaqq@\n"));
+    EXPECT_EQ(reader.GetMtef(), Hex("05 01 00 06 00 41"));
+    // Four characters give three bytes, five give six, the missing values taken as 0.
+    ASSERT_TRUE(extract("MathType!MTEF!\nfeaa!"));
+    EXPECT_EQ(reader.GetMtef().size(), 3u);
+    ASSERT_TRUE(extract("MathType!MTEF!\nfeaag!"));
+    EXPECT_EQ(reader.GetMtef(), Hex("05 01 00 06 00 00"));
+    // The marker line contributes nothing, except what follows a carriage return used alone as a line end.
+    ASSERT_TRUE(extract("xx MathType!MTEF!5!1!+-\rfeaa\rfe\naa!"));
+    EXPECT_EQ(reader.GetMtef(), Hex("05 01 00 05 01 00"));
+    // The annotation line: "=" is the value 63 and "@" the end.
+    ASSERT_TRUE(extract("<annotation encoding='MathType-MTEF'>MathType@MTEF@5@5@+=feaa=@</annotation>"));
+    EXPECT_EQ(reader.GetMtef(), Hex("05 01 00 3f 00 00"));
+    // No terminator: no MTEF text.
+    EXPECT_FALSE(extract("MathType!MTEF!\nfeaa"));
+    EXPECT_EQ(ErrorCode(), MlErrNoMtef);
+    EXPECT_EQ(ErrorAt(), "CMlMathType::ReadEncoded");
+    EXPECT_TRUE(reader.GetMtef().empty());
+}
+
+TEST_F(MathType, CarrierFailuresSayWhere) {
+    Bytes badSum = Fixture("pict_bare.pict");
+    badSum[600 + 8] ^= 1;  // the check sum of the comment
+    Bytes formatZero = badSum;
+    formatZero[600 + 5] = 0;
+    Bytes early(700, 0);
+    const Bytes comment = Join({Hex("4d 41 54 48 00 01 00 10"), Hex("05 d8"), kBare});
+    std::copy(comment.begin(), comment.end(), early.begin() + 100);
+    early[0] = 700 >> 8;
+    early[1] = 700 & 0xFF;
+    Bytes version7 = Fixture("placeable.wmf");
+    Bytes version200 = version7;
+    const size_t mtefAt = version7.size() - 6 - kBare.size();
+    ASSERT_EQ(version7[mtefAt], 5);
+    version7[mtefAt] = 7;
+    version200[mtefAt] = 200;
+    Bytes negative = Fixture("pict_bare.pict");
+    negative[600 + 6] = 0xFF;
+    Bytes longComment = Fixture("standard.wmf");
+    longComment[0x3E] = 0xF0;  // the MathType comment's length
+    const struct {
+        const char* Name;
+        Bytes Data;
+        int32_t Code;
+        const char* Location;
+    } cases[] = {
+        {"wrong check sum", badSum, MlErrNoMtef, "CMlMathType::ReadPICT"},
+        {"MATH before offset 512", early, MlErrNoMtef, "CMlMathType::ReadPICT"},
+        {"unknown bare header", Hex("05 01 00 07"), MlErrIllegalMathType, "CMlMathType::ExtractMTData"},
+        {"version 7", version7, MlErrMathTypeVersion, "CMlMathType::Read_mt version : 7"},
+        {"version 200", version200, MlErrMathTypeVersion, "CMlMathType::Read_mt version : -56"},
+        {"negative PICT length", negative, MlErrMemory, "CMlMathType::ReadPICT"},
+        {"comment longer than its record", longComment, MlErrNoMtef, "CMlMathType::ReadWMF"},
+        {"metafile without a comment", Join({Hex("01 00 09 00 00 03 0c 00 00 00 00 00 06 00 00 00 00 00"),
+                                             Hex("03 00 00 00 00 00")}),
+         MlErrNoMtef, "CMlMathType::ReadWMF"},
+        {"metafile record beyond the data", Join({Hex("01 00 09 00 00 03 0c 00 00 00 00 00 06 00 00 00 00 00"),
+                                                  Hex("ff 00 00 00 26 06")}),
+         MlErrNoMtef, "CMlMathType::ReadWMF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MlResetConversionContext();
+        EXPECT_EQ(Read(c.Data), "");
+        EXPECT_EQ(ErrorCode(), c.Code);
+        EXPECT_EQ(ErrorAt(), c.Location);
+        EXPECT_TRUE(reader_->GetMtef().empty());
+    }
+    MlResetConversionContext();
+    EXPECT_EQ(Read(formatZero), kItalicX);
+}
+
+TEST_F(MathType, BareDataOfPictLengthsIsReadAsBare) {
+    Bytes windows = kBare;
+    windows.resize(1281, 0);
+    EXPECT_EQ(Read(windows), kItalicX);
+    EXPECT_EQ(reader_->GetDataKind(), CMlMathType::kKindBare);
+    Bytes mac = Hex("05 00 00 06 00 41 00 00 01 00 02 00 83 78 00 00");
+    mac.resize(1280, 0);
+    EXPECT_EQ(Read(mac), kItalicX);
+}
+
+TEST_F(MathType, SizeRecords) {
+    const struct {
+        const char* Record;
+        double Size;
+    } cases[] = {
+        {"09 65 80 01", 12.0},  // 384 / 32
+        {"09 65 8f 01", 12.0},  // 399 / 32, the fraction dropped
+        {"09 06 00", 6.0},
+        {"09 05 00", 5.0},
+        {"09 64 00 40 00", 12.0 + 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Record);
+        ASSERT_NE(ReadLine(Join({Hex(c.Record), Hex("02 00 83 78 00")})), "");
+        EXPECT_DOUBLE_EQ(LineChild(0)->Style->Size, c.Size);
+    }
+    // SUBSYM is size id 4; the attribute records go on applying to the records after them.
+    ASSERT_NE(ReadLine(Hex("0e 02 00 83 78 00 02 00 83 79 00")), "");
+    const double subsym = reader_->GetPreferenceSize(4, 2, 12.0);
+    EXPECT_DOUBLE_EQ(LineChild(0)->Style->Size, subsym);
+    EXPECT_DOUBLE_EQ(LineChild(1)->Style->Size, subsym);
+    EXPECT_LT(subsym, 12.0);
+}
+
+TEST_F(MathType, ColourRecords) {
+    // Two equal definitions make one entry, so the third is ordinal 1 (COLOR 2).
+    ASSERT_NE(ReadLine(Hex("10 00 e8 03 00 00 00 00  10 00 e8 03 00 00 00 00  10 00 00 00 e8 03 00 00"
+                           "0f 02 02 00 83 78 00  0f 01 02 00 83 79 00  0f 09 02 00 83 7a 00")),
+              "");
+    EXPECT_EQ(LineChild(0)->Style->Color, 0x00FF00u);
+    EXPECT_EQ(LineChild(1)->Style->Color, 0xFF0000u);
+    // An undefined ordinal leaves the colour as it was.
+    EXPECT_EQ(LineChild(2)->Style->Color, 0xFF0000u);
+    // Components above 1000 are clamped and never spill into the next one.
+    ASSERT_NE(ReadLine(Hex("10 00 d0 07 00 00 00 00 0f 01 02 00 83 78 00")), "");
+    EXPECT_EQ(LineChild(0)->Style->Color, 0xFF0000u);
+}
+
+TEST_F(MathType, FontRecords) {
+    ASSERT_NE(ReadLine(Hex("11 01 54 69 6d 65 73 00 08 01 03 02 00 83 78 00 08 01 00 02 00 83 79 00")), "");
+    EXPECT_EQ(LineChild(0)->Style->StyleFlags, 6);
+    EXPECT_EQ(LineChild(1)->Style->StyleFlags, 1);
+    EXPECT_GE(LineChild(0)->Style->FontIndex, 0);
+}
+
+TEST_F(MathType, FutureRecordsAndTheEnd) {
+    Bytes skipped = Join({kHeader, Hex("64 ff 2c 01"), Bytes(300, 0x55), Hex("01 00 02 00 83 78 00 00 00")});
+    EXPECT_EQ(Read(skipped), kItalicX);
+    EXPECT_EQ(Read(Join({kHeader, Hex("63 01 00 02 00 83 78 00 00")})), "");
+    EXPECT_EQ(ErrorCode(), MlErrIllegalMtef);
+    EXPECT_EQ(ErrorAt(), "CMlMathType::Read_v5_element");
+    // Without the final ENDs.
+    EXPECT_EQ(Read(Join({kHeader, Hex("01 00 02 00 83 78 00")})), kItalicX);
+}
+
+TEST_F(MathType, LinesAndCharacters) {
+    EXPECT_EQ(ReadLine(Hex("01 01")), "Top k=1 set=1 f=0 si=-1\n  Box k=3 set=1 f=0 si=-1\n");
+    EXPECT_EQ(ReadLine(Hex("01 00 00 02 00 83 78 00")),
+              "Top k=1 set=1 f=0 si=-1\n"
+              "  Box k=3 set=1 f=0 si=-1\n"
+              "    Box k=3 set=1 f=0 si=-1\n"
+              "    Char \"x\" strut=0 k=9 set=1 f=4 si=-1\n");
+    // Function typeface: the style flags stay, style index 1. Extra symbols: 0x2124 is a plain Z.
+    ASSERT_NE(ReadLine(Hex("02 00 82 78 00 02 00 8b 24 21")), "");
+    EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Char \"x\" strut=0 k=9 set=1 f=0 si=1");
+    EXPECT_EQ(QxfDumpElement(*LineChild(1)), "Char \"Z\" strut=0 k=9 set=1 f=0 si=1");
+    // A character whose typeface needs a code it does not carry, and typefaces not converted.
+    ASSERT_NE(ReadLine(Hex("02 20 81 02 00 84 61 00 02 00 8c 41 00 02 00 98 41 00")), "");
+    EXPECT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 0);
+    EXPECT_EQ(Warnings(),
+              "The Equation was not converted : Character\n"
+              "The Equation was not converted : Character\n"
+              "The Equation was not converted : Character\n"
+              "The Equation was not converted : Space\n");
+    // Typeface 0 is malformed.
+    EXPECT_EQ(ReadLine(Hex("02 00 80 41 00")), "");
+    EXPECT_EQ(ErrorCode(), MlErrIllegalMtef);
+    EXPECT_EQ(ErrorAt(), "CMlMathTYpe::Read_v5_char");
+}
+
+TEST_F(MathType, WideCharactersNeverBecomeTheirLowByte) {
+    ASSERT_TRUE(SetDoubleByteCodePage(932));
+    ASSERT_NE(ReadLine(Hex("02 00 81 2d 4e")), "");
+    const CMlBase* made = LineChild(0);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetKind(), MlKindCharacter);
+    const auto* character = static_cast<const CMlCharacter*>(made);
+    EXPECT_EQ(character->WideText, 1);
+    EXPECT_EQ(character->Text, "\x92\x86");
+    // A code the code page lacks as well: the warning, nothing made.
+    ASSERT_NE(ReadLine(Hex("02 00 81 01 0e 02 00 83 78 00")), "");
+    EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Char \"x\" strut=0 k=9 set=1 f=4 si=-1");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : Character\n");
+}
+
+TEST_F(MathType, Embellishments) {
+    // A dot, then a prime: the prime is outside the dot, the dot outside the character.
+    ASSERT_NE(ReadLine(Hex("02 01 83 78 00 06 00 02 06 00 05 00")), "");
+    EXPECT_EQ(QxfDumpTree(*LineChild(0)),
+              "Accent pos=1 code=5 t=-1 k=7 set=1 f=0 si=-1\n"
+              "  Box k=3 set=0 f=-1 si=-1\n"
+              "    Accent pos=2 code=8 t=-1 k=7 set=1 f=0 si=-1\n"
+              "      Box k=3 set=0 f=-1 si=-1\n"
+              "        Char \"x\" strut=0 k=9 set=1 f=4 si=-1\n");
+    ASSERT_NE(ReadLine(Hex("06 00 18")), "");
+    EXPECT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 0);
+    EXPECT_EQ(Warnings(), "The Equation was not converted : Over equation\n");
+}
+
+TEST_F(MathType, PilesAndMatrices) {
+    // Pile alignment 4 (at the relation) is the multi-line's code 3; an alignment mark sets its flag.
+    ASSERT_NE(ReadLine(Hex("04 00 04 01 01 00 02 00 81 61 00 02 00 97 00 00 00 01 00 02 00 81 62 00 00 00")), "");
+    const CMlBase* pile = LineChild(0);
+    ASSERT_EQ(pile->GetKind(), MlKindMultiLine);
+    const auto* lines = static_cast<const CMlMultiLine*>(pile);
+    EXPECT_EQ(lines->horizontalAlign, 3);
+    EXPECT_EQ(lines->GetLineCount(), 2);
+    EXPECT_EQ(lines->hasAlignment, 1);
+    // A 2 x 3 matrix reads six cells and its END; the record after it belongs to the line.
+    const std::string cells = "01 00 02 00 88 31 00 00 01 00 02 00 88 32 00 00 01 01 "
+                              "01 00 02 00 88 34 00 00 01 01 01 00 02 00 88 36 00 00";
+    ASSERT_NE(ReadLine(Hex("05 00 00 02 01 02 03 00 00 " + cells + " 00 02 00 83 78 00")), "");
+    const auto* matrix = dynamic_cast<const CMlMatrix*>(LineChild(0));
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->GetRows(), 2);
+    EXPECT_EQ(matrix->GetColumns(), 3);
+    EXPECT_EQ(QxfDumpTree(*matrix->GetCell(1, 2)),
+              "Box k=3 set=0 f=-1 si=-1\n  Box k=3 set=1 f=0 si=-1\n    Char \"6\" strut=0 k=9 set=1 f=0 si=-1\n");
+    EXPECT_EQ(QxfDumpElement(*LineChild(1)), "Char \"x\" strut=0 k=9 set=1 f=4 si=-1");
+}
+
+TEST_F(MathType, MalformedRecordsFailCleanly) {
+    const std::string fourCells = "01 00 02 00 88 31 00 00 01 01 01 01 01 01 00";
+    const struct {
+        const char* Name;
+        Bytes Data;
+        int32_t Code;
+        const char* Location;
+    } cases[] = {
+        {"matrix with -1 rows", Join({kHeader, Hex("01 00 05 00 00 02 01 ff 03 00 00 00")}), MlErrIllegalMtef,
+         "CMlMathType::Read_v5_matrix"},
+        {"END after four of six cells", Join({kHeader, Hex("01 00 05 00 00 02 01 02 03 00 00"), Hex(fourCells)}),
+         MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
+        {"selector 40", Join({kHeader, Hex("01 00 03 00 28 00 00 00 00")}), MlErrIllegalMathType,
+         "MlConvertMathTypeToQxf"},
+        {"template not read yet", Join({kHeader, Hex("01 00 03 00 01 00 00 00 00")}), MlErrIllegalMtef,
+         "CMlMathType::Read_v5_tmpl"},
+        {"MTEF 3", Hex("03 01 01 03 00 01 00 00"), MlErrMathTypeVersion, "CMlMathType::Read_mt version : 3"},
+        {"pile holding a character", Join({kHeader, Hex("01 00 04 00 01 01 02 00 83 78 00 00 00")}),
+         MlErrIllegalMtef, "CMlMathType::Read_v5_pile"},
+        {"pile without lines", Join({kHeader, Hex("01 00 04 00 01 01 00 00")}), MlErrIllegalMtef,
+         "CMlMathType::Read_v5_pile"},
+        {"matrix without rows", Join({kHeader, Hex("01 00 05 00 00 02 01 00 03 00 00 00 00")}), MlErrIllegalMtef,
+         "CMlMathType::Read_v5_matrix"},
+        {"matrix of 33 columns", Join({kHeader, Hex("01 00 05 00 00 02 01 01 21 00 00 00 00")}), MlErrIllegalMtef,
+         "CMlMathType::Read_v5_matrix"},
+        {"header only", kHeader, MlErrIllegalMtef, "CMlMathType::OutputQxf"},
+        {"truncated header", Hex("05 01 00 06 00 41"), MlErrIllegalMtef, "CMlMathType::Read_v5_header"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string qxf = "kept";
+        EXPECT_FALSE(MlConvertMathTypeToQxf(c.Data.data(), c.Data.size(), qxf, ImportOptions()));
+        EXPECT_EQ(qxf, "kept");
+        EXPECT_EQ(ErrorCode(), c.Code);
+        EXPECT_EQ(ErrorAt(), c.Location);
+    }
+}
+
+TEST_F(MathType, NudgesAreSigned) {
+    // Two bytes dx + 128 and dy + 128, or 128, 128 and two signed 16-bit offsets.
+    ASSERT_NE(ReadLine(Hex("02 08 82 7e 83 78 00 02 08 80 80 ff ff fe ff 83 79 00")), "");
+    EXPECT_EQ(LineChild(0)->Style->NudgeX, 2);
+    EXPECT_EQ(LineChild(0)->Style->NudgeY, -2);
+    EXPECT_EQ(LineChild(1)->Style->NudgeX, -1);
+    EXPECT_EQ(LineChild(1)->Style->NudgeY, -2);
+}
+
+TEST_F(MathType, DeepNestingIsRefused) {
+    Bytes deep = kHeader;
+    for (int i = 0; i < 10000; ++i) {
+        deep.push_back(1);
+        deep.push_back(0);
+    }
+    EXPECT_EQ(Read(deep), "");
+    EXPECT_EQ(ErrorCode(), MlErrIllegalMtef);
+    EXPECT_EQ(ErrorAt(), "CMlMathType::Read_v5_line");
+    // Just inside the bound the tree is built and written.
+    Bytes inside = kHeader;
+    for (int i = 0; i < CMlMathType::kMaxNesting - 2; ++i) {
+        inside.push_back(1);
+        inside.push_back(0);
+    }
+    inside.insert(inside.end(), {2, 0, 0x83, 0x78, 0});
+    std::string qxf;
+    ASSERT_TRUE(MlConvertMathTypeToQxf(inside.data(), inside.size(), qxf, ImportOptions()))
+        << ErrorCode() << " " << ErrorAt();
+    EXPECT_TRUE(qxfuzz::EditorRead(qxf));
+    // Embellishments nest too.
+    Bytes embellished = Join({kHeader, Hex("01 00 02 01 83 78 00")});
+    for (int i = 0; i < 300; ++i) {
+        embellished.insert(embellished.end(), {6, 0, 2});
+    }
+    EXPECT_EQ(Read(embellished), "");
+    EXPECT_EQ(ErrorAt(), "CMlMathType::Read_v5_EmbellFromCharOption");
+}
+
+TEST_F(MathType, EveryTruncationEndsCleanly) {
+    for (const Bytes& whole : {kBare, Fixture("every_record.bin")}) {
+        std::string qxf;
+        ASSERT_TRUE(MlConvertMathTypeToQxf(whole.data(), whole.size(), qxf, ImportOptions()))
+            << ErrorCode() << " " << ErrorAt();
+        EXPECT_TRUE(qxfuzz::EditorRead(qxf));
+        for (size_t n = 0; n < whole.size(); ++n) {
+            SCOPED_TRACE(n);
+            // A copy of exactly n bytes, so that the sanitizer sees any read past them.
+            const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+            std::string out;
+            if (MlConvertMathTypeToQxf(part.data(), part.size(), out, ImportOptions())) {
+                EXPECT_TRUE(qxfuzz::EditorRead(out));
+            } else {
+                EXPECT_GE(ErrorCode(), MlErrIllegalMathType);
+                EXPECT_LE(ErrorCode(), MlErrMathTypeVersion);
+            }
+        }
+    }
+}
+
+TEST_F(MathType, EveryRecordKind) {
+    ASSERT_NE(Read(Fixture("every_record.bin")), "") << ErrorCode() << " " << ErrorAt();
+    const CMlBase* x = LineChild(0);
+    EXPECT_EQ(x->Style->Size, 12.0);
+    EXPECT_EQ(x->Style->Color, 0xFF0000u);
+    // The font style definition before the line: bold italic, in the defined font.
+    EXPECT_EQ(x->Style->StyleFlags, 6);
+    EXPECT_GE(x->Style->FontIndex, 0);
+    const CMlTemplate* line = reader_->GetTopEquation()->GetChild(0)->AsTemplate();
+    EXPECT_EQ(line->Style->NudgeX, 2);
+    EXPECT_EQ(line->Style->NudgeY, -2);
+    EXPECT_EQ(QxfDumpElement(*line->GetChild(line->GetChildCount() - 1)), "Char \"A\" strut=0 k=9 set=1 f=6 si=33");
+    EXPECT_EQ(Warnings(), "");
+}
+
+TEST_F(MathType, OversizedInputIsRefusedBeforeAnyCopy) {
+    static const uint8_t byte = 5;
+    std::string qxf;
+    // The length alone decides: nothing past the first byte is looked at.
+    EXPECT_FALSE(MlConvertMathTypeToQxf(&byte, CMlMathType::kMaxInput + 1, qxf, ImportOptions()));
+    EXPECT_EQ(ErrorCode(), MlErrIllegalMathType);
+    EXPECT_EQ(ErrorAt(), "MlConvertMathTypeToQxf");
+}
+
+}  // namespace
