@@ -119,3 +119,11 @@ TEST(FuzzRegression, FontNameWithNulBytesOpensCleanly) {
     ASSERT_NE(text.find(std::string("XVariableD", 10)), std::string::npos);
     EXPECT_NO_THROW(qxfuzz::EditorOpen(text));
 }
+
+// A script after "^" that built nothing ("\4": a backslash before a digit) left the script template without its
+// slot, and the QXF text written for the tree did not read back. The tree step of TexDialectRead traps on that.
+TEST(FuzzRegression, TexDialectScriptWithoutContentKeepsItsSlot) {
+    const std::string text = qxfuzz::ReadFixture("fuzz/regressions/texdialect/script-without-content.tex");
+    ASSERT_NE(text.find("x^\\4W"), std::string::npos);
+    EXPECT_TRUE(qxfuzz::TexDialectRead(text));
+}
