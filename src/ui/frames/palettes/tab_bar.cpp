@@ -35,13 +35,7 @@ bool HTabCtrl::Create(QWidget* parent, const QRect& rect, int32_t id) {
     setGeometry(rect);
     setFont(TabFont());
     if (!tabs_.empty()) {
-        LayoutTabs();
-        TabStripLayout layout;
-        for (const Tab& t : tabs_) {
-            layout.tabs.push_back(t.place);
-        }
-        EnlargeTab(layout, current_);
-        tabs_[static_cast<size_t>(current_)].place = layout.tabs[static_cast<size_t>(current_)];
+        LayoutAndEnlargeCurrent();
     }
     show();
     return true;
@@ -86,6 +80,10 @@ void HTabCtrl::SetCurSel(int32_t index) {
         return;
     }
     current_ = index;
+    LayoutAndEnlargeCurrent();
+}
+
+void HTabCtrl::LayoutAndEnlargeCurrent() {
     LayoutTabs();
     TabStripLayout layout;
     for (const Tab& t : tabs_) {

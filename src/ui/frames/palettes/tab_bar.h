@@ -31,8 +31,10 @@ public:
     myrect GetLabelRect(int32_t index) const;
     int32_t Id() const { return id_; }
 
-    // Lays the tabs out (and enlarges the current one).
+    // Lays the tabs out.
     void LayoutTabs();
+    // Lays the tabs out and enlarges the current one.
+    void LayoutAndEnlargeCurrent();
     // How wide a label is and how high the font is; the window's font by default.
     using TextMeasure = std::function<TabLabelSize(const QString&)>;
     void SetTextMeasure(TextMeasure measure) { measure_ = std::move(measure); }
