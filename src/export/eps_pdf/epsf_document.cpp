@@ -149,34 +149,38 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
     epsf_clear_document_fonts();
     full.Empty();
     epsf_reset_procedure_marks();
+    // The header needs the equation laid out at the export zoom; it is written apart, and the full text is put
+    // together once the draw items are gone, so that they, the body and the full text are never held at once.
+    mystring head;
     {
         epsf_export_scope scope(equation);
         if (!scope.Ok()) {
             return false;
         }
-        // The block before the body: the QXF text and its compressed form are gone before the body grows, and
-        // the full text is made room for once.
+        // The block before the body: the QXF text and its compressed form are gone before the body grows.
         std::string units;
         const bool encoded = EncodeEquation(equation, units);
         epsf_write_nodes(equation, scope.Items(), body);
-        constexpr size_t kHeaderAndProlog = 32768;
-        epsf_reserve(full, kHeaderAndProlog + units.size() + units.size() / 25 + body.GetLength());
-        WriteHeader(equation, full, encoded ? &units : nullptr, false);
-        if (equation->background >= 2) {
-            epsf_mark_text(kPrologLine);
-        }
-        epsf_append_prolog(full);
-        if (equation->background > 1) {
-            epsf_append(full, "gsave\r");
-            epsf_set_color(full, equation, equation->background, 1);
-            const myrect& r = g_background;
-            epsf_appendf(full, "%.3f %.3f %.3f %.3f BUZ0line\r", r.left * kEpsfScale, r.top * kEpsfScale,
-                         r.right * kEpsfScale, r.bottom * kEpsfScale);
-            epsf_append(full, "grestore\r");
-        }
-        epsf_append(full, body);
-        epsf_append(full, "end QXDEF restore\r");
+        WriteHeader(equation, head, encoded ? &units : nullptr, false);
     }
+    constexpr size_t kPrologAndEnd = 32768;
+    epsf_reserve(full, head.GetLength() + kPrologAndEnd + body.GetLength());
+    epsf_append(full, head);
+    head.Empty();
+    if (equation->background >= 2) {
+        epsf_mark_text(kPrologLine);
+    }
+    epsf_append_prolog(full);
+    if (equation->background > 1) {
+        epsf_append(full, "gsave\r");
+        epsf_set_color(full, equation, equation->background, 1);
+        const myrect& r = g_background;
+        epsf_appendf(full, "%.3f %.3f %.3f %.3f BUZ0line\r", r.left * kEpsfScale, r.top * kEpsfScale,
+                     r.right * kEpsfScale, r.bottom * kEpsfScale);
+        epsf_append(full, "grestore\r");
+    }
+    epsf_append(full, body);
+    epsf_append(full, "end QXDEF restore\r");
     if (epsf_state().unresolvedFonts.GetCount() != 0) {
         mystring text;
         epsf_list_unresolved_fonts(text);

@@ -40,22 +40,35 @@ epsf_t* NewItem(ceq* node, const myrect& rect) {
     if (item != nullptr) {
         item->node = node;
         item->rect = rect;
-        item->last = item;
-        item->key = KeyOf(node);
-        item->keyed = true;
     }
     return item;
 }
 
-// Finds the chain the item belongs to and appends it there, or inserts it as a new chain. False when the
-// container cannot take it (the item is then freed).
+// Finds the chain the item belongs to and appends it there, or inserts it as a new chain with a head record of
+// its own. While it is searched for, the item is compared through a head on the stack, so only a new chain
+// allocates one. False when the container cannot take it (the item is then freed).
 bool PlaceItem(epsf_items& tree, epsf_t* item) {
+    epsf_head scratch;
+    scratch.key = KeyOf(item->node);
+    scratch.last = item;
+    item->head = &scratch;
     epsf_t* found = nullptr;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (tree.Find(item, &found) && found != nullptr) {
-            found->last->next = item;
-            found->last = item;
+        if (tree.Find(item, &found) && found != nullptr && found->head != nullptr) {
+            if (item->head != &scratch) {
+                delete item->head;
+            }
+            item->head = nullptr;
+            found->head->last->next = item;
+            found->head->last = item;
             return true;
+        }
+        if (item->head == &scratch) {
+            auto* head = new (std::nothrow) epsf_head(scratch);
+            if (head == nullptr) {
+                break;
+            }
+            item->head = head;
         }
         bool inserted = false;
         try {
@@ -68,6 +81,9 @@ bool PlaceItem(epsf_items& tree, epsf_t* item) {
             return true;
         }
         // Insert met an equal item on a path the search did not take (the order is not total): search again.
+    }
+    if (item->head == &scratch) {
+        item->head = nullptr;
     }
     delete item;
     return false;
@@ -210,8 +226,8 @@ int16_t epsf_compare_items(const epsf_t* a, const epsf_t* b) {
     }
     epsf_key madeA;
     epsf_key madeB;
-    const epsf_key& n = a->keyed ? a->key : (madeA = KeyOf(a->node));
-    const epsf_key& m = b->keyed ? b->key : (madeB = KeyOf(b->node));
+    const epsf_key& n = a->head != nullptr ? a->head->key : (madeA = KeyOf(a->node));
+    const epsf_key& m = b->head != nullptr ? b->head->key : (madeB = KeyOf(b->node));
     if (int16_t c = Order(n.kind, m.kind); c != 0) {
         return c;
     }
@@ -273,6 +289,8 @@ void epsf_free_items(epsf_t* item) {
     }
 }
 
+epsf_t::~epsf_t() { delete head; }
+
 // ---- Item memory ----
 
 void* epsf_t::operator new(std::size_t size) {
@@ -286,6 +304,18 @@ void* epsf_t::operator new(std::size_t size) {
 void* epsf_t::operator new(std::size_t size, const std::nothrow_t&) noexcept { return NodeAllocate(size); }
 
 void epsf_t::operator delete(void* p) noexcept { NodeFree(p); }
+
+void* epsf_head::operator new(std::size_t size) {
+    void* p = operator new(size, std::nothrow);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void* epsf_head::operator new(std::size_t size, const std::nothrow_t&) noexcept { return NodeAllocate(size); }
+
+void epsf_head::operator delete(void* p) noexcept { NodeFree(p); }
 
 void epsf_fail_item_allocation_at(uint32_t n) { g_failAt = n; }
 uint64_t epsf_compare_count() { return g_compares; }

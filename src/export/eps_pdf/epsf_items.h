@@ -35,17 +35,34 @@ struct epsf_key {
     uint32_t background = 0;
 };
 
+struct epsf_head;
+
 // One draw item. The container holds the first item of each chain; the others hang off `next`.
 struct epsf_t final {
-    myrect rect;            // absolute rectangle in layout units at the export zoom
-    ceq* node = nullptr;    // not owned
+    myrect rect;             // absolute rectangle in layout units at the export zoom
+    ceq* node = nullptr;     // not owned
     epsf_t* next = nullptr;  // owned: the next item of the same chain
-    epsf_t* last = nullptr;  // on a chain's first item: the chain's last item (appending is O(1))
-    // Filled by the collection (`keyed` true); an item made by hand is compared on its node's current fields.
-    epsf_key key;
-    bool keyed = false;
+    // Owned, on the first item of a chain the collection made: the chain's ordering key and last item. Null on
+    // the other items of a chain and on an item made by hand, which is compared on its node's current fields.
+    epsf_head* head = nullptr;
+
+    epsf_t() = default;
+    ~epsf_t();
+    epsf_t(const epsf_t&) = delete;
+    epsf_t& operator=(const epsf_t&) = delete;
 
     // Items come from the node pools, as tree nodes do: one collection makes tens of thousands.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+};
+
+// What a chain's first item keeps besides the item: the key every item of the chain shares and the chain's last
+// item, so that appending is O(1).
+struct epsf_head final {
+    epsf_key key;
+    epsf_t* last = nullptr;
+
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* p) noexcept;
