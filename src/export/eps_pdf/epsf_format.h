@@ -13,10 +13,12 @@
 // One layout unit at the export zoom of 3200 percent is 1/32 point.
 inline constexpr double kEpsfScale = 0.03125;
 
-// Room for n more bytes; a string that must grow grows at least by its length.
+// Room for n more bytes; a string that must grow grows at least by half its length, so that building a long
+// text costs linear time and leaves at most half its size unused.
 inline void epsf_reserve(mystring& out, size_t n) {
     if (out.GetCapacity() - out.GetLength() < n) {
-        out.Reserve(n > out.GetLength() ? n : out.GetLength());
+        const size_t half = out.GetLength() / 2;
+        out.Reserve(n > half ? n : half);
     }
 }
 inline void epsf_append(mystring& out, const char* text, size_t n) {
