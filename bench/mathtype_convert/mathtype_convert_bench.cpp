@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/import/mathtype/ml_mathtype.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"

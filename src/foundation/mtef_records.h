@@ -7,6 +7,32 @@
 
 #include "foundation/byte_cursor.h"
 
+// The record tags of MTEF 5 (a whole byte); MTEF 3 keeps the numbers 0 to 14 in the low four bits of its tags,
+// with 8 its font record. 100 to 127 are records of later versions, their length following as an MTEF integer.
+enum MtefRecordTag : uint8_t {
+    kMtefTagEnd = 0,
+    kMtefTagLine = 1,
+    kMtefTagChar = 2,
+    kMtefTagTmpl = 3,
+    kMtefTagPile = 4,
+    kMtefTagMatrix = 5,
+    kMtefTagEmbell = 6,
+    kMtefTagRuler = 7,
+    kMtefTagFontStyleDef = 8,
+    kMtefTagSize = 9,
+    kMtefTagFull = 10,
+    kMtefTagSub = 11,
+    kMtefTagSub2 = 12,
+    kMtefTagSym = 13,
+    kMtefTagSubsym = 14,
+    kMtefTagColor = 15,
+    kMtefTagColorDef = 16,
+    kMtefTagFontDef = 17,
+    kMtefTagEqnPrefs = 18,
+    kMtefTagEncodingDef = 19,
+    kMtefTagFirstFuture = 100,
+};
+
 struct MtefNudge {
     int32_t dx = 0;
     int32_t dy = 0;

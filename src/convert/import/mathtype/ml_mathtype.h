@@ -91,6 +91,8 @@ private:
     int Read_v5_font_def();
     int Read_v5_font_style_def(CMlAttribute& style);
     int Read_v3_font_def();
+    // The font name up to its zero byte, appended to the font definitions.
+    int ReadFontName(const char* location);
     int Read_eqn_prefs();
     void ReadNudge(CMlAttribute& style);
     void SkipString();

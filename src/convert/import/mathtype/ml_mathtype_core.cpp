@@ -15,22 +15,6 @@ namespace {
 constexpr const char* kReadMtVersion = "CMlMathType::Read_mt version";
 constexpr const char* kReadV5Attribute = "CMlMathType::Read_v5_attribute";
 
-// MTEF 5 attribute tags; MTEF 3 uses the low four bits of its tags and the same numbers up to 14.
-enum : uint8_t {
-    kTagRuler = 7,
-    kTagFontStyleDef = 8,
-    kTagSize = 9,
-    kTagFull = 10,
-    kTagSub = 11,
-    kTagSub2 = 12,
-    kTagSym = 13,
-    kTagSubsym = 14,
-    kTagColor = 15,
-    kTagColorDef = 16,
-    kTagFontDef = 17,
-    kTagEqnPrefs = 18,
-    kTagEncodingDef = 19,
-};
 
 // The size units of the settings block's size records and their factor to points (the percentage aside).
 double PointsPerUnit(int32_t unit) {
@@ -210,42 +194,42 @@ int CMlMathType::Read_v5_attribute(CMlAttribute& style, int /*build*/) {
         return 0;
     }
     const uint8_t tag = cursor_.PeekByte();
-    if (tag < kTagRuler || tag > kTagEncodingDef) {
+    if (tag < kMtefTagRuler || tag > kMtefTagEncodingDef) {
         return 1;
     }
     cursor_.ReadByte();
     int result = 1;
     switch (tag) {
-        case kTagRuler:
+        case kMtefTagRuler:
             SkipMtefRuler(cursor_);
             result = Checked("CMlMathType::Read_v5_ruler", 1);
             break;
-        case kTagFontStyleDef:
+        case kMtefTagFontStyleDef:
             result = Read_v5_font_style_def(style);
             break;
-        case kTagSize:
+        case kMtefTagSize:
             result = Read_size(style);
             break;
-        case kTagFull:
-        case kTagSub:
-        case kTagSub2:
-        case kTagSym:
-        case kTagSubsym:
-            result = Read_type_size(style, tag - kTagFull);
+        case kMtefTagFull:
+        case kMtefTagSub:
+        case kMtefTagSub2:
+        case kMtefTagSym:
+        case kMtefTagSubsym:
+            result = Read_type_size(style, tag - kMtefTagFull);
             break;
-        case kTagColor:
+        case kMtefTagColor:
             result = Read_v5_color(style);
             break;
-        case kTagColorDef:
+        case kMtefTagColorDef:
             result = Read_v5_color_def();
             break;
-        case kTagFontDef:
+        case kMtefTagFontDef:
             result = Read_v5_font_def();
             break;
-        case kTagEqnPrefs:
+        case kMtefTagEqnPrefs:
             result = Read_eqn_prefs();
             break;
-        case kTagEncodingDef:
+        case kMtefTagEncodingDef:
             SkipString();
             result = Checked("CMlMathType::Read_v5_encoding_def", 1);
             break;
@@ -264,20 +248,20 @@ int CMlMathType::Read_v3_attribute(CMlAttribute& style, int /*build*/) {
         return 0;
     }
     const uint8_t type = cursor_.PeekByte() & 0x0F;
-    if (type < kTagRuler || type > kTagSubsym) {
+    if (type < kMtefTagRuler || type > kMtefTagSubsym) {
         return 1;
     }
     cursor_.ReadByte();
     int result = 1;
-    if (type == kTagRuler) {
+    if (type == kMtefTagRuler) {
         SkipMtefRuler(cursor_);
         result = Checked("CMlMathType::Read_v3_ruler", 1);
-    } else if (type == 8) {
+    } else if (type == kMtefTagFontStyleDef) {  // MTEF 3: the font record
         result = Read_v3_font_def();
-    } else if (type == kTagSize) {
+    } else if (type == kMtefTagSize) {
         result = Read_size(style);
     } else {
-        result = Read_type_size(style, type - kTagFull);
+        result = Read_type_size(style, type - kMtefTagFull);
     }
     return result == 1 ? 2 : -1;
 }
@@ -403,17 +387,20 @@ int CMlMathType::Read_v5_color(CMlAttribute& style) {
 }
 
 int CMlMathType::Read_v5_font_def() {
-    constexpr const char* kLocation = "CMlMathType::Read_v5_font_def";
-    cursor_.ReadMtefInteger();
+    cursor_.ReadMtefInteger();  // the encoding: not used
+    return ReadFontName("CMlMathType::Read_v5_font_def");
+}
+
+int CMlMathType::ReadFontName(const char* location) {
     const size_t start = cursor_.Position();
     SkipString();
-    if (Checked(kLocation, 1) != 1) {
+    if (Checked(location, 1) != 1) {
         return -1;
     }
     try {
         fonts_.emplace_back(reinterpret_cast<const char*>(mtef_.data()) + start, cursor_.Position() - start - 1);
     } catch (const std::bad_alloc&) {
-        MlReportError(MlErrMemory, kLocation);
+        MlReportError(MlErrMemory, location);
         return -1;
     }
     return 1;
@@ -443,21 +430,9 @@ int CMlMathType::Read_v5_font_style_def(CMlAttribute& style) {
 }
 
 int CMlMathType::Read_v3_font_def() {
-    constexpr const char* kLocation = "CMlMathType::Read_v3_font_def";
-    cursor_.ReadByte();
-    cursor_.ReadByte();
-    const size_t start = cursor_.Position();
-    SkipString();
-    if (Checked(kLocation, 1) != 1) {
-        return -1;
-    }
-    try {
-        fonts_.emplace_back(reinterpret_cast<const char*>(mtef_.data()) + start, cursor_.Position() - start - 1);
-    } catch (const std::bad_alloc&) {
-        MlReportError(MlErrMemory, kLocation);
-        return -1;
-    }
-    return 1;
+    cursor_.ReadByte();  // typeface
+    cursor_.ReadByte();  // style
+    return ReadFontName("CMlMathType::Read_v3_font_def");
 }
 
 void CMlMathType::SkipNibbleDimension() {

@@ -35,15 +35,6 @@ constexpr const char* kReadV5Tmpl = "CMlMathType::Read_v5_tmpl";
 constexpr int8_t kMaxMatrixLines = 32;
 constexpr const char* kNotConverted = "The Equation was not converted";
 
-enum : int8_t {
-    kEnd = 0,
-    kLine = 1,
-    kChar = 2,
-    kTmpl = 3,
-    kPile = 4,
-    kMatrix = 5,
-    kEmbell = 6,
-};
 
 // Option bits of the element records.
 constexpr uint8_t kOptNullLine = 0x01;
@@ -160,32 +151,32 @@ int CMlMathType::Read_v5_element(CMlAttribute& style, Parent* parent, int build)
         style = current;
         return 0;
     }
-    const int8_t tag = cursor_.ReadSignedByte();
+    const uint8_t tag = cursor_.ReadByte();
     int result = 1;
     switch (tag) {
-        case kEnd:
+        case kMtefTagEnd:
             result = 0;
             break;
-        case kLine:
+        case kMtefTagLine:
             result = Read_v5_line(current, parent, build);
             break;
-        case kChar:
+        case kMtefTagChar:
             result = Read_v5_char(current, parent, build);
             break;
-        case kTmpl:
+        case kMtefTagTmpl:
             result = Read_v5_tmpl(current, parent, build);
             break;
-        case kPile:
+        case kMtefTagPile:
             result = Read_v5_pile(current, parent, build);
             break;
-        case kMatrix:
+        case kMtefTagMatrix:
             result = Read_v5_matrix(current, parent, build);
             break;
-        case kEmbell:
+        case kMtefTagEmbell:
             result = Read_v5_embell(current, parent, build, 1);
             break;
         default:
-            if (tag >= 100) {
+            if (tag >= kMtefTagFirstFuture && tag <= 127) {
                 // A record of a later version: its length follows.
                 cursor_.Skip(cursor_.ReadMtefInteger());
                 result = Checked(kReadV5Element, 1);
@@ -196,7 +187,7 @@ int CMlMathType::Read_v5_element(CMlAttribute& style, Parent* parent, int build)
             break;
     }
     // What the attribute records changed goes on applying in this list, except inside a pile's line.
-    if (!(tag == kLine && parent != nullptr && parent->GetKind() == MlKindMultiLine)) {
+    if (!(tag == kMtefTagLine && parent != nullptr && parent->GetKind() == MlKindMultiLine)) {
         style = current;
     }
     return result;
@@ -231,7 +222,7 @@ int CMlMathType::Read_v5_line(const CMlAttribute& style, Parent* parent, int bui
             return -1;
         }
     }
-    if (!cursor_.AtEnd() && cursor_.PeekByte() == kEnd) {
+    if (!cursor_.AtEnd() && cursor_.PeekByte() == kMtefTagEnd) {
         cursor_.ReadByte();
         return 1;
     }
@@ -468,7 +459,7 @@ CMlMathType::Parent* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribut
             MlReportError(MlErrIllegalMtef, kEmbellFromChar);
             return nullptr;
         }
-        if (cursor_.ReadByte() != kEmbell) {
+        if (cursor_.ReadByte() != kMtefTagEmbell) {
             break;
         }
         // Every embellishment wraps the one before it: each takes a level of nesting.
@@ -492,7 +483,7 @@ CMlMathType::Parent* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribut
             MlReportError(MlErrIllegalMtef, kEmbellFromChar);
             return nullptr;
         }
-        if (cursor_.ReadByte() != kEmbell) {
+        if (cursor_.ReadByte() != kMtefTagEmbell) {
             return nullptr;
         }
         const int32_t count = target->GetChildCount();
