@@ -458,6 +458,43 @@ inline void RunMathTypeTarget(std::string_view bytes) {
     }
 }
 
+// What the speech-text reader made of one text.
+struct SpeechOutcome {
+    bool Converted = false;  // MlConvertMathSpeechToQxf succeeded with one check setting at least
+    bool Opened = true;      // every QXF text it wrote opened in the editor's reader
+    bool Unrecorded = false; // a failure without an error recorded, or a success with one: a fault
+};
+
+// Converts the text with the character check on (as pasted) and off (as a file); every QXF text must open in the
+// editor's reader.
+inline SpeechOutcome SpeechRead(std::string_view text) {
+    SpeechOutcome outcome;
+    for (uint16_t skipCheck : {0, 1}) {
+        MlResetConversionContext();
+        MlConvertOptions options;
+        options.CompactFormat = 1;
+        options.TargetVersion = 842;
+        options.SkipSpeechCheck = skipCheck;
+        std::string qxf;
+        const bool converted = MlConvertMathSpeechToQxf(text, qxf, options);
+        const bool recorded = CMlError::Instance().GetCode() != MlErrNone;
+        outcome.Unrecorded = outcome.Unrecorded || converted == recorded;
+        if (converted) {
+            outcome.Converted = true;
+            outcome.Opened = outcome.Opened && EditorRead(qxf);
+        }
+    }
+    MlResetConversionContext();
+    return outcome;
+}
+
+inline void RunSpeechTarget(std::string_view bytes) {
+    const SpeechOutcome outcome = SpeechRead(bytes);
+    if (!outcome.Opened || outcome.Unrecorded) {
+        __builtin_trap();
+    }
+}
+
 // One fuzz target: a name (fuzz/targets.tsv lists them) and what it does with one input.
 struct Target {
     std::string_view name;
@@ -547,6 +584,7 @@ inline constexpr Target kTargets[] = {
     {"latex", &RunLatexTarget},
     {"asciimath", &RunAsciiMathTarget},
     {"mtef", &RunMathTypeTarget},
+    {"speech", &RunSpeechTarget},
 };
 
 // The target of that name; null when there is none.

@@ -427,4 +427,39 @@ TEST(MutationRun, AsciiMathReaderReadsOrRefusesDamagedTexts) {
     EXPECT_LT(converted, kRuns);
 }
 
+// Pieces of speech text a mutation splices in: construct words, their closing words, marks and bytes the check
+// refuses.
+const char* const kSpeechPieces[] = {
+    " fraction ", " over ", " end fraction", " open ", " left parenthesis ", " right parenthesis ", " close",
+    " sub ",      " super ", " end sub",     " table 2 by 2 ", " row 1 ", " column 2 ", " end table",
+    " integral ", " sum ",  " squareroot ", " root index ", " root ", " newline ", " capital ", " bold ", ",",
+    "-",          "+",      "\xE9",        " fraction fraction fraction ", "",
+};
+
+// The speech-text reader on damaged texts: each is read or refused with a recorded error, and every QXF text it
+// writes opens in the editor's reader.
+TEST(MutationRun, SpeechReaderReadsOrRefusesDamagedTexts) {
+    std::vector<std::string> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QX_TEST_DATA_DIR) + "/fuzz/speech")) {
+        seeds.push_back(ReadFile(entry.path().string()));
+    }
+    std::sort(seeds.begin(), seeds.end());
+    ASSERT_GE(seeds.size(), 4u);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        const qxfuzz::SpeechOutcome outcome = qxfuzz::SpeechRead(seeds[i]);
+        EXPECT_TRUE(outcome.Converted && outcome.Opened && !outcome.Unrecorded) << "seed " << i;
+    }
+    Rng rng(0x5BEEC417ull);
+    int converted = 0;
+    constexpr int kRuns = 1000;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string text = Mutate(seeds, rng, kSpeechPieces, std::size(kSpeechPieces));
+        const qxfuzz::SpeechOutcome outcome = qxfuzz::SpeechRead(text);
+        EXPECT_FALSE(outcome.Unrecorded) << "run " << i << ": " << text;
+        EXPECT_TRUE(outcome.Opened) << "run " << i << ": " << text;
+        converted += outcome.Converted ? 1 : 0;
+    }
+    EXPECT_GT(converted, kRuns / 10);
+}
+
 }  // namespace

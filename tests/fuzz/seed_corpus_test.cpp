@@ -187,4 +187,11 @@ TEST(FuzzSeeds, AsciiMathSeedsConvertAndOpen) {
     }
 }
 
+TEST(FuzzSeeds, SpeechSeedsConvertAndOpen) {
+    for (const fs::path& seed : FilesIn(kFuzzData / "speech")) {
+        const qxfuzz::SpeechOutcome outcome = qxfuzz::SpeechRead(ReadBytes(seed));
+        EXPECT_TRUE(outcome.Converted && outcome.Opened && !outcome.Unrecorded) << seed;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "convert/import/asciimath/ml_asciimath.h"
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/mathml/ml_mathml.h"
+#include "convert/import/speech/ml_speech.h"
 #include "convert/import/mathtype/ml_mathtype.h"
 #include "convert/tree/ml_error.h"
 
@@ -234,6 +235,26 @@ bool MlConvertMathTypeToQxf(const void* data, size_t length, std::string& qxf, c
         CMlMathType reader(options);
         std::string result;
         if (!reader.ReadMTEF(static_cast<const uint8_t*>(data), length) || !reader.OutputQxf(result)) {
+            return false;
+        }
+        qxf = std::move(result);
+        return true;
+    });
+}
+
+// ---- Speech text ----
+
+bool MlConvertMathSpeechToQxf(std::string_view speech, std::string& qxf, const MlConvertOptions& options) {
+    static constexpr const char* kName = "MlConvertMathSpeechToQxf";
+    const MlConversionEntry entry(kName, MlErrNotMathSpeech);
+    if (speech.size() > kMaxSpeechBytes) {
+        MlReportError(MlErrNotMathSpeech, kName);
+        return false;
+    }
+    return entry.Run([&] {
+        CMlMathSpeech reader(options);
+        std::string result;
+        if (!reader.ReadMathSpeech(speech) || !reader.OutputQxf(result)) {
             return false;
         }
         qxf = std::move(result);

@@ -57,3 +57,10 @@ bool MlConvertAsciiMathToQxf(std::string_view asciiMath, std::string& qxf, const
 // error 13 before anything is copied; a failure that records nothing of its own reports error 13 at the call's
 // name.
 bool MlConvertMathTypeToQxf(const void* data, size_t length, std::string& qxf, const MlConvertOptions& options);
+
+// ---- Speech text ----
+// The program's own spoken words for an equation as a whole QXF text. options.SkipSpeechCheck 0 (paste) accepts
+// only ASCII letters, digits, blanks, line ends, tabs, ",", "." and "?" (and "-" between words); 1 (file import)
+// steps over any other byte. A text longer than kMaxSpeechBytes is refused (error 18 at the call's name).
+inline constexpr size_t kMaxSpeechBytes = kMaxMathMLBytes;
+bool MlConvertMathSpeechToQxf(std::string_view speech, std::string& qxf, const MlConvertOptions& options);

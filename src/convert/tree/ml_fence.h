@@ -22,6 +22,12 @@ public:
     void SetCloseAttribute(const CMlAttribute& style);
 
     CMlBox* GetContent() const { return content_; }
+    // A reader that learns the delimiters after the content sets them afterwards.
+    void SetDelimiters(int32_t fenceKind, int32_t openCode, int32_t closeCode) {
+        fenceKind_ = fenceKind;
+        openCode_ = openCode;
+        closeCode_ = closeCode;
+    }
     int32_t GetFenceKind() const { return fenceKind_; }
     int32_t GetOpenCode() const { return openCode_; }
     int32_t GetCloseCode() const { return closeCode_; }

@@ -26,6 +26,8 @@ public:
     CMlBox* GetUpperLimit() const { return upper_; }
     CMlBox* GetLowerLimit() const { return lower_; }
     int32_t GetVariant() const { return variant_; }
+    // The limits a reader found after making the sign (all three rows exist whatever the variant).
+    void SetVariant(int32_t variant) { variant_ = variant; }
 
 private:
     enum SignClass { kPlain, kContour, kClockwise, kAnticlockwise, kInvalid };

@@ -23,6 +23,8 @@ public:
     CMlBox* GetUpperLimit() const { return upper_; }
     CMlBox* GetLowerLimit() const { return lower_; }
     int32_t GetTemplateNumber() const { return templateNumber_; }
+    // The limits a reader found after making the sign (all three rows exist whatever the template).
+    void SetTemplateNumber(int32_t templateNumber) { templateNumber_ = templateNumber; }
     int32_t GetSymbolId() const { return symbolId_; }
 
 private:

@@ -28,6 +28,8 @@ public:
     CMlBox* GetLower() const { return lower_; }
     CMlBox* GetUpper() const { return upper_; }
     int32_t GetTemplateNumber() const { return templateNumber_; }
+    // Every template has all three rows: a reader that learns of a second script later changes the number.
+    void SetTemplateNumber(int32_t templateNumber) { templateNumber_ = templateNumber; }
 
 private:
     bool UsesLower() const;

@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "convert/import/asciimath/ml_asciimath.h"
+#include "convert/import/common/ml_reader_styles.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_arrow.h"
 #include "convert/tree/ml_fence.h"
@@ -38,9 +39,6 @@ const std::string& Argument(const Token& token, size_t index) {
     static const std::string kNone;
     return index < token.Arguments.size() ? token.Arguments[index] : kNone;
 }
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 int64_t Count(const std::vector<std::string>& brackets, size_t index) {
     int64_t value = -1;
@@ -400,18 +398,7 @@ bool CMlAsciiMath::ReadSymbol(const Token& token, const CMlAttribute& style, CMl
 }
 
 bool CMlAsciiMath::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box) {
-    CMlAttribute own = style;
-    const CMlAttribute* standard = &DefaultStyles[0];
-    if (MlInSymbolSetA(id) || MlInSymbolSetB(id)) {
-        standard = &DefaultStyles[MlInSymbolSetA(id) ? 4 : 3];
-        if (own.Set == 1 && own.StyleFlags != -1) {
-            own.StyleFlags &= ~4;
-        }
-    }
-    if (own.IsCompatible(*standard)) {
-        own.Set = 0;
-    }
-    return Append<CMlSymbol>(kCreateSymbol, own, box, id, 0) != nullptr;
+    return Append<CMlSymbol>(kCreateSymbol, MlSymbolStyle(DefaultStyles, id, style), box, id, 0) != nullptr;
 }
 
 bool CMlAsciiMath::ReadFunctionWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
@@ -441,21 +428,7 @@ bool CMlAsciiMath::CreateCharacter(const std::string& text, const CMlAttribute& 
 
 CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAttribute& style) const {
     CMlAttribute result;
-    const CMlAttribute* compared = nullptr;
-    if (style.Set == 1 && style.StyleIndex >= 33 && style.StyleIndex <= 37) {
-        compared = &DefaultStyles[2];
-        result = *compared;
-        result.StyleIndex = style.StyleIndex;
-        result.FontIndex = -1;
-        result.StyleFlags = 0;
-    } else {
-        const char first = text.empty() ? '\0' : text[0];
-        compared = &DefaultStyles[IsAsciiLetter(first) ? 2 : IsAsciiDigit(first) ? 6 : 0];
-        result = *compared;
-    }
-    if (style.Set == 1 && style.StyleFlags != -1) {
-        result.StyleFlags = style.StyleFlags;
-    }
+    const CMlAttribute& compared = MlBeginRunStyle(DefaultStyles, text, style, result);
     // A style word at the end of the font name stands for the flag: a flag that is set makes the word say it
     // twice, so the flag goes; else the word goes. The first word found is the only one fitted.
     const std::string name = result.FontName.str();
@@ -475,9 +448,6 @@ CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAtt
     if (fitted != name) {
         result.FontName = fitted;
     }
-    result.Set = 1;
-    if (result == *compared && result.NudgeX == 0 && result.NudgeY == 0) {
-        result.Set = 0;
-    }
+    MlSettleRunStyle(result, compared);
     return result;
 }

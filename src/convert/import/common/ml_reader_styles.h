@@ -1,0 +1,23 @@
+// The styles the text readers give the characters and symbols they make: a run or a symbol takes the default
+// style record of its kind, changed by the style the text asked for, and carries a style of its own only where it
+// differs from that record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "convert/import/common/ml_reader_frame.h"
+
+using MlDefaultStyles = std::array<CMlAttribute, CMlReaderFrame::kStyleCount>;
+
+// The style of a character run of `text` read with `style`, before it is settled: a letter family (style index
+// 33 to 37, set) is record 2 upright with that index; anything else is the record of the first character (ASCII
+// letter 2, digit 6, else 0); set style flags other than -1 replace the record's. Returns the record compared.
+const CMlAttribute& MlBeginRunStyle(const MlDefaultStyles& defaults, std::string_view text, const CMlAttribute& style,
+                                    CMlAttribute& result);
+// Sets the record's set flag unless it equals the compared record without a nudge.
+void MlSettleRunStyle(CMlAttribute& result, const CMlAttribute& compared);
+// The style of symbol `id` read with `style`: Greek letters lose the italic bit of a set style, and a style
+// compatible with the symbol's record (4 capital, 3 small Greek, else 0) is no style of its own.
+CMlAttribute MlSymbolStyle(const MlDefaultStyles& defaults, int32_t id, const CMlAttribute& style);
