@@ -420,7 +420,7 @@ TEST_F(LatexTokens, UnreadableTokensFailWithTheirReports) {
 
 TEST_F(LatexTokens, ElementListRules) {
     CMlLatex reader(LatexOptions());
-    std::vector<CMlLatexToken> list;
+    CMlLatexTokenList list;
     ASSERT_TRUE(reader.GetElementList("a \\over b", list));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].kind, 54u);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ struct CMlLatexToken {
     // "\cr" list.
     std::vector<std::string> arguments;
 };
+
+// The tokens of a text in order. A deque, so that a list of hundreds of thousands of tokens grows without
+// moving the tokens it holds.
+using CMlLatexTokenList = std::deque<CMlLatexToken>;
 
 // Token kinds that are not command codes.
 enum : uint32_t {
@@ -120,7 +125,7 @@ public:
     // --- the element sequence ---
     // The tokens of a text, with the "\over"/"\atop" and "\cr" list rules. Blanks at the end end the list; a
     // character no token begins is passed over with a warning; any other element that cannot be read fails.
-    bool GetElementList(std::string_view text, std::vector<CMlLatexToken>& list);
+    bool GetElementList(std::string_view text, CMlLatexTokenList& list);
     // Reads a group's text into the parent box.
     bool ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, int32_t textMode,
                       bool resetOffset, uint8_t multiLine);

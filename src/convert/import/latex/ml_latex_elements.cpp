@@ -24,22 +24,35 @@ bool IsScript(const CMlLatexToken& token) {
     return token.kind == MlLatexSubscript || token.kind == MlLatexSuperscript;
 }
 
+// Puts a depth counter back to its value when the scope ends.
+struct DepthRestore {
+    int32_t& Depth;
+    int32_t Value;
+    ~DepthRestore() { Depth = Value; }
+};
+
+// The inside of the braced group at `pos` when its closing brace ends the text, blanks after it aside.
+bool WholeGroup(std::string_view text, size_t pos, std::string_view& inside) {
+    if (pos >= text.size() || text[pos] != '{') {
+        return false;
+    }
+    const size_t close = MlLatexClosingBracket(text, pos + 1, '{', '}');
+    if (close >= text.size()) {
+        return false;
+    }
+    size_t after = close + 1;
+    MlSkipBlanks(text, after);
+    if (after < text.size()) {
+        return false;
+    }
+    inside = text.substr(pos + 1, close - pos - 1);
+    return true;
+}
+
 const std::string& FirstArgument(const CMlLatexToken& token) {
     static const std::string empty;
     return token.arguments.empty() ? empty : token.arguments.front();
 }
-
-// Counts one level of group reading for as long as it lives.
-class DepthGuard {
-public:
-    explicit DepthGuard(int32_t& depth) : depth_(depth) { ++depth_; }
-    ~DepthGuard() { --depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    int32_t& depth_;
-};
 
 template <class T, class... Args>
 T* AppendElement(const char* location, const CMlAttribute& style, CMlTemplate* parent, Args... args) {
@@ -87,7 +100,7 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
     return text.substr(pos);
 }
 
-bool CMlLatex::GetElementList(std::string_view text, std::vector<CMlLatexToken>& list) {
+bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list) {
     list.clear();
     size_t pos = 0;
     while (pos < text.size()) {
@@ -138,11 +151,12 @@ bool CMlLatex::GetElementList(std::string_view text, std::vector<CMlLatexToken>&
 
 bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, int32_t textMode,
                             bool resetOffset, uint8_t multiLine) {
+    const DepthRestore restore{groupDepth_, groupDepth_};
     if (groupDepth_ >= kMaxGroupDepth) {
         MlReportError(MlErrIllegalLatex, kReadElements);
         return false;
     }
-    const DepthGuard depth(groupDepth_);
+    ++groupDepth_;
     size_t pos = 0;
     MlSkipBlanks(text, pos);
     CMlAttribute own = style;
@@ -150,12 +164,26 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         own.NudgeX = 0;
         own.NudgeY = 0;
     }
+    // A text that is one braced group is read as the group's text one level deeper, as its only token would be
+    // read, without copying the group's text for each level.
+    std::string_view inside;
+    while (WholeGroup(text, pos, inside)) {
+        if (groupDepth_ >= kMaxGroupDepth) {
+            MlReportError(MlErrIllegalLatex, kReadElements);
+            return false;
+        }
+        ++groupDepth_;
+        own.NudgeX = 0;  // no kern stands before the only token
+        text = inside;
+        pos = 0;
+        MlSkipBlanks(text, pos);
+    }
     const uint32_t savedMode = mathMode_;
     uint32_t display = mathMode_;
     const std::string_view rest = ReadStyleCommands(text, pos, own, display);
     mathMode_ = display;
 
-    std::vector<CMlLatexToken> tokens;
+    CMlLatexTokenList tokens;
     if (!GetElementList(rest, tokens)) {
         return false;
     }
@@ -261,6 +289,22 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
         Call call{token, style, box, textMode, permission, flag, 1, kern, nullptr, nullptr};
         return ReadCommand(call);
     };
+    auto readLimits = [&](CMlBox* lower, CMlBox* upper) {
+        return readArgument(subscript, lower) && readArgument(superscript, upper);
+    };
+    // The token after the scripts goes into the body of an integral or big operator.
+    auto takeFollowing = [&](CMlBox* body) {
+        if (following == nullptr) {
+            return true;
+        }
+        if (!dispatch(*following, body)) {
+            return false;
+        }
+        if (usedFollowing != nullptr) {
+            *usedFollowing = true;
+        }
+        return true;
+    };
     const bool both = subscript != nullptr && superscript != nullptr;
 
     if (Options.TargetVersion >= kLimitTemplatesVersion && subscript != nullptr) {
@@ -288,36 +332,14 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
             auto* sign = AppendElement<CMlIntegral>(kReadScript, style, parent, variant,
                                                     static_cast<uint8_t>(integral.fixedSign), integral.kind,
                                                     integral.count);
-            if (sign == nullptr || !readArgument(subscript, sign->GetLowerLimit()) ||
-                !readArgument(superscript, sign->GetUpperLimit())) {
-                return false;
-            }
-            if (following != nullptr) {
-                if (!dispatch(*following, sign->GetIntegrand())) {
-                    return false;
-                }
-                if (usedFollowing != nullptr) {
-                    *usedFollowing = true;
-                }
-            }
-            return true;
+            return sign != nullptr && readLimits(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
+                   takeFollowing(sign->GetIntegrand());
         }
         if (!name.empty() && MlGetBigOperatorRecordByLatexName(name, platform, version, bigOperator)) {
             const int32_t variant = superscript != nullptr ? (limits ? 39 : 37) : (limits ? 38 : 36);
             auto* sign = AppendElement<CMlSum>(kReadScript, style, parent, variant, bigOperator.symbolId);
-            if (sign == nullptr || !readArgument(subscript, sign->GetLowerLimit()) ||
-                !readArgument(superscript, sign->GetUpperLimit())) {
-                return false;
-            }
-            if (following != nullptr) {
-                if (!dispatch(*following, sign->GetOperand())) {
-                    return false;
-                }
-                if (usedFollowing != nullptr) {
-                    *usedFollowing = true;
-                }
-            }
-            return true;
+            return sign != nullptr && readLimits(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
+                   takeFollowing(sign->GetOperand());
         }
     }
 

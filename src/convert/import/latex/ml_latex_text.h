@@ -24,6 +24,10 @@ inline size_t MlLatexCharacterLength(std::string_view text, size_t pos) {
     return length;
 }
 
+// The place of the bracket that closes the one opened just before `inside` (a bracket after a backslash counts
+// only after two backslashes); the end of the text when none does.
+size_t MlLatexClosingBracket(std::string_view text, size_t inside, char open, char close);
+
 // The first symbol-table row whose LaTeX name stands at `pos` and is not followed by a letter, as
 // MlMatchLatexSymbolName finds it, through an index by the byte after the backslash.
 std::string MlLatexMatchSymbolName(std::string_view text, size_t& pos);

@@ -518,6 +518,28 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
     return true;
 }
 
+size_t MlLatexClosingBracket(std::string_view text, size_t inside, char open, char close) {
+    int32_t level = 0;
+    for (size_t i = inside; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != open && c != close) {
+            continue;
+        }
+        const bool escaped = i > 0 && text[i - 1] == '\\' && !(i >= 2 && text[i - 2] == '\\');
+        if (escaped) {
+            continue;
+        }
+        if (c == open) {
+            ++level;
+        } else if (level == 0) {
+            return i;
+        } else {
+            --level;
+        }
+    }
+    return text.size();
+}
+
 std::string CMlLatex::GetInsideBracket(std::string_view text, size_t& pos, int32_t kind) {
     if (pos >= text.size()) {
         return std::string();
@@ -532,26 +554,7 @@ std::string CMlLatex::GetInsideBracket(std::string_view text, size_t& pos, int32
         return std::string();
     }
     const size_t inside = at + 1;
-    int32_t level = 0;
-    size_t end = text.size();
-    for (size_t i = inside; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != open && c != close) {
-            continue;
-        }
-        const bool escaped = text[i - 1] == '\\' && !(i >= 2 && text[i - 2] == '\\');
-        if (escaped) {
-            continue;
-        }
-        if (c == open) {
-            ++level;
-        } else if (level == 0) {
-            end = i;
-            break;
-        } else {
-            --level;
-        }
-    }
+    const size_t end = MlLatexClosingBracket(text, inside, open, close);
     pos = end < text.size() ? end + 1 : text.size();
     return Trim(text.substr(inside, end - inside));
 }
