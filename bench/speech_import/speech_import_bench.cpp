@@ -12,6 +12,7 @@
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "support/bench_util.h"
+#include "support/import_bench.h"
 
 namespace {
 
@@ -31,42 +32,17 @@ MlConvertOptions Options() {
     return options;
 }
 
-int32_t CountElements(const CMlBase& element) {
-    int32_t count = 1;
-    if (const CMlTemplate* parent = const_cast<CMlBase&>(element).AsTemplate()) {
-        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
-            count += CountElements(*parent->GetChild(static_cast<uint32_t>(i)));
-        }
-    }
-    return count;
-}
-
 int32_t ElementsPerBlock() {
     MlResetConversionContext();
     CMlMathSpeech reader(Options());
     if (!reader.ReadMathSpeech(kBlock)) {
         return 1;
     }
-    return CountElements(*reader.GetTopEquation()) - 1;
+    return static_cast<int32_t>(qxbench::CountMlElements(*reader.GetTopEquation()) - 1);
 }
 
 void Run(benchmark::State& state, const std::string& text, double elements) {
-    qxbench::ResetPeak();
-    std::string qxf;
-    for (auto _ : state) {
-        MlResetConversionContext();
-        if (!MlConvertMathSpeechToQxf(text, qxf, Options())) {
-            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(qxf.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-    state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(text.size()) / 1e6,
-                                                    benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["elements"] = elements;
-    state.counters["text_MiB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
-    state.counters["peak_MiB"] = qxbench::PeakMiB();
+    qxbench::RunImport(state, &MlConvertMathSpeechToQxf, text, Options(), elements);
 }
 
 void BM_Blocks(benchmark::State& state) {

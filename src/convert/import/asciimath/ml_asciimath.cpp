@@ -1,6 +1,7 @@
 // The AsciiMath reader's input side: the math segments and lines of a text, the tokenizer with its tables and
 // the recognition of matrix rows.
 #include "convert/import/asciimath/ml_asciimath.h"
+#include "convert/import/common/ml_reader_styles.h"
 
 #include <array>
 #include <span>
@@ -56,13 +57,7 @@ constexpr std::string_view kOpenings[] = {"{:",     "(:",       "(",   "[",  "{"
 constexpr std::string_view kClosings[] = {":}",     ":)",       ")",   "]",  "}", "rangle",   "rfloor",
                                           "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner"};
 
-struct FontPrefix {
-    std::string_view Prefix;
-    int32_t StyleFlags;  // -1: left as it is
-    int32_t StyleIndex;  // -1: left as it is
-};
-
-constexpr FontPrefix kFontPrefixes[] = {
+constexpr MlStyleWord kFontPrefixes[] = {
     {"bbb", -1, 33}, {"bb", 2, -1}, {"cc", -1, 34}, {"tt", -1, 37}, {"fr", -1, 35}, {"sf", -1, 36},
 };
 
@@ -607,20 +602,7 @@ bool CMlAsciiMath::ReadQuotedText(std::string_view text, size_t& pos, CMlAttribu
 }
 
 bool CMlAsciiMath::ReadFontPrefix(std::string_view text, size_t& pos, CMlAttribute& style) {
-    for (const FontPrefix& prefix : kFontPrefixes) {
-        if (StartsWith(text, pos, prefix.Prefix)) {
-            if (prefix.StyleFlags != -1) {
-                style.StyleFlags = prefix.StyleFlags;
-            }
-            if (prefix.StyleIndex != -1) {
-                style.StyleIndex = prefix.StyleIndex;
-            }
-            style.Set = 1;
-            pos += prefix.Prefix.size();
-            return true;
-        }
-    }
-    return false;
+    return MlApplyStyleWord(text, pos, kFontPrefixes, style);
 }
 
 bool CMlAsciiMath::GetAttributeModifee(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out) {

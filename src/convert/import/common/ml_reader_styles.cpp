@@ -36,6 +36,23 @@ void MlSettleRunStyle(CMlAttribute& result, const CMlAttribute& compared) {
     }
 }
 
+bool MlApplyStyleWord(std::string_view text, size_t& pos, std::span<const MlStyleWord> words, CMlAttribute& style) {
+    for (const MlStyleWord& word : words) {
+        if (pos <= text.size() && text.substr(pos).starts_with(word.Name)) {
+            if (word.StyleFlags != -1) {
+                style.StyleFlags = word.StyleFlags;
+            }
+            if (word.StyleIndex != -1) {
+                style.StyleIndex = word.StyleIndex;
+            }
+            style.Set = 1;
+            pos += word.Name.size();
+            return true;
+        }
+    }
+    return false;
+}
+
 CMlAttribute MlSymbolStyle(const MlDefaultStyles& defaults, int32_t id, const CMlAttribute& style) {
     CMlAttribute own = style;
     const CMlAttribute* standard = &defaults[0];

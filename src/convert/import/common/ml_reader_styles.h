@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "convert/import/common/ml_reader_frame.h"
@@ -18,6 +20,17 @@ const CMlAttribute& MlBeginRunStyle(const MlDefaultStyles& defaults, std::string
                                     CMlAttribute& result);
 // Sets the record's set flag unless it equals the compared record without a nudge.
 void MlSettleRunStyle(CMlAttribute& result, const CMlAttribute& compared);
+// A style word of a text notation (a font prefix, a spoken style word) and what it sets; -1 leaves a field alone.
+struct MlStyleWord {
+    std::string_view Name;
+    int32_t StyleFlags;
+    int32_t StyleIndex;
+};
+
+// The first word of the table that stands at `pos`: sets its fields and the set flag of the style, and moves the
+// position past it. False, changing nothing, when none stands there.
+bool MlApplyStyleWord(std::string_view text, size_t& pos, std::span<const MlStyleWord> words, CMlAttribute& style);
+
 // The style of symbol `id` read with `style`: Greek letters lose the italic bit of a set style, and a style
 // compatible with the symbol's record (4 capital, 3 small Greek, else 0) is no style of its own.
 CMlAttribute MlSymbolStyle(const MlDefaultStyles& defaults, int32_t id, const CMlAttribute& style);

@@ -43,13 +43,7 @@ constexpr Word kOperators[] = {
     {"coproduct", 23}, {"intersection", 24}, {"union", 25},         {"space", 28},           {"slash", 29},
 };
 
-struct StyleWord {
-    std::string_view Name;
-    int32_t StyleFlags;  // -1: left as it is
-    int32_t StyleIndex;  // -1: left as it is
-};
-
-constexpr StyleWord kStyleWords[] = {
+constexpr MlStyleWord kStyleWords[] = {
     {"italic bold", 6, -1}, {"bold italic", 6, -1}, {"italic", 4, -1}, {"bold", 2, -1}, {"german", -1, 35},
 };
 
@@ -374,20 +368,7 @@ bool CMlMathSpeech::ReadWord(std::string_view text, size_t& pos, CMlMathSpeechWo
 
 bool CMlMathSpeech::ReadStyleWord(std::string_view text, size_t& pos, CMlAttribute& style) {
     MlSkipBlanks(text, pos);
-    for (const StyleWord& word : kStyleWords) {
-        if (StartsWith(text, pos, word.Name)) {
-            if (word.StyleFlags != -1) {
-                style.StyleFlags = word.StyleFlags;
-            }
-            if (word.StyleIndex != -1) {
-                style.StyleIndex = word.StyleIndex;
-            }
-            style.Set = 1;
-            pos += word.Name.size();
-            return true;
-        }
-    }
-    return false;
+    return MlApplyStyleWord(text, pos, kStyleWords, style);
 }
 
 bool CMlMathSpeech::CreateCharacter(const std::string& text, const CMlAttribute& style, CMlTemplate* box) {

@@ -26,6 +26,8 @@ struct CMlMathSpeechWord {
     CMlAttribute Style;        // the current style, changed by style words
 };
 
+class CMlScript;
+
 class CMlMathSpeech : public CMlReaderFrame {
 public:
     // Deepest nesting of constructs a text may have.
@@ -89,6 +91,13 @@ private:
     // ... "over" (0 to 4). False when an element of a limit failed.
     bool ReadLimits(std::string_view text, size_t& pos, const CMlAttribute& style, CMlTemplate* lower,
                     CMlTemplate* upper, int32_t& form);
+
+    // A decoration word of the under (or over) table after the script's base, followed by the end of the text,
+    // the closing word or the separator: the script (the box's last element) is replaced by the decoration
+    // holding the base's elements, and the closing word or separator is consumed. 1 done, 0 failed, -1 when no
+    // decoration stands there.
+    int32_t ReadDecoration(std::string_view text, size_t& pos, bool under, std::string_view closing,
+                           CMlScript* script, const CMlAttribute& style, CMlTemplate* box, const char* location);
 
     template <class T, class... Args>
     T* Append(const char* location, const CMlAttribute& style, CMlTemplate* box, Args... args) {

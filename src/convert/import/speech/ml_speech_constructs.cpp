@@ -275,6 +275,35 @@ bool CMlMathSpeech::ReadSubSpuer(std::string_view text, size_t& pos, const CMlMa
     return true;
 }
 
+int32_t CMlMathSpeech::ReadDecoration(std::string_view text, size_t& pos, bool under, std::string_view closing,
+                                      CMlScript* script, const CMlAttribute& style, CMlTemplate* box,
+                                      const char* location) {
+    MlSkipBlanks(text, pos);
+    const Decoration* decoration = under ? FindDecoration(text, pos, kUnder, closing, separator_)
+                                         : FindDecoration(text, pos, kOver, closing, separator_);
+    if (decoration == nullptr) {
+        return -1;
+    }
+    pos += decoration->Name.size();
+    auto* line = new (std::nothrow) CMlUnderOver(decoration->Template, decoration->Code);
+    if (line == nullptr) {
+        MlReportError(MlErrMemory, location);
+        return 0;
+    }
+    MoveAll(script->GetBase(), line->Box);
+    box->RemoveLastChild();
+    delete script;
+    box->AddChild(line);
+    line->SetStyle(style);
+    MlSkipBlanks(text, pos);
+    if (StartsWith(text, pos, closing)) {
+        pos += closing.size();
+    } else if (StartsWith(text, pos, separator_)) {
+        pos += separator_.size();
+    }
+    return 1;
+}
+
 bool CMlMathSpeech::ReadUnderOver(std::string_view text, size_t& pos, const CMlMathSpeechWord& word,
                                   const CMlAttribute& style, CMlTemplate* box) {
     const bool under = word.Kind == 8;
@@ -287,27 +316,9 @@ bool CMlMathSpeech::ReadUnderOver(std::string_view text, size_t& pos, const CMlM
     box->AddChild(script);
     script->SetStyle(style);
     const std::string_view closing = under ? "end under" : "end over";
-    MlSkipBlanks(text, pos);
-    if (const Decoration* decoration =
-            under ? FindDecoration(text, pos, kUnder, closing, separator_) : FindDecoration(text, pos, kOver, closing, separator_)) {
-        pos += decoration->Name.size();
-        auto* line = new (std::nothrow) CMlUnderOver(decoration->Template, decoration->Code);
-        if (line == nullptr) {
-            MlReportError(MlErrMemory, kReadUnderOver);
-            return false;
-        }
-        MoveAll(script->GetBase(), line->Box);
-        box->RemoveLastChild();
-        delete script;
-        box->AddChild(line);
-        line->SetStyle(style);
-        MlSkipBlanks(text, pos);
-        if (StartsWith(text, pos, closing)) {
-            pos += closing.size();
-        } else if (StartsWith(text, pos, separator_)) {
-            pos += separator_.size();
-        }
-        return true;
+    if (const int32_t decorated = ReadDecoration(text, pos, under, closing, script, style, box, kReadUnderOver);
+        decorated >= 0) {
+        return decorated == 1;
     }
     std::string_view overClosing = closing;
     if (under) {
@@ -346,28 +357,10 @@ bool CMlMathSpeech::ReadScript(std::string_view text, size_t& pos, const CMlMath
         return false;
     }
     if (form.Template == 22 || form.Template == 23) {
-        MlSkipBlanks(text, pos);
-        const Decoration* decoration = form.Template == 22 ? FindDecoration(text, pos, kUnder, form.Closing, separator_)
-                                                           : FindDecoration(text, pos, kOver, form.Closing, separator_);
-        if (decoration != nullptr) {
-            pos += decoration->Name.size();
-            auto* line = new (std::nothrow) CMlUnderOver(decoration->Template, decoration->Code);
-            if (line == nullptr) {
-                MlReportError(MlErrMemory, kReadScript);
-                return false;
-            }
-            MoveAll(script->GetBase(), line->Box);
-            box->RemoveLastChild();
-            delete script;
-            box->AddChild(line);
-            line->SetStyle(style);
-            MlSkipBlanks(text, pos);
-            if (StartsWith(text, pos, form.Closing)) {
-                pos += form.Closing.size();
-            } else if (StartsWith(text, pos, separator_)) {
-                pos += separator_.size();
-            }
-            return true;
+        if (const int32_t decorated =
+                ReadDecoration(text, pos, form.Template == 22, form.Closing, script, style, box, kReadScript);
+            decorated >= 0) {
+            return decorated == 1;
         }
     }
     const bool lowerFirst = form.Template == 25 || form.Template == 22 || form.Template == 24 || form.Template == 21;
