@@ -36,6 +36,15 @@ void MlSettleRunStyle(CMlAttribute& result, const CMlAttribute& compared) {
     }
 }
 
+void MlTextReaderStyles(const MlDefaultStyles& defaults, CMlAttribute& root, CMlAttribute& working) {
+    root = defaults[2];
+    root.Set = 1;
+    working = root;
+    working.Set = 0;
+    working.StyleFlags = -1;
+    working.StyleIndex = -1;
+}
+
 bool MlApplyStyleWord(std::string_view text, size_t& pos, std::span<const MlStyleWord> words, CMlAttribute& style) {
     for (const MlStyleWord& word : words) {
         if (pos <= text.size() && text.substr(pos).starts_with(word.Name)) {

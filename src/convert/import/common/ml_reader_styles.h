@@ -20,6 +20,10 @@ const CMlAttribute& MlBeginRunStyle(const MlDefaultStyles& defaults, std::string
                                     CMlAttribute& result);
 // Sets the record's set flag unless it equals the compared record without a nudge.
 void MlSettleRunStyle(CMlAttribute& result, const CMlAttribute& compared);
+// The root's style of a text reader (default style record 2, set) and the working style its elements start from
+// (the same record, not set, style flags and style index unset).
+void MlTextReaderStyles(const MlDefaultStyles& defaults, CMlAttribute& root, CMlAttribute& working);
+
 // A style word of a text notation (a font prefix, a spoken style word) and what it sets; -1 leaves a field alone.
 struct MlStyleWord {
     std::string_view Name;

@@ -103,12 +103,9 @@ bool CMlMathSpeech::ReadMathSpeech(std::string_view text) {
     if (!BeginRead(kReadMathSpeech)) {
         return false;
     }
-    CMlAttribute root = DefaultStyles[2];
-    root.Set = 1;
-    CMlAttribute working = root;
-    working.Set = 0;
-    working.StyleFlags = -1;
-    working.StyleIndex = -1;
+    CMlAttribute root;
+    CMlAttribute working;
+    MlTextReaderStyles(DefaultStyles, root, working);
     const MlTreeStorageScope storage(TreeStorage());
     TopEquation->SetStyle(root);
     depth_ = 0;
