@@ -23,6 +23,7 @@
 #include "platform/size_fields.h"
 #include "texdialect/tex_lexer.h"
 #include "ui/frames/controls/custom_controls.h"
+#include "ui/dialogs/fence_pickers.h"
 #include "ui/frames/child_frame.h"
 #include "ui/frames/mainframe.h"
 #include "ui/dialogs/matrix_dialog.h"
@@ -227,6 +228,7 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     InstallActiveDocumentSize();
     RegisterNudgeButtonsClass();
     RegisterTransparentBitmapClass();
+    InstallElementDialogs();  // the palette items' pickers and the element dialogs' pictures
     // The recent files, 4 of them.
     LoadRecentFiles();
     SetRecentFileSink([this](const QString& path) { AddToRecentFileList(path); });

@@ -157,6 +157,7 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     }
     AddFormatCommands();
     AddDialogCommands();
+    AddElementDialogCommands();
 }
 
 // A document destroyed without being closed keeps its autosave copy.

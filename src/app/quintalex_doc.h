@@ -177,6 +177,29 @@ public:
     // Preferences...: the application-wide switches.
     void OnPreferences();
 
+    // ---- Element format dialogs ----
+    // Fence Alignment, Adjust Fence Height, Change Fence Type, Template Alignment, the large-operator alignment,
+    // Super/Subscript Alignment and Line Spacing for this Line: each finds its template (or line) at the caret,
+    // runs its dialog and applies the choice as recorded commands.
+    void OnFenceAlignment();
+    void OnAdjustFenceHeight();
+    void OnChangeFenceType();
+    void OnTemplateAlignment();
+    void OnLargeOpAlignment();
+    void OnScriptBoxAlignment();
+    void OnLineSpacing();
+    // The dialogs' callbacks: each hides the caret on the first view, records one engine command on the template
+    // (or line) at the caret and refreshes; nothing without a view or a target. The steps take -10..10 only.
+    void ApplyFenceDialogChoice(uint32_t value);
+    void AdjustFenceHeight(int32_t step);
+    void ApplyHorizontalFenceHeight(int32_t step);
+    void ApplyVerticalAlignment(uint32_t value);
+    void ApplyLargeOpDialogChoice(uint32_t value);
+    void ApplyLineSpacing(uint32_t leadingUnit, float leading, uint32_t trailingUnit, float trailing);
+    // A spacing entry the dialogs write directly (no undo step); a change marks the document modified and
+    // changed since the last autosave.
+    void WriteSpacingEntry(uint32_t index, uint32_t unit, float value);
+
 private:
     void AddDialogCommands();
     // Made on first use and kept for the document's life.
@@ -192,6 +215,8 @@ private:
     void OnEditUndo();
     void OnEditRedo();
     void AddFormatCommands();
+    void AddElementDialogCommands();
+    bool HideCaretOnFirstView();
 
     std::unique_ptr<ceqn_editor> engine_;
     int32_t lastSaveKind_;

@@ -35,3 +35,8 @@ void LoadRalignSetting() {
     Ralign().value = static_cast<uint32_t>(AppProfile().GetInt("QXSetting", "ralign", 0));
     Ralign().loaded = true;
 }
+
+void SetRalignSetting(uint32_t value) {
+    Ralign().value = value;
+    Ralign().loaded = true;
+}

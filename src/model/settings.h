@@ -16,3 +16,5 @@ uint32_t GetKeepSelectionSetting();
 // at start calls it once).
 uint32_t GetRalignSetting();
 void LoadRalignSetting();
+// Sets the kept "ralign" value (the vertical alignment dialog's Make Default writes the profile beside it).
+void SetRalignSetting(uint32_t value);

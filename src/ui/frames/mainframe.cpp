@@ -175,7 +175,15 @@ void CMainFrame::BuildMenus() {
                        {32794, "Align Botto&m", false},
                        {0, nullptr, false},
                        {33120, "Change Integral Height", false},
-                       {33121, "Change Limit Position", false}});
+                       {33121, "Change Limit Position", false},
+                       // The element dialogs of the template or line at the caret.
+                       {0, nullptr, false},
+                       {32795, "&Fence Alignment...\tCtrl+6", true},
+                       {33122, "Change Fence Type...", false},
+                       {32974, "&Adjust Fence Height...", false},
+                       {32975, "S&uper/Subscript Alignment...\tCtrl+7", true},
+                       {32796, "&Template Alignment...", false},
+                       {32937, "Line Spacing for this Line...", false}});
     // The dialogs of the Format menu: font, other size, preferences and the matrix.
     fill(formatMenu_, {{0, nullptr, false},
                        {32777, "&Font...", false},

@@ -1,0 +1,122 @@
+// The window-free rules of the element format dialogs: the number filter, the fence-kind tables, the gap entry
+// of a line, the script-box keys and shift, and the fence height read-outs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/dialogs/element_dialog_rules.h"
+
+namespace {
+
+struct FilterCase {
+    const char32_t* text;
+    int caret;
+    DigitFilterOptions options;
+    bool changed;
+    const char* out;
+    int outCaret;
+};
+
+TEST(DigitFilter, KeepsWhatTheOptionsAllowAndFollowsTheCaret) {
+    const FilterCase cases[] = {
+        {U"1a2", 2, {}, true, "12", 1},           // caret after the letter stays between the digits
+        {U"12", 1, {}, false, "12", 1},           // nothing dropped: the text stays as typed
+        {U"abc", 3, {}, true, "0", 0},            // no digit left
+        {U"", 0, {}, false, "", 0},
+        {U"0.5", 3, {}, true, "05", 2},           // the plain form drops the point
+        {U"0.5a", 4, {true, false}, true, "0.5", 3},
+        {U"1.2.3", 5, {true, false}, true, "1.23", 4},  // one point only
+        {U"-3x0", 4, {false, true}, true, "-30", 3},
+        {U"3-0", 3, {false, true}, true, "30", 2},      // a minus only in the first place
+        {U"-", 1, {false, true}, false, "-", 1},
+        {U"-x", 2, {false, true}, true, "0", 1},        // a sign alone is no number
+        {U"1\u00e92", 1, {}, true, "12", 1},              // a character outside ASCII is dropped
+    };
+    for (const FilterCase& c : cases) {
+        const DigitFilterResult r = FilterDigitsOnly(c.text, c.caret, c.options);
+        const std::string shown(c.out);
+        EXPECT_EQ(r.changed, c.changed) << shown;
+        EXPECT_EQ(r.text, shown);
+        EXPECT_EQ(r.caret, c.outCaret) << shown;
+    }
+    // Only the first 63 characters are read: a letter beyond them is left alone.
+    std::u32string longText(63, U'1');
+    longText += U'x';
+    EXPECT_FALSE(FilterDigitsOnly(longText, 0).changed);
+    longText[10] = U'y';
+    const DigitFilterResult cut = FilterDigitsOnly(longText, 64);
+    EXPECT_EQ(cut.text, std::string(62, '1'));
+    EXPECT_EQ(cut.caret, 62) << "a caret beyond the part read goes to the end";
+}
+
+TEST(FenceKinds, TablesMapBothWaysAndRefuseEverythingElse) {
+    EXPECT_EQ(KindAt(0), 3);
+    EXPECT_EQ(KindAt(13), 4);
+    EXPECT_EQ(KindAt(24), 57);
+    EXPECT_EQ(KindAt(25), kNoFenceKind);
+    EXPECT_EQ(KindAt(26), kNoFenceKind);
+    EXPECT_EQ(KindAt(-1), kNoFenceKind) << "a negative index is a large unsigned one";
+    EXPECT_EQ(KindAt(65536), 3) << "the index is taken as 16 bits";
+    for (int i = 0; i < kFenceKindCount; ++i) {
+        EXPECT_EQ(IndexOfKind(KindAt(i)), i);
+    }
+    EXPECT_EQ(IndexOfKind(1), kNoFenceKind);
+    EXPECT_EQ(HorizontalKindAt(0), 20);
+    EXPECT_EQ(HorizontalKindAt(35), 79);
+    EXPECT_EQ(HorizontalKindAt(36), kNoFenceKind);
+    for (int i = 0; i < kHorizontalKindCount; ++i) {
+        EXPECT_EQ(IndexOfHorizontalKind(HorizontalKindAt(i)), i);
+    }
+    // Mirroring: braces to braces, the bars onto themselves.
+    EXPECT_EQ(MirrorFenceIndex(2), 15);
+    EXPECT_EQ(MirrorFenceIndex(15), 2);
+    EXPECT_EQ(MirrorFenceIndex(11), 11);
+    EXPECT_EQ(MirrorFenceIndex(24), 24);
+    EXPECT_EQ(ShownFrameStyle(36), 36u);
+    EXPECT_EQ(ShownFrameStyle(37), 0u);
+    EXPECT_EQ(ShownFrameStyle(-1), 0u);
+}
+
+TEST(LineSpacingAndScripts, GapEntryLevelsKeysAndShift) {
+    for (uint32_t size : {1u, 2u, 4u, 9u, 10u}) {
+        EXPECT_EQ(LineGapEntry(size, false), 66u) << size;
+    }
+    for (uint32_t size : {0u, 3u, 5u, 8u}) {
+        EXPECT_EQ(LineGapEntry(size, false), 65u) << size;
+    }
+    EXPECT_EQ(LineGapEntry(3, true), 65u) << "an integral's 3 reads as 8";
+    EXPECT_EQ(LineGapEntry(4, true), 66u) << "an integral's 4 reads as 9";
+    EXPECT_EQ(ScriptBoxLevel(2), 1u);
+    EXPECT_EQ(ScriptBoxLevel(10), 2u);
+    EXPECT_EQ(ScriptBoxLevel(1), 0u);
+    EXPECT_STREQ(ScriptBoxOptionKey(2), "sbalign2");
+    EXPECT_STREQ(ScriptBoxShiftKey(2), "sbalign2val");
+    EXPECT_STREQ(ScriptBoxOptionKey(0), "sbalign");
+    EXPECT_STREQ(ScriptBoxShiftKey(1), "sbalign1val");
+    EXPECT_EQ(ReadScriptShift("-30"), -30);
+    EXPECT_EQ(ReadScriptShift("5000"), 100);
+    EXPECT_EQ(ReadScriptShift("-99999999999999999999"), -100);
+    EXPECT_EQ(ReadScriptShift(""), 0);
+    EXPECT_EQ(StepButtonLabel("Fence Height...", -2), "Fence Height... (-2)");
+    EXPECT_EQ(StepButtonLabel("Fence Height...", 3), "Fence Height... (+3)");
+    EXPECT_EQ(StepButtonLabel("Fence Height...", 0), "Fence Height...");
+}
+
+TEST(FenceHeightReadout, EachEndAndTotalInTheDisplayUnit) {
+    const cunit onePoint(cunit::kPoint, 1.0f);
+    FenceHeightReadout r = ComputeFenceHeightReadout(3, onePoint, cunit::kPoint, 20.7f, 12.0f);
+    EXPECT_EQ(r.eachEnd, "+1.5");
+    EXPECT_EQ(r.total, "23pt") << "the fence height truncated, plus three increments";
+    r = ComputeFenceHeightReadout(-10, onePoint, cunit::kPoint, 20.0f, 12.0f);
+    EXPECT_EQ(r.eachEnd, "-5");
+    EXPECT_EQ(r.total, "10pt");
+    r = ComputeFenceHeightReadout(0, onePoint, cunit::kPoint, 0.0f, 12.0f);
+    EXPECT_EQ(r.eachEnd, "0");
+    EXPECT_EQ(r.total, "12pt") << "no fence height: the full size";
+    // Percent is taken of 12 pt.
+    r = ComputeFenceHeightReadout(2, cunit(cunit::kPoint, 3.0f), cunit::kPercent, 24.0f, 12.0f);
+    EXPECT_EQ(r.eachEnd, "+25");
+    EXPECT_EQ(r.total, "250%");
+}
+
+}  // namespace
