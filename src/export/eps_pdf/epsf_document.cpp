@@ -54,8 +54,9 @@ bool EncodeEquation(ceqn* equation, std::string& units) {
 }
 
 // The header; the block from the units given, from the equation when none are given, left out when `encoded`
-// is null and `withBlock` false.
-void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock);
+// is null and `withBlock` false. With `blockAt`, no block is written and its place is stored there.
+void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock,
+                 size_t* blockAt = nullptr);
 
 }  // namespace
 
@@ -73,7 +74,7 @@ void epsf_write_header(ceqn* equation, mystring& full) { WriteHeader(equation, f
 
 namespace {
 
-void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock) {
+void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock, size_t* blockAt) {
     if (equation == nullptr || equation->root == nullptr) {
         return;
     }
@@ -118,7 +119,9 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
                  (Bot + 3) * s + mB);
     epsf_append(full, "%%LanguageLevel: 2\r");
     // Left out when the text cannot be compressed.
-    if (encoded != nullptr) {
+    if (blockAt != nullptr) {
+        *blockAt = full.GetLength();
+    } else if (encoded != nullptr) {
         epsf_append_equation_block(*encoded, full);
     } else if (std::string units; withBlock && EncodeEquation(equation, units)) {
         epsf_append_equation_block(units, full);
@@ -149,23 +152,30 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
     epsf_clear_document_fonts();
     full.Empty();
     epsf_reset_procedure_marks();
-    // The header needs the equation laid out at the export zoom; it is written apart, and the full text is put
-    // together once the draw items are gone, so that they, the body and the full text are never held at once.
+    // The header needs the equation laid out at the export zoom; it is written apart, and the equation block and
+    // the full text are made once the draw items are gone, so that they, the body and the full text are never
+    // held at once.
     mystring head;
+    size_t blockAt = 0;
     {
         epsf_export_scope scope(equation);
         if (!scope.Ok()) {
             return false;
         }
-        // The block before the body: the QXF text and its compressed form are gone before the body grows.
-        std::string units;
-        const bool encoded = EncodeEquation(equation, units);
         epsf_write_nodes(equation, scope.Items(), body);
-        WriteHeader(equation, head, encoded ? &units : nullptr, false);
+        WriteHeader(equation, head, nullptr, false, &blockAt);
     }
+    // The block: left out when the text cannot be compressed.
+    std::string units;
+    const bool encoded = EncodeEquation(equation, units);
     constexpr size_t kPrologAndEnd = 32768;
-    epsf_reserve(full, head.GetLength() + kPrologAndEnd + body.GetLength());
-    epsf_append(full, head);
+    epsf_reserve(full, head.GetLength() + kPrologAndEnd + units.size() + units.size() / 25 + body.GetLength());
+    epsf_append(full, head.c_str(), blockAt);
+    if (encoded) {
+        epsf_append_equation_block(units, full);
+    }
+    std::string().swap(units);
+    epsf_append(full, head.c_str() + blockAt, head.GetLength() - blockAt);
     head.Empty();
     if (equation->background >= 2) {
         epsf_mark_text(kPrologLine);
