@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "foundation/mtef_records.h"
 #include "foundation/myinputstream.h"
 #include "foundation/sixbit.h"
 #include "model/ceqn_table.h"
@@ -120,23 +121,12 @@ int Checked(MtefReaderState& state, const char* what) {
 }  // namespace
 
 int mtef_read_nudge(MtefReaderState& state) {
-    ByteCursor& c = state.cursor;
-    const uint8_t dx = c.ReadByte();
-    const uint8_t dy = c.ReadByte();
-    if (dx == 128 && dy == 128) {
-        c.ReadU16();
-        c.ReadU16();
-    }
+    ReadMtefNudge(state.cursor);  // the direct import keeps no nudges
     return Checked(state, "a nudge runs past the data");
 }
 
 int mtef_read_ruler(MtefReaderState& state) {
-    ByteCursor& c = state.cursor;
-    const int8_t count = c.ReadSignedByte();
-    for (int8_t i = 0; i < count; ++i) {
-        c.ReadByte();
-        c.ReadU16();
-    }
+    SkipMtefRuler(state.cursor);
     return Checked(state, "a ruler runs past the data");
 }
 
