@@ -1,6 +1,7 @@
 // Work in the editor window to the repainted screen image and viewport, with the program's fonts at zoom 300 on
 // Qt's offscreen platform: a typed key and a Right-arrow press (2,000 nodes), one drag-selection step (the
-// selection extended, rendered and presented) and the click's hit test alone (5,000 nodes).
+// selection extended, rendered and presented), the click's hit test alone and one update pass of the menus and
+// bars over a selection (5,000 nodes).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -132,6 +133,22 @@ void BM_ClickAt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClickAt)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// One update pass over every action of the window (menus and bars) with all of 5,000 nodes selected: the state
+// of each item, the current format computed once.
+void BM_UpdatePassOverSelection(benchmark::State& state) {
+    window w;
+    if (!w.Open(state, Smoke() ? 500 : 5000)) {
+        return;
+    }
+    w.doc->Engine()->SelectAll();
+    CommandRouter& router = w.app.Router();
+    for (auto _ : state) {
+        router.UpdateActions();
+    }
+    state.counters["format"] = static_cast<double>(w.doc->FormatComputations());
+}
+BENCHMARK(BM_UpdatePassOverSelection)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 

@@ -158,6 +158,7 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     AddFormatCommands();
     AddDialogCommands();
     AddElementDialogCommands();
+    AddSizeStyleCommands();
 }
 
 // A document destroyed without being closed keeps its autosave copy.

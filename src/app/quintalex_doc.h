@@ -22,6 +22,7 @@ class CPreferenceDlg;
 class ceq;
 class ceqn_editor;
 class myinputstream;
+struct ceqn_current_format;
 class CQuintalexView;
 
 // The readers of the file kinds, named after the document operations they run.
@@ -199,6 +200,28 @@ public:
     // A spacing entry the dialogs write directly (no undo step); a change marks the document modified and
     // changed since the last autosave.
     void WriteSpacingEntry(uint32_t index, uint32_t unit, float value);
+
+    // ---- Size, style, face and colour commands ----
+    // A point size for the selected parts (added to each part's own size when `relative`), then the redraw with
+    // a new layout; nothing happens without a selection.
+    void SetSelectionSize(double points, bool relative);
+    // A font face for the selected parts; names shorter than 3 characters change nothing. True when applied.
+    bool SetSelectionFont(const QString& face);
+    // The colour window's three operations: the selection's text colour; the background of a box (the current
+    // box when none is given); the whole equation's background. Each does nothing without a view; true when the
+    // equation changed.
+    bool ApplyColorFromBar1(uint32_t colourId);
+    bool ApplyColorFromBar2(uint32_t colourId, ceq* box = nullptr);
+    bool ApplyColorFromBar3(uint32_t colourId);
+    // The current-format record as the update entries read it: computed at most once per update pass.
+    const ceqn_current_format& FormatForUpdate(const CmdUI& ui);
+    // How often FormatForUpdate computed the record (tests).
+    uint32_t FormatComputations() const { return formatComputations_; }
+
+private:
+    void AddSizeStyleCommands();
+    uint64_t formatPass_ = 0;
+    uint32_t formatComputations_ = 0;
 
 private:
     void AddDialogCommands();

@@ -347,12 +347,13 @@ void CQuintalexView::keyPressEvent(QKeyEvent* event) {
         event->accept();  // consumed before any accelerator
         return;
     }
-    // Keys bound to a command run it (when it is enabled) and nothing else: a disabled command's keys never
-    // reach the key tables below.
-    const QKeySequence keys(event->keyCombination());
+    // The frame's accelerators come before the view's key rows: keys bound to a command run it (when it is
+    // enabled) and nothing else, so a disabled command's keys never reach the key tables below. Keys of an id
+    // that no target has a command for go on.
     if (CQuintalexApp* app = CQuintalexApp::Instance()) {
-        if (const uint32_t id = app->Router().AcceleratorFor(keys)) {
-            app->Router().Execute(id);
+        const uint32_t virtualKey = QtKeyToVirtualKey(event->key(), event->nativeScanCode());
+        const uint32_t modifiers = AcceleratorModifiers(event->modifiers().toInt());
+        if (virtualKey != 0 && app->Router().TranslateAccelerator(virtualKey, modifiers)) {
             event->accept();
             return;
         }

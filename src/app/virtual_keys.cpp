@@ -73,3 +73,17 @@ uint32_t QtKeyToVirtualKey(int qtKey, uint32_t nativeScanCode) {
     }
     return 0;
 }
+
+uint32_t AcceleratorModifiers(int qtModifiers) {
+    uint32_t bits = 0;
+    if ((qtModifiers & Qt::ControlModifier) != 0) {
+        bits |= vk::kModCtrl;
+    }
+    if ((qtModifiers & Qt::ShiftModifier) != 0) {
+        bits |= vk::kModShift;
+    }
+    if ((qtModifiers & Qt::AltModifier) != 0) {
+        bits |= vk::kModAlt;
+    }
+    return bits;
+}

@@ -38,6 +38,10 @@ constexpr uint32_t kOemBackslash = 220;
 constexpr uint32_t kOemBracketRight = 221;
 constexpr uint32_t kOemQuote = 222;
 constexpr uint32_t kOemIsoExtra = 226;  // the extra key left of Z on ISO keyboards
+// Modifier bits of an accelerator key.
+constexpr uint32_t kModCtrl = 1;
+constexpr uint32_t kModShift = 2;
+constexpr uint32_t kModAlt = 4;
 }  // namespace vk
 
 // The X11 key code of the extra key of ISO keyboards.
@@ -47,3 +51,6 @@ constexpr uint32_t kNativeIsoExtraKey = 94;
 // the key that carries it on the US layout (Key_Percent gives '5'). `nativeScanCode`, when known, tells the ISO
 // extra key apart.
 uint32_t QtKeyToVirtualKey(int qtKey, uint32_t nativeScanCode = 0);
+
+// The accelerator modifier bits (vk::kModCtrl, kModShift, kModAlt) of Qt's keyboard modifiers.
+uint32_t AcceleratorModifiers(int qtModifiers);

@@ -25,11 +25,13 @@ protected:
         }
         return bits;
     }
-    // Runs a Format menu item the way a click does.
+    // Runs a Format or Style menu item the way a click does.
     void Menu(uint32_t id) {
         QAction* action = app_->Router().Action(id);
         ASSERT_NE(action, nullptr) << id;
-        ASSERT_TRUE(Frame()->FormatMenu()->actions().contains(action)) << id;
+        ASSERT_TRUE(Frame()->FormatMenu()->actions().contains(action) ||
+                    Frame()->StyleMenu()->actions().contains(action))
+            << id;
         app_->Router().UpdateActions();
         action->trigger();
     }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 
+#include "app/virtual_keys.h"
 #include "platform/fonts/font_service.h"
 
 namespace apptest {
@@ -36,7 +37,7 @@ TEST_F(AppTest, StartsWithTheFrameAndOneEmptyEquation) {
     EXPECT_EQ(file[0], "&New\tCtrl+N");
     EXPECT_EQ(file[1], "&Open...\tCtrl+O");
     EXPECT_EQ(app_->Router().Action(57643)->text().toStdString(), "&Undo\tCtrl+Z");
-    EXPECT_EQ(app_->Router().Action(57644)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    EXPECT_EQ(app_->Router().AcceleratorForKey('Z', vk::kModCtrl | vk::kModShift), 57644u);
     EXPECT_TRUE(app_->Router().Action(57604)->shortcut().isEmpty()) << "Save As binds no keys";
 }
 

@@ -1,7 +1,9 @@
 // The window of an equation edited for another program: its default place, its bars, its title and its close.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTest>
 #include <QDockWidget>
 #include <QToolBar>
@@ -13,6 +15,7 @@
 #include "app/framework/resources.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
+#include "app/virtual_keys.h"
 #include "editing/ceqn_editor.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -95,6 +98,22 @@ TEST_F(EmbeddedFrameTest, ClosingATypedEquationAsksNothing) {
     ASSERT_NE(doc_->Engine()->modified, 0u);
     EXPECT_TRUE(frame_->close());
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(EmbeddedFrameTest, ItsMenusBeginWithUpdateWhoseCtrlSStaysSave) {
+    const CommandMenus& menus = frame_->Menus();
+    ASSERT_NE(menus.file, nullptr);
+    ASSERT_FALSE(menus.file->actions().isEmpty());
+    QAction* update = menus.file->actions().front();
+    EXPECT_EQ(update->data().toUInt(), 57610u);
+    EXPECT_EQ(update->text().toStdString(), "&Update\tCtrl+S");
+    EXPECT_EQ(update->statusTip().toStdString(), "Update the container to show any changes");
+    EXPECT_EQ(update->toolTip().toStdString(), "Update");
+    EXPECT_NE(router_.AcceleratorForKey('S', vk::kModCtrl), 57610u);
+    for (QMenu* menu : {menus.edit, menus.view, menus.format, menus.style, menus.size}) {
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->isEmpty());
+    }
 }
 
 }  // namespace

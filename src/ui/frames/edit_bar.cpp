@@ -8,6 +8,9 @@
 #include <QPolygon>
 #include <QToolButton>
 
+#include <string_view>
+
+#include "app/document_command_table.h"
 #include "app/framework/command_router.h"
 
 namespace {
@@ -160,7 +163,12 @@ bool CEditBar::Create(QWidget* parent, bool embedded) {
         }
         // The menu's action is shared; the bar shows its picture.
         action->setIcon(QIcon(QPixmap::fromImage(ButtonPicture(id))));
-        if (text != nullptr) {
+        // A command's own prompt gives its tooltip; the bar's tip stands for the others.
+        std::string_view status;
+        std::string_view tooltip;
+        if (command_table::SplitPrompt(id, status, tooltip) && !tooltip.empty()) {
+            action->setToolTip(QString::fromLatin1(tooltip.data(), static_cast<qsizetype>(tooltip.size())));
+        } else if (text != nullptr) {
             action->setToolTip(QString::fromLatin1(text->tip));
         }
         addAction(action);

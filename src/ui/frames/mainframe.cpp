@@ -24,6 +24,7 @@
 #include "ui/dialogs/import_export_sheet.h"
 #include "ui/dialogs/notice_tips.h"
 #include "exchange/autosave_file.h"
+#include "ui/frames/command_menus.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/palette_pictures.h"
 
@@ -138,60 +139,13 @@ void CMainFrame::BuildMenus() {
                      {32772, "Import/Export Options...\tCtrl+Shift+E", true},
                      {0, nullptr, false},
                      {57665, "E&xit", false}});
-    editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
-    fill(editMenu_, {{57643, "&Undo\tCtrl+Z", true}, {57644, "&Redo\tCtrl+Shift+Z", true}});
-    viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
-    fill(viewMenu_, {{32775, "&Refresh\tCtrl+D", true}});
-    // Styles, size indices, faces, line alignment and the integral and limit changes of the selection or of
-    // the template at the caret.
-    formatMenu_ = menuBar()->addMenu(QStringLiteral("F&ormat"));
-    fill(formatMenu_, {{32778, "&Math Default\tCtrl+Shift+D", true},
-                       {32779, "F&unction", false},
-                       {32780, "&Variable", false},
-                       {32781, "V&ector", false},
-                       {32782, "&Number", false},
-                       {32783, "&Text", false},
-                       {0, nullptr, false},
-                       {32785, "&Subscript", false},
-                       {32786, "S&ub-subscript", false},
-                       {32787, "S&ymbol", false},
-                       {32788, "Sub-sy&mbol", false},
-                       {0, nullptr, false},
-                       {32799, "&Bold\tCtrl+B", true},
-                       {32798, "&Italic\tCtrl+Shift+I", true},
-                       {32943, "B&old Italic", false},
-                       {32872, "&Plain\tCtrl+Shift+P", true},
-                       {0, nullptr, false},
-                       {32789, "Align &Left\tCtrl+Alt+L", true},
-                       {32790, "Align &Center\tCtrl+Alt+J", true},
-                       {32791, "Align &Right\tCtrl+Alt+R", true},
-                       {32940, "Align at =<> ...", false},
-                       {32941, "Align All Lines at =<> ...", false},
-                       {32942, "Align at .", false},
-                       {32950, "Align at ,", false},
-                       {0, nullptr, false},
-                       {32792, "Align &Top", false},
-                       {32793, "Align &Base", false},
-                       {32794, "Align Botto&m", false},
-                       {0, nullptr, false},
-                       {33120, "Change Integral Height", false},
-                       {33121, "Change Limit Position", false},
-                       // The element dialogs of the template or line at the caret.
-                       {0, nullptr, false},
-                       {32795, "&Fence Alignment...\tCtrl+6", true},
-                       {33122, "Change Fence Type...", false},
-                       {32974, "&Adjust Fence Height...", false},
-                       {32975, "S&uper/Subscript Alignment...\tCtrl+7", true},
-                       {32796, "&Template Alignment...", false},
-                       {32937, "Line Spacing for this Line...", false}});
-    // The dialogs of the Format menu: font, other size, preferences and the matrix.
-    fill(formatMenu_, {{0, nullptr, false},
-                       {32777, "&Font...", false},
-                       {32873, "&Other Size...\tCtrl+Shift+O", true},
-                       {32875, "P&references...\tCtrl+;", true},
-                       {0, nullptr, false},
-                       {32932, "Add &Matrix...\tCtrl+Shift+M", true},
-                       {32933, "&Change Matrix...\tCtrl+Alt+M", true}});
+    // Edit, View, Format, Style and Size: the document's commands from its table.
+    const CommandMenus menus = BuildCommandMenus(menuBar(), fileMenu_, router_, this, false);
+    editMenu_ = menus.edit;
+    viewMenu_ = menus.view;
+    formatMenu_ = menus.format;
+    styleMenu_ = menus.style;
+    sizeMenu_ = menus.size;
     helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
     fill(helpMenu_, {{32903, "Ti&p of the day...", false}});
     OnCommand(32903, [] {

@@ -46,6 +46,8 @@ public:
     QMenu* ViewMenu() const { return viewMenu_; }
     QMenu* FormatMenu() const { return formatMenu_; }
     QMenu* HelpMenu() const { return helpMenu_; }
+    QMenu* StyleMenu() const { return styleMenu_; }
+    QMenu* SizeMenu() const { return sizeMenu_; }
     // Opens the QXF and clip files among dropped data; the number opened.
     int OpenDroppedFiles(const QMimeData* data);
     // Asks to save every modified document and closes the window; false when the user cancelled.
@@ -98,6 +100,8 @@ private:
     QMenu* viewMenu_ = nullptr;
     QMenu* formatMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
+    QMenu* styleMenu_ = nullptr;
+    QMenu* sizeMenu_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
     QLabel* promptPane_ = nullptr;
     QLabel* emptyPane_ = nullptr;

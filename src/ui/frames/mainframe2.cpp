@@ -1,6 +1,7 @@
 #include "ui/frames/mainframe2.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 
 #include "app/app_modes.h"
 #include "app/framework/resources.h"
@@ -27,6 +28,7 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
     if (document_ != nullptr) {
         setWindowTitle(document_->GetTitle());
     }
+    menus_ = BuildCommandMenus(menuBar(), nullptr, router_, this, true);
     bars_ = std::make_unique<FrameBars>(*this, docks_, router_, true);
     bars_->Create();
     autosave_.setInterval(CMainFrame::kAutosaveIntervalMs);

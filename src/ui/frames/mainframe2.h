@@ -11,6 +11,7 @@
 
 #include "app/framework/command_router.h"
 #include "app/framework/dock_host.h"
+#include "ui/frames/command_menus.h"
 
 class CQuintalexDoc;
 class FrameBars;
@@ -31,6 +32,8 @@ public:
     ~CMainFrame2() override;
 
     FrameBars& Bars() { return *bars_; }
+    // The menus of the document's commands (a File menu with Update, Save Copy As and Close first).
+    const CommandMenus& Menus() const { return menus_; }
     DockHost& Docks() { return docks_; }
     CQuintalexDoc* Document() const { return document_; }
     QRect DefaultRect() const {
@@ -50,6 +53,7 @@ private:
     CommandRouter& router_;
     CQuintalexDoc* document_;
     DockHost docks_{*this};
+    CommandMenus menus_;
     std::unique_ptr<FrameBars> bars_;
     QTimer autosave_;
     bool firstActivation_ = true;
