@@ -1,5 +1,6 @@
 #include "app/size_commands.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <iterator>
 
@@ -29,6 +30,16 @@ constexpr SizeStep kSteps[] = {
     {32915, -0.1, -0.1, -0.05, -0.001, -0.1 / 12, -0.1, "Ctrl+Shift+,"},
 };
 
+template <class Row, size_t N>
+const Row* FindRow(const Row (&rows)[N], uint32_t id) {
+    for (const Row& row : rows) {
+        if (row.id == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 std::string Format(const char* format, double value, const char* tail = nullptr) {
     char buffer[64];
     if (tail != nullptr) {
@@ -43,14 +54,7 @@ std::string Format(const char* format, double value, const char* tail = nullptr)
 
 std::span<const FixedSize> FixedSizes() { return kFixed; }
 
-const FixedSize* FindFixedSize(uint32_t id) {
-    for (const FixedSize& f : kFixed) {
-        if (f.id == id) {
-            return &f;
-        }
-    }
-    return nullptr;
-}
+const FixedSize* FindFixedSize(uint32_t id) { return FindRow(kFixed, id); }
 
 FixedLabel LabelOf(const FixedSize& size, uint32_t unit) {
     char buffer[64];
@@ -91,14 +95,7 @@ float AppliedPoints(const FixedSize& size, uint32_t unit) {
 
 std::span<const SizeStep> SizeSteps() { return kSteps; }
 
-const SizeStep* FindSizeStep(uint32_t id) {
-    for (const SizeStep& s : kSteps) {
-        if (s.id == id) {
-            return &s;
-        }
-    }
-    return nullptr;
-}
+const SizeStep* FindSizeStep(uint32_t id) { return FindRow(kSteps, id); }
 
 double StepAmount(const SizeStep& step, uint32_t unit) {
     switch (unit) {
