@@ -1,5 +1,4 @@
-// Shared helpers of the AsciiMath reader tests: a text through the conversion entry point, whose QXF text the
-// editor's reader must open, and the tree the reader built, one line per element.
+// Shared helpers of the AsciiMath reader tests: the options and the tree check of the AsciiMath reader.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +6,7 @@
 #include <string>
 
 #include "convert/import/asciimath/ml_asciimath.h"
-#include "convert/import/ml_import_entry_points.h"
-#include "convert_export/treaders_fixture.h"
-#include "convert_import/import_fixture.h"
-#include "fuzz/fuzz_targets.h"
+#include "convert_import/text_reader_fixture.h"
 
 // Windows target 842 (or the version given), asterisks kept unless asked.
 inline MlConvertOptions AsciiMathOptions(uint16_t version = 842, uint16_t omitAsterisk = 0) {
@@ -20,36 +16,14 @@ inline MlConvertOptions AsciiMathOptions(uint16_t version = 842, uint16_t omitAs
     return options;
 }
 
-// The tree the reader made of the text below the top element, after the same text went through the entry point
-// with the same outcome (a QXF text the editor opens, or the same error). A failure reads "FAIL <code> <location>".
+// The tree the reader made of the text, checked against the entry point (see text_reader_fixture.h).
 inline std::string AsciiMathTree(const std::string& text, const MlConvertOptions& options = AsciiMathOptions()) {
-    MlResetConversionContext();
-    std::string qxf;
-    const bool converted = MlConvertAsciiMathToQxf(text, qxf, options);
-    const int32_t code = CMlError::Instance().GetCode();
-    const std::string where = CMlError::Instance().GetDetail();
-    if (converted) {
-        EXPECT_EQ(code, MlErrNone) << text << ": " << where;
-        EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << text;
-    }
-    MlResetConversionContext();
-    CMlAsciiMath reader(options);
-    const bool read = reader.ReadAsciiMath(text);
-    std::string out;
-    if (!read) {
-        out = "FAIL " + std::to_string(CMlError::Instance().GetCode()) + " " + CMlError::Instance().GetDetail() + "\n";
-        EXPECT_FALSE(converted) << text;
-        EXPECT_EQ(code, CMlError::Instance().GetCode()) << text;
-        EXPECT_EQ(where, CMlError::Instance().GetDetail()) << text;
-    } else {
-        EXPECT_TRUE(converted) << text << ": " << code << " " << where;
-    }
-    const CMlTopEquation* top = reader.GetTopEquation();
-    for (int32_t i = 0; top != nullptr && i < top->GetChildCount(); ++i) {
-        TreadersDump(*top->GetChild(static_cast<uint32_t>(i)), 0, out);
-    }
-    MlResetConversionContext();
-    return out;
+    return TextReaderTree<CMlAsciiMath>(
+        text, options,
+        [](const std::string& t, std::string& qxf, const MlConvertOptions& o) {
+            return MlConvertAsciiMathToQxf(t, qxf, o);
+        },
+        [](CMlAsciiMath& reader, const std::string& t) { return reader.ReadAsciiMath(t); });
 }
 
 struct AsciiMathCase {
