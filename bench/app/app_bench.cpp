@@ -20,6 +20,7 @@
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
 #include "platform/messages.h"
+#include "support/editor_window.h"
 #include "support/qt_bench_main.h"
 
 namespace {
@@ -28,39 +29,13 @@ bool Smoke() { return std::getenv("QX_BENCH_SMOKE") != nullptr; }
 int NodeCount() { return Smoke() ? 200 : 2000; }
 
 // The editor with one line of `nodes` characters and operators, the caret at its start.
-struct window {
-    ScriptedMessageSink sink;
-    ScopedMessageSink scoped{sink};
-    CQuintalexApp app;
-    CQuintalexDoc* doc = nullptr;
-    CQuintalexView* view = nullptr;
-
+struct window : BenchEditorWindow {
     bool Open(benchmark::State& state, int nodes) {
-        if (!app.InitInstance({})) {
-            state.SkipWithError("the editor did not start");
-            return false;
-        }
-        QCoreApplication::processEvents();
-        doc = GetActiveQuintalexDoc();
-        view = GetActiveQuintalexView();
-        if (doc == nullptr || view == nullptr) {
-            state.SkipWithError("no equation window");
+        if (!Start(state)) {
             return false;
         }
         view->parentWidget()->resize(900, 500);
-        std::string content = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{";
-        for (int i = 0; i < nodes; ++i) {
-            content += (i % 4 == 3) ? "\\S(187)" : (i % 2 == 0 ? "\\C(x)" : "\\C(2)");
-        }
-        content += "}\r}\r";
-        mybufferinputstream stream(content.data(), static_cast<uint32_t>(content.size()));
-        if (doc->LoadFromQxfStream(&stream) != 1) {
-            state.SkipWithError("the equation was not read");
-            return false;
-        }
-        doc->OnRefresh();
-        QCoreApplication::processEvents();
-        return true;
+        return Load(state, nodes);
     }
 };
 

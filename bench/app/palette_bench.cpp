@@ -19,6 +19,7 @@
 #include "editing/palette/palette_groups.h"
 #include "foundation/myinputstream.h"
 #include "platform/messages.h"
+#include "support/editor_window.h"
 #include "support/qt_bench_main.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
@@ -42,44 +43,20 @@ void Click(QWidget* w, QPoint p) {
 QPoint Centre(const myrect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
 // The editor window with the template palette in its bar.
-struct window {
-    ScriptedMessageSink sink;
-    ScopedMessageSink scoped{sink};
-    CQuintalexApp app;
-    CQuintalexDoc* doc = nullptr;
-    CQuintalexView* view = nullptr;
+struct window : BenchEditorWindow {
     CToolPalette* palette = nullptr;
 
     bool Open(benchmark::State& state) {
-        if (!app.InitInstance({})) {
-            state.SkipWithError("the editor did not start");
+        if (!Start(state)) {
             return false;
         }
         app.MainFrame()->show();
         QCoreApplication::processEvents();
-        doc = GetActiveQuintalexDoc();
-        view = GetActiveQuintalexView();
         palette = dynamic_cast<CToolPalette*>(app.MainFrame()->Bars().TemplatePaletteBar()->Palette());
-        if (doc == nullptr || view == nullptr || palette == nullptr) {
-            state.SkipWithError("no equation window or template palette");
+        if (palette == nullptr) {
+            state.SkipWithError("no template palette");
             return false;
         }
-        return true;
-    }
-
-    bool Load(benchmark::State& state, int nodes) {
-        std::string content = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{";
-        for (int i = 0; i < nodes; ++i) {
-            content += (i % 4 == 3) ? "\\S(187)" : (i % 2 == 0 ? "\\C(x)" : "\\C(2)");
-        }
-        content += "}\r}\r";
-        mybufferinputstream stream(content.data(), static_cast<uint32_t>(content.size()));
-        if (doc->LoadFromQxfStream(&stream) != 1) {
-            state.SkipWithError("the equation was not read");
-            return false;
-        }
-        doc->OnRefresh();
-        QCoreApplication::processEvents();
         return true;
     }
 };
