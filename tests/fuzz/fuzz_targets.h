@@ -387,25 +387,26 @@ inline void RunMtefDirectTarget(std::string_view bytes) {
     }
 }
 
-// What the AsciiMath reader made of one text.
-struct AsciiMathOutcome {
-    bool Converted = false;  // MlConvertAsciiMathToQxf succeeded
-    bool Opened = false;     // and the editor's reader accepted its QXF text
+// What a plain-text reader made of one text, read under each of two option settings.
+struct TextReaderOutcome {
+    bool Converted = false;  // the entry point succeeded with one setting at least
+    bool Opened = true;      // every QXF text it wrote opened in the editor's reader
     bool Unrecorded = false; // a failure without an error recorded, or a success with one: a fault
 };
 
-// Converts the text with the asterisks kept and dropped; every QXF text must open in the editor's reader.
-inline AsciiMathOutcome AsciiMathRead(std::string_view text) {
-    AsciiMathOutcome outcome;
-    outcome.Opened = true;
-    for (uint16_t omit : {0, 1}) {
+// Converts the text through `convert` once with `set`(options, 0) and once with `set`(options, 1); every QXF text
+// must open in the editor's reader.
+template <class Convert, class Set>
+TextReaderOutcome ReadTextTwice(std::string_view text, Convert convert, Set set) {
+    TextReaderOutcome outcome;
+    for (uint16_t value : {0, 1}) {
         MlResetConversionContext();
         MlConvertOptions options;
         options.CompactFormat = 1;
         options.TargetVersion = 842;
-        options.OmitAsterisk = omit;
+        set(options, value);
         std::string qxf;
-        const bool converted = MlConvertAsciiMathToQxf(text, qxf, options);
+        const bool converted = convert(text, qxf, options);
         const bool recorded = CMlError::Instance().GetCode() != MlErrNone;
         outcome.Unrecorded = outcome.Unrecorded || converted == recorded;
         if (converted) {
@@ -417,12 +418,21 @@ inline AsciiMathOutcome AsciiMathRead(std::string_view text) {
     return outcome;
 }
 
-inline void RunAsciiMathTarget(std::string_view bytes) {
-    const AsciiMathOutcome outcome = AsciiMathRead(bytes);
+inline void TrapOnTextReaderFault(const TextReaderOutcome& outcome) {
     if (!outcome.Opened || outcome.Unrecorded) {
         __builtin_trap();
     }
 }
+
+using AsciiMathOutcome = TextReaderOutcome;
+
+// The AsciiMath reader with the asterisks kept and dropped.
+inline AsciiMathOutcome AsciiMathRead(std::string_view text) {
+    return ReadTextTwice(text, MlConvertAsciiMathToQxf,
+                         [](MlConvertOptions& o, uint16_t omit) { o.OmitAsterisk = omit; });
+}
+
+inline void RunAsciiMathTarget(std::string_view bytes) { TrapOnTextReaderFault(AsciiMathRead(bytes)); }
 
 // What the MathType reader made of one input.
 struct MathTypeOutcome {
@@ -458,42 +468,15 @@ inline void RunMathTypeTarget(std::string_view bytes) {
     }
 }
 
-// What the speech-text reader made of one text.
-struct SpeechOutcome {
-    bool Converted = false;  // MlConvertMathSpeechToQxf succeeded with one check setting at least
-    bool Opened = true;      // every QXF text it wrote opened in the editor's reader
-    bool Unrecorded = false; // a failure without an error recorded, or a success with one: a fault
-};
+using SpeechOutcome = TextReaderOutcome;
 
-// Converts the text with the character check on (as pasted) and off (as a file); every QXF text must open in the
-// editor's reader.
+// The speech-text reader with the character check on (as pasted) and off (as a file).
 inline SpeechOutcome SpeechRead(std::string_view text) {
-    SpeechOutcome outcome;
-    for (uint16_t skipCheck : {0, 1}) {
-        MlResetConversionContext();
-        MlConvertOptions options;
-        options.CompactFormat = 1;
-        options.TargetVersion = 842;
-        options.SkipSpeechCheck = skipCheck;
-        std::string qxf;
-        const bool converted = MlConvertMathSpeechToQxf(text, qxf, options);
-        const bool recorded = CMlError::Instance().GetCode() != MlErrNone;
-        outcome.Unrecorded = outcome.Unrecorded || converted == recorded;
-        if (converted) {
-            outcome.Converted = true;
-            outcome.Opened = outcome.Opened && EditorRead(qxf);
-        }
-    }
-    MlResetConversionContext();
-    return outcome;
+    return ReadTextTwice(text, MlConvertMathSpeechToQxf,
+                         [](MlConvertOptions& o, uint16_t skipCheck) { o.SkipSpeechCheck = skipCheck; });
 }
 
-inline void RunSpeechTarget(std::string_view bytes) {
-    const SpeechOutcome outcome = SpeechRead(bytes);
-    if (!outcome.Opened || outcome.Unrecorded) {
-        __builtin_trap();
-    }
-}
+inline void RunSpeechTarget(std::string_view bytes) { TrapOnTextReaderFault(SpeechRead(bytes)); }
 
 // One fuzz target: a name (fuzz/targets.tsv lists them) and what it does with one input.
 struct Target {
