@@ -42,7 +42,7 @@ bool LayoutMatrixGrid(MatrixGridLayout& layout, int32_t rows, int32_t columns);
 int32_t MatrixCellUnder(const MatrixGridLayout& layout, int32_t rows, int32_t columns, bool horizontal,
                         int32_t coordinate);
 
-// A line of the specification is visible when its smaller end lies within the cells along its gap.
+// A line of the matrix values is visible when its smaller end lies within the cells along its gap.
 bool MatrixLineVisible(const ctempl_matrix::spec::line& line, int32_t cellsAlong);
 
 // The gap hit by a point: only the gaps between two rows (0 to rows - 2) and between two columns (0 to

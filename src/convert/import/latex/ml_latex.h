@@ -31,7 +31,7 @@ struct CMlLatexToken {
     // the text after "\over" of "\buildrel"; the position argument of "\begin{array}".
     std::vector<std::string> options;
     // The trimmed source text of each mandatory argument, braces kept; an enclosure's body (for "\begin{array}"
-    // the column specification, then the rest of the body); the two sides of "\over" and "\atop"; the rows of a
+    // the column layout argument, then the rest of the body); the two sides of "\over" and "\atop"; the rows of a
     // "\cr" list.
     std::vector<std::string> arguments;
 };
