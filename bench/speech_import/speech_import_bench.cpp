@@ -46,15 +46,7 @@ void Run(benchmark::State& state, const std::string& text, double elements) {
 }
 
 void BM_Blocks(benchmark::State& state) {
-    const int64_t wanted = Smoke() ? state.range(0) / 100 : state.range(0);
-    const int32_t perBlock = ElementsPerBlock();
-    std::string text;
-    int64_t blocks = 0;
-    while (blocks * perBlock < wanted) {
-        text += kBlock;
-        ++blocks;
-    }
-    Run(state, text, static_cast<double>(blocks * perBlock));
+    qxbench::RunBlocks(state, &MlConvertMathSpeechToQxf, kBlock, ElementsPerBlock(), Options());
 }
 BENCHMARK(BM_Blocks)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 

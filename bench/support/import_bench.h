@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,21 @@ void RunImport(benchmark::State& state, Convert convert, const std::string& text
     state.counters["elements"] = elements;
     state.counters["text_MiB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = PeakMiB();
+}
+
+// The blocks benchmark of a text reader: `block` repeated until the text holds the wanted elements (the
+// benchmark's argument, a hundredth of it in the smoke run), each block giving `perBlock`, then timed.
+template <class Convert>
+void RunBlocks(benchmark::State& state, Convert convert, const char* block, int32_t perBlock,
+               const MlConvertOptions& options) {
+    const int64_t wanted = Smoke() ? state.range(0) / 100 : state.range(0);
+    std::string text;
+    int64_t blocks = 0;
+    while (blocks * perBlock < wanted) {
+        text += block;
+        ++blocks;
+    }
+    RunImport(state, convert, text, options, static_cast<double>(blocks * perBlock));
 }
 
 }  // namespace qxbench
