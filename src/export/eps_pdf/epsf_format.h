@@ -13,12 +13,13 @@
 // One layout unit at the export zoom of 3200 percent is 1/32 point.
 inline constexpr double kEpsfScale = 0.03125;
 
-// Room for n more bytes; a string that must grow grows at least by half its length, so that building a long
-// text costs linear time and leaves at most half its size unused.
+// Room for n more bytes; a string that must grow grows at least by an eighth of its length, so that building a
+// long text costs linear time (large blocks are moved by remapping, not copied) and leaves at most an eighth of
+// its size unused while the draw items are held beside it.
 inline void epsf_reserve(mystring& out, size_t n) {
     if (out.GetCapacity() - out.GetLength() < n) {
-        const size_t half = out.GetLength() / 2;
-        out.Reserve(n > half ? n : half);
+        const size_t eighth = out.GetLength() / 8;
+        out.Reserve(n > eighth ? n : eighth);
     }
 }
 inline void epsf_append(mystring& out, const char* text, size_t n) {
