@@ -120,9 +120,11 @@ TEST_F(CharacterTest, QxfEscapes) {
         CMlCharacter plain(c.text, 0, 0);
         EXPECT_EQ(plain.GenerateQxf({}), c.qxf) << c.text;
     }
-    // A double-byte run goes out as "\W" with its bytes as they are.
+    // A double-byte run goes out as "\W", a trail byte that is special in QXF text escaped as the editor does.
     CMlCharacter wide("\x82\xA0", 1, 0);
     EXPECT_EQ(wide.GenerateQxf({}), "\\W(\x82\xA0)");
+    CMlCharacter special("\x95\\\x81(", 1, 0);
+    EXPECT_EQ(special.GenerateQxf({}), "\\W(\x95\\\\\x81\\()");
 }
 
 TEST_F(CharacterTest, LatexEscapesCannotMakeCommands) {

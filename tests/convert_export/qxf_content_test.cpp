@@ -41,6 +41,9 @@ TEST_F(QxfContentTest, ElementsAndTheirStylesInEveryVariant) {
         {"\\u[,,,,,,,2](65)", "Unicode 65 strut=0 k=0 set=1 f=2 si=-1\n"},
         {"\\W(ABC)", "Char \"AB\" wide strut=0 k=9 set=0 f=-1 si=-1\nChar \"C\" wide strut=0 k=9 set=0 f=-1 si=-1\n"},
         {"\\W()", ""},
+        // Escaped bytes as the editor writes them: resolved before the bytes are paired.
+        {"\\W(\x95\\\\\x81\\,)",
+         "Char \"\x95\\\" wide strut=0 k=9 set=0 f=-1 si=-1\nChar \"\x81,\" wide strut=0 k=9 set=0 f=-1 si=-1\n"},
         {"\\SP(3,9)", "Space 3 k=5 set=0 f=-1 si=-1\n"},
         {"# | &", "Align k=0 set=0 f=-1 si=-1\n"},
         {"\\B{\\B{}}", "Box k=3 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"},

@@ -286,6 +286,12 @@ TEST_F(MathType, WideCharactersNeverBecomeTheirLowByte) {
     const auto* character = static_cast<const CMlCharacter*>(made);
     EXPECT_EQ(character->WideText, 1);
     EXPECT_EQ(character->Text, "\x92\x86");
+    // A trail byte that is a backslash in QXF text (U+8868 is 95 5C in code page 932): kept, and escaped where
+    // the text is written, so the editor reads the same character back.
+    ASSERT_NE(ReadLine(Hex("02 00 81 68 88")), "");
+    ASSERT_EQ(LineChild(0)->GetKind(), MlKindCharacter);
+    EXPECT_EQ(static_cast<const CMlCharacter*>(LineChild(0))->Text, "\x95\\");
+    EXPECT_EQ(Warnings(), "");
     // A code the code page lacks as well: the warning, nothing made.
     ASSERT_NE(ReadLine(Hex("02 00 81 01 0e 02 00 83 78 00")), "");
     EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Char \"x\" strut=0 k=9 set=1 f=4 si=-1");

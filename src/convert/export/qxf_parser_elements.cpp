@@ -165,10 +165,20 @@ bool CMlQxfParser::ReadDoubleByteCharacter(std::string_view options, std::string
     // The block is read but, as in the editor's own output, not given to the characters.
     CMlAttribute block;
     ReadAttribute(options, block);
+    // The editor escapes each byte of a pair on its own (a trail byte may be a bracket, comma or backslash):
+    // escapes are resolved before the bytes are paired.
+    std::string bytes;
     for (std::string_view item : items) {
-        for (size_t k = 0; k < item.size(); k += 2) {
-            if (AddElement<CMlCharacter>(*this, container, "ReadCharacter", std::string(item.substr(k, 2)), 1,
-                                         strut) == nullptr) {
+        bytes.clear();
+        for (size_t k = 0; k < item.size(); ++k) {
+            if (item[k] == '\\' && k + 1 < item.size()) {
+                ++k;
+            }
+            bytes.push_back(item[k]);
+        }
+        for (size_t k = 0; k < bytes.size(); k += 2) {
+            if (AddElement<CMlCharacter>(*this, container, "ReadCharacter", bytes.substr(k, 2), 1, strut) ==
+                nullptr) {
                 return false;
             }
         }

@@ -194,7 +194,8 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
 std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
     const std::string attributes = GenerateQxfAttribute(options, 0, true);
     if (WideText == 1) {
-        return "\\W" + attributes + "(" + Text + ")";
+        // A trail byte may be a bracket, comma or backslash: escaped like any other character text.
+        return "\\W" + attributes + "(" + MlEscapeQxfText(Text) + ")";
     }
     return "\\C" + attributes + "(" + MlEscapeQxfText(Text) + ")";
 }

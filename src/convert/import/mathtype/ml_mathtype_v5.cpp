@@ -441,11 +441,6 @@ int CMlMathType::CreateWideCharacter(uint16_t code, CMlAttribute& style, Parent*
         text.push_back(static_cast<char>(wide >> 8));
     }
     text.push_back(static_cast<char>(wide & 0xFF));
-    // The QXF text carries a double-byte character unescaped: one whose byte is a bracket, brace or backslash
-    // there would break the text around it.
-    if (text.find_first_of("\\()[]{},") != std::string::npos) {
-        return Warn("Character");
-    }
     return Add(new (std::nothrow) CMlCharacter(std::move(text), 1, 0), style, parent, kReadV5Char) != nullptr ? 1
                                                                                                              : -1;
 }
