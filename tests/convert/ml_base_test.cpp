@@ -80,7 +80,8 @@ TEST_F(BaseTest, QxfAttributeLists) {
         {"nudges mac 569", 1, 569, 0, true, true, 10, -5, 4, 0, -1, -1, -1.0, "[,,,,,,,4,0,1]"},
         {"mode 1 drops nudges", 0, 842, 1, true, true, 10, -5, 4, 0, -1, -1, -1.0, "[,,,,,,,4,0,]"},
         {"template form", 0, 842, 2, true, true, 7, 0, 0, 5, 2, 3, 11.0, "[7,,,3,,,,,5,]"},
-        {"plain bits hide colour", 0, 842, 1, true, true, 0, 0, 0, 3, 2, -1, 10.5, "[,,,,,2,10.5,0,,]"},
+        {"plain bits keep colour", 0, 842, 1, true, true, 0, 0, 0, 3, 2, -1, 10.5, "[,,,,,2,10.5,0,3,]"},
+        {"plain bits, default colour", 0, 842, 1, true, true, 0, 0, 0, 0, 2, -1, 10.5, "[,,,,,2,10.5,0,,]"},
         {"alphabet style hides font", 0, 842, 1, true, true, 0, 0, 0, 0, 2, 33, -1.0, "[,,,33,,,,0,,]"},
         {"six significant digits", 0, 842, 1, true, true, 0, 0, 2, 1, -1, -1, 10.123456, "[,,,,,,10.1235,2,1,]"},
     };

@@ -457,6 +457,11 @@ TEST_F(MathMLPresentation, ColoursAndFontsJoinTheSettingsLists) {
     EXPECT_EQ(list.back().Id, 128);
     EXPECT_EQ(list.back().Red, 1.0);
     EXPECT_EQ(list.back().Green, 0.0);
+    // The colour reaches the QXF text on plain and inherited styles too, not only with style bits of their own.
+    for (const char* content : {"<mn mathcolor='#ff0000'>2</mn>", "<mstyle mathcolor='#ff0000'><mi>x</mi></mstyle>"}) {
+        const std::string text = Qxf(content);
+        EXPECT_NE(text.find(",128,]("), std::string::npos) << content << ": " << text;
+    }
 
     // A font family reaches the font list with a style that differs from the default; the same style but for the
     // family is the default's.

@@ -354,7 +354,9 @@ std::string QxfAttribute(const MlConvertOptions& options, const CMlAttribute& s,
         }
         if (fromStyle || s.StyleFlags != -1) out += MlFormatInt(s.StyleFlags);
         out += ',';
-        if (fromStyle || s.StyleFlags != 0) out += MlFormatInt(s.ColorId);
+        // A colour is written whatever the style bits: the editor reads the colour id on its own, and an element
+        // coloured without bits of its own (a plain or inherited style) would otherwise lose its colour.
+        if (fromStyle || s.StyleFlags != 0 || s.ColorId != 0) out += MlFormatInt(s.ColorId);
         out += ',';
         if (mac) out += '1';
     }
