@@ -50,13 +50,23 @@ if(NOT EXISTS ${QX_MATHML2_DTD_DIR}/mathml2.dtd)
   message(FATAL_ERROR "${QX_MATHML2_DTD_DIR}/mathml2.dtd is missing: install the Debian package w3c-sgml-lib")
 endif()
 file(GLOB_RECURSE _qx_mathml_sources ${QX_MATHML2_DTD_DIR}/*.ent)
+# The XHTML entity sets follow, so that XHTML documents with MathML inside (and the MathML export's names of the
+# XHTML sets) read too; a MathML declaration of a name wins.
+set(_qx_xhtml_ent_dir ${QX_MATHML2_DTD_DIR}/../REC-xhtml-modularization-20100729)
+set(_qx_xhtml_sets ${_qx_xhtml_ent_dir}/xhtml-lat1.ent ${_qx_xhtml_ent_dir}/xhtml-symbol.ent
+    ${_qx_xhtml_ent_dir}/xhtml-special.ent)
+set(_qx_xhtml_arguments)
+foreach(_qx_set IN LISTS _qx_xhtml_sets)
+  list(APPEND _qx_xhtml_arguments --extra ${_qx_set})
+endforeach()
 set(QX_MATHML_DTD ${QX_RESOURCE_DIR}/MATHML.DTD)
 set(_qx_dtd_script ${PROJECT_SOURCE_DIR}/resources/mathml/build_entity_dtd.py)
 add_custom_command(
   OUTPUT ${QX_MATHML_DTD}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QX_RESOURCE_DIR}
-  COMMAND ${QX_RESOURCE_PYTHON} ${_qx_dtd_script} --source ${QX_MATHML2_DTD_DIR} --out ${QX_MATHML_DTD}
-  DEPENDS ${_qx_dtd_script} ${QX_MATHML2_DTD_DIR}/mathml2.dtd ${_qx_mathml_sources}
+  COMMAND ${QX_RESOURCE_PYTHON} ${_qx_dtd_script} --source ${QX_MATHML2_DTD_DIR} ${_qx_xhtml_arguments}
+          --out ${QX_MATHML_DTD}
+  DEPENDS ${_qx_dtd_script} ${QX_MATHML2_DTD_DIR}/mathml2.dtd ${_qx_mathml_sources} ${_qx_xhtml_sets}
   COMMENT "Resources: MATHML.DTD"
   VERBATIM)
 add_custom_target(qx_mathml_dtd DEPENDS ${QX_MATHML_DTD})

@@ -4,9 +4,10 @@
 It reads the public MathML 2.0 DTD (mathml2.dtd of the folder XX-MathML2-20031104 that Debian's w3c-sgml-lib
 installs), follows its character entity sets in the order the DTD includes them and writes one file of general
 entity declarations: the first declaration of a name wins, "%plane1D;" is expanded and no parameter entity is
-left, because the reader's XML layer takes no parameter entity inside a declaration.
+left, because the reader's XML layer takes no parameter entity inside a declaration. Each --extra entity set
+(the XHTML sets, which XHTML documents with MathML inside use) follows the MathML sets; MathML's declarations win.
 
-    build_entity_dtd.py --source <folder of mathml2.dtd> --out <file>
+    build_entity_dtd.py --source <folder of mathml2.dtd> [--extra <entity set>]... --out <file>
 """
 
 import argparse
@@ -59,6 +60,7 @@ def parameter_value(literal):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--source', required=True)
+    parser.add_argument('--extra', action='append', default=[])
     parser.add_argument('--out', required=True)
     args = parser.parse_args()
 
@@ -75,8 +77,8 @@ def main():
     names = {}
     lines = []
     set_texts = []
-    for set_name in order:
-        path = os.path.join(args.source, declared[set_name])
+    paths = [os.path.join(args.source, declared[set_name]) for set_name in order] + args.extra
+    for path in paths:
         with open(path, encoding='utf-8') as f:
             text = f.read()
         set_texts.append(text)
@@ -102,7 +104,9 @@ def main():
     out = ['<!-- MATHML.DTD: the character entities of MathML 2.0 as flat general entity declarations.',
            '',
            '     Generated from the MathML 2.0 DTD (mathml2.dtd, XX-MathML2-20031104) and the %d entity' % len(order),
-           '     sets it includes, in their order; the first declaration of a name wins. %d names.' % len(names),
+           '     sets it includes, in their order, then %d XHTML entity sets; the first declaration of'
+           % len(args.extra),
+           '     a name wins. %d names.' % len(names),
            '',
            '     Notices of the sources:',
            '']

@@ -36,6 +36,14 @@ TEST_F(MathMLDtdTest, TheWrittenDtdResolvesEntitiesOfEverySet) {
     EXPECT_EQ(text, std::u16string(u"\u03B1\u2062\U0001D504\u003C\u20D2"));
     const std::u16string mo(reinterpret_cast<const char16_t*>(children.Item(1).GetDOMNode()->getTextContent()));
     EXPECT_EQ(mo, std::u16string(u"&<\u2102"));
+
+    // The XHTML sets follow the MathML ones: the names the MathML export takes from them read back.
+    CMlXMLDocument xhtml;
+    ASSERT_TRUE(
+        xhtml.CreateByXML("<!DOCTYPE math SYSTEM \"" + dtd + "\"><math><mi>&Rho;&bdquo;&euro;</mi></math>", dtd));
+    const std::u16string xhtmlText(
+        reinterpret_cast<const char16_t*>(xhtml.GetRootElement().GetDOMNode()->getTextContent()));
+    EXPECT_EQ(xhtmlText, std::u16string(u"\u03A1\u201E\u20AC"));
 }
 
 }  // namespace

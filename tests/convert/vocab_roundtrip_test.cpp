@@ -54,7 +54,8 @@ const std::map<std::string, std::vector<uint32_t>>& DeclaredEntities()
     return declared;
 }
 
-// Names the MathML reader's DTD adds to the W3C sets for rows whose characters they do not name.
+// Names the tables hold that no W3C set declares; the lookups write them in the numeric form (see
+// vocab_symbols_test.cpp).
 const std::set<std::string> kAddedNames = {"neq", "VERT", "lthere", "rthere"};
 
 bool IsName(const std::string& entity)

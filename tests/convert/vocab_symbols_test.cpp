@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -109,6 +113,44 @@ TEST(VocabSymbolLookups, EntityTextFollowsModeAndClass)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MlGetEntityNameById(c.id, c.mode), c.expected) << c.id << " mode " << c.mode;
+}
+
+// A document written with names reads back only when the program's entity DTD (the MathML sets, then the XHTML
+// sets) declares every name the lookups write; names no set declares go out in the numeric form.
+TEST(VocabSymbolLookups, EveryWrittenNameIsDeclaredByTheProgramsEntityDtd)
+{
+    std::string dtd;
+    ASSERT_TRUE(LoadResourceText(kMathMLDtdResource, dtd));
+    std::set<std::string> declared;
+    std::istringstream lines(dtd);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("<!ENTITY "))
+            declared.insert(line.substr(9, line.find(' ', 9) - 9));
+    }
+    ASSERT_TRUE(declared.contains("Rho") && declared.contains("alpha"));
+    const std::function<std::string(int32_t, int32_t)> lookups[] = {MlGetEntityNameById, MlGetEntityNameById2,
+                                                                    MlGetAccentEntityName};
+    for (const int32_t mode : {1, 2}) {
+        auto check = [&](const std::string& name, int32_t key) {
+            if (name != "?" && !name.starts_with("#"))
+                EXPECT_TRUE(declared.contains(name)) << name << " (key " << key << ", mode " << mode << ")";
+        };
+        for (const auto& lookup : lookups)
+            for (int32_t id = 0; id < 4096; ++id)
+                check(lookup(id, mode), id);
+        for (const MlSymbolRecord& row : MlIntegralArrowEntityTable)
+            check(MlGetEntityNameByUnicode(row.unicode, mode), static_cast<int32_t>(row.unicode));
+        for (const MlUnicodeRecord& row : MlUnicodeTable)
+            check(CMlUnicode::GetEntityName(row.unicode, mode), row.unicode);
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            check(MlGetDoubleStruckEntityName(letter, mode), letter);
+            check(MlGetScriptEntityName(letter, mode), letter);
+            check(MlGetFrakturEntityName(letter, mode), letter);
+        }
+    }
+    EXPECT_EQ(MlGetEntityNameById(304, 2), "ne");
+    EXPECT_EQ(MlGetEntityNameById2(57, 2), "#x2980");  // VERT
+    EXPECT_EQ(MlGetEntityNameById(681, 1), "?");       // no character and no declared name
 }
 
 TEST(VocabSymbolLookups, StretchyAndAccentEntitiesTakeTheLastRowWithTheCode)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -46,15 +47,20 @@ std::string NumericEntity(uint32_t code)
     return buffer;
 }
 
-// Mode 0 writes the character's numeric form; mode 1 the name only for entity class 1; other modes the
-// stored entity as it stands.
+// Names the tables hold that no entity set declares (neither the MathML nor the XHTML sets the program's entity
+// DTD holds), which no reader could resolve: written in the numeric form.
+constexpr std::string_view kUndeclaredNames[] = {"VERT", "lthere", "neq", "rthere"};
+
+bool IsListed(std::span<const std::string_view> names, std::string_view name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 std::string EntityText(const MlSymbolRecord* row, int32_t entityMode, uint32_t code)
 {
     if (row == nullptr)
         return std::string(kNoName);
-    if (entityMode == 0 || (entityMode == 1 && row->entityClass != 1))
-        return NumericEntity(code);
-    return row->entity;
+    return MlEntityText(row->entity, row->entityClass, entityMode, code);
 }
 
 bool IsAsciiLetter(char c)
@@ -97,6 +103,15 @@ const MlSymbolRecord* LongestMatch(std::string_view text, const char* MlSymbolRe
 }
 
 } // namespace
+
+std::string MlEntityText(std::string_view name, int32_t entityClass, int32_t entityMode, uint32_t code)
+{
+    if (entityMode == 0 || (entityMode == 1 && entityClass != 1))
+        return NumericEntity(code);
+    if (IsListed(kUndeclaredNames, name))
+        return NumericEntity(code);
+    return std::string(name);
+}
 
 std::string MlGetEntityNameById(int32_t id, int32_t entityMode)
 {

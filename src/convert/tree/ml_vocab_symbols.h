@@ -12,6 +12,10 @@
 
 #include "convert/tree/ml_base.h"
 
+// The entity text a row gives in an entity mode: mode 0 the numeric form "#x…" of `code` ("?" for code 0), mode
+// 1 the name only for entity class 1, other modes the name. A name that no entity set declares goes out in the
+// numeric form, so that the document reads back.
+std::string MlEntityText(std::string_view name, int32_t entityClass, int32_t entityMode, uint32_t code);
 // Entity text of symbol `id`: a name, a numeric form "#x…", or "?".
 std::string MlGetEntityNameById(int32_t id, int32_t entityMode);
 // Entity text of stretchy-symbol subtype `subtype`; the last row with the subtype counts.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "convert/tree/ml_vocab_symbols.h"
+
 namespace {
 
 constexpr std::string_view kNoName = "?";
@@ -27,13 +29,6 @@ bool TableGatePasses(int32_t platform, int32_t version)
     return Allowed(372, 585, platform, version);
 }
 
-std::string NumericEntity(uint32_t code)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "#x%x", static_cast<unsigned>(code));
-    return buffer;
-}
-
 const MlUnicodeRecord* FindUnicodeRow(uint16_t character)
 {
     for (const MlUnicodeRecord& row : MlUnicodeTable) {
@@ -48,9 +43,7 @@ std::string LetterEntity(std::span<const MlLetterRecord> table, char letter, int
     if (letter < 'A' || letter > 'Z')
         return std::string(kNoName);
     const MlLetterRecord& row = table[static_cast<std::size_t>(letter - 'A')];
-    if (entityMode == 0 || (entityMode == 1 && row.entityClass != 1))
-        return NumericEntity(row.code);
-    return row.entity;
+    return MlEntityText(row.entity, row.entityClass, entityMode, row.code);
 }
 
 char LetterOf(std::span<const MlLetterRecord> table, uint16_t character, int32_t platform, int32_t version)
@@ -340,9 +333,7 @@ std::string CMlUnicode::GetEntityName(uint16_t character, int32_t entityMode)
     const MlUnicodeRecord* row = FindUnicodeRow(character);
     if (row == nullptr)
         return std::string(kNoName);
-    if (entityMode == 0 || (entityMode == 1 && row->entityClass != 1))
-        return NumericEntity(character);
-    return row->entity;
+    return MlEntityText(row->entity, row->entityClass, entityMode, character);
 }
 
 std::string CMlUnicode::GetLatexName(uint16_t character, uint32_t allowedPackages, uint32_t& packages)
