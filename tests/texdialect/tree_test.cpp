@@ -15,104 +15,12 @@
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
 #include "tex_test_support.h"
+#include "tree_dump.h"
 #include "texdialect/tex_build.h"
 
 namespace {
 
-// ---- A compact dump of a tree ----
-// box {a b}, multi-line box M[line|line], matrix column R[cells], template T<n>(slot,slot,...), character: the
-// letter, S<row> a symbol, D<code> a double-byte character; V<n> stretchy, L<row> large operator, I<form>x<count>
-// integral, _<kind> space, & mark, ~ fill, | strut, P(...) phantom, W<n> wide symbol; accents follow their
-// character as ^<kind>@<position>.
-void DumpList(const ceq* n, std::ostringstream& out, const char* separator);
-
-void DumpNode(const ceq* n, std::ostringstream& out) {
-    switch (n->kind) {
-        case ceq::kBox:
-            out << "{";
-            DumpList(n->firstChild, out, " ");
-            out << "}";
-            return;
-        case ceq::kMultiBox:
-            out << "M[";
-            for (const ceq* line = n->firstChild; line != nullptr; line = line->next) {
-                if (line != n->firstChild) {
-                    out << "|";
-                }
-                if (line->kind == ceq::kBox) {
-                    DumpList(line->firstChild, out, " ");
-                } else {
-                    out << "!";
-                    DumpNode(line, out);
-                }
-            }
-            out << "]";
-            return;
-        case ceq::kRowBox:
-            out << "R[";
-            DumpList(n->firstChild, out, " ");
-            out << "]";
-            return;
-        case ceq::kTemplate:
-            out << "T" << n->subtype << "(";
-            DumpList(n->firstChild, out, ",");
-            out << ")";
-            return;
-        case ceq::kChar: {
-            if (n->subtype == 0) {
-                out << static_cast<char>(n->param);
-            } else {
-                out << (n->subtype == 2 ? "S" : "D") << n->param;
-            }
-            const auto* info = static_cast<const cinfo_char*>(n->info);
-            for (const ceq* a = info != nullptr ? info->accentChain : nullptr; a != nullptr; a = a->nextAccent) {
-                const auto* record = static_cast<const cinfo_accent*>(a->info);
-                out << "^" << (record != nullptr ? record->kind : 99) << "@" << a->subtype;
-            }
-            return;
-        }
-        case ceq::kAccent: out << "A"; return;
-        case ceq::kStretchy: out << "V" << n->subtype; return;
-        case ceq::kLargeOp: out << "L" << n->subtype; return;
-        case ceq::kIntegral: {
-            const auto* record = static_cast<const cinfo_largeop*>(n->info);
-            out << "I" << n->subtype << "x" << (record != nullptr ? record->count : 0);
-            return;
-        }
-        case ceq::kSpace: out << "_" << n->subtype; return;
-        case ceq::kAlignMark: out << "&"; return;
-        case ceq::kFill: out << "~"; return;
-        case ceq::kStrut: out << "|"; return;
-        case ceq::kWideSymbol: out << "W" << n->subtype; return;
-        case ceq::kVPhantom: {
-            out << "P(";
-            const auto* record = static_cast<const cinfo_phantom*>(n->info);
-            if (record != nullptr && record->content != nullptr) {
-                DumpNode(record->content, out);
-            }
-            out << ")";
-            return;
-        }
-        default: out << "?" << n->kind; return;
-    }
-}
-
-void DumpList(const ceq* n, std::ostringstream& out, const char* separator) {
-    for (; n != nullptr; n = n->next) {
-        DumpNode(n, out);
-        if (n->next != nullptr) {
-            out << separator;
-        }
-    }
-}
-
-std::string Dump(const ceq* n) {
-    std::ostringstream out;
-    if (n != nullptr) {
-        DumpNode(n, out);
-    }
-    return out.str();
-}
+using textest::Dump;
 
 ceq* Child(ceq* n, int i) {
     ceq* c = n != nullptr ? n->firstChild : nullptr;

@@ -1,0 +1,494 @@
+// The TeX-dialect writers of the templates, one per template number: the dialect's control words for the
+// structure and its slots in braces, in the order the dialect reader takes them back.
+#include <algorithm>
+
+#include "model/ceq.h"
+#include "model/ceqn_table.h"
+#include "model/info.h"
+#include "templates/template_common.h"
+#include "texdialect/tex_writer.h"
+
+namespace {
+
+using writer_fn = void (*)(std::string& out, const ceq* t);
+
+// Child n of a template, counted from 1.
+const ceq* Child(const ceq* t, int n) {
+    const ceq* c = t->firstChild;
+    for (int i = 1; c != nullptr && i < n; ++i) {
+        c = c->next;
+    }
+    return c;
+}
+
+void Slot(std::string& out, const ceq* t, int n) { tex_write_slot(out, Child(t, n)); }
+
+// The stretchy number of child n; 0 when the child is no stretchy symbol.
+uint32_t StretchyOf(const ceq* t, int n) {
+    const ceq* c = Child(t, n);
+    return c != nullptr && c->kind == ceq::kStretchy ? c->subtype : 0;
+}
+
+// The radical or bar variant of the template's alignment record.
+uint32_t RadicalForm(const ceq* t) {
+    const cinfo_align* info = tmpl::AlignInfo(t);
+    return info != nullptr ? info->align : 0;
+}
+
+uint32_t BarVariant(const ceq* t) {
+    const cinfo_align* info = tmpl::AlignInfo(t);
+    return info != nullptr ? info->mode : 0;
+}
+
+// D(n): a fence delimiter; "." for none.
+void Delimiter(std::string& out, const ceq* t, int n) {
+    switch (StretchyOf(t, n)) {
+        case 3: out += '('; break;
+        case 4: out += ')'; break;
+        case 5: out += '['; break;
+        case 6: out += ']'; break;
+        case 7: out += "\\{"; break;
+        case 8: out += "\\}"; break;
+        case 9: out += '<'; break;
+        case 10: out += '>'; break;
+        case 11: out += "\\lfloor"; break;
+        case 12: out += "\\rfloor"; break;
+        case 13: out += "\\lceil"; break;
+        case 14: out += "\\rceil"; break;
+        case 22: out += '|'; break;
+        case 24: case 57: out += "\\|"; break;
+        case 33: out += "\\lbbracket"; break;
+        case 34: out += "\\rbbracket"; break;
+        default: out += '.'; break;
+    }
+}
+
+// N(n): the TeX name of a large operator's symbol.
+void OperatorName(std::string& out, const ceq* t, int n) {
+    const ceq_info* info = ceq::GetInfo(Child(t, n));
+    if (info != nullptr && info->IsKindOf(cinfo_largeop::kClassName)) {
+        out += ceqn_table::GetSymbol(static_cast<const cinfo_largeop*>(info)->symbol).name;
+    }
+}
+
+// A(n): a long arrow.
+void Arrow(std::string& out, const ceq* t, int n) {
+    switch (StretchyOf(t, n)) {
+        case 29: out += "\\longleftarrow"; break;
+        case 30: out += "\\longrightarrow"; break;
+        case 31: out += "\\longleftrightarrow"; break;
+        default: break;
+    }
+}
+
+void Accent(std::string& out, const ceq* t, int n) {
+    const ceq* c = Child(t, n);
+    if (c != nullptr && c->kind == ceq::kAccent) {
+        tex_write_accent(out, c);
+    }
+}
+
+void Integral(std::string& out, const ceq* t, int n) { tex_write_template_integral(out, Child(t, n)); }
+
+// ---- Fences ----
+
+void LeftRight(std::string& out, const ceq* t) {
+    out += "\\left";
+    Delimiter(out, t, 2);
+    Slot(out, t, 1);
+    out += "\\right";
+    Delimiter(out, t, 3);
+}
+
+void LeftOnly(std::string& out, const ceq* t) {
+    out += "\\left";
+    Delimiter(out, t, 2);
+    Slot(out, t, 1);
+    out += "\\right.";
+}
+
+void RightOnly(std::string& out, const ceq* t) {
+    out += "\\left.";
+    Slot(out, t, 1);
+    out += "\\right";
+    Delimiter(out, t, 2);
+}
+
+void Mid(std::string& out, const ceq* t) {
+    static const char* const kParallel[] = {"\\parallel", "\\bparallel", "\\cparallel"};
+    static const char* const kMid[] = {"\\mid", "\\bmid", "\\cmid"};
+    const uint32_t bar = StretchyOf(t, 3);
+    const uint32_t variant = BarVariant(t);
+    out += '{';
+    Slot(out, t, 1);
+    if (variant < 3) {
+        out += (bar == 24 || bar == 57) ? kParallel[variant] : kMid[variant];
+    }
+    Slot(out, t, 2);
+    out += '}';
+}
+
+// ---- Fractions and roots ----
+
+// "{" slot a, the word, slot b "}".
+template <int A, int B>
+void Infix(std::string& out, const ceq* t, const char* word) {
+    out += '{';
+    Slot(out, t, A);
+    out += word;
+    Slot(out, t, B);
+    out += '}';
+}
+
+void Fraction(std::string& out, const ceq* t) { Infix<2, 1>(out, t, "\\over"); }
+void ScriptFraction(std::string& out, const ceq* t) { Infix<2, 1>(out, t, "\\tover"); }
+void Diagonal(std::string& out, const ceq* t) { Infix<1, 2>(out, t, "\\diag"); }
+void ScriptDiagonal(std::string& out, const ceq* t) { Infix<1, 2>(out, t, "\\tdiag"); }
+void SlashFraction(std::string& out, const ceq* t) { Infix<1, 2>(out, t, "\\slash"); }
+
+void SquareRoot(std::string& out, const ceq* t) {
+    out += RadicalForm(t) == 1 ? "\\csqrt" : "\\sqrt";
+    Slot(out, t, 1);
+}
+
+void RootOf(std::string& out, const ceq* t) {
+    const bool closed = RadicalForm(t) == 1;
+    if (tex_root_form == 0) {
+        out += closed ? "\\croot" : "\\root";
+        Slot(out, t, 2);
+        out += "\\of";
+        Slot(out, t, 1);
+        return;
+    }
+    out += closed ? "\\csqrt" : "\\sqrt";
+    const size_t at = out.size();
+    Slot(out, t, 2);
+    // A braced index goes in brackets; a pile (it starts with a CR) keeps its braces.
+    if (at < out.size() && out[at] == '{') {
+        out[at] = '[';
+        if (out.back() == '}') {
+            out.back() = ']';
+        }
+    }
+    Slot(out, t, 1);
+}
+
+// ---- Words before slots ----
+
+void Division(std::string& out, const ceq* t) {
+    out += "\\division";
+    Slot(out, t, 1);
+}
+
+void DivisionQuotient(std::string& out, const ceq* t) {
+    Division(out, t);
+    out += '^';
+    Slot(out, t, 2);
+}
+
+void RDivision(std::string& out, const ceq* t) {
+    out += "\\rdivision";
+    Slot(out, t, 1);
+}
+
+void RDivisionQuotient(std::string& out, const ceq* t) {
+    RDivision(out, t);
+    out += '_';
+    Slot(out, t, 2);
+}
+
+void OverBrace(std::string& out, const ceq* t) {
+    out += "\\overbrace";
+    Slot(out, t, 1);
+    out += '^';
+    Slot(out, t, 2);
+}
+
+void UnderBrace(std::string& out, const ceq* t) {
+    out += "\\underbrace";
+    Slot(out, t, 1);
+    out += '_';
+    Slot(out, t, 2);
+}
+
+// ---- Scripts ----
+
+// The script words and the first script slot, then "^" and the second script slot when there is one.
+void Scripts(std::string& out, const ceq* t, const char* first, int firstSlot, int secondSlot) {
+    out += first;
+    Slot(out, t, firstSlot);
+    if (secondSlot > 0) {
+        out += '^';
+        Slot(out, t, secondSlot);
+    }
+}
+
+void SubSup(std::string& out, const ceq* t) { Scripts(out, t, "_", 1, 2); }
+void Sub(std::string& out, const ceq* t) { Scripts(out, t, "_", 1, 0); }
+void Sup(std::string& out, const ceq* t) { Scripts(out, t, "^", 1, 0); }
+void LeftSubSup(std::string& out, const ceq* t) { Scripts(out, t, "{}_", 1, 2); }
+void LeftSub(std::string& out, const ceq* t) { Scripts(out, t, "{}_", 1, 0); }
+void LeftSup(std::string& out, const ceq* t) { Scripts(out, t, "{}^", 1, 0); }
+
+void UnderOver(std::string& out, const ceq* t) {
+    Slot(out, t, 1);
+    Scripts(out, t, "\\limits_", 2, 3);
+}
+void Under(std::string& out, const ceq* t) {
+    Slot(out, t, 1);
+    Scripts(out, t, "\\limits_", 2, 0);
+}
+void Over(std::string& out, const ceq* t) {
+    Slot(out, t, 1);
+    Scripts(out, t, "\\limits^", 2, 0);
+}
+
+void Op(std::string& out, const ceq* t, const char* scripts, int secondSlot) {
+    out += "\\mathop";
+    Slot(out, t, 1);
+    Scripts(out, t, scripts, 2, secondSlot);
+}
+void OpSubSup(std::string& out, const ceq* t) { Op(out, t, "_", 3); }
+void OpSub(std::string& out, const ceq* t) { Op(out, t, "_", 0); }
+void OpSup(std::string& out, const ceq* t) { Op(out, t, "^", 0); }
+void OpUnderOver(std::string& out, const ceq* t) { Op(out, t, "\\limits_", 3); }
+void OpUnder(std::string& out, const ceq* t) { Op(out, t, "\\limits_", 0); }
+void OpOver(std::string& out, const ceq* t) { Op(out, t, "\\limits^", 0); }
+
+// ---- Integrals and big operators: the sign, its limits, then the operand (slot 1) ----
+
+void IntBox(std::string& out, const ceq* t) {
+    Integral(out, t, 2);
+    Slot(out, t, 1);
+}
+void IntSub(std::string& out, const ceq* t) {
+    Integral(out, t, 3);
+    Scripts(out, t, "_", 2, 0);
+    Slot(out, t, 1);
+}
+void IntSubSup(std::string& out, const ceq* t) {
+    Integral(out, t, 4);
+    Scripts(out, t, "_", 2, 3);
+    Slot(out, t, 1);
+}
+void IntUnder(std::string& out, const ceq* t) {
+    Integral(out, t, 3);
+    Scripts(out, t, "\\limits_", 2, 0);
+    Slot(out, t, 1);
+}
+void IntUnderOver(std::string& out, const ceq* t) {
+    Integral(out, t, 4);
+    Scripts(out, t, "\\limits_", 2, 3);
+    Slot(out, t, 1);
+}
+
+void OpBox(std::string& out, const ceq* t) {
+    OperatorName(out, t, 2);
+    Slot(out, t, 1);
+}
+void OpSubBox(std::string& out, const ceq* t) {
+    OperatorName(out, t, 3);
+    Scripts(out, t, "\\nolimits_", 2, 0);
+    Slot(out, t, 1);
+}
+void OpSubSupBox(std::string& out, const ceq* t) {
+    OperatorName(out, t, 4);
+    Scripts(out, t, "\\nolimits_", 2, 3);
+    Slot(out, t, 1);
+}
+void OpUnderBox(std::string& out, const ceq* t) {
+    OperatorName(out, t, 3);
+    Scripts(out, t, "\\limits_", 2, 0);
+    Slot(out, t, 1);
+}
+void OpUnderOverBox(std::string& out, const ceq* t) {
+    OperatorName(out, t, 4);
+    Scripts(out, t, "\\limits_", 2, 3);
+    Slot(out, t, 1);
+}
+
+// ---- Arrows, over and under marks ----
+
+void ArrowUnderOver(std::string& out, const ceq* t) {
+    Arrow(out, t, 3);
+    Scripts(out, t, "\\limits_", 1, 2);
+}
+void ArrowUnder(std::string& out, const ceq* t) {
+    Arrow(out, t, 2);
+    Scripts(out, t, "\\limits_", 1, 0);
+}
+void ArrowOver(std::string& out, const ceq* t) {
+    Arrow(out, t, 2);
+    Scripts(out, t, "\\limits^", 1, 0);
+}
+
+// The word of child 2's stretchy number from a list of (number, word) pairs, then slot 1.
+struct marked_word {
+    uint32_t stretchy;
+    const char* word;
+};
+
+template <size_t N>
+void MarkedSlot(std::string& out, const ceq* t, const marked_word (&words)[N]) {
+    const uint32_t kind = StretchyOf(t, 2);
+    for (const marked_word& w : words) {
+        if (w.stretchy == kind) {
+            out += w.word;
+            break;
+        }
+    }
+    Slot(out, t, 1);
+}
+
+void UnderArrow(std::string& out, const ceq* t) {
+    static constexpr marked_word kWords[] = {
+        {29, "\\underleftarrow"}, {30, "\\underrightarrow"}, {31, "\\underleftrightarrow"}};
+    MarkedSlot(out, t, kWords);
+}
+void OverArrow(std::string& out, const ceq* t) {
+    static constexpr marked_word kWords[] = {
+        {29, "\\overleftarrow"}, {30, "\\overrightarrow"}, {31, "\\overleftrightarrow"}};
+    MarkedSlot(out, t, kWords);
+}
+void UnderMark(std::string& out, const ceq* t) {
+    static constexpr marked_word kWords[] = {{16, "\\underbrace"}, {18, "\\underbracket"}, {20, "\\underparen"},
+                                             {23, "\\underline"},  {25, "\\undereq"}};
+    MarkedSlot(out, t, kWords);
+}
+void OverMark(std::string& out, const ceq* t) {
+    static constexpr marked_word kWords[] = {{15, "\\overbrace"}, {17, "\\overbracket"}, {19, "\\overparen"},
+                                             {23, "\\overline"},  {25, "\\overeq"}};
+    MarkedSlot(out, t, kWords);
+}
+
+// ---- Matrix ----
+
+// The columns (matrix column nodes, left to right) and their cells, each count held to the grid of 32; the rows
+// are as many as the longest column has cells, and a shorter column leaves its lower cells empty.
+void Matrix(std::string& out, const ceq* t) {
+    constexpr uint32_t kGrid = 32;
+    const ceq* columns[kGrid] = {};
+    uint32_t columnCount = 0;
+    uint32_t rows = 0;
+    for (const ceq* c = t->firstChild; c != nullptr && columnCount < kGrid; c = c->next) {
+        if (c->kind != ceq::kRowBox) {
+            continue;
+        }
+        columns[columnCount++] = c;
+        uint32_t cells = 0;
+        for (const ceq* cell = c->firstChild; cell != nullptr && cells < kGrid; cell = cell->next) {
+            ++cells;
+        }
+        rows = std::max(rows, cells);
+    }
+    const ceq_info* info = ceq::GetInfo(t);
+    const auto* record = info != nullptr && info->IsKindOf(cinfo_matrix::kClassName)
+                             ? static_cast<const cinfo_matrix*>(info)
+                             : nullptr;
+    out += "\\matrix";
+    if (record != nullptr) {
+        if (record->columnAlign == 0) {
+            out += "\\eqleft";
+        } else if (record->columnAlign == 2) {
+            out += "\\eqright";
+        }
+        if (record->rowAlign == 1) {
+            out += "\\eqtop";
+        } else if (record->rowAlign == 2) {
+            out += "\\eqbottom";
+        }
+    }
+    out += "{\r";
+    if (rows == 0) {
+        out += '}';
+        return;
+    }
+    // The next cell of each column, walked down row by row.
+    const ceq* next[kGrid] = {};
+    for (uint32_t c = 0; c < columnCount; ++c) {
+        next[c] = columns[c]->firstChild;
+    }
+    for (uint32_t r = 0; r < rows; ++r) {
+        out += '{';
+        for (uint32_t c = 0; c < columnCount; ++c) {
+            if (c > 0) {
+                out += '&';
+            }
+            const ceq* cell = next[c];
+            if (cell == nullptr) {
+                continue;
+            }
+            next[c] = cell->next;
+            if (cell->kind == ceq::kBox) {
+                tex_write_box(out, cell, false, false);
+            } else if (cell->kind == ceq::kMultiBox) {
+                tex_write_pile(out, cell, false, true);
+            }
+        }
+        out += "}\\cr\r";
+    }
+    out += '}';
+}
+
+// ---- The rest ----
+
+void LeftAccent(std::string& out, const ceq* t) {
+    Accent(out, t, 2);
+    Slot(out, t, 1);
+}
+void RightAccent(std::string& out, const ceq* t) {
+    Slot(out, t, 1);
+    Accent(out, t, 2);
+}
+void Equation(std::string& out, const ceq* t) { Slot(out, t, 1); }
+
+void Buildrel(std::string& out, const ceq* t) {
+    out += "\\buildrel";
+    Slot(out, t, 2);
+    out += "\\over";
+    Slot(out, t, 1);
+}
+
+void Wide(std::string& out, const ceq* t) {
+    static const int32_t hat = yy_lookup_symbol(mystring("\\widehat"));
+    static const int32_t triangle = yy_lookup_symbol(mystring("\\widetriangle"));
+    const ceq* symbol = Child(t, 2);
+    if (symbol != nullptr) {
+        // A wide symbol node keeps its symbol row as its subtype.
+        const auto row = static_cast<int64_t>(symbol->subtype);
+        if (hat >= 0 && row == hat) {
+            out += "\\widehat";
+        } else if (triangle >= 0 && row == triangle) {
+            out += "\\widetriangle";
+        }
+    }
+    Slot(out, t, 1);
+}
+
+// Templates the dialect has no word for: a marker the reader passes over, and the content.
+void Unsupported(std::string& out, const ceq* t) {
+    out += "\\unsupported_template";
+    Slot(out, t, 1);
+}
+
+// By template number. The mirrored roots (61, 62) write as the roots; the angle division (60) as 54.
+constexpr writer_fn kWriters[64] = {
+    LeftRight,    LeftOnly,       RightOnly,   OverBrace,        UnderBrace,    Mid,           Fraction,
+    ScriptFraction, Diagonal,     ScriptDiagonal, SlashFraction, SquareRoot,    RootOf,        Division,
+    DivisionQuotient, SubSup,     Sub,         Sup,              LeftSubSup,    LeftSub,       LeftSup,
+    UnderOver,    Under,          Over,        OpSubSup,         OpSub,         OpSup,         OpUnderOver,
+    OpUnder,      OpOver,         IntBox,      IntSub,           IntSubSup,     IntUnder,      IntUnderOver,
+    OpBox,        OpSubBox,       OpSubSupBox, OpUnderBox,       OpUnderOverBox, ArrowUnderOver, ArrowUnder,
+    ArrowOver,    UnderArrow,     OverArrow,   UnderMark,        OverMark,      Matrix,        LeftAccent,
+    LeftAccent,   RightAccent,    Equation,    Buildrel,         Wide,          RDivision,     RDivisionQuotient,
+    Unsupported,  Unsupported,    Unsupported, Unsupported,      RDivision,     SquareRoot,    RootOf,
+    Unsupported,
+};
+
+}  // namespace
+
+void tex_write_template(std::string& out, const ceq* node) {
+    if (node != nullptr && node->kind == ceq::kTemplate && node->subtype < 64) {
+        kWriters[node->subtype](out, node);
+    }
+}

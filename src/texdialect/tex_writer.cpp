@@ -1,0 +1,715 @@
+// The TeX-dialect writer: boxes and piles with their attribute groups, runs of equal attributes, function words,
+// characters with their accents, spaces and the other leaf elements. Templates are written by
+// tex_template_writer.cpp.
+#include "texdialect/tex_writer.h"
+
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/ceqn_table.h"
+#include "model/info.h"
+#include "model/style.h"
+
+uint8_t tex_root_form = 0;
+myrbtree<yyfontdef_t> tex_fontdefs(&yyfontdef_compare, &yyfontdef_free);
+
+namespace {
+
+// The attribute bits that decide groups; 0x1, the reader's math-style mark, counts only for boxes and piles.
+constexpr uint32_t kGroupBits = ceq::kMaskExplicitAttrib;
+constexpr uint32_t kMathStyle = ceq::kFlagReaderMark;
+constexpr uint32_t kBoxBits = kGroupBits | kMathStyle;
+// The bits whose commands need a group around the run they apply to.
+constexpr uint32_t kBracedBits = ceq::kFlagOwnSize | ceq::kFlagOwnSpacingClass | ceq::kFlagOwnFace |
+                                 ceq::kFlagOwnPointSize | ceq::kFlagOwnStyleBits | ceq::kFlagExplicitOther;
+// The attributes a nested level can be opened for, in the order their run lengths are compared.
+constexpr uint32_t kLevelBits[] = {ceq::kFlagOwnSize,      ceq::kFlagOwnStyle,     ceq::kFlagOwnSpacingClass,
+                                   ceq::kFlagOwnFace,      ceq::kFlagOwnPointSize, ceq::kFlagOwnStyleBits,
+                                   ceq::kFlagExplicitOther};
+constexpr uint32_t kLevelCount = sizeof kLevelBits / sizeof kLevelBits[0];
+
+constexpr char kCr = '\r';
+
+// The equation of the export running now.
+ceqn* g_equation = nullptr;
+
+bool IsLetter(uint32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
+
+bool EndsWithLetter(const std::string& out) {
+    return !out.empty() && IsLetter(static_cast<unsigned char>(out.back()));
+}
+
+template <class Record>
+const Record* InfoOf(const ceq* node) {
+    const ceq_info* info = ceq::GetInfo(node);
+    return info != nullptr && info->IsKindOf(Record::kClassName) ? static_cast<const Record*>(info) : nullptr;
+}
+
+const ceq* FirstAccent(const ceq* character) {
+    const auto* info = InfoOf<cinfo_char>(character);
+    return info != nullptr ? info->accentChain : nullptr;
+}
+
+bool IsTemplateOf(const ceq* node, uint32_t a, uint32_t b, uint32_t c) {
+    return node != nullptr && node->kind == ceq::kTemplate &&
+           (node->subtype == a || node->subtype == b || node->subtype == c);
+}
+
+bool IsScriptTemplate(const ceq* node) { return IsTemplateOf(node, 15, 16, 17); }
+
+// A letter in the Function style: the reader gives these back from a backslash word.
+bool IsFunctionLetter(const ceq* node) {
+    return node != nullptr && node->kind == ceq::kChar && node->subtype == 0 && node->style == 1 &&
+           IsLetter(node->param);
+}
+
+bool FontEqual(const ceq* a, const ceq* b) {
+    return a->own.styleBits == b->own.styleBits && a->own.pointSize == b->own.pointSize && a->own.face == b->own.face;
+}
+
+// Size index, spacing class and font.
+bool SameValues(const ceq* a, const ceq* b) {
+    return ceq::GetSizeIndex(a) == ceq::GetSizeIndex(b) && a->spacingClass == b->spacingClass && FontEqual(a, b);
+}
+
+// ---- Attribute commands ----
+
+void WriteSizeCommand(std::string& out, uint32_t size) {
+    static const char* const kWords[] = {"\\fullstyle", "\\scriptstyle", "\\scriptscriptstyle", "\\symbolstyle",
+                                         "\\scriptsymbolstyle"};
+    if (size < 5) {
+        out += kWords[size];
+    }
+}
+
+void WriteClassCommand(std::string& out, uint32_t spacingClass) {
+    static const char* const kWords[] = {"\\mathord", "\\mathop",    "",          "\\mathbin",
+                                         "\\mathrel", "\\mathopen", "\\mathclose", "\\mathpunct"};
+    if (spacingClass < 8) {
+        out += kWords[spacingClass];
+    }
+}
+
+// The name of a definition whose text is the face, a blank after it; nothing when none is defined.
+void WriteFontCommand(std::string& out, const ceq* node) {
+    yyfontdef_t probe;
+    probe.text = node->own.face;
+    yyfontdef_t* found = nullptr;
+    if (tex_fontdefs.Find(&probe, &found) && found != nullptr) {
+        out += '\\';
+        out.append(found->name.c_str(), found->name.GetLength());
+        out += ' ';
+    }
+}
+
+void WriteTextStyleCommand(std::string& out, uint32_t styleBits) {
+    if (styleBits == 0) {
+        out += "\\rm ";
+    } else if ((styleBits & 1) != 0) {
+        out += "\\bf ";
+    } else if ((styleBits & 2) != 0) {
+        out += "\\it ";
+    }
+}
+
+// The bits of a box or pile whose commands must be written against its parent (all of them without one), and
+// whether a group is opened for them.
+struct box_commands {
+    uint32_t bits = 0;
+    bool group = false;
+};
+
+box_commands DecideCommands(const ceq* b, bool top, bool braces) {
+    box_commands c;
+    const uint32_t own = b->flags & kBoxBits;
+    const ceq* p = b->parent;
+    if (p == nullptr || top) {
+        c.bits = own;
+        c.group = true;
+        return c;
+    }
+    const uint32_t pf = p->flags;
+    if ((own & kMathStyle) != 0 && (pf & kMathStyle) == 0) {
+        c.bits |= kMathStyle;
+    }
+    if ((own & ceq::kFlagOwnSize) != 0 && (pf & ceq::kFlagOwnSize) == 0 &&
+        ceq::GetSizeIndex(b) != ceq::GetSizeIndex(p)) {
+        c.bits |= ceq::kFlagOwnSize;
+    }
+    if ((own & ceq::kFlagOwnSpacingClass) != 0 && (pf & ceq::kFlagOwnSpacingClass) == 0 &&
+        b->spacingClass != p->spacingClass) {
+        c.bits |= ceq::kFlagOwnSpacingClass;
+    }
+    if ((own & ceq::kFlagOwnFace) != 0 && ((pf & ceq::kFlagOwnFace) == 0 || b->own.face != p->own.face)) {
+        c.bits |= ceq::kFlagOwnFace;
+    }
+    if ((own & ceq::kFlagOwnPointSize) != 0 &&
+        ((pf & ceq::kFlagOwnPointSize) == 0 || b->own.pointSize != p->own.pointSize)) {
+        c.bits |= ceq::kFlagOwnPointSize;
+    }
+    if ((own & ceq::kFlagOwnStyleBits) != 0 &&
+        ((pf & ceq::kFlagOwnStyleBits) == 0 || b->own.styleBits != p->own.styleBits)) {
+        c.bits |= ceq::kFlagOwnStyleBits;
+    }
+    c.group = braces || c.bits != 0;
+    return c;
+}
+
+// The commands of a box or pile up to and including the opening of its group.
+void WriteBoxCommands(std::string& out, const ceq* b, const box_commands& c) {
+    if ((c.bits & kMathStyle) != 0) {
+        out += "\\mathstyle";
+    }
+    if ((c.bits & ceq::kFlagOwnSize) != 0) {
+        WriteSizeCommand(out, ceq::GetSizeIndex(b));
+    }
+    if ((c.bits & ceq::kFlagOwnSpacingClass) != 0) {
+        WriteClassCommand(out, b->spacingClass);
+    }
+    if (c.group) {
+        out += '{';
+    }
+    if ((c.bits & ceq::kFlagOwnFace) != 0) {
+        WriteFontCommand(out, b);
+    }
+    if ((c.bits & ceq::kFlagOwnStyleBits) != 0) {
+        WriteTextStyleCommand(out, b->own.styleBits);
+    }
+}
+
+// ---- Runs of equal attributes ----
+
+// A walk over one sibling list, left to right. It remembers, for each attribute, where the last run it counted
+// ends, so that a run is counted once however many nested levels start inside it.
+class sibling_walk {
+public:
+    explicit sibling_walk(const ceq* first) : at_(first) {}
+
+    // The number of consecutive siblings from `node` (before `stop`) that carry the bit of kLevelBits[b].
+    uint32_t RunLength(const ceq* node, const ceq* stop, uint32_t b) {
+        const uint32_t index = IndexOf(node);
+        if (index < end_[b]) {
+            return end_[b] - index;
+        }
+        uint32_t end = index;
+        for (const ceq* n = node; n != stop && (n->flags & kLevelBits[b]) != 0; n = n->next) {
+            ++end;
+        }
+        end_[b] = end;
+        return end - index;
+    }
+
+private:
+    // The walk only moves forward: `node` is the remembered node or one after it.
+    uint32_t IndexOf(const ceq* node) {
+        while (at_ != node && at_ != nullptr) {
+            at_ = at_->next;
+            ++index_;
+        }
+        return index_;
+    }
+
+    const ceq* at_;
+    uint32_t index_ = 0;
+    uint32_t end_[kLevelCount] = {};
+};
+
+// The bits of `candidates` whose runs from `node` are the longest; longer-lasting attributes get the outer groups.
+uint32_t SharedAttributes(sibling_walk& walk, const ceq* node, const ceq* stop, uint32_t candidates) {
+    uint32_t best = 0;
+    uint32_t bits = 0;
+    for (uint32_t b = 0; b < kLevelCount; ++b) {
+        if ((candidates & kLevelBits[b]) == 0) {
+            continue;
+        }
+        const uint32_t length = walk.RunLength(node, stop, b);
+        if (length > best) {
+            best = length;
+            bits = kLevelBits[b];
+        } else if (length == best && length != 0) {
+            bits |= kLevelBits[b];
+        }
+    }
+    return bits;
+}
+
+const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* last);
+
+// The members of a run, from `first` through `last`.
+void WriteMembers(std::string& out, const ceq* first, const ceq* last) {
+    const ceq* stop = last->next;
+    for (const ceq* n = first; n != stop;) {
+        if (IsFunctionLetter(n)) {
+            n = WriteFunctionLetters(out, n, last);
+            continue;
+        }
+        if (n->kind == ceq::kTemplate && IsScriptTemplate(n->next)) {
+            out += '{';
+            tex_write_element(out, n);
+            out += '}';
+        } else {
+            tex_write_element(out, n);
+        }
+        n = n->next;
+    }
+}
+
+// Writes siblings from `node` up to `stop` in groups of equal attributes; `inForce` are the bits whose commands
+// already hold. Returns the node it stopped at: `stop`, or the first that lacks one of those bits.
+const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const ceq* stop, uint32_t inForce,
+                    const ceq* box) {
+    while (node != stop) {
+        const uint32_t bits = node->flags & kGroupBits;
+        if ((bits & inForce) != inForce) {
+            return node;
+        }
+        if (bits != inForce) {
+            // A nested level for the attributes that last longest; the node carries them, so each level writes
+            // at least the node itself.
+            const uint32_t shared = SharedAttributes(walk, node, stop, bits & ~inForce);
+            node = WriteRun(out, walk, node, stop, inForce | shared, box);
+            continue;
+        }
+        const ceq* last = node;
+        while (last->next != stop && (last->next->flags & kGroupBits) == inForce && SameValues(last->next, node)) {
+            last = last->next;
+        }
+        bool group = false;
+        const bool asBox = (box->flags & inForce) == inForce && SameValues(node, box);
+        if (!asBox) {
+            if ((inForce & ceq::kFlagOwnSize) != 0) {
+                WriteSizeCommand(out, ceq::GetSizeIndex(node));
+            }
+            if ((inForce & ceq::kFlagOwnSpacingClass) != 0) {
+                WriteClassCommand(out, node->spacingClass);
+            }
+            group = (inForce & kBracedBits) != 0;
+            if (group) {
+                out += '{';
+            }
+            if ((inForce & ceq::kFlagOwnFace) != 0) {
+                WriteFontCommand(out, node);
+            }
+            if ((inForce & ceq::kFlagOwnStyleBits) != 0) {
+                WriteTextStyleCommand(out, node->own.styleBits);
+            }
+        }
+        WriteMembers(out, node, last);
+        if (group) {
+            out += '}';
+        }
+        node = last->next;
+    }
+    return node;
+}
+
+// ---- Function words ----
+
+// The Function style's wrapper by the bold and italic bits of the equation's style 1; every form is balanced.
+void OpenFunctionWrapper(std::string& out, uint32_t bits) {
+    static const char* const kOpen[] = {"\\rm{", "\\bf{", "\\it{", "\\it{\\bf{"};
+    out += kOpen[bits & 3];
+}
+
+void CloseFunctionWrapper(std::string& out, uint32_t bits) { out += (bits & 3) == 3 ? "}}" : "}"; }
+
+uint32_t FunctionStyleBits() {
+    return g_equation != nullptr ? g_equation->GetStyle(1)->bits : 0;
+}
+
+// Whether a letter carries an accent written before it (positions 0, 2 and 4).
+bool HasPrefixAccent(const ceq* character) {
+    for (const ceq* a = FirstAccent(character); a != nullptr; a = a->nextAccent) {
+        if (a->subtype != 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Names longer than this are neither keywords, symbols nor function names.
+constexpr uint32_t kLongestName = 40;
+
+const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* last) {
+    const ceq* stop = last->next;
+    const uint32_t firstBits = first->flags & kGroupBits;
+    // The end of the run: function-style letters with the first's values and no attribute it lacks.
+    const ceq* end = first;
+    while (end != stop && IsFunctionLetter(end) && (end->flags & kGroupBits & ~firstBits) == 0 &&
+           SameValues(end, first)) {
+        end = end->next;
+    }
+    const uint32_t styleBits = FunctionStyleBits();
+    const ceq* n = first;
+    while (n != end) {
+        // The word from here: the letters without accents.
+        mystring word("\\");
+        const ceq* wordEnd = n;
+        while (wordEnd != end && FirstAccent(wordEnd) == nullptr && word.GetLength() <= kLongestName) {
+            word.AppendChar(static_cast<char>(wordEnd->param));
+            wordEnd = wordEnd->next;
+        }
+        if (yy_lookup_keyword(word) >= 0) {
+            OpenFunctionWrapper(out, styleBits);
+            out.append(word.c_str() + 1, word.GetLength() - 1);
+            CloseFunctionWrapper(out, styleBits);
+            n = wordEnd;
+            continue;
+        }
+        // The same word up to the first letter that differs from the run's first on the own-style mark.
+        mystring symbol("\\");
+        const ceq* symbolEnd = n;
+        while (symbolEnd != wordEnd &&
+               (symbolEnd->flags & ceq::kFlagOwnStyle) == (first->flags & ceq::kFlagOwnStyle)) {
+            symbol.AppendChar(static_cast<char>(symbolEnd->param));
+            symbolEnd = symbolEnd->next;
+        }
+        if (yy_lookup_symbol(symbol) >= 0) {
+            OpenFunctionWrapper(out, styleBits);
+            out.append(symbol.c_str() + 1, symbol.GetLength() - 1);
+            CloseFunctionWrapper(out, styleBits);
+            n = symbolEnd;
+            continue;
+        }
+        int32_t index = -1;
+        uint32_t length = 0;
+        mystring letters;
+        letters.Assign(word.c_str() + 1, word.GetLength() - 1);
+        if (!letters.IsEmpty() && ceqn::MatchName(letters, &index, &length) && length > 0) {
+            out += '\\';
+            out.append(letters.c_str(), length);
+            for (uint32_t i = 0; i < length; ++i) {
+                n = n->next;
+            }
+            continue;
+        }
+        if (HasPrefixAccent(n)) {
+            // A backslash before an accent command would make a line break: the letter goes alone.
+            tex_write_element(out, n);
+            n = n->next;
+            continue;
+        }
+        out += '\\';
+        for (; n != end; n = n->next) {
+            tex_write_element(out, n);
+        }
+    }
+    const ceq* after = end;
+    if ((after != nullptr && after->kind == ceq::kChar && after->subtype == 0 && IsLetter(after->param)) ||
+        (after == nullptr && last->parent != nullptr && last->parent->parent != nullptr)) {
+        out += ' ';
+    }
+    return end;
+}
+
+// ---- Characters and accents ----
+
+void OpenAccents(std::string& out, const ceq* first) {
+    // From the last accent back to the first: prefix accents nest outermost first.
+    const ceq* lastAccent = first;
+    while (lastAccent->nextAccent != nullptr) {
+        lastAccent = lastAccent->nextAccent;
+    }
+    for (const ceq* a = lastAccent;;) {
+        if (a->subtype == 0 || a->subtype == 2 || a->subtype == 4) {
+            tex_write_accent(out, a);
+        }
+        if (a != first) {
+            out += '{';
+        }
+        if (a == first) {
+            break;
+        }
+        // The chain is singly linked: find the accent before this one.
+        const ceq* before = first;
+        while (before->nextAccent != a) {
+            before = before->nextAccent;
+        }
+        a = before;
+    }
+}
+
+void CloseAccents(std::string& out, const ceq* first) {
+    for (const ceq* a = first; a != nullptr; a = a->nextAccent) {
+        if (a != first) {
+            out += '}';
+        }
+        if (a->subtype == 1) {
+            tex_write_accent(out, a);
+        }
+    }
+}
+
+void WritePlainByte(std::string& out, uint32_t code) {
+    switch (code) {
+        case '$': case '&': case '^': case '_': case '{': case '}': case '\'':
+            out += '\\';
+            out += static_cast<char>(code);
+            break;
+        case '\\': out += "\\backslash "; break;
+        // "%" would start a comment that runs to the line end: the escaped sign and a CR keep the rest.
+        case '%': out += "\\%\r"; break;
+        default: out += static_cast<char>(code); break;
+    }
+}
+
+void WriteChar(std::string& out, const ceq* c) {
+    const ceq* accents = FirstAccent(c);
+    const bool braced = (accents != nullptr && IsScriptTemplate(c->next)) || IsTemplateOf(c->previous, 18, 19, 20);
+    if (braced) {
+        out += '{';
+    }
+    const bool afterText = c->previous != nullptr && c->previous->kind == ceq::kChar &&
+                           (c->previous->subtype == 0 || c->previous->subtype == 3);
+    switch (c->subtype) {
+        case 0:
+            if (!afterText && EndsWithLetter(out)) {
+                out += ' ';
+            }
+            if (accents != nullptr) {
+                OpenAccents(out, accents);
+                if (accents->subtype != 1) {
+                    out += ' ';
+                }
+            }
+            WritePlainByte(out, c->param & 0xFF);
+            if (accents != nullptr) {
+                CloseAccents(out, accents);
+            }
+            break;
+        case 3:
+            if (!afterText && EndsWithLetter(out)) {
+                out += ' ';
+            }
+            if (accents != nullptr) {
+                OpenAccents(out, accents);
+            }
+            out += static_cast<char>((c->param >> 8) & 0xFF);
+            out += static_cast<char>(c->param & 0xFF);
+            if (accents != nullptr) {
+                CloseAccents(out, accents);
+            }
+            break;
+        case 2:
+            if (accents != nullptr) {
+                OpenAccents(out, accents);
+                out += ceqn_table::GetSymbol(c->param).name;
+                CloseAccents(out, accents);
+            } else if (c->param == 187) {
+                out += '=';
+            } else if (c->param == 291) {
+                out += '-';
+            } else if (c->param == 378) {
+                out += '+';
+            } else {
+                out += ceqn_table::GetSymbol(c->param).name;
+            }
+            break;
+        default: break;
+    }
+    if (braced) {
+        out += '}';
+    }
+}
+
+void WriteSpace(std::string& out, uint32_t kind) {
+    switch (kind) {
+        case 0: out += "\\0"; break;
+        case 1: case 18: case 23: case 24: out += "\\1"; break;
+        case 2: case 7: case 9: case 10: case 15: case 19: case 20: case 25: case 26: out += "\\,"; break;
+        case 3: case 8: case 11: case 12: case 16: case 17: case 21: case 22: out += "\\>"; break;
+        case 4: case 13: case 29: out += "\\;"; break;
+        case 6: case 14: case 28: out += "\\quad"; break;
+        default: out += "\\ "; break;
+    }
+}
+
+void WriteIntegralElement(std::string& out, const ceq* node) {
+    if (node->subtype != 0) {
+        return;
+    }
+    out += "\\int";
+    const auto* record = InfoOf<cinfo_largeop>(node);
+    const uint32_t count = record != nullptr ? record->GetCount() : 1;
+    for (uint32_t i = 1; i < count; ++i) {
+        out += "\\!\\!\\!\\int";
+    }
+}
+
+// A box or pile as it stands, with the top flag 1.
+void WriteContent(std::string& out, const ceq* content, bool braces) {
+    if (content == nullptr) {
+        return;
+    }
+    if (content->kind == ceq::kBox) {
+        tex_write_box(out, content, true, braces);
+    } else if (content->kind == ceq::kMultiBox) {
+        tex_write_pile(out, content, true, braces);
+    }
+}
+
+}  // namespace
+
+// ---- Entry ----
+
+void tex_export(std::string& out, ceqn* equation) {
+    if (equation == nullptr) {
+        return;
+    }
+    g_equation = equation;
+    tex_fontdefs.Reset();
+    out += "$$";
+    WriteContent(out, equation->GetRoot(), false);
+    out += "$$";
+    tex_fontdefs.RemoveAll();
+    g_equation = nullptr;
+}
+
+void tex_export(mystring& out, ceqn* equation) {
+    std::string text;
+    tex_export(text, equation);
+    out.Append(text.data(), text.size());
+}
+
+// ---- Boxes and piles ----
+
+void tex_write_box(std::string& out, const ceq* box, bool top, bool braces) {
+    if (box == nullptr) {
+        return;
+    }
+    sibling_walk walk(box->firstChild);
+    if ((box->flags & kGroupBits) != 0) {
+        const box_commands c = DecideCommands(box, top, braces);
+        WriteBoxCommands(out, box, c);
+        const ceq* rest = WriteRun(out, walk, box->firstChild, nullptr, box->flags & kGroupBits, box);
+        // Children that lack one of the box's attributes are written all the same, inside its group.
+        while (rest != nullptr) {
+            rest = WriteRun(out, walk, rest, nullptr, 0, box);
+        }
+        if (c.group) {
+            out += '}';
+        }
+        return;
+    }
+    if (braces) {
+        out += '{';
+    }
+    WriteRun(out, walk, box->firstChild, nullptr, 0, box);
+    if (braces) {
+        out += '}';
+    }
+}
+
+void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
+    if (pile == nullptr) {
+        return;
+    }
+    out += kCr;
+    box_commands c;
+    if ((pile->flags & kGroupBits) != 0) {
+        c = DecideCommands(pile, top, false);
+        WriteBoxCommands(out, pile, c);
+        out += kCr;
+    }
+    const auto* record = InfoOf<cinfo_multibox>(pile);
+    const uint32_t align = record != nullptr ? record->first : 0;
+    bool closes = true;
+    if (align == 1) {
+        out += "\\eqcenter{";
+    } else if (align == 2) {
+        out += "\\eqright{";
+    } else if (align == 0 && braces) {
+        out += '{';
+        out += kCr;
+    } else {
+        closes = false;
+    }
+    for (const ceq* line = pile->firstChild; line != nullptr; line = line->next) {
+        if (line->kind == ceq::kBox) {
+            tex_write_box(out, line, false, true);
+        } else {
+            tex_write_slot(out, line);
+        }
+        out += "\\cr";
+        out += kCr;
+    }
+    if (closes) {
+        out += kCr;
+        out += '}';
+    }
+    if (c.group) {
+        out += kCr;
+        out += '}';
+    }
+}
+
+void tex_write_slot(std::string& out, const ceq* node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (node->kind == ceq::kBox) {
+        tex_write_box(out, node, false, true);
+    } else if (node->kind == ceq::kMultiBox) {
+        tex_write_pile(out, node, false, true);
+    }
+}
+
+// ---- Elements ----
+
+void tex_write_element(std::string& out, const ceq* node) {
+    switch (node->kind) {
+        case ceq::kTemplate: tex_write_template(out, node); break;
+        case ceq::kChar: WriteChar(out, node); break;
+        case ceq::kAccent: tex_write_accent(out, node); break;
+        case ceq::kIntegral: WriteIntegralElement(out, node); break;
+        case ceq::kStrut:
+        case ceq::kAscentStrut:
+        case ceq::kDescentStrut: out += "\\mathstrut"; break;
+        case ceq::kVPhantom: {
+            const auto* record = InfoOf<cinfo_phantom>(node);
+            if (record != nullptr && record->content != nullptr) {
+                out += "\\vphantom";
+                WriteContent(out, record->content, true);
+            }
+            break;
+        }
+        case ceq::kAlignMark: out += '&'; break;
+        case ceq::kSpace: WriteSpace(out, node->subtype); break;
+        case ceq::kFill: out += "\\hfill"; break;
+        default: break;
+    }
+}
+
+void tex_write_accent(std::string& out, const ceq* accent) {
+    // Prefix commands (positions 0, 2, 4) and following ones (position 1) by accent kind; "" for none.
+    static const char* const kPrefix[] = {"\\not",  "\\midbar", "\\bar",   "\\vec",   "\\tilde", "",
+                                          "",       "",         "\\dot",   "\\ddot",  "\\dddot", "\\check",
+                                          "\\hat",  "\\breve",  "\\acute", "\\grave", "\\bprime"};
+    static const char* const kFollowing[] = {"",         "",        "",        "",          "\\sptilde", "'",
+                                             "''",       "'''",     "\\spdot", "\\spddot",  "\\spdddot", "\\spcheck",
+                                             "\\sphat",  "",        "\\spacute", "",        ""};
+    static_assert(sizeof kPrefix == sizeof kFollowing);
+    const auto* record = InfoOf<cinfo_accent>(accent);
+    if (record == nullptr || record->kind >= sizeof kPrefix / sizeof kPrefix[0]) {
+        return;
+    }
+    const uint32_t position = accent->subtype;
+    if (position == 0 || position == 2 || position == 4) {
+        out += kPrefix[record->kind];
+    } else if (position == 1) {
+        out += kFollowing[record->kind];
+    }
+}
+
+void tex_write_template_integral(std::string& out, const ceq* sign) {
+    if (sign == nullptr) {
+        return;
+    }
+    if (sign->kind == ceq::kStretchy && sign->subtype == 1) {
+        static const char* const kSigns[] = {"\\xint", "\\xiint", "\\xiiint", "\\xiiiint", "\\xiiiiint"};
+        if (sign->param >= 1 && sign->param <= 5) {
+            out += kSigns[sign->param - 1];
+        }
+    } else if (sign->kind == ceq::kIntegral) {
+        WriteIntegralElement(out, sign);
+    }
+}

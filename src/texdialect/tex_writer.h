@@ -1,0 +1,51 @@
+// The TeX-dialect writer: an equation's node tree as "$$" ... "$$" text of the program's own dialect, which the
+// dialect reader (texdialect/tex_reader.h) reads back into the same structure. It serves the dialect's file kind,
+// the "Plain TeX" clipboard flavour and the TeX annotation of MathML output.
+//
+// The text is bytes of the program's code page: double-byte characters are written high byte first, and the
+// callers convert for the clipboard. Lines inside piles and matrices end with a CR.
+//
+// The writer walks the tree directly. Its state is process-wide and lives for one export: it is not re-entrant.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/myrbtree.h"
+#include "foundation/mystring.h"
+#include "texdialect/tex_lexer.h"
+
+class ceq;
+class ceqn;
+
+// Appends the equation's text to `out`; nothing for a null equation or a root that is neither a box nor a
+// multi-line box.
+void tex_export(mystring& out, ceqn* equation);
+// The same into a standard string.
+void tex_export(std::string& out, ceqn* equation);
+
+// Set: roots with an index are written in the bracketed form "\sqrt[index]{radicand}". Only the clipboard writer
+// sets it, before each export of its flavour; it keeps its value for the process.
+extern uint8_t tex_root_form;
+
+// The face definitions the writer may name, keyed by their text. Created empty for every export and emptied at
+// its end; nothing fills it, so face commands write nothing.
+extern myrbtree<yyfontdef_t> tex_fontdefs;
+
+// ---- Pieces shared by the element and template writers (valid only during an export) ----
+
+// A box: its attribute commands and group, then its children. `top` writes it as if it had no parent; `braces`
+// asks for an enclosing group.
+void tex_write_box(std::string& out, const ceq* box, bool top, bool braces);
+// A multi-line box: its lines, each in braces and followed by "\cr", inside its alignment command.
+void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces);
+// A template slot: a box or pile in braces; any other node writes nothing.
+void tex_write_slot(std::string& out, const ceq* node);
+// One node of a row by its kind.
+void tex_write_element(std::string& out, const ceq* node);
+// An accent's command by its position and accent kind.
+void tex_write_accent(std::string& out, const ceq* accent);
+// The integral sign of an integral template: a stretchy sign by its count, or an integral element.
+void tex_write_template_integral(std::string& out, const ceq* sign);
+// The writer of a template's subtype (0-63).
+void tex_write_template(std::string& out, const ceq* node);

@@ -1,0 +1,366 @@
+// The TeX-dialect writer: exact texts for characters, accents, templates, function words, attribute groups and
+// piles; the faults it must not have; and round trips, where the text written reads back through the dialect
+// reader into the tree it was written from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <utility>
+
+#include "elements/celem_accent.h"
+#include "elements/celem_box.h"
+#include "elements/celem_char.h"
+#include "elements/celem_largeop.h"
+#include "elements/celem_multibox.h"
+#include "elements/celem_rowbox.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/info.h"
+#include "templates/template_common.h"
+#include "tex_test_support.h"
+#include "texdialect/tex_build.h"
+#include "texdialect/tex_writer.h"
+#include "tree_dump.h"
+
+namespace {
+
+using textest::Dump;
+
+// ---- Building trees ----
+
+ceq* Kids(ceq* parent, std::initializer_list<ceq*> children) {
+    ceq* last = nullptr;
+    for (ceq* c : children) {
+        c->parent = parent;
+        c->previous = last;
+        if (last == nullptr) {
+            parent->firstChild = c;
+        } else {
+            last->next = c;
+        }
+        last = c;
+    }
+    return parent;
+}
+
+ceq* Box(std::initializer_list<ceq*> children = {}) { return Kids(celem_box::Create(0, 0), children); }
+ceq* Pile(uint32_t alignment, std::initializer_list<ceq*> lines) {
+    return Kids(celem_multibox::Create(alignment, 0), lines);
+}
+ceq* Column(std::initializer_list<ceq*> cells) { return Kids(celem_rowbox::Create(0, 0), cells); }
+ceq* Tmpl(uint32_t number, std::initializer_list<ceq*> children) {
+    return Kids(tmpl::MakeTemplate(number, tmpl::CarriesAlignRecord(number)), children);
+}
+ceq* Stretchy(uint32_t kind) { return tmpl::MakeStretchy(kind); }
+ceq* Ch(char c) { return celem_char::Create(0, static_cast<unsigned char>(c)); }
+ceq* Sym(uint32_t row) { return celem_char::Create(2, row); }
+ceq* SymNamed(const char* name) { return Sym(static_cast<uint32_t>(yy_lookup_symbol(mystring(name)))); }
+
+// A letter in the Function style.
+ceq* Fn(char c) {
+    ceq* n = Ch(c);
+    n->style = 1;
+    return n;
+}
+
+ceq* Accented(ceq* character, std::initializer_list<std::pair<uint32_t, uint32_t>> accents) {
+    for (const auto& a : accents) {
+        ceq::AttachAccentBySubtype(character, celem_accent::Create(a.first, a.second));
+    }
+    return character;
+}
+
+// A matrix of columns (each a list of cell boxes).
+ceq* Matrix(std::initializer_list<ceq*> columns) {
+    ceq* m = Kids(tmpl::MakeTemplate(ceq::kMatrixTemplate, false), columns);
+    m->info = new cinfo_matrix();
+    return m;
+}
+
+// The text of a root, written with the Function style's bits.
+std::string Write(ceq* root, uint32_t functionBits = 0) {
+    ceqn eq;
+    eq.GetStyle(1)->bits = functionBits;
+    eq.SetRoot(root);
+    mystring out;
+    tex_export(out, &eq);
+    return std::string(out.c_str(), out.GetLength());
+}
+
+// The tree a text reads back as, sized, dumped with sizes; "<refused>" when the reader refuses it.
+std::string ReadBack(const std::string& text) {
+    yy_input.Assign(text.data(), text.size());
+    ceq* root = tex_import_tree();
+    if (root == nullptr) {
+        return "<refused: " + yy_reader_failure() + ">";
+    }
+    yy_set_size(0, root);
+    std::string dump = Dump(root, true);
+    yy_free_siblings(root);
+    return dump;
+}
+
+struct RootFormGuard {
+    explicit RootFormGuard(uint8_t value) { tex_root_form = value; }
+    ~RootFormGuard() { tex_root_form = 0; }
+};
+
+// ---- Characters ----
+
+TEST(TexWriter, CharactersAndAccents) {
+    EXPECT_EQ(Write(Box({Ch('x'), Sym(378), Ch('1')})), "$$x+1$$");
+    EXPECT_EQ(Write(Box({Ch('a'), Sym(187), Ch('b'), Sym(291), Ch('c')})), "$$a=b-c$$");
+    EXPECT_EQ(Write(Box({SymNamed("\\alpha"), Ch('x')})), "$$\\alpha x$$");
+    EXPECT_EQ(Write(Box({SymNamed("\\alpha"), SymNamed("\\beta")})), "$$\\alpha\\beta$$");
+    EXPECT_EQ(Write(Box({Ch('{')})), "$$\\{$$");
+    EXPECT_EQ(Write(Box({Ch('$'), Ch('&'), Ch('^'), Ch('_'), Ch('}')})), "$$\\$\\&\\^\\_\\}$$");
+    EXPECT_EQ(Write(Box({Ch('\\'), Ch('x')})), "$$\\backslash x$$");
+    // Hat attached first, then dot: the later accent is the outer one.
+    EXPECT_EQ(Write(Box({Accented(Ch('x'), {{0, 12}, {0, 8}})})), "$$\\dot{\\hat x}$$");
+    // A prime follows its letter; a following-position hat is the dialect's own word.
+    EXPECT_EQ(Write(Box({Accented(Ch('f'), {{1, 5}}), Ch('x')})), "$$f'x$$");
+    EXPECT_EQ(Write(Box({Accented(Ch('f'), {{1, 12}})})), "$$f\\sphat$$");
+    EXPECT_EQ(Write(Box({Accented(SymNamed("\\alpha"), {{0, 3}})})), "$$\\vec\\alpha$$");
+    // A double-byte character, high byte first.
+    EXPECT_EQ(Write(Box({celem_char::Create(3, 0x8140)})), "$$\x81\x40$$");
+    // An accented letter before a superscript and a letter after a left script are braced.
+    EXPECT_EQ(Write(Box({Accented(Ch('x'), {{0, 2}}), Tmpl(17, {Box({Ch('2')})})})), "$${\\bar x}^{2}$$");
+    EXPECT_EQ(Write(Box({Tmpl(20, {Box({Ch('2')})}), Ch('X')})), "$${}^{2}{X}$$");
+}
+
+TEST(TexWriter, SpacesAndLeaves) {
+    struct Case {
+        uint32_t kind;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "\\0"}, Case{1, "\\1"}, Case{2, "\\,"}, Case{3, "\\>"}, Case{4, "\\;"},
+                          Case{6, "\\quad"}, Case{5, "\\ "}, Case{29, "\\;"}}) {
+        EXPECT_EQ(Write(Box({ceq::Create(ceq::kSpace, c.kind, 0)})), std::string("$$") + c.text + "$$") << c.kind;
+    }
+    EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('b')})), "$$a\\quad b$$");
+    EXPECT_EQ(Write(Box({ceq::Create(ceq::kAlignMark, 0, 0), ceq::Create(ceq::kFill, 0, 0)})), "$$&\\hfill$$");
+}
+
+// ---- Templates ----
+
+TEST(TexWriter, Templates) {
+    EXPECT_EQ(Write(Box({Tmpl(6, {Box({Ch('b')}), Box({Ch('a')}), Stretchy(23)})})), "$${{a}\\over{b}}$$");
+    EXPECT_EQ(Write(Box({Tmpl(12, {Box({Ch('x')}), Box({Ch('3')})})})), "$$\\root{3}\\of{x}$$");
+    EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(3), Stretchy(4)})})), "$$\\left({x}\\right)$$");
+    EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(7), Stretchy(15)})})), "$$\\left\\{{x}\\right.$$");
+    EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$${x}\\limits^{a}$$");
+    EXPECT_EQ(Write(Box({Tmpl(56, {Box({Ch('x')})})})), "$$\\unsupported_template{x}$$");
+    EXPECT_EQ(Write(Box({Tmpl(15, {Box({Ch('i')}), Box({Ch('2')})})})), "$$_{i}^{2}$$");
+    EXPECT_EQ(Write(Box({Tmpl(2, {Box({Ch('x')}), Stretchy(22)})})), "$$\\left.{x}\\right|$$");
+    EXPECT_EQ(Write(Box({Tmpl(35, {Box({Ch('x')}), celem_largeop::Create(450, 1)})})), "$$\\sum{x}$$");
+    // A template before a script is braced.
+    EXPECT_EQ(Write(Box({Tmpl(11, {Box({Ch('x')})}), Tmpl(16, {Box({Ch('i')})})})), "$${\\sqrt{x}}_{i}$$");
+
+    ceq* matrix = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')}), Box({Ch('d')})})});
+    static_cast<cinfo_matrix*>(matrix->info)->columnAlign = 1;
+    EXPECT_EQ(Write(Box({matrix})), "$$\\matrix{\r{a&b}\\cr\r{c&d}\\cr\r}$$");
+}
+
+TEST(TexWriter, RootForms) {
+    RootFormGuard bracketed(1);
+    EXPECT_EQ(Write(Box({Tmpl(12, {Box({Ch('x')}), Box({Ch('3')})})})), "$$\\sqrt[3]{x}$$");
+    // A root in the index: the outer brackets enclose the inner root's whole text.
+    const std::string nested =
+        Write(Box({Tmpl(12, {Box({Ch('x')}), Box({Tmpl(12, {Box({Ch('y')}), Box({Ch('2')})})})})}));
+    EXPECT_EQ(nested, "$$\\sqrt[\\sqrt[2]{y}]{x}$$");
+    EXPECT_EQ(ReadBack(nested), "{T12({x:0}:0,{T12({y:1}:1,{2:2}:2,V0:1):1}:1,V0:0):0}:0");
+}
+
+// ---- Function words, groups and piles ----
+
+TEST(TexWriter, FunctionWords) {
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('i'), Fn('n')})), "$$\\sin$$");
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('u'), Fn('m')})), "$$\\rm{sum}$$");
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('u'), Fn('m')}), 1), "$$\\bf{sum}$$");
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('u'), Fn('m')}), 3), "$$\\it{\\bf{sum}}$$");
+    EXPECT_EQ(Write(Box({Fn('a'), Fn('b'), Fn('c')})), "$$\\abc$$");
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('i'), Fn('n'), Ch('x')})), "$$\\sin x$$");
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('i'), Fn('n'), Fn('h'), Fn('x')})), "$$\\sinh\\x$$");
+    // Inside a slot the word is followed by a blank.
+    EXPECT_EQ(Write(Box({Tmpl(17, {Box({Fn('l'), Fn('o'), Fn('g')})})})), "$$^{\\log }$$");
+    // An accented letter of a word is no part of a backslash word.
+    EXPECT_EQ(Write(Box({Accented(Fn('a'), {{0, 12}})})), "$$\\hat a$$");
+}
+
+TEST(TexWriter, AttributeGroupsAndPiles) {
+    ceq* root = Box({Ch('x')});
+    root->flags |= ceq::kFlagOwnStyleBits;
+    root->own.styleBits = 1;
+    root->firstChild->flags |= ceq::kFlagOwnStyleBits;
+    root->firstChild->own.styleBits = 1;
+    EXPECT_EQ(Write(root), "$${\\bf x}$$");
+
+    ceq* marked = Box({Ch('x')});
+    marked->flags |= ceq::kFlagReaderMark;
+    EXPECT_EQ(Write(marked), "$$x$$");
+
+    // Runs inside a plain box: the longer-lasting attribute gets the outer group.
+    ceq* a = Ch('a');
+    ceq* b = Ch('b');
+    ceq* c = Ch('c');
+    for (ceq* n : {a, b}) {
+        n->flags |= ceq::kFlagOwnStyleBits;
+        n->own.styleBits = 2;
+    }
+    b->flags |= ceq::kFlagOwnSize;
+    b->size = 1;
+    EXPECT_EQ(Write(Box({a, b, c})), "$${\\it a}\\scriptstyle{\\it b}c$$");
+
+    EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r{a}\\cr\r{b}\\cr\r$$");
+    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqcenter{{a}\\cr\r{b}\\cr\r\r}$$");
+    EXPECT_EQ(ReadBack(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})}))), "M[a:0|b:0]:0");
+}
+
+// ---- Faults the writer must not have ----
+
+TEST(TexWriter, FaultsMended) {
+    // A Function style with further bits still gets a balanced wrapper.
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('u'), Fn('m')}), 4), "$$\\rm{sum}$$");
+    EXPECT_EQ(Write(Box({Fn('s'), Fn('u'), Fn('m')}), 7), "$$\\it{\\bf{sum}}$$");
+
+    // The mirrored roots write as the roots; the centred arrow as an unsupported template.
+    EXPECT_EQ(Write(Box({Tmpl(61, {Box({Ch('x')})})})), "$$\\sqrt{x}$$");
+    EXPECT_EQ(Write(Box({Tmpl(62, {Box({Ch('x')}), Box({Ch('3')})})})), "$$\\root{3}\\of{x}$$");
+    EXPECT_EQ(Write(Box({Tmpl(63, {Box({Ch('x')})})})), "$$\\unsupported_template{x}$$");
+
+    // A short column leaves its cells empty; a wide matrix is held to 32 columns.
+    ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
+    EXPECT_EQ(Write(Box({shortColumn})), "$$\\matrix\\eqleft{\r{a&b}\\cr\r{c&}\\cr\r}$$");
+    ceq* wide = Matrix({});
+    ceq* last = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        ceq* column = Column({Box({Ch('x')})});
+        column->parent = wide;
+        column->previous = last;
+        (last == nullptr ? wide->firstChild : last->next) = column;
+        last = column;
+    }
+    const std::string wideText = Write(Box({wide}));
+    EXPECT_EQ(std::count(wideText.begin(), wideText.end(), '&'), 31) << wideText;
+    EXPECT_EQ(std::count(wideText.begin(), wideText.end(), 'x'), 1 + 32) << wideText;  // one is in "\\matrix"
+
+    // "%" would open a comment that swallows the closing "$$".
+    const std::string percent = Write(Box({Ch('5'), Ch('0'), Ch('%')}));
+    EXPECT_EQ(percent, "$$50\\%\r$$");
+    EXPECT_EQ(ReadBack(percent), "{5:0 0:0}:0");
+    EXPECT_EQ(ReadBack(Write(Box({Ch('5'), Ch('%'), Ch('x')}))), "{5:0 x:0}:0");
+
+    // A plain apostrophe is no prime.
+    const std::string apostrophe = Write(Box({Ch('a'), Ch('\'')}));
+    EXPECT_EQ(apostrophe, "$$a\\'$$");
+    EXPECT_EQ(ReadBack(apostrophe), "{a:0 ':0}:0");
+
+    // Children that lack their box's attribute are written all the same.
+    ceq* box = Box({Ch('x'), Ch('y')});
+    box->flags |= ceq::kFlagOwnStyleBits;
+    box->own.styleBits = 1;
+    EXPECT_EQ(Write(box), "$${\\bf xy}$$");
+}
+
+// ---- Round trips ----
+
+// Written from the tree a text reads as, the text must read back as the same tree, sizes included; and the
+// tree read back writes the same text again.
+void ExpectRoundTrip(const std::string& source, bool bracketedRoots = false) {
+    RootFormGuard form(bracketedRoots ? 1 : 0);
+    yy_input.Assign(source.data(), source.size());
+    ceq* root = tex_import_tree();
+    ASSERT_NE(root, nullptr) << source << ": " << yy_reader_failure();
+    yy_set_size(0, root);
+    const std::string expected = Dump(root, true);
+    const std::string written = Write(root);
+    EXPECT_EQ(ReadBack(written), expected) << source << "\nwritten: " << written;
+    yy_input.Assign(written.data(), written.size());
+    ceq* again = tex_import_tree();
+    ASSERT_NE(again, nullptr) << written;
+    yy_set_size(0, again);
+    EXPECT_EQ(Write(again), written) << source;
+}
+
+// Left out, as the dialect cannot carry them back: matrices (the reader drops "\matrix" and builds its own record),
+// integrals of more than one sign (a run of joined signs reads as one template per sign past three), faces,
+// "%", the templates 56 to 63, the "\sp..." accents, and "\;", whose space kind is written as "\>".
+const char* const kFixtures[] = {
+    "$$x+1$$",
+    "$$a=b-c$$",
+    "$$\\frac{a}{b}$$",
+    "$${a+1 \\over 2} y$$",
+    "$$a \\tover b$$",
+    "$$p \\mid q$$",
+    "$$x_i^2 + y_{j k}$$",
+    "$$x^{y^2}$$",
+    "$${}_a^b X$$",
+    "$$x\\limits^a$$",
+    "$$\\mathop{x}\\limits_a^b$$",
+    "$$\\overbrace{ab}^c$$",
+    "$$\\left( x \\right)$$",
+    "$$\\left[ x \\right.$$",
+    "$$\\left. x \\right\\}$$",
+    "$$\\left| x \\right\\|$$",
+    "$$\\left\\lfloor x \\right\\rceil$$",
+    "$$\\sum_{i=1}^n x_i$$",
+    "$$\\prod {a b} c$$",
+    "$$\\int_0^1 f\\,dx$$",
+    "$$\\int\\limits_0^1 f$$",
+    "$$\\int_D f & g$$",
+    "$$\\xint f$$",
+    "$$\\hat{x} + \\dot{\\hat y} + f' + g'' + \\vec\\alpha$$",
+    "$$\\bar x^2$$",
+    "$$\\sqrt{x} + \\csqrt{y}$$",
+    "$$\\root 3 \\of x + \\croot 3 \\of y$$",
+    "$$a\\,b\\0c\\quad d\\ e\\>f\\1g$$",
+    "$$\\sin x + \\cos^2 y + \\log z$$",
+    "$$\\lim_{x} y$$",
+    "$$a \\cr b$$",
+    "$$\\eqcenter{a \\cr b c}$$",
+    "$$\\overline{x}\\underbracket{y}$$",
+    "$$\\widehat{xy}$$",
+    "$$\\buildrel a \\over b$$",
+    "$$\\division{a}^q$$",
+    "$$\\longrightarrow^a_b$$",
+    "$$\\alpha x \\beta\\gamma$$",
+    "$$\\vphantom{x} y$$",
+    "$$x \\hfill y$$",
+    "$$\\{ x \\} \\backslash y$$",
+};
+
+TEST(TexWriter, RoundTripsKeepTheTree) {
+    for (const char* source : kFixtures) {
+        ExpectRoundTrip(source);
+    }
+    ExpectRoundTrip("$$\\sqrt[3]{x} + \\root{\\sqrt[2]{y}}\\of{z}$$", true);
+}
+
+// Random nestings of the fixtures' pieces round-trip too.
+TEST(TexWriter, RandomTreesRoundTrip) {
+    static const char* const kPieces[] = {"x", "+", "1", "\\alpha", "\\sin", "\\hat{a}", "f'", "\\,", "\\quad",
+                                          "\\{", "\\backslash", "=", "\\cos"};
+    static const char* const kWraps[][2] = {
+        {"\\frac{", "}{y}"}, {"x^{", "}"},         {"x_{", "}"},          {"\\sqrt{", "}"},
+        {"\\left(", "\\right)"}, {"\\sum_{k}^{n}{", "}"}, {"\\int_0^1{", "}"}, {"\\root{3}\\of{", "}"},
+        {"\\overline{", "}"}, {"{", " \\over z}"},   {"{}^{", "}"},         {"\\mathop{", "}\\limits_a"},
+    };
+    std::mt19937 random(6601);
+    for (int round = 0; round < 150; ++round) {
+        std::string body;
+        const int items = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < items; ++i) {
+            std::string piece = kPieces[random() % (sizeof kPieces / sizeof kPieces[0])];
+            for (int depth = static_cast<int>(random() % 4); depth > 0; --depth) {
+                const auto& wrap = kWraps[random() % (sizeof kWraps / sizeof kWraps[0])];
+                piece = std::string(wrap[0]) + piece + wrap[1];
+            }
+            body += piece + " ";
+        }
+        ExpectRoundTrip("$$" + body + "$$", round % 2 == 1);
+    }
+}
+
+}  // namespace
