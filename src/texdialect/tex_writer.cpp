@@ -658,6 +658,9 @@ void tex_write_slot(std::string& out, const ceq* node) {
 void tex_write_element(std::string& out, const ceq* node) {
     switch (node->kind) {
         case ceq::kTemplate: tex_write_template(out, node); break;
+        // A box or pile standing in a row (a pile in an equation template's slot) keeps its content in braces.
+        case ceq::kBox: tex_write_box(out, node, false, true); break;
+        case ceq::kMultiBox: tex_write_pile(out, node, false, true); break;
         case ceq::kChar: WriteChar(out, node); break;
         case ceq::kAccent: tex_write_accent(out, node); break;
         case ceq::kIntegral: WriteIntegralElement(out, node); break;

@@ -38,6 +38,7 @@
 #include "platform/messages.h"
 #include "texdialect/tex_build.h"
 #include "texdialect/tex_test_support.h"  // tests/
+#include "texdialect/tex_writer.h"
 
 namespace qxfuzz {
 
@@ -305,7 +306,7 @@ inline LatexOutcome LatexRead(std::string_view text) {
 inline int TexJoinNodes(int rule, yy_value* result, yy_value* rhs) { return textest::JoinNodes(rule, result, rhs); }
 
 // Reads `text` with the TeX-dialect reader's tree-building actions; an accepted text's tree, sized, is written as
-// QXF text, which the editor's reader must read back. The parse must accept what the pass-through parse accepted,
+// QXF text, which the editor's reader must read back, and as dialect text. The parse must accept what the pass-through parse accepted,
 // unless an action refused (a matrix too large). Traps on a fault.
 inline void TexDialectTree(std::string_view text, bool accepted) {
     yy_input.Assign(text.data(), text.size());
@@ -322,7 +323,18 @@ inline void TexDialectTree(std::string_view text, bool accepted) {
     ceqn_export_mgr writer;
     mystring out;
     const bool written = writer.WriteDocument(QxfBuiltInSettings(), mystring("TeX"), root, out);
+    // The tree is also written back as dialect text, which starts and ends with "$$".
+    std::string tex;
+    {
+        ceqn equation;
+        equation.SetRoot(root);
+        tex_export(tex, &equation);
+        equation.SetRoot(nullptr);
+    }
     yy_free_siblings(root);
+    if (tex.size() < 4 || tex.compare(0, 2, "$$") != 0 || tex.compare(tex.size() - 2, 2, "$$") != 0) {
+        __builtin_trap();
+    }
     if (!written || !EditorRead(std::string_view(out.c_str(), out.GetLength()))) {
         __builtin_trap();
     }

@@ -216,6 +216,9 @@ TEST(TexWriter, AttributeGroupsAndPiles) {
     EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r{a}\\cr\r{b}\\cr\r$$");
     EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqcenter{{a}\\cr\r{b}\\cr\r\r}$$");
     EXPECT_EQ(ReadBack(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})}))), "M[a:0|b:0]:0");
+    // A pile in a row (an equation template's slot holds one) keeps its lines.
+    EXPECT_EQ(Write(Box({Ch('x'), Tmpl(51, {Box({Pile(2, {Box({Ch('a')}), Box({Ch('b')})})})})})),
+              "$$x{\r\\eqright{{a}\\cr\r{b}\\cr\r\r}}$$");
 }
 
 // ---- Faults the writer must not have ----
@@ -256,6 +259,11 @@ TEST(TexWriter, FaultsMended) {
     const std::string apostrophe = Write(Box({Ch('a'), Ch('\'')}));
     EXPECT_EQ(apostrophe, "$$a\\'$$");
     EXPECT_EQ(ReadBack(apostrophe), "{a:0 ':0}:0");
+
+    // A node whose only own attribute is the model's flag gets a group of its own (and the writer ends).
+    ceq* flagged = Ch('y');
+    flagged->flags |= ceq::kFlagExplicitOther;
+    EXPECT_EQ(Write(Box({Ch('x'), flagged, Ch('z')})), "$$x{y}z$$");
 
     // Children that lack their box's attribute are written all the same.
     ceq* box = Box({Ch('x'), Ch('y')});
@@ -320,6 +328,8 @@ const char* const kFixtures[] = {
     "$$\\lim_{x} y$$",
     "$$a \\cr b$$",
     "$$\\eqcenter{a \\cr b c}$$",
+    "$$x{a\\cr b}y$$",
+    "$$a\\cr {b\\cr c}$$",
     "$$\\overline{x}\\underbracket{y}$$",
     "$$\\widehat{xy}$$",
     "$$\\buildrel a \\over b$$",
