@@ -2,7 +2,8 @@
 // (characters, fractions, scripts, sums, roots and matrices) whose top row carries long, overlapping runs of
 // explicit attributes, so that the counting of shared attribute runs is measured. Counters: "nodes" in the tree,
 // "text_KiB" written, "peak_heap_KiB" the heap the writer needs above what it started with (0 under
-// AddressSanitizer) and "heap_per_text" that peak over the text's length. QX_BENCH_SMOKE=1 shrinks the tree.
+// AddressSanitizer) and "heap_per_text" that peak over the text's length. BM_TreeWalk times a bare walk over the
+// same trees. QX_BENCH_SMOKE=1 shrinks the tree.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,7 +61,8 @@ void MarkRuns(ceq* root) {
     }
 }
 
-void BM_Export(benchmark::State& state) {
+// The equation of `items` items, sized and marked; null when the text was refused.
+ceq* BuildTree(benchmark::State& state) {
     const int items = Smoke() ? 50 : static_cast<int>(state.range(0));
     const std::string source = Text(items);
     yy_input.Assign(source.data(), source.size());
@@ -68,10 +70,18 @@ void BM_Export(benchmark::State& state) {
     yy_clear_entries();
     if (root == nullptr) {
         state.SkipWithError("the source text was not accepted");
-        return;
+        return nullptr;
     }
     yy_set_size(0, root);
     MarkRuns(root);
+    return root;
+}
+
+void BM_Export(benchmark::State& state) {
+    ceq* root = BuildTree(state);
+    if (root == nullptr) {
+        return;
+    }
     ceqn equation;
     equation.SetRoot(root);
     size_t textBytes = 0;
@@ -93,6 +103,20 @@ void BM_Export(benchmark::State& state) {
 }
 // About 20,000 and 200,000 nodes.
 BENCHMARK(BM_Export)->Arg(3300)->Arg(33000)->Unit(benchmark::kMillisecond);
+
+// The bare walk over the same trees, for comparison: how the time of visiting the nodes alone grows with the tree.
+void BM_TreeWalk(benchmark::State& state) {
+    ceq* root = BuildTree(state);
+    if (root == nullptr) {
+        return;
+    }
+    ceqn equation;
+    equation.SetRoot(root);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CountNodes(root));
+    }
+}
+BENCHMARK(BM_TreeWalk)->Arg(3300)->Arg(33000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
