@@ -257,55 +257,28 @@ void OpOver(std::string& out, const ceq* t) { Op(out, t, "\\limits^", 0); }
 
 // ---- Integrals and big operators: the sign, its limits, then the operand (slot 1) ----
 
-void IntBox(std::string& out, const ceq* t) {
-    Integral(out, t, 2);
-    Slot(out, t, 1);
-}
-void IntSub(std::string& out, const ceq* t) {
-    Integral(out, t, 3);
-    Scripts(out, t, "_", 2, 0);
-    Slot(out, t, 1);
-}
-void IntSubSup(std::string& out, const ceq* t) {
-    Integral(out, t, 4);
-    Scripts(out, t, "_", 2, 3);
-    Slot(out, t, 1);
-}
-void IntUnder(std::string& out, const ceq* t) {
-    Integral(out, t, 3);
-    Scripts(out, t, "\\limits_", 2, 0);
-    Slot(out, t, 1);
-}
-void IntUnderOver(std::string& out, const ceq* t) {
-    Integral(out, t, 4);
-    Scripts(out, t, "\\limits_", 2, 3);
+using sign_fn = void (*)(std::string& out, const ceq* t, int n);
+
+// The sign of child `signChild`, the script words with slot 2 (and "^" with slot `secondSlot` when given; no
+// scripts for a null word), then the operand.
+void SignedOperand(std::string& out, const ceq* t, sign_fn sign, int signChild, const char* scripts, int secondSlot) {
+    sign(out, t, signChild);
+    if (scripts != nullptr) {
+        Scripts(out, t, scripts, 2, secondSlot);
+    }
     Slot(out, t, 1);
 }
 
-void OpBox(std::string& out, const ceq* t) {
-    OperatorName(out, t, 2);
-    Slot(out, t, 1);
-}
-void OpSubBox(std::string& out, const ceq* t) {
-    OperatorName(out, t, 3);
-    Scripts(out, t, "\\nolimits_", 2, 0);
-    Slot(out, t, 1);
-}
-void OpSubSupBox(std::string& out, const ceq* t) {
-    OperatorName(out, t, 4);
-    Scripts(out, t, "\\nolimits_", 2, 3);
-    Slot(out, t, 1);
-}
-void OpUnderBox(std::string& out, const ceq* t) {
-    OperatorName(out, t, 3);
-    Scripts(out, t, "\\limits_", 2, 0);
-    Slot(out, t, 1);
-}
-void OpUnderOverBox(std::string& out, const ceq* t) {
-    OperatorName(out, t, 4);
-    Scripts(out, t, "\\limits_", 2, 3);
-    Slot(out, t, 1);
-}
+void IntBox(std::string& out, const ceq* t) { SignedOperand(out, t, Integral, 2, nullptr, 0); }
+void IntSub(std::string& out, const ceq* t) { SignedOperand(out, t, Integral, 3, "_", 0); }
+void IntSubSup(std::string& out, const ceq* t) { SignedOperand(out, t, Integral, 4, "_", 3); }
+void IntUnder(std::string& out, const ceq* t) { SignedOperand(out, t, Integral, 3, "\\limits_", 0); }
+void IntUnderOver(std::string& out, const ceq* t) { SignedOperand(out, t, Integral, 4, "\\limits_", 3); }
+void OpBox(std::string& out, const ceq* t) { SignedOperand(out, t, OperatorName, 2, nullptr, 0); }
+void OpSubBox(std::string& out, const ceq* t) { SignedOperand(out, t, OperatorName, 3, "\\nolimits_", 0); }
+void OpSubSupBox(std::string& out, const ceq* t) { SignedOperand(out, t, OperatorName, 4, "\\nolimits_", 3); }
+void OpUnderBox(std::string& out, const ceq* t) { SignedOperand(out, t, OperatorName, 3, "\\limits_", 0); }
+void OpUnderOverBox(std::string& out, const ceq* t) { SignedOperand(out, t, OperatorName, 4, "\\limits_", 3); }
 
 // ---- Arrows, over and under marks ----
 

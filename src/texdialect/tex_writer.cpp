@@ -304,13 +304,14 @@ const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const
 
 // ---- Function words ----
 
-// The Function style's wrapper by the bold and italic bits of the equation's style 1; every form is balanced.
-void OpenFunctionWrapper(std::string& out, uint32_t bits) {
+// A backslash word's name inside the Function style's wrapper, chosen by the bold and italic bits of the
+// equation's style 1; every form is balanced.
+void WriteWrappedName(std::string& out, const mystring& word, uint32_t bits) {
     static const char* const kOpen[] = {"\\rm{", "\\bf{", "\\it{", "\\it{\\bf{"};
     out += kOpen[bits & 3];
+    out.append(word.c_str() + 1, word.GetLength() - 1);
+    out += (bits & 3) == 3 ? "}}" : "}";
 }
-
-void CloseFunctionWrapper(std::string& out, uint32_t bits) { out += (bits & 3) == 3 ? "}}" : "}"; }
 
 uint32_t FunctionStyleBits() {
     return g_equation != nullptr ? g_equation->GetStyle(1)->bits : 0;
@@ -349,9 +350,7 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             wordEnd = wordEnd->next;
         }
         if (yy_lookup_keyword(word) >= 0) {
-            OpenFunctionWrapper(out, styleBits);
-            out.append(word.c_str() + 1, word.GetLength() - 1);
-            CloseFunctionWrapper(out, styleBits);
+            WriteWrappedName(out, word, styleBits);
             n = wordEnd;
             continue;
         }
@@ -364,9 +363,7 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
             symbolEnd = symbolEnd->next;
         }
         if (yy_lookup_symbol(symbol) >= 0) {
-            OpenFunctionWrapper(out, styleBits);
-            out.append(symbol.c_str() + 1, symbol.GetLength() - 1);
-            CloseFunctionWrapper(out, styleBits);
+            WriteWrappedName(out, symbol, styleBits);
             n = symbolEnd;
             continue;
         }

@@ -31,17 +31,15 @@ using textest::Dump;
 // ---- Building trees ----
 
 ceq* Kids(ceq* parent, std::initializer_list<ceq*> children) {
-    ceq* last = nullptr;
+    ceq* list = nullptr;
     for (ceq* c : children) {
-        c->parent = parent;
-        c->previous = last;
-        if (last == nullptr) {
-            parent->firstChild = c;
+        if (list == nullptr) {
+            list = c;
         } else {
-            last->next = c;
+            ceq::AppendSiblings(list, c);
         }
-        last = c;
     }
+    ceq::SetChildren(parent, list);
     return parent;
 }
 
@@ -237,14 +235,11 @@ TEST(TexWriter, FaultsMended) {
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
     EXPECT_EQ(Write(Box({shortColumn})), "$$\\matrix\\eqleft{\r{a&b}\\cr\r{c&}\\cr\r}$$");
     ceq* wide = Matrix({});
-    ceq* last = nullptr;
-    for (int i = 0; i < 40; ++i) {
-        ceq* column = Column({Box({Ch('x')})});
-        column->parent = wide;
-        column->previous = last;
-        (last == nullptr ? wide->firstChild : last->next) = column;
-        last = column;
+    ceq* columns = Column({Box({Ch('x')})});
+    for (int i = 1; i < 40; ++i) {
+        ceq::AppendSiblings(columns, Column({Box({Ch('x')})}));
     }
+    ceq::SetChildren(wide, columns);
     const std::string wideText = Write(Box({wide}));
     EXPECT_EQ(std::count(wideText.begin(), wideText.end(), '&'), 31) << wideText;
     EXPECT_EQ(std::count(wideText.begin(), wideText.end(), 'x'), 1 + 32) << wideText;  // one is in "\\matrix"
@@ -319,6 +314,7 @@ const char* const kFixtures[] = {
     "$$\\int\\limits_0^1 f$$",
     "$$\\int_D f & g$$",
     "$$\\xint f$$",
+    "$$\\int\\limits_D f + \\sum\\nolimits_i x + \\sum\\limits_i y + \\prod\\limits_i^n z$$",
     "$$\\hat{x} + \\dot{\\hat y} + f' + g'' + \\vec\\alpha$$",
     "$$\\bar x^2$$",
     "$$\\sqrt{x} + \\csqrt{y}$$",
