@@ -20,6 +20,9 @@
 #include "templates/division.h"
 #include "templates/fence.h"
 #include "templates/fraction.h"
+#include "templates/horizontal_fence.h"
+#include "templates/integral_box.h"
+#include "templates/under_over.h"
 #include "templates/matrix.h"
 #include "templates/over_under_arrow.h"
 #include "templates/root.h"
@@ -168,6 +171,91 @@ const RenderCase kOwnGeometryCases[] = {
 };
 
 
+// ---- Glyph-built shapes ----
+
+// A matrix column of `rows` letters: content tall enough for every fence and integral to be assembled from pieces.
+ceq* Column(uint32_t rows) {
+    ctempl_matrix::spec m;
+    m.rows = rows;
+    m.columns = 1;
+    return Filled(ctempl_matrix::CreateFromSpec(m));
+}
+
+// The template with its first slot holding `content` (a letter when null), every other slot filled.
+ceq* Holding(ceq* t, ceq* content) {
+    if (content != nullptr && t != nullptr && t->firstChild != nullptr) {
+        ceq::SetChildren(t->firstChild, content);
+    }
+    return Filled(t);
+}
+
+// Every fence pair around a letter (one sized design each) or around a tall column (pieces).
+ceq* Fences(bool tall) {
+    ceq* row = Row({});
+    ceq* first = nullptr;
+    const uint32_t pairs[][2] = {{3, 4}, {5, 6}, {7, 8}, {11, 12}, {13, 14}, {33, 34}, {39, 40}};
+    for (const auto& pair : pairs) {
+        ceq* t = Holding(ctempl_left_right::Create(pair[0], pair[1]), tall ? Column(6) : nullptr);
+        if (first == nullptr) {
+            first = t;
+        } else {
+            ceq::AppendSiblings(first, t);
+        }
+    }
+    ceq::SetChildren(row, first);
+    return row;
+}
+
+// A run of letters wide enough for the horizontal shapes to be assembled from pieces.
+ceq* Wide() {
+    ceq* first = nullptr;
+    for (int i = 0; i < 14; ++i) {
+        ceq* c = Letter(i % 2 == 0 ? 'x' : 'y');
+        if (first == nullptr) {
+            first = c;
+        } else {
+            ceq::AppendSiblings(first, c);
+        }
+    }
+    return first;
+}
+
+ceq* Horizontals(bool wide) {
+    return RowOf({Holding(ctempl_upper_horizontal::Create(15), wide ? Wide() : nullptr),
+                  Holding(ctempl_lower_horizontal::Create(16), wide ? Wide() : nullptr),
+                  Holding(ctempl_upper_horizontal::Create(17), wide ? Wide() : nullptr),
+                  Holding(ctempl_lower_horizontal::Create(18), wide ? Wide() : nullptr),
+                  Holding(ctempl_upper_horizontal::Create(19), wide ? Wide() : nullptr),
+                  Holding(ctempl_lower_horizontal::Create(20), wide ? Wide() : nullptr),
+                  Holding(ctempl_over::Create(41), wide ? Wide() : nullptr),
+                  Holding(ctempl_over::Create(42), wide ? Wide() : nullptr)});
+}
+
+// Integral templates: stretchy signs (stretchy 1) or integral elements (0) of each kind, one to three signs.
+ceq* Integrals(uint32_t stretchy, bool tall) {
+    return RowOf({Holding(ctempl_int_box::Create(stretchy, 0, 1), tall ? Column(5) : nullptr),
+                  Holding(ctempl_int_box::Create(stretchy, 1, 2), tall ? Column(5) : nullptr),
+                  Holding(ctempl_int_box::Create(stretchy, 2, 3), tall ? Column(5) : nullptr),
+                  Holding(ctempl_int_box::Create(stretchy, 3, 1), tall ? Column(5) : nullptr),
+                  Holding(ctempl_int_box::Create(stretchy, 0, 3), tall ? Column(5) : nullptr)});
+}
+
+const RenderCase kGlyphCases[] = {
+    {"fences_one_glyph", nullptr, [] { return Fences(false); }, nullptr},
+    {"fences_pieces", nullptr, [] { return Fences(true); }, nullptr},
+    {"horizontal_one_glyph", nullptr, [] { return Horizontals(false); }, nullptr},
+    {"horizontal_pieces", nullptr, [] { return Horizontals(true); }, nullptr},
+};
+
+// Integrals with their contour rings and arrows, compared where a screen pixel is a quarter point: the screen
+// strokes a ring one pixel wide, the EPS text 0.219 points.
+const RenderCase kIntegralCases[] = {
+    {"integrals_one_glyph", nullptr, [] { return Integrals(1, false); }, nullptr},
+    {"integrals_pieces", nullptr, [] { return Integrals(1, true); }, nullptr},
+    {"integral_elements", nullptr, [] { return Integrals(0, false); }, nullptr},
+};
+
+
 class EpsRenderTest : public EpsTest {
 protected:
     // Writes the case's EPS text, renders it with ghostscript and the screen drawing of its QXF text, and compares
@@ -241,6 +329,18 @@ TEST_F(EpsRenderTest, LineShapesMatchTheScreen) {
     boxOnly.maxStray = 1.0;
     for (const RenderCase& k : kOwnGeometryCases) {
         Check(k, dir, 3200, boxOnly);
+    }
+}
+
+TEST_F(EpsRenderTest, GlyphShapesMatchTheScreen) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    ScopedOption box("EPSUseMinBoundingBox", 0);
+    testtools::ScratchFolder dir("eps-glyphs-");
+    for (const RenderCase& k : kGlyphCases) {
+        Check(k, dir, 3200);
+    }
+    for (const RenderCase& k : kIntegralCases) {
+        Check(k, dir);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/import_switches.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "stretchy/stretch_common.h"
 
 const char* const kEpsfUnresolvedFontWarning =
     "Could not get the PostScript name from a font used in the equation.\nQuintalex will compose the Postscript "
@@ -91,8 +92,9 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     const double T = std::min(A.top, B.top);
     const double R = std::max(A.right, B.right);
     const double Bot = std::max(A.bottom, B.bottom);
-    g_background.Set(static_cast<int32_t>(L - 32 * mL - 6), static_cast<int32_t>(T - 32 * mT - 6),
-                     static_cast<int32_t>(R + 32 * mR + 6), static_cast<int32_t>(Bot + 32 * mB + 6));
+    // A layout near the 32-bit limit (a fence stretched from a huge height level) saturates here.
+    g_background.Set(stretchy::Trunc(L - 32 * mL - 6), stretchy::Trunc(T - 32 * mT - 6),
+                     stretchy::Trunc(R + 32 * mR + 6), stretchy::Trunc(Bot + 32 * mB + 6));
     if (GetImpExpOption("EPSUseMinBoundingBox", 1) != 0) {
         epsf_appendf(full, "%%%%BoundingBox: %.3f %.3f %.3f %.3f\r", (B.left - 3) * s - mL,
                      (Bot - B.bottom - 3) * s - mB, (B.right + 3) * s + mR, (Bot - B.top - T + 3) * s + mT);

@@ -14,6 +14,7 @@
 #include "export/export_nodes.h"
 #include "export/eps_pdf/epsf_fontname.h"
 #include "export/eps_pdf/epsf_format.h"
+#include "export/eps_pdf/epsf_glyph_shapes.h"
 #include "export/eps_pdf/epsf_lines.h"
 #include "export/eps_pdf/epsf_prolog.h"
 #include "export/eps_pdf/epsf_writer.h"
@@ -156,6 +157,7 @@ epsf_drawer_table& epsf_drawers() {
     static epsf_drawer_table table = [] {
         epsf_drawer_table filled;
         epsf_install_line_drawers(filled);
+        epsf_install_glyph_drawers(filled);
         return filled;
     }();
     return table;
@@ -379,8 +381,8 @@ void epsf_select_scaled_font(ceqn* equation, mystring& body, const myrect& rect,
     epsf_append(body, name);
     epsf_append(body, " BUZ0vsf\r");
     epsf_mark_text(kPrologFonts);
-    const double r = (w / gw) / (h / gh);
-    const double x = rect.left - glyph.bearing * r;
+    // The glyph is stretched by w / gw across: its ink starts at the rectangle's left edge.
+    const double x = rect.left - glyph.bearing * (w / gw);
     const double y = glyph.bounds.top * h / gh + rect.bottom + 1;
     ShowCode(body, code, x, y);
 }
