@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,39 @@ TEST_F(EpsGlyphTest, VerticalBraceZones) {
     *eq.GetFontName(9) = mystring("QXPieces");
     EXPECT_EQ(Draw(epsf_draw_lbrace, node.get(), {1000, 0, 1300, 6000}),
               want("QXPieces", {1168, 1666, 2164, 2662, 2882, 3768, 4266, 4764, 5262, 5582}));
+}
+
+// The placements with the rules of the SVG export: strict zone tests, and the brace's middle one unit lower, its
+// steps oy(e) - 1 and each zone's last piece on the zone's end.
+TEST_F(EpsGlyphTest, PlacementsUnderTheSvgRules) {
+    struct Recorder final : epsf_piece_sink {
+        std::vector<std::tuple<int32_t, int32_t, uint16_t>> pieces;
+        void Piece(int32_t x, int32_t y, uint16_t code) override { pieces.emplace_back(x, y, code); }
+    };
+    std::unique_ptr<ceq, void (*)(ceq*)> node(cvariable_lbrace::Create(), ceq::DeleteTree);
+    epsf_piece_rules svg;
+    svg.strictZones = true;
+    svg.braceAsPieces = true;
+    const auto code = [&](uint32_t row) { return eq.GetEffectiveSymbol(row).code; };
+
+    // A zone exactly one extension high gets the last piece alone.
+    const uint32_t paren[3] = {369, 368, 367};
+    epsf_piece_set p;
+    epsf_measure_pieces(eq, node.get(), paren, 3, 1, p);
+    Recorder v;
+    epsf_place_pieces_vertical({1000, 0, 1300, 1636}, p, 32.0, svg, v);
+    using P = std::tuple<int32_t, int32_t, uint16_t>;
+    EXPECT_EQ(v.pieces, (std::vector<P>{{990, 701, code(369)}, {990, 1335, code(367)}, {990, 1168, code(368)}}));
+
+    const uint32_t brace[4] = {114, 113, 111, 112};
+    epsf_measure_pieces(eq, node.get(), brace, 4, 1, p);
+    Recorder b;
+    epsf_place_pieces_brace({1000, 0, 1300, 6000}, p, 32.0, false, svg, b);
+    std::vector<P> want{{990, 701, code(114)}, {990, 3001, code(113)}, {990, 5699, code(111)}};
+    for (int32_t y : {1168, 1667, 2166, 2665, 2732, 3768, 4267, 4766, 5265, 5532}) {
+        want.emplace_back(990, y, code(112));
+    }
+    EXPECT_EQ(b.pieces, want);
 }
 
 TEST_F(EpsGlyphTest, HorizontalAssemblers) {

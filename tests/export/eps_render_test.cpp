@@ -191,19 +191,10 @@ ceq* Holding(ceq* t, ceq* content) {
 
 // Every fence pair around a letter (one sized design each) or around a tall column (pieces).
 ceq* Fences(bool tall) {
-    ceq* row = Row({});
-    ceq* first = nullptr;
-    const uint32_t pairs[][2] = {{3, 4}, {5, 6}, {7, 8}, {11, 12}, {13, 14}, {33, 34}, {39, 40}};
-    for (const auto& pair : pairs) {
-        ceq* t = Holding(ctempl_left_right::Create(pair[0], pair[1]), tall ? Column(6) : nullptr);
-        if (first == nullptr) {
-            first = t;
-        } else {
-            ceq::AppendSiblings(first, t);
-        }
-    }
-    ceq::SetChildren(row, first);
-    return row;
+    const auto fence = [tall](uint32_t left, uint32_t right) {
+        return Holding(ctempl_left_right::Create(left, right), tall ? Column(6) : nullptr);
+    };
+    return RowOf({fence(3, 4), fence(5, 6), fence(7, 8), fence(11, 12), fence(13, 14), fence(33, 34), fence(39, 40)});
 }
 
 // A run of letters wide enough for the horizontal shapes to be assembled from pieces.

@@ -42,6 +42,9 @@ void FitRowGlyph(ceqn& equation, mystring& body, const myrect& r, const ceq* nod
     epsf_select_scaled_font(&equation, body, r, face, style, static_cast<float>(size), code);
 }
 
+void Assemble(ceqn* equation, mystring& body, const myrect& r, const ceq* node, const uint32_t* rows,
+              epsf_assembler kind);
+
 void DrawFamily(ceqn* equation, mystring& body, const epsf_t* item, uint32_t subtype) {
     const epsf_glyph_family* f = epsf_glyph_family_of(subtype);
     if (equation == nullptr || f == nullptr) {
@@ -55,22 +58,7 @@ void DrawFamily(ceqn* equation, mystring& body, const epsf_t* item, uint32_t sub
                         epsf_single_glyph_code(*equation, node, f->singleRow, f->highest));
             continue;
         }
-        switch (f->assembler) {
-        case epsf_assembler::Vertical:
-            epsf_draw_pieces_vertical(equation, body, i->rect, node, f->rows);
-            break;
-        case epsf_assembler::Brace:
-            epsf_draw_pieces_brace(equation, body, i->rect, node, f->rows);
-            break;
-        case epsf_assembler::Horizontal:
-            epsf_draw_pieces_horizontal(equation, body, i->rect, node, f->rows);
-            break;
-        case epsf_assembler::HBrace:
-            epsf_draw_pieces_hbrace(equation, body, i->rect, node, f->rows);
-            break;
-        case epsf_assembler::None:
-            break;
-        }
+        Assemble(equation, body, i->rect, node, f->rows, f->assembler);
     }
 }
 
@@ -78,51 +66,55 @@ void DrawFamily(ceqn* equation, mystring& body, const epsf_t* item, uint32_t sub
 
 // ---- Assemblers ----
 
+namespace {
+
+// Measures the pieces, writes their font line and shows every piece where the assembler places it.
+void Assemble(ceqn* equation, mystring& body, const myrect& r, const ceq* node, const uint32_t* rows,
+              epsf_assembler kind) {
+    if (equation == nullptr || node == nullptr) {
+        return;
+    }
+    const bool braces = kind == epsf_assembler::Brace || kind == epsf_assembler::HBrace;
+    epsf_piece_set p;
+    epsf_measure_pieces(*equation, node, rows, braces ? 4 : 3, 1, p);
+    WritePieceFont(body, p);
+    ShowSink sink(body);
+    const double one = OnePoint(*equation);
+    const epsf_piece_rules rules;
+    switch (kind) {
+    case epsf_assembler::Vertical:
+        epsf_place_pieces_vertical(r, p, one, rules, sink);
+        break;
+    case epsf_assembler::Brace:
+        epsf_place_pieces_brace(r, p, one, epsf_face_ends_in_2(p.face), rules, sink);
+        break;
+    case epsf_assembler::Horizontal:
+        epsf_place_pieces_horizontal(r, node->baseline, p, one, rules, sink);
+        break;
+    case epsf_assembler::HBrace:
+        epsf_place_pieces_hbrace(r, node->baseline, p, one, rules, sink);
+        break;
+    case epsf_assembler::None:
+        break;
+    }
+}
+
+}  // namespace
+
 void epsf_draw_pieces_vertical(ceqn* equation, mystring& body, const myrect& r, const ceq* node,
                                const uint32_t rows[3]) {
-    if (equation == nullptr || node == nullptr) {
-        return;
-    }
-    epsf_piece_set p;
-    epsf_measure_pieces(*equation, node, rows, 3, 1, p);
-    WritePieceFont(body, p);
-    ShowSink sink(body);
-    epsf_place_pieces_vertical(r, p, OnePoint(*equation), epsf_piece_rules(), sink);
+    Assemble(equation, body, r, node, rows, epsf_assembler::Vertical);
 }
-
 void epsf_draw_pieces_brace(ceqn* equation, mystring& body, const myrect& r, const ceq* node, const uint32_t rows[4]) {
-    if (equation == nullptr || node == nullptr) {
-        return;
-    }
-    epsf_piece_set p;
-    epsf_measure_pieces(*equation, node, rows, 4, 1, p);
-    WritePieceFont(body, p);
-    ShowSink sink(body);
-    epsf_place_pieces_brace(r, p, OnePoint(*equation), epsf_face_ends_in_2(p.face), epsf_piece_rules(), sink);
+    Assemble(equation, body, r, node, rows, epsf_assembler::Brace);
 }
-
 void epsf_draw_pieces_horizontal(ceqn* equation, mystring& body, const myrect& r, const ceq* node,
                                  const uint32_t rows[3]) {
-    if (equation == nullptr || node == nullptr) {
-        return;
-    }
-    epsf_piece_set p;
-    epsf_measure_pieces(*equation, node, rows, 3, 1, p);
-    WritePieceFont(body, p);
-    ShowSink sink(body);
-    epsf_place_pieces_horizontal(r, node->baseline, p, OnePoint(*equation), epsf_piece_rules(), sink);
+    Assemble(equation, body, r, node, rows, epsf_assembler::Horizontal);
 }
-
 void epsf_draw_pieces_hbrace(ceqn* equation, mystring& body, const myrect& r, const ceq* node,
                              const uint32_t rows[4]) {
-    if (equation == nullptr || node == nullptr) {
-        return;
-    }
-    epsf_piece_set p;
-    epsf_measure_pieces(*equation, node, rows, 4, 1, p);
-    WritePieceFont(body, p);
-    ShowSink sink(body);
-    epsf_place_pieces_hbrace(r, node->baseline, p, OnePoint(*equation), epsf_piece_rules(), sink);
+    Assemble(equation, body, r, node, rows, epsf_assembler::HBrace);
 }
 
 // ---- Fences, braces, brackets, parentheses, tilde and hat ----
