@@ -160,6 +160,9 @@ TEST_F(EpsGlyphTest, VerticalThreePieces) {
          {1168, 1168}},
         // An extension taller than its zone: the last one alone.
         {"too_tall", cvariable_lparen::Create, epsf_draw_lparen, 800, 1400, {369, 368, 367}, 990, 701, 1099, {932}},
+        // An item shorter than its end pieces: the zone ends (600 - 500 + 32) above its start, and only the last
+        // piece is drawn (stepping on from the start would move away from the end for ever).
+        {"inverted", cvariable_lparen::Create, epsf_draw_lparen, 800, 600, {369, 368, 367}, 990, 701, 299, {132}},
         // Ceiling: the bottom piece is the extension; the zone ends at B - H(b) + p = 3532.
         {"ceiling", cvariable_lceil::Create, epsf_draw_lceil, 150, 4000, {121, 120, 120}, 980, 701, 3999,
          {1168, 1667, 2166, 2665, 3164, 3532}},

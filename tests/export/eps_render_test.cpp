@@ -231,19 +231,26 @@ ceq* Integrals(uint32_t stretchy, bool tall) {
                   Holding(ctempl_int_box::Create(stretchy, 0, 3), tall ? Column(5) : nullptr)});
 }
 
-const RenderCase kGlyphCases[] = {
-    {"fences_one_glyph", nullptr, [] { return Fences(false); }, nullptr},
-    {"fences_pieces", nullptr, [] { return Fences(true); }, nullptr},
-    {"horizontal_one_glyph", nullptr, [] { return Horizontals(false); }, nullptr},
-    {"horizontal_pieces", nullptr, [] { return Horizontals(true); }, nullptr},
+// A case with the number of glyphs its EPS text fits into rectangles (BUZ0vsf lines): every shape drawn as one
+// sized design, or none but the wide tilde and hat and the integral arrows when the content is tall or wide.
+struct GlyphCase {
+    RenderCase render;
+    size_t fitted;
+};
+
+const GlyphCase kGlyphCases[] = {
+    {{"fences_one_glyph", nullptr, [] { return Fences(false); }, nullptr}, 14},
+    {{"fences_pieces", nullptr, [] { return Fences(true); }, nullptr}, 0},
+    {{"horizontal_one_glyph", nullptr, [] { return Horizontals(false); }, nullptr}, 8},
+    {{"horizontal_pieces", nullptr, [] { return Horizontals(true); }, nullptr}, 2},
 };
 
 // Integrals with their contour rings and arrows, compared where a screen pixel is a quarter point: the screen
-// strokes a ring one pixel wide, the EPS text 0.219 points.
-const RenderCase kIntegralCases[] = {
-    {"integrals_one_glyph", nullptr, [] { return Integrals(1, false); }, nullptr},
-    {"integrals_pieces", nullptr, [] { return Integrals(1, true); }, nullptr},
-    {"integral_elements", nullptr, [] { return Integrals(0, false); }, nullptr},
+// strokes a ring one pixel wide, the EPS text 0.219 points. Ten signs and two arrows; two arrows alone.
+const GlyphCase kIntegralCases[] = {
+    {{"integrals_one_glyph", nullptr, [] { return Integrals(1, false); }, nullptr}, 12},
+    {{"integrals_pieces", nullptr, [] { return Integrals(1, true); }, nullptr}, 2},
+    {{"integral_elements", nullptr, [] { return Integrals(0, false); }, nullptr}, 2},
 };
 
 
@@ -327,11 +334,20 @@ TEST_F(EpsRenderTest, GlyphShapesMatchTheScreen) {
     ASSERT_TRUE(RenderLayoutAvailable());
     ScopedOption box("EPSUseMinBoundingBox", 0);
     testtools::ScratchFolder dir("eps-glyphs-");
-    for (const RenderCase& k : kGlyphCases) {
-        Check(k, dir, 3200);
+    const auto fitted = [this] {
+        size_t n = 0;
+        for (size_t at = body.find(" BUZ0vsf\r"); at != std::string::npos; at = body.find(" BUZ0vsf\r", at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const GlyphCase& k : kGlyphCases) {
+        Check(k.render, dir, 3200);
+        EXPECT_EQ(fitted(), k.fitted) << k.render.name;
     }
-    for (const RenderCase& k : kIntegralCases) {
-        Check(k, dir);
+    for (const GlyphCase& k : kIntegralCases) {
+        Check(k.render, dir);
+        EXPECT_EQ(fitted(), k.fitted) << k.render.name;
     }
 }
 
