@@ -13,64 +13,13 @@
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert_export/qxf_tree_dump.h"
+#include "convert_import/latex_fixture.h"
 #include "convert_import/mathml_cases.h"
 #include "platform/codepage.h"
 
 namespace {
 
 using LatexElements = ImportTest;
-
-MlConvertOptions LatexTarget(uint16_t version = 842) {
-    MlConvertOptions options = ImportOptions();
-    options.DtdPath.clear();
-    options.TargetVersion = version;
-    return options;
-}
-
-// The tree of the first segment; a failed read starts with "FAIL <code> <location>".
-std::string LatexTree(const std::string& text, const MlConvertOptions& options = LatexTarget()) {
-    MlResetConversionContext();
-    CMlLatex reader(options);
-    bool back = false;
-    std::string backText;
-    std::string out;
-    if (!reader.ReadLatex(text, back, backText)) {
-        out = "FAIL " + std::to_string(CMlError::Instance().GetCode()) + " " + CMlError::Instance().GetDetail() +
-              "\n";
-    }
-    return out + DumpTop(reader);
-}
-
-// The QXF text of the entry point, which the editor's reader must open.
-std::string LatexQxf(const std::string& text, const MlConvertOptions& options = LatexTarget()) {
-    MlResetConversionContext();
-    std::string qxf;
-    bool back = false;
-    std::string backText;
-    if (!MlConvertLatexToQxf(text, qxf, options, back, backText)) {
-        ADD_FAILURE() << text << ": " << CMlError::Instance().GetDetail();
-        return "FAIL";
-    }
-    EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << text;
-    return qxf;
-}
-
-struct LatexCase {
-    const char* Text;
-    const char* Expected;
-    uint16_t Version = 842;
-};
-
-void RunLatexCases(const std::vector<LatexCase>& cases) {
-    for (const LatexCase& c : cases) {
-        SCOPED_TRACE(c.Text);
-        const std::string tree = LatexTree(c.Text, LatexTarget(c.Version));
-        EXPECT_EQ(tree, c.Expected);
-        if (tree.rfind("FAIL", 0) != 0) {
-            LatexQxf(c.Text, LatexTarget(c.Version));
-        }
-    }
-}
 
 TEST_F(LatexElements, CharactersAndSymbols) {
     RunLatexCases({

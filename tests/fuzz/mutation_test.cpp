@@ -231,6 +231,8 @@ const char* const kLatexPieces[] = {
     "\n",    "\r\n",   " ",      "#",       "&",       "\\int",    "\\sum",  "\\alpha", "\\frac", "\\limits",
     "\\left(", "\\right)", "\\over", "\\cr",    "\\kern",  "\\mathop", "\\verb|", "<math>",  "\xC3\xA9", "\xE4\xB8\xAD",
     "\xF0\x9F\x98\x80", "\x80", "\xEF\xBB\xBF", "\\begin{array}", "\\end{array}", "",
+    "\\sqrt[", "]", "\\\\", "\\hline", "\\begin{pmatrix}", "\\end{pmatrix}", "\\color[rgb]", "\\displaystyle",
+    "\\left.", "\\right.", "\\stackrel", "\\rlap", "\\oalign", "\\crcr", "\\raise", "\\bar",
 };
 
 // The LaTeX reader on damaged texts: each is read, handed back or refused with a recorded error, and every QXF

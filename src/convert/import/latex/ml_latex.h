@@ -19,6 +19,8 @@
 
 #include "convert/import/common/ml_reader_frame.h"
 
+class CMlFence;
+
 // One token: a command with the raw texts of its arguments, a group, a character, inline math or a comment.
 struct CMlLatexToken {
     // A command code 2 to 54 of the command tables, or one of the kinds below.
@@ -125,7 +127,8 @@ public:
     // --- the element sequence ---
     // The tokens of a text, with the "\over"/"\atop" and "\cr" list rules. Blanks at the end end the list; a
     // character no token begins is passed over with a warning; any other element that cannot be read fails.
-    bool GetElementList(std::string_view text, CMlLatexTokenList& list);
+    // With `warn` false the characters passed over are not reported (a list made only to look at its shape).
+    bool GetElementList(std::string_view text, CMlLatexTokenList& list, bool warn = true);
     // Reads a group's text into the parent box.
     bool ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, int32_t textMode,
                       bool resetOffset, uint8_t multiLine);
@@ -171,13 +174,74 @@ public:
     bool ReadNothing(Call& call);
     bool ReadFirstArgument(Call& call);
     bool ReadFirstArgumentWithWarning(Call& call);
-    bool ReadLines(Call& call);
     // A command that is dropped: the warning "The Command was ignored" with its name; true.
     bool ReadIgnored(Call& call);
 
     // The style and size commands at the start of a group: the text to read from `pos` on; `display` is the
-    // math mode in force, which "\displaystyle" changes.
+    // math mode in force, which "\displaystyle" changes. Blanks between commands are passed over, so that
+    // {\bf \large x} takes both; the text returned starts after the last command taken.
     std::string_view ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style, uint32_t& display);
+
+    // --- structures: fractions, boxes, roots, decorations, stacked and long arrows, phantoms, strikes ---
+    bool ReadFraction(Call& call);
+    bool ReadOver(Call& call);
+    bool ReadFBox(Call& call);
+    bool ReadRoot(Call& call);
+    bool ReadCube(Call& call);
+    bool ReadFourthRoot(Call& call);
+    bool ReadUnderOver(Call& call);
+    bool ReadUnderOverArrow(Call& call);
+    bool ReadStackrel(Call& call);
+    bool ReadPhantom(Call& call);
+    bool ReadLap(Call& call);
+    bool ReadLongArrow(Call& call);
+    bool ReadUnderOverSet(Call& call);
+
+    // --- spacing, kerns, shifts, fonts, colours and text ---
+    bool ReadMSpace(Call& call);
+    bool ReadHSpace(Call& call);
+    bool ReadNegativeThinSpace(Call& call);
+    bool ReadKern(Call& call);
+    bool ReadRaiseLower(Call& call);
+    bool ReadFont(Call& call);
+    bool ReadColor(Call& call);
+    bool ReadMBox(Call& call);
+    bool ReadTextMode(Call& call);
+    bool ReadVerbatim(Call& call);
+    // "\displaystyle" with an argument: the argument read as a group that starts with the command.
+    bool ReadDisplayStyle(Call& call);
+    // The colour of an rgb specification "r,g,b": each component (missing ones 0) clamped to 0..1, times 255.
+    static uint32_t GetRgbColor(std::string_view specification);
+    // A length in nudge units: the number times the unit's factor, truncated and held within 32 bits.
+    static int32_t GetLength(std::string_view number, std::string_view unit);
+
+    // --- functions, modulo forms, accents and fences ---
+    bool ReadTrigon(Call& call);
+    bool ReadMod(Call& call);
+    bool ReadAccentUpper(Call& call);
+    bool ReadLeftRight(Call& call);
+    // A fence with the two delimiters; null, reporting nothing, with `success` false when a delimiter has no code
+    // or both are "." (no delimiter); null with `success` true when it cannot be made (reported).
+    CMlFence* CreateFence(std::string_view open, std::string_view close, const CMlAttribute& style,
+                          CMlTemplate* parent, bool& success);
+    // The stretchy code of a delimiter text; -1 for none.
+    static int32_t GetFenceCode(std::string_view delimiter);
+
+    // --- arrays, aligned environments, matrices and line lists ---
+    bool ReadArray(Call& call);
+    bool ReadAligned(Call& call);
+    bool ReadMatrix(Call& call);
+    bool ReadAlign(Call& call);
+    bool ReadArrayCR(Call& call);
+    // The rows of an environment body ("\\" ends a row) and the cells of a row ("&" ends a cell); separators
+    // inside a nested environment split nothing. An empty row is one blank; the rest after the last separator is a
+    // row only when it is not blank, but always a cell.
+    static std::vector<std::string_view> SplitRows(std::string_view text, size_t start);
+    static std::vector<std::string_view> SplitCells(std::string_view text, size_t start);
+    // The earliest opening of a nested environment at or after `from` and before `limit`, with its opening and
+    // closing texts; npos when none.
+    static size_t FindNestedEnvironment(std::string_view text, size_t from, size_t limit, std::string_view& open,
+                                        std::string_view& close);
 
 private:
     // A group read of `text` with the call's style, parent and text mode.

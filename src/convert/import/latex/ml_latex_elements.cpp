@@ -3,6 +3,7 @@
 #include <new>
 
 #include "convert/import/latex/ml_latex.h"
+#include "convert/import/latex/ml_latex_build.h"
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_integral.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr const char* kReadElements = "CMlLatex::ReadElements";
 constexpr const char* kReadScript = "CMlLatex::ReadScript";
 constexpr const char* kReadSymbol = "CMlLatex::ReadSymbol";
-constexpr const char* kIgnored = "The Command was ignored";
 
 // Targets from this version on have integrals and big operators with limits, and multi-scripts.
 constexpr uint16_t kLimitTemplatesVersion = 510;
@@ -49,23 +49,6 @@ bool WholeGroup(std::string_view text, size_t pos, std::string_view& inside) {
     return true;
 }
 
-const std::string& FirstArgument(const CMlLatexToken& token) {
-    static const std::string empty;
-    return token.arguments.empty() ? empty : token.arguments.front();
-}
-
-template <class T, class... Args>
-T* AppendElement(const char* location, const CMlAttribute& style, CMlTemplate* parent, Args... args) {
-    T* element = new (std::nothrow) T(args...);
-    if (element == nullptr) {
-        MlReportError(MlErrMemory, location);
-        return nullptr;
-    }
-    parent->AddChild(element);
-    element->SetStyle(style);
-    return element;
-}
-
 }  // namespace
 
 // Kinds whose readers are not listed here are dropped with a warning.
@@ -87,20 +70,46 @@ const std::array<CMlLatex::Reader, MlLatexKindCount> CMlLatex::Readers = [] {
     readers[44] = &CMlLatex::ReadNothing;                  // "\rule"
     readers[45] = &CMlLatex::ReadNothing;                  // "\fboxsep"
     readers[46] = &CMlLatex::ReadNothing;                  // "\label"
-    // "\displaystyle" with an argument: the argument is read as it stands until the group-start commands are
-    // interpreted.
-    readers[MlLatexDisplayStyle] = &CMlLatex::ReadFirstArgumentWithWarning;
-    readers[MlLatexLines] = &CMlLatex::ReadLines;
+    readers[2] = &CMlLatex::ReadFraction;
+    readers[3] = &CMlLatex::ReadFBox;
+    readers[4] = &CMlLatex::ReadRoot;
+    readers[5] = &CMlLatex::ReadCube;
+    readers[6] = &CMlLatex::ReadFourthRoot;
+    readers[7] = &CMlLatex::ReadUnderOver;
+    readers[8] = &CMlLatex::ReadUnderOverArrow;
+    readers[9] = &CMlLatex::ReadAccentUpper;
+    readers[12] = &CMlLatex::ReadAlign;
+    readers[13] = &CMlLatex::ReadStackrel;
+    readers[14] = &CMlLatex::ReadTrigon;
+    readers[15] = &CMlLatex::ReadMod;
+    readers[16] = &CMlLatex::ReadNegativeThinSpace;
+    readers[17] = &CMlLatex::ReadMSpace;
+    readers[18] = &CMlLatex::ReadHSpace;
+    readers[MlLatexFence] = &CMlLatex::ReadLeftRight;
+    readers[20] = &CMlLatex::ReadArray;
+    readers[21] = &CMlLatex::ReadVerbatim;
+    readers[22] = &CMlLatex::ReadStackrel;
+    readers[26] = &CMlLatex::ReadMBox;
+    readers[28] = &CMlLatex::ReadFont;
+    readers[29] = &CMlLatex::ReadColor;
+    readers[30] = &CMlLatex::ReadPhantom;
+    readers[33] = &CMlLatex::ReadKern;
+    readers[38] = &CMlLatex::ReadLap;
+    readers[39] = &CMlLatex::ReadRaiseLower;
+    readers[40] = &CMlLatex::ReadRaiseLower;
+    readers[MlLatexDisplayStyle] = &CMlLatex::ReadDisplayStyle;
+    readers[48] = &CMlLatex::ReadAligned;
+    readers[49] = &CMlLatex::ReadAligned;
+    readers[50] = &CMlLatex::ReadMatrix;
+    readers[51] = &CMlLatex::ReadLongArrow;
+    readers[52] = &CMlLatex::ReadUnderOverSet;
+    readers[53] = &CMlLatex::ReadTextMode;
+    readers[MlLatexFraction] = &CMlLatex::ReadOver;
+    readers[MlLatexLines] = &CMlLatex::ReadArrayCR;
     return readers;
 }();
 
-std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& /*style*/,
-                                             uint32_t& /*display*/) {
-    // No group-start command is interpreted yet: the group's text is read as it stands.
-    return text.substr(pos);
-}
-
-bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list) {
+bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bool warn) {
     list.clear();
     size_t pos = 0;
     while (pos < text.size()) {
@@ -117,7 +126,9 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list) {
             }
             // A character no token begins with is passed over.
             const size_t length = MlLatexCharacterLength(text, start);
-            MlReportWarning(kIgnored, std::string(text.substr(start, length)));
+            if (warn) {
+                MlReportWarning(kMlLatexIgnored, std::string(text.substr(start, length)));
+            }
             pos = start + length;
             continue;
         }
@@ -279,7 +290,7 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
 
     // Reads a script's text into a box of the new element.
     auto readArgument = [&](const CMlLatexToken* script, CMlBox* box) {
-        return script == nullptr || ReadElements(FirstArgument(*script), style, box, textMode, true, 0);
+        return script == nullptr || ReadElements(MlLatexArgument(*script, 0), style, box, textMode, true, 0);
     };
     // Runs one token into a box of the new element, on its own.
     auto dispatch = [&](const CMlLatexToken& token, CMlBox* box) {
@@ -329,7 +340,7 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
         MlBigOperatorRecord bigOperator{};
         if (!name.empty() && MlGetIntegralRecordByLatexName(name, platform, version, integral)) {
             const int32_t variant = superscript != nullptr ? (limits ? 34 : 32) : (limits ? 33 : 31);
-            auto* sign = AppendElement<CMlIntegral>(kReadScript, style, parent, variant,
+            auto* sign = MlLatexAppend<CMlIntegral>(kReadScript, style, parent, variant,
                                                     static_cast<uint8_t>(integral.fixedSign), integral.kind,
                                                     integral.count);
             return sign != nullptr && readLimits(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
@@ -337,7 +348,7 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
         }
         if (!name.empty() && MlGetBigOperatorRecordByLatexName(name, platform, version, bigOperator)) {
             const int32_t variant = superscript != nullptr ? (limits ? 39 : 37) : (limits ? 38 : 36);
-            auto* sign = AppendElement<CMlSum>(kReadScript, style, parent, variant, bigOperator.symbolId);
+            auto* sign = MlLatexAppend<CMlSum>(kReadScript, style, parent, variant, bigOperator.symbolId);
             return sign != nullptr && readLimits(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
                    takeFollowing(sign->GetOperand());
         }
@@ -361,7 +372,7 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
 
     const int32_t variant = limits ? (both ? 21 : subscript != nullptr ? 22 : 23)
                                    : (both ? 24 : subscript != nullptr ? 25 : 26);
-    auto* script = AppendElement<CMlScript>(kReadScript, style, parent, variant);
+    auto* script = MlLatexAppend<CMlScript>(kReadScript, style, parent, variant);
     return script != nullptr && dispatch(base, script->GetBase()) && readArgument(subscript, script->GetLower()) &&
            readArgument(superscript, script->GetUpper());
 }
@@ -391,7 +402,7 @@ bool CMlLatex::ReadSymbol(Call& call) {
     MlIntegralRecord integral{};
     MlBigOperatorRecord bigOperator{};
     if (MlGetIntegralRecordByLatexName(token.name, platform, version, integral)) {
-        auto* sign = AppendElement<CMlIntegral>(kReadSymbol, call.Style, call.Parent, 30,
+        auto* sign = MlLatexAppend<CMlIntegral>(kReadSymbol, call.Style, call.Parent, 30,
                                                 static_cast<uint8_t>(integral.fixedSign), integral.kind,
                                                 integral.count);
         if (sign == nullptr) {
@@ -399,7 +410,7 @@ bool CMlLatex::ReadSymbol(Call& call) {
         }
         body = sign->GetIntegrand();
     } else if (MlGetBigOperatorRecordByLatexName(token.name, platform, version, bigOperator)) {
-        auto* sign = AppendElement<CMlSum>(kReadSymbol, call.Style, call.Parent, 35, bigOperator.symbolId);
+        auto* sign = MlLatexAppend<CMlSum>(kReadSymbol, call.Style, call.Parent, 35, bigOperator.symbolId);
         if (sign == nullptr) {
             return false;
         }
@@ -411,7 +422,7 @@ bool CMlLatex::ReadSymbol(Call& call) {
         }
         return true;
     } else {
-        MlReportWarning(kIgnored, token.name);
+        MlReportWarning(kMlLatexIgnored, token.name);
         return ReadText(token.name, call.Style, call.Parent);
     }
     if (call.Following != nullptr) {
@@ -438,19 +449,14 @@ bool CMlLatex::ReadOperatorClass(Call& call) {
 
 bool CMlLatex::ReadNothing(Call& /*call*/) { return true; }
 
-bool CMlLatex::ReadFirstArgument(Call& call) { return ReadGroupText(FirstArgument(call.Token), call, 0); }
+bool CMlLatex::ReadFirstArgument(Call& call) { return ReadGroupText(MlLatexArgument(call.Token, 0), call, 0); }
 
 bool CMlLatex::ReadFirstArgumentWithWarning(Call& call) {
-    MlReportWarning(kIgnored, call.Token.name);
-    return ReadGroupText(FirstArgument(call.Token), call, 0);
-}
-
-bool CMlLatex::ReadLines(Call& call) {
-    // An empty list adds nothing.
-    return call.Token.arguments.empty() || ReadIgnored(call);
+    MlReportWarning(kMlLatexIgnored, call.Token.name);
+    return ReadGroupText(MlLatexArgument(call.Token, 0), call, 0);
 }
 
 bool CMlLatex::ReadIgnored(Call& call) {
-    MlReportWarning(kIgnored, call.Token.name);
+    MlReportWarning(kMlLatexIgnored, call.Token.name);
     return true;
 }

@@ -1,0 +1,552 @@
+// The LaTeX readers of tabular material: "array", the aligned environments, the matrix environments, "\oalign"
+// and "\cr" line lists, each a matrix or, for one column of several rows where the caller allows it, a
+// multi-line element. Grids are checked against the element limits before anything is made.
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/latex/ml_latex_build.h"
+#include "convert/import/latex/ml_latex_text.h"
+#include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_multiline.h"
+
+namespace {
+
+constexpr const char* kReadArray = "CMlLatex::ReadArray";
+constexpr const char* kReadAlign = "CMlLatex::ReadAlign";
+constexpr const char* kReadArrayCR = "CMlLatex::ReadArrayCR";
+constexpr size_t kNone = std::string_view::npos;
+
+struct Environment {
+    std::string_view Open;
+    std::string_view Close;
+};
+
+// The environments that nest inside a body, whose separators belong to them.
+constexpr Environment kNested[] = {
+    {"\\begin{array}", "\\end{array}"},     {"\\begin{gathered}", "\\end{gathered}"},
+    {"\\begin{aligned}", "\\end{aligned}"}, {"\\begin{align}", "\\end{align}"},
+    {"\\begin{cases}", "\\end{cases}"},     {"\\begin{pmatrix}", "\\end{pmatrix}"},
+    {"\\begin{bmatrix}", "\\end{bmatrix}"}, {"\\begin{Bmatrix}", "\\end{Bmatrix}"},
+    {"\\begin{vmatrix}", "\\end{vmatrix}"}, {"\\begin{Vmatrix}", "\\end{Vmatrix}"},
+    {"\\begin{matrix}", "\\end{matrix}"},
+};
+constexpr size_t kNestedCount = std::size(kNested);
+
+bool StandsAt(std::string_view text, size_t at, std::string_view what) {
+    return at <= text.size() && text.substr(at).starts_with(what);
+}
+
+// The nested environments of a text and where each ends, found in one pass: an opening is matched with the
+// first closing of its name after it that no later opening of the same name takes, as the tokenizer matches
+// them. The separators of a body are then found in one more pass, passing over every nested environment.
+class Splitter {
+public:
+    explicit Splitter(std::string_view text) : text_(text) {
+        std::vector<size_t> open[kNestedCount];
+        for (size_t at = text.find('\\'); at != kNone; at = text.find('\\', at + 1)) {
+            const bool begin = StandsAt(text, at, "\\begin{");
+            if (!begin && !StandsAt(text, at, "\\end{")) {
+                continue;
+            }
+            for (size_t k = 0; k < kNestedCount; ++k) {
+                if (begin && StandsAt(text, at, kNested[k].Open)) {
+                    open[k].push_back(spans_.size());
+                    spans_.push_back({at, kNone, k});
+                    break;
+                }
+                if (!begin && StandsAt(text, at, kNested[k].Close)) {
+                    if (!open[k].empty()) {
+                        spans_[open[k].back()].End = at + kNested[k].Close.size();
+                        open[k].pop_back();
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    // The pieces of `part` (a piece of the text) between the separators outside nested environments, and the
+    // rest after the last separator.
+    std::vector<std::string_view> Split(std::string_view part, std::string_view separator, std::string_view& rest,
+                                        size_t most) const {
+        std::vector<std::string_view> pieces;
+        const size_t begin = static_cast<size_t>(part.data() - text_.data());
+        const size_t end = begin + part.size();
+        auto span = std::lower_bound(spans_.begin(), spans_.end(), begin,
+                                     [](const Span& s, size_t at) { return s.Open < at; });
+        size_t pos = begin;
+        size_t start = begin;
+        size_t next = kNone;  // the first separator at or after pos, once searched
+        while (pos < end && pieces.size() <= most) {
+            while (span != spans_.end() && span->Open < pos) {
+                ++span;
+            }
+            if (next == kNone || next < pos) {
+                next = text_.find(separator, pos);
+                if (next == kNone || next + separator.size() > end) {
+                    next = end;
+                }
+            }
+            if (span != spans_.end() && span->Open < next) {
+                // A nested environment before the separator; an unclosed one is passed over as text.
+                pos = span->End == kNone ? span->Open + 1 : span->End;
+                ++span;
+                continue;
+            }
+            if (next >= end) {
+                break;
+            }
+            pieces.push_back(text_.substr(start, next - start));
+            pos = start = next + separator.size();
+        }
+        rest = text_.substr(start, end - start);
+        return pieces;
+    }
+
+    // The rows: "\\" ends each; an empty row is one blank; the rest after the last is a row when it is not blank.
+    std::vector<std::string_view> Rows(std::string_view part, size_t most) const {
+        std::string_view rest;
+        std::vector<std::string_view> rows = Split(part, "\\\\", rest, most);
+        for (std::string_view& row : rows) {
+            if (row.empty()) {
+                row = " ";
+            }
+        }
+        size_t first = 0;
+        MlSkipBlanks(rest, first);
+        if (first < rest.size()) {
+            rows.push_back(rest);
+        }
+        return rows;
+    }
+
+    // The cells: "&" ends each; the rest after the last is always a cell.
+    std::vector<std::string_view> Cells(std::string_view part, size_t most) const {
+        std::string_view rest;
+        std::vector<std::string_view> cells = Split(part, "&", rest, most);
+        cells.push_back(rest);
+        return cells;
+    }
+
+    const std::string_view text_;
+
+private:
+    struct Span {
+        size_t Open;
+        size_t End;  // just after the matching closing; kNone when there is none
+        size_t Kind;
+    };
+    std::vector<Span> spans_;
+};
+
+std::string_view TrimView(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && MlIsLatexBlank(text[first])) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && MlIsLatexBlank(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
+bool BeginsWithRule(std::string_view row) { return TrimView(row).starts_with("\\hline"); }
+
+// The row trimmed, without a leading "\hline".
+std::string_view WithoutRule(std::string_view row) {
+    row = TrimView(row);
+    return row.starts_with("\\hline") ? row.substr(6) : row;
+}
+
+// One row of a grid: the text its cells come from and the cells.
+struct GridRow {
+    std::string_view Text;
+    std::vector<std::string_view> Cells;
+    bool RuleBelow = false;
+};
+
+// The cells of every row and the largest count over the rows; false, reporting error 8 at `location`, when a
+// row has more cells than a matrix may have columns. The splitter holds the row texts.
+bool SplitGrid(const Splitter& splitter, std::vector<GridRow>& rows, size_t& columns, const char* location) {
+    columns = 0;
+    const auto most = static_cast<size_t>(CMlMatrix::kMaxRowsOrColumns);
+    for (GridRow& row : rows) {
+        row.Cells = splitter.Cells(row.Text, most);
+        if (row.Cells.size() > most) {
+            MlReportError(MlErrIllegalLatex, location);
+            return false;
+        }
+        columns = std::max(columns, row.Cells.size());
+    }
+    return true;
+}
+
+// A grid the matrix can hold: error 8 at `location` before anything is made, else null on a memory error.
+CMlMatrix* AppendMatrix(size_t rows, size_t columns, int32_t vertical, int32_t horizontal, const CMlAttribute& style,
+                        CMlTemplate* parent, const char* location) {
+    const auto most = static_cast<size_t>(CMlMatrix::kMaxRowsOrColumns);
+    if (rows > most || columns > most || rows * columns > static_cast<size_t>(CMlMatrix::kMaxCells)) {
+        MlReportError(MlErrIllegalLatex, location);
+        return nullptr;
+    }
+    std::unique_ptr<CMlMatrix> made = CMlMatrix::Create(static_cast<int32_t>(rows), static_cast<int32_t>(columns),
+                                                        vertical, horizontal);
+    if (made == nullptr) {
+        MlReportError(MlErrMemory, location);
+        return nullptr;
+    }
+    CMlMatrix* matrix = made.release();
+    parent->AddChild(matrix);
+    matrix->SetStyle(style);
+    return matrix;
+}
+
+CMlMultiLine* AppendLines(size_t lines, int32_t horizontal, int32_t vertical, CMlTemplate* parent,
+                          const char* location) {
+    if (lines > static_cast<size_t>(CMlMultiLine::kMaxLines)) {
+        MlReportError(MlErrIllegalLatex, location);
+        return nullptr;
+    }
+    std::unique_ptr<CMlMultiLine> made = CMlMultiLine::Create(horizontal, vertical, static_cast<int32_t>(lines));
+    if (made == nullptr) {
+        MlReportError(MlErrMemory, location);
+        return nullptr;
+    }
+    CMlMultiLine* element = made.release();
+    parent->AddChild(element);
+    return element;
+}
+
+// The rows of a body, refused (error 8 at "CMlLatex::ReadArray") when there is none or more than a multi-line
+// element may have lines.
+bool BodyRows(const Splitter& splitter, std::vector<GridRow>& rows) {
+    const auto most = static_cast<size_t>(CMlMultiLine::kMaxLines);
+    const std::vector<std::string_view> texts = splitter.Rows(splitter.text_, most);
+    if (texts.empty() || texts.size() > most) {
+        MlReportError(MlErrIllegalLatex, kReadArray);
+        return false;
+    }
+    rows.resize(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        rows[i].Text = texts[i];
+    }
+    return true;
+}
+
+// The "\hline" rules of array rows: the rows lose their leading rule, and a row above a rule gets a rule below.
+// True when any row had one.
+bool TakeRules(std::vector<GridRow>& rows) {
+    bool any = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        any = any || BeginsWithRule(rows[i].Text);
+        rows[i].RuleBelow = i + 1 < rows.size() && BeginsWithRule(rows[i + 1].Text);
+    }
+    for (GridRow& row : rows) {
+        row.Text = WithoutRule(row.Text);
+    }
+    return any;
+}
+
+}  // namespace
+
+std::vector<std::string_view> CMlLatex::SplitRows(std::string_view text, size_t start) {
+    const Splitter splitter(text);
+    return splitter.Rows(text.substr(std::min(start, text.size())), kNone - 1);
+}
+
+std::vector<std::string_view> CMlLatex::SplitCells(std::string_view text, size_t start) {
+    const Splitter splitter(text);
+    return splitter.Cells(text.substr(std::min(start, text.size())), kNone - 1);
+}
+
+size_t CMlLatex::FindNestedEnvironment(std::string_view text, size_t from, size_t limit, std::string_view& open,
+                                       std::string_view& close) {
+    limit = std::min(limit, text.size());
+    for (size_t at = text.find("\\begin{", from); at != kNone && at < limit; at = text.find("\\begin{", at + 1)) {
+        for (const Environment& environment : kNested) {
+            if (StandsAt(text, at, environment.Open)) {
+                open = environment.Open;
+                close = environment.Close;
+                return at;
+            }
+        }
+    }
+    return kNone;
+}
+
+bool CMlLatex::ReadArray(Call& call) {
+    const CMlLatexToken& token = call.Token;
+    const std::string& position = MlLatexOption(token, 0);
+    const int32_t vertical = position == "t" ? 1 : position == "b" ? 2 : 0;
+    const std::string_view columnsText = MlLatexArgument(token, 0);
+    const Splitter splitter(MlLatexArgument(token, 1));
+    std::vector<GridRow> rows;
+    if (!BodyRows(splitter, rows)) {
+        return false;
+    }
+    const std::vector<GridRow> unchanged = rows;
+    const bool rules = TakeRules(rows);
+    size_t columns = 0;
+    if (!SplitGrid(splitter, rows, columns, kReadArray)) {
+        return false;
+    }
+    // The alignment of each column and the rules right of them from the column layout: each character other
+    // than "|" is a column ("l" left, "r" right, else centred), and a "|" stands right of the column before it.
+    std::vector<int32_t> alignment(columns, 1);
+    std::vector<uint8_t> ruleRight(columns, 0);
+    size_t counted = 0;
+    for (const char c : columnsText) {
+        if (c != '|') {
+            if (counted < columns) {
+                alignment[counted] = c == 'l' ? 0 : c == 'r' ? 2 : 1;
+            }
+            ++counted;
+        } else if (counted >= 1 && counted <= columns) {
+            ruleRight[counted - 1] = 1;
+        }
+    }
+    const int32_t firstAlignment = alignment[0];
+
+    if (columns == 1 && rows.size() > 1 && !rules && call.MultiLine == 1) {
+        CMlMultiLine* lines = AppendLines(rows.size(), firstAlignment, vertical, call.Parent, kReadArray);
+        if (lines == nullptr) {
+            return false;
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
+            if (line == nullptr ||
+                !ReadElements(unchanged[i].Text, call.Style, line, call.TextMode, true, 0)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    CMlMatrix* matrix =
+        AppendMatrix(rows.size(), columns, vertical, firstAlignment, call.Style, call.Parent, kReadArray);
+    if (matrix == nullptr) {
+        return false;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const GridRow& row = rows[i];
+        for (size_t j = 0; j < row.Cells.size(); ++j) {
+            const auto r = static_cast<int32_t>(i);
+            const auto c = static_cast<int32_t>(j);
+            if (!ReadElements(row.Cells[j], call.Style, matrix->GetCell(r, c), call.TextMode, true, 0)) {
+                return false;
+            }
+            matrix->SetLine(r, c, alignment[j], vertical, row.RuleBelow ? 1 : 0, ruleRight[j]);
+        }
+    }
+    return true;
+}
+
+bool CMlLatex::ReadAligned(Call& call) {
+    const bool align = call.Token.kind == 49;
+    const Splitter splitter(MlLatexArgument(call.Token, 0));
+    std::vector<GridRow> rows;
+    if (!BodyRows(splitter, rows)) {
+        return false;
+    }
+    const std::string_view first = TrimView(rows[0].Text);
+    int32_t alignment = 0;
+    if (align) {
+        alignment = first.starts_with("&") ? 0 : 2;
+    } else {
+        alignment = first.starts_with("\\hfill") ? 2 : first.ends_with("\\hfill") ? 0 : 1;
+    }
+    // Each row trimmed, without its leading "&" ("align") or its leading or else trailing "\hfill".
+    for (GridRow& row : rows) {
+        std::string_view text = TrimView(row.Text);
+        if (align && text.starts_with("&")) {
+            text.remove_prefix(1);
+        } else if (!align && text.size() >= 6) {
+            if (text.starts_with("\\hfill")) {
+                text.remove_prefix(6);
+            } else if (text.ends_with("\\hfill")) {
+                text.remove_suffix(6);
+            }
+        }
+        row.Text = text;
+    }
+    size_t columns = 0;
+    if (!SplitGrid(splitter, rows, columns, kReadArray)) {
+        return false;
+    }
+    if (columns == 1 && rows.size() > 1 && call.MultiLine == 1) {
+        CMlMultiLine* lines = AppendLines(rows.size(), alignment, 0, call.Parent, kReadArray);
+        if (lines == nullptr) {
+            return false;
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
+            if (line == nullptr || !ReadElements(rows[i].Text, call.Style, line, call.TextMode, true, 0)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, alignment, call.Style, call.Parent, kReadArray);
+    if (matrix == nullptr) {
+        return false;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t j = 0; j < rows[i].Cells.size(); ++j) {
+            const auto r = static_cast<int32_t>(i);
+            const auto c = static_cast<int32_t>(j);
+            if (!ReadElements(rows[i].Cells[j], call.Style, matrix->GetCell(r, c), call.TextMode, true, 0)) {
+                return false;
+            }
+            matrix->SetLine(r, c, 1, 0, 0, 0);
+        }
+    }
+    return true;
+}
+
+bool CMlLatex::ReadMatrix(Call& call) {
+    struct Delimiters {
+        std::string_view Open;
+        int32_t Sides;
+        int32_t OpenCode;
+        int32_t CloseCode;
+    };
+    static constexpr Delimiters kFences[] = {
+        {"\\begin{pmatrix}", 0, 3, 4},    {"\\begin{bmatrix}", 0, 5, 6}, {"\\begin{Bmatrix}", 0, 7, 8},
+        {"\\begin{vmatrix}", 0, 22, 22}, {"\\begin{Vmatrix}", 0, 24, 24}, {"\\begin{cases}", 1, 7, -1},
+    };
+    CMlTemplate* target = call.Parent;
+    for (const Delimiters& row : kFences) {
+        if (row.Open == call.Token.name) {
+            auto* fence = MlLatexAppend<CMlFence>("CMlQxf::ReadFence", call.Style, call.Parent, row.Sides,
+                                                  row.OpenCode, row.CloseCode);
+            if (fence == nullptr) {
+                return false;
+            }
+            target = fence->GetContent();
+            break;
+        }
+    }
+    const Splitter splitter(MlLatexArgument(call.Token, 0));
+    std::vector<GridRow> rows;
+    if (!BodyRows(splitter, rows)) {
+        return false;
+    }
+    for (GridRow& row : rows) {
+        row.Text = TrimView(row.Text);
+    }
+    size_t columns = 0;
+    if (!SplitGrid(splitter, rows, columns, kReadArray)) {
+        return false;
+    }
+    CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, 1, call.Style, target, kReadArray);
+    if (matrix == nullptr) {
+        return false;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t j = 0; j < rows[i].Cells.size(); ++j) {
+            const auto r = static_cast<int32_t>(i);
+            const auto c = static_cast<int32_t>(j);
+            if (!ReadElements(rows[i].Cells[j], call.Style, matrix->GetCell(r, c), call.TextMode, true, 0)) {
+                return false;
+            }
+            matrix->SetLine(r, c, 1, 0, 0, 0);
+        }
+    }
+    return true;
+}
+
+bool CMlLatex::ReadAlign(Call& call) {
+    std::string text = Trim(MlLatexArgument(call.Token, 0));
+    if (!text.empty() && text[0] == '{') {
+        size_t pos = 0;
+        text = GetInsideBracket(text, pos, 2);
+    }
+    if (text.empty()) {
+        MlReportError(MlErrIllegalLatex, kReadAlign);
+        return false;
+    }
+    CMlLatexTokenList tokens;
+    if (!GetElementList(text, tokens)) {
+        return false;
+    }
+    auto isRowEnd = [](const CMlLatexToken& token) { return token.name == "\\crcr"; };
+    const size_t rowCount = 1 + static_cast<size_t>(std::count_if(tokens.begin(), tokens.end(), isRowEnd));
+    CMlMatrix* matrix = AppendMatrix(rowCount, 1, 0, 1, call.Style, call.Parent, kReadAlign);
+    if (matrix == nullptr) {
+        return false;
+    }
+    int32_t row = 0;
+    for (const CMlLatexToken& token : tokens) {
+        if (isRowEnd(token)) {
+            ++row;
+            continue;
+        }
+        uint8_t permission = 0;
+        uint8_t flag = 0;
+        int32_t kern = 0;
+        Call inner{token, call.Style, matrix->GetCell(row, 0), call.TextMode, permission, flag, 1, kern, nullptr,
+                   nullptr};
+        if (!ReadCommand(inner)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CMlLatex::ReadArrayCR(Call& call) {
+    const std::vector<std::string>& texts = call.Token.arguments;
+    if (texts.empty()) {
+        return true;
+    }
+    if (texts.size() > static_cast<size_t>(CMlMultiLine::kMaxLines)) {
+        MlReportError(MlErrIllegalLatex, kReadArrayCR);
+        return false;
+    }
+    std::vector<GridRow> rows(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        rows[i].Text = texts[i];
+    }
+    const bool rules = TakeRules(rows);
+    size_t columns = 0;
+    for (GridRow& row : rows) {
+        // Each row is a text of its own.
+        const Splitter splitter(row.Text);
+        row.Cells = splitter.Cells(row.Text, CMlMatrix::kMaxRowsOrColumns);
+        columns = std::max(columns, row.Cells.size());
+    }
+    if (columns == 1 && rows.size() > 1 && !rules && call.MultiLine == 1) {
+        CMlMultiLine* lines = AppendLines(rows.size(), 0, 0, call.Parent, kReadArrayCR);
+        if (lines == nullptr) {
+            return false;
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
+            if (line == nullptr || !ReadElements(texts[i], call.Style, line, call.TextMode, true, 0)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, 0, call.Style, call.Parent, kReadArrayCR);
+    if (matrix == nullptr) {
+        return false;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t j = 0; j < rows[i].Cells.size(); ++j) {
+            const auto r = static_cast<int32_t>(i);
+            const auto c = static_cast<int32_t>(j);
+            if (!ReadElements(rows[i].Cells[j], call.Style, matrix->GetCell(r, c), call.TextMode, true, 0)) {
+                return false;
+            }
+            matrix->SetLine(r, c, 1, 0, rows[i].RuleBelow ? 1 : 0, 0);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,141 @@
+// The LaTeX readers of function names, the modulo forms, accents over an expression and delimiter pairs.
+#include <span>
+#include <string_view>
+
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/latex/ml_latex_build.h"
+#include "convert/tree/ml_accent.h"
+#include "convert/tree/ml_fence.h"
+
+namespace {
+
+constexpr const char* kReadTrigon = "CMlLatex::ReadTrigon";
+constexpr const char* kReadMod = "CMlLatex::ReadMod";
+
+// Function names and "mod" stand upright.
+CMlAttribute FunctionStyle(const CMlAttribute& style) {
+    CMlAttribute own = style;
+    own.StyleFlags = 1;
+    own.Set = 1;
+    return own;
+}
+
+struct NamedCode {
+    std::string_view Name;
+    int32_t Code;
+};
+
+constexpr NamedCode kAccents[] = {
+    {"\\bar", 2},    {"\\vec", 3},   {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
+    {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 16},
+};
+
+constexpr NamedCode kDelimiters[] = {
+    {"(", 3},           {")", 4},           {"[", 5},           {"]", 6},           {"\\{", 7},
+    {"\\}", 8},         {"\\langle", 9},    {"\\rangle", 10},   {"\\lfloor", 11},   {"\\rfloor", 12},
+    {"\\lceil", 13},    {"\\rceil", 14},    {"|", 22},          {"\\|", 24},        {"\\ulcorner", 63},
+    {"\\urcorner", 64}, {"\\llcorner", 65}, {"\\lrcorner", 66}, {"\\ullcorner", 67}, {"\\ulrcorner", 68},
+};
+
+int32_t FindCode(std::span<const NamedCode> rows, std::string_view name) {
+    for (const NamedCode& row : rows) {
+        if (row.Name == name) {
+            return row.Code;
+        }
+    }
+    return -1;
+}
+
+// An empty list (which the line-list rule makes one line token without lines) or one that starts with a
+// character or a symbol.
+bool StartsWithLetterOrSymbol(const CMlLatexTokenList& list) {
+    if (list.empty() || (list.size() == 1 && list.front().kind == MlLatexLines && list.front().arguments.empty())) {
+        return true;
+    }
+    return list.front().kind == MlLatexCharacter || list.front().kind == MlLatexCommand;
+}
+
+}  // namespace
+
+bool CMlLatex::ReadTrigon(Call& call) {
+    const CMlAttribute own = FunctionStyle(call.Style);
+    std::string_view name = std::string_view(call.Token.name).substr(1);
+    if (name == "liminf" || name == "limsup") {
+        if (!ReadText("lim", own, call.Parent)) {
+            return false;
+        }
+        if (!MlLatexAppendSpace(kReadTrigon, call.Parent, 9)) {
+            return false;
+        }
+        name = name.substr(3);
+    }
+    return ReadText(name, own, call.Parent);
+}
+
+bool CMlLatex::ReadMod(Call& call) {
+    const CMlAttribute own = FunctionStyle(call.Style);
+    auto space = [&] { return MlLatexAppendSpace(kReadMod, call.Parent, 5); };
+    if (call.Token.name == "\\bmod") {
+        return space() && ReadText("mod", own, call.Parent) && space();
+    }
+    return ReadText("(", call.Style, call.Parent) && ReadText("mod", own, call.Parent) && space() &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode, false, 0) &&
+           ReadText(")", call.Style, call.Parent);
+}
+
+bool CMlLatex::ReadAccentUpper(Call& call) {
+    const int32_t code = FindCode(kAccents, call.Token.name);
+    const std::string& argument = MlLatexArgument(call.Token, 0);
+    // The accent sits on its content directly when that starts with a character or a symbol.
+    int32_t templateNumber = 49;
+    CMlLatexTokenList list;
+    if (GetElementList(argument, list, false)) {
+        if (StartsWithLetterOrSymbol(list)) {
+            templateNumber = -1;
+        } else if (list.size() == 1 && list.front().kind == MlLatexGroup) {
+            CMlLatexTokenList inner;
+            if (GetElementList(list.front().name, inner, false) && StartsWithLetterOrSymbol(inner)) {
+                templateNumber = -1;
+            }
+        }
+    }
+    auto* accent =
+        MlLatexAppend<CMlAccent>("CMlLatex::ReadAccentUpper", call.Style, call.Parent, 2, code, templateNumber);
+    return accent != nullptr && ReadElements(argument, call.Style, accent->GetContent(), call.TextMode, true, 0);
+}
+
+int32_t CMlLatex::GetFenceCode(std::string_view delimiter) { return FindCode(kDelimiters, delimiter); }
+
+CMlFence* CMlLatex::CreateFence(std::string_view open, std::string_view close, const CMlAttribute& style,
+                                CMlTemplate* parent, bool& success) {
+    success = false;
+    const bool noOpen = open == ".";
+    const bool noClose = close == ".";
+    if (noOpen && noClose) {
+        return nullptr;
+    }
+    const int32_t openCode = noOpen ? -1 : GetFenceCode(open);
+    const int32_t closeCode = noClose ? -1 : GetFenceCode(close);
+    if ((!noOpen && openCode == -1) || (!noClose && closeCode == -1)) {
+        return nullptr;
+    }
+    success = true;
+    const int32_t sides = noOpen ? 2 : noClose ? 1 : 0;
+    return MlLatexAppend<CMlFence>("CMlLatex::CreateFence", style, parent, sides, openCode, closeCode);
+}
+
+bool CMlLatex::ReadLeftRight(Call& call) {
+    const CMlLatexToken& token = call.Token;
+    const std::string& content = MlLatexArgument(token, 0);
+    bool success = false;
+    CMlFence* fence = nullptr;
+    if (token.options.size() >= 2) {
+        fence = CreateFence(token.options[0], token.options[1], call.Style, call.Parent, success);
+    }
+    if (!success) {
+        // Delimiters this reader cannot draw: the content stays, without a fence.
+        MlReportWarning(kMlLatexIgnored, token.name);
+        return ReadElements(content, call.Style, call.Parent, call.TextMode, false, 0);
+    }
+    return fence != nullptr && ReadElements(content, call.Style, fence->GetContent(), call.TextMode, true, 0);
+}

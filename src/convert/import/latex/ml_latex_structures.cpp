@@ -1,0 +1,215 @@
+// The LaTeX readers of two-dimensional structures: fractions and "\over", framed boxes, roots, decorations and
+// arrows over or under an expression, text over or under a long arrow, phantoms and the "\rlap" strike.
+#include <span>
+#include <string_view>
+
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/latex/ml_latex_build.h"
+#include "convert/import/latex/ml_latex_text.h"
+#include "convert/tree/ml_arrow.h"
+#include "convert/tree/ml_fraction.h"
+#include "convert/tree/ml_frame.h"
+#include "convert/tree/ml_phantom.h"
+#include "convert/tree/ml_root.h"
+#include "convert/tree/ml_script.h"
+#include "convert/tree/ml_strike.h"
+#include "convert/tree/ml_underover.h"
+#include "convert/tree/ml_vocab_unicode.h"
+
+namespace {
+
+struct DecorationRow {
+    std::string_view Name;
+    int32_t Template;
+    int32_t Code;
+};
+
+constexpr DecorationRow kDecorations[] = {
+    {"\\overline", 46, 23},     {"\\underline", 45, 23},    {"\\overbrace", 46, 15},  {"\\underbrace", 45, 16},
+    {"\\overbracket", 46, 17},  {"\\underbracket", 45, 18}, {"\\overparen", 46, 19},  {"\\underparen", 45, 20},
+    {"\\widetilde", 46, 41},    {"\\widehat", 46, 42},
+};
+
+constexpr DecorationRow kDecorationArrows[] = {
+    {"\\overrightarrow", 44, 30},   {"\\overleftarrow", 44, 29},  {"\\overleftrightarrow", 44, 31},
+    {"\\overrightharpoon", 44, 53}, {"\\overleftharpoon", 44, 51}, {"\\underrightarrow", 43, 30},
+    {"\\underleftarrow", 43, 29},   {"\\underleftrightarrow", 43, 31},
+};
+
+const DecorationRow* FindRow(std::span<const DecorationRow> rows, std::string_view name) {
+    for (const DecorationRow& row : rows) {
+        if (row.Name == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The arrow code of a long arrow command; 0 for any other text.
+int32_t LongArrowCode(std::string_view text) {
+    if (text == "\\longrightarrow") {
+        return 30;
+    }
+    if (text == "\\longleftarrow") {
+        return 29;
+    }
+    return text == "\\longleftrightarrow" ? 31 : 0;
+}
+
+// The text inside a leading braced group, else the text itself.
+std::string Unbraced(const std::string& text) {
+    if (text.empty() || text[0] != '{') {
+        return text;
+    }
+    size_t pos = 0;
+    return CMlLatex::GetInsideBracket(text, pos, 2);
+}
+
+}  // namespace
+
+bool CMlLatex::ReadFraction(Call& call) {
+    const int32_t variant = call.Token.name == "\\tfrac" ? 7 : 6;
+    auto* fraction = MlLatexAppend<CMlFraction>("CMlLatex::ReadFraction", call.Style, call.Parent, variant, -1);
+    return fraction != nullptr &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, fraction->GetNumerator(), call.TextMode, true,
+                        0) &&
+           ReadElements(MlLatexArgument(call.Token, 1), call.Style, fraction->GetDenominator(), call.TextMode, true,
+                        0);
+}
+
+bool CMlLatex::ReadOver(Call& call) {
+    const int32_t variant = call.Token.name == "\\atop" ? 52 : 6;
+    auto* fraction = MlLatexAppend<CMlFraction>("CMlLatex::ReadOver", call.Style, call.Parent, variant, -1);
+    return fraction != nullptr &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, fraction->GetNumerator(), call.TextMode, true,
+                        0) &&
+           ReadElements(MlLatexArgument(call.Token, 1), call.Style, fraction->GetDenominator(), call.TextMode, true,
+                        0);
+}
+
+bool CMlLatex::ReadFBox(Call& call) {
+    auto* frame = MlLatexAppend<CMlTempBox>("CMlLatex::ReadFBox", call.Style, call.Parent, 0);
+    return frame != nullptr &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, frame->contentBox, call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadRoot(Call& call) {
+    const bool indexed = call.Token.options.size() == 1;
+    auto* root = MlLatexAppend<CMlRoot>("CMlLatex::ReadRoot", call.Style, call.Parent, indexed ? 12 : 11);
+    if (root == nullptr) {
+        return false;
+    }
+    if (indexed && !ReadElements(call.Token.options[0], call.Style, root->GetIndex(), call.TextMode, true, 0)) {
+        return false;
+    }
+    return ReadElements(MlLatexArgument(call.Token, 0), call.Style, root->GetRadicand(), call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadCube(Call& call) {
+    auto* root = MlLatexAppend<CMlRoot>("CMlLatex::ReadCube", call.Style, call.Parent, 12);
+    return root != nullptr && ReadText("3", call.Style, root->GetIndex()) &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, root->GetRadicand(), call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadFourthRoot(Call& call) {
+    auto* root = MlLatexAppend<CMlRoot>("ReadFourthRoot::ReadCube", call.Style, call.Parent, 12);
+    return root != nullptr && ReadText("4", call.Style, root->GetIndex()) &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, root->GetRadicand(), call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadUnderOver(Call& call) {
+    const DecorationRow* row = FindRow(kDecorations, call.Token.name);
+    if (row == nullptr) {
+        return ReadIgnored(call);
+    }
+    if ((row->Code == 41 || row->Code == 42) &&
+        !MlIsSupportedByTarget5(row->Code, Options.Platform, Options.TargetVersion)) {
+        // A target without the wide decorations keeps the content, undecorated.
+        MlReportWarning(kMlLatexIgnored, call.Token.name);
+        return ReadElements(MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode, false, 0);
+    }
+    auto* element = MlLatexAppend<CMlUnderOver>("CMlLatex::ReadUnderOver", call.Style, call.Parent, row->Template,
+                                                row->Code);
+    return element != nullptr &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, element->Box, call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadUnderOverArrow(Call& call) {
+    const DecorationRow* row = FindRow(kDecorationArrows, call.Token.name);
+    if (row == nullptr) {
+        return ReadIgnored(call);
+    }
+    auto* element = MlLatexAppend<CMlUnderOver>("CMlLatex::ReadUnderOverArrow", call.Style, call.Parent,
+                                                row->Template, row->Code);
+    return element != nullptr &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, element->Box, call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadStackrel(Call& call) {
+    constexpr const char* kLocation = "CMlLatex::ReadStackrel";
+    const CMlLatexToken& token = call.Token;
+    const bool stackrel = token.kind == 13;
+    const std::string above = Trim(MlLatexArgument(token, 0));
+    const std::string base = Unbraced(Trim(stackrel ? MlLatexArgument(token, 1) : MlLatexOption(token, 0)));
+    if (const int32_t arrow = LongArrowCode(base); arrow != 0) {
+        auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, 42, arrow);
+        return element != nullptr && ReadElements(above, call.Style, element->overBox, call.TextMode, true, 0);
+    }
+    // Over any other base the text stands as an over script, as "\overset" sets it.
+    auto* script = MlLatexAppend<CMlScript>(kLocation, call.Style, call.Parent, 23);
+    return script != nullptr && ReadElements(base, call.Style, script->GetBase(), call.TextMode, true, 0) &&
+           ReadElements(above, call.Style, script->GetUpper(), call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadUnderOverSet(Call& call) {
+    constexpr const char* kLocation = "CMlLatex::ReadUnderOverSet";
+    const bool over = call.Token.name == "\\overset";
+    const std::string& script = MlLatexArgument(call.Token, 0);
+    const std::string base = Trim(MlLatexArgument(call.Token, 1));
+    if (const int32_t arrow = LongArrowCode(base); arrow != 0) {
+        auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, over ? 42 : 41, arrow);
+        return element != nullptr && ReadElements(script, call.Style, over ? element->overBox : element->underBox,
+                                                  call.TextMode, true, 0);
+    }
+    auto* element = MlLatexAppend<CMlScript>(kLocation, call.Style, call.Parent, over ? 23 : 22);
+    return element != nullptr && ReadElements(base, call.Style, element->GetBase(), call.TextMode, true, 0) &&
+           ReadElements(script, call.Style, over ? element->GetUpper() : element->GetLower(), call.TextMode, true,
+                        0);
+}
+
+bool CMlLatex::ReadLongArrow(Call& call) {
+    const std::string_view name = call.Token.name;
+    const int32_t arrow = name == "\\xlongleftarrow" ? 29 : name == "\\xlongrightarrow" ? 30 : 31;
+    const std::string& below = MlLatexOption(call.Token, 0);
+    const std::string& above = MlLatexArgument(call.Token, 0);
+    const int32_t variant = below.empty() ? 42 : above == "{}" ? 41 : 40;
+    auto* element = MlLatexAppend<CMlLongArrow>("CMlLatex::ReadLongArrow", call.Style, call.Parent, variant, arrow);
+    if (element == nullptr) {
+        return false;
+    }
+    if (variant != 41 && !ReadElements(above, call.Style, element->overBox, call.TextMode, true, 0)) {
+        return false;
+    }
+    return variant == 42 || ReadElements(below, call.Style, element->underBox, call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadPhantom(Call& call) {
+    auto* phantom = MlLatexAppend<CMlPhantom>("CMlLatex::ReadPhantom", call.Style, call.Parent);
+    return phantom != nullptr &&
+           ReadElements(MlLatexArgument(call.Token, 0), call.Style, phantom, call.TextMode, false, 0);
+}
+
+bool CMlLatex::ReadLap(Call& call) {
+    const std::string overlay = Trim(MlLatexArgument(call.Token, 0));
+    const std::string base = Unbraced(Trim(MlLatexArgument(call.Token, 1)));
+    const bool symbol = base.size() > 1 && base[0] == '\\' && MlLatexFindSymbol(base) != -1;
+    const bool character = !base.empty() && MlLatexCharacterLength(base, 0) == base.size();
+    const int32_t code = overlay == "{/}" ? 21 : overlay == "{--}" ? 23 : 0;
+    if (code == 0 || !(symbol || character)) {
+        // An overlay this reader does not know: the base stays, without the overlay.
+        MlReportWarning(kMlLatexIgnored, call.Token.name);
+        return ReadElements(base, call.Style, call.Parent, call.TextMode, false, 0);
+    }
+    auto* through = MlLatexAppend<CMlThrough>("CMlLatex::ReadLap", call.Style, call.Parent, -1, code);
+    return through != nullptr && ReadElements(base, call.Style, through->contentBox, call.TextMode, true, 0);
+}

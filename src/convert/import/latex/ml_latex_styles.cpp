@@ -1,0 +1,359 @@
+// The LaTeX readers that change spacing, position or style: fixed spaces, "\hspace", kerns and shifts, font and
+// colour commands, text and verbatim material, and the style and size commands at the start of a group.
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/latex/ml_latex_build.h"
+#include "convert/import/latex/ml_latex_text.h"
+#include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_vocab_unicode.h"
+
+namespace {
+
+constexpr const char* kReadMSpace = "CMlLatex::ReadMSpace";
+
+// Kerns and shifts exist from these versions on.
+bool HasNudges(int32_t platform, int32_t version) {
+    return platform == 0 ? version >= 370 : platform == 1 ? version >= 570 : true;
+}
+
+// Style flags as a number to change: unset counts as none.
+int32_t Flags(const CMlAttribute& style) { return style.StyleFlags == -1 ? 0 : style.StyleFlags; }
+
+// A decimal number at the start of the text, blanks and a sign allowed before it; 0 when none stands there. A
+// number too large for a double comes back infinite.
+double ReadNumber(std::string_view text) {
+    size_t pos = 0;
+    MlSkipBlanks(text, pos);
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    double value = 0.0;
+    const char* first = text.data() + pos;
+    const auto result = std::from_chars(first, text.data() + text.size(), value, std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small underflows to 0; too large is infinite: a digit other than 0 before the point.
+        size_t at = pos;
+        while (at < text.size() && text[at] == '0') {
+            ++at;
+        }
+        value = at < text.size() && MlIsAsciiDigitByte(text[at]) ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc()) {
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+struct ColorName {
+    std::string_view Name;
+    uint32_t Rgb;
+};
+
+constexpr ColorName kColorNames[] = {
+    {"aqua", 0x00FFFF},  {"black", 0x000000}, {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF},
+    {"gray", 0x808080},  {"green", 0x008000}, {"lime", 0x00FF00},   {"maroon", 0x800000},
+    {"navy", 0x000080},  {"olive", 0x808000}, {"purple", 0x800080}, {"red", 0xFF0000},
+    {"silver", 0xC0C0C0}, {"teal", 0x008080}, {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+};
+
+// Group-start commands after the size commands, in the order they are tried; matched by their characters alone.
+enum class StyleAction { Display, Text, Script, ScriptScript, BoldMath, Bold, Italic, Roman, Ignored };
+struct StyleCommand {
+    std::string_view Name;
+    StyleAction Action;
+};
+constexpr StyleCommand kStyleCommands[] = {
+    {"\\displaystyle", StyleAction::Display},
+    {"\\textstyle", StyleAction::Text},
+    {"\\scriptstyle", StyleAction::Script},
+    {"\\scriptscriptstyle", StyleAction::ScriptScript},
+    {"\\boldmath", StyleAction::BoldMath},
+    {"\\bf", StyleAction::Bold},
+    {"\\it", StyleAction::Italic},
+    {"\\rm", StyleAction::Roman},
+    {"\\sf", StyleAction::Ignored},
+    {"\\tt", StyleAction::Ignored},
+    {"\\sl", StyleAction::Ignored},
+    {"\\em", StyleAction::Ignored},
+};
+
+void ScaleSize(CMlAttribute& style, double factor) {
+    if (style.Size > 0.0) {
+        style.Size *= factor;
+    }
+}
+
+}  // namespace
+
+bool MlLatexAppendSpace(const char* location, CMlTemplate* parent, int32_t kind) {
+    auto* space = new (std::nothrow) CMlSpace(kind);
+    if (space == nullptr) {
+        MlReportError(MlErrMemory, location);
+        return false;
+    }
+    parent->AddChild(space);
+    return true;
+}
+
+int32_t CMlLatex::GetLength(std::string_view number, std::string_view unit) {
+    const double length = ReadNumber(number) * MlGetLatexUnitFactor(std::string(unit));
+    if (std::isnan(length)) {
+        return 0;
+    }
+    constexpr double kMost = std::numeric_limits<int32_t>::max();
+    constexpr double kLeast = std::numeric_limits<int32_t>::min();
+    return length >= kMost ? std::numeric_limits<int32_t>::max()
+           : length <= kLeast ? std::numeric_limits<int32_t>::min()
+                              : static_cast<int32_t>(length);
+}
+
+uint32_t CMlLatex::GetRgbColor(std::string_view specification) {
+    uint32_t components[3] = {0, 0, 0};
+    const size_t first = specification.find(',');
+    const size_t second = first == std::string_view::npos ? first : specification.find(',', first + 1);
+    const std::string_view texts[3] = {
+        specification.substr(0, first),
+        first == std::string_view::npos ? std::string_view() : specification.substr(first + 1, second - first - 1),
+        second == std::string_view::npos ? std::string_view() : specification.substr(second + 1),
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        double value = ReadNumber(texts[i]);
+        value = std::isnan(value) ? 0.0 : value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value;
+        components[i] = static_cast<uint32_t>(value * 255.0);
+    }
+    return components[0] << 16 | components[1] << 8 | components[2];
+}
+
+bool CMlLatex::ReadMSpace(Call& call) {
+    const int32_t kind = CMlSpace::FindLatexSpace(call.Token.name, Options.Platform, Options.TargetVersion);
+    if (kind == -1) {
+        return ReadIgnored(call);
+    }
+    return MlLatexAppendSpace(kReadMSpace, call.Parent, kind);
+}
+
+bool CMlLatex::ReadHSpace(Call& call) {
+    const std::string& argument = MlLatexArgument(call.Token, 0);
+    int32_t kind = CMlSpace::FindLatexSpace("\\hspace" + argument, Options.Platform, Options.TargetVersion);
+    if (kind == -1) {
+        size_t pos = argument.empty() ? 0 : 1;
+        std::string number;
+        std::string unit;
+        if (!GetSizeParameter(argument, pos, number, unit)) {
+            return false;
+        }
+        kind = CMlSpace::FindSpaceByWidth(number, unit, Options.Platform, Options.TargetVersion);
+        if (kind == -1) {
+            return ReadIgnored(call);
+        }
+    }
+    return MlLatexAppendSpace(kReadMSpace, call.Parent, kind);
+}
+
+bool CMlLatex::ReadNegativeThinSpace(Call& call) {
+    if (!HasNudges(Options.Platform, Options.TargetVersion)) {
+        call.Kern = 0;
+        return ReadIgnored(call);
+    }
+    call.Kern = -55;
+    return true;
+}
+
+bool CMlLatex::ReadKern(Call& call) {
+    call.Kern = 0;
+    if (call.Token.options.size() < 2 || !HasNudges(Options.Platform, Options.TargetVersion)) {
+        return ReadIgnored(call);
+    }
+    call.Kern = GetLength(call.Token.options[0], call.Token.options[1]);
+    return true;
+}
+
+bool CMlLatex::ReadRaiseLower(Call& call) {
+    if (call.Token.options.size() < 2) {
+        return ReadIgnored(call);
+    }
+    CMlAttribute own = call.Style;
+    if (!HasNudges(Options.Platform, Options.TargetVersion)) {
+        MlReportWarning(kMlLatexIgnored, call.Token.name);
+    } else {
+        const int32_t length = GetLength(call.Token.options[0], call.Token.options[1]);
+        // Raising moves up: the negated length, held within 32 bits.
+        own.NudgeY = call.Token.kind == 39 ? (length == std::numeric_limits<int32_t>::min()
+                                                  ? std::numeric_limits<int32_t>::max()
+                                                  : -length)
+                                           : length;
+    }
+    return ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, call.TextMode, false, 0);
+}
+
+bool CMlLatex::ReadFont(Call& call) {
+    CMlAttribute own = call.Style;
+    const std::string_view name = call.Token.name;
+    bool changed = false;
+    if (name == "\\mathbf" || name == "\\textbf") {
+        own.StyleFlags = (Flags(own) & ~4) | 2;
+        changed = true;
+    } else if (name == "\\mathit" || name == "\\textit") {
+        own.StyleFlags = Flags(own) | 4;
+        changed = true;
+    } else if (name == "\\mathrm" || name == "\\textrm") {
+        own.StyleFlags = 1;
+        changed = true;
+    } else {
+        constexpr std::string_view kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
+        const int32_t platform = Options.Platform;
+        const int32_t version = Options.TargetVersion;
+        const bool alphabets = platform == 0 ? version >= 372 : platform == 1 ? version >= 585 : false;
+        for (size_t i = 0; i < std::size(kAlphabets) && alphabets; ++i) {
+            if (name == kAlphabets[i]) {
+                own.StyleFlags = 1;
+                own.StyleIndex = 33 + static_cast<int32_t>(i);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        own.Set = 1;
+    }
+    return ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, call.TextMode, false, 0);
+}
+
+bool CMlLatex::ReadColor(Call& call) {
+    CMlAttribute own = call.Style;
+    std::string specification = MlLatexArgument(call.Token, 0);
+    if (!specification.empty() && specification[0] == '{') {
+        size_t pos = 0;
+        specification = GetInsideBracket(specification, pos, 2);
+    }
+    for (char& c : specification) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    uint32_t color = 0;
+    if (call.Token.options.empty()) {
+        for (const ColorName& row : kColorNames) {
+            if (row.Name == specification) {
+                color = row.Rgb;
+                break;
+            }
+        }
+    } else if (call.Token.options[0] == "rgb" || call.Token.options[0] == "RGB") {
+        color = GetRgbColor(specification);
+    }
+    own.Color = color;
+    own.ColorId = Preference->GetColorIndex(color, true, Options.Platform);
+    return ReadElements(MlLatexArgument(call.Token, 1), own, call.Parent, call.TextMode, false, 0);
+}
+
+bool CMlLatex::ReadMBox(Call& call) {
+    // Text stands upright: plain style, not merely the italic bit cleared, which letters would take back.
+    CMlAttribute own = call.Style;
+    own.StyleFlags = (Flags(own) & ~4) == 0 ? 1 : Flags(own) & ~4;
+    own.Set = 1;
+    return ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, 1, false, 0);
+}
+
+bool CMlLatex::ReadTextMode(Call& call) {
+    const uint16_t code =
+        MlFindUnicodeByLatexName(call.Token.name + MlLatexArgument(call.Token, 0), Options.Platform,
+                                 Options.TargetVersion);
+    if (code == 0) {
+        return ReadMBox(call);
+    }
+    auto* character = MlLatexAppend<CMlUnicode>("CMlLatex::ReadTextMode", DefaultStyles[kClassPlain], call.Parent,
+                                                code, 0);
+    if (character == nullptr) {
+        return false;
+    }
+    Preference->SetTextStyleFont(Options.Platform, Options.TargetVersion);
+    return true;
+}
+
+bool CMlLatex::ReadVerbatim(Call& call) {
+    CMlAttribute own = call.Style;
+    own.StyleFlags = 1;
+    return ReadText(MlLatexArgument(call.Token, 0), own, call.Parent);
+}
+
+bool CMlLatex::ReadDisplayStyle(Call& call) {
+    return ReadElements("\\displaystyle " + MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode,
+                        false, 0);
+}
+
+std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style,
+                                             uint32_t& display) {
+    MlSkipBlanks(text, pos);
+    bool matched = false;
+    while (pos < text.size() && text[pos] == '\\') {
+        double size = 0.0;
+        const int32_t sizeLength = Preference->GetPointSizeFromLatex(std::string(text.substr(pos, 16)), 0, size);
+        if (sizeLength > 0) {
+            style.Size = size;
+            pos += static_cast<size_t>(sizeLength);
+        } else {
+            const StyleCommand* found = nullptr;
+            for (const StyleCommand& command : kStyleCommands) {
+                if (text.substr(pos).starts_with(command.Name) &&
+                    !(command.Name == "\\em" && text.substr(pos).starts_with("\\emp"))) {
+                    found = &command;
+                    break;
+                }
+            }
+            if (found == nullptr) {
+                break;
+            }
+            switch (found->Action) {
+            case StyleAction::Display:
+                ScaleSize(style, 1.2);
+                display = 1;
+                break;
+            case StyleAction::Text:
+                break;
+            case StyleAction::Script:
+                ScaleSize(style, 0.7);
+                break;
+            case StyleAction::ScriptScript:
+                ScaleSize(style, 0.5);
+                break;
+            case StyleAction::BoldMath:
+                style.StyleFlags = Flags(style) | 6;
+                break;
+            case StyleAction::Bold:
+                style.StyleFlags = (Flags(style) & ~4) | 2;
+                break;
+            case StyleAction::Italic:
+                style.StyleFlags = Flags(style) | 4;
+                break;
+            case StyleAction::Roman:
+                style.StyleFlags = 1;
+                break;
+            case StyleAction::Ignored:
+                MlReportWarning(kMlLatexIgnored, std::string(found->Name));
+                break;
+            }
+            pos += found->Name.size();
+        }
+        matched = true;
+        MlSkipBlanks(text, pos);
+    }
+    if (!matched) {
+        return text;
+    }
+    style.Set = 1;
+    // A command followed by one group that ends the text reads the group's inside.
+    if (pos < text.size() && text[pos] == '{') {
+        const size_t close = MlLatexClosingBracket(text, pos + 1, '{', '}');
+        size_t after = close < text.size() ? close + 1 : close;
+        MlSkipBlanks(text, after);
+        if (close < text.size() && after >= text.size()) {
+            return text.substr(pos + 1, close - pos - 1);
+        }
+    }
+    return text.substr(pos);
+}

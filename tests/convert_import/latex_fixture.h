@@ -1,0 +1,77 @@
+// Cases of the LaTeX reader: a segment read into the tree and dumped one line per element, and the QXF text the
+// entry point gives, which the editor's reader must open.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/import/latex/ml_latex.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert_import/mathml_cases.h"
+
+inline MlConvertOptions LatexTarget(uint16_t version = 842, uint16_t platform = 0) {
+    MlConvertOptions options = ImportOptions();
+    options.DtdPath.clear();
+    options.TargetVersion = version;
+    options.Platform = platform;
+    return options;
+}
+
+// The tree of the first segment; a failed read starts with "FAIL <code> <location>".
+inline std::string LatexTree(const std::string& text, const MlConvertOptions& options = LatexTarget()) {
+    MlResetConversionContext();
+    CMlLatex reader(options);
+    bool back = false;
+    std::string backText;
+    std::string out;
+    if (!reader.ReadLatex(text, back, backText)) {
+        out = "FAIL " + std::to_string(CMlError::Instance().GetCode()) + " " + CMlError::Instance().GetDetail() +
+              "\n";
+    }
+    return out + DumpTop(reader);
+}
+
+// The QXF text of the entry point, which the editor's reader must open.
+inline std::string LatexQxf(const std::string& text, const MlConvertOptions& options = LatexTarget()) {
+    MlResetConversionContext();
+    std::string qxf;
+    bool back = false;
+    std::string backText;
+    if (!MlConvertLatexToQxf(text, qxf, options, back, backText)) {
+        ADD_FAILURE() << text << ": " << CMlError::Instance().GetDetail();
+        return "FAIL";
+    }
+    EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << text;
+    return qxf;
+}
+
+struct LatexCase {
+    const char* Text;
+    const char* Expected;
+    uint16_t Version = 842;
+    uint16_t Platform = 0;
+};
+
+inline void RunLatexCases(const std::vector<LatexCase>& cases) {
+    for (const LatexCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string tree = LatexTree(c.Text, LatexTarget(c.Version, c.Platform));
+        EXPECT_EQ(tree, c.Expected);
+        if (tree.rfind("FAIL", 0) != 0) {
+            LatexQxf(c.Text, LatexTarget(c.Version, c.Platform));
+        }
+    }
+}
+
+
+// The details of the warnings the last read reported, each with the reader's one message.
+inline std::vector<std::string> LatexWarnings() {
+    std::vector<std::string> details;
+    for (const CMlWarning::Record& record : CMlWarning::GetInstance().GetRecords()) {
+        EXPECT_EQ(record.Message, "The Command was ignored");
+        details.push_back(record.Detail);
+    }
+    return details;
+}
