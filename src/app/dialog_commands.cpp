@@ -97,11 +97,10 @@ void CQuintalexDoc::OnFormatFont() {
     // Face names are kept in code page 1252, as in QXF text.
     mystring face;
     face.SetString(Utf8ToCp1252Text(dialog.Face().toStdString()).c_str());
-    // The font command sets the given style bits, or clears them: "Regular" clears bold and italic.
-    const bool regular = dialog.IsStyleChosen() && dialog.StyleBits() == 0;
-    engine_->DoFontDialog(face, dialog.IsFaceChosen() ? 1 : 0, regular ? 3 : dialog.StyleBits(),
-                          dialog.IsStyleChosen() ? 1 : 0, dialog.GetExtraValue(), dialog.IsSizeChosen() ? 1 : 0,
-                          regular ? 0 : 1, 0);
+    // The chosen style is the selection's exact style: "Bold" on an italic selection leaves it bold only, and
+    // "Regular" clears both.
+    engine_->DoFontDialog(face, dialog.IsFaceChosen() ? 1 : 0, dialog.StyleBits(), dialog.IsStyleChosen() ? 1 : 0,
+                          dialog.GetExtraValue(), dialog.IsSizeChosen() ? 1 : 0, caction_fontdlg::kExactStyle, 0);
     engine_->ScrollCaretIntoView();
     OnRefresh();
     SetModifiedFlag(engine_->modified != 0);

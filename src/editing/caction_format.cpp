@@ -122,7 +122,15 @@ bool caction_fontdlg::Do(const mystring& face, uint32_t applyFace, uint16_t bits
         if (applyFace == 1) {
             e.ApplyFaceToSelection(face);
         }
-        if (applyStyle == 1) {
+        if (applyStyle == 1 && on == kExactStyle) {
+            constexpr uint16_t kBoldItalic = 3;
+            if ((kBoldItalic & ~bits) != 0) {
+                e.ApplyStyleBitsToSelection(kBoldItalic & ~bits, 0);
+            }
+            if (bits != 0) {
+                e.ApplyStyleBitsToSelection(bits, 1);
+            }
+        } else if (applyStyle == 1) {
             e.ApplyStyleBitsToSelection(bits, on == 1 ? 1 : 0);
         }
         if (applySize == 1) {

@@ -91,8 +91,11 @@ class caction_fontdlg final : public caction_selection_format {
 public:
     explicit caction_fontdlg(ceqn_editor* owner) : caction_selection_format(owner, kFontDlg, true, false) {}
     using caction_selection_format::Do;
-    // The face when `applyFace` is 1, then the style bits (set when `on` is 1, else cleared) when `applyStyle` is
-    // 1, then the point size (a step added to each node's size when `sizeMode` is non-zero) when `applySize` is 1.
+    // `on` value that makes bold and italic exactly `bits`: the other of the two is cleared in the same step.
+    static constexpr uint32_t kExactStyle = 2;
+    // The face when `applyFace` is 1, then the style bits (set when `on` is 1, exactly these bold and italic bits
+    // when it is kExactStyle, else cleared) when `applyStyle` is 1, then the point size (a step added to each
+    // node's size when `sizeMode` is non-zero) when `applySize` is 1.
     bool Do(const mystring& face, uint32_t applyFace, uint16_t bits, uint32_t applyStyle, float size,
             uint32_t applySize, uint32_t on, uint32_t sizeMode);
 };

@@ -457,7 +457,8 @@ public:
     bool DoFace(uint16_t bit, uint32_t on);
     bool DoEqSize(uint32_t sizeIndex);
     bool DoEqStyle(uint32_t styleIndex);
-    // The Font dialog's choices, each applied when its flag is 1; `sizeMode` non-zero adds the size as a step.
+    // The Font dialog's choices, each applied when its flag is 1; `on` 1 sets the style bits, 2 makes bold and
+    // italic exactly those bits, else they are cleared; `sizeMode` non-zero adds the size as a step.
     bool DoFontDialog(const mystring& face, uint32_t applyFace, uint16_t bits, uint32_t applyStyle, float size,
                       uint32_t applySize, uint32_t on, uint32_t sizeMode);
     // The selection back to the format of its place (Math Default); its colours stay.

@@ -285,6 +285,15 @@ TEST_F(MatrixFontDialogsTest, FontStylesSetAndRegularClears) {
     Menu(32777);
     EXPECT_EQ(e->GetNodeFontStyle(e->GetRoot()->firstChild) & 3, 0u);
     EXPECT_EQ(e->GetNodeFontStyle(e->GetRoot()->firstChild->next) & 3, 0u);
+    // A single style is exact: "Bold" on a bold italic selection leaves it bold only, then "Italic" italic only.
+    runner.Queue(chooseStyle(3));
+    Menu(32777);
+    for (const auto& [index, bits] : {std::pair{2, 1u}, std::pair{1, 2u}}) {  // Bold, then Italic
+        runner.Queue(chooseStyle(index));
+        Menu(32777);
+        EXPECT_EQ(e->GetNodeFontStyle(e->GetRoot()->firstChild) & 3, bits) << index;
+        EXPECT_EQ(e->GetNodeFontStyle(e->GetRoot()->firstChild->next) & 3, bits) << index;
+    }
     // Nothing chosen at all: nothing is recorded.
     const uint32_t steps = e->actionManager.undoCount;
     runner.Queue([](QDialog& dialog) {
