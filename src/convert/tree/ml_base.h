@@ -157,6 +157,9 @@ public:
     virtual bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                 uint8_t groupInRow, const MlMathMLOptions& options);
     virtual std::string GenerateQxf(const MlConvertOptions& options);
+    // Appends the text GenerateQxf gives to `out`. A row and a fence write their content straight into `out`,
+    // so that a long row nested deep is not copied once per level.
+    virtual void AppendQxf(std::string& out, const MlConvertOptions& options) { out += GenerateQxf(options); }
     // Below the first script level, an element with its own style but no size takes the script size (level 2) or
     // the second script size (deeper levels).
     virtual void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,

@@ -122,23 +122,29 @@ void CMlFence::SetCloseAttribute(const CMlAttribute& style) {
 }
 
 std::string CMlFence::GenerateQxf(const MlConvertOptions& options) {
+    std::string text;
+    AppendQxf(text, options);
+    return text;
+}
+
+void CMlFence::AppendQxf(std::string& out, const MlConvertOptions& options) {
     if (fenceKind_ < 0 || fenceKind_ > 2) {
-        return std::string();
+        return;
     }
     const std::string own = GenerateQxfAttribute(options, 1, true);
     const std::string openAttr =
         openStyleSet_ ? GenerateQxfAttributeFromStyle(options, openStyle_, 0, true) : own;
     const std::string closeAttr =
         closeStyleSet_ ? GenerateQxfAttributeFromStyle(options, closeStyle_, 0, true) : own;
-    std::string text = "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(fenceKind_) + ",3){" +
-                       content_->GenerateQxf(options);
+    out += "\\T" + GenerateQxfAttributeForMac(options) + "(" + MlFormatInt(fenceKind_) + ",3){";
+    content_->AppendQxf(out, options);
     if (HasOpen()) {
-        text += "\\V" + openAttr + "(" + MlFormatInt(openCode_) + ")";
+        out += "\\V" + openAttr + "(" + MlFormatInt(openCode_) + ")";
     }
     if (HasClose()) {
-        text += "\\V" + closeAttr + "(" + MlFormatInt(closeCode_) + ")";
+        out += "\\V" + closeAttr + "(" + MlFormatInt(closeCode_) + ")";
     }
-    return text + "}";
+    out += '}';
 }
 
 bool CMlFence::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,

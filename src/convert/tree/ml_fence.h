@@ -4,7 +4,7 @@
 
 #include "convert/tree/ml_row_box.h"
 
-class CMlFence : public CMlTemplate {
+class CMlFence final : public CMlTemplate {
 public:
     // Fence kind 0 both delimiters, 1 opening only, 2 closing only; codes are stretchy-symbol subtypes.
     CMlFence(int32_t fenceKind, int32_t openCode, int32_t closeCode);
@@ -12,6 +12,7 @@ public:
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
+    void AppendQxf(std::string& out, const MlConvertOptions& options) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;

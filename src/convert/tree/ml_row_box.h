@@ -5,9 +5,11 @@
 
 #include "convert/tree/ml_template.h"
 
-class CMlBox : public CMlTemplate {
+class CMlBox final : public CMlTemplate {
 public:
     CMlBox() { Kind = MlKindBox; }
+
+    void AppendQxf(std::string& out, const MlConvertOptions& options) override { AppendRowQxf(out, options); }
 
     // The children's LaTeX wrapped in the style commands where the box's style differs from the inherited one.
     std::string GenerateLatex(const MlLatexOptions& options) override;

@@ -125,19 +125,31 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
 
 std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
     std::string text;
-    for (CMlBase* child : Children()) {
-        FetchAhead(child);
-        text += child->GenerateQxf(options);
-    }
+    AppendChildrenQxf(text, options);
     return text;
 }
 
-std::string CMlTemplate::GenerateQxf(const MlConvertOptions& options) {
-    std::string text = ChildrenQxf(options);
-    if (childCount_ == 1 && Data()[0]->Kind == MlKindBox) {
-        return text;
+void CMlTemplate::AppendChildrenQxf(std::string& out, const MlConvertOptions& options) {
+    for (CMlBase* child : Children()) {
+        FetchAhead(child);
+        child->AppendQxf(out, options);
     }
-    return "\\B{" + text + "}";
+}
+
+void CMlTemplate::AppendRowQxf(std::string& out, const MlConvertOptions& options) {
+    if (childCount_ == 1 && Data()[0]->Kind == MlKindBox) {
+        AppendChildrenQxf(out, options);
+        return;
+    }
+    out += "\\B{";
+    AppendChildrenQxf(out, options);
+    out += '}';
+}
+
+std::string CMlTemplate::GenerateQxf(const MlConvertOptions& options) {
+    std::string text;
+    AppendRowQxf(text, options);
+    return text;
 }
 
 void CMlTemplate::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,

@@ -49,6 +49,9 @@ public:
 protected:
     // The children's QXF texts concatenated.
     std::string ChildrenQxf(const MlConvertOptions& options);
+    void AppendChildrenQxf(std::string& out, const MlConvertOptions& options);
+    // Appends the text CMlTemplate::GenerateQxf gives.
+    void AppendRowQxf(std::string& out, const MlConvertOptions& options);
     std::span<CMlBase* const> Children() const { return {Data(), childCount_}; }
     // The elements of a tree lie in memory in the order they were made (one after the other in a tree storage
     // or in the slabs of the node pools), which is the order in which the generators visit them. A generator

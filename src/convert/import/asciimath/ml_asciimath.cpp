@@ -3,6 +3,7 @@
 #include "convert/import/asciimath/ml_asciimath.h"
 #include "convert/import/common/ml_reader_styles.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -51,6 +52,15 @@ constexpr Alias kAliases[] = {
 // replacement is a whole symbol name or a font prefix with its letter, so a token read from it ends within a
 // few bytes of the replacement's end.
 constexpr size_t kAliasLookAhead = 64;
+
+constexpr size_t LongestReplacement() {
+    size_t longest = 0;
+    for (const Alias& alias : kAliases) {
+        longest = std::max(longest, alias.Replacement.size());
+    }
+    return longest;
+}
+constexpr size_t kLongestReplacement = LongestReplacement();
 
 constexpr std::string_view kOpenings[] = {"{:",     "(:",       "(",   "[",  "{", "langle",   "lfloor",
                                           "lceiling", "|__",    "|~",  "|",  "ulcorner", "llcorner"};
@@ -363,66 +373,114 @@ bool CMlAsciiMath::ReadTop(std::string_view text, const CMlAttribute& style, CMl
 bool CMlAsciiMath::Tokenize(std::string_view text, const CMlAttribute& style, int32_t argumentMode, bool matrixMode,
                             CMlAsciiMathTokens& tokens) {
     tokens.clear();
-    if (matrixMode) {
-        static constexpr std::pair<char, char> kRows[] = {{'(', ')'}, {'[', ']'}, {'<', '>'}};
-        for (const auto& [open, close] : kRows) {
-            CMlAsciiMathToken matrix;
-            if (ReadMatrixText(text, matrix, open, close)) {
-                tokens.push_back(std::move(matrix));
-                return true;
-            }
+    if (CMlAsciiMathToken matrix; matrixMode && ReadMatrixRows(text, matrix)) {
+        tokens.push_back(std::move(matrix));
+        return true;
+    }
+    return TokenStream(*this, text, style, argumentMode).ReadAll(tokens);
+}
+
+bool CMlAsciiMath::ReadMatrixRows(std::string_view text, CMlAsciiMathToken& token) {
+    static constexpr std::pair<char, char> kRows[] = {{'(', ')'}, {'[', ']'}, {'<', '>'}};
+    for (const auto& [open, close] : kRows) {
+        if (ReadMatrixText(text, token, open, close)) {
+            return true;
         }
     }
-    size_t pos = 0;
-    if (depth_ <= 1) {
-        // A line is split once, and a long line into about a token per two bytes: room for them at once costs
-        // less than growing the list step by step.
-        tokens.reserve(text.size() / 2 + 1);
-    }
-    while (pos < text.size()) {
-        size_t next = pos;
-        MlSkipBlanks(text, next);
-        if (next >= text.size()) {
-            break;  // blanks at the end end the list
+    return false;
+}
+
+const CMlAsciiMathToken* CMlAsciiMath::TokenStream::At(size_t index) {
+    while (!ended_ && first_ + window_.size() <= index + kFinalAfter) {
+        if (!ReadNext()) {
+            return nullptr;
         }
-        CMlAsciiMathToken token;
-        token.Style = style;
-        if (!GetNextElement(text, pos, token, argumentMode)) {
+    }
+    return index >= first_ && index - first_ < window_.size() ? &window_[index - first_] : nullptr;
+}
+
+void CMlAsciiMath::TokenStream::Release(size_t index) {
+    while (first_ + kFinalAfter < index && !window_.empty()) {
+        window_.pop_front();
+        ++first_;
+    }
+}
+
+bool CMlAsciiMath::TokenStream::ReadThrough() {
+    while (!ended_) {
+        if (!ReadNext()) {
             return false;
         }
-        if (Options.OmitAsterisk == 1 && token.Text == "*") {
-            continue;
-        }
-        tokens.push_back(std::move(token));
+        Release(first_ + window_.size());
     }
+    return true;
+}
+
+bool CMlAsciiMath::TokenStream::ReadAll(CMlAsciiMathTokens& tokens) {
+    tokens.clear();
+    while (!ended_) {
+        if (!ReadNext()) {
+            return false;
+        }
+    }
+    tokens.assign(std::make_move_iterator(window_.begin()), std::make_move_iterator(window_.end()));
     if (tokens.empty()) {
         tokens.emplace_back();
     }
-    // Numerators of fractions. A fraction that is itself the numerator of the next one brings its own numerator
-    // along: its place in the text grows to take the numerator in.
-    auto span = [&](const CMlAsciiMathToken& from, const CMlAsciiMathToken& to) {
-        return std::string(text.substr(from.Begin, to.End - from.Begin));
-    };
-    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        CMlAsciiMathToken& fraction = tokens[i + 1];
-        if (fraction.Kind != CMlAsciiMathToken::kFraction && fraction.Kind != CMlAsciiMathToken::kSlashFraction) {
+    return true;
+}
+
+// Reads the next token, if any; false when it fails. Blanks at the end end the text.
+bool CMlAsciiMath::TokenStream::ReadNext() {
+    while (true) {
+        size_t next = pos_;
+        MlSkipBlanks(text_, next);
+        if (next >= text_.size()) {
+            ended_ = true;
+            return true;
+        }
+        CMlAsciiMathToken token;
+        token.Style = style_;
+        if (!reader_.GetNextElement(text_, pos_, token, argumentMode_)) {
+            ended_ = true;
+            failed_ = true;
+            return false;
+        }
+        if (reader_.Options.OmitAsterisk == 1 && token.Content() == "*") {
             continue;
         }
-        CMlAsciiMathToken& before = tokens[i];
-        std::string numerator;
-        if ((before.Kind == CMlAsciiMathToken::kSubscript || before.Kind == CMlAsciiMathToken::kSuperscript) &&
-            i >= 1) {
-            numerator = span(tokens[i - 1], before);
-            fraction.Begin = tokens[i - 1].Begin;
-            tokens[i - 1].Kind = CMlAsciiMathToken::kEmpty;
-        } else {
-            numerator = Numerator(span(before, before));
-            fraction.Begin = before.Begin;
-        }
-        before.Kind = CMlAsciiMathToken::kEmpty;
-        fraction.Arguments.push_back(std::move(numerator));
+        window_.push_back(std::move(token));
+        TakeNumerator();
+        return true;
     }
-    return true;
+}
+
+// A fraction's numerator is the token before it, or a base with its script. A fraction that is itself the
+// numerator of the next one brings its own numerator along: its place in the text grows to take it in.
+void CMlAsciiMath::TokenStream::TakeNumerator() {
+    const size_t count = window_.size();
+    CMlAsciiMathToken& fraction = window_[count - 1];
+    if (count < 2 ||
+        (fraction.Kind != CMlAsciiMathToken::kFraction && fraction.Kind != CMlAsciiMathToken::kSlashFraction)) {
+        return;
+    }
+    auto span = [&](const CMlAsciiMathToken& from, const CMlAsciiMathToken& to) {
+        return std::string(text_.substr(from.Begin, to.End - from.Begin));
+    };
+    CMlAsciiMathToken& before = window_[count - 2];
+    std::string numerator;
+    if ((before.Kind == CMlAsciiMathToken::kSubscript || before.Kind == CMlAsciiMathToken::kSuperscript) &&
+        count >= 3) {
+        CMlAsciiMathToken& base = window_[count - 3];
+        numerator = span(base, before);
+        fraction.Begin = base.Begin;
+        base.Kind = CMlAsciiMathToken::kEmpty;
+    } else {
+        numerator = Numerator(span(before, before));
+        fraction.Begin = before.Begin;
+    }
+    before.Kind = CMlAsciiMathToken::kEmpty;
+    fraction.Arguments.push_back(std::move(numerator));
 }
 
 CMlAsciiMathTokens CMlAsciiMath::TokenizeQuietly(std::string_view text, const CMlAttribute& style) {
@@ -457,7 +515,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     }
     // The text as read from p: with an alias there, its replacement followed by what comes after its written
     // form. `written` is the length of that form in `text`, `replaced` the length of the replacement.
-    std::string aliased;
+    std::array<char, kLongestReplacement + kAliasLookAhead> aliased;
     std::string_view view = text.substr(p);
     size_t written = 0;
     size_t replaced = 0;
@@ -468,9 +526,10 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         if (view.starts_with(alias.Written)) {
             written = alias.Written.size();
             replaced = alias.Replacement.size();
-            aliased.assign(alias.Replacement);
-            aliased += text.substr(p + written, kAliasLookAhead);
-            view = aliased;
+            const std::string_view after = text.substr(p + written, kAliasLookAhead);
+            std::copy(alias.Replacement.begin(), alias.Replacement.end(), aliased.begin());
+            std::copy(after.begin(), after.end(), aliased.begin() + static_cast<std::ptrdiff_t>(replaced));
+            view = std::string_view(aliased.data(), replaced + after.size());
             break;
         }
     }
@@ -501,7 +560,12 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         const std::string_view inner = view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin);
         const std::string_view open = kOpenings[group.Open];
         const std::string_view close = kClosings[group.Close];
-        token.Text.assign(inner);
+        if (written == 0) {
+            token.Inner = inner;
+            token.InnerInText = true;
+        } else {
+            token.Text.assign(inner);
+        }
         if (argumentMode == 1 && open == "(" && close == ")") {
             token.Kind = CMlAsciiMathToken::kArgument;
             pos = inText(group.End);
@@ -511,7 +575,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             return true;
         }
         token.Kind = CMlAsciiMathToken::kBracketGroup;
-        token.Brackets = {std::string(open), std::string(close)};
+        token.Open = open;
+        token.Close = close;
         return finish(group.End);
     }
     // Symbol, unless a longer keyword stands at the same place.
@@ -697,6 +762,7 @@ bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& toke
     token.Kind = CMlAsciiMathToken::kMatrix;
     token.Begin = 0;
     token.End = text.size();
-    token.Brackets = {std::to_string(rows), std::to_string(columns)};
+    token.Rows = rows;
+    token.Columns = columns;
     return true;
 }

@@ -6,11 +6,13 @@
 // becomes its element. An alias is matched without rewriting the text: its replacement is read as the token's
 // text while the token's source keeps the written form. The readers recurse with the nesting of the text; a
 // text nested deeper than kMaxDepth levels is refused (17 at "CMlAsciiMath::ReadElements") before the stack
-// can run out.
+// can run out. The element sequence of a text reads its tokens as they come, a few ahead of the element it
+// builds, once the whole text has been checked to split: a long row never holds all its tokens at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <new>
 #include <string>
 #include <string_view>
@@ -47,27 +49,37 @@ struct CMlAsciiMathToken {
     CMlAsciiMathToken() = default;
     CMlAsciiMathToken(const CMlAsciiMathToken&) = default;
     CMlAsciiMathToken& operator=(const CMlAsciiMathToken&) = default;
-    // Moved, not copied, when a token list grows.
     CMlAsciiMathToken(CMlAsciiMathToken&&) noexcept = default;
     CMlAsciiMathToken& operator=(CMlAsciiMathToken&&) noexcept = default;
 
     int32_t Kind = kEmpty;
-    // The name of a keyword or symbol, the characters of a run, the content of a bracket group.
+    // The symbol of a symbol token; -1 for the other kinds.
+    int32_t SymbolId = -1;
+    // The name of a keyword or symbol, the characters of a run, the content of a bracket group read from an
+    // alias's replacement. Content() is the text to read for a group.
     std::string Text;
+    // A bracket group's inner text as a view of the text the token was split from: a token list is read while
+    // that text lives, and a group is not copied once per level of nesting.
+    std::string_view Inner;
+    bool InnerInText = false;
     // The text the token was read from, leading blanks and arguments included (brackets of a group too); kept
     // for tokens read as arguments. The tokens of a split know their place in the text instead: [Begin, End).
     std::string Source;
     size_t Begin = 0;
     size_t End = 0;
-    // A bracket group's opening and closing text; a matrix's row and column counts in decimal.
-    std::vector<std::string> Brackets;
+    // A bracket group's opening and closing text (views of the bracket tables).
+    std::string_view Open;
+    std::string_view Close;
+    // A matrix's row and column counts.
+    int64_t Rows = 0;
+    int64_t Columns = 0;
     // The sources of a keyword's arguments; a matrix's cell texts row by row. A fraction's are [denominator,
-    // numerator]. A bracket group's inner text is its text.
+    // numerator].
     std::vector<std::string> Arguments;
-    // The symbol of a symbol token; -1 for the other kinds.
-    int32_t SymbolId = -1;
     // The style of a character run.
     CMlAttribute Style;
+
+    std::string_view Content() const { return InnerInText ? Inner : std::string_view(Text); }
 };
 
 using CMlAsciiMathTokens = std::vector<CMlAsciiMathToken>;
@@ -94,6 +106,8 @@ public:
     bool GetNextElement(std::string_view text, size_t& pos, CMlAsciiMathToken& token, int32_t argumentMode);
     // Recognises the whole text as rows in `open` ... `close` separated by commas.
     static bool ReadMatrixText(std::string_view text, CMlAsciiMathToken& token, char open, char close);
+    // The whole text as matrix rows in "(" ... ")", "[" ... "]" or "<" ... ">", tried in that order.
+    static bool ReadMatrixRows(std::string_view text, CMlAsciiMathToken& token);
 
     // --- elements ---
     bool ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* box, bool matrixMode);
@@ -115,8 +129,7 @@ public:
     bool ReadFunctionWord(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadText(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadCharacter(const CMlAsciiMathToken& token, CMlTemplate* box);
-    CMlFence* CreateFence(const std::string& open, const std::string& close, const CMlAttribute& style,
-                          CMlTemplate* box);
+    CMlFence* CreateFence(std::string_view open, std::string_view close, const CMlAttribute& style, CMlTemplate* box);
     bool CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box);
     bool CreateCharacter(const std::string& text, const CMlAttribute& style, CMlTemplate* box);
     // The style of a character run of `text` read with `style`.
@@ -124,6 +137,42 @@ public:
     static int32_t GetFenceCode(std::string_view bracket);
 
 private:
+    // The tokens of a text in order, read as they are asked for. A fraction's numerator is taken from the
+    // tokens before it as soon as it is read, so a token is final once the two after it are read; the stream
+    // reads that far ahead of the token asked for, and keeps only the tokens from two before the last released
+    // index on.
+    class TokenStream {
+    public:
+        TokenStream(CMlAsciiMath& reader, std::string_view text, const CMlAttribute& style, int32_t argumentMode)
+            : reader_(reader), text_(text), style_(style), argumentMode_(argumentMode) {}
+
+        // The token at `index`; null past the last token or when a token fails (Failed(), its report standing).
+        // The token stays in place until released.
+        const CMlAsciiMathToken* At(size_t index);
+        // Tokens before `index` are asked for no more.
+        void Release(size_t index);
+        // Reads every token, keeping none: whether the whole text splits.
+        bool ReadThrough();
+        // Reads every token into `tokens` (one empty token for an empty text).
+        bool ReadAll(CMlAsciiMathTokens& tokens);
+        bool Failed() const { return failed_; }
+
+    private:
+        static constexpr size_t kFinalAfter = 2;
+        bool ReadNext();
+        void TakeNumerator();
+
+        CMlAsciiMath& reader_;
+        std::string_view text_;
+        const CMlAttribute& style_;
+        int32_t argumentMode_;
+        size_t pos_ = 0;
+        bool ended_ = false;
+        bool failed_ = false;
+        std::deque<CMlAsciiMathToken> window_;
+        size_t first_ = 0;  // the index of window_.front()
+    };
+
     // Counts one level of nesting for its lifetime; Entered() is false beyond kMaxDepth (17 reported).
     class DepthGuard {
     public:

@@ -1,6 +1,4 @@
 // The AsciiMath reader's elements: the element sequence with its scripts, and one element per token kind.
-#include <charconv>
-
 #include "convert/import/asciimath/ml_asciimath.h"
 #include "convert/import/common/ml_reader_styles.h"
 #include "convert/tree/ml_accent.h"
@@ -38,15 +36,6 @@ using Token = CMlAsciiMathToken;
 const std::string& Argument(const Token& token, size_t index) {
     static const std::string kNone;
     return index < token.Arguments.size() ? token.Arguments[index] : kNone;
-}
-
-int64_t Count(const std::vector<std::string>& brackets, size_t index) {
-    int64_t value = -1;
-    if (index < brackets.size()) {
-        const std::string& text = brackets[index];
-        std::from_chars(text.data(), text.data() + text.size(), value);
-    }
-    return value;
 }
 
 struct Code {
@@ -89,15 +78,22 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
     if (!guard.Entered()) {
         return false;
     }
-    CMlAsciiMathTokens tokens;
-    if (!Tokenize(text, style, 0, matrixMode, tokens)) {
+    if (Token matrix; matrixMode && ReadMatrixRows(text, matrix)) {
+        return ReadElement(matrix, style, box, nullptr, nullptr);
+    }
+    // The whole text must split before any element is built: a token that fails is the text's report.
+    if (!TokenStream(*this, text, style, 0).ReadThrough()) {
         return false;
     }
-    const size_t count = tokens.size();
-    auto kindAt = [&](size_t i) { return i < count ? tokens[i].Kind : -1; };
+    TokenStream tokens(*this, text, style, 0);
+    auto kindAt = [&](size_t i) {
+        const Token* token = tokens.At(i);
+        return token != nullptr ? token->Kind : -1;
+    };
     size_t i = 0;
-    while (i < count) {
-        const Token& token = tokens[i];
+    while (const Token* current = tokens.At(i)) {
+        tokens.Release(i);
+        const Token& token = *current;
         const Token* sub = nullptr;
         const Token* sup = nullptr;
         if (token.Kind == Token::kSubscript || token.Kind == Token::kSuperscript) {
@@ -106,7 +102,7 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
             (token.Kind == Token::kSubscript ? sub : sup) = &token;
             size_t used = 1;
             if (kindAt(i + 1) == other) {
-                (other == Token::kSubscript ? sub : sup) = &tokens[i + 1];
+                (other == Token::kSubscript ? sub : sup) = tokens.At(i + 1);
                 used = 2;
             }
             Token empty;
@@ -119,21 +115,21 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
         }
         size_t used = 1;
         if (kindAt(i + 1) == Token::kSubscript) {
-            sub = &tokens[i + 1];
+            sub = tokens.At(i + 1);
             used = 2;
             if (kindAt(i + 2) == Token::kSuperscript) {
-                sup = &tokens[i + 2];
+                sup = tokens.At(i + 2);
                 used = 3;
             }
         } else if (kindAt(i + 1) == Token::kSuperscript) {
-            sup = &tokens[i + 1];
+            sup = tokens.At(i + 1);
             used = 2;
             if (kindAt(i + 2) == Token::kSubscript) {
-                sub = &tokens[i + 2];
+                sub = tokens.At(i + 2);
                 used = 3;
             }
         }
-        const Token* next = i + used < count ? &tokens[i + used] : nullptr;
+        const Token* next = tokens.At(i + used);
         bool consumed = false;
         if (sub != nullptr || sup != nullptr) {
             if (!ReadScript(token, sub, sup, style, box, next, &consumed)) {
@@ -149,7 +145,7 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
         }
         i += used + (consumed ? 1 : 0);
     }
-    return true;
+    return !tokens.Failed();
 }
 
 bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CMlTemplate* box, const Token* next,
@@ -159,7 +155,7 @@ bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CM
     }
     switch (token.Kind) {
     case Token::kArgument:
-        return ReadElements(token.Text, style, box, false);
+        return ReadElements(token.Content(), style, box, false);
     case Token::kFraction:
     case Token::kSlashFraction:
         return ReadFraction(token, style, box);
@@ -199,7 +195,7 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
     if (consumed != nullptr) {
         *consumed = false;
     }
-    const CMlAsciiMathTokens split = TokenizeQuietly(base.Text, style);
+    const CMlAsciiMathTokens split = TokenizeQuietly(base.Content(), style);
     const bool emptyRun = split.size() == 1 && split[0].Kind == Token::kCharacters && split[0].Text.empty();
     const std::string& lower = subscript != nullptr ? Argument(*subscript, 0) : Argument(base, SIZE_MAX);
     const std::string& upper = superscript != nullptr ? Argument(*superscript, 0) : Argument(base, SIZE_MAX);
@@ -288,8 +284,8 @@ bool CMlAsciiMath::ReadAccentUpper(const Token& token, const CMlAttribute& style
 }
 
 bool CMlAsciiMath::ReadArray(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
-    const int64_t rows = Count(token.Brackets, 0);
-    const int64_t columns = Count(token.Brackets, 1);
+    const int64_t rows = token.Rows;
+    const int64_t columns = token.Columns;
     // A grid the matrix is not built for is the text's fault, found before anything is allocated.
     if (rows < 0 || columns < 0 || rows > CMlMatrix::kMaxRowsOrColumns || columns > CMlMatrix::kMaxRowsOrColumns ||
         rows * columns > CMlMatrix::kMaxCells || token.Arguments.size() < static_cast<size_t>(rows * columns)) {
@@ -338,12 +334,12 @@ bool CMlAsciiMath::ReadMSpace(const Token& token, CMlTemplate* box) {
 }
 
 bool CMlAsciiMath::ReadBracketGroup(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
-    if (token.Brackets.size() < 2) {
-        return ReadElements(token.Text, style, box, true);
+    const std::string_view inner = token.Content();
+    if (token.Open.empty() || token.Close.empty()) {
+        return ReadElements(inner, style, box, true);
     }
-    const std::string& open = token.Brackets[0];
-    const std::string& close = token.Brackets[1];
-    const std::string& inner = token.Text;
+    const std::string_view open = token.Open;
+    const std::string_view close = token.Close;
     if (open == "{:" && close == ":}") {
         return inner.empty() || ReadElements(inner, style, box, true);
     }
@@ -351,7 +347,7 @@ bool CMlAsciiMath::ReadBracketGroup(const Token& token, const CMlAttribute& styl
     return fence != nullptr && ReadElements(inner, style, fence->GetContent(), true);
 }
 
-CMlFence* CMlAsciiMath::CreateFence(const std::string& open, const std::string& close, const CMlAttribute& style,
+CMlFence* CMlAsciiMath::CreateFence(std::string_view open, std::string_view close, const CMlAttribute& style,
                                     CMlTemplate* box) {
     int32_t sides = 0;
     if (open == "{:") {
