@@ -2,9 +2,14 @@
 // 20,000 small math elements takes at most 1.5 times CreateByXML of that page alone (the count adds the text's
 // preparation, the entity DTD, the nesting checks and the walk over the math elements to the parse). Counter
 // "xml_peak_MiB" is the most the parser and the document held during the call.
-// QX_BENCH_SMOKE=1 shrinks the page for the smoke run under ctest.
+// Conversion (BM_Convert): one math element of presentation MathML (tokens, bracketed rows, fractions, roots,
+// scripts, under/over, 3 by 3 tables; nesting at most 8) through MlConvertMathMLToQxf: 1 MiB in at most 150 ms,
+// 8 MiB (just under the input limit) in at most 10 times that; "heap_peak_MiB" (the most the heap held above its
+// level at the start of a conversion) at most 64 MiB for 1 MiB.
+// QX_BENCH_SMOKE=1 shrinks the page and the texts for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +22,7 @@
 #include "convert/tree/ml_xml.h"
 #include "platform/resources.h"
 #include "support/bench_util.h"
+#include "support/counting_heap.h"
 
 namespace {
 
@@ -98,6 +104,66 @@ void BM_CheckMathML(benchmark::State& state) {
     state.counters["page_MiB"] = static_cast<double>(page.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_CheckMathML)->Unit(benchmark::kMillisecond);
+
+// One block of the conversion text: a quadratic formula, a sum with limits and a subscripted body, a bracketed
+// row, an over bar and a 3 by 3 table beside them. The deepest path is math, mrow, mfrac, mrow, msqrt, msup, mi.
+constexpr const char* kBlock =
+    "<mrow><mi>x</mi><mo>=</mo><mfrac><mrow><mo>&#x2212;</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</mi>"
+    "<mn>2</mn></msup><mo>&#x2212;</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</mn><mi>a</mi>"
+    "</mrow></mfrac><mo>+</mo><munderover><mo>&#x2211;</mo><mrow><mi>k</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi>"
+    "</munderover><msub><mi>a</mi><mi>k</mi></msub><mo>+</mo><mrow><mo>(</mo><mi>y</mi><mo>+</mo><mn>1</mn>"
+    "<mo>)</mo></mrow><mover><mi>z</mi><mo>&#xAF;</mo></mover><mo>&#x2212;</mo><mmultiscripts><mi>F</mi>"
+    "<mi>i</mi><mi>j</mi></mmultiscripts><mo>,</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mi>p</mi></mtd><mtd>"
+    "<mn>0</mn></mtd></mtr><mtr><mtd><mi>q</mi></mtd><mtd><mn>1</mn></mtd><mtd><mn>0</mn></mtd></mtr><mtr><mtd>"
+    "<mn>0</mn></mtd><mtd><mn>0</mn></mtd><mtd><msup><mi>r</mi><mn>2</mn></msup></mtd></mtr></mtable></mrow>\n";
+
+// A math element of blocks, `size` bytes at most.
+std::string ConversionText(size_t size) {
+    const std::string open = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">\n";
+    const std::string close = "</math>\n";
+    const std::string block = kBlock;
+    std::string text = open;
+    while (text.size() + block.size() + close.size() <= size) {
+        text += block;
+    }
+    return text + close;
+}
+
+void BM_Convert(benchmark::State& state) {
+    const DtdFolder dtd;
+    const size_t mib = static_cast<size_t>(state.range(0));
+    // 8 MiB stands for the largest text the reader takes: just under its input limit.
+    const size_t size = mib >= 8 ? kMaxMathMLBytes - 4096 : mib * 1024 * 1024;
+    const std::string text = ConversionText(Smoke() ? size / 256 : size);
+    MlConvertOptions options;
+    options.CompactFormat = 1;
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.DtdPath = dtd.Path();
+    options.MathNumber = 1;
+    std::string qxf;
+    size_t peak = 0;
+    for (auto _ : state) {
+        qxf.clear();
+        qxf.shrink_to_fit();
+        MlResetConversionContext();
+        const size_t start = heap::Live();
+        heap::ResetPeak();
+        if (!MlConvertMathMLToQxf(text, qxf, options)) {
+            state.SkipWithError(CMlError::Instance().GetDetail().c_str());
+            break;
+        }
+        peak = std::max(peak, heap::Peak() - start);
+        benchmark::DoNotOptimize(qxf.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["MB_per_s"] =
+        benchmark::Counter(static_cast<double>(text.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["text_MiB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+    state.counters["qxf_MiB"] = static_cast<double>(qxf.size()) / (1024.0 * 1024.0);
+    state.counters["heap_peak_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_Convert)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

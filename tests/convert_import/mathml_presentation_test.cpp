@@ -518,31 +518,6 @@ TEST_F(MathMLPresentation, EntitiesWithoutSymbolReadAsTheirText) {
               "Symbol 228 strut=0 k=4 set=0 f=0 si=-1\nChar \"x\" strut=0 k=9 set=0 f=4 si=-1\n");
 }
 
-// Classes, numbers and texts of a tree; a row directly inside a row is left out, as the QXF parser makes one for
-// every body.
-void Shape(const CMlBase& element, int depth, bool inRow, std::string& out) {
-    const bool row = dynamic_cast<const CMlBox*>(&element) != nullptr;
-    const bool shown = !(row && inRow);
-    if (shown) {
-        const std::string line = TreadersLine(element);
-        out.append(static_cast<size_t>(depth) * 2, ' ');
-        out += line.substr(0, line.find(" k=")) + "\n";
-    }
-    if (const auto* parent = dynamic_cast<const CMlTemplate*>(&element)) {
-        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
-            Shape(*parent->GetChild(static_cast<uint32_t>(i)), shown ? depth + 1 : depth, row, out);
-        }
-    }
-}
-
-std::string ShapeOfTop(const CMlTopEquation* top) {
-    std::string out;
-    for (int32_t i = 0; top != nullptr && i < top->GetChildCount(); ++i) {
-        Shape(*top->GetChild(static_cast<uint32_t>(i)), 0, true, out);
-    }
-    return out;
-}
-
 // The contents the editor's MathML export writes, with numeric and with named entities, read back: the same
 // elements, numbers and texts.
 TEST_F(MathMLPresentation, ExportedContentsReadBack) {

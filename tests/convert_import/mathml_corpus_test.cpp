@@ -1,0 +1,149 @@
+// Published MathML from Debian packages through the reader and back: every math element of blahtexml's XHTML
+// example and of MathJax's MathML test page converts, the editor opens the QXF, the MathML export of that QXF is
+// well-formed for xmllint and reads back to the same elements, numbers and texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/import/mathml/ml_mathml.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_root.h"
+#include "convert_import/import_fixture.h"
+#include "convert_import/mathml_cases.h"
+#include "fuzz/fuzz_targets.h"
+#include "support/run_tool.h"
+
+namespace {
+
+constexpr const char* kBlahtexPage = "/usr/share/doc/blahtexml/examples/HTML+MathML.xml";
+constexpr const char* kMathJaxPage = "/usr/share/javascript/mathjax/test/sample-mml.html";
+
+class MathMLCorpus : public ImportTest {
+protected:
+    static MlConvertOptions Options(uint16_t mathNumber) {
+        MlConvertOptions options = ImportOptions(mathNumber, 1);
+        options.DtdPath = ShippedDtdFolder();
+        return options;
+    }
+
+    // One math element of a page: converted, opened by the editor, exported, checked by xmllint and read back.
+    // Returns the shape of the tree the first read built.
+    std::string RoundTrip(const std::string& page, uint16_t mathNumber) {
+        std::string qxf;
+        MlResetConversionContext();
+        if (!MlConvertMathMLToQxf(page, qxf, Options(mathNumber))) {
+            ADD_FAILURE() << "code " << ErrorCode() << " at " << ErrorAt();
+            return "";
+        }
+        // The editor opens the QXF and writes the document with its own settings, which the export reads.
+        std::string written;
+        EXPECT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
+
+        MlResetConversionContext();
+        std::string shape;
+        {
+            CMlMathML reader(Options(mathNumber));
+            EXPECT_TRUE(reader.ReadMathML(page)) << ErrorAt();
+            shape = ShapeOfTop(reader.GetTopEquation());
+            const CMlTopEquation* top = reader.GetTopEquation();
+            for (int32_t i = 0; top != nullptr && i < top->GetChildCount(); ++i) {
+                FindRoots(*top->GetChild(static_cast<uint32_t>(i)));
+            }
+        }
+        std::string expected;
+        {
+            MlConversionScope scope;
+            auto parser = QxfMakeParser(QxfVariant::MathML);
+            EXPECT_TRUE(parser->ReadQxf(written)) << ErrorAt() << "\n" << written;
+            expected = ShapeOfTop(parser->GetTopEquation());
+        }
+
+        MlMathMLOptions exportOptions;
+        exportOptions.CompactFormat = 1;
+        exportOptions.Entity = 0;
+        std::string exported;
+        MlResetConversionContext();
+        if (!MlConvertQxfToMathML(written, exported, exportOptions, "", "", "")) {
+            ADD_FAILURE() << "export: " << ErrorAt() << "\n" << written;
+            return shape;
+        }
+        const std::string file = scratch_.Write("math.xml", exported);
+        const testtools::ToolResult lint = scratch_.Run({"xmllint", "--noout", "--nonet", file});
+        EXPECT_EQ(lint.Exit, 0) << lint.Output << exported;
+        EXPECT_EQ(lint.Output, "");
+
+        MlResetConversionContext();
+        CMlMathML back(Options(1));
+        EXPECT_TRUE(back.ReadMathML(exported)) << ErrorAt() << "\n" << exported;
+        EXPECT_EQ(ShapeOfTop(back.GetTopEquation()), expected) << exported;
+        return shape;
+    }
+
+    // The shapes of the radicands of the roots in the tree, in order.
+    void FindRoots(const CMlBase& element) {
+        if (const auto* root = dynamic_cast<const CMlRoot*>(&element)) {
+            std::string radicand;
+            Shape(*root->GetRadicand(), 0, false, radicand);
+            radicands_.push_back(radicand);
+        }
+        if (const auto* parent = dynamic_cast<const CMlTemplate*>(&element)) {
+            for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+                FindRoots(*parent->GetChild(static_cast<uint32_t>(i)));
+            }
+        }
+    }
+
+    std::vector<std::string> radicands_;
+    testtools::ScratchFolder scratch_{"qx_mathml_corpus_"};
+};
+
+// Each math element of the XHTML page, read by its index.
+TEST_F(MathMLCorpus, BlahtexmlExamplePage) {
+    const std::string page = ImportReadFile(kBlahtexPage);
+    ASSERT_FALSE(page.empty()) << "Debian package blahtexml";
+    uint16_t count = 0;
+    ASSERT_TRUE(MlCheckMathML(page, Options(1), count));
+    ASSERT_EQ(count, 7);
+    for (uint16_t n = 1; n <= count; ++n) {
+        SCOPED_TRACE("math element " + std::to_string(n));
+        EXPECT_NE(RoundTrip(page, n), "");
+    }
+    // The distance sqrt(x^2 + y^2) keeps both squares under its radical.
+    ASSERT_FALSE(radicands_.empty());
+    EXPECT_EQ(radicands_[0],
+              "Box\n"
+              "  MultiScript pre=[] post=[17]\n    Box\n      Char \"x\" strut=0\n    Box\n    Box\n"
+              "      Char \"2\" strut=0\n"
+              "  Symbol 378 strut=0\n"
+              "  MultiScript pre=[] post=[17]\n    Box\n      Char \"y\" strut=0\n    Box\n    Box\n"
+              "      Char \"2\" strut=0\n");
+}
+
+// Each math element of the HTML page, cut out and read alone.
+TEST_F(MathMLCorpus, MathJaxTestPage) {
+    const std::string page = ImportReadFile(kMathJaxPage);
+    ASSERT_FALSE(page.empty()) << "Debian package libjs-mathjax";
+    std::vector<std::string> elements;
+    for (size_t at = page.find("<math"); at != std::string::npos; at = page.find("<math", at)) {
+        const size_t end = page.find("</math>", at);
+        ASSERT_NE(end, std::string::npos);
+        elements.push_back(page.substr(at, end + 7 - at));
+        at = end;
+    }
+    ASSERT_EQ(elements.size(), 3u);
+    for (size_t n = 0; n < elements.size(); ++n) {
+        SCOPED_TRACE("math element " + std::to_string(n + 1));
+        EXPECT_NE(RoundTrip(elements[n], 1), "");
+    }
+    // The quadratic formula keeps b squared, the minus, 4, a and c under its radical.
+    ASSERT_EQ(radicands_.size(), 1u);
+    EXPECT_EQ(radicands_[0],
+              "Box\n"
+              "  MultiScript pre=[] post=[17]\n    Box\n      Char \"b\" strut=0\n    Box\n    Box\n"
+              "      Char \"2\" strut=0\n"
+              "  Symbol 291 strut=0\n  Char \"4\" strut=0\n  Char \"a\" strut=0\n  Char \"c\" strut=0\n");
+}
+
+}  // namespace
