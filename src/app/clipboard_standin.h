@@ -14,3 +14,15 @@ public:
 void InstallEquationClipboard();
 // Removes the application's clipboard when it is the installed one.
 void RemoveEquationClipboard();
+
+// The window system's clipboard as paste reads it: the offered MIME types, "text/plain" as the clipboard's text
+// in UTF-8. A flavour larger than kMaxClipboardRead is not read.
+class QtClipboardReader final : public ClipboardData {
+public:
+    bool HasFormat(std::string_view name) const override;
+    bool GetData(std::string_view name, std::string& out) const override;
+};
+
+// Installs the application's clipboard reader unless one (a test's) is installed already; and removes it.
+void InstallClipboardReader();
+void RemoveClipboardReader();

@@ -205,6 +205,7 @@ CQuintalexApp::~CQuintalexApp() {
     }
     SetRecentFileSink(nullptr);
     RemoveEquationClipboard();
+    RemoveClipboardReader();
     if (g_app == this) {
         g_app = nullptr;
     }
@@ -224,6 +225,7 @@ void CQuintalexApp::AddDocTemplate(std::unique_ptr<DocTemplate> docTemplate) {
 bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     InstallQtPlatform();  // keeps a message sink or clock a test installed
     InstallEquationClipboard();  // keeps a clipboard a test installed
+    InstallClipboardReader();
     InstallSystemColors();
     InstallActiveDocumentSize();
     RegisterNudgeButtonsClass();

@@ -19,6 +19,7 @@
 #include "app/quintalex_app.h"
 #include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
+#include "editing/commands/paste_channel.h"
 #include "elements/celem_box.h"
 #include "exchange/native_data.h"
 #include "foundation/helpers.h"
@@ -115,6 +116,7 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     OnUpdate(57643, [this](CmdUI& ui) { ui.Enable(engine_->actionManager.CanUndo()); });
     OnCommand(57644, [this] { OnEditRedo(); });
     OnUpdate(57644, [this](CmdUI& ui) { ui.Enable(engine_->actionManager.CanRedo()); });
+    OnCommand(57637, [this] { OnEditPaste(); });
     OnCommand(32775, [this] { OnRefresh(); });
     OnCommand(57603, [this] { DoSave(GetPathName(), true); });
     OnCommand(57604, [this] { DoSave(QString(), true); });
@@ -368,6 +370,16 @@ void CQuintalexDoc::OnEditUndo() {
 
 void CQuintalexDoc::OnEditRedo() {
     engine_->actionManager.Redo();
+    engine_->ScrollCaretIntoView();
+    OnRefresh();
+    SetModifiedFlag(engine_->modified != 0);
+}
+
+void CQuintalexDoc::OnEditPaste() {
+    {
+        const PasteChannelScope channel;
+        engine_->Paste();
+    }
     engine_->ScrollCaretIntoView();
     OnRefresh();
     SetModifiedFlag(engine_->modified != 0);

@@ -237,6 +237,8 @@ private:
     bool WriteQxf(const QString& path);
     void OnEditUndo();
     void OnEditRedo();
+    // Paste: the clipboard's equation or text at the caret (the paste channel cleared first).
+    void OnEditPaste();
     void AddFormatCommands();
     void AddElementDialogCommands();
     bool HideCaretOnFirstView();

@@ -21,6 +21,7 @@
 #include "app/quintalex_doc.h"
 #include "app/virtual_keys.h"
 #include "editing/ceqn_editor.h"
+#include "editing/commands/paste_channel.h"
 #include "model/ceq.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -494,6 +495,11 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         case 'W':
             send(kCmdClose);
             return;
+        case 'V': {
+            const PasteChannelScope channel;
+            e->Paste();
+            break;
+        }
         case 'X':
             if (e->hasSelection != 0) {
                 e->Cut();
@@ -521,6 +527,10 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         break;
     case vk::kBack:
         e->BackDelete();
+        break;
+    case vk::kInsert:
+        // With or without Shift; the paste channel is left as it is (clear between pastes).
+        e->Paste();
         break;
     case vk::kDelete:
         if (e->hasSelection != 0 && e->currentBox != nullptr && shift) {

@@ -254,6 +254,13 @@ public:
     bool CopyAsLaTeX(uint16_t flavour);
     bool CopyAsAsciiMath();
     bool CopyAsMathSpeech();
+    // Whole equations from outside (recorded, never merged; defined with their commands in editing/commands/).
+    // Paste: the clipboard or the paste channel, converted to QXF text and inserted as one step; a text nothing
+    // converts is typed instead (the typed characters are the steps recorded). InsertMathML: a MathML text (UTF-8).
+    // RunMacro: a clip's QXF text.
+    bool Paste();
+    bool InsertMathML(const mystring& mathml);
+    bool RunMacro(const mystring& qxf);
     // Caret commands (navigation: never recorded; a success ends a typing run). With a selection and no Shift
     // they collapse it; with Shift (extendingSelection) they move the selection's moving end.
     bool MoveTop();
@@ -383,8 +390,9 @@ public:
     static void FreeSelectionCopy(ceqn_selection_copy& snapshot);
     // Splices the content of a read box or multi-line box in at the caret (the current box is split there) and
     // puts the caret at the end of it; `inserted` receives the range. False, with nothing changed and `content`
-    // still the caller's, with a selection, without a caret box, or for missing or empty content.
-    bool InsertContentAtCaret(ceq* content, ceqn_position& inserted);
+    // still the caller's, with a selection, without a caret box, or for missing or empty content. Without
+    // `recognize` the content keeps its styles as read (no function-name recognition).
+    bool InsertContentAtCaret(ceq* content, ceqn_position& inserted, bool recognize = true);
 
     // ---- Template values at the caret ----
     // Each finds the nearest template of its family around the caret, stores the current value(s) in the out

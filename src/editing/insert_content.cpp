@@ -23,7 +23,7 @@ void TakeBackground(ceq* box, const ceq* from) {
 
 }  // namespace
 
-bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted) {
+bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted, bool recognize) {
     inserted.Clear();
     ceq* B = currentBox;
     if (hasSelection != 0 || content == nullptr || B == nullptr || B->kind != ceq::kBox || content == B) {
@@ -105,11 +105,11 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted) {
         inserted.endElement = lastBefore;
     }
     ceqn::SetFlagsRecursive(affected, kLayoutMarks, false);
-    if (affected->kind == ceq::kMultiBox) {
+    if (recognize && affected->kind == ceq::kMultiBox) {
         for (ceq* line = affected->firstChild; line != nullptr; line = line->next) {
             ceqn::RecognizeFunctions(line);
         }
-    } else {
+    } else if (recognize) {
         ceqn::RecognizeFunctions(affected);
     }
     ceq::MarkDirtyUp(affected);

@@ -4,8 +4,11 @@
 // system's clipboard; tests install a recording one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/mystring.h"
@@ -64,4 +67,50 @@ public:
 
 private:
     EquationClipboard* previous_;
+};
+
+// ---- Reading: the clipboard and dropped data as a set of named flavours ----
+
+// Nothing larger than this is read from a flavour.
+inline constexpr size_t kMaxClipboardRead = size_t{64} << 20;
+
+// Data offered under names (MIME types, or the names of the object flavours): what paste reads from the clipboard
+// and what a drop hands over.
+class ClipboardData {
+public:
+    virtual ~ClipboardData() = default;
+    // The flavour is offered.
+    virtual bool HasFormat(std::string_view name) const = 0;
+    // The bytes of a flavour; false (and `out` empty) when it is not offered, cannot be read or is larger than
+    // kMaxClipboardRead.
+    virtual bool GetData(std::string_view name, std::string& out) const = 0;
+};
+
+// Flavours held in memory: the tests' clipboard, and a snapshot of anything else.
+class MemoryClipboardData final : public ClipboardData {
+public:
+    bool HasFormat(std::string_view name) const override;
+    bool GetData(std::string_view name, std::string& out) const override;
+    void Set(std::string_view name, std::string_view bytes);
+    void Clear() { flavours_.clear(); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> flavours_;
+};
+
+// Installs the clipboard paste reads (not owned; it must outlive its use) and returns the previous one; null
+// removes it. Without one, paste finds nothing on the clipboard.
+ClipboardData* SetClipboardReader(ClipboardData* reader);
+ClipboardData* GetClipboardReader();
+
+// Installs a reader for the lifetime of the object.
+class ScopedClipboardReader {
+public:
+    explicit ScopedClipboardReader(ClipboardData& reader) : previous_(SetClipboardReader(&reader)) {}
+    ~ScopedClipboardReader() { SetClipboardReader(previous_); }
+    ScopedClipboardReader(const ScopedClipboardReader&) = delete;
+    ScopedClipboardReader& operator=(const ScopedClipboardReader&) = delete;
+
+private:
+    ClipboardData* previous_;
 };

@@ -49,3 +49,13 @@ inline std::optional<PaletteItemData> DecodePaletteItem(const void* bytes, size_
     }
     return PaletteItemData{values[0], values[1], values[2]};
 }
+
+// The flavours paste reads besides the program's own.
+inline constexpr std::string_view kMimePng = "image/png";
+inline constexpr std::string_view kMimeMetafile = "image/wmf";
+inline constexpr std::string_view kMimeText = "text/plain";  // UTF-8
+inline constexpr std::string_view kMimeMathML = "application/mathml+xml";
+// The flavours of an embedded object, read under these names when a program offers them.
+inline constexpr std::string_view kFormatObjectDescriptor = "Object Descriptor";
+inline constexpr std::string_view kFormatEmbeddedObject = "Embedded Object";
+inline constexpr std::string_view kFormatEmbedSource = "Embed Source";

@@ -18,6 +18,7 @@
 
 #include "convert/export/qxf_parser.h"
 #include "export/eps_pdf/epsf_fontname.h"
+#include "exchange/data_object_translator.h"
 #include "exchange/qxf_text.h"
 #include "export/svg/svg_writer.h"
 #include "convert/import/ml_import_entry_points.h"
@@ -567,6 +568,24 @@ inline void RunSvgTarget(std::string_view bytes) {
     RunContainerTarget(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
 }
 
+// The embedded-object translator's two extractors: a native text found must be a piece of the bytes from
+// "\INFORMATION" to a closing brace, and the MathType search must stay inside the bytes.
+inline void RunDataObjectTarget(std::string_view bytes) {
+    CDataObjectTranslator translator;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::string qxf;
+    if (translator.ExtractNativeText(data, bytes.size(), qxf)) {
+        if (!qxf.starts_with("\\INFORMATION") || qxf.back() != '}' || bytes.find(qxf) == std::string_view::npos) {
+            __builtin_trap();
+        }
+        EditorRead(qxf);
+    }
+    qxf.clear();
+    if (translator.ExtractMathType(data, bytes.size(), qxf)) {
+        EditorRead(qxf);
+    }
+}
+
 inline constexpr Target kTargets[] = {
     {"qxf", &RunEditorTarget},
     {"qxf_convert", &RunConvertTarget},
@@ -580,6 +599,7 @@ inline constexpr Target kTargets[] = {
     {"asciimath", &RunAsciiMathTarget},
     {"mtef", &RunMathTypeTarget},
     {"speech", &RunSpeechTarget},
+    {"dataobject", &RunDataObjectTarget},
 };
 
 // The target of that name; null when there is none.

@@ -194,4 +194,19 @@ TEST(FuzzSeeds, SpeechSeedsConvertAndOpen) {
     }
 }
 
+TEST(FuzzSeeds, DataObjectSeedsGiveEquationsTheEditorReads) {
+    const std::vector<fs::path> seeds = FilesIn(kFuzzData / "dataobject");
+    EXPECT_GE(seeds.size(), 3u);
+    for (const fs::path& seed : seeds) {
+        const std::string bytes = ReadBytes(seed);
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        CDataObjectTranslator translator;
+        std::string qxf;
+        EXPECT_TRUE(translator.ExtractMathType(data, bytes.size(), qxf) ||
+                    translator.ExtractNativeText(data, bytes.size(), qxf))
+            << seed;
+        EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << seed;
+    }
+}
+
 }  // namespace

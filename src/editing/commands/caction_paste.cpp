@@ -1,0 +1,544 @@
+// Paste: what the clipboard (or the paste channel) holds, recognised and turned into QXF text, inserted as one
+// step. The stages run in a fixed order and the first that yields QXF text wins:
+//   1 a dropped equation;  2 the selected characters read as TeX (Convert TeX);  3 a one-character text, or the
+//   whole text for Paste as Text, typed;  4 the program's own flavour, an embedded object, a metafile or a PNG
+//   that carries an equation;  5 the text, tried as MathType text, wiki, bracketed TeX, MathML (with its
+//   annotations), QXF carried as text or plain, percent-encoded dollars, links (typed), speech or AsciiMath,
+//   LaTeX and last the TeX dialect. A text nothing converts is typed in.
+// Text from the clipboard is UTF-8: the MathML and LaTeX readers take it as it is, the others (and typing) take it
+// in code page 1252.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "convert/tree/ml_options.h"
+#include "editing/commands/caction_paste.h"
+#include "editing/commands/paste_channel.h"
+#include "editing/commands/paste_converters.h"
+#include "exchange/data_object_translator.h"
+#include "exchange/qxf_text.h"
+#include "foundation/qxzip.h"
+#include "model/ceq.h"
+#include "model/ceqn_table.h"
+#include "model/qxf_writer.h"
+#include "platform/clipboard.h"
+#include "platform/clipboard_formats.h"
+#include "platform/codepage.h"
+#include "platform/folders.h"
+#include "platform/keyboard.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "platform/text_routines.h"
+
+namespace {
+
+constexpr std::string_view kUnreadable = "The equation could not be pasted: its data is damaged or not complete.";
+constexpr std::string_view kTooLong =
+    "Can not Paste as Text. Text is too long.\nPlease try again with 500 bytes or shorter text.";
+
+bool Contains(std::string_view text, std::string_view needle) { return text.find(needle) != std::string_view::npos; }
+
+// The bytes of a flavour; nothing when it is not offered or cannot be read.
+std::optional<std::string> ReadFlavour(const ClipboardData* clip, std::string_view name) {
+    std::string bytes;
+    if (clip == nullptr || !clip->HasFormat(name) || !clip->GetData(name, bytes)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The equation of a "QXF." text (its form ends at the first ".qxf" after the marker): decoded and unpacked.
+bool DecodeCarried(std::string_view text, std::string& qxf) {
+    const size_t end = text.find(".qxf", 4);
+    const std::vector<uint8_t> packed = DecodeQXFData(text.substr(0, end == std::string_view::npos ? end : end + 4));
+    if (packed.empty()) {
+        return false;
+    }
+    size_t length = 0;
+    qxzip_holder* unpacked = qxzip_decompress(packed.data(), packed.size(), &length);
+    if (unpacked == nullptr) {
+        return false;
+    }
+    // The length field counts 10 bytes beyond the text.
+    qxf.assign(reinterpret_cast<const char*>(unpacked->data), length >= 10 ? length - 10 : 0);
+    qxzip_free(unpacked);
+    return !qxf.empty();
+}
+
+// The text holds exactly one character.
+bool IsOneCharacter(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    size_t pos = 0;
+    NextUtf8(text, pos);
+    return pos == text.size();
+}
+
+std::string Lowered(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// "%24...%24": every "%" and the two characters after it become the byte they spell (0 a blank).
+std::string DecodePercentDollars(const std::string& text) {
+    const size_t first = text.find("%24");
+    const size_t last = text.rfind("%24");
+    if (first == std::string::npos || last == first) {
+        return text;
+    }
+    const std::string stretch = text.substr(first, last + 3 - first);
+    if (stretch.size() < 6) {
+        return text;
+    }
+    std::string decoded;
+    for (size_t i = 0; i < stretch.size(); ++i) {
+        if (stretch[i] == '%' && i + 2 < stretch.size()) {
+            const int value = HexDigitValue(stretch[i + 1]) * 16 + HexDigitValue(stretch[i + 2]);
+            decoded += value == 0 ? ' ' : static_cast<char>(value);
+            i += 2;
+        } else {
+            decoded += stretch[i];
+        }
+    }
+    return decoded;
+}
+
+enum class latex_result { converted, failed, exhausted };
+
+// The LaTeX reader, again on the segment it hands back (display math) with each pair of `pair` made single, until
+// it reads a segment itself or no `pair` is left.
+latex_result ConvertLatexRepeated(std::string text, std::string_view pair, std::string_view single,
+                                  const MlConvertOptions& options, std::string& qxf) {
+    const PasteConverters& convert = ThePasteConverters();
+    // Each round makes the text shorter, so the count of its characters bounds the rounds.
+    for (size_t round = 0; round <= text.size() + 1; ++round) {
+        bool more = false;
+        std::string rest;
+        std::string out;
+        if (!convert.latex(text, out, options, more, rest)) {
+            return latex_result::failed;
+        }
+        if (!more) {
+            qxf = std::move(out);
+            return latex_result::converted;
+        }
+        const size_t a = rest.find(pair);
+        if (a == std::string::npos) {
+            return latex_result::exhausted;
+        }
+        rest.replace(a, pair.size(), single);
+        const size_t b = rest.find(pair, a + pair.size() - single.size() + 1);
+        if (b != std::string::npos) {
+            rest.replace(b, pair.size(), single);
+        }
+        text = std::move(rest);
+    }
+    return latex_result::exhausted;
+}
+
+// A tree of the TeX-dialect reader as a whole QXF text with the engine's settings and title; the tree is freed.
+bool WriteTexTree(ceqn_editor& e, ceq* tree, std::string& qxf) {
+    if (tree == nullptr) {
+        return false;
+    }
+    struct restore_root {
+        ceqn_editor& engine;
+        ceq* saved;
+        ~restore_root() { engine.SetRoot(saved); }
+    } guard{e, e.GetRoot()};
+    bool ok = false;
+    try {
+        e.SetRoot(tree);
+        ceqn_export_mgr writer;
+        mystring out;
+        ok = writer.WriteDocument(&e, out);
+        qxf.assign(out.c_str(), out.GetLength());
+    } catch (uint32_t) {
+        ok = false;
+    }
+    guard.engine.SetRoot(guard.saved);
+    FreeTexDialectTree(tree);
+    return ok && !qxf.empty();
+}
+
+}  // namespace
+
+MlConvertOptions PasteConvertOptions() {
+    MlConvertOptions options;
+    options.CompactFormat = static_cast<uint16_t>(GetImpExpOption("CompactFormat", 1));
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    options.OmitAsterisk = static_cast<uint16_t>(GetImpExpOption("AsciiMathOmitAsterisk", 0));
+    options.SkipSpeechCheck = 0;
+    return options;
+}
+
+bool caction_paste::Do() {
+    if (!MayRun()) {
+        return false;
+    }
+    const PasteChannel& channel = ThePasteChannel();
+    if (channel.droppedQxf) {
+        return Insert(source{*channel.droppedQxf, true});
+    }
+    if (channel.convertSelection && editor->hasSelection != 0) {
+        return FromSelection();
+    }
+    std::string text;
+    if (channel.droppedText) {
+        text = *channel.droppedText;
+    } else {
+        const ClipboardData* clip = GetClipboardReader();
+        if (std::optional<std::string> plain = ReadFlavour(clip, kMimeText)) {
+            if (channel.asText) {
+                return TypeText(*plain);
+            }
+            if (IsOneCharacter(*plain)) {
+                return TypeText(*plain);
+            }
+            text = std::move(*plain);
+        }
+        source found;
+        if (FromFlavours(found)) {
+            return Insert(found);
+        }
+        if (std::optional<std::string> mathml = ReadFlavour(clip, kMimeMathML)) {
+            text = std::move(*mathml);
+        }
+    }
+    if (text.empty() || (text.size() == 1 && static_cast<signed char>(text[0]) <= 0x21)) {
+        return false;
+    }
+    return FromText(text);
+}
+
+bool caction_paste::Insert(const source& found) {
+    insert_mode mode;
+    mode.minimumLength = true;
+    mode.recognize = !found.native;
+    if (InsertQxf(found.qxf, mode)) {
+        return true;
+    }
+    if (readFailed_) {
+        Messages().Show(kUnreadable);
+    }
+    return false;
+}
+
+bool caction_paste::TypeText(const std::string& text) {
+    if (text.size() > kMaxTypedText) {
+        Messages().Show(kTooLong);
+        return false;
+    }
+    ceqn_editor* e = editor;
+    bool afterReturn = false;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const uint32_t u = NextUtf8(text, pos);
+        if (u == 0) {
+            break;
+        }
+        // A line ends at CR, LF or CR LF.
+        if (u == '\r' || u == '\n') {
+            if (u == '\r' || !afterReturn) {
+                e->Return();
+            }
+            afterReturn = u == '\r';
+            continue;
+        }
+        afterReturn = false;
+        std::string one;
+        AppendUtf8(one, u);
+        bool mapped = true;
+        const std::string byte = Utf8ToCp1252Text(one, &mapped);
+        if (!mapped || byte.size() != 1) {
+            Messages().Beep(kBeepDefault);
+            continue;
+        }
+        e->TypeChar(static_cast<uint8_t>(byte[0]));
+    }
+    return true;
+}
+
+bool caction_paste::FromSelection() {
+    ceqn_editor* e = editor;
+    ceqn_position sel;
+    if (!e->GetOrderedSelection(sel) || sel.startBox == nullptr) {
+        return false;
+    }
+    ceq* first = sel.startElement != nullptr ? sel.startElement->next : sel.startBox->firstChild;
+    while (first != nullptr && first->kind != ceq::kChar) {
+        first = first->next;
+    }
+    if (first == nullptr) {
+        Messages().Beep(kBeepNothingToInsert);
+        return false;
+    }
+    std::string tex;  // code page 1252
+    if (!(first->subtype != 2 && first->param == '$')) {
+        tex += '$';
+    }
+    ceq* box = sel.startBox;
+    for (ceq* n = first;;) {
+        if (n == nullptr) {
+            if (box == sel.endBox || box->next == nullptr) {
+                break;
+            }
+            box = box->next;
+            n = box->firstChild;
+            continue;
+        }
+        if (n->kind == ceq::kChar && n->subtype == 2) {
+            if (n->param < ceqn_table::kSymbolCount) {
+                const ceqn_symbol& symbol = ceqn_table::GetSymbol(n->param);
+                if (symbol.code == '+' || symbol.code == '-' || symbol.code == '=') {
+                    tex += static_cast<char>(symbol.code);
+                } else if (symbol.name != nullptr) {
+                    tex += symbol.name;
+                }
+            }
+        } else if (n->kind == ceq::kChar) {
+            tex += static_cast<char>(n->param & 0xFF);
+        } else if (n->kind == ceq::kSpace) {
+            tex += ' ';
+        }
+        if (n == sel.endElement) {
+            break;
+        }
+        n = n->next;
+    }
+    if (tex.back() != '$') {
+        tex += '$';
+    }
+
+    const PasteConverters& convert = ThePasteConverters();
+    const MlConvertOptions options = PasteConvertOptions();
+    std::string text = Cp1252TextToUtf8(tex);
+    for (size_t round = 0; round <= tex.size(); ++round) {
+        bool more = false;
+        std::string rest;
+        std::string out;
+        if (!convert.latex(text, out, options, more, rest)) {
+            ShowImportError("TeX");
+            break;
+        }
+        if (!more) {
+            return Insert(source{std::move(out), false});
+        }
+        if (Keyboard().IsCapsLockOn()) {
+            break;
+        }
+        const size_t a = rest.find('$');
+        if (a == std::string::npos) {
+            break;
+        }
+        rest[a] = ' ';
+        const size_t b = rest.find('$', a + 2);
+        if (b != std::string::npos) {
+            rest[b] = ' ';
+        }
+        text = std::move(rest);
+    }
+    std::string qxf;
+    if (WriteTexTree(*e, convert.texDialect(tex), qxf)) {
+        return Insert(source{std::move(qxf), false});
+    }
+    Messages().Beep(kBeepNothingToInsert);
+    return false;
+}
+
+bool caction_paste::FromFlavours(source& found) {
+    const ClipboardData* clip = GetClipboardReader();
+    if (clip == nullptr) {
+        return false;
+    }
+    if (std::optional<std::string> own = ReadFlavour(clip, kMimeQuintalex)) {
+        found = source{std::move(*own), true};
+        return true;
+    }
+    if ((clip->HasFormat(kFormatEmbeddedObject) || clip->HasFormat(kFormatEmbedSource)) &&
+        clip->HasFormat(kFormatObjectDescriptor)) {
+        CDataObjectTranslator translator;
+        std::string qxf;
+        if (translator.GetEquationFromDataObject(clip, qxf)) {
+            found = source{std::move(qxf), false};
+            return true;
+        }
+    }
+    if (std::optional<std::string> picture = ReadFlavour(clip, kMimeMetafile)) {
+        const size_t at = picture->size() > 4000 ? picture->find("\\INFORMATION") : std::string::npos;
+        if (at != std::string::npos) {
+            const size_t end = picture->find('\0', at);
+            found = source{picture->substr(at, end == std::string::npos ? end : end - at), true};
+            return true;
+        }
+    }
+    if (std::optional<std::string> png = ReadFlavour(clip, kMimePng)) {
+        constexpr std::string_view kKeyword = "tEXtQuintalex";
+        const size_t at = png->find(kKeyword);
+        if (at != std::string::npos && at >= 4) {
+            const auto* p = reinterpret_cast<const uint8_t*>(png->data()) + at - 4;
+            const uint64_t field = (uint64_t{p[0]} << 24) | (uint64_t{p[1]} << 16) | (uint64_t{p[2]} << 8) | p[3];
+            const uint64_t start = uint64_t{at} + kKeyword.size() + 1;  // after the keyword's zero byte
+            if (field >= 110 && start <= png->size() && field - 10 <= png->size() - start) {
+                std::string qxf;
+                if (DecodeCarried(std::string_view(*png).substr(start, field - 10), qxf)) {
+                    found = source{std::move(qxf), true};
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool caction_paste::FromText(const std::string& original) {
+    const PasteConverters& convert = ThePasteConverters();
+    const MlConvertOptions options = PasteConvertOptions();
+    std::string text = original;
+    std::string out;
+
+    if (Contains(text, "MathType!MTEF!") || Contains(text, "MathType@MTEF@")) {
+        const std::string bytes = Utf8ToCp1252Text(text);
+        if (convert.mathType(bytes.data(), bytes.size(), out, options)) {
+            return Insert(source{std::move(out), false});
+        }
+        ShowImportError("MathType");
+    }
+
+    const size_t wiki = text.find("<math>");
+    if (wiki != std::string::npos && text.find("<m", wiki + 1) == std::string::npos) {
+        bool more = false;
+        std::string rest;
+        if (convert.latex(text, out, options, more, rest) && !more) {
+            return Insert(source{std::move(out), false});
+        }
+        if (!more) {
+            ShowImportError("Wiki equation");
+        }
+    } else if (const size_t bracket = text.find("[math]");
+               bracket != std::string::npos && text.find("<m", bracket + 1) == std::string::npos) {
+        const size_t from = bracket + 6;
+        const size_t to = text.find("[/math", from);
+        bool more = false;
+        std::string rest;
+        if (convert.latex(text.substr(from, to == std::string::npos ? to : to - from), out, options, more, rest) &&
+            !more) {
+            return Insert(source{std::move(out), false});
+        }
+        if (!more) {
+            ShowImportError("Edmodo equation");
+        }
+    }
+
+    if (Contains(text, "<math") || Contains(text, "<m:math") || Contains(text, "<mml:math")) {
+        if (GetImpExpOption("MathMLImpQXFAnno", 1) != 0) {
+            const size_t name = text.find("\"Quintalex\"");
+            const size_t marker = name == std::string::npos ? name : text.find("QXF.", name);
+            if (marker != std::string::npos && DecodeCarried(std::string_view(text).substr(marker), out)) {
+                return Insert(source{std::move(out), true});
+            }
+        }
+        if (GetImpExpOption("MathMLImpTexAnno", 0) != 0) {
+            const size_t annotation = text.find("<annotation");
+            const size_t tex = annotation == std::string::npos ? annotation : text.find("TeX\"", annotation);
+            const size_t open = tex == std::string::npos ? tex : text.find('>', tex);
+            const size_t close = open == std::string::npos ? open : text.find("</annotation", open);
+            if (close != std::string::npos &&
+                ConvertLatexRepeated(text.substr(open + 1, close - open - 1), "$$", "$", options, out) ==
+                    latex_result::converted) {
+                return Insert(source{std::move(out), false});
+            }
+        }
+        MlConvertOptions mathml = options;
+        mathml.ReplaceDtd = static_cast<uint16_t>(GetImpExpOption("MathMLImpIgnoreDTDPath", 1));
+        GetMathMLDtdPath(mathml.DtdPath);
+        if (convert.mathml(text, out, mathml)) {
+            return Insert(source{std::move(out), false});
+        }
+        ShowImportError("MathML");
+    }
+
+    if (GetImpExpOption("LaTeXImpQXFAnno", 1) != 0) {
+        const size_t marker = text.find("QXF.");
+        if (marker != std::string::npos && DecodeCarried(std::string_view(text).substr(marker), out)) {
+            return Insert(source{std::move(out), false});
+        }
+    }
+
+    if (const size_t info = text.find("\\INFORMATION"); info != std::string::npos) {
+        const size_t content = text.find("\\CONTENT", info);
+        if (content != std::string::npos && text.find("\\B", content) != std::string::npos) {
+            return Insert(source{Utf8ToCp1252Text(text), true});
+        }
+    }
+
+    text = DecodePercentDollars(text);
+
+    if (text.size() < 250) {
+        const std::string_view trimmed = Trimmed(text);
+        if (trimmed == "^" || trimmed == "_" || trimmed.starts_with("http") || trimmed.starts_with("www") ||
+            trimmed.starts_with("ftp")) {
+            return TypeText(text);
+        }
+    }
+
+    // Plain notation: the inverted exclamation mark stands for a multiplication.
+    std::string copy;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\xC2\xA1") == 0) {
+            copy += '*';
+            ++i;
+        } else {
+            copy += text[i];
+        }
+    }
+    if (!convert.isLatex(copy)) {
+        const std::string lower = Lowered(copy);
+        bool speechFirst = false;
+        for (const char* word :
+             {"plus", "minus", "equals", "times", "multipl", "divide", "subtract", "square", " over ", "add"}) {
+            speechFirst = speechFirst || Contains(lower, word);
+        }
+        const std::string bytes = Utf8ToCp1252Text(copy);
+        const auto& first = speechFirst ? convert.speech : convert.asciiMath;
+        const auto& second = speechFirst ? convert.asciiMath : convert.speech;
+        if (first(bytes, out, options) || second(bytes, out, options)) {
+            return Insert(source{std::move(out), false});
+        }
+    }
+
+    switch (ConvertLatexRepeated(copy, "$$", "$", options, out)) {
+        case latex_result::converted:
+            return Insert(source{std::move(out), false});
+        case latex_result::failed:
+            ShowImportError("LaTeX");
+            break;
+        case latex_result::exhausted:
+            break;
+    }
+
+    std::string qxf;
+    if (WriteTexTree(*editor, convert.texDialect(Utf8ToCp1252Text(text)), qxf)) {
+        return Insert(source{std::move(qxf), false});
+    }
+    return TypeText(text);
+}

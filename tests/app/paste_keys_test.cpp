@@ -1,0 +1,94 @@
+// Paste through the window: Ctrl+V, Insert, Shift+Insert and the Edit menu's Paste with what the window system's
+// clipboard offers (the program's own equation, text, MathML), each one undo step.
+#include "app_fixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+
+#include "platform/clipboard_formats.h"
+
+namespace apptest {
+namespace {
+
+class PasteKeysTest : public AppTest {
+protected:
+    std::string Content() { return qxftest::WriteElement(Doc()->Engine()->GetRoot()); }
+    static void OfferText(const QString& text, const char* mime = nullptr) {
+        auto* data = new QMimeData();
+        data->setText(text);
+        if (mime != nullptr) {
+            data->setData(QString::fromLatin1(mime), text.toUtf8());
+        }
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+};
+
+TEST_F(PasteKeysTest, CopyThenCtrlVDuplicatesAndCtrlZTakesItBack) {
+    Start();
+    Keys("ab");
+    Key(Qt::Key_Left, Qt::ShiftModifier);  // b selected
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->hasFormat(QString::fromLatin1(kMimeQuintalex.data())));
+    Key(Qt::Key_Home);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(bab)}");
+    EXPECT_TRUE(Doc()->IsModified());
+    ASSERT_NE(Doc()->Engine()->actionManager.GetUndoTop(), nullptr);
+    EXPECT_EQ(Doc()->Engine()->actionManager.GetUndoTop()->typeId, ceqn_action::kPaste);
+
+    // Insert and Shift+Insert paste as well, at the caret after the first paste.
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(Content(), "\\B{\\C(bbab)}");
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(bbbab)}");
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(ab)}");
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(PasteKeysTest, TheEditMenusPasteTakesTextAndMathML) {
+    Start();
+    QAction* paste = app_->Router().Action(57637);
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(Frame()->EditMenu()->actions().contains(paste));
+
+    OfferText(QStringLiteral("x"));  // one character: typed
+    app_->Router().UpdateActions();
+    paste->trigger();
+    EXPECT_EQ(Content(), "\\B{\\C(x)}");
+
+    OfferText(QStringLiteral("<math><mi>y</mi></math>"), "application/mathml+xml");
+    paste->trigger();
+    EXPECT_EQ(Content(), "\\B{\\C(xy)}");
+    EXPECT_EQ(Doc()->Engine()->actionManager.GetUndoTop()->typeId, ceqn_action::kPaste);
+    EXPECT_TRUE(TakeMessages().empty());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(x)}");
+}
+
+TEST_F(PasteKeysTest, AnUnreadableEquationChangesNothing) {
+    Start();
+    Keys("ab");
+    auto* data = new QMimeData();
+    data->setData(QString::fromLatin1(kMimeQuintalex.data()), QByteArray(60, 'z'));
+    QGuiApplication::clipboard()->setMimeData(data);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(ab)}");
+    EXPECT_EQ(Doc()->Engine()->hasSelection, 1);
+    EXPECT_EQ(Doc()->Engine()->actionManager.GetUndoTop()->typeId, ceqn_action::kChar);
+    const std::vector<std::string> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be pasted"), std::string::npos) << messages[0];
+}
+
+}  // namespace
+}  // namespace apptest
