@@ -122,8 +122,8 @@ bool CDataObjectTranslator::ExtractNativeText(const uint8_t* bytes, size_t lengt
         if (bytes[i] == '{') {
             ++depth;
             opened = true;
-        } else if (bytes[i] == '}') {
-            --depth;
+        } else if (bytes[i] == '}' && opened) {
+            --depth;  // a brace closing before the group opened closes nothing
         }
         if (opened && depth == 0) {
             qxf.assign(reinterpret_cast<const char*>(bytes) + info, i + 1 - info);

@@ -34,6 +34,7 @@ TEST_F(PasteKeysTest, CopyThenCtrlVDuplicatesAndCtrlZTakesItBack) {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->hasFormat(QString::fromLatin1(kMimeQuintalex.data())));
+    Key(Qt::Key_Home);  // ends the selection
     Key(Qt::Key_Home);
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Content(), "\\B{\\C(bab)}");

@@ -32,9 +32,14 @@ const std::string kNative =
 TEST(DataObjectTranslator, NativeTextRunsFromTheInformationToTheContentsClosingBrace) {
     CDataObjectTranslator translator;
     const std::string data = std::string("junk{}\0\x01", 8) + kNative + "\r}}trailing{";
+    // A closing brace before the content group opens is no end.
+    const std::string early = kNative.substr(0, kNative.find("\\CONTENT") + 8) + "}\r" +
+                              kNative.substr(kNative.find("\\CONTENT") + 8);
     std::string qxf = "kept";
     ASSERT_TRUE(translator.ExtractNativeText(Bytes(data), data.size(), qxf));
     EXPECT_EQ(qxf, kNative);
+    ASSERT_TRUE(translator.ExtractNativeText(Bytes(early), early.size(), qxf));
+    EXPECT_EQ(qxf, early);
     // No content group, or one that never closes: nothing, and the out text as it was.
     for (const std::string& bad : {std::string("\\INFORMATION{}\\SETTING{}"), std::string("\\CONTENT{\\INFORMATION{"),
                                    kNative.substr(0, kNative.size() - 1), std::string("\\INFORMATION")}) {
