@@ -42,7 +42,8 @@ float epsf_finite(float v) {
     return v;
 }
 
-epsf_frame_inputs epsf_frame_inputs_of(ceqn* equation, const ceq* sizeNode, const myrect& rect, int32_t t) {
+epsf_frame_inputs epsf_frame_inputs_of(ceqn* equation, const ceq* sizeNode, const myrect& rect, int32_t t,
+                                       bool cornerFloorOneUnit) {
     epsf_frame_inputs in;
     in.L = static_cast<float>(rect.left);
     in.T = static_cast<float>(rect.top);
@@ -60,7 +61,7 @@ epsf_frame_inputs epsf_frame_inputs_of(ceqn* equation, const ceq* sizeNode, cons
     const cunit* size = equation->GetSize(ceq::GetSizeIndex(sizeNode));
     in.pt = size != nullptr ? cunit::ConvertToPoints(*size, equation->GetFullSizePoints()) : 0.0f;
     in.zpt = equation->ApplyZoom(in.pt);
-    const float onePoint = equation->ApplyZoom(1.0f);
+    const float onePoint = cornerFloorOneUnit ? 1.0f : equation->ApplyZoom(1.0f);
     auto corner = [&](uint32_t entry) {
         const cunit* c = equation->GetSpacing(entry);
         float v = c != nullptr ? equation->UnitToZoomedPoints(c->unit, c->value, in.pt) : 0.0f;

@@ -39,7 +39,9 @@ struct epsf_frame_inputs {
 // The inputs for a frame of thickness t drawn in `rect`, the sizes taken of `sizeNode` (the frame node for the
 // outline, the template for the fill). A size that is not positive gives the slant W/2 - t; corner sizes that
 // are not finite count as 0 before the one-point minimum.
-epsf_frame_inputs epsf_frame_inputs_of(ceqn* equation, const ceq* sizeNode, const myrect& rect, int32_t t);
+// The SVG outline raises the corner sizes to one layout unit only (`cornerFloorOneUnit`).
+epsf_frame_inputs epsf_frame_inputs_of(ceqn* equation, const ceq* sizeNode, const myrect& rect, int32_t t,
+                                       bool cornerFloorOneUnit = false);
 
 // n points on the circle of radius r about (cx, cy), the first one step of 2 pi / n past `start`; nothing for
 // n < 1. Returns the number of points written.

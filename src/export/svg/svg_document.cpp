@@ -38,7 +38,11 @@ void svg_fail_document_creation_for_tests(bool fail) { g_failDocumentCreation = 
 
 csvg_drawer_table& csvg_drawers() {
     // The shape writers fill the stretchy slots, the box-template background and the integral drawer.
-    static csvg_drawer_table table;
+    static csvg_drawer_table table = [] {
+        csvg_drawer_table filled;
+        csvg_install_line_drawers(filled);
+        return filled;
+    }();
     return table;
 }
 

@@ -45,6 +45,8 @@ struct csvg_drawer_table {
     csvg_drawer integral = nullptr;
 };
 csvg_drawer_table& csvg_drawers();
+// Puts the line-drawn shape drawers into their slots of the table.
+void csvg_install_line_drawers(csvg_drawer_table& table);
 
 class csvg_writer {
 public:
@@ -101,6 +103,43 @@ public:
     // that has a font document.
     void WriteGlyphDefinitions(const CMlXMLDocument& doc, const CMlXMLElement& root);
     const std::vector<csvg_glyph_use>& UsedGlyphs() const { return used_; }
+
+    // ---- Line-drawn shapes (svg_lines.cpp) ----
+    // Every drawer takes the first item of a chain and draws the items in chain order up to the first one without
+    // a node; the points come from the shared geometry of the vector exports.
+    using Doc = CMlXMLDocument;
+    using Elem = CMlXMLElement;
+    // "clip<n>" of the clip-path counter, which then counts one on.
+    std::string NewClipId();
+    void DrawVerticalLine(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawVerticalDoubleLine(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawHorizontalDoubleLine(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawVerticalTripleLine(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawHorizontalTripleLine(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawSlash(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawBackslash(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawCross(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawAngleDivision(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawDivision(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawRdivision(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    // Radical (0) and reversed radical (62): a "defs" with the clip path, the clipped tail, the slope and bar.
+    void DrawSqrt(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawRsqrt(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    // Angle brackets (9, 10) and corners (63-68): one open path per polyline.
+    void DrawLangle(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawRangle(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawUlcorner(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawUrcorner(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawLlcorner(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawLrcorner(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawUllcorner(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    void DrawUlrcorner(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    // Box frames (38): side bars as "rect", styles 7-15 as one outlined element, a red placeholder for the rest.
+    void DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    // The background of a framed box (box template item): one element filled in the frame's background colour.
+    void DrawBoxBackground(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    // Arrows and harpoons (29-31, 45-54): one filled path per figure, the stacked pairs' upper figure first.
+    void DrawArrows(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
 
     // The shape writers' state: the clip-path counter and the scratch numbers of the shape being drawn (points).
     uint32_t clipPathCount = 0;
