@@ -41,6 +41,7 @@ csvg_drawer_table& csvg_drawers() {
     static csvg_drawer_table table = [] {
         csvg_drawer_table filled;
         csvg_install_line_drawers(filled);
+        csvg_install_glyph_drawers(filled);
         return filled;
     }();
     return table;

@@ -47,6 +47,8 @@ struct csvg_drawer_table {
 csvg_drawer_table& csvg_drawers();
 // Puts the line-drawn shape drawers into their slots of the table.
 void csvg_install_line_drawers(csvg_drawer_table& table);
+// Puts the glyph-built delimiter drawers into their slots of the table.
+void csvg_install_glyph_drawers(csvg_drawer_table& table);
 
 class csvg_writer {
 public:
@@ -138,6 +140,17 @@ public:
     void DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
     // The background of a framed box (box template item): one element filled in the frame's background colour.
     void DrawBoxBackground(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    // ---- Glyph-built delimiters (svg_glyph_shapes.cpp) ----
+    // Fences, braces, floors, ceilings, double and open brackets, horizontal braces, brackets and parentheses
+    // (3-8, 11-20, 33, 34, 39, 40), the wide tilde (41) and hat (42): one glyph placed as in the EPS text but at
+    // its natural size, or pieces placed by the shared assemblers under the SVG rules.
+    void DrawGlyphDelimiter(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    // One glyph placed where the EPS text fits it into the rectangle, not scaled.
+    void WriteGlyphInRect(const Doc& doc, const Elem& parent, const myrect& target, const std::string& face,
+                          uint32_t style, float pointSize, uint16_t code, uint32_t colorId);
+    // One piece whose origin is at the layout position (x, y): style 0 always.
+    void WritePieceGlyph(const Doc& doc, const Elem& parent, int32_t x, int32_t y, uint16_t code,
+                         const std::string& face, float pointSize, uint32_t colorId);
     // Arrows and harpoons (29-31, 45-54): one filled path per figure, the stacked pairs' upper figure first.
     void DrawArrows(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
 

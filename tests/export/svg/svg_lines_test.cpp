@@ -11,6 +11,8 @@
 #include "export/eps_pdf/epsf_geometry.h"
 #include "export/svg/svg_fixture.h"
 #include "model/glyph.h"
+#include "model/info.h"
+#include "stretchy/fence.h"
 #include "stretchy/frame.h"
 
 namespace {
@@ -504,6 +506,38 @@ TEST_F(SvgFrameTest, Backgrounds) {
         Fill(style, {0, 0, 640, 320}, 32, s);
         EXPECT_EQ(s.elements.size(), 1u) << style;
     }
+}
+
+// ---- Glyph-built delimiters ----
+
+TEST_F(SvgLineTest, FencesFromPiecesOrOneGlyph) {
+    eq.GetSize(0)->unit = cunit::kPoint;
+    eq.GetSize(0)->value = 12.0f;
+    ceq* node = cvariable_lparen::Create();
+    svgtest::WithFace(node, "QXTimes", kFontStyleBold);
+    auto* record = static_cast<cinfo_stretch*>(node->info);
+    record->oneGlyph = 0;
+    SvgShapes s;
+    // Pieces: several glyphs, none of them bold.
+    DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s);
+    ASSERT_GE(s.elements.size(), 3u);
+    for (const SvgElement& e : s.elements) {
+        EXPECT_EQ(e.name, "text");
+        EXPECT_FALSE(e.node.HasAttribute("font-weight"));
+        EXPECT_EQ(e.Attr("font-size"), "12");
+    }
+    // One glyph: bold, at its natural size, with no transform.
+    record->oneGlyph = 1;
+    DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s);
+    ASSERT_EQ(s.elements.size(), 1u);
+    EXPECT_EQ(s.elements[0].Attr("font-weight"), "bold");
+    EXPECT_FALSE(s.elements[0].node.HasAttribute("transform"));
+    // A fence of the greatest height writes a bounded number of extensions.
+    record->oneGlyph = 0;
+    DrawSvg(eq, node, {{0, 0, 300, 2147483647}}, s);
+    EXPECT_LT(s.elements.size(), 20000u);
+    EXPECT_GE(s.elements.size(), 3u);
+    ceq::DeleteTree(node);
 }
 
 }  // namespace
