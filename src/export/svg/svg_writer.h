@@ -151,6 +151,10 @@ public:
     // One piece whose origin is at the layout position (x, y): style 0 always.
     void WritePieceGlyph(const Doc& doc, const Elem& parent, int32_t x, int32_t y, uint16_t code,
                          const std::string& face, float pointSize, uint32_t colorId);
+    // Integral signs of kind 7 (1, 2, 43, 44): the ring or arrow first, then the signs.
+    void DrawIntegralSigns(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
+    // The integral element (kind 10): its signs, with a ring (subtype 1) or a half-size arrow (2, 3).
+    void WriteIntegral(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
     // Arrows and harpoons (29-31, 45-54): one filled path per figure, the stacked pairs' upper figure first.
     void DrawArrows(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);
 

@@ -12,7 +12,9 @@
 #include "export/svg/svg_fixture.h"
 #include "model/glyph.h"
 #include "model/info.h"
+#include "elements/celem_integral.h"
 #include "stretchy/fence.h"
+#include "stretchy/integral.h"
 #include "stretchy/frame.h"
 
 namespace {
@@ -538,6 +540,57 @@ TEST_F(SvgLineTest, FencesFromPiecesOrOneGlyph) {
     EXPECT_LT(s.elements.size(), 20000u);
     EXPECT_GE(s.elements.size(), 3u);
     ceq::DeleteTree(node);
+}
+
+TEST_F(SvgLineTest, IntegralRingsAndArrows) {
+    eq.GetSize(0)->unit = cunit::kPoint;
+    eq.GetSize(0)->value = 12.0f;
+    const myrect r{0, 0, 800, 2000};
+    // Kind 7, contour: the ring first, then the signs; the arrowed kind at the full symbol size.
+    ceq* sign = cvariable_ointegral::Create(1);
+    sign->glyph.advance = 400;
+    SvgShapes s;
+    DrawSvg(eq, sign, {r}, s);
+    ASSERT_GE(s.elements.size(), 2u);
+    EXPECT_EQ(s.elements[0].name, "ellipse");
+    const SvgElement ring7 = s.elements[0];
+    const double cx7 = std::strtod(ring7.Attr("cx").c_str(), nullptr);
+    const double t = std::strtod(ring7.Attr("stroke-width").c_str(), nullptr);
+    sign->subtype = 43;
+    DrawSvg(eq, sign, {r}, s);
+    ASSERT_GE(s.elements.size(), 2u);
+    EXPECT_EQ(s.elements[0].name, "text");
+    EXPECT_EQ(s.elements[0].Attr("font-size"), "12");
+
+    // Kind 10: the contour ring t to the left of the kind-7 ring, the arrow at half size.
+    ceq* element = celem_integral::Create(2, 1);
+    element->subtype = 1;
+    element->glyph.advance = 400;
+    element->glyph.bearing = 10;
+    element->glyph.bounds.Set(10, -1000, 390, 1000);
+    SvgShapes e;
+    ASSERT_TRUE(e.doc.CreateByRoot("svg", std::string()));
+    csvg_writer w(&eq);
+    epsf_t item;
+    item.rect = r;
+    item.node = element;
+    csvg_drawers().integral(w, e.doc, e.doc.GetRootElement(), &eq, &item);
+    Collect(e.doc.GetRootElement(), e.elements);
+    ASSERT_GE(e.elements.size(), 2u);
+    EXPECT_EQ(e.elements[0].name, "ellipse");
+    EXPECT_NEAR(std::strtod(e.elements[0].Attr("cx").c_str(), nullptr), cx7 - t, 1e-4);
+    element->subtype = 2;
+    SvgShapes a;
+    ASSERT_TRUE(a.doc.CreateByRoot("svg", std::string()));
+    csvg_drawers().integral(w, a.doc, a.doc.GetRootElement(), &eq, &item);
+    Collect(a.doc.GetRootElement(), a.elements);
+    ASSERT_GE(a.elements.size(), 2u);
+    EXPECT_EQ(a.elements.back().Attr("font-size"), "6");
+    for (const SvgElement& x : a.elements) {
+        EXPECT_FALSE(x.node.HasAttribute("font-weight"));
+    }
+    ceq::DeleteTree(sign);
+    ceq::DeleteTree(element);
 }
 
 }  // namespace
