@@ -370,6 +370,24 @@ Char "b" strut=0 k=9 set=0 f=4 si=-1
 }
 
 // Deep nesting and huge matrices are refused before the stack or the memory runs out.
+// A row too long to be split at once is read a few tokens ahead of its elements: the same elements as its blocks
+// read one by one, fraction chains and scripted numerators across the blocks included; a token that fails at its
+// end is the report before any element of the row is built, and an element that fails keeps what came before.
+TEST_F(AsciiMathReader, LongRowsReadAheadOfTheirElements) {
+    const std::string block = "x_1^2/y + a/b/c - (p+q)/r sqrt(s) ";
+    std::string text;
+    std::string expected;
+    const std::string one = AsciiMathTree(block);
+    while (text.size() <= 2 * 64 * 1024) {
+        text += block;
+        expected += one;
+    }
+    EXPECT_EQ(AsciiMathTree(text), expected);
+    EXPECT_EQ(AsciiMathTree("stackrel(f) rarr " + text + " x+sqrt"), "FAIL 17 CMlAsciiMath::GetNextElement\n");
+    const std::string failed = AsciiMathTree(text + " stackrel(f) rarr");
+    EXPECT_EQ(failed, "FAIL 17 CMlAsciiMath::ReadLongArrow\n" + expected);
+}
+
 TEST_F(AsciiMathReader, DeepNestingAndHugeMatricesAreRefused) {
     for (const std::string& text : {std::string(10000, '(') + "x" + std::string(10000, ')'),
                                     [] {

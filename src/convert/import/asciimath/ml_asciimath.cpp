@@ -416,12 +416,19 @@ bool CMlAsciiMath::TokenStream::ReadThrough() {
     return true;
 }
 
-bool CMlAsciiMath::TokenStream::ReadAll(CMlAsciiMathTokens& tokens) {
-    tokens.clear();
+bool CMlAsciiMath::TokenStream::ReadToEnd() {
     while (!ended_) {
         if (!ReadNext()) {
             return false;
         }
+    }
+    return true;
+}
+
+bool CMlAsciiMath::TokenStream::ReadAll(CMlAsciiMathTokens& tokens) {
+    tokens.clear();
+    if (!ReadToEnd()) {
+        return false;
     }
     tokens.assign(std::make_move_iterator(window_.begin()), std::make_move_iterator(window_.end()));
     if (tokens.empty()) {

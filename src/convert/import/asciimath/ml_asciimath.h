@@ -6,7 +6,7 @@
 // becomes its element. An alias is matched without rewriting the text: its replacement is read as the token's
 // text while the token's source keeps the written form. The readers recurse with the nesting of the text; a
 // text nested deeper than kMaxDepth levels is refused (17 at "CMlAsciiMath::ReadElements") before the stack
-// can run out. The element sequence of a text reads its tokens as they come, a few ahead of the element it
+// can run out. The element sequence of a long text reads its tokens as they come, a few ahead of the element it
 // builds, once the whole text has been checked to split: a long row never holds all its tokens at once.
 #pragma once
 
@@ -137,6 +137,10 @@ public:
     static int32_t GetFenceCode(std::string_view bracket);
 
 private:
+    // The longest text whose tokens an element sequence holds all at once (a few megabytes of tokens at most);
+    // a longer one is checked to split in a first pass and then read a few tokens ahead of its elements.
+    static constexpr size_t kSplitWhole = 64 * 1024;
+
     // The tokens of a text in order, read as they are asked for. A fraction's numerator is taken from the
     // tokens before it as soon as it is read, so a token is final once the two after it are read; the stream
     // reads that far ahead of the token asked for, and keeps only the tokens from two before the last released
@@ -153,6 +157,8 @@ private:
         void Release(size_t index);
         // Reads every token, keeping none: whether the whole text splits.
         bool ReadThrough();
+        // Reads every token, keeping all.
+        bool ReadToEnd();
         // Reads every token into `tokens` (one empty token for an empty text).
         bool ReadAll(CMlAsciiMathTokens& tokens);
         bool Failed() const { return failed_; }

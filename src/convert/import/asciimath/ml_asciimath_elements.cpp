@@ -81,11 +81,12 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
     if (Token matrix; matrixMode && ReadMatrixRows(text, matrix)) {
         return ReadElement(matrix, style, box, nullptr, nullptr);
     }
-    // The whole text must split before any element is built: a token that fails is the text's report.
-    if (!TokenStream(*this, text, style, 0).ReadThrough()) {
+    // The whole text must split before any element is built: a token that fails is the text's report. A short
+    // text is split whole; a long one is checked first and then read a few tokens ahead of its elements.
+    TokenStream tokens(*this, text, style, 0);
+    if (!(text.size() <= kSplitWhole ? tokens.ReadToEnd() : TokenStream(*this, text, style, 0).ReadThrough())) {
         return false;
     }
-    TokenStream tokens(*this, text, style, 0);
     auto kindAt = [&](size_t i) {
         const Token* token = tokens.At(i);
         return token != nullptr ? token->Kind : -1;
