@@ -81,22 +81,7 @@ void Assemble(ceqn* equation, mystring& body, const myrect& r, const ceq* node, 
     ShowSink sink(body);
     const double one = OnePoint(*equation);
     const epsf_piece_rules rules;
-    switch (kind) {
-    case epsf_assembler::Vertical:
-        epsf_place_pieces_vertical(r, p, one, rules, sink);
-        break;
-    case epsf_assembler::Brace:
-        epsf_place_pieces_brace(r, p, one, epsf_face_ends_in_2(p.face), rules, sink);
-        break;
-    case epsf_assembler::Horizontal:
-        epsf_place_pieces_horizontal(r, node->baseline, p, one, rules, sink);
-        break;
-    case epsf_assembler::HBrace:
-        epsf_place_pieces_hbrace(r, node->baseline, p, one, rules, sink);
-        break;
-    case epsf_assembler::None:
-        break;
-    }
+    epsf_place_pieces(kind, r, node->baseline, p, one, rules, sink);
 }
 
 }  // namespace

@@ -291,3 +291,23 @@ uint32_t epsf_integral_count(const ceq* node) {
     }
     return stretchy::IntegralCount(node);
 }
+
+void epsf_place_pieces(epsf_assembler kind, const myrect& r, int32_t baseline, const epsf_piece_set& p,
+                       double onePoint, const epsf_piece_rules& rules, epsf_piece_sink& sink) {
+    switch (kind) {
+    case epsf_assembler::Vertical:
+        epsf_place_pieces_vertical(r, p, onePoint, rules, sink);
+        break;
+    case epsf_assembler::Brace:
+        epsf_place_pieces_brace(r, p, onePoint, epsf_face_ends_in_2(p.face), rules, sink);
+        break;
+    case epsf_assembler::Horizontal:
+        epsf_place_pieces_horizontal(r, baseline, p, onePoint, rules, sink);
+        break;
+    case epsf_assembler::HBrace:
+        epsf_place_pieces_hbrace(r, baseline, p, onePoint, rules, sink);
+        break;
+    case epsf_assembler::None:
+        break;
+    }
+}

@@ -97,6 +97,11 @@ void epsf_place_pieces_horizontal(const myrect& r, int32_t baseline, const epsf_
 void epsf_place_pieces_hbrace(const myrect& r, int32_t baseline, const epsf_piece_set& p, double onePoint,
                               const epsf_piece_rules& rules, epsf_piece_sink& sink);
 
+// The placements of the assembler `kind` (nothing for None): the four functions above, the brace told whether the
+// pieces' face ends in '2'.
+void epsf_place_pieces(epsf_assembler kind, const myrect& r, int32_t baseline, const epsf_piece_set& p,
+                       double onePoint, const epsf_piece_rules& rules, epsf_piece_sink& sink);
+
 // True when the face name ends in the character '2'.
 bool epsf_face_ends_in_2(const mystring& face);
 

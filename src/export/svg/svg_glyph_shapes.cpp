@@ -53,22 +53,7 @@ void PlacePieces(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement&
     SvgPieceSink sink(w, doc, parent, p, node->color);
     const double one = static_cast<double>(equation.ApplyZoom(1.0f));
     const epsf_piece_rules rules = SvgRules();
-    switch (kind) {
-    case epsf_assembler::Vertical:
-        epsf_place_pieces_vertical(r, p, one, rules, sink);
-        break;
-    case epsf_assembler::Brace:
-        epsf_place_pieces_brace(r, p, one, epsf_face_ends_in_2(p.face), rules, sink);
-        break;
-    case epsf_assembler::Horizontal:
-        epsf_place_pieces_horizontal(r, node->baseline, p, one, rules, sink);
-        break;
-    case epsf_assembler::HBrace:
-        epsf_place_pieces_hbrace(r, node->baseline, p, one, rules, sink);
-        break;
-    case epsf_assembler::None:
-        break;
-    }
+    epsf_place_pieces(kind, r, node->baseline, p, one, rules, sink);
 }
 
 // The face of a symbol row's font slot.
