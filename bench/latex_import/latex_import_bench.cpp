@@ -1,26 +1,35 @@
 // Speed of the LaTeX reader. Targets (Release tree, one core): a segment of repeated blocks (characters, symbols,
-// groups, scripts, sums with limits; groups at most 6 deep) of 20,000 elements converts at 3 MB/s or more, one of
-// 200,000 elements in at most 12 times that time; each 1 MiB worst case (every other byte "$", 10,000 segments
-// counted, braces 200 deep around a long row) in under 1 s. Counters: "MB_per_s" of the LaTeX text and the
-// process's "peak_MiB".
+// groups, scripts, sums with limits, fractions, roots, fences, accents, a 2x2 matrix; groups at most 6 deep) of
+// 20,000 elements converts at 3 MB/s or more, one of 200,000 elements in at most 12 times that time; each 1 MiB
+// worst case (every other byte "$", 10,000 segments counted, braces 200 deep around a long row) in under 1 s; a
+// 300 x 300 array and a 1 MiB array body of rows with nested pmatrix cells each in under 1 s; 2,000 short formulas
+// of 10 to 80 characters, each converted to QXF and on to MathML as users convert them, at 20,000 or more a second
+// ("formulas_per_s"). Counters: "MB_per_s" of the LaTeX text and the process's "peak_MiB".
 // QX_BENCH_SMOKE=1 shrinks the texts for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "support/bench_util.h"
+#include "support/editor_header.h"
 
 namespace {
 
 using qxbench::Smoke;
 
-// One block of 18 elements: a multi-script, characters, operator symbols, a symbol, a group, a sum with limits and
-// its operand, a script without base, and a group six deep.
-constexpr const char* kBlock = "a_{i}^{2} + \\alpha {b c} \\sum\\limits_{k=1}^{n} x_k - {{{{{y}}}}} ";
-constexpr int kBlockElements = 18;
+// One block of 34 elements: a multi-script, characters, operator symbols, a symbol, a group, a sum with limits and
+// its operand, a script without base, a group six deep, a fraction, a root with its index, a fence, an accent and
+// a 2x2 matrix in parentheses.
+constexpr const char* kBlock = "a_{i}^{2} + \\alpha {b c} \\sum\\limits_{k=1}^{n} x_k - {{{{{y}}}}} \\frac{a}{b} "
+                               "\\sqrt[3]{x} \\left( y \\right) \\bar{z} \\begin{pmatrix} 1 & 0 \\\\ 0 & 1 "
+                               "\\end{pmatrix} ";
+constexpr int kBlockElements = 34;
 
 std::string Segment(int elements) {
     std::string text = "$";
@@ -122,6 +131,110 @@ void BM_WorstDeepBracesConvert(benchmark::State& state) { Convert(state, DeepBra
 BENCHMARK(BM_WorstDeepBracesConvert)->Unit(benchmark::kMillisecond);
 void BM_WorstDeepBracesCount(benchmark::State& state) { Count(state, DeepBraces()); }
 BENCHMARK(BM_WorstDeepBracesCount)->Unit(benchmark::kMillisecond);
+
+// A 300 x 300 array of one-letter cells.
+std::string LargeArray() {
+    const int side = Smoke() ? 30 : 300;
+    std::string text = "$\\begin{array}{" + std::string(static_cast<size_t>(side), 'c') + "}";
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) {
+            text += c == 0 ? " x" : " & x";
+        }
+        text += " \\\\";
+    }
+    return text + " \\end{array}$";
+}
+
+// 1 MiB of array rows whose first cell is a pmatrix of many rows: the outer separators lie beyond every nested
+// environment.
+std::string NestedRows() {
+    std::string nested = "\\begin{pmatrix}";
+    for (int i = 0; i < 120; ++i) {
+        nested += " a & b \\\\";
+    }
+    nested += " \\end{pmatrix}";
+    std::string text = "$\\begin{array}{cc}";
+    while (text.size() + nested.size() + 30 < WorstSize()) {
+        text += " " + nested + " & e \\\\";
+    }
+    return text + " \\end{array}$";
+}
+
+void BM_LatexLargeArray(benchmark::State& state) { Convert(state, LargeArray()); }
+BENCHMARK(BM_LatexLargeArray)->Unit(benchmark::kMillisecond);
+void BM_LatexNestedRows(benchmark::State& state) { Convert(state, NestedRows()); }
+BENCHMARK(BM_LatexNestedRows)->Unit(benchmark::kMillisecond);
+
+// Formulas of 10 to 80 characters as users type them: fractions, scripts, Greek letters, sums with limits,
+// roots, fences and small matrices, in 2,000 combinations.
+std::vector<std::string> ShortFormulas() {
+    const char* const pieces[] = {
+        "\\frac{a}{b}", "x^{2}", "a_{i}", "\\alpha", "\\beta+\\gamma", "\\sum_{i=1}^{n} i",
+        "\\sqrt{x}", "\\sqrt[3]{y}", "\\left( x+1 \\right)", "\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}",
+        "=", "+", "\\int_0^1 f", "\\pi r^2", "e^{i\\theta}",
+    };
+    const size_t count = Smoke() ? 200 : 2000;
+    std::vector<std::string> formulas;
+    uint32_t state = 12345;
+    auto next = [&state]() {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) & 0x7FFF;
+    };
+    while (formulas.size() < count) {
+        std::string text;
+        const size_t length = 10 + next() % 71;
+        while (text.size() < length) {
+            std::string piece = pieces[next() % std::size(pieces)];
+            if (text.size() + piece.size() > 80) {
+                break;
+            }
+            text += piece;
+        }
+        if (text.size() >= 10) {
+            formulas.push_back("$" + text + "$");
+        }
+    }
+    return formulas;
+}
+
+// With argument 0 only the LaTeX reader's part: each formula to QXF text.
+void BM_LatexShortFormulasToMathML(benchmark::State& state) {
+    qxbench::ResetPeak();
+    const bool toMathML = state.range(0) != 0;
+    const std::vector<std::string> formulas = ShortFormulas();
+    const MlConvertOptions options = Options();
+    MlMathMLOptions mathOptions;
+    mathOptions.CompactFormat = 1;
+    const std::string header = qxbench::EditorHeader();
+    std::string qxf;
+    std::string mathml;
+    std::string document;
+    for (auto _ : state) {
+        for (const std::string& formula : formulas) {
+            bool back = false;
+            std::string backText;
+            // The equation as the editor holds it once it has loaded the reader's QXF text: the content under the
+            // editor's settings.
+            bool converted = MlConvertLatexToQxf(formula, qxf, options, back, backText);
+            const size_t open = qxf.find('{', qxf.find("\\CONTENT"));
+            const size_t close = qxf.rfind('}');
+            converted = converted && open != std::string::npos && close != std::string::npos && close > open;
+            if (converted && toMathML) {
+                document = header;
+                document.append("\\CONTENT\r{\r").append(qxf, open + 1, close - open - 1).append("\r}\r");
+            }
+            if (!converted || (toMathML && !MlConvertQxfToMathML(document, mathml, mathOptions, "", "", ""))) {
+                state.SkipWithError((formula + ": " + CMlError::Instance().GetDetail()).c_str());
+                return;
+            }
+            benchmark::DoNotOptimize(mathml.data());
+        }
+    }
+    state.counters["formulas_per_s"] = benchmark::Counter(static_cast<double>(formulas.size()),
+                                                          benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak_MiB"] = qxbench::PeakMiB();
+}
+BENCHMARK(BM_LatexShortFormulasToMathML)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
