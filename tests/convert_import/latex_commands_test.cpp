@@ -684,40 +684,17 @@ TEST_F(LatexCommands, ExportedLatexReadsBack) {
         "$\\begin{array}{c} a \\\\ b \\\\ c \\end{array}$",
         "$\\begin{array}{cc} a & b \\\\ c & d \\end{array}$",
     };
-    auto shape = [](const std::string& qxf) {
-        MlMathMLOptions options;
-        options.CompactFormat = 1;
-        CMlQxf parser(options, "", "", "");
-        EXPECT_TRUE(parser.ReadQxf(qxf)) << qxf << CMlError::Instance().GetCode() << CMlError::Instance().GetDetail();
-        std::string dump = parser.GetTopEquation() != nullptr ? QxfDumpTree(*parser.GetTopEquation()) : "";
-        return std::regex_replace(dump, std::regex(" (set|f|si|size|font)=[^ \n]*"), "");
-    };
-    auto content = [](const std::string& qxf) {
-        const size_t open = qxf.find('{', qxf.find("\\CONTENT"));
-        const size_t close = qxf.rfind('}');
-        return qxf.substr(open + 1, close - open - 1);
-    };
     for (const char* source : sources) {
         SCOPED_TRACE(source);
-        const std::string qxf = QxfWithContent(content(LatexQxf(source)));
-        const std::string original = shape(qxf);
+        const std::string qxf = QxfWithContent(LatexContentOf(LatexQxf(source)));
+        const std::string original = LatexRoundTripShape(qxf);
         ASSERT_GT(std::count(original.begin(), original.end(), '\n'), 2);
-        MlLatexOptions latexOptions;
-        latexOptions.CompactFormat = 1;
-        latexOptions.Flavour = 4;
-        latexOptions.Packages = MlPackageAms;
-        std::string latex;
-        ASSERT_TRUE(MlConvertQxfToLatex(qxf, latex, latexOptions, "", "", "")) << CMlError::Instance().GetDetail();
+        const std::string latex = LatexExported(qxf);
         SCOPED_TRACE(latex);
-        EXPECT_EQ(shape(QxfWithContent(content(LatexQxf(latex)))), original);
+        EXPECT_EQ(LatexRoundTripShape(QxfWithContent(LatexContentOf(LatexQxf(latex)))), original);
     }
     // A function name of the editor is written as its command and comes back upright, its argument italic.
-    MlLatexOptions latexOptions;
-    latexOptions.CompactFormat = 1;
-    latexOptions.Flavour = 4;
-    latexOptions.Packages = MlPackageAms;
-    std::string latex;
-    ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent("\\B{\\C(sin)\\C(x)}"), latex, latexOptions, "", "", ""));
+    const std::string latex = LatexExported(QxfWithContent("\\B{\\C(sin)\\C(x)}"));
     EXPECT_EQ(latex, "\\sin x\n");
     EXPECT_EQ(LatexTree(latex), "Char \"sin\" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes\n"
                                 "Char \"x\" strut=0 k=9 set=0 f=-1 si=-1\n");

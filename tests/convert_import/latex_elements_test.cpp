@@ -273,32 +273,15 @@ TEST_F(LatexElements, ExportedLatexReadsBack) {
         "\\B{\\T(32){\\B{\\C(f)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}\\C(d)\\C(x)}",
         "\\B{\\T(39){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}}",
     };
-    auto shape = [](const std::string& qxf) {
-        MlMathMLOptions options;
-        options.CompactFormat = 1;
-        CMlQxf parser(options, "", "", "");
-        EXPECT_TRUE(parser.ReadQxf(qxf)) << qxf << CMlError::Instance().GetCode() << CMlError::Instance().GetDetail();
-        std::string dump = parser.GetTopEquation() != nullptr ? QxfDumpTree(*parser.GetTopEquation()) : "";
-        return std::regex_replace(dump, std::regex(" (set|f|si|size|font)=[^ \n]*"), "");
-    };
     for (const char* content : contents) {
         SCOPED_TRACE(content);
         const std::string qxf = QxfWithContent(content);
-        const std::string original = shape(qxf);
+        const std::string original = LatexRoundTripShape(qxf);
         ASSERT_GT(std::count(original.begin(), original.end(), '\n'), 3);
-        MlLatexOptions latexOptions;
-        latexOptions.CompactFormat = 1;
-        latexOptions.Flavour = 4;
-        latexOptions.Packages = MlPackageAms;
-        std::string latex;
-        ASSERT_TRUE(MlConvertQxfToLatex(qxf, latex, latexOptions, "", "", "")) << CMlError::Instance().GetDetail();
+        const std::string latex = LatexExported(qxf);
         SCOPED_TRACE(latex);
         // The content block read back, under the settings the converters' parser reads.
-        const std::string back = LatexQxf(latex);
-        const size_t open = back.find('{', back.find("\\CONTENT"));
-        const size_t close = back.rfind('}');
-        ASSERT_TRUE(open != std::string::npos && close != std::string::npos && close > open);
-        EXPECT_EQ(shape(QxfWithContent(back.substr(open + 1, close - open - 1))), original);
+        EXPECT_EQ(LatexRoundTripShape(QxfWithContent(LatexContentOf(LatexQxf(latex)))), original);
     }
 }
 

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "convert/export/ml_entry_points.h"
+#include "convert/export/qxf_parser.h"
 #include "convert/import/latex/ml_latex.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert_export/qxf_tree_dump.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert_import/mathml_cases.h"
 
@@ -74,4 +79,35 @@ inline std::vector<std::string> LatexWarnings() {
         details.push_back(record.Detail);
     }
     return details;
+}
+
+// The tree the converters' parser reads from QXF text, style fields aside.
+inline std::string LatexRoundTripShape(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    CMlQxf parser(options, "", "", "");
+    EXPECT_TRUE(parser.ReadQxf(qxf)) << qxf << CMlError::Instance().GetCode() << CMlError::Instance().GetDetail();
+    std::string dump = parser.GetTopEquation() != nullptr ? QxfDumpTree(*parser.GetTopEquation()) : "";
+    return std::regex_replace(dump, std::regex(" (set|f|si|size|font)=[^ \n]*"), "");
+}
+
+// The content block of the entry point's QXF text.
+inline std::string LatexContentOf(const std::string& qxf) {
+    const size_t open = qxf.find('{', qxf.find("\\CONTENT"));
+    const size_t close = qxf.rfind('}');
+    EXPECT_TRUE(open != std::string::npos && close != std::string::npos && close > open);
+    return open != std::string::npos && close != std::string::npos && close > open
+               ? qxf.substr(open + 1, close - open - 1)
+               : std::string();
+}
+
+// The QXF text written as the AMS LaTeX of the project's export, bare.
+inline std::string LatexExported(const std::string& qxf) {
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = 4;
+    options.Packages = MlPackageAms;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    return latex;
 }

@@ -244,6 +244,8 @@ public:
                                         std::string_view& close);
 
 private:
+    // A fraction of the variant from the token's two arguments.
+    bool ReadFractionOf(Call& call, int32_t variant, const char* location);
     // A group read of `text` with the call's style, parent and text mode.
     bool ReadGroupText(std::string_view text, Call& call, uint8_t multiLine);
     // One decoded character outside ASCII into the parent box.

@@ -145,23 +145,11 @@ private:
     std::vector<Span> spans_;
 };
 
-std::string_view TrimView(std::string_view text) {
-    size_t first = 0;
-    while (first < text.size() && MlIsLatexBlank(text[first])) {
-        ++first;
-    }
-    size_t last = text.size();
-    while (last > first && MlIsLatexBlank(text[last - 1])) {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
-
-bool BeginsWithRule(std::string_view row) { return TrimView(row).starts_with("\\hline"); }
+bool BeginsWithRule(std::string_view row) { return MlLatexTrimView(row).starts_with("\\hline"); }
 
 // The row trimmed, without a leading "\hline".
 std::string_view WithoutRule(std::string_view row) {
-    row = TrimView(row);
+    row = MlLatexTrimView(row);
     return row.starts_with("\\hline") ? row.substr(6) : row;
 }
 
@@ -254,6 +242,37 @@ bool TakeRules(std::vector<GridRow>& rows) {
     return any;
 }
 
+// Reads each row's cells into the matrix, in order, then gives each cell read its format:
+// `format`(row, column, grid row) -> (horizontal, vertical, rule below, rule right). False at the first cell that
+// cannot be read.
+template <class Read, class Format>
+bool FillGrid(CMlMatrix* matrix, const std::vector<GridRow>& rows, Read read, Format format) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t j = 0; j < rows[i].Cells.size(); ++j) {
+            const auto r = static_cast<int32_t>(i);
+            const auto c = static_cast<int32_t>(j);
+            if (!read(rows[i].Cells[j], matrix->GetCell(r, c))) {
+                return false;
+            }
+            const MlCellFormat f = format(j, rows[i]);
+            matrix->SetLine(r, c, f.HorizontalAlign, f.VerticalAlign, f.LineBelow, f.LineRight);
+        }
+    }
+    return true;
+}
+
+// Reads each text into its line of the multi-line element; false at the first that cannot be read.
+template <class Texts, class Read>
+bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
+        if (line == nullptr || !read(texts[i], line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string_view> CMlLatex::SplitRows(std::string_view text, size_t start) {
@@ -282,6 +301,9 @@ size_t CMlLatex::FindNestedEnvironment(std::string_view text, size_t from, size_
 }
 
 bool CMlLatex::ReadArray(Call& call) {
+    auto readCell = [&](std::string_view text, CMlTemplate* box) {
+        return ReadElements(text, call.Style, box, call.TextMode, true, 0);
+    };
     const CMlLatexToken& token = call.Token;
     const std::string& position = MlLatexOption(token, 0);
     const int32_t vertical = position == "t" ? 1 : position == "b" ? 2 : 0;
@@ -319,14 +341,11 @@ bool CMlLatex::ReadArray(Call& call) {
         if (lines == nullptr) {
             return false;
         }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
-            if (line == nullptr ||
-                !ReadElements(unchanged[i].Text, call.Style, line, call.TextMode, true, 0)) {
-                return false;
-            }
+        std::vector<std::string_view> texts;
+        for (const GridRow& row : unchanged) {
+            texts.push_back(row.Text);
         }
-        return true;
+        return FillLines(lines, texts, readCell);
     }
 
     CMlMatrix* matrix =
@@ -334,28 +353,22 @@ bool CMlLatex::ReadArray(Call& call) {
     if (matrix == nullptr) {
         return false;
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const GridRow& row = rows[i];
-        for (size_t j = 0; j < row.Cells.size(); ++j) {
-            const auto r = static_cast<int32_t>(i);
-            const auto c = static_cast<int32_t>(j);
-            if (!ReadElements(row.Cells[j], call.Style, matrix->GetCell(r, c), call.TextMode, true, 0)) {
-                return false;
-            }
-            matrix->SetLine(r, c, alignment[j], vertical, row.RuleBelow ? 1 : 0, ruleRight[j]);
-        }
-    }
-    return true;
+    return FillGrid(matrix, rows, readCell, [&](size_t j, const GridRow& row) {
+        return MlCellFormat{alignment[j], vertical, static_cast<uint8_t>(row.RuleBelow ? 1 : 0), ruleRight[j]};
+    });
 }
 
 bool CMlLatex::ReadAligned(Call& call) {
+    auto readCell = [&](std::string_view text, CMlTemplate* box) {
+        return ReadElements(text, call.Style, box, call.TextMode, true, 0);
+    };
     const bool align = call.Token.kind == 49;
     const Splitter splitter(MlLatexArgument(call.Token, 0));
     std::vector<GridRow> rows;
     if (!BodyRows(splitter, rows)) {
         return false;
     }
-    const std::string_view first = TrimView(rows[0].Text);
+    const std::string_view first = MlLatexTrimView(rows[0].Text);
     int32_t alignment = 0;
     if (align) {
         alignment = first.starts_with("&") ? 0 : 2;
@@ -364,7 +377,7 @@ bool CMlLatex::ReadAligned(Call& call) {
     }
     // Each row trimmed, without its leading "&" ("align") or its leading or else trailing "\hfill".
     for (GridRow& row : rows) {
-        std::string_view text = TrimView(row.Text);
+        std::string_view text = MlLatexTrimView(row.Text);
         if (align && text.starts_with("&")) {
             text.remove_prefix(1);
         } else if (!align && text.size() >= 6) {
@@ -385,32 +398,23 @@ bool CMlLatex::ReadAligned(Call& call) {
         if (lines == nullptr) {
             return false;
         }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
-            if (line == nullptr || !ReadElements(rows[i].Text, call.Style, line, call.TextMode, true, 0)) {
-                return false;
-            }
+        std::vector<std::string_view> texts;
+        for (const GridRow& row : rows) {
+            texts.push_back(row.Text);
         }
-        return true;
+        return FillLines(lines, texts, readCell);
     }
     CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, alignment, call.Style, call.Parent, kReadArray);
     if (matrix == nullptr) {
         return false;
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (size_t j = 0; j < rows[i].Cells.size(); ++j) {
-            const auto r = static_cast<int32_t>(i);
-            const auto c = static_cast<int32_t>(j);
-            if (!ReadElements(rows[i].Cells[j], call.Style, matrix->GetCell(r, c), call.TextMode, true, 0)) {
-                return false;
-            }
-            matrix->SetLine(r, c, 1, 0, 0, 0);
-        }
-    }
-    return true;
+    return FillGrid(matrix, rows, readCell, [](size_t, const GridRow&) { return MlCellFormat{1, 0, 0, 0}; });
 }
 
 bool CMlLatex::ReadMatrix(Call& call) {
+    auto readCell = [&](std::string_view text, CMlTemplate* box) {
+        return ReadElements(text, call.Style, box, call.TextMode, true, 0);
+    };
     struct Delimiters {
         std::string_view Open;
         int32_t Sides;
@@ -439,7 +443,7 @@ bool CMlLatex::ReadMatrix(Call& call) {
         return false;
     }
     for (GridRow& row : rows) {
-        row.Text = TrimView(row.Text);
+        row.Text = MlLatexTrimView(row.Text);
     }
     size_t columns = 0;
     if (!SplitGrid(splitter, rows, columns, kReadArray)) {
@@ -449,17 +453,7 @@ bool CMlLatex::ReadMatrix(Call& call) {
     if (matrix == nullptr) {
         return false;
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (size_t j = 0; j < rows[i].Cells.size(); ++j) {
-            const auto r = static_cast<int32_t>(i);
-            const auto c = static_cast<int32_t>(j);
-            if (!ReadElements(rows[i].Cells[j], call.Style, matrix->GetCell(r, c), call.TextMode, true, 0)) {
-                return false;
-            }
-            matrix->SetLine(r, c, 1, 0, 0, 0);
-        }
-    }
-    return true;
+    return FillGrid(matrix, rows, readCell, [](size_t, const GridRow&) { return MlCellFormat{1, 0, 0, 0}; });
 }
 
 bool CMlLatex::ReadAlign(Call& call) {
@@ -501,6 +495,9 @@ bool CMlLatex::ReadAlign(Call& call) {
 }
 
 bool CMlLatex::ReadArrayCR(Call& call) {
+    auto readCell = [&](std::string_view text, CMlTemplate* box) {
+        return ReadElements(text, call.Style, box, call.TextMode, true, 0);
+    };
     const std::vector<std::string>& texts = call.Token.arguments;
     if (texts.empty()) {
         return true;
@@ -526,27 +523,13 @@ bool CMlLatex::ReadArrayCR(Call& call) {
         if (lines == nullptr) {
             return false;
         }
-        for (size_t i = 0; i < texts.size(); ++i) {
-            auto* line = dynamic_cast<CMlTemplate*>(lines->GetLine(static_cast<int32_t>(i)));
-            if (line == nullptr || !ReadElements(texts[i], call.Style, line, call.TextMode, true, 0)) {
-                return false;
-            }
-        }
-        return true;
+        return FillLines(lines, texts, readCell);
     }
     CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, 0, call.Style, call.Parent, kReadArrayCR);
     if (matrix == nullptr) {
         return false;
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (size_t j = 0; j < rows[i].Cells.size(); ++j) {
-            const auto r = static_cast<int32_t>(i);
-            const auto c = static_cast<int32_t>(j);
-            if (!ReadElements(rows[i].Cells[j], call.Style, matrix->GetCell(r, c), call.TextMode, true, 0)) {
-                return false;
-            }
-            matrix->SetLine(r, c, 1, 0, rows[i].RuleBelow ? 1 : 0, 0);
-        }
-    }
-    return true;
+    return FillGrid(matrix, rows, readCell, [](size_t, const GridRow& row) {
+        return MlCellFormat{1, 0, static_cast<uint8_t>(row.RuleBelow ? 1 : 0), 0};
+    });
 }

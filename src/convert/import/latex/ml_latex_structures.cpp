@@ -69,17 +69,15 @@ std::string Unbraced(const std::string& text) {
 
 bool CMlLatex::ReadFraction(Call& call) {
     const int32_t variant = call.Token.name == "\\tfrac" ? 7 : 6;
-    auto* fraction = MlLatexAppend<CMlFraction>("CMlLatex::ReadFraction", call.Style, call.Parent, variant, -1);
-    return fraction != nullptr &&
-           ReadElements(MlLatexArgument(call.Token, 0), call.Style, fraction->GetNumerator(), call.TextMode, true,
-                        0) &&
-           ReadElements(MlLatexArgument(call.Token, 1), call.Style, fraction->GetDenominator(), call.TextMode, true,
-                        0);
+    return ReadFractionOf(call, variant, "CMlLatex::ReadFraction");
 }
 
 bool CMlLatex::ReadOver(Call& call) {
-    const int32_t variant = call.Token.name == "\\atop" ? 52 : 6;
-    auto* fraction = MlLatexAppend<CMlFraction>("CMlLatex::ReadOver", call.Style, call.Parent, variant, -1);
+    return ReadFractionOf(call, call.Token.name == "\\atop" ? 52 : 6, "CMlLatex::ReadOver");
+}
+
+bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location) {
+    auto* fraction = MlLatexAppend<CMlFraction>(location, call.Style, call.Parent, variant, -1);
     return fraction != nullptr &&
            ReadElements(MlLatexArgument(call.Token, 0), call.Style, fraction->GetNumerator(), call.TextMode, true,
                         0) &&

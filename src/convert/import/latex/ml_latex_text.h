@@ -11,6 +11,18 @@ inline bool MlIsLatexBlank(char c) {
     const auto b = static_cast<unsigned char>(c);
     return b <= 0x20 || b == 0x7F;
 }
+// The text without leading and trailing blanks, as a view of it.
+inline std::string_view MlLatexTrimView(std::string_view text) {
+    size_t first = 0;
+    while (first < text.size() && MlIsLatexBlank(text[first])) {
+        ++first;
+    }
+    size_t last = text.size();
+    while (last > first && MlIsLatexBlank(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
 inline bool MlIsAsciiLetterByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool MlIsAsciiDigitByte(char c) { return c >= '0' && c <= '9'; }
 

@@ -590,17 +590,7 @@ bool CMlLatex::GetOptionalArgument(std::string_view text, size_t& pos, std::stri
     return true;
 }
 
-std::string CMlLatex::Trim(std::string_view text) {
-    size_t first = 0;
-    while (first < text.size() && MlIsLatexBlank(text[first])) {
-        ++first;
-    }
-    size_t last = text.size();
-    while (last > first && MlIsLatexBlank(text[last - 1])) {
-        --last;
-    }
-    return std::string(text.substr(first, last - first));
-}
+std::string CMlLatex::Trim(std::string_view text) { return std::string(MlLatexTrimView(text)); }
 
 bool CMlLatex::GetFenceCharacter(std::string_view text, size_t& pos, std::string& delimiter) {
     MlSkipBlanks(text, pos);
