@@ -272,6 +272,7 @@ TEST_F(PasteTest, TextReachesTheReaderItIsWrittenFor) {
         const char* characters; // the characters inserted (when no template)
     } cases[] = {
         {"<math>x^2</math>", "latex", true, ""},
+        {"<math>\\frac{a}{b}</math>", "latex", true, ""},
         {"<math><mi>x</mi></math>", "mathml", false, "x"},
         {"x plus 1", "speech", false, "x1"},
         {"x+1", "asciimath", false, "x1"},
@@ -440,14 +441,18 @@ TEST_F(PasteTest, AFailedInsertionGivesTheReplacedSelectionBack) {
 
 TEST_F(PasteTest, ConvertSelectionReadsTheSelectedCharactersAsTeX) {
     ScopedPasteConverters scope(recorder_.Make());
-    Type("a_1");
-    ASSERT_TRUE(e->SelectAll());
-    {
-        PasteChannelScope channel;
-        channel.ConvertSelection();
-        ASSERT_TRUE(e->Paste());
+    for (const char* typed : {"a_1", "\\frac{a}{b}"}) {
+        SCOPED_TRACE(typed);
+        Load("\\B{}");
+        Type(typed);
+        ASSERT_TRUE(e->SelectAll());
+        {
+            PasteChannelScope channel;
+            channel.ConvertSelection();
+            ASSERT_TRUE(e->Paste());
+        }
+        EXPECT_TRUE(HasTemplate()) << Content();
     }
-    EXPECT_TRUE(HasTemplate()) << Content();
     EXPECT_EQ(recorder_.First(), "latex");
     EXPECT_EQ(Invariants(), "");
 }
