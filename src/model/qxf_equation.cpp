@@ -283,11 +283,15 @@ bool QxfWriteFileAtomically(const std::string& path, const char* bytes, size_t l
     return WriteFileReplacing(path, std::string_view(bytes, length));
 }
 
-std::string QxfDefaultSettingsPath() {
+bool QxfStyleSetsFolder(std::string& folder) {
     const bool useOverride = GetImpExpOption("UseDefaultPathStyleSet", 0) == 1;
     const std::string overridePath = GetImpExpOption("DefaultPathStyleSet", GetDocumentsFolder());
+    return GetStyleSetsFolder(folder, useOverride, overridePath);
+}
+
+std::string QxfDefaultSettingsPath() {
     std::string folder;
-    if (!GetStyleSetsFolder(folder, useOverride, overridePath)) {
+    if (!QxfStyleSetsFolder(folder)) {
         return std::string();
     }
     return folder + kDefaultSettingsFileName;

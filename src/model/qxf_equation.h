@@ -46,6 +46,8 @@ void QxfColorFromUnit(const color_unit_t& unit, qxf_color& out);
 // The path of the default-settings file: the style-sets folder (import/export options "UseDefaultPathStyleSet"
 // and "DefaultPathStyleSet") followed by the file name; empty when no folder can be had.
 std::string QxfDefaultSettingsPath();
+// The style-sets folder those options give; false (and empty) when it cannot be had.
+bool QxfStyleSetsFolder(std::string& folder);
 // Reads the default-settings file into the equation. A missing file leaves the equation as it is; a file that
 // cannot be read to the end of its settings changes nothing and leaves a warning in the message log. True when
 // the file was adopted.

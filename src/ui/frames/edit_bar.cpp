@@ -1,6 +1,10 @@
 #include "ui/frames/edit_bar.h"
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -8,10 +12,15 @@
 #include <QPolygon>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/document_command_table.h"
 #include "app/framework/command_router.h"
+#include "app/framework/ui_fonts.h"
+#include "ui/frames/combos/flat_combo_box.h"
+#include "ui/frames/combos/font_name_combo.h"
+#include "ui/frames/combos/format_combo_rules.h"
 
 namespace {
 
@@ -151,6 +160,9 @@ bool CEditBar::Create(QWidget* parent, bool embedded) {
     setObjectName(QStringLiteral("MainToolbar"));
     setWindowTitle(QStringLiteral("Main Toolbar"));
     setIconSize(QSize(19, 17));
+    if (!CreateBoxes()) {
+        return false;
+    }
     for (uint32_t id : ButtonIds(embedded)) {
         if (id == 0) {
             addSeparator();
@@ -187,6 +199,65 @@ bool CEditBar::Create(QWidget* parent, bool embedded) {
         QObject::connect(recentMenu_, &QMenu::aboutToShow, recentMenu_, [this] { router_.UpdateMenu(recentMenu_); });
         openButton_->setMenu(recentMenu_);
         openButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    return true;
+}
+
+namespace {
+
+// A box's width and the height (and width) of its list.
+void PlaceBox(QComboBox* box, uint32_t id, int width, int dropHeight, int dropWidth, const QFont& font) {
+    box->setObjectName(QString::number(id));
+    box->setFont(font);
+    box->setFixedWidth(width);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    const int rowHeight = std::max(QFontMetrics(font).height(), 1);
+    box->setMaxVisibleItems(std::max(dropHeight / rowHeight - 1, 1));
+    if (dropWidth > 0) {
+        box->view()->setMinimumWidth(dropWidth);
+    }
+}
+
+}  // namespace
+
+bool CEditBar::CreateBoxes() {
+    QFont font(UiFontFamily("MS Shell Dlg"));
+    font.setPointSize(9);
+    fontBox_ = new HFontComboBox(this);
+    fontBox_->FillFontList();
+    fontBox_->AppendBlank();
+    if (fontBox_->currentIndex() < 0) {
+        fontBox_->setCurrentIndex(0);
+    }
+    PlaceBox(fontBox_, kFontBoxId, 150, 350, 200, font);
+
+    styleBox_ = new CStyleComboBox(this);
+    for (const char* text : format_combos::kStyleItemTexts) {
+        styleBox_->addItem(QString::fromLatin1(text));
+    }
+    styleBox_->setCurrentIndex(0);
+    PlaceBox(styleBox_, kStyleBoxId, 80, 200, 0, font);
+
+    sizeBox_ = new HFlatComboBox(this);
+    sizeBox_->MakeEditable();
+    sizeBox_->lineEdit()->setMaxLength(format_combos::kMaxTypedSize);
+    for (const char* text : {"6", "7", "8", "9", "10", "11", "12", "14", "18", "24"}) {
+        sizeBox_->addItem(QString::fromLatin1(text));
+    }
+    sizeBox_->setCurrentIndex(6);
+    PlaceBox(sizeBox_, kSizeBoxId, 60, 250, 0, font);
+
+    styleSetBox_ = new CStyleSetComboBox(this);
+    for (const char* text : format_combos::kStyleSetTexts) {
+        styleSetBox_->addItem(QString::fromLatin1(text));
+    }
+    styleSetBox_->setCurrentIndex(0);
+    PlaceBox(styleSetBox_, kStyleSetBoxId, 125, 300, 200, font);
+
+    // In their places, before the first button.
+    for (QComboBox* box : {static_cast<QComboBox*>(fontBox_), static_cast<QComboBox*>(styleBox_),
+                           static_cast<QComboBox*>(sizeBox_), static_cast<QComboBox*>(styleSetBox_)}) {
+        addWidget(box);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The main toolbar: the file, alignment, bold and italic, undo and window buttons, each running its command id
 // through the command router (a command that nothing handles stays disabled). The Open button carries a menu
-// arrow listing the recent files. The four leading places of the bar are kept for the format boxes.
+// arrow listing the recent files. In front of the buttons stand the format boxes: font name, style, size and style
+// set, in a 9-point dialog font.
 #pragma once
 
 #include <QImage>
@@ -10,6 +11,10 @@
 #include <vector>
 
 class CommandRouter;
+class CStyleComboBox;
+class CStyleSetComboBox;
+class HFlatComboBox;
+class HFontComboBox;
 class QMenu;
 class QToolButton;
 
@@ -25,6 +30,16 @@ public:
     // Builds the buttons (of the embedded run's bar when `embedded`).
     bool Create(QWidget* parent, bool embedded);
 
+    // ---- The format boxes ----
+    static constexpr uint32_t kFontBoxId = 57501;
+    static constexpr uint32_t kSizeBoxId = 57502;
+    static constexpr uint32_t kStyleBoxId = 57503;
+    static constexpr uint32_t kStyleSetBoxId = 57504;
+    HFontComboBox* FontBox() const { return fontBox_; }
+    HFlatComboBox* SizeBox() const { return sizeBox_; }
+    CStyleComboBox* StyleBox() const { return styleBox_; }
+    CStyleSetComboBox* StyleSetBox() const { return styleSetBox_; }
+
     QToolButton* OpenButton() const { return openButton_; }
     QMenu* RecentMenu() const { return recentMenu_; }
     // The button of a command id; null when the bar has none.
@@ -33,7 +48,13 @@ public:
     static QImage ButtonPicture(uint32_t id);
 
 private:
+    bool CreateBoxes();
+
     CommandRouter& router_;
+    HFontComboBox* fontBox_ = nullptr;
+    HFlatComboBox* sizeBox_ = nullptr;
+    CStyleComboBox* styleBox_ = nullptr;
+    CStyleSetComboBox* styleSetBox_ = nullptr;
     QToolButton* openButton_ = nullptr;
     QMenu* recentMenu_ = nullptr;
 };

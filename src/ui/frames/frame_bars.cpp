@@ -25,6 +25,7 @@
 #include "ui/frames/palettes/tab_bar.h"
 #include "ui/frames/palettes/tool_palette.h"
 #include "ui/frames/mainframe.h"
+#include "ui/frames/size_info_bar.h"
 
 namespace {
 
@@ -162,9 +163,11 @@ bool FrameBars::Create() {
     clips->Create(nullptr, QStringLiteral("Clips"), QSize(clipsWidth, clipsHeight));
     clipsBar_ = MakeFloatingWindow(QStringLiteral("Clips"), clips);
 
-    auto* size = new COccupiedBar;
-    size->Create(nullptr, QStringLiteral("Size"), QSize(66, 190));
-    sizeBar_ = MakeFloatingWindow(QStringLiteral("Size"), size);
+    sizeInfo_ = new CSizeInfoDialogBar;
+    if (!sizeInfo_->Create(nullptr, CSizeInfoDialogBar::kBarId)) {
+        return false;
+    }
+    sizeBar_ = MakeFloatingWindow(QStringLiteral("Size"), sizeInfo_);
 
     auto* colour = new COccupiedBar;
     colour->Create(nullptr, QStringLiteral("Color"), QSize(320, 273));

@@ -19,6 +19,7 @@
 class CEditBar;
 class COccupiedBar;
 class CFloatDialogBar;
+class CSizeInfoDialogBar;
 class CSymbolItemDialogBar;
 class CTemplateItemDialogBar;
 class CUserItemDialogBar;
@@ -89,6 +90,7 @@ public:
     QToolBar* TabBar() const { return tabBar_; }
     QDockWidget* ClipsBar() const { return clipsBar_; }
     QDockWidget* SizeBar() const { return sizeBar_; }
+    CSizeInfoDialogBar* SizeInfo() const { return sizeInfo_; }
     QDockWidget* ColorBar() const { return colorBar_; }
     QToolBar* TemplateBar() const { return templateBar_; }
     QToolBar* SymbolBar() const { return symbolBar_; }
@@ -115,6 +117,7 @@ private:
     QToolBar* tabBar_ = nullptr;
     QDockWidget* clipsBar_ = nullptr;
     QDockWidget* sizeBar_ = nullptr;
+    CSizeInfoDialogBar* sizeInfo_ = nullptr;
     QDockWidget* colorBar_ = nullptr;
     QToolBar* templateBar_ = nullptr;
     QToolBar* symbolBar_ = nullptr;

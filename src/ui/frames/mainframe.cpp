@@ -27,6 +27,8 @@
 #include "ui/frames/command_menus.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/palette_pictures.h"
+#include "ui/frames/combos/flat_combo_box.h"
+#include "app/framework/ui_fonts.h"
 
 namespace {
 
@@ -55,6 +57,7 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     // The bars in their order, where the user left them, then the window at its stored placement.
     bars_ = std::make_unique<FrameBars>(*this, Docks(), router_, false);
     bars_->Create();
+    ConnectFormatBoxes();
     ActivateFrame();
 }
 
@@ -182,12 +185,11 @@ void CMainFrame::BuildStatusBar() {
     promptPane_ = new QLabel(bar);
     promptPane_->setMinimumWidth(100);
     bar->addWidget(promptPane_, 1);
-    zoomBox_ = new QComboBox(bar);
-    QFont font(QStringLiteral("Sans Serif"));
+    zoomBox_ = new CStatusCombo(bar);
+    zoomBox_->Create(bar, kZoomBoxId, 55 + 20);
+    QFont font(UiFontFamily("Sans Serif"));
     font.setPointSize(8);
     zoomBox_->setFont(font);
-    zoomBox_->setFixedWidth(55 + 20);
-    zoomBox_->setObjectName(QStringLiteral("zoom"));
     for (const char* text : {"100%", "150%", "200%", "300%", "400%", "300%"}) {
         zoomBox_->addItem(QString::fromLatin1(text));
     }
@@ -246,12 +248,6 @@ void CMainFrame::OnZoomSelected(int index) {
         zoom = 0;  // SetZoom brings it into range
     }
     doc->SetZoom(zoom);
-}
-
-void CMainFrame::UpdateFormatCombos(ceqn_editor* engine) {
-    if (engine != nullptr) {
-        SetZoomCombo(engine->zoom);
-    }
 }
 
 bool CMainFrame::OnClose() {

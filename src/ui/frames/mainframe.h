@@ -13,6 +13,7 @@
 #include "app/framework/doc_view.h"
 
 class CommandRouter;
+class CStatusCombo;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -38,8 +39,36 @@ public:
     void SetZoomCombo(uint32_t zoom);
     // The user chose an item: it is applied to the active document.
     void OnZoomSelected(int index);
-    QComboBox* ZoomBox() const { return zoomBox_; }
+    QComboBox* ZoomBox() const;
+    // Shows the format at the caret: the style in the status bar, the style, size and font boxes, the zoom, the
+    // colour window's colours and the size window's values.
     void UpdateFormatCombos(ceqn_editor* engine);
+
+    // ---- The format boxes (format_boxes.cpp) ----
+    // The texts the status bar's first pane was last given ("\t" centres).
+    const QString& StylePaneText() const { return stylePaneText_; }
+    // The box notifications: a face, style or size item picked, the size list opening, a typed size applied
+    // (Enter in the size box), the style-set list opening and an entry picked in it.
+    void OnFontBoxPicked(int index);
+    void OnStyleBoxPicked(int index);
+    void OnSizeBoxPicked(int index);
+    void OnSizeBoxDropDown();
+    void ApplyTypedSize();
+    void OnStyleSetDropDown();
+    void OnStyleSetPicked(int index);
+    // Shows a point size in the size box in the document's unit.
+    void ShowPointSize(ceqn_editor* engine, float points);
+    // Shows the size window's values again.
+    void UpdateSizeBar();
+    // The reader of style-set files: (document, path) -> whether it applied the file. Until one is installed the
+    // style-set box lists its files disabled.
+    using StyleSetImporter = std::function<bool(CQuintalexDoc& document, const std::string& path)>;
+    static void SetStyleSetImporter(StyleSetImporter importer);
+    static bool HasStyleSetImporter();
+    // The colour window's entry: the current colour (-1 when the selection mixes colours), the background id at
+    // the caret and whether a selection is active. Until one is installed the colours go nowhere.
+    using ColourWindowHook = std::function<void(int32_t colourId, uint32_t backgroundId, bool selection)>;
+    void SetColourWindowHook(ColourWindowHook hook) { colourHook_ = std::move(hook); }
 
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* EditMenu() const { return editMenu_; }
@@ -93,6 +122,9 @@ protected:
 private:
     void BuildMenus();
     void BuildStatusBar();
+    void ConnectFormatBoxes();
+    void FocusActiveView();
+    void RemoveStyleSetFiles();
 
     CommandRouter& router_;
     QMenu* fileMenu_ = nullptr;
@@ -102,7 +134,9 @@ private:
     QMenu* helpMenu_ = nullptr;
     QMenu* styleMenu_ = nullptr;
     QMenu* sizeMenu_ = nullptr;
-    QComboBox* zoomBox_ = nullptr;
+    CStatusCombo* zoomBox_ = nullptr;
+    QString stylePaneText_;
+    ColourWindowHook colourHook_;
     QLabel* promptPane_ = nullptr;
     QLabel* emptyPane_ = nullptr;
     QTimer idle_;

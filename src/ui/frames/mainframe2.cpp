@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
+#include "ui/frames/size_info_bar.h"
 
 bool IsEquationEmpty(const CQuintalexDoc& document) {
     const ceqn_editor* engine = document.Engine();
@@ -31,6 +32,9 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
     menus_ = BuildCommandMenus(menuBar(), nullptr, router_, this, true);
     bars_ = std::make_unique<FrameBars>(*this, docks_, router_, true);
     bars_->Create();
+    if (CSizeInfoDialogBar* size = bars_->SizeInfo()) {
+        size->SetDocumentSource([this] { return document_; });
+    }
     autosave_.setInterval(CMainFrame::kAutosaveIntervalMs);
     QObject::connect(&autosave_, &QTimer::timeout, this, [this] { CMainFrame::AutosaveTick(document_); });
     autosave_.start();
