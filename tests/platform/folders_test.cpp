@@ -286,7 +286,7 @@ TEST(Resources, TheEntityDtdIsFlatAndUnknownIdsGiveNothing) {
     for (size_t at = dtd.find("<!ENTITY "); at != std::string::npos; at = dtd.find("<!ENTITY ", at + 1)) {
         ++declarations;
     }
-    EXPECT_EQ(declarations, 2086u);
+    EXPECT_EQ(declarations, 2117u);  // the MathML sets, then the names only the XHTML sets add
     EXPECT_EQ(dtd.find('%'), std::string::npos);  // no parameter entity is declared or used
     EXPECT_NE(dtd.find("W3C"), std::string::npos);
     EXPECT_NE(dtd.find("<!ENTITY alpha            \"&#x003B1;\" >"), std::string::npos);
