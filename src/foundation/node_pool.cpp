@@ -14,6 +14,17 @@ using qxsan::Unpoison;
 
 }  // namespace
 
+// Empty slabs kept for the next slab any pool needs (every slab has the same size), linked through `next`.
+// Fresh memory is costly: the first write to each of its pages faults into the kernel, which clears the page (and
+// under a hypervisor that may cost tens of microseconds a page), so a tree built after another was freed runs
+// far faster on the slabs the first one left than on memory the heap hands back after trimming. The cache holds
+// at most what the pools held at their peak; NodePoolsRelease gives it back to the heap.
+struct node_pool::slab_cache {
+    slab* first = nullptr;
+    size_t count = 0;
+};
+constinit node_pool::slab_cache node_pool::cache_;
+
 struct node_pool::slab {
     node_pool* pool;
     slab* previous;      // in the pool's list of slabs with a free block
@@ -29,6 +40,20 @@ node_pool::slab* node_pool::NewSlab() noexcept {
     if (spare_ != nullptr) {
         slab* s = spare_;
         spare_ = nullptr;
+        return s;
+    }
+    if (cache_.first != nullptr) {
+        // Its blocks were all poisoned when freed (or never carved), whatever their former stride.
+        slab* s = cache_.first;
+        cache_.first = s->next;
+        --cache_.count;
+        s->pool = this;
+        s->previous = nullptr;
+        s->next = nullptr;
+        s->freeList = nullptr;
+        s->live = 0;
+        s->carved = 0;
+        ++slabs_;
         return s;
     }
     void* memory = std::malloc(kSlabBytes);
@@ -106,7 +131,7 @@ void node_pool::Free(void* block, slab* s) noexcept {
     if (--s->live != 0) {
         return;
     }
-    // The last block of the slab: the slab goes back to the heap unless it can stand as the spare.
+    // The last block of the slab: the slab stands as the pool's spare, or waits in the cache for any pool.
     Unlink(s);
     if (spare_ == nullptr) {
         s->freeList = nullptr;
@@ -115,7 +140,38 @@ void node_pool::Free(void* block, slab* s) noexcept {
         return;
     }
     --slabs_;
-    std::free(s);
+    s->pool = nullptr;
+    s->next = cache_.first;
+    cache_.first = s;
+    ++cache_.count;
+}
+
+size_t node_pool::CachedSlabCount() noexcept {
+    return cache_.count;
+}
+
+size_t node_pool::ReleaseCache() noexcept {
+    size_t released = 0;
+    while (cache_.first != nullptr) {
+        slab* s = cache_.first;
+        cache_.first = s->next;
+        Unpoison(reinterpret_cast<char*>(s) + kFirstBlock, kSlabBytes - kFirstBlock);
+        std::free(s);
+        ++released;
+    }
+    cache_.count = 0;
+    return released;
+}
+
+size_t node_pool::ReleaseSpare() noexcept {
+    if (spare_ == nullptr) {
+        return 0;
+    }
+    Unpoison(reinterpret_cast<char*>(spare_) + kFirstBlock, kSlabBytes - kFirstBlock);
+    std::free(spare_);
+    spare_ = nullptr;
+    --slabs_;
+    return 1;
 }
 
 namespace {
@@ -140,6 +196,14 @@ node_pool* NodePoolFor(size_t size) noexcept {
         return nullptr;
     }
     return &g_pools[(size + 7) / 16];
+}
+
+size_t NodePoolsRelease() noexcept {
+    size_t released = node_pool::ReleaseCache();
+    for (node_pool& pool : g_pools) {
+        released += pool.ReleaseSpare();
+    }
+    return released * node_pool::kSlabBytes;
 }
 
 bool NodePoolsInUse() noexcept {

@@ -2,9 +2,11 @@
 // characters builds and frees hundreds of thousands of small objects at every read, paste and undo; taken one by
 // one from the general heap they end up scattered over the heap's recycled chunks, and walking or building a tree
 // larger than the processor caches then misses the cache at nearly every node. A pool hands out blocks of one
-// size from 64 KiB slabs in address order, so a tree built in one go lies in consecutive memory, and a slab goes
-// back to the heap as soon as its last block is freed (one empty slab per pool is kept to avoid handing slabs to
-// and fro at a boundary).
+// size from 64 KiB slabs in address order, so a tree built in one go lies in consecutive memory. A slab whose last
+// block is freed stays with its pool as the spare (so that no slab is handed to and fro at a boundary) or waits in
+// a cache shared by all pools until a pool needs a slab again: building a tree on the memory the previous one left
+// costs no page faults, while fresh memory costs one for each of its pages. NodePoolsRelease gives the cached
+// slabs back to the heap.
 //
 // Trees belong to one thread at a time (the serial counter of the nodes is not shared either): the pools take no
 // locks. Under AddressSanitizer NodeAllocate takes every block from the heap, so that leak and use-after-free
@@ -33,8 +35,13 @@ public:
     size_t SlabCount() const { return slabs_; }
     size_t BlocksPerSlab() const { return capacity_; }
 
+    // Empty slabs waiting in the cache all pools share.
+    static size_t CachedSlabCount() noexcept;
+
 private:
     struct slab;
+    struct slab_cache;
+    static slab_cache cache_;
     // Each block starts with one word: its slab while the block is in use, the next free block of its slab while
     // it is free. The caller's part follows the word at a multiple of 16.
     union header {
@@ -49,11 +56,15 @@ private:
 
     friend void* NodeAllocate(size_t size) noexcept;
     friend void NodeFree(void* block) noexcept;
+    friend size_t NodePoolsRelease() noexcept;
 
     slab* NewSlab() noexcept;
     void Free(void* block, slab* s) noexcept;
     void Link(slab* s) noexcept;
     void Unlink(slab* s) noexcept;
+    // Give the cached slabs, or the pool's spare, back to the heap; the number of slabs given back.
+    static size_t ReleaseCache() noexcept;
+    size_t ReleaseSpare() noexcept;
 
     size_t stride_;
     size_t capacity_;
@@ -70,5 +81,8 @@ node_pool* NodePoolFor(size_t size) noexcept;
 void* NodeAllocate(size_t size) noexcept;
 // Gives back a block from NodeAllocate or from a pool's Allocate, whatever its size; null does nothing.
 void NodeFree(void* block) noexcept;
+// Gives the empty slabs the pools keep (the shared cache and each pool's spare) back to the heap; the bytes given
+// back. For a moment when a large tree has gone and no other is expected soon.
+size_t NodePoolsRelease() noexcept;
 // False under AddressSanitizer, where NodeAllocate leaves the pools aside.
 bool NodePoolsInUse() noexcept;

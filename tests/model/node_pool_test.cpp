@@ -103,6 +103,65 @@ TEST(NodePool, EmptySlabsGoBackToTheHeapKeepingOneSpare) {
     EXPECT_LE(pool->SlabCount(), before + 1);
 }
 
+TEST(NodePool, AnEmptySlabWaitsInTheCacheForAnyPoolAndIsReleasedOnRequest) {
+    // The slabs one pool empties serve the next pool that needs slabs, so that building a tree after another was
+    // freed takes no fresh memory; NodePoolsRelease hands them back.
+    node_pool* first = NodePoolFor(200);
+    node_pool* second = NodePoolFor(40);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    NodePoolsRelease();
+    EXPECT_EQ(node_pool::CachedSlabCount(), 0u);
+    const size_t inUse = first->SlabCount();  // slabs other blocks of the size still hold
+
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < first->BlocksPerSlab() * 4; ++i) {
+        blocks.push_back(first->Allocate());
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    std::set<uintptr_t> slabsOfFirst;
+    for (void* p : blocks) {
+        slabsOfFirst.insert(reinterpret_cast<uintptr_t>(p) / node_pool::kSlabBytes);
+    }
+    for (void* p : blocks) {
+        NodeFree(p);
+    }
+    // Four slabs emptied: one stays as the pool's spare, the others wait in the cache.
+    const size_t cached = node_pool::CachedSlabCount();
+    EXPECT_EQ(cached, 3u);
+
+    // The other pool takes its slabs from the cache before the heap, and its blocks are sound.
+    const size_t count = second->BlocksPerSlab() * 3;
+    std::vector<void*> taken;
+    for (size_t i = 0; i < count; ++i) {
+        taken.push_back(second->Allocate());
+        ASSERT_NE(taken.back(), nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(taken.back()) % 16, 0u);
+    }
+    EXPECT_LT(node_pool::CachedSlabCount(), cached);
+    size_t reused = 0;
+    for (void* p : taken) {
+        reused += slabsOfFirst.count(reinterpret_cast<uintptr_t>(p) / node_pool::kSlabBytes);
+    }
+    EXPECT_GT(reused, 0u);
+    EXPECT_EQ(std::set<void*>(taken.begin(), taken.end()).size(), count);
+    FillAndCheck(taken, 40);
+    for (void* p : taken) {
+        NodeFree(p);
+    }
+
+    EXPECT_GT(node_pool::CachedSlabCount(), 0u);
+    EXPECT_GE(NodePoolsRelease(), node_pool::CachedSlabCount() * node_pool::kSlabBytes);
+    EXPECT_EQ(node_pool::CachedSlabCount(), 0u);
+    EXPECT_EQ(first->SlabCount(), inUse);
+    EXPECT_EQ(NodePoolsRelease(), 0u);
+    // The pools work on after a release.
+    void* again = first->Allocate();
+    ASSERT_NE(again, nullptr);
+    NodeFree(again);
+}
+
 TEST(NodePool, ABlockOfSlabsIsHandedOutInAddressOrder) {
     // What makes a freshly read tree cheap to walk: nodes made one after another lie one after another.
     node_pool* pool = NodePoolFor(sizeof(ceq));
