@@ -72,26 +72,33 @@ public:
     static constexpr uint32_t kSizeCount = 11;
     static constexpr uint32_t kStyleCount = 38;
 
-    // Fields, in this order.
-    uint32_t serial;        // unique per node; the hash key
+    // Fields. What every walk of the tree reads (links, kind, flags, size) comes first, so that it shares the
+    // node's first cache line with the object's own word; what only layout, painting and the writers read
+    // follows.
+    ceq* next;
+    ceq* previous;
+    ceq* parent;
+    ceq* firstChild;
+    ceq* nextAccent;        // the accent chain of a character, in attachment order
     uint32_t kind;
     uint32_t subtype;
-    uint32_t style;         // style index 0-37
+    uint32_t flags;
     uint32_t size;          // size index 0-10
+    ceq_info* info;         // owned; null when the kind needs none
+    uint32_t style;         // style index 0-37
+    uint32_t serial;        // unique per node; the hash key
+    uint32_t param;         // character code, symbol id, ...
     uint32_t spacingClass;  // applies when kFlagOwnSpacingClass is set
     uint32_t color;         // colour id, 0 none
     uint32_t background;    // background colour id, below 2 none
-    uint32_t param;         // character code, symbol id, ...
-    ceq_info* info;         // owned; null when the kind needs none
+    float value;
+    int32_t baseline;       // from the top of the box
+    uint8_t visited;
     myrect box;             // in the parent's coordinates
     myrect paintedBox;      // the box at the last painting
     myrect ink;             // visible marks, relative to the node's own top-left corner
     mypoint nudge;          // user offset in 1/32 point
     mypoint paintedNudge;   // the nudge at the last painting
-    int32_t baseline;       // from the top of the box
-    float value;
-    uint32_t flags;
-    uint8_t visited;
     // The face, style bits and point size the node was given, by a file or by an editing command. Each counts
     // only under its flag (kFlagOwnFace, kFlagOwnStyleBits, kFlagOwnPointSize). Only the readers, the editing
     // commands and the writers set or read them: layout never changes them.
@@ -102,11 +109,6 @@ public:
     };
     own_font own;
     mychar glyph;           // what the last layout measured the node with; never written to a file
-    ceq* next;
-    ceq* previous;
-    ceq* parent;
-    ceq* firstChild;
-    ceq* nextAccent;        // the accent chain of a character, in attachment order
 
     ceq(uint32_t kind, uint32_t subtype, uint32_t param);
     ~ceq() override;
