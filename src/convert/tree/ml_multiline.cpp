@@ -71,11 +71,21 @@ bool CMlMultiLine::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
 }
 
 std::string CMlMultiLine::GenerateQxf(const MlConvertOptions& options) {
-    std::string text = "\\M(" + MlFormatInt(horizontalAlign) + "," + MlFormatInt(verticalAlign) + "){";
+    std::string text;
+    AppendQxf(text, options);
+    return text;
+}
+
+void CMlMultiLine::AppendQxf(std::string& out, const MlConvertOptions& options) {
+    out += "\\M(";
+    out += MlFormatInt(horizontalAlign);
+    out += ',';
+    out += MlFormatInt(verticalAlign);
+    out += "){";
     for (CMlBase* line : lines_) {
-        text += line->GenerateQxf(options);
+        line->AppendQxf(out, options);
     }
-    return text + "}";
+    out += '}';
 }
 
 std::vector<std::string> CMlMultiLine::SplitAlignedLine(const std::string& latex) {

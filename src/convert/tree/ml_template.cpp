@@ -260,21 +260,28 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& document, const CMlXMLElemen
 }
 
 std::string CMlTopEquation::GenerateQxf(const MlConvertOptions& options) {
-    std::string body = ChildrenQxf(options);
+    std::string out;
+    AppendQxf(out, options);
+    return out;
+}
+
+void CMlTopEquation::AppendQxf(std::string& out, const MlConvertOptions& options) {
     const auto& children = Children();
     // The editor reads one element after "\CONTENT": the body stays unwrapped only when it is exactly one row or
-    // one multi-line element.
+    // one multi-line element. The body is written straight into `out`: an equation's text of megabytes is built
+    // once instead of being copied into the block and out of it again.
     const bool single = children.size() == 1 &&
                         (children[0]->Kind == MlKindBox || children[0]->Kind == MlKindMultiLine);
-    if (!children.empty() && !single) {
-        body = "\\B{" + body + "}";
+    const bool wrapped = !children.empty() && !single;
+    out += "\\CONTENT\n{\n";
+    if (wrapped) {
+        out += "\\B{";
     }
-    CMlLineString out("\n");
-    out.AddLine("\\CONTENT");
-    out.AddLine("{");
-    out.AddLine(body);
-    out.AddLine("}");
-    return out.GetText();
+    AppendChildrenQxf(out, options);
+    if (wrapped) {
+        out += '}';
+    }
+    out += "\n}\n";
 }
 
 std::string CMlTopEquation::GenerateLatex(const MlLatexOptions& options) {

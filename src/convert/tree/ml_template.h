@@ -104,6 +104,7 @@ public:
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     // The "\CONTENT" block of the equation.
     std::string GenerateQxf(const MlConvertOptions& options) override;
+    void AppendQxf(std::string& out, const MlConvertOptions& options) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;

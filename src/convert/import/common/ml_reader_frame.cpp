@@ -131,10 +131,11 @@ bool CMlReaderFrame::OutputQxf(std::string& out) {
         MlReportError(formatError_, location);
         return false;
     }
-    std::string text = Information->OutputQxf(Options);
-    text += Preference->OutputQxf(Options);
-    text += content;
-    out = std::move(text);
+    // The header follows the content's generation (which may add colours to the settings) but goes before it.
+    std::string header = Information->OutputQxf(Options);
+    header += Preference->OutputQxf(Options);
+    content.insert(0, header);
+    out = std::move(content);
     return true;
 }
 
