@@ -275,6 +275,12 @@ const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const
         }
         bool group = false;
         const bool asBox = (box->flags & inForce) == inForce && SameValues(node, box);
+        // A class word's group right before a script would read as an operator with limits or not at all: an
+        // outer group makes the run the script's base.
+        const bool shielded = !asBox && (inForce & ceq::kFlagOwnSpacingClass) != 0 && IsScriptTemplate(last->next);
+        if (shielded) {
+            out += '{';
+        }
         if (!asBox) {
             if ((inForce & ceq::kFlagOwnSize) != 0) {
                 WriteSizeCommand(out, ceq::GetSizeIndex(node));
@@ -295,6 +301,9 @@ const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const
         }
         WriteMembers(out, node, last);
         if (group) {
+            out += '}';
+        }
+        if (shielded) {
             out += '}';
         }
         node = last->next;

@@ -211,6 +211,17 @@ TEST(TexWriter, AttributeGroupsAndPiles) {
     b->size = 1;
     EXPECT_EQ(Write(Box({a, b, c})), "$${\\it a}\\scriptstyle{\\it b}c$$");
 
+    // A class word's group before a script is the script's base.
+    ceq* n = Ch('n');
+    ceq* x = Ch('x');
+    for (ceq* node : {n, x}) {
+        node->flags |= ceq::kFlagOwnSpacingClass;
+        node->spacingClass = 4;
+    }
+    const std::string classed = Write(Box({n, x, Tmpl(16, {Box({Ch('i')})})}));
+    EXPECT_EQ(classed, "$${\\mathrel{nx}}_{i}$$");
+    EXPECT_EQ(ReadBack(classed), "{n:0 x:0 T16({i:1}:1):0}:0");
+
     EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r{a}\\cr\r{b}\\cr\r$$");
     EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqcenter{{a}\\cr\r{b}\\cr\r\r}$$");
     EXPECT_EQ(ReadBack(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})}))), "M[a:0|b:0]:0");
