@@ -24,6 +24,7 @@
 #include "exchange/native_data.h"
 #include "foundation/helpers.h"
 #include "foundation/myinputstream.h"
+#include "foundation/node_pool.h"
 #include "model/ceq.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
@@ -164,7 +165,12 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
 }
 
 // A document destroyed without being closed keeps its autosave copy.
-CQuintalexDoc::~CQuintalexDoc() { autosave_.Reset(); }
+CQuintalexDoc::~CQuintalexDoc() {
+    autosave_.Reset();
+    // The node pools keep the slabs a freed tree leaves for the next tree; a closed document gives them back.
+    engine_.reset();
+    NodePoolsRelease();
+}
 
 int32_t CQuintalexDoc::ProcessLastSaveKind() { return g_lastSaveKind; }
 
