@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "convert/import/ml_import_entry_points.h"
+#include "foundation/mtef_records.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
 #include "platform/profile.h"
@@ -45,17 +46,6 @@ bool NameMatches(const std::string& descriptor, const Utf16Name<N>& name) {
                       reinterpret_cast<const uint8_t*>(descriptor.data()) + CDataObjectTranslator::kDescriptorFixedBytes);
 }
 
-// MTEF headers (version, platform, product, product version); a product byte 01 is taken as well.
-constexpr std::array<std::array<uint8_t, 4>, 8> kSignatures = {{
-    {0x05, 0x01, 0x00, 0x06},
-    {0x05, 0x00, 0x00, 0x06},
-    {0x05, 0x01, 0x00, 0x05},
-    {0x05, 0x00, 0x00, 0x05},
-    {0x05, 0x01, 0x00, 0x04},
-    {0x05, 0x00, 0x00, 0x04},
-    {0x03, 0x01, 0x01, 0x03},
-    {0x03, 0x00, 0x01, 0x03},
-}};
 
 size_t FindSignature(const uint8_t* bytes, size_t length, const std::array<uint8_t, 4>& sig) {
     for (size_t i = 0; length >= 4 && i <= length - 4; ++i) {
@@ -138,7 +128,7 @@ bool CDataObjectTranslator::ExtractMathType(const uint8_t* bytes, size_t length,
         return false;
     }
     size_t start = std::string_view::npos;
-    for (const auto& sig : kSignatures) {
+    for (const auto& sig : kMtefHeaders) {
         start = FindSignature(bytes, length, sig);
         if (start != std::string_view::npos) {
             break;

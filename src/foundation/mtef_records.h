@@ -3,9 +3,22 @@
 // caller checks at the end of its record.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "foundation/byte_cursor.h"
+
+// The first four bytes of the MTEF data the readers take: MTEF version, platform, product, product version.
+inline constexpr std::array<std::array<uint8_t, 4>, 8> kMtefHeaders = {{
+    {5, 1, 0, 6},
+    {5, 0, 0, 6},
+    {5, 1, 0, 5},
+    {5, 0, 0, 5},
+    {5, 1, 0, 4},
+    {5, 0, 0, 4},
+    {3, 1, 1, 3},
+    {3, 0, 1, 3},
+}};
 
 // The record tags of MTEF 5 (a whole byte); MTEF 3 keeps the numbers 0 to 14 in the low four bits of its tags,
 // with 8 its font record. 100 to 127 are records of later versions, their length following as an MTEF integer.

@@ -9,6 +9,7 @@
 
 #include "convert/import/mathtype/ml_mathtype.h"
 #include "convert/tree/ml_error.h"
+#include "foundation/mtef_records.h"
 #include "foundation/sixbit.h"
 
 namespace {
@@ -19,17 +20,6 @@ constexpr const char* kReadEncoded = "CMlMathType::ReadEncoded";
 constexpr const char* kReadPICT = "CMlMathType::ReadPICT";
 constexpr const char* kReadWMF = "CMlMathType::ReadWMF";
 
-// The first four bytes of bare MTEF: MTEF version, platform, product, product version.
-constexpr std::array<std::array<uint8_t, 4>, 8> kBareHeaders = {{
-    {5, 1, 0, 6},
-    {5, 0, 0, 6},
-    {5, 1, 0, 5},
-    {5, 0, 0, 5},
-    {5, 1, 0, 4},
-    {5, 0, 0, 4},
-    {3, 1, 1, 3},
-    {3, 0, 1, 3},
-}};
 
 // Where PICT data is searched for its MathType comment, in both layouts.
 constexpr size_t kPictSearchStart = 512;
@@ -53,7 +43,7 @@ bool HasBareHeader(std::span<const uint8_t> data) {
     if (data.size() < 4) {
         return false;
     }
-    return std::any_of(kBareHeaders.begin(), kBareHeaders.end(), [&data](const std::array<uint8_t, 4>& header) {
+    return std::any_of(kMtefHeaders.begin(), kMtefHeaders.end(), [&data](const std::array<uint8_t, 4>& header) {
         return std::equal(header.begin(), header.end(), data.begin());
     });
 }
