@@ -16,6 +16,7 @@
 #include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
+#include "model/settings.h"
 #include "platform/codepage.h"
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
@@ -321,6 +322,7 @@ void CQuintalexApp::LoadSettings() {
     QX_SETTING(PaletteIconWin2);
     QX_SETTING(PaletteViewType);
 #undef QX_SETTING
+    LoadSpaceKindSettings();  // the kinds typing uses, kept beside the application's copy
     lastCheckUpdate_ = 0;
     ParseCheckTime(p.GetString(section, "LastCheckUpdate2", ""), &lastCheckUpdate_);
     SetPaletteViewType(s.PaletteViewType);

@@ -5,15 +5,10 @@
 #include "editing/ceqn_editor.h"
 #include "elements/celem_char.h"
 #include "elements/celem_space.h"
+#include "model/settings.h"
 #include "platform/keyboard.h"
-#include "platform/profile.h"
 
-uint32_t caction_char::SpaceKind(bool shift) {
-    const int32_t fallback = static_cast<int32_t>(shift ? kDefaultShiftSpace : kDefaultSpace);
-    const int32_t kind = AppProfile().GetInt("QXSetting", shift ? "SpaceShift" : "Space2", fallback);
-    // A kind the format cannot hold would be written and then dropped on reading.
-    return kind >= 0 && kind < 40 ? static_cast<uint32_t>(kind) : static_cast<uint32_t>(fallback);
-}
+uint32_t caction_char::SpaceKind(bool shift) { return GetSpaceKindSetting(shift); }
 
 bool caction_char::Do(uint16_t code) {
     ceqn_editor* e = editor;

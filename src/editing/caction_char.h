@@ -29,7 +29,8 @@ public:
     bool Undo() override;
     bool Redo() override;
 
-    // The space kinds of "Space2" and "SpaceShift"; a stored kind outside 0-39 gives the default.
+    // The kept space kinds of "Space2" and "SpaceShift" (GetSpaceKindSetting); a stored kind outside 0-39 gives
+    // the default.
     static uint32_t SpaceKind(bool shift);
 
     ceq* runBox = nullptr;

@@ -18,3 +18,11 @@ uint32_t GetRalignSetting();
 void LoadRalignSetting();
 // Sets the kept "ralign" value (the vertical alignment dialog's Make Default writes the profile beside it).
 void SetRalignSetting(uint32_t value);
+
+// The space kinds the space bar and Shift+space bar type: "Space2" (default 5) and "SpaceShift" (default 6) of
+// section "QXSetting", read from the profile on first use and kept; a kind outside 0 to 39 gives the default.
+// LoadSpaceKindSettings reads the profile again (the settings loading at start calls it once); the style sheet
+// sets the kept pair when it applies or restores its kinds, whatever the profile holds.
+uint32_t GetSpaceKindSetting(bool shift);
+void LoadSpaceKindSettings();
+void SetSpaceKindSettings(int32_t space, int32_t shiftSpace);

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
+#include "model/settings.h"
 #include "platform/profile.h"
 
 namespace editing_test {
@@ -47,6 +48,7 @@ protected:
              {"AutoStyle_Variable", "AutoStyle_Number", "Space2", "SpaceShift", "SizeUnit", "KeepSelection"}) {
             AppProfile().DeleteKey("QXSetting", key);
         }
+        LoadSpaceKindSettings();
     }
 
     // Reads QXF content and installs it as the engine's equation.

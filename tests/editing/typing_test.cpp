@@ -3,6 +3,7 @@
 #include "editing/editing_fixture.h"
 #include "elements/celem_char.h"
 #include "model/info.h"
+#include "model/settings.h"
 
 namespace editing_test {
 namespace {
@@ -61,6 +62,7 @@ TEST_F(TypingTest, SpaceKindsComeFromTheSettingsAndUnknownKindsFallBack) {
         if (c.spaceShift != nullptr) {
             AppProfile().WriteString("QXSetting", "SpaceShift", c.spaceShift);
         }
+        LoadSpaceKindSettings();  // the kinds are read at start and kept
         keys_.shift = c.shift;
         Load("\\B{}");
         ASSERT_TRUE(e->TypeChar(' '));
