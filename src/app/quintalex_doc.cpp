@@ -36,6 +36,7 @@
 #include "ui/frames/mainframe.h"
 #include "ui/dialogs/font_dialogs.h"
 #include "ui/dialogs/preference_dialog.h"
+#include "ui/dialogs/style_set_dialog.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     AddDialogCommands();
     AddElementDialogCommands();
     AddSizeStyleCommands();
+    AddStyleSheetCommands();
 }
 
 // A document destroyed without being closed keeps its autosave copy.

@@ -19,6 +19,7 @@
 class ByteArchive;
 class COtherSizeDlg;
 class CPreferenceDlg;
+class CStyleSetDlg;
 class ceq;
 class ceqn_editor;
 class myinputstream;
@@ -217,6 +218,22 @@ public:
     const ceqn_current_format& FormatForUpdate(const CmdUI& ui);
     // How often FormatForUpdate computed the record (tests).
     uint32_t FormatComputations() const { return formatComputations_; }
+
+    // ---- Style-definition sheet and style sets ----
+    // Define Style, Define Size, Define Spacing: the style-definition sheet shown first on page 1, 2 or 0 (3 is
+    // the Shape page, which OnDefineSpacingSheet opens for the space palette's item).
+    void OnDefineStyleSheet(int page);
+    void OnDefineSpacingSheet();
+    // StyleSet...: the document's one style-set dialog, made on first use.
+    void OnStyleSet();
+    CStyleSetDlg* StyleSetDialog() const { return styleSetDlg_.get(); }
+    // Writes the equation's settings (settings-only QXF text) as the file new equations start from, replacing
+    // it whole; a failed write keeps the old file and shows a message naming it. True when written.
+    bool SaveDefaultStyleSet();
+
+private:
+    void AddStyleSheetCommands();
+    std::unique_ptr<CStyleSetDlg> styleSetDlg_;
 
 private:
     void AddSizeStyleCommands();

@@ -33,9 +33,14 @@ constexpr StringRow kStrings[] = {
     {57645, "Did you know..."},
     {57646, "Tips file not found in the [Quintalex User Data v7] directory."},
     {57647, "Trouble reading the tips file"},
+    {57654, "Enter a StyleSet Name"},
+    {57655, "Select Item"},
+    {57656, "StyleSet name already exists. Use another name."},
+    {57658, "Do you really want to delete this item?"},
     {57659,
      "UnChecking this option allows deleting buttons from the palette\nwithout confirmation. please be careful if "
      "this option is off."},
+    {57660, "Equation Preferences"},
     {59391,
      "This equation is empty.\n\nTo delete the empty object from your document completely, please select it and "
      "press Delete key.\nTo enter an equation later, please double-click on it."},

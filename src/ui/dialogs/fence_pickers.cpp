@@ -408,7 +408,12 @@ public:
     bool ChangeFrameType(ceqn_editor& engine, uint32_t style) override {
         return others_->ChangeFrameType(engine, style);
     }
-    void OpenSpacingSheet() override { others_->OpenSpacingSheet(); }
+    // The shape page of the active document's style sheet.
+    void OpenSpacingSheet() override {
+        if (CQuintalexDoc* doc = GetActiveQuintalexDoc()) {
+            doc->OnDefineSpacingSheet();
+        }
+    }
 
 private:
     palette_dialog_service* others_;

@@ -420,6 +420,26 @@ uint32_t CSpacingSubPage::RememberedUnit(uint32_t index) const {
     return 0;
 }
 
+bool CSpacingSubPage::FieldsValid() {
+    if (!loaded_) {
+        return true;
+    }
+    for (Row& row : rows_) {
+        if (row.spec->check != SpacingCheck::kClamp) {
+            continue;
+        }
+        if (ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit)) < row.spec->low) {
+            ApplyLowerBound(row);
+            if (Sheet() != nullptr) {
+                Sheet()->SetActivePage(Sheet()->Tabs()->indexOf(this));
+            }
+            row.field->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void CSpacingSubPage::ReadRows(std::vector<SpacingRowValue>& out) {
     for (Row& row : rows_) {
         ApplyLowerBound(row);
@@ -763,6 +783,15 @@ std::vector<SpacingRowValue> CDefineSpacingPage::ReadRows() const {
         }
     }
     return out;
+}
+
+bool CDefineSpacingPage::FieldsValid() const {
+    for (CSpacingSubPage* page : pages_) {
+        if (page->IsCreated() && !page->FieldsValid()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CDefineSpacingPage::WriteRow(uint32_t index, float value, uint32_t unit) {

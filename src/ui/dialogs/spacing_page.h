@@ -85,6 +85,9 @@ public:
     bool WriteRow(uint32_t index, float value, uint32_t unit);
     // The unit a row's number is expressed in now; 0 for an index the page does not show.
     uint32_t RememberedUnit(uint32_t index) const;
+    // False when a row holds a number below its lower bound: the row is raised to the bound (as leaving the
+    // field does) and gets the focus, so that the sheet applies nothing until the user sees the number.
+    bool FieldsValid();
 
     // DialogFields: a check's reset text for a field of this page.
     void SetFieldText(int32_t controlId, std::string_view text) override;
@@ -262,6 +265,9 @@ public:
     std::vector<SpacingRowValue> ReadRows() const;
     // Shows a value in the row of a spacing index on whichever built sub-page has it; false when none has.
     bool WriteRow(uint32_t index, float value, uint32_t unit);
+    // Every built sub-page's rows are usable (CSpacingSubPage::FieldsValid); the first one that is not keeps
+    // its message.
+    bool FieldsValid() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
