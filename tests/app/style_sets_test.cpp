@@ -2,6 +2,7 @@
 // style-sets folder, names that could leave it refused, failed writes reported with nothing listed, damaged or
 // oversized sets refused, Preview, Cancel, Apply, Reassign and Make Default on the active equation.
 #include "app_fixture.h"
+#include "settings_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,12 +28,7 @@ protected:
         InjectWriteFaultForTests(kNoWriteFault);
         AppTest::TearDown();
     }
-    std::string Settings() const {
-        ceqn_export_mgr writer;
-        mystring out;
-        writer.WriteSettingsOnly(Doc()->Engine(), out);
-        return std::string(out.c_str(), out.GetLength());
-    }
+    std::string Settings() const { return SettingsOf(Doc()); }
     static std::string Folder() { return CStyleSetDlg::Folder(); }
     static std::vector<std::string> Items(CStyleSetDlg* d) {
         std::vector<std::string> out;
@@ -166,6 +162,11 @@ TEST_F(StyleSetsTest, NewRenameAndDeleteChangeFilesFirstAndRefuseUnsafeNames) {
         EXPECT_EQ(Items(d), std::vector<std::string>{"foo"});
         EXPECT_EQ(TakeMessages(), (std::vector<std::string>{LoadStringResource(CStyleSetDlg::kConfirmDelete),
                                                             LoadStringResource(CStyleSetDlg::kConfirmDelete)}));
+        // Names are UTF-8 on disk.
+        runner.Queue(Name("Gr\xC3\xB6\xC3\x9F" "e"));
+        Click(d, CStyleSetDlg::kNew);
+        EXPECT_TRUE(fs::is_regular_file(folder + "Gr\xC3\xB6\xC3\x9F" "e.qxs"));
+        EXPECT_EQ(Items(d), (std::vector<std::string>{"foo", "Gr\xC3\xB6\xC3\x9F" "e"}));
         // Without a selection.
         d->List()->clearSelection();
         Click(d, CStyleSetDlg::kDelete);

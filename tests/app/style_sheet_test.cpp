@@ -2,6 +2,7 @@
 // Preview, OK (one undo step), Cancel, Factory Setting, Use Default and Make Default on the active document, the
 // default-settings file and the space-bar kinds.
 #include "app_fixture.h"
+#include "settings_text.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -41,13 +42,7 @@ protected:
         InjectWriteFaultForTests(kNoWriteFault);
         AppTest::TearDown();
     }
-    // The settings-only text of the active document.
-    std::string Settings() const {
-        ceqn_export_mgr writer;
-        mystring out;
-        writer.WriteSettingsOnly(Doc()->Engine(), out);
-        return std::string(out.c_str(), out.GetLength());
-    }
+    std::string Settings() const { return SettingsOf(Doc()); }
     // The settings block alone (the information block names the document).
     static std::string SettingsBlock(const std::string& text) {
         const size_t at = text.find("\\SETTING");

@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -21,11 +22,11 @@
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
+#include "foundation/myinputstream.h"
 #include "model/arrow_presets.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
 #include "model/settings.h"
-#include "foundation/myinputstream.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -65,14 +66,6 @@ void SetApplicationSpaceKinds(int16_t space, int16_t shiftSpace) {
         app->SetSettings(settings);
     }
     SetSpaceKindSettings(space, shiftSpace);
-}
-
-ceqn* ActiveEquation() {
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
-    if (doc == nullptr || GetActiveQuintalexView() == nullptr) {
-        return nullptr;
-    }
-    return doc->Engine();
 }
 
 void SelectSpaceKind(QComboBox* list, uint32_t kind) {
@@ -181,7 +174,7 @@ void CDefineStyleSheet::OnInitDialog() {
         resize(widest + 20, height());
     }
     LoadSavedCopy();
-    if (ActiveEquation() == nullptr) {
+    if (ActiveSpacingEquation() == nullptr) {
         return;  // nothing to edit: the sheet stays without its buttons
     }
     working_ = saved_;
@@ -252,7 +245,7 @@ void CDefineStyleSheet::LoadSavedCopy() {
 }
 
 void CDefineStyleSheet::RestoreSavedCopy() {
-    ceqn* equation = ActiveEquation();
+    ceqn* equation = ActiveSpacingEquation();
     if (equation == nullptr) {
         return;
     }
@@ -274,7 +267,7 @@ bool CDefineStyleSheet::PagesValid() {
 }
 
 void CDefineStyleSheet::ApplyPages() {
-    if (ActiveEquation() == nullptr) {
+    if (ActiveSpacingEquation() == nullptr) {
         return;
     }
     StyleRecord& w = working_;
@@ -358,7 +351,7 @@ void CDefineStyleSheet::OnPreview() {
     if (!PagesValid()) {
         return;
     }
-    ceqn* equation = ActiveEquation();
+    ceqn* equation = ActiveSpacingEquation();
     if (equation == nullptr) {
         return;
     }
@@ -436,14 +429,14 @@ void CDefineStyleSheet::OnMakeDefault() {
 }
 
 void CDefineStyleSheet::OnFactorySetting() {
-    if (ActiveEquation() == nullptr) {
+    if (ActiveSpacingEquation() == nullptr) {
         return;
     }
     FillPages(QxfBuiltInSettings(), true);
 }
 
 void CDefineStyleSheet::OnUseDefault() {
-    if (ActiveEquation() == nullptr) {
+    if (ActiveSpacingEquation() == nullptr) {
         return;
     }
     const std::string path = QxfDefaultSettingsPath();
@@ -470,7 +463,7 @@ void CDefineStyleSheet::OnUseDefault() {
 }
 
 void CDefineStyleSheet::FillPages(const qxf_settings& s, bool factory) {
-    ceqn* equation = ActiveEquation();
+    ceqn* equation = ActiveSpacingEquation();
     if (equation == nullptr) {
         return;
     }

@@ -30,6 +30,7 @@
 #include "platform/paths.h"
 #include "platform/text_routines.h"
 #include "ui/dialogs/dialog_buttons.h"
+#include "ui/dialogs/spacing_page.h"
 #include "ui/frames/controls/custom_controls.h"
 
 namespace {
@@ -48,14 +49,6 @@ constexpr const char* kCopies =
 constexpr const char* kDefaultNote = "'Make Default' applies the selected StyleSet item to all upcomming new equation windows.";
 
 std::string Message(int32_t id) { return LoadStringResource(id); }
-
-ceqn* ActiveEquation() {
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
-    if (doc == nullptr || GetActiveQuintalexView() == nullptr) {
-        return nullptr;
-    }
-    return doc->Engine();
-}
 
 // A name the file system keeps as one plain, visible file name of the folder.
 bool IsPlainFileName(const QString& name) {
@@ -309,6 +302,23 @@ bool CStyleSetDlg::ReadStyleSet(const QString& name, std::string& bytes, qxf_set
     return read;
 }
 
+bool CStyleSetDlg::AskName(CStyleSetNameDlg& dialog, int mode, int renaming, QString& name) {
+    for (;;) {
+        if (RunModal(dialog) != QDialog::Accepted) {
+            return false;
+        }
+        std::string bytes = dialog.text.toStdString();
+        TrimSpaces(bytes);
+        name = QString::fromStdString(bytes);
+        if (mode == 2) {
+            dialog.text = name;  // asked again, Rename shows the trimmed name; New shows what was typed
+        }
+        if (!IsNameRejected(name, mode, renaming)) {
+            return true;
+        }
+    }
+}
+
 int CStyleSetDlg::SelectedRow() {
     QListWidgetItem* item = list_->currentItem();
     if (item == nullptr || !item->isSelected()) {
@@ -321,14 +331,14 @@ int CStyleSetDlg::SelectedRow() {
 // ---- Saved copy ----
 
 void CStyleSetDlg::SaveDocumentSettings() {
-    if (ceqn* equation = ActiveEquation()) {
+    if (ceqn* equation = ActiveSpacingEquation()) {
         saved_ = StyleRecord::From(*equation);
         savedTaken_ = true;
     }
 }
 
 void CStyleSetDlg::RestoreDocumentSettings() {
-    ceqn* equation = ActiveEquation();
+    ceqn* equation = ActiveSpacingEquation();
     if (equation != nullptr && savedTaken_) {
         saved_.Put(*equation);
     }
@@ -337,22 +347,14 @@ void CStyleSetDlg::RestoreDocumentSettings() {
 // ---- Buttons ----
 
 void CStyleSetDlg::OnNew() {
-    ceqn* equation = ActiveEquation();
+    ceqn* equation = ActiveSpacingEquation();
     if (equation == nullptr) {
         return;
     }
     CStyleSetNewDlg dialog(this);
     QString name;
-    for (;;) {
-        if (RunModal(dialog) != QDialog::Accepted) {
-            return;
-        }
-        std::string bytes = dialog.text.toStdString();
-        TrimSpaces(bytes);
-        name = QString::fromStdString(bytes);
-        if (!IsNameRejected(name, 1, -1)) {
-            break;
-        }
+    if (!AskName(dialog, 1, -1, name)) {
+        return;
     }
     const std::string path = PathOf(name);
     // The file first: the list names only sets that exist.
@@ -365,7 +367,7 @@ void CStyleSetDlg::OnNew() {
 
 void CStyleSetDlg::OnReassign() {
     const int row = SelectedRow();
-    ceqn* equation = ActiveEquation();
+    ceqn* equation = ActiveSpacingEquation();
     if (row < 0 || equation == nullptr) {
         return;
     }
@@ -387,17 +389,8 @@ void CStyleSetDlg::OnRename() {
     CStyleSetRenameDlg dialog(this);
     dialog.text = old;
     QString name;
-    for (;;) {
-        if (RunModal(dialog) != QDialog::Accepted) {
-            return;
-        }
-        std::string bytes = dialog.text.toStdString();
-        TrimSpaces(bytes);
-        dialog.text = QString::fromStdString(bytes);
-        name = dialog.text;
-        if (!IsNameRejected(name, 2, row)) {
-            break;
-        }
+    if (!AskName(dialog, 2, row, name)) {
+        return;
     }
     if (name == old) {
         return;
@@ -448,7 +441,7 @@ bool CStyleSetDlg::ApplySelected() {
     if (item == nullptr || !item->isSelected()) {
         return false;
     }
-    ceqn* equation = ActiveEquation();
+    ceqn* equation = ActiveSpacingEquation();
     if (equation == nullptr) {
         return false;
     }

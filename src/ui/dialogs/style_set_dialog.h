@@ -114,6 +114,9 @@ protected:
 private:
     void InitDialog();
     void FillList();
+    // Runs a name dialog until it gives a name the list takes (true) or is cancelled (false); the name is trimmed
+    // of blanks.
+    bool AskName(CStyleSetNameDlg& dialog, int mode, int renaming, QString& name);
     // The selected item's row, or -1 after message 57655.
     int SelectedRow();
     // Inserts a name where the sorted list keeps it; its row.
