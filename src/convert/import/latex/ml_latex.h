@@ -210,8 +210,8 @@ public:
     bool ReadVerbatim(Call& call);
     // "\displaystyle" with an argument: the argument read as a group that starts with the command.
     bool ReadDisplayStyle(Call& call);
-    // The colour of an rgb specification "r,g,b": each component (missing ones 0) clamped to 0..1, times 255.
-    static uint32_t GetRgbColor(std::string_view specification);
+    // The colour of an rgb value "r,g,b": each component (missing ones 0) clamped to 0..1, times 255.
+    static uint32_t GetRgbColor(std::string_view rgb);
     // A length in nudge units: the number times the unit's factor, truncated and held within 32 bits.
     static int32_t GetLength(std::string_view number, std::string_view unit);
 

@@ -112,14 +112,14 @@ int32_t CMlLatex::GetLength(std::string_view number, std::string_view unit) {
                               : static_cast<int32_t>(length);
 }
 
-uint32_t CMlLatex::GetRgbColor(std::string_view specification) {
+uint32_t CMlLatex::GetRgbColor(std::string_view rgb) {
     uint32_t components[3] = {0, 0, 0};
-    const size_t first = specification.find(',');
-    const size_t second = first == std::string_view::npos ? first : specification.find(',', first + 1);
+    const size_t first = rgb.find(',');
+    const size_t second = first == std::string_view::npos ? first : rgb.find(',', first + 1);
     const std::string_view texts[3] = {
-        specification.substr(0, first),
-        first == std::string_view::npos ? std::string_view() : specification.substr(first + 1, second - first - 1),
-        second == std::string_view::npos ? std::string_view() : specification.substr(second + 1),
+        rgb.substr(0, first),
+        first == std::string_view::npos ? std::string_view() : rgb.substr(first + 1, second - first - 1),
+        second == std::string_view::npos ? std::string_view() : rgb.substr(second + 1),
     };
     for (size_t i = 0; i < 3; ++i) {
         double value = ReadNumber(texts[i]);
@@ -225,12 +225,12 @@ bool CMlLatex::ReadFont(Call& call) {
 
 bool CMlLatex::ReadColor(Call& call) {
     CMlAttribute own = call.Style;
-    std::string specification = MlLatexArgument(call.Token, 0);
-    if (!specification.empty() && specification[0] == '{') {
+    std::string colourText = MlLatexArgument(call.Token, 0);
+    if (!colourText.empty() && colourText[0] == '{') {
         size_t pos = 0;
-        specification = GetInsideBracket(specification, pos, 2);
+        colourText = GetInsideBracket(colourText, pos, 2);
     }
-    for (char& c : specification) {
+    for (char& c : colourText) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
@@ -238,13 +238,13 @@ bool CMlLatex::ReadColor(Call& call) {
     uint32_t color = 0;
     if (call.Token.options.empty()) {
         for (const ColorName& row : kColorNames) {
-            if (row.Name == specification) {
+            if (row.Name == colourText) {
                 color = row.Rgb;
                 break;
             }
         }
     } else if (call.Token.options[0] == "rgb" || call.Token.options[0] == "RGB") {
-        color = GetRgbColor(specification);
+        color = GetRgbColor(colourText);
     }
     own.Color = color;
     own.ColorId = Preference->GetColorIndex(color, true, Options.Platform);
