@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "export/eps_pdf/epsf_items.h"
 #include "foundation/font/mychar.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
 #include "model/glyph.h"
+#include "model/info.h"
 #include "model/unit.h"
 #include "stretchy/arrow.h"
 #include "stretchy/stretch_common.h"
@@ -40,6 +42,34 @@ float epsf_finite(float v) {
         return -kLimit;
     }
     return v;
+}
+
+bool epsf_frame_style_of(const ceq* frame, uint32_t* style) {
+    const ceq_info* info = ceq::GetInfo(frame);
+    if (info == nullptr || !info->IsKindOf(cinfo_boxstyle::kClassName)) {
+        return false;
+    }
+    *style = static_cast<const cinfo_boxstyle*>(info)->style;
+    return true;
+}
+
+const ceq* epsf_box_background_of(ceqn* equation, const epsf_t* item, uint32_t maxStyle, uint32_t* style,
+                            epsf_frame_inputs* in) {
+    if (item == nullptr || item->node == nullptr || item->node->firstChild == nullptr) {
+        return nullptr;
+    }
+    const ceq* tmpl = item->node;
+    const ceq* frame = tmpl->firstChild->next;
+    if (frame == nullptr || frame->background == 0 || !epsf_frame_style_of(frame, style) || *style > maxStyle) {
+        return nullptr;
+    }
+    myrect f = frame->box;
+    f.left += item->rect.left;
+    f.right += item->rect.left;
+    f.top += item->rect.top;
+    f.bottom += item->rect.top;
+    *in = epsf_frame_inputs_of(equation, tmpl, f, static_cast<int16_t>(frame->param & 0xFFFFu));
+    return frame;
 }
 
 epsf_frame_inputs epsf_frame_inputs_of(ceqn* equation, const ceq* sizeNode, const myrect& rect, int32_t t,

@@ -12,6 +12,7 @@
 
 class ceq;
 class ceqn;
+struct epsf_t;
 
 struct epsf_point {
     float x = 0.0f;
@@ -42,6 +43,15 @@ struct epsf_frame_inputs {
 // The SVG outline raises the corner sizes to one layout unit only (`cornerFloorOneUnit`).
 epsf_frame_inputs epsf_frame_inputs_of(ceqn* equation, const ceq* sizeNode, const myrect& rect, int32_t t,
                                        bool cornerFloorOneUnit = false);
+
+// The frame style of a box-style node; false when the node carries no box style.
+bool epsf_frame_style_of(const ceq* frame, uint32_t* style);
+
+// The frame of a framed-box item whose background is drawn, with its style and the fill's inputs (sizes of the
+// template, the frame rectangle made absolute by the item's). Null when the item has no frame, the frame no
+// background or no style, or the style is above `maxStyle`.
+const ceq* epsf_box_background_of(ceqn* equation, const epsf_t* item, uint32_t maxStyle, uint32_t* style,
+                            epsf_frame_inputs* in);
 
 // n points on the circle of radius r about (cx, cy), the first one step of 2 pi / n past `start`; nothing for
 // n < 1. Returns the number of points written.

@@ -121,15 +121,6 @@ const char* PathFormat(uint32_t style, bool fill) {
 }
 
 // A frame's style; false when the node carries none.
-bool StyleOf(const ceq* frame, uint32_t* style) {
-    const ceq_info* info = ceq::GetInfo(frame);
-    if (info == nullptr || !info->IsKindOf(cinfo_boxstyle::kClassName)) {
-        return false;
-    }
-    *style = static_cast<const cinfo_boxstyle*>(info)->style;
-    return true;
-}
-
 void AppendPath(mystring& body, const char* format, float lineWidth, bool withWidth, const epsf_point* points,
                 int32_t count) {
     float values[1 + 2 * kEpsfMaxFramePoints];
@@ -252,7 +243,7 @@ void epsf_draw_box_frame(ceqn* equation, mystring& body, const epsf_t* item) {
             return;
         }
         uint32_t style = 0;
-        if (i->node->param == 0 || !StyleOf(i->node, &style)) {
+        if (i->node->param == 0 || !epsf_frame_style_of(i->node, &style)) {
             continue;
         }
         DrawOutline(equation, body, i, style);
@@ -260,22 +251,12 @@ void epsf_draw_box_frame(ceqn* equation, mystring& body, const epsf_t* item) {
 }
 
 void epsf_write_box_background(ceqn* equation, mystring& body, const epsf_t* item) {
-    if (item == nullptr || item->node == nullptr || item->node->firstChild == nullptr) {
-        return;
-    }
-    const ceq* tmpl = item->node;
-    const ceq* frame = tmpl->firstChild->next;
     uint32_t style = 0;
-    if (frame == nullptr || frame->background == 0 || !StyleOf(frame, &style) || style > 36) {
+    epsf_frame_inputs in;
+    const ceq* frame = epsf_box_background_of(equation, item, 36, &style, &in);
+    if (frame == nullptr) {
         return;
     }
-    myrect f = frame->box;
-    f.left += item->rect.left;
-    f.right += item->rect.left;
-    f.top += item->rect.top;
-    f.bottom += item->rect.top;
-    const int32_t t = static_cast<int16_t>(frame->param & 0xFFFFu);
-    const epsf_frame_inputs in = epsf_frame_inputs_of(equation, tmpl, f, t);
     const float k = kK;
     const float L = in.L, T = in.T, W = in.W, H = in.H, h = in.h;
     const float q = in.t / 4.0f;

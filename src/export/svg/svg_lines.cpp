@@ -292,15 +292,6 @@ void csvg_writer::DrawArrows(const Doc& doc, const Elem& parent, ceqn* equation,
 namespace {
 
 // A frame's style; false when the node carries none.
-bool FrameStyleOf(const ceq* frame, uint32_t* style) {
-    const ceq_info* info = ceq::GetInfo(frame);
-    if (info == nullptr || !info->IsKindOf(cinfo_boxstyle::kClassName)) {
-        return false;
-    }
-    *style = static_cast<const cinfo_boxstyle*>(info)->style;
-    return true;
-}
-
 std::string Num(float layout) { return csvg_writer::NumberText(layout * kK); }
 
 void SetNumbers(const CMlXMLElement& e, std::initializer_list<std::pair<const char*, float>> attrs) {
@@ -373,7 +364,7 @@ void csvg_writer::DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equatio
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* node = i->node;
         uint32_t style = 0;
-        if (node->param == 0 || !FrameStyleOf(node, &style)) {
+        if (node->param == 0 || !epsf_frame_style_of(node, &style)) {
             continue;
         }
         const auto full = static_cast<float>(static_cast<int32_t>(node->param));
@@ -436,22 +427,12 @@ void csvg_writer::DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equatio
 }
 
 void csvg_writer::DrawBoxBackground(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item) {
-    if (item == nullptr || item->node == nullptr || item->node->firstChild == nullptr) {
-        return;
-    }
-    const ceq* tmpl = item->node;
-    const ceq* frame = tmpl->firstChild->next;
     uint32_t style = 0;
-    if (frame == nullptr || frame->background == 0 || !FrameStyleOf(frame, &style) || style > 15) {
+    epsf_frame_inputs in;
+    const ceq* frame = epsf_box_background_of(equation, item, 15, &style, &in);
+    if (frame == nullptr) {
         return;
     }
-    myrect f = frame->box;
-    f.left += item->rect.left;
-    f.right += item->rect.left;
-    f.top += item->rect.top;
-    f.bottom += item->rect.top;
-    const int32_t t = static_cast<int16_t>(frame->param & 0xFFFFu);
-    const epsf_frame_inputs in = epsf_frame_inputs_of(equation, tmpl, f, t);
     const float L = in.L, T = in.T, W = in.W, H = in.H, h = in.h;
     CMlXMLElement e;
     if (style <= 6) {
