@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -26,7 +27,11 @@ inline const std::string& ShippedDtdFolder() {
         mkdir(made.c_str(), 0700);
         std::string dtd;
         EXPECT_TRUE(LoadResourceText(kMathMLDtdResource, dtd));
-        std::ofstream(made + "/MATHML.DTD", std::ios::binary | std::ios::trunc) << dtd;
+        // Test processes run side by side and share the folder: each writes its own file and renames it into
+        // place, so a reader never sees a file cut short.
+        const std::string own = made + "/MATHML.DTD." + std::to_string(getpid());
+        std::ofstream(own, std::ios::binary | std::ios::trunc) << dtd;
+        std::rename(own.c_str(), (made + "/MATHML.DTD").c_str());
         return made;
     }();
     return folder;
