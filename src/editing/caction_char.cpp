@@ -48,7 +48,7 @@ bool caction_char::Do(uint16_t code) {
     e->modified = 1;
     e->changedSinceAutosave = 1;
     ceqn::SetFlagsRecursive(e->GetRoot(), ceq::kFlagPaintValid, false);
-    ceq::MarkDirtyUp(e->CaretMarkNode());
+    ceq::MarkDirtyUp(e->CaretMarkNode(), e);
     if (e->GetRoot() != nullptr) {
         e->ForceLayoutBox(e->GetRoot());
     }

@@ -105,7 +105,7 @@ void caction_palette_item::RefreshAfterDo() {
     ceqn_editor* e = editor;
     ceq* mark = e->CaretMarkNode();
     if (mark != nullptr) {
-        ceq::MarkDirtyUp(mark);
+        ceq::MarkDirtyUp(mark, e);
     }
     if (!symbols_) {
         RefreshAfterStep();
@@ -139,7 +139,7 @@ void caction_palette_item::CaretAfterCharacter() {
     e->DropSelection();
     e->currentBox = parentBox;
     e->caretElement = previousNode;
-    ceq::MarkDirtyUp(previousNode);
+    ceq::MarkDirtyUp(previousNode, e);
 }
 
 bool caction_palette_item::Undo() {

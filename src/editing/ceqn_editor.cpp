@@ -408,7 +408,7 @@ ceq* ceqn_editor::CaretMarkNode() const {
 
 void ceqn_editor::FinishEdit(ceq* from, bool forceFullLayout) {
     if (from != nullptr) {
-        ceq::MarkDirtyUp(from);
+        ceq::MarkDirtyUp(from, this);
     }
     formatStale = 1;
     modified = 1;

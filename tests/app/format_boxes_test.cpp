@@ -145,9 +145,6 @@ TEST_F(FormatBoxesTest, TheStyleBoxRunsTheMenuCommandAndTheStatusShowsTheStyle) 
     EXPECT_EQ(Pane(), "\tMulti Styles");
     Key(Qt::Key_Delete);
     Keys("sin");
-    SelectAll();
-    Pick(Bar()->StyleBox(), 1);  // Function
-    Key(Qt::Key_End);
     EXPECT_EQ(Pane(), "\tFunction");
 }
 

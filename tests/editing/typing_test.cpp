@@ -42,6 +42,30 @@ TEST_F(TypingTest, AutomaticStylesFollowTheProfileSwitches) {
     EXPECT_EQ(Child(e->GetRoot(), 1)->style, 0u);
 }
 
+TEST_F(TypingTest, TypedFunctionNamesTakeTheFunctionStyle) {
+    Type("sin");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Child(e->GetRoot(), i)->style, 1u) << i;
+    }
+    EXPECT_EQ(e->currentFormat.styleIndex, 1u);
+    // The name cut short goes back to variables; Undo makes it a name again; the longest name wins.
+    const auto styles = [this] {
+        std::string out;
+        for (ceq* c = e->GetRoot()->firstChild; c != nullptr; c = c->next) {
+            out += std::to_string(c->style);
+        }
+        return out;
+    };
+    e->BackDelete();
+    EXPECT_EQ(styles(), "22");
+    ASSERT_TRUE(e->actionManager.Undo());
+    EXPECT_EQ(styles(), "111");
+    Load("\\B{}");
+    Type("sinhx");
+    EXPECT_EQ(styles(), "11112");
+    EXPECT_EQ(Invariants(), "");
+}
+
 TEST_F(TypingTest, SpaceKindsComeFromTheSettingsAndUnknownKindsFallBack) {
     const struct {
         const char* space2;
