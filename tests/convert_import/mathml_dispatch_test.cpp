@@ -64,10 +64,10 @@ TEST_F(MathMLDispatch, SemanticsReadsPresentationMarkupFirst) {
                            "</annotation-xml></semantics></math>"),
               std::vector<std::string>{kIgnored + "maction"});
     // Only the first annotation-xml is looked at; otherwise the first child is read, annotations passed over.
-    EXPECT_EQ(ReadWarnings("<math><semantics><apply/><annotation-xml encoding='MathML-Content'><ci/>"
-                           "</annotation-xml><annotation-xml encoding='MathML-Presentation'><maction/>"
-                           "</annotation-xml></semantics></math>"),
-              std::vector<std::string>{kIgnored + "apply"});
+    EXPECT_EQ(ReadWarnings("<math><semantics><apply><mglyph/><maction/></apply><annotation-xml "
+                           "encoding='MathML-Content'><ci/></annotation-xml><annotation-xml "
+                           "encoding='MathML-Presentation'><mfrac/></annotation-xml></semantics></math>"),
+              std::vector<std::string>{kIgnored + "maction"});
 }
 
 TEST_F(MathMLDispatch, MerrorAddsRedToTheColourList) {

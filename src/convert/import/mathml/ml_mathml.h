@@ -20,6 +20,7 @@
 #include "convert/tree/ml_xml.h"
 
 class CMlFence;
+class CMlMultiScript;
 class CMlXMLDocument;
 
 class CMlMathML : public CMlReaderFrame {
@@ -179,6 +180,65 @@ public:
         uint32_t Code = 0;
     };
     static std::vector<FenceCharacter> GetFenceCharacters(const CMlXMLNodeList& list, uint32_t start);
+
+    // --- content markup ---
+    // The whole trimmed text of the node's first text piece that holds a visible character (at any depth).
+    static std::string GetTextPiece(const CMlXMLNode& node);
+    // "apply" and "reln": the operator's reader, the application in parentheses where its parent needs them.
+    bool ReadApply(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // A script pair of the kind (16 subscript, 17 superscript) after a base, appended with the style; null with
+    // error 1 at `location` when it cannot be made.
+    static CMlMultiScript* AppendPostScript(int32_t kind, const CMlAttribute& style, CMlTemplate* target,
+                                            const char* location);
+    // Whether an "apply" goes into parentheses, decided from its parent's operator and its own.
+    static bool NeedsParentheses(const CMlXMLNode& node);
+    // The operator readers take the operator element, the children of the "apply", the style, the target and the
+    // index just after the operator; operand k is the k-th element from there.
+    bool ReadCsymbolApply(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                          CMlTemplate* target, uint32_t start);
+    bool ReadFnApply(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                     CMlTemplate* target, uint32_t start);
+    // The elements at the positions first to last (from the start index) in one pair of parentheses, separated
+    // by ","; nothing when first is beyond last.
+    bool ReadArguments(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start,
+                       int32_t first, int32_t last);
+    // The n-th "bvar" from the start index: the whole trimmed text of its variable, the variable's first
+    // character and the text of its "degree" (empty without one). `found` stays false when there is no such
+    // "bvar"; false with error 5 when the "bvar" has no readable variable.
+    bool GetBvarValue(const CMlXMLNodeList& list, uint32_t start, int32_t n, std::string& variable,
+                      uint32_t& code, std::string& degree, bool& found);
+    bool ReadCN(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadCI(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadConstant(const CMlXMLNode& node, const CMlAttribute& style, const std::string& name,
+                      CMlTemplate* target);
+    bool ReadInterval(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadLambda(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadPiecewise(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadVector(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadMatrix(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadFn(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    bool ReadDomainOfApplication(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // The operators of content markup.
+    bool ReadDivide(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadPower(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadRoot(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadQuotient(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadFactorial(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadMaxMin(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start,
+                    const std::string& name);
+    bool ReadNaryOperator(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                          uint32_t start, const std::string& name);
+    bool ReadNot(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadAbs(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadConjugate(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadFloorCeiling(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                          uint32_t start, const std::string& name);
+    bool ReadFactorof(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadTendsto(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                     CMlTemplate* target, uint32_t start);
+    bool ReadInverse(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
+    bool ReadDomain(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start,
+                    const std::string& name);
 
 private:
     // A new element of the target made from `args`, given the style when one is passed; null with error 1

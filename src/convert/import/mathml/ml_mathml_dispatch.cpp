@@ -200,6 +200,29 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         }
         return true;
     }
+    // Content markup.
+    case Action::Cn:
+        return ReadCN(node, style, target);
+    case Action::Ci:
+        return ReadCI(node, style, target);
+    case Action::Apply:
+        return ReadApply(node, style, target);
+    case Action::Fn:
+        return ReadFn(node, style, target);
+    case Action::Interval:
+        return ReadInterval(node, style, target);
+    case Action::Lambda:
+        return ReadLambda(node, style, target);
+    case Action::Piecewise:
+        return ReadPiecewise(node, style, target);
+    case Action::Vector:
+        return ReadVector(node, style, target);
+    case Action::Matrix:
+        return ReadMatrix(node, style, target);
+    case Action::Constant:
+        return ReadConstant(node, style, name, target);
+    case Action::DomainOfApplication:
+        return ReadDomainOfApplication(node, style, target);
     default:
         return Unsupported(name);
     }

@@ -341,3 +341,5 @@ uint32_t CMlMathML::MapUnicodeCharacter(uint32_t code) {
     default: return code;
     }
 }
+
+std::string CMlMathML::GetTextPiece(const CMlXMLNode& node) { return FirstTextPiece(node); }
