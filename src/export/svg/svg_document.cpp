@@ -122,10 +122,11 @@ bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::stri
     const float m58 = MarginPoints(equation, 58);
     const float m59 = MarginPoints(equation, 59);
     const float m60 = MarginPoints(equation, 60);
-    const auto x0 = static_cast<float>((box.left - 3) * kScale - m57);
-    const auto y0 = static_cast<float>((box.top - 3) * kScale - m59);
-    const auto x1 = static_cast<float>((box.right + 3) * kScale + m58);
-    const auto y1 = static_cast<float>((box.bottom + 3) * kScale + m60);
+    // The box grown by 3 units on every side, in 64 bits: a box at the edge of the coordinate range stays exact.
+    const auto x0 = static_cast<float>((static_cast<int64_t>(box.left) - 3) * kScale - m57);
+    const auto y0 = static_cast<float>((static_cast<int64_t>(box.top) - 3) * kScale - m59);
+    const auto x1 = static_cast<float>((static_cast<int64_t>(box.right) + 3) * kScale + m58);
+    const auto y1 = static_cast<float>((static_cast<int64_t>(box.bottom) + 3) * kScale + m60);
     root.SetAttribute("xmlns", "http://www.w3.org/2000/svg");
     root.SetAttribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
     root.SetAttribute("viewBox", Fixed3(x0) + " " + Fixed3(y0) + " " + Fixed3(x1 - x0) + " " + Fixed3(y1 - y0));

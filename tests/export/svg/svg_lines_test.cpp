@@ -542,6 +542,18 @@ TEST_F(SvgLineTest, FencesFromPiecesOrOneGlyph) {
     ceq::DeleteTree(node);
 }
 
+// A fence stretched from the largest height level a file can hold: the whole document stays far below 2 MB.
+using SvgDocumentTest = svgtest::SvgTest;
+TEST_F(SvgDocumentTest, HugeFenceGivesABoundedDocument) {
+    ASSERT_TRUE(SvgOf("\\B{\\T(0,0,2147483647){\\B{\\C(x)}\\V(3)\\V(4)}}"));
+    size_t texts = 0;
+    for (const SvgElement& e : parsed.children) {
+        texts += e.name == "text" ? 1 : 0;
+    }
+    EXPECT_GT(texts, 100u);
+    EXPECT_LT(svg.size(), 2000000u);
+}
+
 TEST_F(SvgLineTest, IntegralRingsAndArrows) {
     eq.GetSize(0)->unit = cunit::kPoint;
     eq.GetSize(0)->value = 12.0f;

@@ -8,6 +8,7 @@
 
 #include "elements/celem_accent.h"
 #include "elements/celem_multibox.h"
+#include "export/shape_cases.h"
 #include "export/svg/svg_fixture.h"
 #include "model/qxf_writer.h"
 #include "support/ink_compare.h"
@@ -17,14 +18,9 @@
 namespace {
 
 using namespace svgtest;
+using namespace shapecases;
 namespace fs = std::filesystem;
 
-struct RenderCase {
-    const char* name;
-    const char* content;  // QXF content, or null
-    ceq* (*build)();      // the tree, when there is no content
-    void (*prepare)(ceqn&) = nullptr;
-};
 
 const RenderCase kCases[] = {
     {"letters", "\\B{\\C(x+y=z)}", nullptr},
@@ -50,11 +46,46 @@ const RenderCase kCases[] = {
     {"accented_letters", nullptr, [] { return Row({Letter(0xE9), Letter(0xDC), Letter('('), Letter('x'), Letter(')')}); }},
 };
 
-constexpr uint32_t kZoom = 800;
-const char* const kDpi = "576";
+// Shapes the screen draws from one sized glyph (single-glyph fences, the wide tilde and hat) or fits into a
+// rectangle (the circular arrows of integrals) are placed at their natural size in SVG and left out; so are the
+// frame styles from 16 on.
+const RenderCase kPiecedCases[] = {
+    {"fences_pieces", nullptr, [] { return Fences(true); }},
+};
+
+// Integrals with their contour rings, compared where a screen pixel is a quarter point: the screen strokes a ring
+// one pixel wide, the SVG text 0.219 points. Single-glyph signs are placed at their natural size and left out.
+const RenderCase kIntegralCases[] = {
+    {"integrals_pieces", nullptr, [] { return RingIntegrals(1, true); }},
+};
+// The integral element draws its ring one line width further left than the screen does.
+const RenderCase kIntegralElementCase = {"integral_elements", nullptr, [] { return RingIntegrals(0, false); }};
 
 class SvgRenderTest : public SvgTest {
 protected:
+    void SetUp() override {
+        SvgTest::SetUp();
+        // fontconfig of the system plus the program's own fonts.
+        const std::string conf = dir_.Write(
+            "fonts.conf", std::string("<?xml version=\"1.0\"?><fontconfig><include ignore_missing=\"yes\">/etc/fonts/"
+                                      "fonts.conf</include><dir>") +
+                              QX_FONT_DIR + "</dir><cachedir>" + (dir_.Path() / "cache").string() +
+                              "</cachedir></fontconfig>");
+        if (const char* saved = std::getenv("FONTCONFIG_FILE"); saved != nullptr) {
+            saved_ = saved;
+            hadSaved_ = true;
+        }
+        ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadSaved_) {
+            ::setenv("FONTCONFIG_FILE", saved_.c_str(), 1);
+        } else {
+            ::unsetenv("FONTCONFIG_FILE");
+        }
+        SvgTest::TearDown();
+    }
+
     void Load(const RenderCase& k) {
         if (k.content != nullptr) {
             ASSERT_TRUE(LoadQxf(eq, QxfOf(k.content)));
@@ -67,47 +98,66 @@ protected:
         ASSERT_TRUE(writer.WriteDocument(&eq, text));
         ASSERT_TRUE(LoadQxf(eq, std::string(text.c_str(), text.GetLength())));
     }
-};
 
-TEST_F(SvgRenderTest, RsvgMatchesTheScreen) {
-    ASSERT_TRUE(RenderLayoutAvailable());
-    testtools::ScratchFolder dir("svg-render-");
-    // fontconfig of the system plus the program's own fonts.
-    const std::string conf = dir.Write(
-        "fonts.conf", std::string("<?xml version=\"1.0\"?><fontconfig><include ignore_missing=\"yes\">/etc/fonts/"
-                                  "fonts.conf</include><dir>") +
-                          QX_FONT_DIR + "</dir><cachedir>" + (dir.Path() / "cache").string() +
-                          "</cachedir></fontconfig>");
-    const char* saved = std::getenv("FONTCONFIG_FILE");
-    const std::string keep = saved != nullptr ? saved : "";
-    ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
-    // One point is one pixel at 100 %: kDpi is the screen drawing at kZoom.
-    ScopedSetting rate("QXSetting", "ExportRate", 100);
-    const fs::path failures = fs::path(QX_BIN_DIR) / "svg-render-failures";
-    for (const RenderCase& k : kCases) {
+    // Writes the case's SVG text, renders it with rsvg-convert and the screen drawing of its QXF text at the zoom,
+    // and compares their ink. One point is one pixel at 100 %.
+    void Check(const RenderCase& k, uint32_t zoom, const InkTolerance& tolerance) {
         SCOPED_TRACE(k.name);
         Load(k);
+        ScopedSetting rate("QXSetting", "ExportRate", 100);
         ASSERT_TRUE(WriteSvg());
         mystring qxf;
         ceqn_export_mgr writer;
         ASSERT_TRUE(writer.WriteDocument(&eq, qxf));
         const std::string name = k.name;
-        const std::string screen = (dir.Path() / (name + "-screen.png")).string();
+        const std::string screen = (dir_.Path() / (name + "-screen.png")).string();
         std::string error;
-        ASSERT_TRUE(RenderQxfToPng(std::string(qxf.c_str(), qxf.GetLength()), kZoom, screen, &error)) << error;
-        const std::string file = dir.Write(name + ".svg", AnsiToUtf8(svg));
-        const std::string vector = (dir.Path() / (name + "-svg.png")).string();
-        const testtools::ToolResult r = dir.Run({"rsvg-convert", "--dpi-x", kDpi, "--dpi-y", kDpi,
-                                                 "--background-color", "white", "-o", vector, file});
+        ASSERT_TRUE(RenderQxfToPng(std::string(qxf.c_str(), qxf.GetLength()), zoom, screen, &error)) << error;
+        const std::string file = dir_.Write(name + ".svg", AnsiToUtf8(svg));
+        const std::string vector = (dir_.Path() / (name + "-svg.png")).string();
+        const std::string dpi = std::to_string(zoom * 72 / 100);
+        const testtools::ToolResult r = dir_.Run(
+            {"rsvg-convert", "--dpi-x", dpi, "--dpi-y", dpi, "--background-color", "white", "-o", vector, file});
         ASSERT_EQ(r.Exit, 0) << r.Output;
+        const fs::path failures = fs::path(QX_BIN_DIR) / "svg-render-failures";
         fs::create_directories(failures);
-        const InkComparison c = CompareInk(screen, vector, (failures / name).string());
+        const InkComparison c = CompareInk(screen, vector, (failures / name).string(), tolerance);
         EXPECT_TRUE(c.match) << c.message << "; pictures in " << failures;
     }
-    if (saved != nullptr) {
-        ::setenv("FONTCONFIG_FILE", keep.c_str(), 1);
-    } else {
-        ::unsetenv("FONTCONFIG_FILE");
+
+    testtools::ScratchFolder dir_{"svg-render-"};
+    std::string saved_;
+    bool hadSaved_ = false;
+};
+
+TEST_F(SvgRenderTest, RsvgMatchesTheScreen) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    for (const RenderCase& k : kCases) {
+        Check(k, 800, InkTolerance());
+    }
+}
+
+// The stretchy shapes, laid out for the screen at the export's zoom, so that the comparison sees the drawing and not
+// the rounding of a smaller zoom.
+TEST_F(SvgRenderTest, StretchyShapesMatchTheScreen) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    for (const RenderCase& k : kLineCases) {
+        Check(k, 3200, InkToleranceAtZoom(3200));
+    }
+    for (const RenderCase& k : kPiecedCases) {
+        Check(k, 3200, InkToleranceAtZoom(3200));
+    }
+    for (const RenderCase& k : kIntegralCases) {
+        Check(k, 400, InkToleranceAtZoom(400));
+    }
+    InkTolerance ringMoved = InkToleranceAtZoom(400);
+    ringMoved.maxStray = 0.04;
+    Check(kIntegralElementCase, 400, ringMoved);
+    InkTolerance boxOnly;
+    boxOnly.boxSlack = 64;
+    boxOnly.maxStray = 1.0;
+    for (const RenderCase& k : kOwnGeometryCases) {
+        Check(k, 3200, boxOnly);
     }
 }
 
