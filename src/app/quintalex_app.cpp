@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_modes.h"
-#include "app/clipboard_standin.h"
+#include "app/equation_clipboard.h"
 #include "app/file_dialogs.h"
 #include "app/file_kinds.h"
 #include "app/name_format.h"

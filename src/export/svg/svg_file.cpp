@@ -20,8 +20,9 @@ constexpr size_t kMinEquationData = 10;
 
 }  // namespace
 
-bool svg_save_file(ceqn* equation, const std::string& path, std::string& error) {
+bool svg_equation_document(ceqn* equation, std::string& utf8, std::string& error) {
     error.clear();
+    utf8.clear();
     mystring qxf;
     ceqn_export_mgr exporter;
     if (equation == nullptr || !exporter.WriteDocument(equation, qxf)) {
@@ -41,7 +42,16 @@ bool svg_save_file(ceqn* equation, const std::string& path, std::string& error) 
         error = "The SVG document of the equation could not be created.";
         return false;
     }
-    if (!WriteFileReplacing(path, AnsiToUtf8(text))) {
+    utf8 = AnsiToUtf8(text);
+    return true;
+}
+
+bool svg_save_file(ceqn* equation, const std::string& path, std::string& error) {
+    std::string utf8;
+    if (!svg_equation_document(equation, utf8, error)) {
+        return false;
+    }
+    if (!WriteFileReplacing(path, utf8)) {
         error = "The SVG file could not be written.";
         return false;
     }

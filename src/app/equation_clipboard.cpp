@@ -1,4 +1,4 @@
-#include "app/clipboard_standin.h"
+#include "app/equation_clipboard.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -6,7 +6,10 @@
 #include <QMimeData>
 #include <QString>
 
+#include "app/clipboard_flavours.h"
+#include "app/framework/drag_source.h"
 #include "platform/clipboard_formats.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -17,16 +20,55 @@ QtEquationClipboard& ApplicationClipboard() {
 
 }  // namespace
 
+namespace {
+
+QString MimeName(std::string_view name);
+
+// The flavours in one data object.
+std::unique_ptr<QMimeData> ToMimeData(const std::vector<ClipboardFlavour>& flavours) {
+    auto data = std::make_unique<QMimeData>();
+    for (const ClipboardFlavour& f : flavours) {
+        data->setData(MimeName(f.mime), QByteArray(f.bytes.data(), static_cast<qsizetype>(f.bytes.size())));
+    }
+    return data;
+}
+
+}  // namespace
+
 bool QtEquationClipboard::CopyEquation(const mystring& qxf, uint32_t mask) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if ((mask & kClipQxf) == 0 || clipboard == nullptr) {
+    if (clipboard == nullptr) {
         return false;
     }
-    auto* data = new QMimeData();
-    data->setData(QString::fromLatin1(kMimeQuintalex.data(), static_cast<qsizetype>(kMimeQuintalex.size())),
-                  QByteArray(qxf.c_str(), static_cast<qsizetype>(qxf.GetLength())));
-    clipboard->setMimeData(data);  // the clipboard owns the data
-    return true;
+    std::vector<ClipboardFlavour> flavours;
+    const bool built = BuildEquationFlavours(qxf, mask, flavours);
+    if (!built && flavours.empty()) {
+        return false;
+    }
+    clipboard->setMimeData(ToMimeData(flavours).release());  // the clipboard owns the data
+    return built;
+}
+
+std::unique_ptr<QMimeData> MakeEquationMimeData(const mystring& qxf, uint32_t mask) {
+    std::vector<ClipboardFlavour> flavours;
+    if (!BuildEquationFlavours(qxf, mask, flavours)) {
+        return nullptr;
+    }
+    return ToMimeData(flavours);
+}
+
+bool EquationDragFlag = false;
+
+Qt::DropAction BeginEquationDrag(const mystring& qxf, uint32_t mask, QObject* origin) {
+    if (qxf.GetLength() == 0) {
+        return Qt::IgnoreAction;
+    }
+    std::unique_ptr<QMimeData> data = MakeEquationMimeData(qxf, mask);
+    if (data == nullptr) {
+        Messages().Show("Could not register Quintalex equation to the Clipboard.");
+        return Qt::IgnoreAction;
+    }
+    return DragSource::Start(std::move(data), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, origin);
 }
 
 void InstallEquationClipboard() {

@@ -1,0 +1,236 @@
+// Copy, Cut and Copy As through the window system's clipboard, and the drag of an equation: the flavours each
+// mask places, read back from the offscreen clipboard and from a recording drag.
+#include "app_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <functional>
+#include <span>
+
+#include "app/clipboard_flavours.h"
+#include "app/equation_clipboard.h"
+#include "app/framework/drag_source.h"
+#include "editing/caction_copy.h"
+#include "exchange/picture_carriers.h"
+#include "exchange/qxf_text.h"
+#include "foundation/qxzip.h"
+#include "platform/clipboard.h"
+#include "platform/clipboard_formats.h"
+#include "platform/import_export_options.h"
+
+namespace apptest {
+namespace {
+
+mystring M(const std::string& s) {
+    mystring m;
+    m.Assign(s.data(), s.size());
+    return m;
+}
+
+QString Q(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+QStringList ClipboardFormats() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr ? data->formats() : QStringList();
+}
+
+QByteArray ClipboardData(std::string_view mime) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr ? data->data(Q(mime)) : QByteArray();
+}
+
+std::string ClipboardText() { return ClipboardData(kMimeClipboardText).toStdString(); }
+
+// The QXF text a PNG's carrier holds, decompressed.
+std::string QxfInPng(const std::string& path) {
+    std::string payload;
+    if (!ReadPngEquation(path, payload)) {
+        return {};
+    }
+    const std::vector<uint8_t> packed = DecodeQXFData(payload);
+    size_t length = 0;
+    qxzip_holder* text = qxzip_decompress(packed.data(), packed.size(), &length);
+    if (text == nullptr || length < 10) {
+        qxzip_free(text);
+        return {};
+    }
+    std::string out(reinterpret_cast<const char*>(text->data), length - 10);
+    qxzip_free(text);
+    return out;
+}
+
+class ClipboardCopyTest : public AppTest {
+protected:
+    void SetOption(const char* key, int32_t value) {
+        // The application's options record answers for its keys once loaded.
+        ImpExpOptionValues values = app_->ImportExportOptions().GetValues();
+        CImportExportOptions scratch;
+        scratch.SetValues(values);
+        AppProfile().WriteInt("ImpExpOptions", key, value);
+        scratch.Load(AppProfile());
+        app_->ImportExportOptions().SetValues(scratch.GetValues());
+    }
+    // Types an equation and gives its whole QXF text.
+    mystring Equation(const char* keys) {
+        Keys(keys);
+        const std::string qxf = QxfOf(Doc());
+        return M(qxf);
+    }
+};
+
+TEST_F(ClipboardCopyTest, EachMaskPlacesItsFlavours) {
+    Start();
+    const mystring qxf = Equation("x+1");
+    const QString own = Q(kMimeQuintalex);
+
+    // A PNG alone, carrying the copied equation and passing pngcheck.
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipPng));
+    EXPECT_EQ(ClipboardFormats(), QStringList{Q(kMimePng)});
+    const std::string png = Path("copied.png");
+    WriteFile(png, ClipboardData(kMimePng).toStdString());
+    EXPECT_TRUE(std::system(("pngcheck -q '" + png + "' > /dev/null 2>&1").c_str()) == 0);
+    EXPECT_EQ(QxfInPng(png), std::string(qxf.c_str(), qxf.GetLength()));
+
+    // The embedding bits place nothing of their own and do not fail the copy.
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, 0xFF));
+    EXPECT_EQ(ClipboardFormats(), QStringList{own});
+    EXPECT_EQ(ClipboardData(kMimeQuintalex).toStdString(), std::string(qxf.c_str(), qxf.GetLength()));
+
+    // The default options: the program's type, the two vector pictures, the bitmap and a plain PNG.
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, CopyFlavourMask()));
+    EXPECT_EQ(ClipboardFormats(),
+              (QStringList{own, Q(kMimePng), Q(kMimeClipboardBmp), Q(kMimeClipboardEmf), Q(kMimeClipboardSvg)}));
+    EXPECT_TRUE(ClipboardData(kMimeClipboardBmp).startsWith("BM"));
+    EXPECT_TRUE(ClipboardData(kMimePng).startsWith("\x89PNG"));
+    EXPECT_TRUE(ClipboardData(kMimeClipboardSvg).contains("<svg"));
+    EXPECT_EQ(ClipboardData(kMimeClipboardEmf).mid(40, 4), QByteArray(" EMF"));
+
+    // The wrapped LaTeX of the fourth kind.
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, 0x1000F0));
+    const std::string wrapped = ClipboardText();
+    EXPECT_EQ(wrapped.rfind("[math]\n", 0), 0u) << wrapped;
+    ASSERT_GE(wrapped.size(), 7u);
+    EXPECT_EQ(wrapped.substr(wrapped.size() - 7), "[/math]") << wrapped;
+    EXPECT_NE(wrapped.find("{x}{+}{1}"), std::string::npos) << wrapped;
+
+    // MathML and LaTeX together leave the LaTeX, and no MathML flavour.
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipQxf | kClipMathML | kClipLatex));
+    EXPECT_FALSE(ClipboardFormats().contains(Q(kMimeMathML)));
+    EXPECT_EQ(ClipboardText().find("<math"), std::string::npos) << ClipboardText();
+    EXPECT_NE(ClipboardText().find("x"), std::string::npos);
+
+    // MathML alone is also offered as MathML and HTML.
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipQxf | kClipMathML));
+    EXPECT_TRUE(ClipboardFormats().contains(Q(kMimeMathML)));
+    EXPECT_TRUE(ClipboardFormats().contains(Q(kMimeClipboardHtml)));
+    EXPECT_NE(ClipboardText().find("<mi>x</mi>"), std::string::npos) << ClipboardText();
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(ClipboardCopyTest, ConverterOptionsFollowTheCopy) {
+    Start();
+    const mystring qxf = Equation("x");
+    const std::string creator = "Quintalex Solo Win v8.42, MathML 2.0 converter, 2024.3.5 14:07";
+
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipQxf | kClipMathML));
+    EXPECT_NE(ClipboardText().find(creator), std::string::npos) << ClipboardText();
+    SetOption("MathMLImpUseMathBlockForMSWord", 1);
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipQxf | kClipMathML));
+    EXPECT_EQ(ClipboardText().find("Quintalex Solo Win"), std::string::npos) << ClipboardText();
+
+    // MediaWiki takes no packages, whatever the option says.
+    SetOption("LaTeXExpPackages", 0);
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipQxf | kClipWikiTex));
+    const std::string none = ClipboardText();
+    SetOption("LaTeXExpPackages", 0x3FE);
+    ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipQxf | kClipWikiTex));
+    EXPECT_EQ(ClipboardText(), none);
+}
+
+// Records the open document's QXF text at every message box.
+class WatchingSink final : public MessageSink {
+public:
+    explicit WatchingSink(std::function<std::string()> watch) : watch_(std::move(watch)) {}
+    int Ask(std::string_view text, MessageButtons) override {
+        shown.emplace_back(text);
+        seen.push_back(watch_());
+        return 1;
+    }
+    void Beep(uint32_t) override {}
+    void Log(std::string_view) override {}
+    std::vector<std::string> shown;
+    std::vector<std::string> seen;
+
+private:
+    std::function<std::string()> watch_;
+};
+
+TEST_F(ClipboardCopyTest, ACopyLeavesTheOpenDocumentAloneAndNeedsNone) {
+    Start();
+    Keys("y");
+    // A long equation copied for Google Docs: the note on its length shows while the copy runs.
+    std::string keys;
+    for (int i = 0; i < 120; ++i) {
+        keys += "a+";
+    }
+    keys += "b";
+    std::string longQxf;
+    {
+        // The long equation is typed into the document, taken as text and undone again.
+        Keys(keys.c_str());
+        longQxf = QxfOf(Doc());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+    }
+    const std::string docText = QxfOf(Doc());
+    WatchingSink sink([this] { return QxfOf(Doc()); });
+    {
+        ScopedMessageSink scope(sink);
+        EXPECT_TRUE(CopyEquationToClipboard(M(longQxf),
+                                            kClipQxf | kClipTexDialect | kClipLatexWrap));
+    }
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].rfind("The length of TeX expression in the Clipboard is longer than 200 bytes.", 0), 0u);
+    EXPECT_EQ(sink.seen[0], docText);
+    EXPECT_EQ(QxfOf(Doc()), docText);
+    EXPECT_GE(ClipboardText().size(), 200u);
+
+    // No document at all: the clipboard still takes the equation.
+    app_.reset();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(GetActiveQuintalexDoc(), nullptr);
+    QtEquationClipboard clipboard;
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(clipboard.CopyEquation(M(longQxf),
+                                       kClipQxf | kClipMetafile | kClipBitmap | kClipPng));
+    EXPECT_EQ(ClipboardFormats().size(), 5);
+}
+
+TEST_F(ClipboardCopyTest, ADragCarriesItsOwnDataAndLeavesTheClipboard) {
+    Start();
+    const mystring qxf = Equation("z");
+    QGuiApplication::clipboard()->setText("keep");
+    RecordingDragSource drags;
+    drags.result = Qt::CopyAction;
+    EquationDragFlag = true;
+    EXPECT_EQ(BeginEquationDrag(qxf, 0xFF), Qt::CopyAction);
+    EquationDragFlag = false;
+    ASSERT_EQ(drags.drags.size(), 1u);
+    EXPECT_EQ(drags.drags[0].Data(Q(kMimeQuintalex)).toStdString(), std::string(qxf.c_str(), qxf.GetLength()));
+    EXPECT_EQ(drags.drags[0].allowed, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("keep"));
+
+    // Text that holds no equation: the message, and no drag.
+    EXPECT_EQ(BeginEquationDrag(mystring("not an equation"), 0xFF), Qt::IgnoreAction);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Could not register Quintalex equation to the Clipboard."});
+    EXPECT_EQ(drags.drags.size(), 1u);
+    // Nothing at all for an empty text.
+    EXPECT_EQ(BeginEquationDrag(mystring(""), 0xFF), Qt::IgnoreAction);
+    EXPECT_TRUE(TakeMessages().empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("keep"));
+}
+
+}  // namespace
+}  // namespace apptest
