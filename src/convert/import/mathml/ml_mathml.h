@@ -184,6 +184,8 @@ public:
     // --- content markup ---
     // The whole trimmed text of the node's first text piece that holds a visible character (at any depth).
     static std::string GetTextPiece(const CMlXMLNode& node);
+    // "U+" and the character's code in four (or, above U+FFFF, six) hexadecimal digits: how a warning names it.
+    static std::string CodeDetail(uint32_t code);
     // "apply" and "reln": the operator's reader, the application in parentheses where its parent needs them.
     bool ReadApply(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // A script pair of the kind (16 subscript, 17 superscript) after a base, appended with the style; null with

@@ -105,15 +105,6 @@ struct Piece {
 };
 using Pieces = std::vector<Piece>;
 
-std::string CodeDetail(uint32_t code) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out = "U+";
-    for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
-        out += kHex[(code >> shift) & 0xF];
-    }
-    return out;
-}
-
 // A run of ASCII text without the blanks and controls at its ends; nothing when that leaves it empty.
 void AddAsciiRun(const std::string& run, Pieces& pieces) {
     size_t first = 0;
@@ -149,7 +140,7 @@ bool TextPieces(const std::string& text, Pieces& pieces) {
         }
         const std::string special = MlGetSpecialCharText(code);
         if (special == "?") {
-            pieces.push_back(Piece{true, -1, std::string(), CodeDetail(code)});
+            pieces.push_back(Piece{true, -1, std::string(), CMlMathML::CodeDetail(code)});
         } else if (!special.empty()) {
             pieces.push_back(Piece{false, -1, special, std::string()});
         }

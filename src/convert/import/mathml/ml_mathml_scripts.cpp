@@ -126,16 +126,8 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& style, C
         }
     }
 
-    CMlMultiScript* scripts = CMlMultiScript::Create(0, 1);
-    if (scripts == nullptr) {
-        MlReportError(MlErrMemory, kReadMScript);
-        return false;
-    }
-    target->AddChild(scripts);
-    scripts->SetStyle(own);
-    const int32_t kind = both ? 15 : subscript ? 16 : 17;
-    scripts->SetPostScriptKind(0, kind);
-    return ReadNode(base.Node, own, scripts->GetBase(), nullptr, nullptr, 0) &&
+    CMlMultiScript* scripts = AppendPostScript(both ? 15 : subscript ? 16 : 17, own, target, kReadMScript);
+    return scripts != nullptr && ReadNode(base.Node, own, scripts->GetBase(), nullptr, nullptr, 0) &&
            readScripts(subscript ? scripts->GetPostSubscript(0) : scripts->GetPostSuperscript(0),
                        scripts->GetPostSuperscript(0));
 }

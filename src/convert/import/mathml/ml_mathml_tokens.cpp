@@ -89,15 +89,6 @@ bool IsSignOperator(uint32_t code, int32_t platform, int32_t version) {
            MlGetBigOperatorRecordByUnicode(code, platform, version, operatorRecord);
 }
 
-std::string CodeDetail(uint32_t code) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string out = "U+";
-    for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
-        out += kHex[(code >> shift) & 0xF];
-    }
-    return out;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -343,3 +343,12 @@ uint32_t CMlMathML::MapUnicodeCharacter(uint32_t code) {
 }
 
 std::string CMlMathML::GetTextPiece(const CMlXMLNode& node) { return FirstTextPiece(node); }
+
+std::string CMlMathML::CodeDetail(uint32_t code) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out = "U+";
+    for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) {
+        out += kHex[(code >> shift) & 0xF];
+    }
+    return out;
+}
