@@ -209,6 +209,8 @@ public:
     // "bvar"; false with error 5 when the "bvar" has no readable variable.
     bool GetBvarValue(const CMlXMLNodeList& list, uint32_t start, int32_t n, std::string& variable,
                       uint32_t& code, std::string& degree, bool& found);
+    // The same for one "bvar" element.
+    bool ReadBvar(const CMlXMLNode& bvar, std::string& variable, uint32_t& code, std::string& degree, bool& found);
     bool ReadCN(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     bool ReadCI(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     bool ReadConstant(const CMlXMLNode& node, const CMlAttribute& style, const std::string& name,

@@ -289,11 +289,17 @@ bool CMlMathML::ReadArguments(const CMlXMLNodeList& list, const CMlAttribute& st
     if (fence == nullptr) {
         return false;
     }
+    // One walk over the elements: reading each by its position would cost a walk per argument.
+    const std::vector<CMlXMLNode> elements = GetElements(list, start);
     for (int32_t k = first; k <= last; ++k) {
         if (k > first && !CreateCharacter(",", 0, style, fence->GetContent())) {
             return false;
         }
-        if (!ReadChildNode(list, style, fence->GetContent(), k, start)) {
+        if (static_cast<size_t>(k) > elements.size()) {
+            MlReportError(MlErrIllegalMathML, "CMlMathML::ReadChildNode");
+            return false;
+        }
+        if (!ReadNode(elements[static_cast<size_t>(k - 1)], style, fence->GetContent(), nullptr, nullptr, 0)) {
             return false;
         }
     }
@@ -320,6 +326,12 @@ bool CMlMathML::GetBvarValue(const CMlXMLNodeList& list, uint32_t start, int32_t
     if (FindChildElement(list, "bvar", n, start, bvar) == -1) {
         return true;
     }
+    return ReadBvar(bvar, variable, code, degree, found);
+}
+
+bool CMlMathML::ReadBvar(const CMlXMLNode& bvar, std::string& variable, uint32_t& code, std::string& degree,
+                         bool& found) {
+    found = false;
     const CMlXMLNodeList children = bvar.GetChildNodes();
     bool hasDegree = false;
     if (!GetDegreeValue(children, 0, degree, hasDegree)) {

@@ -111,10 +111,12 @@ bool CMlMathML::ReadLambda(const CMlXMLNode& node, const CMlAttribute& style, CM
     }
     CMlTemplate* content = fence->GetContent();
     // Every bound variable, "," between them.
-    const int32_t bvars = CountBvars(children, 0);
     bool first = true;
-    for (int32_t n = 1; n <= bvars; ++n) {
-        if (!GetBvarValue(children, 0, n, variable, code, degree, found)) {
+    for (const CMlXMLNode& element : GetElements(children, 0)) {
+        if (element.GetNodeName() != "bvar") {
+            continue;
+        }
+        if (!ReadBvar(element, variable, code, degree, found)) {
             return false;
         }
         if (!found) {

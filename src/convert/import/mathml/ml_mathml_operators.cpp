@@ -153,11 +153,13 @@ bool CMlMathML::ReadMaxMin(const CMlXMLNodeList& list, const CMlAttribute& style
         return head && CreateCharacter("|", 0, style, content) &&
                ReadNode(condition, style, content, nullptr, nullptr, 0);
     }
-    for (int32_t k = 1; k <= count; ++k) {
-        if ((k > 1 && !CreateCharacter(separator, 0, style, content)) ||
-            !ReadChildNode(list, style, content, k, start)) {
+    bool first = true;
+    for (const CMlXMLNode& operand : GetElements(list, start)) {
+        if ((!first && !CreateCharacter(separator, 0, style, content)) ||
+            !ReadNode(operand, style, content, nullptr, nullptr, 0)) {
             return false;
         }
+        first = false;
     }
     return true;
 }
