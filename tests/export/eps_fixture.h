@@ -4,13 +4,17 @@
 
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "elements/celem_accent.h"
 #include "elements/celem_box.h"
 #include "elements/celem_char.h"
+#include "exchange/qxf_text.h"
+#include "foundation/qxzip.h"
 #include "export/eps_pdf/epsf_writer.h"
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
@@ -96,6 +100,35 @@ public:
 private:
     const char* key_;
 };
+
+// The page box of the document and the equation read back from its block.
+struct PageBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+inline PageBox PageBoxOf(const std::string& full) {
+    PageBox b;
+    const size_t at = full.find("%%QXPageBox: ");
+    if (at != std::string::npos) {
+        std::istringstream in(full.substr(at + 13, full.find('\r', at) - at - 13));
+        in >> b.left >> b.top >> b.right >> b.bottom;
+    }
+    return b;
+}
+inline std::string ReadBack(const std::string& full) {
+    std::string data;
+    if (!ExtractQXFDataFromText(full, data)) {
+        return "";
+    }
+    const std::vector<uint8_t> packed = DecodeQXFData(data);
+    size_t length = 0;
+    qxzip_holder* h = qxzip_decompress(packed.data(), packed.size(), &length);
+    if (h == nullptr) {
+        return "";
+    }
+    std::string text(reinterpret_cast<const char*>(h->data), length - 10);
+    qxzip_free(h);
+    return text;
+}
 
 class EpsTest : public ::testing::Test {
 public:

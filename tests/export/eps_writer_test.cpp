@@ -195,35 +195,6 @@ TEST_F(EpsTest, BlockLinesOfAtMostHundredCharacters) {
     EXPECT_STREQ(empty.c_str(), "%%QXFDataBegin\r%%QXFDataEnd\r");
 }
 
-// The page box of the document and the equation read back from its block.
-struct PageBox {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
-PageBox PageBoxOf(const std::string& full) {
-    PageBox b;
-    const size_t at = full.find("%%QXPageBox: ");
-    if (at != std::string::npos) {
-        std::istringstream in(full.substr(at + 13, full.find('\r', at) - at - 13));
-        in >> b.left >> b.top >> b.right >> b.bottom;
-    }
-    return b;
-}
-std::string ReadBack(const std::string& full) {
-    std::string data;
-    if (!ExtractQXFDataFromText(full, data)) {
-        return "";
-    }
-    const std::vector<uint8_t> packed = DecodeQXFData(data);
-    size_t length = 0;
-    qxzip_holder* h = qxzip_decompress(packed.data(), packed.size(), &length);
-    if (h == nullptr) {
-        return "";
-    }
-    std::string text(reinterpret_cast<const char*>(h->data), length - 10);
-    qxzip_free(h);
-    return text;
-}
-
 TEST_F(EpsTest, NudgeWidensThePageBoxAndTheBlockReadsBack) {
     ASSERT_TRUE(Write("\\B{\\C(x)}"));
     const PageBox plain = PageBoxOf(full);

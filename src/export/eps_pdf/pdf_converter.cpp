@@ -1,0 +1,1037 @@
+#include "export/eps_pdf/pdf_converter.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+#include "export/eps_pdf/epsf_writer.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+
+namespace {
+
+int g_error = 0;
+
+constexpr uint32_t kFontForbidsEmbedding = 0x105D;
+constexpr uint32_t kFontErrors[] = {0x102D, 0x102E, 0x102F, 0x104E, 0x104F, 0x1050, 0x1061, 0x1064, 0x1075};
+
+// The standard conversion of the token's leading number in the C locale; `whole` when it is all number.
+double ReadNumber(const std::string& token, bool* whole = nullptr) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    char* end = nullptr;
+    const double v = cLocale != static_cast<locale_t>(nullptr) ? strtod_l(token.c_str(), &end, cLocale)
+                                                                 : std::strtod(token.c_str(), &end);
+    if (whole != nullptr) {
+        *whole = !token.empty() && end == token.c_str() + token.size();
+    }
+    return end == token.c_str() ? 0.0 : v;
+}
+
+// Error 2 for a wrong token count.
+bool Count(const std::vector<std::string>& t, size_t n) {
+    if (t.size() != n) {
+        pdf_set_error(2);
+        return false;
+    }
+    return true;
+}
+
+// The operands t[from .. from + n - 1] as finite numbers; error 2 for a value that is not finite.
+bool Numbers(const std::vector<std::string>& t, size_t from, size_t n, float* out) {
+    for (size_t i = 0; i < n; ++i) {
+        const double v = ReadNumber(t[from + i]);
+        if (!std::isfinite(v) || std::fabs(v) > 1e7) {
+            pdf_set_error(2);
+            return false;
+        }
+        out[i] = static_cast<float>(v);
+    }
+    return true;
+}
+
+// The bytes of a PostScript string body: octal escapes of one to three digits, the named escapes, and any other
+// escaped character as itself. Zero bytes cannot be shown and are left out.
+std::string DecodeString(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\' && i + 1 < s.size()) {
+            const char n = s[++i];
+            if (n >= '0' && n <= '7') {
+                int v = n - '0';
+                for (int k = 0; k < 2 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7'; ++k) {
+                    v = v * 8 + (s[++i] - '0');
+                }
+                c = static_cast<char>(v & 0xFF);
+            } else {
+                switch (n) {
+                case 'n': c = '\n'; break;
+                case 'r': c = '\r'; break;
+                case 't': c = '\t'; break;
+                case 'b': c = '\b'; break;
+                case 'f': c = '\f'; break;
+                default: c = n; break;
+                }
+            }
+        }
+        if (c != '\0') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(uint32_t code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+}  // namespace
+
+// ---- Error number ----
+
+int pdf_error_number() { return g_error; }
+void pdf_set_error(int number) { g_error = number; }
+
+std::string pdf_error_text() {
+    switch (g_error) {
+    case 1: return "Error from Haru PDF library.";
+    case 2: return "Unexpected Postscript command or EPS Format from the equation.";
+    case 3: return "Font file not found for the specified PS Font name.";
+    case 4: return "Windows function returned error.";
+    case 5: return "Registory key does not exist for the font.";
+    case 6: return "Invalid font or font not found to the PDF library.";
+    case 7: return "Font property or License does not allow font-embedding in PDF.";
+    default: return "Unknown Error from the PDF library.";
+    }
+}
+
+void pdf_set_haru_error(uint32_t error, uint32_t detail, void* userData) {
+    if (error == kFontForbidsEmbedding) {
+        g_error = 7;
+        return;
+    }
+    for (const uint32_t e : kFontErrors) {
+        if (e == error) {
+            g_error = 6;
+            return;
+        }
+    }
+    g_error = 1;
+}
+
+// ---- Lines and tokens ----
+
+bool pdf_next_line(const std::string& text, size_t& position, std::string& line) {
+    if (position == kPdfTextEnd || position >= text.size()) {
+        return false;
+    }
+    const size_t cr = text.find('\r', position);
+    if (cr == std::string::npos) {
+        line.assign(text, position, std::string::npos);
+        position = kPdfTextEnd;
+    } else {
+        line.assign(text, position, cr - position);
+        position = cr + 1;
+    }
+    return true;
+}
+
+void pdf_split_tokens(const std::string& line, std::vector<std::string>& tokens) {
+    tokens.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t blank = line.find(' ', start);
+        if (blank == std::string::npos) {
+            if (start < line.size() || tokens.empty()) {
+                tokens.emplace_back(line, start);
+            }
+            return;
+        }
+        tokens.emplace_back(line, start, blank - start);
+        start = blank + 1;
+    }
+}
+
+// ---- Converter ----
+
+cpdf_converter::cpdf_converter(std::string full, std::string body) : full_(std::move(full)), body_(std::move(body)) {
+    g_error = 0;
+}
+
+cpdf_converter::~cpdf_converter() = default;
+
+bool cpdf_converter::Ok() const { return g_error == 0; }
+
+bool cpdf_converter::ConvertEps(const std::string& path) {
+    if (!FindPdfFontsFolder() || !FindSystemFontsFolder()) {
+        return false;
+    }
+    std::unique_ptr<cpdf_page> page = pdf_new_library_page();
+    if (page == nullptr || !Ok()) {
+        return false;
+    }
+    return Convert(*page, path);
+}
+
+bool cpdf_converter::Convert(cpdf_page& page, const std::string& path) {
+    fonts_.clear();
+    std::string pdf;
+    if (Ok() && Interpret(page) && Ok()) {
+        if (!page.SaveToBytes(pdf) && Ok()) {
+            pdf_set_error(1);
+        }
+    }
+    fonts_.clear();
+    if (!Ok() || !AppendEquationData(pdf)) {
+        return false;
+    }
+    if (!WriteFileReplacing(path, pdf)) {
+        pdf_set_error(4);
+        return false;
+    }
+    return true;
+}
+
+bool cpdf_converter::AppendEquationData(std::string& pdf) {
+    const size_t begin = full_.find("%%QXFDataBegin");
+    const size_t end = begin == std::string::npos ? std::string::npos : full_.find("%%QXFDataEnd", begin);
+    if (end == std::string::npos) {
+        pdf_set_error(2);
+        return false;
+    }
+    pdf.append(full_, begin, end + std::strlen("%%QXFDataEnd") - begin);
+    return true;
+}
+
+// ---- Passes ----
+
+bool cpdf_converter::Interpret(cpdf_page& page) {
+    page_ = &page;
+    H_ = page.GetHeight();
+    W_ = page.GetWidth();
+    scaled_ = false;
+    font_ = nullptr;
+    fontName_.clear();
+    saved_ = 0;
+    haveDimensions_ = haveBox_ = false;
+    if (!PassOne()) {
+        return false;
+    }
+    SetUpPage();
+    if (!Ok()) {
+        return false;
+    }
+    const bool ok = PassTwo();
+    // Body gsave lines left open are closed, so that the page's content stays balanced.
+    while (ok && saved_ > 0) {
+        page.GRestore();
+        --saved_;
+    }
+    return ok && Ok();
+}
+
+bool cpdf_converter::PassOne() {
+    size_t at = 0;
+    std::string line;
+    std::vector<std::string> t;
+    bool fontList = false;
+    while (pdf_next_line(full_, at, line)) {
+        pdf_split_tokens(line, t);
+        const std::string& first = t.front();
+        if (first.compare(0, 2, "%%") != 0) {
+            continue;
+        }
+        if (first == "%%EndComments") {
+            break;
+        }
+        auto joined = [&t] {
+            std::string v;
+            for (size_t i = 1; i < t.size(); ++i) {
+                if (i > 1) {
+                    v += ' ';
+                }
+                v += t[i];
+            }
+            return v;
+        };
+        if (first == "%%Creator:") {
+            page_->SetInfo(pdf_info::kCreator, joined());
+        } else if (first == "%%Title:") {
+            page_->SetInfo(pdf_info::kTitle, joined());
+        } else if (first == "%%CreationDate:") {
+            const LocalTime now = GetClock().Now();
+            page_->SetCreationDate(now.year, now.month, now.day);
+        } else if (first == "%%DocumentFonts:") {
+            fontList = true;
+            if (!AddDocumentFont(t)) {
+                return false;
+            }
+        } else if (first == "%%+") {
+            if (fontList && !AddDocumentFont(t)) {
+                return false;
+            }
+        } else if (first == "%%Dimensions:") {
+            fontList = false;
+            if (!SetPageSize(t)) {
+                return false;
+            }
+        } else if (first == "%%QXPageBox:") {
+            fontList = false;
+            if (!SetPageBox(t)) {
+                return false;
+            }
+        } else {
+            fontList = false;
+        }
+        if (!Ok()) {
+            return false;
+        }
+    }
+    return Ok();
+}
+
+bool cpdf_converter::SetPageSize(const std::vector<std::string>& t) {
+    if (!Count(t, 3)) {
+        return false;
+    }
+    float v[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& token = t[static_cast<size_t>(i) + 1];
+        const size_t in = token.size() < 3 ? std::string::npos : token.find("in", 2);
+        if (in == std::string::npos) {
+            pdf_set_error(2);
+            return false;
+        }
+        const double inches = ReadNumber(token.substr(2, in - 2));
+        if (!std::isfinite(inches) || std::fabs(inches) > 1e5) {
+            pdf_set_error(2);
+            return false;
+        }
+        v[i] = static_cast<float>(inches * 72.0);
+    }
+    dimH_ = v[0];
+    dimW_ = v[1];
+    haveDimensions_ = true;
+    return true;
+}
+
+bool cpdf_converter::SetPageBox(const std::vector<std::string>& t) {
+    if (!Count(t, 5)) {
+        return false;
+    }
+    float b[4];
+    for (int i = 0; i < 4; ++i) {
+        bool whole = false;
+        const double v = ReadNumber(t[static_cast<size_t>(i) + 1], &whole);
+        if (!whole || !std::isfinite(v) || std::fabs(v) > 1e7) {
+            pdf_set_error(2);
+            return false;
+        }
+        b[i] = static_cast<float>(v);
+    }
+    if (!(b[2] > b[0]) || !(b[3] > b[1])) {
+        pdf_set_error(2);
+        return false;
+    }
+    boxL_ = b[0];
+    boxT_ = b[1];
+    boxR_ = b[2];
+    boxB_ = b[3];
+    haveBox_ = true;
+    return true;
+}
+
+// The page with a one-point margin: around the page box (its top-left at (1, 1)) when the header has one, else
+// around the root box of "%%Dimensions:"; without either the library's page stays.
+void cpdf_converter::SetUpPage() {
+    if (haveBox_) {
+        H_ = boxB_;
+        W_ = boxR_ - boxL_;
+        page_->SetHeight(boxB_ - boxT_ + 2);
+        page_->SetWidth(W_ + 2);
+        page_->Concat(1, 0, 0, 1, 1 - boxL_, 1);
+    } else if (haveDimensions_) {
+        H_ = dimH_;
+        W_ = dimW_;
+        page_->SetHeight(H_ + 2);
+        page_->SetWidth(W_ + 2);
+        page_->Concat(1, 0, 0, 1, 1, 1);
+    }
+}
+
+bool cpdf_converter::PassTwo() {
+    position_ = 0;
+    std::string line;
+    std::vector<std::string> t;
+    while (pdf_next_line(body_, position_, line)) {
+        pdf_split_tokens(line, t);
+        const std::string& last = t.back();
+        const std::string& first = t.front();
+        bool ok = true;
+        if (last == "BUZ0ellipse") {
+            ok = DoEllipse(t);
+        } else if (last == "BUZ0sh") {
+            ok = DoShow(t);
+        } else if (last == "BUZ0bsh") {
+            // neither impression is drawn
+        } else if (last == "BUZ0sf") {
+            ok = DoSetFont(t);
+        } else if (last == "BUZ0vsf") {
+            ok = DoSetScaledFont(t);
+        } else if (last == "BUZ0line") {
+            ok = DoLine(t);
+        } else if (last == "BUZ0sqr") {
+            ok = DoSqr(t);
+        } else if (last == "BUZ0angle") {
+            ok = DoAngle(t);
+        } else if (last == "BUZ0slash") {
+            ok = DoSlash(t);
+        } else if (last == "BUZ0gsh") {
+            ok = DoGlyphShow(t);
+        } else if (last == "BUZ0rsqr") {
+            ok = DoRsqr(t);
+        } else if (last == "BUZ0oval") {
+            ok = DoOval(t);
+        } else if (last == "BUZ0rrect" || last == "BUZ0rRrect") {
+            ok = DoRrect(t);
+        } else if (last == "BUZ0circle") {
+            ok = DoCircle(t);
+        } else if (last == "newpath" && t.size() == 1) {
+            ok = DoPath();
+        } else if (last == "setgray" && t.size() == 2) {
+            ok = DoSetGray(t);
+        } else if (first == "gsave") {
+            ok = DoGSave();
+        } else if (first == "grestore") {
+            ok = DoGRestore();
+        } else if (first == "newpath" || last == "rectstroke" || last == "BUZ0ovalfill" || last == "BUZ0rrectfill" ||
+                   last == "BUZ0rRrectfill") {
+            ok = DoOperators(t);
+        }
+        if (!ok || !Ok()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Operations ----
+
+bool cpdf_converter::DoGSave() {
+    page_->GSave();
+    ++saved_;
+    return Ok();
+}
+
+bool cpdf_converter::DoGRestore() {
+    if (saved_ > 0) {
+        page_->GRestore();
+        --saved_;
+    }
+    return Ok();
+}
+
+bool cpdf_converter::DoEllipse(const std::vector<std::string>& t) {
+    float v[5];
+    if (!Count(t, 6) || !Numbers(t, 0, 5, v)) {
+        return false;
+    }
+    page_->SetLineWidth(v[4]);
+    page_->GSave();
+    page_->Concat(1, 0, 0, 1, v[2], H_ - v[3]);
+    page_->Ellipse(0, 0, v[0], v[1]);
+    page_->Stroke();
+    page_->GRestore();
+    return Ok();
+}
+
+bool cpdf_converter::DoLine(const std::vector<std::string>& t) {
+    float v[4];
+    if (!Count(t, 5) || !Numbers(t, 0, 4, v)) {
+        return false;
+    }
+    page_->SetLineWidth(0);
+    page_->MoveTo(v[0], H_ - v[1]);
+    page_->LineTo(v[2], H_ - v[1]);
+    page_->LineTo(v[2], H_ - v[3]);
+    page_->LineTo(v[0], H_ - v[3]);
+    page_->LineTo(v[0], H_ - v[1]);
+    page_->ClosePathFillStroke();
+    return Ok();
+}
+
+bool cpdf_converter::DoAngle(const std::vector<std::string>& t) {
+    float v[7];
+    if (!Count(t, 8) || !Numbers(t, 0, 7, v)) {
+        return false;
+    }
+    page_->SetLineWidth(v[6]);
+    page_->MoveTo(v[0], H_ - v[1]);
+    page_->LineTo(v[2], H_ - v[3]);
+    page_->LineTo(v[4], H_ - v[5]);
+    page_->Stroke();
+    return Ok();
+}
+
+bool cpdf_converter::DoSlash(const std::vector<std::string>& t) {
+    float v[5];
+    if (!Count(t, 6) || !Numbers(t, 0, 5, v)) {
+        return false;
+    }
+    page_->SetLineWidth(v[4]);
+    page_->MoveTo(v[0], H_ - v[1]);
+    page_->LineTo(v[2], H_ - v[3]);
+    page_->Stroke();
+    return Ok();
+}
+
+bool cpdf_converter::DoCircle(const std::vector<std::string>& t) {
+    float v[4];
+    if (!Count(t, 5) || !Numbers(t, 0, 4, v)) {
+        return false;
+    }
+    page_->SetLineWidth(v[0]);
+    page_->Circle(v[1], H_ - v[2], v[3]);
+    page_->Stroke();
+    return Ok();
+}
+
+bool cpdf_converter::DoOval(const std::vector<std::string>& t) {
+    float v[7];
+    if (!Count(t, 8) || !Numbers(t, 0, 7, v)) {
+        return false;
+    }
+    // The angles are not used: a full ellipse.
+    page_->SetLineWidth(v[0]);
+    page_->Ellipse(v[1], H_ - v[2], v[3], v[4]);
+    page_->Stroke();
+    return Ok();
+}
+
+bool cpdf_converter::DoRrect(const std::vector<std::string>& t) {
+    float v[5];
+    if (t.size() < 8) {
+        pdf_set_error(2);
+        return false;
+    }
+    float corners[2];
+    if (!Numbers(t, 0, 5, v) || !Numbers(t, 5, 2, corners)) {
+        return false;
+    }
+    // Square corners.
+    page_->SetLineWidth(v[0]);
+    page_->Rectangle(v[1], H_ - v[2], v[3], -v[4]);
+    page_->Stroke();
+    return Ok();
+}
+
+bool cpdf_converter::DoSetGray(const std::vector<std::string>& t) {
+    float g = 0;
+    if (!Count(t, 2) || !Numbers(t, 0, 1, &g)) {
+        return false;
+    }
+    page_->SetGrayFill(g);
+    page_->SetGrayStroke(g);
+    return Ok();
+}
+
+namespace {
+
+// The radical's operands: box width and height, pfull, box left and bottom, line and tail thickness, rate1 to
+// rate5, tail-end thickness.
+struct Radical {
+    float bw, bh, full, left, bottom, line, tail, r1, r2, r3, r4, r5, tailEnd;
+};
+
+}  // namespace
+
+bool cpdf_converter::DoSqr(const std::vector<std::string>& t) {
+    float v[13];
+    if (!Count(t, 14) || !Numbers(t, 0, 13, v)) {
+        return false;
+    }
+    const Radical r{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12]};
+    if (!(r.full > 0)) {
+        pdf_set_error(2);
+        return false;
+    }
+    // The local frame: one unit is pfull points, v grows upwards from the sign's bottom.
+    const float W = r.bw / r.full;
+    const float Hb = r.bh / r.full;
+    const float tl = r.line / r.full;
+    const float t3 = r.tailEnd / r.full;
+    const float V = r.r1 == 0 ? 0.0f : Hb * r.r5 * r.r3 / r.r1;
+    const float F = r.full;
+    auto move = [&](float u, float w) { page_->MoveTo(u * F, w * F); };
+    auto line = [&](float u, float w) { page_->LineTo(u * F, w * F); };
+    const float p0[2] = {t3, Hb * r.r4};
+    const float p1[2] = {t3 + r.r1, Hb * r.r4 + Hb * r.r5};
+    const float p2[2] = {r.r3 + t3, 0};
+    const float p3[2] = {r.r2 + t3, Hb - tl};
+    const float p4[2] = {W, Hb - tl};
+    page_->GSave();
+    page_->Concat(1, 0, 0, 1, r.left, H_ - r.bottom);
+    page_->SetLineWidth(0);
+    move(p0[0], p0[1]);
+    line(p1[0], p1[1]);
+    line(p2[0], p2[1]);
+    line(p3[0], p3[1]);
+    line(p4[0], p4[1]);
+    line(W, Hb);
+    line(r.r3, Hb);
+    line(r.r3, Hb * r.r4 + V);
+    line(0, Hb * r.r4);
+    page_->Clip();
+    page_->EndPath();
+    page_->SetLineWidth(0);
+    move(t3, 0);
+    line(t3, Hb * r.r4);
+    line(0, Hb * r.r4 + t3);
+    line(0, Hb);
+    line(W, Hb);
+    line(W, 0);
+    page_->Clip();
+    page_->EndPath();
+    page_->SetLineWidth(2 * r.tail);
+    move(p0[0], p0[1]);
+    line(p1[0], p1[1]);
+    line(p2[0], p2[1]);
+    page_->Stroke();
+    page_->SetLineWidth(2 * r.line);
+    move(p2[0], p2[1]);
+    line(p3[0], p3[1]);
+    line(p4[0], p4[1]);
+    page_->Stroke();
+    page_->GRestore();
+    return Ok();
+}
+
+bool cpdf_converter::DoRsqr(const std::vector<std::string>& t) {
+    float v[13];
+    if (!Count(t, 14) || !Numbers(t, 0, 13, v)) {
+        return false;
+    }
+    const Radical r{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12]};
+    // No tail and no clip.
+    page_->GSave();
+    page_->Concat(1, 0, 0, 1, r.left, H_ - r.bottom);
+    page_->SetLineWidth(r.line);
+    page_->MoveTo(0, r.bh - r.line);
+    page_->LineTo(r.bw - (r.r2 + r.r1) * r.full + r.tailEnd, r.bh - r.line);
+    page_->LineTo(r.bw - r.r1 * r.full, 0);
+    page_->Stroke();
+    page_->GRestore();
+    return Ok();
+}
+
+// ---- Fonts and text ----
+
+bool cpdf_converter::SelectFont(const std::vector<std::string>& t, pdf_font& font, std::string& pdfName) {
+    const std::string& token = t[t.size() - 2];
+    if (token.size() < 2) {
+        pdf_set_error(2);
+        return false;
+    }
+    const std::string name = token.substr(1);
+    pdfName = FindPdfFont(name);
+    if (pdfName.empty()) {
+        // A font the header did not list loads on first use; a file the library refuses ends the conversion
+        // with the library's number.
+        if (!LoadFont(name) && !Ok()) {
+            return false;
+        }
+        pdfName = FindPdfFont(name);
+    }
+    font = page_->GetFont(pdfName, nullptr);
+    return Ok();
+}
+
+bool cpdf_converter::DoSetFont(const std::vector<std::string>& t) {
+    float size = 0;
+    if (!Count(t, 3) || !Numbers(t, 0, 1, &size)) {
+        return false;
+    }
+    pdf_font font = nullptr;
+    std::string name;
+    if (!SelectFont(t, font, name)) {
+        return false;
+    }
+    page_->SetFontAndSize(font, size);
+    page_->SetHorizontalScalling(100);
+    if (!Ok()) {
+        return false;
+    }
+    scaled_ = false;
+    font_ = font;
+    fontName_ = name;
+    fontSize_ = size;
+    return true;
+}
+
+bool cpdf_converter::DoSetScaledFont(const std::vector<std::string>& t) {
+    float v[3];
+    if (!Count(t, 5) || !Numbers(t, 0, 3, v)) {
+        return false;
+    }
+    if (!(v[1] > 0) || !(v[2] > 0)) {
+        pdf_set_error(2);
+        return false;
+    }
+    pdf_font font = nullptr;
+    std::string name;
+    if (!SelectFont(t, font, name)) {
+        return false;
+    }
+    const float size = v[0] * v[2] / 1000.0f;
+    page_->SetFontAndSize(font, size);
+    if (!Ok()) {
+        return false;
+    }
+    scaled_ = true;
+    xscale_ = v[1];
+    yscale_ = v[2];
+    font_ = font;
+    fontName_ = name;
+    fontSize_ = size;
+    return true;
+}
+
+bool cpdf_converter::ShowRuns(const std::vector<run>& runs, float x, float y) {
+    if (runs.empty()) {
+        return Ok();
+    }
+    if (scaled_) {
+        page_->GSave();
+        page_->Concat(static_cast<float>(xscale_ / yscale_), 0, 0, 1, 0, 0);
+        x = static_cast<float>(x * yscale_ / xscale_);
+    }
+    page_->BeginText();
+    pdf_font current = font_;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].font != current) {
+            page_->SetFontAndSize(runs[i].font, fontSize_);
+            current = runs[i].font;
+        }
+        if (i == 0) {
+            page_->TextOut(x, H_ - y, runs[i].bytes);
+        } else {
+            page_->ShowText(runs[i].bytes);
+        }
+    }
+    page_->EndText();
+    if (scaled_) {
+        page_->GRestore();
+    } else if (current != font_) {
+        page_->SetFontAndSize(font_, fontSize_);
+    }
+    return Ok();
+}
+
+bool cpdf_converter::DoShow(const std::vector<std::string>& t) {
+    float xy[2];
+    if (!Count(t, 4) || !Numbers(t, 1, 2, xy)) {
+        return false;
+    }
+    const std::string& s = t[0];
+    if (s.size() < 2 || s.front() != '(' || s.back() != ')') {
+        pdf_set_error(2);
+        return false;
+    }
+    const std::string bytes = DecodeString(s.substr(1, s.size() - 2));
+    if (bytes.empty()) {
+        return Ok();
+    }
+    return ShowRuns({run{font_, bytes}}, xy[0], xy[1]);
+}
+
+bool cpdf_converter::DoGlyphShow(const std::vector<std::string>& t) {
+    float xy[2];
+    if (!Count(t, 4) || !Numbers(t, 1, 2, xy)) {
+        return false;
+    }
+    const std::string& s = t[0];
+    if (s.size() < 3 || s.compare(0, 2, "[/") != 0 || s.back() != ']') {
+        pdf_set_error(2);
+        return false;
+    }
+    const std::string names = s.substr(2, s.size() - 3);
+    std::vector<run> runs;
+    pdf_font mac = nullptr;
+    pdf_font utf = nullptr;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = names.find('/', start);
+        const std::string name = names.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string bytes;
+        pdf_font font = nullptr;
+        // The rows of the control codes are searched last, so that a name they share with a printable row
+        // ("space") shows the printable code.
+        const epsf_glyph_name_t* macRows = epsf_mac_glyph_names();
+        int32_t row = -1;
+        for (int32_t k = 0; k < 256 && row < 0; ++k) {
+            const int32_t i = (k + 32) % 256;
+            if (name == macRows[i].name) {
+                row = i;
+            }
+        }
+        if (row >= 0) {
+            if (macRows[row].code == 0) {
+                pdf_set_error(2);
+                return false;
+            }
+            if (mac == nullptr) {
+                mac = page_->GetFont(fontName_, "MacRomanEncoding");
+            }
+            font = mac;
+            bytes += static_cast<char>(macRows[row].code & 0xFF);
+        } else {
+            const epsf_glyph_name_t* uniRows = epsf_unicode_glyph_names();
+            for (uint32_t i = 0; i < kEpsfUnicodeGlyphNameRows; ++i) {
+                if (name == uniRows[i].name && uniRows[i].code != 0) {
+                    if (utf == nullptr) {
+                        utf = page_->GetFont(fontName_, "UTF-8");
+                    }
+                    font = utf;
+                    AppendUtf8(uniRows[i].code, bytes);
+                    break;
+                }
+            }
+        }
+        if (!Ok()) {
+            return false;
+        }
+        if (!bytes.empty()) {
+            if (!runs.empty() && runs.back().font == font) {
+                runs.back().bytes += bytes;
+            } else {
+                runs.push_back(run{font, bytes});
+            }
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return ShowRuns(runs, xy[0], xy[1]);
+}
+
+// ---- Paths ----
+
+bool cpdf_converter::DoPath() {
+    page_->SetLineWidth(0);
+    std::string line;
+    std::vector<std::string> t;
+    bool open = false;
+    while (pdf_next_line(body_, position_, line)) {
+        pdf_split_tokens(line, t);
+        if (t.size() == 3 && (t[2] == "moveto" || t[2] == "lineto")) {
+            float v[2];
+            if (!Numbers(t, 0, 2, v)) {
+                return false;
+            }
+            if (t[2] == "moveto") {
+                page_->MoveTo(v[0], H_ - v[1]);
+            } else if (open) {
+                page_->LineTo(v[0], H_ - v[1]);
+            } else {
+                pdf_set_error(2);  // a line without a start
+                return false;
+            }
+            open = true;
+        } else if (t.size() == 2 && t[0] == "closepath" && t[1] == "fill") {
+            if (open) {
+                page_->ClosePathFillStroke();
+            }
+            return Ok();
+        }
+    }
+    // The body ended inside the path: nothing of it is painted.
+    if (open) {
+        page_->EndPath();
+    }
+    return Ok();
+}
+
+namespace {
+
+enum class PathOp { kMove, kLine, kCircle, kEllipse, kRect, kClose };
+struct PathStep {
+    PathOp op;
+    float v[4];
+};
+
+}  // namespace
+
+// Operands and operators over this and the following lines up to the painting operator: newpath, setlinewidth,
+// moveto, lineto, arc (a full circle), closepath, stroke, fill and rectstroke, and the fill procedures with their
+// outlines' simplifications (square corners, full ellipses). The path is gathered first and drawn with its line
+// width when it is painted.
+bool cpdf_converter::DoOperators(const std::vector<std::string>& first) {
+    std::vector<double> stack;
+    std::vector<PathStep> path;
+    float width = 0;
+    bool started = false;  // a current point exists
+    auto pop = [&](size_t n, float* out) {
+        if (stack.size() < n) {
+            pdf_set_error(2);
+            return false;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const double v = stack[stack.size() - n + i];
+            if (!std::isfinite(v) || std::fabs(v) > 1e7) {
+                pdf_set_error(2);
+                return false;
+            }
+            out[i] = static_cast<float>(v);
+        }
+        stack.resize(stack.size() - n);
+        return true;
+    };
+    auto paint = [&](bool fill) {
+        if (!stack.empty()) {
+            pdf_set_error(2);
+            return false;
+        }
+        if (path.empty()) {
+            return Ok();
+        }
+        page_->SetLineWidth(width);
+        for (const PathStep& s : path) {
+            switch (s.op) {
+            case PathOp::kMove: page_->MoveTo(s.v[0], s.v[1]); break;
+            case PathOp::kLine: page_->LineTo(s.v[0], s.v[1]); break;
+            case PathOp::kCircle: page_->Circle(s.v[0], s.v[1], s.v[2]); break;
+            case PathOp::kEllipse: page_->Ellipse(s.v[0], s.v[1], s.v[2], s.v[3]); break;
+            case PathOp::kRect: page_->Rectangle(s.v[0], s.v[1], s.v[2], s.v[3]); break;
+            case PathOp::kClose: page_->ClosePath(); break;
+            }
+        }
+        if (fill) {
+            page_->Fill();
+        } else {
+            page_->Stroke();
+        }
+        return Ok();
+    };
+    std::vector<std::string> tokens = first;
+    std::string line;
+    for (;;) {
+        for (const std::string& token : tokens) {
+            if (token.empty()) {
+                continue;
+            }
+            bool whole = false;
+            const double number = ReadNumber(token, &whole);
+            if (whole) {
+                stack.push_back(number);
+                continue;
+            }
+            float v[6];
+            if (token == "newpath") {
+                path.clear();
+                started = false;
+            } else if (token == "setlinewidth") {
+                if (!pop(1, v)) {
+                    return false;
+                }
+                width = v[0];
+            } else if (token == "moveto" || token == "lineto") {
+                if (!pop(2, v)) {
+                    return false;
+                }
+                if (token == "lineto" && !started) {
+                    pdf_set_error(2);
+                    return false;
+                }
+                path.push_back({token == "moveto" ? PathOp::kMove : PathOp::kLine, {v[0], H_ - v[1], 0, 0}});
+                started = true;
+            } else if (token == "arc") {
+                if (!pop(5, v)) {
+                    return false;
+                }
+                if (std::fabs(std::fabs(v[4] - v[3]) - 360.0f) > 0.001f) {
+                    pdf_set_error(2);  // only full circles are written
+                    return false;
+                }
+                path.push_back({PathOp::kCircle, {v[0], H_ - v[1], v[2], 0}});
+                started = true;
+            } else if (token == "closepath") {
+                if (started) {
+                    path.push_back({PathOp::kClose, {0, 0, 0, 0}});
+                }
+            } else if (token == "stroke" || token == "fill") {
+                return paint(token == "fill");
+            } else if (token == "rectstroke") {
+                if (!pop(4, v)) {
+                    return false;
+                }
+                path.push_back({PathOp::kRect, {v[0], H_ - v[1], v[2], -v[3]}});
+                return paint(false);
+            } else if (token == "BUZ0ovalfill") {
+                if (!pop(6, v)) {
+                    return false;
+                }
+                path.push_back({PathOp::kEllipse, {v[0], H_ - v[1], v[2], v[3]}});
+                return paint(true);
+            } else if (token == "BUZ0rrectfill" || token == "BUZ0rRrectfill") {
+                if (!pop(6, v)) {
+                    return false;
+                }
+                path.push_back({PathOp::kRect, {v[0], H_ - v[1], v[2], -v[3]}});
+                return paint(true);
+            } else {
+                pdf_set_error(2);
+                return false;
+            }
+        }
+        if (!pdf_next_line(body_, position_, line)) {
+            return Ok();  // the body ended before the path was painted: nothing is drawn
+        }
+        pdf_split_tokens(line, tokens);
+    }
+}
+
+// ---- Saving an equation ----
+
+const char* const kPdfEpsFailedText =
+    "Saving PDF file failed because Postscript or EPS of this equation could not be generated.";
+
+bool pdf_save_equation(ceqn* equation, const std::string& path, std::string& failure) {
+    failure.clear();
+    const uint32_t mode = epsf_GetColorMode();
+    epsf_SetColorMode(1);
+    mystring full;
+    mystring body;
+    const bool written = epsf_write_equation(equation, full, body);
+    epsf_SetColorMode(mode);
+    if (!written) {
+        failure = kPdfEpsFailedText;
+        return false;
+    }
+    cpdf_converter converter(std::string(full.c_str(), full.GetLength()), std::string(body.c_str(), body.GetLength()));
+    full.Empty();
+    body.Empty();
+    if (converter.ConvertEps(path)) {
+        return true;
+    }
+    failure = pdf_save_failure_text();
+    return false;
+}
+
+std::string pdf_save_failure_text() {
+    char text[512];
+    std::snprintf(text, sizeof text, "%s : Error No.= %d \n\n (%s) \n", "Saving PDF file failed", pdf_error_number(),
+                  pdf_error_text().c_str());
+    return text;
+}

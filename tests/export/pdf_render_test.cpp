@@ -1,0 +1,330 @@
+// Equations saved as PDF through the save entry: one page of the page box plus the margin, every listed font
+// embedded, the ink of the screen drawing, and the equation block right after the library's last byte.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "export/eps_fixture.h"
+#include "export/eps_pdf/pdf_converter.h"
+#include "export/shape_cases.h"
+#include "model/qxf_writer.h"
+#include "support/ink_compare.h"
+#include "support/read_file.h"
+#include "support/render_png.h"
+#include "support/run_tool.h"
+#include "templates/arrow.h"
+#include "templates/fence.h"
+#include "templates/fraction.h"
+#include "templates/horizontal_fence.h"
+#include "templates/integral_box.h"
+#include "templates/root.h"
+
+namespace {
+
+using namespace epstest;
+using namespace shapecases;
+namespace fs = std::filesystem;
+
+struct PdfCase {
+    const char* name;
+    const char* content;  // QXF content, or null
+    ceq* (*build)();      // the tree, when there is no content
+    void (*prepare)(ceqn&);
+    int byChar;           // EPSByChar
+    int tolerance = 0;    // 0 the ink comparison's own; kGlyphs; kOwnGeometry
+};
+
+// Glyph-built shapes and filled arrows: the viewer's rasteriser and the hairline outline of a filled path (the
+// replay paints fills with the thinnest stroke) thicken their edges by a pixel.
+constexpr int kGlyphs = 1;
+// Shapes the EPS text draws with its own geometry (the radicals' tails, the frames' corners, which the PDF draws
+// square): their ink box stays within 2 points of the screen's.
+constexpr int kOwnGeometry = 2;
+
+InkTolerance ToleranceOf(int kind) {
+    InkTolerance t = InkToleranceAtZoom(400);
+    if (kind == kGlyphs) {
+        t.boxSlack = 5;
+        t.reach = 3;
+        t.maxStray = 0.02;
+    } else if (kind == kOwnGeometry) {
+        t.boxSlack = 8;
+        t.maxStray = 1.0;
+    }
+    return t;
+}
+
+const PdfCase kCases[] = {
+    {"sum", "\\B{\\C(a+b)}", nullptr, nullptr, 1},
+    {"scripts", "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}}", nullptr, nullptr, 1},
+    {"fraction", nullptr, [] { return RowOf({ctempl_vertical_fraction::Create(0)}); }, nullptr, 1},
+    {"roots", nullptr, [] { return RowOf({ctempl_sqrt::Create(), ctempl_root_of::Create()}); }, nullptr, 1,
+     kOwnGeometry},
+    {"parentheses_one_glyph", nullptr, [] { return RowOf({Holding(ctempl_left_right::Create(3, 4), nullptr)}); },
+     nullptr, 1, kGlyphs},
+    {"parentheses_pieces", nullptr, [] { return RowOf({Holding(ctempl_left_right::Create(3, 4), Column(6))}); },
+     nullptr, 1, kGlyphs},
+    {"braces", nullptr,
+     [] {
+         return RowOf({Holding(ctempl_left_right::Create(7, 8), nullptr),
+                       Holding(ctempl_upper_horizontal::Create(15), nullptr)});
+     },
+     nullptr, 1, kGlyphs},
+    {"integrals", nullptr,
+     [] { return RowOf({ctempl_int_box::Create(1, 0, 1), ctempl_int_box::Create(1, 3, 1)}); }, nullptr, 1, kGlyphs},
+    {"frame_0", nullptr, [] { return Frames(0, 0); }, AddGrey, 1},
+    {"frame_5", nullptr, [] { return Frames(5, 5); }, AddGrey, 1},
+    {"frame_10", nullptr, [] { return Frames(10, 10); }, AddGrey, 1, kOwnGeometry},
+    {"frame_29", nullptr, [] { return Frames(29, 29); }, AddGrey, 1, kOwnGeometry},
+    {"matrix_lines", nullptr, [] { return RowOf({SolidMatrix()}); }, nullptr, 1},
+    {"long_left_arrow", nullptr, [] { return RowOf({ctempl_arrow_under_over_box::Create(30)}); }, nullptr, 1, kGlyphs},
+    {"accent_and_minus", nullptr, [] { return Row({Letter(0xE9), Letter(0x2212), Letter('x')}); }, nullptr, 1},
+    {"text_spaces_by_char", "\\B{\\C(a b  c)}", nullptr, nullptr, 1},
+    {"text_spaces_one_string", "\\B{\\C(a b  c)}", nullptr, nullptr, 0},
+};
+
+struct PdfPage {
+    double width = 0;
+    double height = 0;
+    int pages = 0;
+};
+
+PdfPage PageOf(const testtools::ToolResult& info) {
+    PdfPage p;
+    std::istringstream lines(info.Output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("Pages:", 0) == 0) {
+            p.pages = std::stoi(line.substr(6));
+        } else if (line.rfind("Page size:", 0) == 0) {
+            std::istringstream in(line.substr(10));
+            std::string x;
+            in >> p.width >> x >> p.height;
+        }
+    }
+    return p;
+}
+
+// The names of the "%%DocumentFonts:" and "%%+" lines.
+std::vector<std::string> DocumentFonts(const std::string& full) {
+    std::vector<std::string> out;
+    std::istringstream lines(full.substr(0, full.find("%%EndComments")));
+    std::string line;
+    bool list = false;
+    while (std::getline(lines, line, '\r')) {
+        if (line.rfind("%%DocumentFonts: ", 0) == 0) {
+            list = true;
+            out.push_back(line.substr(17));
+        } else if (list && line.rfind("%%+ ", 0) == 0) {
+            out.push_back(line.substr(4));
+        } else {
+            list = false;
+        }
+    }
+    return out;
+}
+
+class PdfRenderTest : public EpsTest {
+protected:
+    testtools::ScratchFolder dir{"pdf-render-"};
+
+    void Load(const PdfCase& k) {
+        if (k.content != nullptr) {
+            ASSERT_TRUE(LoadQxf(eq, QxfOf(k.content)));
+            if (k.prepare != nullptr) {
+                k.prepare(eq);
+            }
+            return;
+        }
+        ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{}")));
+        if (k.prepare != nullptr) {
+            k.prepare(eq);
+        }
+        ceq::DeleteTree(eq.root);
+        eq.SetRoot(k.build());
+        eq.ForceLayoutBox(eq.root);
+        mystring text;
+        ceqn_export_mgr writer;
+        ASSERT_TRUE(writer.WriteDocument(&eq, text));
+        ASSERT_TRUE(LoadQxf(eq, std::string(text.c_str(), text.GetLength())));
+    }
+
+    // Saves the loaded equation as PDF; the file's path.
+    std::string Save(const std::string& name) {
+        const std::string path = (dir.Path() / (name + ".pdf")).string();
+        std::string failure;
+        EXPECT_TRUE(pdf_save_equation(&eq, path, failure)) << failure;
+        return path;
+    }
+
+    // The page rendered at 288 dpi in grey; the picture's path (PNG, else PGM).
+    std::string Render(const std::string& pdf, const std::string& name, bool png = true) {
+        const std::string prefix = (dir.Path() / (name + "-pdf")).string();
+        std::vector<std::string> args = {"pdftoppm", "-r", "288", "-gray", "-singlefile", pdf, prefix};
+        if (png) {
+            args.insert(args.begin() + 1, "-png");
+        }
+        const testtools::ToolResult r = dir.Run(args);
+        EXPECT_EQ(r.Exit, 0) << r.Output;
+        return prefix + (png ? ".png" : ".pgm");
+    }
+};
+
+TEST_F(PdfRenderTest, SavedFilesMatchTheScreenAndCarryTheEquation) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    ScopedOption box("EPSUseMinBoundingBox", 0);
+    for (const PdfCase& k : kCases) {
+        SCOPED_TRACE(k.name);
+        ScopedOption byChar("EPSByChar", k.byChar);
+        Load(k);
+        ASSERT_TRUE(WriteLoaded());
+        const PageBox b = PageBoxOf(full);
+        const std::string pdf = Save(k.name);
+        const std::string bytes = testfiles::ReadFile(pdf);
+        ASSERT_FALSE(bytes.empty());
+
+        // One page of the page box plus a point on every side.
+        const PdfPage page = PageOf(dir.Run({"pdfinfo", pdf}));
+        EXPECT_EQ(page.pages, 1);
+        EXPECT_NEAR(page.width, b.right - b.left + 2, 0.01);
+        EXPECT_NEAR(page.height, b.bottom - b.top + 2, 0.01);
+
+        // Every listed face embedded.
+        const testtools::ToolResult fonts = dir.Run({"pdffonts", pdf});
+        ASSERT_EQ(fonts.Exit, 0) << fonts.Output;
+        for (const std::string& face : DocumentFonts(full)) {
+            bool embedded = false;
+            std::istringstream lines(fonts.Output);
+            std::string line;
+            while (std::getline(lines, line)) {
+                // "HPDFAA+Name,Italic   TrueType   WinAnsi   yes ...": the subset tag and the style mark around the name.
+                std::istringstream words(line);
+                std::string name;
+                words >> name;
+                name = name.substr(name.find('+') + 1);
+                name = name.substr(0, name.find(','));
+                if (name == face && line.find(" TrueType ") != std::string::npos && line.find(" yes ") != std::string::npos) {
+                    embedded = true;
+                }
+            }
+            EXPECT_TRUE(embedded) << face << " in\n" << fonts.Output;
+        }
+
+        // The block right after the library's end-of-file line, and the equation back from it.
+        const size_t begin = bytes.find("%%QXFDataBegin");
+        ASSERT_NE(begin, std::string::npos);
+        EXPECT_EQ(bytes.rfind("%%EOF\n", begin), begin - 6);
+        EXPECT_EQ(bytes.size() - bytes.rfind("%%QXFDataEnd"), 12u);
+        mystring qxf;
+        ceqn_export_mgr writer;
+        ASSERT_TRUE(writer.WriteDocument(&eq, qxf));
+        EXPECT_EQ(ReadBack(bytes), std::string(qxf.c_str(), qxf.GetLength()));
+
+        // The ink of the screen drawing at 400 %.
+        const std::string screen = (dir.Path() / (std::string(k.name) + "-screen.png")).string();
+        std::string error;
+        ASSERT_TRUE(RenderQxfToPng(std::string(qxf.c_str(), qxf.GetLength()), 400, screen, &error)) << error;
+        const fs::path failures = fs::path(QX_BIN_DIR) / "pdf-render-failures";
+        fs::create_directories(failures);
+        const InkComparison c = CompareInk(screen, Render(pdf, k.name), (failures / k.name).string(),
+                                           ToleranceOf(k.tolerance));
+        EXPECT_TRUE(c.match) << c.message << "; pictures in " << failures;
+        if (!c.match) {
+            fs::copy_file(pdf, failures / (std::string(k.name) + ".pdf"), fs::copy_options::overwrite_existing);
+            std::ofstream(failures / (std::string(k.name) + ".eps"), std::ios::binary) << full << "showpage\r";
+        }
+    }
+}
+
+// The ink pixels (darker than 128) of a binary PGM picture.
+size_t InkPixels(const std::string& pgm) {
+    size_t n = 0;
+    std::istringstream in(testfiles::ReadFile(pgm));
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    in >> magic >> w >> h >> max;
+    in.get();
+    for (int i = 0; i < w * h; ++i) {
+        const int v = in.get();
+        if (v >= 0 && v < 128) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+TEST_F(PdfRenderTest, NudgedCharacterKeepsItsInk) {
+    ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\C(xy)}")));
+    const size_t plain = InkPixels(Render(Save("plain"), "plain", false));
+    NudgeFirstNode(eq, -20, -10);
+    const size_t nudged = InkPixels(Render(Save("nudged"), "nudged", false));
+    ASSERT_GT(plain, 100u);
+    EXPECT_NEAR(static_cast<double>(nudged), static_cast<double>(plain), 0.05 * static_cast<double>(plain));
+}
+
+TEST_F(PdfRenderTest, MissingProgramFontFailsWithItsText) {
+    const fs::path empty = dir.Path() / "no-fonts";
+    fs::create_directories(empty);
+    ASSERT_TRUE(Write("\\B{\\C(x)}"));
+    cpdf_converter c(full, body);
+    c.SetPdfFontsFolder(empty.string() + "/");
+    std::unique_ptr<cpdf_page> page = pdf_new_library_page();
+    ASSERT_NE(page, nullptr);
+    const std::string target = (dir.Path() / "x.pdf").string();
+    EXPECT_FALSE(c.Convert(*page, target));
+    EXPECT_EQ(pdf_save_failure_text(),
+              "Saving PDF file failed : Error No.= 3 \n\n (Font file not found for the specified PS Font name.) \n");
+    EXPECT_FALSE(fs::exists(target));
+}
+
+// A font file whose embedding licence forbids embedding (fsType bit 1).
+void WriteRestrictedCopy(const std::string& from, const std::string& to) {
+    std::string bytes = testfiles::ReadFile(from);
+    const auto be16 = [&bytes](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at]) << 8 | static_cast<uint8_t>(bytes[at + 1]));
+    };
+    const auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+    const uint32_t tables = be16(4);
+    for (uint32_t i = 0; i < tables; ++i) {
+        const size_t entry = 12 + 16 * static_cast<size_t>(i);
+        if (bytes.compare(entry, 4, "OS/2") == 0) {
+            const size_t fsType = be32(entry + 8) + 8;
+            bytes[fsType] = 0;
+            bytes[fsType + 1] = 2;
+        }
+    }
+    std::ofstream(to, std::ios::binary) << bytes;
+}
+
+TEST_F(PdfRenderTest, RefusedFirstFileThenALoadableVariantSaves) {
+    const fs::path folder = dir.Path() / "fonts";
+    fs::create_directories(folder);
+    const std::string source = std::string(QX_FONT_DIR) + "/QXCenturyNew.ttf";
+    WriteRestrictedCopy(source, (folder / "QXTest-Regular.ttf").string());
+    fs::copy_file(source, folder / "QXTestRegular.ttf");
+    const std::string block = "%%QXFDataBegin\r%% abc\r%%QXFDataEnd\r";
+    const std::string target = (dir.Path() / "t.pdf").string();
+    {
+        cpdf_converter c("%%DocumentFonts: QXTest-Regular\r%%Dimensions: H=1in, W=1in\r" + block + "%%EndComments\r",
+                         "12 /QXTest-Regular BUZ0sf\r(\\141) 1 20 BUZ0sh\r");
+        c.SetPdfFontsFolder(folder.string() + "/");
+        std::unique_ptr<cpdf_page> page = pdf_new_library_page();
+        EXPECT_TRUE(c.Convert(*page, target)) << pdf_error_number();
+        EXPECT_TRUE(fs::exists(target));
+    }
+    {
+        // The refused file alone, selected in the body only: the library's number ends the conversion.
+        cpdf_converter c("%%Dimensions: H=1in, W=1in\r" + block + "%%EndComments\r", "12 /QXTest-Regular BUZ0sf\r");
+        fs::remove(folder / "QXTestRegular.ttf");
+        c.SetPdfFontsFolder(folder.string() + "/");
+        std::unique_ptr<cpdf_page> page = pdf_new_library_page();
+        EXPECT_FALSE(c.Convert(*page, (dir.Path() / "u.pdf").string()));
+        EXPECT_EQ(pdf_error_number(), 7);
+    }
+}
+
+}  // namespace
