@@ -33,6 +33,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/mainframe.h"
 #include "ui/dialogs/font_dialogs.h"
 #include "ui/dialogs/preference_dialog.h"
@@ -228,6 +229,8 @@ void CQuintalexDoc::OnCloseDocument() {
     // The autosave timer's next tick only arms it again.
     cautosave_file::SetArmed(false);
     Document::OnCloseDocument();
+    // The colour window lists the colours of the document now active, never this one's.
+    ShowActiveDocumentColours(this);
 }
 
 bool CQuintalexDoc::Serialize(ByteArchive& archive) {

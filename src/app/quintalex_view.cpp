@@ -28,6 +28,7 @@
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/mainframe.h"
 
 namespace {
@@ -145,6 +146,10 @@ void CQuintalexView::OnActivateView(bool activate) {
     // The bars that follow the active document come with the palettes.
     CQuintalexApp* app = CQuintalexApp::Instance();
     CQuintalexDoc* doc = GetQuintalexDoc();
+    if (activate) {
+        // The colour window lists the active document's colours.
+        ShowActiveDocumentColours(nullptr);
+    }
     if (activate || app == nullptr || doc == nullptr || app->GetSettings().AutoSaveWhenSuspended == 0 ||
         doc->Engine()->modified == 0) {
         return;

@@ -18,6 +18,7 @@
 #include "app/quintalex_app.h"
 #include "app/window_placement.h"
 #include "platform/profile.h"
+#include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/palettes/detached_palette_table.h"
 #include "ui/frames/palettes/palette_bars.h"
@@ -110,6 +111,8 @@ FrameBars::FrameBars(QMainWindow& frame, DockHost& docks, CommandRouter& router,
 
 FrameBars::~FrameBars() = default;
 
+CColorListDialogBar* FrameBars::ColourWindow() const { return colourWindow_.data(); }
+
 QPoint FrameBars::RestoredPoint(int32_t x, int32_t y) {
     myrect area;
     GetWorkAreaRect(area);
@@ -169,9 +172,24 @@ bool FrameBars::Create() {
     }
     sizeBar_ = MakeFloatingWindow(QStringLiteral("Size"), sizeInfo_);
 
-    auto* colour = new COccupiedBar;
-    colour->Create(nullptr, QStringLiteral("Color"), QSize(320, 273));
+    auto* colour = new CColorListDialogBar;
+    if (!colour->Create(nullptr)) {
+        delete colour;
+        return false;
+    }
+    colourWindow_ = colour;
     colorBar_ = MakeFloatingWindow(QStringLiteral("Color"), colour);
+    if (auto* main = dynamic_cast<CMainFrame*>(&frame_)) {
+        // The format refresh tells the window the colour at the caret and whether a selection is active.
+        main->SetColourWindowHook([window = QPointer<CColorListDialogBar>(colour)](int32_t colourId,
+                                                                                  uint32_t backgroundId,
+                                                                                  bool selection) {
+            if (window != nullptr) {
+                window->SetCurrentColors(colourId, backgroundId);
+                window->EnableApply(selection);
+            }
+        });
+    }
 
     // The palette bars: classic view 44 high, the grey views the docked item height plus 12.
     const int32_t paletteHeight =

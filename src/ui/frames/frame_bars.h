@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -16,6 +17,7 @@
 
 #include "app/quintalex_app.h"
 
+class CColorListDialogBar;
 class CEditBar;
 class COccupiedBar;
 class CFloatDialogBar;
@@ -92,6 +94,8 @@ public:
     QDockWidget* SizeBar() const { return sizeBar_; }
     CSizeInfoDialogBar* SizeInfo() const { return sizeInfo_; }
     QDockWidget* ColorBar() const { return colorBar_; }
+    // The colour window inside it (none once it is gone).
+    CColorListDialogBar* ColourWindow() const;
     QToolBar* TemplateBar() const { return templateBar_; }
     QToolBar* SymbolBar() const { return symbolBar_; }
     QToolBar* UserItemBar() const { return userBar_; }
@@ -119,6 +123,7 @@ private:
     QDockWidget* sizeBar_ = nullptr;
     CSizeInfoDialogBar* sizeInfo_ = nullptr;
     QDockWidget* colorBar_ = nullptr;
+    QPointer<CColorListDialogBar> colourWindow_;
     QToolBar* templateBar_ = nullptr;
     QToolBar* symbolBar_ = nullptr;
     QToolBar* userBar_ = nullptr;
