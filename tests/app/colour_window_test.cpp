@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "app/framework/modal_runner.h"
 #include "platform/folders.h"
@@ -515,6 +517,35 @@ TEST_F(ColourWindowTest, EditorModesWebNamesAndPicking) {
     color_unit_t red;
     ASSERT_TRUE(AppList()->GetTable()->FindById(2, &red));
     EXPECT_EQ(red.rgb, colour_rules::MakeColorRef(255, 0, 0)) << "Cancel changes nothing";
+}
+
+TEST_F(ColourWindowTest, WheelAndScrollingKeepTheSelectionInSight) {
+    StartShown();
+    for (int i = 0; i < 20; ++i) {
+        color_unit_t c = ceqn_color_table::BuiltIn(2);
+        c.SetName(("Extra " + std::to_string(i)).c_str());
+        uint32_t id = 0;
+        ASSERT_TRUE(AppList()->AddColor(c, &id));
+    }
+    const int visible = AppList()->VisibleRows();
+    ASSERT_EQ(visible, 9);
+    ClickRow(AppList(), 0);
+    // A wheel turn down by three notches scrolls three rows.
+    QWheelEvent down(QPointF(20, 20), AppList()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -360),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(AppList(), &down);
+    EXPECT_EQ(AppList()->FirstRow(), 3);
+    EXPECT_EQ(AppList()->Selection(), 3) << "the selection follows into sight";
+    EXPECT_EQ(AppList()->ScrollBar()->value(), 3);
+    // Held at the end.
+    AppList()->ScrollBy(-100);
+    EXPECT_EQ(AppList()->FirstRow(), 29 - visible);
+    // The frame's wheel entry: over a list it scrolls that list; elsewhere in the window it is only taken.
+    EXPECT_TRUE(Bar()->ScrollIfUnderPoint(2, AppList()->mapToGlobal(QPoint(20, 20))));
+    EXPECT_EQ(AppList()->FirstRow(), 29 - visible - 2);
+    EXPECT_TRUE(Bar()->ScrollIfUnderPoint(2, Bar()->mapToGlobal(QPoint(5, 200))));
+    EXPECT_EQ(AppList()->FirstRow(), 29 - visible - 2);
+    EXPECT_FALSE(Bar()->ScrollIfUnderPoint(2, Bar()->mapToGlobal(QPoint(-50, -50))));
 }
 
 }  // namespace

@@ -62,11 +62,7 @@ void FollowDefaultColour(const ceqn_color_table& colours) {
 
 CColorListDialogBar::CColorListDialogBar(QWidget* parent) : COccupiedBar(parent) {}
 
-CColorListDialogBar::~CColorListDialogBar() {
-    if (!saved_) {
-        SaveUserColors();
-    }
-}
+CColorListDialogBar::~CColorListDialogBar() { SaveUserColors(); }
 
 bool CColorListDialogBar::Create(QWidget* parent) {
     if (!COccupiedBar::Create(parent, QStringLiteral("Color"), QSize(320, 273))) {
@@ -173,8 +169,7 @@ bool CColorListDialogBar::SaveUserColors() {
         }
         unreadableFile_ = false;
     }
-    saved_ = QxfSaveUserColors(appColors_, 0);
-    return saved_;
+    return QxfSaveUserColors(appColors_, 0);
 }
 
 void CColorListDialogBar::closeEvent(QCloseEvent* event) {

@@ -128,7 +128,6 @@ private:
     uint32_t lastClickTick_ = 0;
     bool clickRecent_ = false;
     bool unreadableFile_ = false;
-    bool saved_ = false;
 };
 
 // Shows the active document's colours in the main frame's colour window; a closing document is never shown.
