@@ -9,7 +9,17 @@
 
 #include "convert/import/mathtype/ml_mathtype.h"
 #include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_arrow.h"
+#include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_fraction.h"
+#include "convert/tree/ml_frame.h"
+#include "convert/tree/ml_integral.h"
+#include "convert/tree/ml_largeop.h"
 #include "convert/tree/ml_matrix.h"
+#include "convert/tree/ml_root.h"
+#include "convert/tree/ml_script.h"
+#include "convert/tree/ml_strike.h"
+#include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -348,9 +358,7 @@ TEST_F(MathType, MalformedRecordsFailCleanly) {
          MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
         {"selector 40", Join({kHeader, Hex("01 00 03 00 28 00 00 00 00")}), MlErrIllegalMathType,
          "MlConvertMathTypeToQxf"},
-        {"template not read yet", Join({kHeader, Hex("01 00 03 00 01 00 00 00 00")}), MlErrIllegalMtef,
-         "CMlMathType::Read_v5_tmpl"},
-        {"MTEF 3", Hex("03 01 01 03 00 01 00 00"), MlErrMathTypeVersion, "CMlMathType::Read_mt version : 3"},
+        {"MTEF 3 record type 15", Hex("03 01 01 03 00 01 0f 00"), MlErrIllegalMtef, "CMlMathType::Read_v3_element"},
         {"pile holding a character", Join({kHeader, Hex("01 00 04 00 01 01 02 00 83 78 00 00 00")}),
          MlErrIllegalMtef, "CMlMathType::Read_v5_pile"},
         {"pile without lines", Join({kHeader, Hex("01 00 04 00 01 01 00 00")}), MlErrIllegalMtef,
@@ -453,6 +461,422 @@ TEST_F(MathType, OversizedInputIsRefusedBeforeAnyCopy) {
     EXPECT_FALSE(MlConvertMathTypeToQxf(&byte, CMlMathType::kMaxInput + 1, qxf, ImportOptions()));
     EXPECT_EQ(ErrorCode(), MlErrIllegalMathType);
     EXPECT_EQ(ErrorAt(), "MlConvertMathTypeToQxf");
+}
+
+// --- templates ---
+
+// MTEF 5 records: an italic character, a line, a template (one-byte variation, template options 0).
+Bytes Ch5(char c) { return {2, 0, 0x83, static_cast<uint8_t>(c), 0}; }
+Bytes Line5(const Bytes& content) { return Join({{1, 0}, content, {0}}); }
+Bytes Tmpl5(int selector, int variation, const Bytes& content) {
+    return Join({{3, 0, static_cast<uint8_t>(selector), static_cast<uint8_t>(variation), 0}, content, {0}});
+}
+// MTEF 3: the header, then records whose options are the tag's high four bits.
+const Bytes kHeader3 = Hex("03 01 01 03 00");
+Bytes Ch3(char c) { return {2, 0x83, static_cast<uint8_t>(c), 0}; }
+Bytes Line3(const Bytes& content) { return Join({{1}, content, {0}}); }
+Bytes Tmpl3(int selector, int variation, const Bytes& content) {
+    return Join({{3, static_cast<uint8_t>(selector), static_cast<uint8_t>(variation), 0}, content, {0}});
+}
+
+// The element a template made, its numbers and codes.
+std::string Describe(const CMlBase& element) {
+    auto n = [](int32_t v) { return " " + std::to_string(v); };
+    if (const auto* e = dynamic_cast<const CMlFence*>(&element)) {
+        return "Fence" + n(e->GetFenceKind()) + n(e->GetOpenCode()) + n(e->GetCloseCode());
+    }
+    if (const auto* e = dynamic_cast<const CMlFraction*>(&element)) {
+        return "Fraction" + n(e->GetVariant());
+    }
+    if (const auto* e = dynamic_cast<const CMlRoot*>(&element)) {
+        return "Root" + n(e->GetTemplateNumber());
+    }
+    if (const auto* e = dynamic_cast<const CMlUnderOver*>(&element)) {
+        return "UnderOver" + n(e->TemplateNumber) + n(e->SymbolKind);
+    }
+    if (const auto* e = dynamic_cast<const CMlLongArrow*>(&element)) {
+        return "LongArrow" + n(e->variant) + n(e->arrow);
+    }
+    if (const auto* e = dynamic_cast<const CMlIntegral*>(&element)) {
+        return "Integral" + n(e->GetVariant());
+    }
+    if (const auto* e = dynamic_cast<const CMlSum*>(&element)) {
+        return "Sum" + n(e->GetTemplateNumber()) + n(e->GetSymbolId());
+    }
+    if (const auto* e = dynamic_cast<const CMlUpperLowerHorizontal*>(&element)) {
+        return "HFence" + n(e->templateNumber) + n(e->symbolCode);
+    }
+    if (const auto* e = dynamic_cast<const CMlTempBox*>(&element)) {
+        return "TempBox" + n(e->frameStyle);
+    }
+    if (const auto* e = dynamic_cast<const CMlThrough*>(&element)) {
+        return "Through" + n(e->strikeKind);
+    }
+    const std::string dump = QxfDumpElement(element);
+    return dump.substr(0, dump.find(" k="));
+}
+
+// The characters under an element, in tree order.
+std::string Letters(const CMlBase& element) {
+    if (const auto* c = dynamic_cast<const CMlCharacter*>(&element)) {
+        return c->Text;
+    }
+    std::string out;
+    if (const auto* t = dynamic_cast<const CMlTemplate*>(&element)) {
+        for (int32_t i = 0; i < t->GetChildCount(); ++i) {
+            out += Letters(*t->GetChild(static_cast<uint32_t>(i)));
+        }
+    }
+    return out;
+}
+
+struct TemplateCase {
+    int Version;
+    int Selector;
+    int Variation;
+    int Slots;       // each a line holding one letter from "a" on
+    int Characters;  // template characters, letters from "p" on
+    const char* Element;
+    const char* Letters;
+};
+
+// One fixture per selector of both versions: its simplest valid variation, a letter in each slot and each
+// template character.
+const TemplateCase kTemplateCases[] = {
+    {5, 0, 3, 1, 2, "Fence 0 9 10", "a"},
+    {5, 1, 3, 1, 2, "Fence 0 3 4", "a"},
+    {5, 2, 3, 1, 2, "Fence 0 7 8", "a"},
+    {5, 3, 3, 1, 2, "Fence 0 5 6", "a"},
+    {5, 4, 3, 1, 2, "Fence 0 22 22", "a"},
+    {5, 5, 3, 1, 2, "Fence 0 24 24", "a"},
+    {5, 6, 3, 1, 2, "Fence 0 11 12", "a"},
+    {5, 7, 3, 1, 2, "Fence 0 13 14", "a"},
+    {5, 8, 3, 1, 2, "Fence 0 33 34", "a"},
+    {5, 9, 0x10, 1, 2, "Fence 0 3 4", "a"},
+    {5, 10, 0, 2, 0, "Root 11", "a"},
+    {5, 11, 0, 2, 0, "Fraction 6", "ab"},
+    {5, 12, 0, 1, 0, "UnderOver 45 23", "a"},
+    {5, 13, 0, 1, 0, "UnderOver 46 23", "a"},
+    {5, 14, 0x14, 2, 1, "LongArrow 42 29", "a"},
+    {5, 15, 0x31, 3, 1, "Integral 32", "acb"},
+    {5, 16, 0x30, 3, 1, "Sum 37 450", "acb"},
+    {5, 17, 0x30, 3, 1, "Sum 37 389", "acb"},
+    {5, 18, 0x30, 3, 1, "Sum 37 145", "acb"},
+    {5, 19, 0x30, 3, 1, "Sum 37 86", "acb"},
+    {5, 20, 0x30, 3, 1, "Sum 37 84", "acb"},
+    {5, 21, 0x30, 3, 1, "Script t=24", "pbc"},
+    {5, 22, 0x30, 3, 1, "Script t=27", "pbc"},
+    {5, 23, 0x10, 3, 0, "Script t=22", "ab"},
+    {5, 24, 1, 2, 1, "HFence 3 15", "ab"},
+    {5, 25, 1, 2, 1, "HFence 3 17", "ab"},
+    {5, 26, 1, 2, 0, "Fraction 14", "ab"},
+    {5, 27, 0, 2, 0, "MultiScript pre=[] post=[16]", "a"},
+    {5, 28, 0, 2, 0, "MultiScript pre=[] post=[17]", "b"},
+    {5, 29, 0, 2, 0, "MultiScript pre=[] post=[15]", "ab"},
+    {5, 30, 3, 2, 3, "Fence 0 9 10", "ab"},
+    {5, 31, 2, 1, 1, "UnderOver 44 30", "a"},
+    {5, 32, 0, 1, 1, "UnderOver 46 41", "a"},
+    {5, 33, 0, 1, 1, "UnderOver 46 42", "a"},
+    {5, 34, 0, 1, 1, "UnderOver 46 19", "a"},
+    {5, 35, 0, 1, 1, "UnderOver 46 17", "a"},
+    {5, 36, 1, 1, 0, "Through 23", "a"},
+    {5, 37, 0x1E, 1, 0, "TempBox 0", "a"},
+    {3, 0, 0, 1, 2, "Fence 0 9 10", "a"},
+    {3, 1, 0, 1, 2, "Fence 0 3 4", "a"},
+    {3, 2, 0, 1, 2, "Fence 0 7 8", "a"},
+    {3, 3, 0, 1, 2, "Fence 0 5 6", "a"},
+    {3, 4, 0, 1, 2, "Fence 0 22 22", "a"},
+    {3, 5, 0, 1, 2, "Fence 0 24 24", "a"},
+    {3, 6, 0, 1, 2, "Fence 0 11 12", "a"},
+    {3, 7, 0, 1, 2, "Fence 0 13 14", "a"},
+    {3, 8, 0, 1, 2, "Fence 0 5 5", "a"},
+    {3, 9, 0, 1, 2, "Fence 0 6 6", "a"},
+    {3, 10, 0, 1, 2, "Fence 0 6 5", "a"},
+    {3, 11, 0, 1, 2, "Fence 0 5 4", "a"},
+    {3, 12, 0, 1, 2, "Fence 0 3 6", "a"},
+    {3, 13, 0, 2, 0, "Root 11", "a"},
+    {3, 14, 0, 2, 0, "Fraction 6", "ab"},
+    {3, 15, 2, 2, 0, "MultiScript pre=[] post=[15]", "ab"},
+    {3, 16, 0, 1, 0, "UnderOver 45 23", "a"},
+    {3, 17, 0, 1, 0, "UnderOver 46 23", "a"},
+    {3, 18, 0, 2, 1, "LongArrow 42 29", "ba"},
+    {3, 19, 0, 2, 1, "LongArrow 42 30", "ba"},
+    {3, 20, 0, 2, 1, "LongArrow 42 31", "ba"},
+    {3, 21, 0, 3, 1, "Integral 30", "acb"},
+    {3, 22, 0, 3, 2, "Integral 30", "acb"},
+    {3, 23, 0, 3, 3, "Integral 30", "acb"},
+    {3, 24, 0, 3, 1, "Integral 34", "acb"},
+    {3, 25, 1, 3, 2, "Integral 33", "acb"},
+    {3, 26, 1, 3, 3, "Integral 33", "acb"},
+    {3, 27, 0, 2, 1, "HFence 3 15", "ab"},
+    {3, 28, 0, 2, 1, "HFence 4 16", "ab"},
+    {3, 29, 1, 3, 1, "Sum 39 450", "acb"},
+    {3, 30, 1, 3, 1, "Sum 37 450", "acb"},
+    {3, 31, 1, 3, 1, "Sum 39 389", "acb"},
+    {3, 32, 1, 3, 1, "Sum 37 389", "acb"},
+    {3, 33, 1, 3, 1, "Sum 39 145", "acb"},
+    {3, 34, 1, 3, 1, "Sum 37 145", "acb"},
+    {3, 35, 1, 3, 1, "Sum 39 86", "acb"},
+    {3, 36, 1, 3, 1, "Sum 37 86", "acb"},
+    {3, 37, 1, 3, 1, "Sum 39 84", "acb"},
+    {3, 38, 1, 3, 1, "Sum 37 84", "acb"},
+    {3, 39, 2, 3, 0, "Script t=21", "abc"},
+    {3, 40, 0, 2, 0, "Fraction 14", "ab"},
+    {3, 41, 0, 2, 0, "Fraction 8", "ab"},
+    {3, 42, 2, 3, 1, "Script t=24", "pbc"},
+    {3, 43, 2, 3, 1, "Script t=27", "pbc"},
+    {3, 44, 2, 2, 0, "MultiScript pre=[18] post=[]", "ab"},
+    {3, 45, 0, 2, 3, "Fence 0 9 10", "ab"},
+    {3, 46, 0, 1, 0, "UnderOver 43 29", "a"},
+    {3, 47, 0, 1, 0, "UnderOver 44 29", "a"},
+    {3, 48, 0, 1, 0, "UnderOver 46 19", "a"},
+};
+
+// The template record of a case: its slots, then its characters.
+Bytes TemplateFixture(const TemplateCase& c) {
+    Bytes content;
+    for (int i = 0; i < c.Slots; ++i) {
+        const Bytes letter = c.Version == 5 ? Ch5(static_cast<char>('a' + i)) : Ch3(static_cast<char>('a' + i));
+        const Bytes line = c.Version == 5 ? Line5(letter) : Line3(letter);
+        content.insert(content.end(), line.begin(), line.end());
+    }
+    for (int i = 0; i < c.Characters; ++i) {
+        const Bytes letter = c.Version == 5 ? Ch5(static_cast<char>('p' + i)) : Ch3(static_cast<char>('p' + i));
+        content.insert(content.end(), letter.begin(), letter.end());
+    }
+    return c.Version == 5 ? Tmpl5(c.Selector, c.Variation, content) : Tmpl3(c.Selector, c.Variation, content);
+}
+
+// A whole equation: the records inside one line, followed by the character z.
+Bytes Equation(int version, const Bytes& records) {
+    if (version == 5) {
+        return Join({kHeader, Line5(Join({records, Ch5('z')}))});
+    }
+    return Join({kHeader3, Line3(Join({records, Ch3('z')}))});
+}
+
+// The case's template inside a template that is read over: a two-way harpoon vector arrow in MTEF 5 (a warning),
+// a script of variation 3 in MTEF 3 (nothing made).
+Bytes ReadOver(const TemplateCase& c) {
+    if (c.Version == 5) {
+        return Tmpl5(31, 0x0B, Join({Line5(TemplateFixture(c)), Ch5('v')}));
+    }
+    return Tmpl3(15, 3, Join({Line3(TemplateFixture(c)), Bytes{0x11}}));
+}
+
+TEST_F(MathType, EveryTemplateSelector) {
+    for (const TemplateCase& c : kTemplateCases) {
+        SCOPED_TRACE("MTEF " + std::to_string(c.Version) + " selector " + std::to_string(c.Selector));
+        CMlWarning::GetInstance().Clear();
+        ASSERT_NE(Read(Equation(c.Version, TemplateFixture(c))), "") << ErrorCode() << " " << ErrorAt();
+        EXPECT_EQ(Describe(*LineChild(0)), c.Element);
+        EXPECT_EQ(Letters(*LineChild(0)), c.Letters);
+        EXPECT_EQ(Letters(*LineChild(1)), "z");
+        EXPECT_EQ(Warnings(), "");
+        // Its QXF text opens in the editor.
+        const Bytes data = Equation(c.Version, TemplateFixture(c));
+        std::string qxf;
+        ASSERT_TRUE(MlConvertMathTypeToQxf(data.data(), data.size(), qxf, ImportOptions()));
+        EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << qxf;
+        // Read over, it consumes exactly its own records.
+        ASSERT_NE(Read(Equation(c.Version, ReadOver(c))), "") << ErrorCode() << " " << ErrorAt();
+        const CMlTemplate* line = reader_->GetTopEquation()->GetChild(0)->AsTemplate();
+        ASSERT_EQ(line->GetChildCount(), 1);
+        EXPECT_EQ(Letters(*LineChild(0)), "z");
+    }
+}
+
+TEST_F(MathType, EveryTruncationOfEveryTemplateEndsCleanly) {
+    for (const TemplateCase& c : kTemplateCases) {
+        const Bytes whole = Equation(c.Version, TemplateFixture(c));
+        for (size_t n = 0; n < whole.size(); ++n) {
+            SCOPED_TRACE("MTEF " + std::to_string(c.Version) + " selector " + std::to_string(c.Selector) + " at " +
+                         std::to_string(n));
+            const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+            std::string out;
+            if (MlConvertMathTypeToQxf(part.data(), part.size(), out, ImportOptions())) {
+                EXPECT_TRUE(qxfuzz::EditorRead(out));
+            } else {
+                EXPECT_GE(ErrorCode(), MlErrIllegalMathType);
+                EXPECT_LE(ErrorCode(), MlErrMathTypeVersion);
+            }
+        }
+    }
+}
+
+TEST_F(MathType, FractionTemplate) {
+    EXPECT_EQ(Read(Hex("05 01 00 06 00 41 00 00 01 00 03 00 0B 00 00 01 00 02 00 83 61 00 00 01 00 02 00 83 62 00 00 "
+                       "00 00")),
+              "Top k=1 set=1 f=0 si=-1\n"
+              "  Box k=3 set=1 f=0 si=-1\n"
+              "    CMlFraction k=12 set=1 f=0 si=-1\n"
+              "      Box k=3 set=0 f=-1 si=-1\n"
+              "        Box k=3 set=1 f=0 si=-1\n"
+              "          Char \"a\" strut=0 k=9 set=1 f=4 si=-1\n"
+              "      Box k=3 set=0 f=-1 si=-1\n"
+              "        Box k=3 set=1 f=0 si=-1\n"
+              "          Char \"b\" strut=0 k=9 set=1 f=4 si=-1\n");
+    EXPECT_EQ(Describe(*LineChild(0)), "Fraction 6");
+}
+
+TEST_F(MathType, FencesAndTheirDelimiters) {
+    // MTEF 5 variation 1 is the opening delimiter alone; MTEF 3 variation 0 is both.
+    ASSERT_NE(Read(Equation(5, Tmpl5(1, 1, Join({Line5(Ch5('a')), Ch5('(')})))), "");
+    EXPECT_EQ(Describe(*LineChild(0)), "Fence 1 3 -1");
+    ASSERT_NE(Read(Equation(3, Tmpl3(1, 0, Join({Line3(Ch3('a')), Ch3('('), Ch3(')')})))), "");
+    EXPECT_EQ(Describe(*LineChild(0)), "Fence 0 3 4");
+    // MTEF 3 variation 3 and MTEF 5 variation 0 name no delimiter.
+    const Bytes none5 = Equation(5, Tmpl5(1, 0, Join({Line5(Ch5('a')), Ch5('(')})));
+    EXPECT_EQ(Read(none5), "");
+    EXPECT_EQ(ErrorCode(), MlErrIllegalMtef);
+    EXPECT_EQ(ErrorAt(), "CMlMathType::Read_v5_ParBoxClass");
+    // A size record in front of the closing character sizes that delimiter alone.
+    ASSERT_NE(Read(Equation(5, Tmpl5(1, 3, Join({Line5(Ch5('a')), Ch5('('), Hex("09 65 80 02"), Ch5(')')})))), "");
+    auto* fence = dynamic_cast<CMlFence*>(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChild(0));
+    ASSERT_NE(fence, nullptr);
+    const std::string text = fence->GenerateQxf(ImportOptions());
+    const size_t open = text.find("\\V");
+    const size_t close = text.find("\\V", open + 1);
+    ASSERT_NE(close, std::string::npos) << text;
+    const std::string openText = text.substr(open, close - open);
+    const std::string closeText = text.substr(close);
+    EXPECT_EQ(openText.find(",20,"), std::string::npos) << text;
+    EXPECT_NE(closeText.find(",20,"), std::string::npos) << text;
+}
+
+TEST_F(MathType, IntegralTemplates) {
+    // One sign with lower and upper limits beside it: template 32, the limits in the first script size.
+    ASSERT_NE(Read(Equation(5, Tmpl5(15, 0x31, Join({Line5(Ch5('a')), Line5(Ch5('b')), Line5(Ch5('c')),
+                                                     Ch5('i')})))),
+              "");
+    const auto* integral = dynamic_cast<const CMlIntegral*>(LineChild(0));
+    ASSERT_NE(integral, nullptr);
+    EXPECT_EQ(integral->GetVariant(), 32);
+    const double limitSize = reader_->GetPreferenceSize(1, 2, 12.0);
+    EXPECT_GT(limitSize, 0.0);
+    EXPECT_EQ(Letters(*integral->GetLowerLimit()), "b");
+    EXPECT_EQ(integral->GetLowerLimit()->GetChild(0)->Style->Size, limitSize);
+    EXPECT_EQ(integral->GetUpperLimit()->GetChild(0)->Style->Size, limitSize);
+    EXPECT_NE(integral->GetIntegrand()->GetChild(0)->Style->Size, limitSize);
+    // A double integral reads both its signs: the next character is read as such.
+    ASSERT_NE(Read(Equation(5, Tmpl5(15, 0x02, Join({Line5(Ch5('a')), Line5({}), Line5({}), Ch5('i'),
+                                                     Ch5('i')})))),
+              "");
+    EXPECT_EQ(Describe(*LineChild(0)), "Integral 30");
+    EXPECT_EQ(Letters(*LineChild(1)), "z");
+}
+
+TEST_F(MathType, VariationsOfOneSelector) {
+    const struct {
+        const char* Name;
+        Bytes Data;
+        const char* Element;  // "" for a failure
+        int32_t Code;
+        const char* Location;
+    } cases[] = {
+        {"box with round corners and four sides", Equation(5, Tmpl5(37, 0x1F, Line5(Ch5('a')))), "TempBox 0", 0, ""},
+        {"box with its top side only", Equation(5, Tmpl5(37, 0x08, Line5(Ch5('a')))), "", MlErrIllegalMathType,
+         "MlConvertMathTypeToQxf"},
+        {"strike both diagonals", Equation(5, Tmpl5(36, 6, Line5(Ch5('a')))), "Through 37", 0, ""},
+        {"MTEF 3 sum below and above", Equation(3, Tmpl3(29, 1, Join({Line3(Ch3('a')), Line3({}), Line3({}),
+                                                                       Ch3('S')}))),
+         "Sum 39 450", 0, ""},
+        {"MTEF 3 sum of variation 3", Equation(3, Tmpl3(29, 3, Join({Line3(Ch3('a')), Line3({}), Line3({}),
+                                                                      Ch3('S')}))),
+         "", MlErrIllegalMtef, "sum"},
+        {"MTEF 3 coproduct beside, variation 2", Equation(3, Tmpl3(34, 2, Join({Line3(Ch3('a')), Line3({}),
+                                                                                Line3({}), Ch3('S')}))),
+         "", MlErrIllegalMtef, "icoprod"},
+        {"MTEF 3 integral of variation 3", Equation(3, Tmpl3(24, 3, Join({Line3(Ch3('a')), Line3({}), Line3({}),
+                                                                           Ch3('i')}))),
+         "", MlErrIllegalMtef, "CMlMathType::Read_v3_templ_integ"},
+        {"MTEF 3 selector 49", Equation(3, Tmpl3(49, 0, Line3(Ch3('a')))), "", MlErrIllegalMathType,
+         "MlConvertMathTypeToQxf"},
+        {"MTEF 3 variation 11", Equation(3, Tmpl3(14, 11, Join({Line3(Ch3('a')), Line3(Ch3('b'))}))), "",
+         MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
+        {"bra-ket of neither part", Equation(5, Tmpl5(30, 0, Join({Line5(Ch5('a')), Line5(Ch5('b')), Ch5('<'),
+                                                                   Ch5('>')}))),
+         "", MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
+        {"MTEF 5 arrow without text", Equation(5, Tmpl5(14, 0x10, Join({Line5({}), Line5({}), Ch5('>')}))), "",
+         MlErrIllegalMtef, "CMlMathType::Read_v5_templ_arrow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string qxf = "kept";
+        const bool converted = MlConvertMathTypeToQxf(c.Data.data(), c.Data.size(), qxf, ImportOptions());
+        if (std::string(c.Element).empty()) {
+            EXPECT_FALSE(converted);
+            EXPECT_EQ(qxf, "kept");
+            EXPECT_EQ(ErrorCode(), c.Code);
+            EXPECT_EQ(ErrorAt(), c.Location);
+            continue;
+        }
+        ASSERT_TRUE(converted) << ErrorCode() << " " << ErrorAt();
+        EXPECT_TRUE(qxfuzz::EditorRead(qxf));
+        ASSERT_NE(Read(c.Data), "");
+        EXPECT_EQ(Describe(*LineChild(0)), c.Element);
+    }
+}
+
+TEST_F(MathType, TemplatesTheTargetCannotHoldAreReadOver) {
+    // A vector arrow with a harpoon pointing both ways: the warning, the template consumed.
+    ASSERT_NE(Read(Equation(5, Tmpl5(31, 0x0B, Join({Line5(Ch5('a')), Ch5('v')})))), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : vector\n");
+    ASSERT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);
+    EXPECT_EQ(Letters(*LineChild(0)), "z");
+    // An MTEF 3 script of variation 3 makes nothing and reads both its slots.
+    ASSERT_NE(Read(Equation(3, Tmpl3(15, 3, Join({Line3(Ch3('a')), Line3(Ch3('b'))})))), "");
+    ASSERT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);
+    EXPECT_EQ(Letters(*LineChild(0)), "z");
+}
+
+TEST_F(MathType, Mtef3Records) {
+    // A null line (tag 0x11) makes nothing.
+    ASSERT_NE(Read(Join({kHeader3, Line3(Join({{0x11}, Ch3('x')}))})), "");
+    EXPECT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);
+    // The function typeface: style index 1, or -1 with the automatic option.
+    ASSERT_NE(Read(Join({kHeader3, Line3(Hex("02 82 73 00 12 82 73 00"))})), "");
+    EXPECT_EQ(LineChild(0)->Style->StyleIndex, 1);
+    EXPECT_EQ(LineChild(1)->Style->StyleIndex, -1);
+    // Space 2 is space code 1 in MTEF 3; MTEF 5's 0xEF02 is space code 7.
+    ASSERT_NE(Read(Join({kHeader3, Line3(Hex("02 98 02 00"))})), "");
+    EXPECT_EQ(Describe(*LineChild(0)), "Space 1");
+    ASSERT_NE(ReadLine(Hex("02 00 98 02 ef")), "");
+    EXPECT_EQ(Describe(*LineChild(0)), "Space 7");
+    // Typeface 12 vanishes without a warning.
+    ASSERT_NE(Read(Join({kHeader3, Line3(Join({Hex("02 8c 41 00"), Ch3('x')}))})), "");
+    EXPECT_EQ(Letters(*reader_->GetTopEquation()), "x");
+    EXPECT_EQ(Warnings(), "");
+    // Embellishment 19 is a warning in MTEF 3.
+    ASSERT_NE(Read(Join({kHeader3, Line3(Hex("22 83 78 00 06 13 00"))})), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : Over equation\n");
+    EXPECT_EQ(Letters(*reader_->GetTopEquation()), "x");
+}
+
+TEST_F(MathType, Mtef3EmbellishmentKeepsItsNudge) {
+    // x with a dot whose record carries the nudge (2, -2).
+    const Bytes dotted = Hex("22 83 78 00 86 82 7e 02 00");
+    ASSERT_NE(Read(Join({kHeader3, Line3(dotted)})), "");
+    EXPECT_EQ(Describe(*LineChild(0)).rfind("Accent", 0), 0u);
+    EXPECT_EQ(LineChild(0)->Style->NudgeX, 2);
+    EXPECT_EQ(LineChild(0)->Style->NudgeY, -2);
+    // Read over, the nudge bytes are consumed with it.
+    ASSERT_NE(Read(Equation(3, Tmpl3(15, 3, Join({Line3(dotted), Line3({})})))), "");
+    ASSERT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);
+    EXPECT_EQ(Letters(*LineChild(0)), "z");
+}
+
+TEST_F(MathType, NestedTemplatesStopAtTheNestingLimit) {
+    Bytes nested = Line5(Ch5('a'));
+    for (int i = 0; i < 300; ++i) {
+        nested = Line5(Tmpl5(11, 0, Join({nested, Line5(Ch5('b'))})));
+    }
+    const Bytes data = Join({kHeader, nested});
+    EXPECT_EQ(Read(data), "");
+    EXPECT_EQ(ErrorCode(), MlErrIllegalMtef);
+    std::string qxf = "kept";
+    EXPECT_FALSE(MlConvertMathTypeToQxf(data.data(), data.size(), qxf, ImportOptions()));
+    EXPECT_EQ(qxf, "kept");
 }
 
 }  // namespace

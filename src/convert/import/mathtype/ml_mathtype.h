@@ -105,16 +105,39 @@ private:
     // A level opened for the lifetime of the object; Entered() tells whether it was.
     class Level;
 
-    // MTEF 5 records.
+    // The element records of both versions. MTEF 3 keeps a record's options in the high four bits of its tag;
+    // its readers take them as `options`. The readers shared by both versions pick the version's element reader
+    // through ReadElement.
+    bool IsV3() const { return !(version_ == 5 || version_ == 6); }
+    int ReadElement(CMlAttribute& style, Parent* parent, int build);
+    int ReadAttributes(CMlAttribute& style, int build);
+    // Whether a tag byte is the record type `type` in the version being read.
+    bool IsTag(uint8_t tag, uint8_t type) const { return (IsV3() ? (tag & 0x0F) : tag) == type; }
     int Read_v5_element(CMlAttribute& style, Parent* parent, int build);
     int Read_v3_element(CMlAttribute& style, Parent* parent, int build);
     int Read_v5_line(const CMlAttribute& style, Parent* parent, int build);
+    int Read_v3_line(uint8_t options, const CMlAttribute& style, Parent* parent, int build);
+    int ReadLineContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build);
     int Read_v5_char(const CMlAttribute& style, Parent* parent, int build);
+    int Read_v3_char(uint8_t options, const CMlAttribute& style, Parent* parent, int build);
+    int CreateV3Character(int32_t typeface, uint8_t options, uint8_t c, uint8_t h, CMlAttribute& style,
+                          Parent* parent);
+    // The box that receives an embellished character: the embellishments of its list are made around each other,
+    // the last outermost; null on failure.
     Parent* Read_v5_EmbellFromCharOption(const CMlAttribute& style, Parent* parent, int build);
     int Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int build);
+    int Read_v3_tmpl(uint8_t options, const CMlAttribute& style, Parent* parent, int build);
     int Read_v5_pile(const CMlAttribute& style, Parent* parent, int build);
+    int Read_v3_pile(uint8_t options, const CMlAttribute& style, Parent* parent, int build);
+    int ReadPileContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build,
+                        const char* location);
     int Read_v5_matrix(const CMlAttribute& style, Parent* parent, int build);
+    int Read_v3_matrix(uint8_t options, const CMlAttribute& style, Parent* parent, int build);
+    int ReadMatrixContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build,
+                          const char* location);
     int Read_v5_embell(const CMlAttribute& style, Parent* parent, int build, int placeholder);
+    int Read_v3_embell(uint8_t options, const CMlAttribute& style, Parent* parent, int build, int placeholder);
+    int ReadEmbellContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build, int placeholder);
     // Reads the records of a character's embellishment list over, up to its END.
     int SkipEmbellishments(CMlAttribute& style);
     // The character of a CHAR record, by its typeface.
@@ -129,11 +152,110 @@ private:
     template <class Element>
     Element* Add(Element* element, const CMlAttribute& style, Parent* parent, const char* location);
 
-    // The template reader of a selector: until the template readers are built every row is empty.
-    using TemplateReader = int (CMlMathType::*)(int32_t level, uint8_t options, int32_t selector, int32_t variation,
-                                                uint8_t templateOptions, CMlAttribute& style, Parent* parent,
-                                                int build);
-    static const TemplateReader kTemplateReaders[38];
+    // Templates. A template record holds its slots (normally lines) and then its template characters
+    // (delimiters, arrows, signs), closed by an END that the header reader consumes. Read without building, a
+    // template reads over exactly the records that building reads.
+    struct TemplateCall {
+        int32_t Level = 0;  // the nesting level before the template
+        uint8_t Options = 0;
+        int32_t Selector = 0;
+        int32_t Variation = 0;
+        int32_t TemplateOptions = 0;
+        int32_t A = 0;  // the fixed arguments of the selector's row
+        int32_t B = 0;
+        Parent* Into = nullptr;
+        int Build = 0;
+        // The style the slots are read with: the template's without its nudge.
+        CMlAttribute Content;
+    };
+    // `style` is the template's style (with its nudge), given to the elements it makes.
+    using TemplateReader = int (CMlMathType::*)(const TemplateCall& call, CMlAttribute& style);
+    struct TemplateRow {
+        TemplateReader Read;
+        int16_t A;
+        int16_t B;
+    };
+    static const TemplateRow kV5Templates[38];
+    static const TemplateRow kV3Templates[49];
+    int ReadTemplate(const TemplateRow& row, int32_t level, uint8_t options, int32_t selector, int32_t variation,
+                     int32_t templateOptions, const CMlAttribute& given, CMlAttribute& style, Parent* parent,
+                     int build);
+    // One slot: a record read into the box, or over when the box is null; anything but a record read fails.
+    int ReadSlot(CMlAttribute& style, Parent* box);
+    // A template character: the attribute records before it applied to a copy of the style, which becomes the
+    // element's style (element not null) and the record given (apply not null); the record is read over.
+    int ReadTemplateCharacter(const CMlAttribute& style, CMlBase* element, CMlAttribute* apply);
+    // Reads n records over.
+    int SkipElements(int32_t n);
+    // Element helpers of the readers.
+    int ParBox(const TemplateCall& call, CMlAttribute& style, bool open, bool close, bool closeTakesTemplateStyle);
+    int MakeFraction(const TemplateCall& call, CMlAttribute& style, int32_t variant, bool secondSlot,
+                     const char* location);
+    int MakeRoot(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, const char* location);
+    int MakeBar(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, int32_t code,
+                const char* location);
+    int MakeLongArrow(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, int32_t code,
+                      bool overSlot, bool underSlot, int32_t characters, const char* location);
+    int MakeIntegral(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, uint8_t fixed,
+                     int32_t kind, int32_t count, bool lowerSlot, bool upperSlot, int32_t extra,
+                     const char* location);
+    int MakeBigOp(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, bool lowerSlot,
+                  bool upperSlot, const char* location);
+    int MakeOpScript(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, bool lowerSlot,
+                     bool upperSlot, const char* location);
+    int MakeLimit(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, bool lowerSlot,
+                  bool upperSlot, const char* location);
+    int MakeHFence(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, int32_t code,
+                   const char* location);
+    int MakeScripts(const TemplateCall& call, CMlAttribute& style, bool before, int32_t kind, bool subSlot,
+                    bool supSlot, const char* location);
+    int MakeDirac(const TemplateCall& call, CMlAttribute& style, bool left, bool right, const char* location);
+    int MakeUnderOver(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, int32_t code,
+                      bool character, const char* location);
+    // The MTEF 5 template readers.
+    int Read_v5_ParBoxClass(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_interval(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_root(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_fract(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_ubar(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_obar(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_arrow(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_integ(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_BigOpBoxClass(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_intop(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_sumop(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_lim(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_HFenceBoxClass(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_ldiv(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_sub(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_sup(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_subsup(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_dirac(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_vec(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_HatBoxClass(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_strike(const TemplateCall& call, CMlAttribute& style);
+    int Read_v5_templ_box(const TemplateCall& call, CMlAttribute& style);
+    // The MTEF 3 template readers.
+    int Read_v3_ParBoxClass(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_root(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_fract(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_script(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_ubar(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_obar(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_arrow(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_integ(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_HFenceBoxClass(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_BigOpBoxClass(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_lim(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_ldiv(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_slfract(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_intop(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_sumop(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_lscript(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_dirac(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_uarrow(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_oarrow(const TemplateCall& call, CMlAttribute& style);
+    int Read_v3_templ_oarc(const TemplateCall& call, CMlAttribute& style);
 
     // Extraction.
     std::span<const uint8_t> input_;

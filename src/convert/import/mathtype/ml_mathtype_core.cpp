@@ -141,10 +141,18 @@ void CMlMathType::SkipString() {
     }
 }
 
+int CMlMathType::ReadElement(CMlAttribute& style, Parent* parent, int build) {
+    return IsV3() ? Read_v3_element(style, parent, build) : Read_v5_element(style, parent, build);
+}
+
+int CMlMathType::ReadAttributes(CMlAttribute& style, int build) {
+    return IsV3() ? Read_v3_attributes(style, build) : Read_v5_attributes(style, build);
+}
+
 int CMlMathType::ReadRecordsToEnd(int32_t level, const CMlAttribute& style, Parent* parent, int build) {
     CMlAttribute current = style;
     for (;;) {
-        const int result = Read_v5_element(current, parent, build);
+        const int result = ReadElement(current, parent, build);
         if (result == 1) {
             continue;
         }
@@ -156,17 +164,7 @@ int CMlMathType::ReadRecordsToEnd(int32_t level, const CMlAttribute& style, Pare
 }
 
 int CMlMathType::Read_v3_object_list(int32_t level, const CMlAttribute& style, Parent* parent, int build) {
-    CMlAttribute current = style;
-    for (;;) {
-        const int result = Read_v3_element(current, parent, build);
-        if (result == 1) {
-            continue;
-        }
-        if (result == 0) {
-            return nesting_ == level ? 1 : -1;
-        }
-        return -1;
-    }
+    return ReadRecordsToEnd(level, style, parent, build);
 }
 
 int CMlMathType::Read_v5_attributes(CMlAttribute& style, int build) {
@@ -264,28 +262,6 @@ int CMlMathType::Read_v3_attribute(CMlAttribute& style, int /*build*/) {
         result = Read_type_size(style, type - kMtefTagFull);
     }
     return result == 1 ? 2 : -1;
-}
-
-int CMlMathType::Read_v3_element(CMlAttribute& style, Parent* /*parent*/, int build) {
-    CMlAttribute current = style;
-    if (Read_v3_attributes(current, build) == -1) {
-        return -1;
-    }
-    if (cursor_.AtEnd()) {
-        return 0;
-    }
-    const uint8_t type = cursor_.ReadByte() & 0x0F;
-    if (type == 0) {
-        style = current;
-        return 0;
-    }
-    if (type == 15) {
-        MlReportError(MlErrIllegalMtef, "CMlMathType::Read_v3_element");
-        return -1;
-    }
-    // The element records of MTEF 1 to 4 are not read yet: such an equation is refused by its version.
-    MlReportError(MlErrMathTypeVersion, std::string(kReadMtVersion) + " : " + std::to_string(version_));
-    return -1;
 }
 
 double CMlMathType::GetPreferenceSize(int32_t sizeId, int32_t wantedUnit, double reference) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/import/mathtype/ml_mathtype.h"
+#include "convert/import/mathtype/ml_mathtype_internal.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_matrix.h"
@@ -21,6 +22,8 @@
 #include "foundation/mtef_records.h"
 #include "platform/codepage.h"
 
+using namespace mathtype_detail;
+
 namespace {
 
 constexpr const char* kReadV5Element = "CMlMathType::Read_v5_element";
@@ -33,7 +36,6 @@ constexpr const char* kReadV5Pile = "CMlMathType::Read_v5_pile";
 constexpr const char* kReadV5Matrix = "CMlMathType::Read_v5_matrix";
 constexpr const char* kReadV5Tmpl = "CMlMathType::Read_v5_tmpl";
 constexpr int8_t kMaxMatrixLines = 32;
-constexpr const char* kNotConverted = "The Equation was not converted";
 
 
 // Option bits of the element records.
@@ -44,20 +46,6 @@ constexpr uint8_t kOptFontPosition = 0x04;
 constexpr uint8_t kOptNudge = 0x08;
 constexpr uint8_t kOptFontPosition16 = 0x10;
 constexpr uint8_t kOptNoCode = 0x20;
-
-// The style a container's content is read with: the container's own, without the nudge that moves the container
-// as a whole (its content would otherwise move twice).
-CMlAttribute ContentStyle(const CMlAttribute& own, const CMlAttribute& given) {
-    CMlAttribute content = own;
-    content.NudgeX = given.NudgeX;
-    content.NudgeY = given.NudgeY;
-    return content;
-}
-
-int Warn(const char* detail) {
-    MlReportWarning(kNotConverted, detail);
-    return 1;
-}
 
 // The accent an embellishment type makes: its position class and accent code; false for a type without one.
 bool AccentOf(int8_t type, int32_t& position, int32_t& code) {
@@ -101,42 +89,6 @@ bool ArrowOf(int8_t type, int32_t& templateNumber, int32_t& code) {
 }
 
 }  // namespace
-
-// One nesting level, open for the lifetime of the object when Entered().
-class CMlMathType::Level {
-public:
-    Level(CMlMathType& reader, const char* location) : reader_(reader), entered_(reader.EnterLevel(location)) {}
-    ~Level() {
-        if (entered_) {
-            reader_.LeaveLevel();
-        }
-    }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-    bool Entered() const { return entered_; }
-
-private:
-    CMlMathType& reader_;
-    bool entered_;
-};
-
-const CMlMathType::TemplateReader CMlMathType::kTemplateReaders[38] = {};
-
-template <class Element>
-Element* CMlMathType::Add(Element* element, const CMlAttribute& style, Parent* parent, const char* location) {
-    if (element == nullptr) {
-        MlReportError(MlErrMemory, location);
-        return nullptr;
-    }
-    if (parent == nullptr) {
-        delete element;
-        MlReportError(MlErrLogic, location);
-        return nullptr;
-    }
-    parent->AddChild(element);
-    element->SetStyle(style);
-    return element;
-}
 
 int CMlMathType::Read_v5_element(CMlAttribute& style, Parent* parent, int build) {
     CMlAttribute current = style;
@@ -194,11 +146,15 @@ int CMlMathType::Read_v5_element(CMlAttribute& style, Parent* parent, int build)
 }
 
 int CMlMathType::Read_v5_line(const CMlAttribute& style, Parent* parent, int build) {
-    CMlAttribute copy = style;
     const uint8_t options = cursor_.ReadByte();
     if (Checked(kReadV5Line, 1) != 1) {
         return -1;
     }
+    return ReadLineContent(options, style, parent, build);
+}
+
+int CMlMathType::ReadLineContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build) {
+    CMlAttribute copy = style;
     if (options == kOptNullLine) {
         return 1;
     }
@@ -222,7 +178,8 @@ int CMlMathType::Read_v5_line(const CMlAttribute& style, Parent* parent, int bui
             return -1;
         }
     }
-    if (!cursor_.AtEnd() && cursor_.PeekByte() == kMtefTagEnd) {
+    // An empty list: its END alone (in MTEF 3 with any options).
+    if (!cursor_.AtEnd() && IsTag(cursor_.PeekByte(), kMtefTagEnd)) {
         cursor_.ReadByte();
         return 1;
     }
@@ -235,7 +192,7 @@ int CMlMathType::SkipEmbellishments(CMlAttribute& style) {
         return -1;
     }
     for (;;) {
-        const int result = Read_v5_element(style, nullptr, 0);
+        const int result = ReadElement(style, nullptr, 0);
         if (result == 0) {
             return 1;
         }
@@ -447,28 +404,37 @@ int CMlMathType::CreateWideCharacter(uint16_t code, CMlAttribute& style, Parent*
 
 CMlMathType::Parent* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribute& style, Parent* parent,
                                                                int build) {
+    const char* location = IsV3() ? "CMlMathType::Read_v3_EmbellFromCharOption" : kEmbellFromChar;
     const size_t start = cursor_.Position();
     std::vector<size_t> groups;
     CMlAttribute scratch = style;
+    // One embellishment record: MTEF 5 has an option byte after the tag, MTEF 3 its options in the tag.
+    auto embellishment = [&](uint8_t tag, CMlAttribute& with, Parent* into, int making) {
+        if (IsV3()) {
+            return Read_v3_embell(static_cast<uint8_t>(tag >> 4), with, into, making, 0);
+        }
+        return Read_v5_embell(with, into, making, 0);
+    };
     for (;;) {
         const size_t group = cursor_.Position();
-        if (Read_v5_attributes(scratch, 0) == -1) {
+        if (ReadAttributes(scratch, 0) == -1) {
             return nullptr;
         }
         if (cursor_.AtEnd() || cursor_.Overrun()) {
-            MlReportError(MlErrIllegalMtef, kEmbellFromChar);
+            MlReportError(MlErrIllegalMtef, location);
             return nullptr;
         }
-        if (cursor_.ReadByte() != kMtefTagEmbell) {
+        const uint8_t tag = cursor_.ReadByte();
+        if (!IsTag(tag, kMtefTagEmbell)) {
             break;
         }
         // Every embellishment wraps the one before it: each takes a level of nesting.
         if (nesting_ + static_cast<int32_t>(groups.size()) >= kMaxNesting) {
-            MlReportError(MlErrIllegalMtef, kEmbellFromChar);
+            MlReportError(MlErrIllegalMtef, location);
             return nullptr;
         }
         groups.push_back(group);
-        if (Read_v5_embell(scratch, nullptr, 0, 0) != 1) {
+        if (embellishment(tag, scratch, nullptr, 0) != 1) {
             return nullptr;
         }
     }
@@ -476,18 +442,19 @@ CMlMathType::Parent* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribut
     Parent* target = parent;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
         cursor_.SetPosition(*it);
-        if (Read_v5_attributes(copy, build) == -1) {
+        if (ReadAttributes(copy, build) == -1) {
             return nullptr;
         }
         if (cursor_.AtEnd() || cursor_.Overrun()) {
-            MlReportError(MlErrIllegalMtef, kEmbellFromChar);
+            MlReportError(MlErrIllegalMtef, location);
             return nullptr;
         }
-        if (cursor_.ReadByte() != kMtefTagEmbell) {
+        const uint8_t tag = cursor_.ReadByte();
+        if (!IsTag(tag, kMtefTagEmbell)) {
             return nullptr;
         }
         const int32_t count = target->GetChildCount();
-        if (Read_v5_embell(copy, target, build, 0) != 1) {
+        if (embellishment(tag, copy, target, build) != 1) {
             return nullptr;
         }
         if (target->GetChildCount() > count) {
@@ -504,20 +471,26 @@ CMlMathType::Parent* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribut
 }
 
 int CMlMathType::Read_v5_embell(const CMlAttribute& style, Parent* parent, int build, int placeholder) {
+    const uint8_t options = cursor_.ReadByte();
+    return ReadEmbellContent(options, style, parent, build, placeholder);
+}
+
+int CMlMathType::ReadEmbellContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build,
+                                   int placeholder) {
+    const char* location = IsV3() ? "CMlMathType::Read_v3_embell" : kReadV5Embell;
     CMlAttribute copy = style;
     int8_t type = 0;
     {
-        const Level level(*this, kReadV5Embell);
+        const Level level(*this, location);
         if (!level.Entered()) {
             return -1;
         }
-        const uint8_t options = cursor_.ReadByte();
         if ((options & kOptNudge) != 0) {
             ReadNudge(copy);
         }
         type = cursor_.ReadSignedByte();
     }
-    if (Checked(kReadV5Embell, 1) != 1) {
+    if (Checked(location, 1) != 1) {
         return -1;
     }
     if (build != 1) {
@@ -528,8 +501,13 @@ int CMlMathType::Read_v5_embell(const CMlAttribute& style, Parent* parent, int b
     int32_t position = 0;
     int32_t code = 0;
     Parent* box = nullptr;
+    if (IsV3() && type == 19) {
+        // MTEF 3 has no accent of this type.
+        return Warn("Over equation");
+    }
     if (AccentOf(type, position, code)) {
-        auto* accent = Add(new (std::nothrow) CMlAccent(position, code, -1), copy, parent, "Read_v5_embell");
+        auto* accent = Add(new (std::nothrow) CMlAccent(position, code, -1), copy, parent,
+                           IsV3() ? location : "Read_v5_embell");
         if (accent == nullptr) {
             return -1;
         }
@@ -539,7 +517,7 @@ int CMlMathType::Read_v5_embell(const CMlAttribute& style, Parent* parent, int b
         if (!(over ? MlIsSupportedByTarget6(code, platform, version) : MlIsSupportedByTarget2(code, platform, version))) {
             return Warn(over ? "Overarrow" : "Underarrow");
         }
-        auto* arrow = Add(new (std::nothrow) CMlUnderOver(templateNumber, code), copy, parent, kReadV5Embell);
+        auto* arrow = Add(new (std::nothrow) CMlUnderOver(templateNumber, code), copy, parent, location);
         if (arrow == nullptr) {
             return -1;
         }
@@ -554,21 +532,30 @@ int CMlMathType::Read_v5_embell(const CMlAttribute& style, Parent* parent, int b
 }
 
 int CMlMathType::Read_v5_pile(const CMlAttribute& style, Parent* parent, int build) {
+    const uint8_t options = cursor_.ReadByte();
+    return ReadPileContent(options, style, parent, build, kReadV5Pile);
+}
+
+int CMlMathType::ReadPileContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build,
+                                 const char* location) {
     CMlAttribute copy = style;
-    const Level level(*this, kReadV5Pile);
+    const Level level(*this, location);
     if (!level.Entered()) {
         return -1;
     }
-    const uint8_t options = cursor_.ReadByte();
     if ((options & kOptNudge) != 0) {
         ReadNudge(copy);
     }
-    const int8_t horizontal = cursor_.ReadSignedByte();
-    const int8_t vertical = cursor_.ReadSignedByte();
-    if ((options & kOptRuler) != 0) {
+    // MTEF 3 has the tab stops before the alignments, MTEF 5 after them.
+    if (IsV3() && (options & kOptRuler) != 0) {
         SkipMtefRuler(cursor_);
     }
-    if (Checked(kReadV5Pile, 1) != 1) {
+    const int8_t horizontal = cursor_.ReadSignedByte();
+    const int8_t vertical = cursor_.ReadSignedByte();
+    if (!IsV3() && (options & kOptRuler) != 0) {
+        SkipMtefRuler(cursor_);
+    }
+    if (Checked(location, 1) != 1) {
         return -1;
     }
     if (build != 1) {
@@ -579,7 +566,7 @@ int CMlMathType::Read_v5_pile(const CMlAttribute& style, Parent* parent, int bui
     const int32_t h = horizontal >= 1 && horizontal <= 5 ? kHorizontal[horizontal] : 0;
     const int32_t v = vertical >= 0 && vertical <= 3 ? kVertical[vertical] : 0;
     std::unique_ptr<CMlMultiLine> made = CMlMultiLine::Create(h, v, 0);
-    CMlMultiLine* lines = Add(made.release(), copy, parent, kReadV5Pile);
+    CMlMultiLine* lines = Add(made.release(), copy, parent, location);
     if (lines == nullptr) {
         return -1;
     }
@@ -591,25 +578,30 @@ int CMlMathType::Read_v5_pile(const CMlAttribute& style, Parent* parent, int bui
     // Its lines are what its LINE records made; anything else, or no line at all, is no pile.
     for (int32_t i = 0; i < lines->GetChildCount(); ++i) {
         if (lines->GetChild(static_cast<uint32_t>(i))->GetKind() != MlKindBox) {
-            MlReportError(MlErrIllegalMtef, kReadV5Pile);
+            MlReportError(MlErrIllegalMtef, location);
             return -1;
         }
     }
     if (lines->GetLineCount() == 0) {
-        MlReportError(MlErrIllegalMtef, kReadV5Pile);
+        MlReportError(MlErrIllegalMtef, location);
         return -1;
     }
     return 1;
 }
 
 int CMlMathType::Read_v5_matrix(const CMlAttribute& style, Parent* parent, int build) {
+    const uint8_t options = cursor_.ReadByte();
+    return ReadMatrixContent(options, style, parent, build, kReadV5Matrix);
+}
+
+int CMlMathType::ReadMatrixContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build,
+                                   const char* location) {
     CMlAttribute copy = style;
     const int32_t remembered = nesting_;
-    const Level level(*this, kReadV5Matrix);
+    const Level level(*this, location);
     if (!level.Entered()) {
         return -1;
     }
-    const uint8_t options = cursor_.ReadByte();
     if ((options & kOptNudge) != 0) {
         ReadNudge(copy);
     }
@@ -618,18 +610,18 @@ int CMlMathType::Read_v5_matrix(const CMlAttribute& style, Parent* parent, int b
     const int8_t vertical = cursor_.ReadSignedByte();
     const int8_t rows = cursor_.ReadSignedByte();
     const int8_t columns = cursor_.ReadSignedByte();
-    if (Checked(kReadV5Matrix, 1) != 1) {
+    if (Checked(location, 1) != 1) {
         return -1;
     }
     // A negative count would move the read position backwards; the editor holds 1 to 32 rows and columns.
     if (rows < 1 || rows > kMaxMatrixLines || columns < 1 || columns > kMaxMatrixLines) {
-        MlReportError(MlErrIllegalMtef, kReadV5Matrix);
+        MlReportError(MlErrIllegalMtef, location);
         return -1;
     }
     // The partition lines between the rows and between the columns: two bits each, read over.
     cursor_.Skip(static_cast<size_t>((rows + 4) / 4));
     cursor_.Skip(static_cast<size_t>((columns + 4) / 4));
-    if (Checked(kReadV5Matrix, 1) != 1) {
+    if (Checked(location, 1) != 1) {
         return -1;
     }
     const int32_t v = vertical == 0 ? 1 : vertical == 2 ? 2 : 0;
@@ -637,7 +629,7 @@ int CMlMathType::Read_v5_matrix(const CMlAttribute& style, Parent* parent, int b
     CMlMatrix* matrix = nullptr;
     if (build == 1) {
         std::unique_ptr<CMlMatrix> made = CMlMatrix::Create(rows, columns, v, h);
-        matrix = Add(made.release(), copy, parent, kReadV5Matrix);
+        matrix = Add(made.release(), copy, parent, location);
         if (matrix == nullptr) {
             return -1;
         }
@@ -645,14 +637,14 @@ int CMlMathType::Read_v5_matrix(const CMlAttribute& style, Parent* parent, int b
     CMlAttribute content = ContentStyle(copy, style);
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c < columns; ++c) {
-            const int result = Read_v5_element(content, matrix != nullptr ? matrix->GetCell(r, c) : nullptr,
-                                               matrix != nullptr ? 1 : 0);
+            const int result = ReadElement(content, matrix != nullptr ? matrix->GetCell(r, c) : nullptr,
+                                           matrix != nullptr ? 1 : 0);
             if (result == -1 || (result == 0 && nesting_ != remembered)) {
                 return -1;
             }
         }
     }
-    return Read_v5_element(content, nullptr, 0) == -1 ? -1 : 1;
+    return ReadElement(content, nullptr, 0) == -1 ? -1 : 1;
 }
 
 int CMlMathType::Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int build) {
@@ -678,12 +670,8 @@ int CMlMathType::Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int bui
     if (selector < 0 || selector > 37) {
         return -1;
     }
-    const TemplateReader reader = kTemplateReaders[selector];
-    if (reader == nullptr) {
-        MlReportError(MlErrIllegalMtef, kReadV5Tmpl);
-        return -1;
-    }
-    if ((this->*reader)(remembered, options, selector, variation, templateOptions, copy, parent, build) != 1) {
+    if (ReadTemplate(kV5Templates[selector], remembered, options, selector, variation, templateOptions, style, copy,
+                     parent, build) != 1) {
         return -1;
     }
     cursor_.ReadByte();  // the END that closes the template
