@@ -419,7 +419,8 @@ TEST_F(MathType, DeepNestingIsRefused) {
 }
 
 TEST_F(MathType, EveryTruncationEndsCleanly) {
-    for (const Bytes& whole : {kBare, Fixture("every_record.bin")}) {
+    for (const Bytes& whole : {kBare, Fixture("every_record.bin"), Fixture("templates5.bin"),
+                               Fixture("templates3.bin")}) {
         std::string qxf;
         ASSERT_TRUE(MlConvertMathTypeToQxf(whole.data(), whole.size(), qxf, ImportOptions()))
             << ErrorCode() << " " << ErrorAt();
@@ -864,6 +865,30 @@ TEST_F(MathType, Mtef3EmbellishmentKeepsItsNudge) {
     ASSERT_NE(Read(Equation(3, Tmpl3(15, 3, Join({Line3(dotted), Line3({})})))), "");
     ASSERT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);
     EXPECT_EQ(Letters(*LineChild(0)), "z");
+}
+
+TEST_F(MathType, TemplateEquationsOfBothVersions) {
+    const struct {
+        const char* Name;
+        size_t Elements;
+        const char* Warnings;
+    } cases[] = {
+        {"templates5.bin", 12, "The Equation was not converted : vector\n"},
+        {"templates3.bin", 13, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Bytes data = Fixture(c.Name);
+        std::string qxf;
+        ASSERT_TRUE(MlConvertMathTypeToQxf(data.data(), data.size(), qxf, ImportOptions()))
+            << ErrorCode() << " " << ErrorAt();
+        EXPECT_TRUE(qxfuzz::EditorRead(qxf));
+        EXPECT_EQ(Warnings(), c.Warnings);
+        ASSERT_NE(Read(data), "");
+        const CMlTemplate* line = reader_->GetTopEquation()->GetChild(0)->AsTemplate();
+        ASSERT_EQ(static_cast<size_t>(line->GetChildCount()), c.Elements);
+        EXPECT_EQ(Letters(*line->GetChild(line->GetChildCount() - 1)), "z");
+    }
 }
 
 TEST_F(MathType, NestedTemplatesStopAtTheNestingLimit) {

@@ -327,11 +327,12 @@ TEST(MutationRun, DirectMathTypeImportGivesLoadableTextOrFalse) {
     EXPECT_LT(imported, kRuns);
 }
 
-// Pieces of MathType data a mutation splices in: MTEF 5 record tags and option bytes, counts and lengths at their
-// extremes, carrier markers and the text form's characters.
+// Pieces of MathType data a mutation splices in: MTEF 5 record tags and option bytes, MTEF 3 tags and template
+// variations, counts and lengths at their extremes, carrier markers and the text form's characters.
 const char* const kMathTypePieces[] = {
     "\x01", "\x02", "\x03", "\x04", "\x05", "\x06", "\x07", "\x08", "\x09", "\x0E", "\x0F", "\x10",
     "\x11", "\x12", "\x13", "\x64", "\x7F", "\x80", "\xFF", "\x80\x80", "\xFF\xFF", "\x05\x01\x00\x06",
+    "\x03\x01\x01\x03", "\x22", "\x86", "\x0B", "\x1F", "\x30",
     "MATH", "MathTypeUU", "MathType!MTEF!", "MathType@MTEF@", "!", "@", "\n", "daaa", "",
 };
 

@@ -88,3 +88,72 @@ write("standard.wmf", metafile([escape_record(b"not a comment"),
                                 escape_record(b"MathTypeUU" + struct.pack("<h", len(BARE)) + BARE)]))
 write("pict_header.pict", pict(BARE, True))
 write("pict_bare.pict", pict(BARE, False))
+
+
+# Templates: one equation per MTEF version holding fences, roots, fractions, scripts, integrals, big operators,
+# arrows, decorations, a template read over and fractions nested six deep.
+def ch5(c, face=0x83):
+    return bytes([2, 0, face, ord(c), 0])
+
+
+def line5(*content):
+    return b"\x01\x00" + b"".join(content) + b"\x00"
+
+
+def tmpl5(selector, variation, *content):
+    return bytes([3, 0, selector, variation, 0]) + b"".join(content) + b"\x00"
+
+
+def ch3(c, face=0x83):
+    return bytes([2, face, ord(c), 0])
+
+
+def line3(*content):
+    return b"\x01" + b"".join(content) + b"\x00"
+
+
+def tmpl3(selector, variation, *content):
+    return bytes([3, selector, variation, 0]) + b"".join(content) + b"\x00"
+
+
+def nested(line, tmpl, ch, fraction, depth):
+    inner = line(ch("a"))
+    for _ in range(depth):
+        inner = line(tmpl(fraction, 0, inner, line(ch("b"))))
+    return inner
+
+
+TEMPLATES5 = bytes.fromhex("05 01 00 06 00 41 00 00") + line5(
+    tmpl5(1, 3, line5(ch5("x")), ch5("("), bytes.fromhex("09 65 80 02"), ch5(")")),  # (x) with a larger )
+    tmpl5(10, 1, line5(ch5("x")), line5(ch5("3"))),                                  # cube root
+    tmpl5(11, 0, line5(ch5("a")), line5(ch5("b"))),                                  # a/b
+    tmpl5(15, 0x31, line5(ch5("f")), line5(ch5("0")), line5(ch5("1")), ch5("i")),    # integral 0..1
+    tmpl5(16, 0x30, line5(ch5("k")), line5(ch5("k")), line5(ch5("n")), ch5("s")),    # sum
+    tmpl5(29, 0, line5(ch5("i")), line5(ch5("2"))),                                  # sub- and superscript
+    tmpl5(30, 3, line5(ch5("u")), line5(ch5("v")), ch5("<"), ch5("|"), ch5(">")),    # bra-ket
+    tmpl5(31, 2, line5(ch5("v")), ch5("a")),                                         # vector arrow
+    tmpl5(37, 0x1F, line5(ch5("b"))),                                                # box
+    tmpl5(36, 6, line5(ch5("c"))),                                                   # cross
+    tmpl5(31, 0x0B, line5(tmpl5(11, 0, line5(ch5("p")), line5(ch5("q")))), ch5("h")),  # read over
+    nested(line5, tmpl5, ch5, 11, 6),
+    ch5("z"))
+
+TEMPLATES3 = bytes.fromhex("03 01 01 03 00") + line3(
+    tmpl3(1, 0, line3(ch3("x")), ch3("("), ch3(")")),
+    tmpl3(13, 1, line3(ch3("x")), line3(ch3("3"))),
+    tmpl3(14, 0, line3(ch3("a")), line3(ch3("b"))),
+    tmpl3(24, 0, line3(ch3("f")), line3(ch3("0")), line3(ch3("1")), ch3("i")),
+    tmpl3(29, 1, line3(ch3("k")), line3(ch3("k")), line3(ch3("n")), ch3("s")),
+    tmpl3(15, 2, line3(ch3("i")), line3(ch3("2"))),
+    tmpl3(45, 0, line3(ch3("u")), line3(ch3("v")), ch3("<"), ch3("|"), ch3(">")),
+    tmpl3(47, 0, line3(ch3("v"))),
+    tmpl3(15, 3, line3(tmpl3(14, 0, line3(ch3("p")), line3(ch3("q")))), b"\x11"),
+    b"\x22\x83\x78\x00\x86\x82\x7e\x02\x00",                                          # x with a nudged dot
+    bytes.fromhex("02 98 02 00 12 82 73 00"),                                        # a space, an automatic s
+    nested(line3, tmpl3, ch3, 14, 6),
+    ch3("z"))
+
+write("templates5.bin", TEMPLATES5)
+write("templates3.bin", TEMPLATES3)
+write("../../fuzz/mtef/templates5.bin", TEMPLATES5)
+write("../../fuzz/mtef/templates3.bin", TEMPLATES3)
