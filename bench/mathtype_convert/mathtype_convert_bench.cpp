@@ -3,6 +3,8 @@
 // equations written as MTEF text lines. Targets (Release tree, one core): at least 4 MB/s of MTEF at 20,000
 // records, and at most 12 times that time at 200,000; the text form decodes in linear time. Counters: "MB_per_s"
 // of MTEF (of text for the text form) and "peak_MiB", the process's peak resident set.
+// The template equations (fractions, roots, scripts, integrals, fences and fractions nested six deep) are read
+// in MTEF 5 and in MTEF 3 with the same targets.
 // QX_BENCH_SMOKE=1 shrinks the equations for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
@@ -56,6 +58,105 @@ Bytes Equation(int records) {
     }
     Append(out, {0, 0});
     return out;
+}
+
+// Records of either MTEF version, counting what they write.
+class Writer {
+public:
+    explicit Writer(int version) : v5_(version == 5) {}
+    void Char(uint8_t c) {
+        if (v5_) {
+            Append(out_, {2, 0, 0x83, c, 0});
+        } else {
+            Append(out_, {2, 0x83, c, 0});
+        }
+        ++records_;
+    }
+    template <class Content>
+    void Line(Content content) {
+        if (v5_) {
+            Append(out_, {1, 0});
+        } else {
+            Append(out_, {1});
+        }
+        content();
+        End();
+        ++records_;
+    }
+    template <class Content>
+    void Template(uint8_t selector, uint8_t variation, Content content) {
+        if (v5_) {
+            Append(out_, {3, 0, selector, variation, 0});
+        } else {
+            Append(out_, {3, selector, variation, 0});
+        }
+        content();
+        End();
+        ++records_;
+    }
+    void End() {
+        out_.push_back(0);
+        ++records_;
+    }
+    void Nested(int depth, uint8_t fraction, uint8_t letter) {
+        if (depth == 0) {
+            Line([&] { Char(letter); });
+            return;
+        }
+        Line([&] {
+            Template(fraction, 0, [&] {
+                Nested(depth - 1, fraction, letter);
+                Line([&] { Char('b'); });
+            });
+        });
+    }
+    bool V5() const { return v5_; }
+    int Records() const { return records_; }
+    Bytes& Out() { return out_; }
+
+private:
+    bool v5_;
+    int records_ = 0;
+    Bytes out_;
+};
+
+// An equation of about `records` records of templates, in MTEF 5 or 3.
+Bytes TemplateEquation(int version, int records) {
+    Writer w(version);
+    if (w.V5()) {
+        Append(w.Out(), {5, 1, 0, 6, 0, 'B', 0, 0});
+    } else {
+        Append(w.Out(), {3, 1, 1, 3, 0});
+    }
+    const bool v5 = w.V5();
+    w.Line([&] {
+        for (int i = 0; w.Records() < records; ++i) {
+            const auto letter = static_cast<uint8_t>('a' + i % 26);
+            auto slot = [&](uint8_t c) { w.Line([&] { w.Char(c); }); };
+            switch (i % 6) {
+                case 0:  // a fraction
+                    w.Template(v5 ? 11 : 14, 0, [&] { slot(letter); slot('2'); });
+                    break;
+                case 1:  // a root with its index
+                    w.Template(v5 ? 10 : 13, 1, [&] { slot(letter); slot('3'); });
+                    break;
+                case 2:  // sub- and superscript
+                    w.Char(letter);
+                    w.Template(v5 ? 29 : 15, 2, [&] { slot('i'); slot('2'); });
+                    break;
+                case 3:  // an integral with both limits
+                    w.Template(v5 ? 15 : 24, v5 ? 0x31 : 0, [&] { slot(letter); slot('0'); slot('1'); w.Char('i'); });
+                    break;
+                case 4:  // parentheses
+                    w.Template(1, v5 ? 3 : 0, [&] { slot(letter); w.Char('('); w.Char(')'); });
+                    break;
+                default:  // fractions nested six deep
+                    w.Nested(6, v5 ? 11 : 14, letter);
+                    break;
+            }
+        }
+    });
+    return std::move(w.Out());
 }
 
 // The equation as MTEF text lines of 76 characters.
@@ -121,6 +222,17 @@ void BM_TextLines(benchmark::State& state) {
     Run(state, text.data(), text.size());
 }
 BENCHMARK(BM_TextLines)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_Templates(benchmark::State& state) {
+    const Bytes mtef = TemplateEquation(static_cast<int>(state.range(0)), Records(state.range(1)));
+    Run(state, mtef.data(), mtef.size());
+}
+BENCHMARK(BM_Templates)
+    ->Args({5, 20000})
+    ->Args({5, 200000})
+    ->Args({3, 20000})
+    ->Args({3, 200000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
