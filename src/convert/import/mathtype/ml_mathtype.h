@@ -106,15 +106,12 @@ private:
     class Level;
 
     // The element records of both versions. MTEF 3 keeps a record's options in the high four bits of its tag;
-    // its readers take them as `options`. The readers shared by both versions pick the version's element reader
-    // through ReadElement.
+    // its readers take them as `options`. ReadElement reads one record of the version being read.
     bool IsV3() const { return !(version_ == 5 || version_ == 6); }
     int ReadElement(CMlAttribute& style, Parent* parent, int build);
     int ReadAttributes(CMlAttribute& style, int build);
     // Whether a tag byte is the record type `type` in the version being read.
     bool IsTag(uint8_t tag, uint8_t type) const { return (IsV3() ? (tag & 0x0F) : tag) == type; }
-    int Read_v5_element(CMlAttribute& style, Parent* parent, int build);
-    int Read_v3_element(CMlAttribute& style, Parent* parent, int build);
     int Read_v5_line(const CMlAttribute& style, Parent* parent, int build);
     int Read_v3_line(uint8_t options, const CMlAttribute& style, Parent* parent, int build);
     int ReadLineContent(uint8_t options, const CMlAttribute& style, Parent* parent, int build);
@@ -183,10 +180,11 @@ private:
     // One slot: a record read into the box, or over when the box is null; anything but a record read fails.
     int ReadSlot(CMlAttribute& style, Parent* box);
     // A template character: the attribute records before it applied to a copy of the style, which becomes the
-    // element's style (element not null) and the record given (apply not null); the record is read over.
-    int ReadTemplateCharacter(const CMlAttribute& style, CMlBase* element, CMlAttribute* apply);
+    // element's style (element not null) and the record given (apply not null); the record is read over. These
+    // two serve MTEF 3 as well, through ReadElement.
+    int Read_v5_attributeOfElement(const CMlAttribute& style, CMlBase* element, CMlAttribute* apply);
     // Reads n records over.
-    int SkipElements(int32_t n);
+    int Read_v5_SkipElements(int32_t n);
     // Element helpers of the readers.
     int ParBox(const TemplateCall& call, CMlAttribute& style, bool open, bool close, bool closeTakesTemplateStyle);
     int MakeFraction(const TemplateCall& call, CMlAttribute& style, int32_t variant, bool secondSlot,

@@ -141,10 +141,6 @@ void CMlMathType::SkipString() {
     }
 }
 
-int CMlMathType::ReadElement(CMlAttribute& style, Parent* parent, int build) {
-    return IsV3() ? Read_v3_element(style, parent, build) : Read_v5_element(style, parent, build);
-}
-
 int CMlMathType::ReadAttributes(CMlAttribute& style, int build) {
     return IsV3() ? Read_v3_attributes(style, build) : Read_v5_attributes(style, build);
 }

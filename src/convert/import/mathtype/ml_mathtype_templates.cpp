@@ -192,7 +192,7 @@ int CMlMathType::ReadSlot(CMlAttribute& style, Parent* box) {
     return ReadElement(style, box, box != nullptr ? 1 : 0) == 1 ? 1 : -1;
 }
 
-int CMlMathType::ReadTemplateCharacter(const CMlAttribute& style, CMlBase* element, CMlAttribute* apply) {
+int CMlMathType::Read_v5_attributeOfElement(const CMlAttribute& style, CMlBase* element, CMlAttribute* apply) {
     CMlAttribute copy = style;
     if (ReadAttributes(copy, 0) == -1) {
         return -1;
@@ -206,7 +206,7 @@ int CMlMathType::ReadTemplateCharacter(const CMlAttribute& style, CMlBase* eleme
     return ReadElement(copy, nullptr, 0) == 1 ? 1 : -1;
 }
 
-int CMlMathType::SkipElements(int32_t n) {
+int CMlMathType::Read_v5_SkipElements(int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         CMlAttribute style;
         if (ReadElement(style, nullptr, 0) != 1) {
@@ -232,7 +232,7 @@ int CMlMathType::ParBox(const TemplateCall& call, CMlAttribute& style, bool open
         return -1;
     }
     if (closeTakesTemplateStyle) {
-        if (SkipElements(2) != 1) {
+        if (Read_v5_SkipElements(2) != 1) {
             return -1;
         }
         fence->SetCloseAttribute(style);
@@ -241,13 +241,13 @@ int CMlMathType::ParBox(const TemplateCall& call, CMlAttribute& style, bool open
     // A delimiter's own style: a size or colour record in front of its character styles it alone.
     CMlAttribute own;
     if (open) {
-        if (ReadTemplateCharacter(style, nullptr, &own) != 1) {
+        if (Read_v5_attributeOfElement(style, nullptr, &own) != 1) {
             return -1;
         }
         fence->SetOpenAttribute(own);
     }
     if (close) {
-        if (ReadTemplateCharacter(style, nullptr, &own) != 1) {
+        if (Read_v5_attributeOfElement(style, nullptr, &own) != 1) {
             return -1;
         }
         fence->SetCloseAttribute(own);
@@ -301,10 +301,10 @@ int CMlMathType::MakeLongArrow(const TemplateCall& call, CMlAttribute& style, in
     CMlAttribute content = call.Content;
     if (ReadSlot(content, overSlot ? arrow->overBox : nullptr) != 1 ||
         ReadSlot(content, underSlot ? arrow->underBox : nullptr) != 1 ||
-        ReadTemplateCharacter(style, arrow, nullptr) != 1) {
+        Read_v5_attributeOfElement(style, arrow, nullptr) != 1) {
         return -1;
     }
-    return SkipElements(characters - 1);
+    return Read_v5_SkipElements(characters - 1);
 }
 
 int CMlMathType::MakeIntegral(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, uint8_t fixed,
@@ -328,7 +328,7 @@ int CMlMathType::MakeIntegral(const TemplateCall& call, CMlAttribute& style, int
         return -1;
     }
     // The sign characters (and a contour's own record).
-    return SkipElements(extra + count);
+    return Read_v5_SkipElements(extra + count);
 }
 
 int CMlMathType::MakeBigOp(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, bool lowerSlot,
@@ -343,7 +343,7 @@ int CMlMathType::MakeBigOp(const TemplateCall& call, CMlAttribute& style, int32_
         ReadSlot(content, upperSlot ? sum->GetUpperLimit() : nullptr) != 1) {
         return -1;
     }
-    return ReadTemplateCharacter(style, sum, nullptr);
+    return Read_v5_attributeOfElement(style, sum, nullptr);
 }
 
 int CMlMathType::MakeOpScript(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber,
@@ -385,7 +385,7 @@ int CMlMathType::MakeHFence(const TemplateCall& call, CMlAttribute& style, int32
     if (ReadSlot(content, fence->bodyBox) != 1 || ReadSlot(content, fence->labelBox) != 1) {
         return -1;
     }
-    return ReadTemplateCharacter(style, fence, nullptr);
+    return Read_v5_attributeOfElement(style, fence, nullptr);
 }
 
 int CMlMathType::MakeScripts(const TemplateCall& call, CMlAttribute& style, bool before, int32_t kind,
@@ -418,10 +418,11 @@ int CMlMathType::MakeDirac(const TemplateCall& call, CMlAttribute& style, bool l
         }
         auto* mid = Add(new (std::nothrow) CMlMid(22), style, fence->GetContent(), location);
         if (mid == nullptr || ReadSlot(content, mid->GetLeft()) != 1 || ReadSlot(content, mid->GetRight()) != 1 ||
-            ReadTemplateCharacter(style, fence, nullptr) != 1 || ReadTemplateCharacter(style, mid, nullptr) != 1) {
+            Read_v5_attributeOfElement(style, fence, nullptr) != 1 ||
+            Read_v5_attributeOfElement(style, mid, nullptr) != 1) {
             return -1;
         }
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     auto* fence = Add(new (std::nothrow) CMlFence(0, left ? 9 : 22, left ? 22 : 10), style, call.Into, location);
     if (fence == nullptr) {
@@ -432,9 +433,9 @@ int CMlMathType::MakeDirac(const TemplateCall& call, CMlAttribute& style, bool l
         return -1;
     }
     if (left) {
-        return ReadTemplateCharacter(style, fence, nullptr) == 1 ? SkipElements(1) : -1;
+        return Read_v5_attributeOfElement(style, fence, nullptr) == 1 ? Read_v5_SkipElements(1) : -1;
     }
-    return SkipElements(1) == 1 ? ReadTemplateCharacter(style, fence, nullptr) : -1;
+    return Read_v5_SkipElements(1) == 1 ? Read_v5_attributeOfElement(style, fence, nullptr) : -1;
 }
 
 int CMlMathType::MakeUnderOver(const TemplateCall& call, CMlAttribute& style, int32_t templateNumber, int32_t code,
@@ -447,7 +448,7 @@ int CMlMathType::MakeUnderOver(const TemplateCall& call, CMlAttribute& style, in
     if (ReadSlot(content, made->Box) != 1) {
         return -1;
     }
-    return character ? ReadTemplateCharacter(style, made, nullptr) : 1;
+    return character ? Read_v5_attributeOfElement(style, made, nullptr) : 1;
 }
 
 // --- MTEF 5 ---
@@ -456,7 +457,7 @@ int CMlMathType::Read_v5_ParBoxClass(const TemplateCall& call, CMlAttribute& sty
     const bool open = Has(call.Variation, 1);
     const bool close = Has(call.Variation, 2);
     if (call.Build != 1) {
-        return SkipElements(open && close ? 3 : 2);
+        return Read_v5_SkipElements(open && close ? 3 : 2);
     }
     if (!open && !close) {
         return Fail(kV5Par);
@@ -466,7 +467,7 @@ int CMlMathType::Read_v5_ParBoxClass(const TemplateCall& call, CMlAttribute& sty
 
 int CMlMathType::Read_v5_templ_interval(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     static constexpr int32_t kCodes[] = {3, 4, 5, 6};
     const int32_t left = call.Variation & 0x0F;
@@ -483,14 +484,14 @@ int CMlMathType::Read_v5_templ_interval(const TemplateCall& call, CMlAttribute& 
         return -1;
     }
     if (left != 0) {
-        return ReadTemplateCharacter(style, fence, nullptr) == 1 ? SkipElements(1) : -1;
+        return Read_v5_attributeOfElement(style, fence, nullptr) == 1 ? Read_v5_SkipElements(1) : -1;
     }
-    return SkipElements(1) == 1 ? ReadTemplateCharacter(style, fence, nullptr) : -1;
+    return Read_v5_SkipElements(1) == 1 ? Read_v5_attributeOfElement(style, fence, nullptr) : -1;
 }
 
 int CMlMathType::Read_v5_templ_root(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     if (call.Variation != 0 && call.Variation != 1) {
         return Fail(kV5Root);
@@ -500,7 +501,7 @@ int CMlMathType::Read_v5_templ_root(const TemplateCall& call, CMlAttribute& styl
 
 int CMlMathType::Read_v5_templ_fract(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     int32_t variant = 6;
     if (Has(call.Variation, 1)) {
@@ -515,14 +516,14 @@ int CMlMathType::Read_v5_templ_fract(const TemplateCall& call, CMlAttribute& sty
 
 int CMlMathType::Read_v5_templ_ubar(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     return MakeBar(call, style, 45, call.Variation == 1 ? 25 : 23, kV5Ubar);
 }
 
 int CMlMathType::Read_v5_templ_obar(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     return MakeBar(call, style, 46, call.Variation == 1 ? 25 : 23, kV5Obar);
 }
@@ -534,7 +535,7 @@ int CMlMathType::Read_v5_templ_arrow(const TemplateCall& call, CMlAttribute& sty
     const int32_t characters = twoArrows || harpoon ? 2 : 1;
     const int32_t over = 2 + characters;
     if (call.Build != 1) {
-        return SkipElements(over);
+        return Read_v5_SkipElements(over);
     }
     int32_t code = 0;
     if (harpoon) {
@@ -542,7 +543,7 @@ int CMlMathType::Read_v5_templ_arrow(const TemplateCall& call, CMlAttribute& sty
     } else if (!twoArrows) {
         if (!Has(v, 16) && !Has(v, 32)) {
             Warn("long arrow");
-            return SkipElements(over);
+            return Read_v5_SkipElements(over);
         }
         code = Has(v, 16 | 32) ? 31 : Has(v, 32) ? 30 : 29;
     } else {
@@ -565,7 +566,7 @@ int CMlMathType::Read_v5_templ_arrow(const TemplateCall& call, CMlAttribute& sty
     }
     if (!supported) {
         Warn("long arrow");
-        return SkipElements(over);
+        return Read_v5_SkipElements(over);
     }
     return MakeLongArrow(call, style, templateNumber, code, above, below, characters, kV5Arrow);
 }
@@ -578,7 +579,7 @@ int CMlMathType::Read_v5_templ_integ(const TemplateCall& call, CMlAttribute& sty
     const int32_t extra = kindBits != 0 ? 1 : 0;
     const int32_t over = 3 + extra + count;
     if (call.Build != 1) {
-        return SkipElements(over);
+        return Read_v5_SkipElements(over);
     }
     if (count == 0) {
         return Fail(kV5Integ);
@@ -588,7 +589,7 @@ int CMlMathType::Read_v5_templ_integ(const TemplateCall& call, CMlAttribute& sty
     const uint8_t fixed = kind == 0 || kind == 1 ? 1 : 0;
     if (!MlIsIntegralSupported(kind, count, Options.Platform, Options.TargetVersion)) {
         Warn("Integral");
-        return SkipElements(over);
+        return Read_v5_SkipElements(over);
     }
     const bool lower = Has(v, 16);
     const bool upper = Has(v, 32);
@@ -605,7 +606,7 @@ int CMlMathType::Read_v5_templ_integ(const TemplateCall& call, CMlAttribute& sty
 
 int CMlMathType::Read_v5_BigOpBoxClass(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(4);
+        return Read_v5_SkipElements(4);
     }
     const int32_t v = call.Variation;
     const bool lower = Has(v, 16);
@@ -624,7 +625,7 @@ int CMlMathType::Read_v5_templ_intop(const TemplateCall& call, CMlAttribute& sty
     const bool lower = Has(call.Variation, 16);
     const bool upper = Has(call.Variation, 32);
     if (call.Build != 1 || (!lower && !upper)) {
-        return SkipElements(4);
+        return Read_v5_SkipElements(4);
     }
     return MakeOpScript(call, style, lower && upper ? 24 : lower ? 25 : 26, lower, upper, kV5Intop);
 }
@@ -633,14 +634,14 @@ int CMlMathType::Read_v5_templ_sumop(const TemplateCall& call, CMlAttribute& sty
     const bool lower = Has(call.Variation, 16);
     const bool upper = Has(call.Variation, 32);
     if (call.Build != 1 || (!lower && !upper)) {
-        return SkipElements(4);
+        return Read_v5_SkipElements(4);
     }
     return MakeOpScript(call, style, lower && upper ? 27 : lower ? 28 : 29, lower, upper, kV5Sumop);
 }
 
 int CMlMathType::Read_v5_templ_lim(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     const bool lower = Has(call.Variation, 16);
     const bool upper = Has(call.Variation, 32);
@@ -653,7 +654,7 @@ int CMlMathType::Read_v5_templ_lim(const TemplateCall& call, CMlAttribute& style
 
 int CMlMathType::Read_v5_HFenceBoxClass(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     const bool top = Has(call.Variation, 1);
     const int32_t code = top ? call.A : call.B;
@@ -661,14 +662,14 @@ int CMlMathType::Read_v5_HFenceBoxClass(const TemplateCall& call, CMlAttribute& 
                                : MlIsSupportedByTarget4(code, Options.Platform, Options.TargetVersion);
     if (!supported) {
         Warn("HFence");
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     return MakeHFence(call, style, top ? 3 : 4, code, kV5HFence);
 }
 
 int CMlMathType::Read_v5_templ_ldiv(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const bool withDenominator = Has(call.Variation, 1);
     return MakeFraction(call, style, withDenominator ? 14 : 13, withDenominator, kV5Ldiv);
@@ -676,7 +677,7 @@ int CMlMathType::Read_v5_templ_ldiv(const TemplateCall& call, CMlAttribute& styl
 
 int CMlMathType::Read_v5_templ_sub(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const bool before = Has(call.Variation, 1);
     return MakeScripts(call, style, before, before ? 19 : 16, true, false, kV5Sub);
@@ -684,7 +685,7 @@ int CMlMathType::Read_v5_templ_sub(const TemplateCall& call, CMlAttribute& style
 
 int CMlMathType::Read_v5_templ_sup(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const bool before = Has(call.Variation, 1);
     return MakeScripts(call, style, before, before ? 20 : 17, false, true, kV5Sup);
@@ -692,7 +693,7 @@ int CMlMathType::Read_v5_templ_sup(const TemplateCall& call, CMlAttribute& style
 
 int CMlMathType::Read_v5_templ_subsup(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const bool before = Has(call.Variation, 1);
     return MakeScripts(call, style, before, before ? 18 : 15, true, true, kV5Subsup);
@@ -702,7 +703,7 @@ int CMlMathType::Read_v5_templ_dirac(const TemplateCall& call, CMlAttribute& sty
     const bool left = Has(call.Variation, 1);
     const bool right = Has(call.Variation, 2);
     if (call.Build != 1) {
-        return SkipElements(left && right ? 5 : 4);
+        return Read_v5_SkipElements(left && right ? 5 : 4);
     }
     if (!left && !right) {
         return -1;
@@ -712,7 +713,7 @@ int CMlMathType::Read_v5_templ_dirac(const TemplateCall& call, CMlAttribute& sty
 
 int CMlMathType::Read_v5_templ_vec(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const int32_t v = call.Variation;
     const bool under = Has(v, 4);
@@ -728,31 +729,31 @@ int CMlMathType::Read_v5_templ_vec(const TemplateCall& call, CMlAttribute& style
         code = harpoon ? (under ? 54 : 53) : 30;
     } else {
         Warn("vector");
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const bool supported = under ? MlIsSupportedByTarget2(code, Options.Platform, Options.TargetVersion)
                                  : MlIsSupportedByTarget6(code, Options.Platform, Options.TargetVersion);
     if (!supported) {
         Warn(under ? "Underarrow" : "Overarrow");
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     return MakeUnderOver(call, style, under ? 43 : 44, code, true, kV5Vec);
 }
 
 int CMlMathType::Read_v5_HatBoxClass(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     if (!MlIsSupportedByTarget5(call.A, Options.Platform, Options.TargetVersion)) {
         Warn("Over equation");
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     return MakeUnderOver(call, style, 46, call.A, true, kV5Hat);
 }
 
 int CMlMathType::Read_v5_templ_strike(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     const int32_t v = call.Variation;
     int32_t code = 0;
@@ -777,7 +778,7 @@ int CMlMathType::Read_v5_templ_strike(const TemplateCall& call, CMlAttribute& st
 
 int CMlMathType::Read_v5_templ_box(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     // The sides (left 2, right 4, top 8, bottom 16); round corners (1) change nothing.
     static const struct {
@@ -803,7 +804,7 @@ int CMlMathType::Read_v5_templ_box(const TemplateCall& call, CMlAttribute& style
 int CMlMathType::Read_v3_ParBoxClass(const TemplateCall& call, CMlAttribute& style) {
     const int32_t low = call.Variation & 3;
     if (call.Build != 1) {
-        return SkipElements(low == 0 ? 3 : 2);
+        return Read_v5_SkipElements(low == 0 ? 3 : 2);
     }
     if (low == 3) {
         return Fail(kV3Par);
@@ -813,14 +814,14 @@ int CMlMathType::Read_v3_ParBoxClass(const TemplateCall& call, CMlAttribute& sty
 
 int CMlMathType::Read_v3_templ_root(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     return MakeRoot(call, style, Has(call.Variation, 1) ? 12 : 11, kV3Root);
 }
 
 int CMlMathType::Read_v3_templ_fract(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     return MakeFraction(call, style, Has(call.Variation, 1) ? 7 : 6, true, kV3Fract);
 }
@@ -829,7 +830,7 @@ int CMlMathType::Read_v3_templ_script(const TemplateCall& call, CMlAttribute& st
     const int32_t low = call.Variation & 3;
     // Variation 3 has no meaning: its two slots are read over, so that the rest stays in step.
     if (call.Build != 1 || low == 3) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     static constexpr int32_t kKinds[] = {17, 16, 15};
     return MakeScripts(call, style, false, kKinds[low], low != 0, low != 1, kV3Script);
@@ -837,25 +838,25 @@ int CMlMathType::Read_v3_templ_script(const TemplateCall& call, CMlAttribute& st
 
 int CMlMathType::Read_v3_templ_ubar(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     return MakeBar(call, style, 45, Has(call.Variation, 1) ? 25 : 23, kV3Ubar);
 }
 
 int CMlMathType::Read_v3_templ_obar(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     return MakeBar(call, style, 46, Has(call.Variation, 1) ? 25 : 23, kV3Obar);
 }
 
 int CMlMathType::Read_v3_templ_arrow(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     if (!MlIsSupportedByTarget(call.A, Options.Platform, Options.TargetVersion)) {
         Warn("long arrow");
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     return MakeLongArrow(call, style, Has(call.Variation, 1) ? 41 : 42, call.A, true, true, 1, kV3Arrow);
 }
@@ -863,7 +864,7 @@ int CMlMathType::Read_v3_templ_arrow(const TemplateCall& call, CMlAttribute& sty
 int CMlMathType::Read_v3_templ_integ(const TemplateCall& call, CMlAttribute& style) {
     const int32_t count = call.B;
     if (call.Build != 1) {
-        return SkipElements(3 + count);
+        return Read_v5_SkipElements(3 + count);
     }
     // The template number and whether the sign is a contour, by selector and variation; 0 where none is listed.
     struct Form {
@@ -902,7 +903,7 @@ int CMlMathType::Read_v3_templ_integ(const TemplateCall& call, CMlAttribute& sty
     }
     if (!MlIsIntegralSupported(form.Kind, count, Options.Platform, Options.TargetVersion)) {
         Warn("Integral");
-        return SkipElements(3 + count);
+        return Read_v5_SkipElements(3 + count);
     }
     const uint8_t fixed = Has(call.TemplateOptions, 1) ? 0 : 1;
     return MakeIntegral(call, style, form.Template, fixed, form.Kind, count, true, true, 0, kV3Integ);
@@ -910,21 +911,21 @@ int CMlMathType::Read_v3_templ_integ(const TemplateCall& call, CMlAttribute& sty
 
 int CMlMathType::Read_v3_HFenceBoxClass(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     const bool top = call.A == 3;
     const bool supported = top ? MlIsSupportedByTarget3(call.B, Options.Platform, Options.TargetVersion)
                                : MlIsSupportedByTarget4(call.B, Options.Platform, Options.TargetVersion);
     if (!supported) {
         Warn("HFence");
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     return MakeHFence(call, style, call.A, call.B, kV3HFence);
 }
 
 int CMlMathType::Read_v3_BigOpBoxClass(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(4);
+        return Read_v5_SkipElements(4);
     }
     const int32_t low = call.Variation & 3;
     int32_t templateNumber = 0;
@@ -947,7 +948,7 @@ int CMlMathType::Read_v3_BigOpBoxClass(const TemplateCall& call, CMlAttribute& s
 
 int CMlMathType::Read_v3_templ_lim(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(3);
+        return Read_v5_SkipElements(3);
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
@@ -959,7 +960,7 @@ int CMlMathType::Read_v3_templ_lim(const TemplateCall& call, CMlAttribute& style
 
 int CMlMathType::Read_v3_templ_ldiv(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const bool withDenominator = !Has(call.Variation, 1);
     return MakeFraction(call, style, withDenominator ? 14 : 13, withDenominator, kV3Ldiv);
@@ -967,7 +968,7 @@ int CMlMathType::Read_v3_templ_ldiv(const TemplateCall& call, CMlAttribute& styl
 
 int CMlMathType::Read_v3_templ_slfract(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
@@ -979,7 +980,7 @@ int CMlMathType::Read_v3_templ_slfract(const TemplateCall& call, CMlAttribute& s
 
 int CMlMathType::Read_v3_templ_intop(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(4);
+        return Read_v5_SkipElements(4);
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
@@ -991,7 +992,7 @@ int CMlMathType::Read_v3_templ_intop(const TemplateCall& call, CMlAttribute& sty
 
 int CMlMathType::Read_v3_templ_sumop(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(4);
+        return Read_v5_SkipElements(4);
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
@@ -1003,7 +1004,7 @@ int CMlMathType::Read_v3_templ_sumop(const TemplateCall& call, CMlAttribute& sty
 
 int CMlMathType::Read_v3_templ_lscript(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(2);
+        return Read_v5_SkipElements(2);
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
@@ -1016,14 +1017,14 @@ int CMlMathType::Read_v3_templ_lscript(const TemplateCall& call, CMlAttribute& s
 int CMlMathType::Read_v3_templ_dirac(const TemplateCall& call, CMlAttribute& style) {
     const int32_t low = call.Variation & 3;
     if (call.Build != 1) {
-        return SkipElements(low == 0 ? 5 : 4);
+        return Read_v5_SkipElements(low == 0 ? 5 : 4);
     }
     return MakeDirac(call, style, low != 2 && low != 3, low != 1, kV3Dirac);
 }
 
 int CMlMathType::Read_v3_templ_uarrow(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
@@ -1032,14 +1033,14 @@ int CMlMathType::Read_v3_templ_uarrow(const TemplateCall& call, CMlAttribute& st
     const int32_t code = 29 + low;
     if (!MlIsSupportedByTarget2(code, Options.Platform, Options.TargetVersion)) {
         Warn("Underarrow");
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     return MakeUnderOver(call, style, 43, code, false, kV3Uarrow);
 }
 
 int CMlMathType::Read_v3_templ_oarrow(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
@@ -1048,14 +1049,14 @@ int CMlMathType::Read_v3_templ_oarrow(const TemplateCall& call, CMlAttribute& st
     const int32_t code = 29 + low;
     if (!MlIsSupportedByTarget6(code, Options.Platform, Options.TargetVersion)) {
         Warn("Overarrow");
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     return MakeUnderOver(call, style, 44, code, false, kV3Oarrow);
 }
 
 int CMlMathType::Read_v3_templ_oarc(const TemplateCall& call, CMlAttribute& style) {
     if (call.Build != 1) {
-        return SkipElements(1);
+        return Read_v5_SkipElements(1);
     }
     return MakeUnderOver(call, style, 46, 19, false, kV3Oarc);
 }

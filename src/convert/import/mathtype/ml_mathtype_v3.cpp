@@ -19,7 +19,6 @@ using namespace mathtype_detail;
 
 namespace {
 
-constexpr const char* kReadV3Element = "CMlMathType::Read_v3_element";
 constexpr const char* kReadV3Char = "CMlMathType::Read_v3_char";
 constexpr const char* kReadV3Tmpl = "CMlMathType::Read_v3_tmpl";
 
@@ -29,57 +28,6 @@ constexpr uint8_t kOptEmbellOrRuler = 0x02;
 constexpr uint8_t kOptAutomatic = 0x01;
 
 }  // namespace
-
-int CMlMathType::Read_v3_element(CMlAttribute& style, Parent* parent, int build) {
-    CMlAttribute current = style;
-    if (Read_v3_attributes(current, build) == -1) {
-        return -1;
-    }
-    if (cursor_.Overrun()) {
-        MlReportError(MlErrIllegalMtef, kReadV3Element);
-        return -1;
-    }
-    if (cursor_.AtEnd()) {
-        style = current;
-        return 0;
-    }
-    const uint8_t tag = cursor_.ReadByte();
-    const uint8_t type = tag & 0x0F;
-    const auto options = static_cast<uint8_t>(tag >> 4);
-    int result = 1;
-    switch (type) {
-        case kMtefTagEnd:
-            result = 0;
-            break;
-        case kMtefTagLine:
-            result = Read_v3_line(options, current, parent, build);
-            break;
-        case kMtefTagChar:
-            result = Read_v3_char(options, current, parent, build);
-            break;
-        case kMtefTagTmpl:
-            result = Read_v3_tmpl(options, current, parent, build);
-            break;
-        case kMtefTagPile:
-            result = Read_v3_pile(options, current, parent, build);
-            break;
-        case kMtefTagMatrix:
-            result = Read_v3_matrix(options, current, parent, build);
-            break;
-        case kMtefTagEmbell:
-            result = Read_v3_embell(options, current, parent, build, 1);
-            break;
-        default:
-            MlReportError(MlErrIllegalMtef, kReadV3Element);
-            result = -1;
-            break;
-    }
-    // What the attribute records changed goes on applying in this list, except inside a pile's line.
-    if (!(type == kMtefTagLine && parent != nullptr && parent->GetKind() == MlKindMultiLine)) {
-        style = current;
-    }
-    return result;
-}
 
 int CMlMathType::Read_v3_line(uint8_t options, const CMlAttribute& style, Parent* parent, int build) {
     return ReadLineContent(options, style, parent, build);

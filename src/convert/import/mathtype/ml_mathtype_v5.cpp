@@ -1,5 +1,6 @@
 // The element records of MTEF 5: lines, characters, piles, matrices and embellishments into the conversion tree,
-// and the header of a template record.
+// and the header of a template record. The record dispatch and the line, pile, matrix and embellishment readers
+// serve MTEF 3 as well, which gives them the options of its tags.
 
 #include <memory>
 #include <new>
@@ -90,13 +91,18 @@ bool ArrowOf(int8_t type, int32_t& templateNumber, int32_t& code) {
 
 }  // namespace
 
-int CMlMathType::Read_v5_element(CMlAttribute& style, Parent* parent, int build) {
+// One record of either version, after the attribute records in front of it: 1 read, 0 the END, -1 failure.
+// MTEF 3 has the record type in the low four bits of the tag and the options in the high four; MTEF 5 a whole
+// tag byte, the options following it, and records of later versions skipped by their length.
+int CMlMathType::ReadElement(CMlAttribute& style, Parent* parent, int build) {
+    const bool v3 = IsV3();
+    const char* location = v3 ? "CMlMathType::Read_v3_element" : kReadV5Element;
     CMlAttribute current = style;
-    if (Read_v5_attributes(current, build) == -1) {
+    if (ReadAttributes(current, build) == -1) {
         return -1;
     }
     if (cursor_.Overrun()) {
-        MlReportError(MlErrIllegalMtef, kReadV5Element);
+        MlReportError(MlErrIllegalMtef, location);
         return -1;
     }
     if (cursor_.AtEnd()) {
@@ -104,42 +110,45 @@ int CMlMathType::Read_v5_element(CMlAttribute& style, Parent* parent, int build)
         return 0;
     }
     const uint8_t tag = cursor_.ReadByte();
+    const uint8_t type = v3 ? tag & 0x0F : tag;
+    const auto options = static_cast<uint8_t>(tag >> 4);
     int result = 1;
-    switch (tag) {
+    switch (type) {
         case kMtefTagEnd:
             result = 0;
             break;
         case kMtefTagLine:
-            result = Read_v5_line(current, parent, build);
+            result = v3 ? Read_v3_line(options, current, parent, build) : Read_v5_line(current, parent, build);
             break;
         case kMtefTagChar:
-            result = Read_v5_char(current, parent, build);
+            result = v3 ? Read_v3_char(options, current, parent, build) : Read_v5_char(current, parent, build);
             break;
         case kMtefTagTmpl:
-            result = Read_v5_tmpl(current, parent, build);
+            result = v3 ? Read_v3_tmpl(options, current, parent, build) : Read_v5_tmpl(current, parent, build);
             break;
         case kMtefTagPile:
-            result = Read_v5_pile(current, parent, build);
+            result = v3 ? Read_v3_pile(options, current, parent, build) : Read_v5_pile(current, parent, build);
             break;
         case kMtefTagMatrix:
-            result = Read_v5_matrix(current, parent, build);
+            result = v3 ? Read_v3_matrix(options, current, parent, build) : Read_v5_matrix(current, parent, build);
             break;
         case kMtefTagEmbell:
-            result = Read_v5_embell(current, parent, build, 1);
+            result = v3 ? Read_v3_embell(options, current, parent, build, 1)
+                        : Read_v5_embell(current, parent, build, 1);
             break;
         default:
-            if (tag >= kMtefTagFirstFuture && tag <= 127) {
+            if (!v3 && tag >= kMtefTagFirstFuture && tag <= 127) {
                 // A record of a later version: its length follows.
                 cursor_.Skip(cursor_.ReadMtefInteger());
                 result = Checked(kReadV5Element, 1);
             } else {
-                MlReportError(MlErrIllegalMtef, kReadV5Element);
+                MlReportError(MlErrIllegalMtef, location);
                 result = -1;
             }
             break;
     }
     // What the attribute records changed goes on applying in this list, except inside a pile's line.
-    if (!(tag == kMtefTagLine && parent != nullptr && parent->GetKind() == MlKindMultiLine)) {
+    if (!(type == kMtefTagLine && parent != nullptr && parent->GetKind() == MlKindMultiLine)) {
         style = current;
     }
     return result;
