@@ -21,6 +21,7 @@
 #include "model/ceqn.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
+#include "model/qxf_writer.h"
 #include "platform/clock.h"
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
@@ -148,6 +149,30 @@ public:
             return false;
         }
         return WriteLoaded();
+    }
+    // A render case's equation: its QXF content, or the tree `build` makes, which goes through its QXF text
+    // first, so that every drawing of it starts from the same equation. `prepare` changes the settings first.
+    bool LoadCase(const char* content, ceq* (*build)(), void (*prepare)(ceqn&)) {
+        if (!LoadQxf(eq, QxfOf(content != nullptr ? content : "\\B{}"))) {
+            ADD_FAILURE() << "cannot read " << (content != nullptr ? content : "the default settings");
+            return false;
+        }
+        if (prepare != nullptr) {
+            prepare(eq);
+        }
+        if (content != nullptr) {
+            return true;
+        }
+        ceq::DeleteTree(eq.root);
+        eq.SetRoot(build());
+        eq.ForceLayoutBox(eq.root);
+        mystring text;
+        ceqn_export_mgr writer;
+        if (!writer.WriteDocument(&eq, text) || !LoadQxf(eq, std::string(text.c_str(), text.GetLength()))) {
+            ADD_FAILURE() << "the tree does not go through its QXF text";
+            return false;
+        }
+        return true;
     }
     // The default settings with this tree as the content.
     bool WriteTree(ceq* root, void (*prepare)(ceqn&) = nullptr) { return LoadTree(root, prepare) && WriteLoaded(); }

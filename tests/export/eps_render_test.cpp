@@ -59,25 +59,7 @@ protected:
     }
     void Check(const RenderCase& k, const testtools::ScratchFolder& dir, uint32_t zoom, const InkTolerance& tolerance) {
         SCOPED_TRACE(k.name);
-        if (k.content != nullptr) {
-            ASSERT_TRUE(LoadQxf(eq, QxfOf(k.content)));
-            if (k.prepare != nullptr) {
-                k.prepare(eq);
-            }
-        } else {
-            // The tree goes through its QXF text first, so that both drawings start from the same equation.
-            ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{}")));
-            if (k.prepare != nullptr) {
-                k.prepare(eq);
-            }
-            ceq::DeleteTree(eq.root);
-            eq.SetRoot(k.build());
-            eq.ForceLayoutBox(eq.root);
-            mystring text;
-            ceqn_export_mgr writer;
-            ASSERT_TRUE(writer.WriteDocument(&eq, text));
-            ASSERT_TRUE(LoadQxf(eq, std::string(text.c_str(), text.GetLength())));
-        }
+        ASSERT_TRUE(LoadCase(k.content, k.build, k.prepare));
         ASSERT_TRUE(WriteLoaded());
         mystring qxf;
         ceqn_export_mgr writer;

@@ -75,7 +75,7 @@ const PdfCase kCases[] = {
      },
      nullptr, 1, kGlyphs},
     {"integrals", nullptr,
-     [] { return RowOf({ctempl_int_box::Create(1, 0, 1), ctempl_int_box::Create(1, 3, 1)}); }, nullptr, 1, kGlyphs},
+     [] { return RowOf({ctempl_int_box::Create(1, 0, 1), ctempl_int_box::Create(1, 1, 1)}); }, nullptr, 1, kGlyphs},
     {"frame_0", nullptr, [] { return Frames(0, 0); }, AddGrey, 1},
     {"frame_5", nullptr, [] { return Frames(5, 5); }, AddGrey, 1},
     {"frame_10", nullptr, [] { return Frames(10, 10); }, AddGrey, 1, kOwnGeometry},
@@ -132,27 +132,6 @@ class PdfRenderTest : public EpsTest {
 protected:
     testtools::ScratchFolder dir{"pdf-render-"};
 
-    void Load(const PdfCase& k) {
-        if (k.content != nullptr) {
-            ASSERT_TRUE(LoadQxf(eq, QxfOf(k.content)));
-            if (k.prepare != nullptr) {
-                k.prepare(eq);
-            }
-            return;
-        }
-        ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{}")));
-        if (k.prepare != nullptr) {
-            k.prepare(eq);
-        }
-        ceq::DeleteTree(eq.root);
-        eq.SetRoot(k.build());
-        eq.ForceLayoutBox(eq.root);
-        mystring text;
-        ceqn_export_mgr writer;
-        ASSERT_TRUE(writer.WriteDocument(&eq, text));
-        ASSERT_TRUE(LoadQxf(eq, std::string(text.c_str(), text.GetLength())));
-    }
-
     // Saves the loaded equation as PDF; the file's path.
     std::string Save(const std::string& name) {
         const std::string path = (dir.Path() / (name + ".pdf")).string();
@@ -180,7 +159,7 @@ TEST_F(PdfRenderTest, SavedFilesMatchTheScreenAndCarryTheEquation) {
     for (const PdfCase& k : kCases) {
         SCOPED_TRACE(k.name);
         ScopedOption byChar("EPSByChar", k.byChar);
-        Load(k);
+        ASSERT_TRUE(LoadCase(k.content, k.build, k.prepare));
         ASSERT_TRUE(WriteLoaded());
         const PageBox b = PageBoxOf(full);
         const std::string pdf = Save(k.name);
