@@ -36,6 +36,7 @@ struct PdfCase {
     void (*prepare)(ceqn&);
     int byChar;           // EPSByChar
     int tolerance = 0;    // 0 the ink comparison's own; kGlyphs; kOwnGeometry
+    bool utf8 = false;    // glyph names beyond the 8-bit table: a CID font of the UTF-8 form
 };
 
 // Glyph-built shapes and filled arrows: the viewer's rasteriser and the hairline outline of a filled path (the
@@ -82,7 +83,8 @@ const PdfCase kCases[] = {
     {"frame_29", nullptr, [] { return Frames(29, 29); }, AddGrey, 1, kOwnGeometry},
     {"matrix_lines", nullptr, [] { return RowOf({SolidMatrix()}); }, nullptr, 1},
     {"long_left_arrow", nullptr, [] { return RowOf({ctempl_arrow_under_over_box::Create(30)}); }, nullptr, 1, kGlyphs},
-    {"accent_and_minus", nullptr, [] { return Row({Letter(0xE9), Letter(0x2212), Letter('x')}); }, nullptr, 1},
+    {"accent_and_minus", nullptr, [] { return Row({Letter(0xE9), Letter(0x2212), Letter('x')}); }, nullptr, 1, 0,
+     true},
     {"text_spaces_by_char", "\\B{\\C(a b  c)}", nullptr, nullptr, 1},
     {"text_spaces_one_string", "\\B{\\C(a b  c)}", nullptr, nullptr, 0},
 };
@@ -192,6 +194,7 @@ TEST_F(PdfRenderTest, SavedFilesMatchTheScreenAndCarryTheEquation) {
             }
             EXPECT_TRUE(embedded) << face << " in\n" << fonts.Output;
         }
+        EXPECT_EQ(fonts.Output.find("CID TrueType") != std::string::npos, k.utf8) << fonts.Output;
 
         // The block right after the library's end-of-file line, and the equation back from it.
         const size_t begin = bytes.find("%%QXFDataBegin");
