@@ -209,6 +209,7 @@ TEST(PdfReplay, MalformedLinesFailWithNothingDrawn) {
         "10 500 -2 /F BUZ0vsf",
         "12 / BUZ0sf",
         "1 2 3 BUZ0line",
+        "1 0.5 setgray",
         "newpath 1 2 lineto stroke",
         "newpath 1 2 moveto 3 4 5 0 90 arc stroke",
         "1 2 3 rectstroke",

@@ -1,6 +1,5 @@
 #include "export/eps_pdf/pdf_converter.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -407,9 +406,9 @@ bool cpdf_converter::PassTwo() {
             ok = DoRrect(t);
         } else if (last == "BUZ0circle") {
             ok = DoCircle(t);
-        } else if (last == "newpath" && t.size() == 1) {
+        } else if (last == "newpath") {
             ok = DoPath();
-        } else if (last == "setgray" && t.size() == 2) {
+        } else if (last == "setgray") {
             ok = DoSetGray(t);
         } else if (first == "gsave") {
             ok = DoGSave();
