@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "convert/export/qxf_parser.h"
 #include "export/eps_pdf/epsf_fontname.h"
 #include "exchange/data_object_translator.h"
+#include "exchange/metafile_reader.h"
 #include "exchange/qxf_text.h"
 #include "export/svg/svg_writer.h"
 #include "convert/import/ml_import_entry_points.h"
@@ -586,6 +588,31 @@ inline void RunDataObjectTarget(std::string_view bytes) {
     }
 }
 
+// The metafile readers: the bytes as an enhanced, a plain Windows and a placeable Windows metafile, each scanned
+// for the equation comment; a capture must be the tag, its length and that many bytes, and its container is read
+// on by the editor's reader.
+inline void RunMetafileTarget(std::string_view bytes) {
+    for (auto parse : {&ParseEnhMetafile, &ParsePlainWmf, &ParsePlaceableWmf}) {
+        const std::optional<EnhMetafile> metafile = parse(bytes);
+        if (!metafile) {
+            continue;
+        }
+        const MetafileCapture capture = ScanMetafileComments(*metafile);
+        if (!capture.equation.empty()) {
+            const std::string& c = capture.equation;
+            if (c.size() < 13 || c.compare(0, 9, "Quintalex") != 0) {
+                __builtin_trap();
+            }
+            const uint32_t n = uint32_t{static_cast<uint8_t>(c[9])} | uint32_t{static_cast<uint8_t>(c[10])} << 8 |
+                               uint32_t{static_cast<uint8_t>(c[11])} << 16 | uint32_t{static_cast<uint8_t>(c[12])} << 24;
+            if (c.size() != uint64_t{n} + 13) {
+                __builtin_trap();
+            }
+            RunContainerTarget(std::string_view(c).substr(13));
+        }
+    }
+}
+
 inline constexpr Target kTargets[] = {
     {"qxf", &RunEditorTarget},
     {"qxf_convert", &RunConvertTarget},
@@ -600,6 +627,7 @@ inline constexpr Target kTargets[] = {
     {"mtef", &RunMathTypeTarget},
     {"speech", &RunSpeechTarget},
     {"dataobject", &RunDataObjectTarget},
+    {"metafile", &RunMetafileTarget},
 };
 
 // The target of that name; null when there is none.

@@ -159,6 +159,27 @@ TEST(FuzzSeeds, SvgSeedsCarryEquationsTheEditorReads) {
     }
 }
 
+TEST(FuzzSeeds, MetafileSeedsCarryEquationsTheEditorReads) {
+    const std::vector<fs::path> seeds = FilesIn(kFuzzData / "metafile");
+    ASSERT_FALSE(seeds.empty());
+    for (const fs::path& seed : seeds) {
+        const std::string bytes = ReadBytes(seed);
+        std::optional<EnhMetafile> metafile = ParseEnhMetafile(bytes);
+        if (!metafile) {
+            metafile = ParsePlainWmf(bytes);
+        }
+        if (!metafile) {
+            metafile = ParsePlaceableWmf(bytes);
+        }
+        ASSERT_TRUE(metafile.has_value()) << seed;
+        const MetafileCapture capture = ScanMetafileComments(*metafile);
+        ASSERT_GT(capture.equation.size(), 13u) << seed;
+        std::string payload;
+        ASSERT_TRUE(qxfuzz::ZipRead(std::string_view(capture.equation).substr(13), &payload)) << seed;
+        EXPECT_TRUE(qxfuzz::EditorRead(payload)) << seed;
+    }
+}
+
 TEST(FuzzSeeds, MathTypeReaderSeedsConvert) {
     const std::vector<fs::path> seeds = FilesIn(kFuzzData / "mtef");
     EXPECT_GE(seeds.size(), 4u);
