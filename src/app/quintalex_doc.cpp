@@ -462,6 +462,7 @@ FileReaders CQuintalexDoc::DefaultFileReaders() {
     readers[FileReader::OpenClipFile] = [](CQuintalexDoc& doc, const QString& path, int) {
         return doc.OpenClipFile(path);
     };
+    InstallFileKindReaders(readers);
     return readers;
 }
 
@@ -718,12 +719,11 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
         }
         lastSaveKind_ = kind;
         g_lastSaveKind = kind;
-        if (kind != kKindQxf) {
-            // The other kinds come with their writers.
+        if (kind != kKindQxf && !HasKindWriter(kind)) {
             Messages().Show(kUnsupportedFormat);
             return false;
         }
-        if (!WriteQxf(path)) {
+        if (!(kind == kKindQxf ? WriteQxf(path) : WriteFileKind(kind, path))) {
             return false;
         }
         if (replace) {

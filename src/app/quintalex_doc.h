@@ -109,6 +109,22 @@ public:
     int OpenClipFile(const QString& path);
     // The framework's own reading: the 28-byte header, then the QXF text; 1 on success.
     int ReadNativeFile(const QString& path);
+    // QXF text read from a file replaces the equation, and the document takes the file's name; 1 on success.
+    int LoadQxfText(const std::string& qxf, const QString& path);
+    // The files that carry the equation: PDF, EPS, metafiles and pictures; 1 when the equation was loaded.
+    int OpenPdfFile(const QString& path);
+    int OpenEpsFile(const QString& path);
+    int OpenMetafile(const QString& path);
+    int OpenBmpFile(const QString& path);
+    int OpenJpegFile(const QString& path);
+    int OpenGifFile(const QString& path);
+    int OpenPngFile(const QString& path);
+    int OpenSvgFile(const QString& path);
+    // True when the program writes the save kind (QXF's writer aside).
+    static bool HasKindWriter(int32_t kind);
+    // Writes this document's equation in the kind (other than QXF) through a temporary beside the file; false, the
+    // old file kept and nothing shown but the writer's own messages, when it could not be written.
+    bool WriteFileKind(int32_t kind, const QString& path);
 
     // ---- Reading by file kind ----
     // Runs one reader of the table; 1 when it loaded an equation.
@@ -129,6 +145,8 @@ public:
     static const FileReaders& GetFileReaders();
     // The program's own table.
     static FileReaders DefaultFileReaders();
+    // Adds the readers of the files that carry the equation (PDF, EPS, metafiles, pictures, SVG) to a table.
+    static void InstallFileKindReaders(FileReaders& readers);
     // Installs a table (tests); an empty argument restores the program's own.
     static void SetFileReaders(std::optional<FileReaders> readers);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/qxzip.h"
+
 namespace {
 
 constexpr std::string_view kMarker = "QXF.";
@@ -164,4 +166,29 @@ bool ExtractQXFDataFromText(std::string_view text, std::string& data) {
         }
     }
     return true;
+}
+
+bool UnpackQXFContainer(std::span<const uint8_t> bytes, std::string& qxf) {
+    qxf.clear();
+    size_t length = 0;
+    qxzip_holder* text = qxzip_decompress(bytes.data(), bytes.size(), &length);
+    if (text == nullptr) {
+        return false;
+    }
+    if (length > 10) {
+        qxf.assign(reinterpret_cast<const char*>(text->data), length - 10);
+    }
+    qxzip_free(text);
+    return !qxf.empty();
+}
+
+std::string PackQXFText(std::string_view qxf) {
+    size_t length = 0;
+    qxzip_holder* packed = qxzip_compress(qxf.data(), qxf.size(), &length);
+    if (packed == nullptr) {
+        return {};
+    }
+    std::string text = EncodeQXFData(std::span<const uint8_t>(packed->data, length));
+    qxzip_free(packed);
+    return text;
 }

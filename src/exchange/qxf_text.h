@@ -41,3 +41,11 @@ inline constexpr size_t kMaxQXFBlockData = 204800;
 // empty) when no line starts with "%%QXFDataBegin" or when the block holds more than kMaxQXFBlockData bytes of
 // data. The text itself may be of any length.
 bool ExtractQXFDataFromText(std::string_view text, std::string& data);
+
+// The QXF text of a compressed container (the container's length field counts 10 bytes beyond the text). False
+// (and `qxf` empty) when the bytes are no container or unpack to no text.
+bool UnpackQXFContainer(std::span<const uint8_t> bytes, std::string& qxf);
+
+// The "QXF." text of the compressed QXF text: what the picture, PDF and SVG files carry. Empty when the text
+// cannot be compressed.
+std::string PackQXFText(std::string_view qxf);

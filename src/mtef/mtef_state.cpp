@@ -1,6 +1,7 @@
 #include "mtef/mtef_state.h"
 
 #include <new>
+#include <string>
 
 #include "foundation/mtef_records.h"
 #include "foundation/myinputstream.h"
@@ -75,16 +76,20 @@ void mtef_read_text_line(myinputstream& stream, mystring& line) {
     while (stream.Remaining() > 0 && (stream.PeekByte() == '\r' || stream.PeekByte() == '\n')) {
         stream.GetByte();
     }
+    // Collected apart and appended once: the string grows by small steps, which would copy a long line over and
+    // over.
+    std::string bytes;
     while (stream.Remaining() > 0) {
         const char c = static_cast<char>(stream.GetByte());
         if (c == '\r' || c == '\n') {
-            return;
+            break;
         }
-        line.AppendChar(c);
+        bytes.push_back(c);
         if (static_cast<unsigned char>(c) >= 128) {
-            return;
+            break;
         }
     }
+    line.Append(bytes.data(), bytes.size());
 }
 
 bool mtef_find_in_text(myinputstream& stream, mystring& out) {

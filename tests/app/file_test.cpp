@@ -2,12 +2,15 @@
 // never lend their name, failed saves keep the old file and the modified flag.
 #include "app_fixture.h"
 
+#include <filesystem>
+
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QDropEvent>
 
+#include "app/framework/modal_runner.h"
 #include "model/ceqn.h"
 
 namespace apptest {
@@ -187,11 +190,53 @@ TEST_F(FileTest, SaveAsCompletesNamesAndRefusesKindsWithoutWriter) {
     ASSERT_TRUE(SaveAs("eq.notes"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "eq.notes.qxf"));
     TakeMessages();
-    EXPECT_FALSE(SaveAs("pic.png"));
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "pic.png"));
+    EXPECT_FALSE(SaveAs("pic.mathtxt"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "pic.mathtxt"));
     const std::vector<std::string> shown = TakeMessages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "Does not Support this file format!");
+}
+
+// Pictures, metafiles and SVG carry the equation: saved by Save As, each reopens as the same equation, titled after
+// the file and not modified; a plain Save of a reopened picture writes that kind again.
+TEST_F(FileTest, PicturesMetafilesAndSvgReopenAsTheirEquation) {
+    Start();
+    Keys("y=2x+1");
+    const std::string text = QxfOf(Doc());
+    ScriptedModalRunner dialogs;
+    dialogs.QueueAccept();  // the metafile's font notice, shown once
+    for (const char* name : {"eq.png", "eq.jpg", "eq.gif", "eq.bmp", "eq.wmf", "eq.svg"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(SaveAs(name));
+        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(Body(QxfOf(opened)), Body(text));
+        EXPECT_EQ(opened->GetTitle().toStdString(), name);
+        EXPECT_FALSE(opened->IsModified());
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title.toStdString(), "Quintalex Notice");
+
+    // A plain Save of the reopened PNG detects its kind from the name.
+    CQuintalexDoc* png = app_->OpenDocumentFile(QPath("eq.png"));
+    ASSERT_NE(png, nullptr);
+    std::filesystem::remove(dir_ / "eq.png");
+    ASSERT_TRUE(png->DoSave(png->GetPathName(), true));
+    EXPECT_EQ(ReadFile(Path("eq.png")).substr(1, 3), "PNG");
+}
+
+// A picture whose file cannot be written keeps the old file and leaves the document modified.
+TEST_F(FileTest, AFailedPictureSaveKeepsTheOldFile) {
+    Start();
+    Keys("a");
+    ASSERT_TRUE(SaveAs("old.png"));
+    const std::string before = ReadFile(Path("old.png"));
+    Keys("b");
+    // A folder in the file's place: no temporary can be renamed onto it.
+    std::filesystem::create_directories(dir_ / "dir.png");
+    EXPECT_FALSE(SaveAs("dir.png"));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(ReadFile(Path("old.png")), before);
 }
 
 TEST_F(FileTest, WidthCheckUsesTheSavedDocument) {

@@ -29,14 +29,11 @@ bool svg_equation_document(ceqn* equation, std::string& utf8, std::string& error
         error = "The equation could not be written as QXF text.";
         return false;
     }
-    size_t packedLength = 0;
-    qxzip_holder* packed = qxzip_compress(qxf.c_str(), qxf.GetLength(), &packedLength);
-    if (packed == nullptr) {
+    const std::string data = PackQXFText(std::string_view(qxf.c_str(), qxf.GetLength()));
+    if (data.empty()) {
         error = "The equation could not be compressed.";
         return false;
     }
-    const std::string data = EncodeQXFData(std::span<const uint8_t>(packed->data, packedLength));
-    qxzip_free(packed);
     std::string text;
     if (!svg_write_equation(equation, data, text) || text.empty()) {
         error = "The SVG document of the equation could not be created.";

@@ -1,0 +1,149 @@
+// The document's readers of the files that carry the equation: PDF, EPS, metafiles, BMP, JPEG, GIF, PNG and SVG.
+#include <string>
+
+#include "app/app_modes.h"
+#include "app/quintalex_doc.h"
+#include "editing/ceqn_editor.h"
+#include "exchange/equation_metafile.h"
+#include "exchange/file_readers.h"
+#include "exchange/picture_carriers.h"
+#include "exchange/qxf_text.h"
+#include "export/svg/svg_file.h"
+#include "foundation/myinputstream.h"
+#include "model/qxf_writer.h"
+#include "platform/canvas/cairo_canvas.h"
+#include "platform/messages.h"
+#include "platform/profile.h"
+#include "ui/dialogs/notice_tips.h"
+#include "ui/frames/mainframe.h"
+
+int CQuintalexDoc::LoadQxfText(const std::string& qxf, const QString& path) {
+    if (qxf.empty()) {
+        return 0;
+    }
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        frame->SetZoomCombo(Engine()->zoom);
+    }
+    mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
+    const int loaded = LoadFromQxfStream(&stream);
+    if (loaded == 1) {
+        RefreshAfterLoad(path, true, true, true);
+    }
+    return loaded;
+}
+
+namespace {
+
+using Reader = bool (*)(const std::string& path, std::string& qxf, std::string& error);
+
+int ReadWith(CQuintalexDoc& doc, const QString& path, Reader read) {
+    std::string qxf;
+    std::string error;
+    return read(path.toStdString(), qxf, error) ? doc.LoadQxfText(qxf, path) : 0;
+}
+
+template <PictureKind kind>
+bool ReadPicture(const std::string& path, std::string& qxf, std::string& error) {
+    return ReadPictureEquation(kind, path, qxf, error);
+}
+
+}  // namespace
+
+int CQuintalexDoc::OpenPdfFile(const QString& path) { return ReadWith(*this, path, ReadPdfEquation); }
+int CQuintalexDoc::OpenBmpFile(const QString& path) { return ReadWith(*this, path, ReadPicture<PictureKind::Bmp>); }
+int CQuintalexDoc::OpenJpegFile(const QString& path) { return ReadWith(*this, path, ReadPicture<PictureKind::Jpeg>); }
+int CQuintalexDoc::OpenGifFile(const QString& path) { return ReadWith(*this, path, ReadPicture<PictureKind::Gif>); }
+int CQuintalexDoc::OpenPngFile(const QString& path) { return ReadWith(*this, path, ReadPicture<PictureKind::Png>); }
+int CQuintalexDoc::OpenSvgFile(const QString& path) { return ReadWith(*this, path, svg_open_file); }
+
+int CQuintalexDoc::OpenEpsFile(const QString& path) {
+    std::string error;
+    const bool mathML = GetImpExpOption("MathTypeImpMathML", 0) == 1;
+    return ReadEpsFile(path.toStdString(), mathML, [&](const std::string& qxf) { return LoadQxfText(qxf, path) == 1; },
+                       error)
+               ? 1
+               : 0;
+}
+
+int CQuintalexDoc::OpenMetafile(const QString& path) {
+    std::string error;
+    return ReadMetafileFile(path.toStdString(), [&](const std::string& qxf) { return LoadQxfText(qxf, path) == 1; },
+                            error)
+               ? 1
+               : 0;
+}
+
+void CQuintalexDoc::InstallFileKindReaders(FileReaders& readers) {
+    using Open = int (CQuintalexDoc::*)(const QString&);
+    const std::pair<FileReader, Open> rows[] = {
+        {FileReader::OpenMetafile, &CQuintalexDoc::OpenMetafile}, {FileReader::OpenEpsFile, &CQuintalexDoc::OpenEpsFile},
+        {FileReader::OpenPdfFile, &CQuintalexDoc::OpenPdfFile},   {FileReader::OpenBmpFile, &CQuintalexDoc::OpenBmpFile},
+        {FileReader::OpenJpegFile, &CQuintalexDoc::OpenJpegFile}, {FileReader::OpenGifFile, &CQuintalexDoc::OpenGifFile},
+        {FileReader::OpenPngFile, &CQuintalexDoc::OpenPngFile},   {FileReader::OpenSvgFile, &CQuintalexDoc::OpenSvgFile},
+    };
+    for (const auto& row : rows) {
+        const Open open = row.second;
+        readers[row.first] = [open](CQuintalexDoc& doc, const QString& path, int) { return (doc.*open)(path); };
+    }
+}
+
+// ---- Writers ----
+
+namespace {
+
+constexpr int32_t kKindWmf = 2, kKindBmp = 3, kKindJpeg = 4, kKindGif = 5, kKindPng = 6, kKindSvg = 7;
+
+using PictureWriter = bool (*)(const std::string& path, const CairoCanvas& bitmap, std::string_view payload);
+
+PictureWriter PictureWriterOf(int32_t kind) {
+    switch (kind) {
+        case kKindBmp: return SaveBmpWithEquation;
+        case kKindJpeg: return SaveJpegWithEquation;
+        case kKindGif: return SaveGifWithEquation;
+        case kKindPng: return SavePngWithEquation;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+bool CQuintalexDoc::HasKindWriter(int32_t kind) {
+    return kind == kKindWmf || kind == kKindSvg || PictureWriterOf(kind) != nullptr;
+}
+
+bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
+    ceqn_editor* engine = Engine();
+    const std::string file = path.toStdString();
+    if (const PictureWriter write = PictureWriterOf(kind)) {
+        // The picture of this document's equation (not the active window's), carrying its QXF text.
+        mystring qxf;
+        ceqn_export_mgr writer;
+        if (!writer.WriteDocument(engine, qxf)) {
+            return false;
+        }
+        const std::string payload = PackQXFText(std::string_view(qxf.c_str(), qxf.GetLength()));
+        CairoCanvas bitmap;
+        return !payload.empty() && MakeEquationBitmap(engine, engine->GetRoot(), GetExportRate(), bitmap) &&
+               write(file, bitmap, payload);
+    }
+    if (kind == kKindSvg) {
+        std::string error;
+        return svg_save_file(engine, file, error);
+    }
+    if (kind == kKindWmf) {
+        std::string bytes;
+        if (!WriteEmfWithEquation(engine, GetExportRate(), &file, bytes)) {
+            return false;
+        }
+        if (AppProfile().GetInt("QXSetting", "NoticeFontWMF", 1) == 1) {
+            NoticeBox notice(GetMainFrameWnd());
+            notice.ShowOnce(QString::fromUtf8("Target computer that receives this WMF file may not display the "
+                                              "equation correctly if Quintalex fonts are not installed.\n\nIn this "
+                                              "case, Quintalex fonts can be installed by using any Quintalex "
+                                              "installer."),
+                            "NoticeFontWMF");
+        }
+        return true;
+    }
+    return false;
+}
