@@ -1,6 +1,7 @@
 // Content MathML: the "apply" element with the parentheses an inner application needs and the dispatch to the
 // operator readers, operators that are functions of their own ("csymbol", "fn"), the bound variable, and the
 // numbers, identifiers and constants.
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -74,11 +75,9 @@ const std::unordered_map<std::string_view, Operator>& OperatorTable() {
         t.emplace("quotient", Operator::Quotient);
         t.emplace("factorial", Operator::Factorial);
         for (const char* name : {"max", "min"}) t.emplace(name, Operator::MaxMin);
-        for (const char* name : {"compose", "minus",    "plus",        "rem",      "times",
-                                 "and",     "or",       "xor",         "implies",  "in",
-                                 "notin",   "subset",   "prsubset",    "notsubset", "notprsubset",
-                                 "setdiff", "cartesianproduct", "eq",  "neq",      "gt",
-                                 "lt",      "geq",      "leq",         "equivalent", "approx",
+        for (const char* name : {"compose", "minus", "plus", "rem", "times", "and", "or", "xor", "implies", "in",
+                                 "notin", "subset", "prsubset", "notsubset", "notprsubset", "setdiff",
+                                 "cartesianproduct", "eq", "neq", "gt", "lt", "geq", "leq", "equivalent", "approx",
                                  "vectorproduct", "scalarproduct", "outerproduct"}) {
             t.emplace(name, Operator::Nary);
         }
@@ -116,10 +115,18 @@ void AddAsciiRun(const std::string& run, Pieces& pieces) {
     }
 }
 
-// The pieces of one text node. ASCII text is the whole text without its surrounding blanks; in text with other
-// characters, each ASCII run is a piece and each other character its symbol, else its special text (nothing for
+// The pieces of one text node. ASCII text is the whole text without the spaces, carriage returns and line feeds
+// at its ends; in text with other characters, each ASCII run without its blanks at both ends is a piece and each other character its symbol, else its special text (nothing for
 // the invisible operators), else the unknown symbol. False when the text holds nothing but blanks.
 bool TextPieces(const std::string& text, Pieces& pieces) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 126; })) {
+        std::string trimmed = CMlMathML::TrimText(text);
+        if (trimmed.empty()) {
+            return false;
+        }
+        pieces.push_back(Piece{false, -1, std::move(trimmed), std::string()});
+        return true;
+    }
     bool visible = false;
     std::string run;
     for (size_t pos = 0; pos < text.size();) {
