@@ -7,6 +7,7 @@
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
+#include "exchange/equation_metafile.h"
 #include "model/ceq.h"
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/canvas/emf_canvas.h"
@@ -27,34 +28,12 @@ struct PictureMeasures {
     int32_t h = 1;
 };
 
-// Switches the engine to the copy rate with Show Controls and Show Empty Slots off, and back.
-class ItemDrawState {
-public:
-    explicit ItemDrawState(ceqn_editor& e) : e_(e), zoom_(e.zoom), controls_(e.showControls), slots_(e.showEmptySlots) {
-        e.showControls = 0;
-        e.showEmptySlots = 0;
-    }
-    ~ItemDrawState() {
-        e_.zoom = zoom_;
-        e_.ForceLayoutBox(e_.root);
-        e_.showControls = controls_;
-        e_.showEmptySlots = slots_;
-    }
-    ItemDrawState(const ItemDrawState&) = delete;
-    ItemDrawState& operator=(const ItemDrawState&) = delete;
+uint32_t CopyZoom() { return static_cast<uint32_t>(std::max<int32_t>(1, GetCopyRate())); }
 
-private:
-    ceqn_editor& e_;
-    uint32_t zoom_;
-    uint8_t controls_;
-    uint8_t slots_;
-};
-
+// Measures the root at the engine's zoom (the copy rate).
 PictureMeasures Measure(ceqn_editor& e) {
     PictureMeasures m;
-    const int32_t rate = std::max<int32_t>(1, GetCopyRate());
-    m.s = rate / 100.0;
-    e.zoom = static_cast<uint32_t>(rate);
+    m.s = e.zoom / 100.0;
     e.ForceLayoutBox(e.root);
     const double margin = 2 * m.s;
     m.b = Trunc(e.root->baseline + m.s);
@@ -70,7 +49,7 @@ bool CQuintalexSrvrItem::MeasurePicture(int32_t& width, int32_t& height) {
     if (e == nullptr || e->root == nullptr) {
         return false;
     }
-    ItemDrawState state(*e);
+    EquationPictureState state(*e, CopyZoom());
     const PictureMeasures m = Measure(*e);
     width = m.w;
     height = m.h;
@@ -82,7 +61,7 @@ bool CQuintalexSrvrItem::OnDraw(EmfCanvas* dc, int32_t& sizeX, int32_t& sizeY) {
     if (dc == nullptr || e == nullptr || e->root == nullptr) {
         return false;
     }
-    ItemDrawState state(*e);
+    EquationPictureState state(*e, CopyZoom());
     const PictureMeasures m = Measure(*e);
 
     std::string comment = "MathType";

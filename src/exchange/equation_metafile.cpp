@@ -33,41 +33,29 @@ int32_t TruncSaturated(double v) {
     return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
 }
 
-// Switches an engine to the drawing state of a picture for a scope, and back.
-class PictureState {
-public:
-    PictureState(ceqn_editor& engine, uint32_t zoom)
-        : engine_(engine), zoom_(engine.zoom), controls_(engine.showControls), slots_(engine.showEmptySlots) {
-        changed_ = zoom_ != zoom || controls_ != 0 || slots_ != 0;
-        engine.zoom = zoom;
-        engine.showControls = 0;
-        engine.showEmptySlots = 0;
-    }
-    ~PictureState() {
-        engine_.zoom = zoom_;
-        engine_.showControls = controls_;
-        engine_.showEmptySlots = slots_;
-        if (changed_ && engine_.root != nullptr) {
-            engine_.ForceLayoutBox(engine_.root);
-        }
-    }
-    PictureState(const PictureState&) = delete;
-    PictureState& operator=(const PictureState&) = delete;
-
-private:
-    ceqn_editor& engine_;
-    uint32_t zoom_;
-    uint8_t controls_;
-    uint8_t slots_;
-    bool changed_;
-};
-
 int32_t Grow(int32_t size, int32_t a, int32_t b) {
     const int64_t v = int64_t{size} + a + b;
     return static_cast<int32_t>(std::clamp<int64_t>(v, 1, INT32_MAX));
 }
 
 }  // namespace
+
+EquationPictureState::EquationPictureState(ceqn_editor& engine, uint32_t zoom)
+    : engine_(engine), zoom_(engine.zoom), controls_(engine.showControls), slots_(engine.showEmptySlots) {
+    changed_ = zoom_ != zoom || controls_ != 0 || slots_ != 0;
+    engine.zoom = zoom;
+    engine.showControls = 0;
+    engine.showEmptySlots = 0;
+}
+
+EquationPictureState::~EquationPictureState() {
+    engine_.zoom = zoom_;
+    engine_.showControls = controls_;
+    engine_.showEmptySlots = slots_;
+    if (changed_ && engine_.root != nullptr) {
+        engine_.ForceLayoutBox(engine_.root);
+    }
+}
 
 myrect GetEquationMargins(const ceqn_editor* engine, uint32_t unit, uint32_t zoom) {
     myrect m{0, 0, 0, 0};
@@ -93,7 +81,7 @@ bool WriteEmfWithEquation(ceqn_editor* engine, uint32_t zoom, const std::string*
     }
     ceq* root = engine->root;
     {
-        PictureState state(*engine, zoom);
+        EquationPictureState state(*engine, zoom);
         const myrect margins = GetEquationMargins(engine, cunit::kPoint, zoom);
         engine->ForceLayoutBox(root);
         const myrect box = root->box;
@@ -139,7 +127,7 @@ bool MakeEquationBitmap(ceqn_editor* engine, ceq* root, uint32_t zoom, CairoCanv
     if (engine == nullptr || root == nullptr) {
         return false;
     }
-    PictureState state(*engine, zoom);
+    EquationPictureState state(*engine, zoom);
     ceq::MarkDirtyUp(root, engine);
     engine->ForceLayoutBox(root);
     const myrect margins = GetEquationMargins(engine, cunit::kPoint, zoom);

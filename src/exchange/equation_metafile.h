@@ -16,6 +16,24 @@ class CairoCanvas;
 class ceq;
 class ceqn_editor;
 
+// Switches an engine to the drawing state of a picture for a scope: the zoom given, Show Controls and Show Empty
+// Slots off. The end of the scope puts back the engine's zoom and switches and, when any of them changed, lays
+// the root out again.
+class EquationPictureState {
+public:
+    EquationPictureState(ceqn_editor& engine, uint32_t zoom);
+    ~EquationPictureState();
+    EquationPictureState(const EquationPictureState&) = delete;
+    EquationPictureState& operator=(const EquationPictureState&) = delete;
+
+private:
+    ceqn_editor& engine_;
+    uint32_t zoom_;
+    uint8_t controls_;
+    uint8_t slots_;
+    bool changed_;
+};
+
 // The tag that starts the comment record carrying the equation: "Quintalex", a 32-bit little-endian length n,
 // then the n bytes of the compressed QXF text.
 inline constexpr std::string_view kMetafileEquationTag = "Quintalex";
