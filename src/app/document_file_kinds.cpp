@@ -3,6 +3,7 @@
 
 #include "app/app_modes.h"
 #include "app/quintalex_doc.h"
+#include "app/text_exports.h"
 #include "editing/ceqn_editor.h"
 #include "exchange/equation_metafile.h"
 #include "exchange/file_readers.h"
@@ -13,6 +14,7 @@
 #include "model/qxf_writer.h"
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "ui/dialogs/notice_tips.h"
 #include "ui/frames/mainframe.h"
@@ -108,7 +110,7 @@ PictureWriter PictureWriterOf(int32_t kind) {
 }  // namespace
 
 bool CQuintalexDoc::HasKindWriter(int32_t kind) {
-    return kind == kKindWmf || kind == kKindSvg || PictureWriterOf(kind) != nullptr;
+    return kind == kKindWmf || kind == kKindSvg || PictureWriterOf(kind) != nullptr || IsTextFileKind(kind);
 }
 
 bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
@@ -129,6 +131,14 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
     if (kind == kKindSvg) {
         std::string error;
         return svg_save_file(engine, file, error);
+    }
+    if (IsTextFileKind(kind)) {
+        // The TeX dialect writes nothing for an empty text; the other kinds always write what they made.
+        std::string text;
+        if (!BuildTextFile(*engine, kind, text)) {
+            return false;
+        }
+        return (kind == 23 && text.empty()) || WriteFileReplacing(file, text);
     }
     if (kind == kKindWmf) {
         std::string bytes;

@@ -182,19 +182,23 @@ TEST_F(FileTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
     EXPECT_TRUE(Doc()->GetPathName().isEmpty());
 }
 
-TEST_F(FileTest, SaveAsCompletesNamesAndRefusesKindsWithoutWriter) {
+TEST_F(FileTest, SaveAsCompletesNamesAndWritesTheTextKinds) {
     Start();
     Keys("a");
     ASSERT_TRUE(SaveAs("plain"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "plain.qxf"));
     ASSERT_TRUE(SaveAs("eq.notes"));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "eq.notes.qxf"));
+    // AsciiMath and speech text by their names.
+    Keys("+1");
     TakeMessages();
-    EXPECT_FALSE(SaveAs("pic.mathtxt"));
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "pic.mathtxt"));
-    const std::vector<std::string> shown = TakeMessages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Does not Support this file format!");
+    ASSERT_TRUE(SaveAs("eq.txt"));
+    EXPECT_EQ(ReadFile(Path("eq.txt")), " a + 1");
+    EXPECT_EQ(Doc()->LastSaveKind(), 8);
+    ASSERT_TRUE(SaveAs("eq.mathtxt"));
+    EXPECT_EQ(ReadFile(Path("eq.mathtxt")), "a plus 1");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 // Pictures, metafiles and SVG carry the equation: saved by Save As, each reopens as the same equation, titled after
