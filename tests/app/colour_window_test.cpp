@@ -546,6 +546,18 @@ TEST_F(ColourWindowTest, WheelAndScrollingKeepTheSelectionInSight) {
     EXPECT_TRUE(Bar()->ScrollIfUnderPoint(2, Bar()->mapToGlobal(QPoint(5, 200))));
     EXPECT_EQ(AppList()->FirstRow(), 29 - visible - 2);
     EXPECT_FALSE(Bar()->ScrollIfUnderPoint(2, Bar()->mapToGlobal(QPoint(-50, -50))));
+
+    // Colours the document gains elsewhere (a paste) reach the scroll bar at the next paint.
+    EXPECT_FALSE(DocList()->ScrollBar()->isEnabled());
+    for (int i = 0; i < 15; ++i) {
+        color_unit_t c = ceqn_color_table::BuiltIn(3);
+        c.SetName(("Pasted " + std::to_string(i)).c_str());
+        uint32_t id = 0;
+        ASSERT_TRUE(DocColours().AddNew(&c, &id));
+    }
+    DocList()->repaint();
+    EXPECT_TRUE(DocList()->ScrollBar()->isEnabled());
+    EXPECT_EQ(DocList()->ScrollBar()->maximum(), 16 - visible);
 }
 
 }  // namespace

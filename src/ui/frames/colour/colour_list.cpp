@@ -189,6 +189,7 @@ void CColorList::Clamp() {
         selection_ = -1;
     }
     selection_ = colour_rules::KeepSelectionVisible(selection_, firstRow_, visible);
+    shownCount_ = table_ != nullptr ? count : -1;
     UpdateScrollBar();
 }
 
@@ -219,6 +220,11 @@ void CColorList::resizeEvent(QResizeEvent* event) {
 }
 
 void CColorList::paintEvent(QPaintEvent*) {
+    // Colours added or removed behind the list's back (a paste, an undo) bring the scroll bar up to date.
+    const int32_t count = table_ != nullptr ? static_cast<int32_t>(table_->GetCount()) : -1;
+    if (count != shownCount_) {
+        Clamp();
+    }
     QPainter p(this);
     const colour_rules::ListRect c = Client();
     const QRect client(c.left, c.top, c.right - c.left, c.bottom - c.top);
@@ -230,7 +236,6 @@ void CColorList::paintEvent(QPaintEvent*) {
     }
     const QFontMetrics metrics(font());
     const std::vector<colour_rules::ListRect> rows = Rows();
-    const int32_t count = static_cast<int32_t>(table_->GetCount());
     for (size_t r = 0; r < rows.size(); ++r) {
         const int32_t index = firstRow_ + static_cast<int32_t>(r);
         color_unit_t color;

@@ -84,4 +84,5 @@ private:
     uint32_t code_ = 0;
     QScrollBar* scroll_ = nullptr;
     bool updatingScroll_ = false;
+    int32_t shownCount_ = -1;  // the count the scroll bar was set for (-1 without a table)
 };

@@ -239,24 +239,40 @@ std::string ValueLine(const color_unit_t& c) {
     return line;
 }
 
+namespace {
+
+// The longest prefix of `text`, at most `limit` bytes, whose form passes `fits`; widths grow with the length, so
+// the search halves the range each time.
+size_t LongestFitting(std::string_view text, size_t limit, const std::function<bool(std::string_view)>& fits) {
+    size_t low = 0, high = std::min(limit, text.size());
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (fits(text.substr(0, mid))) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return low;
+}
+
+}  // namespace
+
 std::string FitName(std::string_view name, const std::function<bool(std::string_view)>& fits) {
-    std::string text(name);
-    bool cut = false;
-    while (!text.empty() && !fits(text)) {
-        text.pop_back();
-        cut = true;
+    if (name.empty() || fits(name)) {
+        return std::string(name);
     }
-    if (!cut) {
-        return text;
-    }
-    if (text.empty()) {
+    // The name loses its last bytes until it fits; then its last remaining byte gives way to the dots, and bytes
+    // before them go while it still does not fit.
+    const size_t kept = LongestFitting(name, name.size() - 1, fits);
+    if (kept == 0) {
         return "...";
     }
-    text.pop_back();
-    while (!text.empty() && !fits(text + "...")) {
-        text.pop_back();
-    }
-    return text + "...";
+    const std::string_view base = name.substr(0, kept - 1);
+    const size_t withDots = LongestFitting(base, base.size(), [&fits](std::string_view prefix) {
+        return fits(std::string(prefix) + "...");
+    });
+    return std::string(base.substr(0, withDots)) + "...";
 }
 
 bool AddUniqueColor(ceqn_color_table& table, color_unit_t record, uint32_t* outId) {
