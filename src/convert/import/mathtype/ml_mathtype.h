@@ -143,6 +143,10 @@ private:
     // A character code from 0x100 up the target cannot hold: the symbol of that character, else a character of
     // the double-byte code page, else the warning.
     int CreateWideCharacter(uint16_t code, CMlAttribute& style, Parent* parent);
+    // A character the target holds as Unicode text, in the text style (whose font the settings then name).
+    int CreateTextUnicode(uint16_t code, CMlAttribute& style, Parent* parent, const char* location);
+    // An alignment mark; a multi-line element it stands in learns that it has one.
+    int CreateAlignMark(const CMlAttribute& style, Parent* parent, const char* location);
     bool CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribute& style, Parent* parent);
     bool CreateCharacter(uint8_t c, int32_t unused, const CMlAttribute& style, Parent* parent);
     // Adds the element (made with new (std::nothrow)) with the style; error 1 at the location when it is null.

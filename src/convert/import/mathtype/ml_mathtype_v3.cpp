@@ -131,22 +131,9 @@ int CMlMathType::CreateV3Character(int32_t typeface, uint8_t options, uint8_t c,
             if (!MlIsUnicodeSupportedByTarget(c, platform, version)) {
                 return Warn("Unicode");
             }
-            style.StyleIndex = 7;
-            if (Add(new (std::nothrow) CMlUnicode(c, 0), style, parent, kReadV3Char) == nullptr) {
-                return -1;
-            }
-            Preference->SetTextStyleFont(static_cast<uint16_t>(platform), static_cast<uint16_t>(version));
-            return 1;
-        case 23: {
-            if (Add(new (std::nothrow) CMlAlign(), style, parent, kReadV3Char) == nullptr) {
-                return -1;
-            }
-            CMlBase* owner = parent->GetParent();
-            if (owner != nullptr && owner->GetKind() == MlKindMultiLine) {
-                owner->AsTemplate()->hasAlignment = 1;
-            }
-            return 1;
-        }
+            return CreateTextUnicode(c, style, parent, kReadV3Char);
+        case 23:
+            return CreateAlignMark(style, parent, kReadV3Char);
         case 24: {
             static const struct {
                 uint8_t Code;

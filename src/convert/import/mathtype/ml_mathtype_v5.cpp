@@ -256,14 +256,7 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
                                    uint8_t position, CMlAttribute& style, Parent* parent) {
     const int32_t platform = Options.Platform;
     const int32_t version = Options.TargetVersion;
-    auto addUnicode = [&]() {
-        style.StyleIndex = 7;
-        if (Add(new (std::nothrow) CMlUnicode(code, 0), style, parent, kReadV5Char) == nullptr) {
-            return -1;
-        }
-        Preference->SetTextStyleFont(static_cast<uint16_t>(platform), static_cast<uint16_t>(version));
-        return 1;
-    };
+    auto addUnicode = [&]() { return CreateTextUnicode(code, style, parent, kReadV5Char); };
     // A character from the MT code: one byte below 0x100, else the wide forms.
     auto fromCode = [&]() {
         if (code < 0x100) {
@@ -340,16 +333,8 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
             }
             return fromPosition(typeface);
         }
-        case 23: {
-            if (Add(new (std::nothrow) CMlAlign(), style, parent, kReadV5Char) == nullptr) {
-                return -1;
-            }
-            CMlBase* owner = parent->GetParent();
-            if (owner != nullptr && owner->GetKind() == MlKindMultiLine) {
-                owner->AsTemplate()->hasAlignment = 1;
-            }
-            return 1;
-        }
+        case 23:
+            return CreateAlignMark(style, parent, kReadV5Char);
         case 24: {
             static const struct {
                 uint16_t Code;
@@ -685,6 +670,27 @@ int CMlMathType::Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int bui
     }
     cursor_.ReadByte();  // the END that closes the template
     return Checked(kReadV5Tmpl, 1);
+}
+
+int CMlMathType::CreateTextUnicode(uint16_t code, CMlAttribute& style, Parent* parent, const char* location) {
+    style.StyleIndex = 7;
+    if (Add(new (std::nothrow) CMlUnicode(code, 0), style, parent, location) == nullptr) {
+        return -1;
+    }
+    Preference->SetTextStyleFont(static_cast<uint16_t>(Options.Platform),
+                                 static_cast<uint16_t>(Options.TargetVersion));
+    return 1;
+}
+
+int CMlMathType::CreateAlignMark(const CMlAttribute& style, Parent* parent, const char* location) {
+    if (Add(new (std::nothrow) CMlAlign(), style, parent, location) == nullptr) {
+        return -1;
+    }
+    CMlBase* owner = parent->GetParent();
+    if (owner != nullptr && owner->GetKind() == MlKindMultiLine) {
+        owner->AsTemplate()->hasAlignment = 1;
+    }
+    return 1;
 }
 
 bool CMlMathType::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribute& style, Parent* parent) {
