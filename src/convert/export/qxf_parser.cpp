@@ -608,7 +608,46 @@ bool CMlQxfParser::FailQxf(int32_t code, const char* suffix) {
     return false;
 }
 
+namespace {
+
+// The settings blocks read last on this thread and the records they gave: a program converting many equations
+// passes the same settings block every time, and reading its few hundred records cost more than most contents.
+struct SettingsMemo {
+    std::string Text;
+    int32_t FoldedVersion = 0;
+    bool Compact = false;
+    std::unique_ptr<CMlPreference> Records;
+};
+constexpr size_t kSettingsMemoSize = 4;
+thread_local std::array<SettingsMemo, kSettingsMemoSize> t_settingsMemo;
+thread_local size_t t_settingsMemoNext = 0;
+
+}  // namespace
+
 bool CMlQxfParser::ReadSettings(std::string_view settings, int32_t foldedVersion) {
+    const bool compact = compactFormat_ != 0;
+    for (const SettingsMemo& memo : t_settingsMemo) {
+        if (memo.Records != nullptr && memo.FoldedVersion == foldedVersion && memo.Compact == compact &&
+            memo.Text == settings) {
+            // Read from a fresh preference, as this one is.
+            *Preference = *memo.Records;
+            return true;
+        }
+    }
+    if (!ParseSettings(settings, foldedVersion)) {
+        return false;
+    }
+    SettingsMemo& slot = t_settingsMemo[t_settingsMemoNext];
+    t_settingsMemoNext = (t_settingsMemoNext + 1) % kSettingsMemoSize;
+    slot.Records.reset();
+    slot.Text.assign(settings);
+    slot.FoldedVersion = foldedVersion;
+    slot.Compact = compact;
+    slot.Records = std::make_unique<CMlPreference>(*Preference);
+    return true;
+}
+
+bool CMlQxfParser::ParseSettings(std::string_view settings, int32_t foldedVersion) {
     const bool compact = compactFormat_ != 0;
     enum Kind { Style, Size, Spacing, QxFont, Font, Color };
     struct Entry {

@@ -197,6 +197,8 @@ protected:
 
 private:
     bool ReadSettings(std::string_view settings, int32_t foldedVersion);
+    // The settings block's records into the fresh Preference.
+    bool ParseSettings(std::string_view settings, int32_t foldedVersion);
     bool FailQxf(int32_t code, const char* suffix = nullptr);
     void FillStyleAttributes(uint32_t defaultColor);
     int32_t CharacterFlags(const CMlAttribute& block, int32_t characterClass) const;

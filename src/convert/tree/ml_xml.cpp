@@ -2,8 +2,14 @@
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/framework/XMLElementDecl.hpp>
+#include <xercesc/framework/XMLEntityDecl.hpp>
+#include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -14,6 +20,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +39,28 @@
 #include "platform/codepage.h"
 
 using namespace xercesc;
+
+// A node of a read-only document. Texts are the parser's UTF-16, each ending in a null; names are shared by all
+// nodes of that name.
+struct MlXmlReadAttribute {
+    const XMLCh* Name = nullptr;
+    size_t NameLength = 0;
+    const XMLCh* Value = nullptr;
+};
+
+struct MlXmlReadNode {
+    const XMLCh* Name = nullptr;
+    const XMLCh* Value = nullptr;  // null for elements, entity references, the document type and the document
+    MlXmlReadNode* Parent = nullptr;
+    MlXmlReadNode* FirstChild = nullptr;
+    MlXmlReadNode* Previous = nullptr;
+    MlXmlReadNode* Next = nullptr;
+    const MlXmlReadAttribute* Attributes = nullptr;
+    uint32_t ValueLength = 0;
+    uint32_t ChildCount = 0;
+    uint16_t Type = 0;
+    uint16_t AttributeCount = 0;
+};
 
 namespace {
 
@@ -336,7 +366,12 @@ bool RewriteDoctype(const std::string& xml, const std::string& allowedPath, std:
     if (!allowedPath.empty() && EqualsIgnoringFileScheme(systemId, allowedPath) && !ReadAllowedDtd(allowedPath, dtd)) {
         dtd.clear();
     }
-    out = xml.substr(0, start) + "<!DOCTYPE " + name + " [" + internal + "\n" + dtd + "]>" + xml.substr(i + 1);
+    // Built in place: the text may be megabytes long.
+    static constexpr std::string_view kOpen = "<!DOCTYPE ";
+    out.clear();
+    out.reserve(xml.size() + kOpen.size() + name.size() + internal.size() + dtd.size() + 4);
+    out.append(xml, 0, start).append(kOpen).append(name).append(" [").append(internal).append("\n");
+    out.append(dtd).append("]>").append(xml, i + 1, std::string::npos);
     return true;
 }
 
@@ -383,6 +418,279 @@ DOMImplementation* LsImplementation() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
+// Read-only documents
+
+// The nodes, texts and names of a read-only document, in blocks of the document memory that all go at once.
+class CMlXMLDocument::ReadTree {
+public:
+    ReadTree() { document_ = NewNode(DOMNode::DOCUMENT_NODE, kDocumentName); }
+    ~ReadTree() {
+        for (void* block : blocks_) {
+            DocumentBlockPool::Instance().deallocate(block);
+        }
+    }
+    ReadTree(const ReadTree&) = delete;
+    ReadTree& operator=(const ReadTree&) = delete;
+
+    MlXmlReadNode* Document() const { return document_; }
+
+    MlXmlReadNode* NewNode(DOMNode::NodeType type, const XMLCh* name) {
+        auto* node = new (Allocate(sizeof(MlXmlReadNode))) MlXmlReadNode();
+        node->Type = static_cast<uint16_t>(type);
+        node->Name = name;
+        return node;
+    }
+
+    // Appends `child` to `parent`, whose last child is `last` (null when it has none yet).
+    static void Append(MlXmlReadNode* parent, MlXmlReadNode* last, MlXmlReadNode* child) {
+        if (parent->ChildCount == UINT32_MAX) {
+            throw OutOfMemoryException();
+        }
+        child->Parent = parent;
+        child->Previous = last;
+        if (last != nullptr) {
+            last->Next = child;
+        } else {
+            parent->FirstChild = child;
+        }
+        ++parent->ChildCount;
+    }
+
+    // A copy of `length` units of `text` with a null after them.
+    const XMLCh* CopyText(const XMLCh* text, size_t length) {
+        if (length >= UINT32_MAX) {
+            throw OutOfMemoryException();
+        }
+        auto* copy = static_cast<XMLCh*>(Allocate((length + 1) * sizeof(XMLCh)));
+        if (length > 0) {
+            std::memcpy(copy, text, length * sizeof(XMLCh));
+        }
+        copy[length] = 0;
+        return copy;
+    }
+
+    // The shared copy of a name.
+    const XMLCh* Intern(const XMLCh* name) {
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(name), XMLString::stringLen(name));
+        const auto it = names_.find(key);
+        if (it != names_.end()) {
+            return it->second;
+        }
+        const XMLCh* copy = CopyText(name, key.size());
+        names_.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(copy), key.size()), copy);
+        return copy;
+    }
+
+    void* Allocate(size_t size) {
+        size = (size + kAlign - 1) / kAlign * kAlign;
+        if (size > left_) {
+            // Large pieces get a block of their own; the current block stays in use.
+            const size_t blockSize = size > kBlockSize / 4 ? size : kBlockSize;
+            auto* block = static_cast<char*>(DocumentBlockPool::Instance().allocate(blockSize));
+            try {
+                blocks_.push_back(block);
+            } catch (...) {
+                DocumentBlockPool::Instance().deallocate(block);
+                throw;
+            }
+            if (blockSize != kBlockSize) {
+                return block;
+            }
+            next_ = block;
+            left_ = blockSize;
+        }
+        void* piece = next_;
+        next_ += size;
+        left_ -= size;
+        return piece;
+    }
+
+    static constexpr XMLCh kDocumentName[] = {u'#', u'd', u'o', u'c', u'u', u'm', u'e', u'n', u't', 0};
+    static constexpr XMLCh kTextName[] = {u'#', u't', u'e', u'x', u't', 0};
+    static constexpr XMLCh kCommentName[] = {u'#', u'c', u'o', u'm', u'm', u'e', u'n', u't', 0};
+    static constexpr XMLCh kCDataName[] = {u'#', u'c', u'd', u'a', u't', u'a', u'-',
+                                           u's', u'e', u'c', u't', u'i', u'o', u'n', 0};
+
+private:
+    static constexpr size_t kBlockSize = 64 * 1024 - 64;  // with the pool's header, whole pages
+    static constexpr size_t kAlign = alignof(MlXmlReadNode);
+
+    MlXmlReadNode* document_ = nullptr;
+    std::vector<void*> blocks_;
+    char* next_ = nullptr;
+    size_t left_ = 0;
+    std::unordered_map<std::u16string_view, const XMLCh*> names_;
+};
+
+// Builds a read-only document from the scanner's events with the nodes the DOM parser would make of them (entity
+// references kept as nodes over their expansion, adjacent character data in one text node, no ignorable
+// whitespace, nothing outside the document element but comments, processing instructions and the document type).
+class CMlXMLDocument::TreeBuilder final : public SAXParser {
+public:
+    explicit TreeBuilder(ReadTree& tree)
+        : SAXParser(nullptr, &DocumentBlockPool::Instance()), tree_(tree), current_(tree.Document()) {
+        // The scanner reports to this parser only while it has handlers; the overrides below never pass the
+        // events on to them.
+        setDocumentHandler(&sink_);
+        setDTDHandler(&sink_);
+    }
+
+    void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override {
+        if (!withinElement_) {
+            return;
+        }
+        if (cdataSection) {
+            Flush();
+            MlXmlReadNode* node = tree_.NewNode(DOMNode::CDATA_SECTION_NODE, ReadTree::kCDataName);
+            node->Value = tree_.CopyText(chars, length);
+            node->ValueLength = static_cast<uint32_t>(length);
+            Add(node);
+            return;
+        }
+        if (openText_ == nullptr) {
+            Flush();
+            openText_ = tree_.NewNode(DOMNode::TEXT_NODE, ReadTree::kTextName);
+            Add(openText_);
+            text_.clear();
+        }
+        text_.append(reinterpret_cast<const char16_t*>(chars), length);
+    }
+
+    void docComment(const XMLCh* const comment) override {
+        Flush();
+        MlXmlReadNode* node = tree_.NewNode(DOMNode::COMMENT_NODE, ReadTree::kCommentName);
+        SetValue(node, comment);
+        Add(node);
+    }
+
+    void docPI(const XMLCh* const target, const XMLCh* const data) override {
+        Flush();
+        MlXmlReadNode* node = tree_.NewNode(DOMNode::PROCESSING_INSTRUCTION_NODE, tree_.Intern(target));
+        SetValue(node, data);
+        Add(node);
+    }
+
+    void doctypeDecl(const DTDElementDecl& elemDecl, const XMLCh* const, const XMLCh* const, const bool,
+                     const bool) override {
+        Flush();
+        Add(tree_.NewNode(DOMNode::DOCUMENT_TYPE_NODE, tree_.Intern(elemDecl.getFullName())));
+    }
+
+    void startElement(const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
+                      const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+                      const bool isRoot) override {
+        Flush();
+        const bool namespaces = getDoNamespaces();
+        const XMLCh* name = nullptr;
+        if (namespaces) {
+            // The qualified name as the document spells it: prefix, colon, local name.
+            qualified_.clear();
+            if (elemPrefix != nullptr && *elemPrefix != 0) {
+                qualified_.append(reinterpret_cast<const char16_t*>(elemPrefix));
+                qualified_.push_back(u':');
+            }
+            qualified_.append(reinterpret_cast<const char16_t*>(elemDecl.getBaseName()));
+            name = tree_.Intern(reinterpret_cast<const XMLCh*>(qualified_.c_str()));
+        } else {
+            name = tree_.Intern(elemDecl.getFullName());
+        }
+        MlXmlReadNode* element = tree_.NewNode(DOMNode::ELEMENT_NODE, name);
+        if (attrCount > 0) {
+            if (attrCount > UINT16_MAX) {
+                throw OutOfMemoryException();
+            }
+            auto* attributes =
+                static_cast<MlXmlReadAttribute*>(tree_.Allocate(attrCount * sizeof(MlXmlReadAttribute)));
+            for (XMLSize_t i = 0; i < attrCount; ++i) {
+                const XMLAttr* attribute = attrList.elementAt(i);
+                const XMLCh* attributeName = tree_.Intern(namespaces ? attribute->getQName() : attribute->getName());
+                const XMLCh* value = attribute->getValue();
+                attributes[i].Name = attributeName;
+                attributes[i].NameLength = XMLString::stringLen(attributeName);
+                attributes[i].Value = tree_.CopyText(value, XMLString::stringLen(value));
+            }
+            element->Attributes = attributes;
+            element->AttributeCount = static_cast<uint16_t>(attrCount);
+        }
+        Add(element);
+        Open(element);
+        withinElement_ = true;
+        if (isEmpty) {
+            endElement(elemDecl, urlId, isRoot, elemPrefix);
+        }
+    }
+
+    void endElement(const XMLElementDecl&, const unsigned int, const bool isRoot, const XMLCh* const) override {
+        Flush();
+        Close();
+        if (isRoot) {
+            withinElement_ = false;
+        }
+    }
+
+    void startEntityReference(const XMLEntityDecl& entDecl) override {
+        Flush();
+        MlXmlReadNode* reference = tree_.NewNode(DOMNode::ENTITY_REFERENCE_NODE, tree_.Intern(entDecl.getName()));
+        Add(reference);
+        Open(reference);
+    }
+
+    void endEntityReference(const XMLEntityDecl&) override {
+        Flush();
+        Close();
+    }
+
+    void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
+    void startDocument() override {}
+    void resetDocument() override {}
+
+    void endDocument() override { Flush(); }
+
+    // The text node being read gets its value.
+    void Flush() {
+        if (openText_ != nullptr) {
+            openText_->Value = tree_.CopyText(reinterpret_cast<const XMLCh*>(text_.data()), text_.size());
+            openText_->ValueLength = static_cast<uint32_t>(text_.size());
+            openText_ = nullptr;
+        }
+    }
+
+private:
+    void Add(MlXmlReadNode* node) {
+        ReadTree::Append(current_, last_, node);
+        last_ = node;
+    }
+    // Children are added to `node` from now on, until Close.
+    void Open(MlXmlReadNode* node) {
+        current_ = node;
+        last_ = nullptr;
+    }
+    // Back to the parent, whose last child is the node closed.
+    void Close() {
+        if (current_->Parent == nullptr) {
+            return;
+        }
+        last_ = current_;
+        current_ = current_->Parent;
+    }
+
+    void SetValue(MlXmlReadNode* node, const XMLCh* value) {
+        const size_t length = value == nullptr ? 0 : XMLString::stringLen(value);
+        node->Value = tree_.CopyText(value, length);
+        node->ValueLength = static_cast<uint32_t>(length);
+    }
+
+    HandlerBase sink_;
+    ReadTree& tree_;
+    MlXmlReadNode* current_;                  // the node that children are added to
+    MlXmlReadNode* last_ = nullptr;           // its last child
+    MlXmlReadNode* openText_ = nullptr;  // the text node that character data is appended to, until another node
+    std::u16string text_;
+    std::u16string qualified_;
+    bool withinElement_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
 // Text conversion
 
 MlXStr::MlXStr(const std::string& text) {
@@ -425,7 +733,73 @@ size_t MlXmlInternalSubsetEnd(std::string_view s, size_t i) {
 // ---------------------------------------------------------------------------------------------------------------
 // Nodes
 
+namespace {
+
+// How deeply elements and entity references nest at and below `top`, walking depth-first through first child,
+// next sibling and parent; stops once the depth passes `stopAbove`.
+template <class Node, class Type, class First, class Next, class Parent>
+uint32_t DepthBelow(Node* top, uint32_t stopAbove, Type type, First first, Next next, Parent parent) {
+    auto isElement = [&type](Node* n) {
+        const int32_t t = type(n);
+        return t == DOMNode::ELEMENT_NODE || t == DOMNode::ENTITY_REFERENCE_NODE;
+    };
+    // `depth` counts the elements from `top` down to and including the node being visited.
+    uint32_t depth = isElement(top) ? 1 : 0;
+    uint32_t deepest = depth;
+    Node* at = top;
+    while (true) {
+        if (deepest > stopAbove) {
+            return stopAbove + 1;
+        }
+        Node* child = first(at);
+        if (child != nullptr) {
+            at = child;
+            depth += isElement(at) ? 1 : 0;
+            deepest = depth > deepest ? depth : deepest;
+            continue;
+        }
+        // Up until a node with a next sibling, leaving each node on the way.
+        while (at != top && next(at) == nullptr) {
+            depth -= isElement(at) ? 1 : 0;
+            at = parent(at);
+        }
+        if (at == top) {
+            return deepest;
+        }
+        depth -= isElement(at) ? 1 : 0;
+        at = next(at);
+        depth += isElement(at) ? 1 : 0;
+        deepest = depth > deepest ? depth : deepest;
+    }
+}
+
+// Whether a UTF-16 name equals a code-page-1252 name, read as MlXStr reads it.
+bool NameEquals(const XMLCh* name, size_t length, const std::string& bytes) {
+    if (length != bytes.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            if (name[i] != c) {
+                return false;
+            }
+            continue;
+        }
+        const uint32_t u = Cp1252ToUnicode(c);
+        if (name[i] != static_cast<XMLCh>(u == 0 && c != 0 ? c : u)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int32_t CMlXMLNode::GetNodeType() const {
+    if (read_ != nullptr) {
+        return read_->Type;
+    }
     if (node_ == nullptr) {
         return 0;
     }
@@ -443,22 +817,52 @@ std::string CMlXMLNode::GetNodeName() const {
 }
 
 std::string CMlXMLNode::GetQualifiedName() const {
+    if (read_ != nullptr) {
+        return ToBytes(read_->Name, false);
+    }
     return node_ == nullptr ? std::string() : ToBytes(node_->getNodeName(), false);
 }
 
 void CMlXMLNode::SetPrefix(const std::string& prefix) { MlContext().NodeNamePrefix = prefix; }
 
+const XMLCh* CMlXMLNode::RawValue(size_t& length) const {
+    if (read_ != nullptr) {
+        length = read_->ValueLength;
+        return read_->Value;
+    }
+    const XMLCh* value = node_ == nullptr ? nullptr : node_->getNodeValue();
+    length = value == nullptr ? 0 : XMLString::stringLen(value);
+    return value;
+}
+
+const XMLCh* CMlXMLNode::RawAttribute(const std::string& name) const {
+    if (read_ != nullptr) {
+        for (uint32_t i = 0; i < read_->AttributeCount; ++i) {
+            const MlXmlReadAttribute& attribute = read_->Attributes[i];
+            if (NameEquals(attribute.Name, attribute.NameLength, name)) {
+                return attribute.Value;
+            }
+        }
+        return nullptr;
+    }
+    if (node_ == nullptr || node_->getNodeType() != DOMNode::ELEMENT_NODE) {
+        return nullptr;
+    }
+    const DOMAttr* attribute = static_cast<DOMElement*>(node_)->getAttributeNode(MlXStr(name).get());
+    return attribute == nullptr ? nullptr : attribute->getValue();
+}
+
 std::string CMlXMLNode::GetNodeValue() const {
-    return node_ == nullptr ? std::string() : ToBytes(node_->getNodeValue(), false);
+    size_t length = 0;
+    const XMLCh* value = RawValue(length);
+    return value == nullptr ? std::string() : ToBytes(value, false);
 }
 
 bool CMlXMLNode::IsNonAscii() const {
-    const XMLCh* value = node_ == nullptr ? nullptr : node_->getNodeValue();
-    if (value == nullptr) {
-        return false;
-    }
-    for (; *value != 0; ++value) {
-        if (*value > 126) {
+    size_t length = 0;
+    const XMLCh* value = RawValue(length);
+    for (size_t i = 0; i < length; ++i) {
+        if (value[i] > 126) {
             return true;
         }
     }
@@ -466,11 +870,11 @@ bool CMlXMLNode::IsNonAscii() const {
 }
 
 bool CMlXMLNode::GetNextValueChar(bool& nonAscii, uint16_t& ch, std::string& text, int32_t& pos) const {
-    const XMLCh* value = node_ == nullptr ? nullptr : node_->getNodeValue();
+    size_t len = 0;
+    const XMLCh* value = RawValue(len);
     if (value == nullptr || pos < 0) {
         return true;
     }
-    const size_t len = XMLString::stringLen(value);
     size_t i = static_cast<size_t>(pos);
     while (i < len && value[i] <= 32) {
         ++i;
@@ -486,96 +890,82 @@ bool CMlXMLNode::GetNextValueChar(bool& nonAscii, uint16_t& ch, std::string& tex
     return false;
 }
 
-bool CMlXMLNode::HasAttribute(const std::string& name) const {
-    if (node_ == nullptr || node_->getNodeType() != DOMNode::ELEMENT_NODE) {
-        return false;
-    }
-    return static_cast<DOMElement*>(node_)->getAttributeNode(MlXStr(name).get()) != nullptr;
-}
+bool CMlXMLNode::HasAttribute(const std::string& name) const { return RawAttribute(name) != nullptr; }
 
 std::string CMlXMLNode::GetAttribute(const std::string& name) const {
-    if (!HasAttribute(name)) {
-        return std::string();
-    }
-    return ToBytes(static_cast<DOMElement*>(node_)->getAttribute(MlXStr(name).get()), false);
+    const XMLCh* value = RawAttribute(name);
+    return value == nullptr ? std::string() : ToBytes(value, false);
 }
 
 uint16_t CMlXMLNode::GetAttributeChar(const std::string& name) const {
-    if (!HasAttribute(name)) {
-        return 0;
-    }
-    const XMLCh* value = static_cast<DOMElement*>(node_)->getAttribute(MlXStr(name).get());
+    const XMLCh* value = RawAttribute(name);
     return value == nullptr ? 0 : value[0];
 }
 
 std::string CMlXMLNode::GetAttributeUtf8(const std::string& name) const {
-    if (!HasAttribute(name)) {
-        return std::string();
-    }
-    return Utf8Of(static_cast<DOMElement*>(node_)->getAttribute(MlXStr(name).get()));
+    const XMLCh* value = RawAttribute(name);
+    return value == nullptr ? std::string() : Utf8Of(value);
 }
 
-CMlXMLNodeList CMlXMLNode::GetChildNodes() const { return CMlXMLNodeList(node_); }
+CMlXMLNodeList CMlXMLNode::GetChildNodes() const {
+    return read_ != nullptr ? CMlXMLNodeList(read_) : CMlXMLNodeList(node_);
+}
 
 CMlXMLNode CMlXMLNode::GetParentNode() const {
+    if (read_ != nullptr) {
+        return CMlXMLNode(static_cast<const MlXmlReadNode*>(read_->Parent));
+    }
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getParentNode());
 }
 
 CMlXMLNode CMlXMLNode::GetPreviousSibling() const {
+    if (read_ != nullptr) {
+        return CMlXMLNode(static_cast<const MlXmlReadNode*>(read_->Previous));
+    }
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getPreviousSibling());
 }
 
 CMlXMLNode CMlXMLNode::GetFirstChild() const {
+    if (read_ != nullptr) {
+        return CMlXMLNode(static_cast<const MlXmlReadNode*>(read_->FirstChild));
+    }
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getFirstChild());
 }
 
 CMlXMLNode CMlXMLNode::GetNextSibling() const {
+    if (read_ != nullptr) {
+        return CMlXMLNode(static_cast<const MlXmlReadNode*>(read_->Next));
+    }
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getNextSibling());
 }
 
 std::string CMlXMLNode::GetNodeValueUtf8() const {
-    return Utf8Of(node_ == nullptr ? nullptr : node_->getNodeValue());
+    size_t length = 0;
+    return Utf8Of(RawValue(length));
 }
 
 uint32_t CMlXMLNode::GetElementDepth(uint32_t stopAbove) const {
+    if (read_ != nullptr) {
+        return DepthBelow(
+            read_, stopAbove, [](const MlXmlReadNode* n) { return n->Type; },
+            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->FirstChild; },
+            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->Next; },
+            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->Parent; });
+    }
     if (node_ == nullptr) {
         return 0;
     }
-    // Depth-first through first child, next sibling and parent: `depth` counts the elements from `node_` down to
-    // and including the node being visited.
-    auto isElement = [](const DOMNode* n) {
-        return n->getNodeType() == DOMNode::ELEMENT_NODE || n->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE;
-    };
-    uint32_t depth = isElement(node_) ? 1 : 0;
-    uint32_t deepest = depth;
-    DOMNode* at = node_;
-    while (true) {
-        if (deepest > stopAbove) {
-            return stopAbove + 1;
-        }
-        DOMNode* child = at->getFirstChild();
-        if (child != nullptr) {
-            at = child;
-            depth += isElement(at) ? 1 : 0;
-            deepest = depth > deepest ? depth : deepest;
-            continue;
-        }
-        // Up until a node with a next sibling, leaving each node on the way.
-        while (at != node_ && at->getNextSibling() == nullptr) {
-            depth -= isElement(at) ? 1 : 0;
-            at = at->getParentNode();
-        }
-        if (at == node_) {
-            return deepest;
-        }
-        depth -= isElement(at) ? 1 : 0;
-        at = at->getNextSibling();
-        depth += isElement(at) ? 1 : 0;
-        deepest = depth > deepest ? depth : deepest;
-    }
+    return DepthBelow(
+        node_, stopAbove, [](const DOMNode* n) { return static_cast<int32_t>(n->getNodeType()); },
+        [](const DOMNode* n) { return n->getFirstChild(); }, [](const DOMNode* n) { return n->getNextSibling(); },
+        [](const DOMNode* n) { return n->getParentNode(); });
 }
 
 CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) const {
+    if (read_ != nullptr || child.read_ != nullptr) {
+        MlReportError(MlErrParse, "CMlXMLNode::AppendChild");
+        return CMlXMLNode();
+    }
     if (node_ == nullptr || child.node_ == nullptr) {
         return CMlXMLNode();
     }
@@ -589,6 +979,10 @@ CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) const {
 }
 
 CMlXMLNode CMlXMLNode::InsertFirstChild(const CMlXMLNode& child) const {
+    if (read_ != nullptr || child.read_ != nullptr) {
+        MlReportError(MlErrParse, "CMlXMLNode::InsertFirstChild");
+        return CMlXMLNode();
+    }
     if (node_ == nullptr || child.node_ == nullptr) {
         return CMlXMLNode();
     }
@@ -602,6 +996,10 @@ CMlXMLNode CMlXMLNode::InsertFirstChild(const CMlXMLNode& child) const {
 }
 
 CMlXMLNode CMlXMLNode::ReplaceChild(const CMlXMLNode& newChild, DOMNode* oldChild) const {
+    if (read_ != nullptr || newChild.read_ != nullptr) {
+        MlReportError(MlErrParse, "CMlXMLNode::ReplaceChild");
+        return CMlXMLNode();
+    }
     if (node_ == nullptr || newChild.node_ == nullptr || oldChild == nullptr) {
         return CMlXMLNode();
     }
@@ -616,6 +1014,9 @@ CMlXMLNode CMlXMLNode::ReplaceChild(const CMlXMLNode& newChild, DOMNode* oldChil
 
 void CMlXMLElement::SetAttribute(const std::string& name, const std::string& value) const {
     if (node_ == nullptr || node_->getNodeType() != DOMNode::ELEMENT_NODE) {
+        if (read_ != nullptr) {
+            MlReportError(MlErrParse, "CMlXMLElement::SetAttribute");
+        }
         return;
     }
     try {
@@ -626,6 +1027,9 @@ void CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
 }
 
 void CMlXMLNodeList::Refresh() const {
+    if (readParent_ != nullptr) {
+        return;  // a read-only document never changes
+    }
     const uint64_t changes = g_childListChanges.load(std::memory_order_relaxed);
     if (changes != stamp_) {
         stamp_ = changes;
@@ -636,6 +1040,9 @@ void CMlXMLNodeList::Refresh() const {
 }
 
 uint32_t CMlXMLNodeList::GetLength() const {
+    if (readParent_ != nullptr) {
+        return readParent_->ChildCount;
+    }
     Refresh();
     if (length_ < 0) {
         int64_t count = 0;
@@ -648,7 +1055,47 @@ uint32_t CMlXMLNodeList::GetLength() const {
     return static_cast<uint32_t>(length_ > UINT32_MAX ? UINT32_MAX : length_);
 }
 
+namespace {
+
+// Item `index` of a child list from the list's cursor (item `cursorIndex`, or null before the first use): one
+// step back, forward from the cursor, or forward from the first child. Moves the cursor to the item found.
+template <class Node, class Previous, class Next>
+Node* StepTo(Node* firstChild, Node*& cursor, uint32_t& cursorIndex, uint32_t index, Previous previous, Next next) {
+    Node* n = nullptr;
+    uint32_t i = 0;
+    if (cursor != nullptr && index + 1 == cursorIndex) {
+        n = previous(cursor);
+        i = index;
+    } else {
+        if (cursor != nullptr && index >= cursorIndex) {
+            n = cursor;
+            i = cursorIndex;
+        } else {
+            n = firstChild;
+        }
+        for (; n != nullptr && i < index; ++i) {
+            n = next(n);
+        }
+    }
+    if (n != nullptr) {
+        cursor = n;
+        cursorIndex = index;
+    }
+    return n;
+}
+
+}  // namespace
+
 CMlXMLNode CMlXMLNodeList::Item(uint32_t index) const {
+    if (readParent_ != nullptr) {
+        if (index >= readParent_->ChildCount) {
+            return CMlXMLNode();
+        }
+        return CMlXMLNode(StepTo(
+            static_cast<const MlXmlReadNode*>(readParent_->FirstChild), readCursor_, cursorIndex_, index,
+            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->Previous; },
+            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->Next; }));
+    }
     if (parent_ == nullptr) {
         return CMlXMLNode();
     }
@@ -656,28 +1103,9 @@ CMlXMLNode CMlXMLNodeList::Item(uint32_t index) const {
     if (length_ >= 0 && index >= length_) {
         return CMlXMLNode();
     }
-    // From the cursor when the item lies at or after it, else from the first child; a step back is one step.
-    DOMNode* n = nullptr;
-    uint32_t i = 0;
-    if (cursor_ != nullptr && index + 1 == cursorIndex_) {
-        n = cursor_->getPreviousSibling();
-        i = index;
-    } else {
-        if (cursor_ != nullptr && index >= cursorIndex_) {
-            n = cursor_;
-            i = cursorIndex_;
-        } else {
-            n = parent_->getFirstChild();
-        }
-        for (; n != nullptr && i < index; ++i) {
-            n = n->getNextSibling();
-        }
-    }
-    if (n != nullptr) {
-        cursor_ = n;
-        cursorIndex_ = index;
-    }
-    return CMlXMLNode(n);
+    return CMlXMLNode(StepTo(
+        parent_->getFirstChild(), cursor_, cursorIndex_, index, [](DOMNode* n) { return n->getPreviousSibling(); },
+        [](DOMNode* n) { return n->getNextSibling(); }));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -690,11 +1118,7 @@ CMlXMLDocument::CMlXMLDocument() {
     }
 }
 
-CMlXMLDocument::~CMlXMLDocument() {
-    if (document_ != nullptr) {
-        document_->release();
-    }
-}
+CMlXMLDocument::~CMlXMLDocument() { Clear(); }
 
 uint64_t CMlXMLDocument::GetOpenedFileCount() { return g_openedFiles.load(); }
 
@@ -726,9 +1150,7 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
             doc->release();
             throw;
         }
-        if (document_ != nullptr) {
-            document_->release();
-        }
+        Clear();
         document_ = doc;
         return true;
     } catch (const XMLException&) {
@@ -738,27 +1160,23 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
     return false;
 }
 
-bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allowedDtdPath, bool validate) {
-    if (!initialised_) {
-        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
-        return false;
-    }
+template <class Parser>
+bool CMlXMLDocument::RunParser(Parser& parser, const std::string& xml, const std::string& allowedDtdPath,
+                               bool validate) {
     std::string rewritten;
     const std::string& text = RewriteDoctype(xml, allowedDtdPath, rewritten) ? rewritten : xml;
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "memory_buffer", false);
+    source.setCopyBufToStream(false);  // the text outlives the parse
     EmptyEntityResolver resolver;
     FatalErrorCatcher errors;
     SecurityManager security;
     security.setEntityExpansionLimit(kEntityExpansionLimit);
 
-    XercesDOMParser parser(nullptr, &DocumentBlockPool::Instance());
-    parser.setValidationScheme(validate ? XercesDOMParser::Val_Auto : XercesDOMParser::Val_Never);
+    parser.setValidationScheme(validate ? Parser::Val_Auto : Parser::Val_Never);
     parser.setDoNamespaces(true);
     parser.setDoSchema(false);
     parser.setLoadSchema(false);
     parser.setLoadExternalDTD(false);
-    parser.setCreateEntityReferenceNodes(true);
-    parser.setIncludeIgnorableWhitespace(false);
     parser.setDisableDefaultEntityResolution(true);
     parser.setXMLEntityResolver(&resolver);
     parser.setErrorHandler(&errors);
@@ -778,9 +1196,26 @@ bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allo
     } catch (const OutOfMemoryException&) {
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
         return false;
+    } catch (const std::bad_alloc&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
     }
     if (errors.fatal()) {
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    return true;
+}
+
+bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allowedDtdPath, bool validate) {
+    if (!initialised_) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    XercesDOMParser parser(nullptr, &DocumentBlockPool::Instance());
+    parser.setCreateEntityReferenceNodes(true);
+    parser.setIncludeIgnorableWhitespace(false);
+    if (!RunParser(parser, xml, allowedDtdPath, validate)) {
         return false;
     }
     DOMDocument* doc = parser.adoptDocument();
@@ -791,16 +1226,64 @@ bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allo
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path.");
         return false;
     }
-    if (document_ != nullptr) {
-        document_->release();
-    }
+    Clear();
     document_ = doc;
     return true;
+}
+
+bool CMlXMLDocument::ReadXML(const std::string& xml, const std::string& allowedDtdPath, bool validate) {
+    if (!initialised_) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    std::unique_ptr<ReadTree> tree;
+    try {
+        tree = std::make_unique<ReadTree>();
+    } catch (const OutOfMemoryException&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    } catch (const std::bad_alloc&) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
+        return false;
+    }
+    {
+        TreeBuilder builder(*tree);
+        if (!RunParser(builder, xml, allowedDtdPath, validate)) {
+            return false;
+        }
+    }
+    bool hasRoot = false;
+    for (const MlXmlReadNode* n = tree->Document()->FirstChild; n != nullptr; n = n->Next) {
+        hasRoot = hasRoot || n->Type == DOMNode::ELEMENT_NODE;
+    }
+    if (!hasRoot) {
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML DOM Element Error or Could not get DTD from the path.");
+        return false;
+    }
+    Clear();
+    tree_ = tree.release();
+    return true;
+}
+
+void CMlXMLDocument::Clear() {
+    if (document_ != nullptr) {
+        document_->release();
+        document_ = nullptr;
+    }
+    delete tree_;
+    tree_ = nullptr;
 }
 
 void CMlXMLDocument::SetPrefix(const std::string& prefix) { elementPrefix_ = prefix + ":"; }
 
 CMlXMLElement CMlXMLDocument::GetRootElement() const {
+    if (tree_ != nullptr) {
+        for (const MlXmlReadNode* n = tree_->Document()->FirstChild; n != nullptr; n = n->Next) {
+            if (n->Type == DOMNode::ELEMENT_NODE) {
+                return CMlXMLElement(n);
+            }
+        }
+    }
     DOMElement* root = document_ == nullptr ? nullptr : document_->getDocumentElement();
     if (root == nullptr) {
         MlReportError(MlErrParse, "CMlXMLDocument::GetRootElement");
@@ -890,6 +1373,10 @@ CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& n
 }
 
 CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) const {
+    if (document_ != nullptr && node.GetDOMNode() == nullptr && !node.IsNull()) {
+        MlReportError(MlErrParse, "CMlXMLDocument::ImportNode");  // a node of a read-only document
+        return CMlXMLNode();
+    }
     if (document_ == nullptr || node.GetDOMNode() == nullptr) {
         return CMlXMLNode();
     }

@@ -34,14 +34,21 @@ size_t MlXmlInternalSubsetEnd(std::string_view text, size_t from);
 
 class CMlXMLNodeList;
 
+// One node of a read-only document (CMlXMLDocument::ReadXML): what the DOM would hold, in a compact form.
+struct MlXmlReadNode;
+
 class CMlXMLNode {
 public:
     CMlXMLNode() = default;
     explicit CMlXMLNode(xercesc::DOMNode* node) : node_(node) {}
+    explicit CMlXMLNode(const MlXmlReadNode* node) : read_(node) {}
     virtual ~CMlXMLNode() = default;
 
+    // The library's node; null for a node of a read-only document.
     xercesc::DOMNode* GetDOMNode() const { return node_; }
-    bool IsNull() const { return node_ == nullptr; }
+    bool IsNull() const { return node_ == nullptr && read_ == nullptr; }
+    // Whether both wrappers refer to the same node (or both to none).
+    bool IsSameNode(const CMlXMLNode& other) const { return node_ == other.node_ && read_ == other.read_; }
 
     // DOM node type 1 to 12; 0 for a node wrapper that refers to nothing.
     int32_t GetNodeType() const;
@@ -72,20 +79,27 @@ public:
     // without recursion and stops as soon as the depth passes `stopAbove` (then returns stopAbove + 1), so a
     // hostile document costs no stack and no more than the walk up to that point.
     uint32_t GetElementDepth(uint32_t stopAbove) const;
-    // The tree operations return a wrapper of the inserted (or replaced) node; nothing for a null node or a DOM
-    // error (recorded as error 2).
+    // The tree operations return a wrapper of the inserted (or replaced) node; nothing for a null node, a node of
+    // a read-only document or a DOM error (recorded as error 2).
     CMlXMLNode AppendChild(const CMlXMLNode& child) const;
     CMlXMLNode InsertFirstChild(const CMlXMLNode& child) const;
     CMlXMLNode ReplaceChild(const CMlXMLNode& newChild, xercesc::DOMNode* oldChild) const;
 
 protected:
+    // The node's value and its length in UTF-16 units; null for a node without one.
+    const XMLCh* RawValue(size_t& length) const;
+    // The value of the attribute of that name; null when the node has none of that name.
+    const XMLCh* RawAttribute(const std::string& name) const;
+
     xercesc::DOMNode* node_ = nullptr;
+    const MlXmlReadNode* read_ = nullptr;
 };
 
 class CMlXMLElement : public CMlXMLNode {
 public:
     CMlXMLElement() = default;
     explicit CMlXMLElement(xercesc::DOMNode* node) : CMlXMLNode(node) {}
+    explicit CMlXMLElement(const MlXmlReadNode* node) : CMlXMLNode(node) {}
     void SetAttribute(const std::string& name, const std::string& value) const;
 };
 
@@ -115,6 +129,7 @@ class CMlXMLNodeList {
 public:
     CMlXMLNodeList() = default;
     explicit CMlXMLNodeList(xercesc::DOMNode* parent) : parent_(parent) {}
+    explicit CMlXMLNodeList(const MlXmlReadNode* parent) : readParent_(parent) {}
     virtual ~CMlXMLNodeList() = default;
     uint32_t GetLength() const;
     CMlXMLNode Item(uint32_t index) const;
@@ -124,6 +139,8 @@ private:
     void Refresh() const;
 
     xercesc::DOMNode* parent_ = nullptr;
+    const MlXmlReadNode* readParent_ = nullptr;  // the parent when it belongs to a read-only document
+    mutable const MlXmlReadNode* readCursor_ = nullptr;
     mutable uint64_t stamp_ = 0;
     mutable xercesc::DOMNode* cursor_ = nullptr;  // item cursorIndex_, or null before the first use
     mutable uint32_t cursorIndex_ = 0;
@@ -152,6 +169,10 @@ public:
     // stays. With validate false the document is not checked against its DTD at all (its declarations still
     // define the entities): the same document, without a validity error per element of a DTD that declares none.
     bool CreateByXML(const std::string& xml, const std::string& allowedDtdPath = std::string(), bool validate = true);
+    // Parses like CreateByXML, with the same limits and the same nodes, into a read-only document for readers
+    // that only walk it: a fraction of the DOM's memory and time. Its nodes refuse the tree operations, and it
+    // can be neither imported from nor written out.
+    bool ReadXML(const std::string& xml, const std::string& allowedDtdPath = std::string(), bool validate = true);
     // Every created element name gets prefix + ":" in front.
     void SetPrefix(const std::string& prefix);
     CMlXMLElement GetRootElement() const;
@@ -178,7 +199,17 @@ public:
     static void ResetMemoryPeak();
 
 private:
+    class ReadTree;
+    class TreeBuilder;
+
+    // Drops the document held, of either kind.
+    void Clear();
+    // Prepares the text and runs `parser` over it with the wrapper's limits and error handling.
+    template <class Parser>
+    bool RunParser(Parser& parser, const std::string& xml, const std::string& allowedDtdPath, bool validate);
+
     xercesc::DOMDocument* document_ = nullptr;
+    ReadTree* tree_ = nullptr;  // owned; set for a document made by ReadXML
     std::string elementPrefix_;
     bool initialised_ = false;
 };

@@ -141,7 +141,7 @@ bool VisitMathElements(const CMlXMLNode& root, Visit visit) {
         } else {
             next = nextElement(at.GetFirstChild());
         }
-        for (CMlXMLNode up = at; next.IsNull() && up.GetDOMNode() != root.GetDOMNode(); up = up.GetParentNode()) {
+        for (CMlXMLNode up = at; next.IsNull() && !up.IsSameNode(root); up = up.GetParentNode()) {
             next = nextElement(up.GetNextSibling());
         }
         at = next;
@@ -356,8 +356,9 @@ bool CMlMathML::Parse(std::string_view text, CMlXMLDocument& document, const cha
         return false;
     }
     // The entity DTD declares no elements, so checking every element against it only reports errors the reader
-    // ignores; it would cost more than the parse itself.
-    if (!document.CreateByXML(prepared, reference, false)) {
+    // ignores; it would cost more than the parse itself. The readers only walk the document: it is read into the
+    // compact read-only form.
+    if (!document.ReadXML(prepared, reference, false)) {
         return false;
     }
     const CMlXMLElement root = document.GetRootElement();
