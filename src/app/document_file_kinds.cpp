@@ -9,6 +9,7 @@
 #include "exchange/file_readers.h"
 #include "exchange/picture_carriers.h"
 #include "exchange/qxf_text.h"
+#include "export/eps_pdf/pdf_converter.h"
 #include "export/svg/svg_file.h"
 #include "foundation/myinputstream.h"
 #include "model/qxf_writer.h"
@@ -93,7 +94,7 @@ void CQuintalexDoc::InstallFileKindReaders(FileReaders& readers) {
 
 namespace {
 
-constexpr int32_t kKindWmf = 2, kKindBmp = 3, kKindJpeg = 4, kKindGif = 5, kKindPng = 6, kKindSvg = 7;
+constexpr int32_t kKindWmf = 2, kKindBmp = 3, kKindJpeg = 4, kKindGif = 5, kKindPng = 6, kKindSvg = 7, kKindPdf = 27;
 
 using PictureWriter = bool (*)(const std::string& path, const CairoCanvas& bitmap, std::string_view payload);
 
@@ -110,7 +111,8 @@ PictureWriter PictureWriterOf(int32_t kind) {
 }  // namespace
 
 bool CQuintalexDoc::HasKindWriter(int32_t kind) {
-    return kind == kKindWmf || kind == kKindSvg || PictureWriterOf(kind) != nullptr || IsTextFileKind(kind);
+    return kind == kKindWmf || kind == kKindSvg || kind == kKindPdf || PictureWriterOf(kind) != nullptr ||
+           IsTextFileKind(kind);
 }
 
 bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
@@ -131,6 +133,14 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
     if (kind == kKindSvg) {
         std::string error;
         return svg_save_file(engine, file, error);
+    }
+    if (kind == kKindPdf) {
+        std::string failure;
+        if (!pdf_save_equation(engine, file, failure)) {
+            Messages().Show(failure);
+            return false;
+        }
+        return true;
     }
     if (IsTextFileKind(kind)) {
         // The TeX dialect writes nothing for an empty text; the other kinds always write what they made.

@@ -218,6 +218,12 @@ TEST_F(FileTest, PicturesMetafilesAndSvgReopenAsTheirEquation) {
         EXPECT_EQ(opened->GetTitle().toStdString(), name);
         EXPECT_FALSE(opened->IsModified());
     }
+    // PDF, the kind Save Copy As chooses.
+    ASSERT_TRUE(Doc()->WriteFileKind(27, QPath("eq.pdf")));
+    CQuintalexDoc* pdf = app_->OpenDocumentFile(QPath("eq.pdf"));
+    ASSERT_NE(pdf, nullptr);
+    EXPECT_EQ(Body(QxfOf(pdf)), Body(text));
+    EXPECT_EQ(ReadFile(Path("eq.pdf")).substr(0, 5), "%PDF-");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].title.toStdString(), "Quintalex Notice");
 
