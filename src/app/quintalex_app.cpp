@@ -14,9 +14,11 @@
 #include "app/framework/system_colors.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
+#include "app/startup_services.h"
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
 #include "model/settings.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
@@ -199,6 +201,7 @@ CQuintalexApp::CQuintalexApp()
 }
 
 CQuintalexApp::~CQuintalexApp() {
+    ReleaseVoice();  // still held when the program ends without ExitInstance
     mainFrame_.reset();
     docManager_.reset();
     if (matrixDialogs_ && &PaletteDialogs() == matrixDialogs_.get()) {
@@ -246,13 +249,12 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     multiDocTemplate_->SetFrameFactory([](View* view) { return new CChildFrame(view); });
     AddDocTemplate(std::move(docTemplate));
 
-    // Registration is the whole job of an exact "/reg" argument (it comes with the desktop integration); a
-    // path that merely contains the text opens like any other.
+    // The switches of the command line: embedding, registration and unregistration end the start-up here.
+    if (HandleStartupSwitches(arguments)) {
+        return false;
+    }
     QStringList files;
     for (const QString& argument : arguments) {
-        if (argument == QLatin1String("/reg")) {
-            return false;
-        }
         if (!argument.isEmpty()) {
             files.push_back(argument);
         }
@@ -260,6 +262,11 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
 
     // Settings and the program's fonts come before any document; the first document's engine checks the fonts.
     LoadSettings();
+    // The speech voice; none when the engine cannot start.
+    voice_ = CreateSpeechVoice();
+    g_pSpVoice = voice_.get();
+    // The automatic update check, before the window, when it is due.
+    CheckForUpdateIfDue();
     // The matrix palette items and Add Matrix ask the matrix dialog.
     if (!matrixDialogs_) {
         matrixDialogs_ = std::make_unique<CMatrixPaletteDialogs>(&PaletteDialogs());
@@ -271,7 +278,12 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
 
     mainFrame_ = std::make_unique<CMainFrame>(router_);
     multiDocTemplate_->SetFrame(mainFrame_.get());
+    AddHelpCommands();
     RebuildRecentMenu();
+    // The recovery copies a crash left, before the documents the command line asks for.
+    if (IsAutoRecoverEnabled() != 0 && RecoveryReopenerHook()) {
+        RecoveryReopenerHook()(*mainFrame_);
+    }
 
     if (files.isEmpty()) {
         docManager_->OnFileNew();
@@ -283,6 +295,10 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     mainFrame_->show();
     mainFrame_->setAcceptDrops(true);
     router_.UpdateActions();
+    // The tip of the day, unless switched off.
+    if (AppProfile().GetInt("QXSetting", "StartUp", 0) == 0) {
+        ShowStartupTips();
+    }
     return true;
 }
 
@@ -323,8 +339,10 @@ void CQuintalexApp::LoadSettings() {
     QX_SETTING(PaletteViewType);
 #undef QX_SETTING
     LoadSpaceKindSettings();  // the kinds typing uses, kept beside the application's copy
-    lastCheckUpdate_ = 0;
-    ParseCheckTime(p.GetString(section, "LastCheckUpdate2", ""), &lastCheckUpdate_);
+    // A missing or broken time of the last update check counts as a check made now.
+    if (!ParseCheckTime(p.GetString(section, "LastCheckUpdate2", ""), &lastCheckUpdate_)) {
+        lastCheckUpdate_ = GetClock().UnixTime();
+    }
     SetPaletteViewType(s.PaletteViewType);
     if (s.PaletteViewType == 0) {
         if (s.PaletteIconList2 == 300) {
@@ -344,7 +362,15 @@ void CQuintalexApp::LoadSettings() {
 
 int CQuintalexApp::ExitInstance(int exitCode) {
     impExpOptions_.Save();
+    ReleaseVoice();
     return exitCode;
+}
+
+void CQuintalexApp::ReleaseVoice() {
+    if (g_pSpVoice != nullptr && g_pSpVoice == voice_.get()) {
+        g_pSpVoice = nullptr;
+    }
+    voice_.reset();
 }
 
 // ---- Commands ----

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/framework/command_router.h"
 #include "app/framework/doc_view.h"
+#include "exchange/update_check.h"
 #include "platform/import_export_options.h"
+#include "platform/speech/voice.h"
 
 class CMainFrame;
 class CMatrixPaletteDialogs;
@@ -109,7 +112,39 @@ public:
     // ---- Detached palettes (0 at start) ----
     DetachedPaletteFlags& DetachedPalettes() { return detachedPalettes_; }
 
+    // ---- Help menu, update check and start-up services ----
+    // The About box (57664), the home page (32840) and the shortcut-key page (32841) shipped beside the program,
+    // and the update check on demand (59403, enabled only when an update host is set).
+    void OnAppAbout();
+    void OnHomePage();
+    void OnShortcutKeys();
+    void OnCheckForUpdate();
+    // Runs the update check against "UpdateHost" and shows its answer (an automatic check is silent when the
+    // program is up to date).
+    void CheckForUpdate(bool automatic);
+    // "UpdateHost" of section "QXSetting": "name" or "name:port"; empty when no update host is set.
+    static std::string UpdateHost();
+    // The download of the update check (tests install a recording one; an empty one restores the network).
+    static void SetUpdateFetcher(UpdateFetcher fetcher);
+    // Opens a page's file URL in the user's browser (tests install a recording one; empty restores xdg-open).
+    using PageOpener = std::function<void(const QString& url)>;
+    static void SetPageOpener(PageOpener opener);
+    // Reopens the recovery copies when recovery is on (the main frame's reopening; none until it exists).
+    using RecoveryReopener = std::function<void(CMainFrame& frame)>;
+    static void SetRecoveryReopener(RecoveryReopener reopener);
+    // The tip of the day at start-up, modal (tests may replace it; empty restores the tips dialog).
+    using StartupTips = std::function<void()>;
+    static void SetStartupTips(StartupTips tips);
+
 private:
+    // The Help menu's items after the frame's own, and their command handlers.
+    void AddHelpCommands();
+    // What the arguments ask of the start-up besides opening files: true when start-up ends here.
+    bool HandleStartupSwitches(const QStringList& arguments);
+    // The due automatic update check, then the time of this start stored whatever its result.
+    void CheckForUpdateIfDue();
+    void ReleaseVoice();
+
     void LoadRecentFiles();
     void SaveRecentFiles();
     void RebuildRecentMenu();
@@ -126,6 +161,8 @@ private:
     CImportExportOptions impExpOptions_;
     DetachedPaletteFlags detachedPalettes_;
     int64_t lastCheckUpdate_ = 0;
+    // The speech voice g_pSpVoice points to while the application holds one.
+    std::unique_ptr<SpeechVoice> voice_;
     // The matrix dialog in the palette's dialog service while the application runs.
     std::unique_ptr<CMatrixPaletteDialogs> matrixDialogs_;
 };

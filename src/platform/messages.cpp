@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "foundation/helpers.h"
@@ -95,7 +96,15 @@ int ScriptedMessageSink::Ask(std::string_view text, MessageButtons buttons) {
             answer = defaultAnswer_;
         }
     }
-    messages.push_back(Message{std::string(text), buttons, answer});
+    messages.push_back(Message{std::string(text), buttons, answer, std::string(), MessageIcon::None});
+    return answer;
+}
+
+int ScriptedMessageSink::AskCaptioned(std::string_view text, MessageButtons buttons, std::string_view caption,
+                                      MessageIcon icon) {
+    const int answer = Ask(text, buttons);
+    messages.back().caption = std::string(caption);
+    messages.back().icon = icon;
     return answer;
 }
 
@@ -123,4 +132,21 @@ MessageSink* SetMessageSink(MessageSink* sink) {
     MessageSink* previous = g_sink != nullptr ? g_sink : &TheConsoleSink();
     g_sink = sink;
     return previous;
+}
+
+void ShowLastErrorBox(int error) {
+    if (error == 0) {
+        return;
+    }
+    char buffer[256] = {};
+    const char* text = strerror_r(error, buffer, sizeof buffer);
+    // The system's text is UTF-8 in the user's language; the box takes code page 1252.
+    std::string message = text != nullptr ? Utf8ToCp1252Text(text) : std::string();
+    if (message.empty() || message.rfind("Unknown error", 0) == 0) {
+        char unknown[64];
+        std::snprintf(unknown, sizeof unknown, "Error message 0x%lx not found",
+                      static_cast<unsigned long>(static_cast<unsigned int>(error)));
+        message = unknown;
+    }
+    Messages().AskCaptioned(message, MessageButtons::Ok, "Error", MessageIcon::Information);
 }

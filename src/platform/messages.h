@@ -19,6 +19,8 @@ constexpr uint32_t kBeepExclamation = 48;
 constexpr uint32_t kBeepAsterisk = 64;
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// The icon of a message box that names its own caption.
+enum class MessageIcon { None, Information, Warning, Question, Error };
 
 class MessageSink {
 public:
@@ -26,6 +28,14 @@ public:
     // Shows a text (bytes in code page 1252) with the given buttons and returns the button chosen:
     // kMessageOk, kMessageCancel, kMessageYes or kMessageNo (foundation/helpers.h).
     virtual int Ask(std::string_view text, MessageButtons buttons) = 0;
+    // The same with the box's own caption and icon and no owner window. Sinks that show no caption ask as
+    // above.
+    virtual int AskCaptioned(std::string_view text, MessageButtons buttons, std::string_view caption,
+                             MessageIcon icon) {
+        (void)caption;
+        (void)icon;
+        return Ask(text, buttons);
+    }
     virtual void Beep(uint32_t kind) = 0;
     // A diagnostic line that is not shown as a message box.
     virtual void Log(std::string_view text) = 0;
@@ -50,9 +60,13 @@ public:
         std::string text;
         MessageButtons buttons;
         int answer;
+        std::string caption;  // empty for a box with the program's caption
+        MessageIcon icon;
     };
 
     int Ask(std::string_view text, MessageButtons buttons) override;
+    int AskCaptioned(std::string_view text, MessageButtons buttons, std::string_view caption,
+                     MessageIcon icon) override;
     void Beep(uint32_t kind) override { beeps.push_back(kind); }
     void Log(std::string_view text) override { log.emplace_back(text); }
 
@@ -88,3 +102,7 @@ public:
 private:
     MessageSink* previous_;
 };
+
+// The system's text for an error number in a box captioned "Error" with the information icon and no owner:
+// nothing for 0, "Error message 0x%lx not found" for a number the system has no text for.
+void ShowLastErrorBox(int error);

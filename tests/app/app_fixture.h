@@ -30,6 +30,7 @@
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "platform/speech/voice.h"
 #include "support/read_file.h"
 #include "ui/frames/mainframe.h"
 
@@ -78,11 +79,16 @@ protected:
         ReloadAppProfile();
         SetMessageSink(&sink_);
         SetClock(&clock_);
+        // No tip of the day and no speech engine at start-up, unless a test asks for them.
+        CQuintalexApp::SetStartupTips([] {});
+        SetVoiceFactory([] { return std::unique_ptr<SpeechVoice>(); });
     }
     void TearDown() override {
         CQuintalexDoc::SetSaveAsPrompt(nullptr);
         CQuintalexApp::SetOpenPrompt(nullptr);
         app_.reset();
+        CQuintalexApp::SetStartupTips(nullptr);
+        SetVoiceFactory(nullptr);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         SetMessageSink(nullptr);

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/quintalex_app.h"
 #include "platform/messages.h"
+#include "platform/speech/voice.h"
 
 class ScreenAppTest : public ::testing::Test {
 protected:
@@ -19,8 +21,13 @@ protected:
         }
         qt_ = std::make_unique<QApplication>(argc_, argv_);
         previous_ = SetMessageSink(&sink_);
+        // No tip of the day and no speech engine at start-up.
+        CQuintalexApp::SetStartupTips([] {});
+        SetVoiceFactory([] { return std::unique_ptr<SpeechVoice>(); });
     }
     void TearDown() override {
+        CQuintalexApp::SetStartupTips(nullptr);
+        SetVoiceFactory(nullptr);
         if (qt_) {
             SetMessageSink(previous_);
             qt_.reset();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "foundation/helpers.h"
@@ -68,4 +69,19 @@ TEST(Messages, ConsoleSinkWritesUtf8AndNeutralisesControlBytes) {
     console.Show("caf\xE9 \x80 \x1b[31mred\r\x81");
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, "caf\xC3\xA9 \xE2\x82\xAC ?[31mred\n\xEF\xBF\xBD\n");
+}
+
+TEST(Messages, LastErrorBoxShowsTheSystemTextCaptionedError) {
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    ShowLastErrorBox(0);
+    EXPECT_TRUE(sink.messages.empty());
+    ShowLastErrorBox(ENOENT);
+    ShowLastErrorBox(0x4242);
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[0].text, "No such file or directory");
+    EXPECT_EQ(sink.messages[0].caption, "Error");
+    EXPECT_EQ(sink.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(sink.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(sink.messages[1].text, "Error message 0x4242 not found");
 }

@@ -23,10 +23,36 @@ bool g_appsDown = false;
 }  // namespace
 
 int QtMessageSink::Ask(std::string_view text, MessageButtons buttons) {
+    return ShowBox(QApplication::activeWindow(), text, buttons, "Quintalex", MessageIcon::None);
+}
+
+int QtMessageSink::AskCaptioned(std::string_view text, MessageButtons buttons, std::string_view caption,
+                                MessageIcon icon) {
+    return ShowBox(nullptr, text, buttons, caption, icon);
+}
+
+int QtMessageSink::ShowBox(QWidget* owner, std::string_view text, MessageButtons buttons, std::string_view caption,
+                           MessageIcon icon) {
     const QString message = QString::fromStdString(Cp1252TextToUtf8(text));
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(QStringLiteral("Quintalex"));
+    QMessageBox box(owner);
+    box.setWindowTitle(QString::fromStdString(Cp1252TextToUtf8(caption)));
     box.setText(message);
+    switch (icon) {
+    case MessageIcon::None:
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
     switch (buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -36,11 +62,15 @@ int QtMessageSink::Ask(std::string_view text, MessageButtons buttons) {
         break;
     case MessageButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setIcon(QMessageBox::Warning);
+        if (icon == MessageIcon::None) {
+            box.setIcon(QMessageBox::Warning);
+        }
         break;
     case MessageButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setIcon(QMessageBox::Question);
+        if (icon == MessageIcon::None) {
+            box.setIcon(QMessageBox::Question);
+        }
         break;
     }
     switch (RunModal(box)) {

@@ -14,8 +14,15 @@ class QWidget;
 class QtMessageSink final : public MessageSink {
 public:
     int Ask(std::string_view text, MessageButtons buttons) override;
+    // A box without owner, with its own caption and icon.
+    int AskCaptioned(std::string_view text, MessageButtons buttons, std::string_view caption,
+                     MessageIcon icon) override;
     void Beep(uint32_t kind) override;
     void Log(std::string_view text) override;
+
+private:
+    static int ShowBox(QWidget* owner, std::string_view text, MessageButtons buttons, std::string_view caption,
+                       MessageIcon icon);
 };
 
 // The modifiers of the input event being handled (so synthetic events count); between events, the window

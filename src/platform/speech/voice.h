@@ -1,0 +1,48 @@
+// The speech voice of the process: the two calls the speech commands use, over espeak-ng. The voice is made at
+// start-up; when the speech engine cannot start (no voice data, no audio device) there is none and the speech
+// commands find g_pSpVoice null.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SpeechVoice {
+public:
+    virtual ~SpeechVoice() = default;
+    // Stops what is being spoken and drops what waits to be spoken.
+    virtual bool StopAndPurge() = 0;
+    // Speaks a plain text (code page 1252) and returns at once.
+    virtual bool SpeakAsync(const std::string& text) = 0;
+};
+
+// The process-wide voice, null when there is none. The application owns what it points to.
+extern SpeechVoice* g_pSpVoice;
+
+// espeak-ng is one engine per process: at most one EspeakVoice lives at a time.
+class EspeakVoice final : public SpeechVoice {
+public:
+    using SampleSink = std::function<void(const int16_t* samples, int count)>;
+    // A voice that plays through the audio device; null when the engine cannot start. dataPath: the folder that
+    // holds "espeak-ng-data" (null for the installed data).
+    static std::unique_ptr<EspeakVoice> Create(const char* dataPath = nullptr);
+    // A voice that hands its samples to the sink instead of playing them, speaking synchronously.
+    static std::unique_ptr<EspeakVoice> CreateRetrieving(SampleSink sink, const char* dataPath = nullptr);
+    ~EspeakVoice() override;
+
+    bool StopAndPurge() override;
+    bool SpeakAsync(const std::string& text) override;
+
+private:
+    EspeakVoice() = default;
+    static std::unique_ptr<EspeakVoice> Start(bool playback, SampleSink sink, const char* dataPath);
+    SampleSink sink_;
+};
+
+// The voice start-up makes: an espeak-ng voice that plays, unless a test installed its own maker.
+using VoiceFactory = std::function<std::unique_ptr<SpeechVoice>()>;
+std::unique_ptr<SpeechVoice> CreateSpeechVoice();
+// Installs a maker (an empty one restores espeak-ng) and returns the previous one.
+VoiceFactory SetVoiceFactory(VoiceFactory factory);
