@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <memory>
 #include <string>
 
 #include "app/app_modes.h"
@@ -14,6 +15,7 @@
 #include "app/quintalex_view.h"
 #include "foundation/myinputstream.h"
 #include "platform/messages.h"
+#include "platform/speech/voice.h"
 
 struct BenchEditorWindow {
     ScriptedMessageSink sink;
@@ -24,6 +26,9 @@ struct BenchEditorWindow {
 
     // Starts the editor; false (and the benchmark skipped) when it has no equation window.
     bool Start(benchmark::State& state) {
+        // No modal tip of the day and no speech engine at start-up.
+        CQuintalexApp::SetStartupTips([] {});
+        SetVoiceFactory([] { return std::unique_ptr<SpeechVoice>(); });
         if (!app.InitInstance({})) {
             state.SkipWithError("the editor did not start");
             return false;
