@@ -105,6 +105,8 @@ public:
     int64_t LastCheckUpdate() const { return lastCheckUpdate_; }
     void SetLastCheckUpdate(int64_t seconds) { lastCheckUpdate_ = seconds; }
     bool PaletteKeysEnabled() const { return paletteKeys_; }
+    // The palette-key switch of the Edit menu (not saved).
+    void SetPaletteKeysEnabled(bool on) { paletteKeys_ = on; }
     bool FontsRegistered() const { return fontsRegistered_; }
     // The import/export options of the process (loaded by LoadSettings, saved by ExitInstance).
     CImportExportOptions& ImportExportOptions() { return impExpOptions_; }

@@ -165,6 +165,8 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     AddElementDialogCommands();
     AddSizeStyleCommands();
     AddStyleSheetCommands();
+    AddEditViewCommands();
+    AddFormatRules();
 }
 
 // A document destroyed without being closed keeps its autosave copy.

@@ -249,6 +249,17 @@ public:
     // it whole; a failed write keeps the old file and shows a message naming it. True when written.
     bool SaveDefaultStyleSet();
 
+    // ---- Edit and View commands ----
+    // Select All on the first view: the caret hidden, the whole equation selected, the caret shown again (the
+    // equation is neither laid out nor rendered).
+    void OnEditSelectAll();
+    // Show Controls: the marks of spaces, struts and alignment marks on or off, the first view repainted.
+    void OnShowControls();
+
+private:
+    void AddEditViewCommands();
+    void AddFormatRules();
+
 private:
     void AddStyleSheetCommands();
     std::unique_ptr<CStyleSetDlg> styleSetDlg_;

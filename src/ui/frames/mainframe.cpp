@@ -279,6 +279,13 @@ bool CMainFrame::OnClose() {
     return true;
 }
 
+void CMainFrame::SaveAndClose() {
+    if (OnClose()) {
+        closing_ = true;
+        close();
+    }
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!closing_ && !OnClose()) {
         event->ignore();

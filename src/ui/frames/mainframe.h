@@ -81,6 +81,8 @@ public:
     int OpenDroppedFiles(const QMimeData* data);
     // Asks to save every modified document and closes the window; false when the user cancelled.
     bool OnClose();
+    // Closes as OnClose does and, when no document refused, takes the window down.
+    void SaveAndClose();
     // Import/Export Options (Ctrl+Shift+E): the options sheet over the application's options; OK copies the
     // edited record, the three folder switches and the three folders back.
     void OnImportExportOptions();
