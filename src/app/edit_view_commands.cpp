@@ -84,7 +84,7 @@ void CQuintalexDoc::AddEditViewCommands() {
     OnCommand(57642, [this] { OnEditSelectAll(); });
     OnUpdate(57642, notEmpty);
     OnUpdate(32881, notEmpty);
-    OnCommand(32922, [this, refresh] {
+    OnCommand(32922, [refresh] {
         CQuintalexView* view = GetActiveQuintalexView();
         ceqn_editor* e = view != nullptr ? view->Engine() : nullptr;
         if (e == nullptr || !tex_run::SelectTexRunAtCaret(*e)) {

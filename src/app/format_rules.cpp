@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <iterator>
 
 #include "app/quintalex_doc.h"
@@ -26,7 +27,7 @@ ceq* SearchStart(const ceqn_editor& e) { return e.caretElement != nullptr ? e.ca
 
 template <size_t N>
 ceq* EnclosingTemplate(const ceqn_editor& e, const uint32_t (&subtypes)[N]) {
-    return ceq::FindTemplateOfSubtypes(SearchStart(*e), subtypes, static_cast<uint32_t>(N));
+    return ceq::FindTemplateOfSubtypes(SearchStart(e), subtypes, static_cast<uint32_t>(N));
 }
 
 template <size_t N>
@@ -75,13 +76,32 @@ void CQuintalexDoc::AddFormatRules() {
     } aligns[] = {{32789, true, 0},  {32790, true, 1},  {32791, true, 2},  {32940, true, 3},
                   {32941, true, 4},  {32942, true, 5},  {32950, true, 6},  {32793, false, 0},
                   {32792, false, 1}, {32794, false, 2}};
+    // Which of the two directions the caret or every selected part agrees on, once per update pass: the record's
+    // bit 0x80 stands for either, and a direction that disagrees reads as 0 (left, base) there.
+    struct Agreement {
+        uint64_t pass = ~uint64_t{0};
+        bool horizontal = false, vertical = false;
+    };
+    auto agreement = std::make_shared<Agreement>();
     for (const auto& a : aligns) {
-        OnUpdate(a.id, [this, e, a](CmdUI& ui) {
+        OnUpdate(a.id, [this, e, a, agreement](CmdUI& ui) {
             static constexpr uint32_t kLineBoxes[] = {ceq::kMultiBox, ceq::kRowBox};
             static constexpr uint32_t kRowBoxes[] = {ceq::kRowBox};
             const ceqn_current_format& format = FormatForUpdate(ui);
+            if (ui.Pass() == 0 || ui.Pass() != agreement->pass) {
+                agreement->pass = ui.Pass();
+                uint32_t value = 0;
+                uint8_t found = 0;
+                agreement->horizontal = e->hasSelection != 0 ? e->GetSelectionHAlign(&found, &value)
+                                                             : e->GetCaretHAlign(&value);
+                agreement->vertical = e->hasSelection != 0 ? e->GetSelectionVAlign(&found, &value)
+                                                           : e->GetCaretVAlign(&value);
+            }
+            const bool agreed = a.horizontal ? agreement->horizontal : agreement->vertical;
             const uint32_t value = a.horizontal ? format.alignH : format.alignV;
-            ui.SetCheck((format.knownMask & ceqn_current_format::kKnownAlignment) != 0 && value == a.value ? 1 : 0);
+            ui.SetCheck((format.knownMask & ceqn_current_format::kKnownAlignment) != 0 && agreed && value == a.value
+                            ? 1
+                            : 0);
             ui.Enable(a.horizontal ? EnclosingBox(*e, kLineBoxes) != nullptr : EnclosingBox(*e, kRowBoxes) != nullptr);
         });
     }

@@ -9,6 +9,7 @@
 #include <QMimeData>
 
 #include "app/clipboard_offers.h"
+#include "model/ceqn_table.h"
 #include "model/unit.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
@@ -38,7 +39,13 @@ protected:
     std::string Text() {
         std::string out;
         for (const ceq* n = E()->GetRoot()->firstChild; n != nullptr; n = n->next) {
-            out += n->kind == ceq::kChar ? static_cast<char>(n->param) : '#';
+            if (n->kind != ceq::kChar) {
+                out += '#';
+            } else if (n->subtype == 2) {  // a symbol of the table
+                out += static_cast<char>(ceqn_table::GetSymbol(n->param).code);
+            } else {
+                out += static_cast<char>(n->param);
+            }
         }
         return out;
     }
@@ -193,16 +200,14 @@ TEST_F(EditViewTest, ConvertTexTakesTheRunBeforeTheCaret) {
     E()->hasSelection = 0;
     EXPECT_FALSE(EditItem(32922)->isEnabled());
 
-    // A selection without marks, and one that starts at "\".
+    // A selection without marks up to the end of the line, and one that starts at "\".
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_Delete);
-    Keys("xy\\z");
-    Key(Qt::Key_Left);
-    Key(Qt::Key_Left);
-    Key(Qt::Key_Left, Qt::ShiftModifier);
-    Key(Qt::Key_Left, Qt::ShiftModifier);
+    Keys("xy");
+    Key(Qt::Key_Home, Qt::ShiftModifier);
     EXPECT_FALSE(EditItem(32922)->isEnabled()) << "x and y hold no mark";
     Key(Qt::Key_End);
+    Keys("\\z");
     Key(Qt::Key_Left, Qt::ShiftModifier);
     Key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_TRUE(EditItem(32922)->isEnabled());

@@ -111,14 +111,14 @@ TEST_F(FormatRulesTest, LineRulesAndAlignmentMarks) {
     EXPECT_FALSE(Checked(32790));
     EXPECT_FALSE(Enabled(32794)) << "no row box";
 
-    // Two lines aligned left and centre, selected: no mark, the items stay offered.
-    Show("\\M(0,0){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}\\B{\\M(1,0){\\B{\\C(c)}\\B{\\C(d)}}}}");
-    Key(Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(E()->hasSelection, 1);
+    // Two multi-line parts aligned left and centre in one line, both selected: no mark, the items stay offered.
+    Show("\\M(0,0){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\M(1,0){\\B{\\C(c)}\\B{\\C(d)}}}\\B{\\C(e)}}");
+    Select(E()->GetRoot()->firstChild);
     for (uint32_t id : {32789u, 32790u, 32791u}) {
         EXPECT_FALSE(Checked(id)) << id;
         EXPECT_TRUE(Enabled(id)) << id;
     }
+    EXPECT_TRUE(Checked(32793)) << "both parts sit on the base line";
 }
 
 TEST_F(FormatRulesTest, IntegralLimitAndMatrixItems) {
