@@ -213,19 +213,6 @@ void CQuintalexDoc::OnEditSelectAll() {
 
 void CQuintalexDoc::OnShowControls() {
     engine_->showControls = engine_->showControls == 0 ? 1 : 0;
-    CQuintalexView* view = GetView();
-    ceq* root = engine_->GetRoot();
-    if (view == nullptr || root == nullptr) {
-        return;
-    }
-    auto dc = view->GetEquationDC();
-    if (dc) {
-        view->Draw().HideCaret(dc->get());
-    }
-    ceqn::SetFlagsRecursive(root, ceq::kFlagPaintValid, false);
-    view->RenderEquation();
-    if (dc) {
-        view->Draw().PresentImage(dc->get());
-        view->Draw().ShowCaret(dc->get());
-    }
+    // Every node painted again on the first view, the caret hidden meanwhile.
+    RefreshAfterLoad(QString(), false, false, true);
 }
