@@ -30,9 +30,10 @@ ceq* EnclosingTemplate(const ceqn_editor& e, const uint32_t (&subtypes)[N]) {
     return ceq::FindTemplateOfSubtypes(SearchStart(e), subtypes, static_cast<uint32_t>(N));
 }
 
+// The current box or its nearest ancestor of one of the kinds (the tree's search by kinds walks the parents).
 template <size_t N>
 ceq* EnclosingBox(const ceqn_editor& e, const uint32_t (&kinds)[N]) {
-    return ceq::FindAncestorOfKinds(e.currentBox, kinds, static_cast<uint32_t>(N));
+    return ceq::FindSiblingOfKinds(e.currentBox, kinds, static_cast<uint32_t>(N));
 }
 
 template <size_t N>

@@ -163,8 +163,6 @@ public:
     static ceq* FindTemplateOfSubtypes(ceq* node, const uint32_t* numbers, uint32_t count);
     static ceq* FindTemplateOfSubtype(ceq* node, uint32_t number);
     static ceq* FindSiblingOfKinds(ceq* node, const uint32_t* kinds, uint32_t count);
-    // The node itself or its nearest ancestor whose kind is in the list; null without a node or when none is.
-    static ceq* FindAncestorOfKinds(ceq* node, const uint32_t* kinds, uint32_t count);
     // The node's first child for n <= 0, else the child n next links after it; null when the children end first.
     static ceq* GetChildAt(ceq* node, int16_t n);
 

@@ -234,20 +234,6 @@ ceq* ceq::FindTemplate(ceq* node) {
     return nullptr;
 }
 
-ceq* ceq::FindAncestorOfKinds(ceq* node, const uint32_t* kinds, uint32_t count) {
-    if (kinds == nullptr) {
-        return nullptr;
-    }
-    for (ceq* n = node; n != nullptr; n = n->parent) {
-        for (uint32_t i = 0; i < count; ++i) {
-            if (n->kind == kinds[i]) {
-                return n;
-            }
-        }
-    }
-    return nullptr;
-}
-
 ceq* ceq::FindTemplateOfSubtypes(ceq* node, const uint32_t* numbers, uint32_t count) {
     if (numbers == nullptr) {
         return nullptr;
@@ -277,9 +263,18 @@ ceq* ceq::GetChildAt(ceq* node, int16_t n) {
     return child;
 }
 
-// The same walk as FindAncestorOfKinds: the node itself, then its ancestors.
 ceq* ceq::FindSiblingOfKinds(ceq* node, const uint32_t* kinds, uint32_t count) {
-    return FindAncestorOfKinds(node, kinds, count);
+    if (kinds == nullptr) {
+        return nullptr;
+    }
+    for (ceq* n = node; n != nullptr; n = n->parent) {
+        for (uint32_t i = 0; i < count; ++i) {
+            if (n->kind == kinds[i]) {
+                return n;
+            }
+        }
+    }
+    return nullptr;
 }
 
 // ---- Wrapping ----
