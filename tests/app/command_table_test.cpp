@@ -90,7 +90,9 @@ TEST_F(CommandTableTest, EveryIdWithTextIsOneMenuActionAndTheOthersStandInNoMenu
             continue;
         }
         EXPECT_EQ(counts[row.id], 1) << row.id;
-        if (!IsSizeLabel(row.id)) {
+        // Speak and the line items take their text from the equation at every update.
+        const bool relabelled = row.id == 33000 || row.id == 33101 || row.id == 33104;
+        if (!IsSizeLabel(row.id) && !relabelled) {
             EXPECT_EQ(action->text().toStdString(), row.text) << row.id;
         }
     }

@@ -125,8 +125,11 @@ TEST_F(FormatMenuTest, AlignRightOfTwoLinesThroughItsKeysAndUndo) {
     EXPECT_EQ(static_cast<cinfo_multibox*>(e->GetRoot()->info)->first, 1u);
     Key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(static_cast<cinfo_multibox*>(e->GetRoot()->info)->first, 0u);
-    Menu(32792);  // Align Top: the vertical code
-    EXPECT_EQ(static_cast<cinfo_multibox*>(e->GetRoot()->info)->second, 1u);
+    // Align Top acts on a matrix column only: a plain multi-line box offers it disabled and keeps its code.
+    app_->Router().UpdateActions();
+    EXPECT_FALSE(app_->Router().Action(32792)->isEnabled());
+    Menu(32792);
+    EXPECT_EQ(static_cast<cinfo_multibox*>(e->GetRoot()->info)->second, 0u);
 }
 
 TEST_F(FormatMenuTest, MathDefaultAndStylesThroughTheMenu) {
