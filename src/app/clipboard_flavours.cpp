@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "app/text_exports.h"
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_error.h"
 #include "editing/ceqn_editor.h"
@@ -33,12 +34,6 @@ constexpr const char* kLongTexNote =
     "display a longer expression.\n\nThis message can be turned On or Off from Preferences-Misc dialog.";
 constexpr size_t kLongTexBytes = 200;
 
-// An import/export option, with the factory value for a key the profile does not hold.
-int32_t Option(std::string_view key) {
-    static const CImportExportOptions factory;
-    return GetImpExpOption(key, factory.FindNumber(key).value_or(0));
-}
-uint16_t Option16(std::string_view key) { return static_cast<uint16_t>(Option(key)); }
 
 // Writes a file through `write` into a fresh temporary ("tmp" prefix) of the user's temporary folder and reads
 // it back; the temporary is deleted in every case.
@@ -64,63 +59,24 @@ bool ViaTemporaryFile(Write&& write, std::string& bytes) {
     return ok;
 }
 
-// The "QXF." text of the compressed QXF text; empty when it cannot be compressed.
-std::string QxfCarrierText(const mystring& qxf) {
-    size_t packedLength = 0;
-    qxzip_holder* packed = qxzip_compress(qxf.c_str(), qxf.GetLength(), &packedLength);
-    if (packed == nullptr) {
-        return {};
-    }
-    std::string text = EncodeQXFData(std::span<const uint8_t>(packed->data, packedLength));
-    qxzip_free(packed);
-    return text;
-}
-
-// Shows the warnings of the last conversion, when there are any.
-void ShowWarnings() {
-    const std::string warnings = CMlWarning::GetInstance().GetText();
-    if (!warnings.empty()) {
-        Messages().Show(warnings);
-    }
-}
-
-void ShowExportError() {
-    const CMlError& error = CMlError::Instance();
-    Messages().Show("Error while Exporting!!\n" + error.GetErrorText() + " from " + error.GetDetail() + ".");
-}
-
 // The text flavour of the mask: false when a conversion failed (reported); `text` stays empty when none is asked.
 bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std::string& text, bool& mathml) {
     const std::string qxf(qxfText.c_str(), qxfText.GetLength());
     std::string result;
     const auto convert = [&](bool ok, std::string& converted) {
-        if (!ok) {
-            ShowExportError();
+        if (!ReportExport(ok)) {
             return false;
         }
-        ShowWarnings();
         text = converted;
         return true;
     };
 
     if ((mask & kClipMathML) != 0) {
-        MlMathMLOptions o;
-        o.CompactFormat = Option16("CompactFormat");
-        o.Format = Option16("MathMLExpFormat");
-        o.AlwaysOne = 1;
-        o.ContentMarkup = Option16("MathMLExpContentMarkup");
-        o.Entity = Option16("MathMLExpEntity");
-        o.WarningComment = Option16("MathExpWarningComment");
-        o.HTMLHeader = Option16("MathMLExpHTMLHeader");
-        o.IndentOutput = Option16("MathMLImpIndentOutput");
-        o.MinimizeAttr = Option16("MathMLImpMinimizeAttr");
-        std::string creator = ClipboardCreatorText(", MathML 2.0 converter, ");
-        if (Option("MathMLImpUseMathBlockForMSWord") == 1) {
-            o.WarningComment = 0;
-            o.HTMLHeader = 0;
-            creator.clear();
-        }
-        const std::string annotation = Option("MathMLExpQXFAnno") != 0 ? QxfCarrierText(qxfText) : std::string();
+        const MlMathMLOptions o = MathMLExportOptions();
+        const std::string creator = ExportOption("MathMLImpUseMathBlockForMSWord") == 1
+                                        ? std::string()
+                                        : ClipboardCreatorText(", MathML 2.0 converter, ");
+        const std::string annotation = ExportOption("MathMLExpQXFAnno") != 0 ? PackQXFText(qxf) : std::string();
         result.clear();
         if (!convert(MlConvertQxfToMathML(qxf, result, o, creator, annotation, std::string()), result)) {
             return false;
@@ -129,30 +85,20 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
     }
     constexpr uint32_t kLatexBits = kClipLatex | kClipAmsLatex | kClipWikiTex | kClipLatexKind4;
     if ((mask & kLatexBits) != 0) {
-        MlLatexOptions o;
-        o.CompactFormat = Option16("CompactFormat");
-        o.Flavour = (mask & kClipLatex) != 0 ? 0 : (mask & kClipAmsLatex) != 0 ? 1 : (mask & kClipWikiTex) != 0 ? 2 : 4;
-        o.Packages = o.Flavour == 2 ? 0 : static_cast<uint32_t>(Option("LaTeXExpPackages"));
-        o.MathStyle = Option16("LaTeXExpMathStyle");
-        o.WarningComment = Option16("LaTeXExpWarningComment");
-        o.DocumentClass = Option16("LaTeXExpDocumentClass");
-        o.NewLine = MlLatexNewLine(Option("LaTeXExpNewLine"));
+        const MlLatexOptions o = LatexExportOptions(
+            (mask & kClipLatex) != 0 ? 0 : (mask & kClipAmsLatex) != 0 ? 1 : (mask & kClipWikiTex) != 0 ? 2 : 4);
         std::string creator;
         std::string annotation;
         if ((mask & kClipLatexKind4) == 0) {
-            creator = ClipboardCreatorText((mask & kClipAmsLatex) != 0 ? ", AMS LaTeX converter, "
-                                           : (mask & kClipLatex) != 0  ? ", LaTeX converter, "
-                                                                       : ", MediaWIKI(TeXvc) converter, ");
-            if (Option("LaTeXExpQXFAnno") != 0) {
-                annotation = QxfCarrierText(qxfText);
+            creator = LatexCreatorText(o.Flavour);
+            if (ExportOption("LaTeXExpQXFAnno") != 0) {
+                annotation = PackQXFText(qxf);
             }
         }
         result.clear();
-        if (!MlConvertQxfToLatex(qxf, result, o, creator, annotation, std::string())) {
-            ShowExportError();
+        if (!ReportExport(MlConvertQxfToLatex(qxf, result, o, creator, annotation, std::string()))) {
             return false;
         }
-        ShowWarnings();
         if ((mask & (kClipLatexKind4 | kClipLatexWrap)) != 0) {
             result = "[math]" + o.NewLine + result + "[/math]";
         }
@@ -177,9 +123,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         mathml = false;
     }
     if ((mask & kClipAsciiMath) != 0) {
-        MlAsciiMathOptions o;
-        o.CompactFormat = Option16("CompactFormat");
-        o.Delimiter = Option16("AsciiMathDelimiter");
+        const MlAsciiMathOptions o = AsciiMathExportOptions();
         result.clear();
         if (!convert(MlConvertQxfToAsciiMath(qxf, result, o), result)) {
             return false;
@@ -187,9 +131,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         mathml = false;
     }
     if ((mask & kClipWolfram) != 0) {
-        MlAsciiMathOptions o;
-        o.CompactFormat = Option16("CompactFormat");
-        o.Delimiter = Option16("AsciiMathDelimiter");
+        const MlAsciiMathOptions o = AsciiMathExportOptions();
         result.clear();
         if (!convert(MlConvertQxfToWolframAlpha(qxf, result, o), result)) {
             return false;
@@ -197,13 +139,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         mathml = false;
     }
     if ((mask & kClipSpeech) != 0) {
-        MlMathSpeechOptions o;
-        o.CompactFormat = Option16("CompactFormat");
-        o.ReadByWord = Option16("MathSpeechReadByWord");
-        o.ReadByWholeNumber = Option16("MathSpeechReadByWholeNumber");
-        o.AllEndClause = Option16("MathSpeechAllEndClause");
-        o.EndClause = Option16("MathSpeechEndClause");
-        o.DashBetween = Option16("MathSpeechDashBetween");
+        const MlMathSpeechOptions o = SpeechExportOptions();
         result.clear();
         if (!convert(MlConvertQxfToMathSpeech(qxf, result, o), result)) {
             return false;
@@ -248,7 +184,7 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         add(kMimeQuintalex, std::string(qxf.c_str(), qxf.GetLength()));
     }
     if ((mask & kClipPng) != 0) {
-        const std::string payload = QxfCarrierText(qxf);
+        const std::string payload = PackQXFText(std::string_view(qxf.c_str(), qxf.GetLength()));
         if (!payload.empty()) {
             std::string png;
             if (haveBitmap && ViaTemporaryFile([&](const std::string& path) {

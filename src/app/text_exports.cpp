@@ -15,7 +15,9 @@ namespace {
 
 uint16_t Option16(std::string_view key) { return static_cast<uint16_t>(ExportOption(key)); }
 
-bool Report(bool ok) {
+}  // namespace
+
+bool ReportExport(bool ok) {
     if (!ok) {
         const CMlError& error = CMlError::Instance();
         Messages().Show("Error while Exporting!!\n" + error.GetErrorText() + " from " + error.GetDetail() + ".");
@@ -27,8 +29,6 @@ bool Report(bool ok) {
     }
     return true;
 }
-
-}  // namespace
 
 int32_t ExportOption(std::string_view key) {
     static const CImportExportOptions factory;
@@ -83,6 +83,12 @@ MlMathSpeechOptions SpeechExportOptions() {
     return o;
 }
 
+std::string LatexCreatorText(uint16_t flavour) {
+    return ClipboardCreatorText(flavour == 1   ? ", AMS LaTeX converter, "
+                                : flavour == 0 ? ", LaTeX converter, "
+                                               : ", MediaWIKI(TeXvc) converter, ");
+}
+
 bool IsTextFileKind(int32_t kind) { return kind == 8 || kind == 9 || (kind >= 21 && kind <= 25); }
 
 bool BuildTextFile(ceqn_editor& engine, int32_t kind, std::string& text) {
@@ -98,17 +104,15 @@ bool BuildTextFile(ceqn_editor& engine, int32_t kind, std::string& text) {
     }
     const std::string qxf(written.c_str(), written.GetLength());
     switch (kind) {
-        case 8: return Report(MlConvertQxfToAsciiMath(qxf, text, AsciiMathExportOptions()));
-        case 9: return Report(MlConvertQxfToMathSpeech(qxf, text, SpeechExportOptions()));
+        case 8: return ReportExport(MlConvertQxfToAsciiMath(qxf, text, AsciiMathExportOptions()));
+        case 9: return ReportExport(MlConvertQxfToMathSpeech(qxf, text, SpeechExportOptions()));
         case 21:
         case 22:
         case 24: {
             const uint16_t flavour = kind == 21 ? 1 : kind == 22 ? 0 : 2;
-            const std::string creator = ClipboardCreatorText(flavour == 1   ? ", AMS LaTeX converter, "
-                                                             : flavour == 0 ? ", LaTeX converter, "
-                                                                            : ", MediaWIKI(TeXvc) converter, ");
+            const std::string creator = LatexCreatorText(flavour);
             const std::string annotation = ExportOption("LaTeXExpQXFAnno") != 0 ? PackQXFText(qxf) : std::string();
-            return Report(MlConvertQxfToLatex(qxf, text, LatexExportOptions(flavour), creator, annotation, {}));
+            return ReportExport(MlConvertQxfToLatex(qxf, text, LatexExportOptions(flavour), creator, annotation, {}));
         }
         case 25: {
             const bool forWord = ExportOption("MathMLImpUseMathBlockForMSWord") == 1;
@@ -118,7 +122,7 @@ bool BuildTextFile(ceqn_editor& engine, int32_t kind, std::string& text) {
             if (!forWord && ExportOption("MathMLExpTeXAnno") != 0) {
                 tex_export(tex, &engine);
             }
-            return Report(MlConvertQxfToMathML(qxf, text, MathMLExportOptions(), creator, annotation, tex));
+            return ReportExport(MlConvertQxfToMathML(qxf, text, MathMLExportOptions(), creator, annotation, tex));
         }
         default: return false;
     }

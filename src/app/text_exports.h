@@ -18,8 +18,14 @@ int32_t ExportOption(std::string_view key);
 MlMathMLOptions MathMLExportOptions();
 // LaTeX of the flavour (0 LaTeX, 1 AMS-LaTeX, 2 MediaWiki TeX, 4 bare text); MediaWiki takes no packages.
 MlLatexOptions LatexExportOptions(uint16_t flavour);
+// The generator comment of a LaTeX flavour (0, 1 or 2) with the local date and time.
+std::string LatexCreatorText(uint16_t flavour);
 MlAsciiMathOptions AsciiMathExportOptions();
 MlMathSpeechOptions SpeechExportOptions();
+
+// After a conversion: false after showing "Error while Exporting!!" with the conversion's error when it failed;
+// otherwise true after showing its warnings, if it gave any.
+bool ReportExport(bool ok);
 
 // The file kinds written as text: 8 AsciiMath, 9 speech text, 21 AMS-LaTeX, 22 LaTeX, 23 the TeX dialect, 24
 // MediaWiki TeX, 25 MathML.

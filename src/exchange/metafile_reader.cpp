@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "exchange/equation_metafile.h"
-#include "foundation/qxzip.h"
+#include "exchange/qxf_text.h"
 #include "platform/paths.h"
 
 namespace {
@@ -233,16 +234,11 @@ bool ReadMetafileEquation(const std::string& path, std::string& qxf, std::string
         error = "The metafile does not carry an equation.";
         return false;
     }
-    size_t length = 0;
-    qxzip_holder* text = qxzip_decompress(capture.equation.data() + kMetafileEquationHeader,
-                                          capture.equation.size() - kMetafileEquationHeader, &length);
-    if (text == nullptr || length < 10) {
-        qxzip_free(text);
+    const auto* data = reinterpret_cast<const uint8_t*>(capture.equation.data());
+    if (!UnpackQXFContainer(std::span(data + kMetafileEquationHeader, capture.equation.size() - kMetafileEquationHeader),
+                            qxf)) {
         error = "The equation data of the metafile is damaged.";
         return false;
     }
-    // The length counts 10 bytes beyond the text.
-    qxf.assign(reinterpret_cast<const char*>(text->data), length - 10);
-    qxzip_free(text);
     return true;
 }

@@ -169,17 +169,17 @@ bool ExtractQXFDataFromText(std::string_view text, std::string& data) {
 }
 
 bool UnpackQXFContainer(std::span<const uint8_t> bytes, std::string& qxf) {
-    qxf.clear();
     size_t length = 0;
     qxzip_holder* text = qxzip_decompress(bytes.data(), bytes.size(), &length);
     if (text == nullptr) {
         return false;
     }
-    if (length > 10) {
+    const bool ok = length > 10;
+    if (ok) {
         qxf.assign(reinterpret_cast<const char*>(text->data), length - 10);
     }
     qxzip_free(text);
-    return !qxf.empty();
+    return ok;
 }
 
 std::string PackQXFText(std::string_view qxf) {

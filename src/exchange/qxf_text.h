@@ -43,7 +43,7 @@ inline constexpr size_t kMaxQXFBlockData = 204800;
 bool ExtractQXFDataFromText(std::string_view text, std::string& data);
 
 // The QXF text of a compressed container (the container's length field counts 10 bytes beyond the text). False
-// (and `qxf` empty) when the bytes are no container or unpack to no text.
+// (and `qxf` unchanged) when the bytes are no container or unpack to no text.
 bool UnpackQXFContainer(std::span<const uint8_t> bytes, std::string& qxf);
 
 // The "QXF." text of the compressed QXF text: what the picture, PDF and SVG files carry. Empty when the text

@@ -8,7 +8,6 @@
 #include "exchange/qxf_text.h"
 #include "export/svg/svg_writer.h"
 #include "foundation/mystring.h"
-#include "foundation/qxzip.h"
 #include "model/qxf_writer.h"
 #include "platform/paths.h"
 #include "platform/text_routines.h"
@@ -75,14 +74,9 @@ bool svg_open_file(const std::string& path, std::string& qxf, std::string& error
         error = "The equation data of the SVG file is damaged.";
         return false;
     }
-    size_t length = 0;
-    qxzip_holder* text = qxzip_decompress(packed.data(), packed.size(), &length);
-    if (text == nullptr) {
+    if (!UnpackQXFContainer(packed, qxf)) {
         error = "The equation data of the SVG file is damaged.";
         return false;
     }
-    // The length field counts 10 bytes beyond the text.
-    qxf.assign(reinterpret_cast<const char*>(text->data), length - 10);
-    qxzip_free(text);
     return true;
 }
