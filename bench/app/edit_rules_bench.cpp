@@ -1,6 +1,6 @@
 // One idle update pass of the window's menus and bars (the Edit, View and Format rules among them) with the caret
-// 200 templates deep in a 5,000-node equation, on Qt's offscreen platform. The clipboard is not read during the
-// passes: the counter "clipboard reads" stays 0.
+// 200 levels deep (100 nested fractions: a template and a box each) in a 5,000-node equation, on Qt's offscreen
+// platform. The clipboard is not read during the passes: the counter "clipboard reads" stays 0.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -43,7 +43,7 @@ void BM_IdleUpdatePassDeepCaret(benchmark::State& state) {
     if (!w.Start(state)) {
         return;
     }
-    const std::string text = NestedEquation(Smoke() ? 20 : 200, Smoke() ? 500 : 5000);
+    const std::string text = NestedEquation(Smoke() ? 20 : 100, Smoke() ? 500 : 5000);
     mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
     if (w.doc->LoadFromQxfStream(&stream) != 1) {
         state.SkipWithError("the equation was not read");
