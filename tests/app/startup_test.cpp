@@ -57,6 +57,27 @@ TEST_F(AppTest, CtrlNNumbersNewDocumentsForTheWholeRun) {
     EXPECT_EQ(Doc()->GetTitle().toStdString(), "Equation-4");
 }
 
+TEST_F(AppTest, FrameKeysWorkWithNoDocumentOpen) {
+    Start();
+    int prompts = 0;
+    CQuintalexApp::SetOpenPrompt([&prompts] {
+        ++prompts;
+        return QString();
+    });
+    app_->Router().Execute(57602);  // File Close
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Doc(), nullptr);
+    // Straight to the frame, and through the empty MDI area that ignores the keys.
+    QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(prompts, 1);
+    QTest::keyClick(Frame()->MdiArea(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(app_->GetDocManager()->AllDocuments().size(), 1u);
+    // With a view the keys go to the view's accelerators once: one new document per key.
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(app_->GetDocManager()->AllDocuments().size(), 2u);
+}
+
 TEST_F(AppTest, CommandsWithoutHandlerAreDisabledAndDisabledCommandsDoNothing) {
     Start();
     CommandRouter& r = app_->Router();

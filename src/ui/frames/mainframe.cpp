@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -20,6 +21,7 @@
 #include "app/framework/modal_runner.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
+#include "app/virtual_keys.h"
 #include "editing/ceqn_editor.h"
 #include "ui/dialogs/import_export_sheet.h"
 #include "ui/dialogs/notice_tips.h"
@@ -293,6 +295,18 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     closing_ = true;
     MdiFrame::closeEvent(event);
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+    if (CQuintalexApp* app = CQuintalexApp::Instance()) {
+        const uint32_t virtualKey = QtKeyToVirtualKey(event->key(), event->nativeScanCode());
+        const uint32_t modifiers = AcceleratorModifiers(event->modifiers().toInt());
+        if (virtualKey != 0 && app->Router().TranslateAccelerator(virtualKey, modifiers)) {
+            event->accept();
+            return;
+        }
+    }
+    MdiFrame::keyPressEvent(event);
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

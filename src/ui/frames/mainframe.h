@@ -118,6 +118,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keys that no child took (no document open, or a bar's control ignoring them) still reach the frame's
+    // accelerators, so Ctrl+N and Ctrl+O work with an empty frame.
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
