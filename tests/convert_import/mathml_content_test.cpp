@@ -11,32 +11,11 @@
 #include "convert/tree/ml_xml.h"
 #include "convert_import/import_fixture.h"
 #include "convert_import/mathml_cases.h"
+#include "convert_import/mathml_content_cases.h"
 
 namespace {
 
 using MathMLContent = ImportTest;
-
-struct ContentCase {
-    const char* Content;
-    const char* Expected;  // the tree dump; a failed read starts with "FAIL <code> <location>"
-    const char* QxfPiece;  // a piece of the QXF content; null for a failed read
-    const char* Warnings;  // "message : detail" lines
-    uint16_t Platform = 0;
-    uint16_t Version = 842;
-};
-
-void RunContentCases(const std::vector<ContentCase>& cases) {
-    for (const ContentCase& c : cases) {
-        SCOPED_TRACE(c.Content);
-        const MlConvertOptions options = Target(c.Platform, c.Version);
-        EXPECT_EQ(Tree(c.Content, options), c.Expected);
-        EXPECT_EQ(CMlWarning::GetInstance().GetText(), c.Warnings);
-        if (c.QxfPiece != nullptr) {
-            const std::string qxf = Qxf(c.Content, options);
-            EXPECT_NE(qxf.find(c.QxfPiece), std::string::npos) << qxf;
-        }
-    }
-}
 
 // An inner application goes into parentheses unless its parent's operator or its own makes them needless;
 // the operators without a reader of their own are written with their operands in order.
@@ -59,23 +38,30 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
 )t",
          "\\B{\\C(a)\\T(0,3){\\B{\\C(b)\\S(378)\\C(c)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
         {"<apply><sin/><apply><times/><ci>a</ci><ci>b</ci></apply></apply>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Char "sin" strut=0 k=9 set=0 f=0 si=-1
+Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", "The Tag is not supported. Ignored. : sin\n"},
+         "\\B{\\C(sin)\\T(0,3){\\B{\\C(a)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
         {"<apply><times/><apply><ci type=\"function\">F</ci><ci>x</ci></apply><apply><ci> f </ci><ci>y</ci></apply><apply><ci>g</ci><ci>z</ci></apply></apply>",
          R"t(Char "F" strut=0 k=9 set=0 f=4 si=-1
-Char "x" strut=0 k=9 set=0 f=4 si=-1
+Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
-Char "y" strut=0 k=9 set=0 f=4 si=-1
+Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "y" strut=0 k=9 set=0 f=4 si=-1
 Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "g" strut=0 k=9 set=0 f=4 si=-1
-    Char "z" strut=0 k=9 set=0 f=4 si=-1
+    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "z" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(F)\\C(x)\\C(f)\\C(y)\\T(0,3){\\B{\\C(g)\\C(z)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(F)\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\C(f)\\T(0,3){\\B{\\C(y)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\T(0,3){\\B{\\C(g)\\T(0,3){\\B{\\C(z)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
         {"<apply><times/><ci>a</ci><apply><power/><ci>x</ci><cn>2</cn></apply><apply><root/><ci>y</ci></apply><apply><int/><ci>z</ci></apply><apply><sum/><ci>k</ci></apply><apply><factorial/><ci>n</ci></apply><apply><floor/><ci>u</ci></apply><apply><ceiling/><ci>v</ci></apply></apply>",
          R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
 MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
@@ -88,8 +74,16 @@ Root t=11 k=0 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
-Char "z" strut=0 k=9 set=0 f=4 si=-1
-Char "k" strut=0 k=9 set=0 f=4 si=-1
+Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "z" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "k" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
 Char "n" strut=0 k=9 set=0 f=4 si=-1
 Char "!" strut=0 k=9 set=0 f=0 si=-1
 Fence t=0 open=11 close=12 k=6 set=1 f=-1 si=-1 size=12pt
@@ -99,7 +93,7 @@ Fence t=0 open=13 close=14 k=6 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "v" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(a)\\C(x)\\T(17){\\B{\\C(2)}}\\T(11, 0){\\B{\\C(y)}\\V[,,,,,,12,,0,](0)}\\C(z)\\C(k)\\C(n)\\C(!)\\T(0,3){\\B{\\C(u)}\\V[,,,,,,12,,0,](11)\\V[,,,,,,12,,0,](12)}\\T(0,3){\\B{\\C(v)}\\V[,,,,,,12,,0,](13)\\V[,,,,,,12,,0,](14)}}", "The Tag is not supported. Ignored. : int\nThe Tag is not supported. Ignored. : sum\n"},
+         "\\B{\\C(a)\\C(x)\\T(17){\\B{\\C(2)}}\\T(11, 0){\\B{\\C(y)}\\V[,,,,,,12,,0,](0)}\\T(30){\\B{\\C(z)}\\I[,,,,,,12,,0,](0,1)}\\T(35){\\B{\\C(k)}\\L[,,,,,,,,0,](450,1)}\\C(n)\\C(!)\\T(0,3){\\B{\\C(u)}\\V[,,,,,,12,,0,](11)\\V[,,,,,,12,,0,](12)}\\T(0,3){\\B{\\C(v)}\\V[,,,,,,12,,0,](13)\\V[,,,,,,12,,0,](14)}}", ""},
         {"<apply><declare/><ci>x</ci></apply>",
          "",
          "\\B{}", ""},
@@ -367,12 +361,15 @@ Char "8" strut=0 k=9 set=0 f=0 si=-1
 )t",
          "\\B{\\C(7)\\C(8)}", ""},
         {"<apply><sin/><apply><ci>g</ci><ci>x</ci></apply></apply>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Char "sin" strut=0 k=9 set=0 f=0 si=-1
+Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "g" strut=0 k=9 set=0 f=4 si=-1
-    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(g)\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", "The Tag is not supported. Ignored. : sin\n"},
+         "\\B{\\C(sin)\\T(0,3){\\B{\\C(g)\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
         {"<apply><times/><apply><minus/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply>",
          R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -823,14 +820,19 @@ TEST_F(MathMLContent, VectorsMatricesAndWrappers) {
         {"<apply><union/><domainofapplication><ci>S</ci></domainofapplication><ci>A</ci></apply>",
          R"t(Symbol 226 strut=0 k=4 set=0 f=0 si=-1
 Char "S" strut=0 k=9 set=0 f=4 si=-1
+Symbol 147 strut=0 k=4 set=0 f=0 si=-1
 Char "A" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\S(226)\\C(S)\\C(A)}", "The Tag is not supported. Ignored. : union\n"},
+         "\\B{\\S(226)\\C(S)\\S(147)\\C(A)}", ""},
         {"<apply><sum/><domainofapplication><ci>S</ci></domainofapplication><ci>A</ci></apply>",
-         R"t(Char "S" strut=0 k=9 set=0 f=4 si=-1
-Char "A" strut=0 k=9 set=0 f=4 si=-1
+         R"t(Sum t=36 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "A" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "S" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(S)\\C(A)}", "The Tag is not supported. Ignored. : sum\n"},
+         "\\B{\\T(36){\\B{\\C(A)}\\B{\\C(S)}\\L[,,,,,,,,0,](450,1)}}", ""},
     });
 }
 

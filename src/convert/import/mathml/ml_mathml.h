@@ -243,6 +243,64 @@ public:
     bool ReadInverse(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start);
     bool ReadDomain(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target, uint32_t start,
                     const std::string& name);
+    // Calculus: integrals, derivatives, the vector operators, sums, products and limits.
+    bool ReadInt(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                 uint32_t start);
+    bool ReadDiff(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                  uint32_t start);
+    // The order of the derivative adds up the degrees of the bound variables (one without degree counts 1):
+    // the degrees that are no numbers first, joined by "+", then the sum of the numbers; a "degree" of the
+    // application itself overrides it.
+    bool ReadPartialDiff(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                         CMlTemplate* target, uint32_t start);
+    bool ReadDivergence(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                        CMlTemplate* target, const std::string& name, uint32_t start);
+    bool ReadSum(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                 const std::string& name, uint32_t start);
+    bool ReadLimit(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                   uint32_t start);
+    // Quantifiers, unions and intersections, exponentials and logarithms, statistics, matrix operators, named
+    // functions and identifiers applied as functions.
+    bool ReadForall(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                    const std::string& name, CMlTemplate* target, uint32_t start);
+    bool ReadUnionIntersect(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                            CMlTemplate* target, const std::string& name, uint32_t start);
+    bool ReadExp(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                 uint32_t start);
+    bool ReadLn(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style, const std::string& name,
+                CMlTemplate* target, uint32_t start);
+    bool ReadLog(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                 uint32_t start);
+    bool ReadMean(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
+                  const std::string& name, uint32_t start);
+    bool ReadTranspose(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                       CMlTemplate* target, uint32_t start);
+    bool ReadSelector(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                      CMlTemplate* target, uint32_t start);
+    bool ReadDeterminant(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                         CMlTemplate* target, uint32_t start);
+    bool ReadGcdLcm(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                    CMlTemplate* target, const std::string& name, uint32_t start);
+    bool ReadArgRealImaginary(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                              CMlTemplate* target, const std::string& name, uint32_t start);
+    // Applied, the name and its operand (several in one pair of parentheses); standing alone (the element's own
+    // children, start 0), the name.
+    bool ReadTrigFunction(const CMlXMLNode& node, const CMlXMLNodeList& list, const CMlAttribute& style,
+                          CMlTemplate* target, const std::string& name, uint32_t start);
+    bool ReadCiApply(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,
+                     CMlTemplate* target, uint32_t start);
+    // "set" and "list": braces or brackets around the elements, or around the bound variables, "|" and the
+    // condition.
+    bool ReadSetList(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, const std::string& name);
+    // The elements at the positions first to last with the separator (a symbol when its id is not -1, else the
+    // text) between each two; error 5 for a position without element.
+    bool ReadSeparated(const std::vector<CMlXMLNode>& elements, int32_t first, int32_t last,
+                       const std::string& separator, int32_t separatorSymbol, const CMlAttribute& style,
+                       CMlTemplate* target);
+    // The base text, with the superscript text in a script pair when it is not empty; error 1 at `location` when
+    // the pair cannot be made.
+    bool AppendScripted(const std::string& base, const std::string& superscript, const CMlAttribute& style,
+                        CMlTemplate* target, const char* location);
 
 private:
     // A new element of the target made from `args`, given the style when one is passed; null with error 1

@@ -35,10 +35,19 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
     return false;
 }
 
+// The function names written as their name before the argument.
+constexpr std::string_view kFunctionNames[] = {
+    "sin",     "cos",     "tan",     "sec",     "csc",     "cot",     "sinh",    "cosh",
+    "tanh",    "sech",    "csch",    "coth",    "arcsin",  "arccos",  "arctan",  "arccosh",
+    "arccot",  "arccoth", "arccsc",  "arccsch", "arcsec",  "arcsech", "arcsinh", "arctanh"};
+
 bool IsFunctionName(std::string_view name) {
-    return OneOf(name, {"sin",     "cos",     "tan",     "sec",     "csc",    "cot",     "sinh",    "cosh",
-                        "tanh",    "sech",    "csch",    "coth",    "arcsin", "arccos",  "arctan",  "arccosh",
-                        "arccot",  "arccoth", "arccsc",  "arccsch", "arcsec", "arcsech", "arcsinh", "arctanh"});
+    for (std::string_view candidate : kFunctionNames) {
+        if (name == candidate) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The readers of the operators by name; any other operator is read with its operands in order.
@@ -61,6 +70,26 @@ enum class Operator {
     Tendsto,
     Inverse,
     Domain,
+    // Calculus, quantifiers and the other operators.
+    CiApply,
+    GcdLcm,
+    Forall,
+    ArgRealImaginary,
+    UnionIntersect,
+    Exp,
+    Ln,
+    Log,
+    TrigFunction,
+    Mean,
+    Determinant,
+    Transpose,
+    Selector,
+    Int,
+    Diff,
+    PartialDiff,
+    Divergence,
+    Sum,
+    Limit,
 };
 
 const std::unordered_map<std::string_view, Operator>& OperatorTable() {
@@ -89,6 +118,27 @@ const std::unordered_map<std::string_view, Operator>& OperatorTable() {
         t.emplace("tendsto", Operator::Tendsto);
         t.emplace("inverse", Operator::Inverse);
         for (const char* name : {"domain", "codomain", "image"}) t.emplace(name, Operator::Domain);
+        t.emplace("ci", Operator::CiApply);
+        for (const char* name : {"gcd", "lcm"}) t.emplace(name, Operator::GcdLcm);
+        for (const char* name : {"forall", "exists"}) t.emplace(name, Operator::Forall);
+        for (const char* name : {"arg", "real", "imaginary"}) t.emplace(name, Operator::ArgRealImaginary);
+        for (const char* name : {"union", "intersect"}) t.emplace(name, Operator::UnionIntersect);
+        t.emplace("exp", Operator::Exp);
+        t.emplace("ln", Operator::Ln);
+        t.emplace("log", Operator::Log);
+        for (std::string_view name : kFunctionNames) t.emplace(name, Operator::TrigFunction);
+        for (const char* name : {"mean", "sdev", "variance", "median", "mode", "moment"}) {
+            t.emplace(name, Operator::Mean);
+        }
+        t.emplace("determinant", Operator::Determinant);
+        t.emplace("transpose", Operator::Transpose);
+        t.emplace("selector", Operator::Selector);
+        t.emplace("int", Operator::Int);
+        t.emplace("diff", Operator::Diff);
+        t.emplace("partialdiff", Operator::PartialDiff);
+        for (const char* name : {"divergence", "grad", "curl", "laplacian"}) t.emplace(name, Operator::Divergence);
+        for (const char* name : {"sum", "product"}) t.emplace(name, Operator::Sum);
+        t.emplace("limit", Operator::Limit);
         return t;
     }();
     return table;
@@ -270,6 +320,25 @@ bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& style, CMl
     case Operator::Tendsto: return ReadTendsto(op, children, style, into, start);
     case Operator::Inverse: return ReadInverse(children, style, into, start);
     case Operator::Domain: return ReadDomain(children, style, into, start, name);
+    case Operator::CiApply: return ReadCiApply(op, children, style, into, start);
+    case Operator::GcdLcm: return ReadGcdLcm(op, children, style, into, name, start);
+    case Operator::Forall: return ReadForall(op, children, style, name, into, start);
+    case Operator::ArgRealImaginary: return ReadArgRealImaginary(op, children, style, into, name, start);
+    case Operator::UnionIntersect: return ReadUnionIntersect(op, children, style, into, name, start);
+    case Operator::Exp: return ReadExp(op, children, style, into, start);
+    case Operator::Ln: return ReadLn(op, children, style, name, into, start);
+    case Operator::Log: return ReadLog(op, children, style, into, start);
+    case Operator::TrigFunction: return ReadTrigFunction(op, children, style, into, name, start);
+    case Operator::Mean: return ReadMean(op, children, style, into, name, start);
+    case Operator::Determinant: return ReadDeterminant(op, children, style, into, start);
+    case Operator::Transpose: return ReadTranspose(op, children, style, into, start);
+    case Operator::Selector: return ReadSelector(op, children, style, into, start);
+    case Operator::Int: return ReadInt(op, children, style, into, start);
+    case Operator::Diff: return ReadDiff(op, children, style, into, start);
+    case Operator::PartialDiff: return ReadPartialDiff(op, children, style, into, start);
+    case Operator::Divergence: return ReadDivergence(op, children, style, into, name, start);
+    case Operator::Sum: return ReadSum(op, children, style, into, name, start);
+    case Operator::Limit: return ReadLimit(op, children, style, into, start);
     }
     return ReadChildren(children, style, into, 0, 0);
 }
@@ -297,20 +366,7 @@ bool CMlMathML::ReadArguments(const CMlXMLNodeList& list, const CMlAttribute& st
         return false;
     }
     // One walk over the elements: reading each by its position would cost a walk per argument.
-    const std::vector<CMlXMLNode> elements = GetElements(list, start);
-    for (int32_t k = first; k <= last; ++k) {
-        if (k > first && !CreateCharacter(",", 0, style, fence->GetContent())) {
-            return false;
-        }
-        if (static_cast<size_t>(k) > elements.size()) {
-            MlReportError(MlErrIllegalMathML, "CMlMathML::ReadChildNode");
-            return false;
-        }
-        if (!ReadNode(elements[static_cast<size_t>(k - 1)], style, fence->GetContent(), nullptr, nullptr, 0)) {
-            return false;
-        }
-    }
-    return true;
+    return ReadSeparated(GetElements(list, start), first, last, ",", -1, style, fence->GetContent());
 }
 
 bool CMlMathML::ReadCsymbolApply(const CMlXMLNode& op, const CMlXMLNodeList& list, const CMlAttribute& style,

@@ -223,6 +223,10 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         return ReadConstant(node, style, name, target);
     case Action::DomainOfApplication:
         return ReadDomainOfApplication(node, style, target);
+    case Action::SetList:
+        return ReadSetList(node, style, target, name);
+    case Action::TrigFunction:
+        return ReadTrigFunction(node, node.GetChildNodes(), style, target, name, 0);
     default:
         return Unsupported(name);
     }
