@@ -211,6 +211,17 @@ public:
                       uint32_t& code, std::string& degree, bool& found);
     // The same for one "bvar" element.
     bool ReadBvar(const CMlXMLNode& bvar, std::string& variable, uint32_t& code, std::string& degree, bool& found);
+    // The first "bvar" from the start index, as GetBvarValue reads it.
+    struct BoundVariable {
+        std::string Variable;
+        std::string Degree;
+        uint32_t Code = 0;
+        bool Found = false;
+    };
+    bool GetFirstBvar(const CMlXMLNodeList& list, uint32_t start, BoundVariable& bvar);
+    // The variables of every "bvar" among the elements, "," between them.
+    bool WriteBoundVariables(const std::vector<CMlXMLNode>& elements, const CMlAttribute& style,
+                             CMlTemplate* target);
     bool ReadCN(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     bool ReadCI(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     bool ReadConstant(const CMlXMLNode& node, const CMlAttribute& style, const std::string& name,

@@ -94,11 +94,8 @@ bool CMlMathML::AppendScripted(const std::string& base, const std::string& super
 
 bool CMlMathML::ReadInt(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, const CMlAttribute& style,
                         CMlTemplate* target, uint32_t start) {
-    std::string variable;
-    std::string degree;
-    uint32_t code = 0;
-    bool bound = false;
-    if (!GetBvarValue(list, start, 1, variable, code, degree, bound)) {
+    BoundVariable bvar;
+    if (!GetFirstBvar(list, start, bvar)) {
         return false;
     }
     const int32_t total = CountElements(list, start);
@@ -151,27 +148,24 @@ bool CMlMathML::ReadInt(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, co
     if (!ReadChildNode(list, style, integral->GetIntegrand(), integrand, start)) {
         return false;
     }
-    return !bound ||
+    return !bvar.Found ||
            (CreateCharacter("d", 0, style, integral->GetIntegrand()) &&
-            CreateCharacter(variable, 0, style, integral->GetIntegrand()));
+            CreateCharacter(bvar.Variable, 0, style, integral->GetIntegrand()));
 }
 
 bool CMlMathML::ReadDiff(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, const CMlAttribute& style,
                          CMlTemplate* target, uint32_t start) {
-    std::string variable;
-    std::string degree;
-    uint32_t code = 0;
-    bool bound = false;
-    if (!GetBvarValue(list, start, 1, variable, code, degree, bound)) {
+    BoundVariable bvar;
+    if (!GetFirstBvar(list, start, bvar)) {
         MlReportError(MlErrIllegalMathML, kReadDiff);
         return false;
     }
-    if (bound) {
+    if (bvar.Found) {
         // Leibniz's form: d (to the degree) and the function over d and the variable (to the degree).
         auto* fraction = Append<CMlFraction>(kReadDiff, &style, target, 6, -1);
         return fraction != nullptr && CreateCharacter("d", 0, style, fraction->GetDenominator()) &&
-               AppendScripted(variable, degree, style, fraction->GetDenominator(), kReadDiff) &&
-               AppendScripted("d", degree, style, fraction->GetNumerator(), kReadDiff) &&
+               AppendScripted(bvar.Variable, bvar.Degree, style, fraction->GetDenominator(), kReadDiff) &&
+               AppendScripted("d", bvar.Degree, style, fraction->GetNumerator(), kReadDiff) &&
                ReadChildNode(list, style, fraction->GetNumerator(), 2, start);
     }
 
@@ -208,14 +202,11 @@ bool CMlMathML::ReadPartialDiff(const CMlXMLNode& /*op*/, const CMlXMLNodeList& 
             continue;
         }
         ++bvars;
-        std::string variable;
-        std::string degree;
-        uint32_t code = 0;
-        bool found = false;
-        if (!ReadBvar(element, variable, code, degree, found)) {
+        BoundVariable bvar;
+        if (!ReadBvar(element, bvar.Variable, bvar.Code, bvar.Degree, bvar.Found)) {
             return false;
         }
-        if (!found) {
+        if (!bvar.Found) {
             continue;
         }
         if (fraction == nullptr) {
@@ -224,9 +215,9 @@ bool CMlMathML::ReadPartialDiff(const CMlXMLNode& /*op*/, const CMlXMLNodeList& 
                 return false;
             }
         }
-        order.Add(degree);
+        order.Add(bvar.Degree);
         if (!CreateSymbol(kPartialSign, style, fraction->GetDenominator()) ||
-            !AppendScripted(variable, degree, style, fraction->GetDenominator(), kReadPartialDiff)) {
+            !AppendScripted(bvar.Variable, bvar.Degree, style, fraction->GetDenominator(), kReadPartialDiff)) {
             return false;
         }
     }
@@ -291,11 +282,8 @@ bool CMlMathML::ReadDivergence(const CMlXMLNode& /*op*/, const CMlXMLNodeList& l
 bool CMlMathML::ReadSum(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, const CMlAttribute& style,
                         CMlTemplate* target, const std::string& name, uint32_t start) {
     const int32_t count = CountElements(list, start);
-    std::string variable;
-    std::string degree;
-    uint32_t code = 0;
-    bool bound = false;
-    if (!GetBvarValue(list, start, 1, variable, code, degree, bound)) {
+    BoundVariable bvar;
+    if (!GetFirstBvar(list, start, bvar)) {
         return false;
     }
     CMlXMLNode lowlimit;
@@ -326,7 +314,7 @@ bool CMlMathML::ReadSum(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, co
     CMlTemplate* below = sum->GetLowerLimit();
     int32_t operand = 1;
     if (lowAt != -1) {
-        if (bound && !(CreateCharacter(variable, 0, style, below) && CreateCharacter("=", 0, style, below))) {
+        if (bvar.Found && !(CreateCharacter(bvar.Variable, 0, style, below) && CreateCharacter("=", 0, style, below))) {
             return false;
         }
         if (!ReadNode(lowlimit, style, below, nullptr, nullptr, 0)) {
@@ -356,11 +344,8 @@ bool CMlMathML::ReadSum(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, co
 
 bool CMlMathML::ReadLimit(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, const CMlAttribute& style,
                           CMlTemplate* target, uint32_t start) {
-    std::string variable;
-    std::string degree;
-    uint32_t code = 0;
-    bool bound = false;
-    if (!GetBvarValue(list, start, 1, variable, code, degree, bound)) {
+    BoundVariable bvar;
+    if (!GetFirstBvar(list, start, bvar)) {
         return false;
     }
     CMlXMLNode lowlimit;
@@ -390,7 +375,8 @@ bool CMlMathML::ReadLimit(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, 
         }
         operand = conditionAt + 1;
     } else if (lowAt != -1) {
-        if (bound && !(CreateCharacter(variable, 0, style, below) && CreateSymbol(kRightArrow, style, below))) {
+        if (bvar.Found &&
+            !(CreateCharacter(bvar.Variable, 0, style, below) && CreateSymbol(kRightArrow, style, below))) {
             return false;
         }
         if (!ReadNode(lowlimit, style, below, nullptr, nullptr, 0)) {

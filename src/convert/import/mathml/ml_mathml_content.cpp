@@ -392,6 +392,32 @@ bool CMlMathML::GetBvarValue(const CMlXMLNodeList& list, uint32_t start, int32_t
     return ReadBvar(bvar, variable, code, degree, found);
 }
 
+bool CMlMathML::GetFirstBvar(const CMlXMLNodeList& list, uint32_t start, BoundVariable& bvar) {
+    return GetBvarValue(list, start, 1, bvar.Variable, bvar.Code, bvar.Degree, bvar.Found);
+}
+
+bool CMlMathML::WriteBoundVariables(const std::vector<CMlXMLNode>& elements, const CMlAttribute& style,
+                                    CMlTemplate* target) {
+    bool first = true;
+    for (const CMlXMLNode& element : elements) {
+        if (element.GetNodeName() != "bvar") {
+            continue;
+        }
+        BoundVariable bvar;
+        if (!ReadBvar(element, bvar.Variable, bvar.Code, bvar.Degree, bvar.Found)) {
+            return false;
+        }
+        if (!bvar.Found) {
+            continue;
+        }
+        if ((!first && !CreateCharacter(",", 0, style, target)) || !CreateCharacter(bvar.Variable, 0, style, target)) {
+            return false;
+        }
+        first = false;
+    }
+    return true;
+}
+
 bool CMlMathML::ReadBvar(const CMlXMLNode& bvar, std::string& variable, uint32_t& code, std::string& degree,
                          bool& found) {
     found = false;

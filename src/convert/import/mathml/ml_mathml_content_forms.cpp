@@ -111,21 +111,8 @@ bool CMlMathML::ReadLambda(const CMlXMLNode& node, const CMlAttribute& style, CM
     }
     CMlTemplate* content = fence->GetContent();
     // Every bound variable, "," between them.
-    bool first = true;
-    for (const CMlXMLNode& element : GetElements(children, 0)) {
-        if (element.GetNodeName() != "bvar") {
-            continue;
-        }
-        if (!ReadBvar(element, variable, code, degree, found)) {
-            return false;
-        }
-        if (!found) {
-            continue;
-        }
-        if ((!first && !CreateCharacter(",", 0, style, content)) || !CreateCharacter(variable, 0, style, content)) {
-            return false;
-        }
-        first = false;
+    if (!WriteBoundVariables(GetElements(children, 0), style, content)) {
+        return false;
     }
     if (domainAt != -1 &&
         !(CreateCharacter(":", 0, style, content) && ReadNode(domain, style, content, nullptr, nullptr, 0))) {

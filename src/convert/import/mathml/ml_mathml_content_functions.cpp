@@ -49,19 +49,16 @@ bool CMlMathML::ReadSeparated(const std::vector<CMlXMLNode>& elements, int32_t f
 
 bool CMlMathML::ReadForall(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, const CMlAttribute& style,
                            const std::string& name, CMlTemplate* target, uint32_t start) {
-    std::string variable;
-    std::string degree;
-    uint32_t code = 0;
-    bool bound = false;
+    BoundVariable bvar;
     std::string domain;
     int32_t domainAt = -1;
-    if (!GetBvarValue(list, start, 1, variable, code, degree, bound) ||
+    if (!GetFirstBvar(list, start, bvar) ||
         !GetDomainOfApplicationValue(list, start, domain, domainAt)) {
         return false;
     }
     CMlXMLNode condition;
     const int32_t conditionAt = FindChildElement(list, "condition", -1, start, condition);
-    if (!bound && conditionAt == -1) {
+    if (!bvar.Found && conditionAt == -1) {
         MlReportError(MlErrIllegalMathML, kReadForall);
         return false;
     }
@@ -70,7 +67,7 @@ bool CMlMathML::ReadForall(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list,
     }
     // The condition names the variable itself.
     const bool head = conditionAt != -1 ? ReadNode(condition, style, target, nullptr, nullptr, 0)
-                                        : CreateCharacter(variable, 0, style, target);
+                                        : CreateCharacter(bvar.Variable, 0, style, target);
     if (!head || !CreateCharacter(":", 0, style, target) ||
         !ReadChildNode(list, style, target, CountElements(list, start), start)) {
         return false;
@@ -81,19 +78,16 @@ bool CMlMathML::ReadForall(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list,
 bool CMlMathML::ReadUnionIntersect(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, const CMlAttribute& style,
                                    CMlTemplate* target, const std::string& name, uint32_t start) {
     const int32_t symbol = name == "union" ? kUnion : kIntersection;
-    std::string variable;
-    std::string degree;
-    uint32_t code = 0;
-    bool bound = false;
-    if (!GetBvarValue(list, start, 1, variable, code, degree, bound)) {
+    BoundVariable bvar;
+    if (!GetFirstBvar(list, start, bvar)) {
         MlReportError(MlErrIllegalMathML, kReadUnionIntersect);
         return false;
     }
-    if (bound) {
+    if (bvar.Found) {
         // The sign with the variable and its condition below, then the set it ranges over.
         auto* script = Append<CMlScript>(kReadUnionIntersect, &style, target, 22);
         return script != nullptr && CreateSymbol(symbol, style, script->GetBase()) &&
-               CreateCharacter(variable, 0, style, script->GetLower()) &&
+               CreateCharacter(bvar.Variable, 0, style, script->GetLower()) &&
                ReadChildNode(list, style, script->GetLower(), 2, start) &&
                ReadChildNode(list, style, target, 3, start);
     }
@@ -254,25 +248,8 @@ bool CMlMathML::ReadSetList(const CMlXMLNode& node, const CMlAttribute& style, C
         return ReadSeparated(elements, 1, static_cast<int32_t>(elements.size()), ",", -1, style, content);
     }
     // The bound variables, then "|" and what the condition says of them.
-    bool first = true;
-    for (const CMlXMLNode& element : elements) {
-        if (element.GetNodeName() != "bvar") {
-            continue;
-        }
-        std::string variable;
-        std::string degree;
-        uint32_t code = 0;
-        bool found = false;
-        if (!ReadBvar(element, variable, code, degree, found)) {
-            return false;
-        }
-        if (!found) {
-            continue;
-        }
-        if ((!first && !CreateCharacter(",", 0, style, content)) || !CreateCharacter(variable, 0, style, content)) {
-            return false;
-        }
-        first = false;
+    if (!WriteBoundVariables(elements, style, content)) {
+        return false;
     }
     return CreateCharacter("|", 0, style, content) && ReadNode(condition, style, content, nullptr, nullptr, 0);
 }
