@@ -1,6 +1,7 @@
 // Content MathML calculus: integrals, ordinary and partial derivatives, the vector operators, sums, products and
 // limits, with their bound variables, limits, conditions and domains.
 #include <string>
+#include <vector>
 
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_accent.h"
@@ -40,44 +41,53 @@ bool IsDecimal(const std::string& text) {
     return true;
 }
 
-// The sum of two decimal numbers of any length, without leading zeros.
-std::string AddDecimal(const std::string& a, const std::string& b) {
-    std::string sum;
-    int carry = 0;
-    for (size_t i = 0; i < a.size() || i < b.size() || carry != 0; ++i) {
-        int digit = carry;
-        if (i < a.size()) digit += a[a.size() - 1 - i] - '0';
-        if (i < b.size()) digit += b[b.size() - 1 - i] - '0';
-        sum.insert(sum.begin(), static_cast<char>('0' + digit % 10));
-        carry = digit / 10;
-    }
-    const size_t first = sum.find_first_not_of('0');
-    return first == std::string::npos ? std::string("0") : sum.substr(first);
-}
-
 // The order of a partial derivative from the degrees of its bound variables: the degrees that are no numbers,
 // joined by "+", then the sum of the numeric ones (a variable without degree counts 1).
 class PartialOrder {
 public:
     void Add(const std::string& degree) {
         if (degree.empty()) {
-            numeric_ = AddDecimal(numeric_, "1");
+            AddNumber("1");
         } else if (IsDecimal(degree)) {
-            numeric_ = AddDecimal(numeric_, degree);
+            AddNumber(degree);
         } else {
             symbolic_ += (symbolic_.empty() ? "" : "+") + degree;
         }
     }
     std::string Text() const {
-        if (symbolic_.empty()) {
-            return numeric_;
+        std::string number;
+        for (auto digit = digits_.rbegin(); digit != digits_.rend(); ++digit) {
+            if (!number.empty() || *digit != 0) {
+                number.push_back(static_cast<char>('0' + *digit));
+            }
         }
-        return numeric_ == "0" ? symbolic_ : symbolic_ + "+" + numeric_;
+        if (symbolic_.empty()) {
+            return number.empty() ? std::string("0") : number;
+        }
+        return number.empty() ? symbolic_ : symbolic_ + "+" + number;
     }
 
 private:
+    // Adds in place, lowest digit first: a number costs its own length and the carries it starts, so degrees of
+    // any length add up in linear time.
+    void AddNumber(const std::string& number) {
+        uint8_t carry = 0;
+        size_t i = 0;
+        for (; i < number.size() || carry != 0; ++i) {
+            if (i == digits_.size()) {
+                digits_.push_back(0);
+            }
+            uint8_t digit = digits_[i] + carry;
+            if (i < number.size()) {
+                digit += static_cast<uint8_t>(number[number.size() - 1 - i] - '0');
+            }
+            digits_[i] = digit % 10;
+            carry = digit / 10;
+        }
+    }
+
     std::string symbolic_;
-    std::string numeric_ = "0";
+    std::vector<uint8_t> digits_;
 };
 
 }  // namespace
