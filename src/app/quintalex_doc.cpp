@@ -33,6 +33,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "ui/frames/clips/clips_palette.h"
 #include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/mainframe.h"
 #include "ui/dialogs/font_dialogs.h"
@@ -167,6 +168,9 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     AddStyleSheetCommands();
     AddEditViewCommands();
     AddFormatRules();
+    // Make a Clip (Ctrl+M): the selection becomes a new clip of the clips window.
+    OnCommand(32819, [this] { MakeClipFromSelection(engine_.get()); });
+    OnUpdate(32819, [this](CmdUI& ui) { ui.Enable(engine_->hasSelection != 0); });
 }
 
 // A document destroyed without being closed keeps its autosave copy.

@@ -486,6 +486,9 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         case 'D':
             send(kCmdRefresh);
             return;
+        case 'M':
+            send(32819);  // Make a Clip
+            return;
         case 'N':
             if (!IsRunningEmbedded()) {
                 send(kCmdNew);

@@ -146,14 +146,18 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
+namespace {
+
+// Writes the bytes to a new temporary beside `path` (named in `temp`) with the permissions the target keeps or a
+// new file gets. On failure the temporary is gone.
+bool WriteTemporaryBeside(const std::string& path, std::string_view bytes, std::string& temp) {
     if (path.empty() || path.back() == '/') {
         return false;
     }
     if (g_writeFault == 0) {
         return false;
     }
-    std::string temp = path + ".XXXXXX";
+    temp = path + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -187,13 +191,68 @@ bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-    }
     if (!ok) {
         unlink(temp.c_str());
     }
     return ok;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    std::string temp;
+    if (!WriteTemporaryBeside(path, bytes, temp)) {
+        return false;
+    }
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileNew(const std::string& path, std::string_view bytes) {
+    std::string temp;
+    if (!WriteTemporaryBeside(path, bytes, temp)) {
+        return false;
+    }
+    if (!RenameNoReplace(temp, path)) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return false;
+    }
+    // A file system without the no-replace rename: a file is linked under the new name (which fails when the
+    // name is taken) and its old name removed; a folder is moved only while the new name is free.
+    struct stat st {};
+    if (lstat(from.c_str(), &st) != 0) {
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        if (link(from.c_str(), to.c_str()) != 0) {
+            return false;
+        }
+        unlink(from.c_str());
+        return true;
+    }
+    struct stat target {};
+    if (lstat(to.c_str(), &target) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
 }
 
 void InjectWriteFaultForTests(size_t bytes) { g_writeFault = bytes; }

@@ -30,6 +30,14 @@ uint64_t CountFoldersCreated();
 // the old file is left as it was and the temporary is removed.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
+// Writes the bytes to a new temporary file beside the target and gives it the target's name only while that name
+// is free. False, with no file left behind and an existing target untouched, on any failure.
+bool WriteFileNew(const std::string& path, std::string_view bytes);
+
+// Renames a file or folder without ever replacing what the new name already names (EEXIST then). False, with
+// errno set, when the rename fails.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
 // The largest file read as one equation (QXF text, clip and native data, recovery copies): larger files are refused
 // before any memory is taken for them.
 constexpr size_t kEquationFileLimit = 64u * 1024u * 1024u;

@@ -41,6 +41,8 @@ constexpr StringRow kStrings[] = {
      "UnChecking this option allows deleting buttons from the palette\nwithout confirmation. please be careful if "
      "this option is off."},
     {57660, "Equation Preferences"},
+    {57661, "Can't rename the clip."},
+    {57662, "Can't remove clip and qxc-file."},
     {59391,
      "This equation is empty.\n\nTo delete the empty object from your document completely, please select it and "
      "press Delete key.\nTo enter an equation later, please double-click on it."},

@@ -18,6 +18,7 @@
 #include "app/quintalex_app.h"
 #include "app/window_placement.h"
 #include "platform/profile.h"
+#include "ui/frames/clips/clips_window.h"
 #include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/palettes/detached_palette_table.h"
@@ -113,6 +114,12 @@ FrameBars::~FrameBars() = default;
 
 CColorListDialogBar* FrameBars::ColourWindow() const { return colourWindow_.data(); }
 
+CMacroItemDialogBar* FrameBars::ClipsWindow() const { return clipsWindow_.data(); }
+
+CMacroPalette* FrameBars::ClipsPalette() const {
+    return clipsWindow_ != nullptr ? clipsWindow_->Palette() : nullptr;
+}
+
 QPoint FrameBars::RestoredPoint(int32_t x, int32_t y) {
     myrect area;
     GetWorkAreaRect(area);
@@ -162,9 +169,9 @@ bool FrameBars::Create() {
         clipsWidth = std::min(clipsWidth, std::max(desktop.width(), 1));
         clipsHeight = std::min(clipsHeight, std::max(desktop.height(), 1));
     }
-    auto* clips = new COccupiedBar;
-    clips->Create(nullptr, QStringLiteral("Clips"), QSize(clipsWidth, clipsHeight));
-    clipsBar_ = MakeFloatingWindow(QStringLiteral("Clips"), clips);
+    clipsWindow_ = new CMacroItemDialogBar;
+    clipsWindow_->Create(nullptr, QSize(clipsWidth, clipsHeight));
+    clipsBar_ = MakeFloatingWindow(QStringLiteral("Clips"), clipsWindow_);
 
     sizeInfo_ = new CSizeInfoDialogBar;
     if (!sizeInfo_->Create(nullptr, CSizeInfoDialogBar::kBarId)) {

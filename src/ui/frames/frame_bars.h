@@ -19,6 +19,8 @@
 
 class CColorListDialogBar;
 class CEditBar;
+class CMacroItemDialogBar;
+class CMacroPalette;
 class COccupiedBar;
 class CFloatDialogBar;
 class CSizeInfoDialogBar;
@@ -91,6 +93,9 @@ public:
     CEditBar* EditBar() const { return editBar_; }
     QToolBar* TabBar() const { return tabBar_; }
     QDockWidget* ClipsBar() const { return clipsBar_; }
+    // The clips window inside it and its palette (none once they are gone).
+    CMacroItemDialogBar* ClipsWindow() const;
+    CMacroPalette* ClipsPalette() const;
     QDockWidget* SizeBar() const { return sizeBar_; }
     CSizeInfoDialogBar* SizeInfo() const { return sizeInfo_; }
     QDockWidget* ColorBar() const { return colorBar_; }
@@ -120,6 +125,7 @@ private:
     CEditBar* editBar_ = nullptr;
     QToolBar* tabBar_ = nullptr;
     QDockWidget* clipsBar_ = nullptr;
+    QPointer<CMacroItemDialogBar> clipsWindow_;
     QDockWidget* sizeBar_ = nullptr;
     CSizeInfoDialogBar* sizeInfo_ = nullptr;
     QDockWidget* colorBar_ = nullptr;
