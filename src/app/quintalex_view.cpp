@@ -28,6 +28,7 @@
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "ui/frames/clips/clips_palette.h"
 #include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/mainframe.h"
 
@@ -487,8 +488,8 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
             send(kCmdRefresh);
             return;
         case 'M':
-            send(32819);  // Make a Clip
-            return;
+            MakeClipFromSelection(e);  // Make a Clip
+            break;
         case 'N':
             if (!IsRunningEmbedded()) {
                 send(kCmdNew);
