@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_xml.h"
@@ -363,6 +366,175 @@ TEST_F(XmlTest, ExpansionsBelowTheLimitPass) {
 TEST_F(XmlTest, ExpansionsAboveTheLimitFail) {
     CMlXMLDocument above;
     EXPECT_FALSE(above.CreateByXML(FlatExpansions(CMlXMLDocument::kEntityExpansionLimit + 1000)));
+    EXPECT_EQ(CMlError::Instance().GetCode(), 2);
+}
+
+// The nodes of a document as a text: type, name, value, the attributes asked for and the children, in order.
+std::string Shape(const CMlXMLNode& node, const std::vector<std::string>& attributes) {
+    std::string out = std::to_string(node.GetNodeType()) + ":" + node.GetQualifiedName();
+    if (node.GetNodeType() != 1) {
+        out += "=" + node.GetNodeValueUtf8();
+    }
+    for (const std::string& name : attributes) {
+        if (node.HasAttribute(name)) {
+            out += " " + name + "=" + node.GetAttributeUtf8(name);
+        }
+    }
+    const CMlXMLNodeList children = node.GetChildNodes();
+    if (children.GetLength() > 0) {
+        out += "[";
+        for (uint32_t i = 0; i < children.GetLength(); ++i) {
+            out += Shape(children.Item(i), attributes) + (i + 1 < children.GetLength() ? "," : "");
+        }
+        out += "]";
+    }
+    return out;
+}
+
+// The compact tree of ReadXML holds the nodes the DOM holds: comments and processing instructions around the
+// document element, entity references over their expansion, CDATA sections, adjacent character data in one text
+// node, attributes under their qualified names; the walks and the depth agree.
+TEST_F(XmlTest, ReadXmlGivesTheNodesOfTheDom) {
+    const std::string dtd = kData + "entities.dtd";
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"<!-- before --><?pi data?><math a=\"1\" m:b=\"2\" xmlns:m=\"urn:m\"><m:mi>x&amp;y&#x3b1;<![CDATA[<z>]]>w</m:mi>"
+         "<!--in--><?p?><mo/>tail</math><!-- after -->",
+         ""},
+        {WithDoctype(dtd, "<math>\n  <mi>&alpha; and &alpha;</mi>\n<mtext>a\r\nb</mtext></math>"), dtd},
+        {"<!DOCTYPE math [<!ENTITY e \"<mi>in</mi>t\">]><math><mrow>&e;&e;</mrow> </math>", ""},
+        {"<math>" + std::string(5000, 'x') + "<mi/>" + std::string(70000, 'y') + "</math>", ""},
+    };
+    const std::vector<std::string> attributes = {"a", "m:b", "xmlns:m", "b"};
+    for (const auto& [text, allowed] : texts) {
+        for (const bool validate : {false, true}) {
+            CMlXMLDocument dom;
+            CMlXMLDocument light;
+            ASSERT_TRUE(dom.CreateByXML(text, allowed, validate)) << text;
+            ASSERT_TRUE(light.ReadXML(text, allowed, validate)) << text;
+            const CMlXMLElement domRoot = dom.GetRootElement();
+            const CMlXMLElement lightRoot = light.GetRootElement();
+            EXPECT_EQ(Shape(lightRoot, attributes), Shape(domRoot, attributes)) << text;
+            EXPECT_EQ(Shape(lightRoot.GetParentNode(), attributes), Shape(domRoot.GetParentNode(), attributes));
+            EXPECT_EQ(lightRoot.GetElementDepth(100), domRoot.GetElementDepth(100));
+            EXPECT_EQ(lightRoot.GetElementDepth(1), domRoot.GetElementDepth(1));
+            EXPECT_TRUE(lightRoot.GetParentNode().GetFirstChild().GetParentNode().IsSameNode(lightRoot.GetParentNode()));
+        }
+    }
+    // Failures are the same failures, and the document held stays.
+    CMlXMLDocument light;
+    ASSERT_TRUE(light.ReadXML("<math/>"));
+    for (const std::string& bad : {std::string("<math>"), std::string("<a></b>"), std::string(""),
+                                   std::string("<!-- only -->")}) {
+        CMlXMLDocument dom;
+        EXPECT_FALSE(dom.CreateByXML(bad));
+        const std::string expected = CMlError::Instance().GetDetail();
+        EXPECT_FALSE(light.ReadXML(bad));
+        EXPECT_EQ(CMlError::Instance().GetDetail(), expected) << bad;
+        EXPECT_EQ(light.GetRootElement().GetQualifiedName(), "math");
+    }
+}
+
+// Builds the same document through the wrapper, light or on the DOM.
+void BuildSample(CMlXMLDocument& doc, bool light) {
+    ASSERT_TRUE(doc.CreateByRoot("m:root", "urn:x", light));
+    const CMlXMLElement root = doc.GetRootElement();
+    const CMlXMLElement math = doc.CreateElement("math");
+    root.AppendChild(math);
+    math.SetAttribute("z", "last");
+    math.SetAttribute("display", "block");
+    math.SetAttribute("Z", "upper");
+    math.SetAttribute("display", "inline");  // replaced in place
+    // Every byte of the code page, in text and in an attribute value.
+    std::string all;
+    for (int b = 1; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    const CMlXMLElement mtext = doc.CreateElement("mtext");
+    mtext.SetAttribute("alttext", all);
+    mtext.AppendChild(doc.CreateTextNode(all));
+    mtext.AppendChild(doc.CreateTextNode(" & <b> \"q\" 'a' ]]>"));
+    math.AppendChild(mtext);
+    const CMlXMLElement mo = doc.CreateElement("mo");
+    mo.AppendChild(doc.CreateEntityReference("alpha"));
+    math.AppendChild(mo);
+    const CMlXMLElement wide = doc.CreateElement("mi");
+    wide.AppendChild(doc.CreateTextNodeUtf16(u"\u4e2d&\U0001D538\uFFFD\u0085\u2028\r>"));
+    math.AppendChild(wide);
+    math.InsertFirstChild(doc.CreateComment("a -- b -"));
+    const CMlXMLElement nested = doc.CreateElement("mrow");
+    nested.AppendChild(doc.CreateElement("none"));
+    math.AppendChild(nested);
+    math.AppendChild(mo);  // moved to the end
+    const CMlXMLElement mn = doc.CreateElement("mn");
+    math.ReplaceChild(mn, CMlXMLNode(wide));
+    mn.AppendChild(doc.CreateTextNode("1\n2\t3"));
+    // Wide text as it stands: characters beyond the code page, a surrogate pair, line separators, a carriage
+    // return; the text stops at a null.
+    const CMlXMLElement kept = doc.CreateElement("mi");
+    kept.AppendChild(doc.CreateTextNodeUtf16(u"\u4e2d<&\U0001D538\uFFFD\u0085\u2028\r\n>"));
+    kept.AppendChild(doc.CreateTextNodeUtf16(std::u16string(u"ab\0cd", 5)));
+    math.AppendChild(kept);
+}
+
+// A light document is written to the bytes the DOM's serialiser writes, with and without pretty printing.
+TEST_F(XmlTest, LightDocumentsWriteWhatTheDomWrites) {
+    CMlXMLDocument dom;
+    CMlXMLDocument light;
+    BuildSample(dom, false);
+    BuildSample(light, true);
+    EXPECT_EQ(CMlError::Instance().GetCode(), 0);
+    EXPECT_EQ(light.GetXML(false), dom.GetXML(false));
+    EXPECT_EQ(light.GetXML(true), dom.GetXML(true));
+    EXPECT_EQ(Shape(light.GetRootElement(), {"z", "display", "Z"}), Shape(dom.GetRootElement(), {"z", "display", "Z"}));
+}
+
+// What the DOM refuses, a light document refuses too: with nothing done and error 2.
+TEST_F(XmlTest, LightDocumentsRefuseWhatTheDomRefuses) {
+    for (const bool light : {false, true}) {
+        CMlXMLDocument doc;
+        CMlXMLDocument other;
+        ASSERT_TRUE(doc.CreateByRoot("root", "", light));
+        ASSERT_TRUE(other.CreateByRoot("root", "", light));
+        const CMlXMLElement root = doc.GetRootElement();
+        const CMlXMLElement a = doc.CreateElement("a");
+        const CMlXMLElement b = doc.CreateElement("b");
+        root.AppendChild(a);
+        a.AppendChild(b);
+        const CMlXMLText text = doc.CreateTextNode("t");
+        root.AppendChild(text);
+        const CMlXMLEntityReference ref = doc.CreateEntityReference("alpha");
+        root.AppendChild(ref);
+        const std::string before = doc.GetXML(false);
+        const std::vector<std::pair<const char*, std::function<bool()>>> refusals = {
+            {"ancestor under its descendant", [&] { return b.AppendChild(a).IsNull(); }},
+            {"node under itself", [&] { return a.InsertFirstChild(a).IsNull(); }},
+            {"node of another document", [&] { return root.AppendChild(other.CreateElement("c")).IsNull(); }},
+            {"child of a text", [&] { return text.AppendChild(doc.CreateElement("c")).IsNull(); }},
+            {"child of an entity reference", [&] { return ref.AppendChild(doc.CreateElement("c")).IsNull(); }},
+            {"second document element", [&] { return root.GetParentNode().AppendChild(doc.CreateElement("c")).IsNull(); }},
+            {"element name", [&] { return doc.CreateElement("1a").IsNull(); }},
+            {"entity name", [&] { return doc.CreateEntityReference("a b").IsNull(); }},
+            {"replacing a node of another parent", [&] { return root.ReplaceChild(doc.CreateElement("c"), CMlXMLNode(b)).IsNull(); }},
+        };
+        for (const auto& [what, refused] : refusals) {
+            CMlError::Instance().Clear();
+            EXPECT_TRUE(refused()) << what << (light ? " (light)" : "");
+            EXPECT_EQ(CMlError::Instance().GetCode(), 2) << what << (light ? " (light)" : "");
+        }
+        CMlError::Instance().Clear();
+        a.SetAttribute("b c", "v");
+        EXPECT_EQ(CMlError::Instance().GetCode(), 2);
+        EXPECT_EQ(doc.GetXML(false), before);
+    }
+    // Light nodes never enter a DOM document, nor the other way round.
+    CMlXMLDocument dom;
+    CMlXMLDocument light;
+    ASSERT_TRUE(dom.CreateByRoot("root", ""));
+    ASSERT_TRUE(light.CreateByRoot("root", "", true));
+    EXPECT_TRUE(dom.ImportNode(light.GetRootElement(), true).IsNull());
+    EXPECT_TRUE(light.ImportNode(dom.GetRootElement(), true).IsNull());
+    EXPECT_TRUE(dom.GetRootElement().AppendChild(light.CreateElement("a")).IsNull());
+    EXPECT_TRUE(light.GetRootElement().AppendChild(dom.CreateElement("a")).IsNull());
     EXPECT_EQ(CMlError::Instance().GetCode(), 2);
 }
 

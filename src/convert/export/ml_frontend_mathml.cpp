@@ -1,11 +1,15 @@
 #include "convert/export/ml_frontend_mathml.h"
 
+#include <atomic>
+
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_xml.h"
 #include "foundation/helpers.h"
 
 namespace {
+
+std::atomic<bool> g_buildOnDom{false};
 
 constexpr std::string_view kEscapedReference = "&amp;#x";
 constexpr std::string_view kEscapedAmpersand = "&amp;";
@@ -27,6 +31,8 @@ void AppendReplaced(std::string& out, std::string_view text, std::string_view fr
 }
 
 }  // namespace
+
+void CMlQxfMathMLFrontEnd::BuildOnDom(bool dom) { g_buildOnDom.store(dom, std::memory_order_relaxed); }
 
 std::string CMlQxfMathMLFrontEnd::UnescapeEntities(std::string_view text) {
     std::string references;
@@ -111,7 +117,9 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
     if (options.Format == 1) {
         document.SetPrefix("m");
     }
-    if (!document.CreateByRoot(options.Format == 1 ? "m:root" : "root", std::string())) {
+    // A light document: building and writing the DOM took most of the time of a conversion.
+    const bool light = !g_buildOnDom.load(std::memory_order_relaxed);
+    if (!document.CreateByRoot(options.Format == 1 ? "m:root" : "root", std::string(), light)) {
         return false;
     }
     const CMlXMLElement root = document.GetRootElement();

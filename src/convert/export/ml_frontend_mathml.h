@@ -40,6 +40,10 @@ public:
     // well-formed.
     static std::string CommentLine(std::string_view text);
 
+    // The document is built in the XML wrapper's light nodes; with true, on the library's DOM instead, which writes
+    // the same text (the tests compare the two). Process-wide.
+    static void BuildOnDom(bool dom);
+
 private:
     const CMlQxf& parser_;
 };

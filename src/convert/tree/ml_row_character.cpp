@@ -4,8 +4,6 @@
 // Letters, capitals and digits are the ASCII ones, tested without the process locale; bytes of the upper half
 // of the code page are no letters, so speech passes a text that begins with one through unchanged.
 
-#include <xercesc/dom/DOMDocument.hpp>
-#include <xercesc/dom/DOMText.hpp>
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_row_text.h"
@@ -177,11 +175,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
 
     if (WideText == 1) {
         // Double-byte text goes to the document as the characters of the configured double-byte code page.
-        xercesc::DOMDocument* dom = document.GetDOMDocument();
-        if (dom != nullptr) {
-            const std::u16string text = EscapeAmpersands(MlDoubleByteToUtf16(Text));
-            node.AppendChild(CMlXMLText(dom->createTextNode(reinterpret_cast<const XMLCh*>(text.c_str()))));
-        }
+        node.AppendChild(document.CreateTextNodeUtf16(EscapeAmpersands(MlDoubleByteToUtf16(Text))));
     } else {
         node.AppendChild(document.CreateTextNode(EscapeAmpersands(Text)));
     }

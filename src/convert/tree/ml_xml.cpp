@@ -14,6 +14,7 @@
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
@@ -40,22 +41,23 @@
 
 using namespace xercesc;
 
-// A node of a read-only document. Texts are the parser's UTF-16, each ending in a null; names are shared by all
-// nodes of that name.
-struct MlXmlReadAttribute {
+// A node of a light document. Texts are UTF-16, each ending in a null; names are shared by all nodes of that name.
+struct MlXmlLightAttribute {
     const XMLCh* Name = nullptr;
     size_t NameLength = 0;
     const XMLCh* Value = nullptr;
 };
 
-struct MlXmlReadNode {
+struct MlXmlLightNode {
+    const void* Owner = nullptr;  // the store of the document
     const XMLCh* Name = nullptr;
     const XMLCh* Value = nullptr;  // null for elements, entity references, the document type and the document
-    MlXmlReadNode* Parent = nullptr;
-    MlXmlReadNode* FirstChild = nullptr;
-    MlXmlReadNode* Previous = nullptr;
-    MlXmlReadNode* Next = nullptr;
-    const MlXmlReadAttribute* Attributes = nullptr;
+    MlXmlLightNode* Parent = nullptr;
+    MlXmlLightNode* FirstChild = nullptr;
+    MlXmlLightNode* LastChild = nullptr;
+    MlXmlLightNode* Previous = nullptr;
+    MlXmlLightNode* Next = nullptr;
+    const MlXmlLightAttribute* Attributes = nullptr;
     uint32_t ValueLength = 0;
     uint32_t ChildCount = 0;
     uint16_t Type = 0;
@@ -418,42 +420,109 @@ DOMImplementation* LsImplementation() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
-// Read-only documents
+// Light documents
 
-// The nodes, texts and names of a read-only document, in blocks of the document memory that all go at once.
-class CMlXMLDocument::ReadTree {
+// The nodes, texts and names of a light document, in blocks of the document memory that all go at once. Texts
+// replaced while a document is built stay until the document goes.
+class MlXmlLightStore {
 public:
-    ReadTree() { document_ = NewNode(DOMNode::DOCUMENT_NODE, kDocumentName); }
-    ~ReadTree() {
+    MlXmlLightStore() { document_ = NewNode(DOMNode::DOCUMENT_NODE, kDocumentName); }
+    ~MlXmlLightStore() {
         for (void* block : blocks_) {
             DocumentBlockPool::Instance().deallocate(block);
         }
     }
-    ReadTree(const ReadTree&) = delete;
-    ReadTree& operator=(const ReadTree&) = delete;
+    MlXmlLightStore(const MlXmlLightStore&) = delete;
+    MlXmlLightStore& operator=(const MlXmlLightStore&) = delete;
 
-    MlXmlReadNode* Document() const { return document_; }
+    MlXmlLightNode* Document() const { return document_; }
 
-    MlXmlReadNode* NewNode(DOMNode::NodeType type, const XMLCh* name) {
-        auto* node = new (Allocate(sizeof(MlXmlReadNode))) MlXmlReadNode();
+    MlXmlLightNode* NewNode(DOMNode::NodeType type, const XMLCh* name) {
+        auto* node = new (Allocate(sizeof(MlXmlLightNode))) MlXmlLightNode();
+        node->Owner = this;
         node->Type = static_cast<uint16_t>(type);
         node->Name = name;
         return node;
     }
 
-    // Appends `child` to `parent`, whose last child is `last` (null when it has none yet).
-    static void Append(MlXmlReadNode* parent, MlXmlReadNode* last, MlXmlReadNode* child) {
-        if (parent->ChildCount == UINT32_MAX) {
-            throw OutOfMemoryException();
-        }
+    // Puts `child` (detached from its parent) under `parent`, before `before` (its child) or last when null.
+    static void Insert(MlXmlLightNode* parent, MlXmlLightNode* child, MlXmlLightNode* before) {
         child->Parent = parent;
-        child->Previous = last;
-        if (last != nullptr) {
-            last->Next = child;
+        child->Next = before;
+        child->Previous = before != nullptr ? before->Previous : parent->LastChild;
+        if (child->Previous != nullptr) {
+            child->Previous->Next = child;
         } else {
             parent->FirstChild = child;
         }
+        if (before != nullptr) {
+            before->Previous = child;
+        } else {
+            parent->LastChild = child;
+        }
         ++parent->ChildCount;
+    }
+
+    // Takes `node` out of its parent's children.
+    static void Detach(MlXmlLightNode* node) {
+        MlXmlLightNode* parent = node->Parent;
+        if (parent == nullptr) {
+            return;
+        }
+        if (node->Previous != nullptr) {
+            node->Previous->Next = node->Next;
+        } else {
+            parent->FirstChild = node->Next;
+        }
+        if (node->Next != nullptr) {
+            node->Next->Previous = node->Previous;
+        } else {
+            parent->LastChild = node->Previous;
+        }
+        --parent->ChildCount;
+        node->Parent = nullptr;
+        node->Previous = nullptr;
+        node->Next = nullptr;
+    }
+
+    // Sets the attribute `name` of `element` to `value`; false when the name is not an XML name. Attributes are
+    // kept in the order of their names' UTF-16 units, as the DOM keeps them.
+    static bool SetAttribute(MlXmlLightNode* element, const XMLCh* name, const std::u16string& value) {
+        const size_t nameLength = XMLString::stringLen(name);
+        if (nameLength == 0 || !XMLChar1_0::isValidName(name, nameLength)) {
+            return false;
+        }
+        auto* store = static_cast<MlXmlLightStore*>(const_cast<void*>(element->Owner));
+        const XMLCh* copy = store->CopyText(reinterpret_cast<const XMLCh*>(value.data()), value.size());
+        uint32_t at = 0;
+        while (at < element->AttributeCount) {
+            const int order = XMLString::compareString(name, element->Attributes[at].Name);
+            if (order == 0) {
+                const_cast<MlXmlLightAttribute&>(element->Attributes[at]).Value = copy;
+                return true;
+            }
+            if (order < 0) {
+                break;
+            }
+            ++at;
+        }
+        if (element->AttributeCount == UINT16_MAX) {
+            throw OutOfMemoryException();
+        }
+        const uint32_t count = element->AttributeCount + 1u;
+        auto* attributes = static_cast<MlXmlLightAttribute*>(store->Allocate(count * sizeof(MlXmlLightAttribute)));
+        for (uint32_t i = 0, from = 0; i < count; ++i) {
+            if (i == at) {
+                attributes[i].Name = store->Intern(name);
+                attributes[i].NameLength = nameLength;
+                attributes[i].Value = copy;
+            } else {
+                attributes[i] = element->Attributes[from++];
+            }
+        }
+        element->Attributes = attributes;
+        element->AttributeCount = static_cast<uint16_t>(count);
+        return true;
     }
 
     // A copy of `length` units of `text` with a null after them.
@@ -513,21 +582,21 @@ public:
 
 private:
     static constexpr size_t kBlockSize = 64 * 1024 - 64;  // with the pool's header, whole pages
-    static constexpr size_t kAlign = alignof(MlXmlReadNode);
+    static constexpr size_t kAlign = alignof(MlXmlLightNode);
 
-    MlXmlReadNode* document_ = nullptr;
+    MlXmlLightNode* document_ = nullptr;
     std::vector<void*> blocks_;
     char* next_ = nullptr;
     size_t left_ = 0;
     std::unordered_map<std::u16string_view, const XMLCh*> names_;
 };
 
-// Builds a read-only document from the scanner's events with the nodes the DOM parser would make of them (entity
+// Builds a light document from the scanner's events with the nodes the DOM parser would make of them (entity
 // references kept as nodes over their expansion, adjacent character data in one text node, no ignorable
 // whitespace, nothing outside the document element but comments, processing instructions and the document type).
-class CMlXMLDocument::TreeBuilder final : public SAXParser {
+class MlXmlTreeBuilder final : public SAXParser {
 public:
-    explicit TreeBuilder(ReadTree& tree)
+    explicit MlXmlTreeBuilder(MlXmlLightStore& tree)
         : SAXParser(nullptr, &DocumentBlockPool::Instance()), tree_(tree), current_(tree.Document()) {
         // The scanner reports to this parser only while it has handlers; the overrides below never pass the
         // events on to them.
@@ -541,7 +610,7 @@ public:
         }
         if (cdataSection) {
             Flush();
-            MlXmlReadNode* node = tree_.NewNode(DOMNode::CDATA_SECTION_NODE, ReadTree::kCDataName);
+            MlXmlLightNode* node = tree_.NewNode(DOMNode::CDATA_SECTION_NODE, MlXmlLightStore::kCDataName);
             node->Value = tree_.CopyText(chars, length);
             node->ValueLength = static_cast<uint32_t>(length);
             Add(node);
@@ -549,7 +618,7 @@ public:
         }
         if (openText_ == nullptr) {
             Flush();
-            openText_ = tree_.NewNode(DOMNode::TEXT_NODE, ReadTree::kTextName);
+            openText_ = tree_.NewNode(DOMNode::TEXT_NODE, MlXmlLightStore::kTextName);
             Add(openText_);
             text_.clear();
         }
@@ -558,14 +627,14 @@ public:
 
     void docComment(const XMLCh* const comment) override {
         Flush();
-        MlXmlReadNode* node = tree_.NewNode(DOMNode::COMMENT_NODE, ReadTree::kCommentName);
+        MlXmlLightNode* node = tree_.NewNode(DOMNode::COMMENT_NODE, MlXmlLightStore::kCommentName);
         SetValue(node, comment);
         Add(node);
     }
 
     void docPI(const XMLCh* const target, const XMLCh* const data) override {
         Flush();
-        MlXmlReadNode* node = tree_.NewNode(DOMNode::PROCESSING_INSTRUCTION_NODE, tree_.Intern(target));
+        MlXmlLightNode* node = tree_.NewNode(DOMNode::PROCESSING_INSTRUCTION_NODE, tree_.Intern(target));
         SetValue(node, data);
         Add(node);
     }
@@ -594,13 +663,13 @@ public:
         } else {
             name = tree_.Intern(elemDecl.getFullName());
         }
-        MlXmlReadNode* element = tree_.NewNode(DOMNode::ELEMENT_NODE, name);
+        MlXmlLightNode* element = tree_.NewNode(DOMNode::ELEMENT_NODE, name);
         if (attrCount > 0) {
             if (attrCount > UINT16_MAX) {
                 throw OutOfMemoryException();
             }
             auto* attributes =
-                static_cast<MlXmlReadAttribute*>(tree_.Allocate(attrCount * sizeof(MlXmlReadAttribute)));
+                static_cast<MlXmlLightAttribute*>(tree_.Allocate(attrCount * sizeof(MlXmlLightAttribute)));
             for (XMLSize_t i = 0; i < attrCount; ++i) {
                 const XMLAttr* attribute = attrList.elementAt(i);
                 const XMLCh* attributeName = tree_.Intern(namespaces ? attribute->getQName() : attribute->getName());
@@ -630,7 +699,7 @@ public:
 
     void startEntityReference(const XMLEntityDecl& entDecl) override {
         Flush();
-        MlXmlReadNode* reference = tree_.NewNode(DOMNode::ENTITY_REFERENCE_NODE, tree_.Intern(entDecl.getName()));
+        MlXmlLightNode* reference = tree_.NewNode(DOMNode::ENTITY_REFERENCE_NODE, tree_.Intern(entDecl.getName()));
         Add(reference);
         Open(reference);
     }
@@ -656,35 +725,31 @@ public:
     }
 
 private:
-    void Add(MlXmlReadNode* node) {
-        ReadTree::Append(current_, last_, node);
-        last_ = node;
+    void Add(MlXmlLightNode* node) {
+        if (current_->ChildCount == UINT32_MAX) {
+            throw OutOfMemoryException();
+        }
+        MlXmlLightStore::Insert(current_, node, nullptr);
     }
     // Children are added to `node` from now on, until Close.
-    void Open(MlXmlReadNode* node) {
-        current_ = node;
-        last_ = nullptr;
-    }
-    // Back to the parent, whose last child is the node closed.
+    void Open(MlXmlLightNode* node) { current_ = node; }
+    // Back to the parent.
     void Close() {
-        if (current_->Parent == nullptr) {
-            return;
+        if (current_->Parent != nullptr) {
+            current_ = current_->Parent;
         }
-        last_ = current_;
-        current_ = current_->Parent;
     }
 
-    void SetValue(MlXmlReadNode* node, const XMLCh* value) {
+    void SetValue(MlXmlLightNode* node, const XMLCh* value) {
         const size_t length = value == nullptr ? 0 : XMLString::stringLen(value);
         node->Value = tree_.CopyText(value, length);
         node->ValueLength = static_cast<uint32_t>(length);
     }
 
     HandlerBase sink_;
-    ReadTree& tree_;
-    MlXmlReadNode* current_;                  // the node that children are added to
-    MlXmlReadNode* last_ = nullptr;           // its last child
-    MlXmlReadNode* openText_ = nullptr;  // the text node that character data is appended to, until another node
+    MlXmlLightStore& tree_;
+    MlXmlLightNode* current_;  // the node that children are added to
+    MlXmlLightNode* openText_ = nullptr;  // the text node that character data is appended to, until another node
     std::u16string text_;
     std::u16string qualified_;
     bool withinElement_ = false;
@@ -797,8 +862,8 @@ bool NameEquals(const XMLCh* name, size_t length, const std::string& bytes) {
 }  // namespace
 
 int32_t CMlXMLNode::GetNodeType() const {
-    if (read_ != nullptr) {
-        return read_->Type;
+    if (light_ != nullptr) {
+        return light_->Type;
     }
     if (node_ == nullptr) {
         return 0;
@@ -817,8 +882,8 @@ std::string CMlXMLNode::GetNodeName() const {
 }
 
 std::string CMlXMLNode::GetQualifiedName() const {
-    if (read_ != nullptr) {
-        return ToBytes(read_->Name, false);
+    if (light_ != nullptr) {
+        return ToBytes(light_->Name, false);
     }
     return node_ == nullptr ? std::string() : ToBytes(node_->getNodeName(), false);
 }
@@ -826,9 +891,9 @@ std::string CMlXMLNode::GetQualifiedName() const {
 void CMlXMLNode::SetPrefix(const std::string& prefix) { MlContext().NodeNamePrefix = prefix; }
 
 const XMLCh* CMlXMLNode::RawValue(size_t& length) const {
-    if (read_ != nullptr) {
-        length = read_->ValueLength;
-        return read_->Value;
+    if (light_ != nullptr) {
+        length = light_->ValueLength;
+        return light_->Value;
     }
     const XMLCh* value = node_ == nullptr ? nullptr : node_->getNodeValue();
     length = value == nullptr ? 0 : XMLString::stringLen(value);
@@ -836,9 +901,9 @@ const XMLCh* CMlXMLNode::RawValue(size_t& length) const {
 }
 
 const XMLCh* CMlXMLNode::RawAttribute(const std::string& name) const {
-    if (read_ != nullptr) {
-        for (uint32_t i = 0; i < read_->AttributeCount; ++i) {
-            const MlXmlReadAttribute& attribute = read_->Attributes[i];
+    if (light_ != nullptr) {
+        for (uint32_t i = 0; i < light_->AttributeCount; ++i) {
+            const MlXmlLightAttribute& attribute = light_->Attributes[i];
             if (NameEquals(attribute.Name, attribute.NameLength, name)) {
                 return attribute.Value;
             }
@@ -908,33 +973,33 @@ std::string CMlXMLNode::GetAttributeUtf8(const std::string& name) const {
 }
 
 CMlXMLNodeList CMlXMLNode::GetChildNodes() const {
-    return read_ != nullptr ? CMlXMLNodeList(read_) : CMlXMLNodeList(node_);
+    return light_ != nullptr ? CMlXMLNodeList(light_) : CMlXMLNodeList(node_);
 }
 
 CMlXMLNode CMlXMLNode::GetParentNode() const {
-    if (read_ != nullptr) {
-        return CMlXMLNode(static_cast<const MlXmlReadNode*>(read_->Parent));
+    if (light_ != nullptr) {
+        return CMlXMLNode((light_->Parent));
     }
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getParentNode());
 }
 
 CMlXMLNode CMlXMLNode::GetPreviousSibling() const {
-    if (read_ != nullptr) {
-        return CMlXMLNode(static_cast<const MlXmlReadNode*>(read_->Previous));
+    if (light_ != nullptr) {
+        return CMlXMLNode((light_->Previous));
     }
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getPreviousSibling());
 }
 
 CMlXMLNode CMlXMLNode::GetFirstChild() const {
-    if (read_ != nullptr) {
-        return CMlXMLNode(static_cast<const MlXmlReadNode*>(read_->FirstChild));
+    if (light_ != nullptr) {
+        return CMlXMLNode((light_->FirstChild));
     }
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getFirstChild());
 }
 
 CMlXMLNode CMlXMLNode::GetNextSibling() const {
-    if (read_ != nullptr) {
-        return CMlXMLNode(static_cast<const MlXmlReadNode*>(read_->Next));
+    if (light_ != nullptr) {
+        return CMlXMLNode((light_->Next));
     }
     return CMlXMLNode(node_ == nullptr ? nullptr : node_->getNextSibling());
 }
@@ -945,12 +1010,12 @@ std::string CMlXMLNode::GetNodeValueUtf8() const {
 }
 
 uint32_t CMlXMLNode::GetElementDepth(uint32_t stopAbove) const {
-    if (read_ != nullptr) {
+    if (light_ != nullptr) {
         return DepthBelow(
-            read_, stopAbove, [](const MlXmlReadNode* n) { return n->Type; },
-            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->FirstChild; },
-            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->Next; },
-            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->Parent; });
+            light_, stopAbove, [](MlXmlLightNode* n) { return n->Type; },
+            [](MlXmlLightNode* n) -> MlXmlLightNode* { return n->FirstChild; },
+            [](MlXmlLightNode* n) -> MlXmlLightNode* { return n->Next; },
+            [](MlXmlLightNode* n) -> MlXmlLightNode* { return n->Parent; });
     }
     if (node_ == nullptr) {
         return 0;
@@ -961,12 +1026,57 @@ uint32_t CMlXMLNode::GetElementDepth(uint32_t stopAbove) const {
         [](const DOMNode* n) { return n->getParentNode(); });
 }
 
+namespace {
+
+// Whether the DOM would let `child` go under `parent`, both of one light document: nodes of one document only,
+// children only under elements and the document (one element there), never a node under itself.
+bool LightMayHold(const MlXmlLightNode* parent, const MlXmlLightNode* child) {
+    if (parent->Owner != child->Owner || child->Type == DOMNode::DOCUMENT_NODE ||
+        (parent->ChildCount == UINT32_MAX && child->Parent != parent)) {
+        return false;
+    }
+    if (parent->Type == DOMNode::DOCUMENT_NODE) {
+        if (child->Type != DOMNode::ELEMENT_NODE && child->Type != DOMNode::COMMENT_NODE &&
+            child->Type != DOMNode::PROCESSING_INSTRUCTION_NODE) {
+            return false;
+        }
+        if (child->Type == DOMNode::ELEMENT_NODE) {
+            for (const MlXmlLightNode* n = parent->FirstChild; n != nullptr; n = n->Next) {
+                if (n->Type == DOMNode::ELEMENT_NODE && n != child) {
+                    return false;
+                }
+            }
+        }
+    } else if (parent->Type != DOMNode::ELEMENT_NODE) {
+        return false;  // texts and comments hold nothing; entity references are read-only
+    }
+    for (const MlXmlLightNode* up = parent; up != nullptr; up = up->Parent) {
+        if (up == child) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) const {
-    if (read_ != nullptr || child.read_ != nullptr) {
-        MlReportError(MlErrParse, "CMlXMLNode::AppendChild");
-        return CMlXMLNode();
+    if (light_ != nullptr || child.light_ != nullptr) {
+        if (light_ == nullptr || child.light_ == nullptr || !LightMayHold(light_, child.light_)) {
+            MlReportError(MlErrParse, "CMlXMLNode::AppendChild");
+            return CMlXMLNode();
+        }
+        ++g_childListChanges;
+        MlXmlLightStore::Detach(child.light_);  // a child already placed moves, as in the DOM
+        MlXmlLightStore::Insert(light_, child.light_, nullptr);
+        return child;
     }
     if (node_ == nullptr || child.node_ == nullptr) {
+        return CMlXMLNode();
+    }
+    if (child.node_ == node_) {
+        // The library looks for cycles from the parent's parent up only, and would lose the node.
+        MlReportError(MlErrParse, "CMlXMLNode::AppendChild");
         return CMlXMLNode();
     }
     try {
@@ -979,11 +1089,21 @@ CMlXMLNode CMlXMLNode::AppendChild(const CMlXMLNode& child) const {
 }
 
 CMlXMLNode CMlXMLNode::InsertFirstChild(const CMlXMLNode& child) const {
-    if (read_ != nullptr || child.read_ != nullptr) {
-        MlReportError(MlErrParse, "CMlXMLNode::InsertFirstChild");
-        return CMlXMLNode();
+    if (light_ != nullptr || child.light_ != nullptr) {
+        if (light_ == nullptr || child.light_ == nullptr || !LightMayHold(light_, child.light_)) {
+            MlReportError(MlErrParse, "CMlXMLNode::InsertFirstChild");
+            return CMlXMLNode();
+        }
+        ++g_childListChanges;
+        MlXmlLightStore::Detach(child.light_);
+        MlXmlLightStore::Insert(light_, child.light_, light_->FirstChild);
+        return child;
     }
     if (node_ == nullptr || child.node_ == nullptr) {
+        return CMlXMLNode();
+    }
+    if (child.node_ == node_) {
+        MlReportError(MlErrParse, "CMlXMLNode::InsertFirstChild");
         return CMlXMLNode();
     }
     try {
@@ -996,16 +1116,39 @@ CMlXMLNode CMlXMLNode::InsertFirstChild(const CMlXMLNode& child) const {
 }
 
 CMlXMLNode CMlXMLNode::ReplaceChild(const CMlXMLNode& newChild, DOMNode* oldChild) const {
-    if (read_ != nullptr || newChild.read_ != nullptr) {
-        MlReportError(MlErrParse, "CMlXMLNode::ReplaceChild");
+    if (light_ != nullptr || newChild.light_ != nullptr) {
+        MlReportError(MlErrParse, "CMlXMLNode::ReplaceChild");  // a library node among light ones
         return CMlXMLNode();
     }
-    if (node_ == nullptr || newChild.node_ == nullptr || oldChild == nullptr) {
+    return ReplaceChild(newChild, CMlXMLNode(oldChild));
+}
+
+CMlXMLNode CMlXMLNode::ReplaceChild(const CMlXMLNode& newChild, const CMlXMLNode& oldChild) const {
+    if (light_ != nullptr || newChild.light_ != nullptr || oldChild.light_ != nullptr) {
+        MlXmlLightNode* old = oldChild.light_;
+        if (light_ == nullptr || newChild.light_ == nullptr || old == nullptr || old->Parent != light_ ||
+            (newChild.light_ != old && !LightMayHold(light_, newChild.light_))) {
+            MlReportError(MlErrParse, "CMlXMLNode::ReplaceChild");
+            return CMlXMLNode();
+        }
+        ++g_childListChanges;
+        if (newChild.light_ != old) {
+            MlXmlLightStore::Detach(newChild.light_);
+            MlXmlLightStore::Insert(light_, newChild.light_, old);
+            MlXmlLightStore::Detach(old);
+        }
+        return oldChild;
+    }
+    if (node_ == nullptr || newChild.node_ == nullptr || oldChild.node_ == nullptr) {
+        return CMlXMLNode();
+    }
+    if (newChild.node_ == node_) {
+        MlReportError(MlErrParse, "CMlXMLNode::ReplaceChild");
         return CMlXMLNode();
     }
     try {
         ++g_childListChanges;
-        return CMlXMLNode(node_->replaceChild(newChild.node_, oldChild));
+        return CMlXMLNode(node_->replaceChild(newChild.node_, oldChild.node_));
     } catch (const DOMException&) {
         MlReportError(MlErrParse, "CMlXMLNode::ReplaceChild");
         return CMlXMLNode();
@@ -1013,10 +1156,22 @@ CMlXMLNode CMlXMLNode::ReplaceChild(const CMlXMLNode& newChild, DOMNode* oldChil
 }
 
 void CMlXMLElement::SetAttribute(const std::string& name, const std::string& value) const {
-    if (node_ == nullptr || node_->getNodeType() != DOMNode::ELEMENT_NODE) {
-        if (read_ != nullptr) {
+    if (light_ != nullptr) {
+        if (light_->Type != DOMNode::ELEMENT_NODE) {
+            return;
+        }
+        bool set = false;
+        try {
+            set = MlXmlLightStore::SetAttribute(light_, MlXStr(name).get(), XmlSafe(value, false));
+        } catch (const OutOfMemoryException&) {
+        } catch (const std::bad_alloc&) {
+        }
+        if (!set) {
             MlReportError(MlErrParse, "CMlXMLElement::SetAttribute");
         }
+        return;
+    }
+    if (node_ == nullptr || node_->getNodeType() != DOMNode::ELEMENT_NODE) {
         return;
     }
     try {
@@ -1027,21 +1182,19 @@ void CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
 }
 
 void CMlXMLNodeList::Refresh() const {
-    if (readParent_ != nullptr) {
-        return;  // a read-only document never changes
-    }
     const uint64_t changes = g_childListChanges.load(std::memory_order_relaxed);
     if (changes != stamp_) {
         stamp_ = changes;
         cursor_ = nullptr;
+        lightCursor_ = nullptr;
         cursorIndex_ = 0;
         length_ = -1;
     }
 }
 
 uint32_t CMlXMLNodeList::GetLength() const {
-    if (readParent_ != nullptr) {
-        return readParent_->ChildCount;
+    if (lightParent_ != nullptr) {
+        return lightParent_->ChildCount;
     }
     Refresh();
     if (length_ < 0) {
@@ -1087,14 +1240,15 @@ Node* StepTo(Node* firstChild, Node*& cursor, uint32_t& cursorIndex, uint32_t in
 }  // namespace
 
 CMlXMLNode CMlXMLNodeList::Item(uint32_t index) const {
-    if (readParent_ != nullptr) {
-        if (index >= readParent_->ChildCount) {
+    if (lightParent_ != nullptr) {
+        Refresh();
+        if (index >= lightParent_->ChildCount) {
             return CMlXMLNode();
         }
         return CMlXMLNode(StepTo(
-            static_cast<const MlXmlReadNode*>(readParent_->FirstChild), readCursor_, cursorIndex_, index,
-            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->Previous; },
-            [](const MlXmlReadNode* n) -> const MlXmlReadNode* { return n->Next; }));
+            (lightParent_->FirstChild), lightCursor_, cursorIndex_, index,
+            [](MlXmlLightNode* n) -> MlXmlLightNode* { return n->Previous; },
+            [](MlXmlLightNode* n) -> MlXmlLightNode* { return n->Next; }));
     }
     if (parent_ == nullptr) {
         return CMlXMLNode();
@@ -1126,7 +1280,34 @@ size_t CMlXMLDocument::GetMemoryInUse() { return DocumentBlockPool::Instance().I
 size_t CMlXMLDocument::GetMemoryPeak() { return DocumentBlockPool::Instance().Peak(); }
 void CMlXMLDocument::ResetMemoryPeak() { DocumentBlockPool::Instance().ResetPeak(); }
 
-bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI) {
+bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI, bool light) {
+    if (light && initialised_) {
+        try {
+            auto store = std::make_unique<MlXmlLightStore>();
+            const MlXStr name(rootName);
+            const size_t length = XMLString::stringLen(name.get());
+            if (length > 0 && XMLChar1_0::isValidName(name.get(), length)) {
+                MlXmlLightNode* root = store->NewNode(DOMNode::ELEMENT_NODE, store->Intern(name.get()));
+                MlXmlLightStore::Insert(store->Document(), root, nullptr);
+                bool ok = true;
+                if (!namespaceURI.empty()) {
+                    const size_t colon = rootName.find(':');
+                    const std::string attribute =
+                        colon == std::string::npos ? "xmlns" : "xmlns:" + rootName.substr(0, colon);
+                    ok = MlXmlLightStore::SetAttribute(root, MlXStr(attribute).get(), MlXStr(namespaceURI).get());
+                }
+                if (ok) {
+                    Clear();
+                    tree_ = store.release();
+                    return true;
+                }
+            }
+        } catch (const OutOfMemoryException&) {
+        } catch (const std::bad_alloc&) {
+        }
+        MlReportError(MlErrParse, "CMlXMLDocument::CreateByRoot");
+        return false;
+    }
     DOMImplementation* impl = initialised_ ? LsImplementation() : nullptr;
     if (impl == nullptr) {
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByRoot");
@@ -1160,8 +1341,11 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
     return false;
 }
 
+namespace {
+
+// Prepares the text and runs `parser` over it with the wrapper's limits and error handling.
 template <class Parser>
-bool CMlXMLDocument::RunParser(Parser& parser, const std::string& xml, const std::string& allowedDtdPath,
+bool RunParser(Parser& parser, const std::string& xml, const std::string& allowedDtdPath,
                                bool validate) {
     std::string rewritten;
     const std::string& text = RewriteDoctype(xml, allowedDtdPath, rewritten) ? rewritten : xml;
@@ -1170,7 +1354,7 @@ bool CMlXMLDocument::RunParser(Parser& parser, const std::string& xml, const std
     EmptyEntityResolver resolver;
     FatalErrorCatcher errors;
     SecurityManager security;
-    security.setEntityExpansionLimit(kEntityExpansionLimit);
+    security.setEntityExpansionLimit(CMlXMLDocument::kEntityExpansionLimit);
 
     parser.setValidationScheme(validate ? Parser::Val_Auto : Parser::Val_Never);
     parser.setDoNamespaces(true);
@@ -1207,6 +1391,8 @@ bool CMlXMLDocument::RunParser(Parser& parser, const std::string& xml, const std
     return true;
 }
 
+}  // namespace
+
 bool CMlXMLDocument::CreateByXML(const std::string& xml, const std::string& allowedDtdPath, bool validate) {
     if (!initialised_) {
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
@@ -1236,9 +1422,9 @@ bool CMlXMLDocument::ReadXML(const std::string& xml, const std::string& allowedD
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
         return false;
     }
-    std::unique_ptr<ReadTree> tree;
+    std::unique_ptr<MlXmlLightStore> tree;
     try {
-        tree = std::make_unique<ReadTree>();
+        tree = std::make_unique<MlXmlLightStore>();
     } catch (const OutOfMemoryException&) {
         MlReportError(MlErrParse, "CMlXMLDocument::CreateByXML XML Exception");
         return false;
@@ -1247,13 +1433,13 @@ bool CMlXMLDocument::ReadXML(const std::string& xml, const std::string& allowedD
         return false;
     }
     {
-        TreeBuilder builder(*tree);
+        MlXmlTreeBuilder builder(*tree);
         if (!RunParser(builder, xml, allowedDtdPath, validate)) {
             return false;
         }
     }
     bool hasRoot = false;
-    for (const MlXmlReadNode* n = tree->Document()->FirstChild; n != nullptr; n = n->Next) {
+    for (MlXmlLightNode* n = tree->Document()->FirstChild; n != nullptr; n = n->Next) {
         hasRoot = hasRoot || n->Type == DOMNode::ELEMENT_NODE;
     }
     if (!hasRoot) {
@@ -1278,7 +1464,7 @@ void CMlXMLDocument::SetPrefix(const std::string& prefix) { elementPrefix_ = pre
 
 CMlXMLElement CMlXMLDocument::GetRootElement() const {
     if (tree_ != nullptr) {
-        for (const MlXmlReadNode* n = tree_->Document()->FirstChild; n != nullptr; n = n->Next) {
+        for (MlXmlLightNode* n = tree_->Document()->FirstChild; n != nullptr; n = n->Next) {
             if (n->Type == DOMNode::ELEMENT_NODE) {
                 return CMlXMLElement(n);
             }
@@ -1291,7 +1477,213 @@ CMlXMLElement CMlXMLDocument::GetRootElement() const {
     return CMlXMLElement(root);
 }
 
+namespace {
+
+// Appends `text` with the given characters written as the DOM serialiser writes them.
+void AppendEscaped(std::u16string& out, const XMLCh* text, size_t length, bool attribute) {
+    for (size_t i = 0; i < length; ++i) {
+        const XMLCh c = text[i];
+        switch (c) {
+        case u'&':
+            out += u"&amp;";
+            break;
+        case u'<':
+            out += u"&lt;";
+            break;
+        case u'>':
+            if (attribute) {
+                out.push_back(c);
+            } else {
+                out += u"&gt;";
+            }
+            break;
+        case u'"':
+            if (attribute) {
+                out += u"&quot;";
+            } else {
+                out.push_back(c);
+            }
+            break;
+        case u'\r':
+            out += u"&#xD;";  // in text too: a raw one would read back as a line feed
+            break;
+        case u'\n':
+        case u'\t':
+            if (attribute) {
+                out += c == u'\n' ? u"&#xA;" : u"&#x9;";
+            } else {
+                out.push_back(c);
+            }
+            break;
+        default:
+            out.push_back(c);
+        }
+    }
+}
+
+// One node of a light document as the DOM serialiser writes it without pretty printing: an element's start tag
+// (its end tag too when it has no children), the whole of any other node.
+void WriteLightNode(std::u16string& out, const MlXmlLightNode* node) {
+    const auto* name = reinterpret_cast<const char16_t*>(node->Name);
+    switch (node->Type) {
+    case DOMNode::ELEMENT_NODE:
+        out.push_back(u'<');
+        out += name;
+        for (uint32_t i = 0; i < node->AttributeCount; ++i) {
+            const MlXmlLightAttribute& attribute = node->Attributes[i];
+            out.push_back(u' ');
+            out += reinterpret_cast<const char16_t*>(attribute.Name);
+            out += u"=\"";
+            AppendEscaped(out, attribute.Value, XMLString::stringLen(attribute.Value), true);
+            out.push_back(u'"');
+        }
+        out += node->FirstChild == nullptr ? u"/>" : u">";
+        break;
+    case DOMNode::TEXT_NODE:
+        AppendEscaped(out, node->Value, node->ValueLength, false);
+        break;
+    case DOMNode::ENTITY_REFERENCE_NODE:
+        out.push_back(u'&');
+        out += name;
+        out.push_back(u';');
+        break;
+    case DOMNode::COMMENT_NODE:
+        out += u"<!--";
+        out.append(reinterpret_cast<const char16_t*>(node->Value), node->ValueLength);
+        out += u"-->";
+        break;
+    case DOMNode::CDATA_SECTION_NODE:
+        out += u"<![CDATA[";
+        out.append(reinterpret_cast<const char16_t*>(node->Value), node->ValueLength);
+        out += u"]]>";
+        break;
+    case DOMNode::PROCESSING_INSTRUCTION_NODE:
+        out += u"<?";
+        out += name;
+        if (node->ValueLength > 0) {
+            out.push_back(u' ');
+            out.append(reinterpret_cast<const char16_t*>(node->Value), node->ValueLength);
+        }
+        out += u"?>";
+        break;
+    default:
+        break;
+    }
+}
+
+// A light node and everything below it as the DOM serialiser writes them without pretty printing. Walks without
+// recursion (entity references are written as references, their content left out, as the serialiser does).
+void WriteLight(std::u16string& out, const MlXmlLightNode* top) {
+    const MlXmlLightNode* node = top;
+    while (true) {
+        WriteLightNode(out, node);
+        if (node->Type == DOMNode::ELEMENT_NODE && node->FirstChild != nullptr) {
+            node = node->FirstChild;
+            continue;
+        }
+        // Up to the next node to write, closing the elements left on the way.
+        while (node != top && node->Next == nullptr) {
+            node = node->Parent;
+            out += u"</";
+            out += reinterpret_cast<const char16_t*>(node->Name);
+            out.push_back(u'>');
+        }
+        if (node == top) {
+            return;
+        }
+        node = node->Next;
+    }
+}
+
+// A DOM copy of one light node without its children; null for a node of a kind that is not copied.
+DOMNode* CopyNodeToDom(DOMDocument* doc, const MlXmlLightNode* node) {
+    switch (node->Type) {
+    case DOMNode::ELEMENT_NODE: {
+        DOMElement* element = doc->createElement(node->Name);
+        for (uint32_t i = 0; i < node->AttributeCount; ++i) {
+            element->setAttribute(node->Attributes[i].Name, node->Attributes[i].Value);
+        }
+        return element;
+    }
+    case DOMNode::TEXT_NODE:
+        return doc->createTextNode(node->Value);
+    case DOMNode::ENTITY_REFERENCE_NODE:
+        return doc->createEntityReference(node->Name);
+    case DOMNode::COMMENT_NODE:
+        return doc->createComment(node->Value);
+    case DOMNode::CDATA_SECTION_NODE:
+        return doc->createCDATASection(node->Value);
+    case DOMNode::PROCESSING_INSTRUCTION_NODE:
+        return doc->createProcessingInstruction(node->Name, node->Value);
+    default:
+        return nullptr;
+    }
+}
+
+// A DOM copy of a light element and everything below it (entity references without their content), for the
+// library's pretty printer. Walks without recursion.
+DOMNode* CopyToDom(DOMDocument* doc, const MlXmlLightNode* top) {
+    DOMNode* const copy = CopyNodeToDom(doc, top);
+    if (copy == nullptr || top->Type != DOMNode::ELEMENT_NODE) {
+        return copy;
+    }
+    DOMNode* parent = copy;
+    const MlXmlLightNode* node = top->FirstChild;
+    while (node != nullptr) {
+        DOMNode* part = CopyNodeToDom(doc, node);
+        if (part != nullptr) {
+            parent->appendChild(part);
+        }
+        if (part != nullptr && node->Type == DOMNode::ELEMENT_NODE && node->FirstChild != nullptr) {
+            parent = part;
+            node = node->FirstChild;
+            continue;
+        }
+        while (node != nullptr && node->Next == nullptr) {
+            node = node->Parent == top ? nullptr : node->Parent;
+            parent = parent->getParentNode();
+        }
+        if (node != nullptr) {
+            node = node->Next;
+        }
+    }
+    return copy;
+}
+
+}  // namespace
+
 std::string CMlXMLDocument::GetXML(bool prettyPrint) const {
+    if (tree_ != nullptr) {
+        const CMlXMLElement lightRoot = GetRootElement();
+        if (lightRoot.IsNull()) {
+            return std::string();
+        }
+        try {
+            if (!prettyPrint) {
+                std::u16string text;
+                WriteLight(text, lightRoot.light_);
+                return ToBytes(reinterpret_cast<const XMLCh*>(text.c_str()), true);
+            }
+            // Pretty printing has many rules: the library's printer writes a DOM copy.
+            DOMImplementation* impl = LsImplementation();
+            if (impl != nullptr) {
+                CMlXMLDocument copy;
+                DOMDocument* doc = impl->createDocument(&DocumentBlockPool::Instance());
+                copy.document_ = doc;
+                DOMNode* root = CopyToDom(doc, lightRoot.light_);
+                if (root != nullptr) {
+                    doc->appendChild(root);
+                    return copy.GetXML(true);
+                }
+            }
+        } catch (const XMLException&) {
+        } catch (const DOMException&) {
+        } catch (const OutOfMemoryException&) {
+        } catch (const std::bad_alloc&) {
+        }
+        MlReportError(MlErrParse, "CMlXMLDocument::GetXML");
+        return std::string();
+    }
     DOMImplementation* impl = initialised_ ? LsImplementation() : nullptr;
     DOMElement* root = document_ == nullptr ? nullptr : document_->getDocumentElement();
     if (impl == nullptr || root == nullptr) {
@@ -1334,7 +1726,42 @@ std::string CMlXMLDocument::GetXML(bool prettyPrint) const {
     return out;
 }
 
+namespace {
+
+// A new light node of `store` named `name` (an XML name, else null) and holding `value` (when not null).
+MlXmlLightNode* NewLightNode(MlXmlLightStore& store, DOMNode::NodeType type, const XMLCh* name, bool checkName,
+                             const std::u16string* value) {
+    try {
+        if (checkName) {
+            const size_t length = XMLString::stringLen(name);
+            if (length == 0 || !XMLChar1_0::isValidName(name, length)) {
+                return nullptr;
+            }
+            name = store.Intern(name);
+        }
+        MlXmlLightNode* node = store.NewNode(type, name);
+        if (value != nullptr) {
+            node->Value = store.CopyText(reinterpret_cast<const XMLCh*>(value->data()), value->size());
+            node->ValueLength = static_cast<uint32_t>(value->size());
+        }
+        return node;
+    } catch (const OutOfMemoryException&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) const {
+    if (tree_ != nullptr) {
+        MlXmlLightNode* node =
+            NewLightNode(*tree_, DOMNode::ELEMENT_NODE, MlXStr(elementPrefix_ + name).get(), true, nullptr);
+        if (node == nullptr) {
+            MlReportError(MlErrParse, "CMlXMLDocument::CreateElement");
+        }
+        return CMlXMLElement(node);
+    }
     if (document_ == nullptr) {
         return CMlXMLElement();
     }
@@ -1347,13 +1774,34 @@ CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) const {
 }
 
 CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) const {
+    if (tree_ != nullptr) {
+        const std::u16string value = XmlSafe(text, false);
+        return CMlXMLText(NewLightNode(*tree_, DOMNode::TEXT_NODE, MlXmlLightStore::kTextName, false, &value));
+    }
     if (document_ == nullptr) {
         return CMlXMLText();
     }
     return CMlXMLText(document_->createTextNode(XmlSafe(text, false).c_str()));
 }
 
+CMlXMLText CMlXMLDocument::CreateTextNodeUtf16(const std::u16string& text) const {
+    if (tree_ != nullptr) {
+        // Up to the first null, as the DOM takes it.
+        const std::u16string value(text.c_str());
+        return CMlXMLText(NewLightNode(*tree_, DOMNode::TEXT_NODE, MlXmlLightStore::kTextName, false, &value));
+    }
+    if (document_ == nullptr) {
+        return CMlXMLText();
+    }
+    return CMlXMLText(document_->createTextNode(reinterpret_cast<const XMLCh*>(text.c_str())));
+}
+
 CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) const {
+    if (tree_ != nullptr) {
+        const std::u16string value = XmlSafe(text, true);
+        return CMlXMLComment(
+            NewLightNode(*tree_, DOMNode::COMMENT_NODE, MlXmlLightStore::kCommentName, false, &value));
+    }
     if (document_ == nullptr) {
         return CMlXMLComment();
     }
@@ -1361,6 +1809,13 @@ CMlXMLComment CMlXMLDocument::CreateComment(const std::string& text) const {
 }
 
 CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& name) const {
+    if (tree_ != nullptr) {
+        MlXmlLightNode* node = NewLightNode(*tree_, DOMNode::ENTITY_REFERENCE_NODE, MlXStr(name).get(), true, nullptr);
+        if (node == nullptr) {
+            MlReportError(MlErrParse, "CMlXMLDocument::CreateEntityReference");
+        }
+        return CMlXMLEntityReference(node);
+    }
     if (document_ == nullptr) {
         return CMlXMLEntityReference();
     }
@@ -1373,8 +1828,8 @@ CMlXMLEntityReference CMlXMLDocument::CreateEntityReference(const std::string& n
 }
 
 CMlXMLNode CMlXMLDocument::ImportNode(const CMlXMLNode& node, bool deep) const {
-    if (document_ != nullptr && node.GetDOMNode() == nullptr && !node.IsNull()) {
-        MlReportError(MlErrParse, "CMlXMLDocument::ImportNode");  // a node of a read-only document
+    if ((tree_ != nullptr || node.GetDOMNode() == nullptr) && !node.IsNull()) {
+        MlReportError(MlErrParse, "CMlXMLDocument::ImportNode");  // light documents give and take no nodes
         return CMlXMLNode();
     }
     if (document_ == nullptr || node.GetDOMNode() == nullptr) {

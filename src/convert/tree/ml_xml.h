@@ -34,21 +34,23 @@ size_t MlXmlInternalSubsetEnd(std::string_view text, size_t from);
 
 class CMlXMLNodeList;
 
-// One node of a read-only document (CMlXMLDocument::ReadXML): what the DOM would hold, in a compact form.
-struct MlXmlReadNode;
+// One node of a light document (CMlXMLDocument::ReadXML, CreateByRoot with light true): what the DOM would hold,
+// in a compact form of the wrapper's own.
+struct MlXmlLightNode;
+class MlXmlLightStore;
 
 class CMlXMLNode {
 public:
     CMlXMLNode() = default;
     explicit CMlXMLNode(xercesc::DOMNode* node) : node_(node) {}
-    explicit CMlXMLNode(const MlXmlReadNode* node) : read_(node) {}
+    explicit CMlXMLNode(MlXmlLightNode* node) : light_(node) {}
     virtual ~CMlXMLNode() = default;
 
-    // The library's node; null for a node of a read-only document.
+    // The library's node; null for a node of a light document.
     xercesc::DOMNode* GetDOMNode() const { return node_; }
-    bool IsNull() const { return node_ == nullptr && read_ == nullptr; }
+    bool IsNull() const { return node_ == nullptr && light_ == nullptr; }
     // Whether both wrappers refer to the same node (or both to none).
-    bool IsSameNode(const CMlXMLNode& other) const { return node_ == other.node_ && read_ == other.read_; }
+    bool IsSameNode(const CMlXMLNode& other) const { return node_ == other.node_ && light_ == other.light_; }
 
     // DOM node type 1 to 12; 0 for a node wrapper that refers to nothing.
     int32_t GetNodeType() const;
@@ -79,27 +81,30 @@ public:
     // without recursion and stops as soon as the depth passes `stopAbove` (then returns stopAbove + 1), so a
     // hostile document costs no stack and no more than the walk up to that point.
     uint32_t GetElementDepth(uint32_t stopAbove) const;
-    // The tree operations return a wrapper of the inserted (or replaced) node; nothing for a null node, a node of
-    // a read-only document or a DOM error (recorded as error 2).
+    // The tree operations return a wrapper of the inserted (or replaced) node; nothing for a null node or a DOM
+    // error (recorded as error 2), such as nodes of different documents or of documents of the two kinds.
     CMlXMLNode AppendChild(const CMlXMLNode& child) const;
     CMlXMLNode InsertFirstChild(const CMlXMLNode& child) const;
     CMlXMLNode ReplaceChild(const CMlXMLNode& newChild, xercesc::DOMNode* oldChild) const;
+    CMlXMLNode ReplaceChild(const CMlXMLNode& newChild, const CMlXMLNode& oldChild) const;
 
 protected:
+    friend class CMlXMLDocument;
+
     // The node's value and its length in UTF-16 units; null for a node without one.
     const XMLCh* RawValue(size_t& length) const;
     // The value of the attribute of that name; null when the node has none of that name.
     const XMLCh* RawAttribute(const std::string& name) const;
 
     xercesc::DOMNode* node_ = nullptr;
-    const MlXmlReadNode* read_ = nullptr;
+    MlXmlLightNode* light_ = nullptr;
 };
 
 class CMlXMLElement : public CMlXMLNode {
 public:
     CMlXMLElement() = default;
     explicit CMlXMLElement(xercesc::DOMNode* node) : CMlXMLNode(node) {}
-    explicit CMlXMLElement(const MlXmlReadNode* node) : CMlXMLNode(node) {}
+    explicit CMlXMLElement(MlXmlLightNode* node) : CMlXMLNode(node) {}
     void SetAttribute(const std::string& name, const std::string& value) const;
 };
 
@@ -107,18 +112,21 @@ class CMlXMLText : public CMlXMLNode {
 public:
     CMlXMLText() = default;
     explicit CMlXMLText(xercesc::DOMNode* node) : CMlXMLNode(node) {}
+    explicit CMlXMLText(MlXmlLightNode* node) : CMlXMLNode(node) {}
 };
 
 class CMlXMLComment : public CMlXMLNode {
 public:
     CMlXMLComment() = default;
     explicit CMlXMLComment(xercesc::DOMNode* node) : CMlXMLNode(node) {}
+    explicit CMlXMLComment(MlXmlLightNode* node) : CMlXMLNode(node) {}
 };
 
 class CMlXMLEntityReference : public CMlXMLNode {
 public:
     CMlXMLEntityReference() = default;
     explicit CMlXMLEntityReference(xercesc::DOMNode* node) : CMlXMLNode(node) {}
+    explicit CMlXMLEntityReference(MlXmlLightNode* node) : CMlXMLNode(node) {}
 };
 
 // The child nodes of one node. The library finds item i by walking from the first child, so the list keeps the
@@ -129,7 +137,7 @@ class CMlXMLNodeList {
 public:
     CMlXMLNodeList() = default;
     explicit CMlXMLNodeList(xercesc::DOMNode* parent) : parent_(parent) {}
-    explicit CMlXMLNodeList(const MlXmlReadNode* parent) : readParent_(parent) {}
+    explicit CMlXMLNodeList(MlXmlLightNode* parent) : lightParent_(parent) {}
     virtual ~CMlXMLNodeList() = default;
     uint32_t GetLength() const;
     CMlXMLNode Item(uint32_t index) const;
@@ -139,8 +147,8 @@ private:
     void Refresh() const;
 
     xercesc::DOMNode* parent_ = nullptr;
-    const MlXmlReadNode* readParent_ = nullptr;  // the parent when it belongs to a read-only document
-    mutable const MlXmlReadNode* readCursor_ = nullptr;
+    MlXmlLightNode* lightParent_ = nullptr;  // the parent when it belongs to a light document
+    mutable MlXmlLightNode* lightCursor_ = nullptr;
     mutable uint64_t stamp_ = 0;
     mutable xercesc::DOMNode* cursor_ = nullptr;  // item cursorIndex_, or null before the first use
     mutable uint32_t cursorIndex_ = 0;
@@ -159,8 +167,10 @@ public:
     CMlXMLDocument(const CMlXMLDocument&) = delete;
     CMlXMLDocument& operator=(const CMlXMLDocument&) = delete;
 
-    // A new document whose document element is rootName (in namespaceURI when that is not empty).
-    bool CreateByRoot(const std::string& rootName, const std::string& namespaceURI);
+    // A new document whose document element is rootName (in namespaceURI when that is not empty). A light
+    // document is built in the wrapper's own nodes, a fraction of the DOM's cost; it takes no nodes of other
+    // documents (ImportNode refuses), and GetXML writes it to the same bytes as the DOM.
+    bool CreateByRoot(const std::string& rootName, const std::string& namespaceURI, bool light = false);
     // Parses a text held in memory. Only the DTD file at allowedDtdPath is ever read: a document type declaration
     // naming it gets its declarations (the file must not use parameter entities inside declarations); any other
     // external DTD or entity (other files, URLs) is never opened and reads as empty. Named entities arrive as
@@ -169,9 +179,8 @@ public:
     // stays. With validate false the document is not checked against its DTD at all (its declarations still
     // define the entities): the same document, without a validity error per element of a DTD that declares none.
     bool CreateByXML(const std::string& xml, const std::string& allowedDtdPath = std::string(), bool validate = true);
-    // Parses like CreateByXML, with the same limits and the same nodes, into a read-only document for readers
-    // that only walk it: a fraction of the DOM's memory and time. Its nodes refuse the tree operations, and it
-    // can be neither imported from nor written out.
+    // Parses like CreateByXML, with the same limits and the same nodes, into a light document: a fraction of
+    // the DOM's memory and time, for readers that walk it. Its nodes cannot be imported into a DOM document.
     bool ReadXML(const std::string& xml, const std::string& allowedDtdPath = std::string(), bool validate = true);
     // Every created element name gets prefix + ":" in front.
     void SetPrefix(const std::string& prefix);
@@ -181,11 +190,14 @@ public:
     std::string GetXML(bool prettyPrint) const;
     CMlXMLElement CreateElement(const std::string& name) const;
     CMlXMLText CreateTextNode(const std::string& text) const;
+    // A text node of UTF-16 text, taken as it stands.
+    CMlXMLText CreateTextNodeUtf16(const std::u16string& text) const;
     CMlXMLComment CreateComment(const std::string& text) const;
     CMlXMLEntityReference CreateEntityReference(const std::string& name) const;
     // A copy of a node of another document, owned by this one; with its whole content when deep.
     CMlXMLNode ImportNode(const CMlXMLNode& node, bool deep) const;
 
+    // The library's document; null for a light one.
     xercesc::DOMDocument* GetDOMDocument() const { return document_; }
 
     // How many files the parser has opened in this process (the allowed DTD only). For tests.
@@ -199,17 +211,11 @@ public:
     static void ResetMemoryPeak();
 
 private:
-    class ReadTree;
-    class TreeBuilder;
-
     // Drops the document held, of either kind.
     void Clear();
-    // Prepares the text and runs `parser` over it with the wrapper's limits and error handling.
-    template <class Parser>
-    bool RunParser(Parser& parser, const std::string& xml, const std::string& allowedDtdPath, bool validate);
 
     xercesc::DOMDocument* document_ = nullptr;
-    ReadTree* tree_ = nullptr;  // owned; set for a document made by ReadXML
+    MlXmlLightStore* tree_ = nullptr;  // owned; set for a light document
     std::string elementPrefix_;
     bool initialised_ = false;
 };
