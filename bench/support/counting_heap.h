@@ -5,6 +5,8 @@
 
 #include <malloc.h>
 
+#include <cerrno>
+
 #include <cstddef>
 
 #include "foundation/sanitizer.h"
@@ -21,6 +23,7 @@ extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
 void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
 void __libc_free(void*);
 }
 namespace heap {
@@ -69,6 +72,25 @@ void* realloc(void* old, size_t n) {
 void free(void* p) {
     heap::Sub(p);
     __libc_free(p);
+}
+// Aligned blocks (aligned operator new among them) are counted too, or their free would take away what was
+// never added.
+void* memalign(size_t alignment, size_t n) {
+    void* p = __libc_memalign(alignment, n);
+    heap::Add(p);
+    return p;
+}
+void* aligned_alloc(size_t alignment, size_t n) { return memalign(alignment, n); }
+int posix_memalign(void** out, size_t alignment, size_t n) {
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment % sizeof(void*) != 0) {
+        return EINVAL;
+    }
+    void* p = memalign(alignment, n);
+    if (p == nullptr) {
+        return ENOMEM;
+    }
+    *out = p;
+    return 0;
 }
 }
 #endif

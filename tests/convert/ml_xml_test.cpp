@@ -434,6 +434,40 @@ TEST_F(XmlTest, ReadXmlGivesTheNodesOfTheDom) {
     }
 }
 
+// A document whose nodes fill many regions of the block pool reads and writes whole, twice over (the second time
+// in the regions the first one gave back), and gives all its memory back when it goes.
+TEST_F(XmlTest, LargeLightDocumentsSpanManyRegions) {
+    constexpr uint32_t kCount = 60000;
+    std::string text = "<math>";
+    for (uint32_t i = 0; i < kCount; ++i) {
+        text += "<mi a=\"" + std::to_string(i % 7) + "\">x" + std::to_string(i) + "</mi>";
+    }
+    text += "</math>";
+    const size_t before = CMlXMLDocument::GetMemoryInUse();
+    for (int round = 0; round < 2; ++round) {
+        CMlXMLDocument read;
+        ASSERT_TRUE(read.ReadXML(text));
+        EXPECT_GT(CMlXMLDocument::GetMemoryInUse() - before, size_t{4} * 1024 * 1024);
+        const CMlXMLNodeList items = read.GetRootElement().GetChildNodes();
+        ASSERT_EQ(items.GetLength(), kCount);
+        for (const uint32_t i : {0u, 1u, 12345u, 40000u, kCount - 1}) {
+            EXPECT_EQ(items.Item(i).GetAttribute("a"), std::to_string(i % 7));
+            EXPECT_EQ(items.Item(i).GetFirstChild().GetNodeValue(), "x" + std::to_string(i));
+        }
+        CMlXMLDocument written;
+        ASSERT_TRUE(written.CreateByRoot("math", "", true));
+        const CMlXMLElement root = written.GetRootElement();
+        for (uint32_t i = 0; i < kCount; ++i) {
+            const CMlXMLElement mi = written.CreateElement("mi");
+            mi.SetAttribute("a", std::to_string(i % 7));
+            mi.AppendChild(written.CreateTextNode("x" + std::to_string(i)));
+            ASSERT_FALSE(root.AppendChild(mi).IsNull());
+        }
+        EXPECT_EQ(written.GetXML(false), text);
+    }
+    EXPECT_EQ(CMlXMLDocument::GetMemoryInUse(), before);
+}
+
 // Builds the same document through the wrapper, light or on the DOM.
 void BuildSample(CMlXMLDocument& doc, bool light) {
     ASSERT_TRUE(doc.CreateByRoot("m:root", "urn:x", light));

@@ -38,6 +38,7 @@
 #include "convert/tree/ml_format.h"
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
+#include "platform/large_pages.h"
 
 using namespace xercesc;
 
@@ -141,19 +142,48 @@ public:
         return block + kHeader;
     }
 
+    // A region of kLargePageSize bytes aligned to that size, of which the caller has kRegionBytes: the kernel is
+    // asked to back it with huge pages, so a large document's nodes take a page fault per region instead of one
+    // per 4 KiB page (faults were most of the time of reading megabytes). Released with deallocate and kept
+    // like the blocks.
+    void* allocateRegion() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            auto it = kept_.find(kRegionKey);
+            if (it != kept_.end() && !it->second.empty()) {
+                char* block = it->second.back();
+                it->second.pop_back();
+                keptBytes_ -= kLargePageSize;
+                Count(kLargePageSize);
+                return block + kHeader;
+            }
+        }
+        auto* block =
+            static_cast<char*>(::operator new(kLargePageSize, std::align_val_t(kLargePageSize), std::nothrow));
+        if (block == nullptr) {
+            throw OutOfMemoryException();
+        }
+        AdviseLargePages(block, kLargePageSize);
+        std::memcpy(block, &kRegionKey, sizeof kRegionKey);
+        Count(kLargePageSize);
+        return block + kHeader;
+    }
+
     void deallocate(void* p) override {
         if (p == nullptr) {
             return;
         }
         char* block = static_cast<char*>(p) - kHeader;
-        size_t capacity = 0;
-        std::memcpy(&capacity, block, sizeof capacity);
+        size_t key = 0;
+        std::memcpy(&key, block, sizeof key);
+        const bool region = key == kRegionKey;
+        const size_t capacity = region ? kLargePageSize : key;
         inUse_.fetch_sub(capacity, std::memory_order_relaxed);
         if (capacity >= kKeptFrom) {
             const std::lock_guard<std::mutex> lock(mutex_);
             if (keptBytes_ + capacity <= kKeptLimit) {
                 try {
-                    kept_[capacity].push_back(block);
+                    kept_[key].push_back(block);
                     keptBytes_ += capacity;
                     return;
                 } catch (const std::bad_alloc&) {
@@ -161,8 +191,15 @@ public:
                 }
             }
         }
-        ::operator delete(block);
+        if (region) {
+            ::operator delete(block, std::align_val_t(kLargePageSize));
+        } else {
+            ::operator delete(block);
+        }
     }
+
+    static constexpr size_t kHeader = 16;  // the block's capacity, keeping the caller's alignment
+    static constexpr size_t kRegionBytes = kLargePageSize - kHeader;
 
     size_t InUse() const { return inUse_.load(std::memory_order_relaxed); }
     size_t Peak() const { return peak_.load(std::memory_order_relaxed); }
@@ -179,8 +216,9 @@ private:
         }
     }
 
-    static constexpr size_t kHeader = 16;  // the block's capacity, keeping the caller's alignment
     static constexpr size_t kGranule = 4096;
+    // The header of a region: odd, so no block's rounded capacity.
+    static constexpr size_t kRegionKey = kLargePageSize + 1;
     static constexpr size_t kKeptFrom = 16 * 1024;
     static constexpr size_t kKeptLimit = 64 * 1024 * 1024;
 
@@ -553,16 +591,20 @@ public:
     void* Allocate(size_t size) {
         size = (size + kAlign - 1) / kAlign * kAlign;
         if (size > left_) {
-            // Large pieces get a block of their own; the current block stays in use.
-            const size_t blockSize = size > kBlockSize / 4 ? size : kBlockSize;
-            auto* block = static_cast<char*>(DocumentBlockPool::Instance().allocate(blockSize));
+            // Large pieces get a block of their own; the current block stays in use. A document that has
+            // outgrown its first blocks goes on in huge-page regions.
+            DocumentBlockPool& pool = DocumentBlockPool::Instance();
+            const bool own = size > kBlockSize / 4;
+            const bool region = !own && blocks_.size() >= kSmallBlocks;
+            const size_t blockSize = own ? size : region ? DocumentBlockPool::kRegionBytes : kBlockSize;
+            auto* block = static_cast<char*>(region ? pool.allocateRegion() : pool.allocate(blockSize));
             try {
                 blocks_.push_back(block);
             } catch (...) {
-                DocumentBlockPool::Instance().deallocate(block);
+                pool.deallocate(block);
                 throw;
             }
-            if (blockSize != kBlockSize) {
+            if (own) {
                 return block;
             }
             next_ = block;
@@ -582,6 +624,7 @@ public:
 
 private:
     static constexpr size_t kBlockSize = 64 * 1024 - 64;  // with the pool's header, whole pages
+    static constexpr size_t kSmallBlocks = 16;
     static constexpr size_t kAlign = alignof(MlXmlLightNode);
 
     MlXmlLightNode* document_ = nullptr;
