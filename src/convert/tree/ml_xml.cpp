@@ -122,13 +122,7 @@ public:
         size_t capacity = size + kHeader;
         if (capacity >= kKeptFrom) {
             capacity = (capacity + kGranule - 1) / kGranule * kGranule;
-            const std::lock_guard<std::mutex> lock(mutex_);
-            auto it = kept_.find(capacity);
-            if (it != kept_.end() && !it->second.empty()) {
-                char* block = it->second.back();
-                it->second.pop_back();
-                keptBytes_ -= capacity;
-                Count(capacity);
+            if (char* block = TakeKept(capacity, capacity)) {
                 return block + kHeader;
             }
         }
@@ -147,16 +141,8 @@ public:
     // per 4 KiB page (faults were most of the time of reading megabytes). Released with deallocate and kept
     // like the blocks.
     void* allocateRegion() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            auto it = kept_.find(kRegionKey);
-            if (it != kept_.end() && !it->second.empty()) {
-                char* block = it->second.back();
-                it->second.pop_back();
-                keptBytes_ -= kLargePageSize;
-                Count(kLargePageSize);
-                return block + kHeader;
-            }
+        if (char* block = TakeKept(kRegionKey, kLargePageSize)) {
+            return block + kHeader;
         }
         auto* block =
             static_cast<char*>(::operator new(kLargePageSize, std::align_val_t(kLargePageSize), std::nothrow));
@@ -207,6 +193,20 @@ public:
 
 private:
     DocumentBlockPool() = default;
+
+    // A kept block of that key (its capacity, or kRegionKey), counted as handed out; null when none is kept.
+    char* TakeKept(size_t key, size_t capacity) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        auto it = kept_.find(key);
+        if (it == kept_.end() || it->second.empty()) {
+            return nullptr;
+        }
+        char* block = it->second.back();
+        it->second.pop_back();
+        keptBytes_ -= capacity;
+        Count(capacity);
+        return block;
+    }
 
     // Bytes handed out and not yet given back, and their high-water mark.
     void Count(size_t capacity) {
