@@ -1,6 +1,8 @@
-// The document's element format commands that open dialogs, and the callbacks through which those dialogs apply
-// their choices while open. Each finds its template at the caret (the caret element, or the current box at the
-// start of a box, and upwards), runs one recorded engine command and refreshes the views.
+// The document's element format commands that open dialogs, the callbacks through which those dialogs apply
+// their choices while open, and the commands that step a template's alignment or height without a dialog, the
+// user and extra styles and sizes and the rules between lines. Each finds its template at the caret (the caret
+// element, or the current box at the start of a box, and upwards), runs one recorded engine command and refreshes
+// the views.
 #include <QDialog>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "editing/template_align.h"
 #include "model/ceq.h"
 #include "model/info.h"
+#include "platform/messages.h"
 #include "ui/dialogs/alignment_dialogs.h"
 #include "ui/dialogs/element_dialog_rules.h"
 #include "ui/dialogs/fence_height_dialogs.h"
@@ -249,4 +252,128 @@ void CQuintalexDoc::OnLineSpacing() {
     dialog.DoModal();  // the dialog applies the spacing itself
     OnRefresh();
     SetModifiedFlag(engine_->modified != 0);
+}
+
+// ---- Stepping commands, styles and sizes, rules between lines ----
+
+namespace {
+
+// The next fence alignment: 0 after the sixth (5).
+uint32_t NextFenceAlignment(uint32_t mode) { return mode + 1 >= 6 ? 0 : mode + 1; }
+// The next vertical alignment of a template: 0 -> 1 -> 2 -> 0; anything else 0.
+uint32_t NextVerticalAlignment(uint32_t align) { return align == 0 ? 1 : (align == 1 ? 2 : 0); }
+// The next script placement: 1 -> 2 -> 3 -> 4 -> 5 -> 0; anything else 1.
+uint32_t NextScriptPlacement(uint32_t mode) {
+    if (mode >= 1 && mode <= 4) {
+        return mode + 1;
+    }
+    return mode == 5 ? 0 : 1;
+}
+
+constexpr uint32_t kLineAlignRight = 2;
+constexpr uint32_t kRuleThisBoxWide = 4;
+constexpr uint32_t kRuleMaxBoxWide = 8;
+
+}  // namespace
+
+void CQuintalexDoc::AddElementStepCommands() {
+    auto refresh = [this] {
+        engine_->ScrollCaretIntoView();
+        OnRefresh();
+        SetModifiedFlag(engine_->modified != 0);
+    };
+    // The template at the caret of a set with its alignment record; null with a selection or without one.
+    auto record = [this](auto& subtypes) -> cinfo_align* {
+        return engine_->hasSelection != 0 ? nullptr : AlignOf(TargetOf(engine_.get(), subtypes));
+    };
+
+    OnCommand(32918, [this, record, refresh] {
+        if (const cinfo_align* r = record(tmpl_align::kFenceTemplates)) {
+            engine_->DoFenceAlign(NextFenceAlignment(r->mode));
+            refresh();
+        }
+    });
+    // Fence height one step up, one down, or back to 0; with or without a selection, no range test.
+    const std::pair<uint32_t, int32_t> heights[] = {{32971, 1}, {32972, -1}, {32973, 0}};
+    for (const auto& [id, delta] : heights) {
+        OnCommand(id, [this, refresh, step = delta] {
+            ceq* fence = TargetOf(engine_.get(), tmpl_align::kFenceTemplates);
+            const cinfo_align* r = AlignOf(fence);
+            if (r == nullptr || !HideCaretOnFirstView()) {
+                return;
+            }
+            engine_->DoFenceHeight(fence, step == 0 ? 0 : r->value + step);
+            refresh();
+        });
+    }
+    OnCommand(32919, [this, record, refresh] {
+        if (const cinfo_align* r = record(kVerticalAlignTemplates)) {
+            engine_->DoRootAlign(NextVerticalAlignment(r->align));
+            refresh();
+        }
+    });
+    OnCommand(32978, [this, record, refresh] {
+        if (const cinfo_align* r = record(tmpl_align::kOperatorTemplates)) {
+            engine_->DoLargeOpAlign(r->align == 1 ? 0 : 1);
+            refresh();
+        }
+    });
+    OnCommand(32976, [this, record, refresh] {
+        if (const cinfo_align* r = record(tmpl_align::kScriptTemplates)) {
+            engine_->DoScriptBoxAlign(NextScriptPlacement(r->mode), r->value);
+            refresh();
+        }
+    });
+
+    // The user and extra styles, the full size and the user sizes, and the stop beep.
+    const std::pair<uint32_t, uint32_t> styles[] = {{32960, 8},  {32961, 9},  {32985, 33}, {32986, 34},
+                                                    {32987, 35}, {32988, 36}, {32989, 37}};
+    for (const auto& [id, code] : styles) {
+        OnCommand(id, [this, refresh, style = code] {
+            engine_->DoEqStyle(style);
+            refresh();
+        });
+    }
+    const std::pair<uint32_t, uint32_t> sizes[] = {{32784, 0}, {32962, 5}, {32963, 6}, {32964, 7}};
+    for (const auto& [id, index] : sizes) {
+        OnCommand(id, [this, refresh, size = index] {
+            engine_->DoEqSize(size);
+            refresh();
+        });
+    }
+    OnCommand(32990, [this] {
+        Messages().Beep(kBeepStop);
+        OnRefresh();
+    });
+
+    // Rules between lines: above hangs under the line before, below under the current line.
+    const struct {
+        uint32_t id;
+        bool above;
+        uint32_t mode;  // 0: add or remove
+    } rules[] = {{33101, true, 0},  {33102, true, kRuleThisBoxWide},  {33103, true, kRuleMaxBoxWide},
+                 {33104, false, 0}, {33105, false, kRuleThisBoxWide}, {33106, false, kRuleMaxBoxWide}};
+    for (const auto& rule : rules) {
+        OnCommand(rule.id, [this, rule, refresh] {
+            ceq* box = engine_->currentBox;
+            if (box == nullptr || box->kind != ceq::kBox) {
+                return;
+            }
+            ceq* neighbour = rule.above ? box->previous : box->next;
+            if (neighbour == nullptr || neighbour->kind != ceq::kBox) {
+                return;
+            }
+            ceq* target = rule.above ? neighbour : box;
+            uint32_t mode = rule.mode;
+            if (mode == 0) {
+                const bool ruled = (target->flags & (ceq::kFlagRuleUnderLine | ceq::kFlagRuleUnderBlock)) != 0;
+                engine_->UpdateCurrentFormat();
+                const bool rightAligned = target->parent != nullptr && target->parent->kind == ceq::kMultiBox &&
+                                          engine_->currentFormat.alignH == kLineAlignRight;
+                mode = ruled ? 0 : (rightAligned ? kRuleThisBoxWide : kRuleMaxBoxWide);
+            }
+            engine_->DoBoxUnderline(target, mode);
+            refresh();
+        });
+    }
 }

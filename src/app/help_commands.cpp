@@ -85,6 +85,7 @@ void ShowStartupTips() {
 
 void CQuintalexApp::SetUpdateFetcher(UpdateFetcher fetcher) { FetcherHook() = std::move(fetcher); }
 void CQuintalexApp::SetPageOpener(PageOpener opener) { OpenerHook() = std::move(opener); }
+void CQuintalexApp::OpenWebPage(const QString& url) { OpenPage(url); }
 void CQuintalexApp::SetRecoveryReopener(RecoveryReopener reopener) { RecoveryReopenerHook() = std::move(reopener); }
 void CQuintalexApp::SetStartupTips(StartupTips tips) { TipsHook() = std::move(tips); }
 

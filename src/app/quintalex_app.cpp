@@ -1,5 +1,6 @@
 #include "app/quintalex_app.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/startup_services.h"
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
+#include "foundation/helpers.h"
 #include "model/settings.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -278,6 +280,10 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
 
     mainFrame_ = std::make_unique<CMainFrame>(router_);
     multiDocTemplate_->SetFrame(mainFrame_.get());
+    // A style set picked in the format bar's box is read into the active document.
+    CMainFrame::SetStyleSetImporter([](CQuintalexDoc& document, const std::string& path) {
+        return document.ImportStyleSetFile(QFile::decodeName(QByteArray::fromStdString(path)));
+    });
     AddHelpCommands();
     RebuildRecentMenu();
     // The recovery copies a crash left, before the documents the command line asks for.
@@ -338,6 +344,9 @@ void CQuintalexApp::LoadSettings() {
     QX_SETTING(PaletteIconWin2);
     QX_SETTING(PaletteViewType);
 #undef QX_SETTING
+    // The drawing options every view renders with, and the grey display, as this profile holds them.
+    DrawViewOptions::ReloadShared();
+    LoadGrayMode();
     LoadSpaceKindSettings();  // the kinds typing uses, kept beside the application's copy
     // A missing or broken time of the last update check counts as a check made now.
     if (!ParseCheckTime(p.GetString(section, "LastCheckUpdate2", ""), &lastCheckUpdate_)) {

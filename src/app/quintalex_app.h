@@ -131,6 +131,9 @@ public:
     // Opens a page's file URL in the user's browser (tests install a recording one; empty restores xdg-open).
     using PageOpener = std::function<void(const QString& url)>;
     static void SetPageOpener(PageOpener opener);
+    // Opens an address with the desktop opener (the installed page opener in tests); the address is its one
+    // argument, no shell sees it.
+    static void OpenWebPage(const QString& url);
     // Reopens the recovery copies when recovery is on (the main frame's reopening; none until it exists).
     using RecoveryReopener = std::function<void(CMainFrame& frame)>;
     static void SetRecoveryReopener(RecoveryReopener reopener);

@@ -30,6 +30,7 @@
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
 #include "platform/codepage.h"
+#include "platform/import_switches.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -171,6 +172,9 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     // Make a Clip (Ctrl+M): the selection becomes a new clip of the clips window.
     OnCommand(32819, [this] { MakeClipFromSelection(engine_.get()); });
     OnUpdate(32819, [this](CmdUI& ui) { ui.Enable(engine_->hasSelection != 0); });
+    AddViewOptionCommands();
+    AddElementStepCommands();
+    AddSpeechCommands();
 }
 
 // A document destroyed without being closed keeps its autosave copy.
@@ -539,6 +543,7 @@ int CQuintalexDoc::OpenTeXFile(const QString& path, bool testLatex, const std::v
 int CQuintalexDoc::OpenFileOfKind(const QString& path, int32_t kind) {
     using R = FileReader;
     int loaded = 0;
+    MissingFontList().Empty();
     try {
         switch (kind) {
         case kOpenQxf: loaded = RunReaders(path, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
@@ -560,6 +565,7 @@ int CQuintalexDoc::OpenFileOfKind(const QString& path, int32_t kind) {
     }
     if (loaded == 1) {
         lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
+        CheckUsedFonts();
     }
     return loaded;
 }
@@ -635,11 +641,13 @@ void CQuintalexDoc::EmptyFileFallback(const QString& path) {
 }
 
 bool CQuintalexDoc::OnOpenDocument(const QString& path) {
+    MissingFontList().Empty();
     try {
         const int loaded = OpenByKind(path);
         if (loaded == 1) {
             lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
             autosave_.Attach(engine_.get());
+            CheckUsedFonts();
             return true;
         }
         // The document stays an empty, untitled equation unless the file is empty; it never takes the name of

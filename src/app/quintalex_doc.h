@@ -256,6 +256,36 @@ public:
     // Show Controls: the marks of spaces, struts and alignment marks on or off, the first view repainted.
     void OnShowControls();
 
+    // ---- Display switches, zoom, element steps, line rules, style sets, used fonts and speech ----
+    // The View menu's fixed zooms: each sets that zoom on the first view, shows it in the zoom box and redraws.
+    void OnZoom100();
+    void OnZoom150();
+    void OnZoom200();
+    void OnZoom300();
+    void OnZoom400();
+    // Sets a zoom (100..3200) through the first view: the caret hidden, the zoom applied, the equation rendered
+    // and presented, the scroll sizes, the zoom box and the refresh; nothing without a view.
+    void ApplyViewZoom(uint32_t zoom);
+    // Replaces the equation's spacing, styles, sizes, font names, gap table, designs and arrowheads with those of
+    // a style-set file (colours and background stay). A missing, short, oversized or unreadable file shows "The
+    // specified StyleSet file is not found or invalid." with its path and changes nothing. True when applied.
+    bool ImportStyleSetFile(const QString& path);
+    // After a file was opened: reports the fonts of slots 3 to 15 (and those the reader missed) that are not
+    // installed, a missing face with an installed variant partner taking the partner's name silently.
+    void CheckUsedFonts();
+    // Speak: the selection's (or the whole equation's) speech text spoken by the voice or opened as a page.
+    void OnSpeak();
+    // Speaks a text (code page 1252) with the process voice, stopping what it speaks; the TTS message without one.
+    static void SpeakText(const std::string& text);
+    // The address a speech text is opened at: `link` followed by the text percent-encoded as UTF-8 (unreserved
+    // characters kept); empty when the link is not an acceptable http:// or https:// address.
+    static QString SpeechPageAddress(const std::string& link, const std::string& speech);
+
+private:
+    void AddViewOptionCommands();
+    void AddElementStepCommands();
+    void AddSpeechCommands();
+
 private:
     void AddEditViewCommands();
     void AddFormatRules();

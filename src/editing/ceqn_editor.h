@@ -457,6 +457,11 @@ public:
     // partner is installed is replaced by it; the others are reported in two messages. Skipped for an embedded
     // start and when the check is switched off. Run by the start-up hook the application registers.
     void CheckRequiredFonts();
+    // The scan of both font checks: every face of slots 3 to 15 that is not installed is appended once (exact
+    // names) to `list`, after ", " when it is not empty, and ", ..." ends the scan once the list passes 120
+    // characters; a missing face whose variant partner is installed takes the partner's name instead. True when
+    // a face is missing.
+    bool CollectMissingFonts(std::string& list);
     static void CheckRequiredFontsHook(ceqn_editor& engine) { engine.CheckRequiredFonts(); }
 
     // ---- Format and template-attribute commands (recorded; each true when it changed the equation) ----

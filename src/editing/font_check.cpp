@@ -40,12 +40,8 @@ constexpr size_t kListLimit = 120;
 
 }  // namespace
 
-void ceqn_editor::CheckRequiredFonts() {
-    if (IsServerStartup() || !IsCheckMissingFontOn()) {
-        return;
-    }
-    std::string list;
-    bool allPresent = true;
+bool ceqn_editor::CollectMissingFonts(std::string& list) {
+    bool missing = false;
     for (uint32_t i = kFirstCheckedSlot; i < kFontCount; ++i) {
         const std::string name(fonts[i].c_str(), fonts[i].GetLength());
         if (IsFontInstalled(name)) {
@@ -55,7 +51,7 @@ void ceqn_editor::CheckRequiredFonts() {
             fonts[i] = partner;
             continue;
         }
-        allPresent = false;
+        missing = true;
         bool listed = false;
         for (uint32_t j = kFirstCheckedSlot; j < i && !listed; ++j) {
             listed = fonts[j] == fonts[i];
@@ -72,7 +68,15 @@ void ceqn_editor::CheckRequiredFonts() {
             break;
         }
     }
-    if (allPresent) {
+    return missing;
+}
+
+void ceqn_editor::CheckRequiredFonts() {
+    if (IsServerStartup() || !IsCheckMissingFontOn()) {
+        return;
+    }
+    std::string list;
+    if (!CollectMissingFonts(list)) {
         return;
     }
     Messages().Show("The following Quintalex fonts are not found.  \n\n  " + list + " \n\n");

@@ -154,10 +154,24 @@ DrawViewOptions DrawViewOptions::Load() {
     return o;
 }
 
+DrawViewOptions& DrawViewOptions::Shared() {
+    static DrawViewOptions shared = Load();
+    return shared;
+}
+
+void DrawViewOptions::ReloadShared() { Shared() = Load(); }
+
 uint32_t GetCaretBlinkFlag() { return g_caretBlinkFlag; }
 void SetCaretBlinkFlag(uint32_t flag) { g_caretBlinkFlag = flag; }
 
-ceqn_draw::ceqn_draw(ceqn_editor* editor) : editor_(editor), options_(DrawViewOptions::Load()) {}
+ceqn_draw::ceqn_draw(ceqn_editor* editor) : editor_(editor) {}
+
+DrawViewOptions& ceqn_draw::OwnOptions() {
+    if (!own_) {
+        own_ = std::make_unique<DrawViewOptions>(DrawViewOptions::Shared());
+    }
+    return *own_;
+}
 
 ceqn_draw::~ceqn_draw() { ReleaseGdi(); }
 
@@ -300,7 +314,7 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
     node->paintedBox.Offset(previousOrigin.left, previousOrigin.top);
     const myrect r = Moved(node->box, -clip.left, -clip.top);
     const myrect ink = node->ink;
-    if (options_.SNestingLevel != 0) {
+    if (Options().SNestingLevel != 0) {
         if (node->kind == ceq::kBox || (node->kind == ceq::kMultiBox && node->parent == nullptr)) {
             DrawNestingShade(dc, r, ink, node);
         }
@@ -387,20 +401,20 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
                 UpdatePaintValid(node);
             }
             // Guide lines on top.
-            if (options_.SBound != 0) {
+            if (Options().SBound != 0) {
                 DrawBoundsLines(dc, r, ink, node);
             }
-            if (options_.SBaseLine != 0) {
+            if (Options().SBaseLine != 0) {
                 DrawBaseline(dc, r, ink, node->baseline, node);
             }
-            if (options_.SCenterLine != 0) {
+            if (Options().SCenterLine != 0) {
                 DrawCenterLine(dc, r, ink, node);
             }
             if (node->parent == nullptr) {
-                if (options_.SMBaseLine != 0 || options_.SInsBaseLine != 0) {
+                if (Options().SMBaseLine != 0 || Options().SInsBaseLine != 0) {
                     DrawBaseline(dc, r, ink, node->baseline, node);
                 }
-                if (options_.SMCenterLine != 0) {
+                if (Options().SMCenterLine != 0) {
                     DrawCenterLine(dc, r, ink, node);
                 }
                 if (editor_->showMaxWidth != 0) {
@@ -435,12 +449,12 @@ void ceqn_draw::DrawNudgedTree(Canvas* dc, const myrect& origin, const myrect& p
     const int32_t dx = NudgePixels(editor_->zoom, nudge.x);
     const int32_t dy = NudgePixels(editor_->zoom, nudge.y);
     const myrect at = Moved(node->box, o.left - view.left, o.top - view.top);
-    if (options_.SNudgedParts != 0) {
+    if (Options().SNudgedParts != 0) {
         DrawFrameLines(dc, at, node->ink, false);
     }
     node->box.Offset(dx, dy);
     DrawTree(dc, node, o, po, view);
-    if (options_.SNudgedParts != 0) {
+    if (Options().SNudgedParts != 0) {
         DrawFrameLines(dc, Moved(at, dx, dy), node->ink, true);
     }
     node->box.Offset(-dx, -dy);

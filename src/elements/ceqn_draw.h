@@ -21,7 +21,8 @@
 class ceq;
 class ceqn_editor;
 
-// The guide-line and reuse options of the view ("QXSetting" keys of the same names; 0 off, default 0).
+// The guide-line and reuse options of the view ("QXSetting" keys of the same names; 0 off, default 0). One record
+// serves the whole process: the display switches change it and every view shows the change at its next render.
 struct DrawViewOptions {
     int32_t SBound = 0;
     int32_t SBaseLine = 0;
@@ -34,6 +35,10 @@ struct DrawViewOptions {
 
     // The options as the profile holds them.
     static DrawViewOptions Load();
+    // The process-wide record, read from the profile on first use.
+    static DrawViewOptions& Shared();
+    // Reads the process-wide record from the profile again.
+    static void ReloadShared();
 };
 
 // The caret blink flag of the application (1: the caret blinks and is underlined; 0: it is removed by the first
@@ -115,7 +120,10 @@ public:
     // True while drawing the OLE presentation (lines in place of fills, zoomed pens); false for the screen.
     bool IsDrawingForOle() const { return drawingForOle_; }
     void SetDrawingForOle(bool on) { drawingForOle_ = on; }
-    DrawViewOptions& Options() { return options_; }
+    // The options this context draws with: the process-wide record unless it was given a copy of its own.
+    const DrawViewOptions& Options() const { return own_ ? *own_ : DrawViewOptions::Shared(); }
+    // A copy of the options for this context alone (made from the process-wide record on first use).
+    DrawViewOptions& OwnOptions();
     // Nodes handed to their handler's Draw since the last reset (for tests and measurements).
     uint32_t NodesDrawn() const { return nodesDrawn_; }
     void ResetNodesDrawn() { nodesDrawn_ = 0; }
@@ -133,6 +141,6 @@ private:
     uint32_t lastBlinkTick_ = 0;
     ceqn_editor* editor_;
     bool drawingForOle_ = false;
-    DrawViewOptions options_;
+    std::unique_ptr<DrawViewOptions> own_;
     uint32_t nodesDrawn_ = 0;
 };

@@ -272,7 +272,9 @@ TEST_F(FormatBoxesTest, StyleSetsApplyWhenPickedAndListTheirFilesOnlyWhileOpen) 
     WriteFile(std::filesystem::path(folder) / "notes.txt", "x");
     CStyleSetComboBox* box = Bar()->StyleSetBox();
 
-    // Without a reader the files are listed disabled.
+    // The program's reader is installed at start; without one the files are listed disabled.
+    EXPECT_TRUE(CMainFrame::HasStyleSetImporter());
+    CMainFrame::SetStyleSetImporter(nullptr);
     box->showPopup();
     EXPECT_EQ(box->count(), 7);
     EXPECT_EQ(box->itemText(5).toStdString(), "A");

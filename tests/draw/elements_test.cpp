@@ -43,7 +43,7 @@ TEST_F(ElementDrawTest, EmptySlotOutlineOnlyWithEmptySlotsShownAndNoShades) {
     for (const Case& k : cases) {
         editor_.showEmptySlots = k.showEmptySlots;
         ceqn_draw draw(&editor_);
-        draw.Options().SNestingLevel = k.nesting;
+        draw.OwnOptions().SNestingLevel = k.nesting;
         RecordingCanvas rec;
         draw.DrawNode(&rec, slot);
         ASSERT_EQ(rec.Of(CanvasRecord::Op::Line).size(), k.lines) << rec.Dump();

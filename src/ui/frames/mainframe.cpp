@@ -235,21 +235,24 @@ void CMainFrame::OnZoomSelected(int index) {
     }
     zoomBox_->setCurrentIndex(index);
     const std::string text = zoomBox_->itemText(index).toStdString();
-    int zoom = 0;
+    // The fixed entries run the View menu's zoom commands; any other text is read as a number.
     if (text == "100%") {
-        zoom = 100;
+        doc->OnZoom100();
     } else if (text == "150%") {
-        zoom = 150;
+        doc->OnZoom150();
     } else if (text == "200%") {
-        zoom = 200;
+        doc->OnZoom200();
     } else if (text == "300%") {
-        zoom = 300;
+        doc->OnZoom300();
     } else if (text == "400%") {
-        zoom = 400;
-    } else if (std::sscanf(text.c_str(), "%d", &zoom) != 1) {
-        zoom = 0;  // SetZoom brings it into range
+        doc->OnZoom400();
+    } else {
+        int zoom = 0;
+        if (std::sscanf(text.c_str(), "%d", &zoom) != 1) {
+            zoom = 0;  // SetZoom brings it into range
+        }
+        doc->SetZoom(zoom);
     }
-    doc->SetZoom(zoom);
 }
 
 bool CMainFrame::OnClose() {
