@@ -90,7 +90,8 @@ public:
     static int32_t CountBvars(const CMlXMLNodeList& list, uint32_t start);
     // The first non-blank character of the node's text children (at any depth, entity references read like their
     // replacement text) as UTF-8 (empty for U+2062) and as its code point; `count` grows by one per text child
-    // that holds a non-blank character. Pass a count of 0 to have the first character stored.
+    // that holds a non-blank character, and the walk stops once it reaches 2 (none, one or several). Pass a count
+    // of 0 to have the first character stored.
     static bool GetNodeText(const CMlXMLNode& node, std::string& text, uint32_t& character, int32_t& count);
     // The text without leading and trailing blanks, carriage returns and line feeds.
     static std::string TrimText(const std::string& text);

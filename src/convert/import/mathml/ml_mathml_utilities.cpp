@@ -143,7 +143,9 @@ bool CMlMathML::GetNodeText(const CMlXMLNode& node, std::string& text, uint32_t&
         if (at != std::string::npos) {
             ++count;
         }
-        return false;
+        // Callers tell none, one and several apart: the walk ends at the second text, so readers that ask this of
+        // every nested base or operand cost no walk over the whole subtree at each level.
+        return count >= 2;
     };
     VisitTexts(node, visit);
     return true;
