@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,13 +35,13 @@ void RemoveSandbox() {
     std::filesystem::remove_all(g_sandbox, ec);
 }
 
-// About 50 nodes: a row of fractions with sums above and letters below, then a square root.
+// About 50 nodes: a row of eight fractions joined by plus signs.
 std::string ClipText(int n) {
     std::string content = "\\B{";
     for (int i = 0; i < 8; ++i) {
-        content += "\\T(6){\\B{\\C(a" + std::to_string((n + i) % 10) + ")\\C(+)\\C(b)}\\B{\\C(c)}}";
+        content += "\\T(6){\\B{\\C(a" + std::to_string((n + i) % 10) + "b)}\\B{\\C(cd)}\\V(23)}\\C(+)";
     }
-    content += "\\C(=)\\C(x)}";
+    content += "\\C(x)}";
     return "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" + content + "\r}\r";
 }
 
@@ -78,16 +79,17 @@ void BM_OpenFolder200Clips(benchmark::State& state) {
     CMacroPalette palette;
     palette.resize(400, 600);
     palette.Create(nullptr);
+    double ms = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         palette.OpenFolder({});
         benchmark::DoNotOptimize(palette.Count());
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     if (palette.Count() != Clips()) {
         state.SkipWithError("not every clip was shown");
     }
-    state.counters["ms_per_card"] =
-        benchmark::Counter(static_cast<double>(Clips()) / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+    state.counters["ms_per_card"] = ms / Clips();
 }
 
 void BM_RepaintCachedCards(benchmark::State& state) {
