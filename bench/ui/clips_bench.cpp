@@ -71,55 +71,58 @@ std::string Prepare() {
     return folder;
 }
 
-void BM_OpenFolder200Clips(benchmark::State& state) {
+// A 400 x 600 palette showing the clip folder; null (the run skipped) without one.
+std::unique_ptr<CMacroPalette> OpenPalette(benchmark::State& state) {
     if (Prepare().empty()) {
         state.SkipWithError("no clip folder");
+        return nullptr;
+    }
+    auto palette = std::make_unique<CMacroPalette>();
+    palette->resize(400, 600);
+    palette->Create(nullptr);
+    return palette;
+}
+
+void BM_OpenFolder200Clips(benchmark::State& state) {
+    std::unique_ptr<CMacroPalette> palette = OpenPalette(state);
+    if (palette == nullptr) {
         return;
     }
-    CMacroPalette palette;
-    palette.resize(400, 600);
-    palette.Create(nullptr);
     double ms = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        palette.OpenFolder({});
-        benchmark::DoNotOptimize(palette.Count());
+        palette->OpenFolder({});
+        benchmark::DoNotOptimize(palette->Count());
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    if (palette.Count() != Clips()) {
+    if (palette->Count() != Clips()) {
         state.SkipWithError("not every clip was shown");
     }
     state.counters["ms_per_card"] = ms / Clips();
 }
 
 void BM_RepaintCachedCards(benchmark::State& state) {
-    if (Prepare().empty()) {
-        state.SkipWithError("no clip folder");
+    std::unique_ptr<CMacroPalette> palette = OpenPalette(state);
+    if (palette == nullptr) {
         return;
     }
-    CMacroPalette palette;
-    palette.resize(400, 600);
-    palette.Create(nullptr);
     QImage target(400, 600, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        palette.render(&target);
+        palette->render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
 
 void BM_CardHeap(benchmark::State& state) {
-    if (Prepare().empty()) {
-        state.SkipWithError("no clip folder");
+    std::unique_ptr<CMacroPalette> palette = OpenPalette(state);
+    if (palette == nullptr) {
         return;
     }
-    CMacroPalette palette;
-    palette.resize(400, 600);
-    palette.Create(nullptr);
     size_t kept = 0;
     for (auto _ : state) {
-        palette.OpenFolder("none");  // an empty folder: nothing kept
+        palette->OpenFolder("none");  // an empty folder: nothing kept
         const size_t before = heap::Live();
-        palette.OpenFolder({});
+        palette->OpenFolder({});
         kept = heap::Live() - before;
     }
     state.counters["bytes_per_card"] = static_cast<double>(kept) / Clips();

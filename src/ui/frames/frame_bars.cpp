@@ -1,5 +1,6 @@
 #include "ui/frames/frame_bars.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app_modes.h"
 #include "app/framework/dock_host.h"
 #include "app/framework/palette_view_type.h"
 #include "app/framework/window_metrics.h"
@@ -27,6 +29,7 @@
 #include "ui/frames/palettes/tab_bar.h"
 #include "ui/frames/palettes/tool_palette.h"
 #include "ui/frames/mainframe.h"
+#include "ui/frames/mainframe2.h"
 #include "ui/frames/size_info_bar.h"
 
 namespace {
@@ -113,6 +116,18 @@ FrameBars::FrameBars(QMainWindow& frame, DockHost& docks, CommandRouter& router,
 FrameBars::~FrameBars() = default;
 
 CColorListDialogBar* FrameBars::ColourWindow() const { return colourWindow_.data(); }
+
+FrameBars* FrameBarsInUse() {
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        return &frame->Bars();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* frame2 = dynamic_cast<CMainFrame2*>(w)) {
+            return &frame2->Bars();
+        }
+    }
+    return nullptr;
+}
 
 CMacroItemDialogBar* FrameBars::ClipsWindow() const { return clipsWindow_.data(); }
 

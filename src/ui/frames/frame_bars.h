@@ -29,10 +29,14 @@ class CTemplateItemDialogBar;
 class CUserItemDialogBar;
 class CommandRouter;
 class DockHost;
+class FrameBars;
 class QDockWidget;
 class QMainWindow;
 class QToolBar;
 class QWidget;
+
+// The bars of the main window in use: the main frame's, else the embedded run's frame's; null without either.
+FrameBars* FrameBarsInUse();
 
 // The flags of the detached palettes: the application's while it exists, otherwise the process's own.
 DetachedPaletteFlags& DetachedFlags();

@@ -40,8 +40,6 @@
 #include "platform/profile.h"
 #include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/frame_bars.h"
-#include "ui/frames/mainframe.h"
-#include "ui/frames/mainframe2.h"
 #include "ui/frames/size_info_bar.h"
 
 namespace {
@@ -82,18 +80,6 @@ const QImage& CardPicture() {
 }
 
 QRect ToQRect(const myrect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
-FrameBars* BarsInUse() {
-    if (CMainFrame* frame = GetMainFrameWnd()) {
-        return &frame->Bars();
-    }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* frame2 = dynamic_cast<CMainFrame2*>(w)) {
-            return &frame2->Bars();
-        }
-    }
-    return nullptr;
-}
 
 // The grey frame around a rectangle: four outlines 1 pixel apart from just inside to 2 pixels outside.
 void DrawGrayFrame(QPainter& p, const QRect& r, const QColor& colour) {
@@ -648,7 +634,7 @@ bool CMacroPalette::InsertSelected() {
     qxf.Assign(text.data(), text.size());
     const bool inserted = engine->RunMacro(qxf);
     view->UpdateScrollSizes();
-    if (FrameBars* bars = BarsInUse()) {
+    if (FrameBars* bars = FrameBarsInUse()) {
         if (CColorListDialogBar* colours = bars->ColourWindow()) {
             colours->RefreshLists();
         }
@@ -876,7 +862,7 @@ void CMacroPalette::dropEvent(QDropEvent* event) {
 }
 
 CMacroPalette* ClipsPaletteInUse() {
-    FrameBars* bars = BarsInUse();
+    FrameBars* bars = FrameBarsInUse();
     return bars != nullptr ? bars->ClipsPalette() : nullptr;
 }
 

@@ -29,19 +29,6 @@ bool Classic() { return PaletteViewType() == kPaletteViewClassic; }
 
 QColor Sys(int index) { return ToQColor(SystemColor(index)); }
 
-// The main window that shows detached palettes: the main frame, or the embedded run's frame.
-FrameBars* BarsOfFrame() {
-    if (CMainFrame* frame = GetMainFrameWnd()) {
-        return &frame->Bars();
-    }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* frame2 = dynamic_cast<CMainFrame2*>(w)) {
-            return &frame2->Bars();
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data) {
@@ -300,7 +287,7 @@ void CToolPalette::TearOffGroup(int32_t x, int32_t y) {
         SetFrame(kNoPaletteRect, PaletteFrame::None);
         const myrect& button = groups_[*group]->button;
         const QPoint anchor = mapToGlobal(QPoint(button.left, button.bottom + 1));
-        if (FrameBars* bars = BarsOfFrame()) {
+        if (FrameBars* bars = FrameBarsInUse()) {
             bars->ShowDetachedPalette(static_cast<uint32_t>(kind_), static_cast<uint32_t>(*group), anchor);
         }
     }
