@@ -287,8 +287,12 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     AddHelpCommands();
     RebuildRecentMenu();
     // The recovery copies a crash left, before the documents the command line asks for.
-    if (IsAutoRecoverEnabled() != 0 && RecoveryReopenerHook()) {
-        RecoveryReopenerHook()(*mainFrame_);
+    if (IsAutoRecoverEnabled() != 0) {
+        if (RecoveryReopenerHook()) {
+            RecoveryReopenerHook()(*mainFrame_);
+        } else {
+            mainFrame_->ReopenRecoveredEquations();
+        }
     }
 
     if (files.isEmpty()) {

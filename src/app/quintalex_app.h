@@ -134,7 +134,8 @@ public:
     // Opens an address with the desktop opener (the installed page opener in tests); the address is its one
     // argument, no shell sees it.
     static void OpenWebPage(const QString& url);
-    // Reopens the recovery copies when recovery is on (the main frame's reopening; none until it exists).
+    // Reopens the recovery copies when recovery is on (tests replace it; empty restores the main frame's own
+    // CMainFrame::ReopenRecoveredEquations).
     using RecoveryReopener = std::function<void(CMainFrame& frame)>;
     static void SetRecoveryReopener(RecoveryReopener reopener);
     // The tip of the day at start-up, modal (tests may replace it; empty restores the tips dialog).

@@ -30,6 +30,7 @@
 #include "ui/frames/palettes/tool_palette.h"
 #include "ui/frames/mainframe.h"
 #include "ui/frames/mainframe2.h"
+#include "ui/frames/palettes/user_item_palette.h"
 #include "ui/frames/size_info_bar.h"
 
 namespace {
@@ -244,6 +245,18 @@ bool FrameBars::Create() {
     userPalette_ = new CUserItemDialogBar;
     userPalette_->Create(nullptr, QStringLiteral("UserItem"), QSize(620, 60));
     userBar_ = MakePaletteToolBar(QStringLiteral("UserItem"), userPalette_);
+    // The user's own items, drawn from the tab bar's palettes' pictures.
+    auto* userItems = new CUserItemPalette;
+    userItems->Create(userPalette_, 1000);
+    userPalette_->SetPalette(userItems);
+    userItems->SetSourcePalettes(tab->Templates(), tab->Symbols());
+    if (auto* main = dynamic_cast<CMainFrame*>(&frame_)) {
+        main->SetPaletteHook(CMainFrame::kRefreshUserItems, [p = QPointer<CUserItemPalette>(userItems)] {
+            if (p) {
+                p->Refresh();
+            }
+        });
+    }
 
     // Docking: the always-floating windows, then the palette bars each on a row of its own along its stored edge.
     docks_.AddDockWindow(clipsBar_, DockEdge::Floating, true);
@@ -264,6 +277,7 @@ bool FrameBars::Create() {
     RestoreBar(symbolBar_, "SymbolFloating", "Srx", "Sry", "SShow");
     RestoreBar(userBar_, "UserFloating", "Urx", "Ury", "UShow");
     RestoreBar(editBar_, "EditFloating", "Erx", "Ery", "EShow");
+    userItems->LoadItemList();
 
     SetPaletteZoom();
     RestoreDetachedPalettes();
@@ -296,6 +310,18 @@ void FrameBars::SetPaletteZoom() {
     const CQuintalexApp::Settings settings = AppSettings();
     PaletteZoom::Get().SetLevelFromPercent(0, settings.PaletteIconList2);
     PaletteZoom::Get().SetLevelFromPercent(1, settings.PaletteIconWin2);
+    const bool classic = PaletteViewType() == kPaletteViewClassic;
+    if (classic) {
+        SetDetachedPaletteZoom(settings.PaletteIconWin2);
+    }
+    ResizePaletteBars(settings.PaletteIconList2);
+    frame_.update();
+    if (!classic) {
+        ReopenDetachedPalettes();
+    }
+}
+
+void FrameBars::ResizePaletteBars(int32_t percent) {
     QToolBar* bars[] = {templateBar_, symbolBar_, userBar_};
     bool shown[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -306,12 +332,9 @@ void FrameBars::SetPaletteZoom() {
     }
     CPaletteItemBar* palettes[] = {templatePalette_, symbolPalette_, userPalette_};
     const bool classic = PaletteViewType() == kPaletteViewClassic;
-    if (classic) {
-        SetDetachedPaletteZoom(settings.PaletteIconWin2);
-    }
     for (CPaletteItemBar* palette : palettes) {
         if (classic) {
-            palette->SetZoomPercent(settings.PaletteIconList2);
+            palette->SetZoomPercent(percent);
         } else {
             palette->RecalcForZoom();
         }
@@ -320,10 +343,6 @@ void FrameBars::SetPaletteZoom() {
         if (shown[i]) {
             docks_.Show(bars[i], true);
         }
-    }
-    frame_.update();
-    if (!classic) {
-        ReopenDetachedPalettes();
     }
 }
 
@@ -547,6 +566,16 @@ void FrameBars::ReopenDetachedPalette(int index) {
     delete window;
     window = nullptr;
     FloatPalette(index, corner);
+}
+
+void FrameBars::DestroyDetachedPalettes() {
+    for (CFloatDialogBar*& window : detached_) {
+        if (window != nullptr) {
+            docks_.Remove(window);
+            delete window;
+            window = nullptr;
+        }
+    }
 }
 
 void FrameBars::ReopenDetachedPalettes() {

@@ -91,7 +91,12 @@ public:
     void SetDetachedPaletteZoom(int32_t percent);
     void ReopenDetachedPalette(int index);
     void ReopenDetachedPalettes();
+    // Takes down the window of every detached palette (each is made again when next shown).
+    void DestroyDetachedPalettes();
     CFloatDialogBar* DetachedWindow(int index) const;
+    // The template, symbol and user-item bars at a docked palette zoom: the visible ones hidden, stretched by the
+    // percent (classic view) or laid out for the zoom level already set (grey views), and shown again.
+    void ResizePaletteBars(int32_t percent);
 
     // ---- The bars ----
     CEditBar* EditBar() const { return editBar_; }

@@ -28,6 +28,7 @@
 #include "exchange/autosave_file.h"
 #include "ui/frames/command_menus.h"
 #include "ui/frames/frame_bars.h"
+#include "ui/frames/frame_commands.h"
 #include "ui/frames/palettes/palette_pictures.h"
 #include "ui/frames/combos/flat_combo_box.h"
 #include "app/framework/ui_fonts.h"
@@ -59,6 +60,8 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     // The bars in their order, where the user left them, then the window at its stored placement.
     bars_ = std::make_unique<FrameBars>(*this, Docks(), router_, false);
     bars_->Create();
+    commands_ = std::make_unique<FrameCommands>(*this, *this, *bars_, router_, false);
+    commands_->AddViewMenuItems(viewMenu_);
     ConnectFormatBoxes();
     ActivateFrame();
 }
@@ -79,6 +82,13 @@ void CMainFrame::SaveLayout() {
     bars_->SaveBarLayout();
     bars_->SaveDetachedPalettes();
 }
+
+void CMainFrame::ResetPaletteBars() { commands_->ResetPaletteBars(); }
+void CMainFrame::ShowPaletteShortcutLabels() { commands_->ShowPaletteShortcutLabels(); }
+bool CMainFrame::TemplateBarCommand(int32_t x, int32_t y) { return commands_->TemplateBarCommand(x, y); }
+bool CMainFrame::SymbolBarCommand(int32_t x, int32_t y) { return commands_->SymbolBarCommand(x, y); }
+void CMainFrame::ReshowPaletteBars() { commands_->ReshowPaletteBars(); }
+void CMainFrame::PostFileClose() { router_.Execute(57602); }
 
 void CMainFrame::OnTimer(uint32_t id) {
     if (id != kAutosaveTimerId) {

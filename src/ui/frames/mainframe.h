@@ -21,6 +21,7 @@ class QMimeData;
 class ceqn_editor;
 class CQuintalexDoc;
 class FrameBars;
+class FrameCommands;
 
 class CMainFrame : public MdiFrame {
 public:
@@ -116,6 +117,24 @@ public:
     void SaveLayout();
     QRect DefaultRect() const { return QRect(QPoint(kDefaultLeft, kDefaultTop), QPoint(kDefaultRight - 1, kDefaultBottom - 1)); }
 
+    // ---- Bar, palette-size and detached-palette commands (frame_commands.cpp) ----
+    FrameCommands& Commands() { return *commands_; }
+    // The view's keyboard access to the palettes: every drop-down and hover frame of the template and symbol
+    // bars closed; their shortcut labels shown; the group at a palette point opened with its item labels; the
+    // two palettes shown again without labels.
+    void ResetPaletteBars();
+    void ShowPaletteShortcutLabels();
+    bool TemplateBarCommand(int32_t x, int32_t y);
+    bool SymbolBarCommand(int32_t x, int32_t y);
+    void ReshowPaletteBars();
+    // Sends File Close to the frame (the document asks for it).
+    void PostFileClose();
+
+    // ---- Recovery ----
+    // Reopens the recovery copies a crash left behind as "Recovered Equation-n" documents (at most 100 per
+    // start; Shift held discards them all).
+    void ReopenRecoveredEquations();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Keys that no child took (no document open, or a bar's control ignoring them) still reach the frame's
@@ -149,5 +168,6 @@ private:
     bool closing_ = false;
     std::function<void()> paletteHooks_[3];
     std::unique_ptr<FrameBars> bars_;
+    std::unique_ptr<FrameCommands> commands_;
     bool firstActivation_ = true;
 };

@@ -9,6 +9,7 @@
 #include "editing/ceqn_editor.h"
 #include "platform/messages.h"
 #include "ui/frames/frame_bars.h"
+#include "ui/frames/frame_commands.h"
 #include "ui/frames/mainframe.h"
 #include "ui/frames/size_info_bar.h"
 
@@ -32,6 +33,14 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
     menus_ = BuildCommandMenus(menuBar(), nullptr, router_, this, true);
     bars_ = std::make_unique<FrameBars>(*this, docks_, router_, true);
     bars_->Create();
+    commands_ = std::make_unique<FrameCommands>(*this, *this, *bars_, router_, true);
+    commands_->AddViewMenuItems(menus_.view);
+    // Update equation (the toolbar button): the equation goes to the container and the window stays open.
+    OnCommand(FrameCommands::kUpdateEquation, [this] {
+        if (IsServerStartup() && document_ != nullptr) {
+            document_->OnFileUpdate();
+        }
+    });
     if (CSizeInfoDialogBar* size = bars_->SizeInfo()) {
         size->SetDocumentSource([this] { return document_; });
     }

@@ -15,6 +15,7 @@
 
 class CQuintalexDoc;
 class FrameBars;
+class FrameCommands;
 class View;
 
 // The message shown when an equation edited for another program is closed empty.
@@ -32,6 +33,7 @@ public:
     ~CMainFrame2() override;
 
     FrameBars& Bars() { return *bars_; }
+    FrameCommands& Commands() { return *commands_; }
     // The menus of the document's commands (a File menu with Update, Save Copy As and Close first).
     const CommandMenus& Menus() const { return menus_; }
     DockHost& Docks() { return docks_; }
@@ -55,6 +57,7 @@ private:
     DockHost docks_{*this};
     CommandMenus menus_;
     std::unique_ptr<FrameBars> bars_;
+    std::unique_ptr<FrameCommands> commands_;
     QTimer autosave_;
     bool firstActivation_ = true;
     bool closing_ = false;

@@ -13,6 +13,7 @@
 #include "ui/frames/palettes/palette_pictures.h"
 #include "ui/frames/palettes/palette_zoom.h"
 #include "ui/frames/palettes/tool_palette.h"
+#include "ui/frames/palettes/user_item_palette.h"
 
 namespace {
 
@@ -161,13 +162,18 @@ void CPaletteItemBar::SetZoomPercent(int32_t percent) {
     zoomPercent_ = percent;
     if (auto* palette = dynamic_cast<CToolPalette*>(palette_)) {
         palette->SetZoomPercent(percent);
+    } else if (auto* user = dynamic_cast<CUserItemPalette*>(palette_)) {
+        user->SetZoomPercent(percent);
     }
     updateGeometry();
 }
 
 BarExtent CPaletteItemBar::PaletteSize() const {
     const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
-    const ::PaletteSize size = kind_ == PaletteBarKind::UserItem ? PerZoomUserPaletteSize(m, 0) : PerZoomPaletteSize(m);
+    const auto* user = dynamic_cast<const CUserItemPalette*>(palette_);
+    const ::PaletteSize size = user != nullptr                        ? user->GetPaletteSize()
+                               : kind_ == PaletteBarKind::UserItem ? PerZoomUserPaletteSize(m, 0)
+                                                                   : PerZoomPaletteSize(m);
     return {size.cx, size.cy};
 }
 
@@ -180,6 +186,8 @@ void CPaletteItemBar::RecalcForZoom() {
     sizes_.vertThickness = size.cy;
     if (auto* palette = dynamic_cast<CToolPalette*>(palette_)) {
         palette->ReloadBitmapsForZoom();
+    } else if (auto* user = dynamic_cast<CUserItemPalette*>(palette_)) {
+        user->RecalcForZoom();
     }
     updateGeometry();
 }

@@ -15,6 +15,7 @@
 #include "editing/ceqn_editor.h"
 #include "platform/clipboard_formats.h"
 #include "platform/messages.h"
+#include "ui/frames/palettes/user_item_palette.h"
 
 namespace {
 
@@ -44,7 +45,11 @@ void PaintPaletteFrame(QPainter& painter, const myrect& r, PaletteFrame frame, i
 
 bool InsertPaletteItem(uint32_t kind, uint32_t group, uint32_t item, Qt::KeyboardModifiers modifiers) {
     if ((modifiers & Qt::AltModifier) != 0) {
-        return false;  // the user palette takes the item once it exists
+        // Alt+click gives the item to the user palette instead.
+        if (CUserItemPalette* user = FrameUserItemPalette()) {
+            user->AddItem(kind, group, item);
+        }
+        return false;
     }
     CQuintalexDoc* doc = GetActiveQuintalexDoc();
     CQuintalexView* view = GetActiveQuintalexView();

@@ -23,7 +23,7 @@ enum class PaletteFrame : uint8_t { None, Hover, Pressed };
 void PaintPaletteFrame(QPainter& painter, const myrect& r, PaletteFrame frame, int lightIndex);
 
 // Inserts a palette item into the active document by its kind: 0 a template, 1 a symbol. With Alt held the item
-// goes to the user palette instead (nothing until that palette exists) and nothing is inserted. False when
+// goes to the user palette instead and nothing is inserted. False when
 // nothing was inserted (no active document or view, Alt held, another kind).
 bool InsertPaletteItem(uint32_t kind, uint32_t group, uint32_t item, Qt::KeyboardModifiers modifiers);
 

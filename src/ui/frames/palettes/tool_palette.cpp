@@ -13,7 +13,6 @@
 #include "platform/clock.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
-#include "ui/frames/mainframe2.h"
 #include "ui/frames/palettes/palette_group_table.h"
 #include "ui/frames/palettes/palette_pictures.h"
 #include "ui/frames/palettes/palette_zoom.h"
@@ -279,6 +278,11 @@ void CToolPalette::ResetHover() {
 void CToolPalette::DrawShortcutLabels() {
     labels_ = true;
     repaint();
+}
+
+void CToolPalette::ClearShortcutLabels() {
+    labels_ = false;
+    update();
 }
 
 void CToolPalette::TearOffGroup(int32_t x, int32_t y) {

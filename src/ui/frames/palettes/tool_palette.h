@@ -81,12 +81,18 @@ public:
     void ResetHover();
     // Shows the group shortcut labels until the next change of the row.
     void DrawShortcutLabels();
+    void ClearShortcutLabels();
+    bool ShortcutLabelsShown() const { return labels_; }
     void TearOffGroup(int32_t x, int32_t y);
     virtual void InsertItem(uint32_t group, uint32_t item) = 0;
 
     // A group's face and drop-down pictures (the group must exist).
     const CTransparentBitmap& Face(size_t group) const { return groups_[group]->face; }
     const CTransparentBitmap& DropDown(size_t group) const { return groups_[group]->dropDown; }
+    // A group's drop-down picture for other windows that draw its items; null for a group that does not exist.
+    CTransparentBitmap* DropDownPicture(size_t group) {
+        return group < groups_.size() ? &groups_[group]->dropDown : nullptr;
+    }
     CToolPopup& Popup() { return *popup_; }
     bool PopupOpen() const { return popupOpen_; }
     int32_t OpenGroup() const { return openGroup_; }
