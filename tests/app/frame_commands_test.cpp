@@ -232,6 +232,10 @@ TEST_F(FrameCommandsTest, PaletteKeysOpenAGroupWithItsLabels) {
 
 class RecoveryTest : public AppTest {
 protected:
+    // Shift as the test says, whatever earlier tests left the window system's keyboard in (installed after the
+    // start, which installs the window system's state).
+    ScriptedKeyboardState keys_;
+
     std::filesystem::path Folder() {
         std::string folder;
         EXPECT_TRUE(GetAutoRecoveryFolder(folder));
@@ -259,6 +263,7 @@ protected:
 
 TEST_F(RecoveryTest, ValidCopiesReopenUntitledAndModifiedAndNoCopyIsLostUnread) {
     Start();
+    ScopedKeyboardState scoped(keys_);
     std::string valid, empty;
     Texts(valid, empty);
     const std::filesystem::path folder = Folder();
@@ -293,17 +298,15 @@ TEST_F(RecoveryTest, ValidCopiesReopenUntitledAndModifiedAndNoCopyIsLostUnread) 
 
 TEST_F(RecoveryTest, ShiftDiscardsEveryCopyAndAtMostAHundredAreHandled) {
     Start();
+    ScopedKeyboardState scoped(keys_);
     std::string valid, empty;
     Texts(valid, empty);
     const std::filesystem::path folder = Folder();
     WriteFile(folder / "a.qxf", valid);
     WriteFile(folder / "c.qxf", "not an equation");
-    {
-        ScriptedKeyboardState keys;
-        keys.shift = true;
-        ScopedKeyboardState scoped(keys);
-        Frame()->ReopenRecoveredEquations();
-    }
+    keys_.shift = true;
+    Frame()->ReopenRecoveredEquations();
+    keys_.shift = false;
     EXPECT_TRUE(Documents().empty());
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 

@@ -246,6 +246,14 @@ TEST_F(UserItemPaletteTest, CellsScrollAndTheRowAutoScrollsDuringADrag) {
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(user, &wheel);
     EXPECT_EQ(user->FirstVisible(), first - 1);
+    // The view hands its wheel to the bar when the pointer is over it.
+    CUserItemDialogBar* bar = Frame()->Bars().UserItemPaletteBar();
+    const QPoint onBar = bar->mapToGlobal(QPoint(1, 1));
+    EXPECT_TRUE(bar->ScrollByWheel(2, onBar.x(), onBar.y()));
+    EXPECT_EQ(user->FirstVisible(), first - 3);
+    const QPoint offBar = bar->mapToGlobal(QPoint(-5, -5));
+    EXPECT_FALSE(bar->ScrollByWheel(1, offBar.x(), offBar.y()));
+    EXPECT_EQ(user->FirstVisible(), first - 3);
 
     // Over the right zone during a drag: one entry per 200 ms.
     user->ScrollBy(100);

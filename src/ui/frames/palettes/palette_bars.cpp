@@ -210,6 +210,17 @@ void CPaletteItemBar::resizeEvent(QResizeEvent* event) {
     }
 }
 
+bool CUserItemDialogBar::ScrollByWheel(int32_t steps, int32_t screenX, int32_t screenY) {
+    const QRect window(mapToGlobal(QPoint(0, 0)), size());
+    if (!window.contains(screenX, screenY)) {
+        return false;
+    }
+    if (auto* user = dynamic_cast<CUserItemPalette*>(Palette())) {
+        user->ScrollBy(steps);
+    }
+    return true;
+}
+
 // ---- CToolFloat ----
 
 CToolFloat::CToolFloat(QWidget* parent) : CPaletteItemWindow(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }

@@ -90,6 +90,9 @@ public:
 class CUserItemDialogBar : public CPaletteItemBar {
 public:
     explicit CUserItemDialogBar(QWidget* parent = nullptr) : CPaletteItemBar(PaletteBarKind::UserItem, parent) {}
+    // The view's wheel: when the screen point lies on the bar, its palette scrolls by the wheel steps (toward the
+    // start for a turn away from the user) and the turn is taken.
+    bool ScrollByWheel(int32_t steps, int32_t screenX, int32_t screenY);
 };
 
 // The content of a detached palette window: the group's drop-down picture at (0, 0) over the face colour inside a
