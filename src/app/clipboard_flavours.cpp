@@ -1,8 +1,5 @@
 #include "app/clipboard_flavours.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <span>
 
 #include "app/text_exports.h"
@@ -19,10 +16,8 @@
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
-#include "platform/folders.h"
 #include "platform/import_export_options.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text_routines.h"
 #include "texdialect/tex_writer.h"
@@ -34,30 +29,6 @@ constexpr const char* kLongTexNote =
     "display a longer expression.\n\nThis message can be turned On or Off from Preferences-Misc dialog.";
 constexpr size_t kLongTexBytes = 200;
 
-
-// Writes a file through `write` into a fresh temporary ("tmp" prefix) of the user's temporary folder and reads
-// it back; the temporary is deleted in every case.
-template <class Write>
-bool ViaTemporaryFile(Write&& write, std::string& bytes) {
-    bytes.clear();
-    std::string folder;
-    if (!GetTemporaryFolder(folder)) {
-        return false;
-    }
-    std::string path = folder + "tmpXXXXXX";
-    const int fd = mkstemp(path.data());
-    if (fd < 0) {
-        return false;
-    }
-    close(fd);
-    bool ok = write(path);
-    if (ok) {
-        std::string error;
-        ok = ReadFileLimited(path, bytes, error, kMaxClipboardRead);
-    }
-    std::remove(path.c_str());
-    return ok;
-}
 
 // The text flavour of the mask: false when a conversion failed (reported); `text` stays empty when none is asked.
 bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std::string& text, bool& mathml) {
@@ -186,11 +157,9 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
     if ((mask & kClipPng) != 0) {
         const std::string payload = PackQXFText(std::string_view(qxf.c_str(), qxf.GetLength()));
         if (!payload.empty()) {
-            std::string png;
-            if (haveBitmap && ViaTemporaryFile([&](const std::string& path) {
-                    return SavePngWithEquation(path, bitmap, payload);
-                }, png)) {
-                add(kMimePng, std::move(png));
+            std::vector<uint8_t> png;
+            if (haveBitmap && MakePngWithEquation(bitmap, payload, png)) {
+                add(kMimePng, std::string(png.begin(), png.end()));
             } else {
                 result = false;
             }
@@ -199,15 +168,14 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
     if ((mask & kClipBitmap) != 0) {
         RasterImage image;
         std::string bmp;
-        if (haveBitmap && image.CreateFromBitmap(bitmap, 24) &&
-            ViaTemporaryFile([&](const std::string& path) { return WriteBmpFile(image, path); }, bmp)) {
+        if (haveBitmap && image.CreateFromBitmap(bitmap, 24) && MakeBmpFileBytes(image, bmp)) {
             add(kMimeClipboardBmp, std::move(bmp));
         } else {
             result = false;
         }
         if ((mask & kClipPng) == 0) {
             std::string png;
-            if (haveBitmap && ViaTemporaryFile([&](const std::string& path) { return bitmap.WritePng(path); }, png)) {
+            if (haveBitmap && bitmap.EncodePng(png)) {
                 add(kMimePng, std::move(png));
             } else {
                 result = false;

@@ -119,25 +119,63 @@ void AppendCarrier(Kind kind, std::string_view payload, std::vector<uint8_t>& ou
     }
 }
 
-bool InsertCarrier(Kind kind, const std::string& source, const std::string& destination, std::string_view payload) {
-    if (!PayloadFits(kind, payload)) {
-        return false;
-    }
-    std::vector<uint8_t> in;
-    if (!ReadFileToBuffer(source, in) || !EndsAsItsKind(kind, in)) {
+// The plain picture's bytes with the carrier inserted before the part kept at its end. False, `out` empty, when
+// the picture does not end as its kind must, the payload is too long or memory is short.
+bool InsertCarrierBytes(Kind kind, std::span<const uint8_t> in, std::string_view payload, std::vector<uint8_t>& out) {
+    out.clear();
+    if (!PayloadFits(kind, payload) || !EndsAsItsKind(kind, in)) {
         return false;
     }
     const size_t kept = KeptAtEnd(kind);
-    std::vector<uint8_t> out;
     try {
         out.reserve(in.size() + payload.size() + 32);
         out.insert(out.end(), in.begin(), in.end() - static_cast<ptrdiff_t>(kept));
         AppendCarrier(kind, payload, out);
         out.insert(out.end(), in.end() - static_cast<ptrdiff_t>(kept), in.end());
     } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool InsertCarrier(Kind kind, const std::string& source, const std::string& destination, std::string_view payload) {
+    if (!PayloadFits(kind, payload)) {
+        return false;
+    }
+    std::vector<uint8_t> in;
+    std::vector<uint8_t> out;
+    if (!ReadFileToBuffer(source, in) || !InsertCarrierBytes(kind, in, payload, out)) {
         return false;
     }
     return WriteBufferToFile(out, destination);
+}
+
+// The canvas's image as a plain RGB PNG, as the PNG file of its 24-bit raster image is written.
+bool EncodePlainPng(const CairoCanvas& bitmap, std::vector<uint8_t>& out) {
+    out.clear();
+    RasterImage image;
+    if (!image.CreateFromBitmap(bitmap, -1)) {
+        return false;
+    }
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&data, &size);
+    if (stream == nullptr) {
+        return false;
+    }
+    const bool encoded = image.Save(stream, RasterImage::kPng);
+    const bool closed = std::fclose(stream) == 0;
+    bool ok = encoded && closed && data != nullptr;
+    if (ok) {
+        try {
+            out.assign(data, data + size);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    std::free(data);
+    return ok;
 }
 
 // A unique empty file "tmp..." in the user's temporary folder, deleted with the object.
@@ -182,7 +220,7 @@ bool EncodePlainPicture(Kind kind, const CairoCanvas& bitmap, const std::string&
         case Kind::Jpeg:
             image.SetJpegQuality(100);
             return image.SaveToFile(path, RasterImage::kJpeg);
-        case Kind::Png: return image.SaveToFile(path, RasterImage::kPng);
+        case Kind::Png: break;  // made in memory by MakePngWithEquation
     }
     return false;
 }
@@ -193,10 +231,6 @@ bool SaveWithEquation(Kind kind, const std::string& path, const CairoCanvas& bit
     }
     TemporaryPicture temp;
     if (!temp.Ok() || !EncodePlainPicture(kind, bitmap, temp.Path())) {
-        return false;
-    }
-    if (kind == Kind::Png && GetImpExpOption("PNGWhiteBackground", 0) == 0 &&
-        !MakePngFileTransparent(temp.Path()) && !RewritePngWithWhiteTransparent(temp.Path())) {
         return false;
     }
     return InsertCarrier(kind, temp.Path(), path, payload);
@@ -357,8 +391,28 @@ bool SaveJpegWithEquation(const std::string& path, const CairoCanvas& bitmap, st
 bool SaveGifWithEquation(const std::string& path, const CairoCanvas& bitmap, std::string_view payload) {
     return SaveWithEquation(Kind::Gif, path, bitmap, payload);
 }
+bool MakePngWithEquation(const CairoCanvas& bitmap, std::string_view payload, std::vector<uint8_t>& out) {
+    out.clear();
+    if (!PayloadFits(Kind::Png, payload)) {
+        return false;
+    }
+    std::vector<uint8_t> png;
+    if (GetImpExpOption("PNGWhiteBackground", 0) == 0) {
+        if (!MakeCanvasPngTransparent(bitmap, png)) {
+            std::vector<uint8_t> plain;
+            if (!EncodePlainPng(bitmap, plain) || !MakePngBufferWhiteTransparent(plain, png)) {
+                return false;
+            }
+        }
+    } else if (!EncodePlainPng(bitmap, png)) {
+        return false;
+    }
+    return InsertCarrierBytes(Kind::Png, png, payload, out);
+}
+
 bool SavePngWithEquation(const std::string& path, const CairoCanvas& bitmap, std::string_view payload) {
-    return SaveWithEquation(Kind::Png, path, bitmap, payload);
+    std::vector<uint8_t> png;
+    return MakePngWithEquation(bitmap, payload, png) && WriteBufferToFile(png, path);
 }
 
 bool AppendEquationToBmp(const std::string& source, const std::string& destination, std::string_view payload) {

@@ -8,16 +8,17 @@
 //   PNG   before the IEND chunk:        u32 BE n + 10, "tEXt", "Quintalex" 00 payload, CRC-32 of type and data
 // The GIF extension's single sub-block length byte is FF whatever the payload's length, as existing files have it.
 //
-// Writing encodes the plain picture into a temporary file ("tmp" prefix) in the user's temporary folder, then
-// copies it to the destination with the carrier added; the destination is written through a temporary beside it
-// and renamed into place only when complete, so a failure leaves an existing file as it was. The temporary
-// picture is deleted in every case.
+// Writing BMP, JPEG and GIF encodes the plain picture into a temporary file ("tmp" prefix) in the user's temporary
+// folder, then copies it to the destination with the carrier added; the temporary picture is deleted in every case.
+// A PNG is made whole in memory. The destination is written through a temporary beside it and renamed into place
+// only when complete, so a failure leaves an existing file as it was.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CairoCanvas;
 
@@ -34,6 +35,9 @@ bool SaveGifWithEquation(const std::string& path, const CairoCanvas& bitmap, std
 // Made transparent by the graded method (or, when that fails, with white transparent) unless the import/export
 // option "PNGWhiteBackground" is on.
 bool SavePngWithEquation(const std::string& path, const CairoCanvas& bitmap, std::string_view payload);
+// The bytes SavePngWithEquation writes, in memory. False, `out` empty, when the picture cannot be encoded or the
+// payload is too long.
+bool MakePngWithEquation(const CairoCanvas& bitmap, std::string_view payload, std::vector<uint8_t>& out);
 
 // Copy-and-insert steps from a plain picture to the destination. False, nothing written, when the source cannot
 // be read, is shorter than the part kept at its end or does not end as its kind must (JPEG FF D9, GIF 00 3B, PNG an

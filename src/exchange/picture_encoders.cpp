@@ -84,7 +84,10 @@ bool MapToPalette(const RasterImage& image, std::vector<GifColorType>& colors, s
 
 }  // namespace
 
-bool WriteBmpFile(const RasterImage& image, const std::string& path) {
+namespace {
+
+// The BMP file header of the image; false when the file would pass 4 GB.
+bool BmpFileHeader(const RasterImage& image, uint8_t (&header)[kBmpFileHeaderSize]) {
     if (!image.IsValid()) {
         return false;
     }
@@ -93,9 +96,21 @@ bool WriteBmpFile(const RasterImage& image, const std::string& path) {
     if (fileSize > UINT32_MAX) {
         return false;
     }
-    uint8_t header[kBmpFileHeaderSize] = {'B', 'M'};
+    std::memset(header, 0, sizeof header);
+    header[0] = 'B';
+    header[1] = 'M';
     PutU32(header + 2, static_cast<uint32_t>(fileSize));
     PutU32(header + 10, static_cast<uint32_t>(rowsOffset));
+    return true;
+}
+
+}  // namespace
+
+bool WriteBmpFile(const RasterImage& image, const std::string& path) {
+    uint8_t header[kBmpFileHeaderSize];
+    if (!BmpFileHeader(image, header)) {
+        return false;
+    }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
         return false;
@@ -104,6 +119,23 @@ bool WriteBmpFile(const RasterImage& image, const std::string& path) {
               std::fwrite(image.Dib(), 1, image.DibSize(), f) == image.DibSize();
     ok = std::fclose(f) == 0 && ok;
     return ok;
+}
+
+bool MakeBmpFileBytes(const RasterImage& image, std::string& bytes) {
+    bytes.clear();
+    uint8_t header[kBmpFileHeaderSize];
+    if (!BmpFileHeader(image, header)) {
+        return false;
+    }
+    try {
+        bytes.reserve(sizeof header + image.DibSize());
+        bytes.append(reinterpret_cast<const char*>(header), sizeof header);
+        bytes.append(reinterpret_cast<const char*>(image.Dib()), image.DibSize());
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 bool WriteGifFile(const RasterImage& image, const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include "exchange/file_buffer.h"
 #include "exchange/png_support.h"
+#include "platform/canvas/cairo_canvas.h"
 #include "platform/profile.h"
 
 namespace {
@@ -298,11 +299,45 @@ bool MakePngFileTransparent(const std::string& path) {
     return WriteBufferToFile(out, path);
 }
 
-bool RewritePngWithWhiteTransparent(const std::string& path) {
-    std::vector<uint8_t> in;
-    if (!ReadFileToBuffer(path, in)) {
+bool MakeCanvasPngTransparent(const CairoCanvas& canvas, std::vector<uint8_t>& out) {
+    out.clear();
+    const uint8_t* pixels = canvas.Data();
+    const int32_t w = canvas.Width();
+    const int32_t h = canvas.Height();
+    if (pixels == nullptr || w <= 0 || h <= 0 || w > kMaxPngSide || h > kMaxPngSide) {
         return false;
     }
+    // The plain picture keeps each pixel's red, green and blue and reads back with an opaque alpha.
+    PngWorkImage image;
+    image.width = w;
+    image.height = h;
+    image.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    image.bitDepth = 8;
+    image.rowBytes = 4 * static_cast<size_t>(w);
+    try {
+        image.pixels.resize(image.rowBytes * static_cast<size_t>(h));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const size_t stride = static_cast<size_t>(canvas.Stride());
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* in = pixels + stride * static_cast<size_t>(y);
+        uint8_t* p = image.Row(y);
+        for (int32_t x = 0; x < w; ++x, in += 4, p += 4) {
+            uint32_t argb;
+            std::memcpy(&argb, in, 4);
+            p[0] = static_cast<uint8_t>(argb >> 16);
+            p[1] = static_cast<uint8_t>(argb >> 8);
+            p[2] = static_cast<uint8_t>(argb);
+            p[3] = 0xFF;
+        }
+    }
+    MakePngTransparent(image, 200);
+    return WritePngToMemory(image, out) && !out.empty();
+}
+
+bool MakePngBufferWhiteTransparent(std::span<const uint8_t> in, std::vector<uint8_t>& out) {
+    out.clear();
     PngWorkImage image;
     std::vector<png_color> palette;
     if (!Decode(in, false, image, &palette)) {
@@ -322,8 +357,16 @@ bool RewritePngWithWhiteTransparent(const std::string& path) {
     if (image.colorType == PNG_COLOR_TYPE_PALETTE && paletteAlpha.empty()) {
         return false;
     }
+    return Encode(image, 0, true, palette, paletteAlpha, out);
+}
+
+bool RewritePngWithWhiteTransparent(const std::string& path) {
+    std::vector<uint8_t> in;
+    if (!ReadFileToBuffer(path, in)) {
+        return false;
+    }
     std::vector<uint8_t> out;
-    if (!Encode(image, 0, true, palette, paletteAlpha, out)) {
+    if (!MakePngBufferWhiteTransparent(in, out)) {
         return false;
     }
     return WriteBufferToFile(out, path);

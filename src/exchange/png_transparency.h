@@ -46,12 +46,22 @@ bool WritePngToMemory(const PngWorkImage& image, std::vector<uint8_t>& png);
 // Decode, alpha rule with the percentage, encode; false when a step fails.
 bool MakePngBufferTransparent(std::span<const uint8_t> png, int percent, std::vector<uint8_t>& out);
 
+class CairoCanvas;
+
+// The graded method (percentage 200) on the canvas's picture, encoded into `out`: the same bytes as encoding the
+// canvas as a plain RGB PNG and passing that through MakePngBufferTransparent, without encoding and decoding the
+// plain picture. False under the same conditions (a canvas without an image, a side beyond kMaxPngSide, short
+// memory, an encoder error).
+bool MakeCanvasPngTransparent(const CairoCanvas& canvas, std::vector<uint8_t>& out);
+
 // The graded method (percentage 200) on a file, in place. False, the file untouched, when any step fails.
 bool MakePngFileTransparent(const std::string& path);
 
 // The fallback, in place: the same pixels, with a tRNS chunk naming white as the transparent colour. False, the
 // file untouched, when the file is not a PNG or any step fails.
 bool RewritePngWithWhiteTransparent(const std::string& path);
+// The fallback on a PNG held in memory: false, `out` empty, under the same conditions.
+bool MakePngBufferWhiteTransparent(std::span<const uint8_t> png, std::vector<uint8_t>& out);
 
 // The pixels-per-metre of a resolution in dots per inch, as the pHYs chunk stores it (72 dpi gives 2835), or 0
 // when the resolution lies outside 36 .. 1200.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "exchange/file_buffer.h"
+#include "exchange/png_transparency.h"
+#include "exchange/raster_image.h"
 #include "exchange/qxf_text.h"
 #include "exchange_test_util.h"
 #include "foundation/qxzip.h"
@@ -155,6 +157,35 @@ TEST_F(PictureCarriers, PngIsTransparentUnlessAWhiteBackgroundIsAsked) {
         EXPECT_EQ(rgba[(8 * 40 + 5) * 4 + 3], white == 1 ? 255 : 110);  // grey edge
         EXPECT_TRUE(exchangetest::PngCheckPasses(path));
     }
+}
+
+// The PNG made in memory is, byte for byte, what the separate steps make of the plain picture's file: made
+// transparent (unless a white background is asked), then given the carrier.
+TEST_F(PictureCarriers, ThePngMadeInMemoryEqualsTheStepsOnFiles) {
+    CairoCanvas canvas;
+    Draw(canvas);
+    canvas.SelectBrush(CanvasBrush::Solid(CanvasRgb(40, 90, 200)));
+    canvas.Ellipse({18, 2, 38, 22});
+    const std::string payload = EquationPayload();
+    RasterImage plain;
+    ASSERT_TRUE(plain.CreateFromBitmap(canvas, -1));
+    for (int white : {0, 1}) {
+        SCOPED_TRACE(white);
+        AppProfile().WriteInt("ImpExpOptions", "PNGWhiteBackground", white);
+        const std::string plainPath = Scratch("steps-plain.png");
+        const std::string stepsPath = Scratch("steps.png");
+        ASSERT_TRUE(plain.SaveToFile(plainPath, RasterImage::kPng));
+        if (white == 0) {
+            ASSERT_TRUE(MakePngFileTransparent(plainPath));
+        }
+        ASSERT_TRUE(InsertEquationIntoPng(plainPath, stepsPath, payload));
+        std::vector<uint8_t> made;
+        ASSERT_TRUE(MakePngWithEquation(canvas, payload, made));
+        EXPECT_EQ(std::string(made.begin(), made.end()), ReadFile(stepsPath));
+    }
+    std::vector<uint8_t> made{1, 2, 3};
+    EXPECT_FALSE(MakePngWithEquation(CairoCanvas(), payload, made));
+    EXPECT_TRUE(made.empty());
 }
 
 // Writes a file: `before` filler bytes, the bytes, then `after` filler bytes.

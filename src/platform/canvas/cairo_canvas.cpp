@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -446,6 +448,32 @@ bool CairoCanvas::WritePng(const std::string& path) const {
     }
     cairo_surface_flush(surface_);
     return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+namespace {
+
+cairo_status_t AppendPngBytes(void* closure, const unsigned char* data, unsigned int length) {
+    try {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool CairoCanvas::EncodePng(std::string& bytes) const {
+    bytes.clear();
+    if (surface_ == nullptr) {
+        return false;
+    }
+    cairo_surface_flush(surface_);
+    if (cairo_surface_write_to_png_stream(surface_, AppendPngBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 void CairoCanvas::Prepare(cairo_t* cr) const {

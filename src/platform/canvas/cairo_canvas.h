@@ -41,6 +41,8 @@ public:
     CanvasColor Pixel(int32_t x, int32_t y) const;
     // Writes the image as PNG. False when there is no image or the file cannot be written.
     bool WritePng(const std::string& path) const;
+    // The bytes WritePng writes, in memory. False when there is no image or the encoder fails.
+    bool EncodePng(std::string& bytes) const;
 
     cairo_surface_t* Surface() const { return surface_; }
 
