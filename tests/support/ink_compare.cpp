@@ -51,31 +51,34 @@ bool WritePng(const std::string& path, int width, int height, int channels, cons
     return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
 }
 
-// The picture cut to its ink box; false when it has no ink.
-bool CropToInk(const Grey& in, Grey& out) {
-    int left = in.width;
-    int top = in.height;
-    int right = -1;
-    int bottom = -1;
+// The ink box of a picture; false when it has no ink.
+bool InkBoxOf(const Grey& in, InkBox& box) {
+    box = InkBox{in.width, in.height, -1, -1};
     for (int y = 0; y < in.height; ++y) {
         for (int x = 0; x < in.width; ++x) {
             if (in.Ink(x, y)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
             }
         }
     }
-    if (right < 0) {
+    return box.right >= 0;
+}
+
+// The picture cut to its ink box; false when it has no ink.
+bool CropToInk(const Grey& in, Grey& out) {
+    InkBox box;
+    if (!InkBoxOf(in, box)) {
         return false;
     }
-    out.width = right - left + 1;
-    out.height = bottom - top + 1;
+    out.width = box.right - box.left + 1;
+    out.height = box.bottom - box.top + 1;
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
     for (int y = 0; y < out.height; ++y) {
         std::memcpy(&out.pixels[static_cast<size_t>(y) * out.width],
-                    &in.pixels[static_cast<size_t>(y + top) * in.width + left], static_cast<size_t>(out.width));
+                    &in.pixels[static_cast<size_t>(y + box.top) * in.width + box.left], static_cast<size_t>(out.width));
     }
     return true;
 }
@@ -132,6 +135,11 @@ void WriteFailure(const Grey& a, const Grey& b, const std::string& prefix) {
 }
 
 }  // namespace
+
+bool FindInkBox(const std::string& png, InkBox& box) {
+    Grey grey;
+    return ReadGrey(png, grey) && InkBoxOf(grey, box);
+}
 
 InkTolerance InkToleranceAtZoom(uint32_t zoom) {
     InkTolerance t;

@@ -26,6 +26,16 @@ struct InkTolerance {
 // at 400 %, so that a picture drawn larger is held to the same distances in points.
 InkTolerance InkToleranceAtZoom(uint32_t zoom);
 
+// The ink box of a PNG file (read as above): the columns and rows of its first and last ink pixels, inclusive.
+struct InkBox {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+};
+// False when the picture cannot be read or has no ink.
+bool FindInkBox(const std::string& png, InkBox& box);
+
 // Compares the two PNG files. On a mismatch both crops and a difference picture (ink of the first only in red, of
 // the second only in blue, of both in black) are written as failPrefix + "-first.png", "-second.png" and
 // "-diff.png".
