@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
 #include "app/startup_services.h"
+#include "app/view_printing.h"
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
 #include "foundation/helpers.h"
@@ -186,6 +188,9 @@ CQuintalexApp::CQuintalexApp()
             mainFrame_->close();
         }
     });
+    // Print Setup: with an active document and view only.
+    OnCommand(57606, [this] { RunPrintDialog(PrintDialogKind::Setup, Printer(), {}, mainFrame_.get()); });
+    OnUpdate(57606, [](CmdUI& ui) { ui.Enable(GetActiveQuintalexDoc() != nullptr && GetActiveQuintalexView() != nullptr); });
     for (int i = 0; i < kRecentFiles; ++i) {
         const uint32_t id = kCmdRecentFirst + static_cast<uint32_t>(i);
         OnCommand(id, [this, i] {
@@ -200,6 +205,13 @@ CQuintalexApp::CQuintalexApp()
             }
         });
     }
+}
+
+QPrinter& CQuintalexApp::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *printer_;
 }
 
 CQuintalexApp::~CQuintalexApp() {

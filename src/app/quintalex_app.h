@@ -20,6 +20,7 @@
 class CMainFrame;
 class CMatrixPaletteDialogs;
 class CQuintalexDoc;
+class QPrinter;
 
 // The document manager: numbers new documents "Equation-1", "Equation-2", ... for the whole process.
 class CMyDocManager : public DocManager {
@@ -142,6 +143,11 @@ public:
     using StartupTips = std::function<void()>;
     static void SetStartupTips(StartupTips tips);
 
+    // ---- Printing ----
+    // The one printer of the application: every print, preview and print setup uses it, so a setup holds for
+    // the prints after it. Made on first use.
+    QPrinter& Printer();
+
 private:
     // The Help menu's items after the frame's own, and their command handlers.
     void AddHelpCommands();
@@ -171,4 +177,5 @@ private:
     std::unique_ptr<SpeechVoice> voice_;
     // The matrix dialog in the palette's dialog service while the application runs.
     std::unique_ptr<CMatrixPaletteDialogs> matrixDialogs_;
+    std::unique_ptr<QPrinter> printer_;
 };

@@ -133,10 +133,6 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     // Update belongs to an embedded run, which Linux has not.
     OnCommand(kUpdateCommand, [this] { OnFileUpdate(); });
     OnUpdate(kUpdateCommand, [](CmdUI& ui) { ui.Enable(false); });
-    // Printing comes later: its commands stay disabled.
-    for (uint32_t id : {57606u, 57607u, 57608u, 57609u}) {
-        OnUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
-    }
     // Matrix rows and columns, and nudges: one engine call each, then the refresh.
     const struct {
         uint32_t id;

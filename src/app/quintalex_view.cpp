@@ -1,6 +1,12 @@
 #include "app/quintalex_view.h"
 
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -19,7 +25,11 @@
 #include "app/framework/qt_platform.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
+#include "app/equation_clipboard.h"
+#include "app/view_drop_target.h"
+#include "app/view_printing.h"
 #include "app/virtual_keys.h"
+#include "editing/caction_copy.h"
 #include "editing/ceqn_editor.h"
 #include "editing/commands/paste_channel.h"
 #include "model/ceq.h"
@@ -39,6 +49,7 @@ constexpr uint32_t kCmdOpen = 57601;
 constexpr uint32_t kCmdClose = 57602;
 constexpr uint32_t kCmdSave = 57603;
 constexpr uint32_t kCmdRefresh = 32775;
+constexpr uint32_t kCmdPrint = 57607;
 
 }  // namespace
 
@@ -88,6 +99,14 @@ CQuintalexView::CQuintalexView(CQuintalexDoc* document) : View(document) {
     OnCommand(32896, [this] { SetShortcutPrefix(1); });
     OnCommand(32897, [this] { SetShortcutPrefix(2); });
     OnCommand(32898, [this] { SetShortcutPrefix(3); });
+    // Drops: from creation on.
+    dropTarget_ = std::make_unique<cquintalexview_droptarget>(this);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    // Printing: with the print dialog, without it, and the preview of the same pages.
+    OnCommand(57607, [this] { OnFilePrint(true); });
+    OnCommand(57608, [this] { OnFilePrint(false); });
+    OnCommand(57609, [this] { OnFilePrintPreview(); });
     QObject::connect(&blinkTimer_, &QTimer::timeout, this, [this] {
         if (auto dc = GetEquationDC()) {
             draw_.BlinkCaret(dc->get());
@@ -498,6 +517,9 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         case 'O':
             send(kCmdOpen);
             return;
+        case 'P':
+            send(kCmdPrint);
+            return;
         case 'S':
             send(kCmdSave);
             return;
@@ -706,6 +728,11 @@ void CQuintalexView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CQuintalexView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        OnRButtonUp(event->position().toPoint());
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mouseReleaseEvent(event);
         return;
@@ -785,7 +812,22 @@ void CQuintalexView::BeginMouseSelection(int32_t x, int32_t y) {
 
 void CQuintalexView::OnMouseMove(QPoint point, bool leftButtonDown) {
     if (dragArmed_ && leftButtonDown) {
-        // Dragging the selection out of the view comes with the equation drag; the press stays armed.
+        // Moving from the press inside the selection drags the selection's equation out of the view. Without a
+        // selection to write the press stays armed.
+        const QPoint at(point.x() - kMargin, point.y() - kMargin);
+        mystring qxf;
+        if (at == press_ || !WriteSelectionText(Engine(), qxf)) {
+            return;
+        }
+        QPointer<CQuintalexView> self(this);
+        EquationDragFlag = true;
+        draggingOut_ = true;
+        BeginEquationDrag(qxf, 0xFF, this);
+        EquationDragFlag = false;
+        if (!self.isNull()) {
+            draggingOut_ = false;
+            dragArmed_ = false;
+        }
         return;
     }
     if (selecting_ && leftButtonDown) {
@@ -908,5 +950,137 @@ void CQuintalexView::OnLButtonDblClk(QPoint point) {
     } else {
         e->SelectRunAtCaret();
         ceqn_editor::DoubleClickMarker() = 1;
+    }
+}
+
+// ---- Printing ----
+
+void CQuintalexView::OnFilePrint(bool withDialog) {
+    ceqn_editor* e = Engine();
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    if (e == nullptr || app == nullptr) {
+        return;
+    }
+    QPrinter& printer = app->Printer();
+    if (withDialog && !RunPrintDialog(PrintDialogKind::Print, printer, {}, this)) {
+        return;
+    }
+    PrintEquation(*e, printer);
+}
+
+void CQuintalexView::OnFilePrintPreview() {
+    ceqn_editor* e = Engine();
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    if (e == nullptr || app == nullptr) {
+        return;
+    }
+    QPointer<CQuintalexView> self(this);
+    RunPrintDialog(PrintDialogKind::Preview, app->Printer(), [self](QPrinter* target) {
+        if (!self.isNull() && self->Engine() != nullptr && target != nullptr) {
+            PrintEquation(*self->Engine(), *target);
+        }
+    }, this);
+}
+
+// ---- Drops ----
+
+void CQuintalexView::dragEnterEvent(QDragEnterEvent* event) {
+    const Qt::DropAction action = dropTarget_->OnDragOver(event->mimeData(), event->position().toPoint());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void CQuintalexView::dragMoveEvent(QDragMoveEvent* event) {
+    const Qt::DropAction action = dropTarget_->OnDragOver(event->mimeData(), event->position().toPoint());
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void CQuintalexView::dragLeaveEvent(QDragLeaveEvent* event) {
+    dropTarget_->OnDragLeave();
+    event->accept();
+}
+
+void CQuintalexView::dropEvent(QDropEvent* event) {
+    if (dropTarget_->OnDrop(event->mimeData(), event->position().toPoint())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// ---- The pop-up menu ----
+
+namespace {
+
+CQuintalexView::PopupMenuRunner& PopupRunner() {
+    static CQuintalexView::PopupMenuRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+void CQuintalexView::SetPopupMenuRunner(PopupMenuRunner runner) { PopupRunner() = std::move(runner); }
+
+void CQuintalexView::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu opens on the right button's release only; the keyboard's menu key opens nothing.
+    event->accept();
+}
+
+void CQuintalexView::OnRButtonUp(QPoint point) {
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    if (app == nullptr) {
+        return;
+    }
+    CommandRouter& router = app->Router();
+    struct Item {
+        uint32_t id;  // 0: a separator
+        const char* text;
+    };
+    // Each item as its command's update entry states it; an id no target has a command for stays disabled.
+    auto fill = [&router](QMenu* menu, std::initializer_list<Item> items) {
+        for (const Item& item : items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromLatin1(item.text));
+            const CmdUI ui = router.Query(item.id);
+            action->setEnabled(ui.IsEnabled());
+            if (ui.IsCheckable()) {
+                action->setCheckable(true);
+                action->setChecked(ui.IsChecked());
+            }
+            const uint32_t id = item.id;
+            QObject::connect(action, &QAction::triggered, action, [&router, id] { router.Execute(id); });
+        }
+    };
+    QWidget* owner = window();
+    QMenu menu(owner);
+    fill(&menu, {{57643, "&Undo"}, {57644, "&Redo"}, {0, nullptr}, {57635, "Cu&t "}, {57634, "&Copy"},
+                 {57637, "&Paste"}, {32927, "Paste as &Text"}, {0, nullptr}});
+    QMenu* copyAs = menu.addMenu(QStringLiteral("Copy As"));
+    fill(copyAs, {{33112, "PNG"}, {32998, "AsciiMath"}, {32999, "Speech Text"}, {32923, "MathML"}, {32925, "LaTeX"},
+                  {32300, "Wolfram Alpha"}});
+    fill(&menu, {{33000, "Speak Selection"}, {32819, "Make a Clip"}});
+    QMenu* alignment = menu.addMenu(QStringLiteral("Alignment Options"));
+    fill(alignment, {{32975, "Super/Subscript Alignment..."}, {32796, "Template Alignment..."},
+                     {33120, "Change Integral Height"}, {33121, "Change Limit Position"}});
+    fill(&menu, {{0, nullptr}, {32938, "Define Spacing..."}, {32811, "Define Style..."}, {32874, "Define Size..."},
+                 {0, nullptr}, {32900, "StyleSet..."}, {32875, "Preferences..."}});
+    const QPoint screen = viewport()->mapToGlobal(point);
+    if (PopupRunner()) {
+        PopupRunner()(menu, screen);
+    } else {
+        menu.exec(screen);
     }
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/framework/doc_view.h"
@@ -14,7 +15,9 @@
 #include "platform/canvas/cairo_canvas.h"
 
 class CQuintalexDoc;
+class QMenu;
 class ceqn_editor;
+class cquintalexview_droptarget;
 
 class CQuintalexView : public View {
 public:
@@ -88,6 +91,23 @@ public:
     uint32_t Paints() const { return paints_; }
     bool BlinkTimerOn() const { return blinkTimer_.isActive(); }
 
+    // ---- Drops and equation drags ----
+    cquintalexview_droptarget& DropTarget() { return *dropTarget_; }
+    // An equation drag started in this view is under way.
+    bool DraggingOut() const { return draggingOut_; }
+    void StopDragTimer() { dragTimer_.stop(); }
+
+    // ---- The pop-up menu of a right click ----
+    void OnRButtonUp(QPoint point);
+    // Shows the pop-up menu at a screen point (tests put a recording one in place; empty restores the menu's own
+    // modal run).
+    using PopupMenuRunner = std::function<void(QMenu& menu, QPoint screenPoint)>;
+    static void SetPopupMenuRunner(PopupMenuRunner runner);
+
+    // ---- Printing (the application's printer) ----
+    void OnFilePrint(bool withDialog);
+    void OnFilePrintPreview();
+
     void OnInitialUpdate() override;
     void OnActivateView(bool activate) override;
 
@@ -105,6 +125,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void OnSize(int32_t cx, int32_t cy);
@@ -126,6 +151,8 @@ private:
     QPoint lastMouse_;           // the last mouse position seen (client coordinates)
     QPoint lastDragPoint_{-1000000, -1000000};
     bool settingBars_ = false;
+    std::unique_ptr<cquintalexview_droptarget> dropTarget_;
+    bool draggingOut_ = false;   // an equation drag from this view runs
     uint32_t renders_ = 0;
     uint32_t layouts_ = 0;
     uint32_t paints_ = 0;

@@ -154,6 +154,15 @@ void CMainFrame::BuildMenus() {
                      {32772, "Import/Export Options...\tCtrl+Shift+E", true},
                      {0, nullptr, false},
                      {57665, "E&xit", false}});
+    // Printing, between Save As and the recent files.
+    if (QAction* recent = router_.Action(57616)) {
+        for (const Item& item : {Item{57607, "&Print...\tCtrl+P", true}, Item{57609, "Print Pre&view", false},
+                                 Item{57606, "P&rint Setup...", false}}) {
+            fileMenu_->insertAction(recent, router_.AddAction(item.id, QString::fromLatin1(item.text), this,
+                                                              item.bindKeys));
+        }
+        fileMenu_->insertSeparator(recent);
+    }
     // Edit, View, Format, Style and Size: the document's commands from its table.
     const CommandMenus menus = BuildCommandMenus(menuBar(), fileMenu_, router_, this, false);
     editMenu_ = menus.edit;
