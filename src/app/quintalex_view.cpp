@@ -985,13 +985,8 @@ void CQuintalexView::OnFilePrintPreview() {
 // ---- Drops ----
 
 void CQuintalexView::dragEnterEvent(QDragEnterEvent* event) {
-    const Qt::DropAction action = dropTarget_->OnDragOver(event->mimeData(), event->position().toPoint());
-    if (action == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(action);
-    event->accept();
+    // Entering is the first step over the view.
+    dragMoveEvent(event);
 }
 
 void CQuintalexView::dragMoveEvent(QDragMoveEvent* event) {
