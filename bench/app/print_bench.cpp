@@ -38,3 +38,5 @@ void BM_PrintPageToPdf(benchmark::State& state) {
 BENCHMARK(BM_PrintPageToPdf)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

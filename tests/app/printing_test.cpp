@@ -295,6 +295,12 @@ TEST(PainterCanvasTest, KeepsTheRasterRulesAndDrawsTheFilesGlyphs) {
     EXPECT_EQ(canvas.OutlineGlyphs(), 0);
     canvas.DrawGlyphInRect(serif, {40, 10, 70, 50}, 'x');
     EXPECT_EQ(canvas.RunGlyphs(), 2);
+    // A face of one style only: its slant is made from the upright outlines, so the outline is what is drawn.
+    canvas.DrawChar({"TeX Gyre Termes Math", false, false, 30, 2}, 5, 40, 'y', false);
+    EXPECT_EQ(canvas.RunGlyphs(), 3);
+    canvas.DrawChar({"TeX Gyre Termes Math", false, true, 30, 2}, 5, 40, 'y', false);
+    EXPECT_EQ(canvas.RunGlyphs(), 3);
+    EXPECT_EQ(canvas.OutlineGlyphs(), 1);
     painter.end();
     int inkInRect = 0;
     int inkOutside = 0;

@@ -81,7 +81,8 @@ TEST_F(AppTest, FrameKeysWorkWithNoDocumentOpen) {
 TEST_F(AppTest, CommandsWithoutHandlerAreDisabledAndDisabledCommandsDoNothing) {
     Start();
     CommandRouter& r = app_->Router();
-    EXPECT_FALSE(r.Query(57607).IsEnabled()) << "printing comes later";
+    EXPECT_FALSE(r.Query(57610).IsEnabled()) << "Update, which only an embedded run offers";
+    EXPECT_TRUE(r.Query(57607).IsEnabled()) << "printing, with a document and its view";
     EXPECT_FALSE(r.Query(12345).IsEnabled()) << "an id without command";
     EXPECT_TRUE(r.Query(32775).IsEnabled()) << "a command without update entry";
     EXPECT_FALSE(r.Query(57643).IsEnabled()) << "nothing to undo";

@@ -377,14 +377,27 @@ void PainterCanvas::BitBlt(int32_t, int32_t, int32_t, int32_t, const Canvas&, in
 bool PainterCanvas::RunGlyph(const CanvasFont& font, uint32_t code, bool doubleByte, QRawFont& raw, quint32& glyph) {
     FontService& fonts = ReferenceFonts();
     const FontHandle h = fonts.Open(font.face, font.bold, font.italic, font.pixelHeight, font.quality);
-    if (fonts.StyleSynthesised(h)) {
-        return false;
-    }
     const std::string file = fonts.ResolvedFile(h);
     const QString suffix = QFileInfo(QString::fromStdString(file)).suffix().toLower();
     // A collection holds several faces and the service does not say which one it took.
     if (file.empty() || (suffix != QLatin1String("ttf") && suffix != QLatin1String("otf"))) {
         return false;
+    }
+    // A file of one face that also answers the style without the bold or without the italic has no such face:
+    // the service makes that style from the other one's outlines.
+    if (font.bold || font.italic) {
+        const std::string style = font.face + (font.bold ? "\x01b" : "") + (font.italic ? "\x01i" : "");
+        auto made = synthesised_.find(style);
+        if (made == synthesised_.end()) {
+            const bool bold = font.bold && fonts.ResolvedFile(fonts.Open(font.face, false, font.italic, font.pixelHeight,
+                                                                         font.quality)) == file;
+            const bool italic = font.italic && fonts.ResolvedFile(fonts.Open(font.face, font.bold, false,
+                                                                             font.pixelHeight, font.quality)) == file;
+            made = synthesised_.emplace(style, bold || italic).first;
+        }
+        if (made->second) {
+            return false;
+        }
     }
     // The glyphs go out through the font database's font of the file, so that a PDF embeds the file itself (a
     // font read from bytes would be drawn as outlines there).

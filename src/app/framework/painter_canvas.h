@@ -81,7 +81,8 @@ private:
         QString style;
     };
     std::unordered_map<std::string, FileFace> files_;
-    std::unordered_map<std::string, QRawFont> sized_;  // file and pixel height: the font of the database
+    std::unordered_map<std::string, QRawFont> sized_;
+    std::unordered_map<std::string, bool> synthesised_;  // face and style: made from another style's outlines  // file and pixel height: the font of the database
     int32_t runGlyphs_ = 0;
     int32_t outlineGlyphs_ = 0;
 };

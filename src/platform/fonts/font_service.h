@@ -133,13 +133,8 @@ public:
     // contours.
     virtual bool GlyphOutline(FontHandle font, uint32_t code, bool doubleByte, FontGlyphPath& out) = 0;
 
-    // The font file the handle resolved to (empty when none), for tests, diagnostics and the drawing surfaces
-    // that place the file's own glyphs (printing).
+    // The font file the handle resolved to (empty when none), for tests and diagnostics.
     virtual std::string ResolvedFile(FontHandle font) = 0;
-
-    // True when the handle's bold or italic is made from another style's outlines (emboldened or sheared), so
-    // that the file's own glyphs are not what the service measures.
-    virtual bool StyleSynthesised(FontHandle) { return false; }
 
     // The quality the handle was opened with.
     virtual uint8_t Quality(FontHandle font) = 0;

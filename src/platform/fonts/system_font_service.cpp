@@ -224,15 +224,6 @@ public:
         return sf.file >= 0 ? files_[static_cast<size_t>(sf.file)].path : std::string();
     }
 
-    bool StyleSynthesised(FontHandle font) override {
-        Instance* inst = Find(font);
-        if (inst == nullptr || inst->styled < 0) {
-            return false;
-        }
-        const StyledFace& sf = styled_[static_cast<size_t>(inst->styled)];
-        return sf.synthBold || sf.synthItalic;
-    }
-
     uint8_t Quality(FontHandle font) override {
         Instance* inst = Find(font);
         return inst != nullptr ? inst->quality : 0;
