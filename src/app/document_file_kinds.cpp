@@ -1,4 +1,5 @@
-// The document's readers of the files that carry the equation: PDF, EPS, metafiles, BMP, JPEG, GIF, PNG and SVG.
+// The document's readers of the files that carry the equation (PDF, EPS, metafiles, BMP, JPEG, GIF, PNG and SVG) and
+// of the text files (MathML, LaTeX, AsciiMath, speech text), and its writers of every kind but QXF.
 #include <string>
 
 #include "app/app_modes.h"
@@ -12,11 +13,17 @@
 #include "export/eps_pdf/pdf_converter.h"
 #include "export/svg/svg_file.h"
 #include "foundation/myinputstream.h"
+#include "model/ceq.h"
+#include "model/ceqn.h"
 #include "model/qxf_writer.h"
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/text_routines.h"
+#include "texdialect/tex_actions.h"
+#include "texdialect/tex_build.h"
+#include "texdialect/tex_lexer.h"
 #include "ui/dialogs/notice_tips.h"
 #include "ui/frames/mainframe.h"
 
@@ -76,6 +83,67 @@ int CQuintalexDoc::OpenMetafile(const QString& path) {
                : 0;
 }
 
+// ---- Text files ----
+
+int CQuintalexDoc::InstallTexDialect(const std::string& text, const QString& title) {
+    yy_input.Assign(text.data(), static_cast<uint32_t>(text.size()));
+    ceq* root = tex_import_tree();
+    yy_input.Empty();
+    if (root == nullptr) {
+        return 0;
+    }
+    yy_set_size(0, root);
+    ceqn::SetFlagsRecursive(root, 0x4000, true);
+    ceqn::RecognizeFunctions(root);
+    ceqn_editor* engine = Engine();
+    // The history goes with the old tree; the caret stands at the start, nothing selected, scrolled home.
+    if (!engine->ReplaceEquation(root)) {
+        yy_free_siblings(root);
+        return 0;
+    }
+    engine->scrollOrigin = mypoint{0, 0};
+    engine->swallowNextChar = 0;
+    engine->modified = 0;
+    engine->changedSinceAutosave = 0;
+    SetModifiedFlag(false);
+    lastSaveKind_ = 0;
+    RefreshAfterLoad(title, true, true, true);
+    return 1;
+}
+
+namespace {
+
+// Loads what a text-file reader found into the document, titled as given.
+TextFileTarget TextTarget(CQuintalexDoc& doc, const QString& title) {
+    TextFileTarget target;
+    target.loadQxf = [&doc, title](const std::string& qxf) { return doc.LoadQxfText(qxf, title) == 1; };
+    target.loadTexDialect = [&doc, title](const std::string& tex) { return doc.InstallTexDialect(tex, title) == 1; };
+    return target;
+}
+
+QString NumberedTitle(const QString& path, int n) {
+    return QString::fromStdString(NumberedFileTitle(path.toStdString(), n));
+}
+
+}  // namespace
+
+int CQuintalexDoc::ImportMathTypeOrMathMLText(const QString& path, int n) {
+    return ImportMathMLFile(path.toStdString(), n, TextTarget(*this, NumberedTitle(path, n))) ? 1 : 0;
+}
+
+int CQuintalexDoc::ImportLaTeXText(const QString& path, int n) {
+    return ImportLatexFile(path.toStdString(), n, TextTarget(*this, NumberedTitle(path, n))) ? 1 : 0;
+}
+
+int CQuintalexDoc::ImportAsciiMathText(const QString& path) {
+    return ImportPlainTextFile(PlainTextNotation::AsciiMath, path.toStdString(), TextTarget(*this, path).loadQxf) ? 1
+                                                                                                                  : 0;
+}
+
+int CQuintalexDoc::ImportSpeechText(const QString& path) {
+    return ImportPlainTextFile(PlainTextNotation::Speech, path.toStdString(), TextTarget(*this, path).loadQxf) ? 1 : 0;
+}
+
 void CQuintalexDoc::InstallFileKindReaders(FileReaders& readers) {
     using Open = int (CQuintalexDoc::*)(const QString&);
     const std::pair<FileReader, Open> rows[] = {
@@ -88,6 +156,25 @@ void CQuintalexDoc::InstallFileKindReaders(FileReaders& readers) {
         const Open open = row.second;
         readers[row.first] = [open](CQuintalexDoc& doc, const QString& path, int) { return (doc.*open)(path); };
     }
+    readers[FileReader::ImportAsciiMathText] = [](CQuintalexDoc& doc, const QString& path, int) {
+        return doc.ImportAsciiMathText(path);
+    };
+    readers[FileReader::ImportSpeechText] = [](CQuintalexDoc& doc, const QString& path, int) {
+        return doc.ImportSpeechText(path);
+    };
+    readers[FileReader::ImportMathTypeOrMathMLText] = [](CQuintalexDoc& doc, const QString& path, int n) {
+        return doc.ImportMathTypeOrMathMLText(path, n);
+    };
+    readers[FileReader::ImportLaTeXText] = [](CQuintalexDoc& doc, const QString& path, int n) {
+        return doc.ImportLaTeXText(path, n);
+    };
+    readers.isLatexFile = [](CQuintalexDoc&, const QString& path) { return IsLatexTextFile(path.toStdString()); };
+    readers.countMathML = [](CQuintalexDoc&, const QString& path, int& count) {
+        return CountMathMLEquations(path.toStdString(), count);
+    };
+    readers.countLatex = [](CQuintalexDoc&, const QString& path, int& count) {
+        return CountLatexSegments(path.toStdString(), count);
+    };
 }
 
 // ---- Writers ----
@@ -148,7 +235,8 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
         if (!BuildTextFile(*engine, kind, text)) {
             return false;
         }
-        return (kind == 23 && text.empty()) || WriteFileReplacing(file, text);
+        // The converters write the program's bytes; text files are UTF-8, without a byte-order mark.
+        return (kind == 23 && text.empty()) || WriteFileReplacing(file, AnsiToUtf8(text));
     }
     if (kind == kKindWmf) {
         std::string bytes;

@@ -102,3 +102,19 @@ std::string_view FileNamePart(std::string_view path) {
     const size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
+
+const std::vector<FileKindFilter>& SaveCopyKindFilters() {
+    static const std::vector<FileKindFilter> filters = {
+        {"Quintalex file (*.qxf)", "*.qxf", ""},
+        {"Quintalex WMF (*.wmf)", "*.wmf", ""},
+        {"Quintalex PDF (*.pdf)", "*.pdf", ""},
+        {"BMP file (*.bmp)", "*.bmp", ""},
+        {"JPEG file (*.jpg)", "*.jpg;*.jpeg", ""},
+        {"GIF file (*.gif)", "*.gif", ""},
+        {"PNG file (*.png)", "*.png", ""},
+        {"SVG file (*.svg)", "*.svg", ""},
+        {"AsciiMath file (*.txt, *.amath)", "*.txt;*.amath", ""},
+        {"Speech Text file (*.mathtxt)", "*.mathtxt", ""},
+    };
+    return filters;
+}

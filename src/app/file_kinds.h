@@ -52,3 +52,7 @@ bool HasOpenExtension(std::string_view name);
 
 // The name part of a path: what follows its last "/".
 std::string_view FileNamePart(std::string_view path);
+
+// The 10 filters of Save Copy As, in the kinds 1 (QXF, or whatever the name shows), 2, 27, 3, 4, 5, 6, 7, 8 and 9;
+// no extension is added to a name typed without one.
+const std::vector<FileKindFilter>& SaveCopyKindFilters();

@@ -44,6 +44,10 @@
 namespace {
 
 constexpr uint32_t kSpacingMaximumWidth = 117;
+// A file with more equations than this asks before opening each in its own window; no file opens more windows
+// than the limit.
+constexpr int kSplitQuestionAbove = 20;
+constexpr int kSplitWindowLimit = 200;
 
 int32_t g_lastSaveKind = 0;
 
@@ -95,17 +99,22 @@ bool HasExtension(const QString& path) {
     return dotAt(4) || dotAt(5) || dotAt(6) || dotAt(7) || (!dotAt(7) && dotAt(8));
 }
 
-// The save kind a path shows; appends ".qxf" when it shows none.
-int32_t DetectSaveKind(QString& path) {
+// The save kind a path shows, as Save (or Save Copy As, which knows more kinds) tells it; appends ".qxf" when it
+// shows none.
+int32_t DetectSaveKind(QString& path, bool copy = false) {
     const std::string lower = Lower(path);
     struct Row {
         const char* text;
-        int32_t kind;
-    } rows[] = {{".qxf", 1}, {".wmf", 2}, {".bmp", 3}, {".jpg", 4},  {".jpeg", 4},   {".gif", 5},
-                {".png", 6}, {".svg", 7}, {".txt", 8}, {".amath", 8}, {".mathtxt", 9}};
+        int32_t save;  // 0: Save does not look for it
+        int32_t copy;
+    } rows[] = {{".qxf", 1, 1},     {".wmf", 2, 2},    {".pdf", 0, 27},  {".bmp", 3, 3},    {".jpg", 4, 4},
+                {".jpeg", 4, 4},    {".gif", 5, 5},    {".png", 6, 6},   {".svg", 7, 7},    {".mml", 0, 25},
+                {".xml", 0, 25},    {".html", 0, 25},  {".htm", 0, 25},  {".mathml", 0, 25}, {".tex", 0, 21},
+                {".latex", 0, 21},  {".lat", 0, 21},   {".txt", 8, 8},   {".amath", 8, 8},  {".mathtxt", 9, 9}};
     for (const Row& row : rows) {
-        if (Contains(lower, row.text)) {
-            return row.kind;
+        const int32_t kind = copy ? row.copy : row.save;
+        if (kind != 0 && Contains(lower, row.text)) {
+            return kind;
         }
     }
     path += QLatin1String(".qxf");
@@ -125,6 +134,7 @@ CQuintalexDoc::CQuintalexDoc() : engine_(std::make_unique<ceqn_editor>()), lastS
     OnCommand(32775, [this] { OnRefresh(); });
     OnCommand(57603, [this] { DoSave(GetPathName(), true); });
     OnCommand(57604, [this] { DoSave(QString(), true); });
+    OnCommand(32881, [this] { OnSaveCopyAs(); });
     OnCommand(57602, [this] {
         if (SaveModified()) {
             OnCloseDocument();
@@ -420,6 +430,8 @@ int CQuintalexDoc::LoadFromQxfStream(myinputstream* stream) {
     engine_->modified = 0;
     engine_->changedSinceAutosave = 0;
     SetModifiedFlag(false);
+    // A plain Save writes the kind the file's name shows, never the kind of the run's last save.
+    lastSaveKind_ = 0;
     return 1;
 }
 
@@ -498,6 +510,15 @@ int CQuintalexDoc::ReadAllBlocks(const QString& path, FileReader reader, const F
     bool counted = true;
     if (GetImpExpOption(option, 1) == 1 && !IsRunningEmbedded()) {
         counted = count && count(*this, path, blocks);
+        // Many equations are opened in windows of their own only when the user agrees, and never too many.
+        if (counted && blocks > kSplitQuestionAbove) {
+            const std::string question = "This file holds " + std::to_string(blocks) +
+                                         " equations. Open each in its own window?";
+            if (Messages().Ask(question, MessageButtons::YesNo) != kMessageYes) {
+                blocks = 1;
+            }
+        }
+        blocks = std::min(blocks, kSplitWindowLimit);
     }
     int loaded = 0;
     for (int i = 1; counted && i <= blocks; ++i) {
@@ -747,6 +768,49 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
         ShowCaughtFailure("save", givenPath);
     }
     return false;
+}
+
+int32_t CQuintalexDoc::SaveCopyKind(int32_t filter, QString& path) {
+    static constexpr int32_t kFilterKinds[] = {0, 2, 27, 3, 4, 5, 6, 7, 8, 9};
+    if (filter == 1) {
+        return DetectSaveKind(path, true);
+    }
+    return filter >= 2 && filter <= 10 ? kFilterKinds[filter - 1] : 0;
+}
+
+bool CQuintalexDoc::WriteCopy(int32_t kind, const QString& path) {
+    try {
+        if (kind == kKindQxf) {
+            return WriteQxf(path);
+        }
+        if (!HasKindWriter(kind)) {
+            Messages().Show(kUnsupportedFormat);
+            return false;
+        }
+        return WriteFileKind(kind, path);
+    } catch (...) {
+        ShowCaughtFailure("save", path);
+    }
+    return false;
+}
+
+void CQuintalexDoc::OnSaveCopyAs() {
+    CKSFileDialog dialog(false, QString(),
+                         kFileDialogOverwritePrompt | kFileDialogHideReadOnly | kFileDialogPathMustExist,
+                         SaveCopyKindFilters(), GetMainFrameWnd());
+    dialog.setWindowTitle(QStringLiteral("Save Copy As"));
+    if (dialog.DoModal() != 1) {
+        return;
+    }
+    QString path = dialog.GetPathName();
+    if (path.isEmpty()) {
+        return;
+    }
+    // No width question, and the document keeps its name, kinds and modified flags whatever is written.
+    const int32_t kind = SaveCopyKind(dialog.GetFilterIndex(), path);
+    if (kind != 0) {
+        WriteCopy(kind, path);
+    }
 }
 
 // ---- Format and template-attribute commands ----

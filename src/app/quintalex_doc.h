@@ -120,11 +120,29 @@ public:
     int OpenGifFile(const QString& path);
     int OpenPngFile(const QString& path);
     int OpenSvgFile(const QString& path);
+    // The text files: the n-th equation of a MathML file and the n-th math segment of a LaTeX file, each titled
+    // after the file (n > 1: "eq-2.tex"), and AsciiMath and speech-text files; 1 when the equation was loaded.
+    int ImportMathTypeOrMathMLText(const QString& path, int n);
+    int ImportLaTeXText(const QString& path, int n);
+    int ImportAsciiMathText(const QString& path);
+    int ImportSpeechText(const QString& path);
+    // Text of the TeX dialect (code page 1252) replaces the equation, and the document takes the title's name; the
+    // history is emptied. 1 on success; 0 (nothing changed) when the text does not read.
+    int InstallTexDialect(const std::string& text, const QString& title);
     // True when the program writes the save kind (QXF's writer aside).
     static bool HasKindWriter(int32_t kind);
     // Writes this document's equation in the kind (other than QXF) through a temporary beside the file; false, the
     // old file kept and nothing shown but the writer's own messages, when it could not be written.
     bool WriteFileKind(int32_t kind, const QString& path);
+
+    // Save Copy As: the equation written in the kind the dialog's filter (or, for the first filter, the name)
+    // chooses, to a file the document does not take: its name, kinds and modified flags stay as they were.
+    void OnSaveCopyAs();
+    // The kind Save Copy As writes for a filter (1 to 10) and a path (".qxf" appended to a path that shows no
+    // kind under the first filter); 0 for another filter.
+    static int32_t SaveCopyKind(int32_t filter, QString& path);
+    // Writes a copy in a kind (1 QXF, or any kind of WriteFileKind); true when written.
+    bool WriteCopy(int32_t kind, const QString& path);
 
     // ---- Reading by file kind ----
     // Runs one reader of the table; 1 when it loaded an equation.

@@ -4,6 +4,7 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_error.h"
 #include "editing/ceqn_editor.h"
+#include "exchange/file_readers.h"
 #include "exchange/qxf_text.h"
 #include "model/qxf_writer.h"
 #include "platform/import_export_options.h"
@@ -30,10 +31,7 @@ bool ReportExport(bool ok) {
     return true;
 }
 
-int32_t ExportOption(std::string_view key) {
-    static const CImportExportOptions factory;
-    return GetImpExpOption(key, factory.FindNumber(key).value_or(0));
-}
+int32_t ExportOption(std::string_view key) { return ImpExpOptionValue(key); }
 
 MlMathMLOptions MathMLExportOptions() {
     MlMathMLOptions o;

@@ -15,7 +15,11 @@
 #include "foundation/mystring.h"
 #include "mtef/mtef_import.h"
 #include "mtef/mtef_state.h"
+#include "convert/tree/ml_error.h"
+#include "platform/codepage.h"
 #include "platform/folders.h"
+#include "platform/import_export_options.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -172,9 +176,14 @@ bool FindMathTypeMathML(std::string_view text, std::string& mathml) {
     return true;
 }
 
+int32_t ImpExpOptionValue(std::string_view key) {
+    static const CImportExportOptions factory;
+    return GetImpExpOption(key, factory.FindNumber(key).value_or(0));
+}
+
 MlConvertOptions FileImportOptions(bool forMathML) {
     MlConvertOptions options;
-    options.CompactFormat = static_cast<uint16_t>(GetImpExpOption("CompactFormat", 0));
+    options.CompactFormat = static_cast<uint16_t>(ImpExpOptionValue("CompactFormat"));
     options.Platform = 0;
     options.TargetVersion = 842;
     options.MathNumber = 1;
@@ -242,4 +251,215 @@ bool ReadMetafileFile(const std::string& path, const QxfLoader& load, std::strin
     }
     error = "The metafile does not carry an equation.";
     return false;
+}
+
+// ---- Text files ----
+
+namespace {
+
+// "Error while Importing <name>!!\n<error> from <where>.": where the conversion failed, or the file when it does not
+// say.
+void ShowTextImportError(std::string_view name, const std::string& path) {
+    const CMlError& error = CMlError::Instance();
+    const std::string where = error.GetDetail().empty() ? Utf8ToCp1252Text(path) : error.GetDetail();
+    std::string text = "Error while Importing ";
+    text.append(name);
+    text += "!!\n" + error.GetErrorText() + " from " + where + ".";
+    Messages().Show(text);
+}
+
+bool HasUtf8Sequences(std::string_view text) {
+    bool wide = false;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        if (static_cast<uint8_t>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (NextUtf8(text, pos) == 0xFFFD && pos == at + 1) {
+            return false;  // not UTF-8: a byte of the code page
+        }
+        wide = true;
+    }
+    return wide;
+}
+
+MlConvertOptions NumberedImportOptions(bool forMathML, int n) {
+    MlConvertOptions options = FileImportOptions(forMathML);
+    options.MathNumber = static_cast<uint16_t>(n);
+    return options;
+}
+
+// LaTeX text read by the LaTeX reader: QXF loaded, or display math handed on to the TeX dialect.
+bool ConvertLatexText(std::string_view latex, const MlConvertOptions& options, const TextFileTarget& target) {
+    std::string qxf;
+    bool handedBack = false;
+    std::string tex;
+    if (!MlConvertLatexToQxf(latex, qxf, options, handedBack, tex)) {
+        return false;
+    }
+    if (handedBack) {
+        return target.loadTexDialect && target.loadTexDialect(ProgramBytesOfText(tex));
+    }
+    return target.loadQxf(qxf);
+}
+
+bool ContainsText(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+}  // namespace
+
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
+    if (!ReadFileLimited(path, text, error, kEquationFileLimit)) {
+        text.clear();
+        return false;
+    }
+    if (const size_t zero = text.find('\0'); zero != std::string::npos) {
+        text.resize(zero);
+    }
+    return true;
+}
+
+std::string ProgramBytesOfText(std::string_view text) {
+    return HasUtf8Sequences(text) ? Utf8ToCp1252Text(text) : std::string(text);
+}
+
+std::string NumberedFileTitle(std::string_view path, int n) {
+    if (n <= 1) {
+        return std::string(path);
+    }
+    const std::string number = "-" + std::to_string(n);
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) {
+        return std::string(path) + number;
+    }
+    return std::string(path.substr(0, dot)) + number + std::string(path.substr(dot));
+}
+
+std::string SingleDollarPairs(std::string text) {
+    const size_t first = text.find("$$");
+    if (first == std::string::npos) {
+        return text;
+    }
+    text.replace(first, 2, "$");
+    if (const size_t second = text.find("$$", first + 2); second != std::string::npos) {
+        text.replace(second, 2, "$");
+    }
+    return text;
+}
+
+bool ImportMathMLFile(const std::string& path, int n, const TextFileTarget& target) {
+    std::string text;
+    std::string error;
+    if (!ReadTextFile(path, text, error)) {
+        return false;
+    }
+    const MlConvertOptions options = NumberedImportOptions(true, n);
+    std::string comment;
+    std::string qxfAnnotation;
+    std::string texAnnotation;
+    if (!MlGetMathMLAnnotations(text, options, comment, qxfAnnotation, texAnnotation)) {
+        return false;
+    }
+    std::string qxf;
+    // What the program wrote into its own MathML is trusted over the MathML itself.
+    if (ImpExpOptionValue("MathMLImpQXFAnno") != 0 && !qxfAnnotation.empty() && UnpackCarried(qxfAnnotation, qxf) &&
+        target.loadQxf(qxf)) {
+        return true;
+    }
+    if (ImpExpOptionValue("MathMLImpTexAnno") != 0 && !texAnnotation.empty() && n == 1 &&
+        ConvertLatexText(SingleDollarPairs(texAnnotation), options, target)) {
+        return true;
+    }
+    if (ImpExpOptionValue("MathTypeImpMTEF") != 0 && n == 1 && ContainsText(text, "MathType@MTEF@") &&
+        MlConvertMathTypeToQxf(text.data(), text.size(), qxf, options) && target.loadQxf(qxf)) {
+        return true;
+    }
+    if (MlConvertMathMLToQxf(text, qxf, options) && target.loadQxf(qxf)) {
+        return true;
+    }
+    ShowTextImportError("MathML", path);
+    return false;
+}
+
+bool ImportLatexFile(const std::string& path, int n, const TextFileTarget& target) {
+    std::string text;
+    std::string error;
+    if (!ReadTextFile(path, text, error)) {
+        return false;
+    }
+    const MlConvertOptions options = NumberedImportOptions(false, n);
+    std::string translator;
+    std::string annotation;
+    std::string tex;
+    bool handedBack = false;
+    std::string handedBackText;
+    if (!MlReadLatexHeader(text, options, translator, annotation, tex, handedBack, handedBackText)) {
+        return false;
+    }
+    std::string qxf;
+    if (ImpExpOptionValue("LaTeXImpQXFAnno") != 0 && !annotation.empty() && UnpackCarried(annotation, qxf) &&
+        target.loadQxf(qxf)) {
+        return true;
+    }
+    if (ImpExpOptionValue("MathTypeImpMTEF") != 0 && n == 1 && ContainsText(text, "MathType!MTEF!") &&
+        MlConvertMathTypeToQxf(text.data(), text.size(), qxf, options) && target.loadQxf(qxf)) {
+        return true;
+    }
+    if (ConvertLatexText(SingleDollarPairs(text), options, target)) {
+        return true;
+    }
+    ShowTextImportError("LaTeX", path);
+    return false;
+}
+
+bool ImportPlainTextFile(PlainTextNotation notation, const std::string& path, const QxfLoader& load) {
+    std::string text;
+    std::string error;
+    if (!ReadTextFile(path, text, error)) {
+        return false;
+    }
+    MlConvertOptions options = FileImportOptions(false);
+    const std::string bytes = ProgramBytesOfText(text);
+    std::string qxf;
+    bool converted = false;
+    if (notation == PlainTextNotation::AsciiMath) {
+        options.OmitAsterisk = static_cast<uint16_t>(ImpExpOptionValue("AsciiMathOmitAsterisk"));
+        converted = MlConvertAsciiMathToQxf(bytes, qxf, options);
+    } else {
+        options.SkipSpeechCheck = 1;  // a file's words are the user's own choice
+        converted = MlConvertMathSpeechToQxf(bytes, qxf, options);
+    }
+    if (converted && load(qxf)) {
+        return true;
+    }
+    ShowTextImportError(notation == PlainTextNotation::AsciiMath ? "AsciiMath" : "Speech", path);
+    return false;
+}
+
+bool CountMathMLEquations(const std::string& path, int& count) {
+    std::string text;
+    std::string error;
+    uint16_t found = 0;
+    if (!ReadTextFile(path, text, error) || !MlCheckMathML(text, FileImportOptions(true), found)) {
+        return false;
+    }
+    count = found;
+    return true;
+}
+
+bool CountLatexSegments(const std::string& path, int& count) {
+    std::string text;
+    std::string error;
+    uint16_t found = 0;
+    if (!ReadTextFile(path, text, error) || !MlCountLatexMath(text, FileImportOptions(false), found, true)) {
+        return false;
+    }
+    count = found;
+    return true;
+}
+
+bool IsLatexTextFile(const std::string& path) {
+    std::string text;
+    std::string error;
+    return ReadTextFile(path, text, error) && MlIsLatexText(text);
 }

@@ -36,6 +36,9 @@ bool ReadEpsBytes(const std::string& path, std::string& bytes, std::string& erro
 // element after the "MathType@Translator@5@5@MathML2" mark, with the blanks the line breaks swallowed put back.
 bool FindMathTypeMathML(std::string_view text, std::string& mathml);
 
+// An import/export option, with its factory value for a key the profile does not hold.
+int32_t ImpExpOptionValue(std::string_view key);
+
 // The options the MathType and MathML conversions of files get: "CompactFormat", Windows, version 842, the first
 // equation, and for MathML the entity file.
 MlConvertOptions FileImportOptions(bool forMathML);
@@ -48,3 +51,48 @@ bool ReadEpsFile(const std::string& path, bool mathMLPreferred, const QxfLoader&
 // Reads a metafile (enhanced, or an old Windows metafile) in turn as: the program's own comment; MathType data in
 // its comments through the MathType reader, then as raw MTEF. True when one of them loaded.
 bool ReadMetafileFile(const std::string& path, const QxfLoader& load, std::string& error);
+
+// ---- Text files: MathML, LaTeX, AsciiMath and speech text ----
+
+// The text of a file: its bytes (at most kEquationFileLimit) up to its first zero byte.
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error);
+
+// A file's text in the program's bytes: valid UTF-8 converted to code page 1252 (characters it lacks become "?"),
+// anything else (a file written in the code page) as it is.
+std::string ProgramBytesOfText(std::string_view text);
+
+// The name of the n-th equation read from a file: the path itself for the first; for n > 1 the path with "-n"
+// before its last "." (".../eq.tex" gives ".../eq-2.tex"), or after it when the path holds no ".".
+std::string NumberedFileTitle(std::string_view path, int n);
+
+// A copy of a text with its first "$$" made "$", and the next "$$" found from two characters after that place made
+// "$" too; nothing else changes.
+std::string SingleDollarPairs(std::string text);
+
+// Where the text-file readers put what they read: QXF text, or a text of the TeX dialect (code page 1252) that the
+// LaTeX reader hands on for display math. Each gives true when it loaded the equation.
+struct TextFileTarget {
+    QxfLoader loadQxf;
+    std::function<bool(const std::string& tex)> loadTexDialect;
+};
+
+// The n-th equation of a MathML file: the QXF annotation the program writes, the TeX annotation and MathType's data
+// (both for the first equation only, each when its option is on), then the MathML itself. False without a message
+// when the text is not MathML with such an equation; after every way failed, "Error while Importing MathML!!..."
+// is shown once.
+bool ImportMathMLFile(const std::string& path, int n, const TextFileTarget& target);
+// The n-th math segment of a LaTeX file: the "%Quintalex " annotation, MathType's data (first segment only), then the
+// LaTeX reader, which hands display math on to the TeX dialect. False without a message when the header cannot be
+// read; after every way failed, "Error while Importing LaTeX!!..." is shown once.
+bool ImportLatexFile(const std::string& path, int n, const TextFileTarget& target);
+
+enum class PlainTextNotation { AsciiMath, Speech };
+// An AsciiMath or speech-text file read in the program's bytes; the import error is shown when it fails.
+bool ImportPlainTextFile(PlainTextNotation notation, const std::string& path, const QxfLoader& load);
+
+// How many equations a MathML file holds, and how many math segments a LaTeX file holds (a text without any that
+// reads as inline math counts as one); false when the file cannot be read or its text is not such a file.
+bool CountMathMLEquations(const std::string& path, int& count);
+bool CountLatexSegments(const std::string& path, int& count);
+// Whether a file's text is LaTeX.
+bool IsLatexTextFile(const std::string& path);

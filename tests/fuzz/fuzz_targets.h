@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "convert/export/qxf_parser.h"
 #include "export/eps_pdf/epsf_fontname.h"
 #include "exchange/data_object_translator.h"
+#include "exchange/file_readers.h"
 #include "exchange/metafile_reader.h"
 #include "exchange/qxf_text.h"
 #include "export/svg/svg_writer.h"
@@ -535,19 +537,26 @@ inline void RunLatexTarget(std::string_view bytes) {
 
 // The PostScript name resolver's font-file readers: the bytes as a TrueType file, a collection and an OpenType
 // file, each read into a fresh resolver, whose answers are then asked for.
-inline void RunFontNameTarget(std::string_view bytes) {
-    static const std::string path = [] {
-        char name[] = "/tmp/qxfuzz-fontname-XXXXXX";
-        const int fd = mkstemp(name);
+// Writes the bytes into a scratch file of the process (made once per stem) and gives its path, for the readers
+// that take a file.
+inline std::string ScratchFileOf(const char* stem, std::string_view bytes) {
+    static std::map<std::string, std::string> paths;
+    std::string& path = paths[stem];
+    if (path.empty()) {
+        std::string name = std::string("/tmp/qxfuzz-") + stem + "-XXXXXX";
+        const int fd = mkstemp(name.data());
         if (fd >= 0) {
             close(fd);
         }
-        return std::string(name);
-    }();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        path = name;
     }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+inline void RunFontNameTarget(std::string_view bytes) {
+    const std::string path = ScratchFileOf("fontname", bytes);
     cepsf_fontname names;
     names.ReadTtf(path);
     names.ReadTtc(path);
@@ -613,6 +622,32 @@ inline void RunMetafileTarget(std::string_view bytes) {
     }
 }
 
+// The EPS reader: the bytes as an EPS file (the DOS header's PostScript section or the file's start), read in turn
+// for the program's own block, MathType's MathML in comment lines (when preferred) and MathType's data in both
+// forms; every QXF text found must open in the editor's reader, and each is refused so that every way runs. The
+// MathML search alone must give a math element.
+inline void RunEpsTarget(std::string_view bytes) {
+    QuietSink sink;
+    ScopedMessageSink scope(sink);
+    const std::string path = ScratchFileOf("eps", bytes);
+    for (const bool mathML : {false, true}) {
+        std::string error;
+        ReadEpsFile(
+            path, mathML,
+            [](const std::string& qxf) {
+                if (!EditorRead(qxf)) {
+                    __builtin_trap();
+                }
+                return false;
+            },
+            error);
+    }
+    std::string mathml;
+    if (FindMathTypeMathML(bytes, mathml) && (!mathml.starts_with("<math") || !mathml.ends_with("</math>"))) {
+        __builtin_trap();
+    }
+}
+
 inline constexpr Target kTargets[] = {
     {"qxf", &RunEditorTarget},
     {"qxf_convert", &RunConvertTarget},
@@ -628,6 +663,7 @@ inline constexpr Target kTargets[] = {
     {"speech", &RunSpeechTarget},
     {"dataobject", &RunDataObjectTarget},
     {"metafile", &RunMetafileTarget},
+    {"eps", &RunEpsTarget},
 };
 
 // The target of that name; null when there is none.

@@ -180,6 +180,20 @@ TEST(FuzzSeeds, MetafileSeedsCarryEquationsTheEditorReads) {
     }
 }
 
+TEST(FuzzSeeds, EpsSeedsCarryEquationsTheEditorReads) {
+    const std::vector<fs::path> seeds = FilesIn(kFuzzData / "eps");
+    EXPECT_GE(seeds.size(), 3u);
+    for (const fs::path& seed : seeds) {
+        std::string loaded;
+        std::string error;
+        EXPECT_TRUE(ReadEpsFile(seed.string(), true, [&](const std::string& qxf) {
+            loaded = qxf;
+            return qxfuzz::EditorRead(qxf);
+        }, error)) << seed << ": " << error;
+        EXPECT_FALSE(loaded.empty()) << seed;
+    }
+}
+
 TEST(FuzzSeeds, MathTypeReaderSeedsConvert) {
     const std::vector<fs::path> seeds = FilesIn(kFuzzData / "mtef");
     EXPECT_GE(seeds.size(), 4u);

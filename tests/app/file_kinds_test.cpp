@@ -1,0 +1,298 @@
+// Save Copy As through its own dialog, the text files (MathML, LaTeX, the TeX dialect, AsciiMath, speech text)
+// written and opened again, and files of several equations opened one window each, with the question before many
+// and the limit on windows.
+#include "app_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <filesystem>
+
+#include "app/file_dialogs.h"
+#include "app/file_kinds.h"
+#include "app/framework/modal_runner.h"
+#include "app/text_exports.h"
+#include "platform/codepage.h"
+#include "platform/import_export_options.h"
+#include "texdialect/tex_writer.h"
+
+namespace apptest {
+namespace {
+
+class FileKindsTest : public AppTest {
+protected:
+    void TearDown() override {
+        CQuintalexDoc::SetFileReaders(std::nullopt);
+        AppTest::TearDown();
+    }
+    static std::string Body(const std::string& qxf) {
+        const size_t at = qxf.find("\\SETTING");
+        return at == std::string::npos ? qxf : qxf.substr(at);
+    }
+    bool SaveAs(CQuintalexDoc* doc, const std::string& name) {
+        const QString path = QPath(name);
+        CQuintalexDoc::SetSaveAsPrompt([path](CQuintalexDoc&) { return path; });
+        return doc->DoSave(QString(), true);
+    }
+    // Runs Save Copy As from the menu command with a filter (from 1) and a typed name; the filter texts shown go to
+    // `filters` when given.
+    void SaveCopy(int filter, const QString& name, std::vector<std::string>* filters = nullptr) {
+        ScriptedModalRunner runner;
+        runner.Queue([&](QDialog& dialog) {
+            auto* file = dynamic_cast<CKSFileDialog*>(&dialog);
+            EXPECT_NE(file, nullptr);
+            EXPECT_EQ(dialog.windowTitle().toStdString(), "Save Copy As");
+            auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (filters != nullptr) {
+                for (int i = 0; i < combo->count(); ++i) {
+                    filters->push_back(combo->itemText(i).toStdString());
+                }
+            }
+            file->setDirectory(QString::fromStdString(dir_.string()));
+            combo->setCurrentIndex(filter - 1);
+            emit combo->activated(filter - 1);
+            file->FileNameBox()->setText(name);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        app_->Router().Execute(32881);
+        EXPECT_EQ(runner.shown.size(), 1u);
+    }
+    size_t DocumentCount() const { return app_->GetDocManager()->AllDocuments().size(); }
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (Document* doc : app_->GetDocManager()->AllDocuments()) {
+            titles.push_back(doc->GetTitle().toStdString());
+        }
+        return titles;
+    }
+    // An import/export option as the options sheet would store it.
+    void SetOption(const char* key, int32_t value) {
+        CImportExportOptions scratch;
+        scratch.SetValues(app_->ImportExportOptions().GetValues());
+        AppProfile().WriteInt("ImpExpOptions", key, value);
+        scratch.Load(AppProfile());
+        app_->ImportExportOptions().SetValues(scratch.GetValues());
+    }
+};
+
+// Save Copy As writes every kind its filters and names choose, and the document keeps its name, its kinds and its
+// modified flags; the MathML and LaTeX copies open again as the same equation.
+TEST_F(FileKindsTest, SaveCopyAsWritesAnyKindAndChangesNothing) {
+    Start();
+    CQuintalexDoc* doc = Doc();
+    Keys("y=2x+1");
+    ASSERT_TRUE(SaveAs(doc, "eq.qxf"));
+    Keys("+z");
+    ASSERT_TRUE(doc->IsModified());
+    const std::string text = QxfOf(doc);
+    TakeMessages();
+
+    std::vector<std::string> filters;
+    SaveCopy(8, QStringLiteral("copy"), &filters);  // SVG, written under the name as typed
+    EXPECT_EQ(filters, (std::vector<std::string>{"Quintalex file (*.qxf)", "Quintalex WMF (*.wmf)",
+                                                 "Quintalex PDF (*.pdf)", "BMP file (*.bmp)", "JPEG file (*.jpg)",
+                                                 "GIF file (*.gif)", "PNG file (*.png)", "SVG file (*.svg)",
+                                                 "AsciiMath file (*.txt, *.amath)", "Speech Text file (*.mathtxt)"}));
+    EXPECT_NE(ReadFile(Path("copy")).find("<svg"), std::string::npos);
+    SaveCopy(3, QStringLiteral("eq.pdf"));
+    EXPECT_EQ(ReadFile(Path("eq.pdf")).substr(0, 5), "%PDF-");
+    SaveCopy(1, QStringLiteral("eq.xml"));  // by the name: MathML
+    EXPECT_NE(ReadFile(Path("eq.xml")).find("<math"), std::string::npos);
+    SaveCopy(1, QStringLiteral("eq.tex"));  // AMS-LaTeX with the program's annotation
+    EXPECT_NE(ReadFile(Path("eq.tex")).find("%Quintalex "), std::string::npos);
+    SaveCopy(1, QStringLiteral("eq.notes"));
+    EXPECT_EQ(ReadFile(Path("eq.notes.qxf")), text);
+    EXPECT_TRUE(TakeMessages().empty());
+
+    EXPECT_EQ(doc->GetTitle().toStdString(), "eq.qxf");
+    EXPECT_TRUE(doc->GetPathName().endsWith(QLatin1String("eq.qxf")));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->Engine()->modified, 1);
+    EXPECT_EQ(doc->LastSaveKind(), 1);
+    EXPECT_EQ(CQuintalexDoc::ProcessLastSaveKind(), 1);
+
+    // Cancel writes nothing.
+    {
+        ScriptedModalRunner runner;
+        runner.QueueReject();
+        app_->Router().Execute(32881);
+        EXPECT_EQ(runner.shown.size(), 1u);
+    }
+
+    for (const char* name : {"eq.xml", "eq.tex", "eq.pdf"}) {
+        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
+        ASSERT_NE(opened, nullptr) << name;
+        EXPECT_EQ(Body(QxfOf(opened)), Body(text)) << name;
+        EXPECT_EQ(opened->GetTitle().toStdString(), name);
+        EXPECT_FALSE(opened->IsModified());
+        EXPECT_EQ(opened->LastSaveKind(), 0);
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+// The kinds no prompt offers have their writers: the line end and packages of the LaTeX options, and the TeX
+// dialect's own text. Text files are UTF-8.
+TEST_F(FileKindsTest, TextKindsFollowTheirOptionsAndAreUtf8) {
+    Start();
+    Keys("a+1");
+    SetOption("LaTeXExpNewLine", 2);
+    ASSERT_TRUE(Doc()->WriteCopy(22, QPath("crlf.tex")));
+    const std::string latex = ReadFile(Path("crlf.tex"));
+    EXPECT_NE(latex.find("\r\n"), std::string::npos);
+    EXPECT_EQ(latex.find("\n\n"), std::string::npos);
+    SetOption("LaTeXExpNewLine", 0);
+    SetOption("LaTeXExpPackages", 0);
+    ASSERT_TRUE(Doc()->WriteCopy(24, QPath("wiki0.tex")));
+    SetOption("LaTeXExpPackages", 0x3FE);
+    ASSERT_TRUE(Doc()->WriteCopy(24, QPath("wiki.tex")));
+    EXPECT_EQ(ReadFile(Path("wiki.tex")), ReadFile(Path("wiki0.tex")));
+
+    std::string dialect;
+    tex_export(dialect, Doc()->Engine());
+    ASSERT_FALSE(dialect.empty());
+    ASSERT_TRUE(Doc()->WriteCopy(23, QPath("dialect.tex")));
+    EXPECT_EQ(ReadFile(Path("dialect.tex")), Cp1252TextToUtf8(dialect));
+
+    // AsciiMath and speech text open again through their readers.
+    const std::string text = QxfOf(Doc());
+    for (const char* name : {"eq.txt", "eq.amath", "eq.mathtxt"}) {
+        ASSERT_TRUE(Doc()->WriteCopy(QString::fromLatin1(name).endsWith(QLatin1String("mathtxt")) ? 9 : 8,
+                                     QPath(name)));
+        CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
+        ASSERT_NE(opened, nullptr) << name;
+        EXPECT_NE(ContentOf(opened).find('1'), std::string::npos) << ContentOf(opened);
+        EXPECT_EQ(opened->GetTitle().toStdString(), name);
+        EXPECT_FALSE(opened->IsModified());
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+
+    // A character of the code page is written as UTF-8.
+    Show("\\B{\\C(\xE9\xB1\xD7\xB5)}");
+    for (int32_t kind : {23}) {
+        ASSERT_TRUE(Doc()->WriteCopy(kind, QPath("accent")));
+        const std::string written = ReadFile(Path("accent"));
+        EXPECT_NE(written.find("\xC3\xA9"), std::string::npos) << kind << ": " << written;
+        EXPECT_EQ(Cp1252TextToUtf8(Utf8ToCp1252Text(written)), written) << kind << ": " << written;
+    }
+}
+
+// A LaTeX file of two display formulas: the second opens in a window of its own, titled eq-2.tex, built by the TeX
+// dialect with nothing to undo; a plain Save of it writes QXF beside it, whatever kind the run saved last.
+TEST_F(FileKindsTest, SplitLatexFileOpensOneWindowPerFormula) {
+    Start();
+    Keys("p");
+    ASSERT_TRUE(SaveAs(Doc(), "last.png"));
+    ASSERT_EQ(CQuintalexDoc::ProcessLastSaveKind(), 6);
+    WriteFile(dir_ / "eq.tex", "$$a$$ and $$b^2$$");
+    const size_t before = DocumentCount();
+    TakeMessages();
+    CQuintalexDoc* first = app_->OpenDocumentFile(QPath("eq.tex"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(TakeMessages().empty());
+    ASSERT_EQ(DocumentCount(), before + 2);
+    EXPECT_EQ(first->GetTitle().toStdString(), "eq.tex");
+    CQuintalexDoc* second = Doc();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->GetTitle().toStdString(), "eq-2.tex");
+    EXPECT_NE(ContentOf(second).find("b"), std::string::npos) << ContentOf(second);
+    EXPECT_FALSE(second->IsModified());
+    EXPECT_EQ(second->LastSaveKind(), 0);
+    app_->Router().UpdateActions();
+    EXPECT_FALSE(app_->Router().Action(57643)->isEnabled()) << "Undo";
+    Keys("c");
+    ASSERT_TRUE(second->DoSave(second->GetPathName(), true));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "eq-2.tex.qxf"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "eq-2.tex"));
+    EXPECT_EQ(ReadFile(Path("eq-2.tex.qxf")).rfind("\\INFORMATION", 0), 0u);
+}
+
+TEST_F(FileKindsTest, SegmentsOfALatexFileAndTheSplittingOption) {
+    Start();
+    WriteFile(dir_ / "three.tex", "first $a$, then $b$ and $c$.");
+    size_t before = DocumentCount();
+    ASSERT_NE(app_->OpenDocumentFile(QPath("three.tex")), nullptr);
+    EXPECT_EQ(DocumentCount(), before + 3);
+    std::vector<std::string> titles = Titles();
+    EXPECT_EQ(std::vector<std::string>(titles.end() - 3, titles.end()),
+              (std::vector<std::string>{"three.tex", "three-2.tex", "three-3.tex"}));
+    EXPECT_NE(ContentOf(Doc()).find("c"), std::string::npos);
+
+    SetOption("LaTeXImpAllBlocks", 0);
+    before = DocumentCount();
+    ASSERT_NE(app_->OpenDocumentFile(QPath("three.tex")), nullptr);
+    EXPECT_EQ(DocumentCount(), before + 1);
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+// More than 20 equations ask once; No opens the first alone, Yes every one; never more than 200 windows.
+TEST_F(FileKindsTest, ManyEquationsAskFirstAndAreLimited) {
+    Start();
+    std::string page = "<html><body>";
+    for (int i = 0; i < 25; ++i) {
+        page += "<math><mi>x</mi></math>";
+    }
+    for (const char* name : {"many.xml", "many2.xml", "many3.xml"}) {
+        WriteFile(dir_ / name, page + "</body></html>");
+    }
+    size_t before = DocumentCount();
+    TakeMessages();
+    sink_.QueueAnswer(kMessageNo);
+    ASSERT_NE(app_->OpenDocumentFile(QPath("many.xml")), nullptr);
+    EXPECT_EQ(DocumentCount(), before + 1);
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{"This file holds 25 equations. Open each in its own window?"}));
+    sink_.QueueAnswer(kMessageYes);
+    before = DocumentCount();
+    ASSERT_NE(app_->OpenDocumentFile(QPath("many2.xml")), nullptr);
+    EXPECT_EQ(DocumentCount(), before + 25);
+    EXPECT_EQ(TakeMessages().size(), 1u);
+
+    // 20 open without a question.
+    page = "<html><body>";
+    for (int i = 0; i < 20; ++i) {
+        page += "<math><mn>1</mn></math>";
+    }
+    WriteFile(dir_ / "twenty.mml", page + "</body></html>");
+    before = DocumentCount();
+    ASSERT_NE(app_->OpenDocumentFile(QPath("twenty.mml")), nullptr);
+    EXPECT_EQ(DocumentCount(), before + 20);
+    EXPECT_TRUE(TakeMessages().empty());
+
+    // The limit, with a reader table that counts far more.
+    FileReaders table = CQuintalexDoc::DefaultFileReaders();
+    int reads = 0;
+    table.countMathML = [](CQuintalexDoc&, const QString&, int& count) {
+        count = 65535;
+        return true;
+    };
+    table[FileReader::ImportMathTypeOrMathMLText] = [&reads](CQuintalexDoc&, const QString&, int) {
+        ++reads;
+        return 1;
+    };
+    CQuintalexDoc::SetFileReaders(table);
+    sink_.QueueAnswer(kMessageYes);
+    before = DocumentCount();
+    ASSERT_NE(app_->OpenDocumentFile(QPath("many3.xml")), nullptr);
+    EXPECT_EQ(reads, 200);
+    EXPECT_EQ(DocumentCount(), before + 200);
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{"This file holds 65535 equations. Open each in its own window?"}));
+}
+
+// A document that is not the active one is saved as itself, in pictures too.
+TEST_F(FileKindsTest, AnotherDocumentsPictureCarriesItsOwnEquation) {
+    Start();
+    CQuintalexDoc* saved = Doc();
+    Keys("q");
+    const std::string text = QxfOf(saved);
+    app_->Router().Execute(57600);
+    ASSERT_NE(Doc(), saved);
+    Keys("w");
+    ASSERT_TRUE(SaveAs(saved, "other.png"));
+    CQuintalexDoc* opened = app_->OpenDocumentFile(QPath("other.png"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Body(QxfOf(opened)), Body(text));
+}
+
+}  // namespace
+}  // namespace apptest
