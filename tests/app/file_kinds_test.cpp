@@ -279,6 +279,43 @@ TEST_F(FileKindsTest, ManyEquationsAskFirstAndAreLimited) {
               (std::vector<std::string>{"This file holds 65535 equations. Open each in its own window?"}));
 }
 
+// The path decides the reader by the first text found anywhere in it, folders included; a ".txt" file the LaTeX
+// reader refuses goes through AsciiMath, MathML and QXF before the format message.
+TEST_F(FileKindsTest, RowsByThePathAndTheFallbacksOfARefusedTextFile) {
+    Start();
+    std::vector<std::string> calls;
+    FileReaders table;
+    const char* const names[kFileReaderCount] = {
+        "OpenClipFile", "OpenMetafile", "OpenEpsFile", "OpenPdfFile", "OpenBmpFile", "OpenJpegFile", "OpenGifFile",
+        "OpenPngFile", "OpenSvgFile", "ImportMathTypeOrMathMLText", "ImportLaTeXText", "ImportAsciiMathText",
+        "ImportSpeechText"};
+    for (size_t i = 0; i < kFileReaderCount; ++i) {
+        const std::string name = names[i];
+        table.read[i] = [&calls, name](CQuintalexDoc&, const QString&, int) {
+            calls.push_back(name);
+            return 0;
+        };
+    }
+    table.isLatexFile = [](CQuintalexDoc&, const QString&) { return true; };
+    table.countLatex = [](CQuintalexDoc&, const QString&, int& count) {
+        count = 1;
+        return true;
+    };
+    CQuintalexDoc::SetFileReaders(table);
+    std::filesystem::create_directories(dir_ / "eq.png files");
+    WriteFile(dir_ / "eq.png files" / "a.qxf", "not an equation");
+    WriteFile(dir_ / "refused.txt", "$\frac{$");
+    TakeMessages();
+    ASSERT_NE(app_->OpenDocumentFile(QPath("eq.png files/a.qxf")), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"OpenClipFile", "OpenMetafile"}));
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{CQuintalexDoc::kIncorrectFormat}));
+    calls.clear();
+    ASSERT_NE(app_->OpenDocumentFile(QPath("refused.txt")), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ImportLaTeXText", "ImportAsciiMathText", "ImportMathTypeOrMathMLText",
+                                               "OpenClipFile"}));
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{CQuintalexDoc::kIncorrectFormat}));
+}
+
 // A document that is not the active one is saved as itself, in pictures too.
 TEST_F(FileKindsTest, AnotherDocumentsPictureCarriesItsOwnEquation) {
     Start();
