@@ -376,13 +376,9 @@ void CQuintalexView::keyPressEvent(QKeyEvent* event) {
     // The frame's accelerators come before the view's key rows: keys bound to a command run it (when it is
     // enabled) and nothing else, so a disabled command's keys never reach the key tables below. Keys of an id
     // that no target has a command for go on.
-    if (CQuintalexApp* app = CQuintalexApp::Instance()) {
-        const uint32_t virtualKey = QtKeyToVirtualKey(event->key(), event->nativeScanCode());
-        const uint32_t modifiers = AcceleratorModifiers(event->modifiers().toInt());
-        if (virtualKey != 0 && app->Router().TranslateAccelerator(virtualKey, modifiers)) {
-            event->accept();
-            return;
-        }
+    if (CQuintalexApp* app = CQuintalexApp::Instance(); app != nullptr && RunKeyAccelerator(app->Router(), *event)) {
+        event->accept();
+        return;
     }
     QPointer<CQuintalexView> self(this);
     OnKeyDown(QtKeyToVirtualKey(event->key(), event->nativeScanCode()));

@@ -1,6 +1,9 @@
 #include "app/virtual_keys.h"
 
+#include <QKeyEvent>
 #include <Qt>
+
+#include "app/framework/command_router.h"
 
 uint32_t QtKeyToVirtualKey(int qtKey, uint32_t nativeScanCode) {
     if (nativeScanCode == kNativeIsoExtraKey) {
@@ -86,4 +89,10 @@ uint32_t AcceleratorModifiers(int qtModifiers) {
         bits |= vk::kModAlt;
     }
     return bits;
+}
+
+bool RunKeyAccelerator(CommandRouter& router, const QKeyEvent& event) {
+    const uint32_t virtualKey = QtKeyToVirtualKey(event.key(), event.nativeScanCode());
+    const uint32_t modifiers = AcceleratorModifiers(event.modifiers().toInt());
+    return virtualKey != 0 && router.TranslateAccelerator(virtualKey, modifiers);
 }

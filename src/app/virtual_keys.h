@@ -54,3 +54,10 @@ uint32_t QtKeyToVirtualKey(int qtKey, uint32_t nativeScanCode = 0);
 
 // The accelerator modifier bits (vk::kModCtrl, kModShift, kModAlt) of Qt's keyboard modifiers.
 uint32_t AcceleratorModifiers(int qtModifiers);
+
+class CommandRouter;
+class QKeyEvent;
+
+// Runs the command that an accelerator binds to the event's key and modifiers (when it is enabled); true when the
+// key is bound to a command, which then takes the key.
+bool RunKeyAccelerator(CommandRouter& router, const QKeyEvent& event);

@@ -320,13 +320,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
-    if (CQuintalexApp* app = CQuintalexApp::Instance()) {
-        const uint32_t virtualKey = QtKeyToVirtualKey(event->key(), event->nativeScanCode());
-        const uint32_t modifiers = AcceleratorModifiers(event->modifiers().toInt());
-        if (virtualKey != 0 && app->Router().TranslateAccelerator(virtualKey, modifiers)) {
-            event->accept();
-            return;
-        }
+    if (CQuintalexApp* app = CQuintalexApp::Instance(); app != nullptr && RunKeyAccelerator(app->Router(), *event)) {
+        event->accept();
+        return;
     }
     MdiFrame::keyPressEvent(event);
 }
