@@ -1,12 +1,14 @@
 // Work in the editor window to the repainted screen image and viewport, with the program's fonts at zoom 300 on
 // Qt's offscreen platform: a typed key and a Right-arrow press (2,000 nodes), one drag-selection step (the
 // selection extended, rendered and presented), the click's hit test alone and one update pass of the menus and
-// bars over a selection (5,000 nodes).
+// bars over a selection (5,000 nodes), one step of a text drag over the view (the caret following the pointer,
+// 5,000 nodes) and one Ctrl+wheel zoom step to the presented image (2,000 nodes).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include <cstdlib>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
+#include "app/view_drop_target.h"
 #include "editing/ceqn_editor.h"
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
@@ -124,6 +127,46 @@ void BM_UpdatePassOverSelection(benchmark::State& state) {
     state.counters["format"] = static_cast<double>(w.doc->FormatComputations());
 }
 BENCHMARK(BM_UpdatePassOverSelection)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A drag of text passing over the view: each step moves the caret to the pointer.
+void BM_DragOverStep(benchmark::State& state) {
+    window w;
+    if (!w.Open(state, Smoke() ? 500 : 5000)) {
+        return;
+    }
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    int x = 100;
+    for (auto _ : state) {
+        x = x == 100 ? 400 : 100;
+        if (w.view->DropTarget().OnDragOver(&text, QPoint(x, 40)) != Qt::CopyAction) {
+            state.SkipWithError("the drag was refused");
+            break;
+        }
+    }
+    w.view->DropTarget().OnDragLeave();
+}
+BENCHMARK(BM_DragOverStep)->Unit(benchmark::kMillisecond)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Ctrl+wheel between 200 % and 300 %: the whole equation laid out again, rendered and presented.
+void BM_CtrlWheelStep(benchmark::State& state) {
+    window w;
+    if (!w.Open(state, NodeCount())) {
+        return;
+    }
+    w.doc->SetZoom(200);
+    int32_t delta = -120;
+    for (auto _ : state) {
+        delta = -delta;
+        w.view->OnMouseWheel(delta, Qt::ControlModifier, QPoint(0, 0));
+    }
+    const uint32_t zoom = w.doc->Engine()->zoom;
+    if (zoom != 200 && zoom != 300) {
+        state.SkipWithError("the wheel did not zoom");
+    }
+    state.counters["renders"] = static_cast<double>(w.view->Renders());
+}
+BENCHMARK(BM_CtrlWheelStep)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -87,15 +87,9 @@ void CQuintalexDoc::AddEditViewCommands() {
     OnCommand(32922, [refresh] {
         CQuintalexView* view = GetActiveQuintalexView();
         ceqn_editor* e = view != nullptr ? view->Engine() : nullptr;
-        if (e == nullptr || !tex_run::SelectTexRunAtCaret(*e)) {
-            return;
+        if (e != nullptr && PasteConvertTexAtCaret(*e)) {
+            refresh();
         }
-        {
-            PasteChannelScope channel;
-            channel.ConvertSelection();
-            e->Paste();
-        }
-        refresh();
     });
     OnUpdate(32922, [](CmdUI& ui) {
         CQuintalexView* view = GetActiveQuintalexView();

@@ -284,6 +284,11 @@ public:
     // Sets a zoom (100..3200) through the first view: the caret hidden, the zoom applied, the equation rendered
     // and presented, the scroll sizes, the zoom box and the refresh; nothing without a view.
     void ApplyViewZoom(uint32_t zoom);
+    // Zoom in and out one step (also Shift+PgUp and Shift+PgDn) along 100, 200, 300, 400, 600, 800, 1600, 3200:
+    // the zoom set and the views refreshed; a beep at the end of the list or off it. The zoom is not stored.
+    void OnZoomStep(bool in);
+    // The next zoom of that list; 0 at its end or off it.
+    static uint32_t NextZoomStep(uint32_t zoom, bool in);
     // Replaces the equation's spacing, styles, sizes, font names, gap table, designs and arrowheads with those of
     // a style-set file (colours and background stay). A missing, short, oversized or unreadable file shows "The
     // specified StyleSet file is not found or invalid." with its path and changes nothing. True when applied.

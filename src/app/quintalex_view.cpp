@@ -16,12 +16,15 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/app_modes.h"
+#include "app/framework/palette_view_type.h"
 #include "app/framework/qt_platform.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
@@ -32,15 +35,22 @@
 #include "editing/caction_copy.h"
 #include "editing/ceqn_editor.h"
 #include "editing/commands/paste_channel.h"
+#include "model/ceqn.h"
 #include "model/ceq.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "ui/frames/clips/clip_rules.h"
 #include "ui/frames/clips/clips_palette.h"
+#include "ui/frames/clips/clips_window.h"
 #include "ui/frames/colour/colour_bar.h"
+#include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
+#include "ui/frames/palettes/palette_bars.h"
+#include "ui/frames/palettes/palette_geometry.h"
+#include "ui/frames/palettes/palette_zoom.h"
 
 namespace {
 
@@ -50,6 +60,10 @@ constexpr uint32_t kCmdClose = 57602;
 constexpr uint32_t kCmdSave = 57603;
 constexpr uint32_t kCmdRefresh = 32775;
 constexpr uint32_t kCmdPrint = 57607;
+constexpr uint32_t kCmdMakeClip = 32819;
+constexpr uint32_t kCmdZoomStepIn = 59401;
+constexpr uint32_t kCmdZoomStepOut = 59402;
+constexpr uint32_t kCmdCloseAll = 32902;
 
 }  // namespace
 
@@ -96,6 +110,21 @@ CQuintalexView::CQuintalexView(CQuintalexDoc* document) : View(document) {
     resize(400, 200);
     QObject::connect(&dragTimer_, &QTimer::timeout, this, [this] { OnDragTimer(); });
     // The prefix commands: the next key inserts a template, a symbol or a Greek letter.
+    // Close All: the active document is closed as many times as there are documents with a view.
+    OnCommand(kCmdCloseAll, [] {
+        CQuintalexApp* app = CQuintalexApp::Instance();
+        CMainFrame* frame = GetMainFrameWnd();
+        if (app == nullptr || app->GetDocManager() == nullptr || frame == nullptr) {
+            return;
+        }
+        size_t count = 0;
+        for (Document* doc : app->GetDocManager()->AllDocuments()) {
+            count += doc->FirstView() != nullptr ? 1 : 0;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            frame->PostFileClose();
+        }
+    });
     OnCommand(32896, [this] { SetShortcutPrefix(1); });
     OnCommand(32897, [this] { SetShortcutPrefix(2); });
     OnCommand(32898, [this] { SetShortcutPrefix(3); });
@@ -417,6 +446,14 @@ void CQuintalexView::keyReleaseEvent(QKeyEvent* event) {
     if (CQuintalexDoc* doc = GetQuintalexDoc()) {
         doc->UpdateFormatCombos();
     }
+    if (event->key() == Qt::Key_Menu && !event->isAutoRepeat() && !IsRunningEmbedded()) {
+        // The bars lose their key labels.
+        if (CMainFrame* frame = GetMainFrameWnd()) {
+            frame->ReshowPaletteBars();
+        }
+        event->accept();
+        return;
+    }
     QAbstractScrollArea::keyReleaseEvent(event);
 }
 
@@ -427,13 +464,8 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
     }
     CQuintalexApp* app = CQuintalexApp::Instance();
     const bool paletteKeys = app == nullptr || app->PaletteKeysEnabled();
-    const KeyboardState& keyboard = Keyboard();
-    if (paletteKeys && keyboard.IsAppsKeyDown()) {
-        // A palette group is offered: its key is not typed.
-        e->paletteKeyState = 0;
-        if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) {
-            e->swallowNextChar = 1;
-        }
+    if (!IsRunningEmbedded() && !OfferPaletteGroupByKey(key, paletteKeys)) {
+        return;
     }
     if (key == vk::kShift || key == vk::kControl || key == vk::kLWin || key == vk::kRWin || key == vk::kApps ||
         key == vk::kMenu || key == 0) {
@@ -503,8 +535,8 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
             send(kCmdRefresh);
             return;
         case 'M':
-            MakeClipFromSelection(e);  // Make a Clip
-            break;
+            send(kCmdMakeClip);
+            return;
         case 'N':
             if (!IsRunningEmbedded()) {
                 send(kCmdNew);
@@ -547,8 +579,10 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
     // The plain keys; Insert comes with its command, typing arrives as characters.
     switch (key) {
     case vk::kReturn:
-        // Shift+Enter is the TeX conversion, which this view does not offer yet.
-        if (!shift) {
+        // Shift+Enter turns the TeX typed left of the caret (or the selected TeX) into structure.
+        if (shift) {
+            PasteConvertTexAtCaret(*e);
+        } else {
             e->Return();
         }
         break;
@@ -574,12 +608,16 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
         }
         break;
     case vk::kPrior:
-        if (!shift) {
+        if (shift) {
+            send(kCmdZoomStepIn);
+        } else {
             e->MoveTop();
         }
         break;
     case vk::kNext:
-        if (!shift) {
+        if (shift) {
+            send(kCmdZoomStepOut);
+        } else {
             e->MoveBottom();
         }
         break;
@@ -619,6 +657,51 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
     KeyRefresh();
 }
 
+int32_t CQuintalexView::PaletteGroupKeyX(int32_t k) {
+    if (PaletteViewType() == kPaletteViewClassic) {
+        const CQuintalexApp* app = CQuintalexApp::Instance();
+        return ClassicGroupKeyX(ClassicScale(app != nullptr ? app->GetSettings().PaletteIconList2 : 100), k);
+    }
+    return PerZoomGroupKeyX(PaletteZoom::Get().Metrics(0), k);
+}
+
+bool CQuintalexView::OfferPaletteGroupByKey(uint32_t key, bool paletteKeys) {
+    CMainFrame* frame = GetMainFrameWnd();
+    if (frame == nullptr) {
+        return false;
+    }
+    frame->ResetPaletteBars();
+    if (!paletteKeys || !Keyboard().IsAppsKeyDown()) {
+        return true;
+    }
+    // With the Menu key held the bars show their group keys; a digit or letter opens its group as if the
+    // pointer were over it, and is not typed. 1-9, 0 and A-H are the template bar's groups, I-Z the symbol bar's.
+    Engine()->paletteKeyState = 0;
+    frame->ShowPaletteShortcutLabels();
+    int32_t group = -1;
+    bool templates = true;
+    if (key >= '1' && key <= '9') {
+        group = static_cast<int32_t>(key - '1');
+    } else if (key == '0') {
+        group = 9;
+    } else if (key >= 'A' && key <= 'H') {
+        group = static_cast<int32_t>(key - 'A') + 10;
+    } else if (key >= 'I' && key <= 'Z') {
+        group = static_cast<int32_t>(key - 'I');
+        templates = false;
+    }
+    if (group >= 0) {
+        Engine()->swallowNextChar = 1;
+        const int32_t x = PaletteGroupKeyX(group);
+        if (templates) {
+            frame->TemplateBarCommand(x, kPaletteKeyY);
+        } else {
+            frame->SymbolBarCommand(x, kPaletteKeyY);
+        }
+    }
+    return true;
+}
+
 void CQuintalexView::KeyRefresh() {
     if (auto dc = GetEquationDC()) {
         draw_.HideCaret(dc->get());
@@ -645,6 +728,12 @@ void CQuintalexView::OnChar(uint32_t code) {
     }
     const Qt::KeyboardModifiers mods = ScopedEventModifiers::Current();
     if (mods.testFlag(Qt::ControlModifier) || mods.testFlag(Qt::AltModifier)) {
+        return;
+    }
+    if (mods.testFlag(Qt::ShiftModifier) && e->caretElement != nullptr && (code == '^' || code == '_')) {
+        // After an element, Shift+^ and Shift+_ make its superscript or subscript, the caret in it.
+        e->InsertTemplate(2, code == '^' ? 0 : 1);
+        KeyRefresh();
         return;
     }
     if (code == 8 || code == 9 || code == 13) {
@@ -757,6 +846,7 @@ void CQuintalexView::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
     }
     const int32_t x = point.x() - kMargin;
     const int32_t y = point.y() - kMargin;
+    ResetPalettesOnPress();
     if (modifiers.testFlag(Qt::ShiftModifier)) {
         // Extend by click, from the anchor (the caret when nothing is selected).
         e->extendingSelection = 1;
@@ -782,6 +872,13 @@ void CQuintalexView::OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers
     dragArmed_ = false;
     BeginMouseSelection(x, y);
     e->paletteKeyState = 0;
+}
+
+void CQuintalexView::ResetPalettesOnPress() {
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        frame->ResetPaletteBars();
+    }
+    RefreshPalettes(0xFFFFFFFFu);
 }
 
 void CQuintalexView::BeginMouseSelection(int32_t x, int32_t y) {
@@ -976,6 +1073,83 @@ void CQuintalexView::OnFilePrintPreview() {
             PrintEquation(*self->Engine(), *target);
         }
     }, this);
+}
+
+// ---- The wheel ----
+
+void CQuintalexView::wheelEvent(QWheelEvent* event) {
+    const int32_t delta = event->angleDelta().y();
+    if (delta == 0 || !OnMouseWheel(delta, event->modifiers(), event->globalPosition().toPoint())) {
+        QAbstractScrollArea::wheelEvent(event);  // the view's own scrolling
+        return;
+    }
+    event->accept();
+}
+
+bool CQuintalexView::OnMouseWheel(int32_t delta, Qt::KeyboardModifiers modifiers, QPoint globalPoint) {
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        if (Engine() == nullptr) {
+            return true;
+        }
+        const int32_t step = modifiers.testFlag(Qt::ShiftModifier) ? 10 : 100;
+        const int32_t notches = zoomWheel_.Add(delta);
+        for (int32_t i = 0; i < std::abs(notches); ++i) {
+            if (!WheelZoomStep(notches > 0 ? step : -step)) {
+                break;
+            }
+        }
+        return true;
+    }
+    CMainFrame* frame = GetMainFrameWnd();
+    if (frame == nullptr) {
+        return false;
+    }
+    // The bars that scroll by the wheel, in this order, each when shown and under the pointer.
+    FrameBars& bars = frame->Bars();
+    const int32_t lines = lineWheel_.Add(delta);
+    if (CMacroItemDialogBar* clips = bars.ClipsWindow(); clips != nullptr && clips->ScrollIfUnderPoint(lines, globalPoint)) {
+        return true;
+    }
+    if (CUserItemDialogBar* user = bars.UserItemPaletteBar();
+        user != nullptr && user->isVisible() && user->ScrollByWheel(lines, globalPoint.x(), globalPoint.y())) {
+        return true;
+    }
+    if (CColorListDialogBar* colours = bars.ColourWindow();
+        colours != nullptr && colours->ScrollIfUnderPoint(lines, globalPoint)) {
+        return true;
+    }
+    lineWheel_ = clips::WheelRows();  // the view scrolls by its own measure
+    return false;
+}
+
+bool CQuintalexView::WheelZoomStep(int32_t step) {
+    ceqn_editor* e = Engine();
+    ceq* root = e != nullptr ? e->GetRoot() : nullptr;
+    auto dc = GetEquationDC();
+    if (root == nullptr || !dc) {
+        return false;
+    }
+    const int32_t zoom = static_cast<int32_t>(e->zoom) + step;
+    if (zoom < static_cast<int32_t>(kMinZoom) || zoom > 400) {
+        return false;
+    }
+    draw_.HideCaret(dc->get());
+    e->zoom = static_cast<uint32_t>(zoom);
+    if (CMainFrame* frame = GetMainFrameWnd()) {
+        frame->SetZoomCombo(e->zoom);
+    }
+    ceqn::SetFlagsRecursive(root, 0x4000, true);
+    ceqn::SetFlagsRecursive(root, 0xA000, false);
+    e->ForceLayoutBox(root);
+    e->UpdateCaretRect();
+    e->UpdateGoalColumn();
+    e->ScrollCaretIntoView();
+    SetScrollSizes(root->box.Width() + kMargin, root->box.Height() + kMargin);
+    SetScrollPositionsFromEngine();
+    RenderEquation();
+    draw_.PresentImage(dc->get());
+    draw_.ShowCaret(dc->get());
+    return true;
 }
 
 // ---- Drops ----

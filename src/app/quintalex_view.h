@@ -13,6 +13,7 @@
 #include "app/framework/doc_view.h"
 #include "elements/ceqn_draw.h"
 #include "platform/canvas/cairo_canvas.h"
+#include "ui/frames/clips/clip_rules.h"
 
 class CQuintalexDoc;
 class QMenu;
@@ -67,6 +68,10 @@ public:
     // ---- Keyboard ----
     void OnKeyDown(uint32_t key);
     void OnChar(uint32_t code);
+    // The height in the palette bars at which the Menu-key digits and letters hit their groups, and the x of
+    // group k (0 to 17): the middle of the k-th palette cell.
+    static constexpr int32_t kPaletteKeyY = 24;
+    static int32_t PaletteGroupKeyX(int32_t k);
 
     // ---- Mouse (points in client coordinates) ----
     void OnLButtonDown(QPoint point, Qt::KeyboardModifiers modifiers);
@@ -96,6 +101,13 @@ public:
     // An equation drag started in this view is under way.
     bool DraggingOut() const { return draggingOut_; }
     void StopDragTimer() { dragTimer_.stop(); }
+
+    // ---- The wheel ----
+    // Whole notches of 120 are taken from the wheel's delta; the rest waits for the next turn. Ctrl steps the
+    // zoom 100 (10 with Shift) per notch within 100..400 (the zoom is not stored); otherwise the clips window,
+    // the user item bar or the colour window under the pointer scrolls by a line a notch. False when none of
+    // them took the turn: the view scrolls itself.
+    bool OnMouseWheel(int32_t delta, Qt::KeyboardModifiers modifiers, QPoint globalPoint);
 
     // ---- The pop-up menu of a right click ----
     void OnRButtonUp(QPoint point);
@@ -130,10 +142,18 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void OnSize(int32_t cx, int32_t cy);
     void KeyRefresh();
+    // The palette-bar part of a key: the bars' hover dropped, and with the Menu key held their labels and the
+    // key's group. False when there is no main frame (the key is dropped).
+    bool OfferPaletteGroupByKey(uint32_t key, bool paletteKeys);
+    // One Ctrl+wheel step; false when it would leave 100..400.
+    bool WheelZoomStep(int32_t step);
+    // The palette bars' hover dropped and the user item palette refreshed (a press in the view).
+    static void ResetPalettesOnPress();
     void AfterTyping();
     bool ResizeScreenImage(int32_t width, int32_t height);
 
@@ -153,6 +173,8 @@ private:
     bool settingBars_ = false;
     std::unique_ptr<cquintalexview_droptarget> dropTarget_;
     bool draggingOut_ = false;   // an equation drag from this view runs
+    clips::WheelRows zoomWheel_;  // Ctrl+wheel notches
+    clips::WheelRows lineWheel_;  // wheel lines for the bars under the pointer
     uint32_t renders_ = 0;
     uint32_t layouts_ = 0;
     uint32_t paints_ = 0;

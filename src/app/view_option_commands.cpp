@@ -3,6 +3,7 @@
 // Slots and the maximum-width guide belong to one document's engine; the caret switch to the process.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "app/app_modes.h"
 #include "app/quintalex_app.h"
@@ -12,6 +13,7 @@
 #include "elements/ceqn_draw.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
+#include "platform/messages.h"
 #include "platform/profile.h"
 #include "ui/frames/mainframe.h"
 
@@ -112,6 +114,8 @@ void CQuintalexDoc::AddViewOptionCommands() {
         uint32_t id;
         int32_t step;
     } steps[] = {{32946, -100}, {32947, 100}, {32948, 10}, {32949, 1}};
+    OnCommand(59401, [this] { OnZoomStep(true); });
+    OnCommand(59402, [this] { OnZoomStep(false); });
     for (const auto& s : steps) {
         OnCommand(s.id, [this, step = s.step] {
             const int32_t zoom = static_cast<int32_t>(engine_->zoom) + step;
@@ -121,6 +125,31 @@ void CQuintalexDoc::AddViewOptionCommands() {
             ApplyViewZoom(static_cast<uint32_t>(next));
         });
     }
+}
+
+uint32_t CQuintalexDoc::NextZoomStep(uint32_t zoom, bool in) {
+    static constexpr uint32_t kSteps[] = {100, 200, 300, 400, 600, 800, 1600, 3200};
+    if (zoom == 150) {
+        return in ? 200 : 100;  // between the first two steps
+    }
+    const auto* at = std::find(std::begin(kSteps), std::end(kSteps), zoom);
+    if (at == std::end(kSteps)) {
+        return 0;
+    }
+    if (in) {
+        return at + 1 != std::end(kSteps) ? *(at + 1) : 0;
+    }
+    return at != std::begin(kSteps) ? *(at - 1) : 0;
+}
+
+void CQuintalexDoc::OnZoomStep(bool in) {
+    const uint32_t next = NextZoomStep(engine_->zoom, in);
+    if (next == 0) {
+        Messages().Beep(kBeepStop);
+        return;
+    }
+    engine_->zoom = next;
+    OnRefresh();
 }
 
 void CQuintalexDoc::OnZoom100() { ApplyViewZoom(100); }

@@ -148,14 +148,19 @@ TEST_F(CommandTableTest, KeysReachTheIdsTheirTextsShow) {
         EXPECT_EQ(recorder.ran, std::vector<uint32_t>{c.id}) << c.id;
     }
     // Keys another key row of the view serves stay display text.
-    const Case shownOnly[] = {{Qt::Key_C, Qt::ControlModifier, 57634},   {Qt::Key_Y, Qt::ControlModifier, 32824},
-                              {Qt::Key_M, Qt::ControlModifier, 32819},   {Qt::Key_Delete, Qt::NoModifier, 32825},
+    const Case shownOnly[] = {{Qt::Key_C, Qt::ControlModifier, 57634},
+                              {Qt::Key_Y, Qt::ControlModifier, 32824},
+                              {Qt::Key_Delete, Qt::NoModifier, 32825},
                               {Qt::Key_Return, Qt::ShiftModifier, 32922}};
     for (const Case& c : shownOnly) {
         recorder.ran.clear();
         Key(c.key, c.modifiers);
         EXPECT_TRUE(recorder.ran.empty()) << c.id;
     }
+    // The view's own Ctrl+M row sends Make a Clip, once.
+    recorder.ran.clear();
+    Key(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(recorder.ran, std::vector<uint32_t>{32819});
 }
 
 TEST_F(CommandTableTest, TheViewsOwnKeyRowsStillServeTheirKeys) {

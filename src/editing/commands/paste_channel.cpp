@@ -1,5 +1,8 @@
 #include "editing/commands/paste_channel.h"
 
+#include "editing/ceqn_editor.h"
+#include "editing/tex_run.h"
+
 PasteChannel& ThePasteChannel() {
     static PasteChannel channel;
     return channel;
@@ -16,4 +19,14 @@ PasteChannelScope& PasteChannelScope::DroppedText(std::string text) {
     }
     ThePasteChannel().droppedText = std::move(text);
     return *this;
+}
+
+bool PasteConvertTexAtCaret(ceqn_editor& engine) {
+    if (!tex_run::SelectTexRunAtCaret(engine)) {
+        return false;
+    }
+    PasteChannelScope channel;
+    channel.ConvertSelection();
+    engine.Paste();
+    return true;
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+class ceqn_editor;
+
 struct PasteChannel {
     // The longest dropped text taken.
     static constexpr size_t kMaxDroppedText = 20480;
@@ -45,3 +47,7 @@ public:
         return *this;
     }
 };
+
+// Convert TeX and Shift+Enter: the selection, or without one the TeX run left of the caret, pasted as TeX. False,
+// with nothing changed, when there is no run to convert.
+bool PasteConvertTexAtCaret(ceqn_editor& engine);
