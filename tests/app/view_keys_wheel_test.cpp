@@ -151,9 +151,11 @@ TEST_F(ViewKeysTest, TheMenuKeyOpensPaletteGroupsAndItsReleaseTakesTheLabelsAway
     Keys("3");
     EXPECT_EQ(templates->OpenGroup(), 2) << "the third cell";
     EXPECT_TRUE(templates->Popup().isVisible());
-    // The next key closes that group first; I is the symbol bar's first group.
+    EXPECT_GT(templates->FramedRect().Width(), 0) << "its button is pressed";
+    // The next key closes that group first, its button's frame with it; I is the symbol bar's first group.
     Keys("I");
     EXPECT_EQ(templates->OpenGroup(), -1);
+    EXPECT_EQ(templates->FramedRect().Width(), 0);
     EXPECT_EQ(symbols->OpenGroup(), 0);
     Keys("0");
     EXPECT_EQ(templates->OpenGroup(), 9);

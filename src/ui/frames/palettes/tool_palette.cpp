@@ -266,7 +266,9 @@ void CToolPalette::ResetHover() {
     popupOpen_ = false;
     openGroup_ = -1;
     popup_->Hide();
-    if (!IsEmptyRect(hover_)) {
+    // The pressed frame of a group the keys opened has no hover rectangle: both go.
+    if (!IsEmptyRect(hover_) || !IsEmptyRect(framed_)) {
+        hover_ = kNoPaletteRect;
         SetFrame(kNoPaletteRect, PaletteFrame::None);
     }
     if (labels_) {

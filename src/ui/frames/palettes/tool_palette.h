@@ -97,6 +97,8 @@ public:
     bool PopupOpen() const { return popupOpen_; }
     int32_t OpenGroup() const { return openGroup_; }
     const myrect& HoverRect() const { return hover_; }
+    // The button framed now (hovered or pressed); empty when none is.
+    const myrect& FramedRect() const { return framed_; }
     // The point at which the palette keys hit group k (0 to 17).
     QPoint GroupKeyPoint(int32_t k) const;
 
