@@ -13,6 +13,7 @@
 #include "editing/ceqn_editor.h"
 #include "elements/ceqn_draw.h"
 #include "stretchy/frame.h"
+#include "stretchy/frame_shapes.h"
 #include "stretchy/stretch_common.h"
 
 namespace {
@@ -263,6 +264,28 @@ void CornerPolygon(CanvasPath& path, uint32_t style, const Inner& in, const Corn
 // The corner ellipse of the rounded rectangle (10): twice the corner sizes, at most the frame's own size.
 int32_t RoundedCorner(double twice, int64_t side) { return Trunc(std::min(2.0 * twice, static_cast<double>(side))); }
 
+// The triangles, diamond, parallelograms, trapezoids, hexagons, polygons and star of styles 16 to 36: the outline
+// the exports draw, at the screen's scale. False for any other style.
+bool ShapedOutline(ceqn& eq, const ceq* sizeNode, const myrect& rect, int64_t t, uint32_t style, bool fill,
+                   CanvasPath& path) {
+    if (style < 16 || style > 36) {
+        return false;
+    }
+    epsf_point p[kEpsfMaxFramePoints];
+    const int32_t n = epsf_frame_points(style, epsf_frame_inputs_of(&eq, sizeNode, rect, static_cast<int32_t>(t)),
+                                        fill, p);
+    if (n < 2) {
+        return false;
+    }
+    constexpr double kUnits = 1.0 / kEpsfPointsPerUnit;
+    path.MoveTo(p[0].x * kUnits, p[0].y * kUnits);
+    for (int32_t i = 1; i < n; ++i) {
+        path.LineTo(p[i].x * kUnits, p[i].y * kUnits);
+    }
+    path.Close();
+    return true;
+}
+
 }  // namespace
 
 void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* node) const {
@@ -293,6 +316,12 @@ void cvariable_box::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ce
     }
     if (style > 15) {
         dc->SelectBrush(CanvasBrush::Hollow());
+        if (CanvasPath path; ShapedOutline(*editor, node, node->box, t, style, false, path)) {
+            frame.UsePen(static_cast<int32_t>(t));
+            dc->StrokePath(path);
+            return;
+        }
+        // A style no table knows: a red box crossed by its rising diagonal.
         dc->SelectPen(CanvasPen::Solid(CanvasRgb(255, 0, 0), static_cast<int32_t>(t)));
         const mypoint box[5] = {{Sat(l), Sat(top)}, {Sat(l), Sat(b - t)}, {Sat(r - t), Sat(b - t)},
                                 {Sat(r - t), Sat(top)}, {Sat(l), Sat(top)}};
@@ -338,7 +367,7 @@ void cvariable_box::DrawFill(Canvas* dc, ceqn_draw*, ceqn_editor* editor, const 
         return;
     }
     const uint32_t style = StyleOf(node);
-    if (style > 15) {
+    if (style > 36) {
         return;
     }
     const CanvasColor color = ApplyGrayMode(record.rgb & 0x00FFFFFFu);
@@ -353,6 +382,15 @@ void cvariable_box::DrawFill(Canvas* dc, ceqn_draw*, ceqn_editor* editor, const 
     const int64_t w = Width(node->box), h = Height(node->box);
     if (style <= 6) {
         dc->FillRect(in.Rect(), CanvasBrush::Solid(color));
+        return;
+    }
+    if (style > 15) {
+        const myrect placed(Sat(node->box.left + dx), Sat(node->box.top + dy), Sat(node->box.right + dx),
+                            Sat(node->box.bottom + dy));
+        if (CanvasPath path; ShapedOutline(*editor, tmpl, placed, t, style, true, path)) {
+            dc->SelectPen(CanvasPen::None());
+            dc->FillPath(path);
+        }
         return;
     }
     if (style == 7 || style == 8) {

@@ -76,6 +76,11 @@ TEST_F(FrameDraw, ShapedOutlinesRunOnTheInnerRectangle) {
         {15, Op::StrokePath, {17, 11, 49, 11, 49, 14, 55, 14, 55, 11, 52, 11, 52, 17, 55, 17, 55, 28, 52, 28,
                               52, 34, 55, 34, 55, 31, 49, 31, 49, 34, 17, 34, 17, 31, 14, 31, 11, 31, 11, 34,
                               14, 34, 14, 28, 11, 28, 11, 17, 14, 17, 14, 11, 11, 11, 11, 14, 17, 14, 17, 11}},
+        // The shapes of the exports on the inner rectangle (10.5, 10.5)-(55.5, 34.5), recorded truncated: the
+        // triangle, the diamond and the hexagon about the centre.
+        {16, Op::StrokePath, {33, 10, 55, 34, 10, 34}},
+        {24, Op::StrokePath, {33, 10, 10, 22, 33, 34, 55, 22}},
+        {30, Op::StrokePath, {43, 16, 43, 28, 33, 34, 22, 28, 22, 16, 33, 10}},
     };
     for (const Case& c : cases) {
         const auto records = Draw(Frame(c.style));
@@ -129,7 +134,7 @@ TEST_F(FrameDraw, CornerSizesAreHeldToTheFrame) {
 
 // The background is painted inside the frame, moved by the template's place, in the background colour: the
 // sides' rectangle, the ellipse with an outline, the rounded rectangle, or the filled shape of the outline. A
-// thickness of 0 still fills; ids below 2, missing ids and styles above 15 paint nothing.
+// thickness of 0 still fills; ids below 2, missing ids and styles above 36 paint nothing.
 TEST_F(FrameDraw, BackgroundFillsTheInside) {
     const auto fill = [&](uint32_t style, uint32_t background, int32_t t) {
         ceq* f = Frame(style, t);
@@ -175,8 +180,15 @@ TEST_F(FrameDraw, BackgroundFillsTheInside) {
     EXPECT_TRUE(fill(0, 1, 1).empty());
     EXPECT_TRUE(fill(0, 0, 1).empty());
     EXPECT_TRUE(fill(0, 44, 1).empty());  // not in the colour table
-    EXPECT_TRUE(fill(16, 9, 1).empty());
+    EXPECT_TRUE(fill(37, 9, 1).empty());
     EXPECT_TRUE(fill(99, 9, 1).empty());
+
+    // The shaped styles fill their outline's inside: the triangle of style 19 on the inset rectangle.
+    r = fill(19, 9, 2);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].op, Op::FillPath);
+    EXPECT_EQ(r[0].v, (Pts{101, 201, 145, 224, 101, 224})) << r[0].ToString();
+    EXPECT_EQ(r[0].brush, CanvasBrush::Solid(kYellow));
 
     ceq* bar = Symbol(22);  // only a frame node is filled
     bar->background = 9;

@@ -314,7 +314,7 @@ TEST_F(StretchyGolden, ArrowsAndHarpoons) {
 
 TEST_F(StretchyGolden, FramesAndBackgrounds) {
     std::vector<Sample> samples;
-    for (uint32_t style = 0; style <= 16; ++style) {
+    for (uint32_t style = 0; style <= 36; ++style) {
         samples.push_back({38, 50, 16, style, style % 3 == 0 ? 9u : 0u});
     }
     samples.push_back({38, 50, 16, 99, 9});
