@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_error.h"
@@ -122,7 +124,7 @@ bool CMlMathML::ReadInt(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, co
         variant = 32;
         lower = lowlimit;
         upper = uplimit;
-        integrand = upAt + 1;
+        integrand = std::max(lowAt, upAt) + 1;  // the limits in either order
     } else if ((at = FindChildElement(list, "condition", -1, start, lower)) != -1 ||
                (at = FindChildElement(list, "domainofapplication", -1, start, lower)) != -1) {
         variant = 31;
@@ -335,7 +337,7 @@ bool CMlMathML::ReadSum(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, co
             if (!ReadNode(uplimit, style, sum->GetUpperLimit(), nullptr, nullptr, 0)) {
                 return false;
             }
-            operand = upAt + 1;
+            operand = std::max(lowAt, upAt) + 1;  // the limits in either order
         }
     } else if (conditionAt != -1) {
         // The condition names the variable itself.
