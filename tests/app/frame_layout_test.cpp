@@ -2,6 +2,7 @@
 // offsets (4, 23): where the bars stand on a first start, what a close writes, and what the next start makes of it.
 #include "app_fixture.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,6 +80,15 @@ TEST_F(FrameLayoutTest, FirstStartWithAnEmptyProfile) {
     EXPECT_EQ(Bars().TemplateBar()->windowTitle().toStdString(), "Template");
     EXPECT_EQ(Bars().UserItemBar()->windowTitle().toStdString(), "UserItem");
     EXPECT_EQ(Bars().EditBar()->windowTitle().toStdString(), "Main Toolbar");
+    // The toolbar's pictures stay out of the menus that share its actions, which show their check marks.
+    int pictured = 0;
+    for (QAction* action : Bars().EditBar()->actions()) {
+        if (!action->icon().isNull()) {
+            ++pictured;
+            EXPECT_FALSE(action->isIconVisibleInMenu()) << action->text().toStdString();
+        }
+    }
+    EXPECT_GT(pictured, 10);
     // The tab bar exists, hidden.
     EXPECT_FALSE(Docks().IsVisible(Bars().TabBar()));
     // The clips, colour and size windows float, shown, at their places less the offsets.

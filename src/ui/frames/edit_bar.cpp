@@ -173,8 +173,9 @@ bool CEditBar::Create(QWidget* parent, bool embedded) {
         if (action == nullptr) {
             action = router_.AddAction(id, QString::fromLatin1(text != nullptr ? text->text : ""), this, false);
         }
-        // The menu's action is shared; the bar shows its picture.
+        // The menu's action is shared; the bar shows its picture, the menu its text and check mark.
         action->setIcon(QIcon(QPixmap::fromImage(ButtonPicture(id))));
+        action->setIconVisibleInMenu(false);
         // A command's own prompt gives its tooltip; the bar's tip stands for the others.
         std::string_view status;
         std::string_view tooltip;
