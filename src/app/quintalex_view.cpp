@@ -1221,6 +1221,9 @@ void CQuintalexView::OnRButtonUp(QPoint point) {
             QAction* action = menu->addAction(QString::fromLatin1(item.text));
             const CmdUI ui = router.Query(item.id);
             action->setEnabled(ui.IsEnabled());
+            if (ui.HasText()) {
+                action->setText(ui.Text());  // as Speak Selection becomes Speak All without a selection
+            }
             if (ui.IsCheckable()) {
                 action->setCheckable(true);
                 action->setChecked(ui.IsChecked());
