@@ -259,6 +259,26 @@ TEST_F(FrameLayoutTest, ClipsWindowSizeIsBoundedBothWays) {
     EXPECT_LE(Bars().ClipsBar()->height(), desktop.height());
 }
 
+// The user's sizing of the clips window (the frame is 4 wide): a new width takes whole columns of cards, 115 a
+// column and 49 besides; a change of height alone stays as it is; a width below 95 keeps the columns it had.
+TEST_F(FrameLayoutTest, ClipsWindowWidthSnapsToWholeColumnsWhenTheUserSizesIt) {
+    Start();
+    struct {
+        QSize before;
+        QSize now;
+        QSize taken;
+    } const cases[] = {
+        {QSize(169, 550), QSize(300, 550), QSize(115 * 2 + 49 + 4, 550)},
+        {QSize(283, 550), QSize(283, 400), QSize(283, 400)},
+        {QSize(283, 400), QSize(520, 400), QSize(115 * 4 + 49 + 4, 400)},
+        {QSize(513, 400), QSize(80, 400), QSize(513, 400)},
+        {QSize(513, 400), QSize(170, 400), QSize(115 + 49 + 4, 400)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Bars().SnapClipsWindow(c.before, c.now), c.taken) << c.now.width() << "x" << c.now.height();
+    }
+}
+
 TEST_F(FrameLayoutTest, MaximizedWindowComesBackMaximizedAndRestoresItsRectangle) {
     Start();
     Frame()->showMaximized();

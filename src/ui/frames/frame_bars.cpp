@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QToolBar>
 
@@ -62,6 +63,36 @@ QMargins FrameMargins(const QWidget& window) {
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
 }
+
+// Sizes the clips window by whole columns of cards when the user (the window system) resizes it.
+class ClipsSizer final : public QObject {
+public:
+    ClipsSizer(QDockWidget* dock, const FrameBars& bars) : QObject(dock), dock_(dock), bars_(bars), last_(dock->size()) {
+        dock->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != dock_ || event->type() != QEvent::Resize) {
+            return false;
+        }
+        const QSize before = last_;
+        last_ = static_cast<QResizeEvent*>(event)->size();
+        // Only the window system's resizes are the user's; the program's own (and this one's) are not.
+        if (event->spontaneous() && dock_->isFloating()) {
+            const QSize snapped = bars_.SnapClipsWindow(before, last_);
+            if (snapped != last_) {
+                dock_->resize(snapped);
+            }
+        }
+        return false;
+    }
+
+private:
+    QDockWidget* dock_;
+    const FrameBars& bars_;
+    QSize last_;
+};
 
 }  // namespace
 
@@ -130,6 +161,16 @@ FrameBars* FrameBarsInUse() {
     return nullptr;
 }
 
+QSize FrameBars::SnapClipsWindow(QSize before, QSize now) const {
+    CMacroItemDialogBar* clips = ClipsWindow();
+    if (clips == nullptr || now.width() == before.width()) {
+        return now;
+    }
+    const int32_t frameSide = std::max(Metrics().FloatingOffsetX(), 0);
+    const QSize inner = clips->CalcDynamicLayout(now.width() - frameSide, false);
+    return QSize(inner.width() + frameSide, now.height());
+}
+
 CMacroItemDialogBar* FrameBars::ClipsWindow() const { return clipsWindow_.data(); }
 
 CMacroPalette* FrameBars::ClipsPalette() const {
@@ -188,6 +229,7 @@ bool FrameBars::Create() {
     clipsWindow_ = new CMacroItemDialogBar;
     clipsWindow_->Create(nullptr, QSize(clipsWidth, clipsHeight));
     clipsBar_ = MakeFloatingWindow(QStringLiteral("Clips"), clipsWindow_);
+    new ClipsSizer(clipsBar_, *this);
 
     sizeInfo_ = new CSizeInfoDialogBar;
     if (!sizeInfo_->Create(nullptr, CSizeInfoDialogBar::kBarId)) {

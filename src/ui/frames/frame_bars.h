@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -105,6 +106,9 @@ public:
     // The clips window inside it and its palette (none once they are gone).
     CMacroItemDialogBar* ClipsWindow() const;
     CMacroPalette* ClipsPalette() const;
+    // The size the clips window takes when the user sizes it from `before` to `now` (outer sizes): a new width
+    // snaps to whole columns of clip cards and shows the first row; a change of height alone is kept.
+    QSize SnapClipsWindow(QSize before, QSize now) const;
     QDockWidget* SizeBar() const { return sizeBar_; }
     CSizeInfoDialogBar* SizeInfo() const { return sizeInfo_; }
     QDockWidget* ColorBar() const { return colorBar_; }
