@@ -328,16 +328,16 @@ std::string ConcavePath(const epsf_frame_inputs& in) {
                        B - h, ax, ay, ax, ay, 0, side, ax, ay, ax, ay});
 }
 
-// The path data of styles 12 to 15 from the shared points; empty for other styles.
-std::string PolygonPath(uint32_t style, const epsf_frame_inputs& in) {
+// The path data of styles 12 to 36 from the shared points (a fill's own for `fill`); empty for other styles.
+std::string PolygonPath(uint32_t style, const epsf_frame_inputs& in, bool fill = false) {
     epsf_point p[kEpsfMaxFramePoints];
-    const int32_t n = epsf_frame_points(style, in, false, p);
-    if (n <= 0 || style < 12 || style > 15) {
+    const int32_t n = epsf_frame_points(style, in, fill, p);
+    if (n <= 0 || style < 12 || style > 36) {
         return std::string();
     }
     std::string d;
     // Styles 14 and 15 are written in four groups of points, the others in one.
-    const int32_t groups = style >= 14 ? 4 : 1;
+    const int32_t groups = style == 14 || style == 15 ? 4 : 1;
     const int32_t per = n / groups;
     for (int32_t i = 0; i < n; ++i) {
         if (i == 0) {
@@ -404,7 +404,9 @@ void csvg_writer::DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equatio
             e = doc.CreateElement("rect");
             parent.AppendChild(e);
             SetNumbers(e, {{"x", L}, {"y", T}, {"width", W - h}, {"height", H - h}, {"rx", rx}, {"ry", ry}});
-        } else if (style >= 11 && style <= 15) {
+        } else if (style >= 11 && style <= 36) {
+            // Styles 16 to 36 (triangles, diamond, parallelograms, trapezoids, hexagons, polygons, star) take the
+            // outline the EPS and the screen draw.
             e = doc.CreateElement("path");
             parent.AppendChild(e);
             e.SetAttribute("d", style == 11 ? ConcavePath(in) : PolygonPath(style, in));
@@ -429,7 +431,7 @@ void csvg_writer::DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equatio
 void csvg_writer::DrawBoxBackground(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item) {
     uint32_t style = 0;
     epsf_frame_inputs in;
-    const ceq* frame = epsf_box_background_of(equation, item, 15, &style, &in);
+    const ceq* frame = epsf_box_background_of(equation, item, 36, &style, &in);
     if (frame == nullptr) {
         return;
     }
@@ -456,7 +458,7 @@ void csvg_writer::DrawBoxBackground(const Doc& doc, const Elem& parent, ceqn* eq
     } else {
         e = doc.CreateElement("path");
         parent.AppendChild(e);
-        e.SetAttribute("d", style == 11 ? ConcavePath(in) : PolygonPath(style, in));
+        e.SetAttribute("d", style == 11 ? ConcavePath(in) : PolygonPath(style, in, style > 15));
     }
     e.SetAttribute("fill", ColorText(frame->background));
 }

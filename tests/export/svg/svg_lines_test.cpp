@@ -441,8 +441,16 @@ TEST_F(SvgFrameTest, OutlineElements) {
     // Style 0: four bars.
     Outline(0, {0, 0, 640, 320}, 32, s);
     EXPECT_EQ(s.elements.size(), 4u);
-    // Style 20: the red placeholder only, half the thickness wide.
+    // Style 20: the downward triangle on the inset rectangle, as the EPS draws it.
     Outline(20, {0, 0, 640, 320}, 32, s);
+    ASSERT_EQ(s.elements.size(), 1u);
+    EXPECT_EQ(s.elements[0].name, "path");
+    EXPECT_EQ(s.elements[0].Attr("stroke"), "#000000");
+    EXPECT_EQ(s.elements[0].Attr("stroke-width"), "1");
+    EXPECT_EQ(s.elements[0].Attr("fill"), "none");
+    EXPECT_EQ(s.elements[0].Attr("d"), "M 19.500 0.500 L 10.000 9.500 L 0.500 0.500z");
+    // A style no table knows: the red placeholder only, half the thickness wide.
+    Outline(40, {0, 0, 640, 320}, 32, s);
     ASSERT_EQ(s.elements.size(), 1u);
     EXPECT_EQ(s.elements[0].Attr("stroke"), "#FF0000");
     EXPECT_EQ(s.elements[0].Attr("stroke-width"), "0.5");
@@ -461,8 +469,8 @@ TEST_F(SvgFrameTest, OutlineElements) {
     EXPECT_EQ(s.elements[0].name, "circle");
     EXPECT_EQ(s.elements[0].Attr("cy"), "5");
     EXPECT_EQ(s.elements[0].Attr("r"), "9.5");
-    // Styles 12 to 15: one closed path of the shared points.
-    for (uint32_t style = 12; style <= 15; ++style) {
+    // Styles 12 to 36: one closed path of the shared points.
+    for (uint32_t style = 12; style <= 36; ++style) {
         Outline(style, {0, 0, 640, 320}, 32, s);
         ASSERT_EQ(s.elements.size(), 1u) << style;
         const std::string d = s.elements[0].Attr("d");
@@ -497,14 +505,19 @@ TEST_F(SvgFrameTest, Backgrounds) {
     EXPECT_FALSE(s.elements[0].node.HasAttribute("stroke"));
     EXPECT_FALSE(s.elements[0].node.HasAttribute("stroke-width"));
     EXPECT_EQ(s.elements[0].Attr("fill"), csvg_writer(&eq).ColorText(150));
-    // Styles 16 and above have no background.
+    // Styles 16 to 36 fill their shape; unknown styles have no background.
     Fill(20, {0, 0, 640, 320}, 32, s);
+    ASSERT_EQ(s.elements.size(), 1u);
+    EXPECT_EQ(s.elements[0].name, "path");
+    EXPECT_EQ(s.elements[0].Attr("d"), "M 19.500 0.500 L 10.000 9.500 L 0.500 0.500z");
+    EXPECT_EQ(s.elements[0].Attr("fill"), csvg_writer(&eq).ColorText(150));
+    Fill(40, {0, 0, 640, 320}, 32, s);
     EXPECT_TRUE(s.elements.empty());
     // A frame of thickness 0 still has its background.
     Fill(8, {0, 0, 640, 320}, 0, s);
     ASSERT_EQ(s.elements.size(), 1u);
     EXPECT_EQ(s.elements[0].name, "ellipse");
-    for (uint32_t style = 7; style <= 15; ++style) {
+    for (uint32_t style = 7; style <= 36; ++style) {
         Fill(style, {0, 0, 640, 320}, 32, s);
         EXPECT_EQ(s.elements.size(), 1u) << style;
     }
