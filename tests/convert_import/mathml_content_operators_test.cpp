@@ -568,34 +568,9 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
 // The order of a partial derivative adds up the degrees of its variables (texts first, then the sum of the
 // numbers; a total of 1 has no superscript, a "degree" of the application wins); a derivative's prime goes over
 // the whole name; unions and functions write every operand; an interval of one end cannot bound an integral; the
-// integral's variable is written whole; limits given upper first bound the integral and the sum as in the usual
-// order, the operand after both.
+// integral's variable is written whole.
 TEST_F(MathMLContentOperators, MendedFaults) {
     RunContentCases({
-        {"<apply><int/><bvar><ci>x</ci></bvar><uplimit><cn>1</cn></uplimit><lowlimit><cn>0</cn></lowlimit><ci>f</ci></apply>",
-         R"t(Integral t=32 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
-  Box k=3 set=0 f=-1 si=-1
-    Char "f" strut=0 k=9 set=0 f=4 si=-1
-    Char "d" strut=0 k=9 set=0 f=4 si=-1
-    Char "x" strut=0 k=9 set=0 f=4 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "1" strut=0 k=9 set=0 f=0 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "0" strut=0 k=9 set=0 f=0 si=-1
-)t",
-         "\\B{\\T(32){\\B{\\C(f)\\C(d)\\C(x)}\\B{\\C(0)}\\B{\\C(1)}\\I[,,,,,,12,,0,](0,1)}}", ""},
-        {"<apply><sum/><bvar><ci>i</ci></bvar><uplimit><ci>n</ci></uplimit><lowlimit><cn>1</cn></lowlimit><ci>i</ci></apply>",
-         R"t(Sum t=37 id=450 k=0 set=1 f=-1 si=-1 size=12pt
-  Box k=3 set=0 f=-1 si=-1
-    Char "i" strut=0 k=9 set=0 f=4 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "n" strut=0 k=9 set=0 f=4 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "i" strut=0 k=9 set=0 f=4 si=-1
-    Symbol 187 strut=0 k=4 set=0 f=0 si=-1
-    Char "1" strut=0 k=9 set=0 f=0 si=-1
-)t",
-         "\\B{\\T(37){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,,0,](450,1)}}", ""},
         {"<apply><partialdiff/><bvar><ci>x</ci></bvar><ci>f</ci></apply>",
          R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -831,6 +806,22 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
          "\\B{\\T(32){\\B{\\C(f)\\C(d)\\C(x1)}\\B{\\C(0)}\\B{\\C(1)}\\I[,,,,,,12,,0,](0,1)}}", ""},
 
     });
+}
+
+// Limits given upper first bound the integral and the sum as in the usual order, the operand after both.
+TEST_F(MathMLContentOperators, LimitsInEitherOrderReadAlike) {
+    const MlConvertOptions options = Target(0, 842);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"<apply><int/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><uplimit><cn>1</cn></uplimit><ci>f</ci></apply>",
+         "<apply><int/><bvar><ci>x</ci></bvar><uplimit><cn>1</cn></uplimit><lowlimit><cn>0</cn></lowlimit><ci>f</ci></apply>"},
+        {"<apply><sum/><bvar><ci>i</ci></bvar><lowlimit><cn>1</cn></lowlimit><uplimit><ci>n</ci></uplimit><ci>i</ci></apply>",
+         "<apply><sum/><bvar><ci>i</ci></bvar><uplimit><ci>n</ci></uplimit><lowlimit><cn>1</cn></lowlimit><ci>i</ci></apply>"},
+    };
+    for (const auto& [usual, swapped] : pairs) {
+        const std::string expected = Tree(usual, options);
+        ASSERT_EQ(expected.rfind("FAIL", 0), std::string::npos) << expected;
+        EXPECT_EQ(Tree(swapped, options), expected) << swapped;
+    }
 }
 
 }  // namespace
