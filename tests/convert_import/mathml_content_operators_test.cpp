@@ -808,7 +808,8 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
     });
 }
 
-// Limits given upper first bound the integral and the sum as in the usual order, the operand after both.
+// Limits given upper first bound the integral and the sum as in the usual order, the operand after both; a
+// limit's operand follows all its qualifiers.
 TEST_F(MathMLContentOperators, LimitsInEitherOrderReadAlike) {
     const MlConvertOptions options = Target(0, 842);
     const std::pair<const char*, const char*> pairs[] = {
@@ -816,6 +817,11 @@ TEST_F(MathMLContentOperators, LimitsInEitherOrderReadAlike) {
          "<apply><int/><bvar><ci>x</ci></bvar><uplimit><cn>1</cn></uplimit><lowlimit><cn>0</cn></lowlimit><ci>f</ci></apply>"},
         {"<apply><sum/><bvar><ci>i</ci></bvar><lowlimit><cn>1</cn></lowlimit><uplimit><ci>n</ci></uplimit><ci>i</ci></apply>",
          "<apply><sum/><bvar><ci>i</ci></bvar><uplimit><ci>n</ci></uplimit><lowlimit><cn>1</cn></lowlimit><ci>i</ci></apply>"},
+        // A limit's condition wins over its lowlimit, written before or after it.
+        {"<apply><limit/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><condition><apply><tendsto/><ci>x</ci>"
+         "<cn>0</cn></apply></condition><ci>f</ci></apply>",
+         "<apply><limit/><bvar><ci>x</ci></bvar><condition><apply><tendsto/><ci>x</ci><cn>0</cn></apply></condition>"
+         "<lowlimit><cn>0</cn></lowlimit><ci>f</ci></apply>"},
     };
     for (const auto& [usual, swapped] : pairs) {
         const std::string expected = Tree(usual, options);

@@ -380,12 +380,12 @@ bool CMlMathML::ReadLimit(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, 
         return false;
     }
     CMlTemplate* below = script->GetLower();
-    int32_t operand = 0;
+    // The operand follows every qualifier, whichever of them is read.
+    const int32_t operand = std::max({conditionAt, lowAt, domainAt}) + 1;
     if (conditionAt != -1) {
         if (!ReadNode(condition, style, below, nullptr, nullptr, 0)) {
             return false;
         }
-        operand = conditionAt + 1;
     } else if (lowAt != -1) {
         if (bvar.Found &&
             !(CreateCharacter(bvar.Variable, 0, style, below) && CreateSymbol(kRightArrow, style, below))) {
@@ -394,12 +394,8 @@ bool CMlMathML::ReadLimit(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, 
         if (!ReadNode(lowlimit, style, below, nullptr, nullptr, 0)) {
             return false;
         }
-        operand = lowAt + 1;
-    } else {
-        if (!domain.empty() && !CreateCharacter(domain, 0, style, below)) {
-            return false;
-        }
-        operand = domainAt + 1;
+    } else if (!domain.empty() && !CreateCharacter(domain, 0, style, below)) {
+        return false;
     }
     return ReadChildNode(list, style, target, operand, start);
 }
