@@ -109,7 +109,6 @@ CQuintalexView::CQuintalexView(CQuintalexDoc* document) : View(document) {
     setMinimumSize(40, 30);
     resize(400, 200);
     QObject::connect(&dragTimer_, &QTimer::timeout, this, [this] { OnDragTimer(); });
-    // The prefix commands: the next key inserts a template, a symbol or a Greek letter.
     // Close All: the active document is closed as many times as there are documents with a view.
     OnCommand(kCmdCloseAll, [] {
         CQuintalexApp* app = CQuintalexApp::Instance();
@@ -125,6 +124,7 @@ CQuintalexView::CQuintalexView(CQuintalexDoc* document) : View(document) {
             frame->PostFileClose();
         }
     });
+    // The prefix commands: the next key inserts a template, a symbol or a Greek letter.
     OnCommand(32896, [this] { SetShortcutPrefix(1); });
     OnCommand(32897, [this] { SetShortcutPrefix(2); });
     OnCommand(32898, [this] { SetShortcutPrefix(3); });
