@@ -602,6 +602,10 @@ TEST_F(LatexCommands, RowsAndCellsSplitOutsideNestedEnvironments) {
     EXPECT_EQ(close, "\\end{Bmatrix}");
     EXPECT_EQ(CMlLatex::FindNestedEnvironment("ab\\begin{x}\\begin{Bmatrix}", 0, 11, open, close),
               std::string_view::npos);
+    // The blank that stands for an empty row is split into its one cell like any row (it was once measured as
+    // a piece of the body it does not come from, and a body of two row ends ended the program).
+    EXPECT_EQ(LatexTree("$\\begin{array}{cc} a & b \\\\ \\\\ c & d \\end{array}$").rfind("Matrix 3x2", 0), 0u);
+    LatexTree("$\\begin{array}\\\\\\\\\\end{array}$");
 }
 
 TEST_F(LatexCommands, LengthsAndColoursStayInRange) {

@@ -2,6 +2,7 @@
 // and "\cr" line lists, each a matrix or, for one column of several rows where the caller allows it, a
 // multi-line element. Grids are checked against the element limits before anything is made.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -76,6 +77,12 @@ public:
     std::vector<std::string_view> Split(std::string_view part, std::string_view separator, std::string_view& rest,
                                         size_t most) const {
         std::vector<std::string_view> pieces;
+        const std::less<const char*> before;
+        if (before(part.data(), text_.data()) || before(text_.data() + text_.size(), part.data() + part.size())) {
+            // Not a piece of this text (the blank that stands for an empty row): it holds no separator.
+            rest = part;
+            return pieces;
+        }
         const size_t begin = static_cast<size_t>(part.data() - text_.data());
         const size_t end = begin + part.size();
         auto span = std::lower_bound(spans_.begin(), spans_.end(), begin,
