@@ -641,6 +641,9 @@ TEST_F(LatexCommands, GridsAndNestingBeyondTheLimitsAreRefused) {
     EXPECT_EQ(LatexTree("$\\begin{array}{c} " + lines + "\\end{array}$").substr(0, 28), "MultiLine h=1 v=0 lines=1001");
     const std::string wide = "$\\begin{matrix} " + std::string(1001, '&') + " \\end{matrix}$";
     EXPECT_EQ(LatexTree(wide), "FAIL 8 CMlLatex::ReadArray\n");
+    // The editor's matrix holds 32 columns: 32 are made, 33 refused.
+    EXPECT_EQ(LatexTree("$\\begin{matrix} " + std::string(31, '&') + " \\end{matrix}$").substr(0, 11), "Matrix 1x32");
+    EXPECT_EQ(LatexTree("$\\begin{matrix} " + std::string(32, '&') + " \\end{matrix}$"), "FAIL 8 CMlLatex::ReadArray\n");
     std::string cells;
     for (int i = 0; i < 400; ++i) {
         cells += std::string(250, '&') + " \\\\ ";

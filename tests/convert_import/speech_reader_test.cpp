@@ -277,7 +277,8 @@ TEST_F(SpeechReader, TextEndingInsideAConstructWarns) {
 TEST_F(SpeechReader, HugeTablesDeepNestingAndLongTextsAreRefused) {
     for (const char* text : {"table 100000 by 100000 row 1 column 1 a end table",
                              "table 99999999999999999999 by 2 row 1 column 1 a end table",
-                             "table 400 by 400 row 1 column 1 a end table", "table 0 by 2 row 1 column 1 a end table"}) {
+                             "table 400 by 400 row 1 column 1 a end table", "table 0 by 2 row 1 column 1 a end table",
+                             "table 2 by 33 row 1 column 1 a end table"}) {
         SCOPED_TRACE(text);
         MlResetConversionContext();
         CMlMathSpeech reader(SpeechOptions());

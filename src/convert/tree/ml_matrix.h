@@ -19,6 +19,9 @@ class CMlMatrix : public CMlTemplate {
 public:
     // Largest grid a matrix is built for; the editor's own limit is far below.
     static constexpr int32_t kMaxRowsOrColumns = 1000;
+    // The most rows or columns the editor's matrix holds: the readers that make QXF text for the editor refuse
+    // larger grids, so that every matrix they convert opens.
+    static constexpr int32_t kMaxEditorLines = 32;
     static constexpr int64_t kMaxCells = 100000;
 
     // A matrix of empty cells, every cell formatted with the two defaults. Null, before anything is allocated,

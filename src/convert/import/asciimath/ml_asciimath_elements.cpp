@@ -288,7 +288,7 @@ bool CMlAsciiMath::ReadArray(const Token& token, const CMlAttribute& style, CMlT
     const int64_t rows = token.Rows;
     const int64_t columns = token.Columns;
     // A grid the matrix is not built for is the text's fault, found before anything is allocated.
-    if (rows < 0 || columns < 0 || rows > CMlMatrix::kMaxRowsOrColumns || columns > CMlMatrix::kMaxRowsOrColumns ||
+    if (rows < 0 || columns < 0 || rows > CMlMatrix::kMaxEditorLines || columns > CMlMatrix::kMaxEditorLines ||
         rows * columns > CMlMatrix::kMaxCells || token.Arguments.size() < static_cast<size_t>(rows * columns)) {
         MlReportError(MlErrNotAsciiMath, kReadArray);
         return false;

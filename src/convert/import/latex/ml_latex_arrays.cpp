@@ -183,10 +183,10 @@ bool SplitGrid(const Splitter& splitter, std::vector<GridRow>& rows, size_t& col
     return true;
 }
 
-// A grid the matrix can hold: error 8 at `location` before anything is made, else null on a memory error.
+// A grid the editor's matrix can hold: error 8 at `location` before anything is made, else null on a memory error.
 CMlMatrix* AppendMatrix(size_t rows, size_t columns, int32_t vertical, int32_t horizontal, const CMlAttribute& style,
                         CMlTemplate* parent, const char* location) {
-    const auto most = static_cast<size_t>(CMlMatrix::kMaxRowsOrColumns);
+    const auto most = static_cast<size_t>(CMlMatrix::kMaxEditorLines);
     if (rows > most || columns > most || rows * columns > static_cast<size_t>(CMlMatrix::kMaxCells)) {
         MlReportError(MlErrIllegalLatex, location);
         return nullptr;

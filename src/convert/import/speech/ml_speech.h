@@ -34,7 +34,7 @@ public:
     static constexpr int32_t kMaxDepth = 256;
     // Most cells a table is built with, and most rows or columns.
     static constexpr int64_t kMaxTableCells = 100000;
-    static constexpr int64_t kMaxTableSide = 1000;
+    static constexpr int64_t kMaxTableSide = 32;  // what the editor's matrix holds
 
     explicit CMlMathSpeech(const MlConvertOptions& options);
 
