@@ -80,6 +80,28 @@ std::span<const MtefCodeEntry> mtef_v3_expand_entries() { return kExpand; }
 uint16_t mtef_greek_table(uint8_t code) { return kGreekTable[code]; }
 uint16_t mtef_v3_symbol_table(uint8_t code) { return kSymbolTable[code]; }
 uint16_t mtef_v3_expand_table(uint8_t code) { return kExpandTable[code]; }
+
+uint16_t mtef_v3_expand_code(uint16_t code) {
+    if (code < 0x100) {
+        return kExpandTable[code];
+    }
+    // The 16-bit codes of the same shapes: the corners and pieces of the symbol font's private area, the
+    // Unicode floors, ceilings, angle brackets and bars.
+    static constexpr struct {
+        uint16_t code;
+        uint16_t subtype;
+    } kWide[] = {
+        {0xF8EE, 13}, {0xF8F0, 11}, {0xF8F9, 14}, {0xF8FB, 12}, {0x2308, 13}, {0x2309, 14}, {0x230A, 11},
+        {0x230B, 12}, {0x2329, 9},  {0x232A, 10}, {0x27E8, 9},  {0x27E9, 10}, {0x2016, 24}, {0x2225, 24},
+        {0x2223, 22}, {0x2190, 29}, {0x2192, 30}, {0x2194, 31}, {0x222B, 1},  {0x23DE, 15}, {0x23DF, 16},
+    };
+    for (const auto& row : kWide) {
+        if (row.code == code) {
+            return row.subtype;
+        }
+    }
+    return kMtefNoEntry;
+}
 std::span<const MtefCodeEntry> mtef_v5_symbol_entries() { return kV5Symbol; }
 std::span<const MtefCodeEntry> mtef_v5_mtextra_entries() { return kV5MtExtra; }
 uint16_t mtef_v5_symbol_table(uint8_t code) { return kV5SymbolTable[code]; }

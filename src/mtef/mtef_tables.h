@@ -24,6 +24,8 @@ uint16_t mtef_greek_table(uint8_t code);
 uint16_t mtef_v3_symbol_table(uint8_t code);
 // The stretchy-symbol subtype of a growing delimiter of MTEF 3.
 uint16_t mtef_v3_expand_table(uint8_t code);
+// The same for a 16-bit character: the bytes of the table, and the 16-bit codes of the same shapes.
+uint16_t mtef_v3_expand_code(uint16_t code);
 
 // The symbol and extra-symbol typefaces of MTEF 5.
 std::span<const MtefCodeEntry> mtef_v5_symbol_entries();

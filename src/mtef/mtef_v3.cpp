@@ -137,7 +137,9 @@ int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
     }
     ByteCursor& c = state_.cursor;
     const int32_t typeface = static_cast<int32_t>(c.ReadByte()) - 128;
-    const uint8_t code = c.ReadByte();
+    // A 16-bit character, low byte first: a byte of the typeface's font below 0x100, else a Unicode code.
+    const uint16_t wide = c.ReadU16();
+    const uint8_t code = static_cast<uint8_t>(wide & 0xFF);
     if (c.Overrun()) {
         return Overrun("a character runs past the data");
     }
@@ -168,7 +170,7 @@ int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
             break;
         }
         case kFnExpand: {
-            const uint16_t subtype = mtef_v3_expand_table(code);
+            const uint16_t subtype = mtef_v3_expand_code(wide);
             if (subtype == kMtefNoEntry) {
                 return state_.Fail("a growing delimiter of an unknown shape");
             }
@@ -235,12 +237,7 @@ int MtefV3Reader::ReadTmpl(mystring& out, uint8_t options) {
     if (c.Overrun()) {
         return Overrun("a template runs past the data");
     }
-    if (selector < 0 || selector > 48) {
-        return state_.Fail("a template selector outside 0 to 48");
-    }
-    if (variation >= 11) {
-        return state_.Fail("a template variation of 11 or more");
-    }
+    // A selector outside the table is left out with its list; a variation takes the bits its selector tests.
     bool ended = false;
     if (mtef_read_template_v3(*this, out, selector, variation, templateOptions, ended) < 0) {
         return -1;

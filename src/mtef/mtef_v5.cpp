@@ -135,13 +135,13 @@ int MtefV5Reader::ReadModifiers() {
         if (c.AtEnd()) {
             return 0;
         }
-        const uint8_t kind = c.PeekByte() & 0x0F;
-        if (kind < kRuler) {
-            return 1;
+        const uint8_t tag = c.PeekByte();
+        if (tag < kRuler || (tag > kEncodingDef && tag < kFuture)) {
+            return 1;  // an object record, or a tag the dispatch refuses
         }
         c.ReadByte();
         int result = 1;
-        switch (kind) {
+        switch (tag) {
         case kRuler: result = mtef_read_ruler(state_); break;
         case kFontStyleDef: result = ReadFontStyleDef(); break;
         case kSize: result = mtef_read_size(state_); break;
@@ -149,12 +149,30 @@ int MtefV5Reader::ReadModifiers() {
             c.ReadMtefInteger();  // colours are not carried
             result = c.Overrun() ? state_.Fail("a colour runs past the data") : 1;
             break;
-        default: result = mtef_read_type_size(state_, kind - kFull); break;
+        case kColorDef:
+        case kFontDef:
+        case kEqnPrefs:
+        case kEncodingDef: result = ReadDefinition(tag); break;
+        default:
+            if (tag >= kFuture) {
+                result = SkipFuture();
+            } else {
+                result = mtef_read_type_size(state_, tag - kFull);
+            }
+            break;
         }
         if (result < 0) {
             return -1;
         }
     }
+}
+
+int MtefV5Reader::SkipFuture() {
+    // A record of a later version: its length as an MTEF integer, then that many bytes.
+    ByteCursor& c = state_.cursor;
+    const uint32_t length = c.ReadMtefInteger();
+    c.Skip(length);
+    return c.Overrun() ? state_.Fail("a record of a later version runs past the data") : 1;
 }
 
 int MtefV5Reader::ReadRecord(mystring& out, uint8_t* tag) {
@@ -171,8 +189,6 @@ int MtefV5Reader::ReadRecord(mystring& out, uint8_t* tag) {
         case kPile: return ReadPile(out);
         case kMatrix: return ReadMatrix(out);
         case kEmbell: return ReadEmbell();
-        case kColorDef: return ReadColorDef();
-        case kFontDef: return ReadFontDef();
         default: return state_.Fail("a record that does not stand in an equation's lists");
         }
     });
@@ -529,24 +545,12 @@ int MtefV5Reader::ReadEqnPrefs() {
     return 1;
 }
 
-int MtefV5Reader::ReadDefinitions() {
-    ByteCursor& c = state_.cursor;
-    for (;;) {
-        const int8_t tag = static_cast<int8_t>(c.PeekByte());
-        if (c.AtEnd() || tag < kColorDef || tag > kEncodingDef) {
-            return 1;
-        }
-        c.ReadByte();
-        int result = 1;
-        switch (tag) {
-        case kColorDef: result = ReadColorDef(); break;
-        case kFontDef: result = ReadFontDef(); break;
-        case kEqnPrefs: result = ReadEqnPrefs(); break;
-        default: result = ReadName(nullptr); break;  // an encoding's name
-        }
-        if (result != 1) {
-            return -1;
-        }
+int MtefV5Reader::ReadDefinition(uint8_t tag) {
+    switch (tag) {
+    case kColorDef: return ReadColorDef();
+    case kFontDef: return ReadFontDef();
+    case kEqnPrefs: return ReadEqnPrefs();
+    default: return ReadName(nullptr);  // an encoding's name
     }
 }
 
@@ -567,7 +571,9 @@ bool MtefV5Reader::Read(mystring& out) {
         c.ReadByte();                      // equation options
         if (c.Overrun()) {
             state_.Fail("the header runs past the data");
-        } else if (ReadDefinitions() == 1) {
+        } else {
+            // The definitions, and records of later versions, before the first line are read as the modifier
+            // records of the top-level list.
             read = ReadObjectList(content, 0) > 0;
         }
     }

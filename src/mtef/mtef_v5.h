@@ -30,6 +30,8 @@ public:
         kFontDef = 17,
         kEqnPrefs = 18,
         kEncodingDef = 19,
+        // 100 and up: records of later versions, skipped by their length wherever they stand.
+        kFuture = 100,
     };
 
     // A name's zero byte lies within this many bytes after it.
@@ -53,7 +55,8 @@ public:
     bool NextIsEnd() const;
 
 private:
-    int ReadDefinitions();
+    int ReadDefinition(uint8_t tag);
+    int SkipFuture();
     int ReadModifiers();
     int ReadLine(mystring& out);
     int ReadChar(mystring& out);

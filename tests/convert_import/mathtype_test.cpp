@@ -356,8 +356,6 @@ TEST_F(MathType, MalformedRecordsFailCleanly) {
          "CMlMathType::Read_v5_matrix"},
         {"END after four of six cells", Join({kHeader, Hex("01 00 05 00 00 02 01 02 03 00 00"), Hex(fourCells)}),
          MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
-        {"selector 40", Join({kHeader, Hex("01 00 03 00 28 00 00 00 00")}), MlErrIllegalMathType,
-         "MlConvertMathTypeToQxf"},
         {"MTEF 3 record type 15", Hex("03 01 01 03 00 01 0f 00"), MlErrIllegalMtef, "CMlMathType::Read_v3_element"},
         {"pile holding a character", Join({kHeader, Hex("01 00 04 00 01 01 02 00 83 78 00 00 00")}),
          MlErrIllegalMtef, "CMlMathType::Read_v5_pile"},
@@ -791,10 +789,12 @@ TEST_F(MathType, VariationsOfOneSelector) {
         {"MTEF 3 integral of variation 3", Equation(3, Tmpl3(24, 3, Join({Line3(Ch3('a')), Line3({}), Line3({}),
                                                                            Ch3('i')}))),
          "", MlErrIllegalMtef, "CMlMathType::Read_v3_templ_integ"},
-        {"MTEF 3 selector 49", Equation(3, Tmpl3(49, 0, Line3(Ch3('a')))), "", MlErrIllegalMathType,
-         "MlConvertMathTypeToQxf"},
-        {"MTEF 3 variation 11", Equation(3, Tmpl3(14, 11, Join({Line3(Ch3('a')), Line3(Ch3('b'))}))), "",
-         MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
+        {"MTEF 3 variation 11: the bit the fraction tests", Equation(3, Tmpl3(14, 11, Join({Line3(Ch3('a')),
+                                                                                        Line3(Ch3('b'))}))),
+         "Fraction 7", 0, ""},
+        {"MTEF 3 sum of variation 0x11", Equation(3, Tmpl3(30, 0x11, Join({Line3(Ch3('a')), Line3({}), Line3({}),
+                                                                            Ch3('S')}))),
+         "Sum 37 450", 0, ""},
         {"bra-ket of neither part", Equation(5, Tmpl5(30, 0, Join({Line5(Ch5('a')), Line5(Ch5('b')), Ch5('<'),
                                                                    Ch5('>')}))),
          "", MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
@@ -819,12 +819,30 @@ TEST_F(MathType, VariationsOfOneSelector) {
     }
 }
 
+TEST_F(MathType, LaterRecordsAreSkippedWhereverTheyStand) {
+    // A comment record before the line, a record of tag 255 inside it: skipped by their length wherever they
+    // stand, and between a template's slots never taken for a slot.
+    EXPECT_EQ(Read(Join({kHeader, Hex("66 03 61 62 00 01 00 ff 01 09 02 00 83 78 00 00 00")})), kItalicX);
+    ASSERT_NE(Read(Equation(5, Tmpl5(11, 0, Join({Line5(Ch5('a')), Hex("64 02 01 02"), Line5(Ch5('b'))})))), "");
+    EXPECT_EQ(Describe(*LineChild(0)), "Fraction 6");
+    EXPECT_EQ(Letters(*LineChild(0)), "ab");
+}
+
 TEST_F(MathType, TemplatesTheTargetCannotHoldAreReadOver) {
     // A vector arrow with a harpoon pointing both ways: the warning, the template consumed.
     ASSERT_NE(Read(Equation(5, Tmpl5(31, 0x0B, Join({Line5(Ch5('a')), Ch5('v')})))), "");
     EXPECT_EQ(Warnings(), "The Equation was not converted : vector\n");
     ASSERT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);
     EXPECT_EQ(Letters(*LineChild(0)), "z");
+    // A selector outside the table: the warning, its records read over, the equation goes on.
+    for (const Bytes& unknown :
+         {Equation(3, Tmpl3(49, 0, Line3(Ch3('a')))), Equation(5, Tmpl5(40, 0, Line5(Ch5('a'))))}) {
+        ASSERT_NE(Read(unknown), "");
+        const std::string warnings = Warnings();
+        EXPECT_EQ(warnings.substr(warnings.rfind(" : ")), " : Template\n");
+        ASSERT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);
+        EXPECT_EQ(Letters(*LineChild(0)), "z");
+    }
     // An MTEF 3 script of variation 3 makes nothing and reads both its slots.
     ASSERT_NE(Read(Equation(3, Tmpl3(15, 3, Join({Line3(Ch3('a')), Line3(Ch3('b'))})))), "");
     ASSERT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);

@@ -45,9 +45,11 @@ public:
     MtefBuilder& End() { return Tag(0); }
     MtefBuilder& Line(uint8_t options = 0) { return Tag(1, options); }
     MtefBuilder& NullLine() { return Tag(1, 1); }
-    MtefBuilder& Char(int typeface, uint8_t code, uint8_t options = 0) {
+    // A character: its typeface and its 16-bit code, low byte first.
+    MtefBuilder& Char(int typeface, uint16_t code, uint8_t options = 0) {
         Tag(2, options);
-        return Raw({static_cast<uint8_t>(typeface + 128), code});
+        return Raw({static_cast<uint8_t>(typeface + 128), static_cast<uint8_t>(code & 0xFF),
+                    static_cast<uint8_t>(code >> 8)});
     }
     MtefBuilder& Var(char c) { return Char(3, static_cast<uint8_t>(c)); }
     MtefBuilder& Expand(char c) { return Char(22, static_cast<uint8_t>(c)); }

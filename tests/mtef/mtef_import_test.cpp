@@ -302,9 +302,6 @@ TEST_F(MtefImportTest, BadRecordsFailTheImport) {
         MtefBuilder data;
     } cases[] = {
         {"record type 15", MtefBuilder().Line().Tag(15).End().End()},
-        {"selector 49", MtefBuilder().Line().Tmpl(49, 0).VarLine('x').End().End().End()},
-        {"negative selector", MtefBuilder().Line().Tmpl(-1, 0).VarLine('x').End().End().End()},
-        {"variation 11", MtefBuilder().Line().Tmpl(1, 11).VarLine('x').End().End().End()},
         {"growing delimiter of no shape", MtefBuilder().Line().Char(22, '<').End().End()},
         {"list without END", MtefBuilder().Line().Var('x')},
         {"failing record inside a template", MtefBuilder().Line().Tmpl(14, 0).VarLine('a').Tag(15).End().End().End()},
@@ -326,6 +323,8 @@ TEST_F(MtefImportTest, RefusedTemplatesAreLeftOutAndReadingStaysInStep) {
         {"sum variation 3",
          MtefBuilder().Line().Tmpl(29, 3).VarLine('x').NullLine().NullLine().Char(6, 229).End().Var('y').End().End(),
          L(V('y'))},
+        {"selector 49", MtefBuilder().Line().Tmpl(49, 0).VarLine('x').End().Var('y').End().End(), L(V('y'))},
+        {"negative selector", MtefBuilder().Line().Tmpl(-1, 0).VarLine('x').End().Var('y').End().End(), L(V('y'))},
         {"fraction with one slot", MtefBuilder().Line().Tmpl(14, 0).VarLine('a').End().Var('y').End().End(),
          L(V('y'))},
         {"root with records beyond its two",
@@ -334,6 +333,32 @@ TEST_F(MtefImportTest, RefusedTemplatesAreLeftOutAndReadingStaysInStep) {
         {"matrix with records beyond its cells",
          MtefBuilder().Line().Matrix(0, 0, 1, 1).Raw({0, 0}).VarLine('a').VarLine('b').End().Var('y').End().End(),
          L("\\T(47,1,1,1,0){\\R(0,1){" + L(V('a')) + "}}" + V('y'))},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Import(c.data);
+        EXPECT_TRUE(o.read) << c.name << ": " << MtefState().failure;
+        EXPECT_EQ(o.content, c.content) << c.name;
+    }
+}
+
+TEST_F(MtefImportTest, VariationsAboveTenAndSixteenBitDelimitersAreRead) {
+    const struct {
+        const char* name;
+        MtefBuilder data;
+        std::string content;
+    } cases[] = {
+        {"sum with both limits, variation 0x11",
+         MtefBuilder().Line().Tmpl(30, 0x11).VarLine('k').VarLine('i').VarLine('n').Char(6, 229).End().End().End(),
+         L("\\T(37){" + L(V('k')) + L(V('i')) + L(V('n')) + "\\L[,,0,,,,,,](450,1)}")},
+        {"ceiling of private-area pieces",
+         MtefBuilder().Line().Tmpl(7, 0).VarLine('x').Char(22, 0xF8EE).Char(22, 0xF8F9).End().End().End(),
+         L("\\T(0,0){" + L(V('x')) + "\\V(13)\\V(14)}")},
+        {"floor of private-area pieces",
+         MtefBuilder().Line().Tmpl(6, 0).VarLine('x').Char(22, 0xF8F0).Char(22, 0xF8FB).End().End().End(),
+         L("\\T(0,0){" + L(V('x')) + "\\V(11)\\V(12)}")},
+        {"floor of Unicode corners",
+         MtefBuilder().Line().Tmpl(6, 0).VarLine('x').Char(22, 0x230A).Char(22, 0x230B).End().End().End(),
+         L("\\T(0,0){" + L(V('x')) + "\\V(11)\\V(12)}")},
     };
     for (const auto& c : cases) {
         const Outcome o = Import(c.data);

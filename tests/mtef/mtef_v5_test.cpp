@@ -223,10 +223,47 @@ TEST(MtefV5Test, DefinitionsAndFonts) {
     EXPECT_TRUE(p.read) << MtefState().failure;
     EXPECT_EQ(p.content, LX('x'));
 
-    // A colour definition or font between object records is read; preferences there fail.
-    EXPECT_TRUE(Import(Top().Raw({16, 0x05, 1, 0, 2, 0, 3, 0, 4, 0, 'c', 0}).Var('x').End().End()).read);
-    EXPECT_FALSE(Import(Top().Raw({18, 0, 0, 0, 0}).Var('x').End().End()).read);
-    EXPECT_FALSE(Import(Top().Raw({19, 'e', 0}).Var('x').End().End()).read);
+    // Definitions between object records are read wherever they stand, and never count as a template's slot.
+    for (const MtefV5Builder& between : {Top().Raw({16, 0x05, 1, 0, 2, 0, 3, 0, 4, 0, 'c', 0}).Var('x').End().End(),
+                                         Top().Raw({18, 0, 0, 0, 0}).Var('x').End().End(),
+                                         Top().Raw({19, 'e', 0}).Var('x').End().End()}) {
+        const Outcome o = Import(between);
+        EXPECT_TRUE(o.read) << MtefState().failure;
+        EXPECT_EQ(o.content, LX('x'));
+    }
+    const Outcome slot = Import(Top().Tmpl(11, 0).Raw({17, 0}).Bytes("F").Raw({0}).VarLine('a').Raw({19, 0})
+                                    .VarLine('b').End().End().End());
+    ASSERT_TRUE(slot.read) << MtefState().failure;
+    EXPECT_EQ(slot.content, L("\\T(6){" + LX('a') + LX('b') + "\\V(23)}"));
+
+    // Records of later versions (100 and up) are skipped by their length wherever they stand: before the first
+    // line, between the slots of a template, inside a character's embellishment list; a long length takes three
+    // bytes. Tags 20 to 99 stay refused.
+    const struct {
+        const char* name;
+        MtefV5Builder data;
+    } later[] = {
+        {"future record first", MtefV5Builder().Raw({0x64, 3, 1, 2, 3}).Line().Var('x').End().End()},
+        {"comment record first", MtefV5Builder().Raw({0x66, 3, 'a', 'b', 0}).Line().Var('x').End().End()},
+        {"long future record", MtefV5Builder().Raw({0x64, 255, 44, 1}).Bytes(std::string(300, '\x03')).Line()
+                                   .Var('x').End().End()},
+        {"tag 255 in a line", Top().Raw({0xFF, 1, 0}).Var('x').End().End()},
+    };
+    for (const auto& c : later) {
+        const Outcome o = Import(c.data);
+        EXPECT_TRUE(o.read) << c.name << ": " << MtefState().failure;
+        EXPECT_EQ(o.content, LX('x')) << c.name;
+    }
+    const Outcome inSlots = Import(Top().Tmpl(11, 0).VarLine('a').Raw({0x66, 2, 'c', 0}).VarLine('b').End().End()
+                                       .End());
+    ASSERT_TRUE(inSlots.read) << MtefState().failure;
+    EXPECT_EQ(inSlots.content, L("\\T(6){" + LX('a') + LX('b') + "\\V(23)}"));
+    const Outcome embellished = Import(Top().Var('x', 1).Raw({0x65, 1, 9}).Embell(2).End().End().End());
+    ASSERT_TRUE(embellished.read) << MtefState().failure;
+    EXPECT_EQ(embellished.content, L("\\A(2,8){" + X('x') + "}"));
+    EXPECT_FALSE(Import(MtefV5Builder().Raw({0x64, 40, 1}).Line().Var('x').End().End()).read);
+    EXPECT_FALSE(Import(Top().Raw({20}).Var('x').End().End()).read);
+    EXPECT_FALSE(Import(Top().Raw({99, 0}).Var('x').End().End()).read);
 
     const Outcome empty = Import(MtefV5Builder().End());
     ASSERT_TRUE(empty.read);

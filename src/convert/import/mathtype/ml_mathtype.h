@@ -188,6 +188,8 @@ private:
     // two serve MTEF 3 as well, through ReadElement.
     int Read_v5_attributeOfElement(const CMlAttribute& style, CMlBase* element, CMlAttribute* apply);
     // Reads n records over.
+    // Reads over the records of a template whose selector has no template, up to and including its END.
+    int ReadOverTemplate();
     int Read_v5_SkipElements(int32_t n);
     // Element helpers of the readers.
     int ParBox(const TemplateCall& call, CMlAttribute& style, bool open, bool close, bool closeTakesTemplateStyle);

@@ -188,7 +188,7 @@ int CMlMathType::Read_v5_attribute(CMlAttribute& style, int /*build*/) {
         return 0;
     }
     const uint8_t tag = cursor_.PeekByte();
-    if (tag < kMtefTagRuler || tag > kMtefTagEncodingDef) {
+    if (tag < kMtefTagRuler || (tag > kMtefTagEncodingDef && tag < kMtefTagFirstFuture)) {
         return 1;
     }
     cursor_.ReadByte();
@@ -228,6 +228,10 @@ int CMlMathType::Read_v5_attribute(CMlAttribute& style, int /*build*/) {
             result = Checked("CMlMathType::Read_v5_encoding_def", 1);
             break;
         default:
+            // A record of a later version, wherever it stands: its length follows as an MTEF integer. Read here
+            // it never takes the place of a template's slot or character.
+            cursor_.Skip(cursor_.ReadMtefInteger());
+            result = Checked(kReadV5Attribute, 1);
             break;
     }
     return result == 1 ? 2 : -1;

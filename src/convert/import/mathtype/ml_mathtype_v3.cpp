@@ -170,8 +170,9 @@ int CMlMathType::Read_v3_tmpl(uint8_t options, const CMlAttribute& style, Parent
     if (Checked(kReadV3Tmpl, 1) != 1) {
         return -1;
     }
-    if (selector < 0 || selector > 48 || variation >= 11) {
-        return -1;
+    // A variation takes the bits its selector tests, whatever the others hold.
+    if (selector < 0 || selector > 48) {
+        return ReadOverTemplate();
     }
     if (ReadTemplate(kV3Templates[selector], remembered, options, selector, variation, templateOptions, style, copy,
                      parent, build) != 1) {

@@ -137,14 +137,8 @@ int CMlMathType::ReadElement(CMlAttribute& style, Parent* parent, int build) {
                         : Read_v5_embell(current, parent, build, 1);
             break;
         default:
-            if (!v3 && tag >= kMtefTagFirstFuture && tag <= 127) {
-                // A record of a later version: its length follows.
-                cursor_.Skip(cursor_.ReadMtefInteger());
-                result = Checked(kReadV5Element, 1);
-            } else {
-                MlReportError(MlErrIllegalMtef, location);
-                result = -1;
-            }
+            MlReportError(MlErrIllegalMtef, location);
+            result = -1;
             break;
     }
     // What the attribute records changed goes on applying in this list, except inside a pile's line.
@@ -662,7 +656,7 @@ int CMlMathType::Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int bui
         return -1;
     }
     if (selector < 0 || selector > 37) {
-        return -1;
+        return ReadOverTemplate();
     }
     if (ReadTemplate(kV5Templates[selector], remembered, options, selector, variation, templateOptions, style, copy,
                      parent, build) != 1) {
@@ -670,6 +664,19 @@ int CMlMathType::Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int bui
     }
     cursor_.ReadByte();  // the END that closes the template
     return Checked(kReadV5Tmpl, 1);
+}
+
+int CMlMathType::ReadOverTemplate() {
+    // A selector this reader has no template for: the template is left out with a warning, its records read over
+    // up to its END, and the equation goes on.
+    MlReportWarning(kNotConverted, "Template");
+    for (;;) {
+        CMlAttribute scratch;
+        const int result = ReadElement(scratch, nullptr, 0);
+        if (result != 1) {
+            return result == 0 ? 1 : -1;
+        }
+    }
 }
 
 int CMlMathType::CreateTextUnicode(uint16_t code, CMlAttribute& style, Parent* parent, const char* location) {
