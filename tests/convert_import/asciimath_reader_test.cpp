@@ -311,11 +311,64 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 }
 
 // A "^" after the limits of an integral is read as its integrand: ignored with a warning.
-TEST_F(AsciiMathReader, ScriptAfterLimitsIsIgnoredWithAWarning) {
-    std::string qxf;
-    ASSERT_TRUE(MlConvertAsciiMathToQxf("int_0^1^2", qxf, AsciiMathOptions()));
-    EXPECT_EQ(ErrorCode(), MlErrNone);
-    EXPECT_EQ(CMlWarning::GetInstance().GetText(), "The Command was ignored : ^\n");
+// A script right after the limits is no body: it stays a script of its own after the sign, nothing dropped.
+TEST_F(AsciiMathReader, ScriptAfterLimitsStaysAScriptOfItsOwn) {
+    RunAsciiMathCases({
+        {"int_0^1^2",
+         R"t(Integral t=32 \I(0,1) k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "1" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "0" strut=0 k=9 set=0 f=0 si=-1
+MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+    });
+    EXPECT_EQ(CMlWarning::GetInstance().GetText(), "");
+}
+
+// The body of a sum or integral takes the element after the limits with its own scripts, as TeX reads it; a
+// body that is itself a sum takes its own body.
+TEST_F(AsciiMathReader, ABodyKeepsItsScripts) {
+    RunAsciiMathCases({
+        {"sum_(i=1)^n i^2",
+         R"t(Sum t=37 id=450 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "i" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "2" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 187 strut=0 k=4 set=0 f=-1 si=-1
+    Char "1" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"sum sum x_i y",
+         R"t(Sum t=35 id=450 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Sum t=35 id=450 k=0 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1
+          Box k=3 set=0 f=-1 si=-1
+            Char "x" strut=0 k=9 set=0 f=4 si=-1
+          Box k=3 set=0 f=-1 si=-1
+            Char "i" strut=0 k=9 set=0 f=4 si=-1
+          Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+Char "y" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+    });
 }
 
 // Texts that are no AsciiMath are refused at the entry point with their own error, whatever an earlier

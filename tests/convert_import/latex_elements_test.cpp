@@ -21,6 +21,14 @@ namespace {
 
 using LatexElements = ImportTest;
 
+// The content of the entry point's QXF text without the line ends around it.
+std::string LatexContentBare(const std::string& text) {
+    const std::string content = LatexContentOf(LatexQxf(text));
+    const size_t first = content.find_first_not_of("\r\n");
+    const size_t last = content.find_last_not_of("\r\n");
+    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
+}
+
 TEST_F(LatexElements, CharactersAndSymbols) {
     RunLatexCases({
         {"$a+b$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
@@ -187,21 +195,21 @@ Char "x" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "i" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        // Only a is the operand; the subscript after it has an empty base.
+        // The operand is a with its subscript, as TeX reads it.
         {"$\\sum_{i=1}^{n} a_i$", R"t(Sum t=37 id=450 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Char "a" strut=0 k=9 set=0 f=-1 si=-1
+    MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "a" strut=0 k=9 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "i" strut=0 k=9 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "n" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "i" strut=0 k=9 set=0 f=-1 si=-1
     Symbol 187 strut=0 k=4 set=0 f=0 si=-1
     Char "1" strut=0 k=9 set=0 f=-1 si=-1
-MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
-  Box k=3 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "i" strut=0 k=9 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
 )t"},
         {"$\\prod_{\\int} x$", R"t(Sum t=36 id=389 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -233,6 +241,69 @@ MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
 )t"},
     });
+}
+
+// What follows the limits of a sum, product or integral goes into its body with the scripts and primes it
+// carries, as TeX reads it: the square of \sum_i i^2 is i's, not the sum's. A script right after the limits
+// (\sum_a^b{}^2) stays on the sign. Each row reads back the same from the program's own LaTeX.
+TEST_F(LatexElements, ABodyTakesTheScriptedElementAfterTheSign) {
+    struct Case {
+        const char* Text;
+        const char* Content;
+    };
+    const Case cases[] = {
+        {"\\sum_{i=1}^n i^2",
+         "\\B{\\T(37){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,0,,](450,1)}}"},
+        {"\\prod_k a_k^2", "\\B{\\T(36){\\B{\\C(a)\\T(15){\\B{\\C(k)}\\B{\\C(2)}}}\\B{\\C(k)}\\L[,,,,,,,0,,](389,1)}}"},
+        {"\\int_0^\\infty e^{-x^2}\\,dx",
+         "\\B{\\T(32){\\B{\\C(e)\\T(17){\\B{\\S(291)\\C(x)\\T(17){\\B{\\C(2)}}}}}\\B{\\C(0)}\\B{\\S(227)}"
+         "\\I[,,,,,,12,0,,](0,1)}\\SP(9)\\C(d)\\C(x)}"},
+        {"\\oint_C f'(z)\\,dz",
+         "\\B{\\T(31){\\B{\\C(f)\\C(')}\\B{\\C(C)}\\I[,,,,,,12,0,,](1,1)}\\C(\\()\\C(z)\\C(\\))\\SP(9)\\C(d)\\C(z)}"},
+        {"\\sum_a^b{}^2 x",
+         "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L[,,,,,,,0,,](450,1)}\\T(17){\\B{\\C(2)}}\\C(x)}"},
+        {"\\sum x^2", "\\B{\\T(35){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\L[,,,,,,,0,,](450,1)}}"},
+        // A body that is a sign itself takes its own body.
+        {"\\sum_i\\sum_j a_{ij}^2",
+         "\\B{\\T(36){\\B{\\T(36){\\B{\\C(a)\\T(15){\\B{\\C(i)\\C(j)}\\B{\\C(2)}}}\\B{\\C(j)}"
+         "\\L[,,,,,,,0,,](450,1)}}\\B{\\C(i)}\\L[,,,,,,,0,,](450,1)}}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string content = LatexContentBare(std::string("$") + c.Text + "$");
+        EXPECT_EQ(content, c.Content);
+        EXPECT_EQ(LatexContentBare(LatexExported(QxfWithContent(content))), content);
+    }
+    // Nested signs are bounded like nested groups.
+    std::string deep;
+    for (int i = 0; i < 300; ++i) {
+        deep += "\\sum ";
+    }
+    EXPECT_EQ(LatexTree("$" + deep + "x$").rfind("FAIL 8", 0), 0u);
+}
+
+// Text mode keeps the blanks between its words, each run one word space.
+TEST_F(LatexElements, TextKeepsItsBlanks) {
+    struct Case {
+        const char* Text;
+        const char* Content;
+    };
+    const Case cases[] = {
+        {"\\text{if } x > 0", "\\B{\\C[,,,,,0,,1,0,](i)\\C[,,,,,0,,1,0,](f)\\SP(12)\\C(x)\\C(>)\\C(0)}"},
+        {"\\mbox{a  b}", "\\B{\\C[,,,,,0,,1,0,](a)\\SP(12)\\C[,,,,,0,,1,0,](b)}"},
+        {"\\textrm{ a b}", "\\B{\\SP(12)\\C[,,,,,0,,1,0,](a)\\SP(12)\\C[,,,,,0,,1,0,](b)}"},
+        // The blank that ends a command's name is no space.
+        {"\\text{\\alpha b}", "\\B{\\S(57)\\C[,,,,,0,,1,0,](b)}"},
+        // Math keeps dropping them.
+        {"a  b", "\\B{\\C(a)\\C(b)}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string content = LatexContentBare(std::string("$") + c.Text + "$");
+        EXPECT_EQ(content, c.Content);
+    }
+    const std::string content = LatexContentBare("$\\text{if } x$");
+    EXPECT_EQ(LatexContentBare(LatexExported(QxfWithContent(content))), content);
 }
 
 TEST_F(LatexElements, FaultsEndCleanly) {

@@ -85,6 +85,15 @@ struct CMlAsciiMathToken {
 using CMlAsciiMathTokens = std::vector<CMlAsciiMathToken>;
 
 class CMlAsciiMath : public CMlReaderFrame {
+    class TokenStream;  // below, with the reader's own helpers
+    // The tokens after the one being read, from which an integral or big operator takes its body; `Used` counts
+    // the tokens it took.
+    struct Rest {
+        TokenStream& Tokens;
+        size_t Index;
+        size_t Used = 0;
+    };
+
 public:
     // Deepest nesting of element sequences and keyword arguments a text may have.
     static constexpr int32_t kMaxDepth = 256;
@@ -111,11 +120,14 @@ public:
 
     // --- elements ---
     bool ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* box, bool matrixMode);
-    bool ReadElement(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box,
-                     const CMlAsciiMathToken* next, bool* consumed);
+    bool ReadElement(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box, Rest* rest);
     bool ReadScript(const CMlAsciiMathToken& base, const CMlAsciiMathToken* subscript,
-                    const CMlAsciiMathToken* superscript, const CMlAttribute& style, CMlTemplate* box,
-                    const CMlAsciiMathToken* next, bool* consumed);
+                    const CMlAsciiMathToken* superscript, const CMlAttribute& style, CMlTemplate* box, Rest* rest);
+    // The body of an integral or big operator: the token that starts the rest with the scripts after it whole
+    // (sum_(i=1)^n i^2 sums i^2); nothing when the rest starts with a script.
+    bool ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body);
+    // The token at the rest's index with the scripts after it; an integral or big operator there takes its body.
+    bool ReadScriptedElement(Rest& rest, const CMlAttribute& style, CMlTemplate* box);
     bool ReadFraction(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadRoot(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadUnderOver(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
@@ -124,8 +136,7 @@ public:
     bool ReadLongArrow(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadMSpace(const CMlAsciiMathToken& token, CMlTemplate* box);
     bool ReadBracketGroup(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
-    bool ReadSymbol(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box,
-                    const CMlAsciiMathToken* next, bool* consumed);
+    bool ReadSymbol(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box, Rest* rest);
     bool ReadFunctionWord(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadText(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadCharacter(const CMlAsciiMathToken& token, CMlTemplate* box);

@@ -79,7 +79,7 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
         return false;
     }
     if (Token matrix; matrixMode && ReadMatrixRows(text, matrix)) {
-        return ReadElement(matrix, style, box, nullptr, nullptr);
+        return ReadElement(matrix, style, box, nullptr);
     }
     // The whole text must split before any element is built: a token that fails is the text's report. A short
     // text is split whole; a long one is checked first and then read a few tokens ahead of its elements.
@@ -87,72 +87,94 @@ bool CMlAsciiMath::ReadElements(std::string_view text, const CMlAttribute& style
     if (!(text.size() <= kSplitWhole ? tokens.ReadToEnd() : TokenStream(*this, text, style, 0).ReadThrough())) {
         return false;
     }
-    auto kindAt = [&](size_t i) {
-        const Token* token = tokens.At(i);
-        return token != nullptr ? token->Kind : -1;
-    };
     size_t i = 0;
     while (const Token* current = tokens.At(i)) {
         tokens.Release(i);
         const Token& token = *current;
-        const Token* sub = nullptr;
-        const Token* sup = nullptr;
         if (token.Kind == Token::kSubscript || token.Kind == Token::kSuperscript) {
             // Scripts of an empty base.
+            const Token* sub = nullptr;
+            const Token* sup = nullptr;
             const int32_t other = token.Kind == Token::kSubscript ? Token::kSuperscript : Token::kSubscript;
             (token.Kind == Token::kSubscript ? sub : sup) = &token;
             size_t used = 1;
-            if (kindAt(i + 1) == other) {
-                (other == Token::kSubscript ? sub : sup) = tokens.At(i + 1);
+            if (const Token* second = tokens.At(i + 1); second != nullptr && second->Kind == other) {
+                (other == Token::kSubscript ? sub : sup) = second;
                 used = 2;
             }
             Token empty;
             empty.Kind = Token::kArgument;
-            if (!ReadScript(empty, sub, sup, style, box, nullptr, nullptr)) {
+            if (!ReadScript(empty, sub, sup, style, box, nullptr)) {
                 return false;
             }
             i += used;
             continue;
         }
-        size_t used = 1;
-        if (kindAt(i + 1) == Token::kSubscript) {
-            sub = tokens.At(i + 1);
-            used = 2;
-            if (kindAt(i + 2) == Token::kSuperscript) {
-                sup = tokens.At(i + 2);
-                used = 3;
-            }
-        } else if (kindAt(i + 1) == Token::kSuperscript) {
-            sup = tokens.At(i + 1);
-            used = 2;
-            if (kindAt(i + 2) == Token::kSubscript) {
-                sub = tokens.At(i + 2);
-                used = 3;
-            }
+        Rest rest{tokens, i};
+        if (!ReadScriptedElement(rest, style, box)) {
+            return false;
         }
-        const Token* next = tokens.At(i + used);
-        bool consumed = false;
-        if (sub != nullptr || sup != nullptr) {
-            if (!ReadScript(token, sub, sup, style, box, next, &consumed)) {
-                return false;
-            }
-        } else {
-            if (token.Kind != Token::kSymbol) {
-                next = nullptr;
-            }
-            if (!ReadElement(token, style, box, next, &consumed)) {
-                return false;
-            }
-        }
-        i += used + (consumed ? 1 : 0);
+        i += rest.Used;
     }
     return !tokens.Failed();
 }
 
-bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CMlTemplate* box, const Token* next,
-                               bool* consumed) {
-    if (consumed != nullptr) {
-        *consumed = false;
+bool CMlAsciiMath::ReadScriptedElement(Rest& rest, const CMlAttribute& style, CMlTemplate* box) {
+    TokenStream& tokens = rest.Tokens;
+    const size_t i = rest.Index;
+    rest.Used = 0;
+    const Token* base = tokens.At(i);
+    if (base == nullptr) {
+        return true;
+    }
+    auto kindAt = [&](size_t k) {
+        const Token* token = tokens.At(k);
+        return token != nullptr ? token->Kind : -1;
+    };
+    const Token* sub = nullptr;
+    const Token* sup = nullptr;
+    size_t used = 1;
+    if (kindAt(i + 1) == Token::kSubscript) {
+        sub = tokens.At(i + 1);
+        used = 2;
+        if (kindAt(i + 2) == Token::kSuperscript) {
+            sup = tokens.At(i + 2);
+            used = 3;
+        }
+    } else if (kindAt(i + 1) == Token::kSuperscript) {
+        sup = tokens.At(i + 1);
+        used = 2;
+        if (kindAt(i + 2) == Token::kSubscript) {
+            sub = tokens.At(i + 2);
+            used = 3;
+        }
+    }
+    Rest next{tokens, i + used};
+    if (sub != nullptr || sup != nullptr) {
+        if (!ReadScript(*base, sub, sup, style, box, &next)) {
+            return false;
+        }
+    } else if (!ReadElement(*base, style, box, base->Kind == Token::kSymbol ? &next : nullptr)) {
+        return false;
+    }
+    rest.Used = used + next.Used;
+    return true;
+}
+
+bool CMlAsciiMath::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body) {
+    rest.Used = 0;
+    const Token* first = rest.Tokens.At(rest.Index);
+    if (first == nullptr || first->Kind == Token::kSubscript || first->Kind == Token::kSuperscript) {
+        return true;
+    }
+    // Bodies nest (sum sum sum ... x): each level counts as one.
+    const DepthGuard guard(depth_);
+    return guard.Entered() && ReadScriptedElement(rest, style, body);
+}
+
+bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CMlTemplate* box, Rest* rest) {
+    if (rest != nullptr) {
+        rest->Used = 0;
     }
     switch (token.Kind) {
     case Token::kArgument:
@@ -171,7 +193,7 @@ bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CM
     case Token::kBracketGroup:
         return ReadBracketGroup(token, style, box);
     case Token::kSymbol:
-        return ReadSymbol(token, style, box, next, consumed);
+        return ReadSymbol(token, style, box, rest);
     case Token::kCharacters:
         return ReadCharacter(token, box);
     case Token::kMatrix:
@@ -192,9 +214,9 @@ bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CM
 }
 
 bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const Token* superscript,
-                              const CMlAttribute& style, CMlTemplate* box, const Token* next, bool* consumed) {
-    if (consumed != nullptr) {
-        *consumed = false;
+                              const CMlAttribute& style, CMlTemplate* box, Rest* rest) {
+    if (rest != nullptr) {
+        rest->Used = 0;
     }
     const CMlAsciiMathTokens split = TokenizeQuietly(base.Content(), style);
     const bool emptyRun = split.size() == 1 && split[0].Kind == Token::kCharacters && split[0].Text.empty();
@@ -204,20 +226,12 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
         return (subscript == nullptr || ReadElements(lower, style, lowerBox, false)) &&
                (superscript == nullptr || ReadElements(upper, style, upperBox, false));
     };
-    auto readBody = [&](CMlTemplate* body) {
-        if (next == nullptr) {
-            return true;
-        }
-        if (consumed != nullptr) {
-            *consumed = true;
-        }
-        return ReadElement(*next, style, body, nullptr, nullptr);
-    };
+    auto readBody = [&](CMlTemplate* body) { return rest == nullptr || ReadBody(*rest, style, body); };
 
     if ((IsCompound(split) && Options.TargetVersion < 510) || emptyRun) {
         const int32_t number = subscript != nullptr && superscript != nullptr ? 24 : subscript != nullptr ? 25 : 26;
         auto* script = Append<CMlScript>(kReadScript, style, box, number);
-        return script != nullptr && ReadElement(base, style, script->GetBase(), nullptr, nullptr) &&
+        return script != nullptr && ReadElement(base, style, script->GetBase(), nullptr) &&
                readScripts(script->GetLower(), script->GetUpper());
     }
     if (subscript != nullptr) {
@@ -245,7 +259,7 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
     box->AddChild(scripts);
     scripts->SetStyle(style);
     scripts->SetPostScriptKind(0, subscript != nullptr && superscript != nullptr ? 15 : subscript != nullptr ? 16 : 17);
-    return ReadElement(base, style, scripts->GetBase(), nullptr, nullptr) &&
+    return ReadElement(base, style, scripts->GetBase(), nullptr) &&
            readScripts(scripts->GetPostSubscript(0), scripts->GetPostSuperscript(0));
 }
 
@@ -361,20 +375,11 @@ CMlFence* CMlAsciiMath::CreateFence(std::string_view open, std::string_view clos
     return Append<CMlFence>(kCreateFence, style, box, sides, openCode, closeCode);
 }
 
-bool CMlAsciiMath::ReadSymbol(const Token& token, const CMlAttribute& style, CMlTemplate* box, const Token* next,
-                              bool* consumed) {
-    if (consumed != nullptr) {
-        *consumed = false;
+bool CMlAsciiMath::ReadSymbol(const Token& token, const CMlAttribute& style, CMlTemplate* box, Rest* rest) {
+    if (rest != nullptr) {
+        rest->Used = 0;
     }
-    auto readBody = [&](CMlTemplate* body) {
-        if (next == nullptr) {
-            return true;
-        }
-        if (consumed != nullptr) {
-            *consumed = true;
-        }
-        return ReadElement(*next, style, body, nullptr, nullptr);
-    };
+    auto readBody = [&](CMlTemplate* body) { return rest == nullptr || ReadBody(*rest, style, body); };
     MlIntegralRecord integral{};
     if (MlGetIntegralRecordByAsciiMathName(token.Text, Options.Platform, Options.TargetVersion, integral)) {
         auto* sign = Append<CMlIntegral>(kReadSymbol, style, box, 30, static_cast<uint8_t>(integral.fixedSign),

@@ -36,6 +36,8 @@ struct CMlLatexToken {
     // the column layout argument, then the rest of the body); the two sides of "\over" and "\atop"; the rows of a
     // "\cr" list.
     std::vector<std::string> arguments;
+    // Blanks stood before the token in its group's text (text mode keeps them as a space).
+    bool blankBefore = false;
 };
 
 // The tokens of a text in order. A deque, so that a list of hundreds of thousands of tokens grows without
@@ -133,6 +135,14 @@ public:
     bool ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, int32_t textMode,
                       bool resetOffset, uint8_t multiLine);
 
+    // The tokens after the one being read, from which an integral or big operator takes its body; `Used` counts
+    // the tokens it took.
+    struct Rest {
+        const CMlLatexTokenList& Tokens;
+        size_t Index;
+        size_t Used = 0;
+    };
+
     // What a command reader is given: the token and the values that travel with the group read.
     struct Call {
         const CMlLatexToken& Token;
@@ -143,8 +153,7 @@ public:
         uint8_t& OperatorFlag;     // set by "\mathop" and its kin
         size_t TokenCount;         // tokens of the caller's sequence
         int32_t& Kern;             // the shift for the element that follows, in nudge units
-        const CMlLatexToken* Following;  // the next token of the sequence, or null
-        bool* UsedFollowing;       // set when the reader took the following token
+        Rest* Following;           // the tokens after this one, or null
     };
     using Reader = bool (CMlLatex::*)(Call& call);
     // The reader of each token kind; kinds without a reader of their own are dropped with a warning.
@@ -154,7 +163,12 @@ public:
     bool ReadCommand(Call& call);
     bool ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscript, const CMlLatexToken* superscript,
                     const CMlAttribute& style, CMlTemplate* parent, int32_t textMode, uint8_t operatorFlag,
-                    const CMlLatexToken* following, bool* usedFollowing);
+                    Rest* following);
+    // The body of an integral or big operator: the element that starts the rest, a token with the scripts that
+    // follow it whole (so that a script after the body stays on the body, as in \sum_i i^2). Nothing is taken
+    // when the rest starts with a script, or with an empty group that carries scripts ({}^2 after the limits
+    // stays a script of its own).
+    bool ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode);
     bool ReadInlineMath(Call& call);
 
     // --- characters and symbols ---

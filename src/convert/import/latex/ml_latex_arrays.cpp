@@ -492,7 +492,7 @@ bool CMlLatex::ReadAlign(Call& call) {
         uint8_t permission = 0;
         uint8_t flag = 0;
         int32_t kern = 0;
-        Call inner{token, call.Style, matrix->GetCell(row, 0), call.TextMode, permission, flag, 1, kern, nullptr,
+        Call inner{token, call.Style, matrix->GetCell(row, 0), call.TextMode, permission, flag, 1, kern,
                    nullptr};
         if (!ReadCommand(inner)) {
             return false;

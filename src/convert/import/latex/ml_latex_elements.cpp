@@ -9,6 +9,7 @@
 #include "convert/tree/ml_integral.h"
 #include "convert/tree/ml_largeop.h"
 #include "convert/tree/ml_script.h"
+#include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_vocab_unicode.h"
 
 namespace {
@@ -22,6 +23,34 @@ constexpr uint16_t kLimitTemplatesVersion = 510;
 
 bool IsScript(const CMlLatexToken& token) {
     return token.kind == MlLatexSubscript || token.kind == MlLatexSuperscript;
+}
+
+// The scripts after the token at `i`: a subscript, a superscript or both in either order; the index after them.
+size_t LatexScriptsAfter(const CMlLatexTokenList& tokens, size_t i, const CMlLatexToken*& subscript,
+                         const CMlLatexToken*& superscript) {
+    const CMlLatexToken& first = tokens[i + 1];
+    const bool pair = i + 2 < tokens.size() && IsScript(tokens[i + 2]) && tokens[i + 2].kind != first.kind;
+    const CMlLatexToken* second = pair ? &tokens[i + 2] : nullptr;
+    subscript = first.kind == MlLatexSubscript ? &first : second;
+    superscript = first.kind == MlLatexSuperscript ? &first : second;
+    return i + (pair ? 3 : 2);
+}
+
+// Whether the text before `end` ends in a control word, whose name the blanks after it end (they are no space).
+bool LatexEndsInControlWord(std::string_view text, size_t end) {
+    size_t at = end;
+    while (at > 0 && MlIsAsciiLetterByte(text[at - 1])) {
+        --at;
+    }
+    if (at == end || at == 0 || text[at - 1] != '\\') {
+        return false;
+    }
+    // An even run of backslashes before the letters is escaped backslashes, not a command.
+    size_t slashes = 0;
+    while (at > slashes && text[at - 1 - slashes] == '\\') {
+        ++slashes;
+    }
+    return slashes % 2 == 1;
 }
 
 // Puts a depth counter back to its value when the scope ends.
@@ -113,6 +142,7 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
     list.clear();
     size_t pos = 0;
     while (pos < text.size()) {
+        const size_t before = pos;
         MlSkipBlanks(text, pos);
         if (pos >= text.size()) {
             break;  // blanks at the end end the list
@@ -139,6 +169,7 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
             list.push_back(std::move(token));
             return true;
         }
+        token.blankBefore = start != before && !LatexEndsInControlWord(text, before);
         list.push_back(std::move(token));
     }
     // Rows ended by "\cr" become one list of lines.
@@ -169,6 +200,17 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
     }
     ++groupDepth_;
     size_t pos = 0;
+    // Text mode keeps the blanks between words: each run is one word space, as TeX sets it.
+    const bool keepBlanks = textMode == 1;
+    auto isBlankAt = [](std::string_view t, size_t at) {
+        size_t skipped = at;
+        MlSkipBlanks(t, skipped);
+        return skipped != at;
+    };
+    auto appendBlank = [&] {
+        const int32_t kind = CMlSpace::FindLatexSpace("\\ ", Options.Platform, Options.TargetVersion);
+        return kind == -1 || MlLatexAppendSpace(kReadElements, parent, kind);
+    };
     MlSkipBlanks(text, pos);
     CMlAttribute own = style;
     if (resetOffset) {
@@ -198,6 +240,9 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
     if (!GetElementList(rest, tokens)) {
         return false;
     }
+    if (keepBlanks && !tokens.empty() && isBlankAt(text, 0) && !appendBlank()) {
+        return false;
+    }
     const size_t count = tokens.size();
     uint8_t operatorFlag = 0;
     int32_t kern = 0;
@@ -208,6 +253,9 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         own.NudgeX = kern;
         kern = 0;
         const CMlLatexToken& token = tokens[i];
+        if (keepBlanks && i > 0 && token.blankBefore && !appendBlank()) {
+            return false;
+        }
 
         // Scripts without a base.
         if (IsScript(token)) {
@@ -215,8 +263,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
             const bool pair = second != nullptr && IsScript(*second) && second->kind != token.kind;
             const CMlLatexToken* subscript = token.kind == MlLatexSubscript ? &token : pair ? second : nullptr;
             const CMlLatexToken* superscript = token.kind == MlLatexSuperscript ? &token : pair ? second : nullptr;
-            if (!ReadScript(emptyBase, subscript, superscript, own, parent, textMode, operatorFlag, nullptr,
-                            nullptr)) {
+            if (!ReadScript(emptyBase, subscript, superscript, own, parent, textMode, operatorFlag, nullptr)) {
                 return false;
             }
             i += pair ? 1 : 0;
@@ -226,34 +273,37 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
 
         // A base with its scripts.
         if (i + 1 < count && IsScript(tokens[i + 1])) {
-            const CMlLatexToken& first = tokens[i + 1];
-            const bool pair = i + 2 < count && IsScript(tokens[i + 2]) && tokens[i + 2].kind != first.kind;
-            const CMlLatexToken* second = pair ? &tokens[i + 2] : nullptr;
-            const CMlLatexToken* subscript = first.kind == MlLatexSubscript ? &first : second;
-            const CMlLatexToken* superscript = first.kind == MlLatexSuperscript ? &first : second;
-            const size_t after = i + (pair ? 3 : 2);
-            const CMlLatexToken* following = after < count ? &tokens[after] : nullptr;
-            bool used = false;
-            if (!ReadScript(token, subscript, superscript, own, parent, textMode, operatorFlag, following, &used)) {
+            const CMlLatexToken* subscript = nullptr;
+            const CMlLatexToken* superscript = nullptr;
+            const size_t after = LatexScriptsAfter(tokens, i, subscript, superscript);
+            Rest following{tokens, after};
+            if (!ReadScript(token, subscript, superscript, own, parent, textMode, operatorFlag, &following)) {
                 return false;
             }
-            i = after - 1 + (used ? 1 : 0);
+            i = after - 1 + following.Used;
             operatorFlag = 0;
             continue;
         }
 
-        // Any other token goes to the reader of its kind; an unlisted command may take the token after it.
-        const CMlLatexToken* following = token.kind == MlLatexCommand && i + 1 < count ? &tokens[i + 1] : nullptr;
-        bool used = false;
-        Call call{token, own, parent, textMode, permission, operatorFlag, count, kern, following, &used};
+        // Any other token goes to the reader of its kind; a command may take what follows it as its body.
+        Rest following{tokens, i + 1};
+        Call call{token, own, parent, textMode, permission, operatorFlag, count, kern,
+                  token.kind == MlLatexCommand ? &following : nullptr};
         if (!ReadCommand(call)) {
             return false;
         }
-        if (used) {
-            ++i;
-        }
+        i += following.Used;
         if (kern != 0 && own.NudgeX != 0) {
             kern += own.NudgeX;  // consecutive kerns add up
+        }
+    }
+    if (keepBlanks && count > 0) {
+        size_t end = rest.size();
+        while (end > 0 && isBlankAt(rest, end - 1)) {
+            --end;
+        }
+        if (end < rest.size() && !LatexEndsInControlWord(rest, end) && !appendBlank()) {
+            return false;
         }
     }
     mathMode_ = savedMode;
@@ -273,11 +323,63 @@ bool CMlLatex::ReadCommand(Call& call) {
     return (this->*reader)(call);
 }
 
+bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode) {
+    rest.Used = 0;
+    const CMlLatexTokenList& tokens = rest.Tokens;
+    const size_t i = rest.Index;
+    if (i >= tokens.size() || IsScript(tokens[i])) {
+        return true;
+    }
+    const CMlLatexToken& token = tokens[i];
+    const bool scripted = i + 1 < tokens.size() && IsScript(tokens[i + 1]);
+    if (scripted && token.kind == MlLatexGroup && Trim(token.name).empty()) {
+        return true;
+    }
+    // Bodies nest (\sum\sum\sum ... x): each level counts as a group.
+    const DepthRestore restore{groupDepth_, groupDepth_};
+    if (groupDepth_ >= kMaxGroupDepth) {
+        MlReportError(MlErrIllegalLatex, kReadElements);
+        return false;
+    }
+    ++groupDepth_;
+    if (scripted) {
+        const CMlLatexToken* subscript = nullptr;
+        const CMlLatexToken* superscript = nullptr;
+        const size_t after = LatexScriptsAfter(tokens, i, subscript, superscript);
+        Rest next{tokens, after};
+        if (!ReadScript(token, subscript, superscript, style, body, textMode, 0, &next)) {
+            return false;
+        }
+        rest.Used = after - i + next.Used;
+    } else {
+        uint8_t permission = 0;
+        uint8_t flag = 0;
+        int32_t kern = 0;  // a kern before the body's end has nothing to shift inside the body
+        Rest next{tokens, i + 1};
+        Call call{token, style, body, textMode, permission, flag, 1, kern,
+                  token.kind == MlLatexCommand ? &next : nullptr};
+        if (!ReadCommand(call)) {
+            return false;
+        }
+        rest.Used = 1 + next.Used;
+    }
+    // Primes belong to the body they follow (f' in \oint_C f'(z)), with scripts of their own.
+    const size_t end = i + rest.Used;
+    if (end < tokens.size() && tokens[end].kind == MlLatexCharacter && tokens[end].name == "'") {
+        Rest prime{tokens, end};
+        if (!ReadBody(prime, style, body, textMode)) {
+            return false;
+        }
+        rest.Used += prime.Used;
+    }
+    return true;
+}
+
 bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscript, const CMlLatexToken* superscript,
                           const CMlAttribute& style, CMlTemplate* parent, int32_t textMode, uint8_t operatorFlag,
-                          const CMlLatexToken* following, bool* usedFollowing) {
-    if (usedFollowing != nullptr) {
-        *usedFollowing = false;
+                          Rest* following) {
+    if (following != nullptr) {
+        following->Used = 0;
     }
     bool limits = false;
     if (subscript != nullptr && subscript->name == "_") {
@@ -297,25 +399,14 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
         uint8_t permission = 0;
         uint8_t flag = 0;
         int32_t kern = 0;
-        Call call{token, style, box, textMode, permission, flag, 1, kern, nullptr, nullptr};
+        Call call{token, style, box, textMode, permission, flag, 1, kern, nullptr};
         return ReadCommand(call);
     };
     auto readLimits = [&](CMlBox* lower, CMlBox* upper) {
         return readArgument(subscript, lower) && readArgument(superscript, upper);
     };
-    // The token after the scripts goes into the body of an integral or big operator.
-    auto takeFollowing = [&](CMlBox* body) {
-        if (following == nullptr) {
-            return true;
-        }
-        if (!dispatch(*following, body)) {
-            return false;
-        }
-        if (usedFollowing != nullptr) {
-            *usedFollowing = true;
-        }
-        return true;
-    };
+    // The element after the scripts goes into the body of an integral or big operator.
+    auto takeFollowing = [&](CMlBox* body) { return following == nullptr || ReadBody(*following, style, body, textMode); };
     const bool both = subscript != nullptr && superscript != nullptr;
 
     if (Options.TargetVersion >= kLimitTemplatesVersion && subscript != nullptr) {
@@ -392,8 +483,8 @@ bool CMlLatex::ReadGroup(Call& call) {
 }
 
 bool CMlLatex::ReadSymbol(Call& call) {
-    if (call.UsedFollowing != nullptr) {
-        *call.UsedFollowing = false;
+    if (call.Following != nullptr) {
+        call.Following->Used = 0;
     }
     const CMlLatexToken& token = call.Token;
     const int32_t platform = Options.Platform;
@@ -425,19 +516,7 @@ bool CMlLatex::ReadSymbol(Call& call) {
         MlReportWarning(kMlLatexIgnored, token.name);
         return ReadText(token.name, call.Style, call.Parent);
     }
-    if (call.Following != nullptr) {
-        uint8_t permission = 0;
-        uint8_t flag = 0;
-        int32_t kern = 0;
-        Call inner{*call.Following, call.Style, body, call.TextMode, permission, flag, 1, kern, nullptr, nullptr};
-        if (!ReadCommand(inner)) {
-            return false;
-        }
-        if (call.UsedFollowing != nullptr) {
-            *call.UsedFollowing = true;
-        }
-    }
-    return true;
+    return call.Following == nullptr || ReadBody(*call.Following, call.Style, body, call.TextMode);
 }
 
 bool CMlLatex::ReadCharacters(Call& call) { return ReadText(call.Token.name, call.Style, call.Parent); }

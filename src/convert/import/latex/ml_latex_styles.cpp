@@ -220,7 +220,9 @@ bool CMlLatex::ReadFont(Call& call) {
     if (changed) {
         own.Set = 1;
     }
-    return ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, call.TextMode, false, 0);
+    // \textbf and its kin set text: their blanks stay.
+    const int32_t mode = name.starts_with("\\text") ? 1 : call.TextMode;
+    return ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, mode, false, 0);
 }
 
 bool CMlLatex::ReadColor(Call& call) {
