@@ -13,9 +13,11 @@
 %code {
 #include "texdialect/tex_actions.h"
 #include "texdialect/tex_lexer.h"
+#include "texdialect/tex_reader.h"
 
-// The parser reports nothing itself: a syntax error is handled by recovery or ends the parse.
-static void yyerror(const char*) {}
+// A syntax error is handled by recovery or ends the parse; the reader remembers where the first one stood, and
+// each recovery the text it dropped, for the import's warning.
+static void yyerror(const char*) { yy_note_syntax_error(); }
 
 // 200 entries of state and value stack; the 201st fails the parse.
 #define YYINITDEPTH 201
@@ -265,7 +267,7 @@ document
     | doc_begin lines doc_end  /* 2 */
         { if (yy_run_rule(2, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     | doc_begin error doc_end  /* 3 */
-        { if (yy_run_rule(3, &$$, &$1, YY_NO_NODE) < 0) YYABORT; yyerrok; yyclearin; }
+        { yy_note_recovery(3); if (yy_run_rule(3, &$$, &$1, YY_NO_NODE) < 0) YYABORT; yyerrok; yyclearin; }
     ;
 
 doc_begin
@@ -284,7 +286,7 @@ math
     | math_open lines math_close  /* 7 */
         { if (yy_run_rule(7, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     | math_open error math_close  /* 8 */
-        { if (yy_run_rule(8, &$$, &$1, YY_NO_NODE) < 0) YYABORT; yyerrok; yyclearin; }
+        { yy_note_recovery(8); if (yy_run_rule(8, &$$, &$1, YY_NO_NODE) < 0) YYABORT; yyerrok; yyclearin; }
     ;
 
 group
@@ -325,7 +327,7 @@ group
     | TK_eqbottom group  /* 26 */
         { if (yy_run_rule(26, &$$, &$1, YY_NO_NODE) < 0) { yy_free_value(&$2); YYABORT; } }
     | group_open error group_close  /* 27 */
-        { if (yy_run_rule(27, &$$, &$1, YY_NO_NODE) < 0) YYABORT; yyerrok; yyclearin; }
+        { yy_note_recovery(27); if (yy_run_rule(27, &$$, &$1, YY_NO_NODE) < 0) YYABORT; yyerrok; yyclearin; }
     ;
 
 math_open

@@ -434,6 +434,27 @@ bool IsDelimiterTaking(int32_t token) {
            token == TK_biggl || token == TK_biggr || token == TK_458 || token == TK_459;
 }
 
+// The delimiters still due after a `\...withdelims` token (it takes two), and whether the number of
+// `\abovewithdelims` follows them.
+int32_t g_delimitersDue = 0;
+// Where the token read last starts.
+uint32_t g_tokenStart = 0;
+// The ends of the openings of the groups and math segments open, and the inside of the one closed last (from the
+// end of its opening to the start of its closing).
+std::vector<uint32_t> g_opens;
+bool g_closed = false;
+uint32_t g_closedFrom = 0;
+uint32_t g_closedTo = 0;
+bool g_numberDue = false;
+
+// The first control word of the text the dialect does not know, with its position ("" when none).
+std::string g_unknownWord;
+uint32_t g_unknownAt = 0;
+
+bool IsWithDelims(int32_t token) {
+    return token == TK_atopwithdelims || token == TK_overwithdelims || token == TK_abovewithdelims;
+}
+
 bool IsSpacingKeyword(int32_t token) {
     return token == TK_thinspace || token == TK_medspace || token == TK_thickspace || token == TK_space ||
            token == TK_quad || token == TK_qquad;
@@ -441,6 +462,16 @@ bool IsSpacingKeyword(int32_t token) {
 
 int Emit(int token) {
     yy_last_token = token;
+    if (token == TK_LBRACE || token == TK_MATHOPEN) {
+        g_opens.push_back(yy_position);
+    } else if (token == TK_RBRACE || token == TK_MATHCLOSE) {
+        g_closedFrom = g_opens.empty() ? 0 : g_opens.back();
+        g_closedTo = g_tokenStart;
+        g_closed = true;
+        if (!g_opens.empty()) {
+            g_opens.pop_back();
+        }
+    }
     return token;
 }
 
@@ -813,6 +844,10 @@ int ControlWord() {
         yylval.text[take] = '\0';
         return TK_FONTNAME;
     }
+    if (g_unknownWord.empty()) {
+        g_unknownWord.assign("\\").append(name.data(), name.size());
+        g_unknownAt = yy_position;
+    }
     return EmitPiece(name.data(), name.size(), TK_CSNAME);
 }
 
@@ -874,10 +909,25 @@ int MainStep() {
         }
         return Run(false);
     }
-    if (yy_last_token == TK_above) {
+    if (yy_last_token == TK_above || (g_numberDue && g_delimitersDue == 0)) {
+        g_numberDue = false;
         return AboveNumber();
     }
-    if (IsDelimiterTaking(yy_last_token)) {
+    if (IsWithDelims(yy_last_token)) {
+        g_delimitersDue = 2;
+        g_numberDue = yy_last_token == TK_abovewithdelims;
+    }
+    if (g_delimitersDue > 0) {
+        // Both delimiters of a `\...withdelims` stand right after it.
+        const int token = Delimiter();
+        if (token == kNoDelimiter) {
+            g_delimitersDue = 0;
+            g_numberDue = false;
+        } else {
+            --g_delimitersDue;
+            return token;
+        }
+    } else if (IsDelimiterTaking(yy_last_token)) {
         const int token = Delimiter();
         if (token != kNoDelimiter) {
             return token;
@@ -938,6 +988,7 @@ int NextToken() {
         if (yy_last_token == TK_END) {
             return -1;
         }
+        g_tokenStart = yy_position;
         const int token = MainStep();
         if (token != kDropped) {
             return token;
@@ -954,7 +1005,26 @@ void yy_lexer_reset() {
     yy_math_mode = TK_MATHCLOSE;
     g_pending.clear();
     g_pendingToken = 0;
+    g_delimitersDue = 0;
+    g_numberDue = false;
+    g_tokenStart = 0;
+    g_opens.clear();
+    g_closed = false;
+    g_closedFrom = 0;
+    g_closedTo = 0;
+    g_unknownWord.clear();
+    g_unknownAt = 0;
     EnsureIndices();
+}
+
+const std::string& yy_unknown_word() { return g_unknownWord; }
+uint32_t yy_unknown_word_position() { return g_unknownAt; }
+uint32_t yy_token_position() { return g_tokenStart; }
+
+bool yy_last_closed_group(uint32_t& from, uint32_t& to) {
+    from = g_closedFrom;
+    to = g_closedTo;
+    return g_closed;
 }
 
 int yylex() {

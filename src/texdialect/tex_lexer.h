@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "foundation/myrbtree.h"
@@ -86,5 +87,14 @@ bool yy_is_big_operator(int32_t token);
 
 // Resets the lexer for a new text (part of the reader initialisation).
 void yy_lexer_reset();
+// The first control word of the last text read that is no keyword, function, symbol or `\font` name (with its
+// backslash; "" when every word was known), and the byte position after it.
+const std::string& yy_unknown_word();
+uint32_t yy_unknown_word_position();
+// Where the token returned last starts.
+uint32_t yy_token_position();
+// The inside of the group or math segment closed last: from the end of its opening to the start of its closing;
+// false when none was closed yet.
+bool yy_last_closed_group(uint32_t& from, uint32_t& to);
 // The next token; 0 for a text without "$", -1 at the end or when a malformed construct stops the scan.
 int yylex();

@@ -19,6 +19,12 @@ yy_rule_entry g_entries[kYyRuleCount + 1] = {};
 yy_reset_entry g_reset = nullptr;
 std::string g_failure;
 bool g_failed = false;
+// The first syntax error's token start and the end of the first text a recovery dropped.
+bool g_syntaxError = false;
+uint32_t g_errorAt = 0;
+bool g_recovered = false;
+uint32_t g_recoveredTo = 0;
+std::string g_warning;
 
 // Runs `fn`, turning whatever it throws into a recorded failure; false when it threw.
 template <typename Fn>
@@ -145,6 +151,29 @@ void yy_free_value(yy_value* value) {
 }
 
 const std::string& yy_reader_failure() { return g_failure; }
+const std::string& yy_reader_warning() { return g_warning; }
+
+void yy_note_syntax_error() {
+    if (!g_syntaxError) {
+        g_syntaxError = true;
+        g_errorAt = yy_token_position();
+    }
+}
+
+void yy_note_recovery(int rule) {
+    if (g_recovered) {
+        return;
+    }
+    g_recovered = true;
+    uint32_t from = 0;
+    uint32_t to = 0;
+    if (rule != 3 && yy_last_closed_group(from, to)) {
+        g_errorAt = from;
+        g_recoveredTo = to;
+    } else {
+        g_recoveredTo = yy_position;
+    }
+}
 bool yy_reader_failed() { return g_failed; }
 
 void yy_note_failure(int32_t code, const char* what) {
@@ -201,6 +230,11 @@ void yy_rewrite_roots(std::string& text) {
 void yy_reader_init() {
     g_failed = false;
     g_failure.clear();
+    g_syntaxError = false;
+    g_errorAt = 0;
+    g_recovered = false;
+    g_recoveredTo = 0;
+    g_warning.clear();
     yynerrs = 0;
     yy_lexer_reset();
     yy_fontdefs.Reset();
@@ -215,6 +249,7 @@ void yy_reader_cleanup(bool accepted) {
 bool tex_import() {
     g_failed = false;
     g_failure.clear();
+    g_warning.clear();
     if (yy_input.IsEmpty()) {
         yy_note_failure(0, "the text is empty");
         return false;
@@ -237,6 +272,14 @@ bool tex_import() {
             yy_note_failure(result, "a syntax error the grammar does not recover from");
         }
         accepted = result == 0 && !g_failed;
+        if (accepted && g_recovered) {
+            char text[128];
+            const uint32_t from = g_errorAt + 1;
+            std::snprintf(text, sizeof text,
+                          "Part of the TeX text could not be read and was left out: characters %u to %u.", from,
+                          std::max(from, g_recoveredTo));
+            g_warning = text;
+        }
     });
     yy_reader_cleanup(ran && accepted);
     yy_input = std::move(saved);

@@ -23,5 +23,13 @@ bool yy_reader_failed();
 // Records a failure (only the first of a parse is kept).
 void yy_note_failure(int32_t code, const char* what);
 
+// The parser's notes of a syntax error (where its token starts) and of a recovery by the production given, which
+// dropped the inside of the group or math segment just closed (production 3: the rest of the text).
+void yy_note_syntax_error();
+void yy_note_recovery(int rule);
+// After an accepted parse in which a recovery dropped text: the warning naming the characters left out (1-based
+// byte positions of the text read); "" otherwise.
+const std::string& yy_reader_warning();
+
 // Rewrites each bracketed root "\sqrt[index]" as "\root{index}\of " for the parser.
 void yy_rewrite_roots(std::string& text);

@@ -17,6 +17,8 @@
 #include "tex_test_support.h"
 #include "tree_dump.h"
 #include "texdialect/tex_build.h"
+#include "texdialect/tex_lexer.h"
+#include "texdialect/tex_reader.h"
 
 namespace {
 
@@ -424,6 +426,50 @@ TEST(TexTree, LongRowsAndChainsStayFlatEnoughToWalk) {
     ASSERT_NE(t.root, nullptr);
     yy_set_size(0, t.root);
     ExpectRoundTrip(t.root, "chains");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Fractions with delimiters, recoveries and unknown words ----
+
+// Each `\...withdelims` takes the two delimiters after it, so that nothing of the group is lost.
+TEST(TexTree, WithDelimsTakeTheirTwoDelimiters) {
+    const Case cases[] = {
+        {"$$x + {a \\atopwithdelims ( ) b} + y$$", "{x S378 T0({T6({b},{a},V23)},V3,V4) S378 y}"},
+        {"$$x+y \\atopwithdelims [ ] z$$", "{T0({T6({z},{x S378 y},V23)},V5,V6)}"},
+        {"$$a \\overwithdelims | | b$$", "{T0({T0({T51({M[a|b]})},V3,V4)},V22,V22)}"},
+        {"$$a \\abovewithdelims ( ) 2pt b$$", "{T0({T0({T51({M[a|b]})},V3,V4)},V3,V4)}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+    for (const Case& c : cases) {
+        Tree t(c.text);
+        EXPECT_EQ(yy_reader_warning(), "") << c.text;
+    }
+}
+
+// A recovery that drops part of the text is accepted, but not silently: the warning names the characters left out.
+TEST(TexTree, ARecoveryThatDropsTextLeavesAWarning) {
+    Tree t("$$x + {a \\atopwithdelims x y b} + y$$");
+    ASSERT_NE(t.root, nullptr) << yy_reader_failure();
+    EXPECT_EQ(t.Text(), "{x S378 S378 y}");
+    // The inside of the group, "a \\atopwithdelims x y b", stands at characters 8 to 30.
+    EXPECT_EQ(yy_reader_warning(), "Part of the TeX text could not be read and was left out: characters 8 to 30.");
+    Tree clean("$$x + {a \\over b} + y$$");
+    EXPECT_EQ(yy_reader_warning(), "");
+}
+
+// The first control word the dialect does not know is kept with its place; known words leave nothing.
+TEST(TexTree, TheFirstUnknownWordIsKept) {
+    {
+        Tree t("$$a \\le b \\foo c$$");
+        EXPECT_EQ(yy_unknown_word(), "\\le");
+    }
+    {
+        Tree t("$$\\alpha + \\sin x$$");
+        EXPECT_EQ(yy_unknown_word(), "");
+    }
 }
 
 }  // namespace
