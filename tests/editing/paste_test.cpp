@@ -296,6 +296,121 @@ TEST_F(PasteTest, TextReachesTheReaderItIsWrittenFor) {
     EXPECT_TRUE(sink_.messages.empty());
 }
 
+// Formulas pasted as LaTeX, AsciiMath and MathML mean what they say: each row inserts what the hand-written
+// equation holds, as the editor writes it.
+TEST_F(PasteTest, PastedFormulasMeanWhatTheySay) {
+    const char* const squareSum =
+        "\\B{\\T(37){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}";
+    struct Case {
+        const char* text;
+        const char* content;
+        bool exact = false;  // compared as written (the editor would drop the empty attribute block)
+    } cases[] = {
+        {"$\\sum_{i=1}^n i^2$", squareSum},
+        {"sum_(i=1)^n i^2", squareSum},
+        {"<math><munderover><mo>\xE2\x88\x91</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
+         "<msup><mi>i</mi><mn>2</mn></msup></math>",
+         "\\B{\\T(39,0){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,,,](450,1)}}", true},
+        {"$\\prod_k a_k^2$", "\\B{\\T(36){\\B{\\C(a)\\T(15){\\B{\\C(k)}\\B{\\C(2)}}}\\B{\\C(k)}\\L(389,1)}}"},
+        {"$\\int_0^\\infty e^{-x^2}\\,dx$",
+         "\\B{\\T(32){\\B{\\C(e)\\T(17){\\B{\\S(291)\\C(x)\\T(17){\\B{\\C(2)}}}}}\\B{\\C(0)}\\B{\\S(227)}"
+         "\\I[,,,,,,12,0,,](0,1)}\\SP(9)\\C(dx)}"},
+        {"$\\sum_a^b{}^2 x$", "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L(450,1)}\\T(17){\\B{\\C(2)}}\\C(x)}"},
+        {"$$a \\le b$$", "\\B{\\C(a)\\S(257)\\C(b)}"},
+        {"$$\\mathbb{R}^n$$", "\\B{\\C[,,,33,,,,1,,](R)\\T(17){\\B{\\C(n)}}}"},
+        {"$$\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}$$",
+         "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}"
+         "\\V[,,,,,,012,,,,](3)\\V[,,,,,,012,,,,](4)}}"},
+        {"$\\text{if } x > 0$", "\\B{\\C[,,,,,0,,1,,](if)\\SP(12)\\C(x)\\C(>)\\C(0)}"},
+        {"$\\mbox{a  b}$", "\\B{\\C[,,,,,0,,1,,](a)\\SP(12)\\C[,,,,,0,,1,,](b)}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Load("\\B{}");
+        ASSERT_TRUE(PasteText(c.text));
+        const std::string pasted = Content();
+        Load(c.content);
+        EXPECT_EQ(pasted, c.exact ? std::string(c.content) : Content());
+    }
+    EXPECT_TRUE(sink_.messages.empty());
+}
+
+// Text for the TeX dialect goes to the dialect while it knows every word; a word it does not know hands the math to
+// the LaTeX reader, and only when that fails too the dialect's letters stay, with a warning. A recovery that drops
+// text warns too.
+TEST_F(PasteTest, TheDialectReadsOnlyTheWordsItKnows) {
+    struct Case {
+        const char* text;
+        bool dialect;         // the dialect's tree is taken
+        const char* warning;  // the start of the warning, "" for none
+    } cases[] = {
+        {"$$a \\le b$$", false, ""},
+        {"$$\\mathbb{R}^n$$", false, ""},
+        {"$$\\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix}$$", false, ""},
+        {"$$\\frac{1}{2}$$", true, ""},
+        {"$$x + {a \\atopwithdelims ( ) b} + y$$", true, ""},
+        {"$$x + {a \\atopwithdelims x y b} + y$$", true,
+         "Part of the TeX text could not be read and was left out: characters 8 to 30."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TexDisplayReading reading = ReadTexDisplayMath(c.text, PasteConvertOptions());
+        EXPECT_EQ(reading.tree != nullptr, c.dialect);
+        EXPECT_EQ(reading.qxf.empty(), c.dialect);
+        EXPECT_EQ(reading.warning, c.warning);
+        FreeTexDialectTree(reading.tree);
+    }
+    // LaTeX reads the math between the dollar signs as display math.
+    recorder_.calls.clear();
+    {
+        ScopedPasteConverters scope(recorder_.Make());
+        TexDisplayReading reading = ReadTexDisplayMath("$$a \\le b$$", PasteConvertOptions());
+        EXPECT_FALSE(reading.qxf.empty());
+    }
+    ASSERT_EQ(recorder_.calls.size(), 2u);
+    EXPECT_EQ(recorder_.calls[1], "latex:\\[a \\le b\\]");
+    // Both refuse the word: the dialect's letters, with the word named.
+    recorder_.failing = {"latex"};
+    ScopedPasteConverters scope(recorder_.Make());
+    TexDisplayReading reading = ReadTexDisplayMath("$$a \\le b$$", PasteConvertOptions());
+    ASSERT_NE(reading.tree, nullptr);
+    EXPECT_EQ(reading.warning,
+              "The TeX text uses \\le, which neither the TeX reader nor the LaTeX reader knows: it was kept as its "
+              "letters.");
+    FreeTexDialectTree(reading.tree);
+}
+
+// Convert TeX of display math with Caps Lock on reads words the dialect does not know with the LaTeX reader, and a
+// dropped part of the text is reported after the insertion.
+TEST_F(PasteTest, ConvertTeXOfDisplayMathKeepsWhatTheDialectCannotRead) {
+    struct Case {
+        const char* typed;
+        const char* content;
+        size_t messages;
+    } cases[] = {
+        {"$$a \\le b$$", "\\B{\\C(a)\\S(257)\\C(b)}", 0},
+        {"$$x + {a \\atopwithdelims x y b} + y$$", "\\B{\\C(x)\\S(378)\\S(378)\\C(y)}", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Load("\\B{}");
+        sink_.messages.clear();
+        Type(c.typed);
+        ASSERT_TRUE(e->SelectAll());
+        keys_.capsLock = true;
+        {
+            PasteChannelScope channel;
+            channel.ConvertSelection();
+            EXPECT_TRUE(e->Paste());
+        }
+        keys_.capsLock = false;
+        const std::string converted = Content();
+        Load(c.content);
+        EXPECT_EQ(converted, Content());
+        EXPECT_EQ(sink_.messages.size(), c.messages);
+    }
+}
+
 TEST_F(PasteTest, LinksAndLoneScriptsAreTypedWithoutConversion) {
     for (const char* text : {"http://a.b", " ^ "}) {
         SCOPED_TRACE(text);

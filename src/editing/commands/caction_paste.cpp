@@ -357,12 +357,27 @@ bool caction_paste::FromSelection() {
         }
         text = std::move(rest);
     }
-    std::string qxf;
-    if (WriteTexTree(*e, convert.texDialect(tex), qxf)) {
-        return Insert(source{std::move(qxf), false});
+    bool read = false;
+    const bool inserted = InsertTex(tex, read);
+    if (read) {
+        return inserted;
     }
     Messages().Beep(kBeepNothingToInsert);
     return false;
+}
+
+bool caction_paste::InsertTex(const std::string& tex, bool& read) {
+    TexDisplayReading reading = ReadTexDisplayMath(tex, PasteConvertOptions());
+    std::string qxf;
+    read = reading.tree != nullptr ? WriteTexTree(*editor, reading.tree, qxf) : !reading.qxf.empty();
+    if (!read) {
+        return false;
+    }
+    const bool inserted = Insert(source{reading.tree != nullptr ? std::move(qxf) : std::move(reading.qxf), false});
+    if (inserted && !reading.warning.empty()) {
+        Messages().Show(reading.warning);
+    }
+    return inserted;
 }
 
 bool caction_paste::FromFlavours(source& found) {
@@ -536,9 +551,10 @@ bool caction_paste::FromText(const std::string& original) {
             break;
     }
 
-    std::string qxf;
-    if (WriteTexTree(*editor, convert.texDialect(Utf8ToCp1252Text(text)), qxf)) {
-        return Insert(source{std::move(qxf), false});
+    bool read = false;
+    const bool inserted = InsertTex(Utf8ToCp1252Text(text), read);
+    if (read) {
+        return inserted;
     }
     return TypeText(text);
 }

@@ -2,10 +2,12 @@
 
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_error.h"
+#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "texdialect/tex_actions.h"
 #include "texdialect/tex_build.h"
 #include "texdialect/tex_lexer.h"
+#include "texdialect/tex_reader.h"
 
 namespace {
 
@@ -58,4 +60,45 @@ void ShowImportError(std::string_view label) {
     text += error.GetDetail();
     text += ".";
     Messages().Show(text);
+}
+
+TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOptions& options) {
+    const PasteConverters& convert = ThePasteConverters();
+    TexDisplayReading out;
+    ceq* tree = convert.texDialect ? convert.texDialect(tex) : nullptr;
+    // What the dialect's reading left in the lexer and the reader, before any other reading.
+    const std::string unknown = tree != nullptr ? yy_unknown_word() : std::string();
+    const std::string recovered = tree != nullptr ? yy_reader_warning() : std::string();
+    if (tree != nullptr && unknown.empty()) {
+        out.tree = tree;
+        out.warning = recovered;
+        return out;
+    }
+    // The math between the first run of dollar signs and the last, as display math of the LaTeX reader.
+    const std::string utf8 = Cp1252TextToUtf8(tex);
+    const size_t open = utf8.find('$');
+    const size_t close = utf8.rfind('$');
+    std::string inner = utf8;
+    if (open != std::string::npos && close > open) {
+        const size_t from = utf8.compare(open, 2, "$$") == 0 ? open + 2 : open + 1;
+        const size_t to = close > 0 && utf8[close - 1] == '$' && close - 1 >= from ? close - 1 : close;
+        inner = from <= to ? utf8.substr(from, to - from) : std::string();
+    }
+    std::string qxf;
+    std::string rest;
+    bool more = false;
+    if (convert.latex && convert.latex("\\[" + inner + "\\]", qxf, options, more, rest) && !more) {
+        FreeTexDialectTree(tree);
+        out.qxf = std::move(qxf);
+        return out;
+    }
+    if (tree != nullptr) {
+        out.tree = tree;
+        out.warning = "The TeX text uses " + unknown +
+                      ", which neither the TeX reader nor the LaTeX reader knows: it was kept as its letters.";
+        if (!recovered.empty()) {
+            out.warning += "\n" + recovered;
+        }
+    }
+    return out;
 }
