@@ -1,6 +1,8 @@
 // The record plumbing both MTEF readers share (see mtef_records.h).
 #include "mtef/mtef_records.h"
 
+#include "convert/import/mathtype/ml_mathtype_chars.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "model/qxf_tokens.h"
 
 int mtef_enter(MtefReaderState& state) {
@@ -10,23 +12,26 @@ int mtef_enter(MtefReaderState& state) {
     return 1;
 }
 
-const char* mtef_embellishment_accent(int32_t type) {
-    switch (type) {
-    case 2: return "\\A(2,8)";
-    case 3: return "\\A(2,9)";
-    case 4: return "\\A(2,10)";
-    case 5: return "\\A(1,5)";
-    case 6: return "\\A(1,6)";
-    case 7: return "\\A(0,16)";
-    case 8: return "\\A(2,4)";
-    case 9: return "\\A(2,12)";
-    case 10: return "\\A(4,0)";
-    case 11: return "\\A(2,3)";
-    case 16: return "\\A(4,1)";
-    case 17: return "\\A(2,2)";
-    case 18: return "\\A(1,7)";
-    case 20: return "\\A(2,13)";
-    default: return nullptr;
+bool mtef_embellishment(int32_t type, mystring& before, mystring& after) {
+    before.Empty();
+    after.Empty();
+    const MlMathTypeEmbellishment mark = MlMathTypeEmbellishmentOf(type);
+    switch (mark.kind) {
+    case MlMathTypeEmbellishment::kAccent:
+        qxf::AppendFormat(before, "\\A(%d,%d){", mark.first, mark.second);
+        after = "}";
+        return true;
+    case MlMathTypeEmbellishment::kArrow:
+    case MlMathTypeEmbellishment::kBar:
+        qxf::AppendFormat(before, "\\T(%d){\\B{", mark.first);
+        qxf::AppendFormat(after, "}\\V(%d)}", mark.second);
+        return true;
+    case MlMathTypeEmbellishment::kScript:
+        // The character in the template's base, the mark in its other slot.
+        qxf::AppendFormat(before, "\\T(%d){\\B{", mark.first);
+        qxf::AppendFormat(after, "}\\B{\\S(%d)}}", mark.second);
+        return true;
+    default: return false;
     }
 }
 
@@ -47,4 +52,43 @@ void mtef_append_symbol(mystring& out, const QxfAttributes& attributes, uint16_t
     out.Append("\\S");
     qxf_write_attributes(out, attributes);
     qxf::AppendFormat(out, "(%d)", static_cast<int32_t>(id));
+}
+
+namespace {
+
+QxfAttributes SizeOnly(const QxfAttributes& attributes) {
+    QxfAttributes sizing;
+    sizing.size = attributes.size;
+    sizing.pointSize = attributes.pointSize;
+    return sizing;
+}
+
+}  // namespace
+
+void mtef_append_unicode(mystring& out, const QxfAttributes& attributes, uint16_t code) {
+    const int32_t id = MlFindSymbolByUnicode(code);
+    if (id >= 0) {
+        mtef_append_symbol(out, SizeOnly(attributes), static_cast<uint16_t>(id));
+        return;
+    }
+    out.Append("\\u");
+    qxf_write_attributes(out, attributes);
+    qxf::AppendFormat(out, "(%u)", static_cast<uint32_t>(code));
+}
+
+bool mtef_append_symbol_code(mystring& out, const QxfAttributes& attributes, int32_t typeface, uint16_t code,
+                             bool codeIsUnicode) {
+    if (!codeIsUnicode && code < 0x100) {
+        return false;
+    }
+    const MlMathTypeGlyph glyph = MlMathTypeSymbolGlyph(typeface, code, -1, codeIsUnicode);
+    if (glyph.symbol >= 0) {
+        mtef_append_symbol(out, attributes, static_cast<uint16_t>(glyph.symbol));
+        return true;
+    }
+    if (glyph.byte >= 0) {
+        mtef_append_character(out, attributes, static_cast<uint8_t>(glyph.byte), true);
+        return true;
+    }
+    return false;
 }

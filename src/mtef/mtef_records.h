@@ -46,14 +46,23 @@ int mtef_read_record(MtefReaderState& state, int32_t& nesting, mystring& out, Mo
     return result;
 }
 
-// The accent element of an embellishment type; null for the types that are no accent.
-const char* mtef_embellishment_accent(int32_t type);
+// What an embellishment type wraps around its character's text, as the MathType reader makes it: the texts before
+// and after it; false (both empty) for a type that makes nothing.
+bool mtef_embellishment(int32_t type, mystring& before, mystring& after);
 
 // "\C" with the attribute list and one character byte. `escapeAll` escapes every byte QXF escapes (text);
 // otherwise only the bytes that would end or split the parameter list.
 void mtef_append_character(mystring& out, const QxfAttributes& attributes, uint8_t c, bool escapeAll);
 // "\S" with the attribute list and a symbol row.
 void mtef_append_symbol(mystring& out, const QxfAttributes& attributes, uint16_t id);
+// A character of a Unicode code (0x100 and up): the symbol row that stands for it with the size attributes of
+// `attributes`, else "\u" with all of them.
+void mtef_append_unicode(mystring& out, const QxfAttributes& attributes, uint16_t code);
+// The symbol row (or code page character) the 16-bit code of a Greek, symbol or extra-symbol character names, as
+// the MathType reader reads it (`codeIsUnicode` in MTEF 5; in MTEF 3 a code below 0x100 is a font byte and
+// names nothing here): true when it was written.
+bool mtef_append_symbol_code(mystring& out, const QxfAttributes& attributes, int32_t typeface, uint16_t code,
+                             bool codeIsUnicode);
 
 // Records up to an END; 1 when the END was met at `depth`, else -1.
 template <class Reader>

@@ -1,7 +1,10 @@
 #include "mtef/mtef_v3.h"
 
+#include <string>
+
 #include <optional>
 
+#include "convert/import/mathtype/ml_mathtype_chars.h"
 #include "foundation/byte_cursor.h"
 #include "model/qxf_tokens.h"
 #include "mtef/mtef_qxf.h"
@@ -20,6 +23,8 @@ enum : int32_t {
     kFnUcGreek = 5,
     kFnSymbol = 6,
     kFnNumber = 8,
+    kFnUser1 = 9,
+    kFnUser2 = 10,
     kFnMtExtra = 11,
     kFnExpand = 22,
     kFnMarker = 23,
@@ -28,13 +33,6 @@ enum : int32_t {
 
 // How a character byte is protected inside "\C(...)".
 enum class Escape { all, list };
-
-void AppendCharacter(mystring& out, uint32_t size, std::optional<int32_t> style, uint8_t c, Escape escape) {
-    QxfAttributes attributes;
-    attributes.size = static_cast<int32_t>(size);
-    attributes.style = style;
-    mtef_append_character(out, attributes, c, escape == Escape::all);
-}
 
 void AppendSymbol(mystring& out, uint32_t size, uint16_t id) {
     QxfAttributes attributes;
@@ -148,18 +146,43 @@ int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
     auto style = [noStyle](int32_t index) { return noStyle ? std::nullopt : std::optional<int32_t>(index); };
     mystring text;
     bool dropped = false;
+    // A character of a text typeface: a Unicode code from 0x100 on, a byte of the typeface's font below it, which
+    // for a typeface whose font record names a symbol font is a position of the symbol typeface.
+    const bool symbolFont = symbolFaces_[static_cast<uint8_t>(typeface)];
+    auto character = [&](std::optional<int32_t> index, Escape escape) {
+        QxfAttributes attributes;
+        attributes.size = static_cast<int32_t>(size);
+        attributes.style = index;
+        if (wide >= 0x100) {
+            mtef_append_unicode(text, attributes, wide);
+        } else if (!symbolFont) {
+            mtef_append_character(text, attributes, code, escape == Escape::all);
+        } else if (const MlMathTypeGlyph glyph = MlMathTypeSymbolGlyph(kMlMathTypeSymbolFont, -1, code, false);
+                   glyph.symbol >= 0) {
+            AppendSymbol(text, size, static_cast<uint16_t>(glyph.symbol));
+        } else {
+            dropped = true;
+        }
+    };
     if (typeface <= 0) {
-        AppendCharacter(text, size, std::nullopt, code, Escape::list);
+        character(std::nullopt, Escape::list);
     } else {
         switch (typeface) {
-        case kFnText: AppendCharacter(text, size, style(7), code, Escape::all); break;
-        case kFnFunction: AppendCharacter(text, size, style(1), code, Escape::list); break;
-        case kFnVariable: AppendCharacter(text, size, style(2), code, Escape::list); break;
-        case kFnNumber: AppendCharacter(text, size, style(6), code, Escape::list); break;
+        case kFnText: character(style(7), Escape::all); break;
+        case kFnFunction: character(style(1), Escape::list); break;
+        case kFnVariable: character(style(2), Escape::list); break;
+        case kFnNumber: character(style(6), Escape::list); break;
+        case kFnUser1: character(8, Escape::list); break;
+        case kFnUser2: character(9, Escape::list); break;
         case kFnLcGreek:
         case kFnUcGreek:
         case kFnSymbol:
         case kFnMtExtra: {
+            QxfAttributes sizing;
+            sizing.size = static_cast<int32_t>(size);
+            if (mtef_append_symbol_code(text, sizing, typeface, wide, false)) {
+                break;
+            }
             const bool greek = typeface == kFnLcGreek || typeface == kFnUcGreek;
             const uint16_t id = greek ? mtef_greek_table(code) : mtef_v3_symbol_table(code);
             if (id == kMtefNoEntry) {
@@ -202,16 +225,15 @@ int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
             if (result == 0) {
                 break;
             }
-            if (type != kMtefEmbell || embellishment_.IsEmpty()) {
+            if (type != kMtefEmbell || embellBefore_.IsEmpty()) {
                 continue;
             }
             if (++count > kMtefMaxEmbellishments) {
                 return state_.Fail("more than 16 embellishments on one character");
             }
-            mystring wrapped(embellishment_);
-            wrapped.AppendChar('{');
+            mystring wrapped(embellBefore_);
             wrapped.Append(text);
-            wrapped.AppendChar('}');
+            wrapped.Append(embellAfter_);
             text = std::move(wrapped);
         }
         if (state_.depth != depth) {
@@ -268,20 +290,23 @@ int MtefV3Reader::ReadEmbell(uint8_t options) {
     if (state_.cursor.Overrun()) {
         return Overrun("an embellishment runs past the data");
     }
-    // Only the character whose list holds the record takes the prefix; elsewhere it writes nothing.
-    const char* prefix = mtef_embellishment_accent(type);
-    embellishment_ = prefix != nullptr ? mystring(prefix) : mystring();
+    // Only the character whose list holds the record takes it; elsewhere it writes nothing.
+    mtef_embellishment(type, embellBefore_, embellAfter_);
     return 1;
 }
 
 int MtefV3Reader::ReadFont() {
     ByteCursor& c = state_.cursor;
-    c.ReadSignedByte();  // typeface
-    c.ReadByte();        // style
+    const uint8_t typeface = static_cast<uint8_t>(c.ReadByte() - 128);
+    c.ReadByte();  // style
+    std::string name;
     for (uint32_t i = 0; i < kMaxFontName; ++i) {
-        if (c.ReadByte() == 0) {
+        const uint8_t b = c.ReadByte();
+        if (b == 0) {
+            symbolFaces_[typeface] = MlMathTypeIsSymbolFont(name.c_str());
             return c.Overrun() ? Overrun("a font name runs past the data") : 1;
         }
+        name.push_back(static_cast<char>(b));
     }
     return state_.Fail("a font name without its zero byte within 2047 bytes");
 }

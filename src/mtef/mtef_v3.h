@@ -3,6 +3,7 @@
 // of the data is checked; a failure is kept in the state with its byte offset.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "foundation/mystring.h"
@@ -68,7 +69,11 @@ private:
     MtefReaderState& state_;
     int32_t nesting_ = 0;
     // The accent prefix of the last EMBELL record read, for the character whose list holds it.
-    mystring embellishment_;
+    // What the last EMBELL record wraps around a character: the text before and after it.
+    mystring embellBefore_;
+    mystring embellAfter_;
+    // The typefaces (the stored byte minus 128) whose font record names a font of the symbol character set.
+    std::array<bool, 256> symbolFaces_{};
 };
 
 // The template handlers of the 49 selectors. Reads the template's slot and character records and writes the

@@ -23,6 +23,8 @@ enum : int32_t {
     kFnSymbol = 6,
     kFnVector = 7,
     kFnNumber = 8,
+    kFnUser1 = 9,
+    kFnUser2 = 10,
     kFnMtExtra = 11,
     kFnMarker = 23,
     kFnSpace = 24,
@@ -38,22 +40,6 @@ constexpr uint8_t kCharPosition8 = 0x04;
 constexpr uint8_t kCharPosition16 = 0x10;
 constexpr uint8_t kCharNoCode = 0x20;
 
-// The arrow template (43 under, 44 over) and stretchy symbol of an arrow embellishment; false for other types.
-bool Arrow(int32_t type, int32_t& templ, int32_t& stretchy) {
-    switch (type) {
-    case 12: templ = 44; stretchy = 29; return true;
-    case 13: templ = 44; stretchy = 31; return true;
-    case 14: templ = 44; stretchy = 30; return true;
-    case 15: templ = 44; stretchy = 29; return true;
-    case 33: templ = 43; stretchy = 30; return true;
-    case 34: templ = 43; stretchy = 29; return true;
-    case 35: templ = 43; stretchy = 31; return true;
-    case 36: templ = 43; stretchy = 30; return true;
-    case 37: templ = 43; stretchy = 29; return true;
-    default: return false;
-    }
-}
-
 // The space kind of a character of the space typeface; -1 for the codes that write nothing.
 int32_t SpaceKind(uint16_t code) {
     switch (code) {
@@ -63,6 +49,15 @@ int32_t SpaceKind(uint16_t code) {
     case 0xEF05: return 6;
     case 0xEF08: return 1;
     default: return -1;
+    }
+}
+
+// A character of a code: one byte of the code page below 0x100, else what the Unicode code names.
+void AppendCode(mystring& out, const QxfAttributes& attributes, uint16_t code, bool escapeAll) {
+    if (code < 0x100) {
+        mtef_append_character(out, attributes, static_cast<uint8_t>(code), escapeAll);
+    } else {
+        mtef_append_unicode(out, attributes, code);
     }
 }
 
@@ -264,20 +259,32 @@ int MtefV5Reader::ReadChar(mystring& out) {
         } else {
             QxfAttributes a = sizing;
             a.style = typeface == kFnText ? 7 : typeface == kFnFunction ? 1 : typeface == kFnVariable ? 2 : 5;
-            mtef_append_character(text, a, static_cast<uint8_t>(*code & 0xFF), true);
+            AppendCode(text, a, *code, true);
         }
         break;
     }
     case kFnNumber:
+    case kFnUser1:
+    case kFnUser2:
         if (!code) {
             dropped = true;
         } else {
-            mtef_append_character(text, sizing, static_cast<uint8_t>(*code & 0xFF), false);
+            QxfAttributes a = sizing;
+            if (typeface != kFnNumber) {
+                a.style = typeface == kFnUser1 ? 8 : 9;
+            }
+            AppendCode(text, a, *code, false);
         }
         break;
     case kFnLcGreek:
     case kFnUcGreek:
     case kFnSymbol: {
+        // The code names the character; the font position is read where it does not (a straight and a curly phi
+        // share a position).
+        const bool negated = typeface == kFnSymbol && position && *position == 0xCB;
+        if (code && !negated && mtef_append_symbol_code(text, sizing, typeface, *code, true)) {
+            break;
+        }
         const uint16_t id = !position ? kMtefNoEntry
                             : typeface == kFnSymbol ? mtef_v5_symbol_table(*position)
                                                     : mtef_greek_table(*position);
@@ -285,7 +292,6 @@ int MtefV5Reader::ReadChar(mystring& out) {
             dropped = true;
             break;
         }
-        const bool negated = typeface == kFnSymbol && *position == 0xCB;
         if (negated) {
             text.Append("\\A(4,0){");
         }
@@ -306,11 +312,6 @@ int MtefV5Reader::ReadChar(mystring& out) {
             mtef_append_character(text, a, static_cast<uint8_t>(letter), true);
             break;
         }
-        const uint16_t id = position ? mtef_v5_mtextra_table(*position) : kMtefNoEntry;
-        if (id == kMtefNoEntry) {
-            dropped = true;
-            break;
-        }
         QxfAttributes a;
         if (!explicitSize) {
             a.style = 1;
@@ -318,6 +319,14 @@ int MtefV5Reader::ReadChar(mystring& out) {
             a.pointSize = PointSize();
         } else {
             a.size = static_cast<int32_t>(state_.sizeIndex);
+        }
+        if (code && mtef_append_symbol_code(text, a, typeface, *code, true)) {
+            break;
+        }
+        const uint16_t id = position ? mtef_v5_mtextra_table(*position) : kMtefNoEntry;
+        if (id == kMtefNoEntry) {
+            dropped = true;
+            break;
         }
         mtef_append_symbol(text, a, id);
         break;
@@ -335,16 +344,22 @@ int MtefV5Reader::ReadChar(mystring& out) {
     default:
         if (typeface < 0) {
             // An explicit font style: the latest font style definition, while no styled character has cleared it.
+            // Its code is the character whatever the font's own positions hold (a pi of a symbol font sits at
+            // the position of p).
             const bool fromCode = state_.fontStyleSet && code && *code >= 0x20 && *code <= 0x7F;
-            const bool fromPosition = position8 && *position >= 0x20 && *position <= 0x7F;
-            if (fromCode || fromPosition) {
+            const bool wide = code && *code >= 0xA0;
+            const bool fromPosition = !wide && position8 && *position >= 0x20 && *position <= 0x7F;
+            if (fromCode || wide || fromPosition) {
                 QxfAttributes a = sizing;
                 if (state_.fontStyleSet) {
                     a.font = static_cast<int16_t>(state_.fontStyleFont);
                     a.styleBits = state_.fontStyleBits;
                 }
-                const uint8_t byte = fromCode ? static_cast<uint8_t>(*code) : *position;
-                mtef_append_character(text, a, byte, true);
+                if (wide) {
+                    AppendCode(text, a, *code, true);
+                } else {
+                    mtef_append_character(text, a, fromCode ? static_cast<uint8_t>(*code) : *position, true);
+                }
                 break;
             }
         }
@@ -352,11 +367,10 @@ int MtefV5Reader::ReadChar(mystring& out) {
         break;
     }
     if ((options & kCharEmbell) != 0) {
-        // Only EMBELL records wrap the character; other records of the list are read and dropped, and nothing
-        // applies after an arrow.
+        // Only EMBELL records wrap the character, each around what the ones before it made; other records of the
+        // list are read and dropped.
         const int32_t depth = state_.depth;
         int count = 0;
-        bool arrow = false;
         for (;;) {
             mystring scratch;
             uint8_t tag = 0;
@@ -367,7 +381,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
             if (result == 0) {
                 break;
             }
-            if (tag != kEmbell || embellBefore_.IsEmpty() || arrow) {
+            if (tag != kEmbell || embellBefore_.IsEmpty()) {
                 continue;
             }
             if (++count > kMtefMaxEmbellishments) {
@@ -377,7 +391,6 @@ int MtefV5Reader::ReadChar(mystring& out) {
             wrapped.Append(text);
             wrapped.Append(embellAfter_);
             text = std::move(wrapped);
-            arrow = embellArrow_;
         }
         if (state_.depth != depth) {
             return state_.Fail("an embellishment list ends at the wrong depth");
@@ -405,20 +418,7 @@ int MtefV5Reader::ReadEmbell() {
     }
     --state_.depth;
     // Only the character whose list holds the record takes it; elsewhere it writes nothing.
-    embellBefore_.Empty();
-    embellAfter_.Empty();
-    embellArrow_ = false;
-    int32_t templ = 0;
-    int32_t stretchy = 0;
-    if (const char* accent = mtef_embellishment_accent(type)) {
-        embellBefore_ = accent;
-        embellBefore_.AppendChar('{');
-        embellAfter_ = "}";
-    } else if (Arrow(type, templ, stretchy)) {
-        qxf::AppendFormat(embellBefore_, "\\T(%d){\\B{", templ);
-        qxf::AppendFormat(embellAfter_, "}\\V(%d)}", stretchy);
-        embellArrow_ = true;
-    }
+    mtef_embellishment(type, embellBefore_, embellAfter_);
     return 1;
 }
 

@@ -76,11 +76,9 @@ private:
 
     MtefReaderState& state_;
     int32_t nesting_ = 0;
-    // What the last EMBELL record wraps around a character: the text before and after it, and whether it is an
-    // arrow template (after which nothing more applies).
+    // What the last EMBELL record wraps around a character: the text before and after it.
     mystring embellBefore_;
     mystring embellAfter_;
-    bool embellArrow_ = false;
 };
 
 // The template handlers of the 38 selectors: reads the template's slot and character records and writes the

@@ -88,12 +88,12 @@ Form SelectorForm(int32_t selector, int32_t v, bool& expanding) {
         return v == 0 ? Form{2, "\\T(11,0){%B1\\V(0)}"} : v == 1 ? Form{2, "\\T(12,0){%B1%B2\\V(0)}"} : Form{};
     case 11:  // fractions
         if ((v & 0x01) != 0) {
-            return (v & 0x02) != 0 ? Form{2, "\\T(9){%B1%B2\\V(21)}"} : Form{2, "\\T(7){%B1%B2\\V(23)}"};
+            return (v & 0x02) != 0 ? Form{2, "\\T(9){%B1%B2\\V(21)}"} : Form{2, "\\T(7){%B2%B1\\V(23)}"};
         }
         if ((v & 0x02) != 0) {
             return (v & 0x04) != 0 ? Form{2, "\\T(10){%B1%B2\\V(21)}"} : Form{2, "\\T(8){%B1%B2\\V(21)}"};
         }
-        return {2, "\\T(6){%B1%B2\\V(23)}"};
+        return {2, "\\T(6){%B2%B1\\V(23)}"};  // the denominator first, as the vertical fractions hold their slots
     case 12:
     case 13:  // bars under and over
         return {1, "\\T(" + Num(selector == 12 ? 45 : 46) + "){%B1\\V(" + Num(v == 1 ? 25 : 23) + ")}"};

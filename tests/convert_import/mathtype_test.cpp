@@ -317,9 +317,20 @@ TEST_F(MathType, Embellishments) {
               "    Accent pos=2 code=8 t=-1 k=7 set=1 f=0 si=-1\n"
               "      Box k=3 set=0 f=-1 si=-1\n"
               "        Char \"x\" strut=0 k=9 set=1 f=4 si=-1\n");
-    ASSERT_NE(ReadLine(Hex("06 00 18")), "");
+    // A type the format does not define: the warning, nothing made.
+    ASSERT_NE(ReadLine(Hex("06 00 26")), "");
     EXPECT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 0);
     EXPECT_EQ(Warnings(), "The Equation was not converted : Over equation\n");
+    // Marks under a character: a dot in an under-script template, a bar in the under-decoration template.
+    ASSERT_NE(ReadLine(Hex("02 01 83 78 00 06 00 19 00 02 01 83 79 00 06 00 1d 00")), "");
+    const auto* under = dynamic_cast<const CMlScript*>(LineChild(0));
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(QxfDumpTree(*under->GetLower()),
+              "Box k=3 set=0 f=-1 si=-1\n  Symbol 171 strut=0 k=4 set=0 f=0 si=-1\n");
+    const auto* bar = dynamic_cast<const CMlUnderOver*>(LineChild(1));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->TemplateNumber, 45);
+    EXPECT_EQ(bar->SymbolKind, 23);
 }
 
 TEST_F(MathType, PilesAndMatrices) {
@@ -866,9 +877,10 @@ TEST_F(MathType, Mtef3Records) {
     ASSERT_NE(Read(Join({kHeader3, Line3(Join({Hex("02 8c 41 00"), Ch3('x')}))})), "");
     EXPECT_EQ(Letters(*reader_->GetTopEquation()), "x");
     EXPECT_EQ(Warnings(), "");
-    // Embellishment 19 is a warning in MTEF 3.
+    // Embellishment 19 is the frown accent in MTEF 3 as in MTEF 5.
     ASSERT_NE(Read(Join({kHeader3, Line3(Hex("22 83 78 00 06 13 00"))})), "");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : Over equation\n");
+    EXPECT_EQ(Warnings(), "");
+    EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Accent pos=2 code=25 t=-1 k=7 set=1 f=0 si=-1");
     EXPECT_EQ(Letters(*reader_->GetTopEquation()), "x");
 }
 

@@ -93,14 +93,14 @@ std::vector<Fixture> Fixtures() {
                      .End()
                      .End(),
                  L("\\C[,,0,7,,,,,](\\()\\C[,,0,2,,,,,](()\\C[,,0,,,,,,](\\()\\C[,,0,7,,,,,](<)\\C[,,0,2,,,,,](\\))"
-                   "\\C[,,0,1,,,,,](\\,)\\C[,,0,6,,,,,](\\\\)\\C[,,0,,,,,,](\\))\\SP(0)&")});
+                   "\\C[,,0,1,,,,,](\\,)\\C[,,0,6,,,,,](\\\\)\\C[,,0,,,,,,](\\))\\SP(0)&\\C[,,0,8,,,,,](w)")});
     f.push_back({"Greek after SUB",
                  MtefBuilder().Line().TypeSize(1).Char(4, 97).TypeSize(0).Char(5, 48).Char(6, 165).End().End(),
                  L("\\S[,,1,,,,,,](57)\\S[,,0,,,,,,](227)")});
     f.push_back({"dot then prime",
                  MtefBuilder().Line().Char(3, 'x', 2).Embell(2).Embell(5).Embell(12).End().Char(7, 'v', 2).Embell(2)
                      .End().End().End(),
-                 L("\\A(1,5){\\A(2,8){" + V('x') + "}}\\A(2,8){}")});
+                 L("\\T(44){\\B{\\A(1,5){\\A(2,8){" + V('x') + "}}}\\V(29)}\\A(2,8){}")});
     f.push_back({"matrix 2 x 3 with a rule under row 1",
                  MtefBuilder()
                      .Line()

@@ -75,9 +75,9 @@ MtefV5Builder Top() {
 TEST(MtefV5Test, TemplatesWriteTheirSubtypesAndFences) {
     std::vector<Case> cases;
     cases.push_back({"fraction", Top().Tmpl(11, 0).VarLine('a').VarLine('b').End().End().End(),
-                     "\\T(6){" + LX('a') + LX('b') + "\\V(23)}"});
+                     "\\T(6){" + LX('b') + LX('a') + "\\V(23)}"});
     cases.push_back({"small fraction", Top().Tmpl(11, 1).VarLine('a').VarLine('b').End().End().End(),
-                     "\\T(7){" + LX('a') + LX('b') + "\\V(23)}"});
+                     "\\T(7){" + LX('b') + LX('a') + "\\V(23)}"});
     cases.push_back({"small slashed fraction", Top().Tmpl(11, 3).VarLine('a').VarLine('b').End().End().End(),
                      "\\T(9){" + LX('a') + LX('b') + "\\V(21)}"});
     cases.push_back({"interval", Top().Tmpl(9, 0x12).VarLine('a').Var('[').Var(')').End().End().End(),
@@ -119,7 +119,7 @@ TEST(MtefV5Test, TemplatesWriteTheirSubtypesAndFences) {
                                                            .End().End().End(),
                      "\\T(42){" + LX('t') + "\\V[,,0,2,,,,,](30)}"});
     cases.push_back({"null line in a slot", Top().Tmpl(11, 0).NullLine().VarLine('b').End().End().End(),
-                     "\\T(6){\\B{}" + LX('b') + "\\V(23)}"});
+                     "\\T(6){" + LX('b') + "\\B{}\\V(23)}"});
     cases.push_back({"n-th root", Top().Tmpl(10, 1).VarLine('x').VarLine('n').End().End().End(),
                      "\\T(12,0){" + LX('x') + LX('n') + "\\V(0)}"});
     cases.push_back({"subscript and superscript", Top().Var('x').Tmpl(29, 0).VarLine('i').VarLine('j').End()
@@ -154,7 +154,7 @@ TEST(MtefV5Test, CharactersMapThroughTheirTypefaces) {
     cases.push_back({"number parenthesis", Top().Char(8, '(').End().End(), "\\C[,,0,,,,,,](()"});
     cases.push_back({"number comma", Top().Char(8, ',').End().End(), "\\C[,,0,,,,,,](\\,)"});
     cases.push_back({"negated subset", Top().Sym(6, 0xCB).End().End(), "\\A(4,0){\\S[,,0,,,,,,](437)}"});
-    cases.push_back({"subset", Top().Sym(6, 0xCC).End().End(), "\\S[,,0,,,,,,](437)"});
+    cases.push_back({"subset", Top().Char(6, 0x2282, 0x04, 0xCC).End().End(), "\\S[,,0,,,,,,](437)"});
     cases.push_back({"unlisted upper Greek", Top().Sym(5, 0x60).Var('y').End().End(), X('y')});
     cases.push_back({"lower Greek", Top().Sym(4, 0x61).End().End(), "\\S[,,0,,,,,,](57)"});
     cases.push_back({"double-struck C", Top().Char(11, 0x2102).End().End(), "\\C[,,,1,,,,,](C)"});
@@ -165,7 +165,8 @@ TEST(MtefV5Test, CharactersMapThroughTheirTypefaces) {
     cases.push_back({"marker", Top().Char(23, 0).End().End(), "&"});
     cases.push_back({"vector letter", Top().Char(7, 'v').End().End(), "\\C[,,0,5,,,,,](v)"});
     cases.push_back({"no code", Top().Char(3, 'x', 0x20).Var('y').End().End(), X('y')});
-    cases.push_back({"symbol without position", Top().Char(6, 0x2211).Var('y').End().End(), X('y')});
+    cases.push_back({"symbol named by its code alone", Top().Char(6, 0x2211).Var('y').End().End(),
+                     "\\S[,,0,,,,,,](450)" + X('y')});
     cases.push_back({"explicit size entry 1", Top().Raw({9, 1, 0}).Var('x').End().End(), "\\C[,,,2,,,6,,](x)"});
     cases.push_back({"explicit size entry 0 and 5 points less", Top().Raw({9, 100, 0, 0x60, 0xFF}).Var('x').End()
                                                                     .End(),
@@ -179,14 +180,18 @@ TEST(MtefV5Test, EmbellishmentsWrapTheirCharacter) {
     cases.push_back({"dot then prime", Top().Var('x', 1).Embell(2).Embell(5).End().End().End(),
                      "\\A(1,5){\\A(2,8){" + X('x') + "}}"});
     cases.push_back({"left arrow then dot", Top().Var('x', 1).Embell(12).Embell(2).End().End().End(),
-                     "\\T(44){\\B{" + X('x') + "}\\V(29)}"});
+                     "\\A(2,8){\\T(44){\\B{" + X('x') + "}\\V(29)}}"});
     cases.push_back({"under arrow", Top().Var('x', 1).Embell(33).End().End().End(),
                      "\\T(43){\\B{" + X('x') + "}\\V(30)}"});
     cases.push_back({"template in the list", Top().Var('x', 1).Tmpl(11, 0).VarLine('a').VarLine('b').End()
                                                  .Embell(2).End().End().End(),
                      "\\A(2,8){" + X('x') + "}"});
     cases.push_back({"stray embellishment", Top().Embell(2).Embell(12).Var('y').End().End(), X('y')});
-    cases.push_back({"frown draws nothing", Top().Var('x', 1).Embell(19).End().End().End(), X('x')});
+    cases.push_back({"frown", Top().Var('x', 1).Embell(19).End().End().End(), "\\A(2,25){" + X('x') + "}"});
+    cases.push_back({"dot under", Top().Var('x', 1).Embell(25).End().End().End(),
+                     "\\T(22){\\B{" + X('x') + "}\\B{\\S(171)}}"});
+    cases.push_back({"bar under", Top().Var('x', 1).Embell(29).End().End().End(),
+                     "\\T(45){\\B{" + X('x') + "}\\V(23)}"});
     Check(cases);
 }
 
@@ -213,7 +218,8 @@ TEST(MtefV5Test, DefinitionsAndFonts) {
     ASSERT_TRUE(o.read) << MtefState().failure;
     EXPECT_NE(o.whole.find("\\FONT(0,Times)\r\n"), std::string::npos);
     EXPECT_NE(o.whole.find("\\FONT(1,Sym)\r\n"), std::string::npos);
-    EXPECT_EQ(o.content, L("\\C[,,0,,,1,,6,](A)" + X('x') + "\\C[,,0,,,,,,](B)"));
+    // The last character's code names a symbol, whatever its font's position holds.
+    EXPECT_EQ(o.content, L("\\C[,,0,,,1,,6,](A)" + X('x') + "\\S[,,0,,,,,,](195)"));
 
     // Preferences: 3 sizes, the spacing count straddling a byte, the style count in the next whole byte.
     MtefV5Builder prefs;
@@ -234,7 +240,7 @@ TEST(MtefV5Test, DefinitionsAndFonts) {
     const Outcome slot = Import(Top().Tmpl(11, 0).Raw({17, 0}).Bytes("F").Raw({0}).VarLine('a').Raw({19, 0})
                                     .VarLine('b').End().End().End());
     ASSERT_TRUE(slot.read) << MtefState().failure;
-    EXPECT_EQ(slot.content, L("\\T(6){" + LX('a') + LX('b') + "\\V(23)}"));
+    EXPECT_EQ(slot.content, L("\\T(6){" + LX('b') + LX('a') + "\\V(23)}"));
 
     // Records of later versions (100 and up) are skipped by their length wherever they stand: before the first
     // line, between the slots of a template, inside a character's embellishment list; a long length takes three
@@ -257,7 +263,7 @@ TEST(MtefV5Test, DefinitionsAndFonts) {
     const Outcome inSlots = Import(Top().Tmpl(11, 0).VarLine('a').Raw({0x66, 2, 'c', 0}).VarLine('b').End().End()
                                        .End());
     ASSERT_TRUE(inSlots.read) << MtefState().failure;
-    EXPECT_EQ(inSlots.content, L("\\T(6){" + LX('a') + LX('b') + "\\V(23)}"));
+    EXPECT_EQ(inSlots.content, L("\\T(6){" + LX('b') + LX('a') + "\\V(23)}"));
     const Outcome embellished = Import(Top().Var('x', 1).Raw({0x65, 1, 9}).Embell(2).End().End().End());
     ASSERT_TRUE(embellished.read) << MtefState().failure;
     EXPECT_EQ(embellished.content, L("\\A(2,8){" + X('x') + "}"));

@@ -9,6 +9,7 @@
 // generators.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -274,6 +275,9 @@ private:
     double baseSize_ = 0.0;
     std::vector<ColorDef> colors_;
     std::vector<std::string> fonts_;
+    // The typefaces (as the stored byte minus 128) whose MTEF 3 font record names a font of the symbol character
+    // set.
+    std::array<bool, 256> symbolFaces_{};
 
 public:
     const std::vector<ColorDef>& GetColorDefs() const { return colors_; }

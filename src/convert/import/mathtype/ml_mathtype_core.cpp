@@ -7,6 +7,7 @@
 #include <string>
 
 #include "convert/import/mathtype/ml_mathtype.h"
+#include "convert/import/mathtype/ml_mathtype_chars.h"
 #include "convert/tree/ml_error.h"
 #include "foundation/mtef_records.h"
 
@@ -87,6 +88,7 @@ bool CMlMathType::Read_v5_body(CMlAttribute& style, Parent* root) {
     }
     colors_.clear();
     fonts_.clear();
+    symbolFaces_.fill(false);
     return result == 1;
 }
 
@@ -98,6 +100,7 @@ bool CMlMathType::Read_v3_body(CMlAttribute& style, Parent* root) {
     }
     colors_.clear();
     fonts_.clear();
+    symbolFaces_.fill(false);
     return result == 1;
 }
 
@@ -406,9 +409,13 @@ int CMlMathType::Read_v5_font_style_def(CMlAttribute& style) {
 }
 
 int CMlMathType::Read_v3_font_def() {
-    cursor_.ReadByte();  // typeface
+    const uint8_t typeface = static_cast<uint8_t>(cursor_.ReadByte() - 128);
     cursor_.ReadByte();  // style
-    return ReadFontName("CMlMathType::Read_v3_font_def");
+    if (ReadFontName("CMlMathType::Read_v3_font_def") != 1) {
+        return -1;
+    }
+    symbolFaces_[typeface] = MlMathTypeIsSymbolFont(fonts_.back().c_str());
+    return 1;
 }
 
 void CMlMathType::SkipNibbleDimension() {

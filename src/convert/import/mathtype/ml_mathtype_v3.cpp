@@ -5,6 +5,7 @@
 #include <new>
 
 #include "convert/import/mathtype/ml_mathtype.h"
+#include "convert/import/mathtype/ml_mathtype_chars.h"
 #include "convert/import/mathtype/ml_mathtype_internal.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_multiline.h"
@@ -83,14 +84,34 @@ int CMlMathType::CreateV3Character(int32_t typeface, uint8_t options, uint8_t c,
                                    Parent* parent) {
     const int32_t platform = Options.Platform;
     const int32_t version = Options.TargetVersion;
-    auto symbol = [&]() {
-        const int32_t id = MlMapSymbolFontChar(static_cast<int8_t>(typeface), c, h);
-        if (id < 0) {
-            return Warn("Symbol");
+    const uint16_t wide = static_cast<uint16_t>(c | h << 8);
+    // The code is a byte of the typeface's font below 0x100, else Unicode.
+    auto symbol = [&](int32_t face) {
+        const MlMathTypeGlyph glyph = MlMathTypeSymbolGlyph(face, wide, -1, false);
+        if (glyph.symbol >= 0) {
+            return CreateSymbol(glyph.symbol, 0, style, parent) ? 1 : -1;
         }
-        return CreateSymbol(id, 0, style, parent) ? 1 : -1;
+        if (glyph.byte >= 0) {
+            return CreateCharacter(static_cast<uint8_t>(glyph.byte), 0, style, parent) ? 1 : -1;
+        }
+        return Warn("Symbol");
     };
-    auto character = [&]() { return CreateCharacter(c, 0, style, parent) ? 1 : -1; };
+    auto character = [&]() {
+        if (wide >= 0x100) {
+            if (MlIsUnicodeSupportedByTarget(wide, platform, version)) {
+                const int32_t index = style.StyleIndex;
+                const int result = CreateTextUnicode(wide, style, parent, kReadV3Char);
+                style.StyleIndex = index;
+                return result;
+            }
+            return CreateWideCharacter(wide, style, parent);
+        }
+        // A typeface whose font record names a symbol font: its bytes are the symbol typeface's positions.
+        if (symbolFaces_[static_cast<uint8_t>(typeface)]) {
+            return symbol(kMlMathTypeSymbolFont);
+        }
+        return CreateCharacter(c, 0, style, parent) ? 1 : -1;
+    };
     if (typeface <= 0) {
         return character();
     }
@@ -111,7 +132,7 @@ int CMlMathType::CreateV3Character(int32_t typeface, uint8_t options, uint8_t c,
         case 4:
         case 5:
         case 6:
-            return symbol();
+            return symbol(typeface);
         case 7:
             style.StyleIndex = 5;
             if (c != 0xC1) {
@@ -124,7 +145,7 @@ int CMlMathType::CreateV3Character(int32_t typeface, uint8_t options, uint8_t c,
             return character();
         case 11:
             style.StyleIndex = 1;
-            return symbol();
+            return symbol(typeface);
         case 12:
             return 1;
         case 22:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/import/mathtype/ml_mathtype.h"
+#include "convert/import/mathtype/ml_mathtype_chars.h"
 #include "convert/import/mathtype/ml_mathtype_internal.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_error.h"
@@ -16,6 +17,7 @@
 #include "convert/tree/ml_row_box.h"
 #include "convert/tree/ml_row_marks.h"
 #include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_script.h"
 #include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
@@ -47,47 +49,6 @@ constexpr uint8_t kOptFontPosition = 0x04;
 constexpr uint8_t kOptNudge = 0x08;
 constexpr uint8_t kOptFontPosition16 = 0x10;
 constexpr uint8_t kOptNoCode = 0x20;
-
-// The accent an embellishment type makes: its position class and accent code; false for a type without one.
-bool AccentOf(int8_t type, int32_t& position, int32_t& code) {
-    static const struct {
-        int8_t Type;
-        int8_t Position;
-        int8_t Code;
-    } kAccents[] = {
-        {2, 2, 8},   {3, 2, 9},   {4, 2, 10},  {5, 1, 5},   {6, 1, 6},  {7, 0, 16},  {8, 2, 4},   {9, 2, 12},
-        {10, 4, 0},  {22, 4, 0},  {11, 2, 3},  {16, 4, 1},  {17, 2, 2}, {18, 1, 7},  {19, 2, 25}, {20, 2, 13},
-        {21, 4, 18}, {23, 4, 17},
-    };
-    for (const auto& row : kAccents) {
-        if (row.Type == type) {
-            position = row.Position;
-            code = row.Code;
-            return true;
-        }
-    }
-    return false;
-}
-
-// The arrow an embellishment type makes: its template (44 over, 43 under) and stretchy code.
-bool ArrowOf(int8_t type, int32_t& templateNumber, int32_t& code) {
-    static const struct {
-        int8_t Type;
-        int8_t Template;
-        int8_t Code;
-    } kArrows[] = {
-        {12, 44, 29}, {13, 44, 31}, {14, 44, 53}, {15, 44, 51},
-        {33, 43, 30}, {34, 43, 29}, {35, 43, 31}, {36, 43, 54}, {37, 43, 52},
-    };
-    for (const auto& row : kArrows) {
-        if (row.Type == type) {
-            templateNumber = row.Template;
-            code = row.Code;
-            return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -258,15 +219,20 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
         }
         return CreateWideCharacter(code, style, parent);
     };
+    // Greek, symbol and extra-symbol characters: by their code first, then by their font position.
     auto fromPosition = [&](int32_t face) {
-        if (!hasPosition) {
+        if (!hasPosition && !hasCode) {
             return Warn("Character");
         }
-        const int32_t id = MlFindSymbolByFontChar(static_cast<int8_t>(face), position);
-        if (id < 0) {
-            return Warn("Symbol");
+        const MlMathTypeGlyph glyph =
+            MlMathTypeSymbolGlyph(face, hasCode ? code : -1, hasPosition ? position : -1, true);
+        if (glyph.symbol >= 0) {
+            return CreateSymbol(glyph.symbol, 0, style, parent) ? 1 : -1;
         }
-        return CreateSymbol(id, 0, style, parent) ? 1 : -1;
+        if (glyph.byte >= 0) {
+            return CreateCharacter(static_cast<uint8_t>(glyph.byte), 0, style, parent) ? 1 : -1;
+        }
+        return Warn(hasPosition ? "Symbol" : "Character");
     };
     switch (typeface) {
         case 1:
@@ -350,9 +316,16 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
     if (typeface > 0) {
         return Warn("Character");
     }
-    // An explicit font.
+    // An explicit font. Its code is the character whatever the font's own positions hold (a pi of a symbol font
+    // sits at the position of p).
     if (hasCode && code >= 0x20 && code <= 0x7F) {
         return CreateCharacter(static_cast<uint8_t>(code), 0, style, parent) ? 1 : -1;
+    }
+    if (hasCode && code >= 0xA0) {
+        if (MlIsUnicodeSupportedByTarget(code, platform, version)) {
+            return addUnicode();
+        }
+        return fromCode();
     }
     if (hasPosition && position >= 0x20 && position <= 0x7F) {
         const bool letter = (position >= 'A' && position <= 'Z') || (position >= 'a' && position <= 'z');
@@ -449,6 +422,8 @@ CMlMathType::Parent* CMlMathType::Read_v5_EmbellFromCharOption(const CMlAttribut
             CMlBase* made = target->GetChild(static_cast<uint32_t>(count));
             if (made->GetKind() == MlKindAccent) {
                 target = static_cast<CMlAccent*>(made)->GetContent();
+            } else if (made->GetKind() == MlKindScript) {
+                target = static_cast<CMlScript*>(made)->GetBase();
             } else {
                 target = static_cast<CMlUnderOver*>(made)->Box;
             }
@@ -486,32 +461,48 @@ int CMlMathType::ReadEmbellContent(uint8_t options, const CMlAttribute& style, P
     }
     const int32_t platform = Options.Platform;
     const int32_t version = Options.TargetVersion;
-    int32_t position = 0;
-    int32_t code = 0;
+    const MlMathTypeEmbellishment mark = MlMathTypeEmbellishmentOf(type);
     Parent* box = nullptr;
-    if (IsV3() && type == 19) {
-        // MTEF 3 has no accent of this type.
-        return Warn("Over equation");
-    }
-    if (AccentOf(type, position, code)) {
-        auto* accent = Add(new (std::nothrow) CMlAccent(position, code, -1), copy, parent,
-                           IsV3() ? location : "Read_v5_embell");
-        if (accent == nullptr) {
-            return -1;
+    switch (mark.kind) {
+        case MlMathTypeEmbellishment::kAccent: {
+            auto* accent = Add(new (std::nothrow) CMlAccent(mark.first, mark.second, -1), copy, parent,
+                               IsV3() ? location : "Read_v5_embell");
+            if (accent == nullptr) {
+                return -1;
+            }
+            box = accent->GetContent();
+            break;
         }
-        box = accent->GetContent();
-    } else if (int32_t templateNumber = 0; ArrowOf(type, templateNumber, code)) {
-        const bool over = templateNumber == 44;
-        if (!(over ? MlIsSupportedByTarget6(code, platform, version) : MlIsSupportedByTarget2(code, platform, version))) {
-            return Warn(over ? "Overarrow" : "Underarrow");
+        case MlMathTypeEmbellishment::kArrow:
+        case MlMathTypeEmbellishment::kBar: {
+            const bool over = mark.first == 44;
+            if (mark.kind == MlMathTypeEmbellishment::kArrow &&
+                !(over ? MlIsSupportedByTarget6(mark.second, platform, version)
+                       : MlIsSupportedByTarget2(mark.second, platform, version))) {
+                return Warn(over ? "Overarrow" : "Underarrow");
+            }
+            auto* made = Add(new (std::nothrow) CMlUnderOver(mark.first, mark.second), copy, parent, location);
+            if (made == nullptr) {
+                return -1;
+            }
+            box = made->Box;
+            break;
         }
-        auto* arrow = Add(new (std::nothrow) CMlUnderOver(templateNumber, code), copy, parent, location);
-        if (arrow == nullptr) {
-            return -1;
+        case MlMathTypeEmbellishment::kScript: {
+            // A mark under (or over) the character: a script template whose other slot holds the mark.
+            auto* script = Add(new (std::nothrow) CMlScript(mark.first), copy, parent, location);
+            if (script == nullptr) {
+                return -1;
+            }
+            CMlBox* markBox = mark.first == 22 ? script->GetLower() : script->GetUpper();
+            if (!CreateSymbol(mark.second, 0, copy, markBox)) {
+                return -1;
+            }
+            box = script->GetBase();
+            break;
         }
-        box = arrow->Box;
-    } else {
-        return Warn("Over equation");
+        default:
+            return Warn("Over equation");
     }
     if (placeholder == 1 && !CreateCharacter('%', 0, copy, box)) {
         return -1;
