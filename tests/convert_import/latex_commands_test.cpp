@@ -491,11 +491,12 @@ Matrix 1x1 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
+        // Words that are no line list here stay as upright text.
         {"${a \\cr \\hline b \\cr}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
-Char "\cr" strut=0 k=9 set=0 f=-1 si=-1
-Char "\hline" strut=0 k=9 set=0 f=-1 si=-1
+Char "\cr" strut=0 k=9 set=1 f=1 si=-1
+Char "\hline" strut=0 k=9 set=1 f=1 si=-1
 Char "b" strut=0 k=9 set=0 f=-1 si=-1
-Char "\cr" strut=0 k=9 set=0 f=-1 si=-1
+Char "\cr" strut=0 k=9 set=1 f=1 si=-1
 )t"},
     });
 }
@@ -705,6 +706,96 @@ TEST_F(LatexCommands, ExportedLatexReadsBack) {
     EXPECT_EQ(latex, "\\sin x\n");
     EXPECT_EQ(LatexTree(latex), "Char \"sin\" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes\n"
                                 "Char \"x\" strut=0 k=9 set=0 f=-1 si=-1\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The content of the entry point's QXF text, without the line ends around it.
+std::string LatexVocabularyContent(const std::string& text) {
+    const std::string content = LatexContentOf(LatexQxf(text));
+    const size_t first = content.find_first_not_of("\r\n");
+    const size_t last = content.find_last_not_of("\r\n");
+    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
+}
+
+// The amsmath, amssymb and mathtools commands, one row per family, read into the nearest construct the editor
+// has; `roundTrip` rows read back the same from the program's own LaTeX.
+TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
+    struct Case {
+        const char* Text;
+        const char* Content;
+        bool RoundTrip;
+    };
+    const Case cases[] = {
+        // Floors, ceilings and other delimiters, alone and as fences.
+        {"\\lfloor x \\rfloor + \\lceil y\\rceil", "\\B{\\S(266)\\C(x)\\S(397)\\S(378)\\S(245)\\C(y)\\S(396)}", false},
+        {"\\left\\lfloor x \\right\\rfloor", "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,](11)\\V[,,,,,,12,0,,](12)}}", true},
+        // Binomials and generalised fractions.
+        {"\\binom{n}{k}",
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}}", true},
+        {"{n \\choose k}",
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}}", true},
+        {"\\genfrac{[}{]}{0pt}{}{a}{b}",
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V[,,,,,,12,0,,](5)\\V[,,,,,,12,0,,](6)}}", true},
+        {"{a \\overwithdelims [ ] b}",
+         "\\B{\\T(0,3){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,0,,](23)}}\\V[,,,,,,12,0,,](5)"
+         "\\V[,,,,,,12,0,,](6)}}",
+         true},
+        {"x + {a \\atopwithdelims ( ) b} + y",
+         "\\B{\\C(x)\\S(378)\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}"
+         "\\S(378)\\C(y)}",
+         true},
+        // Operator names.
+        {"\\operatorname{sgn} x", "\\B{\\C[,,,,,0,,1,0,](sgn)\\C(x)}", false},
+        // Extensible arrows.
+        {"a \\xrightarrow[b]{c} d", "\\B{\\C(a)\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V[,,,,,,12,0,,](30)}\\C(d)}", false},
+        // Negations and strikes.
+        {"a \\not= b \\not\\in C", "\\B{\\C(a)\\S(304)\\C(b)\\S(603)\\C(C)}", true},
+        {"\\cancel{x}\\bcancel{y}\\xcancel{z}",
+         "\\B{\\T(56){\\B{\\C(x)}\\V[,,,,,,12,0,,](0)}\\T(56){\\B{\\C(y)}\\V[,,,,,,12,0,,](17)}"
+         "\\T(56){\\B{\\C(z)}\\V[,,,,,,12,0,,](18)}}",
+         false},
+        // Stacked limits.
+        {"\\sum_{\\substack{i<n\\\\j<m}} a",
+         "\\B{\\T(36){\\B{\\C(a)}\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(i)\\C(<)\\C(n)}\\B{\\C(j)\\C(<)\\C(m)}}}}"
+         "\\L[,,,,,,,0,,](450,1)}}",
+         false},
+        // \middle and the sized delimiters keep their delimiters.
+        {"\\left( a \\middle| b \\right) \\big[ c \\Bigr)",
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(|)\\C(b)}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}\\C(\\[)\\C(c)\\C(\\))}", true},
+        // Spaces in mu, typewriter text, the ring and four dots.
+        {"a\\mspace{18mu}b", "\\B{\\C(a)\\SP(6)\\C(b)}", true},
+        {"\\texttt{ab c}", "\\B{\\C[,,,37,,,,1,0,](a)\\C[,,,37,,,,1,0,](b)\\SP(12)\\C[,,,37,,,,1,0,](c)}", true},
+        {"\\mathring{A}", "\\B{\\A[,,,,,,12,0,,](2,20){\\C(A)}}", false},
+        {"\\ddddot{x}", "\\B{\\T(23){\\B{\\C(x)}\\B{\\S(676)}}}", false},
+        // Symbols by their other names.
+        {"\\land\\lor\\lbrack\\rbrack\\iff\\longmapsto\\dagger\\ddagger",
+         "\\B{\\S(522)\\S(519)\\C(\\[)\\C(\\])\\S(24)\\S(286)\\S(154)\\S(158)}", true},
+        {"\\varrho\\hookrightarrow\\setminus", "\\B{\\S(506)\\S(221)\\S(414)}", false},
+        // Display environments: two lines of align* stay two rows.
+        {"\\begin{align*} a &= b \\\\ c &= d \\end{align*}",
+         "\\B{\\T(47,2,2,0,2){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\S(187)\\C(b)}\\B{\\S(187)\\C(d)}}}}", false},
+        {"\\begin{gather} a \\\\ b \\end{gather}", "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        MlResetConversionContext();
+        const std::string content = LatexVocabularyContent(std::string("$") + c.Text + "$");
+        EXPECT_EQ(content, c.Content);
+        EXPECT_TRUE(CMlWarning::GetInstance().GetRecords().empty()) << CMlWarning::GetInstance().GetText();
+        if (c.RoundTrip) {
+            EXPECT_EQ(LatexVocabularyContent(LatexExported(QxfWithContent(content))), content);
+        }
+    }
+}
+
+// A word still unknown is kept as written, in upright text, and named in a warning.
+TEST(LatexVocabulary, AnUnknownWordIsKeptAndNamed) {
+    MlResetConversionContext();
+    EXPECT_EQ(LatexVocabularyContent("$\\foo x$"), "\\B{\\C(\\\\foo)\\C(x)}");
+    EXPECT_EQ(CMlWarning::GetInstance().GetText(), "The Command was ignored : \\foo\n");
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(LatexElements, UnknownCommandsAndCharactersAreKeptWithAWarning) {
         const char* Tree;
         std::vector<std::string> Details;
     } cases[] = {
-        {"$\\foo$", "Char \"\\foo\" strut=0 k=9 set=0 f=-1 si=-1\n", {"\\foo"}},
+        {"$\\foo$", "Char \"\\foo\" strut=0 k=9 set=1 f=1 si=-1\n", {"\\foo"}},
         {"$a # b$", "Char \"a\" strut=0 k=9 set=0 f=-1 si=-1\nChar \"b\" strut=0 k=9 set=0 f=-1 si=-1\n", {"#"}},
         {"$a & } b {$", "Char \"a\" strut=0 k=9 set=0 f=-1 si=-1\nChar \"b\" strut=0 k=9 set=0 f=-1 si=-1\n",
          {"&", "}"}},

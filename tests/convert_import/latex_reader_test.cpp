@@ -318,7 +318,7 @@ TEST_F(LatexTokens, CommandsCarryTheirArgumentTexts) {
     } cases[] = {
         {"\\frac{a}{b}", 2, "\\frac", {}, {"{a}", "{b}"}},
         {"\\frac 1 2", 2, "\\frac", {}, {"1", "2"}},
-        {"\\frac12", 23, "\\frac12", {}, {}},
+        {"\\frac12", 23, "\\frac", {}, {}},
         {"\\frac 12", 23, "\\frac", {}, {"1"}},
         {"\\sqrt[3]{x}", 4, "\\sqrt", {"3"}, {"{x}"}},
         {"\\sqrt[]{x}", 4, "\\sqrt", {}, {"{x}"}},
@@ -342,7 +342,8 @@ TEST_F(LatexTokens, CommandsCarryTheirArgumentTexts) {
         {"\\verb|a b|", 21, "\\verb|", {}, {"a b"}},
         {"\\alpha2", 23, "\\alpha", {}, {}},
         {"\\alphax", 23, "\\alphax", {}, {}},
-        {"\\foo(x)", 23, "\\foo(x)", {}, {}},
+        // A control word is its letters.
+        {"\\foo(x)", 23, "\\foo", {}, {}},
         {"\\%", 24, "%", {}, {}},
         {"\\\\", 23, "\\", {}, {}},
         {"{a\\}b}", 1, "a\\}b", {}, {}},

@@ -58,7 +58,14 @@ enum : uint32_t {
     MlLatexDisplayStyle = 47,
     MlLatexFraction = 54,    // "\over", "\atop" over a whole group
     MlLatexLines = 55,       // a "\cr" line list
-    MlLatexKindCount = 56,
+    MlLatexBinom = 56,       // "\binom", "\dbinom", "\tbinom"
+    MlLatexGenfrac = 57,     // "\genfrac"
+    MlLatexOperatorName = 58,  // "\operatorname", "\operatorname*"
+    MlLatexCancel = 59,      // "\cancel", "\bcancel", "\xcancel"
+    MlLatexSubstack = 60,    // "\substack"
+    MlLatexMuSpace = 61,     // "\mspace"
+    MlLatexFourDots = 62,    // "\ddddot"
+    MlLatexKindCount = 63,
 };
 
 // The math delimiters a segment is found between, in the order that decides ties.
@@ -184,6 +191,13 @@ public:
     bool ReadGroup(Call& call);
     bool ReadSymbol(Call& call);
     bool ReadCharacters(Call& call);
+    // A control word no command table holds: a symbol by its other names, a size word dropped, \not, or the
+    // word kept as upright text with a warning.
+    bool ReadOtherWord(Call& call);
+    // "\not" and the word after it: the negated symbol when there is one, else the word struck through.
+    bool ReadNegation(Call& call);
+    // The symbol a control word names directly, through an alias or by the symbol's key; -1 when none.
+    static int32_t FindSymbolOfWord(std::string_view name);
     bool ReadOperatorClass(Call& call);
     bool ReadNothing(Call& call);
     bool ReadFirstArgument(Call& call);
@@ -206,6 +220,12 @@ public:
     bool ReadUnderOver(Call& call);
     bool ReadUnderOverArrow(Call& call);
     bool ReadStackrel(Call& call);
+    // "\binom" and "\genfrac": a fraction without a bar (or with one) between delimiters.
+    bool ReadBinom(Call& call);
+    bool ReadGenfrac(Call& call);
+    bool ReadCancel(Call& call);
+    bool ReadSubstack(Call& call);
+    bool ReadFourDots(Call& call);
     bool ReadPhantom(Call& call);
     bool ReadLap(Call& call);
     bool ReadLongArrow(Call& call);
@@ -213,6 +233,10 @@ public:
 
     // --- spacing, kerns, shifts, fonts, colours and text ---
     bool ReadMSpace(Call& call);
+    // "\mspace{3mu}": the space nearest to the width (18 mu make an em).
+    bool ReadMuSpace(Call& call);
+    // "\operatorname{name}": the name upright, as a function name.
+    bool ReadOperatorName(Call& call);
     bool ReadHSpace(Call& call);
     bool ReadNegativeThinSpace(Call& call);
     bool ReadKern(Call& call);

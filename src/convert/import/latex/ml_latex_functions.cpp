@@ -1,4 +1,5 @@
 // The LaTeX readers of function names, the modulo forms, accents over an expression and delimiter pairs.
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -27,7 +28,7 @@ struct NamedCode {
 
 constexpr NamedCode kAccents[] = {
     {"\\bar", 2},    {"\\vec", 3},   {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
-    {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 16},
+    {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 16}, {"\\mathring", 20},
 };
 
 constexpr NamedCode kDelimiters[] = {
@@ -70,6 +71,19 @@ bool CMlLatex::ReadTrigon(Call& call) {
         name = name.substr(3);
     }
     return ReadText(name, own, call.Parent);
+}
+
+bool CMlLatex::ReadOperatorName(Call& call) {
+    std::string name = Trim(MlLatexArgument(call.Token, 0));
+    if (name.size() >= 2 && name.front() == '{' && name.back() == '}') {
+        name = name.substr(1, name.size() - 2);
+    }
+    // A name of letters is one function name, as \sin is; anything else is read as written, upright.
+    const bool letters = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    const CMlAttribute own = FunctionStyle(call.Style);
+    return letters ? ReadText(name, own, call.Parent) : ReadElements(name, own, call.Parent, call.TextMode, false, 0);
 }
 
 bool CMlLatex::ReadMod(Call& call) {

@@ -7,7 +7,9 @@
 #include "convert/import/latex/ml_latex_build.h"
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_arrow.h"
+#include "convert/tree/ml_error.h"
 #include "convert/tree/ml_fraction.h"
+#include "convert/tree/ml_fence.h"
 #include "convert/tree/ml_frame.h"
 #include "convert/tree/ml_phantom.h"
 #include "convert/tree/ml_root.h"
@@ -73,7 +75,120 @@ bool CMlLatex::ReadFraction(Call& call) {
 }
 
 bool CMlLatex::ReadOver(Call& call) {
-    return ReadFractionOf(call, call.Token.name == "\\atop" ? 52 : 6, "CMlLatex::ReadOver");
+    constexpr const char* kLocation = "CMlLatex::ReadOver";
+    const std::string_view name = call.Token.name;
+    if (name == "\\atop" || name == "\\over") {
+        return ReadFractionOf(call, name == "\\atop" ? 52 : 6, kLocation);
+    }
+    // The delimited forms: \choose, \brack and \brace name their delimiters, the ...withdelims forms write
+    // theirs after the name; \above and \abovewithdelims are followed by the bar's thickness, which the
+    // fraction's own bar stands for.
+    const bool barless = name == "\\atopwithdelims" || name == "\\choose" || name == "\\brack" || name == "\\brace";
+    std::string open;
+    std::string close;
+    std::string after = MlLatexArgument(call.Token, 1);
+    size_t pos = 0;
+    if (name == "\\choose") {
+        open = "(", close = ")";
+    } else if (name == "\\brack") {
+        open = "[", close = "]";
+    } else if (name == "\\brace") {
+        open = "\\{", close = "\\}";
+    } else if (name != "\\above" && (!GetFenceCharacter(after, pos, open) || !GetFenceCharacter(after, pos, close))) {
+        return false;
+    }
+    if (name == "\\above" || name == "\\abovewithdelims") {
+        MlSkipBlanks(after, pos);
+        std::string number;
+        std::string unit;
+        if (!GetSizeParameter(after, pos, number, unit)) {
+            return false;
+        }
+    }
+    CMlLatexToken parts = call.Token;
+    parts.arguments = {MlLatexArgument(call.Token, 0), after.substr(pos)};
+    Call inner{parts, call.Style, call.Parent, call.TextMode, call.MultiLine, call.OperatorFlag, call.TokenCount,
+               call.Kern, nullptr};
+    if (open.empty()) {
+        return ReadFractionOf(inner, 6, kLocation);
+    }
+    bool drawn = false;
+    CMlFence* fence = CreateFence(open, close, call.Style, call.Parent, drawn);
+    if (fence == nullptr && drawn) {
+        return false;
+    }
+    if (fence != nullptr) {
+        inner.Parent = fence->GetContent();
+    }
+    return ReadFractionOf(inner, barless ? 52 : 6, kLocation);
+}
+
+bool CMlLatex::ReadBinom(Call& call) {
+    bool drawn = false;
+    CMlFence* fence = CreateFence("(", ")", call.Style, call.Parent, drawn);
+    if (fence == nullptr) {
+        return false;
+    }
+    Call inner = call;
+    inner.Parent = fence->GetContent();
+    return ReadFractionOf(inner, 52, "CMlLatex::ReadBinom");
+}
+
+bool CMlLatex::ReadGenfrac(Call& call) {
+    // \genfrac{left}{right}{thickness}{style}{numerator}{denominator}
+    const std::string open = Unbraced(Trim(MlLatexArgument(call.Token, 0)));
+    const std::string close = Unbraced(Trim(MlLatexArgument(call.Token, 1)));
+    const std::string thickness = Unbraced(Trim(MlLatexArgument(call.Token, 2)));
+    const bool barless = !thickness.empty() && thickness.find_first_not_of("0.") != std::string::npos &&
+                         thickness.find_first_of("123456789") == std::string::npos;
+    CMlLatexToken parts = call.Token;
+    parts.arguments = {MlLatexArgument(call.Token, 4), MlLatexArgument(call.Token, 5)};
+    Call inner{parts, call.Style, call.Parent, call.TextMode, call.MultiLine, call.OperatorFlag, call.TokenCount,
+               call.Kern, nullptr};
+    if (!open.empty() || !close.empty()) {
+        bool drawn = false;
+        CMlFence* fence =
+            CreateFence(open.empty() ? "." : open, close.empty() ? "." : close, call.Style, call.Parent, drawn);
+        if (fence == nullptr && drawn) {
+            return false;
+        }
+        if (fence != nullptr) {
+            inner.Parent = fence->GetContent();
+        }
+    }
+    return ReadFractionOf(inner, barless ? 52 : 6, "CMlLatex::ReadGenfrac");
+}
+
+bool CMlLatex::ReadCancel(Call& call) {
+    const std::string_view name = call.Token.name;
+    const int32_t kind = name == "\\bcancel" ? 17 : name == "\\xcancel" ? 18 : 0;
+    auto* through = MlLatexAppend<CMlThrough>("CMlLatex::ReadCancel", call.Style, call.Parent, kind, -1);
+    return through != nullptr && ReadElements(MlLatexArgument(call.Token, 0), call.Style, through->contentBox,
+                                              call.TextMode, true, 0);
+}
+
+bool CMlLatex::ReadSubstack(Call& call) {
+    // The lines stacked as a one-column matrix.
+    return ReadElements("\\begin{matrix}" + Unbraced(Trim(MlLatexArgument(call.Token, 0))) + "\\end{matrix}",
+                        call.Style, call.Parent, call.TextMode, false, 0);
+}
+
+bool CMlLatex::ReadFourDots(Call& call) {
+    // Four dots over the base: the symbol of the combining four dots as an over-script.
+    auto* element = MlLatexAppend<CMlScript>("CMlLatex::ReadFourDots", call.Style, call.Parent, 23);
+    if (element == nullptr ||
+        !ReadElements(MlLatexArgument(call.Token, 0), call.Style, element->GetBase(), call.TextMode, true, 0)) {
+        return false;
+    }
+    const int32_t dots = MlLatexFindSymbolByKey("\\ddddot");
+    if (dots == -1) {
+        return ReadText("....", call.Style, element->GetUpper());
+    }
+    if (!CreateSymbol(dots, 0, call.Style, element->GetUpper())) {
+        MlReportError(MlErrMemory, "CMlLatex::ReadFourDots");
+        return false;
+    }
+    return true;
 }
 
 bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location) {
@@ -177,7 +292,9 @@ bool CMlLatex::ReadUnderOverSet(Call& call) {
 
 bool CMlLatex::ReadLongArrow(Call& call) {
     const std::string_view name = call.Token.name;
-    const int32_t arrow = name == "\\xlongleftarrow" ? 29 : name == "\\xlongrightarrow" ? 30 : 31;
+    const int32_t arrow = name == "\\xlongleftarrow" || name == "\\xleftarrow"     ? 29
+                          : name == "\\xlongrightarrow" || name == "\\xrightarrow" ? 30
+                                                                                    : 31;
     const std::string& below = MlLatexOption(call.Token, 0);
     const std::string& above = MlLatexArgument(call.Token, 0);
     const int32_t variant = below.empty() ? 42 : above == "{}" ? 41 : 40;

@@ -2,6 +2,8 @@
 // colour commands, text and verbatim material, and the style and size commands at the start of a group.
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -137,6 +139,27 @@ bool CMlLatex::ReadMSpace(Call& call) {
     return MlLatexAppendSpace(kReadMSpace, call.Parent, kind);
 }
 
+bool CMlLatex::ReadMuSpace(Call& call) {
+    const std::string& argument = MlLatexArgument(call.Token, 0);
+    size_t pos = 0;
+    const std::string inner = argument.size() >= 2 && argument.front() == '{' ? argument.substr(1, argument.size() - 2)
+                                                                             : argument;
+    // A length in mu: its digits, then "mu".
+    while (pos < inner.size() && (MlIsAsciiDigitByte(inner[pos]) || inner[pos] == '.' || inner[pos] == '-' ||
+                                  inner[pos] == '+' || inner[pos] == ' ')) {
+        ++pos;
+    }
+    const std::string number = inner.substr(0, pos);
+    const double mu = std::strtod(number.c_str(), nullptr);
+    char em[32];
+    std::snprintf(em, sizeof em, "%.4f", mu / 18.0);
+    const int32_t kind = mu > 0 ? CMlSpace::FindSpaceByWidth(em, "em", Options.Platform, Options.TargetVersion) : -1;
+    if (kind == -1) {
+        return ReadIgnored(call);
+    }
+    return MlLatexAppendSpace(kReadMSpace, call.Parent, kind);
+}
+
 bool CMlLatex::ReadHSpace(Call& call) {
     const std::string& argument = MlLatexArgument(call.Token, 0);
     int32_t kind = CMlSpace::FindLatexSpace("\\hspace" + argument, Options.Platform, Options.TargetVersion);
@@ -193,7 +216,12 @@ bool CMlLatex::ReadRaiseLower(Call& call) {
 
 bool CMlLatex::ReadFont(Call& call) {
     CMlAttribute own = call.Style;
-    const std::string_view name = call.Token.name;
+    const std::string_view written = call.Token.name;
+    // The text forms of the alphabets set text in the alphabet's face; \textnormal and \textup are upright.
+    const std::string_view name = written == "\\texttt"                                ? "\\mathtt"
+                                  : written == "\\textsf"                              ? "\\mathsf"
+                                  : written == "\\textnormal" || written == "\\textup" ? "\\textrm"
+                                                                                       : written;
     bool changed = false;
     if (name == "\\mathbf" || name == "\\textbf") {
         own.StyleFlags = (Flags(own) & ~4) | 2;
@@ -221,7 +249,7 @@ bool CMlLatex::ReadFont(Call& call) {
         own.Set = 1;
     }
     // \textbf and its kin set text: their blanks stay.
-    const int32_t mode = name.starts_with("\\text") ? 1 : call.TextMode;
+    const int32_t mode = written.starts_with("\\text") ? 1 : call.TextMode;
     return ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, mode, false, 0);
 }
 

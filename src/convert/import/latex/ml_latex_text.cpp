@@ -18,8 +18,19 @@ struct SymbolName {
 struct SymbolIndex {
     std::array<std::vector<SymbolName>, 256> ByByte;
     std::unordered_map<std::string_view, int32_t> FirstId;
+    // Key names of the rows: the preferred row of a key, else its first.
+    std::unordered_map<std::string_view, int32_t> KeyId;
 
     SymbolIndex() {
+        for (const MlSymbolRecord& row : MlSymbolTable) {
+            const std::string_view key(row.key);
+            if (!key.empty()) {
+                const auto [at, added] = KeyId.emplace(key, row.id);
+                if (!added && row.preferred == 1) {
+                    at->second = row.id;
+                }
+            }
+        }
         for (const MlSymbolRecord& row : MlSymbolTable) {
             const std::string_view name(row.latex);
             if (name.empty() || name == "?") {
@@ -115,5 +126,14 @@ std::string MlLatexMatchSymbolName(std::string_view text, size_t& pos) {
 int32_t MlLatexFindSymbol(std::string_view name) {
     const auto& ids = Index().FirstId;
     const auto found = ids.find(name);
+    return found == ids.end() ? -1 : found->second;
+}
+
+int32_t MlLatexFindSymbolByKey(std::string_view name) {
+    if (name.size() < 2 || name[0] != '\\') {
+        return -1;
+    }
+    const auto& ids = Index().KeyId;
+    const auto found = ids.find(name.substr(1));
     return found == ids.end() ? -1 : found->second;
 }

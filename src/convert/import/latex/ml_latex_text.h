@@ -45,4 +45,7 @@ size_t MlLatexClosingBracket(std::string_view text, size_t inside, char open, ch
 std::string MlLatexMatchSymbolName(std::string_view text, size_t& pos);
 // The id of the first symbol-table row with exactly that LaTeX name, as MlFindSymbolByLatexName gives it; -1
 // when none.
+// The symbol whose key is the name without its backslash, for names the table gives no LaTeX text ("\\lfloor",
+// "\\varrho", "\\hookrightarrow"); the preferred row of a key first. -1 when none.
+int32_t MlLatexFindSymbolByKey(std::string_view name);
 int32_t MlLatexFindSymbol(std::string_view name);

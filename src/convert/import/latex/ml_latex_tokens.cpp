@@ -38,6 +38,35 @@ constexpr CommandRow kDimensionCommands[] = {
 // Names are matched as prefixes and the first match is taken: where two names share a beginning, the longer
 // stands first.
 constexpr CommandRow kCommands[] = {
+    // The amsmath, amssymb and mathtools commands of the families the reader knows, before the names they share
+    // a beginning with.
+    {"\\atopwithdelims", 0, 0, 54},
+    {"\\overwithdelims", 0, 0, 54},
+    {"\\abovewithdelims", 0, 0, 54},
+    {"\\above", 0, 0, 54},
+    {"\\choose", 0, 0, 54},
+    {"\\brack", 0, 0, 54},
+    {"\\brace", 0, 0, 54},
+    {"\\binom", 0, 2, 56},
+    {"\\dbinom", 0, 2, 56},
+    {"\\tbinom", 0, 2, 56},
+    {"\\genfrac", 0, 6, 57},
+    {"\\operatorname*", 0, 1, 58},
+    {"\\operatorname", 0, 1, 58},
+    {"\\cancel", 0, 1, 59},
+    {"\\bcancel", 0, 1, 59},
+    {"\\xcancel", 0, 1, 59},
+    {"\\substack", 0, 1, 60},
+    {"\\mspace", 0, 1, 61},
+    {"\\ddddot", 0, 1, 62},
+    {"\\mathring", 0, 1, 9},
+    {"\\texttt", 0, 1, 28},
+    {"\\textsf", 0, 1, 28},
+    {"\\textnormal", 0, 1, 28},
+    {"\\textup", 0, 1, 28},
+    {"\\xrightarrow", 1, 1, 51},
+    {"\\xleftarrow", 1, 1, 51},
+    {"\\xleftrightarrow", 1, 1, 51},
     {"\\frac", 0, 2, 2},
     {"\\fbox", 0, 1, 3},
     {"\\boxed", 0, 1, 3},
@@ -178,7 +207,7 @@ constexpr CommandRow kCommands[] = {
     {"\\underset", 0, 2, 52},
     {"\\over", 0, 0, 54},
 };
-static_assert(std::size(kCommands) == 139);
+static_assert(std::size(kCommands) == 166);
 
 constexpr EnclosureRow kEnclosures[] = {
     {"\\left", "\\right", 19},
@@ -195,6 +224,16 @@ constexpr EnclosureRow kEnclosures[] = {
     {"\\begin{gathered}", "\\end{gathered}", 48},
     {"\\begin{aligned}", "\\end{aligned}", 48},
     {"\\begin{align}", "\\end{align}", 49},
+    {"\\begin{align*}", "\\end{align*}", 49},
+    {"\\begin{split}", "\\end{split}", 49},
+    {"\\begin{gather}", "\\end{gather}", 48},
+    {"\\begin{gather*}", "\\end{gather*}", 48},
+    {"\\begin{multline}", "\\end{multline}", 48},
+    {"\\begin{multline*}", "\\end{multline*}", 48},
+    {"\\begin{equation}", "\\end{equation}", 36},
+    {"\\begin{equation*}", "\\end{equation*}", 36},
+    {"\\begin{dcases}", "\\end{dcases}", 50},
+    {"\\begin{smallmatrix}", "\\end{smallmatrix}", 50},
     {"\\begin{cases}", "\\end{cases}", 50},
     {"\\begin{pmatrix}", "\\end{pmatrix}", 50},
     {"\\begin{bmatrix}", "\\end{bmatrix}", 50},
@@ -203,7 +242,7 @@ constexpr EnclosureRow kEnclosures[] = {
     {"\\begin{Vmatrix}", "\\end{Vmatrix}", 50},
     {"\\begin{matrix}", "\\end{matrix}", 50},
 };
-static_assert(std::size(kEnclosures) == 21);
+static_assert(std::size(kEnclosures) == 31);
 
 // The token reader tries the three tables only at a character a table name can begin with.
 constexpr bool BeginsTableName(char c) { return c == '\\' || c == '^' || c == '_' || c == '~'; }
@@ -496,9 +535,13 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
             pos = next + 1;
             return true;
         }
+        // A control word is its letters (TeX's rule), else the one character after the backslash.
         size_t end = next;
-        while (end < text.size() && !EndsName(text[end])) {
+        while (end < text.size() && MlIsAsciiLetterByte(text[end])) {
             ++end;
+        }
+        if (end == next && end < text.size() && !EndsName(text[end])) {
+            end += MlLatexCharacterLength(text, end);
         }
         token.kind = MlLatexCommand;
         token.name = std::string(text.substr(start, end - start));
