@@ -20,3 +20,21 @@ void SkipMtefRuler(ByteCursor& cursor) {
         cursor.Skip(static_cast<size_t>(count) * 3);
     }
 }
+
+void SkipMtefEqnPrefs(ByteCursor& cursor) {
+    cursor.ReadByte();  // options
+    cursor.ResetNibbles();
+    for (int array = 0; array < 2; ++array) {
+        const uint8_t count = cursor.ReadByte();  // a whole byte: a half-read byte before it is dropped
+        for (uint32_t i = 0; i < count && !cursor.Overrun(); ++i) {
+            while (!cursor.Overrun() && cursor.ReadNibble() != 15) {
+            }
+        }
+    }
+    const uint8_t styles = cursor.ReadByte();
+    for (uint32_t i = 0; i < styles && !cursor.Overrun(); ++i) {
+        if (cursor.ReadByte() != 0) {
+            cursor.ReadByte();
+        }
+    }
+}

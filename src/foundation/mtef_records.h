@@ -56,3 +56,9 @@ MtefNudge ReadMtefNudge(ByteCursor& cursor);
 
 // A signed count byte and, when it is positive, that many tab stops of a type byte and a 16-bit offset.
 void SkipMtefRuler(ByteCursor& cursor);
+
+// The equation preferences of MTEF 5, after the tag: an options byte; the sizes and the spacing values, each a
+// count byte and that many dimensions of 4-bit values (a unit, then digits up to a 15), the array ending on a
+// byte boundary; then a count byte and that many styles, each a font definition index followed, when it is not
+// 0, by a character style byte. Nothing of it is kept.
+void SkipMtefEqnPrefs(ByteCursor& cursor);

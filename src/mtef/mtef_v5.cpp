@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/byte_cursor.h"
+#include "foundation/mtef_records.h"
 #include "model/qxf_tokens.h"
 #include "mtef/mtef_qxf.h"
 #include "mtef/mtef_records.h"
@@ -343,10 +344,10 @@ int MtefV5Reader::ReadChar(mystring& out) {
     }
     default:
         if (typeface < 0) {
-            // An explicit font style: the latest font style definition, while no styled character has cleared it.
-            // Its code is the character whatever the font's own positions hold (a pi of a symbol font sits at
-            // the position of p).
-            const bool fromCode = state_.fontStyleSet && code && *code >= 0x20 && *code <= 0x7F;
+            // An explicit font style: the latest font style definition gives the font, while no styled character
+            // has cleared it. Its code is the character whatever the font's own positions hold (a pi of a symbol
+            // font sits at the position of p), and a character whose font is no longer known keeps its code.
+            const bool fromCode = code && *code >= 0x20 && *code <= 0x7F;
             const bool wide = code && *code >= 0xA0;
             const bool fromPosition = !wide && position8 && *position >= 0x20 && *position <= 0x7F;
             if (fromCode || wide || fromPosition) {
@@ -514,35 +515,9 @@ int MtefV5Reader::ReadFontDef() {
 }
 
 int MtefV5Reader::ReadEqnPrefs() {
-    ByteCursor& c = state_.cursor;
-    c.ReadByte();  // options
-    c.ResetNibbles();
-    // Sizes, then spacing values: a two-nibble count, then dimensions of a unit nibble and digit nibbles up to
-    // a 15. The values are not used: the settings keep the model's defaults.
-    for (int array = 0; array < 2; ++array) {
-        const uint32_t high = c.ReadNibble();
-        const uint32_t count = high << 4 | c.ReadNibble();
-        for (uint32_t i = 0; i < count; ++i) {
-            c.ReadNibble();  // unit
-            for (;;) {
-                if (c.Overrun()) {
-                    return state_.Fail("the equation preferences run past the data");
-                }
-                if (c.ReadNibble() == 15) {
-                    break;
-                }
-            }
-        }
-    }
-    c.ResetNibbles();
-    const int32_t styles = c.ReadSignedByte();
-    if (styles > 0) {
-        c.Skip(static_cast<size_t>(styles) * 2);
-    }
-    if (c.Overrun()) {
-        return state_.Fail("the equation preferences run past the data");
-    }
-    return 1;
+    // The values are not used: the settings keep the model's defaults.
+    SkipMtefEqnPrefs(state_.cursor);
+    return state_.cursor.Overrun() ? state_.Fail("the equation preferences run past the data") : 1;
 }
 
 int MtefV5Reader::ReadDefinition(uint8_t tag) {

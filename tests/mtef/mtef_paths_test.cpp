@@ -145,6 +145,7 @@ struct PathCase {
 const PathCase kCases[] = {
     {"v5_future_first", "{U+78 S187:U+3D U+32}"},
     {"v5_comment_first", "{U+78}"},
+    {"v5_definitions", "{U+79}"},
     {"v3_fraction_var11", "{T7({U+62} {U+61} V23)}"},
     {"v3_sum_var17", "{T37({U+6B} {U+69} {U+6E} L0)}"},
     {"v3_scripts_var14", "{U+78 T15({U+69} {U+32})}"},

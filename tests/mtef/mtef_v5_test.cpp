@@ -218,12 +218,14 @@ TEST(MtefV5Test, DefinitionsAndFonts) {
     ASSERT_TRUE(o.read) << MtefState().failure;
     EXPECT_NE(o.whole.find("\\FONT(0,Times)\r\n"), std::string::npos);
     EXPECT_NE(o.whole.find("\\FONT(1,Sym)\r\n"), std::string::npos);
-    // The last character's code names a symbol, whatever its font's position holds.
-    EXPECT_EQ(o.content, L("\\C[,,0,,,1,,6,](A)" + X('x') + "\\S[,,0,,,,,,](195)"));
+    // After a styled character the font is no longer known but the character stays; the last character's code
+    // names a symbol, whatever its font's position holds.
+    EXPECT_EQ(o.content, L("\\C[,,0,,,1,,6,](A)" + X('x') + "\\C[,,0,,,,,,](A)\\S[,,0,,,,,,](195)"));
 
-    // Preferences: 3 sizes, the spacing count straddling a byte, the style count in the next whole byte.
+    // Preferences: two sizes ending inside a byte, one spacing value from the next whole byte, two styles, the
+    // first without a character style.
     MtefV5Builder prefs;
-    prefs.Raw({18, 0, 0x01, 0x21, 0xF0, 0x13, 0xF7, 2, 1, 0, 2, 0}).Raw({16, 0, 1, 0, 2, 0, 3, 0})
+    prefs.Raw({18, 0, 0x02, 0x21, 0x2F, 0x2F, 0x01, 0x3F, 0x02, 0x00, 0x01, 0x02}).Raw({16, 0, 1, 0, 2, 0, 3, 0})
         .Raw({19}).Bytes("enc").Raw({0}).Line().Raw({15, 255, 1, 0}).Var('x').End().End();
     const Outcome p = Import(prefs);
     EXPECT_TRUE(p.read) << MtefState().failure;

@@ -70,6 +70,9 @@ CASES = {
     # Records of later versions before the first line.
     "v5_future_first": eq5(text5("x"), ch5(0x3D, SYMBOL, 0x3D), text5("2"), before=bytes([0x64, 3, 1, 2, 3])),
     "v5_comment_first": eq5(text5("x"), before=bytes([0x66, 3, ord("a"), ord("b"), 0])),
+    # The definitions an equation starts with: an encoding, fonts, preferences whose sizes end inside a byte.
+    "v5_definitions": eq5(text5("y"), before=b"\x13WinAllBasicCodePages\x00\x11\x03Times New Roman\x00\x11\x03Symbol\x00"
+                          + bytes([0x12, 0, 3, 0x21, 0x2F, 0x27, 0xF2, 0x5F, 2, 0x21, 0x0F, 0x3F, 2, 1, 0, 0, 0x0A])),
     # MTEF 3 variations of 11 and up: each selector takes the bits it tests.
     "v3_fraction_var11": eq3(tmpl3(14, 11, line3(text3("a")), line3(text3("b")))),
     "v3_sum_var17": eq3(tmpl3(30, 0x11, line3(text3("k")), line3(text3("i")), line3(text3("n")),

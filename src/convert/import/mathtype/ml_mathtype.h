@@ -97,7 +97,6 @@ private:
     int Read_eqn_prefs();
     void ReadNudge(CMlAttribute& style);
     void SkipString();
-    void SkipNibbleDimension();
     // -1 with error 15 at the location when a read ran past the data, else `result`.
     int Checked(const char* location, int result);
     // Opens one nesting level; error 15 at `location` (and false, the level unchanged) above kMaxNesting.

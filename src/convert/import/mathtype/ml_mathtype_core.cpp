@@ -418,26 +418,8 @@ int CMlMathType::Read_v3_font_def() {
     return 1;
 }
 
-void CMlMathType::SkipNibbleDimension() {
-    while (!cursor_.Overrun() && cursor_.ReadNibble() != 15) {
-    }
-}
-
 int CMlMathType::Read_eqn_prefs() {
-    cursor_.ReadByte();
-    cursor_.ResetNibbles();
-    for (int run = 0; run < 2; ++run) {
-        const uint8_t count = cursor_.ReadByte();
-        for (uint32_t i = 0; i < count && !cursor_.Overrun(); ++i) {
-            SkipNibbleDimension();
-        }
-    }
-    const uint8_t styles = cursor_.ReadByte();
-    for (uint32_t i = 0; i < styles && !cursor_.Overrun(); ++i) {
-        if (cursor_.ReadByte() != 0) {
-            cursor_.ReadByte();
-        }
-    }
+    SkipMtefEqnPrefs(cursor_);
     return Checked("CMlMathType::Read_eqn_prefs", 1);
 }
 
