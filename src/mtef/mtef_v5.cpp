@@ -27,6 +27,7 @@ enum : int32_t {
     kFnUser1 = 9,
     kFnUser2 = 10,
     kFnMtExtra = 11,
+    kFnTextFe = 12,
     kFnMarker = 23,
     kFnSpace = 24,
 };
@@ -250,6 +251,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
     bool dropped = false;
     switch (typeface) {
     case kFnText:
+    case kFnTextFe:  // text of a far-east font: text
     case kFnFunction:
     case kFnVariable:
     case kFnVector: {
@@ -259,7 +261,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
             text.Append("\\S(154)");
         } else {
             QxfAttributes a = sizing;
-            a.style = typeface == kFnText ? 7 : typeface == kFnFunction ? 1 : typeface == kFnVariable ? 2 : 5;
+            a.style = typeface == kFnFunction ? 1 : typeface == kFnVariable ? 2 : typeface == kFnVector ? 5 : 7;
             AppendCode(text, a, *code, true);
         }
         break;

@@ -274,7 +274,7 @@ TEST_F(MathType, LinesAndCharacters) {
     EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Char \"x\" strut=0 k=9 set=1 f=0 si=1");
     EXPECT_EQ(QxfDumpElement(*LineChild(1)), "Char \"Z\" strut=0 k=9 set=1 f=0 si=1");
     // A character whose typeface needs a code it does not carry, and typefaces not converted.
-    ASSERT_NE(ReadLine(Hex("02 20 81 02 00 84 61 00 02 00 8c 41 00 02 00 98 41 00")), "");
+    ASSERT_NE(ReadLine(Hex("02 20 81 02 00 84 61 00 02 00 8d 41 00 02 00 98 41 00")), "");
     EXPECT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 0);
     EXPECT_EQ(Warnings(),
               "The Equation was not converted : Character\n"

@@ -80,6 +80,10 @@ CASES = {
     "v3_scripts_var14": eq3(text3("x"), tmpl3(15, 14, line3(text3("i")), line3(text3("2")))),
     "v3_root_var12": eq3(tmpl3(13, 12, line3(text3("y")), NULL3)),
     "v3_limit_var14": eq3(tmpl3(39, 14, line3(text3("lim", FUNCTION)), line3(text3("n")), line3(text3("m")))),
+    # A limit whose slots hold embellished characters: n with a prime under, an arrow and x with a dot over.
+    "v3_limit_embellished": eq3(tmpl3(39, 1, line3(text3("lim", FUNCTION)),
+                                      line3(ch3(ord("n"), embell=(5,)), ch3(0xAE, SYMBOL), text3("0")), NULL3),
+                                ch3(ord("x"), embell=(2,))),
     # Growing floors and ceilings: the symbol font's pieces of MTEF 3, the Unicode corners of MTEF 5.
     "v3_floor": eq3(tmpl3(6, 0, line3(text3("x")), ch3(0xF8F0, EXPAND), ch3(0xF8FB, EXPAND))),
     "v3_ceiling": eq3(tmpl3(7, 0, line3(text3("x")), ch3(0xF8EE, EXPAND), ch3(0xF8F9, EXPAND))),
@@ -102,6 +106,8 @@ CASES = {
                              before=b"\x11\x01Times New Roman\x00\x11\x01Symbol\x00\x08\x02\x00"),
     "v5_phis_and_dots": eq5(ch5(0x03D5, LCGREEK, 0x66), ch5(0x03C6, LCGREEK, 0x6A), ch5(0x22C5, SYMBOL, 0xD7),
                             ch5(0x00B7, TEXT), ch5(0x03C0, TEXT)),
+    # Text in a far-east font: its characters by their codes.
+    "v5_far_east_text": eq5(ch5(0x4E2D, 12), ch5(ord("A"), 12)),
     # Every embellishment on a character of its own.
     "v5_embellishments": eq5(*[ch5(ord("x"), embell=(t,)) for t in range(2, 38)]),
     "v3_embellishments": eq3(*[ch3(ord("x"), embell=(t,)) for t in range(2, 21)]),

@@ -239,6 +239,7 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
         case 2:
         case 3:
         case 7:
+        case 12:  // text of a far-east font: text
             if (!hasCode) {
                 return Warn("Character");
             }
@@ -248,7 +249,7 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
             if (MlIsUnicodeSupportedByTarget(code, platform, version)) {
                 return addUnicode();
             }
-            if (typeface == 1) {
+            if (typeface == 1 || typeface == 12) {
                 style.StyleIndex = 7;
             } else if (typeface == 2) {
                 style.StyleIndex = 1;
