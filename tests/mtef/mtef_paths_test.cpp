@@ -15,6 +15,7 @@
 #include "model/ceq.h"
 #include "model/info.h"
 #include "model/qxf_reader.h"
+#include "mtef/mtef_builder.h"
 #include "mtef/mtef_import.h"
 #include "mtef/mtef_state.h"
 #include "platform/codepage.h"
@@ -196,6 +197,12 @@ TEST(MathTypePaths, BothReadersGiveTheSameEquation) {
         const std::string fromReader = Opened(converted);
         EXPECT_EQ(fromDirect, c.expected) << "direct import";
         EXPECT_EQ(fromReader, c.expected) << "MathType reader";
+        // The same data in the 6-bit text form that EPS files and pasted text carry.
+        const std::string text =
+            MtefTextForm(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        mystring fromText;
+        ASSERT_TRUE(mtef_import(text.data(), text.size(), true, fromText)) << MtefState().failure;
+        EXPECT_EQ(Opened(std::string(fromText.c_str(), fromText.GetLength())), c.expected) << "text form";
     }
 }
 

@@ -17,9 +17,9 @@ struct MlMathTypeGlyph {
 // lower-case Greek, upper-case Greek and symbol typefaces in turn.
 inline constexpr int32_t kMlMathTypeSymbolFont = 0;
 
-// A character of typeface 4, 5, 6 or 11 (or kMlMathTypeSymbolFont). `code` is its 16-bit code, -1 when the record carries none, and Unicode
-// when `codeIsUnicode` (MTEF 5; in MTEF 3 a code below 0x100 is a byte of the typeface's font); `position` its
-// 8-bit font position, -1 when none. Nothing found: both members -1.
+// A character of typeface 4, 5, 6 or 11 (or kMlMathTypeSymbolFont). `code` is its 16-bit code, -1 when the
+// record carries none, and Unicode when `codeIsUnicode` (MTEF 5; in MTEF 3 a code below 0x100 is a byte of the
+// typeface's font); `position` its 8-bit font position, -1 when none. Nothing found: both members -1.
 MlMathTypeGlyph MlMathTypeSymbolGlyph(int32_t typeface, int32_t code, int32_t position, bool codeIsUnicode);
 
 // Whether a font name is one of the symbol character set, whose bytes are the symbol typeface's positions.
