@@ -735,11 +735,6 @@ TEST_F(MathType, FencesAndTheirDelimiters) {
     EXPECT_EQ(Describe(*LineChild(0)), "Fence 1 3 -1");
     ASSERT_NE(Read(Equation(3, Tmpl3(1, 0, Join({Line3(Ch3('a')), Ch3('('), Ch3(')')})))), "");
     EXPECT_EQ(Describe(*LineChild(0)), "Fence 0 3 4");
-    // MTEF 3 variation 3 and MTEF 5 variation 0 name no delimiter.
-    const Bytes none5 = Equation(5, Tmpl5(1, 0, Join({Line5(Ch5('a')), Ch5('(')})));
-    EXPECT_EQ(Read(none5), "");
-    EXPECT_EQ(ErrorCode(), MlErrIllegalMtef);
-    EXPECT_EQ(ErrorAt(), "CMlMathType::Read_v5_ParBoxClass");
     // A size record in front of the closing character sizes that delimiter alone.
     ASSERT_NE(Read(Equation(5, Tmpl5(1, 3, Join({Line5(Ch5('a')), Ch5('('), Hex("09 65 80 02"), Ch5(')')})))), "");
     auto* fence = dynamic_cast<CMlFence*>(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChild(0));
@@ -791,15 +786,6 @@ TEST_F(MathType, VariationsOfOneSelector) {
         {"MTEF 3 sum below and above", Equation(3, Tmpl3(29, 1, Join({Line3(Ch3('a')), Line3({}), Line3({}),
                                                                        Ch3('S')}))),
          "Sum 39 450", 0, ""},
-        {"MTEF 3 sum of variation 3", Equation(3, Tmpl3(29, 3, Join({Line3(Ch3('a')), Line3({}), Line3({}),
-                                                                      Ch3('S')}))),
-         "", MlErrIllegalMtef, "sum"},
-        {"MTEF 3 coproduct beside, variation 2", Equation(3, Tmpl3(34, 2, Join({Line3(Ch3('a')), Line3({}),
-                                                                                Line3({}), Ch3('S')}))),
-         "", MlErrIllegalMtef, "icoprod"},
-        {"MTEF 3 integral of variation 3", Equation(3, Tmpl3(24, 3, Join({Line3(Ch3('a')), Line3({}), Line3({}),
-                                                                           Ch3('i')}))),
-         "", MlErrIllegalMtef, "CMlMathType::Read_v3_templ_integ"},
         {"MTEF 3 variation 11: the bit the fraction tests", Equation(3, Tmpl3(14, 11, Join({Line3(Ch3('a')),
                                                                                         Line3(Ch3('b'))}))),
          "Fraction 7", 0, ""},
@@ -809,8 +795,6 @@ TEST_F(MathType, VariationsOfOneSelector) {
         {"bra-ket of neither part", Equation(5, Tmpl5(30, 0, Join({Line5(Ch5('a')), Line5(Ch5('b')), Ch5('<'),
                                                                    Ch5('>')}))),
          "", MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
-        {"MTEF 5 arrow without text", Equation(5, Tmpl5(14, 0x10, Join({Line5({}), Line5({}), Ch5('>')}))), "",
-         MlErrIllegalMtef, "CMlMathType::Read_v5_templ_arrow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -845,9 +829,17 @@ TEST_F(MathType, TemplatesTheTargetCannotHoldAreReadOver) {
     EXPECT_EQ(Warnings(), "The Equation was not converted : vector\n");
     ASSERT_EQ(reader_->GetTopEquation()->GetChild(0)->AsTemplate()->GetChildCount(), 1);
     EXPECT_EQ(Letters(*LineChild(0)), "z");
-    // A selector outside the table: the warning, its records read over, the equation goes on.
-    for (const Bytes& unknown :
-         {Equation(3, Tmpl3(49, 0, Line3(Ch3('a')))), Equation(5, Tmpl5(40, 0, Line5(Ch5('a'))))}) {
+    // A selector outside the table, or a variation without a template: the warning, its records read over, the
+    // equation goes on.
+    for (const Bytes& unknown : {
+             Equation(3, Tmpl3(49, 0, Line3(Ch3('a')))),
+             Equation(5, Tmpl5(40, 0, Line5(Ch5('a')))),
+             Equation(3, Tmpl3(29, 3, Join({Line3(Ch3('a')), Line3({}), Line3({}), Ch3('S')}))),
+             Equation(3, Tmpl3(34, 2, Join({Line3(Ch3('a')), Line3({}), Line3({}), Ch3('S')}))),
+             Equation(3, Tmpl3(24, 3, Join({Line3(Ch3('a')), Line3({}), Line3({}), Ch3('i')}))),
+             Equation(5, Tmpl5(14, 0x10, Join({Line5({}), Line5({}), Ch5('>')}))),
+             Equation(5, Tmpl5(1, 0, Join({Line5(Ch5('a')), Ch5('(')}))),
+         }) {
         ASSERT_NE(Read(unknown), "");
         const std::string warnings = Warnings();
         EXPECT_EQ(warnings.substr(warnings.rfind(" : ")), " : Template\n");

@@ -190,6 +190,10 @@ private:
     // Reads n records over.
     // Reads over the records of a template whose selector has no template, up to and including its END.
     int ReadOverTemplate();
+    // A template handler's result when it read its template over, END included.
+    static constexpr int kTemplateReadOver = 2;
+    // Reads a template of a variation that has no template over (ReadOverTemplate): kTemplateReadOver, or -1.
+    int RefuseVariation(const char* location);
     int Read_v5_SkipElements(int32_t n);
     // Element helpers of the readers.
     int ParBox(const TemplateCall& call, CMlAttribute& style, bool open, bool close, bool closeTakesTemplateStyle);

@@ -65,11 +65,6 @@ constexpr const char* kV3Uarrow = "CMlMathType::Read_v3_templ_uarrow";
 constexpr const char* kV3Oarrow = "CMlMathType::Read_v3_templ_oarrow";
 constexpr const char* kV3Oarc = "CMlMathType::Read_v3_templ_oarc";
 
-int Fail(const char* location) {
-    MlReportError(MlErrIllegalMtef, location);
-    return -1;
-}
-
 bool Has(int32_t variation, int32_t bits) { return (variation & bits) == bits; }
 
 }  // namespace
@@ -186,6 +181,12 @@ int CMlMathType::ReadTemplate(const TemplateRow& row, int32_t level, uint8_t opt
     call.Build = build;
     call.Content = ContentStyle(style, given);
     return (this->*row.Read)(call, style);
+}
+
+int CMlMathType::RefuseVariation(const char* /*location*/) {
+    // A variation this program has no template for: the template is left out with a warning and its records are
+    // read over, as for a selector without a template, so that the equation goes on.
+    return ReadOverTemplate() == 1 ? kTemplateReadOver : -1;
 }
 
 int CMlMathType::ReadSlot(CMlAttribute& style, Parent* box) {
@@ -460,7 +461,7 @@ int CMlMathType::Read_v5_ParBoxClass(const TemplateCall& call, CMlAttribute& sty
         return Read_v5_SkipElements(open && close ? 3 : 2);
     }
     if (!open && !close) {
-        return Fail(kV5Par);
+        return RefuseVariation(kV5Par);
     }
     return ParBox(call, style, open, close, false);
 }
@@ -473,7 +474,7 @@ int CMlMathType::Read_v5_templ_interval(const TemplateCall& call, CMlAttribute& 
     const int32_t left = call.Variation & 0x0F;
     const int32_t right = (call.Variation >> 4) & 0x0F;
     if (left > 3 || right > 3) {
-        return Fail(kV5Interval);
+        return RefuseVariation(kV5Interval);
     }
     auto* fence = Add(new (std::nothrow) CMlFence(0, kCodes[left], kCodes[right]), style, call.Into, kV5Interval);
     if (fence == nullptr) {
@@ -494,7 +495,7 @@ int CMlMathType::Read_v5_templ_root(const TemplateCall& call, CMlAttribute& styl
         return Read_v5_SkipElements(2);
     }
     if (call.Variation != 0 && call.Variation != 1) {
-        return Fail(kV5Root);
+        return RefuseVariation(kV5Root);
     }
     return MakeRoot(call, style, call.Variation == 1 ? 12 : 11, kV5Root);
 }
@@ -562,7 +563,7 @@ int CMlMathType::Read_v5_templ_arrow(const TemplateCall& call, CMlAttribute& sty
         templateNumber = above ? 42 : 41;
         supported = MlIsSupportedByTarget7(code, platform, version);
     } else {
-        return Fail(kV5Arrow);
+        return RefuseVariation(kV5Arrow);
     }
     if (!supported) {
         Warn("long arrow");
@@ -582,7 +583,7 @@ int CMlMathType::Read_v5_templ_integ(const TemplateCall& call, CMlAttribute& sty
         return Read_v5_SkipElements(over);
     }
     if (count == 0) {
-        return Fail(kV5Integ);
+        return RefuseVariation(kV5Integ);
     }
     static constexpr int32_t kKinds[] = {0, 1, 43, 44};
     const int32_t kind = kKinds[kindBits >> 2];
@@ -612,7 +613,7 @@ int CMlMathType::Read_v5_BigOpBoxClass(const TemplateCall& call, CMlAttribute& s
     const bool lower = Has(v, 16);
     const bool upper = Has(v, 32);
     if (upper && !lower) {
-        return Fail(kV5BigOp);
+        return RefuseVariation(kV5BigOp);
     }
     int32_t templateNumber = 35;
     if (lower) {
@@ -646,7 +647,7 @@ int CMlMathType::Read_v5_templ_lim(const TemplateCall& call, CMlAttribute& style
     const bool lower = Has(call.Variation, 16);
     const bool upper = Has(call.Variation, 32);
     if (!lower && !upper) {
-        return Fail(kV5Lim);
+        return RefuseVariation(kV5Lim);
     }
     const int32_t first = Has(call.Variation, 64) ? 27 : 21;
     return MakeLimit(call, style, first + (lower && upper ? 0 : lower ? 1 : 2), lower, upper, kV5Lim);
@@ -766,7 +767,7 @@ int CMlMathType::Read_v5_templ_strike(const TemplateCall& call, CMlAttribute& st
     } else if (Has(v, 4)) {
         code = 36;
     } else {
-        return Fail(kV5Strike);
+        return RefuseVariation(kV5Strike);
     }
     auto* strike = Add(new (std::nothrow) CMlThrough(code, -1), style, call.Into, kV5Strike);
     if (strike == nullptr) {
@@ -807,7 +808,7 @@ int CMlMathType::Read_v3_ParBoxClass(const TemplateCall& call, CMlAttribute& sty
         return Read_v5_SkipElements(low == 0 ? 3 : 2);
     }
     if (low == 3) {
-        return Fail(kV3Par);
+        return RefuseVariation(kV3Par);
     }
     return ParBox(call, style, low != 2, low != 1, low == 0);
 }
@@ -899,7 +900,7 @@ int CMlMathType::Read_v3_templ_integ(const TemplateCall& call, CMlAttribute& sty
         }
     }
     if (form.Template == 0) {
-        return Fail(kV3Integ);
+        return RefuseVariation(kV3Integ);
     }
     if (!MlIsIntegralSupported(form.Kind, count, Options.Platform, Options.TargetVersion)) {
         Warn("Integral");
@@ -934,12 +935,12 @@ int CMlMathType::Read_v3_BigOpBoxClass(const TemplateCall& call, CMlAttribute& s
         static const char* const kNames[] = {"sum", "prod", "coprod", "union", "inter"};
         static constexpr int32_t kTemplates[] = {38, 39, 35};
         if (low == 3) {
-            return Fail(kNames[(call.Selector - 29) / 2]);
+            return RefuseVariation(kNames[(call.Selector - 29) / 2]);
         }
         templateNumber = kTemplates[low];
     } else {
         if (call.Selector == 34 && low >= 2) {
-            return Fail("icoprod");
+            return RefuseVariation("icoprod");
         }
         templateNumber = Has(call.Variation, 1) ? 37 : 36;
     }
@@ -952,7 +953,7 @@ int CMlMathType::Read_v3_templ_lim(const TemplateCall& call, CMlAttribute& style
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
-        return Fail("iinter");
+        return RefuseVariation("iinter");
     }
     static constexpr int32_t kTemplates[] = {23, 22, 21};
     return MakeLimit(call, style, kTemplates[low], low != 0, low != 1, "iinter");
@@ -972,7 +973,7 @@ int CMlMathType::Read_v3_templ_slfract(const TemplateCall& call, CMlAttribute& s
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
-        return Fail("slfract");
+        return RefuseVariation("slfract");
     }
     static constexpr int32_t kVariants[] = {8, 10, 9};
     return MakeFraction(call, style, kVariants[low], true, "slfract");
@@ -984,7 +985,7 @@ int CMlMathType::Read_v3_templ_intop(const TemplateCall& call, CMlAttribute& sty
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
-        return Fail("intop");
+        return RefuseVariation("intop");
     }
     static constexpr int32_t kTemplates[] = {26, 25, 24};
     return MakeOpScript(call, style, kTemplates[low], low != 0, low != 1, "intop");
@@ -996,7 +997,7 @@ int CMlMathType::Read_v3_templ_sumop(const TemplateCall& call, CMlAttribute& sty
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
-        return Fail("intop");
+        return RefuseVariation("intop");
     }
     static constexpr int32_t kTemplates[] = {29, 28, 27};
     return MakeOpScript(call, style, kTemplates[low], low != 0, low != 1, "intop");
@@ -1008,7 +1009,7 @@ int CMlMathType::Read_v3_templ_lscript(const TemplateCall& call, CMlAttribute& s
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
-        return Fail("lscript");
+        return RefuseVariation("lscript");
     }
     static constexpr int32_t kKinds[] = {20, 19, 18};
     return MakeScripts(call, style, true, kKinds[low], low != 0, low != 1, "lscript");
@@ -1028,7 +1029,7 @@ int CMlMathType::Read_v3_templ_uarrow(const TemplateCall& call, CMlAttribute& st
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
-        return Fail(kV3Uarrow);
+        return RefuseVariation(kV3Uarrow);
     }
     const int32_t code = 29 + low;
     if (!MlIsSupportedByTarget2(code, Options.Platform, Options.TargetVersion)) {
@@ -1044,7 +1045,7 @@ int CMlMathType::Read_v3_templ_oarrow(const TemplateCall& call, CMlAttribute& st
     }
     const int32_t low = call.Variation & 3;
     if (low == 3) {
-        return Fail(kV3Oarrow);
+        return RefuseVariation(kV3Oarrow);
     }
     const int32_t code = 29 + low;
     if (!MlIsSupportedByTarget6(code, Options.Platform, Options.TargetVersion)) {

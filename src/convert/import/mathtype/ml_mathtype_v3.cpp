@@ -195,8 +195,12 @@ int CMlMathType::Read_v3_tmpl(uint8_t options, const CMlAttribute& style, Parent
     if (selector < 0 || selector > 48) {
         return ReadOverTemplate();
     }
-    if (ReadTemplate(kV3Templates[selector], remembered, options, selector, variation, templateOptions, style, copy,
-                     parent, build) != 1) {
+    const int read = ReadTemplate(kV3Templates[selector], remembered, options, selector, variation, templateOptions,
+                                  style, copy, parent, build);
+    if (read == kTemplateReadOver) {
+        return 1;  // its END read too
+    }
+    if (read != 1) {
         return -1;
     }
     cursor_.ReadByte();  // the END that closes the template

@@ -650,8 +650,12 @@ int CMlMathType::Read_v5_tmpl(const CMlAttribute& style, Parent* parent, int bui
     if (selector < 0 || selector > 37) {
         return ReadOverTemplate();
     }
-    if (ReadTemplate(kV5Templates[selector], remembered, options, selector, variation, templateOptions, style, copy,
-                     parent, build) != 1) {
+    const int read = ReadTemplate(kV5Templates[selector], remembered, options, selector, variation, templateOptions,
+                                  style, copy, parent, build);
+    if (read == kTemplateReadOver) {
+        return 1;  // its END read too
+    }
+    if (read != 1) {
         return -1;
     }
     cursor_.ReadByte();  // the END that closes the template
