@@ -780,8 +780,6 @@ TEST_F(MathType, VariationsOfOneSelector) {
         const char* Location;
     } cases[] = {
         {"box with round corners and four sides", Equation(5, Tmpl5(37, 0x1F, Line5(Ch5('a')))), "TempBox 0", 0, ""},
-        {"box with its top side only", Equation(5, Tmpl5(37, 0x08, Line5(Ch5('a')))), "", MlErrIllegalMathType,
-         "MlConvertMathTypeToQxf"},
         {"strike both diagonals", Equation(5, Tmpl5(36, 6, Line5(Ch5('a')))), "Through 37", 0, ""},
         {"MTEF 3 sum below and above", Equation(3, Tmpl3(29, 1, Join({Line3(Ch3('a')), Line3({}), Line3({}),
                                                                        Ch3('S')}))),
@@ -792,9 +790,6 @@ TEST_F(MathType, VariationsOfOneSelector) {
         {"MTEF 3 sum of variation 0x11", Equation(3, Tmpl3(30, 0x11, Join({Line3(Ch3('a')), Line3({}), Line3({}),
                                                                             Ch3('S')}))),
          "Sum 37 450", 0, ""},
-        {"bra-ket of neither part", Equation(5, Tmpl5(30, 0, Join({Line5(Ch5('a')), Line5(Ch5('b')), Ch5('<'),
-                                                                   Ch5('>')}))),
-         "", MlErrIllegalMathType, "MlConvertMathTypeToQxf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -839,6 +834,8 @@ TEST_F(MathType, TemplatesTheTargetCannotHoldAreReadOver) {
              Equation(3, Tmpl3(24, 3, Join({Line3(Ch3('a')), Line3({}), Line3({}), Ch3('i')}))),
              Equation(5, Tmpl5(14, 0x10, Join({Line5({}), Line5({}), Ch5('>')}))),
              Equation(5, Tmpl5(1, 0, Join({Line5(Ch5('a')), Ch5('(')}))),
+             Equation(5, Tmpl5(37, 0x08, Line5(Ch5('a')))),
+             Equation(5, Tmpl5(30, 0, Join({Line5(Ch5('a')), Line5(Ch5('b')), Ch5('<'), Ch5('>')}))),
          }) {
         ASSERT_NE(Read(unknown), "");
         const std::string warnings = Warnings();

@@ -154,6 +154,7 @@ const PathCase kCases[] = {
     {"v3_limit_embellished", "{T22({U+6C U+69 U+6D} {A1,5(U+6E) S401:U+2192 U+30}) A2,8(U+78)}"},
     {"v3_limit_var14", "{T21({U+6C U+69 U+6D} {U+6E} {U+6D})}"},
     {"v3_sum_var3_left_out", "{U+7A}"},
+    {"v5_box_top_left_out", "{U+7A}"},
     {"v3_floor", "{T0({U+78} V11 V12)}"},
     {"v3_ceiling", "{T0({U+78} V13 V14)}"},
     {"v5_floor", "{T0({U+78} V11 V12)}"},

@@ -86,6 +86,7 @@ CASES = {
                                 ch3(ord("x"), embell=(2,))),
     # A variation no template shows: the template is left out and the equation goes on.
     "v3_sum_var3_left_out": eq3(tmpl3(29, 3, line3(text3("a")), NULL3, NULL3, ch3(0xE5, SYMBOL)), text3("z")),
+    "v5_box_top_left_out": eq5(tmpl5(37, 0x08, line5(text5("a"))), text5("z")),
     # Growing floors and ceilings: the symbol font's pieces of MTEF 3, the Unicode corners of MTEF 5.
     "v3_floor": eq3(tmpl3(6, 0, line3(text3("x")), ch3(0xF8F0, EXPAND), ch3(0xF8FB, EXPAND))),
     "v3_ceiling": eq3(tmpl3(7, 0, line3(text3("x")), ch3(0xF8EE, EXPAND), ch3(0xF8F9, EXPAND))),

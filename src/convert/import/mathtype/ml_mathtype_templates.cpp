@@ -707,7 +707,7 @@ int CMlMathType::Read_v5_templ_dirac(const TemplateCall& call, CMlAttribute& sty
         return Read_v5_SkipElements(left && right ? 5 : 4);
     }
     if (!left && !right) {
-        return -1;
+        return RefuseVariation(kV5Dirac);
     }
     return MakeDirac(call, style, left, right, kV5Dirac);
 }
@@ -797,7 +797,7 @@ int CMlMathType::Read_v5_templ_box(const TemplateCall& call, CMlAttribute& style
             return ReadSlot(content, box->contentBox);
         }
     }
-    return -1;
+    return RefuseVariation(kV5Box);
 }
 
 // --- MTEF 3 ---
