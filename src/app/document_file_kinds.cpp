@@ -6,6 +6,8 @@
 #include "app/quintalex_doc.h"
 #include "app/text_exports.h"
 #include "editing/ceqn_editor.h"
+#include "editing/commands/caction_paste.h"
+#include "editing/commands/paste_converters.h"
 #include "exchange/equation_metafile.h"
 #include "exchange/file_readers.h"
 #include "exchange/picture_carriers.h"
@@ -86,13 +88,18 @@ int CQuintalexDoc::OpenMetafile(const QString& path) {
 // ---- Text files ----
 
 int CQuintalexDoc::InstallTexDialect(const std::string& text, const QString& title) {
-    yy_input.Assign(text.data(), static_cast<uint32_t>(text.size()));
-    ceq* root = tex_import_tree();
-    yy_input.Empty();
-    if (root == nullptr) {
-        return 0;
+    // A text with words the dialect does not know is read by the LaTeX reader when it can.
+    TexDisplayReading reading = ReadTexDisplayMath(text, PasteConvertOptions());
+    const auto warn = [&reading](int result) {
+        if (result == 1 && !reading.warning.empty()) {
+            Messages().Show(reading.warning);
+        }
+        return result;
+    };
+    if (reading.tree == nullptr) {
+        return reading.qxf.empty() ? 0 : warn(LoadQxfText(reading.qxf, title));
     }
-    yy_set_size(0, root);
+    ceq* root = reading.tree;
     ceqn::SetFlagsRecursive(root, 0x4000, true);
     ceqn::RecognizeFunctions(root);
     ceqn_editor* engine = Engine();
@@ -108,7 +115,7 @@ int CQuintalexDoc::InstallTexDialect(const std::string& text, const QString& tit
     SetModifiedFlag(false);
     lastSaveKind_ = 0;
     RefreshAfterLoad(title, true, true, true);
-    return 1;
+    return warn(1);
 }
 
 namespace {

@@ -206,6 +206,30 @@ TEST_F(FileKindsTest, SplitLatexFileOpensOneWindowPerFormula) {
     EXPECT_EQ(ReadFile(Path("eq-2.tex.qxf")).rfind("\\INFORMATION", 0), 0u);
 }
 
+// A display formula of a LaTeX file that goes to the TeX dialect is read by the LaTeX reader when the dialect does
+// not know a word of it (\le); a part of it the dialect's recovery drops is reported when the window opens.
+TEST_F(FileKindsTest, DisplayFormulasTheDialectCannotReadOpenAsMeant) {
+    Start();
+    struct Case {
+        const char* text;
+        const char* content;
+        size_t messages;
+    } cases[] = {
+        {"$$a$$ and $$a \\le b$$", "\\B{\\C(a)\\S(257)\\C(b)}", 0},
+        {"$$a$$ and $$x + {a \\atopwithdelims x y b} + y$$", "\\B{\\C(x)\\S(378,378)\\C(y)}", 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string name = "display" + std::to_string(n++) + ".tex";
+        WriteFile(dir_ / name, c.text);
+        TakeMessages();
+        ASSERT_NE(app_->OpenDocumentFile(QPath(name)), nullptr);
+        EXPECT_EQ(ContentOf(Doc()), c.content);
+        EXPECT_EQ(TakeMessages().size(), c.messages);
+    }
+}
+
 TEST_F(FileKindsTest, SegmentsOfALatexFileAndTheSplittingOption) {
     Start();
     WriteFile(dir_ / "three.tex", "first $a$, then $b$ and $c$.");
