@@ -40,19 +40,19 @@ TEST_F(MathMLDispatch, ElementsWithoutReaderAreReadOverWithAWarning) {
         const char* text;
         std::vector<std::string> warnings;
     } cases[] = {
-        {"<math><maction><mi>x</mi></maction></math>", {kIgnored + "maction"}},
-        {"<math><maction/><math><mfrac/></math></math>", {kIgnored + "maction", kIgnored + "math"}},
-        {"<m:math xmlns:m='urn:m' xmlns:mml='urn:mml'><m:maction/><maction/><mml:mi/></m:math>",
-         {kIgnored + "maction", kIgnored + "maction", kIgnored + "mml:mi"}},
+        {"<math><mstack><mi>x</mi></mstack></math>", {kIgnored + "mstack"}},
+        {"<math><mstack/><math><mfrac/></math></math>", {kIgnored + "mstack", kIgnored + "math"}},
+        {"<m:math xmlns:m='urn:m' xmlns:mml='urn:mml'><m:mstack/><mstack/><mml:mi/></m:math>",
+         {kIgnored + "mstack", kIgnored + "mstack", kIgnored + "mml:mi"}},
         {"<math xmlns:m='urn:m'><m:mi/></math>", {kIgnored + "m:mi"}},
         // Transparent and silent elements.
-        {"<math><mpadded width='9em'><merror><bvar><maction/></bvar></merror></mpadded></math>",
-         {kIgnored + "maction"}},
-        {"<math><annotation>a</annotation><annotation-xml><maction/></annotation-xml><declare/></math>", {}},
+        {"<math><mpadded width='9em'><merror><bvar><mstack/></bvar></merror></mpadded></math>",
+         {kIgnored + "mstack"}},
+        {"<math><annotation>a</annotation><annotation-xml><mstack/></annotation-xml><declare/></math>", {}},
         // csymbol: its elements, or its text as a token element, or nothing.
-        {"<math><csymbol><maction/></csymbol><csymbol/><csymbol><!--c--></csymbol></math>", {kIgnored + "maction"}},
+        {"<math><csymbol><mstack/></csymbol><csymbol/><csymbol><!--c--></csymbol></math>", {kIgnored + "mstack"}},
         {"<math><csymbol>f</csymbol><csymbol>&alpha;</csymbol></math>", {}},
-        {"<math>text<?pi x?><!--c--><maction/></math>", {kIgnored + "maction"}},
+        {"<math>text<?pi x?><!--c--><mstack/></math>", {kIgnored + "mstack"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadWarnings(c.text), c.warnings) << c.text;
@@ -60,19 +60,19 @@ TEST_F(MathMLDispatch, ElementsWithoutReaderAreReadOverWithAWarning) {
 }
 
 TEST_F(MathMLDispatch, SemanticsReadsPresentationMarkupFirst) {
-    EXPECT_EQ(ReadWarnings("<math><semantics><apply/><annotation-xml encoding='MathML-Presentation'><maction/>"
+    EXPECT_EQ(ReadWarnings("<math><semantics><apply/><annotation-xml encoding='MathML-Presentation'><mstack/>"
                            "</annotation-xml></semantics></math>"),
-              std::vector<std::string>{kIgnored + "maction"});
+              std::vector<std::string>{kIgnored + "mstack"});
     // Only the first annotation-xml is looked at; otherwise the first child is read, annotations passed over.
-    EXPECT_EQ(ReadWarnings("<math><semantics><apply><mglyph/><maction/></apply><annotation-xml "
+    EXPECT_EQ(ReadWarnings("<math><semantics><apply><mglyph/><mstack/></apply><annotation-xml "
                            "encoding='MathML-Content'><ci/></annotation-xml><annotation-xml "
                            "encoding='MathML-Presentation'><mfrac/></annotation-xml></semantics></math>"),
-              std::vector<std::string>{kIgnored + "maction"});
+              std::vector<std::string>{kIgnored + "mstack"});
 }
 
 TEST_F(MathMLDispatch, MerrorAddsRedToTheColourList) {
     CMlMathML reader(ImportOptions());
-    ASSERT_TRUE(reader.ReadMathML("<math><merror><maction/></merror></math>"));
+    ASSERT_TRUE(reader.ReadMathML("<math><merror><mstack/></merror></math>"));
     const auto& colors = reader.GetPreference()->Colors;
     bool red = false;
     for (const CMlPreference::ColorRecord& c : colors) {
@@ -84,13 +84,13 @@ TEST_F(MathMLDispatch, MerrorAddsRedToTheColourList) {
 
 TEST_F(MathMLDispatch, ReadChildNodeByPosition) {
     CMlXMLDocument doc;
-    ASSERT_TRUE(doc.CreateByXML("<math>t<mglyph/><!--c--><maction/></math>"));
+    ASSERT_TRUE(doc.CreateByXML("<math>t<mglyph/><!--c--><mstack/></math>"));
     const CMlXMLNodeList list = doc.GetRootElement().GetChildNodes();
     CMlMathML reader(ImportOptions());
     ASSERT_TRUE(reader.ReadMathML("<math/>"));
     MlResetConversionContext();
     EXPECT_TRUE(reader.ReadChildNode(list, reader.GetDefaultStyle(2), reader.GetTopEquation(), 2, 0));
-    EXPECT_EQ(Warnings(), std::vector<std::string>{kIgnored + "maction"});
+    EXPECT_EQ(Warnings(), std::vector<std::string>{kIgnored + "mstack"});
     EXPECT_FALSE(reader.ReadChildNode(list, reader.GetDefaultStyle(2), reader.GetTopEquation(), 2, 2));
     EXPECT_EQ(ErrorCode(), MlErrIllegalMathML);
     EXPECT_EQ(ErrorAt(), "CMlMathML::ReadChildNode");

@@ -107,15 +107,6 @@ Char "a b" strut=0 k=9 set=0 f=0 si=-1
          R"t(Char "d" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\B{\\C(d)}"},
-        {"<ms>abc</ms><ms lquote='[' rquote=']'>a</ms>",
-         R"t(Char """ strut=0 k=9 set=0 f=0 si=-1
-Char "abc" strut=0 k=9 set=0 f=0 si=-1
-Char """ strut=0 k=9 set=0 f=0 si=-1
-Char "[" strut=0 k=9 set=0 f=0 si=-1
-Char "a" strut=0 k=9 set=0 f=4 si=-1
-Char "]" strut=0 k=9 set=0 f=0 si=-1
-)t",
-         "\\C(\")\\C(abc)\\C(\")"},
         {"<mi>&#xE01;</mi>",
          R"t(Char "?" strut=0 k=9 set=0 f=0 si=-1
 )t",
@@ -558,6 +549,68 @@ TEST_F(MathMLPresentation, ExportedContentsReadBack) {
             EXPECT_TRUE(qxfuzz::EditorRead(qxf));
         }
     }
+}
+
+// An action shows its selected child (the first by default, and when the selection names no child); a string is
+// one upright run with its quotes; under and over scripts nest in the order written; a sum's body is the scripted
+// element after it.
+TEST_F(MathMLPresentation, ActionsStringsAndNestedScriptsMeanWhatTheySay) {
+    const char* const a = "Char \"a\" strut=0 k=9 set=0 f=4 si=-1\n";
+    RunCases({
+        {"<maction actiontype='toggle'><mi>a</mi><mi>b</mi></maction>", a, "\\B{\\C(a)}"},
+        {"<maction actiontype='toggle' selection='2'><mi>a</mi><mi>b</mi></maction>",
+         "Char \"b\" strut=0 k=9 set=0 f=4 si=-1\n", "\\B{\\C(b)}"},
+        {"<maction actiontype='toggle' selection='7'><mi>a</mi><mi>b</mi></maction>", a, "\\B{\\C(a)}"},
+        {"<maction actiontype='tooltip'></maction><mi>x</mi>", "Char \"x\" strut=0 k=9 set=0 f=4 si=-1\n",
+         "\\B{\\C(x)}"},
+        {"<ms>abc</ms><ms lquote='[' rquote=']'>a</ms>",
+         "Char \"\"abc\"\" strut=0 k=9 set=1 f=1 si=-1\nChar \"[a]\" strut=0 k=9 set=1 f=1 si=-1\n",
+         "\\B{\\C(\"abc\")\\C(\\[a\\])}"},
+        {"<mover><munder><mi>B</mi><mi>u</mi></munder><mi>o</mi></mover>", R"t(Script t=23 k=10 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Script t=22 k=10 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "B" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "u" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "o" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\B{\\T(23){\\B{\\T(22){\\B{\\C(B)}\\B{\\C(u)}}}\\B{\\C(o)}}}"},
+        {"<munder><mover><mi>B</mi><mi>o</mi></mover><mi>u</mi></munder>", R"t(Script t=22 k=10 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Script t=23 k=10 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "B" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "o" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "u" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         "\\B{\\T(22){\\B{\\T(23){\\B{\\C(B)}\\B{\\C(o)}}}\\B{\\C(u)}}}"},
+        {"<munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
+         "<msup><mi>i</mi><mn>2</mn></msup>",
+         R"t(Sum t=39 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "i" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "2" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 187 strut=0 k=4 set=0 f=0 si=-1
+    Char "1" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         "\\B{\\T(39){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,,0,](450,1)}}"},
+    });
 }
 
 }  // namespace

@@ -141,7 +141,10 @@ public:
     // Appends UTF-8 text: one character element for ASCII text without "=", "+" and "-", else one element per
     // character (symbols for those the symbol table knows). The second argument is not used.
     bool CreateCharacter(const std::string& text, int32_t unused, const CMlAttribute& style, CMlTemplate* target);
+    // "ms": its text between the quotes its attributes give (a double quote each by default), one upright run.
     bool ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // "maction": the child its "selection" names (the first by default, and when the number names no child).
+    bool ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // A row; its bracket operators are paired into fences.
     bool ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
 

@@ -18,6 +18,7 @@ enum class Action {
     Token,          // mi, mn, mo: offered the next element
     TokenAlone,     // mtext, mglyph
     Ms,
+    MAction,        // maction: its selected child
     MRow,
     MSpace,
     MFrac,
@@ -62,6 +63,7 @@ const std::unordered_map<std::string_view, Action>& DispatchTable() {
         for (const char* name : {"mi", "mn", "mo"}) t.emplace(name, Action::Token);
         for (const char* name : {"mtext", "mglyph"}) t.emplace(name, Action::TokenAlone);
         t.emplace("ms", Action::Ms);
+        t.emplace("maction", Action::MAction);
         t.emplace("mrow", Action::MRow);
         t.emplace("mspace", Action::MSpace);
         t.emplace("mfrac", Action::MFrac);
@@ -142,6 +144,8 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         return ReadTokenElement(node, style, target, nullptr, nullptr);
     case Action::Ms:
         return ReadMs(node, style, target);
+    case Action::MAction:
+        return ReadMAction(node, style, target);
     case Action::MRow:
         return ReadMRow(node, style, target);
     case Action::MSpace:

@@ -456,9 +456,43 @@ bool CMlMathML::ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
         std::string text = node.GetAttributeUtf8(name);
         return text.empty() ? std::string("\"") : text;
     };
+    // A string of plain text is one run with its quotes, upright as text stands.
+    std::string content;
+    bool plain = true;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    for (uint32_t i = 0; i < children.GetLength() && plain; ++i) {
+        const CMlXMLNode child = children.Item(i);
+        if (child.GetNodeType() == kTextNode) {
+            content += child.GetNodeValueUtf8();
+        } else {
+            plain = false;  // entities and elements go the way of other tokens
+        }
+    }
+    if (plain) {
+        CMlAttribute own = style;
+        GetStyleAttributes(node, own);
+        own.StyleFlags = 1;
+        own.Set = 1;
+        return CreateCharacter(quote("lquote") + TrimText(content) + quote("rquote"), 0, own, target);
+    }
     return CreateCharacter(quote("lquote"), 0, style, target) &&
            ReadTokenElement(node, style, target, nullptr, nullptr) &&
            CreateCharacter(quote("rquote"), 0, style, target);
+}
+
+bool CMlMathML::ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    const std::string selection = node.GetAttribute("selection");
+    int32_t position = 0;
+    for (size_t i = 0; i < selection.size() && position >= 0; ++i) {
+        const char c = selection[i];
+        position = c >= '0' && c <= '9' && position < 100000000 ? position * 10 + (c - '0') : -1;
+    }
+    const CMlXMLNodeList children = node.GetChildNodes();
+    CMlXMLNode chosen;
+    if (!GetElementAt(children, position > 0 ? position : 1, 0, chosen) && !GetElementAt(children, 1, 0, chosen)) {
+        return true;  // an action without children shows nothing
+    }
+    return ReadNode(chosen, style, target, nullptr, nullptr, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
