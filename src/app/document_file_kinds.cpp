@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_modes.h"
+#include "app/file_kinds.h"
 #include "app/quintalex_doc.h"
 #include "app/text_exports.h"
 #include "editing/ceqn_editor.h"
@@ -12,6 +13,7 @@
 #include "exchange/file_readers.h"
 #include "exchange/picture_carriers.h"
 #include "exchange/qxf_text.h"
+#include "export/eps_pdf/epsf_writer.h"
 #include "export/eps_pdf/pdf_converter.h"
 #include "export/svg/svg_file.h"
 #include "foundation/myinputstream.h"
@@ -19,6 +21,7 @@
 #include "model/ceqn.h"
 #include "model/qxf_writer.h"
 #include "platform/canvas/cairo_canvas.h"
+#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -188,7 +191,8 @@ void CQuintalexDoc::InstallFileKindReaders(FileReaders& readers) {
 
 namespace {
 
-constexpr int32_t kKindWmf = 2, kKindBmp = 3, kKindJpeg = 4, kKindGif = 5, kKindPng = 6, kKindSvg = 7, kKindPdf = 27;
+constexpr int32_t kKindWmf = 2, kKindBmp = 3, kKindJpeg = 4, kKindGif = 5, kKindPng = 6, kKindSvg = 7,
+                  kKindPdf = kSaveKindPdf, kKindEps = kSaveKindEps;
 
 using PictureWriter = bool (*)(const std::string& path, const CairoCanvas& bitmap, std::string_view payload);
 
@@ -205,7 +209,7 @@ PictureWriter PictureWriterOf(int32_t kind) {
 }  // namespace
 
 bool CQuintalexDoc::HasKindWriter(int32_t kind) {
-    return kind == kKindWmf || kind == kKindSvg || kind == kKindPdf || PictureWriterOf(kind) != nullptr ||
+    return kind == kKindWmf || kind == kKindSvg || kind == kKindPdf || kind == kKindEps || PictureWriterOf(kind) != nullptr ||
            IsTextFileKind(kind);
 }
 
@@ -235,6 +239,17 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
             return false;
         }
         return true;
+    }
+    if (kind == kKindEps) {
+        // The EPS text carries the equation's block, so the file opens again as this equation.
+        mystring full;
+        mystring body;
+        if (!epsf_write_equation(engine, full, body)) {
+            Messages().Show("Cannot save \"" + Utf8ToCp1252Text(file) +
+                            "\": the PostScript of this equation could not be made.");
+            return false;
+        }
+        return WriteFileReplacing(file, std::string_view(full.c_str(), full.GetLength()));
     }
     if (IsTextFileKind(kind)) {
         // The TeX dialect writes nothing for an empty text; the other kinds always write what they made.

@@ -1,5 +1,6 @@
 #include "app/quintalex_app.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -72,7 +73,7 @@ constexpr uint32_t kCmdOpen = 57601;
 constexpr uint32_t kCmdExit = 57665;
 constexpr uint32_t kCmdRecentFirst = 57616;
 
-constexpr const char* kAlreadyOpened = "File aready opened!";
+constexpr const char* kAlreadyOpened = "File already opened!";
 
 // The naming options of the Save As prompt.
 struct NamingOptions {
@@ -455,28 +456,21 @@ void CQuintalexApp::OnFileOpen() {
 }
 
 void CQuintalexApp::OpenChosenFile(QString path, int32_t kind) {
+    // A name typed without an extension takes the filter's, unless a file of that very name is there. The filter
+    // only narrows the list: the file's content, then its name, decides how it is read.
     const std::vector<FileKindFilter> filters = OpenKindFilters();
     if (!HasOpenExtension(FileNamePart(path.toStdString())) && kind >= 1 &&
-        static_cast<size_t>(kind) <= filters.size()) {
+        static_cast<size_t>(kind) <= filters.size() && !QFileInfo(path).isFile()) {
         path += QString::fromStdString(filters[static_cast<size_t>(kind - 1)].extension);
     }
-    if (kind == kOpenAllFiles) {
-        kind = OpenKindFromPath(path.toStdString());
-    }
-    CQuintalexDoc* doc = nullptr;
     if (IsRunningEmbedded()) {
-        doc = GetActiveQuintalexDoc();
-    } else if (multiDocTemplate_ != nullptr) {
-        doc = dynamic_cast<CQuintalexDoc*>(multiDocTemplate_->OpenDocumentFile(QString()));
-    }
-    if (doc == nullptr) {
+        if (CQuintalexDoc* doc = GetActiveQuintalexDoc()) {
+            doc->ReadFileIntoDocument(path);
+        }
         return;
     }
-    const int loaded = doc->OpenFileOfKind(path, kind);
-    if (loaded != 1) {
-        // The new document stays open, empty.
-        Messages().Show(CQuintalexDoc::kUnsupportedFormat);
-    }
+    // A file no reader takes leaves no window behind; its message has been said.
+    OpenDocumentFile(path);
 }
 
 bool CQuintalexApp::PromptSaveAs(QString& fileName, const QString& title, uint32_t flags, CQuintalexDoc& document,
@@ -492,14 +486,19 @@ bool CQuintalexApp::PromptSaveAs(QString& fileName, const QString& title, uint32
     if (const QFileInfo file(document.GetPathName()); !document.GetPathName().isEmpty() && file.dir().exists()) {
         dialog.setDirectory(file.dir());
     }
-    if (kind >= 1 && static_cast<size_t>(kind) <= SaveKindFilters().size()) {
-        dialog.SetFilterIndex(kind);
+    const std::vector<FileKindFilter>& filters = SaveKindFilters();
+    for (size_t i = 0; i < filters.size(); ++i) {
+        if (kind >= 1 && filters[i].kind == kind) {
+            dialog.SetFilterIndex(static_cast<int32_t>(i) + 1);
+        }
     }
     if (dialog.DoModal() != 1) {
         return false;
     }
     fileName = dialog.GetPathName();
-    kind = dialog.GetFilterIndex();
+    const int32_t filter = dialog.GetFilterIndex();
+    kind = filter >= 1 && static_cast<size_t>(filter) <= filters.size() ? filters[static_cast<size_t>(filter - 1)].kind
+                                                                        : 1;
     WriteNamingChoice(dialog.CheckNumberMacro());
     return true;
 }
@@ -546,4 +545,12 @@ void CQuintalexApp::AddToRecentFileList(const QString& path) {
     RebuildRecentMenu();
 }
 
-void CQuintalexApp::RebuildRecentMenu() { router_.UpdateActions(); }
+void CQuintalexApp::RebuildRecentMenu() {
+    // Only the files there are get rows: an empty list shows none.
+    for (int i = 0; i < kRecentFiles; ++i) {
+        if (QAction* action = router_.Action(kCmdRecentFirst + static_cast<uint32_t>(i))) {
+            action->setVisible(i < recent_.size());
+        }
+    }
+    router_.UpdateActions();
+}

@@ -66,8 +66,9 @@ public:
     void OnFileNew();
     // File Open: the Open prompt, then the chosen file read by its kind into a new document.
     void OnFileOpen();
-    // Reads a path chosen in the Open prompt under an open kind (1 to 13) into a new document (the active one when
-    // running embedded); "Does not Support this file format!" when no reader takes it.
+    // Opens a path chosen in the Open prompt under an open kind (1 to 13, whose extension a bare name takes) as a
+    // new document (into the active one when running embedded): read by its content, then its name, whatever the
+    // kind; a file no reader takes opens no window and says why.
     void OpenChosenFile(QString path, int32_t kind);
 
     // The Open prompt: the chosen path into fileName and the chosen filter (from 1) into kind, also on Cancel.

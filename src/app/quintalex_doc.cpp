@@ -21,6 +21,7 @@
 #include "editing/ceqn_editor.h"
 #include "editing/commands/paste_channel.h"
 #include "elements/celem_box.h"
+#include "exchange/import_failure.h"
 #include "exchange/native_data.h"
 #include "foundation/helpers.h"
 #include "foundation/myinputstream.h"
@@ -83,39 +84,11 @@ void ShowCaughtFailure(const char* verb, const QString& path) {
     }
 }
 
-// The name part of a path: the characters after the last "/".
-QString NamePart(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
-// Whether a name already carries an extension: a "." 4th to 7th from the end, or 8th when the 7th is not one.
-bool HasExtension(const QString& path) {
-    const qsizetype n = NamePart(path).size();
-    auto dotAt = [&](qsizetype k) { return n > k && path[path.size() - k] == QLatin1Char('.'); };
-    if (n <= 4) {
-        return false;
-    }
-    return dotAt(4) || dotAt(5) || dotAt(6) || dotAt(7) || (!dotAt(7) && dotAt(8));
-}
-
-// The save kind a path shows, as Save (or Save Copy As, which knows more kinds) tells it; appends ".qxf" when it
-// shows none.
-int32_t DetectSaveKind(QString& path, bool copy = false) {
-    const std::string lower = Lower(path);
-    struct Row {
-        const char* text;
-        int32_t save;  // 0: Save does not look for it
-        int32_t copy;
-    } rows[] = {{".qxf", 1, 1},     {".wmf", 2, 2},    {".pdf", 0, 27},  {".bmp", 3, 3},    {".jpg", 4, 4},
-                {".jpeg", 4, 4},    {".gif", 5, 5},    {".png", 6, 6},   {".svg", 7, 7},    {".mml", 0, 25},
-                {".xml", 0, 25},    {".html", 0, 25},  {".htm", 0, 25},  {".mathml", 0, 25}, {".tex", 0, 21},
-                {".latex", 0, 21},  {".lat", 0, 21},   {".txt", 8, 8},   {".amath", 8, 8},  {".mathtxt", 9, 9}};
-    for (const Row& row : rows) {
-        const int32_t kind = copy ? row.copy : row.save;
-        if (kind != 0 && Contains(lower, row.text)) {
-            return kind;
-        }
+// The kind a plain Save writes under a path: one of the first nine its extension shows. Any other path gets ".qxf":
+// a LaTeX or MathML file of several equations, or a PDF, is never overwritten by one equation's text.
+int32_t DetectSaveKind(QString& path) {
+    if (const int32_t kind = SaveKindOfName(path.toStdString()); kind >= 1 && kind <= 9) {
+        return kind;
     }
     path += QLatin1String(".qxf");
     return 1;
@@ -233,6 +206,22 @@ bool CQuintalexDoc::OnNewDocument() {
     return true;
 }
 
+void CQuintalexDoc::AutosaveIfDue() {
+    if (IsAutoRecoverEnabled() == 0) {
+        return;
+    }
+    if (!autosave_.IsAttached()) {
+        autosave_.Attach(engine_.get());
+        // Edits made before recovery was switched on are protected at once.
+        if (engine_->modified != 0 || IsModified()) {
+            engine_->changedSinceAutosave = 1;
+        }
+    }
+    if (engine_->changedSinceAutosave != 0) {
+        autosave_.Save();
+    }
+}
+
 void CQuintalexDoc::SetTitle(const QString& title) {
     const std::string bytes = ToCp1252(title);
     engine_->title = mystring(bytes.c_str());
@@ -268,7 +257,9 @@ bool CQuintalexDoc::Serialize(ByteArchive& archive) {
         return false;
     case NativeDataStatus::kShort:
     case NativeDataStatus::kTruncated:
-        return false;  // a header promising more than the data holds
+        // A header promising more than the data holds.
+        loadFailure_ = "is damaged: it ends inside the equation";
+        return false;
     }
     archive.Read(kNativeHeaderSize + text.size());
     mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
@@ -421,6 +412,9 @@ int CQuintalexDoc::LoadFromQxfStream(myinputstream* stream) {
     ceqn_import_mgr reader(QxfBuiltInSettings());
     ceq* root = reader.Import(stream, 0, engine_.get());
     if (root == nullptr) {
+        // A text cut short fails where its bytes run out.
+        loadFailure_ = stream->Remaining() == 0 ? "is damaged: it ends inside the equation"
+                                                 : "is damaged: its equation cannot be read";
         return 0;
     }
     if (!engine_->ReplaceEquation(root, &reader.settings)) {
@@ -441,12 +435,14 @@ int CQuintalexDoc::OpenClipFile(const QString& path) {
     if (!ReadFileLimited(path.toStdString(), bytes, error, kEquationFileLimit)) {
         return 0;
     }
+    // The clip file's 4-byte length prefix: skipped in a ".qxc" file, and wherever the content shows one.
     size_t start = 0;
-    if (Contains(Lower(path), ".qxc")) {
+    const FileContent content = FileContentOf(std::string_view(bytes).substr(0, kContentHeadBytes), bytes.size());
+    if (content == FileContent::Clip || (content != FileContent::Qxf && Contains(Lower(path), ".qxc"))) {
         if (bytes.size() < 4) {
             return 0;
         }
-        start = 4;  // the clip file's length prefix
+        start = 4;
     }
     if (CMainFrame* frame = GetMainFrameWnd()) {
         frame->SetZoomCombo(engine_->zoom);
@@ -557,124 +553,149 @@ int CQuintalexDoc::OpenTeXFile(const QString& path, bool testLatex, const std::v
                          fallbacks);
 }
 
-int CQuintalexDoc::OpenFileOfKind(const QString& path, int32_t kind) {
-    using R = FileReader;
-    int loaded = 0;
-    MissingFontList().Empty();
-    try {
-        switch (kind) {
-        case kOpenQxf: loaded = RunReaders(path, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
-        case kOpenPdf: loaded = RunReader(R::OpenPdfFile, path); break;
-        case kOpenBmp: loaded = RunReader(R::OpenBmpFile, path); break;
-        case kOpenJpeg: loaded = RunReader(R::OpenJpegFile, path); break;
-        case kOpenGif: loaded = RunReader(R::OpenGifFile, path); break;
-        case kOpenPng: loaded = RunReader(R::OpenPngFile, path); break;
-        case kOpenSvg: loaded = RunReader(R::OpenSvgFile, path); break;
-        case kOpenMathML: loaded = OpenMathMLFile(path, {{R::ImportLaTeXText, 1}, {R::OpenClipFile}}); break;
-        case kOpenTeX: loaded = OpenTeXFile(path, true, {{R::OpenClipFile}, {R::OpenMetafile}}); break;
-        case kOpenAsciiMath: loaded = RunReaders(path, {{R::ImportAsciiMathText}, {R::ImportLaTeXText, 1}}); break;
-        case kOpenSpeech: loaded = RunReader(R::ImportSpeechText, path); break;
-        default: loaded = RunReaders(path, {{R::OpenMetafile}, {R::OpenClipFile}, {R::OpenEpsFile}}); break;
-        }
-    } catch (...) {
-        ShowCaughtFailure("open", path);
-        loaded = 0;
+namespace {
+
+// The first bytes of a regular file and its size; false with the reason when it cannot be read.
+bool ReadFileHead(const std::string& path, std::string& head, uint64_t& size, std::string& reason) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        reason = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
     }
-    if (loaded == 1) {
-        lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
-        CheckUsedFonts();
+    if (S_ISDIR(info.st_mode)) {
+        reason = "is a folder, not a file";
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "is not a file";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        reason = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    head.resize(kContentHeadBytes);
+    head.resize(std::fread(head.data(), 1, head.size(), f));
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        reason = "cannot be read";
+        return false;
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+}  // namespace
+
+int CQuintalexDoc::OpenByContent(const QString& path) {
+    using R = FileReader;
+    openFailure_.clear();
+    loadFailure_.clear();
+    std::string head;
+    uint64_t size = 0;
+    if (!ReadFileHead(path.toStdString(), head, size, openFailure_)) {
+        return 0;
+    }
+    const FileContent content = FileContentOf(head, size);
+    const NamedKind named = NamedKindOf(path.toStdString());
+    const bool plainText = Contains(Lower(path), ".txt");
+    // The readers' own conversion messages are gathered here and said once, with the file's name.
+    ImportFailureCapture capture;
+    int loaded = 0;
+    // The reason when the readers give none: what the content showed it to be, which held no equation.
+    std::string reason = "holds no equation";
+    auto isLatex = [&] {
+        const FileReaders::Test& test = GetFileReaders().isLatexFile;
+        return test && test(*this, path);
+    };
+    switch (content) {
+    case FileContent::Empty: openFailure_ = "is empty"; return 0;
+    case FileContent::Qxf:
+    case FileContent::Clip: loaded = RunReader(R::OpenClipFile, path); break;
+    case FileContent::Native: loaded = ReadNativeFile(path); break;
+    case FileContent::Png: loaded = RunReader(R::OpenPngFile, path); break;
+    case FileContent::Jpeg: loaded = RunReader(R::OpenJpegFile, path); break;
+    case FileContent::Gif: loaded = RunReader(R::OpenGifFile, path); break;
+    case FileContent::Bmp: loaded = RunReader(R::OpenBmpFile, path); break;
+    case FileContent::Pdf: loaded = RunReader(R::OpenPdfFile, path); break;
+    case FileContent::Eps: loaded = RunReader(R::OpenEpsFile, path); break;
+    case FileContent::Metafile: loaded = RunReader(R::OpenMetafile, path); break;
+    case FileContent::Svg: loaded = RunReader(R::OpenSvgFile, path); break;
+    case FileContent::MathML:
+        reason = "is not a MathML document";
+        loaded = OpenMathMLFile(path, {});
+        break;
+    case FileContent::Text:
+        // Text that no signature told: the name says which text reader; text no reader takes as math is refused.
+        reason = std::string("is not ") + NamedKindPhrase(named);
+        switch (named) {
+        case NamedKind::AsciiMath: loaded = RunReader(R::ImportAsciiMathText, path); break;
+        case NamedKind::Speech: loaded = RunReader(R::ImportSpeechText, path); break;
+        case NamedKind::TeX:
+            if (plainText && !isLatex()) {
+                reason = std::string("is not ") + NamedKindPhrase(NamedKind::AsciiMath);
+                loaded = RunReader(R::ImportAsciiMathText, path);
+            } else {
+                std::vector<ReaderStep> fallbacks;
+                if (plainText) {
+                    fallbacks.push_back({R::ImportAsciiMathText});
+                }
+                fallbacks.push_back({R::ImportMathTypeOrMathMLText, 1});
+                loaded = OpenTeXFile(path, false, fallbacks);
+            }
+            break;
+        case NamedKind::MathML:
+        case NamedKind::None:
+            // LaTeX text under another name still opens as LaTeX.
+            if (isLatex()) {
+                loaded = RunReaders(path, {{R::ImportLaTeXText, 1}});
+            }
+            break;
+        case NamedKind::Qxf: loaded = RunReader(R::OpenClipFile, path); break;
+        default: break;
+        }
+        break;
+    case FileContent::Binary:
+        reason = std::string("is not ") + NamedKindPhrase(named);
+        // Bytes of no known signature: only a metafile's MathType data may still be read from them.
+        if (named == NamedKind::Qxf || named == NamedKind::Metafile || named == NamedKind::None) {
+            loaded = RunReader(R::OpenMetafile, path);
+        }
+        break;
+    }
+    if (loaded != 1) {
+        // A damaged equation is named as such only where the content showed one; text that merely fails to read
+        // as QXF is not a Quintalex file at all.
+        const bool carrier = content != FileContent::Text && content != FileContent::Binary;
+        openFailure_ = carrier && !loadFailure_.empty() ? loadFailure_ : capture.Failed() ? capture.Reason() : reason;
     }
     return loaded;
 }
 
-int CQuintalexDoc::OpenByKind(const QString& path) {
-    using R = FileReader;
-    const std::string lower = Lower(path);
-    auto any = [&](std::initializer_list<const char*> texts) {
-        return std::any_of(texts.begin(), texts.end(), [&](const char* t) { return Contains(lower, t); });
-    };
-    // The first row one of whose texts occurs anywhere in the path decides.
-    if (any({".qxf", ".qxc", ".shs", ".pict"})) {
-        return RunReaders(path, {{R::OpenClipFile}, {R::OpenMetafile}});
-    }
-    if (any({".wmf"})) {
-        return RunReaders(path, {{R::OpenMetafile}, {R::OpenClipFile}});
-    }
-    const struct {
-        std::initializer_list<const char*> texts;
-        FileReader reader;
-    } single[] = {{{".eps"}, R::OpenEpsFile},         {{".pdf"}, R::OpenPdfFile}, {{".bmp"}, R::OpenBmpFile},
-                  {{".jpg", ".jpeg"}, R::OpenJpegFile}, {{".gif"}, R::OpenGifFile}, {{".png"}, R::OpenPngFile},
-                  {{".svg"}, R::OpenSvgFile}};
-    for (const auto& row : single) {
-        if (any(row.texts)) {
-            return RunReader(row.reader, path);
-        }
-    }
-    if (any({".html", ".xml", ".mml", ".mathml", ".htm"})) {
-        return OpenMathMLFile(path, {{R::ImportLaTeXText, 1}, {R::OpenClipFile}});
-    }
-    if (any({".tex", ".latex", ".lat", ".txt"})) {
-        // Only a ".txt" file may hold AsciiMath instead of LaTeX.
-        const bool text = Contains(lower, ".txt");
-        std::vector<ReaderStep> fallbacks;
-        if (text) {
-            fallbacks.push_back({R::ImportAsciiMathText});
-        }
-        fallbacks.push_back({R::ImportMathTypeOrMathMLText, 1});
-        fallbacks.push_back({R::OpenClipFile});
-        return OpenTeXFile(path, text, fallbacks);
-    }
-    if (any({".amath"})) {
-        return RunReader(R::ImportAsciiMathText, path);
-    }
-    if (any({".mathtxt"})) {
-        return RunReader(R::ImportSpeechText, path);
-    }
-    return ReadNativeFile(path);
+std::string CQuintalexDoc::OpenFailureText(const QString& path) const {
+    const std::string reason = openFailure_.empty() ? "holds no equation" : openFailure_;
+    return "\"" + QFileInfo(path).fileName().toStdString() + "\" " + reason + ".";
 }
 
-void CQuintalexDoc::EmptyFileFallback(const QString& path) {
-    const std::string native = path.toStdString();
-    struct stat info {};
-    if (::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        // Nothing is deleted or created in place of a file that cannot be read.
-        const std::string reason = ::stat(native.c_str(), &info) != 0 ? std::strerror(errno) : "it is not a file";
-        ShowError("Cannot open \"" + native + "\": " + reason + ".");
-        return;
+int CQuintalexDoc::ReadFileIntoDocument(const QString& path) {
+    MissingFontList().Empty();
+    const int loaded = OpenByContent(path);
+    if (loaded != 1) {
+        ShowError(OpenFailureText(path));
+        return 0;
     }
-    std::FILE* f = std::fopen(native.c_str(), "rb");
-    if (f == nullptr) {
-        ShowError("Cannot open \"" + native + "\": " + std::strerror(errno) + ".");
-        return;
-    }
-    std::fclose(f);
-    if (info.st_size != 0) {
-        Messages().Show(kIncorrectFormat);
-        return;
-    }
-    // An empty file is an empty equation that may keep its name.
-    RefreshAfterLoad(path, true, false, false);
+    lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
+    CheckUsedFonts();
+    return 1;
 }
 
 bool CQuintalexDoc::OnOpenDocument(const QString& path) {
-    MissingFontList().Empty();
     try {
-        const int loaded = OpenByKind(path);
-        if (loaded == 1) {
-            lastSaveKind_ = 0;  // a plain Save keeps the kind the name shows
-            autosave_.Attach(engine_.get());
-            CheckUsedFonts();
-            return true;
-        }
-        // The document stays an empty, untitled equation unless the file is empty; it never takes the name of
-        // a file it could not read, so no later save overwrites that file.
-        EmptyFileFallback(path);
-        engine_->modified = 0;
-        engine_->changedSinceAutosave = 0;
-        SetModifiedFlag(false);
-        if (GetPathName().isEmpty()) {
-            SetTitle(QStringLiteral("Equation"));
+        // A file that no reader takes opens no window: the framework closes this document.
+        if (ReadFileIntoDocument(path) != 1) {
+            return false;
         }
         autosave_.Attach(engine_.get());
         return true;
@@ -721,7 +742,6 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
         }
         QString path = givenPath;
         int32_t kind = lastSaveKind_;
-        bool completedToQxf = false;
         if (path.isEmpty()) {
             if (SaveAsHook()) {
                 path = SaveAsHook()(*this);
@@ -735,17 +755,11 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
             if (path.isEmpty()) {
                 return false;
             }
-            if (!HasExtension(path)) {
-                std::string ext = SaveKindExtension(kind);
-                if (ext.empty()) {
-                    ext = ".qxf";
-                    kind = 1;
-                    completedToQxf = true;
-                }
-                path += QString::fromStdString(ext);
-            }
-        }
-        if (completedToQxf || kind <= 1) {
+            // The kind a typed extension shows wins over the filter; a name showing none takes the filter's.
+            std::string settled = path.toStdString();
+            kind = SettleSaveKind(settled, kind);
+            path = QString::fromStdString(settled);
+        } else if (kind <= 1 || !HasKindWriter(kind)) {
             kind = DetectSaveKind(path);
         }
         lastSaveKind_ = kind;
@@ -771,11 +785,15 @@ bool CQuintalexDoc::DoSave(const QString& givenPath, bool replace) {
 }
 
 int32_t CQuintalexDoc::SaveCopyKind(int32_t filter, QString& path) {
-    static constexpr int32_t kFilterKinds[] = {0, 2, 27, 3, 4, 5, 6, 7, 8, 9};
-    if (filter == 1) {
-        return DetectSaveKind(path, true);
+    const std::vector<FileKindFilter>& filters = SaveCopyKindFilters();
+    if (filter < 1 || static_cast<size_t>(filter) > filters.size()) {
+        return 0;
     }
-    return filter >= 2 && filter <= 10 ? kFilterKinds[filter - 1] : 0;
+    // The same rule as Save As.
+    std::string settled = path.toStdString();
+    const int32_t kind = SettleSaveKind(settled, filters[static_cast<size_t>(filter - 1)].kind);
+    path = QString::fromStdString(settled);
+    return kind;
 }
 
 bool CQuintalexDoc::WriteCopy(int32_t kind, const QString& path) {

@@ -87,6 +87,10 @@ public:
     CQuintalexView* GetView() const;
     // The document's autosave copy; attached when the document is made new or opened and recovery is on.
     cautosave_file& Autosave() { return autosave_; }
+    // The autosave tick's work on this document while recovery is on: a document not yet protected (made or
+    // opened while recovery was off) is attached, and a modified one then counts as changed; the copy is written
+    // when the equation changed since its last copy.
+    void AutosaveIfDue();
 
     // ---- Framework operations ----
     bool OnNewDocument() override;
@@ -138,8 +142,8 @@ public:
     // Save Copy As: the equation written in the kind the dialog's filter (or, for the first filter, the name)
     // chooses, to a file the document does not take: its name, kinds and modified flags stay as they were.
     void OnSaveCopyAs();
-    // The kind Save Copy As writes for a filter (1 to 10) and a path (".qxf" appended to a path that shows no
-    // kind under the first filter); 0 for another filter.
+    // The kind Save Copy As writes for a filter (1 to 11) and a typed path, by the rule Save As follows too: the
+    // kind the path's extension shows, else the filter's with its extension appended; 0 for another filter.
     static int32_t SaveCopyKind(int32_t filter, QString& path);
     // Writes a copy in a kind (1 QXF, or any kind of WriteFileKind); true when written.
     bool WriteCopy(int32_t kind, const QString& path);
@@ -156,9 +160,12 @@ public:
     // segment (when "LaTeXImpAllBlocks" is on and the program is not embedded) as in OpenMathMLFile, with the
     // caller's fallbacks when the first fails.
     int OpenTeXFile(const QString& path, bool testLatex, const std::vector<ReaderStep>& fallbacks);
-    // A file chosen in the Open prompt, read by its open kind (1 to 12; any other number reads a metafile) with
-    // that kind's fallbacks; 1 when an equation was loaded. A reader's failure by exception is reported and gives 0.
-    int OpenFileOfKind(const QString& path, int32_t kind);
+    // Reads a file into this document by what its content shows it to be (QXF text, native data, the signatures
+    // of pictures, PDF, EPS and metafiles, SVG and MathML markup), and text by the kind its name shows; 1 when an
+    // equation was loaded. A file that no reader takes gives 0 after one message naming it and the reason.
+    int ReadFileIntoDocument(const QString& path);
+    // The message of the last failed read: "\"eq.qxf\" is damaged: it ends inside the equation."
+    std::string OpenFailureText(const QString& path) const;
 
     static const FileReaders& GetFileReaders();
     // The program's own table.
@@ -185,8 +192,7 @@ public:
     using SaveAsPrompt = std::function<QString(CQuintalexDoc& document)>;
     static void SetSaveAsPrompt(SaveAsPrompt prompt);
 
-    // The text of the empty-file fallback and the width question.
-    static constexpr const char* kIncorrectFormat = "This file has incorrect Quintalex Format.";
+    // The message of a native-data header of another format, and the width question.
     static constexpr const char* kUnsupportedFormat = "Does not Support this file format!";
     static constexpr const char* kTooWide =
         "The width of this equation exceeds the Maximum Width specified in the Define Spacing dialog. \n\nDo you "
@@ -328,11 +334,11 @@ private:
     std::unique_ptr<COtherSizeDlg> otherSizeDlg_;
     std::unique_ptr<CPreferenceDlg> preferenceDlg_;
 
-    int OpenByKind(const QString& path);
+    // The reading of ReadFileIntoDocument without its message: 1, or 0 with the reason kept.
+    int OpenByContent(const QString& path);
     // Reads each equation of a file with the reader, as many as the counter finds when the option is on.
     int ReadAllBlocks(const QString& path, FileReader reader, const FileReaders::Count& count, const char* option,
                       const std::vector<ReaderStep>& fallbacks);
-    void EmptyFileFallback(const QString& path);
     bool WriteQxf(const QString& path);
     void OnEditUndo();
     void OnEditRedo();
@@ -344,5 +350,8 @@ private:
 
     std::unique_ptr<ceqn_editor> engine_;
     int32_t lastSaveKind_;
+    // Why the last open failed ("is empty"), and why the last QXF text did not load; empty when nothing failed.
+    std::string openFailure_;
+    std::string loadFailure_;
     cautosave_file autosave_;
 };

@@ -8,6 +8,7 @@
 
 #include "convert/import/ml_import_entry_points.h"
 #include "exchange/equation_metafile.h"
+#include "exchange/import_failure.h"
 #include "exchange/metafile_reader.h"
 #include "exchange/picture_carriers.h"
 #include "exchange/qxf_text.h"
@@ -257,15 +258,11 @@ bool ReadMetafileFile(const std::string& path, const QxfLoader& load, std::strin
 
 namespace {
 
-// "Error while Importing <name>!!\n<error> from <where>.": where the conversion failed, or the file when it does not
-// say.
+// A failed import of the file as `name`: its name and a plain reason, said once (or kept by the open that reads it).
 void ShowTextImportError(std::string_view name, const std::string& path) {
-    const CMlError& error = CMlError::Instance();
-    const std::string where = error.GetDetail().empty() ? Utf8ToCp1252Text(path) : error.GetDetail();
-    std::string text = "Error while Importing ";
-    text.append(name);
-    text += "!!\n" + error.GetErrorText() + " from " + where + ".";
-    Messages().Show(text);
+    const size_t slash = path.rfind('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    ReportImportFailure(name, "\"" + Utf8ToCp1252Text(file) + "\"");
 }
 
 bool HasUtf8Sequences(std::string_view text) {

@@ -3,6 +3,8 @@
 // of a document, stored and loaded, and a file of no known kind holding it.
 #include "app_fixture.h"
 
+#include <set>
+
 #include "app/framework/byte_archive.h"
 #include "exchange/autosave_file.h"
 #include "platform/folders.h"
@@ -137,11 +139,45 @@ TEST_F(AutosaveTest, RecoveryOffWhenMadeMeansNoCopyAndOpenedFilesAreAttached) {
     EXPECT_EQ(ReadFile(Files()[0]), QxfOf(opened));
     EXPECT_EQ(ReadFile(dir_ / "opened.qxf"), text) << "the file itself is not touched";
 
-    // An unreadable file opens as an empty equation, attached too.
-    WriteFile(dir_ / "junk.qxf", "not an equation");
-    CQuintalexDoc* junk = app_->OpenDocumentFile(QPath("junk.qxf"));
-    ASSERT_NE(junk, nullptr);
-    EXPECT_TRUE(junk->Autosave().IsAttached());
+}
+
+// Recovery switched on while modified equations are open: the next tick writes a copy of every one of them, not
+// only of the active one or of those edited afterwards, and the start after a crash offers them all.
+TEST_F(AutosaveTest, SwitchingRecoveryOnProtectsEveryModifiedDocument) {
+    Recovery(0);
+    Start();
+    std::multiset<std::string> contents;
+    for (int i = 0; i < 8; ++i) {
+        if (i > 0) {
+            app_->Router().Execute(57600);
+        }
+        Keys(("x" + std::to_string(i)).c_str());
+        contents.insert(ContentOf(Doc()));
+    }
+    app_->Router().Execute(57600);  // an unmodified one needs no copy
+    Tick();
+    Tick();
+    EXPECT_TRUE(Files().empty());
+    Recovery(1);
+    At(1);
+    Tick();
+    ASSERT_EQ(Files().size(), 8u);
+    // A crash: the documents go without being closed. The next start offers all eight.
+    for (Document* document : app_->GetDocManager()->AllDocuments()) {
+        static_cast<CQuintalexDoc*>(document)->Autosave().Reset();
+    }
+    app_.reset();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Files().size(), 8u);
+    Start();
+    std::multiset<std::string> recovered;
+    for (Document* document : app_->GetDocManager()->AllDocuments()) {
+        if (document->GetTitle().startsWith(QLatin1String("Recovered Equation-"))) {
+            recovered.insert(ContentOf(static_cast<CQuintalexDoc*>(document)));
+            EXPECT_TRUE(document->IsModified());
+        }
+    }
+    EXPECT_EQ(recovered, contents);
 }
 
 TEST_F(AutosaveTest, ACancelledCloseKeepsTheTimerAndACompletedOneStopsIt) {

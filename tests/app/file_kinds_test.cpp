@@ -88,12 +88,19 @@ TEST_F(FileKindsTest, SaveCopyAsWritesAnyKindAndChangesNothing) {
     TakeMessages();
 
     std::vector<std::string> filters;
-    SaveCopy(8, QStringLiteral("copy"), &filters);  // SVG, written under the name as typed
+    SaveCopy(8, QStringLiteral("copy"), &filters);  // SVG, the bare name taking the filter's extension
     EXPECT_EQ(filters, (std::vector<std::string>{"Quintalex file (*.qxf)", "Quintalex WMF (*.wmf)",
                                                  "Quintalex PDF (*.pdf)", "BMP file (*.bmp)", "JPEG file (*.jpg)",
                                                  "GIF file (*.gif)", "PNG file (*.png)", "SVG file (*.svg)",
-                                                 "AsciiMath file (*.txt, *.amath)", "Speech Text file (*.mathtxt)"}));
-    EXPECT_NE(ReadFile(Path("copy")).find("<svg"), std::string::npos);
+                                                 "AsciiMath file (*.txt, *.amath)", "Speech Text file (*.mathtxt)",
+                                                 "EPS file (*.eps)"}));
+    EXPECT_NE(ReadFile(Path("copy.svg")).find("<svg"), std::string::npos);
+    // A typed extension of a known kind wins over the filter, as in Save As.
+    SaveCopy(7, QStringLiteral("typed.svg"));
+    EXPECT_NE(ReadFile(Path("typed.svg")).find("<svg"), std::string::npos);
+    SaveCopy(1, QStringLiteral("rich.eps"));
+    EXPECT_EQ(ReadFile(Path("rich.eps")).substr(0, 4), "%!PS");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "rich.eps.qxf"));
     SaveCopy(3, QStringLiteral("eq.pdf"));
     EXPECT_EQ(ReadFile(Path("eq.pdf")).substr(0, 5), "%PDF-");
     SaveCopy(1, QStringLiteral("eq.xml"));  // by the name: MathML
@@ -119,7 +126,7 @@ TEST_F(FileKindsTest, SaveCopyAsWritesAnyKindAndChangesNothing) {
         EXPECT_EQ(runner.shown.size(), 1u);
     }
 
-    for (const char* name : {"eq.xml", "eq.tex", "eq.pdf"}) {
+    for (const char* name : {"eq.xml", "eq.tex", "eq.pdf", "rich.eps"}) {
         CQuintalexDoc* opened = app_->OpenDocumentFile(QPath(name));
         ASSERT_NE(opened, nullptr) << name;
         EXPECT_EQ(Body(QxfOf(opened)), Body(text)) << name;
@@ -127,6 +134,69 @@ TEST_F(FileKindsTest, SaveCopyAsWritesAnyKindAndChangesNothing) {
         EXPECT_FALSE(opened->IsModified());
         EXPECT_EQ(opened->LastSaveKind(), 0);
     }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+// Every kind the program writes opens again through File Open with its default filter, as the same equation; in
+// Save As the kind a typed extension shows wins over the filter and a bare name takes the filter's, as in Save Copy
+// As; EPS goes through Save As and Open.
+TEST_F(FileKindsTest, EveryWrittenKindOpensWithTheDefaultFilter) {
+    AppProfile().WriteInt("QXSetting", "NoticeFontWMF", 0);  // no notice after the metafile
+    Start();
+    CQuintalexDoc* doc = Doc();
+    Keys("y=2x+1");
+    const std::string text = QxfOf(doc);
+    const QString dir = QString::fromStdString(dir_.string());
+    auto openWithDefaultFilter = [&](const char* name) {
+        ScriptedModalRunner runner;
+        runner.Queue([&](QDialog& dialog) {
+            auto* file = dynamic_cast<CKSFileDialog*>(&dialog);
+            EXPECT_EQ(file->GetFilterIndex(), 1);
+            file->setDirectory(dir);
+            file->FileNameBox()->setText(QString::fromLatin1(name));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        app_->Router().Execute(57601);
+    };
+    for (const char* name : {"k.qxf", "k.wmf", "k.bmp", "k.jpg", "k.gif", "k.png", "k.svg", "k.pdf", "k.eps",
+                             "k.html", "k.tex", "k.txt", "k.mathtxt"}) {
+        SaveCopy(1, QString::fromLatin1(name));
+        ASSERT_TRUE(std::filesystem::exists(dir_ / name)) << name;
+        const size_t before = DocumentCount();
+        openWithDefaultFilter(name);
+        EXPECT_EQ(DocumentCount(), before + 1) << name;
+        EXPECT_EQ(Doc()->GetTitle().toStdString(), name);
+        EXPECT_EQ(ContentOf(Doc()), ContentOf(doc)) << name;
+        EXPECT_TRUE(TakeMessages().empty()) << name;
+    }
+
+    // Save As: PNG chosen, x.svg typed: SVG in x.svg; eq.final typed: a PNG named eq.final.png.
+    auto saveAs = [&](int filter, const char* typed) {
+        ScriptedModalRunner runner;
+        runner.Queue([&](QDialog& dialog) {
+            auto* file = dynamic_cast<CKSFileDialog*>(&dialog);
+            file->setDirectory(dir);
+            auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            combo->setCurrentIndex(filter - 1);
+            emit combo->activated(filter - 1);
+            file->FileNameBox()->setText(QString::fromLatin1(typed));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        return doc->DoSave(QString(), true);
+    };
+    ASSERT_TRUE(saveAs(6, "x.svg"));
+    EXPECT_NE(ReadFile(Path("x.svg")).find("<svg"), std::string::npos);
+    EXPECT_EQ(doc->GetTitle().toStdString(), "x.svg");
+    EXPECT_EQ(doc->LastSaveKind(), 7);
+    ASSERT_TRUE(saveAs(6, "eq.final"));
+    EXPECT_EQ(ReadFile(Path("eq.final.png")).substr(1, 3), "PNG");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "eq.final"));
+    ASSERT_TRUE(saveAs(10, "r"));
+    EXPECT_EQ(ReadFile(Path("r.eps")).substr(0, 4), "%!PS");
+    EXPECT_EQ(doc->LastSaveKind(), kSaveKindEps);
+    openWithDefaultFilter("r.eps");
+    EXPECT_EQ(Doc()->GetTitle().toStdString(), "r.eps");
+    EXPECT_EQ(ContentOf(Doc()), ContentOf(doc));
     EXPECT_TRUE(TakeMessages().empty());
 }
 
@@ -303,8 +373,8 @@ TEST_F(FileKindsTest, ManyEquationsAskFirstAndAreLimited) {
               (std::vector<std::string>{"This file holds 65535 equations. Open each in its own window?"}));
 }
 
-// The path decides the reader by the first text found anywhere in it, folders included; a ".txt" file the LaTeX
-// reader refuses goes through AsciiMath, MathML and QXF before the format message.
+// Text that no signature tells goes by the first kind named anywhere in the path, folders included; a ".txt" file
+// the LaTeX reader refuses goes through AsciiMath and MathML before one message naming the file and the reason.
 TEST_F(FileKindsTest, RowsByThePathAndTheFallbacksOfARefusedTextFile) {
     Start();
     std::vector<std::string> calls;
@@ -330,14 +400,13 @@ TEST_F(FileKindsTest, RowsByThePathAndTheFallbacksOfARefusedTextFile) {
     WriteFile(dir_ / "eq.png files" / "a.qxf", "not an equation");
     WriteFile(dir_ / "refused.txt", "$\frac{$");
     TakeMessages();
-    ASSERT_NE(app_->OpenDocumentFile(QPath("eq.png files/a.qxf")), nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"OpenClipFile", "OpenMetafile"}));
-    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{CQuintalexDoc::kIncorrectFormat}));
+    EXPECT_EQ(app_->OpenDocumentFile(QPath("eq.png files/a.qxf")), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"OpenClipFile"}));
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"\"a.qxf\" is not a Quintalex equation file."}));
     calls.clear();
-    ASSERT_NE(app_->OpenDocumentFile(QPath("refused.txt")), nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"ImportLaTeXText", "ImportAsciiMathText", "ImportMathTypeOrMathMLText",
-                                               "OpenClipFile"}));
-    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{CQuintalexDoc::kIncorrectFormat}));
+    EXPECT_EQ(app_->OpenDocumentFile(QPath("refused.txt")), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ImportLaTeXText", "ImportAsciiMathText", "ImportMathTypeOrMathMLText"}));
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"\"refused.txt\" is not a LaTeX document."}));
 }
 
 // A document that is not the active one is saved as itself, in pictures too.

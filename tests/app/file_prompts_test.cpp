@@ -225,6 +225,7 @@ TEST_F(FilePromptTest, AnOpenDocumentIsNotOpenedAgain) {
     Start();  // Equation-1
     WriteFile(dir_ / "a.qxf", QxfOf(Doc()));
     WriteFile(dir_ / "Equation-1.qxf", QxfOf(Doc()));
+    WriteFile(dir_ / "equation-1.qxf", QxfOf(Doc()));
     ASSERT_NE(app_->OpenDocumentFile(QPath("a.qxf")), nullptr);
     ASSERT_EQ(Doc()->GetTitle().toStdString(), "a.qxf");
     const QString dir = QString::fromStdString(dir_.string());
@@ -245,58 +246,74 @@ TEST_F(FilePromptTest, AnOpenDocumentIsNotOpenedAgain) {
         const std::vector<std::string> shown = TakeMessages();
         if (c.refused) {
             ASSERT_EQ(shown.size(), 1u) << c.typed;
-            EXPECT_EQ(shown[0], "File aready opened!");
+            EXPECT_EQ(shown[0], "File already opened!");
             EXPECT_EQ(DocumentCount(), before) << c.typed;
         } else {
-            EXPECT_TRUE(std::find(shown.begin(), shown.end(), "File aready opened!") == shown.end()) << c.typed;
+            EXPECT_TRUE(std::find(shown.begin(), shown.end(), "File already opened!") == shown.end()) << c.typed;
             EXPECT_EQ(DocumentCount(), before + 1) << c.typed;
         }
     }
 }
 
-TEST_F(FilePromptTest, EachKindRunsItsReadersAndFallbacks) {
+// Whatever the filter, the content decides the reader, then the name; a file no reader takes says why once, names
+// the file and leaves no window.
+TEST_F(FilePromptTest, ContentDecidesTheReaderWhateverTheFilter) {
     Start();
+    const std::string qxf = QxfOf(Doc());
+    const std::string noise("\x01\x9C\x02\xF3\x00\x7F\x11", 7);
     const struct {
-        const char* path;
-        int32_t kind;
+        const char* name;
+        std::string bytes;
+        int32_t filter;
         std::vector<std::string> calls;
     } cases[] = {
-        {"x.dat", kOpenAllFiles, {"OpenMetafile", "OpenClipFile", "OpenEpsFile"}},
-        {"a.tex/b.png", kOpenAllFiles, {"OpenPngFile"}},
-        {"notes.txt", kOpenAllFiles, {"isLatexFile", "ImportAsciiMathText"}},
-        {"eq", kOpenQxf, {"OpenClipFile", "OpenMetafile"}},
-        {"drawing", kOpenSvg, {"OpenSvgFile"}},
-        {"p", kOpenPdf, {"OpenPdfFile"}},
-        {"m", kOpenMathML, {"countMathML", "ImportLaTeXText", "OpenClipFile"}},
-        {"t", kOpenTeX, {"isLatexFile", "ImportAsciiMathText"}},
-        {"s", kOpenAsciiMath, {"ImportAsciiMathText", "ImportLaTeXText"}},
-        {"s.mathtxt", kOpenSpeech, {"ImportSpeechText"}},
-        {"w", kOpenWmf, {"OpenMetafile", "OpenClipFile", "OpenEpsFile"}},
+        {"pic.png", "\x89PNG\r\n\x1A\nIHDR", kOpenQxf, {"OpenPngFile"}},
+        {"named.qxf", "\x89PNG\r\n\x1A\nIHDR", kOpenQxf, {"OpenPngFile"}},
+        {"x.dat", "%PDF-1.4\n", kOpenQxf, {"OpenPdfFile"}},
+        {"d.svg", "<?xml version=\"1.0\"?><svg/>", kOpenQxf, {"OpenSvgFile"}},
+        {"e.eps", "%!PS-Adobe-3.0 EPSF-3.0\r", kOpenPng, {"OpenEpsFile"}},
+        {"w.wmf", std::string("\xD7\xCD\xC6\x9A\0\0", 6), kOpenQxf, {"OpenMetafile"}},
+        {"g.gif", "GIF89a", kOpenAllFiles, {"OpenGifFile"}},
+        {"m.html", "<html><math><mi>x</mi></math></html>", kOpenQxf, {"countMathML"}},
+        {"notes.txt", "x+1", kOpenQxf, {"isLatexFile", "ImportAsciiMathText"}},
+        {"s.mathtxt", "x plus 1", kOpenQxf, {"ImportSpeechText"}},
+        {"r.tex", "$x$", kOpenQxf, {"countLatex", "ImportMathTypeOrMathMLText"}},
+        {"q.qxf", qxf.substr(0, qxf.size() / 2), kOpenQxf, {"OpenClipFile"}},
+        {"random.mml", noise, kOpenQxf, {}},
+        {"random.tex", noise, kOpenAllFiles, {}},
+        {"random.dat", noise, kOpenAllFiles, {"OpenMetafile"}},
+        {"words.mml", "just words", kOpenQxf, {"isLatexFile"}},
+        {"empty.svg", "", kOpenQxf, {}},
     };
+    Keys("a");
+    const std::string before = QxfOf(Doc());
     for (const auto& c : cases) {
+        WriteFile(dir_ / c.name, c.bytes);
         FakeReaders fake;
         CQuintalexDoc::SetFileReaders(fake.Table());
         TakeMessages();
-        const size_t before = DocumentCount();
-        app_->OpenChosenFile(QString::fromLatin1(c.path), c.kind);
-        EXPECT_EQ(fake.calls, c.calls) << c.path;
+        const size_t documents = DocumentCount();
+        app_->OpenChosenFile(QPath(c.name), c.filter);
+        EXPECT_EQ(fake.calls, c.calls) << c.name;
         const std::vector<std::string> shown = TakeMessages();
-        ASSERT_EQ(shown.size(), 1u) << c.path;
-        EXPECT_EQ(shown[0], "Does not Support this file format!");
-        // The new document stays open, empty and untitled.
-        EXPECT_EQ(DocumentCount(), before + 1);
-        EXPECT_EQ(Doc()->GetTitle().toStdString(), "Equation");
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].rfind("\"" + std::string(c.name) + "\" ", 0), 0u) << shown[0];
+        EXPECT_EQ(DocumentCount(), documents) << c.name;
+        EXPECT_EQ(QxfOf(Doc()), before) << "the open document is unchanged";
     }
 
-    // The path the reader is given carries the kind's extension when the name shows none; a reader that loads
-    // ends the list without a message.
+    // The path the reader is given carries the filter's extension when the name typed shows none and no file of
+    // that bare name is there; a reader that loads ends the list without a message.
     const struct {
         const char* typed;
         int32_t kind;
         const char* given;
     } names[] = {{"drawing", kOpenSvg, "drawing.svg"}, {"v1.2", kOpenQxf, "v1.2.qxf"},
-                 {"m", kOpenMathML, "m.html"},         {"a.b/notes", kOpenTeX, "a.b/notes.tex"},
-                 {"eq.final", kOpenQxf, "eq.final"},   {"any", kOpenAllFiles, "any"}};
+                 {"m", kOpenMathML, "m.html"},         {"eq.final", kOpenQxf, "eq.final"},
+                 {"any", kOpenAllFiles, "any"},        {"bare", kOpenQxf, "bare"}};
+    for (const char* file : {"drawing.svg", "v1.2.qxf", "m.html", "eq.final", "any", "bare", "bare.qxf"}) {
+        WriteFile(dir_ / file, qxf);
+    }
     for (const auto& n : names) {
         QString given;
         FileReaders table;
@@ -306,15 +323,13 @@ TEST_F(FilePromptTest, EachKindRunsItsReadersAndFallbacks) {
                 return 1;
             };
         }
-        table.isLatexFile = [](CQuintalexDoc&, const QString&) { return false; };
         CQuintalexDoc::SetFileReaders(table);
         app_->OpenChosenFile(QPath(n.typed), n.kind);
         EXPECT_EQ(given, QPath(n.given));
         EXPECT_TRUE(TakeMessages().empty()) << n.typed;
     }
 
-    // A reader that fails by an exception is reported; the next reader of the list does not run and the new
-    // document stays.
+    // A reader that fails by an exception is reported; the next reader does not run and no window stays.
     FileReaders throwing;
     throwing[FileReader::OpenMetafile] = [](CQuintalexDoc&, const QString&, int) -> int { throw uint32_t{4}; };
     bool clipTried = false;
@@ -323,14 +338,11 @@ TEST_F(FilePromptTest, EachKindRunsItsReadersAndFallbacks) {
         return 1;
     };
     CQuintalexDoc::SetFileReaders(throwing);
-    const size_t before = DocumentCount();
-    app_->OpenChosenFile(QPath("x.dat"), kOpenAllFiles);
+    const size_t documents = DocumentCount();
+    app_->OpenChosenFile(QPath("random.dat"), kOpenAllFiles);
     EXPECT_FALSE(clipTried);
-    EXPECT_EQ(DocumentCount(), before + 1);
-    const std::vector<std::string> shown = TakeMessages();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], "Cannot open \"" + Path("x.dat") + "\" (error 4).");
-    EXPECT_EQ(shown[1], "Does not Support this file format!");
+    EXPECT_EQ(DocumentCount(), documents);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open \"" + Path("random.dat") + "\" (error 4)."});
 }
 
 TEST_F(FilePromptTest, SplitFilesAndTheDocumentsOwnOpen) {
@@ -340,9 +352,10 @@ TEST_F(FilePromptTest, SplitFilesAndTheDocumentsOwnOpen) {
     fake.mathmlCount = 3;
     fake.results["ImportMathTypeOrMathMLText"] = 1;
     CQuintalexDoc::SetFileReaders(fake.Table());
+    WriteFile(dir_ / "three.mml", "<math><mi>a</mi></math><math><mi>b</mi></math><math><mi>c</mi></math>");
     size_t before = DocumentCount();
     TakeMessages();
-    app_->OpenChosenFile(QStringLiteral("three.mml"), kOpenAllFiles);
+    app_->OpenChosenFile(QPath("three.mml"), kOpenAllFiles);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"countMathML", "ImportMathTypeOrMathMLText",
                                                     "ImportMathTypeOrMathMLText#2", "ImportMathTypeOrMathMLText#3"}));
     EXPECT_EQ(DocumentCount(), before + 3);
@@ -353,31 +366,33 @@ TEST_F(FilePromptTest, SplitFilesAndTheDocumentsOwnOpen) {
     values.MathMLImpAllMathtags = 0;
     app_->ImportExportOptions().SetValues(values);
     fake.calls.clear();
-    app_->OpenChosenFile(QStringLiteral("three.mml"), kOpenAllFiles);
+    app_->OpenChosenFile(QPath("three.mml"), kOpenAllFiles);
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"ImportMathTypeOrMathMLText"}));
     fake.calls.clear();
     fake.latex = true;
-    app_->OpenChosenFile(QStringLiteral("l.tex"), kOpenAllFiles);
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"isLatexFile", "countLatex", "OpenClipFile", "OpenMetafile"}));
+    WriteFile(dir_ / "l.tex", "$a$ and $b$");
+    app_->OpenChosenFile(QPath("l.tex"), kOpenAllFiles);
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"countLatex", "ImportMathTypeOrMathMLText"}));
 
-    // The document's own open (command line, recent files, drops) runs the same readers by the texts in the path,
-    // with the fallbacks of its own rows.
+    // The document's own open (command line, recent files, drops) runs the same readers: text that no signature
+    // tells goes by its name.
     const struct {
         const char* name;
         std::vector<std::string> calls;
     } rows[] = {
-        {"x.wmf", {"OpenMetafile", "OpenClipFile"}},
+        {"x.wmf", {}},
         {"y.mathtxt", {"ImportSpeechText"}},
-        {"z.txt", {"isLatexFile", "countLatex", "ImportAsciiMathText", "ImportMathTypeOrMathMLText", "OpenClipFile"}},
-        {"z.tex", {"countLatex", "ImportMathTypeOrMathMLText", "OpenClipFile"}},
-        {"m.xml", {"ImportMathTypeOrMathMLText", "ImportLaTeXText", "OpenClipFile"}},
+        {"z.txt", {"isLatexFile", "countLatex", "ImportAsciiMathText", "ImportMathTypeOrMathMLText"}},
+        {"z.tex", {"countLatex", "ImportMathTypeOrMathMLText"}},
+        {"m.xml", {"isLatexFile", "ImportLaTeXText"}},
     };
     fake.results.clear();
     for (const auto& row : rows) {
         fake.calls.clear();
         WriteFile(dir_ / row.name, "not an equation");
-        ASSERT_NE(app_->OpenDocumentFile(QPath(row.name)), nullptr);
+        EXPECT_EQ(app_->OpenDocumentFile(QPath(row.name)), nullptr);
         EXPECT_EQ(fake.calls, row.calls) << row.name;
+        EXPECT_EQ(TakeMessages().size(), 1u) << row.name;
     }
 }
 

@@ -82,58 +82,66 @@ TEST_F(FileTest, ClipFileSkipsItsLengthPrefix) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(ContentOf(doc), ContentOf(source));
     EXPECT_EQ(doc->GetTitle().toStdString(), "c.qxc");
-    // A clip file shorter than its prefix is not read.
+    // A clip file shorter than its prefix is not read, and opens no window.
     WriteFile(dir_ / "short.qxc", "ab");
     TakeMessages();
-    doc = app_->OpenDocumentFile(QPath("short.qxc"));
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_EQ(app_->OpenDocumentFile(QPath("short.qxc")), nullptr);
+    EXPECT_EQ(TakeMessages().size(), 1u);
 }
 
-TEST_F(FileTest, UnreadableFilesSurviveAndNeverLendTheirName) {
+// A file no reader takes opens no window and says once, naming it, what is wrong; nothing is deleted or created.
+TEST_F(FileTest, UnreadableFilesSayWhyAndOpenNoWindow) {
     Start();
+    Keys("x+1");
+    const std::string qxf = QxfOf(Doc());
+    const std::string before = qxf;
     TakeMessages();
-    // A directory named like a file: an error, nothing deleted or created, an untitled empty equation.
     std::filesystem::create_directories(dir_ / "x.dat");
-    CQuintalexDoc* doc = app_->OpenDocumentFile(QPath("x.dat"));
-    ASSERT_NE(doc, nullptr);
+    // A PNG picture without the equation.
+    std::string png("\x89PNG\r\n\x1A\n", 8);
+    png += std::string("\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90\x77\x53\xDE", 25);
+    png += std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    const std::string noise("\x01\x9C\x02\xF3\x00\x7F\x11\xE0\x05", 9);
+    const struct {
+        const char* name;
+        std::string bytes;  // "-": not written
+        const char* reason;
+    } cases[] = {
+        {"x.dat", "-", "is a folder, not a file"},
+        {"missing.qxf", "-", "cannot be read: No such file or directory"},
+        {"cut-early.qxf", qxf.substr(0, 40), "is damaged: it ends inside the equation"},
+        {"cut-late.qxf", qxf.substr(0, qxf.size() - 3), "is damaged: it ends inside the equation"},
+        {"cut.qxc", std::string("\x10\0\0\0", 4) + qxf.substr(0, qxf.size() / 2),
+         "is damaged: it ends inside the equation"},
+        {"junk.qxf", "this is not an equation\n", "is not a Quintalex equation file"},
+        {"empty.qxf", "", "is empty"},
+        {"empty.png", "", "is empty"},
+        {"empty.mml", "", "is empty"},
+        {"empty.tex", "", "is empty"},
+        {"empty.eps", "", "is empty"},
+        {"plain.png", png, "holds no equation"},
+        {"random.pdf", noise, "is not a PDF file"},
+        {"random.mml", noise, "is not a MathML document"},
+        {"random.tex", noise, "is not a LaTeX document"},
+        {"random.svg", noise, "is not an SVG drawing"},
+        {"random.eps", noise, "is not an EPS file"},
+        {"words.mml", "just some words", "is not a MathML document"},
+    };
+    for (const auto& c : cases) {
+        if (c.bytes != "-") {
+            WriteFile(dir_ / c.name, c.bytes);
+        }
+        const size_t documents = app_->GetDocManager()->AllDocuments().size();
+        EXPECT_EQ(app_->OpenDocumentFile(QPath(c.name)), nullptr) << c.name;
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{"\"" + std::string(c.name) + "\" " + c.reason + "."});
+        EXPECT_EQ(app_->GetDocManager()->AllDocuments().size(), documents) << c.name;
+        EXPECT_EQ(QxfOf(Doc()), before) << c.name;
+        if (c.bytes != "-") {
+            EXPECT_EQ(ReadFile(Path(c.name)), c.bytes) << c.name;
+        }
+    }
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "x.dat"));
-    EXPECT_TRUE(doc->GetPathName().isEmpty());
-    std::vector<std::string> shown = TakeMessages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("x.dat"), std::string::npos) << shown[0];
-
-    // A missing file: the same, and no file appears.
-    doc = app_->OpenDocumentFile(QPath("missing.qxf"));
-    ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing.qxf"));
-    EXPECT_TRUE(doc->GetPathName().isEmpty());
-    EXPECT_EQ(TakeMessages().size(), 1u);
-
-    // Not QXF: the format message, untitled; a later Save asks for a name and leaves the bytes alone.
-    const std::string junk = "this is not an equation\n";
-    WriteFile(dir_ / "junk.qxf", junk);
-    doc = app_->OpenDocumentFile(QPath("junk.qxf"));
-    ASSERT_NE(doc, nullptr);
-    shown = TakeMessages();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "This file has incorrect Quintalex Format.");
-    EXPECT_TRUE(doc->GetPathName().isEmpty());
-    EXPECT_FALSE(doc->IsModified());
-    Keys("z");
-    CQuintalexDoc::SetSaveAsPrompt([](CQuintalexDoc&) { return QString(); });  // the prompt is cancelled
-    EXPECT_FALSE(app_->Router().Execute(57603) && doc->GetPathName().endsWith(QLatin1String("junk.qxf")));
-    EXPECT_EQ(ReadFile(dir_ / "junk.qxf"), junk);
-    EXPECT_TRUE(doc->IsModified());
-
-    // An empty file opens silently, empty, and may keep its name.
-    WriteFile(dir_ / "empty.qxf", "");
-    doc = app_->OpenDocumentFile(QPath("empty.qxf"));
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(TakeMessages().empty());
-    EXPECT_EQ(doc->GetTitle().toStdString(), "empty.qxf");
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(ReadFile(dir_ / "empty.qxf"), "");
 }
 
 TEST_F(FileTest, NativeDataHeaderIsChecked) {
@@ -156,16 +164,11 @@ TEST_F(FileTest, NativeDataHeaderIsChecked) {
     TakeMessages();
     // A version other than 1, and a length past the end: nothing read, the bytes unchanged.
     WriteFile(dir_ / "v2.bin", header(2, 0, static_cast<uint32_t>(text.size())) + text);
-    doc = app_->OpenDocumentFile(QPath("v2.bin"));
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->GetPathName().isEmpty());
-    std::vector<std::string> shown = TakeMessages();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown[0], "Does not Support this file format!");
+    EXPECT_EQ(app_->OpenDocumentFile(QPath("v2.bin")), nullptr);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"\"v2.bin\" is not a kind of file Quintalex opens."});
     WriteFile(dir_ / "long.bin", header(1, 0, 0xFFFFFFF0u) + text);
-    doc = app_->OpenDocumentFile(QPath("long.bin"));
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_EQ(app_->OpenDocumentFile(QPath("long.bin")), nullptr);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"\"long.bin\" is damaged: it ends inside the equation."});
 }
 
 TEST_F(FileTest, FailedWriteKeepsTheOldFileAndTheModifiedFlag) {
@@ -336,6 +339,8 @@ TEST_F(FileTest, DroppedQxfFilesAndRecentFilesOpen) {
     // The first recent file.
     app_->Router().UpdateActions();
     EXPECT_TRUE(app_->Router().Action(57616)->isEnabled());
+    EXPECT_TRUE(app_->Router().Action(57616)->isVisible());
+    EXPECT_FALSE(app_->Router().Action(57617)->isVisible()) << "one file, one row";
     EXPECT_EQ(app_->Router().Action(57616)->text().toStdString(), "&1 dropped.qxf");
     app_->Router().Execute(57616);
     EXPECT_EQ(app_->GetDocManager()->AllDocuments().size(), before + 2);

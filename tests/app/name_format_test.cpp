@@ -79,20 +79,60 @@ TEST(NameFormat, NextValueAfterOk) {
     EXPECT_EQ(DocumentNameOfTitle("Equation-1"), "Equation-1");
 }
 
-TEST(FileKinds, AllFilesKindFromThePath) {
+TEST(FileKinds, NameKindFromThePath) {
     const struct {
         const char* path;
-        int32_t kind;
+        NamedKind kind;
     } cases[] = {
-        {"/x.png/eq.qxf", kOpenQxf},   {"/a.tex/b.png", kOpenPng},  {"notes.txt", kOpenTeX},
-        {"x.dat", kOpenWmf},           {"A.PDF", kOpenPdf},         {"c.QXC", kOpenQxf},
-        {"p.jpeg", kOpenJpeg},         {"m.mathml", kOpenMathML},   {"s.mathtxt", kOpenSpeech},
-        {"a.amath", kOpenAsciiMath},   {"d.svg", kOpenSvg},         {"x.svg.txt", kOpenTeX},
-        {"w.wmf", kOpenWmf},           {"f.lat", kOpenTeX},         {"g.gif", kOpenGif},
+        {"/x.png/eq.qxf", NamedKind::Qxf}, {"/a.tex/b.png", NamedKind::Png}, {"notes.txt", NamedKind::TeX},
+        {"x.dat", NamedKind::None},        {"A.PDF", NamedKind::Pdf},        {"c.QXC", NamedKind::Qxf},
+        {"p.jpeg", NamedKind::Jpeg},       {"m.mathml", NamedKind::MathML},  {"s.mathtxt", NamedKind::Speech},
+        {"a.amath", NamedKind::AsciiMath}, {"d.svg", NamedKind::Svg},        {"x.svg.txt", NamedKind::Svg},
+        {"w.wmf", NamedKind::Metafile},    {"f.lat", NamedKind::TeX},        {"g.gif", NamedKind::Gif},
+        {"r.eps", NamedKind::Eps},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OpenKindFromPath(c.path), c.kind) << c.path;
+        EXPECT_EQ(NamedKindOf(c.path), c.kind) << c.path;
     }
+}
+
+// The content decides before the name: signatures, QXF text at 0, 4 (clip) or 28 (native data), markup, text.
+TEST(FileKinds, ContentFromTheFirstBytes) {
+    const std::string qxf = "\\INFORMATION{\\CREATOR(x)}";
+    std::string native(28, '\0');
+    native[2] = 1;
+    const struct {
+        std::string head;
+        FileContent content;
+    } cases[] = {
+        {"", FileContent::Empty},
+        {qxf, FileContent::Qxf},
+        {"\xEF\xBB\xBF \r\n" + qxf, FileContent::Qxf},
+        {std::string("\x20\0\0\0", 4) + qxf, FileContent::Clip},
+        {native + qxf, FileContent::Native},
+        {"\x89PNG\r\n\x1A\nrest", FileContent::Png},
+        {"\xFF\xD8\xFF\xE0", FileContent::Jpeg},
+        {"GIF89a...", FileContent::Gif},
+        {std::string("BM\x10\0\0\0\0\0\0\0\x36\0\0\0", 14) + std::string(20, '\0'), FileContent::Bmp},
+        {"BM is a text", FileContent::Text},
+        {"%PDF-1.4\n", FileContent::Pdf},
+        {"%!PS-Adobe-3.0 EPSF-3.0\n", FileContent::Eps},
+        {"\xC5\xD0\xD3\xC6", FileContent::Eps},
+        {std::string("\x01\0\0\0", 4) + std::string(36, '\x01') + " EMF", FileContent::Metafile},
+        {"\xD7\xCD\xC6\x9A\0\0", FileContent::Metafile},
+        {"<?xml version=\"1.0\"?>\n<!-- c -->\n<svg xmlns=\"x\"/>", FileContent::Svg},
+        {"<svg:svg>", FileContent::Svg},
+        {"<html><body><math><mi>x</mi></math></body></html>", FileContent::MathML},
+        {"<m:math xmlns:m=\"x\"/>", FileContent::MathML},
+        {"<html><body><mathematics/></body></html>", FileContent::Text},
+        {"$x^2$", FileContent::Text},
+        {std::string("\x01\x02\x03\xFE", 4), FileContent::Binary},
+        {std::string("\0abc", 4), FileContent::Binary},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileContentOf(c.head, c.head.size() + (c.head.empty() ? 0 : 10)), c.content) << c.head;
+    }
+    EXPECT_EQ(FileContentOf("abc", 0), FileContent::Empty);
 }
 
 TEST(FileKinds, ExtensionsAsThePromptsSeeThem) {
@@ -127,11 +167,41 @@ TEST(FileKinds, FilterLists) {
     AppProfile().DeleteKey("ImpExpOptions", "MathMLExpHTMLHeader");
 
     const auto& save = SaveKindFilters();
-    ASSERT_EQ(save.size(), 9u);
+    ASSERT_EQ(save.size(), 10u);
     EXPECT_EQ(save[7].text, "AsciiMath file (*.txt, *.amath)");
+    EXPECT_EQ(save[9].text, "EPS file (*.eps)");
+    for (size_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(save[i].kind, static_cast<int32_t>(i + 1));
+    }
     EXPECT_EQ(SaveKindExtension(9), ".mathtxt");
+    EXPECT_EQ(SaveKindExtension(kSaveKindEps), ".eps");
+    EXPECT_EQ(SaveKindExtension(kSaveKindPdf), ".pdf");
     EXPECT_EQ(SaveKindExtension(0), "");
     EXPECT_EQ(SaveKindExtension(12), "");
+}
+
+// Save As and Save Copy As: the kind a typed extension shows wins over the filter; any other name takes the
+// filter's extension and kind.
+TEST(FileKinds, OneRuleForBothSavePrompts) {
+    const struct {
+        const char* typed;
+        int32_t filter;
+        const char* path;
+        int32_t kind;
+    } cases[] = {
+        {"/d/x.svg", 6, "/d/x.svg", 7},          {"/d/x", 6, "/d/x.png", 6},
+        {"/d/eq.final", 6, "/d/eq.final.png", 6}, {"/d/rich.eps", 1, "/d/rich.eps", kSaveKindEps},
+        {"/d/r", kSaveKindEps, "/d/r.eps", kSaveKindEps},
+        {"/d/A.PNG", 1, "/d/A.PNG", 6},           {"/d/eq.mml", 1, "/d/eq.mml", kSaveKindMathML},
+        {"/d/eq.tex", 8, "/d/eq.tex", kSaveKindAmsLatex},
+        {"/d/eq.pdf", 1, "/d/eq.pdf", kSaveKindPdf}, {"/x.png/eq", 1, "/x.png/eq.qxf", 1},
+        {"/d/v1.2", 2, "/d/v1.2.wmf", 2},         {"/d/n.", 0, "/d/n..qxf", 1},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.typed;
+        EXPECT_EQ(SettleSaveKind(path, c.filter), c.kind) << c.typed;
+        EXPECT_EQ(path, c.path) << c.typed;
+    }
 }
 
 }  // namespace

@@ -89,7 +89,11 @@ TEST_F(AppTest, CommandsWithoutHandlerAreDisabledAndDisabledCommandsDoNothing) {
     EXPECT_FALSE(r.Execute(57643));
     r.UpdateActions();
     EXPECT_FALSE(r.Action(57643)->isEnabled());
-    EXPECT_FALSE(r.Action(57616)->isEnabled()) << "no recent file yet";
+    // No recent file yet: no rows for them.
+    for (uint32_t id = 57616; id <= 57619; ++id) {
+        EXPECT_FALSE(r.Action(id)->isEnabled()) << id;
+        EXPECT_FALSE(r.Action(id)->isVisible()) << id;
+    }
 }
 
 struct ZoomCase {
@@ -142,12 +146,16 @@ TEST_F(AppTest, ZoomBoxAppliesAndShowsZooms) {
 }
 
 TEST_F(AppTest, ExactRegArgumentEndsAndPathsContainingItOpen) {
+    Start();
+    const std::string equation = QxfOf(Doc());
+    app_.reset();
+    QCoreApplication::processEvents();
     app_ = std::make_unique<CQuintalexApp>();
     EXPECT_FALSE(app_->InitInstance({QStringLiteral("/reg")}));
     app_.reset();
     QCoreApplication::processEvents();
     std::filesystem::create_directories(dir_ / "regx");
-    WriteFile(dir_ / "regx" / "regression.qxf", "");
+    WriteFile(dir_ / "regx" / "regression.qxf", equation);
     Start({QString::fromStdString((dir_ / "regx" / "regression.qxf").string())});
     ASSERT_NE(Doc(), nullptr);
     EXPECT_EQ(Doc()->GetTitle().toStdString(), "regression.qxf");

@@ -455,8 +455,8 @@ TEST_F(PasteTest, AFailingReaderIsReportedOnceAndTheStagesGoOn) {
     EXPECT_TRUE(PasteText("<math><mi>x</mi></math>"));
     const auto reported = MessagesWith("MathML");
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], std::string("Error while Importing MathML!!\n") + CMlError::MessageOf(MlErrParse) +
-                               std::string(" from Recordedmathml."));
+    // A plain reason, without the name of the routine that failed.
+    EXPECT_EQ(reported[0], "Error while importing MathML: the text cannot be read as MathML.");
     // Later readers were tried.
     const auto mathml = std::find(recorder_.calls.begin(), recorder_.calls.end(), "mathml");
     ASSERT_NE(mathml, recorder_.calls.end());
@@ -645,7 +645,7 @@ TEST_F(PasteTest, InsertMathMLInsertsItsFormulaAndReportsABadOne) {
     const std::string before = Qxf();
     EXPECT_FALSE(e->InsertMathML(mystring("<math><mi>")));
     EXPECT_DOC_EQ(Qxf(), before);
-    EXPECT_EQ(MessagesWith("Error while Importing MathML!!").size(), 1u);
+    EXPECT_EQ(MessagesWith("Error while importing MathML: the text ").size(), 1u);
 }
 
 }  // namespace

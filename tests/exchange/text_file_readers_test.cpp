@@ -141,6 +141,15 @@ TEST_F(TextFileReaders, MathMLAnnotationIsTrustedOverTheMathML) {
     EXPECT_TRUE(Shown().empty());
 }
 
+// A failure names the file and says a plain reason once: no routine's name, no doubled marks.
+void ExpectPlainFailure(const std::string& shown, const std::string& file) {
+    EXPECT_EQ(shown.rfind("\"" + file + "\" ", 0), 0u) << shown;
+    EXPECT_EQ(shown.find(" from "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("!!"), std::string::npos) << shown;
+    EXPECT_EQ(shown.back(), '.') << shown;
+    EXPECT_NE(shown[shown.size() - 2], '.') << shown;
+}
+
 TEST_F(TextFileReaders, NthMathMLEquationAndTheFailureMessage) {
     const std::string path = WriteFile("two.xml", "<html><body><math><mi>p</mi></math> and "
                                                   "<math><mi>q</mi></math></body></html>");
@@ -159,7 +168,7 @@ TEST_F(TextFileReaders, NthMathMLEquationAndTheFailureMessage) {
     EXPECT_EQ(reader.qxf.size(), 1u);
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Error while Importing MathML!!\n", 0), 0u) << shown[0];
+    ExpectPlainFailure(shown[0], "two.xml");
 
     // Text that is not MathML at all: nothing loaded, nothing said (the open goes on to its next reader).
     const std::string plain = WriteFile("plain.xml", "just words");
@@ -206,7 +215,7 @@ TEST_F(TextFileReaders, LatexSegmentsAnnotationAndTheTexDialect) {
     EXPECT_FALSE(ImportLatexFile(annotated, 1, reader.Target()));
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Error while Importing LaTeX!!\n", 0), 0u) << shown[0];
+    ExpectPlainFailure(shown[0], "annotated.tex");
 }
 
 TEST_F(TextFileReaders, AsciiMathAndSpeechFiles) {
@@ -225,12 +234,12 @@ TEST_F(TextFileReaders, AsciiMathAndSpeechFiles) {
     EXPECT_FALSE(ImportPlainTextFile(PlainTextNotation::AsciiMath, bad, reader.Target().loadQxf));
     std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Error while Importing AsciiMath!!\n", 0), 0u) << shown[0];
+    ExpectPlainFailure(shown[0], "bad.amath");
     reader.accept = false;
     EXPECT_FALSE(ImportPlainTextFile(PlainTextNotation::Speech, speech, reader.Target().loadQxf));
     shown = Shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Error while Importing Speech!!\n", 0), 0u) << shown[0];
+    ExpectPlainFailure(shown[0], "eq.mathtxt");
 
     // A missing file reads nothing and says nothing: the open's fallback reports it.
     EXPECT_FALSE(ImportPlainTextFile(PlainTextNotation::Speech, Scratch("missing.mathtxt"), reader.Target().loadQxf));

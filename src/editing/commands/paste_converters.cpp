@@ -2,6 +2,7 @@
 
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_error.h"
+#include "exchange/import_failure.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "texdialect/tex_actions.h"
@@ -51,15 +52,7 @@ ScopedPasteConverters::~ScopedPasteConverters() { Installed() = std::move(previo
 void FreeTexDialectTree(ceq* root) { yy_free_siblings(root); }
 
 void ShowImportError(std::string_view label) {
-    const CMlError& error = CMlError::Instance();
-    std::string text = "Error while Importing ";
-    text.append(label);
-    text += "!!\n";
-    text += error.GetErrorText();
-    text += " from ";
-    text += error.GetDetail();
-    text += ".";
-    Messages().Show(text);
+    ReportImportFailure(label, "Error while importing " + std::string(label) + ": the text");
 }
 
 TexDisplayReading ReadTexDisplayMath(const std::string& tex, const MlConvertOptions& options) {

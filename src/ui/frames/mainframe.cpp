@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/app_modes.h"
 #include "app/framework/command_router.h"
@@ -94,16 +95,27 @@ void CMainFrame::OnTimer(uint32_t id) {
     if (id != kAutosaveTimerId) {
         return;
     }
-    AutosaveTick(GetActiveQuintalexDoc());
+    // Every open document is protected, not only the active one.
+    std::vector<CQuintalexDoc*> documents;
+    if (CQuintalexApp* app = CQuintalexApp::Instance(); app != nullptr && app->GetDocManager() != nullptr) {
+        for (Document* document : app->GetDocManager()->AllDocuments()) {
+            if (auto* doc = dynamic_cast<CQuintalexDoc*>(document)) {
+                documents.push_back(doc);
+            }
+        }
+    }
+    AutosaveTick(documents);
 }
 
-void CMainFrame::AutosaveTick(CQuintalexDoc* doc) {
+void CMainFrame::AutosaveTick(const std::vector<CQuintalexDoc*>& documents) {
     if (!cautosave_file::IsArmed()) {
         cautosave_file::SetArmed(true);
         return;
     }
-    if (doc != nullptr && doc->Engine()->changedSinceAutosave != 0) {
-        doc->Autosave().Save();
+    for (CQuintalexDoc* doc : documents) {
+        if (doc != nullptr) {
+            doc->AutosaveIfDue();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/framework/doc_view.h"
 
@@ -94,8 +95,9 @@ public:
     // A timer tick. The autosave timer's first tick after start-up and after a document closed only arms it;
     // later ticks save the active document's autosave copy when it changed since its last autosave.
     void OnTimer(uint32_t id);
-    // The autosave tick on a document (either frame): arms on the first tick, then saves a changed document.
-    static void AutosaveTick(CQuintalexDoc* doc);
+    // The autosave tick on documents (either frame): arms on the first tick, then writes the copy of each
+    // document that needs one (CQuintalexDoc::AutosaveIfDue).
+    static void AutosaveTick(const std::vector<CQuintalexDoc*>& documents);
     bool IsAutosaveTimerActive() const { return autosave_.isActive(); }
 
     // ---- Palette hooks ----

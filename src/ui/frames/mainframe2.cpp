@@ -45,7 +45,7 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
         size->SetDocumentSource([this] { return document_; });
     }
     autosave_.setInterval(CMainFrame::kAutosaveIntervalMs);
-    QObject::connect(&autosave_, &QTimer::timeout, this, [this] { CMainFrame::AutosaveTick(document_); });
+    QObject::connect(&autosave_, &QTimer::timeout, this, [this] { CMainFrame::AutosaveTick({document_}); });
     autosave_.start();
     // The placement is restored when the window is first shown.
 }

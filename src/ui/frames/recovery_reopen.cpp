@@ -144,7 +144,9 @@ void CMainFrame::ReopenRecoveredEquations() {
         doc->SetTitle(QString::fromLatin1(title));
         doc->SetPathName(QString(), false);
         if (doc->Engine() != nullptr) {
+            // Its copy goes now; the next autosave tick writes a new one.
             doc->Engine()->modified = 1;
+            doc->Engine()->changedSinceAutosave = 1;
         }
         doc->SetModifiedFlag(true);
         unlink(path.c_str());
