@@ -24,16 +24,16 @@ constexpr Row kRows[] = {
     {57635, "Cu&t\tCtrl+X", Family::Edit},
     {57634, "&Copy\tCtrl+C", Family::Edit},
     {57637, "&Paste\tCtrl+V", Family::Edit},
-    {32927, "&Paste as Text\tCtrl+shift+V", Family::Edit},
+    {32927, "&Paste as Text\tCtrl+Shift+V", Family::Edit},
     {32825, "&Delete\tDel", Family::Edit},
     {57642, "Select &All\tCtrl+A", Family::Edit},
     {33112, "Copy As PN&G", Family::Edit},
     {32998, "Copy As Asc&iiMath", Family::Edit},
     {32999, "Copy As Sp&eech Text", Family::Edit},
-    {32922, "Con&vert TeX to equation\tShift+return", Family::Edit},
+    {32922, "Con&vert TeX to equation\tShift+Return", Family::Edit},
     {32819, "&Make a Clip\tCtrl+M", Family::Edit},
     {32876, "&Palette Keys with the Menu Key", Family::Edit},
-    {33000, "Sp&eak Selection\tShift+Ctrl+Alt+T", Family::Edit},
+    {33000, "Sp&eak Selection\tCtrl+Alt+Shift+T", Family::Edit},
     // Styles.
     {32778, "&Math Default\tCtrl+Shift+D", Family::Styles},
     {32779, "F&unction", Family::Styles},
@@ -142,7 +142,7 @@ constexpr Row kRows[] = {
     {32956, nullptr, Family::Nudges},
     {32957, nullptr, Family::Nudges},
     // Display.
-    {32824, "Show &Controls\tCtrl+Y", Family::Display},
+    {32824, "Show &Controls", Family::Display},
     {32911, "Show Empty &Slots", Family::Display},
     {32965, "Show &Nesting Level\tCtrl+Shift+Y", Family::Display},
     {32966, "Show &Master Baseline\tCtrl+Alt+Y", Family::Display},
@@ -237,7 +237,6 @@ bool KeysShownOnly(uint32_t id) {
     case 57634:  // Ctrl+C
     case 32819:  // Ctrl+M
     case 57635:  // Ctrl+X
-    case 32824:  // Ctrl+Y: the view redoes
     case 32825:  // Del: acts without a selection
     case 32922:  // Shift+Enter
         return true;

@@ -97,8 +97,8 @@ void CQuintalexDoc::AddEditViewCommands() {
         ui.Enable(e != nullptr && tex_run::CanConvertTex(*e));
     });
     OnUpdate(33000, [this](CmdUI& ui) {
-        ui.SetText(QString::fromLatin1(engine_->hasSelection != 0 ? "Sp&eak Selection\tShift+Ctrl+Alt+T"
-                                                                  : "Sp&eak All\tShift+Ctrl+Alt+T"));
+        ui.SetText(QString::fromLatin1(engine_->hasSelection != 0 ? "Sp&eak Selection\tCtrl+Alt+Shift+T"
+                                                                  : "Sp&eak All\tCtrl+Alt+Shift+T"));
         ui.Enable(!IsEmptyEquation(*engine_));
     });
 

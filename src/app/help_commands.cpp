@@ -1,9 +1,11 @@
 // The Help menu's commands, the update check and the start-up switches of the command line.
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cstdio>
@@ -14,7 +16,9 @@
 #include "app/framework/modal_runner.h"
 #include "app/startup_services.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/desktop_registration.h"
+#include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "ui/dialogs/notice_tips.h"
@@ -58,13 +62,38 @@ QString HelpPageUrl(const char* name) {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
 }
 
+void ShowNoBrowser(const QString& url) {
+    Messages().Show(Utf8ToCp1252Text(("No web browser is set up to open " + url + ".").toStdString()));
+}
+
 void OpenPage(const QString& url) {
     if (OpenerHook()) {
         OpenerHook()(url);
         return;
     }
-    // The URL is one argument; no shell sees it. Whether the browser came up is not looked at.
-    QProcess::startDetached(QStringLiteral("xdg-open"), {url});
+    // The desktop's opener hands the page to the browser; without one, or when it finds no browser, the user is
+    // told once. The URL is one argument; no shell sees it.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        ShowNoBrowser(url);
+        return;
+    }
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) {
+            ShowNoBrowser(url);
+        }
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            ShowNoBrowser(url);
+            process->deleteLater();
+        }
+    });
+    process->start(opener, {url});
 }
 
 }  // namespace

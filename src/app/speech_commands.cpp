@@ -25,6 +25,9 @@ constexpr const char* kNoVoice =
     "Built-in TTS Engine is not available on this computer.\n\nPlease install a TTS engine and try again.\nOr, you "
     "may use an internet based TTS service from\n  File -> Import/Export Options dialog: Speech tab.";
 constexpr const char* kBadSpeechLink = "The text-to-speech address is not a web address:\n\n   %s   \n";
+constexpr const char* kNoSpeechPage =
+    "No text-to-speech web page is set. Enter the address of one under \"Use this link to speak the Math Speech "
+    "Text\" on the Speech page of File > Import/Export Options.";
 
 bool IsUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -64,7 +67,9 @@ void CQuintalexDoc::SpeakText(const std::string& text) {
         return;
     }
     g_pSpVoice->StopAndPurge();
-    g_pSpVoice->SpeakAsync(text);
+    if (!g_pSpVoice->SpeakAsync(text)) {
+        Messages().Show(kNoVoice);
+    }
 }
 
 void CQuintalexDoc::AddSpeechCommands() { OnCommand(33000, [this] { OnSpeak(); }); }
@@ -104,6 +109,10 @@ void CQuintalexDoc::OnSpeak() {
     case 1: link = kDefaultSpeechLink; break;
     case 2: link = GetImpExpOption("SpeechDefaultLink", kDefaultSpeechLink); break;
     default: return;
+    }
+    if (link.empty()) {
+        Messages().Show(kNoSpeechPage);
+        return;
     }
     const QString address = SpeechPageAddress(link, speech);
     if (address.isEmpty()) {

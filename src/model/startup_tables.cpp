@@ -35,12 +35,12 @@ constexpr SpacingRow kSpacing[kSpacingCount] = {
     {"Overhang adjustment", 1, 0.0f},  // 0
     {"Horizontal gap", 1, 10.0f},  // 1
     {"Line horizontal gap", 1, 25.0f},  // 2
-    {"Line thinkness", 1, 5.8f},  // 3
+    {"Line thickness", 1, 5.8f},  // 3
     {"Numerator height", 1, 15.0f},  // 4
     {"Denominator depth", 1, 75.0f},  // 5
     {"Bar overhang", 1, 15.0f},  // 6
-    {"Bar thinkness", 2, 0.35f},  // 7
-    {"Sub-bar thinkness", 2, 0.28f},  // 8
+    {"Bar thickness", 2, 0.35f},  // 7
+    {"Sub-bar thickness", 2, 0.28f},  // 8
     {"Slash/Diagonal gap", 1, 10.0f},  // 9
     {"Limit height", 1, 50.0f},  // 10
     {"Limit depth", 1, 0.0f},  // 11
@@ -94,7 +94,7 @@ constexpr SpacingRow kSpacing[kSpacingCount] = {
     {"Top Margin", 2, 1.0f},  // 59
     {"Bottom Margin", 2, 1.0f},  // 60
     {"Line height adjustment", 1, 0.0f},  // 61
-    {"Subspcript Before gap", 1, 5.0f},  // 62
+    {"Subscript Before gap", 1, 5.0f},  // 62
     {"Subscript After gap", 1, 10.0f},  // 63
     {"Long arrow length", 2, 10.0f},  // 64
     {"Min. Line gap", 2, 2.0f},  // 65
@@ -122,7 +122,7 @@ constexpr SpacingRow kSpacing[kSpacingCount] = {
     {"Superscript adjustment", 1, -35.0f},  // 87
     {"Subscript adjustment", 1, 0.0f},  // 88
     {"Superscript Before gap", 1, 5.0f},  // 89
-    {"Subspcript Before gap", 1, 5.0f},  // 90
+    {"Subscript Before gap", 1, 5.0f},  // 90
     {"Tolerance to align with Char super/subscript", 1, 0.0f},  // 91
     {"Max height to stay inbetween script boxes", 1, 50.0f},  // 92
     {"Min. Line gap", 2, 1.0f},  // 93
@@ -144,7 +144,7 @@ constexpr SpacingRow kSpacing[kSpacingCount] = {
     {"Upper accent gap", 2, 1.0f},  // 109
     {"Left accent offset", 2, 0.5f},  // 110
     {"Left/Right accent height", 1, 0.0f},  // 111
-    {"Overpint Black Limit", 1, 95.0f},  // 112
+    {"Overprint Black Limit", 1, 95.0f},  // 112
     {"Integral subbox shift", 1, -30.0f},  // 113
     {"Integral circle size", 1, 100.0f},  // 114
     {"Superscript Bfr gap for curved Fences", 1, 0.0f},  // 115

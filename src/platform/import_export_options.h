@@ -70,7 +70,8 @@ struct ImpExpOptionValues {
 };
 
 // The address of the text-to-speech page the speech text is appended to, unless the user chose another.
-inline constexpr const char* kDefaultSpeechLink = "https://quintalex.example/speech/?text=";
+// The program knows no text-to-speech page of its own: the built-in link is empty until the user sets one.
+inline constexpr const char* kDefaultSpeechLink = "";
 // The longest speech link the options sheet takes.
 inline constexpr size_t kMaxSpeechLinkLength = 126;
 // True for a link the speak command may hand on: an absolute http:// or https:// address with a host, without

@@ -113,8 +113,9 @@ TEST_F(ClipsTest, MakeAClipStoresTheSelectionUnderNewNames) {
     for (int i = 0; i < 3; ++i) {
         Key(Qt::Key_M, Qt::ControlModifier);
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"-1", "-2", "-3"}));
-    for (const char* name : {"-1.qxc", "-2.qxc", "-3.qxc"}) {
+    // Named after the window, the untitled one's title too.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Equation-1", "Equation-1-1", "Equation-1-2"}));
+    for (const char* name : {"Equation-1.qxc", "Equation-1-1.qxc", "Equation-1-2.qxc"}) {
         EXPECT_EQ(ReadFile(fs::path(clips_) / name), clips::EncodeClipFile(text)) << name;
     }
     EXPECT_EQ(Count(), "   3 clips");
@@ -127,14 +128,14 @@ TEST_F(ClipsTest, MakeAClipStoresTheSelectionUnderNewNames) {
 }
 
 TEST_F(ClipsTest, NewNamesSkipTakenFilesAndFailuresAddNothing) {
-    WriteClip("-2", "\\B{\\C(y)}");
+    WriteClip("Equation-1-1", "\\B{\\C(y)}");
     Start();
     Keys("x");
     Key(Qt::Key_A, Qt::ControlModifier);
     Key(Qt::Key_M, Qt::ControlModifier);
     Key(Qt::Key_M, Qt::ControlModifier);
-    EXPECT_TRUE(fs::exists(fs::path(clips_) / "-1.qxc"));
-    EXPECT_TRUE(fs::exists(fs::path(clips_) / "-3.qxc"));
+    EXPECT_TRUE(fs::exists(fs::path(clips_) / "Equation-1.qxc"));
+    EXPECT_TRUE(fs::exists(fs::path(clips_) / "Equation-1-2.qxc"));
     const int before = Palette()->Count();
     TakeMessages();
     // A clip whose file cannot be written is not shown.
@@ -143,7 +144,7 @@ TEST_F(ClipsTest, NewNamesSkipTakenFilesAndFailuresAddNothing) {
     InjectWriteFaultForTests(kNoWriteFault);
     EXPECT_EQ(Palette()->Count(), before);
     EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Could not save the clip."}));
-    EXPECT_FALSE(fs::exists(fs::path(clips_) / "-4.qxc"));
+    EXPECT_FALSE(fs::exists(fs::path(clips_) / "Equation-1-3.qxc"));
     // A text that holds no equation is refused silently.
     EXPECT_FALSE(Palette()->AddClip("not an equation"));
     EXPECT_EQ(Palette()->Count(), before);

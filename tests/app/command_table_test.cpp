@@ -96,7 +96,7 @@ TEST_F(CommandTableTest, EveryIdWithTextIsOneMenuActionAndTheOthersStandInNoMenu
             EXPECT_EQ(action->text().toStdString(), row.text) << row.id;
         }
     }
-    EXPECT_EQ(app_->Router().Action(32927)->text().toStdString(), "&Paste as Text\tCtrl+shift+V");
+    EXPECT_EQ(app_->Router().Action(32927)->text().toStdString(), "&Paste as Text\tCtrl+Shift+V");
     EXPECT_EQ(app_->Router().Action(33106)->text().toStdString(), "   &Max. Box Wide");
     EXPECT_EQ(app_->Router().Action(32876)->text().toStdString(), "&Palette Keys with the Menu Key");
     // Prompts: the status text before the line break, the tooltip after it.

@@ -67,7 +67,7 @@ TEST_F(EditViewTest, EditItemsFollowTheSelectionAndRunThroughTheMenu) {
     EXPECT_FALSE(Item(Frame()->FileMenu(), 32881)->isEnabled());
     QAction* speak = EditItem(33000);
     EXPECT_FALSE(speak->isEnabled());
-    EXPECT_EQ(speak->text().toStdString(), "Sp&eak All\tShift+Ctrl+Alt+T");
+    EXPECT_EQ(speak->text().toStdString(), "Sp&eak All\tCtrl+Alt+Shift+T");
 
     Keys("ab");
     Key(Qt::Key_Left, Qt::ShiftModifier);
@@ -77,7 +77,7 @@ TEST_F(EditViewTest, EditItemsFollowTheSelectionAndRunThroughTheMenu) {
     EXPECT_TRUE(Item(Frame()->FileMenu(), 32881)->isEnabled());
     EXPECT_TRUE(speak->isEnabled());
     EditItem(33000);
-    EXPECT_EQ(speak->text().toStdString(), "Sp&eak Selection\tShift+Ctrl+Alt+T");
+    EXPECT_EQ(speak->text().toStdString(), "Sp&eak Selection\tCtrl+Alt+Shift+T");
 
     Edit(57635);  // Cut
     EXPECT_EQ(Text(), "a");

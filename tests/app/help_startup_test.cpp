@@ -209,6 +209,31 @@ TEST_F(StartupTest, HelpMenuShowsAboutOpensThePagesAndChecksForUpdates) {
     EXPECT_EQ(server.Request().rfind("GET /verschk/versionwin.xml HTTP/1.0\r\n", 0), 0u);
 }
 
+// Without the desktop's opener, or with one that finds no browser, a page command says so once.
+TEST_F(StartupTest, PagesThatCannotOpenSaySo) {
+    Start();
+    const QByteArray path = qgetenv("PATH");
+    const std::filesystem::path bin = dir_ / "bin";
+    std::filesystem::create_directories(bin);
+    for (const char* opener : {"", "exit 3"}) {
+        std::filesystem::remove(bin / "xdg-open");
+        if (*opener != '\0') {
+            WriteFile(bin / "xdg-open", std::string("#!/bin/sh\n") + opener + "\n");
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        qputenv("PATH", QByteArray::fromStdString(bin.string()));
+        TakeMessages();
+        HelpItem("Quintalex &Shortcut Keys")->trigger();
+        const bool said = QTest::qWaitFor([&] { return !sink_.messages.empty(); }, 10000);
+        qputenv("PATH", path);
+        ASSERT_TRUE(said) << opener;
+        const std::vector<std::string> shown = TakeMessages();
+        ASSERT_EQ(shown.size(), 1u) << opener;
+        EXPECT_EQ(shown[0].rfind("No web browser is set up to open file://", 0), 0u) << shown[0];
+        EXPECT_NE(shown[0].find("WinShortcut.html."), std::string::npos) << shown[0];
+    }
+}
+
 TEST_F(StartupTest, RecoveryBeforeTheDocumentsAndTipsAfterTheWindow) {
     struct Case {
         int recover;

@@ -252,20 +252,17 @@ TEST_F(PreferencesTipsTest, NoticeShowsUntilTheUserDeclines) {
     ASSERT_EQ(runner.shown.size(), 1u);
     EXPECT_EQ(runner.shown[0].title.toStdString(), "Quintalex Notice");
     EXPECT_EQ(Int("NoticeTest"), 1);
-    auto checkAnd = [](int result) {
-        return [result](QDialog& d) {
-            Box(d, NoticeBox::kDoNotShow)->click();
-            return result;
-        };
-    };
-    runner.Queue(checkAnd(QDialog::Rejected));
-    NoticeBox(nullptr).ShowOnce(QStringLiteral("text"), "NoticeTest");
-    EXPECT_EQ(Int("NoticeTest"), 1) << "Cancel stores nothing";
-    runner.Queue(checkAnd(QDialog::Accepted));
+    // Nothing to cancel: an OK button only, and the choice is kept however the box is closed (Escape too).
+    runner.Queue([](QDialog& d) {
+        EXPECT_EQ(GetDlgItem<QPushButton>(&d, 2), nullptr);
+        EXPECT_NE(GetDlgItem<QPushButton>(&d, 1), nullptr);
+        Box(d, NoticeBox::kDoNotShow)->click();
+        return static_cast<int>(QDialog::Rejected);
+    });
     NoticeBox(nullptr).ShowOnce(QStringLiteral("text"), "NoticeTest");
     EXPECT_EQ(Int("NoticeTest"), 0);
     NoticeBox(nullptr).ShowOnce(QStringLiteral("text"), "NoticeTest");
-    EXPECT_EQ(runner.shown.size(), 3u);
+    EXPECT_EQ(runner.shown.size(), 2u);
 }
 
 }  // namespace

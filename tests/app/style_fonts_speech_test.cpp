@@ -260,30 +260,33 @@ TEST_F(SpeechTest, ThePagesGetTheEncodedTextAndOnlyWebAddressesOpen) {
     StartWithVoice();
     Keys("x+1");
     const std::string speech = SpeechOf(QxfOf(Doc()));
-    UseLink(1, "file:///etc/passwd");  // mode 1 always takes the built-in page
+    // Mode 1 takes the built-in page, and none is built in: it says so and opens nothing.
+    UseLink(1, "https://speech.example/say?q=");
+    TakeMessages();
     Run(33000);
-    ASSERT_EQ(opened_.size(), 1u);
-    EXPECT_EQ(opened_[0].rfind(kDefaultSpeechLink, 0), 0u) << opened_[0];
-    EXPECT_EQ(opened_[0], CQuintalexDoc::SpeechPageAddress(kDefaultSpeechLink, speech).toStdString());
+    EXPECT_TRUE(opened_.empty());
+    const std::vector<std::string> shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("No text-to-speech web page is set.", 0), 0u) << shown[0];
     EXPECT_TRUE(calls_->empty());
 
     UseLink(2, "https://speech.example/say?q=");
     Run(33000);
-    ASSERT_EQ(opened_.size(), 2u);
-    EXPECT_EQ(opened_[1].rfind("https://speech.example/say?q=", 0), 0u);
-    EXPECT_EQ(opened_[1].find(' '), std::string::npos);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], CQuintalexDoc::SpeechPageAddress("https://speech.example/say?q=", speech).toStdString());
+    EXPECT_EQ(opened_[0].find(' '), std::string::npos);
 
     // An empty link or a local one opens nothing, with a message.
     for (const char* link : {"", "file:///etc/passwd", "javascript:alert(1)"}) {
         UseLink(2, link);
         TakeMessages();
         Run(33000);
-        EXPECT_EQ(opened_.size(), 2u) << link;
+        EXPECT_EQ(opened_.size(), 1u) << link;
         EXPECT_EQ(TakeMessages().size(), 1u) << link;
     }
     UseLink(3, "https://speech.example/say?q=");
     Run(33000);
-    EXPECT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(opened_.size(), 1u);
     EXPECT_TRUE(calls_->empty());
 }
 

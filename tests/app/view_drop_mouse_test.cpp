@@ -248,13 +248,13 @@ TEST_F(ViewDropTest, RightReleaseOpensTheViewMenuAndTheMenuKeyNothing) {
     EXPECT_EQ(state("Cu&t "), 0);  // nothing selected
     EXPECT_EQ(state("Preferences..."), 1);
     // An update entry's text replaces the item's: speaking reads the whole equation without a selection.
-    EXPECT_EQ(state("Sp&eak All\tShift+Ctrl+Alt+T"), 1);
+    EXPECT_EQ(state("Sp&eak All\tCtrl+Alt+Shift+T"), 1);
 
     E()->SelectAll();
     QTest::mouseClick(Port(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(state("Cu&t "), 1);
-    EXPECT_EQ(state("Sp&eak Selection\tShift+Ctrl+Alt+T"), 1);
+    EXPECT_EQ(state("Sp&eak Selection\tCtrl+Alt+Shift+T"), 1);
 }
 
 }  // namespace

@@ -131,6 +131,13 @@ TEST(FamilyFormats, SystemFamiliesCarryTheirFormat) {
                                          [](const FontFamilyEntry& f) { return f.name == "Liberation Serif"; });
     ASSERT_NE(liberation, families.end());
     EXPECT_EQ(liberation->format, FontFamilyFormat::kTrueType);
+    // The Windows faces of the default styles are listed under their own names, answered by their twins.
+    for (const char* windows : {"Times New Roman", "Arial", "Courier New"}) {
+        const auto named = std::find_if(families.begin(), families.end(),
+                                        [windows](const FontFamilyEntry& f) { return f.name == windows; });
+        ASSERT_NE(named, families.end()) << windows;
+        EXPECT_EQ(named->format, FontFamilyFormat::kTrueType) << windows;
+    }
     for (const FontFamilyEntry& f : families) {
         EXPECT_FALSE(f.name.empty());
         EXPECT_EQ(std::count_if(families.begin(), families.end(),

@@ -56,14 +56,14 @@ TEST(StartupDefaults, SpacingValuesAndLabels) {
         const char* label;
     } cases[] = {
         {0, 1, 0.0f, "Overhang adjustment"},
-        {3, 1, 5.8f, "Line thinkness"},
-        {7, 2, 0.35f, "Bar thinkness"},
+        {3, 1, 5.8f, "Line thickness"},
+        {7, 2, 0.35f, "Bar thickness"},
         {38, 1, 50.0f, ""},
         {46, 1, -10.0f, "Top Overhang"},
-        {62, 1, 5.0f, "Subspcript Before gap"},
+        {62, 1, 5.0f, "Subscript Before gap"},
         {67, 1, 330.0f, "Vertical Fences"},
         {103, 1, 5.0f, "LSuperspcript After gap"},
-        {112, 1, 95.0f, "Overpint Black Limit"},
+        {112, 1, 95.0f, "Overprint Black Limit"},
         {114, 1, 100.0f, "Integral circle size"},
         {117, 4, 0.0f, "Max. Equation Width"},
         {121, 1, 2.0f, ""},

@@ -60,11 +60,10 @@ TEST(ImportExportOptions, AnEmptyProfileGivesEveryDefaultAndTheDocumentsFolder) 
         EXPECT_TRUE(CImportExportOptions::IsKey(ImpExpOptionKeyName(i))) << i;
     }
     EXPECT_EQ(options.GetValues(), CImportExportOptions::GetFactoryValues());
-    // The speech link answers the speech text appended to it.
-    const std::string link = kDefaultSpeechLink;
-    EXPECT_TRUE(link.starts_with("https://"));
-    EXPECT_TRUE(link.ends_with("text="));
-    EXPECT_TRUE(IsAcceptableSpeechLink(link));
+    // No text-to-speech page is built in: the link is empty until the user sets one, and an empty link is no
+    // address to open.
+    EXPECT_EQ(std::string(kDefaultSpeechLink), "");
+    EXPECT_FALSE(IsAcceptableSpeechLink(kDefaultSpeechLink));
 }
 
 TEST(ImportExportOptions, FlagsAreOnOnlyForOneAndNumbersKeepTheirValueInTheirWidth) {

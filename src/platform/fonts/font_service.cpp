@@ -153,6 +153,16 @@ std::vector<FontFamilyEntry> FontService::FamilyFormats() {
             out[at->second].format = entry.format;
         }
     }
+    // The Windows faces the default styles name are offered under their own names wherever their metric twins are
+    // installed: the boxes show the stored name, and the twin draws and measures it.
+    for (const FontSubstitute& s : kFontSubstitutes) {
+        const auto twin = seen.find(s.family);
+        if (twin != seen.end() && seen.count(s.asked) == 0) {
+            const FontFamilyFormat format = out[twin->second].format;
+            seen.emplace(s.asked, out.size());
+            out.push_back({s.asked, format});
+        }
+    }
     return out;
 }
 

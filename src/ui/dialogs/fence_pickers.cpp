@@ -100,7 +100,7 @@ CFenceTypeDlg::CFenceTypeDlg(QWidget* parent, bool openedOnFence)
     : CElementDialog(parent, "Fence Types", 346, 373), openedOnFence_(openedOnFence) {
     AddLabel("Please select Left and Right symbols to build a Fence template.", 7, 6, 332);
     AddLabel("Single sided Fence can also be made if empty box is selected for the other side.", 7, 16, 332);
-    AddLabel("Fence type can be changed again later from this dialog, if this doalog is opened while the cursor is "
+    AddLabel("Fence type can be changed again later from this dialog, if this dialog is opened while the cursor is "
              "located inside the Fence template.",
              7, 26, 332, 16);
     AddGroup("Left Fences", 7, 44, 332, 66);
@@ -268,7 +268,7 @@ bool CFenceTypeDlg::GetResult(uint16_t& leftKind, uint16_t& rightKind, int32_t& 
 CHorizontalFenceTypeDlg::CHorizontalFenceTypeDlg(QWidget* parent, bool openedOnTemplate)
     : CElementDialog(parent, "Horizontal Bars and Fences", 432, 342), openedOnTemplate_(openedOnTemplate) {
     AddLabel("Please select Upper or Lower Bar/Symbol to build an Over/Under template.", 7, 6, 418);
-    AddLabel("Fence type can be changed again later from this dialog, if this doalog is opened while the cursor is "
+    AddLabel("Fence type can be changed again later from this dialog, if this dialog is opened while the cursor is "
              "located inside the Fence template.",
              7, 16, 418, 16);
     const int strips[] = {kHorizontalStripFirst, kHorizontalStripSecond};

@@ -606,16 +606,23 @@ void CImportExportMathSpeechPage::OnInitDialog() {
     AddLabel("It can be used by a TTS utility to read out. This is also useful for learning Math reading notation "
              "and various symbol names.",
              9, 106, 233, 18);
-    auto* visit = new QLabel(QStringLiteral("You can also paste the converted speech text into a free text-to-speech "
-                                            "web page to hear it: %1")
-                                 .arg(SpeechPageAddress()));
+    // No page is built in until one is set: the text says so rather than naming one.
+    const QString page = SpeechPageAddress();
+    auto* visit = new QLabel(page.isEmpty() ? QStringLiteral("You can also paste the converted speech text into a "
+                                                             "text-to-speech web page to hear it; none is built in.")
+                                            : QStringLiteral("You can also paste the converted speech text into a "
+                                                             "free text-to-speech web page to hear it: %1")
+                                                  .arg(page));
     visit->setObjectName(QStringLiteral("speechPage"));
     visit->setWordWrap(true);
     visit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(visit, 9, 126, 233, 26);
     AddGroup("Text-To-Speech (TTS)", 7, 156, 237, 74);
     useSystem_ = AddRadio(1290, "Use the OS built-in TTS to speak Math Text, if available", 15, 168, 225);
-    useDefault_ = AddRadio(1291, "Use the pre-defined link to speak the Math Speech Text", 15, 181, 225);
+    useDefault_ = AddRadio(1291,
+                           page.isEmpty() ? "Use the pre-defined link to speak the Math Speech Text (none is set)"
+                                          : "Use the pre-defined link to speak the Math Speech Text",
+                           15, 181, 225);
     useLink_ = AddRadio(1292, "Use this link to speak the Math Speech Text", 15, 194, 225);
     auto* group = new QButtonGroup(this);
     group->addButton(useSystem_, 0);

@@ -75,7 +75,11 @@ NoticeBox::NoticeBox(QWidget* parent) : QDialog(parent) {
     doNotShow_ = new QCheckBox(QStringLiteral("Do not show again."), this);
     SetDlgItemId(doNotShow_, kDoNotShow);
     top->addWidget(doNotShow_);
-    top->addWidget(MakeOkCancel(this));
+    // A notice has nothing to cancel: one OK button, and the box's choice is kept however it is closed.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    SetDlgItemId(buttons->button(QDialogButtonBox::Ok), 1);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    top->addWidget(buttons);
 }
 
 void NoticeBox::ShowOnce(const QString& text, const char* key) {
@@ -85,9 +89,8 @@ void NoticeBox::ShowOnce(const QString& text, const char* key) {
     }
     text_->setText(text);
     doNotShow_->setChecked(false);
-    if (RunModal(*this) == QDialog::Accepted) {
-        profile.WriteInt(kSection, key, doNotShow_->isChecked() ? 0 : 1);
-    }
+    RunModal(*this);
+    profile.WriteInt(kSection, key, doNotShow_->isChecked() ? 0 : 1);
 }
 
 // ---- Tip of the day ----

@@ -125,7 +125,7 @@ CPreferenceDlg::CPreferenceDlg(QWidget* parent) : QDialog(parent) {
         SetDlgItemId(box, c.id);
         miscBox->addWidget(box);
     }
-    miscBox->addWidget(new QLabel(QStringLiteral("(shift key while launching discards un-recoved files.)"), misc));
+    miscBox->addWidget(new QLabel(QStringLiteral("(shift key while launching discards unrecovered files.)"), misc));
     auto* notify = new QCheckBox(QStringLiteral("Notify if a newer version is available for download"), misc);
     SetDlgItemId(notify, kNotifyUpdate);
     miscBox->addWidget(notify);

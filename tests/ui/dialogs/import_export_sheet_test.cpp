@@ -263,11 +263,12 @@ TEST_F(SheetTest, SpeechPageRules) {
     EXPECT_TRUE(Item<QRadioButton>(*sheet, kSpeech, 1291)->isChecked());
     EXPECT_FALSE(link->isEnabled());
     EXPECT_EQ(link->text().toStdString(), kDefaultSpeechLink);
-    // The third text names the page the default link speaks through.
+    // No page is built in: the third text and the second button say so.
     auto* visit = sheet->GetPage(kSpeech)->findChild<QLabel*>(QStringLiteral("speechPage"));
     ASSERT_NE(visit, nullptr);
-    const std::string address = std::string(kDefaultSpeechLink).substr(0, std::string(kDefaultSpeechLink).find('?'));
-    EXPECT_NE(visit->text().toStdString().find(address), std::string::npos);
+    EXPECT_NE(visit->text().toStdString().find("none is built in"), std::string::npos);
+    EXPECT_NE(Item<QRadioButton>(*sheet, kSpeech, 1291)->text().toStdString().find("(none is set)"),
+              std::string::npos);
 
     Click(all);
     EXPECT_FALSE(last->isChecked());

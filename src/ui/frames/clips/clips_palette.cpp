@@ -33,6 +33,7 @@
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/folders.h"
 #include "platform/import_switches.h"
 #include "platform/messages.h"
@@ -875,5 +876,21 @@ bool MakeClipFromSelection(ceqn_editor* engine) {
     if (palette == nullptr || !WriteSelectionText(engine, text)) {
         return false;
     }
-    return palette->AddClip(std::string(text.c_str(), text.GetLength()));
+    // A clip made from a window is named after it ("Equation-1", "eq" of "eq.qxf"), numbered on when that name
+    // is taken; a window whose title makes no file name gives the plain numbered name.
+    std::optional<std::string> name;
+    std::string base = Cp1252TextToUtf8(std::string_view(engine->title.c_str(), engine->title.GetLength()));
+    if (const size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) {
+        base.resize(dot);
+    }
+    std::string folder;
+    if (!IsServerStartup() && clips::IsValidClipName(base) && palette->FolderPath(folder)) {
+        std::string numbered;
+        if (!PathExists(folder + base + clips::kClipExtension)) {
+            name = base;
+        } else if (clips::MakeUniqueClipName(folder, base, numbered)) {
+            name = numbered;
+        }
+    }
+    return palette->AddClip(std::string(text.c_str(), text.GetLength()), name);
 }
