@@ -7,6 +7,8 @@
 #include <QCollator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -85,9 +87,21 @@ TEST_F(FormatBoxesTest, TheToolbarAndTheZoomBoxAtStart) {
     EXPECT_EQ(bar->widgetForAction(actions[3]), bar->StyleSetBox());
     EXPECT_EQ(bar->widgetForAction(actions[4]), bar->OpenButton());
     EXPECT_EQ(bar->FontBox()->width(), 150);
-    EXPECT_EQ(bar->StyleBox()->width(), 80);
-    EXPECT_EQ(bar->SizeBox()->width(), 60);
-    EXPECT_EQ(bar->StyleSetBox()->width(), 125);
+    // The boxes of a few entries are at least their own widths, and wide enough for their longest entry.
+    EXPECT_GE(bar->StyleBox()->width(), 80);
+    EXPECT_GE(bar->SizeBox()->width(), 60);
+    EXPECT_GE(bar->StyleSetBox()->width(), 125);
+    for (QComboBox* box : {static_cast<QComboBox*>(bar->StyleBox()), static_cast<QComboBox*>(bar->SizeBox()),
+                           static_cast<QComboBox*>(bar->StyleSetBox())}) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QRect field =
+            box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        for (int i = 0; i < box->count(); ++i) {
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), field.width())
+                << box->itemText(i).toStdString();
+        }
+    }
 
     // The font box: the fonts sorted, the blank entry last, "QXTimes" shown.
     const std::vector<std::string> fonts = Texts(bar->FontBox());

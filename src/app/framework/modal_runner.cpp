@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "app/framework/text_fitting.h"
+
 namespace {
 
 ModalRunner& Runner() {
@@ -13,6 +15,8 @@ ModalRunner& Runner() {
 }  // namespace
 
 int RunModal(QDialog& dialog) {
+    // Texts measured in this system's fonts get the room they need before the dialog shows.
+    FitTextsToControls(&dialog);
     if (Runner()) {
         return Runner()(dialog);
     }

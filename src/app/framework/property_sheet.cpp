@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/framework/modal_runner.h"
+#include "app/framework/text_fitting.h"
 
 // ---- Page ----
 
@@ -25,6 +26,7 @@ void PropertyPage::EnsureCreated() {
     }
     created_ = true;
     OnInitDialog();
+    FitTextsToControls(this);
     // The page is already on screen: what it built shows with it, unless it was hidden on purpose.
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {

@@ -46,7 +46,7 @@ constexpr const char* kCopies =
     "'New' or 'Reassign' button copies the following settings from the current window and stores the values as a "
     "StyleSet: all values specified in Define Spacing, Style, Size and Shape panes in the Equation Preferences "
     "dialog, and Document color list.";
-constexpr const char* kDefaultNote = "'Make Default' applies the selected StyleSet item to all upcomming new equation windows.";
+constexpr const char* kDefaultNote = "'Make Default' applies the selected StyleSet item to all upcoming new equation windows.";
 
 std::string Message(int32_t id) { return LoadStringResource(id); }
 
@@ -90,6 +90,8 @@ CStyleSetNameDlg::CStyleSetNameDlg(const char* title, const char* label, int fie
     layout->addWidget(new QLabel(QString::fromLatin1(label), this));
     layout->addWidget(field_);
     layout->addWidget(MakeOkCancel(this));
+    // Wide enough that the title bar shows the whole title.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 120);
 }
 
 void CStyleSetNameDlg::showEvent(QShowEvent* event) {

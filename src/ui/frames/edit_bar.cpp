@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QIcon>
@@ -207,10 +209,25 @@ bool CEditBar::Create(QWidget* parent, bool embedded) {
 namespace {
 
 // A box's width and the height (and width) of its list.
+constexpr int kFittedBoxEntries = 20;
+
 void PlaceBox(QComboBox* box, uint32_t id, int width, int dropHeight, int dropWidth, const QFont& font) {
     box->setObjectName(QString::number(id));
     box->setFont(font);
-    box->setFixedWidth(width);
+    // A box of a few fixed entries is at least as wide as its longest entry needs in this system's font.
+    int needed = 0;
+    if (box->count() <= kFittedBoxEntries) {
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i) {
+            widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+        }
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        needed = box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), box)
+                     .width();
+    }
+    box->setFixedWidth(std::max(width, needed));
     box->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     const int rowHeight = std::max(QFontMetrics(font).height(), 1);
     box->setMaxVisibleItems(std::max(dropHeight / rowHeight - 1, 1));

@@ -1,0 +1,102 @@
+// Every text of the dialogs fits its control in this system's window fonts: each dialog opened from its command (a
+// property sheet through every one of its pages) and its labels, check boxes, radio buttons, buttons and group
+// titles measured against their controls. The suite runs again at 144 dpi (DialogTexts.At144Dpi).
+#include "app_fixture.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/framework/modal_runner.h"
+#include "app/framework/property_sheet.h"
+#include "app/framework/text_fitting.h"
+
+namespace apptest {
+namespace {
+
+class DialogTextsTest : public AppTest {
+protected:
+    // The texts that do not fit in the dialog a command opens (every page of a sheet), or a note that none opened.
+    QStringList CutTextsOf(uint32_t command) {
+        ScriptedModalRunner runner;
+        QStringList cut;
+        runner.Queue([&cut](QDialog& dialog) {
+            if (auto* sheet = dynamic_cast<PropertySheet*>(&dialog)) {
+                for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                    sheet->SetActivePage(i);
+                    QCoreApplication::processEvents();
+                }
+            }
+            QCoreApplication::processEvents();
+            cut = TextsThatDoNotFit(&dialog);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        app_->Router().Execute(command);
+        if (runner.shown.empty()) {
+            cut << QStringLiteral("no dialog opened");
+        }
+        return cut;
+    }
+};
+
+TEST_F(DialogTextsTest, EveryTextFitsItsControl) {
+    Start();
+    Keys("x+1");
+    // Add Matrix inserts at the caret; Other Size asks for a selection.
+    const QStringList matrix = CutTextsOf(32932);
+    EXPECT_TRUE(matrix.isEmpty()) << matrix.join(QLatin1Char('\n')).toStdString();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    const uint32_t commands[] = {
+        32777,  // Font
+        32811,  // Define Style (the sheet with every page)
+        32873,  // Other Size
+        32875,  // Preferences
+        32900,  // StyleSet
+        32772,  // Import/Export Options
+        57664,  // About
+    };
+    for (uint32_t command : commands) {
+        const QStringList cut = CutTextsOf(command);
+        EXPECT_TRUE(cut.isEmpty()) << command << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Fitting widens a cut one-line text and moves what stands to its right, makes a cut wrapped text taller and moves
+// what stands below it, and grows a fixed-size dialog by as much.
+TEST(TextFitting, CutTextsGetRoomAndTheirNeighboursMove) {
+    QDialog dialog;
+    dialog.setFixedSize(200, 100);
+    auto* label = new QLabel(QStringLiteral("A label much longer than its little box"), &dialog);
+    label->setGeometry(5, 5, 40, 14);
+    auto* field = new QLineEdit(&dialog);
+    field->setGeometry(50, 5, 60, 14);
+    auto* group = new QGroupBox(&dialog);
+    group->setGeometry(0, 0, 120, 20);  // spans the label's right edge
+    auto* note = new QLabel(QStringLiteral("A wrapped note of many words that needs more than one line of its box"),
+                            &dialog);
+    note->setWordWrap(true);
+    note->setGeometry(5, 25, 120, 14);
+    auto* below = new QLineEdit(&dialog);
+    below->setGeometry(5, 60, 60, 14);
+    ASSERT_FALSE(TextsThatDoNotFit(&dialog).isEmpty());
+    const int excess = label->fontMetrics().horizontalAdvance(label->text()) - 40;
+    ASSERT_GT(excess, 0);
+
+    FitTextsToControls(&dialog);
+    EXPECT_TRUE(TextsThatDoNotFit(&dialog).isEmpty()) << TextsThatDoNotFit(&dialog).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(field->x(), 50 + excess);
+    EXPECT_EQ(group->width(), 120 + excess);
+    EXPECT_GT(below->y(), 60);
+    EXPECT_EQ(below->y() - 60, note->height() - 14);
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_GE(dialog.width(), field->geometry().right());
+    EXPECT_GE(dialog.height(), below->geometry().bottom());
+    // A second fitting changes nothing.
+    const QRect fieldAt = field->geometry();
+    FitTextsToControls(&dialog);
+    EXPECT_EQ(field->geometry(), fieldAt);
+}
+
+}  // namespace
+}  // namespace apptest
