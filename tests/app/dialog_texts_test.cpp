@@ -22,10 +22,23 @@ protected:
         ScriptedModalRunner runner;
         QStringList cut;
         runner.Queue([&cut](QDialog& dialog) {
-            if (auto* sheet = dynamic_cast<PropertySheet*>(&dialog)) {
+            // Every page of the sheet, and every page of the sheets inside its pages (the spacing kinds).
+            auto visit = [](PropertySheet* sheet) {
                 for (int i = 0; i < sheet->GetPageCount(); ++i) {
                     sheet->SetActivePage(i);
                     QCoreApplication::processEvents();
+                }
+            };
+            if (auto* sheet = dynamic_cast<PropertySheet*>(&dialog)) {
+                visit(sheet);
+                for (PropertySheet* nested : dialog.findChildren<PropertySheet*>()) {
+                    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                        sheet->SetActivePage(i);
+                        QCoreApplication::processEvents();
+                        if (nested->isVisible()) {
+                            visit(nested);
+                        }
+                    }
                 }
             }
             QCoreApplication::processEvents();
