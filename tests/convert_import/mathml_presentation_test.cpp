@@ -566,6 +566,11 @@ TEST_F(MathMLPresentation, ActionsStringsAndNestedScriptsMeanWhatTheySay) {
         {"<ms>abc</ms><ms lquote='[' rquote=']'>a</ms>",
          "Char \"\"abc\"\" strut=0 k=9 set=1 f=1 si=-1\nChar \"[a]\" strut=0 k=9 set=1 f=1 si=-1\n",
          "\\B{\\C(\"abc\")\\C(\\[a\\])}"},
+        // Text keeps the blanks that open and close it as word spaces.
+        {"<mtext>if </mtext><mi>x</mi><mtext> a b</mtext>",
+         "Char \"if\" strut=0 k=9 set=0 f=0 si=-1\nSpace 12 k=5 set=0 f=0 si=-1\nChar \"x\" strut=0 k=9 set=0 f=4 "
+         "si=-1\nSpace 12 k=5 set=0 f=0 si=-1\nChar \"a b\" strut=0 k=9 set=0 f=0 si=-1\n",
+         "\\B{\\C(if)\\SP(12)\\C(x)\\SP(12)\\C(a b)}"},
         {"<mover><munder><mi>B</mi><mi>u</mi></munder><mi>o</mi></mover>", R"t(Script t=23 k=10 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Script t=22 k=10 set=1 f=-1 si=-1 size=12pt

@@ -143,6 +143,8 @@ public:
     bool CreateCharacter(const std::string& text, int32_t unused, const CMlAttribute& style, CMlTemplate* target);
     // "ms": its text between the quotes its attributes give (a double quote each by default), one upright run.
     bool ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
+    // "mtext": its text, with a word space for blanks that open or close it (text keeps its blanks).
+    bool ReadMText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // "maction": the child its "selection" names (the first by default, and when the number names no child).
     bool ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target);
     // A row; its bracket operators are paired into fences.

@@ -141,7 +141,8 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
     case Action::Token:
         return ReadTokenElement(node, style, target, next, consumed);
     case Action::TokenAlone:
-        return ReadTokenElement(node, style, target, nullptr, nullptr);
+        return name == "mtext" ? ReadMText(node, style, target)
+                               : ReadTokenElement(node, style, target, nullptr, nullptr);
     case Action::Ms:
         return ReadMs(node, style, target);
     case Action::MAction:

@@ -480,6 +480,27 @@ bool CMlMathML::ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
            CreateCharacter(quote("rquote"), 0, style, target);
 }
 
+bool CMlMathML::ReadMText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
+    std::string text;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    for (uint32_t i = 0; i < children.GetLength(); ++i) {
+        const CMlXMLNode child = children.Item(i);
+        if (child.GetNodeType() == kTextNode) {
+            text += child.GetNodeValueUtf8();
+        }
+    }
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const bool words = text.find_first_not_of(" \t\r\n") != std::string::npos;
+    const bool before = !text.empty() && blank(text.front());
+    const bool after = words && blank(text.back());
+    // The word space the LaTeX reader gives a blank of text mode.
+    auto space = [&] {
+        const int32_t kind = CMlSpace::FindLatexSpace("\\ ", Options.Platform, Options.TargetVersion);
+        return kind == -1 || Append<CMlSpace>("CMlMathML::ReadMText", nullptr, target, kind) != nullptr;
+    };
+    return (!before || space()) && ReadTokenElement(node, style, target, nullptr, nullptr) && (!after || space());
+}
+
 bool CMlMathML::ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
     const std::string selection = node.GetAttribute("selection");
     int32_t position = 0;
