@@ -712,14 +712,6 @@ TEST_F(LatexCommands, ExportedLatexReadsBack) {
 
 namespace {
 
-// The content of the entry point's QXF text, without the line ends around it.
-std::string LatexVocabularyContent(const std::string& text) {
-    const std::string content = LatexContentOf(LatexQxf(text));
-    const size_t first = content.find_first_not_of("\r\n");
-    const size_t last = content.find_last_not_of("\r\n");
-    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
-}
-
 // The amsmath, amssymb and mathtools commands, one row per family, read into the nearest construct the editor
 // has; `roundTrip` rows read back the same from the program's own LaTeX.
 TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
@@ -782,11 +774,11 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         MlResetConversionContext();
-        const std::string content = LatexVocabularyContent(std::string("$") + c.Text + "$");
+        const std::string content = LatexContentBare(std::string("$") + c.Text + "$");
         EXPECT_EQ(content, c.Content);
         EXPECT_TRUE(CMlWarning::GetInstance().GetRecords().empty()) << CMlWarning::GetInstance().GetText();
         if (c.RoundTrip) {
-            EXPECT_EQ(LatexVocabularyContent(LatexExported(QxfWithContent(content))), content);
+            EXPECT_EQ(LatexContentBare(LatexExported(QxfWithContent(content))), content);
         }
     }
 }
@@ -794,7 +786,7 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
 // A word still unknown is kept as written, in upright text, and named in a warning.
 TEST(LatexVocabulary, AnUnknownWordIsKeptAndNamed) {
     MlResetConversionContext();
-    EXPECT_EQ(LatexVocabularyContent("$\\foo x$"), "\\B{\\C(\\\\foo)\\C(x)}");
+    EXPECT_EQ(LatexContentBare("$\\foo x$"), "\\B{\\C(\\\\foo)\\C(x)}");
     EXPECT_EQ(CMlWarning::GetInstance().GetText(), "The Command was ignored : \\foo\n");
 }
 

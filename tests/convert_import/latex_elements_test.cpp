@@ -21,14 +21,6 @@ namespace {
 
 using LatexElements = ImportTest;
 
-// The content of the entry point's QXF text without the line ends around it.
-std::string LatexContentBare(const std::string& text) {
-    const std::string content = LatexContentOf(LatexQxf(text));
-    const size_t first = content.find_first_not_of("\r\n");
-    const size_t last = content.find_last_not_of("\r\n");
-    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
-}
-
 TEST_F(LatexElements, CharactersAndSymbols) {
     RunLatexCases({
         {"$a+b$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1

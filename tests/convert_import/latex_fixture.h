@@ -101,6 +101,14 @@ inline std::string LatexContentOf(const std::string& qxf) {
                : std::string();
 }
 
+// The content block of the entry point's QXF text for a LaTeX text, without the line ends around it.
+inline std::string LatexContentBare(const std::string& text) {
+    const std::string content = LatexContentOf(LatexQxf(text));
+    const size_t first = content.find_first_not_of("\r\n");
+    const size_t last = content.find_last_not_of("\r\n");
+    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
+}
+
 // The QXF text written as the AMS LaTeX of the project's export, bare.
 inline std::string LatexExported(const std::string& qxf) {
     MlLatexOptions options;
