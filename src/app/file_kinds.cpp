@@ -125,19 +125,13 @@ std::string_view FileNamePart(std::string_view path) {
 }
 
 const std::vector<FileKindFilter>& SaveCopyKindFilters() {
-    static const std::vector<FileKindFilter> filters = {
-        {"Quintalex file (*.qxf)", "*.qxf", ".qxf", 1},
-        {"Quintalex WMF (*.wmf)", "*.wmf", ".wmf", 2},
-        {"Quintalex PDF (*.pdf)", "*.pdf", ".pdf", kSaveKindPdf},
-        {"BMP file (*.bmp)", "*.bmp", ".bmp", 3},
-        {"JPEG file (*.jpg)", "*.jpg;*.jpeg", ".jpg", 4},
-        {"GIF file (*.gif)", "*.gif", ".gif", 5},
-        {"PNG file (*.png)", "*.png", ".png", 6},
-        {"SVG file (*.svg)", "*.svg", ".svg", 7},
-        {"AsciiMath file (*.txt, *.amath)", "*.txt;*.amath", ".txt", 8},
-        {"Speech Text file (*.mathtxt)", "*.mathtxt", ".mathtxt", 9},
-        {"EPS file (*.eps)", "*.eps", ".eps", kSaveKindEps},
-    };
+    // The Save As filters, QXF listing no clip files, with PDF after the metafile kind.
+    static const std::vector<FileKindFilter> filters = [] {
+        std::vector<FileKindFilter> copy = SaveKindFilters();
+        copy.front().patterns = "*.qxf";
+        copy.insert(copy.begin() + 2, {"Quintalex PDF (*.pdf)", "*.pdf", ".pdf", kSaveKindPdf});
+        return copy;
+    }();
     return filters;
 }
 

@@ -92,38 +92,24 @@ std::vector<QWidget*> PlacedChildren(QWidget* root) {
     return children;
 }
 
-// Widens `widget` by `excess`: what starts at or right of its right edge moves along, what spans that edge widens.
-void WidenAcross(QWidget* widget, int excess, const std::vector<QWidget*>& siblings) {
-    const int edge = widget->geometry().right();
+// Makes `widget` longer by `excess` across (widening) or down (growing taller): what starts beyond its far edge
+// moves along, what spans that edge grows with it.
+void GrowAlong(QWidget* widget, int excess, Qt::Orientation along, const std::vector<QWidget*>& siblings) {
+    const bool across = along == Qt::Horizontal;
+    const QSize step = across ? QSize(excess, 0) : QSize(0, excess);
+    const int edge = across ? widget->geometry().right() : widget->geometry().bottom();
     for (QWidget* sibling : siblings) {
         if (sibling == widget) {
             continue;
         }
         const QRect r = sibling->geometry();
-        if (r.left() > edge) {
-            sibling->move(r.x() + excess, r.y());
-        } else if (r.right() >= edge) {
-            sibling->resize(r.width() + excess, r.height());
+        if ((across ? r.left() : r.top()) > edge) {
+            sibling->move(r.topLeft() + QPoint(step.width(), step.height()));
+        } else if ((across ? r.right() : r.bottom()) >= edge) {
+            sibling->resize(r.size() + step);
         }
     }
-    widget->resize(widget->width() + excess, widget->height());
-}
-
-// Makes `widget` taller by `excess`: what starts below its bottom moves down, what spans that edge grows.
-void GrowDown(QWidget* widget, int excess, const std::vector<QWidget*>& siblings) {
-    const int edge = widget->geometry().bottom();
-    for (QWidget* sibling : siblings) {
-        if (sibling == widget) {
-            continue;
-        }
-        const QRect r = sibling->geometry();
-        if (r.top() > edge) {
-            sibling->move(r.x(), r.y() + excess);
-        } else if (r.bottom() >= edge) {
-            sibling->resize(r.width(), r.height() + excess);
-        }
-    }
-    widget->resize(widget->width(), widget->height() + excess);
+    widget->resize(widget->size() + step);
 }
 
 }  // namespace
@@ -146,7 +132,7 @@ void FitTextsToControls(QWidget* root) {
     for (QWidget* child : children) {
         TextNeed need;
         if (NeedOf(child, need) && need.width > child->width()) {
-            WidenAcross(child, need.width - child->width(), children);
+            GrowAlong(child, need.width - child->width(), Qt::Horizontal, children);
         }
     }
     std::sort(children.begin(), children.end(),
@@ -154,7 +140,7 @@ void FitTextsToControls(QWidget* root) {
     for (QWidget* child : children) {
         TextNeed need;
         if (NeedOf(child, need) && need.height > child->height()) {
-            GrowDown(child, need.height - child->height(), children);
+            GrowAlong(child, need.height - child->height(), Qt::Vertical, children);
         }
     }
     QRect after;
