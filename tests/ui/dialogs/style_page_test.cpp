@@ -7,6 +7,7 @@
 #include "app/framework/dialog_items.h"
 #include "model/ceqn.h"
 #include "platform/fonts/fake_font_service.h"
+#include "platform/fonts/font_service.h"
 #include "ui/dialogs/style_page.h"
 #include "ui/frames/controls/font_combo_box.h"
 
@@ -100,6 +101,27 @@ TEST_F(StylePageTest, LevelsFacesAndMarksChangeOnlyTheirStyle) {
     page_->LevelList()->setCurrentIndex(0);
     EXPECT_EQ(text->currentText().toStdString(), "Arial Black");
     EXPECT_EQ(page_->Styles()[0].bits, Doc()->Engine()->GetStyle(0)->bits);
+}
+
+// The Windows faces the default styles name show in their boxes under their own names where their metric twins are
+// installed (this system's fonts), and the stored names stay.
+TEST_F(StylePageTest, WindowsFacesShowUnderTheirNamesWhereTheirTwinsAreInstalled) {
+    Start();
+    SetStyle(7, "Times New Roman", 0);
+    SetStyle(8, "Courier New", 0);
+    SetStyle(9, "Arial", 0);
+    {
+        ScopedReferenceFonts fonts(MakeSystemFontService());
+        sheet_ = std::make_unique<PropertySheet>(QStringLiteral("Equation Preferences"));
+        page_ = new CDefineStylePage;
+        sheet_->AddPage(page_);
+        sheet_->show();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(page_->FontList(7)->currentText().toStdString(), "Times New Roman");
+    EXPECT_EQ(page_->FontList(8)->currentText().toStdString(), "Courier New");
+    EXPECT_EQ(page_->FontList(9)->currentText().toStdString(), "Arial");
+    EXPECT_EQ(page_->Styles()[7].face, "Times New Roman");
 }
 
 TEST(FontComboBox, SameFaceOnceWhateverItsCaseAndPrefixesAreNoMatch) {
