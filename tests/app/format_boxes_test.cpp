@@ -330,6 +330,54 @@ TEST_F(FormatBoxesTest, StyleSetsApplyWhenPickedAndListTheirFilesOnlyWhileOpen) 
     EXPECT_EQ(read.size(), 2u);
 }
 
+// After a pick from the zoom box or the style-set box, or Escape or Enter in any box, the keys typed next reach the
+// equation: they neither pick another zoom nor another style set (Factory Setting would replace the document's
+// settings with no undo step).
+TEST_F(FormatBoxesTest, BoxesGiveTheKeyboardBackToTheEquation) {
+    Start();
+    auto typeIntoFocus = [](const char* text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QString::fromLatin1(text));
+        QCoreApplication::processEvents();
+    };
+    QComboBox* zoom = Frame()->ZoomBox();
+    zoom->setFocus();
+    Pick(zoom, 2);
+    ASSERT_EQ(ZoomText(), "200%");
+    EXPECT_TRUE(View()->hasFocus());
+    std::string before = ContentOf(Doc());
+    typeIntoFocus("1");
+    EXPECT_EQ(ZoomText(), "200%");
+    EXPECT_EQ(E()->zoom, 200u);
+    EXPECT_NE(ContentOf(Doc()), before);
+
+    CStyleSetComboBox* sets = Bar()->StyleSetBox();
+    sets->setFocus();
+    Pick(sets, 0);
+    EXPECT_TRUE(View()->hasFocus());
+    cunit* margin = E()->GetSpacing(57);
+    margin->value += 5.0f;
+    const float changed = margin->value;
+    before = ContentOf(Doc());
+    typeIntoFocus("sf");
+    EXPECT_EQ(sets->currentIndex(), 0);
+    EXPECT_FLOAT_EQ(E()->GetSpacing(57)->value, changed);
+    EXPECT_NE(ContentOf(Doc()), before);
+
+    // Escape and Enter with the list closed, in every box.
+    for (QComboBox* box : {static_cast<QComboBox*>(Bar()->FontBox()), static_cast<QComboBox*>(Bar()->StyleBox()),
+                           static_cast<QComboBox*>(Bar()->SizeBox()), static_cast<QComboBox*>(sets), zoom}) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            box->setFocus();
+            ASSERT_TRUE(box->hasFocus());
+            QTest::keyClick(box, key);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(View()->hasFocus()) << box->metaObject()->className() << " " << key;
+        }
+    }
+}
+
 TEST_F(FormatBoxesTest, TheSizeWindowFollowsTheActiveDocument) {
     Start();
     ASSERT_NE(SizeBar(), nullptr);

@@ -58,6 +58,28 @@ private:
     std::function<void()> apply_;
 };
 
+// Escape, Enter and Return in a format box (its list closed) hand the keyboard back to the equation once the box
+// has handled the key, so that typing goes on into the equation and never picks entries.
+class BoxFocusReturner : public QObject {
+public:
+    BoxFocusReturner(QObject* parent, std::function<void()> giveBack)
+        : QObject(parent), giveBack_(std::move(giveBack)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                QTimer::singleShot(0, this, [this] { giveBack_(); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> giveBack_;
+};
+
 }  // namespace
 
 QComboBox* CMainFrame::ZoomBox() const { return zoomBox_; }
@@ -82,6 +104,18 @@ void CMainFrame::ConnectFormatBoxes() {
     QObject::connect(bar->SizeBox(), &QComboBox::activated, this, [this](int index) { OnSizeBoxPicked(index); });
     bar->SizeBox()->SetDropDownHandler([this] { OnSizeBoxDropDown(); });
     bar->SizeBox()->lineEdit()->installEventFilter(new EnterFilter(this, [this] { ApplyTypedSize(); }));
+    auto* returner = new BoxFocusReturner(this, [this] { FocusActiveView(); });
+    for (QComboBox* box : {static_cast<QComboBox*>(bar->FontBox()), static_cast<QComboBox*>(bar->StyleBox()),
+                           static_cast<QComboBox*>(bar->SizeBox()), static_cast<QComboBox*>(bar->StyleSetBox()),
+                           static_cast<QComboBox*>(zoomBox_)}) {
+        if (box == nullptr) {
+            continue;
+        }
+        box->installEventFilter(returner);
+        if (box->lineEdit() != nullptr) {
+            box->lineEdit()->installEventFilter(returner);
+        }
+    }
     bar->StyleSetBox()->SetDropDownHandler([this] { OnStyleSetDropDown(); });
     QObject::connect(bar->StyleSetBox(), &QComboBox::activated, this,
                      [this](int index) { OnStyleSetPicked(index); });
@@ -223,6 +257,8 @@ void CMainFrame::OnStyleSetPicked(int index) {
         break;
     }
     RemoveStyleSetFiles();
+    // A letter typed next must reach the equation, never pick another style set.
+    FocusActiveView();
 }
 
 // ---- Showing the format ----

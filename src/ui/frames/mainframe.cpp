@@ -1,5 +1,8 @@
 #include "ui/frames/mainframe.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -240,18 +243,17 @@ void CMainFrame::SetZoomCombo(uint32_t zoom) {
         return;
     }
     const uint32_t fixed[] = {100, 150, 200, 300, 400};
-    for (int i = 0; i < 5; ++i) {
-        if (zoom == fixed[i]) {
-            zoomBox_->setCurrentIndex(i);
-            return;
+    const auto at = std::find(std::begin(fixed), std::end(fixed), zoom);
+    if (at != std::end(fixed)) {
+        zoomBox_->setCurrentIndex(static_cast<int>(at - std::begin(fixed)));
+    } else {
+        if (zoomBox_->count() > 5) {
+            zoomBox_->removeItem(5);
         }
+        zoomBox_->addItem(QString::asprintf("%u%%", zoom));
+        zoomBox_->setCurrentIndex(5);
     }
-    if (zoomBox_->count() > 5) {
-        zoomBox_->removeItem(5);
-    }
-    zoomBox_->addItem(QString::asprintf("%u%%", zoom));
-    zoomBox_->setCurrentIndex(5);
-    // The focus goes back to the equation.
+    // The focus goes back to the equation, whichever zoom is shown.
     if (View* view = ActiveView()) {
         if (isActiveWindow()) {
             view->setFocus();
@@ -284,6 +286,8 @@ void CMainFrame::OnZoomSelected(int index) {
         }
         doc->SetZoom(zoom);
     }
+    // Typing goes on into the equation, never into the box.
+    FocusActiveView();
 }
 
 bool CMainFrame::OnClose() {
