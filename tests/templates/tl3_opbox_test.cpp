@@ -56,12 +56,17 @@ protected:
 };
 
 TEST_F(OperatorBoxLayout, OperandGapIsTruncatedUpTo38AndRoundedIn39) {
-    // Entry 32 at 12 pt and zoom 150 gives 3.6: 3 px in 35-38, 4 px in 39. The narrow limits never push.
+    // Entry 32 at 12 pt and zoom 150 gives 3.6: 3 px in 35-38, 4 px in 39. Narrow limits below and above never
+    // push; limits beside the operator always precede the operand.
     eq.zoom = 150;
     for (uint32_t number = 35; number <= 39; ++number) {
         ceq* t = Build(number);
         Run(&eq, t);
-        EXPECT_EQ(b_->box.left, op_->box.right + (number == 39 ? 4 : 3)) << number;
+        int32_t after = op_->box.right;
+        if (number == 36 || number == 37) {
+            after = u_ != nullptr ? std::max(l_->box.right, u_->box.right) : l_->box.right;
+        }
+        EXPECT_EQ(b_->box.left, after + (number == 39 ? 4 : 3)) << number;
         EXPECT_EQ(t->baseline, b_->box.top + b_->baseline);
         EXPECT_EQ(b_->box.top + b_->baseline, op_->box.top + op_->baseline);
     }
@@ -77,12 +82,19 @@ TEST_F(OperatorBoxLayout, SideLimitsHugTheOperatorInk) {
     EXPECT_EQ(l_->box.top, 2 + 24 + 1 - 6);
     EXPECT_EQ(u_->box.left, 21);
     EXPECT_EQ(l_->box.left, 21);
-    EXPECT_EQ(b_->box.left, 22);
-    EXPECT_EQ(t->box, myrect(0, 0, 34, 29));
+    // The operand follows the limits (entry 32: 2 px), though it would fit between them.
+    EXPECT_EQ(b_->box.left, 27 + 2);
+    EXPECT_EQ(t->box, myrect(0, 0, 41, 29));
 
-    // An operand whose ink reaches the lower limit moves past the limits.
+    // The wider limit decides, upper or lower.
+    for (const bool upperWider : {false, true}) {
+        t = Build(37);
+        Set(upperWider ? u_ : l_, 30, 8, 1, 7, 6);
+        Run(&eq, t);
+        EXPECT_EQ(b_->box.left, std::max(l_->box.right, u_->box.right) + 2) << upperWider;
+        EXPECT_EQ(b_->box.left, 21 + 30 + 2) << upperWider;
+    }
     t = Build(36);
-    b_->ink.bottom = 30;
     Run(&eq, t);
     EXPECT_EQ(b_->box.left, l_->box.right + 2);
 }
@@ -135,6 +147,38 @@ TEST_F(OperatorBoxLayout, AlignOneRaisesTheOperandMiddleToTheAxis) {
         EXPECT_EQ(b_->baseline, base) << align;
         EXPECT_EQ(b_->box.top, 16 - base);
         EXPECT_EQ(t->baseline, 16);
+    }
+}
+
+// Every template with limits beside its sign, read and laid out with the real fonts: the operand or integrand
+// starts right of both limits and of the sign, empty limits included, whatever "Max height to stay inbetween
+// script boxes" says.
+TEST_F(OperatorBoxLayout, BodiesFollowLimitsBesideTheSign) {
+    for (const char* text : {"\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(j)\\C(=)\\C(1)\\C(0)\\C(0)\\C(0)}"
+                             "\\B{\\C(m)\\C(m)\\C(m)}\\L(450,1)}}",
+                             "\\B{\\T(37,1){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)\\C(n)\\C(n)\\C(n)}\\L(450,1)}}",
+                             "\\B{\\T(37,0){\\B{\\C(x)}\\B{}\\B{}\\L(450,1)}}",
+                             "\\B{\\T(36,0){\\B{\\C(x)}\\B{\\C(i)\\C(=)\\C(1)}\\L(450,1)}}",
+                             "\\B{\\T(36,0){\\B{\\C(x)}\\B{}\\L(450,2)}}",
+                             "\\B{\\T(32,0){\\B{\\C(x)}\\B{\\C(a)\\C(a)\\C(a)}\\B{\\C(b)\\C(b)\\C(b)\\C(b)}\\I(0,1)}}",
+                             "\\B{\\T(32,1){\\B{\\C(x)}\\B{\\C(a)}\\B{\\C(b)}\\V(1,1)}}",
+                             "\\B{\\T(32,0){\\B{\\C(x)}\\B{}\\B{}\\I(0,1)}}",
+                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{\\C(0)}\\I(0,1)}}",
+                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{\\C(0)}\\I(0,3)}}",
+                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{}\\V(2,1)}}"}) {
+        for (const float entry92 : {0.0f, 50.0f, 500.0f}) {
+            eq.GetSpacing(92)->value = entry92;
+            ceq* root = tmpltest::Read(text);
+            ASSERT_NE(root, nullptr) << text;
+            Lay(root);
+            ceq* t = root->firstChild;
+            ceq* body = t->firstChild;
+            int32_t rightmost = INT32_MIN;
+            for (ceq* c = body->next; c != nullptr; c = c->next) {
+                rightmost = std::max(rightmost, c->box.right);
+            }
+            EXPECT_GT(body->box.left, rightmost) << text << " entry 92 " << entry92;
+        }
     }
 }
 
