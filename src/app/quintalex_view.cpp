@@ -565,7 +565,15 @@ void CQuintalexView::OnKeyDown(uint32_t key) {
             }
             break;
         case 'Y':
+            // Redone and painted as the Redo command does (a redone palette item comes back selected; the
+            // picture is drawn again whole rather than over what the undone step left).
             e->actionManager.Redo();
+            if (CQuintalexDoc* doc = GetQuintalexDoc()) {
+                e->ScrollCaretIntoView();
+                doc->OnRefresh();
+                doc->SetModifiedFlag(e->modified != 0);
+                return;
+            }
             break;
         case 'Z':
             e->actionManager.Undo();
@@ -758,6 +766,11 @@ void CQuintalexView::inputMethodEvent(QInputMethodEvent* event) {
     size_t pos = 0;
     while (pos < utf8.size()) {
         const uint32_t u = NextUtf8(utf8, pos);
+        // A carriage return breaks the line; a line feed is skipped.
+        if (u == '\r') {
+            e->Return();
+            continue;
+        }
         if (u == '\n') {
             continue;
         }

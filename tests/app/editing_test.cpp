@@ -1,6 +1,11 @@
 // Typing, Undo and Redo through keys and commands, and the view's drawing discipline.
 #include "app_fixture.h"
 
+#include <functional>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -43,6 +48,66 @@ TEST_F(AppTest, TypedEquationUndoesAndRedoesThroughKeys) {
     EXPECT_EQ(ContentOf(doc), typed);
     EXPECT_EQ(doc->Engine()->actionManager.undoCount, undoCount);
     EXPECT_FALSE(doc->Engine()->actionManager.CanRedo());
+}
+
+// Ctrl+Y and Ctrl+Shift+Z redo alike and leave the same picture in the view, the one a refresh (Ctrl+D) draws:
+// a redone selection is drawn as a selection, never as a block of ink.
+TEST_F(AppTest, RedoByEitherKeyPaintsWhatARefreshPaints) {
+    Start();
+    auto shot = [this] {
+        QCoreApplication::processEvents();
+        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const struct {
+        const char* label;
+        std::function<void()> edit;
+    } edits[] = {
+        {"typing over a selection", [this] { Keys("c"); }},
+        {"bold on a selection", [this] { app_->Router().Execute(32799); }},
+        {"a fraction round a selection", [this] { Key(Qt::Key_F, Qt::ControlModifier); }},
+        {"a root round a selection", [this] { Key(Qt::Key_R, Qt::ControlModifier); }},
+        {"a cut selection", [this] { Key(Qt::Key_X, Qt::ControlModifier); }},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.label);
+        app_->Router().Execute(57600);
+        Keys("a+b");
+        Key(Qt::Key_A, Qt::ControlModifier);
+        edit.edit();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        const QImage byY = shot();
+        const std::string afterY = QxfOf(Doc());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        const QImage byShiftZ = shot();
+        EXPECT_EQ(QxfOf(Doc()), afterY);
+        EXPECT_TRUE(byY == byShiftZ);
+        Key(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_TRUE(shot() == byShiftZ);
+    }
+}
+
+// An inline sum pasted as LaTeX: its limits stand beside the sign and the body follows the wider one, in the view
+// as in every picture drawn from the same layout.
+TEST_F(AppTest, APastedInlineSumDrawsItsBodyAfterItsLimits) {
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("\\sum_{j=1000}^{mmm} k"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ceq* sum = nullptr;
+    for (ceq* n = Doc()->Engine()->GetRoot()->firstChild; n != nullptr; n = n->next) {
+        if (n->kind == ceq::kTemplate && (n->subtype == 36 || n->subtype == 37)) {
+            sum = n;
+        }
+    }
+    ASSERT_NE(sum, nullptr) << ContentOf(Doc());
+    const ceq* body = sum->firstChild;
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->next, nullptr);
+    // Body, lower limit, upper limit, sign: the body's k right of j=1000 and of mmm.
+    for (const ceq* c = body->next; c != nullptr; c = c->next) {
+        EXPECT_GT(body->box.left, c->box.right) << ContentOf(Doc());
+    }
 }
 
 TEST_F(AppTest, CharactersOutsideTheCodePageBeepAndTypeNothing) {

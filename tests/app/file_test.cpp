@@ -360,5 +360,20 @@ TEST_F(FileTest, InputMethodTextIsTypedCharacterByCharacter) {
     EXPECT_EQ(ContentOf(Doc()), empty);
 }
 
+TEST_F(FileTest, InputMethodCarriageReturnBreaksTheLineAsEnterDoes) {
+    Start();
+    Keys("a");
+    Key(Qt::Key_Return);
+    Keys("b");
+    const std::string typed = ContentOf(Doc());
+    app_->Router().Execute(57600);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("a\r\nb"));
+    QCoreApplication::sendEvent(View(), &commit);
+    EXPECT_EQ(ContentOf(Doc()), typed);
+    // No space element stands for the line end.
+    EXPECT_EQ(typed.find("\\SP("), std::string::npos);
+}
+
 }  // namespace
 }  // namespace apptest
