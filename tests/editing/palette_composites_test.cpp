@@ -231,18 +231,39 @@ TEST_F(PaletteCompositeTest, TakingAccentsOffPutsThemAllBackOnUndoAndFreesThemWi
     EXPECT_FALSE(e->actionManager.CanUndo());
 }
 
-TEST_F(PaletteCompositeTest, AccentItemZeroAfterAnAccentTemplateRefusesForNow) {
-    Load("\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}");
-    PlaceCaret(e->GetRoot(), Child(e->GetRoot(), 0));
-    ASSERT_TRUE(e->InsertTemplate(kAccentGroup, 3));
-    ceq* accent = Child(e->GetRoot(), 0);
-    ASSERT_EQ(accent->subtype, 49u);
-    PlaceCaret(e->GetRoot(), accent);
-    e->actionManager.Reset();
-    const std::string before = Qxf();
-    EXPECT_FALSE(e->InsertTemplate(kAccentGroup, 0));
-    EXPECT_EQ(sink_.beeps, std::vector<uint32_t>{kBeepStop});
-    EXPECT_DOC_EQ(Qxf(), before);
+TEST_F(PaletteCompositeTest, AccentItemZeroAfterAnAccentTemplateDeletesBackwardsAsBackspaceDoes) {
+    for (const uint32_t accentItem : {3u, 1u, 18u}) {  // above, right, left
+        SCOPED_TRACE("accent item " + std::to_string(accentItem));
+        Load("\\B{\\C(x)\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}");
+        PlaceCaret(e->GetRoot(), Child(e->GetRoot(), 1));
+        ASSERT_TRUE(e->InsertTemplate(kAccentGroup, accentItem));
+        ceq* accent = Child(e->GetRoot(), 1);
+        ASSERT_GE(accent->subtype, 48u);
+        ASSERT_LE(accent->subtype, 50u);
+        PlaceCaret(e->GetRoot(), accent);
+        e->actionManager.Reset();
+        const std::string before = Qxf();
+        // What Backspace makes of the same state.
+        ASSERT_TRUE(e->BackDelete());
+        const std::string backspaced = Qxf();
+        const ceq* backspacedCaret = e->caretElement;
+        ASSERT_NE(backspaced, before);
+        ASSERT_TRUE(e->actionManager.Undo());
+        ASSERT_EQ(Qxf(), before);
+        e->actionManager.Reset();
+        PlaceCaret(e->GetRoot(), Child(e->GetRoot(), 1));
+
+        sink_.beeps.clear();
+        EXPECT_TRUE(e->InsertTemplate(kAccentGroup, 0));
+        EXPECT_TRUE(sink_.beeps.empty());
+        EXPECT_DOC_EQ(Qxf(), backspaced);
+        EXPECT_EQ(e->caretElement, backspacedCaret);
+        EXPECT_EQ(Invariants(), "");
+        // One step, Backspace's own: undo gives the template back.
+        EXPECT_EQ(e->actionManager.undoCount, 1u);
+        ASSERT_TRUE(e->actionManager.Undo());
+        EXPECT_DOC_EQ(Qxf(), before);
+    }
 }
 
 TEST_F(PaletteCompositeTest, NegationStrikesACharacterAndRefusesATemplate) {

@@ -89,8 +89,11 @@ bool TakeAccentsOff(ceqn_editor* e, ceq_infoholder& holder) {
         holder.SetKind6(record);
         return true;
     }
-    // An accent template before the caret is deleted backwards the way Backspace does; until the engine has
-    // that command the item refuses it like any other element.
+    // An accent template before the caret is deleted backwards the way Backspace does; that command records
+    // itself, so the holder stays empty.
+    if (IsKind(at, ceq::kTemplate) && at->subtype >= 48 && at->subtype <= 50) {
+        return e->BackDelete();
+    }
     return Refuse();
 }
 
