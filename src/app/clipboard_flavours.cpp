@@ -30,7 +30,8 @@ constexpr const char* kLongTexNote =
 constexpr size_t kLongTexBytes = 200;
 
 
-// The text flavour of the mask: false when a conversion failed (reported); `text` stays empty when none is asked.
+// The text flavour of the mask in UTF-8: false when a conversion failed (reported); `text` stays empty when none is
+// asked. The converters write UTF-8; the TeX dialect and QXF text are the program's bytes.
 bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std::string& text, bool& mathml) {
     const std::string qxf(qxfText.c_str(), qxfText.GetLength());
     std::string result;
@@ -86,11 +87,11 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         if (google && AppProfile().GetInt("QXSetting", "GoogleEqTooLong", 1) != 0 && tex.size() >= kLongTexBytes) {
             Messages().Show(kLongTexNote);
         }
-        text = tex;
+        text = AnsiToUtf8(tex);
         mathml = false;
     }
     if ((mask & kClipQxfText) != 0) {
-        text = qxf;
+        text = AnsiToUtf8(qxf);
         mathml = false;
     }
     if ((mask & kClipAsciiMath) != 0) {
@@ -198,11 +199,10 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
         result = false;
     }
     if (!text.empty()) {
-        const std::string utf8 = AnsiToUtf8(text);
-        add(kMimeClipboardText, utf8);
+        add(kMimeClipboardText, text);
         if (mathml) {
-            add(kMimeMathML, utf8);
-            add(kMimeClipboardHtml, utf8);
+            add(kMimeMathML, text);
+            add(kMimeClipboardHtml, text);
         }
     }
     return result;

@@ -257,8 +257,8 @@ bool CQuintalexDoc::WriteFileKind(int32_t kind, const QString& path) {
         if (!BuildTextFile(*engine, kind, text)) {
             return false;
         }
-        // The converters write the program's bytes; text files are UTF-8, without a byte-order mark.
-        return (kind == 23 && text.empty()) || WriteFileReplacing(file, AnsiToUtf8(text));
+        // Text files are UTF-8, without a byte-order mark.
+        return (kind == 23 && text.empty()) || WriteFileReplacing(file, text);
     }
     if (kind == kKindWmf) {
         std::string bytes;

@@ -38,6 +38,7 @@
 #include "model/ceqn.h"
 #include "model/ceq.h"
 #include "platform/clock.h"
+#include "foundation/helpers.h"
 #include "platform/codepage.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
@@ -414,9 +415,10 @@ void CQuintalexView::keyPressEvent(QKeyEvent* event) {
     if (self.isNull() || Engine() == nullptr) {
         return;
     }
-    const QString text = event->text();
+    // Whole characters: a character beyond U+FFFF arrives as a surrogate pair.
+    const QList<uint> text = event->text().toUcs4();
     for (qsizetype i = 0; i < text.size() && !self.isNull(); ++i) {
-        const char32_t u = text[i].unicode();
+        const char32_t u = text[i];
         if (u == 0x7F) {
             continue;  // the Delete key's character: the key-down did the work
         }
@@ -425,15 +427,8 @@ void CQuintalexView::keyPressEvent(QKeyEvent* event) {
             OnChar(u);
             continue;
         }
-        std::string utf8;
-        AppendUtf8(utf8, static_cast<uint32_t>(u));
-        bool mapped = true;
-        const std::string bytes = Utf8ToCp1252Text(utf8, &mapped);
-        if (!mapped || bytes.size() != 1) {
-            Messages().Beep(kBeepDefault);
-            continue;
-        }
-        OnChar(static_cast<uint8_t>(bytes[0]));
+        // A character of code page 1252 is its byte; any other is kept as its code point.
+        OnChar(CodePointToCharCode(static_cast<uint32_t>(u)));
     }
     event->accept();
 }
@@ -747,7 +742,7 @@ void CQuintalexView::OnChar(uint32_t code) {
     if (code == 8 || code == 9 || code == 13) {
         return;
     }
-    e->TypeChar(static_cast<uint16_t>(code), 0);
+    e->TypeChar(code, 0);
     AfterTyping();
 }
 
@@ -774,15 +769,10 @@ void CQuintalexView::inputMethodEvent(QInputMethodEvent* event) {
         if (u == '\n') {
             continue;
         }
-        std::string one;
-        AppendUtf8(one, u);
-        bool mapped = true;
-        const std::string bytes = Utf8ToCp1252Text(one, &mapped);
-        if (!mapped || bytes.size() != 1) {
-            Messages().Beep(kBeepDefault);
+        if (u == 0 || u == 0xFFFD) {
             continue;
         }
-        e->TypeChar(static_cast<uint8_t>(bytes[0]), 0);
+        e->TypeChar(CodePointToCharCode(u), 0);
     }
     if (CQuintalexDoc* doc = GetQuintalexDoc()) {
         doc->RefreshAfterLoad(QString(), false, true, true);

@@ -9,11 +9,11 @@
 #include "app/quintalex_doc.h"
 #include "app/text_exports.h"
 #include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "editing/caction_copy.h"
 #include "editing/ceqn_editor.h"
 #include "model/ceq.h"
 #include "model/qxf_writer.h"
-#include "platform/codepage.h"
 #include "platform/import_export_options.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -58,7 +58,8 @@ QString CQuintalexDoc::SpeechPageAddress(const std::string& link, const std::str
     if (!IsAcceptableSpeechLink(link)) {
         return QString();
     }
-    return QString::fromStdString(link + PercentEncode(Cp1252TextToUtf8(speech)));
+    // The speech text is UTF-8; a byte that is not is taken as code page 1252.
+    return QString::fromStdString(link + PercentEncode(MlValidUtf8(speech)));
 }
 
 void CQuintalexDoc::SpeakText(const std::string& text) {

@@ -92,7 +92,9 @@ bool IsTextFileKind(int32_t kind) { return kind == 8 || kind == 9 || (kind >= 21
 bool BuildTextFile(ceqn_editor& engine, int32_t kind, std::string& text) {
     text.clear();
     if (kind == 23) {
-        tex_export(text, &engine);
+        std::string tex;
+        tex_export(tex, &engine);
+        text = AnsiToUtf8(tex);  // the dialect writes the program's bytes; the converters write UTF-8
         return true;
     }
     mystring written;

@@ -32,5 +32,5 @@ bool ReportExport(bool ok);
 bool IsTextFileKind(int32_t kind);
 // The equation as the file of a text kind, with the generator comment and the annotations a file carries. False
 // after the export error was shown (a failed conversion); converter warnings are shown and the text still made.
-// The TeX dialect of an empty equation is an empty text, which is true.
+// The TeX dialect of an empty equation is an empty text, which is true. The text is UTF-8.
 bool BuildTextFile(ceqn_editor& engine, int32_t kind, std::string& text);

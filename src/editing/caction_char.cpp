@@ -10,7 +10,7 @@
 
 uint32_t caction_char::SpaceKind(bool shift) { return GetSpaceKindSetting(shift); }
 
-bool caction_char::Do(uint16_t code) {
+bool caction_char::Do(uint32_t code) {
     ceqn_editor* e = editor;
     if (e == nullptr) {
         return false;

@@ -25,7 +25,7 @@ public:
 
     bool Do() override { return DoNothing(); }
     // Inserts the character at the caret (replacing an active selection); true when a node was inserted.
-    bool Do(uint16_t code);
+    bool Do(uint32_t code);
     bool Undo() override;
     bool Redo() override;
 

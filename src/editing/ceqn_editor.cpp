@@ -486,7 +486,7 @@ bool ceqn_editor::TryMerge(const std::function<bool(ceqn_action&)>& canMerge,
 
 // ---- Entry points ----
 
-bool ceqn_editor::TypeChar(uint16_t code, uint32_t) {
+bool ceqn_editor::TypeChar(uint32_t code, uint32_t) {
     // The run grows only where it ends: a caret that left it without ending the run starts a new command.
     auto continuesRun = [this](ceqn_action& top) {
         if (top.typeId != ceqn_action::kChar) {

@@ -236,7 +236,7 @@ public:
 
     // ---- Entry points ----
     // Typing (merging). A merged call reports false although it typed.
-    bool TypeChar(uint16_t code, uint32_t ignored = 0);
+    bool TypeChar(uint32_t code, uint32_t ignored = 0);
     // One palette item at the caret, recorded as one undo step (the palettes, palette keys, shortcuts and dropped
     // items all come here). False, with nothing changed or recorded, for a group or item that inserts nothing
     // and for a refused insertion; true for an item that did its work through a command of its own, which is

@@ -71,6 +71,11 @@ bool IsUnicodeItemCode(uint32_t code) {
     return code < kHighByteLimit;
 }
 
+constexpr uint32_t kHighSurrogate = 0xD800;
+constexpr uint32_t kLowSurrogate = 0xDC00;
+bool IsHighSurrogate(int64_t v) { return v >= 0xD800 && v <= 0xDBFF; }
+bool IsLowSurrogate(int64_t v) { return v >= 0xDC00 && v <= 0xDFFF; }
+
 // The two nodes write the same attribute block and may stand in one run.
 bool SameAttributes(const ceq* a, const ceq* b) {
     if ((a->flags & kTextMask) != (b->flags & kTextMask)) {
@@ -122,9 +127,18 @@ void AppendItem(mystring* out, run_kind kind, const ceq* node) {
             }
             AppendByte(out, code & 0xFFu);
             return;
-        case run_kind::unicode:
-            out->AppendUInt(Cp1252ToUnicode(code));
+        case run_kind::unicode: {
+            // The items are 16-bit units: a code point above U+FFFF is written as its surrogate pair.
+            const uint32_t cp = CharCodeToCodePoint(code);
+            if (cp > 0xFFFF && cp <= 0x10FFFF) {
+                out->AppendUInt(kHighSurrogate + ((cp - 0x10000) >> 10));
+                out->AppendChar(',');
+                out->AppendUInt(kLowSurrogate + ((cp - 0x10000) & 0x3FF));
+            } else {
+                out->AppendUInt(cp);
+            }
             return;
+        }
         case run_kind::double_byte:
             // Each byte of the pair escaped on its own: a trail byte may well be one of the special bytes.
             AppendByte(out, (code >> 8) & 0xFFu);
@@ -300,12 +314,26 @@ ceq* ReadPlain(read_context& rc, const std::vector<std::string>& items) {
     return list.Release();
 }
 
-// "\u": code points, each to its one-byte code of the code page; a code point without one keeps its value.
+// "\u": code points, each to its one-byte code of the code page; a code point without one keeps its value. A high
+// surrogate followed by a low one is the one code point above U+FFFF they encode, and so is a single item of
+// such a code point; the code points the program's dashes occupy take their literal form.
 ceq* ReadUnicode(read_context& rc, const std::vector<std::string>& items) {
     list_builder list;
-    for (const std::string& item : items) {
-        const int64_t number = qxf::ItemToInt64(item);
-        uint32_t code = UnicodeToCp1252(static_cast<uint32_t>(number)) & 0xFFFFu;
+    for (size_t k = 0; k < items.size(); ++k) {
+        const int64_t number = qxf::ItemToInt64(items[k]);
+        uint32_t code = 0;
+        if (IsHighSurrogate(number) && k + 1 < items.size() && IsLowSurrogate(qxf::ItemToInt64(items[k + 1]))) {
+            const int64_t low = qxf::ItemToInt64(items[++k]);
+            code = 0x10000u + ((static_cast<uint32_t>(number) - kHighSurrogate) << 10) +
+                   (static_cast<uint32_t>(low) - kLowSurrogate);
+        } else if (number > 0xFFFF && number <= 0x10FFFF) {
+            code = static_cast<uint32_t>(number);
+        } else {
+            code = CodePointToCharCode(static_cast<uint32_t>(number) & 0xFFFFu);
+            if (code < kLiteralCodeBase) {
+                code = UnicodeToCp1252(static_cast<uint32_t>(number)) & 0xFFFFu;
+            }
+        }
         if (code == 0) {
             code = '?';
         }

@@ -30,7 +30,7 @@ constexpr GreekPair kGreekFallback[] = {
 static_assert(sizeof(kGreekFallback) / sizeof(kGreekFallback[0]) == 47);
 
 // Face, style bits and point size of a node into its glyph, then measured at the zoom.
-void MeasureGlyph(ceqn* eq, ceq* node, uint16_t code, bool doubleByte) {
+void MeasureGlyph(ceqn* eq, ceq* node, uint32_t code, bool doubleByte) {
     eq->GetNodeFontName(node, node->glyph.face);
     node->glyph.style = eq->GetNodeFontStyle(node);
     const float ps = eq->GetNodeSymbolPointSize(node);
@@ -83,7 +83,7 @@ void celem_char::MeasurePlain(ceqn* eq, ceq* node) {
         return;
     }
     const int32_t A = TruncToInt(AscentShare(eq, NodePoints(eq, node)));
-    MeasureGlyph(eq, node, static_cast<uint16_t>(node->param), node->subtype == 3);
+    MeasureGlyph(eq, node, node->param, node->subtype == 3);
     PlaceGlyph(node, A);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "exchange/equation_metafile.h"
 #include "exchange/import_failure.h"
 #include "exchange/metafile_reader.h"
@@ -416,7 +417,8 @@ bool ImportPlainTextFile(PlainTextNotation notation, const std::string& path, co
         return false;
     }
     MlConvertOptions options = FileImportOptions(false);
-    const std::string bytes = ProgramBytesOfText(text);
+    // Both readers take UTF-8; a byte that is not UTF-8 is a character of code page 1252.
+    const std::string bytes = MlValidUtf8(text);
     std::string qxf;
     bool converted = false;
     if (notation == PlainTextNotation::AsciiMath) {

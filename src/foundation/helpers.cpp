@@ -75,6 +75,20 @@ uint32_t UnicodeToCp1252(uint32_t code) {
     return code;
 }
 
+uint32_t CodePointToCharCode(uint32_t codePoint) {
+    if (codePoint == 0x12D || codePoint == 0x1D0 || codePoint == 0x1D1) {
+        return kLiteralCodeBase + codePoint;
+    }
+    return UnicodeToCp1252(codePoint);
+}
+
+uint32_t CharCodeToCodePoint(uint32_t code) {
+    if (code >= kLiteralCodeBase) {
+        return code - kLiteralCodeBase;
+    }
+    return code < 0x100 ? Cp1252ToUnicode(code) : code;
+}
+
 uint32_t ToggleColorHighByte(uint32_t value) {
     if ((value & 0xFF000000u) == 0) {
         return value | 0xFF000000u;

@@ -43,6 +43,16 @@ uint32_t Cp1252ToUnicode(uint32_t code);
 // The inverse for the 27 assigned characters of 0x80..0x9F; every other code is returned unchanged.
 uint32_t UnicodeToCp1252(uint32_t code);
 
+// One-byte character codes (every character that is not a double-byte one or a symbol) and the code points
+// they stand for. A code below 0x100 is a byte of code page 1252 and a code from 0x100 up a code point, except
+// that the program's three dashes hold the values 0x12D, 0x1D0 and 0x1D1: the characters U+012D, U+01D0 and
+// U+01D1 are kept as kLiteralCodeBase plus their code point instead.
+inline constexpr uint32_t kLiteralCodeBase = 0x110000;
+// The code of a code point: its code page 1252 byte, its literal form, or the code point itself.
+uint32_t CodePointToCharCode(uint32_t codePoint);
+// The code point of a code (0 for the five bytes code page 1252 leaves unassigned); no other check is made.
+uint32_t CharCodeToCodePoint(uint32_t code);
+
 // A high byte of 0 becomes 0xFF; any other high byte is cleared.
 uint32_t ToggleColorHighByte(uint32_t value);
 

@@ -298,7 +298,8 @@ TEST(SpeechPageAddress, TheSpeechTextIsPercentEncodedAsUtf8) {
     } cases[] = {
         {"https://quintalex.example/speech/?text=", "x plus 1", "https://quintalex.example/speech/?text=x%20plus%201"},
         {"http://h/?t=", "a&b=c#d/e?~_.-", "http://h/?t=a%26b%3Dc%23d%2Fe%3F~_.-"},
-        {"http://h/?t=", "caf\xE9", "http://h/?t=caf%C3%A9"},  // code page 1252 to UTF-8
+        {"http://h/?t=", "caf\xC3\xA9", "http://h/?t=caf%C3%A9"},
+        {"http://h/?t=", "caf\xE9", "http://h/?t=caf%C3%A9"},  // a byte that is no UTF-8 is code page 1252
         {"", "x", ""},
         {"file:///etc/passwd", "x", ""},
         {"https://h/ x?t=", "x", ""},

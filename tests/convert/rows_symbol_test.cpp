@@ -146,14 +146,12 @@ TEST_F(SymbolTest, UnicodeCharacters) {
     EXPECT_EQ(euro->GenerateLatex(ams), "\\text{\\texteuro}");
     EXPECT_EQ(Warnings(), "");
 
+    // Without the AMS names a character is written as itself, in UTF-8.
     MlLatexOptions plain;
     plain.Packages = MlLatexPackageTextcomp;
-    EXPECT_EQ(euro->GenerateLatex(plain), "");
-    EXPECT_EQ(Warnings(), "The Unicode was not converted : 8364  Please use AMS-Latex,textcomp.\n");
-
-    CMlWarning::GetInstance().Clear();
-    EXPECT_EQ(euro->GenerateAsciiMath({}), "");
-    EXPECT_EQ(Warnings(), "The Unicode was not converted : 8364\n");
+    EXPECT_EQ(euro->GenerateLatex(plain), "\xE2\x82\xAC");
+    EXPECT_EQ(euro->GenerateAsciiMath({}), "\xE2\x82\xAC");
+    EXPECT_EQ(Warnings(), "");
 
     auto* dots = Add<CMlUnicode>(uint16_t{8230}, 0);
     EXPECT_EQ(dots->GenerateLatex(ams), "\\ldots");
@@ -164,10 +162,51 @@ TEST_F(SymbolTest, UnicodeCharacters) {
     CMlWarning::GetInstance().Clear();
     auto* letter = Add<CMlUnicode>(uint16_t{65}, 6);
     EXPECT_EQ(MathML(*letter, 0, Entity(2, 1)).first,
-              "<math><!--The Unicode is not supported. Converted to '?' : 65-->"
-              "<mpadded lspace=\"1 width\"><mo>&amp;#x003F;</mo></mpadded></math>");
-    EXPECT_EQ(Warnings(), "The Unicode is not supported. Converted to '?' : 65\n");
+              "<math><mpadded lspace=\"1 width\"><mo>&amp;#x41;</mo></mpadded></math>");
+    EXPECT_EQ(Warnings(), "");
     EXPECT_EQ(letter->GenerateQxf({}), "\\u(65)");
+
+    // Only what no notation can carry is refused: a lone surrogate.
+    auto* surrogate = Add<CMlUnicode>(uint32_t{0xD800}, 0);
+    EXPECT_EQ(MathML(*surrogate, 0, Entity(0)).first, "<math><mo>&amp;#x003F;</mo></math>");
+    EXPECT_EQ(Warnings(), "The Unicode is not supported. Converted to '?' : 55296\n");
+    EXPECT_EQ(surrogate->GenerateLatex(plain), "");
+    EXPECT_EQ(surrogate->GenerateQxf({}), "\\u(55296)");
+}
+
+// Characters no table names, in every notation: the character itself, its numeric reference, or the command
+// that names it; code points above U+FFFF are surrogate pairs in QXF.
+TEST_F(SymbolTest, CharactersWithoutARowSurvive) {
+    MlLatexOptions ams;
+    ams.Flavour = 1;
+    ams.Packages = MlLatexPackageAms;
+    const struct {
+        uint32_t Code;
+        const char* MathML;
+        const char* Qxf;
+        const char* Latex;
+        const char* Text;
+    } cases[] = {
+        {0x0101, "&amp;#x101;", "\\u(257)", "\\text{\xC4\x81}", "\xC4\x81"},
+        {0x044A, "&amp;#x44a;", "\\u(1098)", "\\text{\xD1\x8A}", "\xD1\x8A"},
+        {0x2488, "&amp;#x2488;", "\\u(9352)", "\xE2\x92\x88", "\xE2\x92\x88"},
+        {0x211D, "&amp;#x211d;", "\\u(8477)", "\\mathbb{R}", "\xE2\x84\x9D"},
+        {0x22C5, "&amp;#x22c5;", "\\u(8901)", "\\cdot", "*"},
+        {0x27E8, "&amp;#x27e8;", "\\u(10216)", "\\langle", "\xE2\x9F\xA8"},
+        {0x2329, "&amp;#x2329;", "\\u(9001)", "\\langle", "\xE2\x8C\xA9"},
+        {0x0391, "&amp;#x391;", "\\u(913)", "\\mathrm{A}", "\"A\""},
+        {0x1D400, "&amp;#x1d400;", "\\u(55349,56320)", "\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80"},
+        {0x1F600, "&amp;#x1f600;", "\\u(55357,56832)", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        auto* element = Add<CMlUnicode>(c.Code, 0);
+        EXPECT_EQ(MathML(*element, 0, Entity(0)).first, std::string("<math><mo>") + c.MathML + "</mo></math>");
+        EXPECT_EQ(element->GenerateQxf({}), c.Qxf);
+        EXPECT_EQ(element->GenerateLatex(ams), c.Latex);
+        EXPECT_EQ(element->GenerateAsciiMath({}), c.Text);
+        EXPECT_EQ(Warnings(), "");
+    }
 }
 
 }  // namespace

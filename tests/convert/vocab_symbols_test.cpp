@@ -225,7 +225,7 @@ TEST(VocabSymbolLookups, LatexNamesFollowAllowedPackages)
         const char* latex;
     } firstRows[] = {{130, "\\cdots"}, {575, ">"},      {574, "<"},         {182, "\\emptyset"},
                      {635, "\\o"},     {198, "\\geq"},  {257, "\\leq"},     {401, "\\rightarrow"},
-                     {187, "?"},       {539, "^{\\circ}"}, {0, "\\Alpha"}};
+                     {187, "?"},       {539, "^{\\circ}"}, {0, "\\mathrm{A}"}};
     for (const Case& c : firstRows)
         EXPECT_EQ(CMlSymbol::GetLatexName(c.id, 0xFFFF, packages), c.latex) << c.id;
 

@@ -61,7 +61,8 @@ TEST(VocabUnicodeTable, EntityLatexAndTextNames)
     EXPECT_EQ(CMlUnicode::GetEntityName(0x201E, 2), "bdquo");
     EXPECT_EQ(CMlUnicode::GetEntityName(0x017D, 2), "Zcaron");
     EXPECT_EQ(CMlUnicode::GetEntityName(0x2206, 2), "#x2206");
-    EXPECT_EQ(CMlUnicode::GetEntityName(0x0041, 2), "?");
+    EXPECT_EQ(CMlUnicode::GetEntityName(0x0041, 2), "#x41");  // no row: the numeric reference
+    EXPECT_EQ(CMlUnicode::GetEntityName(0xDC00, 2), "?");     // nothing XML can carry
 
     uint32_t packages = 0;
     EXPECT_EQ(CMlUnicode::GetLatexName(0x20AC, MlPackageAms, packages), "?");

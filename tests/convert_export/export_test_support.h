@@ -9,6 +9,7 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/export/qxf_parser.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "convert_export/qxf_fixture.h"
 
 inline MlMathMLOptions ExportMathMLOptions() {
@@ -75,6 +76,13 @@ inline ExportOutputs ExportConvertAll(const std::string& qxf) {
     check(MlConvertQxfToAsciiMath(qxf, out.AsciiMath, ExportAsciiOptions()), 2, "AsciiMath");
     check(MlConvertQxfToWolframAlpha(qxf, out.WolframAlpha, ExportAsciiOptions()), 3, "Wolfram Alpha");
     check(MlConvertQxfToMathSpeech(qxf, out.Speech, ExportSpeechOptions()), 4, "speech");
+    // Every text a writer makes is valid UTF-8 (the MathML is ASCII).
+    for (const std::string* text : {&out.Latex, &out.AsciiMath, &out.WolframAlpha, &out.Speech}) {
+        EXPECT_EQ(MlValidUtf8(*text), *text) << "not UTF-8: " << *text;
+    }
+    for (const char c : out.MathML) {
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80) << out.MathML;
+    }
     return out;
 }
 

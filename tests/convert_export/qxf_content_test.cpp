@@ -37,7 +37,9 @@ TEST_F(QxfContentTest, ElementsAndTheirStylesInEveryVariant) {
         {"\\S(0)", "Symbol 0 strut=0 k=4 set=1 f=0 si=-1\n"},
         {"\\S(187)", "Symbol 187 strut=0 k=4 set=1 f=0 si=-1\n"},
         {"\\S[,,,,,,,2](57)", "Symbol 57 strut=0 k=4 set=1 f=2 si=-1\n"},
-        {"\\u(8364)\\u(70000)", "Unicode 8364 strut=0 k=0 set=0 f=-1 si=-1\nUnicode 4464 strut=0 k=0 set=0 f=-1 si=-1\n"},
+        {"\\u(8364)\\u(70000)", "Unicode 8364 strut=0 k=0 set=0 f=-1 si=-1\nUnicode 70000 strut=0 k=0 set=0 f=-1 si=-1\n"},
+        // Surrogate pairs are one character; a lone surrogate stays what it is.
+        {"\\u(55357,56832,56832)", "Unicode 128512 strut=0 k=0 set=0 f=-1 si=-1\nUnicode 56832 strut=0 k=0 set=0 f=-1 si=-1\n"},
         {"\\u[,,,,,,,2](65)", "Unicode 65 strut=0 k=0 set=1 f=2 si=-1\n"},
         {"\\W(ABC)", "Char \"AB\" wide strut=0 k=9 set=0 f=-1 si=-1\nChar \"C\" wide strut=0 k=9 set=0 f=-1 si=-1\n"},
         {"\\W()", ""},

@@ -60,7 +60,7 @@ Char "F" strut=0 k=9 set=1 f=0 si=35
 )t",
          nullptr},
         {"<mi>&#x211D;</mi>",
-         R"t(Char "?" strut=0 k=9 set=1 f=0 si=-1 size=10.5pt
+         R"t(Unicode 8477 strut=0 k=0 set=1 f=0 si=-1 size=10.5pt
 )t",
          nullptr, 0, 371},
         {"<mo>&#x2211;</mo><mrow><mi>x</mi></mrow><mi>y</mi>",
@@ -108,9 +108,9 @@ Char "a b" strut=0 k=9 set=0 f=0 si=-1
 )t",
          "\\B{\\C(d)}"},
         {"<mi>&#xE01;</mi>",
-         R"t(Char "?" strut=0 k=9 set=0 f=0 si=-1
+         R"t(Unicode 3585 strut=0 k=0 set=1 f=0 si=-1 size=12pt
 )t",
-         "(?)", 1, 440},
+         "(3585)", 1, 440},
         {"<mo>&#x222B;&#x222B;</mo><mrow><mi>f</mi></mrow>",
          R"t(Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -126,7 +126,7 @@ Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
         {"<mi>&alpha;</mi><mi>&#x3B1;</mi><mo>&#x2219;</mo>",
          R"t(Symbol 57 strut=0 k=4 set=0 f=0 si=-1
 Symbol 57 strut=0 k=4 set=0 f=0 si=-1
-Unicode 183 strut=0 k=0 set=1 f=0 si=-1 size=12pt
+Symbol 126 strut=0 k=4 set=0 f=0 si=-1
 )t",
          "\\S(57)\\S(57)"},
     });
@@ -483,16 +483,17 @@ TEST_F(MathMLPresentation, PercentOfAnUnsetSizeScalesTheBaseSize) {
     EXPECT_TRUE(huge.Size > 0 && huge.Size <= DBL_MAX);
 }
 
-// Characters outside the target's code page: the double-byte code page, else "?".
+// Characters outside the target's code page: the double-byte code page, else kept as their code points.
 TEST_F(MathMLPresentation, WideCharactersTakeTheDoubleBytePage) {
     const uint32_t page = GetDoubleByteCodePage();
     ASSERT_TRUE(SetDoubleByteCodePage(932));
     EXPECT_EQ(Tree("<mi>&#x4E00;</mi><mi>&#xE01;</mi><mi>x&#x4E00;&#x1F600;</mi>"),
               "Char \"\x88\xEA\" wide strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
-              "Char \"?\" strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
+              "Unicode 3585 strut=0 k=0 set=1 f=0 si=-1 size=12pt\n"
               "Char \"x\" strut=0 k=9 set=0 f=4 si=-1\n"
               "Char \"\x88\xEA\" wide strut=0 k=9 set=1 f=0 si=-1 size=12pt\n"
-              "Char \"?\" strut=0 k=9 set=1 f=0 si=-1 size=12pt\n");
+              "Unicode 128512 strut=0 k=0 set=1 f=0 si=-1 size=12pt\n");
+    EXPECT_NE(Qxf("<mi>&#x1F600;</mi>").find("\\u[,,,,,,12,0,,](55357,56832)"), std::string::npos);
     EXPECT_NE(Qxf("<mi>&#x4E00;</mi>").find("\\W[,,,,,,12,0,,](\x88\xEA)"), std::string::npos);
     SetDoubleByteCodePage(page);
 }

@@ -231,11 +231,14 @@ TEST_F(SpeechReader, RootsSignsTablesAndCrossingOut) {
     });
 }
 
-// The character check of pasted text: ASCII letters, digits, blanks and a few marks only.
+// The character check of pasted text: ASCII letters, digits, blanks and a few marks, and characters of other
+// scripts in UTF-8; read from a file, any other byte is stepped over.
 TEST_F(SpeechReader, CheckedTextHoldsOnlyWords) {
     RunSpeechCases({
         {"x + y", "FAIL 18 CMlMathSpeech::ReadTop\n", 0},
-        {"caf\xC3\xA9", "FAIL 18 CMlMathSpeech::ReadTop\n", 0},
+        {"caf\xC3\xA9", "Char \"c\" strut=0 k=9 set=0 f=4 si=-1\nChar \"a\" strut=0 k=9 set=0 f=4 si=-1\n"
+                        "Char \"f\" strut=0 k=9 set=0 f=4 si=-1\nChar \"\xE9\" strut=0 k=9 set=0 f=-1 si=-1\n", 0},
+        {"caf\xE9", "FAIL 18 CMlMathSpeech::ReadTop\n", 0},
         {"x plus y",
          R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
 Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
@@ -248,8 +251,7 @@ Char "+" strut=0 k=9 set=0 f=0 si=-1
 Char "y" strut=0 k=9 set=0 f=4 si=-1
 )t",
          1},
-        {"caf\xC3\xA9", "Char \"c\" strut=0 k=9 set=0 f=4 si=-1\nChar \"a\" strut=0 k=9 set=0 f=4 si=-1\n"
-                        "Char \"f\" strut=0 k=9 set=0 f=4 si=-1\n", 1},
+        {"x \x01 y", "Char \"x\" strut=0 k=9 set=0 f=4 si=-1\nChar \"y\" strut=0 k=9 set=0 f=4 si=-1\n", 1},
     });
 }
 

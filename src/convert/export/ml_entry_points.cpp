@@ -5,6 +5,7 @@
 #include "convert/export/ml_frontend_text.h"
 #include "convert/export/qxf_parser.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_unicode.h"
 
 bool MlConversionEntry::Finish(bool ok) const {
     if (!ok && CMlError::Instance().GetCode() == MlErrNone) {
@@ -47,6 +48,18 @@ bool RunConversion(const char* name, std::string& out, Body&& body) {
     });
 }
 
+// A conversion to a text notation: its text is UTF-8, whatever bytes a generator left in it.
+template <class Body>
+bool RunTextConversion(const char* name, std::string& out, Body&& body) {
+    return RunConversion(name, out, [&](std::string& result) {
+        if (!body(result)) {
+            return false;
+        }
+        result = MlValidUtf8(result);
+        return true;
+    });
+}
+
 }  // namespace
 
 bool MlConvertQxfToMathML(const std::string& qxf, std::string& mathml, const MlMathMLOptions& options,
@@ -61,7 +74,7 @@ bool MlConvertQxfToMathML(const std::string& qxf, std::string& mathml, const MlM
 bool MlConvertQxfToLatex(const std::string& qxf, std::string& latex, const MlLatexOptions& options,
                          const std::string& translator, const std::string& qxfAnnotation,
                          const std::string& texAnnotation) {
-    return RunConversion("MlConvertQxfToLatex", latex, [&](std::string& result) {
+    return RunTextConversion("MlConvertQxfToLatex", latex, [&](std::string& result) {
         MlLatexOptions copy = options;
         if (copy.Flavour == CMlQxfLtxFrontEnd::kBareFlavour) {
             copy.Flavour = 0;
@@ -72,7 +85,7 @@ bool MlConvertQxfToLatex(const std::string& qxf, std::string& latex, const MlLat
 }
 
 bool MlConvertQxfToAsciiMath(const std::string& qxf, std::string& asciiMath, const MlAsciiMathOptions& options) {
-    return RunConversion("MlConvertQxfToAsciiMath", asciiMath, [&](std::string& result) {
+    return RunTextConversion("MlConvertQxfToAsciiMath", asciiMath, [&](std::string& result) {
         CMlQxfAsciiMath parser(options);
         std::string text;
         if (!parser.ReadQxf(qxf) || !CMlQxfAsciiMathFrontEnd(parser).GetAsciiMath(text)) {
@@ -85,7 +98,7 @@ bool MlConvertQxfToAsciiMath(const std::string& qxf, std::string& asciiMath, con
 
 bool MlConvertQxfToWolframAlpha(const std::string& qxf, std::string& wolframAlpha,
                                 const MlAsciiMathOptions& options) {
-    return RunConversion("MlConvertQxfToWolframAlpha", wolframAlpha, [&](std::string& result) {
+    return RunTextConversion("MlConvertQxfToWolframAlpha", wolframAlpha, [&](std::string& result) {
         CMlQxfAsciiMath parser(options);
         std::string text;
         if (!parser.ReadQxf(qxf) || !CMlQxfAsciiMathFrontEnd(parser).GetWolframAlpha(text)) {
@@ -97,7 +110,7 @@ bool MlConvertQxfToWolframAlpha(const std::string& qxf, std::string& wolframAlph
 }
 
 bool MlConvertQxfToMathSpeech(const std::string& qxf, std::string& speech, const MlMathSpeechOptions& options) {
-    return RunConversion("MlConvertQxfToMathSpeech", speech, [&](std::string& result) {
+    return RunTextConversion("MlConvertQxfToMathSpeech", speech, [&](std::string& result) {
         CMlQxfMathSpeech parser(options);
         return parser.ReadQxf(qxf) && CMlQxfMathSpeechFrontEnd(parser).GetSpeechText(result);
     });

@@ -58,6 +58,8 @@ std::string MlCollapseBlanks(std::string_view text);
 bool MlConvertQxfToMathML(const std::string& qxf, std::string& mathml, const MlMathMLOptions& options,
                           const std::string& comment, const std::string& qxfAnnotation,
                           const std::string& texAnnotation);
+// The LaTeX, AsciiMath, Wolfram Alpha and speech texts are UTF-8 (the MathML text is ASCII: every other
+// character is a numeric reference).
 // QXF text to LaTeX; Flavour 4 gives the bare text with one line end.
 bool MlConvertQxfToLatex(const std::string& qxf, std::string& latex, const MlLatexOptions& options,
                          const std::string& translator, const std::string& qxfAnnotation,

@@ -226,8 +226,20 @@ bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parame
     if (!SplitItemsAndBlock(*this, options, parameters, items, block, "ReadUnicode")) {
         return false;
     }
-    for (std::string_view item : items) {
-        const auto code = static_cast<uint16_t>(static_cast<uint32_t>(ReadInt(item)) & 0xFFFFu);
+    for (size_t k = 0; k < items.size(); ++k) {
+        // Items are 16-bit units; a high surrogate and the low one after it are one code point, and so is a
+        // single item above U+FFFF.
+        const int64_t value = ReadInt(items[k]);
+        uint32_t code = static_cast<uint32_t>(value) & 0xFFFFu;
+        if (value >= 0xD800 && value <= 0xDBFF && k + 1 < items.size()) {
+            const int64_t low = ReadInt(items[k + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                code = 0x10000u + ((static_cast<uint32_t>(value) - 0xD800u) << 10) + (static_cast<uint32_t>(low) - 0xDC00u);
+                ++k;
+            }
+        } else if (value > 0xFFFF && value <= 0x10FFFF) {
+            code = static_cast<uint32_t>(value);
+        }
         auto* unicode = AddElement<CMlUnicode>(*this, container, "ReadUnicode", code, strut);
         if (unicode == nullptr) {
             return false;

@@ -7,6 +7,7 @@
 #include "convert/import/speech/ml_speech.h"
 #include "convert/import/mathtype/ml_mathtype.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_unicode.h"
 
 #include <algorithm>
 #include <vector>
@@ -204,9 +205,11 @@ bool MlIsLatexText(std::string text) {
 bool MlConvertAsciiMathToQxf(std::string_view asciiMath, std::string& qxf, const MlConvertOptions& options) {
     static constexpr const char* kName = "MlConvertAsciiMathToQxf";
     const MlConversionEntry entry(kName, MlErrNotAsciiMath);
-    auto plain = [](char c) {
+    // Characters of other scripts are taken in UTF-8.
+    const bool utf8 = asciiMath.size() <= kMaxAsciiMathBytes && MlValidUtf8(asciiMath) == asciiMath;
+    auto plain = [utf8](char c) {
         const auto byte = static_cast<unsigned char>(c);
-        return byte == 9 || byte == 10 || byte == 13 || (byte >= 32 && byte <= 127);
+        return byte == 9 || byte == 10 || byte == 13 || (byte >= 32 && byte <= 127) || (byte >= 0x80 && utf8);
     };
     if (asciiMath.empty() || asciiMath.size() > kMaxAsciiMathBytes ||
         !std::all_of(asciiMath.begin(), asciiMath.end(), plain)) {

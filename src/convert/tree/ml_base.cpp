@@ -1,5 +1,7 @@
 #include "convert/tree/ml_base.h"
 
+#include "convert/tree/ml_vocab_unicode.h"
+
 #include <mutex>
 #include <set>
 
@@ -9,6 +11,7 @@
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_tree_storage.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/node_pool.h"
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -409,8 +412,22 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         if (index >= 33 && index <= 37) {
             static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
             if (latexKind && (index == 33 || index == 35) && (options.Packages & alphabetPackages) == 0) {
-                wrap("\\mathrm");
-                note = true;
+                // Without a package for the alphabet its capitals are written as the characters they are.
+                std::string letters;
+                for (const char c : r) {
+                    const uint32_t code = MlGetAlphabetCapitalCode(c, index);
+                    if (code == 0) {
+                        letters.clear();
+                        break;
+                    }
+                    letters += MlCodePointUtf8(code);
+                }
+                if (!letters.empty()) {
+                    r = letters;
+                } else {
+                    wrap("\\mathrm");
+                    note = true;
+                }
             } else {
                 wrap(kAlphabets[index - 33]);
             }

@@ -10,6 +10,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -204,7 +205,8 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
         }
         return "\\" + Text;
     }
-    std::string result = GenerateLatexAttribute(MlEscapeLatexText(Text), options);
+    // LaTeX reads UTF-8: characters of the code pages are converted, letters of other scripts set as text.
+    std::string result = GenerateLatexAttribute(MlLatexUtf8Text(Text, WideText == 1), options);
     if (ParentHasChildOfKind(MlKindSymbol) || ParentHasChildOfKind(MlKindSpace) ||
         ParentHasChildOfKind(MlKindFence)) {
         result = WrapBracket(result, 1);
@@ -213,6 +215,9 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+    if (WideText == 1) {
+        return PadWithBlanks(DoubleByteTextToUtf8(Text));  // the characters of the double-byte code page
+    }
     std::string result;
     if (IsStyled()) {
         static const char* const kPrefixes[] = {"bbb", "cc", "fr", "sf", "tt"};
@@ -244,6 +249,9 @@ std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*
 }
 
 std::string CMlCharacter::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {
+    if (WideText == 1) {
+        return PadWithBlanks(DoubleByteTextToUtf8(Text));
+    }
     std::string result;
     if (IsStyled()) {
         const int32_t index = Style->StyleIndex;
@@ -275,6 +283,9 @@ std::string CMlCharacter::GenerateWolframAlpha(const MlAsciiMathOptions& /*optio
 
 std::string CMlCharacter::GenerateMathSpeechWithKind(const MlMathSpeechOptions& options, int32_t& kind) {
     kind = 0;
+    if (WideText == 1) {
+        return DoubleByteTextToUtf8(Text);
+    }
     const std::string sep = GetSpeechSeparator(options);
     const auto word = [&options](const std::string& words) { return JoinSpeechWords(words, options, 0); };
     const bool readByWord = options.ReadByWord == 1;
@@ -283,7 +294,9 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const MlMathSpeechOptions& 
         std::string result;
         for (const char byte : Text) {
             std::string piece;
-            if (MlIsAsciiUpper(byte) && !readByWord) {
+            if (const uint32_t letter = MlGetAlphabetCapitalCode(byte, Style->StyleIndex); letter != 0) {
+                piece = MlCodePointUtf8(letter);  // a double-struck, script or fraktur capital as itself
+            } else if (MlIsAsciiUpper(byte) && !readByWord) {
                 piece = word("capital" + sep + LowerAscii(byte));
             } else {
                 piece = std::string(1, byte);

@@ -5,6 +5,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 
@@ -84,6 +85,20 @@ std::string NotConvertedLatex(const char* message, int32_t number, uint32_t pack
     return std::string();
 }
 
+// The name a text notation gives a symbol, else the symbol's character itself; nothing (with the warning) for a
+// symbol that has neither.
+std::string TextNameOrCharacter(std::string name, int32_t symbolId) {
+    if (name != "?") {
+        return name;
+    }
+    const uint32_t character = MlGetSymbolUnicode(symbolId);
+    if (character >= 0x20 && MlIsWritableCodePoint(character)) {
+        return MlCodePointUtf8(character);
+    }
+    MlReportWarning(kSymbolNotConverted, MlFormatInt(symbolId));
+    return std::string();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -134,21 +149,11 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
-    std::string name = GetAsciiMathName(SymbolId);
-    if (name == "?") {
-        MlReportWarning(kSymbolNotConverted, MlFormatInt(SymbolId));
-        name.clear();
-    }
-    return " " + name + " ";
+    return " " + TextNameOrCharacter(GetAsciiMathName(SymbolId), SymbolId) + " ";
 }
 
 std::string CMlSymbol::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {
-    std::string name = GetWolframAlphaName(SymbolId);
-    if (name == "?") {
-        MlReportWarning(kSymbolNotConverted, MlFormatInt(SymbolId));
-        name.clear();
-    }
-    return " " + name + " ";
+    return " " + TextNameOrCharacter(GetWolframAlphaName(SymbolId), SymbolId) + " ";
 }
 
 std::string CMlSymbol::GenerateMathSpeech(const MlMathSpeechOptions& options) {
@@ -164,17 +169,25 @@ std::string CMlSymbol::GenerateMathSpeech(const MlMathSpeechOptions& options) {
 // ---------------------------------------------------------------------------------------------------------------
 // CMlUnicode
 
-CMlUnicode::CMlUnicode(uint16_t code, int32_t strutKind) : Code(code), StrutKind(strutKind) {}
+CMlUnicode::CMlUnicode(uint32_t code, int32_t strutKind) : Code(code), StrutKind(strutKind) {}
 
 bool CMlUnicode::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                 uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
-    WriteSymbolToken(*this, GetEntityName(Code, options.Entity), Code, StrutKind, kUnicodeNotSupported, document,
-                     parent, contentMarkup, options);
+    WriteSymbolToken(*this, GetEntityName(Code, options.Entity), static_cast<int32_t>(Code), StrutKind,
+                     kUnicodeNotSupported, document, parent, contentMarkup, options);
     return true;
 }
 
 std::string CMlUnicode::GenerateQxf(const MlConvertOptions& options) {
-    return "\\u" + GenerateQxfAttribute(options, 0, true) + "(" + MlFormatInt(Code) + ")";
+    // The items are 16-bit units: a code point above U+FFFF is its surrogate pair.
+    std::string items;
+    if (Code > 0xFFFF && Code <= 0x10FFFF) {
+        items = MlFormatInt(static_cast<int32_t>(0xD800 + ((Code - 0x10000) >> 10))) + "," +
+                MlFormatInt(static_cast<int32_t>(0xDC00 + ((Code - 0x10000) & 0x3FF)));
+    } else {
+        items = MlFormatInt(static_cast<int32_t>(Code));
+    }
+    return "\\u" + GenerateQxfAttribute(options, 0, true) + "(" + items + ")";
 }
 
 std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
@@ -186,30 +199,71 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
         }
         return GenerateLatexAttribute(name, options);
     }
-    // Only AMS-LaTeX output writes these characters.
-    if (options.Flavour != 1) {
-        packages |= MlPackageAms;
+    // The command of the symbol the character is, or of its letter of an alphabet.
+    if (const int32_t id = MlFindSymbolByLookAlike(Code); id != -1) {
+        uint32_t symbolPackages = 0;
+        const std::string command = CMlSymbol::GetLatexName(id, options.Packages, symbolPackages);
+        if (command != "?" && !command.empty() && !(options.Flavour == 2 && MlIsLatexTextCommand(command))) {
+            return GenerateLatexAttribute(command[0] == '\\' ? command : WrapBracket(command, 1), options);
+        }
     }
-    return NotConvertedLatex(kUnicodeNotConverted, Code, packages, options);
+    int32_t alphabet = 0;
+    const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
+    const uint32_t alphabetPackages = MlLatexPackageAms | MlLatexPackageTxfonts | MlLatexPackagePxfonts;
+    if (const char capital = MlGetAlphabetCapital(Code, alphabet);
+        capital != 0 && (alphabet == 34 || !latexKind || (options.Packages & alphabetPackages) != 0)) {
+        static const char* const kAlphabets[] = {"\\mathbb{", "\\mathcal{", "\\mathfrak{"};
+        return GenerateLatexAttribute(std::string(kAlphabets[alphabet - 33]) + capital + "}", options);
+    }
+    if (!MlIsWritableCodePoint(Code) || Code < 0x20) {
+        return NotConvertedLatex(kUnicodeNotConverted, static_cast<int32_t>(Code), packages, options);
+    }
+    // Any other character as itself: letters of other scripts as text, everything else in math.
+    return GenerateLatexAttribute(MlLatexTextOfUtf8(MlCodePointUtf8(Code)), options);
 }
 
 namespace {
 
-std::string UnicodeTextName(uint16_t code) {
+// The name the text notations give the character: its own row's, its symbol's, or the character itself (a
+// look-alike's name would read back as the look-alike).
+std::string UnicodeTextName(uint32_t code, std::string (*symbolName)(int32_t)) {
     const std::string name = MlGetUnicodeTextName(code);
-    if (name == "?") {
-        MlReportWarning(kUnicodeNotConverted, MlFormatInt(code));
+    if (name != "?") {
+        return name;
+    }
+    if (const int32_t id = MlFindSymbolByUnicode(code); id != -1 && symbolName != nullptr) {
+        const std::string symbol = symbolName(id);
+        if (symbol != "?" && !symbol.empty()) {
+            return symbol;
+        }
+    }
+    if (!MlIsWritableCodePoint(code) || code < 0x20) {
+        MlReportWarning(kUnicodeNotConverted, MlFormatInt(static_cast<int32_t>(code)));
         return std::string();
     }
-    return name;
+    return MlCodePointUtf8(code);
 }
+
+std::string AsciiMathNameOf(int32_t id) { return CMlSymbol::GetAsciiMathName(id); }
+std::string WolframNameOf(int32_t id) { return CMlSymbol::GetWolframAlphaName(id); }
 
 }  // namespace
 
-std::string CMlUnicode::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) { return UnicodeTextName(Code); }
-
-std::string CMlUnicode::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {
-    return UnicodeTextName(Code);
+std::string CMlUnicode::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+    return UnicodeTextName(Code, &AsciiMathNameOf);
 }
 
-std::string CMlUnicode::GenerateMathSpeech(const MlMathSpeechOptions& /*options*/) { return UnicodeTextName(Code); }
+std::string CMlUnicode::GenerateWolframAlpha(const MlAsciiMathOptions& /*options*/) {
+    return UnicodeTextName(Code, &WolframNameOf);
+}
+
+std::string CMlUnicode::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    const std::string separator = GetSpeechSeparator(options);
+    if (const int32_t id = MlFindSymbolByUnicode(Code); id != -1 && MlGetUnicodeTextName(Code) == "?") {
+        const std::string words = JoinSpeechWords(CMlSymbol::GetSpeechName(id, separator), options, 0);
+        if (words != "?" && !words.empty()) {
+            return words;
+        }
+    }
+    return UnicodeTextName(Code, nullptr);
+}

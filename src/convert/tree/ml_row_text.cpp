@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/helpers.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -105,6 +107,45 @@ std::u16string MlDoubleByteToUtf16(std::string_view bytes) {
         } else {
             out += static_cast<char16_t>(cp);
         }
+    }
+    return out;
+}
+
+std::string MlLatexUtf8Text(std::string_view text, bool doubleByte) {
+    std::string utf8;
+    if (doubleByte) {
+        utf8 = DoubleByteTextToUtf8(text);
+    } else {
+        utf8.reserve(text.size() + 8);
+        for (const char c : text) {
+            const uint32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
+            AppendUtf8(utf8, cp != 0 || c == 0 ? cp : 0xFFFD);
+        }
+    }
+    return MlLatexTextOfUtf8(utf8);
+}
+
+std::string MlLatexTextOfUtf8(std::string_view utf8) {
+    const std::string escaped = MlEscapeLatexText(utf8);  // touches ASCII bytes only
+    std::string out;
+    out.reserve(escaped.size() + 8);
+    bool inText = false;
+    for (size_t pos = 0; pos < escaped.size();) {
+        const size_t at = pos;
+        uint32_t cp = NextUtf8(escaped, pos);
+        const bool letter = MlIsScriptLetter(cp);
+        if (letter != inText) {
+            out += letter ? "\\text{" : "}";
+            inText = letter;
+        }
+        if (cp < 0x80 || MlIsWritableCodePoint(cp)) {
+            out.append(escaped, at, pos - at);
+        } else {
+            AppendUtf8(out, 0xFFFD);
+        }
+    }
+    if (inText) {
+        out += '}';
     }
     return out;
 }

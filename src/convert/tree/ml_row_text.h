@@ -16,6 +16,13 @@ std::string MlEscapeQxfText(std::string_view text);
 // command, a group, a script or a comment of its own.
 std::string MlEscapeLatexText(std::string_view text);
 
+// Character text of code page 1252, or with `doubleByte` of the configured double-byte code page, as LaTeX
+// text in UTF-8: escaped as MlEscapeLatexText does, a letter of another script inside "\text{}", any other
+// character as itself. Bytes that form no character become U+FFFD.
+std::string MlLatexUtf8Text(std::string_view text, bool doubleByte);
+// The same for UTF-8 text.
+std::string MlLatexTextOfUtf8(std::string_view utf8);
+
 // Appends one element's LaTeX to the LaTeX written so far. A control word ("\sin", "\alpha") takes every letter
 // after it into its name, so when the text ends in one and the piece begins with a letter a blank goes between
 // them ("\sin y", never "\siny"); anything else is joined as it stands.

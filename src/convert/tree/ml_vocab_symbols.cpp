@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <cstdio>
+#include <utility>
 
 #include "convert/tree/ml_vocab_tables.h"
 
@@ -102,6 +103,25 @@ const MlSymbolRecord* LongestMatch(std::string_view text, const char* MlSymbolRe
     return best;
 }
 
+// LaTeX has no command for the Greek letters that look like Latin ones: they are written as their Latin twins,
+// the capitals upright as LaTeX sets its other Greek capitals.
+std::string LatinTwinOfGreek(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kTwins[] = {
+        {"\\Alpha", "\\mathrm{A}"}, {"\\Beta", "\\mathrm{B}"},   {"\\Chi", "\\mathrm{X}"},
+        {"\\Epsilon", "\\mathrm{E}"}, {"\\Eta", "\\mathrm{H}"},   {"\\Iota", "\\mathrm{I}"},
+        {"\\Kappa", "\\mathrm{K}"}, {"\\Mu", "\\mathrm{M}"},       {"\\Nu", "\\mathrm{N}"},
+        {"\\Omicron", "\\mathrm{O}"}, {"\\Rho", "\\mathrm{P}"},   {"\\Tau", "\\mathrm{T}"},
+        {"\\Zeta", "\\mathrm{Z}"},  {"\\omicron", "o"},
+    };
+    for (const auto& [greek, latin] : kTwins) {
+        if (name == greek) {
+            return std::string(latin);
+        }
+    }
+    return std::string(name);
+}
+
 } // namespace
 
 std::string MlEntityText(std::string_view name, int32_t entityClass, int32_t entityMode, uint32_t code)
@@ -152,6 +172,30 @@ int32_t MlFindSymbolByUnicode(uint32_t unicode)
     if (unicode == 0)
         return -1;
     return FindPreferred([unicode](const MlSymbolRecord& row) { return row.unicode == unicode; });
+}
+
+uint32_t MlGetSymbolUnicode(int32_t id)
+{
+    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    return row != nullptr ? row->unicode : 0;
+}
+
+int32_t MlFindSymbolByLookAlike(uint32_t unicode)
+{
+    const int32_t id = MlFindSymbolByUnicode(unicode);
+    if (id != -1)
+        return id;
+    // Operators that look alike and are written alike: the white bullet as the ring operator, the angle
+    // brackets of the Miscellaneous Technical block as the mathematical ones, the bullet as the bullet operator
+    // and the middle dot as the dot operator.
+    switch (unicode) {
+    case 0x25E6: return MlFindSymbolByUnicode(0x2218);
+    case 0x2329: return MlFindSymbolByUnicode(0x27E8);
+    case 0x232A: return MlFindSymbolByUnicode(0x27E9);
+    case 0x2022: return MlFindSymbolByUnicode(0x2219);
+    case 0x00B7: return MlFindSymbolByUnicode(0x22C5);
+    default: return -1;
+    }
 }
 
 int32_t MlFindSymbolByLatexName(std::string_view latex)
@@ -327,7 +371,7 @@ std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32
         return std::string(kNoName);
     packages = row->latexPackages;
     if (row->latexPackages == 0 || (row->latexPackages & allowedPackages) != 0)
-        return row->latex;
+        return LatinTwinOfGreek(row->latex);
     return std::string(kNoName);
 }
 

@@ -28,6 +28,11 @@ std::string MlGetEntityNameByUnicode(uint32_t unicode, int32_t entityMode);
 // Reverse lookups: the first matching row marked preferred, else the last matching row; -1 when none.
 int32_t MlFindSymbolByEntityName(std::string_view entity);
 int32_t MlFindSymbolByUnicode(uint32_t unicode);
+// The same, or the symbol of an operator that looks like the character (U+25E6 is the ring operator's, U+2329 and
+// U+232A are the angle brackets'): what a writer names a character by. Readers keep the character itself.
+int32_t MlFindSymbolByLookAlike(uint32_t unicode);
+// The character of the symbol's first row; 0 when it has none.
+uint32_t MlGetSymbolUnicode(int32_t id);
 // Exact lookups: the first row with the LaTeX text (stretchy subtype of the character, operator text).
 int32_t MlFindSymbolByLatexName(std::string_view latex);
 int32_t MlFindSymbolByUnicode2(uint32_t unicode);
@@ -73,7 +78,8 @@ public:
     int32_t StrutKind = 0;
 
     // The row's LaTeX text when it needs no package or one of `allowedPackages`, else "?"; the row's package
-    // set goes to `packages` (left as it was when no row has the number).
+    // set goes to `packages` (left as it was when no row has the number). The Greek letters LaTeX has no command
+    // for are their Latin twins ("\\mathrm{A}" for "\\Alpha").
     static std::string GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages);
     static std::string GetAsciiMathName(int32_t id);
     static std::string GetWolframAlphaName(int32_t id);

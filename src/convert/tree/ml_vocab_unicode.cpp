@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "foundation/helpers.h"
+#include "platform/codepage.h"
+
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -29,7 +32,7 @@ bool TableGatePasses(int32_t platform, int32_t version)
     return Allowed(372, 585, platform, version);
 }
 
-const MlUnicodeRecord* FindUnicodeRow(uint16_t character)
+const MlUnicodeRecord* FindUnicodeRow(uint32_t character)
 {
     for (const MlUnicodeRecord& row : MlUnicodeTable) {
         if (row.unicode == character)
@@ -131,7 +134,7 @@ uint16_t MlFindUnicodeByLatexName(std::string_view latex, int32_t platform, int3
     return 0;
 }
 
-std::string MlGetUnicodeTextName(uint16_t character)
+std::string MlGetUnicodeTextName(uint32_t character)
 {
     const MlUnicodeRecord* row = FindUnicodeRow(character);
     return row != nullptr ? row->textName : std::string(kNoName);
@@ -328,15 +331,15 @@ std::string MlGetSpecialCharText(uint32_t character)
     return std::string(kNoName);
 }
 
-std::string CMlUnicode::GetEntityName(uint16_t character, int32_t entityMode)
+std::string CMlUnicode::GetEntityName(uint32_t character, int32_t entityMode)
 {
     const MlUnicodeRecord* row = FindUnicodeRow(character);
     if (row == nullptr)
-        return std::string(kNoName);
+        return MlIsWritableCodePoint(character) ? MlEntityText(kNoName, 0, 0, character) : std::string(kNoName);
     return MlEntityText(row->entity, row->entityClass, entityMode, character);
 }
 
-std::string CMlUnicode::GetLatexName(uint16_t character, uint32_t allowedPackages, uint32_t& packages)
+std::string CMlUnicode::GetLatexName(uint32_t character, uint32_t allowedPackages, uint32_t& packages)
 {
     const MlUnicodeRecord* row = FindUnicodeRow(character);
     if (row == nullptr)
@@ -345,4 +348,95 @@ std::string CMlUnicode::GetLatexName(uint16_t character, uint32_t allowedPackage
     if (row->latexPackages == 0 || (row->latexPackages & allowedPackages) != 0)
         return row->latex;
     return std::string(kNoName);
+}
+
+bool MlIsWritableCodePoint(uint32_t character)
+{
+    if (character == 0 || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
+        return false;
+    if (character == 0xFFFE || character == 0xFFFF)
+        return false;
+    if (character < 0x20)
+        return character == '\t' || character == '\n' || character == '\r';
+    return character < 0x7F || character > 0x9F;
+}
+
+std::string MlCodePointUtf8(uint32_t character)
+{
+    std::string out;
+    AppendUtf8(out, character);
+    return out;
+}
+
+bool MlIsScriptLetter(uint32_t c)
+{
+    struct Range {
+        uint32_t first, last;
+    };
+    static constexpr Range kLetters[] = {
+        {0x00C0, 0x00D6}, {0x00D8, 0x00F6}, {0x00F8, 0x02AF}, // Latin-1 letters, Latin Extended-A/B, IPA
+        {0x0400, 0x052F},                                     // Cyrillic and its supplement
+        {0x0531, 0x058F},                                     // Armenian
+        {0x05D0, 0x05F2},                                     // Hebrew letters
+        {0x0620, 0x064A}, {0x066E, 0x06D3}, {0x06FA, 0x06FF}, // Arabic letters
+        {0x0900, 0x0DFF},                                     // the Indic scripts and Sinhala
+        {0x0E01, 0x0E5B},                                     // Thai
+        {0x10A0, 0x10FF},                                     // Georgian
+        {0x1100, 0x11FF},                                     // Hangul jamo
+        {0x1E00, 0x1EFF},                                     // Latin Extended Additional
+        {0x2C60, 0x2C7F}, {0x2DE0, 0x2DFF}, {0xA640, 0xA69F}, {0xA720, 0xA7FF},
+        {0x3040, 0x30FF}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, // kana, CJK ideographs
+        {0xAC00, 0xD7A3},                                     // Hangul syllables
+        {0xF900, 0xFAFF}, {0xFB00, 0xFB4F},                   // compatibility ideographs, ligatures
+        {0xFB50, 0xFDFF}, {0xFE70, 0xFEFC},                   // Arabic presentation forms
+        {0xFF21, 0xFF3A}, {0xFF41, 0xFF5A}, {0xFF66, 0xFFDC}, // full-width Latin, half-width kana and Hangul
+        {0x20000, 0x3134F},                                   // CJK extensions
+    };
+    for (const Range& r : kLetters) {
+        if (c >= r.first && c <= r.last)
+            return c != 0x00D7 && c != 0x00F7;
+    }
+    return false;
+}
+
+char MlGetAlphabetCapital(uint32_t character, int32_t& alphabet)
+{
+    const std::span<const MlLetterRecord> tables[] = {MlDoubleStruckLetterTable, MlScriptLetterTable,
+                                                      MlFrakturLetterTable};
+    for (int32_t t = 0; t < 3; ++t) {
+        for (std::size_t index = 0; index < tables[t].size(); ++index) {
+            const MlLetterRecord& row = tables[t][index];
+            if (row.code == character) {
+                alphabet = 33 + t;
+                return static_cast<char>('A' + index);
+            }
+        }
+    }
+    return 0;
+}
+
+uint32_t MlGetAlphabetCapitalCode(char letter, int32_t alphabet)
+{
+    if (letter < 'A' || letter > 'Z' || alphabet < 33 || alphabet > 35)
+        return 0;
+    const std::span<const MlLetterRecord> tables[] = {MlDoubleStruckLetterTable, MlScriptLetterTable,
+                                                      MlFrakturLetterTable};
+    return tables[alphabet - 33][static_cast<std::size_t>(letter - 'A')].code;
+}
+
+std::string MlValidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        const uint32_t code = NextUtf8(text, pos);
+        if (code == 0xFFFD && pos == at + 1) {
+            const uint32_t single = Cp1252ToUnicode(static_cast<unsigned char>(text[at]));
+            AppendUtf8(out, single != 0 ? single : 0xFFFD);
+            continue;
+        }
+        out.append(text.substr(at, pos - at));
+    }
+    return out;
 }

@@ -17,7 +17,25 @@ bool MlIsUnicodeSupportedByTarget(uint16_t character, int32_t platform, int32_t 
 // The character of the first row whose LaTeX text is `latex`; 0 when none or when the target is too old.
 uint16_t MlFindUnicodeByLatexName(std::string_view latex, int32_t platform, int32_t version);
 // What the AsciiMath, Wolfram Alpha and speech generators write for the character, or "?".
-std::string MlGetUnicodeTextName(uint16_t character);
+std::string MlGetUnicodeTextName(uint32_t character);
+
+// A code point that XML, LaTeX and the text notations can carry: 1 to 0x10FFFF, no surrogate, no noncharacter
+// U+FFFE or U+FFFF, and no control character other than tab, line feed and carriage return.
+bool MlIsWritableCodePoint(uint32_t character);
+// The UTF-8 of a code point.
+std::string MlCodePointUtf8(uint32_t character);
+// A letter of a script other than Greek and ASCII Latin (accented and extended Latin, Cyrillic, Armenian,
+// Hebrew, Arabic, the Indic scripts, Georgian, Hangul, kana, CJK ideographs and their like): LaTeX sets these as
+// text, never as math symbols.
+bool MlIsScriptLetter(uint32_t character);
+// The capital letter and alphabet (33 double-struck, 34 script, 35 fraktur) of a letterlike or mathematical
+// capital of those alphabets (U+211D is "R" of 33); 0 when the character is none.
+char MlGetAlphabetCapital(uint32_t character, int32_t& alphabet);
+// The character of a capital letter "A" to "Z" in alphabet 33, 34 or 35; 0 for anything else.
+uint32_t MlGetAlphabetCapitalCode(char letter, int32_t alphabet);
+// The text with every byte sequence that is not UTF-8 replaced by the code page 1252 character of each of its
+// bytes (unassigned bytes become U+FFFD), so that the result is valid UTF-8.
+std::string MlValidUtf8(std::string_view text);
 
 // Entity text of a styled capital letter "A" to "Z"; "?" for any other character.
 std::string MlGetDoubleStruckEntityName(char letter, int32_t entityMode);
@@ -74,7 +92,7 @@ std::string MlGetSpecialCharText(uint32_t character);
 class CMlUnicode : public CMlBase {
 public:
     // A character given by its code point, with the strut kind the equation gave it. The kind code stays 0.
-    CMlUnicode(uint16_t code, int32_t strutKind);
+    CMlUnicode(uint32_t code, int32_t strutKind);
 
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
@@ -84,11 +102,12 @@ public:
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
 
-    uint16_t Code = 0;
+    uint32_t Code = 0;  // a code point, up to 0x10FFFF
     int32_t StrutKind = 0;
 
-    static std::string GetEntityName(uint16_t character, int32_t entityMode);
+    // The entity of the character's row, else its numeric reference; "?" for a code point XML cannot carry.
+    static std::string GetEntityName(uint32_t character, int32_t entityMode);
     // The LaTeX text when it needs no package or one of `allowedPackages`, else "?"; the row's package set
     // goes to `packages` when the character has a row.
-    static std::string GetLatexName(uint16_t character, uint32_t allowedPackages, uint32_t& packages);
+    static std::string GetLatexName(uint32_t character, uint32_t allowedPackages, uint32_t& packages);
 };

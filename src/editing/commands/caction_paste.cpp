@@ -24,6 +24,7 @@
 #include "model/qxf_writer.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
+#include "foundation/helpers.h"
 #include "platform/codepage.h"
 #include "platform/folders.h"
 #include "platform/keyboard.h"
@@ -265,15 +266,12 @@ bool caction_paste::TypeText(const std::string& text) {
             continue;
         }
         afterReturn = false;
-        std::string one;
-        AppendUtf8(one, u);
-        bool mapped = true;
-        const std::string byte = Utf8ToCp1252Text(one, &mapped);
-        if (!mapped || byte.size() != 1) {
-            Messages().Beep(kBeepDefault);
+        if (u == 0xFFFD) {
+            Messages().Beep(kBeepDefault);  // a byte that is no UTF-8
             continue;
         }
-        e->TypeChar(static_cast<uint8_t>(byte[0]));
+        // A character of code page 1252 is its byte; any other is kept as its code point.
+        e->TypeChar(CodePointToCharCode(u));
     }
     return true;
 }
@@ -533,10 +531,10 @@ bool caction_paste::FromText(const std::string& original) {
              {"plus", "minus", "equals", "times", "multipl", "divide", "subtract", "square", " over ", "add"}) {
             speechFirst = speechFirst || Contains(lower, word);
         }
-        const std::string bytes = Utf8ToCp1252Text(copy);
+        // Both readers take characters of any script in UTF-8.
         const auto& first = speechFirst ? convert.speech : convert.asciiMath;
         const auto& second = speechFirst ? convert.asciiMath : convert.speech;
-        if (first(bytes, out, options) || second(bytes, out, options)) {
+        if (first(copy, out, options) || second(copy, out, options)) {
             return Insert(source{std::move(out), false});
         }
     }

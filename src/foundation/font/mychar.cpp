@@ -16,7 +16,7 @@ int32_t Saturate(int64_t v) {
 
 }  // namespace
 
-uint16_t SubstituteMeasuredCode(uint16_t code, std::string_view face) {
+uint32_t SubstituteMeasuredCode(uint32_t code, std::string_view face) {
     switch (code) {
         case kCodeFigureDash:
         case kCodeEnDash:
@@ -31,7 +31,7 @@ uint16_t SubstituteMeasuredCode(uint16_t code, std::string_view face) {
     }
 }
 
-uint16_t DashWidthReference(uint16_t code, std::string_view face) {
+uint16_t DashWidthReference(uint32_t code, std::string_view face) {
     if (code == kCodeFigureDash) {
         return '0';
     }
@@ -63,7 +63,7 @@ void mychar::CopyTo(mychar& target) const { target.CopyFrom(*this); }
 bool mychar::Measure(float scale) {
     // The code itself is never changed: the glyph measured is looked up from it, so the caller's code stays.
     const std::string_view faceName = OpenFaceName();
-    const uint16_t measured = doubleByte ? code : SubstituteMeasuredCode(code, faceName);
+    const uint32_t measured = doubleByte ? code : SubstituteMeasuredCode(code, faceName);
 
     FontService& fonts = ReferenceFonts();
     const FontHandle handle =

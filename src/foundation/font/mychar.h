@@ -15,9 +15,9 @@ inline constexpr uint16_t kCodeEnDash = 0x1D0;
 inline constexpr uint16_t kCodeEmDash = 0x1D1;
 
 // The code whose glyph stands for `code` in `face` (the dashes above; every other code is itself).
-uint16_t SubstituteMeasuredCode(uint16_t code, std::string_view face);
+uint32_t SubstituteMeasuredCode(uint32_t code, std::string_view face);
 // The reference letter whose width a dash takes ('0', 'n' or 'M'), or 0 when `code` is no such dash.
-uint16_t DashWidthReference(uint16_t code, std::string_view face);
+uint16_t DashWidthReference(uint32_t code, std::string_view face);
 
 class mychar : public myfont {
 public:
@@ -40,7 +40,7 @@ public:
     // The code is the caller's again afterwards.
     bool Measure(float scale);
 
-    uint16_t code = 0;
+    uint32_t code = 0;  // up to 0x10FFFF and the literal forms of foundation/helpers.h
     bool doubleByte = false;  // the code is lead byte x 256 + trail byte in the double-byte code page
     int32_t advance = 0;
     int32_t bearing = 0;      // x of the glyph's origin (left side bearing)

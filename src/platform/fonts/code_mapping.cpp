@@ -7,9 +7,7 @@ char32_t CodeToCharacter(uint32_t code, bool doubleByte) {
     if (doubleByte) {
         return code <= 0xFFFFu ? static_cast<char32_t>(DoubleByteToUnicode(static_cast<uint16_t>(code))) : 0;
     }
-    if (code < 0x100u) {
-        return static_cast<char32_t>(Cp1252ToUnicode(code));
-    }
+    code = CharCodeToCodePoint(code);
     if (code > 0x10FFFFu || (code >= 0xD800u && code <= 0xDFFFu)) {
         return 0;
     }

@@ -139,10 +139,18 @@ public:
             StyledFace& sf = styled_[static_cast<size_t>(inst->styled)];
             const FileFace& ff = files_[static_cast<size_t>(sf.file)];
             FontGlyphUnits units;
-            const uint32_t gi = GlyphIndex(ff, code, doubleByte);
+            uint32_t gi = GlyphIndex(ff, code, doubleByte);
             if (gi != 0 && GlyphUnits(sf, gi, units)) {
                 c.ok = true;
                 c.metrics = ScaleGlyphMetrics(units, ff.units.unitsPerEm, inst->pixelHeight);
+            } else if (const int fallback = FallbackFace(inst->styled, code, doubleByte, gi); fallback >= 0) {
+                // A character the face lacks comes from a system font that has it, at the same pixel height.
+                StyledFace& other = styled_[static_cast<size_t>(fallback)];
+                if (GlyphUnits(other, gi, units)) {
+                    c.ok = true;
+                    c.metrics = ScaleGlyphMetrics(units, files_[static_cast<size_t>(other.file)].units.unitsPerEm,
+                                                  inst->pixelHeight);
+                }
             }
             it = inst->glyphs.emplace(key, c).first;
         }
@@ -159,10 +167,18 @@ public:
         if (inst == nullptr || !inst->metricsOk) {
             return false;
         }
-        const StyledFace& sf = styled_[static_cast<size_t>(inst->styled)];
+        int styled = inst->styled;
+        uint32_t gi = GlyphIndex(files_[static_cast<size_t>(styled_[static_cast<size_t>(styled)].file)], code,
+                                 doubleByte);
+        if (gi == 0) {
+            styled = FallbackFace(styled, code, doubleByte, gi);  // the system font that has the character
+            if (styled < 0) {
+                return false;
+            }
+        }
+        const StyledFace& sf = styled_[static_cast<size_t>(styled)];
         const FileFace& ff = files_[static_cast<size_t>(sf.file)];
-        const uint32_t gi = GlyphIndex(ff, code, doubleByte);
-        if (gi == 0 || !LoadOutline(sf, gi)) {
+        if (!LoadOutline(sf, gi)) {
             return false;
         }
         const double scale = static_cast<double>(inst->pixelHeight) /
@@ -239,6 +255,7 @@ public:
         // Faces asked for before may resolve differently now; handles already given out stay as they are.
         resolved_.clear();
         opened_.clear();
+        fallbacks_.clear();
         return true;
     }
 
@@ -450,6 +467,81 @@ private:
         FcPatternDestroy(match);
     }
 
+    // The styled face of a system font that has the character of a code the styled face `styled` lacks, with the
+    // same synthetic bold and italic, and the glyph's index in it; -1 when no installed font has it. Answers are
+    // kept per face and character.
+    int FallbackFace(int styled, uint32_t code, bool doubleByte, uint32_t& glyph) {
+        glyph = 0;
+        const char32_t ch = CodeToCharacter(code, doubleByte);
+        if (!fcOk_ || ch == 0 || styled < 0) {
+            return -1;
+        }
+        const uint64_t key = (static_cast<uint64_t>(styled) << 32) | static_cast<uint32_t>(ch);
+        auto it = fallbacks_.find(key);
+        if (it == fallbacks_.end()) {
+            const StyledFace& base = styled_[static_cast<size_t>(styled)];
+            const int found = FindFallback(base.file, base.synthBold, base.synthItalic, ch);
+            it = fallbacks_.emplace(key, found).first;
+        }
+        if (it->second < 0) {
+            return -1;
+        }
+        const FileFace& ff = files_[static_cast<size_t>(styled_[static_cast<size_t>(it->second)].file)];
+        glyph = ff.symbolCmap ? 0 : FT_Get_Char_Index(ff.face, ch);
+        return glyph != 0 ? it->second : -1;
+    }
+
+    int FindFallback(int baseFile, bool synthBold, bool synthItalic, char32_t ch) {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("serif"));
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, static_cast<FcChar32>(ch));
+        FcPatternAddCharSet(pat, FC_CHARSET, wanted);
+        FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* fs = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+        FcPatternDestroy(pat);
+        FcCharSetDestroy(wanted);
+        int found = -1;
+        for (int i = 0; fs != nullptr && i < fs->nfont && found < 0; ++i) {
+            FcCharSet* has = nullptr;
+            FcChar8* file = nullptr;
+            FcBool outline = FcFalse;
+            if (FcPatternGetCharSet(fs->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+                FcCharSetHasChar(has, static_cast<FcChar32>(ch)) != FcTrue ||
+                FcPatternGetString(fs->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+                (FcPatternGetBool(fs->fonts[i], FC_OUTLINE, 0, &outline) == FcResultMatch && outline != FcTrue)) {
+                continue;
+            }
+            int index = 0;
+            FcPatternGetInteger(fs->fonts[i], FC_INDEX, 0, &index);
+            const int f = LoadFile(reinterpret_cast<const char*>(file), index);
+            if (f < 0 || f == baseFile || files_[static_cast<size_t>(f)].symbolCmap ||
+                FT_Get_Char_Index(files_[static_cast<size_t>(f)].face, ch) == 0) {
+                continue;
+            }
+            for (size_t s = 0; s < styled_.size() && found < 0; ++s) {
+                const StyledFace& o = styled_[s];
+                if (o.file == f && o.synthBold == synthBold && o.synthItalic == synthItalic) {
+                    found = static_cast<int>(s);
+                }
+            }
+            if (found < 0) {
+                StyledFace sf;
+                sf.file = f;
+                sf.synthBold = synthBold;
+                sf.synthItalic = synthItalic;
+                styled_.push_back(std::move(sf));
+                found = static_cast<int>(styled_.size() - 1);
+            }
+        }
+        if (fs != nullptr) {
+            FcFontSetDestroy(fs);
+        }
+        return found;
+    }
+
     // One FT_Face per font file (and face index).
     int LoadFile(const std::string& path, int index) {
         for (size_t i = 0; i < files_.size(); ++i) {
@@ -604,6 +696,8 @@ private:
     std::vector<std::unique_ptr<Instance>> instances_;
     std::unordered_map<std::string, int> resolved_;
     std::unordered_map<std::string, FontHandle> opened_;
+    // (styled face << 32 | character) -> styled face of the system font that draws it, -1 when none
+    std::unordered_map<uint64_t, int> fallbacks_;
     std::string openKey_;
 };
 

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 
-#include "platform/codepage.h"
 #include "platform/paths.h"
 
 SpeechVoice* g_pSpVoice = nullptr;
@@ -84,8 +83,7 @@ bool EspeakVoice::SpeakAsync(const std::string& text) {
     if (g_live != this) {
         return false;
     }
-    const std::string utf8 = Cp1252TextToUtf8(text);
-    return espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+    return espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                                 nullptr) == ENS_OK;
 }
 

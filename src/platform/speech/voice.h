@@ -14,7 +14,7 @@ public:
     virtual ~SpeechVoice() = default;
     // Stops what is being spoken and drops what waits to be spoken.
     virtual bool StopAndPurge() = 0;
-    // Speaks a plain text (code page 1252) and returns at once.
+    // Speaks a plain text (UTF-8, as the speech converter writes it) and returns at once.
     virtual bool SpeakAsync(const std::string& text) = 0;
 };
 

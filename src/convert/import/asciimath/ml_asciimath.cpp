@@ -648,7 +648,10 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         return finish(q + 1);
     }
     size_t end = q;
-    while (end < view.size() && view[end] != ' ') {
+    if (c >= 0x80) {
+        NextTextCharacter(view, end);  // one character of another script
+    }
+    while (c < 0x80 && end < view.size() && view[end] != ' ') {
         ++end;
     }
     token.Text.assign(view.substr(q, end - q));

@@ -425,7 +425,9 @@ bool CMlAsciiMath::CreateCharacter(const std::string& text, const CMlAttribute& 
     if (text.empty()) {
         return true;  // an empty run ("" or text()) shows nothing
     }
-    return Append<CMlCharacter>(kCreateCharacter, GetCharacterStyle(text, style), box, text, 0, 0) != nullptr;
+    return AppendTextCharacters(text, style, box, kCreateCharacter, [&](const std::string& run) {
+        return Append<CMlCharacter>(kCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;
+    });
 }
 
 CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAttribute& style) const {

@@ -1,10 +1,16 @@
 #include "convert/import/common/ml_reader_frame.h"
 
 #include <algorithm>
+#include <new>
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_row_box.h"
 #include "convert/tree/ml_line_string.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_words.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/helpers.h"
+#include "platform/codepage.h"
 
 CMlReaderFrame::CMlReaderFrame(const MlConvertOptions& options, const char* className, int32_t formatError)
     : Options(options), className_(className), formatError_(formatError) {}
@@ -190,4 +196,25 @@ std::string MlTrimBlanks(std::string_view text) {
     }
     const size_t last = text.find_last_not_of(' ');
     return std::string(text.substr(first, last - first + 1));
+}
+
+uint32_t CMlReaderFrame::NextTextCharacter(std::string_view text, size_t& pos) {
+    const size_t at = pos;
+    const uint32_t code = NextUtf8(text, pos);
+    if (code == 0xFFFD && pos == at + 1) {
+        const uint32_t single = Cp1252ToUnicode(static_cast<unsigned char>(text[at]));
+        return single != 0 ? single : 0xFFFD;
+    }
+    return code;
+}
+
+CMlBase* CMlReaderFrame::NewCharacterElement(uint32_t codePoint) {
+    if (const int32_t id = MlFindSymbolByUnicode(codePoint); id != -1) {
+        return new (std::nothrow) CMlSymbol(id, 0);
+    }
+    const uint32_t byte = UnicodeToCp1252(codePoint);
+    if (byte <= 0xFF && Cp1252ToUnicode(byte) == codePoint) {
+        return new (std::nothrow) CMlCharacter(std::string(1, static_cast<char>(byte)), 0, 0);
+    }
+    return new (std::nothrow) CMlUnicode(codePoint, 0);
 }

@@ -13,6 +13,7 @@
 
 #include "convert/tree/ml_base.h"
 #include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
 #include "convert/tree/ml_information.h"
 #include "convert/tree/ml_options.h"
 #include "convert/tree/ml_preference.h"
@@ -54,6 +55,39 @@ public:
     // The deepest nesting of bodies ("{" ... "}" outside the parameter and attribute groups) in a QXF content
     // block, its own outer braces not counted.
     static int32_t MeasureQxfNesting(std::string_view content);
+
+    // The character at `pos` of a reader's text, `pos` moved past it: a UTF-8 sequence, else one byte of code
+    // page 1252 (a byte the code page leaves unassigned gives U+FFFD).
+    static uint32_t NextTextCharacter(std::string_view text, size_t& pos);
+    // A new element for a character of a text that is not ASCII: the symbol it is, the character of code page
+    // 1252 it is, or else the character kept as its code point, never "?". Null when memory runs out.
+    static CMlBase* NewCharacterElement(uint32_t codePoint);
+    // A reader's character text into `box`: each run of ASCII through `appendRun` (a callable taking the run and
+    // returning false on failure), each other character as NewCharacterElement makes it, with `style`. False on
+    // failure; running out of memory is error 1 at `location`.
+    template <class AppendRun>
+    static bool AppendTextCharacters(std::string_view text, const CMlAttribute& style, CMlTemplate* box,
+                                     const char* location, AppendRun&& appendRun) {
+        size_t runStart = 0;
+        for (size_t pos = 0; pos < text.size();) {
+            if (static_cast<unsigned char>(text[pos]) < 0x80) {
+                ++pos;
+                continue;
+            }
+            if (pos > runStart && !appendRun(std::string(text.substr(runStart, pos - runStart)))) {
+                return false;
+            }
+            CMlBase* element = NewCharacterElement(NextTextCharacter(text, pos));
+            if (element == nullptr) {
+                MlReportError(MlErrMemory, location);
+                return false;
+            }
+            box->AddChild(element);
+            element->SetStyle(style);
+            runStart = pos;
+        }
+        return runStart >= text.size() || appendRun(std::string(text.substr(runStart)));
+    }
 
 protected:
     // `className` names the reader in location texts; `formatError` is its code for malformed input.

@@ -115,18 +115,15 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const 
         }
         return AppendCharacter(std::move(text), 1, own, parent);
     }
-    if (code <= 0xFFFF) {
-        auto* character = new (std::nothrow) CMlUnicode(static_cast<uint16_t>(code), 0);
-        if (character == nullptr) {
-            MlReportError(MlErrMemory, kCreateCharacter);
-            return false;
-        }
-        parent->AddChild(character);
-        character->SetStyle(GetCharacterAttribute(std::string_view(), style));
-        return true;
+    // Any other character is kept as its code point.
+    auto* character = new (std::nothrow) CMlUnicode(code, 0);
+    if (character == nullptr) {
+        MlReportError(MlErrMemory, kCreateCharacter);
+        return false;
     }
-    MlReportWarning("The Command was ignored", std::string(bytes));
-    return AppendCharacter("?", 0, GetCharacterAttribute("?", style), parent);
+    parent->AddChild(character);
+    character->SetStyle(GetCharacterAttribute(std::string_view(), style));
+    return true;
 }
 
 bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribute& style, CMlTemplate* parent) {

@@ -356,8 +356,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
             if (special.empty()) {
                 continue;  // invisible operators and the zero-width space
             }
-            // A character no table knows is kept as it is where the target's code pages hold it, else "?".
-            const std::string written = special != "?" ? special : platform == 1 ? std::string("?") : utf8;
+            // A character no table knows is kept as it is.
+            const std::string written = special != "?" ? special : utf8;
             if (!CreateCharacter(written, 0, style, target)) {
                 return false;
             }
@@ -386,7 +386,8 @@ bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, cons
     }
     const uint16_t wide = UnicodeToDoubleByte(code);
     if (wide == 0) {
-        return Append<CMlCharacter>(kCreateCharacter, &style, target, std::string("?"), uint8_t{0}, 0) != nullptr;
+        // Neither code page holds it: the character is kept as its code point.
+        return Append<CMlUnicode>(kCreateCharacter, &style, target, code, 0) != nullptr;
     }
     std::string bytes;
     if (wide > 0xFF) {

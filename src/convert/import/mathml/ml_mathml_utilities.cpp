@@ -332,7 +332,6 @@ uint32_t CMlMathML::MapUnicodeCharacter(uint32_t code) {
     case 0x212E: return 0x2135;
     case 0x21C7: return 0x03B5;
     case 0x220E: return 0x25AA;
-    case 0x2219: return 0x00B7;
     case 0x22C6: return 0x2605;
     case 0x2A00: return 0x2299;
     case 0x2A01: return 0x2295;

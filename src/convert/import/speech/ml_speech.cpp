@@ -9,6 +9,7 @@
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
 
 namespace {
@@ -116,10 +117,12 @@ bool CMlMathSpeech::ReadMathSpeech(std::string_view text) {
         }
     }
     if (Options.SkipSpeechCheck == 0) {
+        // The words are ASCII; the characters they name may be of any script, written in UTF-8.
+        const bool utf8 = MlValidUtf8(copy) == copy;
         for (const char c : copy) {
             const auto byte = static_cast<unsigned char>(c);
             if (!IsAsciiLetterOrDigit(byte) && byte != ' ' && byte != '\n' && byte != '\r' && byte != '\t' &&
-                byte != ',' && byte != '.' && byte != '?') {
+                byte != ',' && byte != '.' && byte != '?' && !(byte >= 0x80 && utf8)) {
                 MlReportError(MlErrNotMathSpeech, kReadTop);
                 return false;
             }
@@ -351,6 +354,17 @@ bool CMlMathSpeech::ReadWord(std::string_view text, size_t& pos, CMlMathSpeechWo
         return true;  // a style word or "capital" with nothing after it
     }
     const auto c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80) {
+        // A character of any other script, as written.
+        const size_t at = pos;
+        NextTextCharacter(text, pos);
+        word.Kind = 27;
+        word.Text.assign(text.substr(at, pos - at));
+        if (styled) {
+            word.Style = style;
+        }
+        return true;
+    }
     ++pos;
     if (c < 33 || c > 126) {
         return true;  // stepped over
@@ -369,7 +383,9 @@ bool CMlMathSpeech::ReadStyleWord(std::string_view text, size_t& pos, CMlAttribu
 }
 
 bool CMlMathSpeech::CreateCharacter(const std::string& text, const CMlAttribute& style, CMlTemplate* box) {
-    return Append<CMlCharacter>(kCreateCharacter, GetCharacterStyle(text, style), box, text, 0, 0) != nullptr;
+    return AppendTextCharacters(text, style, box, kCreateCharacter, [&](const std::string& run) {
+        return Append<CMlCharacter>(kCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;
+    });
 }
 
 bool CMlMathSpeech::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box) {
