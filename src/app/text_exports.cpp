@@ -10,6 +10,7 @@
 #include "platform/import_export_options.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
+#include "platform/text_routines.h"
 #include "texdialect/tex_writer.h"
 
 namespace {

@@ -72,8 +72,9 @@ TEST_F(SymbolTest, NotConvertedNeedsPackages) {
     EXPECT_EQ(bbbk->GenerateLatex(latex).substr(0, 1), "\\");
 
     CMlWarning::GetInstance().Clear();
-    EXPECT_EQ(bbbk->GenerateAsciiMath({}), "  ");
-    EXPECT_EQ(Warnings(), "The Symbol was not converted : 1\n");
+    // No AsciiMath name: the row's character, as MathML writes it.
+    EXPECT_EQ(bbbk->GenerateAsciiMath({}), " \xD0\xBA ");
+    EXPECT_EQ(Warnings(), "");
     MlMathSpeechOptions dashes;
     dashes.DashBetween = 1;
     EXPECT_EQ(bbbk->GenerateMathSpeech(dashes), "symbol-of-Bbbk");

@@ -294,8 +294,9 @@ std::string CMlCharacter::GenerateMathSpeechWithKind(const MlMathSpeechOptions& 
         std::string result;
         for (const char byte : Text) {
             std::string piece;
-            if (const uint32_t letter = MlGetAlphabetCapitalCode(byte, Style->StyleIndex); letter != 0) {
-                piece = MlCodePointUtf8(letter);  // a double-struck, script or fraktur capital as itself
+            const int32_t alphabet = Style->StyleIndex;
+            if (const uint32_t letter = alphabet == 35 ? 0 : MlGetAlphabetCapitalCode(byte, alphabet); letter != 0) {
+                piece = MlCodePointUtf8(letter);  // a double-struck or script capital, which has no word, as itself
             } else if (MlIsAsciiUpper(byte) && !readByWord) {
                 piece = word("capital" + sep + LowerAscii(byte));
             } else {

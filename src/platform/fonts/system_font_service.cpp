@@ -473,7 +473,8 @@ private:
     int FallbackFace(int styled, uint32_t code, bool doubleByte, uint32_t& glyph) {
         glyph = 0;
         const char32_t ch = CodeToCharacter(code, doubleByte);
-        if (!fcOk_ || ch == 0 || styled < 0) {
+        // Only characters beyond code page 1252: its bytes are the faces' own, symbol fonts' included.
+        if (!fcOk_ || ch == 0 || styled < 0 || (!doubleByte && code < 0x100)) {
             return -1;
         }
         const uint64_t key = (static_cast<uint64_t>(styled) << 32) | static_cast<uint32_t>(ch);
