@@ -110,20 +110,19 @@ TEST_F(AppTest, APastedInlineSumDrawsItsBodyAfterItsLimits) {
     }
 }
 
-TEST_F(AppTest, CharactersOutsideTheCodePageBeepAndTypeNothing) {
+TEST_F(AppTest, CharactersOutsideTheCodePageAreTypedAsTheirCodePoints) {
     Start();
     CQuintalexDoc* doc = Doc();
-    const std::string empty = ContentOf(doc);
     sink_.beeps.clear();
     auto typeText = [this](const char* utf8) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(utf8));
         QCoreApplication::sendEvent(View(), &press);
     };
-    typeText("\xe2\x88\x9e");  // U+221E
-    EXPECT_EQ(ContentOf(doc), empty);
-    EXPECT_EQ(sink_.beeps.size(), 1u);
-    typeText("\xc3\xa9");  // U+00E9 is in the code page
-    EXPECT_NE(ContentOf(doc), empty);
+    typeText("\xe2\x88\x9e");      // U+221E
+    typeText("\xf0\x9d\x90\x80");  // U+1D400, a surrogate pair in the key's text
+    typeText("\xc3\xa9");          // U+00E9 is in the code page
+    EXPECT_NE(ContentOf(doc).find("(8734,55349,56320,233)"), std::string::npos) << ContentOf(doc);
+    EXPECT_TRUE(sink_.beeps.empty());
 }
 
 TEST_F(AppTest, EscapeIsConsumedAndAltBackspaceUndoes) {
