@@ -39,6 +39,8 @@ qx_install_packages() {
 # to the checkout, so that a fresh clone elsewhere still hits the cache.
 qx_setup_ccache() {
     export CCACHE_BASEDIR="$QX_ROOT" CCACHE_NOHASHDIR=true
+    # The precompiled headers (CMakeLists.txt) are cached only with these.
+    export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 }
 
 # The test tree of scripts/test and scripts/fuzz: clang (libFuzzer needs it), sanitizers, tests, benchmarks and

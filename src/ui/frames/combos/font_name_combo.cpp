@@ -22,7 +22,7 @@ constexpr int kGlyphWidth = 15;
 constexpr int kItemHeight = 15;
 constexpr int kTextLeft = 17;
 
-QString Display(const std::string& cp1252) { return QString::fromStdString(Cp1252TextToUtf8(cp1252)); }
+QString ShownName(const std::string& cp1252) { return QString::fromStdString(Cp1252TextToUtf8(cp1252)); }
 
 // Two glyphs on the key colour: a small printer (device fonts) and "TT" (TrueType fonts).
 QImage DrawFontGlyphs(int32_t id) {
@@ -135,7 +135,7 @@ QVariant FontBoxModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return Display(item.name);
+        return ShownName(item.name);
     case kRecentRole:
         return item.recent;
     case kTypeRole: {
@@ -172,7 +172,7 @@ void HFontComboBox::FillFontList(FontService& fonts) {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(names.size());
     for (const std::string& name : names) {
-        keys.push_back(collator.sortKey(Display(name)));
+        keys.push_back(collator.sortKey(ShownName(name)));
     }
     std::vector<size_t> order(names.size());
     for (size_t i = 0; i < order.size(); ++i) {
