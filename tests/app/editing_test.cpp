@@ -53,6 +53,8 @@ TEST_F(AppTest, TypedEquationUndoesAndRedoesThroughKeys) {
 // Ctrl+Y and Ctrl+Shift+Z redo alike and leave the same picture in the view, the one a refresh (Ctrl+D) draws:
 // a redone selection is drawn as a selection, never as a block of ink.
 TEST_F(AppTest, RedoByEitherKeyPaintsWhatARefreshPaints) {
+    // No blink between the pictures, however slowly the machine runs: they differ only by what redo drew.
+    clock_.SetCaretBlinkMs(3600 * 1000);
     Start();
     auto shot = [this] {
         QCoreApplication::processEvents();
