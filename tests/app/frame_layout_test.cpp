@@ -4,24 +4,16 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWindow>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 #include "app/framework/dock_host.h"
 #include "app/framework/window_metrics.h"
 #include "app/window_placement.h"
-#include "ui/frames/child_frame.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/detached_palette_table.h"
@@ -68,26 +60,6 @@ protected:
         return area;
     }
 
-    // The clips, colour and size windows where a first start and Reset Loc put them.
-    void ExpectFloatingWindowsSideBySide() {
-        const QRect clips = Bars().ClipsBar()->frameGeometry();
-        const QRect colour = Bars().ColorBar()->frameGeometry();
-        const QRect size = Bars().SizeBar()->frameGeometry();
-        const QRect screen(0, 0, 800, 600);
-        for (const QRect& r : {clips, colour, size}) {
-            EXPECT_TRUE(screen.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-            EXPECT_EQ(r.top(), 0);
-        }
-        EXPECT_GE(clips.right(), 795);
-        EXPECT_LT(colour.right(), clips.left());
-        EXPECT_LT(size.right(), colour.left());
-        for (QWidget* w : {static_cast<QWidget*>(Bars().ClipsBar()), static_cast<QWidget*>(Bars().ColorBar()),
-                           static_cast<QWidget*>(Bars().SizeBar())}) {
-            ASSERT_NE(w->windowHandle(), nullptr);
-            EXPECT_EQ(w->windowHandle()->transientParent(), Frame()->windowHandle()) << w->windowTitle().toStdString();
-        }
-    }
-
     ScriptedWindowMetrics metrics_;
     WindowMetrics* previous_ = nullptr;
 };
@@ -119,16 +91,18 @@ TEST_F(FrameLayoutTest, FirstStartWithAnEmptyProfile) {
     EXPECT_GT(pictured, 10);
     // The tab bar exists, hidden.
     EXPECT_FALSE(Docks().IsVisible(Bars().TabBar()));
-    // The clips, colour and size windows float, shown, above the frame (its own windows), side by side along the
-    // top of the screen (800 x 600 here) from its right edge, clear of each other.
-    ExpectFloatingWindowsSideBySide();
+    // The clips, colour and size windows float, shown, at their places less the offsets.
     const struct {
         QDockWidget* bar;
+        QPoint corner;
         const char* title;
-    } windows[] = {{Bars().ClipsBar(), "Clips"}, {Bars().ColorBar(), "Color"}, {Bars().SizeBar(), "Size"}};
+    } windows[] = {{Bars().ClipsBar(), QPoint(736, 57), "Clips"},
+                   {Bars().ColorBar(), QPoint(596, 247), "Color"},
+                   {Bars().SizeBar(), QPoint(666, 57), "Size"}};
     for (const auto& w : windows) {
         EXPECT_TRUE(Docks().IsFloating(w.bar)) << w.title;
         EXPECT_TRUE(Docks().IsVisible(w.bar)) << w.title;
+        EXPECT_EQ(Corner(w.bar), w.corner) << w.title;
         EXPECT_EQ(w.bar->windowTitle().toStdString(), w.title);
         // They never dock.
         EXPECT_FALSE(Docks().Dock(w.bar, DockEdge::Top)) << w.title;
@@ -157,7 +131,7 @@ TEST_F(FrameLayoutTest, CloseWritesPlacementAndLayout) {
     EXPECT_EQ(Key("TempFloating"), 0);
     EXPECT_EQ(Key("EditFloating"), 0);
     // Positions are the bar windows' corners: inside the floating frame for the floating ones.
-    EXPECT_EQ(Key("TLx"), Bars().ClipsBar()->geometry().left());
+    EXPECT_EQ(Key("TLx"), 736 + Bars().ClipsBar()->geometry().left() - Corner(Bars().ClipsBar()).x());
     EXPECT_EQ(Key("rMy2"), 550);
     EXPECT_EQ(Key("Cup"), 0);
     EXPECT_EQ(Key("AlignV"), 0);
@@ -341,7 +315,7 @@ TEST_F(FrameLayoutTest, MinimizedFromMaximizedIsWrittenAndRestoredSo) {
 }
 
 TEST_F(FrameLayoutTest, UnusableStoredValuesGiveTheDefaults) {
-    for (const char* rect : {"12 34", "500 500 400 600", "10 10 x 400", ""}) {
+    for (const char* rect : {"12 34", "-9000 -9000 -8000 -8500", "500 500 400 600", "10 10 x 400", ""}) {
         AppProfile().WriteString("window size", "rect", rect);
         SetKey("CPSybl2", 777);
         Start();
@@ -354,92 +328,6 @@ TEST_F(FrameLayoutTest, UnusableStoredValuesGiveTheDefaults) {
     AppProfile().WriteString("window size", "rect", "600 20 1000 420");
     Start();
     EXPECT_EQ(Frame()->frameGeometry(), QRect(600, 20, 400, 400));
-}
-
-TEST_F(FrameLayoutTest, StartExitStartKeepsTheFramesPlaceAndSize) {
-    // Stored rectangles and where the frame first opens: as stored while its corner lies on the screen;
-    // otherwise moved whole onto the screen (a monitor that is gone, a title bar above the screen), no larger
-    // than the screen.
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(screen.topLeft(), QPoint(0, 0));
-    ASSERT_GE(screen.width(), 800);
-    ASSERT_GE(screen.height(), 600);
-    const struct {
-        const char* stored;
-        QRect opened;
-    } cases[] = {
-        {nullptr, QRect(1, 1, 999, 699)},
-        {"0020 0040 0700 0500", QRect(20, 40, 680, 460)},
-        {"0600 0020 1000 0420", QRect(600, 20, 400, 400)},
-        {"-3000 -3000 800 600", QRect(0, 0, screen.width(), screen.height())},
-        {"-9000 -9000 -8000 -8500", QRect(0, 0, std::min(1000, screen.width()), 500)},
-        {"0000 -019 0500 0400", QRect(0, 0, 500, 419)},
-        {"5000 100 5400 500", QRect(screen.width() - 400, 100, 400, 400)},
-    };
-    for (const auto& c : cases) {
-        const std::string label = c.stored != nullptr ? c.stored : "(none)";
-        if (c.stored != nullptr) {
-            AppProfile().WriteString("window size", "rect", c.stored);
-        }
-        Start();
-        EXPECT_EQ(Frame()->frameGeometry(), c.opened) << label;
-        std::string written;
-        for (int run = 0; run < 5; ++run) {
-            CloseAndRestart();
-            EXPECT_EQ(Frame()->frameGeometry(), c.opened) << label << " run " << run;
-            const std::string now = AppProfile().GetString("window size", "rect", "");
-            if (run > 0) {
-                EXPECT_EQ(now, written) << label << " run " << run;
-            }
-            written = now;
-        }
-        const QRect& r = c.opened;
-        char expected[64];
-        std::snprintf(expected, sizeof expected, "%04d %04d %04d %04d", r.left(), r.top(), r.left() + r.width(),
-                      r.top() + r.height());
-        EXPECT_EQ(written, expected) << label;
-        CloseAndEnd();
-        AppProfile().WriteString("window size", "rect", "");
-    }
-}
-
-// New and opened equation windows take most of the main window's work area, or the whole equation when larger.
-TEST_F(FrameLayoutTest, EquationWindowsTakeMostOfTheWorkArea) {
-    AppProfile().WriteString("window size", "rect", "0000 0000 0800 0600");
-    Start();
-    QMdiArea* area = Frame()->MdiArea();
-    const QSize room = area->viewport()->size();
-    auto expectUseful = [&](const char* label) {
-        QMdiSubWindow* child = area->activeSubWindow();
-        ASSERT_NE(child, nullptr) << label;
-        EXPECT_GE(child->width(), room.width() * 9 / 10) << label;
-        EXPECT_GE(child->height(), room.height() * 9 / 10) << label;
-        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(child->geometry())) << label;
-    };
-    expectUseful("first");
-    app_->Router().Execute(57600);
-    expectUseful("new");
-    // The rule: nine tenths of the area each way, the equation's size when larger, never more than the area.
-    EXPECT_EQ(EquationWindowSize(QSize(1000, 600), QSize(100, 80)), QSize(900, 540));
-    EXPECT_EQ(EquationWindowSize(QSize(1000, 600), QSize(950, 80)), QSize(950, 540));
-    EXPECT_EQ(EquationWindowSize(QSize(1000, 600), QSize(5000, 4000)), QSize(1000, 600));
-}
-
-TEST(FramePlacementRule, KeepsTheCornerOnAScreenAndMovesLostWindowsToTheNearest) {
-    const std::vector<QRect> two = {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)};
-    // On a screen, even reaching past it: kept.
-    EXPECT_EQ(KeepOnScreens(QRect(1500, 900, 400, 400), two), QRect(1500, 900, 400, 400));
-    EXPECT_EQ(KeepOnScreens(QRect(2000, 100, 400, 400), two), QRect(2000, 100, 400, 400));
-    // The second monitor unplugged: onto the first, whole.
-    EXPECT_EQ(KeepOnScreens(QRect(2000, 100, 400, 400), {two[0]}), QRect(1200, 100, 400, 400));
-    // Left of both: the nearest is the first; larger than it: shrunk.
-    EXPECT_EQ(KeepOnScreens(QRect(-5000, 50, 2000, 300), two), QRect(0, 50, 1600, 300));
-    // Below the second: that one shows none, but is nearest.
-    EXPECT_EQ(KeepOnScreens(QRect(2000, 1500, 300, 200), two), QRect(2000, 824, 300, 200));
-    // A corner above the screens but most of the window on the first: moved down onto it.
-    EXPECT_EQ(KeepOnScreens(QRect(10, -30, 400, 300), two), QRect(10, 0, 400, 300));
-    // No screen known: unchanged.
-    EXPECT_EQ(KeepOnScreens(QRect(-10, -10, 5, 5), {}), QRect(-10, -10, 5, 5));
 }
 
 TEST_F(FrameLayoutTest, CancelledCloseKeepsDocumentsButWritesTheLayout) {

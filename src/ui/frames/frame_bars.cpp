@@ -7,12 +7,9 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QToolBar>
-#include <QWindow>
 
 #include <algorithm>
-#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +25,6 @@
 #include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/palettes/detached_palette_table.h"
-#include "ui/frames/palettes/palette_group_table.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/palette_zoom.h"
 #include "ui/frames/palettes/tab_bar.h"
@@ -51,17 +47,6 @@ void Write(const std::string& key, int32_t value) { P().WriteInt(kSetting, key, 
 QRect VirtualDesktop() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->virtualGeometry() : QRect();
-}
-
-// The areas windows may take on each screen (the screens less their panels).
-std::vector<QRect> ScreenWorkAreas() {
-    std::vector<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen != nullptr && !screen->availableGeometry().isEmpty()) {
-            areas.push_back(screen->availableGeometry());
-        }
-    }
-    return areas;
 }
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
@@ -119,9 +104,9 @@ DetachedPaletteFlags& DetachedFlags() {
     return flags;
 }
 
-QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const std::vector<QRect>& screens) {
+QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const QRect& desktop) {
     if (text.empty()) {
-        return KeepOnScreens(defaultRect, screens);
+        return defaultRect;
     }
     int64_t v[4] = {};
     const char* p = text.c_str();
@@ -130,52 +115,24 @@ QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const
         errno = 0;
         const long long n = std::strtoll(p, &end, 10);
         if (end == p || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) {
-            return KeepOnScreens(defaultRect, screens);
+            return defaultRect;
         }
         value = n;
         p = end;
     }
     if (v[2] <= v[0] || v[3] <= v[1]) {
-        return KeepOnScreens(defaultRect, screens);
+        return defaultRect;
     }
-    // Kept to sizes a window can have, and to places a screen can show.
+    // Kept to sizes a window can have.
     const int64_t width = std::min<int64_t>(v[2] - v[0], 1 << 24);
     const int64_t height = std::min<int64_t>(v[3] - v[1], 1 << 24);
-    const int64_t left = std::clamp<int64_t>(v[0], -(1 << 24), 1 << 24);
-    const int64_t top = std::clamp<int64_t>(v[1], -(1 << 24), 1 << 24);
-    return KeepOnScreens(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                               static_cast<int>(height)),
-                         screens);
-}
-
-QRect KeepOnScreens(const QRect& rect, const std::vector<QRect>& screens) {
-    if (screens.empty() || rect.isEmpty()) {
-        return rect;
+    const QRect rect(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(width),
+                     static_cast<int>(height));
+    // A window stored on a screen that is gone would open out of sight.
+    if (!desktop.isEmpty() && !desktop.intersects(rect)) {
+        return defaultRect;
     }
-    for (const QRect& area : screens) {
-        if (area.contains(rect.topLeft())) {
-            return rect;  // its title bar starts on a screen: where the user put it
-        }
-    }
-    // The screen that shows most of it, else (a monitor that is gone) the nearest.
-    auto shown = [&rect](const QRect& area) {
-        const QRect common = area.intersected(rect);
-        return common.isEmpty() ? int64_t{0} : int64_t{common.width()} * common.height();
-    };
-    auto distance = [&rect](const QRect& area) {
-        const int64_t dx = std::max<int64_t>({int64_t{area.left()} - rect.right(), int64_t{rect.left()} - area.right(), 0});
-        const int64_t dy = std::max<int64_t>({int64_t{area.top()} - rect.bottom(), int64_t{rect.top()} - area.bottom(), 0});
-        return dx * dx + dy * dy;
-    };
-    const QRect area = *std::min_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
-        const int64_t sa = shown(a), sb = shown(b);
-        return sa != sb ? sa > sb : distance(a) < distance(b);
-    });
-    const int width = std::min(rect.width(), area.width());
-    const int height = std::min(rect.height(), area.height());
-    const int left = std::clamp(rect.left(), area.left(), area.left() + area.width() - width);
-    const int top = std::clamp(rect.top(), area.top(), area.top() + area.height() - height);
-    return QRect(left, top, width, height);
+    return rect;
 }
 
 std::string FormatPlacementRect(const QRect& rect) {
@@ -245,9 +202,6 @@ QDockWidget* FrameBars::MakeFloatingWindow(const QString& title, COccupiedBar* c
 }
 
 bool FrameBars::Create() {
-    // The frame's window first: the floating windows made below belong to it, and a window manager keeps them
-    // above it.
-    frame_.winId();
     // The main toolbar.
     editBar_ = new CEditBar(router_, &frame_);
     if (!editBar_->Create(&frame_, embedded_)) {
@@ -388,44 +342,10 @@ void FrameBars::RestoreBar(QWidget* bar, const char* floatingKey, const char* xK
         }
     }
     const bool floats = floatingKey == nullptr || Setting(floatingKey, 0) == 1;
-    if (floatingKey == nullptr && !P().Has(kSetting, xKey)) {
-        // Never placed by the user: side by side with the other floating windows.
-        docks_.Float(bar, FloatingWindowPlace(bar));
-    } else if (floats) {
+    if (floats) {
         docks_.Float(bar, RestoredPoint(Setting(xKey, dx), Setting(yKey, dy)));
     }
     docks_.Show(bar, Setting(showKey, 1) == 1);
-}
-
-QPoint FrameBars::FloatingWindowPlace(const QWidget* bar) const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    const int32_t frameSide = std::max(Metrics().FloatingOffsetX(), 0);
-    constexpr int kApart = 4;
-    // From the area's right edge leftwards: clips, colour, size; each frame's corner on the area's top edge.
-    int right = area.left() + area.width();
-    for (const QWidget* window : {static_cast<const QWidget*>(clipsBar_), static_cast<const QWidget*>(colorBar_),
-                                  static_cast<const QWidget*>(sizeBar_)}) {
-        if (window == nullptr) {
-            continue;
-        }
-        const int width = std::max(window->width(), window->sizeHint().width()) + 2 * frameSide;
-        const int left = std::max(right - width, area.left());
-        if (window == bar) {
-            return QPoint(left, area.top());
-        }
-        right = left - kApart;
-    }
-    return area.topLeft();
-}
-
-void FrameBars::ResetFloatingWindows() {
-    for (QWidget* window : {static_cast<QWidget*>(clipsBar_), static_cast<QWidget*>(colorBar_),
-                            static_cast<QWidget*>(sizeBar_)}) {
-        if (window != nullptr) {
-            docks_.Float(window, FloatingWindowPlace(window));
-        }
-    }
 }
 
 void FrameBars::SetPaletteZoom() {
@@ -472,83 +392,27 @@ void FrameBars::ResizePaletteBars(int32_t percent) {
 
 FramePlacement FrameBars::ReadPlacement(const QRect& defaultRect) const {
     FramePlacement placement;
-    placement.normal = ReadPlacementRect(P().GetString(kPlacementSection, "rect", ""), defaultRect, ScreenWorkAreas());
+    placement.normal = ReadPlacementRect(P().GetString(kPlacementSection, "rect", ""), defaultRect, VirtualDesktop());
     placement.iconic = P().GetInt(kPlacementSection, "icon", 0);
     placement.maximized = P().GetInt(kPlacementSection, "max", 0);
     return placement;
 }
 
-namespace {
-
-// Puts a window's frame (title bar and borders included) at `rect`: the frame's corner at the rectangle's corner,
-// the window's own rectangle the rest once the frame's widths are known. Positions given by the frame's corner
-// keep a window manager that decorates the window later from adding its title bar's height on each start.
-void PlaceFrameAt(QWidget& window, const QRect& rect) {
-    const QMargins m = FrameMargins(window);
-    window.resize(std::max(rect.width() - m.left() - m.right(), 1), std::max(rect.height() - m.top() - m.bottom(), 1));
-    if (QWindow* handle = window.windowHandle(); handle != nullptr && window.testAttribute(Qt::WA_WState_Created)) {
-        handle->setFramePosition(rect.topLeft());
-    } else {
-        window.move(rect.topLeft());  // before the window exists, a move places the frame's corner
-    }
-}
-
-// Fits the frame to its stored rectangle once the window system has put its frame around it (a window manager
-// does that after the window is shown); gives up after a few seconds, or when the window is no longer normal.
-class PlacementSettler final : public QObject {
-public:
-    PlacementSettler(QWidget& window, const QRect& rect) : QObject(&window), window_(window), rect_(rect) {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
-        timer_.start();
-    }
-
-private:
-    void Check() {
-        const bool normal =
-            (window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
-        if (!normal || ++ticks_ > 150) {
-            deleteLater();
-            timer_.stop();
-            return;
-        }
-        if (!window_.isVisible() || FrameMargins(window_).isNull()) {
-            return;
-        }
-        timer_.stop();
-        if (window_.frameGeometry() != rect_) {
-            PlaceFrameAt(window_, rect_);
-        }
-        deleteLater();
-    }
-
-    QWidget& window_;
-    QRect rect_;
-    QTimer timer_;
-    int ticks_ = 0;
-};
-
-}  // namespace
-
 void FrameBars::RestorePlacement(const QRect& defaultRect) {
     const FramePlacement placement = ReadPlacement(defaultRect);
     frame_.setWindowState(Qt::WindowNoState);
-    PlaceFrameAt(frame_, placement.normal);
+    frame_.move(placement.normal.topLeft());
+    frame_.resize(placement.normal.size());
     if (placement.iconic != 0) {
         frame_.setAttribute(Qt::WA_ShowWithoutActivating, true);
     }
     frame_.show();
-    // The window's own rectangle lies inside the frame the window system put around it: known at once here, or
-    // when a window manager has decorated the window.
-    unsettledNormal_.reset();
-    if (!FrameMargins(frame_).isNull()) {
-        PlaceFrameAt(frame_, placement.normal);
-    } else {
-        new PlacementSettler(frame_, placement.normal);
-        // A window opened maximized or minimized keeps the stored rectangle until it is first shown normal.
-        if (placement.iconic != 0 || placement.maximized != 0) {
-            unsettledNormal_ = std::make_pair(placement.normal, frame_.size());
-        }
+    // The window's own rectangle lies inside the frame the window system put around it.
+    const QMargins m = FrameMargins(frame_);
+    if (!m.isNull()) {
+        frame_.move(placement.normal.topLeft());
+        frame_.resize(std::max(placement.normal.width() - m.left() - m.right(), 1),
+                      std::max(placement.normal.height() - m.top() - m.bottom(), 1));
     }
     if (placement.iconic != 0) {
         frame_.setWindowState(placement.maximized != 0 ? (Qt::WindowMinimized | Qt::WindowMaximized)
@@ -565,9 +429,6 @@ FramePlacement FrameBars::CurrentPlacement() const {
     const bool normal = (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
     const QRect inner = normal || !frame_.normalGeometry().isValid() ? frame_.geometry() : frame_.normalGeometry();
     placement.normal = inner.marginsAdded(FrameMargins(frame_));
-    if (!normal && unsettledNormal_ && inner.size() == unsettledNormal_->second) {
-        placement.normal = unsettledNormal_->first;
-    }
     if ((state & Qt::WindowMinimized) != 0) {
         placement.iconic = 1;
         placement.maximized = (state & Qt::WindowMaximized) != 0 ? 1 : 0;
@@ -690,8 +551,7 @@ bool FrameBars::FloatPalette(int index, QPoint screenPoint) {
         bar->setObjectName(QString::fromLatin1(row.key));
         bar->Content()->SetZoomPercent(AppSettings().PaletteIconWin2);
         const int32_t picture = DetachedPalettePicture(index, PaletteViewType(), PaletteZoom::Get().GetLevel(1));
-        if (!bar->Create(&frame_, row.kind, row.group, picture,
-                         QString::fromLatin1(PaletteGroupName(row.kind, row.group)))) {
+        if (!bar->Create(&frame_, row.kind, row.group, picture, QStringLiteral(" "))) {
             delete bar;
             return false;
         }

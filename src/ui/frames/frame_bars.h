@@ -14,10 +14,7 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "app/quintalex_app.h"
 
@@ -52,14 +49,9 @@ struct FramePlacement {
     int32_t maximized = 0;
 };
 
-// The stored "rect" text read as a normal rectangle: four whole numbers, right above left and bottom above top;
-// otherwise the default. Either is kept on the screens (KeepOnScreens).
-QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const std::vector<QRect>& screens);
-// A window rectangle kept where the user can reach it on `screens` (their work areas): one whose top-left corner
-// (where its title bar starts) lies on a screen stays; any other moves whole onto the screen that shows most of
-// it, or the nearest one when none does (a monitor that is gone), shrunk to that screen when larger. No screens:
-// unchanged.
-QRect KeepOnScreens(const QRect& rect, const std::vector<QRect>& screens);
+// The stored "rect" text read as a normal rectangle: four whole numbers, right above left and bottom above top,
+// and the rectangle meeting the desktop; otherwise the default.
+QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const QRect& desktop);
 // "%04d %04d %04d %04d" of left, top, right, bottom.
 std::string FormatPlacementRect(const QRect& rect);
 
@@ -130,12 +122,6 @@ public:
     CUserItemDialogBar* UserItemPaletteBar() const { return userPalette_; }
     DockHost& Docks() const { return docks_; }
 
-    // Where the clips, colour and size windows stand on a first start and after Reset Loc: side by side along the
-    // top of the primary screen's work area from its right edge (clips rightmost), clear of each other and of
-    // the palette bars docked at the frame's top left. The frame's corner of `bar`.
-    QPoint FloatingWindowPlace(const QWidget* bar) const;
-    void ResetFloatingWindows();
-
     // A restored point: the stored corner less the floating frame's offsets, held inside the work area.
     static QPoint RestoredPoint(int32_t x, int32_t y);
 
@@ -164,7 +150,4 @@ private:
     CSymbolItemDialogBar* symbolPalette_ = nullptr;
     CUserItemDialogBar* userPalette_ = nullptr;
     std::array<CFloatDialogBar*, 36> detached_{};
-    // The stored frame rectangle and the window size it was given, while a window restored maximized or minimized
-    // before its frame's widths were known has not yet been shown normal.
-    std::optional<std::pair<QRect, QSize>> unsettledNormal_;
 };
