@@ -177,7 +177,7 @@ TEST(LatexJoin, ABlankEndsAControlWordBeforeALetter) {
     }
 }
 
-TEST_F(CharacterTest, LatexBracesBesideSymbolsSpacesAndFences) {
+TEST_F(CharacterTest, LatexStandsBareBesideSymbolsSpacesAndFences) {
     CMlCharacter* x = Add("x", 4);
     EXPECT_EQ(x->GenerateLatex({}), "x");
     row_->AddChild(new CMlAlign());
@@ -188,7 +188,7 @@ TEST_F(CharacterTest, LatexBracesBesideSymbolsSpacesAndFences) {
         auto* c = new CMlCharacter("x", 0, 0);
         row.AddChild(c);
         row.AddChild(new FixedLeaf(kind, ""));
-        EXPECT_EQ(c->GenerateLatex({}), "{x}") << kind;
+        EXPECT_EQ(c->GenerateLatex({}), "x") << kind;
     }
     // Without a parent there is nothing to look at.
     CMlCharacter orphan("x", 0, 0);
@@ -199,8 +199,9 @@ TEST_F(CharacterTest, DoubleStruckAndFrakturAlphabets) {
     CMlCharacter* R = Add("R", 0, 33);
     MlMathMLOptions named;
     named.Entity = 2;
-    EXPECT_EQ(MathML(*R, 0, named).first, "<math><mo>&Ropf;</mo></math>");
-    EXPECT_EQ(MathML(*R).first, "<math><mo>&amp;#x211d;</mo></math>");
+    // The letters of an alphabet are identifiers.
+    EXPECT_EQ(MathML(*R, 0, named).first, "<math><mi>&Ropf;</mi></math>");
+    EXPECT_EQ(MathML(*R).first, "<math><mi>&amp;#x211d;</mi></math>");
     EXPECT_EQ(R->GenerateAsciiMath({}), " bbbR ");
     EXPECT_EQ(R->GenerateWolframAlpha({}), " \\[DoubleStruckCapitalR] ");
     MlLatexOptions ams;
@@ -208,7 +209,8 @@ TEST_F(CharacterTest, DoubleStruckAndFrakturAlphabets) {
     EXPECT_EQ(R->GenerateLatex(ams), "\\mathbb{R}");
 
     CMlCharacter* r = Add("r", 0, 33);
-    EXPECT_EQ(MathML(*r, 0, named).first, "<math><mi>r</mi></math>");
+    // A letter without a character of its own asks for the alphabet.
+    EXPECT_EQ(MathML(*r, 0, named).first, "<math><mi mathvariant=\"double-struck\">r</mi></math>");
     EXPECT_EQ(r->GenerateWolframAlpha({}), " \\[DoubleStruckR] ");
 
     CMlCharacter* g = Add("g", 0, 35);
@@ -220,12 +222,12 @@ TEST_F(CharacterTest, DoubleStruckAndFrakturAlphabets) {
     EXPECT_EQ(Add("RZ", 0, 33)->GenerateAsciiMath({}), " bbbRbbbZ ");
     EXPECT_EQ(Add("ab", 0, 35)->GenerateWolframAlpha({}), " \\[GothicA]\\[GothicB] ");
     EXPECT_EQ(Add("ab", 0, 37)->GenerateAsciiMath({}), " ttattb ");
-    EXPECT_EQ(MathML(*Add("RR", 0, 33), 0, named).first, "<math><mo>&Ropf;</mo><mo>&Ropf;</mo></math>");
+    EXPECT_EQ(MathML(*Add("RR", 0, 33), 0, named).first, "<math><mi>&Ropf;</mi><mi>&Ropf;</mi></math>");
 }
 
 TEST_F(CharacterTest, SansSerifIsWrittenUprightAndKeepsIt) {
     CMlCharacter* s = Add("x", 4, 36);
-    EXPECT_EQ(MathML(*s).first, "<math><mi>x</mi></math>");
+    EXPECT_EQ(MathML(*s).first, "<math><mi mathvariant=\"sans-serif\">x</mi></math>");
     // The element itself now carries plain style bits; every later notation sees them.
     EXPECT_EQ(s->Style->StyleFlags, 1);
     EXPECT_EQ(s->GenerateAsciiMath({}), " sfx ");
@@ -242,7 +244,8 @@ TEST_F(CharacterTest, TokensAttributesAndContentMarkup) {
     EXPECT_EQ(MathML(*bold, 1).first, "<math><ci><mi mathvariant=\"bold\">x</mi></ci></math>");
     MlMathMLOptions minimize;
     minimize.MinimizeAttr = 1;
-    EXPECT_EQ(MathML(*bold, 0, minimize).first, "<math><mi>x</mi></math>");
+    // A one-letter identifier is italic unless it says otherwise: bold stays even with minimal attributes.
+    EXPECT_EQ(MathML(*bold, 0, minimize).first, "<math><mi mathvariant=\"bold\">x</mi></math>");
 
     CMlCharacter* red = Add("7", 4);
     red->EditStyle().Color = 0xFF0000;
@@ -283,8 +286,11 @@ TEST_F(CharacterTest, PaddingWrapsTheToken) {
 
 TEST_F(CharacterTest, AmpersandsInMathMLText) {
     CMlCharacter* c = Add("a&b&c&d", 4);
-    // Every "&" becomes "&amp;" in the text node, which the document writer escapes once more.
-    EXPECT_EQ(MathML(*c).first, "<math><mi>a&amp;amp;b&amp;amp;c&amp;amp;d</mi></math>");
+    // Every "&" becomes "&amp;" in the text node, which the document writer escapes once more. The run is
+    // token by token, one row in its parent.
+    EXPECT_EQ(MathML(*c).first,
+              "<math><mrow><mi>a</mi><mo>&amp;amp;</mo><mi>b</mi><mo>&amp;amp;</mo><mi>c</mi><mo>&amp;amp;</mo>"
+              "<mi>d</mi></mrow></math>");
 }
 
 TEST_F(CharacterTest, DoubleByteTextReachesTheDocumentAsUnicode) {

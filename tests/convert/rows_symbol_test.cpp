@@ -34,8 +34,8 @@ protected:
 TEST_F(SymbolTest, AlphaInEveryNotation) {
     auto* alpha = Add<CMlSymbol>(57, 0);
     EXPECT_EQ(alpha->Kind, MlKindSymbol);
-    EXPECT_EQ(MathML(*alpha, 0, Entity(2)), std::make_pair(std::string("<math><mo>&alpha;</mo></math>"), true));
-    EXPECT_EQ(MathML(*alpha, 0, Entity(0)).first, "<math><mo>&amp;#x3b1;</mo></math>");
+    EXPECT_EQ(MathML(*alpha, 0, Entity(2)), std::make_pair(std::string("<math><mi>&alpha;</mi></math>"), true));
+    EXPECT_EQ(MathML(*alpha, 0, Entity(0)).first, "<math><mi>&amp;#x3b1;</mi></math>");
     EXPECT_EQ(MathML(*alpha, 1, Entity(2)).first, "<math><ci>&alpha;</ci></math>");
     EXPECT_EQ(alpha->GenerateLatex({}), "\\alpha");
     EXPECT_EQ(alpha->GenerateAsciiMath({}), " alpha ");
@@ -48,8 +48,8 @@ TEST_F(SymbolTest, EntityModesAndOperatorOverrides) {
     auto* plus = Add<CMlSymbol>(378, 0);
     EXPECT_EQ(MathML(*plus, 0, Entity(1)).first, "<math><mo>&amp;#x2b;</mo></math>");
     EXPECT_EQ(MathML(*plus, 0, Entity(2)).first, "<math><mo>&plus;</mo></math>");
-    EXPECT_EQ(Add<CMlSymbol>(187, 0)->GenerateLatex({}), "{=}");
-    EXPECT_EQ(Add<CMlSymbol>(291, 0)->GenerateLatex({}), "{-}");
+    EXPECT_EQ(Add<CMlSymbol>(187, 0)->GenerateLatex({}), "=");
+    EXPECT_EQ(Add<CMlSymbol>(291, 0)->GenerateLatex({}), "-");
     // The first of two rows wins.
     EXPECT_EQ(Add<CMlSymbol>(0, 0)->GenerateAsciiMath({}), " \"A\" ");
 }
@@ -103,14 +103,14 @@ TEST_F(SymbolTest, UnknownSymbolBecomesAQuestionMark) {
 
 TEST_F(SymbolTest, StrutPaddingAndStyles) {
     EXPECT_EQ(MathML(*Add<CMlSymbol>(57, 5), 0, Entity(2)).first,
-              "<math><mpadded width=\"2 width\"><mo>&alpha;</mo></mpadded></math>");
-    EXPECT_EQ(MathML(*Add<CMlSymbol>(57, 2), 0, Entity(2)).first, "<math><mo>&alpha;</mo></math>");
+              "<math><mpadded width=\"2 width\"><mi>&alpha;</mi></mpadded></math>");
+    EXPECT_EQ(MathML(*Add<CMlSymbol>(57, 2), 0, Entity(2)).first, "<math><mi>&alpha;</mi></math>");
 
     auto* bold = Add<CMlSymbol>(57, 0);
     bold->EditStyle().Set = 1;
     bold->EditStyle().StyleFlags = 2;
     EXPECT_EQ(MathML(*bold, 1, Entity(2)).first, "<math><ci><mi mathvariant=\"bold\">&alpha;</mi></ci></math>");
-    EXPECT_EQ(MathML(*bold, 0, Entity(2)).first, "<math><mo mathvariant=\"bold\">&alpha;</mo></math>");
+    EXPECT_EQ(MathML(*bold, 0, Entity(2)).first, "<math><mi mathvariant=\"bold\">&alpha;</mi></math>");
     MlLatexOptions latex;
     EXPECT_EQ(bold->GenerateLatex(latex), "\\mathbf{\\alpha}");
 }
@@ -163,7 +163,7 @@ TEST_F(SymbolTest, UnicodeCharacters) {
     CMlWarning::GetInstance().Clear();
     auto* letter = Add<CMlUnicode>(uint16_t{65}, 6);
     EXPECT_EQ(MathML(*letter, 0, Entity(2, 1)).first,
-              "<math><mpadded lspace=\"1 width\"><mo>&amp;#x41;</mo></mpadded></math>");
+              "<math><mpadded lspace=\"1 width\"><mi>&amp;#x41;</mi></mpadded></math>");
     EXPECT_EQ(Warnings(), "");
     EXPECT_EQ(letter->GenerateQxf({}), "\\u(65)");
 
@@ -183,26 +183,28 @@ TEST_F(SymbolTest, CharactersWithoutARowSurvive) {
     ams.Packages = MlLatexPackageAms;
     const struct {
         uint32_t Code;
+        const char* Token;  // letters are identifiers, everything else an operator
         const char* MathML;
         const char* Qxf;
         const char* Latex;
         const char* Text;
     } cases[] = {
-        {0x0101, "&amp;#x101;", "\\u(257)", "\\text{\xC4\x81}", "\xC4\x81"},
-        {0x044A, "&amp;#x44a;", "\\u(1098)", "\\text{\xD1\x8A}", "\xD1\x8A"},
-        {0x2488, "&amp;#x2488;", "\\u(9352)", "\xE2\x92\x88", "\xE2\x92\x88"},
-        {0x211D, "&amp;#x211d;", "\\u(8477)", "\\mathbb{R}", "\xE2\x84\x9D"},
-        {0x22C5, "&amp;#x22c5;", "\\u(8901)", "\\cdot", "*"},
-        {0x27E8, "&amp;#x27e8;", "\\u(10216)", "\\langle", "\xE2\x9F\xA8"},
-        {0x2329, "&amp;#x2329;", "\\u(9001)", "\\langle", "\xE2\x8C\xA9"},
-        {0x0391, "&amp;#x391;", "\\u(913)", "\\mathrm{A}", "\"A\""},
-        {0x1D400, "&amp;#x1d400;", "\\u(55349,56320)", "\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80"},
-        {0x1F600, "&amp;#x1f600;", "\\u(55357,56832)", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {0x0101, "mi", "&amp;#x101;", "\\u(257)", "\\text{\xC4\x81}", "\xC4\x81"},
+        {0x044A, "mo", "&amp;#x44a;", "\\u(1098)", "\\text{\xD1\x8A}", "\xD1\x8A"},
+        {0x2488, "mo", "&amp;#x2488;", "\\u(9352)", "\xE2\x92\x88", "\xE2\x92\x88"},
+        {0x211D, "mi", "&amp;#x211d;", "\\u(8477)", "\\mathbb{R}", "\xE2\x84\x9D"},
+        {0x22C5, "mo", "&amp;#x22c5;", "\\u(8901)", "\\cdot", "*"},
+        {0x27E8, "mo", "&amp;#x27e8;", "\\u(10216)", "\\langle", "\xE2\x9F\xA8"},
+        {0x2329, "mo", "&amp;#x2329;", "\\u(9001)", "\\langle", "\xE2\x8C\xA9"},
+        {0x0391, "mi", "&amp;#x391;", "\\u(913)", "\\mathrm{A}", "\"A\""},
+        {0x1D400, "mi", "&amp;#x1d400;", "\\u(55349,56320)", "\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80"},
+        {0x1F600, "mo", "&amp;#x1f600;", "\\u(55357,56832)", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Code);
         auto* element = Add<CMlUnicode>(c.Code, 0);
-        EXPECT_EQ(MathML(*element, 0, Entity(0)).first, std::string("<math><mo>") + c.MathML + "</mo></math>");
+        EXPECT_EQ(MathML(*element, 0, Entity(0)).first,
+                  std::string("<math><") + c.Token + ">" + c.MathML + "</" + c.Token + "></math>");
         EXPECT_EQ(element->GenerateQxf({}), c.Qxf);
         EXPECT_EQ(element->GenerateLatex(ams), c.Latex);
         EXPECT_EQ(element->GenerateAsciiMath({}), c.Text);

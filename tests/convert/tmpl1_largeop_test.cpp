@@ -23,11 +23,11 @@ TEST_F(SumTest, LatexOfEveryLimitPlacement) {
         const char* latex;
     } cases[] = {
         {35, 0, "\\sum{x}"},
-        {36, 0, "\\mathop{\\sum}\\nolimits_{i=1}{x}"},
-        {37, 2, "\\mathop{\\sum}\\nolimits_{i=1}\\nolimits^{n}{x}"},
-        {38, 1, "\\mathop{\\sum}\\limits_{i=1}{x}"},
+        {36, 0, "\\sum\\nolimits_{i=1}{x}"},
+        {37, 2, "\\sum\\nolimits_{i=1}^{n}{x}"},
+        {38, 1, "\\sum\\limits_{i=1}{x}"},
         {38, 2, "\\underset{i=1}{\\sum}{x}"},
-        {39, 0, "\\mathop{\\sum}\\limits_{i=1}\\limits^{n}{x}"},
+        {39, 0, "\\sum\\limits_{i=1}^{n}{x}"},
         {39, 2, "\\underset{i=1}{\\overset{n}{\\sum}}{x}"},
         {40, 0, ""},
     };
@@ -54,7 +54,7 @@ TEST_F(SumTest, MathML) {
     const auto [presentation, ok] = MathML(*Make(39));
     EXPECT_TRUE(ok);
     EXPECT_EQ(presentation.rfind("<math><mrow><munderover><mo>", 0), 0u) << presentation;
-    EXPECT_NE(presentation.find("</mo><mi>i=1</mi><mi>n</mi></munderover><mi>x</mi></mrow></math>"),
+    EXPECT_NE(presentation.find("</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover><mi>x</mi></mrow></math>"),
               std::string::npos)
         << presentation;
 
@@ -255,11 +255,11 @@ TEST_F(IntegralTest, LatexBodiesByVariant) {
         uint16_t flavour;
         const char* latex;
     } cases[] = {
-        {31, 0, "\\mathop{\\int}\\nolimits_{a}{f}"},
-        {32, 0, "\\mathop{\\int}\\nolimits_{a}\\nolimits^{b}{f}"},
-        {33, 1, "\\mathop{\\int}\\limits_{a}{f}"},
+        {31, 0, "\\int_{a}{f}"},
+        {32, 0, "\\int_{a}^{b}{f}"},
+        {33, 1, "\\int\\limits_{a}{f}"},
         {33, 2, "\\underset{a}{\\int}{f}"},
-        {34, 0, "\\mathop{\\int}\\limits_{a}\\limits^{b}{f}"},
+        {34, 0, "\\int\\limits_{a}^{b}{f}"},
         {34, 2, "\\underset{a}{\\overset{b}{\\int}}{f}"},
         {35, 0, ""},
     };

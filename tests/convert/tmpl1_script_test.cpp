@@ -108,7 +108,7 @@ TEST_F(ScriptTest, LatexByFlavour) {
         uint16_t flavour;
         const char* latex;
     } cases[] = {
-        {21, 0, "\\mathop{B}\\limits_{L}\\limits^{U}"},
+        {21, 0, "\\mathop{B}\\limits_{L}^{U}"},
         {21, 2, "\\underset{L}{\\overset{U}{B}}"},
         {22, 2, "\\underset{L}{B}"},
         {23, 1, "\\mathop{B}\\limits^{U}"},
@@ -124,7 +124,7 @@ TEST_F(ScriptTest, LatexByFlavour) {
     EXPECT_DOUBLE_EQ(sub->GetBase()->Style->Size, 12.0 * 1.4);
     CMlScript* limits = Make(27);
     const std::string once = Latex(*limits);
-    EXPECT_EQ(once, "\\mathop{\\mbox{\\Large $B$}}\\limits_{L}\\limits^{U}");
+    EXPECT_EQ(once, "\\mathop{\\mbox{\\Large $B$}}\\limits_{L}^{U}");
     EXPECT_EQ(Latex(*limits), once);
 }
 

@@ -186,7 +186,7 @@ TEST_F(HorizontalFenceTest, BraceAboveWithLabel) {
     CMlUpperLowerHorizontal* e = Make(3, 15);
     EXPECT_EQ(e->GetChildCount(), 2);
     EXPECT_EQ(MathMLText(*e, 2), "<math><mover><mover><mi>x</mi><mo>&OverBrace;</mo></mover><mi>n</mi></mover></math>");
-    EXPECT_EQ(MathMLText(*e, 1), "<math><mover><mover><mi>x</mi><mo>&amp;#xfe37;</mo></mover><mi>n</mi></mover></math>");
+    EXPECT_EQ(MathMLText(*e, 1), "<math><mover><mover><mi>x</mi><mo>&amp;#x23de;</mo></mover><mi>n</mi></mover></math>");
     EXPECT_EQ(e->GenerateLatex(Latex(0)), "\\mathop{\\overbrace{x}}\\limits^{n}");
     EXPECT_EQ(e->GenerateLatex(Latex(2)), "\\overset{n}{\\overbrace{x}}");
     EXPECT_EQ(TakeWarnings(), "");

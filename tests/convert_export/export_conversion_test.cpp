@@ -58,7 +58,8 @@ TEST_F(ExportTest, MathMLStyleVariantsOfOneCharacter) {
         {QxfReplace(base, "\\COLOR(0,Normal Text,0.000000,0.000000,0.000000,1.0)",
                     "\\COLOR(0,Normal Text,1.000000,0.000000,0.000000,1.0)"),
          1, "<mstyle mathcolor=\"#ff0000\"><mi>x</mi>"},
-        {QxfWithContent("\\B{\\C(\xE9)}"), 1, "<mstyle><mi>&#xe9;</mi>"},
+        // An accented letter stands in an upright style (the editor's text style): MathML must not slant it.
+        {QxfWithContent("\\B{\\C(\xE9)}"), 1, "<mstyle><mi mathvariant=\"normal\">&#xe9;</mi>"},
     };
     for (const Case& c : cases) {
         MlMathMLOptions options = ExportMathMLOptions();
@@ -228,10 +229,10 @@ TEST_F(ExportTest, MathMLPageIsWrittenWholly) {
     EXPECT_EQ(out,
               "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
               "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n"
-              "<html xmlns=\"http://www.w3.org/1998/Math/MathML\" xml:lang=\"en\">\n"
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\">\n"
               "<head>\n<title>Quintalex Equation - https://quintalex.example/ </title>\n"
               "<script type=\"text/javascript\" "
-              "src=\"https://cdn.mathjax.org/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML\"></script>\n"
+              "src=\"https://cdn.jsdelivr.net/npm/mathjax@3/es5/mml-chtml.js\"></script>\n"
               "</head>\n\n<body>\n\n<!-- Gen -->\n" +
                   ExportMathWrap("<mi>x</mi>") + "\n\n</body>\n</html>\n");
 }
@@ -247,8 +248,17 @@ TEST_F(ExportTest, MathMLPrefixFormatAndAnnotations) {
               "<m:annotation encoding=\"TeX\">\\frac&lt;1&gt;</m:annotation></m:semantics></m:math>");
     options.HTMLHeader = 1;
     ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "", "", ""));
-    EXPECT_NE(out.find("\n<html xmlns:m=\"http://www.w3.org/1998/Math/MathML\" xml:lang=\"en\">\n"),
+    EXPECT_NE(out.find("\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                       "xmlns:m=\"http://www.w3.org/1998/Math/MathML\" xml:lang=\"en\">\n"),
               std::string::npos);
+    // The page's math element names the MathML namespace whatever the format; the script address is an option.
+    options = ExportMathMLOptions();
+    options.Format = 0;
+    options.HTMLHeader = 1;
+    options.ScriptAddress = "file:///x/mml-chtml.js?a&b";
+    ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent("\\B{\\C(x)}"), out, options, "", "", ""));
+    EXPECT_NE(out.find("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics>"), std::string::npos) << out;
+    EXPECT_NE(out.find("src=\"file:///x/mml-chtml.js?a&amp;b\""), std::string::npos) << out;
     // Other formats declare no namespace.
     options = ExportMathMLOptions();
     options.Format = 0;

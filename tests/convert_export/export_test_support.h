@@ -107,16 +107,16 @@ struct ExportRow {
 inline const std::vector<ExportRow>& ExportTable() {
     static const std::vector<ExportRow> rows = {
         {1, -1, "\\B{\\C(x)}", "<mi>x</mi>", "x", " x ", " x ", "x"},
-        {2, -1, "\\B{\\C(a)\\SP(9)\\C(b)}", "<mi>a</mi><mspace width=\"0.125em\"/><mi>b</mi>", "{a}\\,{b}", " a b ",
+        {2, -1, "\\B{\\C(a)\\SP(9)\\C(b)}", "<mi>a</mi><mspace width=\"0.125em\"/><mi>b</mi>", "a\\,b", " a b ",
          " a b ", "a b"},
         {3, 11, "\\B{\\T(11){\\B{\\C(x)}\\V(0)}}", "<msqrt><mi>x</mi></msqrt>", "\\sqrt{x}", "sqrt( x )",
          "sqrt( x )", "squareroot x"},
         {4, 12, "\\B{\\T(12){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}", "<mroot><mi>x</mi><mn>3</mn></mroot>",
          "\\sqrt[3]{x}", "root3( x )", "( x )^1/3", "cuberoot x"},
         {5, 39, "\\B{\\T(39){\\B{\\C(x)}\\B{\\C(i=1)}\\B{\\C(n)}\\L(450,1)}}",
-         "<mrow><munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mi>=</mi><mn>1</mn></mrow><mi>n</mi></munderover>"
+         "<mrow><munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
          "<mi>x</mi></mrow>",
-         "\\mathop{\\sum}\\limits_{i=1}\\limits^{n}{x}", "sum_( i =1)^( n ) x ", "sum x from i =1 to ( n )",
+         "\\sum\\limits_{i=1}^{n}{x}", "sum_( i =1)^( n ) x ", "sum x from i =1 to ( n )",
          "sum under i = 1 over n,x"},
         {6, 44, "\\B{\\T(44){\\B{\\C(x)}\\V(30)}}", "<mover accent=\"true\"><mi>x</mi><mo>&#x2192;</mo></mover>",
          "\\overrightarrow{x}", "vec( x )", "OverScript[x,\\[RightArrow]]", "overscript x over right-arrow"},

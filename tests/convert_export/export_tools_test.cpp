@@ -97,7 +97,7 @@ TEST_F(ExportToolTest, XmllintReportsAnUndeclaredEntity) {
 
 TEST_F(ExportToolTest, PandocReadsEveryEquationAsMath) {
     const std::pair<int, std::string> latexOf[] = {
-        {3, "\"\\\\sqrt{x}\""}, {4, "\"\\\\sqrt[3]{x}\""}, {5, "\"\\\\sum\\\\limits_{i=1}^{n}x\""}};
+        {3, "\"\\\\sqrt{x}\""}, {4, "\"\\\\sqrt[3]{x}\""}, {5, "\"\\\\sum\\\\limits_{i = 1}^{n}x\""}};
     for (const ExportRow* row : TableRows()) {
         SCOPED_TRACE("row " + std::to_string(row->Number));
         std::string mathml;

@@ -41,10 +41,10 @@ TEST_F(ExportTest, ControlWordSeparationAddsOneBlankAndNothingElse) {
         {"\\B{\\S(57)\\S(81)}", "\\mathit{\\alpha}\\mathit{\\beta}"},
         {"\\B{\\S(227)\\S(129)}", "\\infty\\cdot"},
         // Characters beside a symbol already stand in braces; a row after a symbol gets the blank.
-        {"\\B{\\S(227)\\C(x)}", "\\infty{x}"},
+        {"\\B{\\S(227)\\C(x)}", "\\infty x"},
         {"\\B{\\S(227)\\B{\\C(x)}}", "\\infty x"},
         // Control symbols and braces end nothing that needs ending.
-        {"\\B{\\C(a)\\SP(9)\\C(b)}", "{a}\\,{b}"},
+        {"\\B{\\C(a)\\SP(9)\\C(b)}", "a\\,b"},
         {"\\B{\\T(11){\\B{\\C(x)}\\V(0)}\\C(y)}", "\\sqrt{x}y"},
     };
     for (uint16_t flavour : {0, 1, 2}) {
@@ -73,7 +73,7 @@ TEST_F(ExportTest, CommentLinesAreNotSeparated) {
     options.DocumentClass = 0;
     std::string out;
     ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent("\\B{\\C(sin)\\S(1)\\C(y)}"), out, options, "", "", ""));
-    EXPECT_EQ(out, "$\n\\sin%The Symbol was not converted:1  Please use AMS-Latex.\n{y}\n$\n");
+    EXPECT_EQ(out, "$\n\\sin%The Symbol was not converted:1  Please use AMS-Latex.\ny\n$\n");
 }
 
 }  // namespace

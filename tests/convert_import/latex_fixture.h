@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "convert_import/reader_exports.h"
 #include "convert/export/ml_entry_points.h"
 #include "convert/export/qxf_parser.h"
 #include "convert/import/latex/ml_latex.h"
@@ -49,6 +50,7 @@ inline std::string LatexQxf(const std::string& text, const MlConvertOptions& opt
         return "FAIL";
     }
     EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << text;
+    NoteReaderQxf(qxf);
     return qxf;
 }
 

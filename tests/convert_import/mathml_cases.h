@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "convert_import/reader_exports.h"
 #include "convert/export/ml_entry_points.h"
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/import/ml_import_entry_points.h"
@@ -106,6 +107,7 @@ inline std::string Qxf(const std::string& content, const MlConvertOptions& optio
         return "FAIL";
     }
     EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << content;
+    NoteReaderQxf(qxf);
     const size_t at = qxf.find("\\CONTENT");
     return at == std::string::npos ? std::string() : qxf.substr(at);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "convert_import/reader_exports.h"
 #include "convert/import/mathtype/ml_mathtype.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_arrow.h"
@@ -115,6 +116,7 @@ TEST_F(MathType, EveryCarrierGivesTheSameTree) {
         std::string qxf;
         ASSERT_TRUE(MlConvertMathTypeToQxf(c.Data.data(), c.Data.size(), qxf, ImportOptions()));
         EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << qxf;
+        NoteReaderQxf(qxf);
     }
 }
 

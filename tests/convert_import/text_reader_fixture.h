@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "convert_import/reader_exports.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert_export/treaders_fixture.h"
 #include "convert_import/import_fixture.h"
@@ -24,6 +25,7 @@ std::string TextReaderTree(const std::string& text, const MlConvertOptions& opti
     if (converted) {
         EXPECT_EQ(code, MlErrNone) << text << ": " << where;
         EXPECT_TRUE(qxfuzz::EditorRead(qxf)) << text;
+        NoteReaderQxf(qxf);
     }
     MlResetConversionContext();
     Reader reader(options);

@@ -30,6 +30,32 @@ void AppendReplaced(std::string& out, std::string_view text, std::string_view fr
     }
 }
 
+// The text as an attribute value in double quotes.
+std::string XmlAttributeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+// The math text with the MathML namespace declared on its math start tag.
+std::string NamespacedMathElement(const std::string& mathText) {
+    constexpr std::string_view kOpen = "<math";
+    const size_t at = mathText.find(kOpen);
+    if (at == std::string::npos) {
+        return mathText;
+    }
+    const size_t after = at + kOpen.size();
+    return mathText.substr(0, after) + " xmlns=\"" + kMlMathMLNamespace + "\"" + mathText.substr(after);
+}
+
 }  // namespace
 
 void CMlQxfMathMLFrontEnd::BuildOnDom(bool dom) { g_buildOnDom.store(dom, std::memory_order_relaxed); }
@@ -175,17 +201,27 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
         result.reserve(mathText.size() + 512);
         result += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
                   "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
-        result += options.Format == 1 ? "<html xmlns:m=\"" : "<html xmlns=\"";
-        result += kMlMathMLNamespace;
+        // The page's own elements are XHTML; the math element and what it holds are MathML.
+        result += "<html xmlns=\"";
+        result += kMlXhtmlNamespace;
+        if (options.Format == 1) {
+            result += "\" xmlns:m=\"";
+            result += kMlMathMLNamespace;
+        }
         result += "\" xml:lang=\"en\">\n";
         result += "<head>\n<title>Quintalex Equation - ";
         result += kMlMathMLPageAddress;
         result += " </title>\n";
         result += "<script type=\"text/javascript\" src=\"";
-        result += kMlMathJaxHost;
-        result += "/mathjax/latest/MathJax.js?config=TeX-AMS-MML_HTMLorMML\"></script>\n</head>\n\n<body>\n\n";
+        result += XmlAttributeText(options.ScriptAddress);
+        result += "\"></script>\n</head>\n\n<body>\n\n";
         result += comment;
-        result += mathText;
+        if (options.Format == 0) {
+            // The bare form names no namespace; inside the page the math element must name its own.
+            result += NamespacedMathElement(mathText);
+        } else {
+            result += mathText;
+        }
         result += "\n\n</body>\n</html>\n";
     }
     out = std::move(result);

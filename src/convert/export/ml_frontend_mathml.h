@@ -12,8 +12,8 @@
 inline constexpr const char* kMlMathMLNamespace = "http://www.w3.org/1998/Math/MathML";
 // The web address the page title names after "Quintalex Equation - ".
 inline constexpr const char* kMlMathMLPageAddress = "https://quintalex.example/";
-// The host the page loads its MathML renderer script from. The page needs the network to show the equation.
-inline constexpr const char* kMlMathJaxHost = "https://cdn.mathjax.org";
+// The XHTML namespace name, of the page's own elements.
+inline constexpr const char* kMlXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 
 class CMlQxfMathMLFrontEnd {
 public:

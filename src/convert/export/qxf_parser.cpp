@@ -525,6 +525,8 @@ bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out) const
         readInt(1, out.NudgeY);
     }
     readInt(3, out.StyleIndex);
+    // An explicit font marks upright words set apart from the maths (text).
+    readInt(5, out.FontIndex);
     if (present(6)) {
         out.Size = ReadDecimal(items[6]);
         out.Set = 1;
@@ -678,7 +680,13 @@ bool CMlQxfParser::ParseSettings(std::string_view settings, int32_t foldedVersio
                 return FailQxf(MlErrIllegalQxf);
             }
             from = pos;
-            const std::vector<std::string_view> items = SplitParameters(group);
+            std::vector<std::string_view> items = SplitParameters(group);
+            if ((entry.kind == Font || entry.kind == QxFont) && items.size() + 1 == entry.items &&
+                group.back() == ',') {
+                // A font record with an empty name ("\FONT(0,)"): the editor writes one for a font index that no
+                // record named.
+                items.emplace_back();
+            }
             if (items.size() < entry.items) {
                 return FailQxf(MlErrIllegalQxf);
             }

@@ -296,6 +296,25 @@ std::string CMlBase::GetStyleString() const {
     return bold && italic ? "bold-italic" : bold ? "bold" : italic ? "italic" : "";
 }
 
+std::string CMlBase::GetTokenVariant(bool styleDiffers, bool italicByDefault, bool minimize) const {
+    if (Style->Set == 0 || Style->StyleFlags < 0) {
+        return std::string();
+    }
+    std::string variant = GetStyleString();
+    if (!italicByDefault) {
+        // Numbers, operators, text and names are upright by default and keep the variant rule of old.
+        return styleDiffers && Style->StyleFlags != 0 && !minimize ? variant : std::string();
+    }
+    if (variant.empty()) {
+        variant = "normal";
+    }
+    // MathML draws a one-letter identifier italic: an upright or bold letter must say so.
+    if (variant == "italic" && (!styleDiffers || minimize)) {
+        return std::string();
+    }
+    return variant;
+}
+
 void CMlBase::AppendTextNode(const std::string& text, CMlXMLDocument& document, const CMlXMLElement& parent) {
     if (text == "?") {
         parent.AppendChild(document.CreateTextNode(text));

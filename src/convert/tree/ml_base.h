@@ -201,6 +201,11 @@ public:
     std::string GetColorString() const;
     std::string GetSizeString() const;
     std::string GetStyleString() const;
+    // The "mathvariant" a MathML token of this element needs. A one-letter identifier, which MathML draws italic,
+    // gets its style's variant ("normal" for a plain style) unless that is italic, which is written only where the
+    // style differs from the inherited one and `minimize` is false; any other token gets the style's variant only
+    // there. Empty when the element has no style of its own.
+    std::string GetTokenVariant(bool styleDiffers, bool italicByDefault, bool minimize) const;
     static void AppendTextNode(const std::string& text, CMlXMLDocument& document, const CMlXMLElement& parent);
     static void AppendCodeComment(const std::string& message, int32_t code, CMlXMLDocument& document,
                                   const CMlXMLElement& parent);

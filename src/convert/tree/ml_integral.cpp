@@ -200,15 +200,19 @@ std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
     std::string body;
     switch (variant_) {
         case 30: body = text + integrand; break;
-        case 31: body = "\\mathop{" + text + "}\\nolimits_" + lower + integrand; break;
-        case 32: body = "\\mathop{" + text + "}\\nolimits_" + lower + "\\nolimits^" + upper + integrand; break;
-        case 33:
-            body = mediaWiki ? "\\underset" + lower + "{" + text + "}" + integrand
-                             : "\\mathop{" + text + "}\\limits_" + lower + integrand;
+        case 31:
+        case 32: {
+            // An integral sign places its limits beside it by itself; a built sign is told to.
+            const char* beside = MlIsLatexControlWord(text) ? "" : "\\nolimits";
+            body = MlLatexOperatorWithLimits(text, beside, lower, upper) + integrand;
             break;
+        }
+        case 33:
         case 34:
-            body = mediaWiki ? "\\underset" + lower + "{\\overset" + upper + "{" + text + "}}" + integrand
-                             : "\\mathop{" + text + "}\\limits_" + lower + "\\limits^" + upper + integrand;
+            body = mediaWiki ? (variant_ == 33 ? "\\underset" + lower + "{" + text + "}"
+                                               : "\\underset" + lower + "{\\overset" + upper + "{" + text + "}}") +
+                                   integrand
+                             : MlLatexOperatorWithLimits(text, "\\limits", lower, upper) + integrand;
             break;
         default: break;
     }

@@ -128,12 +128,16 @@ std::string CMlSum::GenerateLatex(const MlLatexOptions& options) {
     std::string body;
     switch (templateNumber_) {
         case 35: body = op + x; break;
-        case 36: body = "\\mathop{" + op + "}\\nolimits_" + l + x; break;
-        case 37: body = "\\mathop{" + op + "}\\nolimits_" + l + "\\nolimits^" + u + x; break;
-        case 38: body = plain ? "\\mathop{" + op + "}\\limits_" + l + x : "\\underset" + l + "{" + op + "}" + x; break;
+        case 36:
+        case 37: body = MlLatexOperatorWithLimits(op, "\\nolimits", l, u) + x; break;
+        case 38:
         case 39:
-            body = plain ? "\\mathop{" + op + "}\\limits_" + l + "\\limits^" + u + x
-                         : "\\underset" + l + "{\\overset" + u + "{" + op + "}}" + x;
+            if (plain) {
+                body = MlLatexOperatorWithLimits(op, "\\limits", l, u) + x;
+            } else {
+                body = templateNumber_ == 38 ? "\\underset" + l + "{" + op + "}" + x
+                                             : "\\underset" + l + "{\\overset" + u + "{" + op + "}}" + x;
+            }
             break;
         default: break;
     }

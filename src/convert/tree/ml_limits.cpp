@@ -1,5 +1,7 @@
 #include "convert/tree/ml_limits.h"
 
+#include "convert/tree/ml_format.h"
+
 bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, int32_t form,
                             const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options,
                             bool stretchy) {
@@ -21,4 +23,31 @@ bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, 
         return false;
     }
     return !hasUpper || upper->GenerateMathML(document, holder, 0, 1, options);
+}
+
+bool MlIsLatexControlWord(const std::string& text) {
+    if (text.size() < 2 || text[0] != '\\') {
+        return false;
+    }
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (!MlIsAsciiLetter(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string MlLatexOperatorWithLimits(const std::string& sign, const char* placement, const std::string& lower,
+                                      const std::string& upper) {
+    std::string out = MlIsLatexControlWord(sign) ? sign : "\\mathop{" + sign + "}";
+    if (!lower.empty() || !upper.empty()) {
+        out += placement;
+    }
+    if (!lower.empty()) {
+        out += "_" + lower;
+    }
+    if (!upper.empty()) {
+        out += "^" + upper;
+    }
+    return out;
 }

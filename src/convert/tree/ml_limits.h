@@ -12,3 +12,13 @@
 bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, int32_t form,
                             const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options,
                             bool stretchy = false);
+
+// True for a backslash and letters only ("\\sum").
+bool MlIsLatexControlWord(const std::string& text);
+
+// The LaTeX of an operator with its limits: `sign` (a control word such as "\sum" stands bare, anything else in
+// "\mathop{...}"), then `placement` ("\limits", "\nolimits" or empty for the sign's own placement) once, then
+// "_" + lower when lower is not empty and "^" + upper when upper is not empty. Lower and upper are groups already
+// ("{i=1}").
+std::string MlLatexOperatorWithLimits(const std::string& sign, const char* placement, const std::string& lower,
+                                      const std::string& upper);

@@ -17,6 +17,9 @@ struct MlConvertOptions {
     uint16_t SkipSpeechCheck = 0; // speech text: 1 when the caller vouches for the characters (file import)
 };
 
+// The MathML renderer's script of the page form.
+inline constexpr const char* kMlMathMLScriptAddress = "https://cdn.jsdelivr.net/npm/mathjax@3/es5/mml-chtml.js";
+
 // QXF to MathML.
 struct MlMathMLOptions {
     uint16_t CompactFormat = 0;   // "CompactFormat"
@@ -28,6 +31,9 @@ struct MlMathMLOptions {
     uint16_t HTMLHeader = 0;      // "MathMLExpHTMLHeader"
     uint16_t IndentOutput = 0;    // "MathMLImpIndentOutput"
     uint16_t MinimizeAttr = 0;    // "MathMLImpMinimizeAttr"
+    // The script the page form loads to typeset its MathML (MathML in, HTML out); the page needs the network to
+    // show the equation where the browser does not draw MathML itself.
+    std::string ScriptAddress = kMlMathMLScriptAddress;
 };
 
 // LaTeX package bits of MlLatexOptions::Packages.

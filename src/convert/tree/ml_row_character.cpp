@@ -7,9 +7,11 @@
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_row_text.h"
+#include "convert/tree/ml_template.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "foundation/helpers.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -117,7 +119,8 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
                 EditStyle().StyleFlags = 1;
             }
             const bool noEntity = entity == "?";
-            CMlXMLElement token = document.CreateElement(content ? "ci" : noEntity ? "mi" : "mo");
+            // The letters of an alphabet are identifiers, with or without a character of their own.
+            CMlXMLElement token = document.CreateElement(content ? "ci" : MlIsAsciiDigit(byte) ? "mn" : "mi");
             target.AppendChild(token);
 
             bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
@@ -127,18 +130,20 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
                 node = document.CreateElement("mi");
                 token.AppendChild(node);
             }
-            if ((noEntity || styleDiffers) && Style->StyleFlags != 0) {
+            if (noEntity && !content) {
+                // A letter the alphabet has no character for asks MathML for the alphabet.
+                static const char* const kAlphabets[] = {"double-struck", "script", "fraktur", "sans-serif",
+                                                         "monospace"};
+                if (index >= 33 && index <= 37) {
+                    node.SetAttribute("mathvariant", kAlphabets[index - 33]);
+                }
+            } else if (content && (noEntity || styleDiffers) && Style->StyleFlags != 0) {
                 const std::string variant = GetStyleString();
                 if (!variant.empty() && options.MinimizeAttr == 0) {
                     node.SetAttribute("mathvariant", variant);
                 }
             }
-            if (sizeDiffers && Style->Size > 0.0 && Style->Unit != "%") {
-                node.SetAttribute("mathsize", GetSizeString());
-            }
-            if (colorDiffers && Style->Color != 0) {
-                node.SetAttribute("mathcolor", GetColorString());
-            }
+            SetTokenSizeAndColor(node, sizeDiffers, colorDiffers);
             if (!noEntity) {
                 AppendTextNode(entity, document, node);
             } else {
@@ -148,16 +153,40 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
         return true;
     }
 
+    if (!content) {
+        if (IsTextStyle()) {
+            WriteMathMLText(document, target, Text, options);
+            return true;
+        }
+        // A run of letters that names no function is a product of one-letter identifiers ("dx"); numbers and
+        // function names stay whole.
+        const bool whole = Text.size() < 2 || WideText == 1 || MlIsAsciiDigit(Text[0]) || MlIsFunctionName(Text);
+        if (whole) {
+            WriteMathMLToken(document, target, Text, options);
+            return true;
+        }
+        // The tokens stand for one element: alone in its parent (a script, a limit) they are one row.
+        const auto* parentRow = dynamic_cast<const CMlTemplate*>(GetParent());
+        CMlXMLElement row = target;
+        if (parentRow == nullptr || parentRow->GetChildCount() == 1) {
+            row = document.CreateElement("mrow");
+            target.AppendChild(row);
+        }
+        for (const char byte : Text) {
+            WriteMathMLToken(document, row, std::string(1, byte), options);
+        }
+        return true;
+    }
+
     const char first = Text.empty() ? '\0' : Text[0];
     const bool digit = MlIsAsciiDigit(first);
-    const char* tokenName = content ? (digit ? "cn" : "ci") : digit ? "mn" : IsOperatorChar(first) ? "mo" : "mi";
-    CMlXMLElement token = document.CreateElement(tokenName);
+    CMlXMLElement token = document.CreateElement(digit ? "cn" : "ci");
     target.AppendChild(token);
 
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
     DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
     CMlXMLElement node = token;
-    if (content && (colorDiffers || sizeDiffers || styleDiffers)) {
+    if (colorDiffers || sizeDiffers || styleDiffers) {
         node = document.CreateElement(digit ? "mn" : "mi");
         token.AppendChild(node);
     }
@@ -167,20 +196,91 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
             node.SetAttribute("mathvariant", variant);
         }
     }
+    SetTokenSizeAndColor(node, sizeDiffers, colorDiffers);
+    AppendTokenText(document, node, Text);
+    return true;
+}
+
+bool CMlCharacter::IsTextStyle() const {
+    if (Style->Set == 0 || WideText != 0 || (Padding >= 4 && Padding <= 6)) {
+        return false;
+    }
+    if (Style->StyleIndex == kMlTextStyleId) {
+        return true;
+    }
+    // Upright words in a font of their own and no style (what the readers make of "\text" and "\mathrm") are
+    // text too; numbers and function names in such a font stay what they are.
+    return Style->StyleIndex == -1 && Style->FontIndex >= 0 && (Style->StyleFlags == 0 || Style->StyleFlags == 1) &&
+           ContainsAsciiLetter(Text) && !MlIsFunctionName(Text);
+}
+
+void CMlCharacter::SetTokenSizeAndColor(const CMlXMLElement& node, bool sizeDiffers, bool colorDiffers) const {
     if (sizeDiffers && Style->Size > 0.0 && Style->Unit != "%") {
         node.SetAttribute("mathsize", GetSizeString());
     }
     if (colorDiffers && Style->Color != 0) {
         node.SetAttribute("mathcolor", GetColorString());
     }
+}
 
+void CMlCharacter::AppendTokenText(CMlXMLDocument& document, const CMlXMLElement& node,
+                                   const std::string& text) const {
     if (WideText == 1) {
         // Double-byte text goes to the document as the characters of the configured double-byte code page.
-        node.AppendChild(document.CreateTextNodeUtf16(EscapeAmpersands(MlDoubleByteToUtf16(Text))));
+        node.AppendChild(document.CreateTextNodeUtf16(EscapeAmpersands(MlDoubleByteToUtf16(text))));
     } else {
-        node.AppendChild(document.CreateTextNode(EscapeAmpersands(Text)));
+        node.AppendChild(document.CreateTextNode(EscapeAmpersands(text)));
     }
-    return true;
+}
+
+void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
+                                    const MlMathMLOptions& options) const {
+    const auto first = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+    const char* kind = WideText == 1 ? "mi" : first == ' ' ? "mtext" : MlTokenOfCode(Cp1252ToUnicode(first));
+    const std::string_view kindName(kind);
+    CMlXMLElement token = document.CreateElement(kind);
+    target.AppendChild(token);
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    const bool oneLetter = kindName == "mi" && text.size() == 1;
+    const std::string variant = kindName == "mtext" ? std::string()
+                                                    : GetTokenVariant(styleDiffers, oneLetter, options.MinimizeAttr != 0);
+    if (!variant.empty()) {
+        token.SetAttribute("mathvariant", variant);
+    }
+    SetTokenSizeAndColor(token, sizeDiffers, colorDiffers);
+    if (kindName == "mtext") {
+        // A blank of its own would be trimmed away as white space; a no-break space keeps its width.
+        AppendTextNode("#xA0", document, token);
+    } else {
+        AppendTokenText(document, token, text);
+    }
+}
+
+void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
+                                   const MlMathMLOptions& options) const {
+    CMlXMLElement token = document.CreateElement("mtext");
+    target.AppendChild(token);
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    const std::string variant = GetTokenVariant(styleDiffers, false, options.MinimizeAttr != 0);
+    if (!variant.empty()) {
+        token.SetAttribute("mathvariant", variant);
+    }
+    SetTokenSizeAndColor(token, sizeDiffers, colorDiffers);
+    // White space at either end of a token is trimmed away; no-break spaces keep the text's blanks.
+    std::string kept;
+    kept.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == ' ') {
+            kept += "&#xA0;";
+        } else if (c == '&') {
+            kept += "&amp;";
+        } else {
+            kept += c;
+        }
+    }
+    token.AppendChild(document.CreateTextNode(kept));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -206,12 +306,9 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
         return "\\" + Text;
     }
     // LaTeX reads UTF-8: characters of the code pages are converted, letters of other scripts set as text.
-    std::string result = GenerateLatexAttribute(MlLatexUtf8Text(Text, WideText == 1), options);
-    if (ParentHasChildOfKind(MlKindSymbol) || ParentHasChildOfKind(MlKindSpace) ||
-        ParentHasChildOfKind(MlKindFence)) {
-        result = WrapBracket(result, 1);
-    }
-    return result;
+    // Bare, like the symbols beside it: a brace group would make TeX treat an operator character as an ordinary
+    // atom and drop its spacing. The row's joining keeps a letter apart from a control word before it.
+    return GenerateLatexAttribute(MlLatexUtf8Text(Text, WideText == 1), options);
 }
 
 std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {

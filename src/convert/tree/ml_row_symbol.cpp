@@ -18,10 +18,11 @@ const char kUnicodeNotConverted[] = "The Unicode was not converted";
 
 // The MathML of one symbol-like token: an optional strut padding, "mo" (or "ci" under content markup) and the
 // style attributes that differ from the inherited style. An entity of "?" becomes a "?" reference, reported.
-void WriteSymbolToken(CMlBase& element, std::string entity, int32_t number, int32_t strutKind,
+void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32_t number, int32_t strutKind,
                       const char* message, CMlXMLDocument& document, const CMlXMLElement& parent,
                       uint8_t contentMarkup, const MlMathMLOptions& options) {
     if (entity == "?") {
+        code = 0;
         entity = "#x003F";
         if (options.WarningComment == 1) {
             CMlBase::AppendCodeComment(message, number, document, parent);
@@ -47,7 +48,9 @@ void WriteSymbolToken(CMlBase& element, std::string entity, int32_t number, int3
         content = false;
     }
 
-    CMlXMLElement token = document.CreateElement(content ? "ci" : "mo");
+    // A letter (alpha, the double-struck R) is an identifier, everything else an operator.
+    const char* kind = code != 0 ? MlTokenOfCode(code) : "mo";
+    CMlXMLElement token = document.CreateElement(content ? "ci" : kind);
     target.AppendChild(token);
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
     element.DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
@@ -56,13 +59,13 @@ void WriteSymbolToken(CMlBase& element, std::string entity, int32_t number, int3
         node = document.CreateElement("mi");
         token.AppendChild(node);
     }
-    if (element.Style->StyleFlags != 0 && styleDiffers) {
-        const std::string variant = element.GetStyleString();
-        if (!variant.empty()) {
-            node.SetAttribute("mathvariant", variant);
-        }
+    const std::string variant =
+        element.GetTokenVariant(styleDiffers, std::string_view(kind) == "mi", options.MinimizeAttr != 0);
+    if (!variant.empty()) {
+        node.SetAttribute("mathvariant", variant);
     }
-    if (sizeDiffers) {
+    // A size given in percent is the script level's own, which MathML applies by itself.
+    if (sizeDiffers && element.Style->Size > 0.0 && element.Style->Unit != "%") {
         node.SetAttribute("mathsize", element.GetSizeString());
     }
     if (colorDiffers && element.Style->Color != 0) {
@@ -110,7 +113,8 @@ CMlSymbol::CMlSymbol(int32_t symbolId, int32_t strutKind) : SymbolId(symbolId), 
 
 bool CMlSymbol::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
-    WriteSymbolToken(*this, MlGetEntityNameById(SymbolId, options.Entity), SymbolId, StrutKind,
+    WriteSymbolToken(*this, MlGetEntityNameById(SymbolId, options.Entity),
+                     MlCodeOfNumericEntity(MlGetEntityNameById(SymbolId, 0)), SymbolId, StrutKind,
                      kSymbolNotSupported, document, parent, contentMarkup, options);
     return true;
 }
@@ -142,9 +146,7 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
     if (name == "?") {
         return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
     }
-    if (name.empty() || name[0] != '\\') {
-        name = WrapBracket(name, 1);
-    }
+    // Operators and relations stand bare ("a+b"), so that TeX spaces them as what they are.
     return GenerateLatexAttribute(name, options);
 }
 
@@ -173,7 +175,7 @@ CMlUnicode::CMlUnicode(uint32_t code, int32_t strutKind) : Code(code), StrutKind
 
 bool CMlUnicode::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                 uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
-    WriteSymbolToken(*this, GetEntityName(Code, options.Entity), static_cast<int32_t>(Code), StrutKind,
+    WriteSymbolToken(*this, GetEntityName(Code, options.Entity), Code, static_cast<int32_t>(Code), StrutKind,
                      kUnicodeNotSupported, document, parent, contentMarkup, options);
     return true;
 }
@@ -194,9 +196,6 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
     uint32_t packages = 0;
     std::string name = GetLatexName(Code, options.Packages, packages);
     if (options.Flavour == 1 && name != "?") {
-        if (name.empty() || name[0] != '\\') {
-            name = WrapBracket(name, 1);
-        }
         return GenerateLatexAttribute(name, options);
     }
     // The command of the symbol the character is, or of its letter of an alphabet.
@@ -204,7 +203,7 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
         uint32_t symbolPackages = 0;
         const std::string command = CMlSymbol::GetLatexName(id, options.Packages, symbolPackages);
         if (command != "?" && !command.empty() && !(options.Flavour == 2 && MlIsLatexTextCommand(command))) {
-            return GenerateLatexAttribute(command[0] == '\\' ? command : WrapBracket(command, 1), options);
+            return GenerateLatexAttribute(command, options);  // bare, as the symbol itself is written
         }
     }
     int32_t alphabet = 0;

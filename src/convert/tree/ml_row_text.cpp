@@ -149,3 +149,70 @@ std::string MlLatexTextOfUtf8(std::string_view utf8) {
     }
     return out;
 }
+
+const char* MlTokenOfCode(uint32_t code) {
+    if (code >= '0' && code <= '9') {
+        return "mn";
+    }
+    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) {
+        return "mi";
+    }
+    if (code < 0x80) {
+        return "mo";
+    }
+    // Latin-1 letters (not the multiplication and division signs), the feminine and masculine ordinals and micro.
+    if ((code >= 0xC0 && code <= 0xFF && code != 0xD7 && code != 0xF7) || code == 0xAA || code == 0xB5 ||
+        code == 0xBA) {
+        return "mi";
+    }
+    // Latin Extended letters, dotless i and j among them.
+    if (code >= 0x100 && code <= 0x24F) {
+        return "mi";
+    }
+    // Greek letters and their variant forms (not the signs and marks of the block).
+    if ((code >= 0x391 && code <= 0x3A9) || (code >= 0x3B1 && code <= 0x3C9) || (code >= 0x3D0 && code <= 0x3F5)) {
+        return "mi";
+    }
+    // Letter-like symbols: the double-struck, script and fraktur capitals, Planck's constants, ell, the Hebrew
+    // letters; not the degree signs, the account marks or the arrows of the block.
+    if ((code >= 0x2102 && code <= 0x2149 && code != 0x2103 && code != 0x2109 && code != 0x2116 && code != 0x2117 &&
+         code != 0x211E && code != 0x2120 && code != 0x2122 && code != 0x2123 && code != 0x2125 && code != 0x2129 &&
+         code != 0x212E && code != 0x213A && code != 0x213B && !(code >= 0x2140 && code <= 0x2144))) {
+        return "mi";
+    }
+    if (code == 0x2202 || code == 0x2205 || code == 0x2207 || code == 0x221E) {
+        return "mi";
+    }
+    if (code >= 0x1D7CE && code <= 0x1D7FF) {
+        return "mn";
+    }
+    if (code >= 0x1D400 && code <= 0x1D7CB) {
+        return "mi";
+    }
+    return "mo";
+}
+
+uint32_t MlCodeOfNumericEntity(std::string_view entity) {
+    if (entity.size() < 3 || entity[0] != '#' || (entity[1] != 'x' && entity[1] != 'X')) {
+        return 0;
+    }
+    uint32_t code = 0;
+    for (size_t i = 2; i < entity.size(); ++i) {
+        const char c = entity[i];
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<uint32_t>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        } else {
+            return 0;
+        }
+        if (code > 0x10FFFF) {
+            return 0;
+        }
+        code = code * 16 + digit;
+    }
+    return code <= 0x10FFFF ? code : 0;
+}

@@ -2,6 +2,7 @@
 // turning double-byte text into the UTF-16 the XML library keeps.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,3 +31,11 @@ void MlAppendLatex(std::string& text, std::string_view piece);
 
 // Double-byte text of the configured code page as UTF-16; bytes that form no character become U+FFFD.
 std::u16string MlDoubleByteToUtf16(std::string_view bytes);
+
+// The MathML token a character of this code point is written in when nothing else decides: "mn" for a digit,
+// "mi" for a letter (Latin, Greek, letter-like and mathematical alphanumeric symbols, and the few symbols MathML
+// writes as identifiers: partial, nabla, infinity, empty set), "mo" for everything else.
+const char* MlTokenOfCode(uint32_t code);
+
+// The code point of a numeric character reference "#xHHHH" as the symbol tables write it; 0 for anything else.
+uint32_t MlCodeOfNumericEntity(std::string_view entity);

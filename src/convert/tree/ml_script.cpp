@@ -134,7 +134,7 @@ std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
     switch (templateNumber_) {
         case 21:
         case 27:
-            body = plain ? "\\mathop" + b + "\\limits_" + l + "\\limits^" + u
+            body = plain ? "\\mathop" + b + "\\limits_" + l + "^" + u
                          : "\\underset" + l + "{\\overset" + u + b + "}";
             break;
         case 22:
@@ -146,7 +146,7 @@ std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
             body = plain ? "\\mathop" + b + "\\limits^" + u : "\\overset" + u + b;
             break;
         case 24:
-            body = "\\mathop" + b + "\\nolimits_" + l + "\\nolimits^" + u;
+            body = "\\mathop" + b + "\\nolimits_" + l + "^" + u;
             break;
         case 25:
             body = "\\mathop" + b + "\\nolimits_" + l;

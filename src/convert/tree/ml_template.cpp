@@ -7,6 +7,7 @@
 #include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_tree_storage.h"
+#include "convert/tree/ml_vocab_words.h"
 #include "foundation/node_pool.h"
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -114,8 +115,29 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
         parent.AppendChild(row);
         current = row;
     }
-    for (CMlBase* child : Children()) {
+    CMlBase* const* children = Data();
+    for (uint32_t i = 0; i < childCount_; ++i) {
+        CMlBase* child = children[i];
         FetchAhead(child);
+        if (contentMarkup != 1 && child->Kind == MlKindCharacter) {
+            // Neighbouring text-style characters of one style are one text: "Theorem 1:" is one "mtext".
+            const auto* first = static_cast<const CMlCharacter*>(child);
+            if (first->IsTextStyle()) {
+                std::string text = first->Text;
+                uint32_t next = i + 1;
+                while (next < childCount_ && children[next]->Kind == MlKindCharacter) {
+                    const auto* other = static_cast<const CMlCharacter*>(children[next]);
+                    if (!other->IsTextStyle() || !(*other->Style == *first->Style)) {
+                        break;
+                    }
+                    text += other->Text;
+                    ++next;
+                }
+                first->WriteMathMLText(document, current, text, options);
+                i = next - 1;
+                continue;
+            }
+        }
         if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
             return false;
         }

@@ -1,5 +1,7 @@
 #include "convert/tree/ml_underover.h"
 
+#include "convert/tree/ml_row_text.h"
+
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_tmpl2_support.h"
@@ -78,9 +80,26 @@ CMlUnderOver::CMlUnderOver(int32_t templateNumber, int32_t symbolKind)
     AddChild(Box);
 }
 
+namespace {
+
+// The entity of a horizontal symbol as MathML writes it: the horizontal braces are U+23DE and U+23DF, not the
+// vertical presentation forms U+FE37 and U+FE38 the symbol table carries for the readers.
+std::string HorizontalSymbolEntity(int32_t kind, int32_t entityMode) {
+    std::string entity = MlGetEntityNameById2(kind, entityMode);
+    const uint32_t code = MlCodeOfNumericEntity(entity);
+    if (code == 0xFE37) {
+        entity = "#x23de";
+    } else if (code == 0xFE38) {
+        entity = "#x23df";
+    }
+    return entity;
+}
+
+}  // namespace
+
 bool CMlUnderOver::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                   uint8_t, const MlMathMLOptions& options) {
-    const std::string symbol = MlGetEntityNameById2(SymbolKind, options.Entity);
+    const std::string symbol = HorizontalSymbolEntity(SymbolKind, options.Entity);
     if (symbol == "?") {
         MlReportError(MlErrIllegalQxf, "CMlUnderOver::GenerateMathML");
         return false;
@@ -221,7 +240,7 @@ std::string CMlUpperLowerHorizontal::GetFenceName() const {
 
 bool CMlUpperLowerHorizontal::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent,
                                              uint8_t contentMarkup, uint8_t, const MlMathMLOptions& options) {
-    const std::string symbol = MlGetEntityNameById2(symbolCode, options.Entity);
+    const std::string symbol = HorizontalSymbolEntity(symbolCode, options.Entity);
     if (symbol == "?") {
         MlReportError(MlErrIllegalQxf, "CMlUpperLowerHorizontal::GenerateMathML");
         return false;

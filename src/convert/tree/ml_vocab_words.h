@@ -10,6 +10,9 @@
 
 // The character element's word lookups. The element itself is a conversion-tree element; these are its
 // static parts and depend only on their arguments.
+// The QXF style id of text.
+inline constexpr int32_t kMlTextStyleId = 7;
+
 class CMlCharacter : public CMlBase {
 public:
     // A run of characters in code page 1252, or double-byte text when wideText is 1. A padding of 4 to 6 puts
@@ -29,7 +32,21 @@ public:
     static bool IsOperatorChar(char c);
     // Set, with an alphabet style index (33 double-struck to 37 typewriter): written letter by letter.
     bool IsStyled() const;
+    // Set, in the text style (or upright words in a font of their own), single-byte and without padding: written
+    // in MathML as text ("mtext"), together with the text-style characters beside it.
+    bool IsTextStyle() const;
+    // One "mtext" holding `text` (this character's run and those of its text-style neighbours), with this
+    // character's attributes; blanks are kept.
+    void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
+                         const MlMathMLOptions& options) const;
 
+private:
+    void WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
+                          const MlMathMLOptions& options) const;
+    void SetTokenSizeAndColor(const CMlXMLElement& node, bool sizeDiffers, bool colorDiffers) const;
+    void AppendTokenText(CMlXMLDocument& document, const CMlXMLElement& node, const std::string& text) const;
+
+public:
     // The two small members first: they fit the last bytes of the base element, and the character its block.
     uint8_t WideText = 0;
     int32_t Padding = 0;
