@@ -16,6 +16,7 @@
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
+#include "platform/codepage.h"
 #include "platform/import_export_options.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -123,6 +124,17 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
 
 }  // namespace
 
+std::string Latin1OfUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        const uint32_t code = NextUtf8(utf8, pos);
+        out += code <= 0xFF ? static_cast<char>(code) : '?';
+    }
+    return out;
+}
+
 std::string ClipboardCreatorText(std::string_view phrase) {
     std::string date;
     FormatDateTimeShort(date);
@@ -200,6 +212,10 @@ bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<Clipb
     }
     if (!text.empty()) {
         add(kMimeClipboardText, text);
+        // The names a plain text travels under on X: terminals and xclip ask for UTF8_STRING or STRING.
+        add(std::string(kMimeText), text);
+        add(std::string(kMimeClipboardUtf8String), text);
+        add(std::string(kMimeClipboardString), Latin1OfUtf8(text));
         if (mathml) {
             add(kMimeMathML, text);
             add(kMimeClipboardHtml, text);

@@ -8,8 +8,9 @@
 //                                               asked
 //   kClipMetafile  image/emf                    the enhanced metafile carrying the equation, and image/svg+xml,
 //                                               the SVG document carrying it
-//   text bits      text/plain;charset=utf-8     one text: a later text flavour replaces an earlier one; MathML
-//                                               also as application/mathml+xml and text/html while it is the text
+//   text bits      text/plain;charset=utf-8     one text: a later text flavour replaces an earlier one; also as
+//                                               text/plain, UTF8_STRING and STRING (Latin-1); MathML also as
+//                                               application/mathml+xml and text/html while it is the text
 // kClipOleObject places nothing (there is no embedding on this system) and does not fail the copy.
 //
 // The equation is read from the text into an engine of its own, with the settings the text carries, at the copy
@@ -29,6 +30,9 @@ struct ClipboardFlavour {
 };
 
 inline constexpr std::string_view kMimeClipboardText = "text/plain;charset=utf-8";
+// The same text under the names X programs ask for: UTF-8, and Latin-1 with "?" for what it cannot hold.
+inline constexpr std::string_view kMimeClipboardUtf8String = "UTF8_STRING";
+inline constexpr std::string_view kMimeClipboardString = "STRING";
 inline constexpr std::string_view kMimeClipboardBmp = "image/bmp";
 inline constexpr std::string_view kMimeClipboardEmf = "image/emf";
 inline constexpr std::string_view kMimeClipboardSvg = "image/svg+xml";
@@ -39,6 +43,9 @@ inline constexpr std::string_view kMimeClipboardHtml = "text/html";
 // gives false with the flavours built before it. Converter warnings, the failure "Error while Exporting!!\n%s from
 // %s." and the note on long Google Docs texts go to the message sink.
 bool BuildEquationFlavours(const mystring& qxf, uint32_t mask, std::vector<ClipboardFlavour>& out);
+
+// The text of UTF-8 `utf8` in Latin-1: a character above U+00FF (or a broken sequence) becomes "?".
+std::string Latin1OfUtf8(std::string_view utf8);
 
 // The creator text handed to the converters: "Quintalex Solo Win v8.42" + phrase + the local date and time.
 std::string ClipboardCreatorText(std::string_view phrase);

@@ -114,7 +114,15 @@ TEST_F(ClipboardCopyTest, EachMaskPlacesItsFlavours) {
     EXPECT_EQ(wrapped.rfind("[math]\n", 0), 0u) << wrapped;
     ASSERT_GE(wrapped.size(), 7u);
     EXPECT_EQ(wrapped.substr(wrapped.size() - 7), "[/math]") << wrapped;
-    EXPECT_NE(wrapped.find("{x}{+}{1}"), std::string::npos) << wrapped;
+    EXPECT_NE(wrapped.find("x+1"), std::string::npos) << wrapped;
+
+    // Programs that paste plain text (terminals, xclip) find it under X's own names too, as Qt's own text
+    // placement offers it.
+    for (const std::string_view name : {kMimeText, kMimeClipboardUtf8String, kMimeClipboardString}) {
+        EXPECT_EQ(ClipboardData(name).toStdString(), wrapped) << name;
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), wrapped);
+    EXPECT_EQ(Latin1OfUtf8("a\xC3\xA9\xE2\x88\x91"), "a\xE9?");
 
     // MathML and LaTeX together leave the LaTeX, and no MathML flavour.
     ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipQxf | kClipMathML | kClipLatex));
