@@ -47,7 +47,8 @@ csvg_drawer_table& csvg_drawers() {
     return table;
 }
 
-csvg_writer::csvg_writer(ceqn* equation) : equation_(equation) {}
+csvg_writer::csvg_writer(ceqn* equation)
+    : equation_(equation), embedOutlines_(GetImpExpOption("SVGExportEmbedQXFonts", 0) == 1) {}
 csvg_writer::~csvg_writer() = default;
 
 std::string csvg_writer::NumberText(float value) {
@@ -118,6 +119,13 @@ bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::stri
     myrect box;
     myrect ink;
     equation->GetBounds(box, ink);
+    // The page holds the whole drawing: the layout box and whatever ink reaches past it.
+    if (ink.right > ink.left && ink.bottom > ink.top) {
+        box.left = std::min(box.left, ink.left);
+        box.top = std::min(box.top, ink.top);
+        box.right = std::max(box.right, ink.right);
+        box.bottom = std::max(box.bottom, ink.bottom);
+    }
     const float m57 = MarginPoints(equation, 57);
     const float m58 = MarginPoints(equation, 58);
     const float m59 = MarginPoints(equation, 59);

@@ -8,6 +8,7 @@
 
 #include "export/svg/svg_writer.h"
 #include "model/startup_tables.h"
+#include "platform/fonts/font_service.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
 
@@ -41,37 +42,6 @@ bool LoadFontDocument(uint32_t resource, std::string& text) {
     return true;
 }
 
-// True when a glyph's "unicode" value stands for one of the used codes: a character below 0x80 for its own code,
-// a character reference "&#x..." (as the serialiser may keep it) for the code it names.
-bool GlyphMatches(const std::string& unicode, const std::vector<uint16_t>& codes) {
-    uint32_t value = 0;
-    if (unicode.size() == 1) {
-        const auto c = static_cast<unsigned char>(unicode[0]);
-        if (c >= 0x80) {
-            return false;
-        }
-        value = c;
-    } else if (unicode.size() > 3 && unicode.compare(0, 3, "&#x") == 0) {
-        for (size_t i = 3; i < unicode.size() && i < 11; ++i) {
-            const char c = unicode[i];
-            uint32_t digit = 0;
-            if (c >= '0' && c <= '9') {
-                digit = static_cast<uint32_t>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                digit = static_cast<uint32_t>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                digit = static_cast<uint32_t>(c - 'A' + 10);
-            } else {
-                break;
-            }
-            value = value * 16 + digit;
-        }
-    } else {
-        return false;
-    }
-    return std::find(codes.begin(), codes.end(), value) != codes.end();
-}
-
 }  // namespace
 
 bool svg_load_font_document(uint32_t resource, std::string& text) { return LoadFontDocument(resource, text); }
@@ -88,48 +58,65 @@ void csvg_writer::AddUsedGlyph(const std::string& face, uint16_t code) {
     used_.push_back(csvg_glyph_use{face, {code}});
 }
 
+std::string csvg_writer::OutlineGlyphId(const std::string& face, uint32_t style, uint16_t code) {
+    for (const OutlineGlyph& glyph : outlines_) {
+        if (glyph.code == code && glyph.style == style && glyph.face == face) {
+            return glyph.id;
+        }
+    }
+    outlines_.push_back(OutlineGlyph{face, style, code, "glyph" + std::to_string(outlines_.size())});
+    return outlines_.back().id;
+}
+
+namespace {
+
+// The outline of a glyph as SVG path data at an em of 1000, y down. Empty for a blank or unmapped glyph.
+std::string OutlinePathData(const std::string& face, uint32_t style, uint16_t code) {
+    FontService& fonts = ReferenceFonts();
+    const FontHandle font = fonts.Open(face, (style & 1u) != 0, (style & 2u) != 0, 1000, 2);
+    FontGlyphPath path;
+    if (!fonts.GlyphOutline(font, code, false, path)) {
+        return std::string();
+    }
+    std::string d;
+    size_t at = 0;
+    const auto point = [&](char command, size_t count) {
+        if (at + count > path.points.size()) {
+            at = path.points.size();
+            return;
+        }
+        d += command;
+        for (size_t i = 0; i < count; ++i, ++at) {
+            d += csvg_writer::NumberText(static_cast<float>(path.points[at].x));
+            d += ' ';
+            d += csvg_writer::NumberText(static_cast<float>(-path.points[at].y));
+            d += i + 1 < count ? " " : "";
+        }
+    };
+    for (const FontGlyphPath::Op op : path.ops) {
+        switch (op) {
+        case FontGlyphPath::Op::MoveTo: point('M', 1); break;
+        case FontGlyphPath::Op::LineTo: point('L', 1); break;
+        case FontGlyphPath::Op::QuadTo: point('Q', 2); break;
+        case FontGlyphPath::Op::CubicTo: point('C', 3); break;
+        case FontGlyphPath::Op::Close: d += 'Z'; break;
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
 void csvg_writer::WriteGlyphDefinitions(const CMlXMLDocument& doc, const CMlXMLElement& root) {
-    if (GetImpExpOption("SVGExportEmbedQXFonts", 0) != 1 || used_.empty()) {
+    if (outlines_.empty()) {
         return;
     }
     const CMlXMLElement defs = doc.CreateElement("defs");
     root.InsertFirstChild(defs);
-    for (const csvg_glyph_use& use : used_) {
-        std::string text;
-        if (!LoadFontDocument(startup_tables::FindSvgFontResource(use.face.c_str()), text)) {
-            continue;
-        }
-        CMlXMLDocument font;
-        if (!font.CreateByXML(text, std::string(), false)) {
-            continue;
-        }
-        const CMlXMLElement fontRoot = font.GetRootElement();
-        if (fontRoot.IsNull()) {
-            continue;
-        }
-        const CMlXMLNode copy = defs.AppendChild(doc.ImportNode(fontRoot, false));
-        const CMlXMLNodeList children = fontRoot.GetChildNodes();
-        const uint32_t count = children.GetLength();
-        size_t matched = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            const CMlXMLNode child = children.Item(i);
-            if (child.GetNodeType() != 1) {
-                continue;
-            }
-            if (child.GetNodeName() != "glyph") {
-                copy.AppendChild(doc.ImportNode(child, true));
-            } else if (GlyphMatches(child.GetAttribute("unicode"), use.codes)) {
-                copy.AppendChild(doc.ImportNode(child, true));
-                ++matched;
-            }
-        }
-        if (matched != use.codes.size()) {
-            for (uint32_t i = 0; i < count; ++i) {
-                const CMlXMLNode child = children.Item(i);
-                if (child.GetNodeType() == 1 && child.GetNodeName() == "glyph") {
-                    copy.AppendChild(doc.ImportNode(child, true));
-                }
-            }
-        }
+    for (const OutlineGlyph& glyph : outlines_) {
+        const CMlXMLElement path = doc.CreateElement("path");
+        defs.AppendChild(path);
+        path.SetAttribute("id", glyph.id);
+        path.SetAttribute("d", OutlinePathData(glyph.face, glyph.style, glyph.code));
     }
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "export/eps_pdf/epsf_geometry.h"
 #include "export/svg/svg_writer.h"
@@ -174,38 +175,42 @@ void WriteRadicals(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElemen
         auto at = [&](double u, double v) {
             return epsf_point{static_cast<float>(originX + sign * u), static_cast<float>(o.boxBottom - v)};
         };
-        const std::string id = w.NewClipId();
+        // Two clip regions, as the EPS text sets them one after the other: the strokes keep what lies in both.
+        // The first is bounded by the strokes' centre lines, so each stroke shows the half of its width that lies
+        // inside; the second keeps the foot of the tail square.
+        const std::string outerId = w.NewClipId();
+        const std::string innerId = w.NewClipId();
         const CMlXMLElement defs = doc.CreateElement("defs");
         parent.AppendChild(defs);
-        const CMlXMLElement clip = doc.CreateElement("clipPath");
-        clip.SetAttribute("id", id);
-        clip.SetAttribute("clip-rule", "evenodd");
-        defs.AppendChild(clip);
-        const epsf_point first[9] = {at(t3, h4),          at(t3 + r1, h4 - h5), at(t3 + r3, t3 + r3),
-                                     at(t3 + r3, 0),      at(t3 + r2, H - t),   at(W, H - t),
-                                     at(W, H),            at(r3, H),            at(r3, h4 + V)};
-        const epsf_point second[6] = {at(t3, 0), at(t3, h4), at(0, h4 + t3), at(0, H), at(W, H), at(W, 0)};
-        for (const auto& [points, n] : {std::pair{first, 9}, std::pair{second, 6}}) {
+        const epsf_point inner[9] = {at(t3, h4),          at(t3 + r1, h4 + h5), at(t3 + r3, 0),
+                                     at(t3 + r2, H - t),  at(W, H - t),         at(W, H),
+                                     at(r3, H),           at(r3, h4 + V),       at(0, h4)};
+        const epsf_point outer[6] = {at(t3, 0), at(t3, h4), at(0, h4 + t3), at(0, H), at(W, H), at(W, 0)};
+        for (const auto& [clipId, points, n] : {std::tuple{innerId, inner, 9}, std::tuple{outerId, outer, 6}}) {
+            const CMlXMLElement clip = doc.CreateElement("clipPath");
+            clip.SetAttribute("id", clipId);
+            defs.AppendChild(clip);
             const CMlXMLElement path = doc.CreateElement("path");
             clip.AppendChild(path);
             path.SetAttribute("d", PathData(points, n));
         }
+        const CMlXMLElement group = doc.CreateElement("g");
+        parent.AppendChild(group);
+        group.SetAttribute("clip-path", "url(#" + outerId + ")");
         const std::string color = w.ColorText(i->node->color);
-        auto stroke = [&](const epsf_point* p, bool clipped, double width) {
+        auto stroke = [&](const epsf_point* p, double width) {
             const CMlXMLElement path = doc.CreateElement("path");
-            parent.AppendChild(path);
-            if (clipped) {
-                path.SetAttribute("clip-path", "url(#" + id + ")");
-            }
+            group.AppendChild(path);
+            path.SetAttribute("clip-path", "url(#" + innerId + ")");
             path.SetAttribute("d", PathData(p, 3));
             path.SetAttribute("stroke-width", csvg_writer::NumberText(static_cast<float>(width)));
             path.SetAttribute("stroke", color);
             path.SetAttribute("fill", "none");
         };
         const epsf_point tail[3] = {at(t3, h4), at(t3 + r1, h4 + h5), at(t3 + r3, 0)};
-        stroke(tail, true, t);
+        stroke(tail, 2.0 * o.tailThick);
         const epsf_point slope[3] = {at(t3 + r3, 0), at(t3 + r2, H - t), at(W, H - t)};
-        stroke(slope, true, 2.0 * t / 3.0);
+        stroke(slope, 2.0 * t);
     }
 }
 

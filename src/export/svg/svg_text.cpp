@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "convert/tree/ml_row_text.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "export/box_rule.h"
 #include "export/eps_pdf/epsf_format.h"
 #include "export/export_nodes.h"
@@ -38,7 +40,7 @@ bool ValidXmlCharacter(char32_t c) {
 std::string SetGlyphAttributes(const CMlXMLElement& text, const std::string& face, float pointSize, float x, float y,
                                uint32_t style, const std::string& fill) {
     text.SetAttribute("font-size", csvg_writer::NumberText(pointSize));
-    text.SetAttribute("font-family", face);
+    text.SetAttribute("font-family", svg_font_family(face));
     text.SetAttribute("x", csvg_writer::NumberText(x));
     text.SetAttribute("y", csvg_writer::NumberText(y));
     std::string used = face;
@@ -60,7 +62,54 @@ void AppendText(const CMlXMLDocument& doc, const CMlXMLElement& element, const s
     }
 }
 
+bool IsOwnFace(std::string_view face) { return face.size() >= 2 && face[0] == 'Q' && face[1] == 'X'; }
+
+// The character a symbol row stands for, as the MathML export writes it for the row's file id; 0 when none.
+uint32_t SymbolCharacter(uint32_t row) {
+    const auto id = static_cast<int32_t>(ceqn_table::GetSymbol(row).id);
+    return MlCodeOfNumericEntity(MlGetEntityNameById(id, 0));
+}
+
+// The text of a character as a text node holds it: ASCII itself, anything else "&##<decimal>;".
+std::string CharacterNodeText(uint32_t c) {
+    if (c < 0x80) {
+        return std::string(1, static_cast<char>(c));
+    }
+    return "&##" + std::to_string(c) + ";";
+}
+
 }  // namespace
+
+std::string svg_font_family(const std::string& face) {
+    std::string lower;
+    for (const char c : face) {
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const char* generic = "serif";
+    if (lower.find("courier") != std::string::npos || lower.find("mono") != std::string::npos) {
+        generic = "monospace";
+    } else if (lower.find("arial") != std::string::npos || lower.find("sans") != std::string::npos ||
+               lower.find("helvetica") != std::string::npos) {
+        generic = "sans-serif";
+    }
+    // A name with anything but letters, digits and hyphens is quoted.
+    bool plain = !face.empty();
+    for (const char c : face) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) {
+            plain = false;
+        }
+    }
+    if (face.empty()) {
+        return generic;
+    }
+    std::string quoted;
+    for (const char c : face) {
+        if (c != '\'' && c != '"') {
+            quoted += c;
+        }
+    }
+    return (plain ? face : "'" + quoted + "'") + ", " + generic;
+}
 
 std::string svg_character_text(uint32_t code, std::string_view face, bool doubleByte) {
     char32_t c = 0;
@@ -162,13 +211,30 @@ void csvg_writer::WriteElement(const CMlXMLDocument& doc, const CMlXMLElement& p
 
 // ---- Emitters ----
 
+bool csvg_writer::DrawsOutline(const std::string& face, uint32_t unicode, bool codeIsText) const {
+    return embedOutlines_ || (unicode == 0 && !codeIsText && IsOwnFace(face));
+}
+
 void csvg_writer::WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float gx, float gy,
                              uint16_t code, const std::string& face, float pointSize, uint32_t style,
-                             uint32_t colorId) {
+                             uint32_t colorId, uint32_t unicode, bool codeIsText) {
+    if (DrawsOutline(face, unicode, codeIsText)) {
+        const CMlXMLElement use = doc.CreateElement("use");
+        parent.AppendChild(use);
+        use.SetAttribute("xlink:href", "#" + OutlineGlyphId(face, style, code));
+        use.SetAttribute("transform", "translate(" + NumberText(gx) + " " + NumberText(gy) + ") scale(" +
+                                          NumberText(pointSize / 1000.0f) + ")");
+        use.SetAttribute("fill", ColorText(colorId));
+        return;
+    }
     const CMlXMLElement text = doc.CreateElement("text");
     parent.AppendChild(text);
     const std::string used = SetGlyphAttributes(text, face, pointSize, gx, gy, style, ColorText(colorId));
-    AppendText(doc, text, svg_character_text(code, face, false));
+    if (unicode != 0 && ValidXmlCharacter(unicode) && unicode >= 0x20) {
+        AppendText(doc, text, CharacterNodeText(unicode));
+    } else {
+        AppendText(doc, text, svg_character_text(code, face, false));
+    }
     AddUsedGlyph(used, code);
 }
 
@@ -192,6 +258,16 @@ void csvg_writer::WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElemen
     const double sy = h / gh;
     const double gx = (target.left - glyph.bearing * r) * k / sx;
     const double gy = (target.bottom + glyph.bounds.top * sy + 1) * k / sy;
+    if (DrawsOutline(face, 0, false)) {
+        const CMlXMLElement use = doc.CreateElement("use");
+        parent.AppendChild(use);
+        use.SetAttribute("xlink:href", "#" + OutlineGlyphId(face, style, character));
+        use.SetAttribute("transform", "scale(" + NumberText(F(sx)) + " " + NumberText(F(sy)) + ") translate(" +
+                                          NumberText(F(gx)) + " " + NumberText(F(gy)) + ") scale(" +
+                                          NumberText(pointSize / 1000.0f) + ")");
+        use.SetAttribute("fill", ColorText(colorId));
+        return;
+    }
     const CMlXMLElement text = doc.CreateElement("text");
     parent.AppendChild(text);
     const std::string used = SetGlyphAttributes(text, face, pointSize, F(gx), F(gy), style, ColorText(colorId));
@@ -224,7 +300,8 @@ void csvg_writer::WritePlainChars(const CMlXMLDocument& doc, const CMlXMLElement
             continue;
         }
         WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k), static_cast<uint16_t>(n->param),
-                   FaceOf(equation, n), equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+                   FaceOf(equation, n), equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color,
+                   0, true);
     }
 }
 
@@ -237,7 +314,8 @@ void csvg_writer::WriteSymbolChars(const CMlXMLDocument& doc, const CMlXMLElemen
         }
         WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k),
                    equation->GetEffectiveSymbol(n->param).code, FaceOf(equation, n),
-                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color,
+                   SymbolCharacter(n->param));
     }
 }
 
@@ -251,7 +329,8 @@ void csvg_writer::WriteLargeOperator(const CMlXMLDocument& doc, const CMlXMLElem
         }
         WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k),
                    equation->GetEffectiveSymbol(info->symbol).code, FaceOf(equation, n),
-                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color,
+                   SymbolCharacter(info->symbol));
     }
 }
 
@@ -267,7 +346,8 @@ void csvg_writer::WriteWideSymbol(const CMlXMLDocument& doc, const CMlXMLElement
         const double gx = static_cast<double>(i->rect.left) - n->glyph.bearing;
         const double gy = static_cast<double>(i->rect.bottom) + n->glyph.bounds.top + 1;
         WriteGlyph(doc, parent, F(gx * k), F(gy * k), equation->GetEffectiveSymbol(n->subtype).code, face,
-                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+                   equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color,
+                   SymbolCharacter(n->subtype));
     }
 }
 
@@ -321,7 +401,8 @@ void csvg_writer::WriteAccent(const CMlXMLDocument& doc, const CMlXMLElement& pa
             if (const uint32_t row = AccentSymbolRow(info->kind); row != 0) {
                 WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k),
                            equation->GetEffectiveSymbol(row).code, FaceOf(equation, n),
-                           equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color);
+                           equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color,
+                           SymbolCharacter(row));
             }
             break;
         }

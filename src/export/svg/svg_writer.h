@@ -75,9 +75,17 @@ public:
                        const epsf_items& items);
     // Writes one chain by its first node's kind.
     void WriteElement(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
-    // One "text" element of one glyph at (x, y) in points.
+    // One glyph at (x, y) in points. With `unicode` (the character the glyph stands for, 0 when none is known) a
+    // "text" element holding that character, its face named first and a generic family after; a code of one of
+    // the program's own faces without a character, and every glyph while "SVGExportEmbedQXFonts" is on, is drawn
+    // from the face's outline instead: a "use" of a "path" that the document's "defs" holds once.
     void WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float x, float y, uint16_t code,
-                    const std::string& face, float pointSize, uint32_t style, uint32_t colorId);
+                    const std::string& face, float pointSize, uint32_t style, uint32_t colorId,
+                    uint32_t unicode = 0, bool codeIsText = false);
+    // True when the glyph is drawn from its outline: every glyph while embedding, else a glyph of one of the
+    // program's own faces whose character is not known (`codeIsText`: the code is a character of code page 1252,
+    // as typed text is).
+    bool DrawsOutline(const std::string& face, uint32_t unicode, bool codeIsText) const;
     // One glyph stretched over the target rectangle (layout units): the element is scaled by the ratio of the
     // rectangle to the glyph's ink, its x and y given in the scaled space.
     void WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, const myrect& target,
@@ -101,8 +109,10 @@ public:
 
     // ---- Glyph definitions ----
     void AddUsedGlyph(const std::string& face, uint16_t code);
-    // With "SVGExportEmbedQXFonts" on and glyphs used: a "defs" first under the root, with one "font" per used face
-    // that has a font document.
+    // The id of the outline path of a glyph ("glyph<n>"), noted for the definitions on first use; the path is in
+    // units of 1/1000 em, y down, its origin on the baseline.
+    std::string OutlineGlyphId(const std::string& face, uint32_t style, uint16_t code);
+    // With outline glyphs used: a "defs" first under the root holding one "path" per glyph.
     void WriteGlyphDefinitions(const CMlXMLDocument& doc, const CMlXMLElement& root);
     const std::vector<csvg_glyph_use>& UsedGlyphs() const { return used_; }
 
@@ -166,9 +176,21 @@ public:
     float height = 0;
 
 private:
+    struct OutlineGlyph {
+        std::string face;
+        uint32_t style = 0;
+        uint16_t code = 0;
+        std::string id;
+    };
     ceqn* equation_ = nullptr;  // not owned
     std::vector<csvg_glyph_use> used_;
+    std::vector<OutlineGlyph> outlines_;
+    bool embedOutlines_ = false;
 };
+
+// The font-family list of a face: the face, then the generic family of its kind (serif unless the face is a sans or
+// typewriter face), so that a viewer without the face shows the character in a face of the same kind.
+std::string svg_font_family(const std::string& face);
 
 // The text of a character code as written into a text node: empty for code 0, the character itself for printable
 // ASCII, "&##<decimal>;" for the rest. Dash codes give the dash they stand for; a code with no character, a

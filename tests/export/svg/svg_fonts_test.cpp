@@ -1,6 +1,8 @@
-// The glyph definitions: the used glyphs of the program's faces copied out of their SVG font documents, and the
-// font documents themselves.
+// The glyphs of the program's faces in SVG: characters as Unicode text, outlines where no character is known or the
+// option asks to embed them, and the SVG font documents the program ships.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,72 +14,70 @@ namespace {
 
 using namespace svgtest;
 
-// The fonts of the "defs" element: for each, its id and its children's names and glyph "unicode" values.
-struct DefinedFont {
-    std::string id;
-    std::vector<std::string> children;  // element names; a glyph as "glyph:" + its unicode
-};
-
-std::vector<DefinedFont> FontsOf(const SvgDocument& doc) {
-    std::vector<DefinedFont> out;
+// The outline paths of the "defs" element by id, with their path data.
+std::vector<std::pair<std::string, std::string>> OutlinesOf(const SvgDocument& doc) {
+    std::vector<std::pair<std::string, std::string>> out;
     const std::vector<SvgElement> defs = doc.Named("defs");
     if (defs.empty()) {
         return out;
     }
-    for (CMlXMLNode f = defs[0].node.GetFirstChild(); !f.IsNull(); f = f.GetNextSibling()) {
-        if (f.GetNodeType() != 1) {
-            continue;
+    for (CMlXMLNode p = defs[0].node.GetFirstChild(); !p.IsNull(); p = p.GetNextSibling()) {
+        if (p.GetNodeType() == 1 && p.GetNodeName() == "path") {
+            out.emplace_back(p.GetAttributeUtf8("id"), p.GetAttributeUtf8("d"));
         }
-        DefinedFont font{f.GetAttributeUtf8("id"), {}};
-        for (CMlXMLNode c = f.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling()) {
-            if (c.GetNodeType() == 1) {
-                const std::string name = c.GetNodeName();
-                font.children.push_back(name == "glyph" ? name + ":" + c.GetAttributeUtf8("unicode") : name);
-            }
-        }
-        out.push_back(font);
     }
     return out;
 }
 
-TEST_F(SvgTest, NoDefinitionsWhileTheOptionIsOff) {
+TEST_F(SvgTest, TypedTextStaysTextWhileTheOptionIsOff) {
     ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXTimes", 0)})));
     EXPECT_TRUE(parsed.Named("defs").empty()) << svg;
+    ASSERT_EQ(parsed.Named("text").size(), 1u);
+    EXPECT_EQ(parsed.Named("text")[0].Text(), "x");
 }
 
-TEST_F(SvgTest, DefinitionsHoldExactlyTheUsedGlyphs) {
+// With the option on every glyph is drawn from its outline, which every viewer shows without the program's
+// fonts: one path per glyph and style in "defs", used where the glyph stands.
+TEST_F(SvgTest, EmbeddedGlyphsAreOutlinePaths) {
     auto on = SvgOption("SVGExportEmbedQXFonts", 1);
     ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXTimes", 0), WithFace(Letter('+'), "QXTimes", 0),
-                               WithFace(Letter('1'), "QXTimes", 0)})));
+                               WithFace(Letter('x'), "QXTimes", 0), WithFace(Letter('x'), "QXTimes", 1)})));
     ASSERT_GE(parsed.children.size(), 2u);
     EXPECT_EQ(parsed.children[0].name, "#comment");
     EXPECT_EQ(parsed.children[1].name, "defs");
-    const std::vector<DefinedFont> fonts = FontsOf(parsed);
-    ASSERT_EQ(fonts.size(), 1u) << svg.substr(0, 2000);
-    EXPECT_EQ(fonts[0].id, "QXTimes");
-    // Document order of the font: "+" (0x2B) before "1" before "x".
-    EXPECT_EQ(fonts[0].children,
-              (std::vector<std::string>{"font-face", "missing-glyph", "glyph:+", "glyph:1", "glyph:x"}));
-
-    // A bold letter adds the bold face; an accented letter brings its face's whole glyph set.
-    ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXTimes", 0), WithFace(Letter('x'), "QXTimes", 1),
-                               WithFace(Letter(0xE9), "QXTimes", 2)})));
-    const std::vector<DefinedFont> more = FontsOf(parsed);
-    ASSERT_EQ(more.size(), 3u);
-    EXPECT_EQ(more[0].id, "QXTimes");
-    EXPECT_EQ(more[0].children.size(), 3u);
-    EXPECT_EQ(more[1].id, "QXTimes-bold");
-    EXPECT_EQ(more[1].children.size(), 3u);
-    EXPECT_EQ(more[2].id, "QXTimes-italic");
-    EXPECT_GT(more[2].children.size(), 60u);  // the whole set after the used glyphs
+    EXPECT_TRUE(parsed.Named("text").empty()) << svg;
+    const std::vector<SvgElement> uses = parsed.Named("use");
+    ASSERT_EQ(uses.size(), 4u) << svg;
+    // The same glyph twice is one path; the bold x is another.
+    const auto outlines = OutlinesOf(parsed);
+    ASSERT_EQ(outlines.size(), 3u) << svg;
+    EXPECT_EQ(uses[0].Attr("xlink:href"), "#" + outlines[0].first);
+    EXPECT_EQ(uses[2].Attr("xlink:href"), uses[0].Attr("xlink:href"));
+    EXPECT_NE(uses[3].Attr("xlink:href"), uses[0].Attr("xlink:href"));
+    for (const auto& [id, d] : outlines) {
+        EXPECT_EQ(d.rfind("M", 0), 0u) << id << " " << d;
+        EXPECT_NE(d.find('Z'), std::string::npos) << id;
+    }
+    for (const SvgElement& use : uses) {
+        EXPECT_EQ(use.Attr("transform").rfind("translate(", 0), 0u) << use.Attr("transform");
+    }
 }
 
-TEST_F(SvgTest, SystemFontsGiveAnEmptyDefinitionsElement) {
-    auto on = SvgOption("SVGExportEmbedQXFonts", 1);
-    ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "Liberation Serif", 0)})));
-    const std::vector<SvgElement> defs = parsed.Named("defs");
-    ASSERT_EQ(defs.size(), 1u);
-    EXPECT_TRUE(defs[0].node.GetFirstChild().IsNull());
+// The program's symbol faces hold their characters at private codes: the SVG text carries the character a symbol
+// stands for, its face first and a generic family after.
+TEST_F(SvgTest, SymbolsAreTheirUnicodeCharacters) {
+    ASSERT_TRUE(SvgOf("\\B{\\S(57)\\C(+)\\S(81)\\S(58)}"));
+    std::vector<std::string> characters;
+    for (const SvgElement& text : parsed.Named("text")) {
+        characters.push_back(text.Text());
+        EXPECT_NE(text.Attr("font-family").find(", serif"), std::string::npos) << text.Attr("font-family");
+    }
+    std::sort(characters.begin(), characters.end());
+    // +, alpha, beta and the amalgamation sign, whatever the order of the drawing.
+    EXPECT_EQ(characters, (std::vector<std::string>{"+", "\xCE\xB1", "\xCE\xB2", "\xE2\xA8\xBF"})) << svg;
+    EXPECT_EQ(svg_font_family("Courier New"), "'Courier New', monospace");
+    EXPECT_EQ(svg_font_family("QXCenturyOldGreek"), "QXCenturyOldGreek, serif");
+    EXPECT_EQ(svg_font_family("Arial"), "Arial, sans-serif");
 }
 
 TEST(SvgFontDocuments, EveryRowLoadsAndParsesUnderItsOwnName) {

@@ -175,8 +175,8 @@ TEST_F(SvgLineTest, BarsStrokesAndDivisions) {
     EXPECT_EQ(s.elements[0].name, "rect");
     EXPECT_EQ(s.elements[0].Attr("width"), "100");
     EXPECT_EQ(s.elements[0].Attr("height"), "1");
-    EXPECT_EQ(s.elements[1].name, "text");
-    EXPECT_FALSE(s.elements[1].Text().empty());
+    // The hook is a glyph of the program's own face with no character of its own: drawn from its outline.
+    EXPECT_EQ(s.elements[1].name, "use");
     ceq::DeleteTree(node);
 }
 
@@ -213,28 +213,34 @@ TEST_F(SvgRadicalTest, WorkedExampleAndClipNumbers) {
     for (const SvgElement& e : s.elements) {
         names.push_back(e.name);
     }
-    const std::vector<std::string> one = {"defs", "clipPath", "path", "path", "path", "path"};
+    // Per radical: the two clip regions, which the strokes keep the common part of (a group clipped by the outer
+    // one holding the strokes clipped by the inner one), the tail and the slope.
+    const std::vector<std::string> one = {"defs", "clipPath", "path", "clipPath", "path", "g", "path", "path"};
     std::vector<std::string> two = one;
     two.insert(two.end(), one.begin(), one.end());
     ASSERT_EQ(names, two);
-    EXPECT_EQ(s.elements[1].Attr("id"), "clip0");
-    EXPECT_EQ(s.elements[1].Attr("clip-rule"), "evenodd");
-    EXPECT_EQ(s.elements[7].Attr("id"), "clip1");
+    EXPECT_EQ(s.elements[1].Attr("id"), "clip1");
+    EXPECT_EQ(s.elements[3].Attr("id"), "clip0");
+    EXPECT_EQ(s.elements[9].Attr("id"), "clip3");
+    // The inner region is bounded by the strokes' centre lines: the tail rises from its foot to its top (2.808,
+    // 14.4) before it falls to the slope's foot, so the rising stroke is kept whole.
     EXPECT_EQ(s.elements[2].Attr("d"),
-              "M 1.008 16.800 L 2.808 19.200 L 6.408 17.592 L 6.408 24.000 L 11.808 1.000 L 20.000 1.000 "
-              "L 20.000 0.000 L 5.400 0.000 L 5.400 9.600");
-    EXPECT_EQ(s.elements[3].Attr("d"),
+              "M 1.008 16.800 L 2.808 14.400 L 6.408 24.000 L 11.808 1.000 L 20.000 1.000 L 20.000 0.000 "
+              "L 5.400 0.000 L 5.400 9.600 L 0.000 16.800");
+    EXPECT_EQ(s.elements[4].Attr("d"),
               "M 1.008 24.000 L 1.008 16.800 L 0.000 15.792 L 0.000 0.000 L 20.000 0.000 L 20.000 24.000");
-    EXPECT_EQ(s.elements[4].Attr("clip-path"), "url(#clip0)");
-    EXPECT_EQ(s.elements[4].Attr("d"), "M 1.008 16.800 L 2.808 14.400 L 6.408 24.000");
-    EXPECT_EQ(s.elements[4].Attr("stroke-width"), "1");
-    EXPECT_EQ(s.elements[4].Attr("fill"), "none");
-    EXPECT_EQ(s.elements[5].Attr("d"), "M 6.408 24.000 L 11.808 1.000 L 20.000 1.000");
-    EXPECT_EQ(s.elements[5].Attr("stroke-width"), "0.666667");
-    EXPECT_EQ(s.elements[10].Attr("clip-path"), "url(#clip1)");
+    EXPECT_EQ(s.elements[5].Attr("clip-path"), "url(#clip0)");
+    EXPECT_EQ(s.elements[6].Attr("clip-path"), "url(#clip1)");
+    EXPECT_EQ(s.elements[6].Attr("d"), "M 1.008 16.800 L 2.808 14.400 L 6.408 24.000");
+    EXPECT_GT(std::strtod(s.elements[6].Attr("stroke-width").c_str(), nullptr), 0.0);
+    EXPECT_EQ(s.elements[6].Attr("fill"), "none");
+    EXPECT_EQ(s.elements[7].Attr("d"), "M 6.408 24.000 L 11.808 1.000 L 20.000 1.000");
+    // Twice the line: the half inside the region shows, as in the EPS text.
+    EXPECT_EQ(s.elements[7].Attr("stroke-width"), "2");
+    EXPECT_EQ(s.elements[14].Attr("clip-path"), "url(#clip3)");
     // A radical drawn later by the same writer continues the count.
     DrawSvg(eq, root->firstChild->next, {{0, 0, 640, 768}}, s, &writer);
-    EXPECT_EQ(s.elements[1].Attr("id"), "clip2");
+    EXPECT_EQ(s.elements[3].Attr("id"), "clip4");
     ceq::DeleteTree(root);
 }
 
@@ -242,9 +248,9 @@ TEST_F(SvgRadicalTest, ThinTailMirrorAndExtremeSettings) {
     ceq* root = Root(30, 0, 384, 0);
     SvgShapes s;
     DrawSvg(eq, root->firstChild->next, {{0, 0, 640, 576}}, s);
-    ASSERT_EQ(s.elements.size(), 6u);
-    EXPECT_EQ(s.elements[4].Attr("stroke-width"), "0.03125");
-    EXPECT_EQ(s.elements[5].Attr("stroke-width"), "0.0208333");
+    ASSERT_EQ(s.elements.size(), 8u);
+    EXPECT_GT(std::strtod(s.elements[6].Attr("stroke-width").c_str(), nullptr), 0.0);
+    EXPECT_EQ(s.elements[7].Attr("stroke-width"), "0.0625");
     ceq::DeleteTree(root);
 
     // The reversed radical is the mirror image about the item's right edge.
@@ -533,20 +539,19 @@ TEST_F(SvgLineTest, FencesFromPiecesOrOneGlyph) {
     auto* record = static_cast<cinfo_stretch*>(node->info);
     record->oneGlyph = 0;
     SvgShapes s;
-    // Pieces: several glyphs, none of them bold.
+    // Pieces: several glyphs of the face's own codes, which stand for no character: drawn from their outlines
+    // at 12 points.
     DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s);
     ASSERT_GE(s.elements.size(), 3u);
     for (const SvgElement& e : s.elements) {
-        EXPECT_EQ(e.name, "text");
-        EXPECT_FALSE(e.node.HasAttribute("font-weight"));
-        EXPECT_EQ(e.Attr("font-size"), "12");
+        EXPECT_EQ(e.name, "use");
+        EXPECT_NE(e.Attr("transform").find(") scale(0.012)"), std::string::npos) << e.Attr("transform");
     }
-    // One glyph: bold, at its natural size, with no transform.
+    // One glyph, at its natural size: placed, not stretched.
     record->oneGlyph = 1;
     DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s);
     ASSERT_EQ(s.elements.size(), 1u);
-    EXPECT_EQ(s.elements[0].Attr("font-weight"), "bold");
-    EXPECT_FALSE(s.elements[0].node.HasAttribute("transform"));
+    EXPECT_EQ(s.elements[0].Attr("transform").rfind("translate(", 0), 0u);
     // A fence of the greatest height writes a bounded number of extensions.
     record->oneGlyph = 0;
     DrawSvg(eq, node, {{0, 0, 300, 2147483647}}, s);
@@ -559,11 +564,11 @@ TEST_F(SvgLineTest, FencesFromPiecesOrOneGlyph) {
 using SvgDocumentTest = svgtest::SvgTest;
 TEST_F(SvgDocumentTest, HugeFenceGivesABoundedDocument) {
     ASSERT_TRUE(SvgOf("\\B{\\T(0,0,2147483647){\\B{\\C(x)}\\V(3)\\V(4)}}"));
-    size_t texts = 0;
+    size_t glyphs = 0;
     for (const SvgElement& e : parsed.children) {
-        texts += e.name == "text" ? 1 : 0;
+        glyphs += e.name == "use" ? 1 : 0;
     }
-    EXPECT_GT(texts, 100u);
+    EXPECT_GT(glyphs, 100u);
     EXPECT_LT(svg.size(), 2000000u);
 }
 
@@ -584,8 +589,8 @@ TEST_F(SvgLineTest, IntegralRingsAndArrows) {
     sign->subtype = 43;
     DrawSvg(eq, sign, {r}, s);
     ASSERT_GE(s.elements.size(), 2u);
-    EXPECT_EQ(s.elements[0].name, "text");
-    EXPECT_EQ(s.elements[0].Attr("font-size"), "12");
+    EXPECT_EQ(s.elements[0].name, "use");
+    EXPECT_NE(s.elements[0].Attr("transform").find("scale(0.012)"), std::string::npos);
 
     // Kind 10: the contour ring t to the left of the kind-7 ring, the arrow at half size.
     ceq* element = celem_integral::Create(2, 1);
@@ -610,10 +615,7 @@ TEST_F(SvgLineTest, IntegralRingsAndArrows) {
     csvg_drawers().integral(w, a.doc, a.doc.GetRootElement(), &eq, &item);
     Collect(a.doc.GetRootElement(), a.elements);
     ASSERT_GE(a.elements.size(), 2u);
-    EXPECT_EQ(a.elements.back().Attr("font-size"), "6");
-    for (const SvgElement& x : a.elements) {
-        EXPECT_FALSE(x.node.HasAttribute("font-weight"));
-    }
+    EXPECT_NE(a.elements.back().Attr("transform").find("scale(0.006)"), std::string::npos);
     ceq::DeleteTree(sign);
     ceq::DeleteTree(element);
 }

@@ -1,5 +1,6 @@
 // The SVG document of an equation: its frame, numbers and colours, the text of characters, the rectangles of boxes
 // and bar accents, and the character cases that must stay well-formed.
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -126,10 +127,14 @@ TEST_F(SvgTest, DocumentFrame) {
     EXPECT_EQ(height.substr(height.size() - 2), "pt");
     EXPECT_NEAR(std::strtof(width.c_str(), nullptr), 2 * view[2], 0.002);
     EXPECT_NEAR(std::strtof(height.c_str(), nullptr), 2 * view[3], 0.002);
-    // The view box: the root's box grown by 3/32 pt and the export margins.
+    // The view box: the root's box, with whatever ink reaches past it, grown by 3/32 pt and the export margins.
     myrect box;
     myrect ink;
     eq.GetBounds(box, ink);
+    if (ink.right > ink.left && ink.bottom > ink.top) {
+        box.left = std::min(box.left, ink.left);
+        box.top = std::min(box.top, ink.top);
+    }
     const float m57 = eq.GetSpacing(57)->Convert(cunit::kPoint, 100);
     const float m59 = eq.GetSpacing(59)->Convert(cunit::kPoint, 100);
     // The bounds at the export zoom are 32 times those at 100 %.
@@ -168,7 +173,7 @@ TEST_F(SvgTest, BoldItalicFaceAndUsedGlyphs) {
     ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXArrow", 3)})));
     const std::vector<SvgElement> texts = parsed.Named("text");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].Attr("font-family"), "QXArrow");
+    EXPECT_EQ(texts[0].Attr("font-family"), "QXArrow, serif");
     EXPECT_EQ(texts[0].Attr("font-weight"), "bold");
     EXPECT_EQ(texts[0].Attr("font-style"), "italic");
     csvg_writer writer(&eq);
@@ -341,22 +346,26 @@ TEST_F(SvgTest, FittedGlyphIsScaledOntoItsRectangle) {
     ASSERT_GT(gh, 1);
     myrect target;
     target.Set(320, 640, 320 + 2 * gw, 640 + 3 * gh);
+    doc.GetRootElement().SetAttribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
     csvg_writer writer(&eq);
     writer.WriteFittedGlyph(doc, doc.GetRootElement(), target, "QXTimes", 1, 12, ')', 2);
     SvgDocument out;
     ASSERT_TRUE(out.Parse(doc.GetXML(false)));
-    const std::vector<SvgElement> texts = out.Named("text");
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].Text(), ")");
-    EXPECT_EQ(texts[0].Attr("transform"), "scale(2 3)");
-    EXPECT_EQ(texts[0].Attr("font-weight"), "bold");
+    // A glyph of the program's own face with no character of its own: its outline, stretched.
+    const std::vector<SvgElement> uses = out.Named("use");
+    ASSERT_EQ(uses.size(), 1u);
+    EXPECT_EQ(uses[0].Attr("xlink:href"), "#" + writer.OutlineGlyphId("QXTimes", 1, ')'));
+    float sx = 0, sy = 0, x = 0, y = 0, em = 0;
+    ASSERT_EQ(std::sscanf(uses[0].Attr("transform").c_str(), "scale(%f %f) translate(%f %f) scale(%f)", &sx, &sy, &x,
+                          &y, &em),
+              5)
+        << uses[0].Attr("transform");
+    EXPECT_EQ(sx, 2.0f);
+    EXPECT_EQ(sy, 3.0f);
+    EXPECT_FLOAT_EQ(em, 0.012f);
     // In the scaled space the glyph's origin is the rectangle's left less the scaled bearing, and its bottom.
-    const float x = std::strtof(texts[0].Attr("x").c_str(), nullptr);
-    const float y = std::strtof(texts[0].Attr("y").c_str(), nullptr);
     EXPECT_NEAR(x * 2, (320 - glyph.bearing * 2.0 / 3.0) * 0.03125, 0.01);
     EXPECT_NEAR(y * 3, (640 + 3 * gh + glyph.bounds.top * 3 + 1) * 0.03125, 0.01);
-    ASSERT_EQ(writer.UsedGlyphs().size(), 1u);
-    EXPECT_EQ(writer.UsedGlyphs()[0].face, "QXTimes-bold");
 }
 
 }  // namespace
