@@ -1,0 +1,191 @@
+// Rich equations read from LaTeX, opened as the editor opens them and exported, then read by other programs: the
+// MathML passes xmllint, its tokens are the kinds MathML means, and MathJax 3 typesets it without an error; the
+// LaTeX reads in pandoc as the same formula as hand-written TeX, with no operator in braces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "fuzz/fuzz_targets.h"
+#include "support/run_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OtherProgramCase {
+    const char* Latex;     // what the reader reads
+    const char* Tokens;    // the MathML tokens in order, "kind:text" joined by blanks; empty: not checked
+    const char* HandTex;   // the same formula as TeX, written by hand; empty: not compared
+};
+
+// One equation of each template family, and the rich one.
+const OtherProgramCase kOtherProgramCases[] = {
+    {"\\alpha+\\int_{0}^{1}\\frac{x^{2}}{\\sqrt{y}}dx=\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}+\\sum_{i=1}^{n}i",
+     "mi:\xCE\xB1 mo:+ mo:\xE2\x88\xAB mn:0 mn:1 mi:x mn:2 mi:y mi:d mi:x mo:= mi:a mi:b mi:c mi:d mo:+ "
+     "mo:\xE2\x88\x91 mi:i mo:= mn:1 mi:n mi:i",
+     ""},
+    {"a+b=c", "mi:a mo:+ mi:b mo:= mi:c", "a+b=c"},
+    {"\\sum_{i=1}^{n}i", "", "\\sum\\nolimits_{i=1}^{n}i"},
+    {"\\int_{0}^{1}x\\,dx", "", "\\int_{0}^{1}x\\,dx"},
+    {"\\sqrt[3]{x}+\\frac{a}{b}", "mi:x mn:3 mo:+ mi:a mi:b", "\\sqrt[3]{x}+\\frac{a}{b}"},
+    {"\\left(x+1\\right)^{2}", "", ""},
+    {"\\overbrace{a+b}^{n}", "mi:a mo:+ mi:b mo:\xE2\x8F\x9E mi:n", ""},
+    {"\\hat{a}+\\vec{v}+\\overset{x}{\\hat{a}}", "", ""},
+    {"x_{i}^{2}+\\lim_{n\\to\\infty}a_{n}", "", ""},
+    {"\\text{if }x\\leq y", "", ""},
+    {"\\overrightarrow{AB}\\cdot\\mathbb{R}", "", ""},
+};
+
+// The QXF text the editor writes of what the LaTeX reader made of `latex`.
+std::string EditorQxfOfLatex(const std::string& latex) {
+    MlResetConversionContext();
+    MlConvertOptions options;
+    options.CompactFormat = 1;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    std::string qxf;
+    bool handedBack = false;
+    std::string backText;
+    EXPECT_TRUE(MlConvertLatexToQxf(latex, qxf, options, handedBack, backText)) << latex;
+    std::string written;
+    EXPECT_TRUE(qxfuzz::EditorRead(qxf, &written)) << latex;
+    MlResetConversionContext();
+    return written;
+}
+
+std::string MathMLOf(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    options.Format = 2;
+    options.MinimizeAttr = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
+    return mathml;
+}
+
+std::string LatexOf(const std::string& qxf) {
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = 4;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    while (!latex.empty() && (latex.back() == '\n' || latex.back() == '\r')) {
+        latex.pop_back();
+    }
+    return latex;
+}
+
+// The token elements of a MathML text as "kind:text", in document order; character references resolved to UTF-8.
+std::string TokensOf(const std::string& mathml) {
+    static const std::regex token("<(mi|mo|mn|mtext)(?: [^>]*)?>([^<]*)</\\1>");
+    std::string out;
+    for (auto it = std::sregex_iterator(mathml.begin(), mathml.end(), token); it != std::sregex_iterator(); ++it) {
+        std::string text = (*it)[2];
+        std::string utf8;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 3, "&#x") == 0) {
+                const size_t end = text.find(';', i);
+                uint32_t c = static_cast<uint32_t>(std::stoul(text.substr(i + 3, end - i - 3), nullptr, 16));
+                if (c < 0x80) {
+                    utf8 += static_cast<char>(c);
+                } else if (c < 0x800) {
+                    utf8 += static_cast<char>(0xC0 | (c >> 6));
+                    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+                } else {
+                    utf8 += static_cast<char>(0xE0 | (c >> 12));
+                    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+                }
+                i = end;
+            } else {
+                utf8 += text[i];
+            }
+        }
+        out += (out.empty() ? "" : " ") + std::string((*it)[1]) + ":" + utf8;
+    }
+    return out;
+}
+
+class ExportsInOtherPrograms : public ::testing::Test {
+protected:
+    testtools::ScratchFolder scratch_{"qx_exports_other_"};
+};
+
+TEST_F(ExportsInOtherPrograms, MathMLIsValidAndItsTokensMeanTheEquation) {
+    for (const OtherProgramCase& c : kOtherProgramCases) {
+        SCOPED_TRACE(c.Latex);
+        const std::string mathml = MathMLOf(EditorQxfOfLatex(c.Latex));
+        const std::string file = scratch_.Write("math.xml", mathml);
+        const testtools::ToolResult lint = scratch_.Run({"xmllint", "--noout", "--nonet", file});
+        EXPECT_EQ(lint.Exit, 0) << lint.Output << mathml;
+        if (*c.Tokens != '\0') {
+            EXPECT_EQ(TokensOf(mathml), c.Tokens) << mathml;
+        }
+    }
+}
+
+// MathJax 3 from the npm registry, put into the build tree on first use; skipped with a message where node, npm
+// or the network is missing.
+TEST_F(ExportsInOtherPrograms, MathJaxTypesetsEveryMathMLWithoutAnError) {
+    const fs::path modules = fs::path(QX_BIN_DIR).parent_path() / "mathjax" / "node_modules";
+    const std::string out = (scratch_.Path() / "node.out").string();
+    if (!testtools::RunTool({"node", "--version"}, out).Started) {
+        GTEST_SKIP() << "node is not installed: MathJax 3 cannot be run";
+    }
+    if (!fs::exists(modules / "mathjax-full" / "js" / "mathjax.js")) {
+        const testtools::ToolResult install =
+            testtools::RunTool({"npm", "install", "--prefix", modules.parent_path().string(), "--no-audit",
+                                "--no-fund", "--silent", "mathjax-full@3.2.2"},
+                               out);
+        if (install.Exit != 0 || !fs::exists(modules / "mathjax-full" / "js" / "mathjax.js")) {
+            GTEST_SKIP() << "mathjax-full could not be installed from the npm registry: " << install.Output;
+        }
+    }
+    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_render.js",
+                                     modules.string()};
+    int n = 0;
+    for (const OtherProgramCase& c : kOtherProgramCases) {
+        args.push_back(scratch_.Write("eq" + std::to_string(n++) + ".xml", MathMLOf(EditorQxfOfLatex(c.Latex))));
+    }
+    const testtools::ToolResult run = scratch_.Run(args);
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), n) << run.Output;
+    EXPECT_EQ(run.Output.find("merror"), std::string::npos) << run.Output;
+}
+
+// The math element pandoc makes of a LaTeX formula, without its annotation.
+std::string PandocMath(testtools::ScratchFolder& scratch, const std::string& latex) {
+    const std::string file = scratch.Write("f.tex", "$" + latex + "$\n");
+    const testtools::ToolResult read = scratch.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", file});
+    EXPECT_EQ(read.Exit, 0) << read.Output;
+    const size_t begin = read.Output.find("<semantics>");
+    const size_t end = read.Output.find("<annotation");
+    return begin == std::string::npos || end == std::string::npos ? read.Output
+                                                                   : read.Output.substr(begin, end - begin);
+}
+
+TEST_F(ExportsInOtherPrograms, LatexReadsInPandocAsTheHandWrittenFormula) {
+    for (const OtherProgramCase& c : kOtherProgramCases) {
+        SCOPED_TRACE(c.Latex);
+        const std::string latex = LatexOf(EditorQxfOfLatex(c.Latex));
+        // No operator in braces, and one \limits or \nolimits per operator.
+        for (const char* braced : {"{+}", "{=}", "{-}"}) {
+            EXPECT_EQ(latex.find(braced), std::string::npos) << latex;
+        }
+        static const std::regex doubled(R"(limits_\{[^{}]*\}\\(no)?limits\^)");
+        EXPECT_FALSE(std::regex_search(latex, doubled)) << latex;
+        if (*c.HandTex != '\0') {
+            EXPECT_EQ(PandocMath(scratch_, latex), PandocMath(scratch_, c.HandTex)) << latex;
+        }
+    }
+}
+
+}  // namespace
