@@ -17,6 +17,7 @@
 #include "elements/celem_char.h"
 #include "exchange/qxf_text.h"
 #include "export/eps_fixture.h"
+#include "foundation/helpers.h"
 #include "foundation/qxzip.h"
 #include "model/qxf_writer.h"
 
@@ -119,12 +120,14 @@ TEST_F(EpsTest, GoldenTexts) {
              return t.Write(
                  "\\B{\\T(39,0){\\B{\\C(a)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}");
          }},
+        // Cyrillic a, Greek alpha and the hard sign of code page 932: each drawn from its outline, with or without
+        // one string per character.
         {"double_byte_by_char",
-         [](EpsTest& t) { return t.Write("\\B{\\W(\x82\xa0\x82\xa2\x82\xa4)}"); }},
+         [](EpsTest& t) { return t.Write("\\B{\\W(\x84\x70\x83\xbf\x84\x8c)}"); }},
         {"double_byte_one_string",
          [](EpsTest& t) {
              ScopedOption o("EPSByChar", 0);
-             return t.Write("\\B{\\W(\x82\xa0\x82\xa2\x82\xa4)}");
+             return t.Write("\\B{\\W(\x84\x70\x83\xbf\x84\x8c)}");
          }},
     };
     const bool regenerate = std::getenv("QX_REGENERATE_GOLDENS") != nullptr;
@@ -403,28 +406,43 @@ TEST(EpsGlyphNames, Tables) {
 
 TEST_F(EpsTest, GlyphNamesOfCharacters) {
     struct Case {
-        uint16_t code;
+        uint32_t code;
         const char* face;  // null: the style's face
         const char* text;
+        const char* procedure;  // null: nothing drawn
         size_t beeps;
     };
     const Case cases[] = {
-        {0xE9, nullptr, "[/eacute] ", 0},       {0x96, nullptr, "[/endash] ", 0},
-        {0x2212, nullptr, "[/minus] ", 0},      {0x2211, nullptr, "[/summation] ", 0},
-        {0x2200, nullptr, "[/.notdef] ", 1},    {'(', nullptr, "[/parenleft] ", 0},
-        {0xD0, "Times New Roman", "[/Eth] ", 0},
+        {0xE9, nullptr, "[/eacute] ", "BUZ0gsh", 0},
+        {0x96, nullptr, "[/endash] ", "BUZ0gsh", 0},
+        {0x2212, nullptr, "[/minus] ", "BUZ0gsh", 0},
+        {0x2211, nullptr, "[/summation] ", "BUZ0gsh", 0},
+        {'(', nullptr, "[/parenleft] ", "BUZ0gsh", 0},
+        {0xD0, "Times New Roman", "[/Eth] ", "BUZ0gsh", 0},
+        // Beyond the name tables: the code points and the outline, from the face or from the fallback face.
+        {0x2200, nullptr, "<2200> ", "BUZ0osh", 0},
+        {0x101, "Times New Roman", "<0101> ", "BUZ0osh", 0},
+        {0x1D400, nullptr, "<D835DC00> ", "BUZ0osh", 0},
+        {kLiteralCodeBase + 0x12D, nullptr, "<012D> ", "BUZ0osh", 0},
+        // A private-use character no font has: nothing drawn, a stop beep.
+        {0x10FFFD, nullptr, nullptr, nullptr, 1},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.code);
         sink.Clear();
         ceq* c = Letter(k.code);
         if (k.face != nullptr) {
             WithFace(c, k.face, 0);
         }
         ASSERT_TRUE(WriteTree(Row({c})));
-        EXPECT_EQ(Count(body, k.text), 1u) << k.code << ": " << body;
-        EXPECT_EQ(Count(body, " BUZ0gsh\r"), 1u) << k.code;
-        EXPECT_NE(full.find("/BUZ0gsh {"), std::string::npos);
         EXPECT_EQ(std::count(sink.beeps.begin(), sink.beeps.end(), kBeepStop), static_cast<long>(k.beeps));
+        if (k.procedure == nullptr) {
+            EXPECT_EQ(Count(body, " BUZ0gsh\r") + Count(body, " BUZ0osh\r") + Count(body, " BUZ0sh\r"), 0u) << body;
+            continue;
+        }
+        EXPECT_EQ(Count(body, k.text), 1u) << body;
+        EXPECT_EQ(Count(body, std::string(" ") + k.procedure + "\r"), 1u);
+        EXPECT_NE(full.find(std::string("/") + k.procedure + " {"), std::string::npos);
     }
 }
 

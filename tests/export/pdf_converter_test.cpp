@@ -145,9 +145,6 @@ TEST(PdfReplay, ShapesDrawTheirCalls) {
         {"1 2 3 4 BUZ0line",
          {"SetLineWidth 0.000", "MoveTo 1.000 70.000", "LineTo 3.000 70.000", "LineTo 3.000 68.000",
           "LineTo 1.000 68.000", "LineTo 1.000 70.000", "ClosePathFillStroke"}},
-        {"0.5 10 20 8 4 179 1 BUZ0oval", {"SetLineWidth 0.500", "Ellipse 10.000 52.000 8.000 4.000", "Stroke"}},
-        {"0.5 1 2 30 20 3 3  BUZ0rrect", {"SetLineWidth 0.500", "Rectangle 1.000 70.000 30.000 -20.000", "Stroke"}},
-        {"0.5 1 2 30 20 3 3  BUZ0rRrect", {"SetLineWidth 0.500", "Rectangle 1.000 70.000 30.000 -20.000", "Stroke"}},
         {"0.5 10 20 5 BUZ0circle", {"SetLineWidth 0.500", "Circle 10.000 52.000 5.000", "Stroke"}},
         {"1 2 3 4 0.25 BUZ0slash", {"SetLineWidth 0.250", "MoveTo 1.000 70.000", "LineTo 3.000 68.000", "Stroke"}},
         {"4 2 10 20 0.5 BUZ0ellipse",
@@ -159,8 +156,6 @@ TEST(PdfReplay, ShapesDrawTheirCalls) {
          {"SetLineWidth 1.000", "Rectangle 0.500 71.500 99.000 -49.000", "Stroke"}},
         {"newpath 0 setlinewidth 10 20 5 0 360 arc closepath fill",
          {"SetLineWidth 0.000", "Circle 10.000 52.000 5.000", "ClosePath", "Fill"}},
-        {"0 setlinewidth 10 20 8 4 0 360 BUZ0ovalfill", {"SetLineWidth 0.000", "Ellipse 10.000 52.000 8.000 4.000", "Fill"}},
-        {"1 2 30 20 3 3  BUZ0rRrectfill", {"SetLineWidth 0.000", "Rectangle 1.000 70.000 30.000 -20.000", "Fill"}},
         {"newpath 1 setlinewidth 1 2 moveto 3 4 lineto \r   5 6 lineto  closepath stroke \r",
          {"SetLineWidth 1.000", "MoveTo 1.000 70.000", "LineTo 3.000 68.000", "LineTo 5.000 66.000", "ClosePath",
           "Stroke"}},
@@ -172,6 +167,108 @@ TEST(PdfReplay, ShapesDrawTheirCalls) {
         const Replay r = ReplayOf(c.line);
         EXPECT_TRUE(r.ok) << c.line << ": " << r.error;
         EXPECT_EQ(r.calls, c.calls) << c.line;
+    }
+}
+
+// Ovals and rounded frames follow their arcs: quarter turns as cubic segments whose control points lie on the
+// tangents at 0.5523 of the radius (the body's y grows downwards, the page's upwards: H = 72).
+TEST(PdfReplay, OvalsAndRoundedFramesFollowTheirArcs) {
+    struct Case {
+        std::string line;
+        Calls calls;
+    };
+    const Case cases[] = {
+        // A quarter of an oval: from its right end down (in the body) to its bottom.
+        {"0.5 10 20 8 4 0 90 BUZ0oval",
+         {"SetLineWidth 0.500", "MoveTo 18.000 52.000", "CurveTo 18.000 49.791 14.418 48.000 10.000 48.000", "Stroke"}},
+        // The end angle below the start is raised by a turn: 179 to 361 degrees, three segments over the top.
+        {"0.5 10 20 8 4 179 1 BUZ0oval",
+         {"SetLineWidth 0.500", "MoveTo 2.001 51.930", "CurveTo 1.951 53.376 3.464 54.722 5.960 55.452",
+          "CurveTo 8.455 56.183 11.545 56.183 14.040 55.452", "CurveTo 16.536 54.722 18.049 53.376 17.999 51.930",
+          "Stroke"}},
+        // Convex corners inside the rectangle (1, 2) to (31, 22).
+        {"0.5 1 2 30 20 3 3  BUZ0rrect",
+         {"SetLineWidth 0.500", "MoveTo 4.000 70.000", "LineTo 28.000 70.000",
+          "CurveTo 29.657 70.000 31.000 68.657 31.000 67.000", "LineTo 31.000 53.000",
+          "CurveTo 31.000 51.343 29.657 50.000 28.000 50.000", "LineTo 4.000 50.000",
+          "CurveTo 2.343 50.000 1.000 51.343 1.000 53.000", "LineTo 1.000 67.000",
+          "CurveTo 1.000 68.657 2.343 70.000 4.000 70.000", "ClosePath", "Stroke"}},
+        // Concave corners centred on the rectangle's own corners.
+        {"0.5 1 2 30 20 3 3  BUZ0rRrect",
+         {"SetLineWidth 0.500", "MoveTo 28.000 70.000", "LineTo 4.000 70.000",
+          "CurveTo 4.000 68.343 2.657 67.000 1.000 67.000", "LineTo 1.000 53.000",
+          "CurveTo 2.657 53.000 4.000 51.657 4.000 50.000", "LineTo 28.000 50.000",
+          "CurveTo 28.000 51.657 29.343 53.000 31.000 53.000", "LineTo 31.000 67.000",
+          "CurveTo 29.343 67.000 28.000 68.343 28.000 70.000", "ClosePath", "Stroke"}},
+        {"0 setlinewidth 10 20 8 4 0 360 BUZ0ovalfill",
+         {"SetLineWidth 0.000", "MoveTo 18.000 52.000", "CurveTo 18.000 49.791 14.418 48.000 10.000 48.000",
+          "CurveTo 5.582 48.000 2.000 49.791 2.000 52.000", "CurveTo 2.000 54.209 5.582 56.000 10.000 56.000",
+          "CurveTo 14.418 56.000 18.000 54.209 18.000 52.000", "ClosePath", "Fill"}},
+        {"1 2 30 20 3 3  BUZ0rrectfill",
+         {"SetLineWidth 0.000", "MoveTo 4.000 70.000", "LineTo 28.000 70.000",
+          "CurveTo 29.657 70.000 31.000 68.657 31.000 67.000", "LineTo 31.000 53.000",
+          "CurveTo 31.000 51.343 29.657 50.000 28.000 50.000", "LineTo 4.000 50.000",
+          "CurveTo 2.343 50.000 1.000 51.343 1.000 53.000", "LineTo 1.000 67.000",
+          "CurveTo 1.000 68.657 2.343 70.000 4.000 70.000", "ClosePath", "Fill"}},
+    };
+    for (const Case& c : cases) {
+        const Replay r = ReplayOf(c.line);
+        EXPECT_TRUE(r.ok) << c.line << ": " << r.error;
+        EXPECT_EQ(r.calls, c.calls) << c.line;
+    }
+    // The concave fill draws the concave outline.
+    EXPECT_EQ(ReplayOf("1 2 30 20 3 3  BUZ0rRrectfill").calls[3], "CurveTo 4.000 68.343 2.657 67.000 1.000 67.000");
+}
+
+// Characters drawn from their outlines in the body: the characters as UTF-8 text of a face that has them all when
+// the current face lacks them, the outline when no embeddable face reaches them (code points beyond U+FFFF).
+TEST(PdfReplay, OutlinedCharactersShowAsTextOrFillTheirOutline) {
+    const std::string header = "%%DocumentFonts: F\r%%Dimensions: H=1.0000in, W=1.0000in\r";
+    const std::string outline = " 1 2 { 0 0 moveto 1 0 lineto 1 -1 1 -1 0 -1 curveto closepath } BUZ0osh\r";
+    // The face of the body ("/fonts/F.ttf") cannot be read: ā and ъ come from an installed face.
+    const Replay text = ReplayOf("12 /F BUZ0sf\r<0101044A>" + outline, header);
+    ASSERT_TRUE(text.ok) << text.error;
+    const Calls shown = text.page.From("BeginText");
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_EQ(shown[1].rfind("SetFontAndSize ", 0), 0u);
+    EXPECT_NE(shown[1].find("/UTF-8 12.000"), std::string::npos) << shown[1];
+    EXPECT_EQ(shown[2], "TextOut 1.000 70.000 (\\304\\201\\321\\212)");
+    EXPECT_EQ(shown[3], "EndText");
+    EXPECT_EQ(shown[4], "SetFontAndSize F 12.000");
+    EXPECT_EQ(std::count(text.calls.begin(), text.calls.end(), "Fill"), 0);
+    // One fallback face loaded once for two lines.
+    const Replay twice = ReplayOf("12 /F BUZ0sf\r<0101>" + outline + "<044A>" + outline, header);
+    ASSERT_TRUE(twice.ok);
+    size_t loads = 0;
+    for (const std::string& call : twice.page.calls) {
+        loads += call.rfind("LoadTTFontFromFile", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(loads, 2u);  // F and the fallback face
+
+    // U+1D400 as a surrogate pair: the outline, moved to (1, 2) and filled.
+    const Replay drawn = ReplayOf("12 /F BUZ0sf\r<D835DC00>" + outline, header);
+    ASSERT_TRUE(drawn.ok) << drawn.error;
+    EXPECT_EQ(drawn.page.From("MoveTo"),
+              (Calls{"MoveTo 1.000 70.000", "LineTo 2.000 70.000",
+                     "CurveTo 2.000 71.000 2.000 71.000 1.000 71.000", "ClosePath", "Fill"}));
+
+    // Malformed lines fail with error 2 before anything is drawn.
+    const char* const bad[] = {
+        "<01> 1 2 { } BUZ0osh",                    // not whole UTF-16 units
+        "<DC00> 1 2 { } BUZ0osh",                  // a low surrogate alone
+        "<D835> 1 2 { } BUZ0osh",                  // a high surrogate alone
+        "<00G1> 1 2 { } BUZ0osh",                  // not hex
+        "<0101> 1 2 0 0 moveto BUZ0osh",           // no procedure
+        "<0101> 1 2 { 1 lineto } BUZ0osh",         // too few operands
+        "<0101> 1 2 { 1 1 lineto } BUZ0osh",       // a line without a start
+        "<0101> 1 2 { 0 0 moveto 1 } BUZ0osh",     // an operand left over
+        "<0101> 1 2 { 0 0 moveto 1 1 arc } BUZ0osh",  // no other operator
+    };
+    for (const char* line : bad) {
+        const Replay r = ReplayOf(std::string("12 /F BUZ0sf\r") + line + "\r", header);
+        EXPECT_FALSE(r.ok) << line;
+        EXPECT_EQ(r.error, 2) << line;
+        EXPECT_EQ(r.page.From("SetHorizontalScalling").size(), 1u) << line;
     }
 }
 

@@ -76,6 +76,7 @@ TEST(Prolog, EveryTextEndsWithACarriageReturnAndDefinesItsProcedures) {
         {"BUZ0ovalfill"},
         {"BUZ0rrectfill"},
         {"BUZ0rRrectfill"},
+        {"BUZ0osh"},
     };
     ASSERT_EQ(defines.size(), size_t{kPrologTextCount});
     for (uint32_t i = 0; i < kPrologTextCount; ++i) {

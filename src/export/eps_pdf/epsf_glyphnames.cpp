@@ -119,10 +119,10 @@ const epsf_t* NextOfRun(const epsf_t* last, Test test) {
     if (next == nullptr || next->node == nullptr || HasAccents(next->node) || next->node != last->node->next) {
         return nullptr;
     }
-    return test(static_cast<uint16_t>(next->node->param)) ? next : nullptr;
+    return test(static_cast<uint32_t>(next->node->param)) ? next : nullptr;
 }
 
-bool IsPlainStringCode(uint16_t c) {
+bool IsPlainStringCode(uint32_t c) {
     if (c < 0x20 || c >= 0x7F) {
         return false;
     }
@@ -130,7 +130,7 @@ bool IsPlainStringCode(uint16_t c) {
     return letterOrDigit || c == ' ' || c == '.' || c == ',' || c == '+' || c == '-' || c == '=';
 }
 
-bool IsDash(const ceq* n, uint16_t c, ceqn* equation, mystring& family) {
+bool IsDash(const ceq* n, uint32_t c, ceqn* equation, mystring& family) {
     if (c == kCodeEnDash || c == kCodeEmDash || c == kCodeFigureDash) {
         equation->GetNodeFontName(n, family);
         return true;
@@ -147,7 +147,7 @@ bool IsDash(const ceq* n, uint16_t c, ceqn* equation, mystring& family) {
 const epsf_glyph_name_t* epsf_mac_glyph_names() { return kMacNames; }
 const epsf_glyph_name_t* epsf_unicode_glyph_names() { return kUnicodeNames; }
 
-int32_t epsf_find_glyph_name(uint16_t code) {
+int32_t epsf_find_glyph_name(uint32_t code) {
     for (uint32_t i = 0; i < kMaxScannedRows && i <= kEpsfUnicodeGlyphNameRows; ++i) {
         if (kUnicodeNames[i].code == code) {
             return static_cast<int32_t>(i);
@@ -159,14 +159,24 @@ int32_t epsf_find_glyph_name(uint16_t code) {
     return -1;
 }
 
-const char* epsf_glyph_name_of(uint16_t code) {
-    const uint32_t a = Cp1252ToUnicode(code);
+const char* epsf_known_glyph_name(uint32_t code) {
+    const uint32_t a = code < 0x100 ? Cp1252ToUnicode(code) : CharCodeToCodePoint(code);
+    if (a == 0 || a > 0xFFFF) {
+        return nullptr;
+    }
     const uint16_t m = UnicodeToCodePageChar(static_cast<uint16_t>(a));
     if (m >= 1 && m <= 255) {
         return kMacNames[m].name;
     }
-    if (const int32_t row = epsf_find_glyph_name(static_cast<uint16_t>(a)); row >= 0) {
+    if (const int32_t row = epsf_find_glyph_name(a); row >= 0) {
         return kUnicodeNames[row].name;
+    }
+    return nullptr;
+}
+
+const char* epsf_glyph_name_of(uint32_t code) {
+    if (const char* name = epsf_known_glyph_name(code); name != nullptr) {
+        return name;
     }
     Messages().Beep(kBeepStop);
     return ".notdef";
@@ -179,9 +189,11 @@ void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item) 
     }
     const bool byChar = GetImpExpOption("EPSByChar", 1) != 0;
     const epsf_t* i = item;
+    // A code point beyond both name tables is drawn from its outline.
+    const auto named = [](uint32_t k) { return k < 0x100 || epsf_known_glyph_name(k) != nullptr; };
     while (i != nullptr && i->node != nullptr) {
         const ceq* n = i->node;
-        const uint16_t c = static_cast<uint16_t>(n->param);
+        const auto c = static_cast<uint32_t>(n->param);
         mystring family;
         if (IsDash(n, c, equation, family)) {
             myrect r = n->ink;
@@ -196,13 +208,24 @@ void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item) 
         }
         const epsf_t* first = i;
         const char* procedure = nullptr;
+        if (!named(c)) {
+            equation->GetNodeFontName(n, family);
+            const char32_t character = CharCodeToCodePoint(c);
+            if (!epsf_show_outlined_char(body, family, equation->GetNodeFontStyle(n),
+                                         equation->GetNodeSymbolPointSize(n), c, false, character,
+                                         epsf_glyph_x(i, n), epsf_glyph_y(i, n))) {
+                Messages().Beep(kBeepStop);
+            }
+            i = i->next;
+            continue;
+        }
         if (IsPlainStringCode(c)) {
             // Every byte as an octal escape: the operand never holds a blank, a parenthesis or a backslash.
             epsf_appendf(body, "(\\%03o", c);
             const epsf_t* next = nullptr;
-            while (!byChar && (next = NextOfRun(i, [](uint16_t k) { return k < 0x7F; })) != nullptr) {
+            while (!byChar && (next = NextOfRun(i, [](uint32_t k) { return k < 0x7F; })) != nullptr) {
                 i = next;
-                epsf_appendf(body, "\\%03o", static_cast<uint16_t>(i->node->param));
+                epsf_appendf(body, "\\%03o", static_cast<uint32_t>(i->node->param));
             }
             epsf_append(body, ')');
             procedure = "BUZ0sh";
@@ -211,10 +234,10 @@ void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item) 
             epsf_append(body, "[/");
             epsf_append(body, epsf_glyph_name_of(c));
             const epsf_t* next = nullptr;
-            while (!byChar && (next = NextOfRun(i, [](uint16_t k) { return k > 0x7F; })) != nullptr) {
+            while (!byChar && (next = NextOfRun(i, [&named](uint32_t k) { return k > 0x7F && named(k); })) != nullptr) {
                 i = next;
                 epsf_append(body, "/");
-                epsf_append(body, epsf_glyph_name_of(static_cast<uint16_t>(i->node->param)));
+                epsf_append(body, epsf_glyph_name_of(static_cast<uint32_t>(i->node->param)));
             }
             epsf_append(body, ']');
             procedure = "BUZ0gsh";

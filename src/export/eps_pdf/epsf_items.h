@@ -98,7 +98,7 @@ struct epsf_fontname_t {
 // on the user-interface thread.
 class epsf_writer_state {
 public:
-    static constexpr uint32_t kProcedureTexts = 17;
+    static constexpr uint32_t kProcedureTexts = 18;
 
     epsf_writer_state();
     ~epsf_writer_state();

@@ -172,6 +172,10 @@ std::vector<std::string> BuildTexts() {
                                .Lines(kConcavePath)
                                .Line("0 setlinewidth fill} bind def")
                                .Take();
+    // A character drawn from its outline: the code points (a hex string) are for readers of the text, the procedure
+    // holds the outline around the origin (x, y).
+    t[kPrologOutlineShow] =
+        TextBuilder().Line("/BUZ0osh {4 -1 roll pop gsave 3 1 roll translate newpath exec fill grestore} bind def").Take();
     return t;
 }
 
@@ -193,7 +197,7 @@ constexpr ProcedureText kProcedures[] = {
     {"BUZ0angle", kPrologAngle},       {"BUZ0oval", kPrologOval},          {"BUZ0rrect", kPrologRrect},
     {"BUZ0rRrect", kPrologRRrect},     {"BUZ0slash", kPrologSlash},        {"BUZ0rsqr", kPrologRsqr},
     {"BUZ0circle", kPrologCircle},     {"BUZ0ovalfill", kPrologOvalFill},  {"BUZ0rrectfill", kPrologRrectFill},
-    {"BUZ0rRrectfill", kPrologRRrectFill},
+    {"BUZ0rRrectfill", kPrologRRrectFill}, {"BUZ0osh", kPrologOutlineShow},
 };
 
 bool NeedsEllipse2(const bool* needed) {

@@ -27,6 +27,7 @@ enum epsf_prolog_text : uint32_t {
     kPrologOvalFill,
     kPrologRrectFill,
     kPrologRRrectFill,
+    kPrologOutlineShow,
     kPrologTextCount
 };
 

@@ -21,6 +21,7 @@
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/info.h"
+#include "platform/fonts/code_mapping.h"
 #include "platform/profile.h"
 #include "platform/size_fields.h"
 
@@ -474,26 +475,25 @@ void epsf_write_char_space(ceqn* equation, mystring& body, const epsf_t* item) {
     }
 }
 
+// Double-byte characters: an 8-bit font cannot show the two bytes of one, so each is drawn from its outline with
+// its code point beside it.
 void epsf_write_text_run(ceqn* equation, mystring& body, const epsf_t* item) {
     if (equation == nullptr) {
         return;
     }
-    const bool byChar = GetImpExpOption("EPSByChar", 1) != 0;
-    const epsf_t* i = item;
-    while (i != nullptr && i->node != nullptr) {
-        const epsf_t* first = i;
-        epsf_append(body, '(');
-        epsf_appendf(body, "\\%03o\\%03o", (i->node->param >> 8) & 0xFFu, i->node->param & 0xFFu);
-        while (!byChar && i->next != nullptr && i->next->node != nullptr && i->next->node == i->node->next) {
-            i = i->next;
-            epsf_appendf(body, "\\%03o\\%03o", (i->node->param >> 8) & 0xFFu, i->node->param & 0xFFu);
+    for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
+        const ceq* n = i->node;
+        const uint32_t code = static_cast<uint32_t>(n->param) & 0xFFFFu;
+        const char32_t character = CodeToCharacter(code, true);
+        if (character == 0) {
+            continue;  // a code the double-byte code page does not assign: the screen draws nothing either
         }
-        const ceq* n = first->node;
-        const double x = static_cast<double>(first->rect.left) - n->glyph.bearing;
-        const double y = static_cast<double>(first->rect.bottom) - n->glyph.descent + 1;
-        epsf_appendf(body, ") %.3f %.3f BUZ0sh\r", x * kEpsfScale, y * kEpsfScale);
-        epsf_mark_text(kPrologShow);
-        i = i->next;
+        mystring family;
+        equation->GetNodeFontName(n, family);
+        const double x = static_cast<double>(i->rect.left) - n->glyph.bearing;
+        const double y = static_cast<double>(i->rect.bottom) - n->glyph.descent + 1;
+        epsf_show_outlined_char(body, family, equation->GetNodeFontStyle(n), equation->GetNodeSymbolPointSize(n),
+                                code, true, character, x, y);
     }
 }
 

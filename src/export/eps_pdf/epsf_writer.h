@@ -64,6 +64,12 @@ void epsf_select_font(ceqn* equation, mystring& body, const ceq* node);
 // A font scaled so that the glyph of `code` fills the rectangle (layout units), and that glyph shown in it.
 void epsf_select_scaled_font(ceqn* equation, mystring& body, const myrect& rect, const mystring& family,
                              uint32_t style, float pointSize, uint16_t code);
+// A character no glyph name reaches (a double-byte character, a code point beyond the name tables), with its
+// origin at the layout position (x, y): "<code points as UTF-16 hex> x y { outline } BUZ0osh", the outline
+// from the face or from the system font that draws the character on screen. False, writing nothing, when no
+// font has the character.
+bool epsf_show_outlined_char(mystring& body, const mystring& face, uint32_t style, float pointSize, uint32_t code,
+                             bool doubleByte, char32_t character, double x, double y);
 // One show line of one character code at a layout position.
 void epsf_show_char(mystring& body, int32_t x, int32_t y, uint16_t code);
 // The PostScript name of a face (style bit 0 bold, bit 1 italic): the resolver's answer, else the name composed
@@ -95,9 +101,13 @@ const epsf_glyph_name_t* epsf_mac_glyph_names();
 const epsf_glyph_name_t* epsf_unicode_glyph_names();
 inline constexpr uint32_t kEpsfUnicodeGlyphNameRows = 156;
 // The row of the Unicode name table holding the code (code 0 finds the terminating row), or -1.
-int32_t epsf_find_glyph_name(uint16_t code);
+int32_t epsf_find_glyph_name(uint32_t code);
+// The glyph name of a character code (a byte of code page 1252 or a code point, foundation/helpers.h), or null
+// when neither table has one.
+const char* epsf_known_glyph_name(uint32_t code);
 // The glyph name of a character code; ".notdef" (with a stop beep) when neither table has one.
-const char* epsf_glyph_name_of(uint16_t code);
+const char* epsf_glyph_name_of(uint32_t code);
 // The drawer of ordinary characters (kind 5, subtype 0): plain strings for letters, digits and . , + - =, glyph-name
-// arrays for everything else, dashes as a hyphen scaled to the dash's ink.
+// arrays for the characters the name tables hold, outlines for the others, dashes as a hyphen scaled to the dash's
+// ink.
 void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item);

@@ -1,5 +1,6 @@
 #include "export/eps_pdf/pdf_converter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,108 @@ std::string DecodeString(const std::string& s) {
         }
     }
     return out;
+}
+
+// A path gathered in page coordinates before it is painted.
+enum class PathOp { kMove, kLine, kCurve, kCircle, kRect, kClose };
+struct PathStep {
+    PathOp op;
+    float v[6];
+};
+using path_steps = std::vector<PathStep>;
+
+void PushStep(path_steps& path, PathOp op, double a = 0, double b = 0, double c = 0, double d = 0, double e = 0,
+              double f = 0) {
+    path.push_back({op, {static_cast<float>(a), static_cast<float>(b), static_cast<float>(c), static_cast<float>(d),
+                         static_cast<float>(e), static_cast<float>(f)}});
+}
+
+// PostScript's arc on an axis-parallel ellipse of the body's frame (y down), in degrees: the end angle is raised
+// by whole turns until it is not below the start, the sweep is kept to one turn, and a line joins the current
+// point to the arc's start (a move starts the path when it is empty). Written as cubic segments of at most a
+// quarter turn, in page coordinates (x, H - y).
+void AppendEllipseArc(path_steps& path, float H, double xc, double yc, double xr, double yr, double from, double to) {
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    if (to < from) {
+        to += 360.0 * std::ceil((from - to) / 360.0);
+    }
+    const double sweep = std::min(to - from, 360.0);
+    const int segments = std::max(1, static_cast<int>(std::ceil(sweep / 90.0 - 1e-9)));
+    const double step = sweep / segments * kRadians;
+    const double kappa = 4.0 / 3.0 * std::tan(step / 4.0);
+    double a = from * kRadians;
+    double x = xc + xr * std::cos(a);
+    double y = yc + yr * std::sin(a);
+    if (path.empty()) {
+        PushStep(path, PathOp::kMove, x, H - y);
+    } else {
+        // The line to the arc's start, left out when it has no length (a corner's arc after its side).
+        const PathStep& last = path.back();
+        const float* end = last.op == PathOp::kCurve ? last.v + 4 : last.v;
+        const bool joined = (last.op == PathOp::kMove || last.op == PathOp::kLine || last.op == PathOp::kCurve) &&
+                            std::fabs(end[0] - static_cast<float>(x)) < 1e-4f &&
+                            std::fabs(end[1] - static_cast<float>(H - y)) < 1e-4f;
+        if (!joined) {
+            PushStep(path, PathOp::kLine, x, H - y);
+        }
+    }
+    for (int i = 0; i < segments; ++i) {
+        const double b = a + step;
+        const double x2 = xc + xr * std::cos(b);
+        const double y2 = yc + yr * std::sin(b);
+        // The tangents of the ellipse at both ends, shortened to the quarter-turn approximation's length.
+        const double c1x = x - kappa * xr * std::sin(a);
+        const double c1y = y + kappa * yr * std::cos(a);
+        const double c2x = x2 + kappa * xr * std::sin(b);
+        const double c2y = y2 - kappa * yr * std::cos(b);
+        PushStep(path, PathOp::kCurve, c1x, H - c1y, c2x, H - c2y, x2, H - y2);
+        a = b;
+        x = x2;
+        y = y2;
+    }
+}
+
+// The outline of a rectangle with rounded corners, as the rounded-rectangle procedures draw it: quarter ellipses
+// of radii (rw, rh) inside the rectangle (convex) or centred on its corners (concave), closed.
+void AppendRoundRect(path_steps& path, float H, double xt, double yt, double w, double h, double rw, double rh,
+                     bool concave) {
+    const double r = xt + w;
+    const double b = yt + h;
+    if (!concave) {
+        PushStep(path, PathOp::kMove, xt + rw, H - yt);
+        PushStep(path, PathOp::kLine, r - rw, H - yt);
+        AppendEllipseArc(path, H, r - rw, yt + rh, rw, rh, 270, 0);
+        PushStep(path, PathOp::kLine, r, H - (b - rh));
+        AppendEllipseArc(path, H, r - rw, b - rh, rw, rh, 0, 90);
+        PushStep(path, PathOp::kLine, xt + rw, H - b);
+        AppendEllipseArc(path, H, xt + rw, b - rh, rw, rh, 90, 180);
+        PushStep(path, PathOp::kLine, xt, H - (yt + rh));
+        AppendEllipseArc(path, H, xt + rw, yt + rh, rw, rh, 180, 270);
+    } else {
+        PushStep(path, PathOp::kMove, r - rw, H - yt);
+        PushStep(path, PathOp::kLine, xt + rw, H - yt);
+        AppendEllipseArc(path, H, xt, yt, rw, rh, 0, 90);
+        PushStep(path, PathOp::kLine, xt, H - (b - rh));
+        AppendEllipseArc(path, H, xt, b, rw, rh, 270, 0);
+        PushStep(path, PathOp::kLine, r - rw, H - b);
+        AppendEllipseArc(path, H, r, b, rw, rh, 180, 270);
+        PushStep(path, PathOp::kLine, r, H - (yt + rh));
+        AppendEllipseArc(path, H, r, yt, rw, rh, 90, 180);
+    }
+    PushStep(path, PathOp::kClose);
+}
+
+void EmitPath(cpdf_page& page, const path_steps& path) {
+    for (const PathStep& s : path) {
+        switch (s.op) {
+        case PathOp::kMove: page.MoveTo(s.v[0], s.v[1]); break;
+        case PathOp::kLine: page.LineTo(s.v[0], s.v[1]); break;
+        case PathOp::kCurve: page.CurveTo(s.v[0], s.v[1], s.v[2], s.v[3], s.v[4], s.v[5]); break;
+        case PathOp::kCircle: page.Circle(s.v[0], s.v[1], s.v[2]); break;
+        case PathOp::kRect: page.Rectangle(s.v[0], s.v[1], s.v[2], s.v[3]); break;
+        case PathOp::kClose: page.ClosePath(); break;
+        }
+    }
 }
 
 void AppendUtf8(uint32_t code, std::string& out) {
@@ -222,6 +325,8 @@ bool cpdf_converter::Interpret(cpdf_page& page) {
     scaled_ = false;
     font_ = nullptr;
     fontName_.clear();
+    fontFile_.clear();
+    fallbackFaces_.clear();
     saved_ = 0;
     haveDimensions_ = haveBox_ = false;
     if (!PassOne()) {
@@ -410,6 +515,8 @@ bool cpdf_converter::PassTwo() {
             ok = DoPath();
         } else if (last == "setgray") {
             ok = DoSetGray(t);
+        } else if (last == "BUZ0osh") {
+            ok = DoOutlineShow(t);
         } else if (first == "gsave") {
             ok = DoGSave();
         } else if (first == "grestore") {
@@ -511,26 +618,28 @@ bool cpdf_converter::DoOval(const std::vector<std::string>& t) {
     if (!Count(t, 8) || !Numbers(t, 0, 7, v)) {
         return false;
     }
-    // The angles are not used: a full ellipse.
+    path_steps path;
+    AppendEllipseArc(path, H_, v[1], v[2], v[3], v[4], v[5], v[6]);
     page_->SetLineWidth(v[0]);
-    page_->Ellipse(v[1], H_ - v[2], v[3], v[4]);
+    EmitPath(*page_, path);
     page_->Stroke();
     return Ok();
 }
 
+// "lwidth xt yt w h rw rh  BUZ0rrect": the writer puts an empty token before the name. Convex corners for
+// BUZ0rrect, concave ones for BUZ0rRrect.
 bool cpdf_converter::DoRrect(const std::vector<std::string>& t) {
-    float v[5];
-    if (t.size() < 8) {
-        pdf_set_error(2);
+    float v[7];
+    if (t.size() < 8 || !Numbers(t, 0, 7, v)) {
+        if (Ok()) {
+            pdf_set_error(2);
+        }
         return false;
     }
-    float corners[2];
-    if (!Numbers(t, 0, 5, v) || !Numbers(t, 5, 2, corners)) {
-        return false;
-    }
-    // Square corners.
+    path_steps path;
+    AppendRoundRect(path, H_, v[1], v[2], v[3], v[4], v[5], v[6], t.back() == "BUZ0rRrect");
     page_->SetLineWidth(v[0]);
-    page_->Rectangle(v[1], H_ - v[2], v[3], -v[4]);
+    EmitPath(*page_, path);
     page_->Stroke();
     return Ok();
 }
@@ -674,6 +783,7 @@ bool cpdf_converter::DoSetFont(const std::vector<std::string>& t) {
     scaled_ = false;
     font_ = font;
     fontName_ = name;
+    fontFile_ = FindPdfFontFile(t[t.size() - 2].substr(1));
     fontSize_ = size;
     return true;
 }
@@ -702,6 +812,7 @@ bool cpdf_converter::DoSetScaledFont(const std::vector<std::string>& t) {
     yscale_ = v[2];
     font_ = font;
     fontName_ = name;
+    fontFile_ = FindPdfFontFile(t[t.size() - 2].substr(1));
     fontSize_ = size;
     return true;
 }
@@ -825,6 +936,135 @@ bool cpdf_converter::DoGlyphShow(const std::vector<std::string>& t) {
     return ShowRuns(runs, xy[0], xy[1]);
 }
 
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// The characters of a hex string of UTF-16 units, high byte first ("<0101D835DC00>"); false for anything else,
+// an unpaired surrogate among them.
+bool ReadUtf16Hex(const std::string& token, std::u32string& out) {
+    out.clear();
+    if (token.size() < 6 || token.front() != '<' || token.back() != '>' || (token.size() - 2) % 4 != 0) {
+        return false;
+    }
+    char32_t high = 0;
+    for (size_t i = 1; i + 1 < token.size(); i += 4) {
+        char32_t unit = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const int d = HexDigit(token[i + k]);
+            if (d < 0) {
+                return false;
+            }
+            unit = unit << 4 | static_cast<char32_t>(d);
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (high != 0) {
+                return false;
+            }
+            high = unit;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (high == 0) {
+                return false;
+            }
+            out += static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            high = 0;
+        } else {
+            if (high != 0 || unit == 0) {
+                return false;
+            }
+            out += unit;
+        }
+    }
+    return high == 0 && !out.empty();
+}
+
+}  // namespace
+
+// "<code points> x y { outline } BUZ0osh": the characters as text of a face that has them all (the current face,
+// else an installed TrueType face, as the screen falls back), so that they can be searched and copied; else the
+// outline, filled. The library's TrueType fonts reach no code point beyond U+FFFF: those are drawn as outlines.
+bool cpdf_converter::DoOutlineShow(const std::vector<std::string>& t) {
+    std::u32string characters;
+    float xy[2];
+    if (t.size() < 6 || t[3] != "{" || t[t.size() - 2] != "}" || !ReadUtf16Hex(t[0], characters)) {
+        pdf_set_error(2);
+        return false;
+    }
+    if (!Numbers(t, 1, 2, xy)) {
+        return false;
+    }
+    // The outline, relative to the origin, with PostScript's path operators.
+    path_steps outline;
+    std::vector<float> operands;
+    bool current = false;
+    for (size_t i = 4; i + 2 < t.size(); ++i) {
+        const std::string& token = t[i];
+        bool whole = false;
+        const double v = ReadNumber(token, &whole);
+        if (whole) {
+            if (!std::isfinite(v) || std::fabs(v) > 1e7 || operands.size() >= 6) {
+                pdf_set_error(2);
+                return false;
+            }
+            operands.push_back(static_cast<float>(v));
+            continue;
+        }
+        const size_t need = token == "moveto" || token == "lineto" ? 2 : token == "curveto" ? 6 : 0;
+        if ((need == 0 && token != "closepath") || operands.size() != need || (need != 0 && token != "moveto" && !current)) {
+            pdf_set_error(2);
+            return false;
+        }
+        float p[6];
+        for (size_t k = 0; k < need; k += 2) {
+            p[k] = xy[0] + operands[k];
+            p[k + 1] = H_ - (xy[1] + operands[k + 1]);
+        }
+        if (token == "moveto") {
+            PushStep(outline, PathOp::kMove, p[0], p[1]);
+        } else if (token == "lineto") {
+            PushStep(outline, PathOp::kLine, p[0], p[1]);
+        } else if (token == "curveto") {
+            PushStep(outline, PathOp::kCurve, p[0], p[1], p[2], p[3], p[4], p[5]);
+        } else if (current) {
+            PushStep(outline, PathOp::kClose);
+        }
+        current = true;
+        operands.clear();
+    }
+    if (!operands.empty()) {
+        pdf_set_error(2);
+        return false;
+    }
+    bool basic = fontSize_ > 0;
+    for (const char32_t c : characters) {
+        basic = basic && c <= 0xFFFF;
+    }
+    if (const pdf_font font = basic ? UnicodeFontFor(characters) : nullptr; font != nullptr) {
+        std::string text;
+        for (const char32_t c : characters) {
+            AppendUtf8(c, text);
+        }
+        return ShowRuns({run{font, text}}, xy[0], xy[1]);
+    }
+    if (!Ok() || outline.empty()) {
+        return Ok();
+    }
+    EmitPath(*page_, outline);
+    page_->Fill();
+    return Ok();
+}
+
 // ---- Paths ----
 
 bool cpdf_converter::DoPath() {
@@ -862,23 +1102,13 @@ bool cpdf_converter::DoPath() {
     return Ok();
 }
 
-namespace {
-
-enum class PathOp { kMove, kLine, kCircle, kEllipse, kRect, kClose };
-struct PathStep {
-    PathOp op;
-    float v[4];
-};
-
-}  // namespace
-
 // Operands and operators over this and the following lines up to the painting operator: newpath, setlinewidth,
-// moveto, lineto, arc (a full circle), closepath, stroke, fill and rectstroke, and the fill procedures with their
-// outlines' simplifications (square corners, full ellipses). The path is gathered first and drawn with its line
-// width when it is painted.
+// moveto, lineto, arc (a full circle), closepath, stroke, fill and rectstroke, and the fill procedures of ovals
+// and rounded rectangles with their arcs. The path is gathered first and drawn with its line width when it is
+// painted.
 bool cpdf_converter::DoOperators(const std::vector<std::string>& first) {
     std::vector<double> stack;
-    std::vector<PathStep> path;
+    path_steps path;
     float width = 0;
     bool started = false;  // a current point exists
     auto pop = [&](size_t n, float* out) {
@@ -906,16 +1136,7 @@ bool cpdf_converter::DoOperators(const std::vector<std::string>& first) {
             return Ok();
         }
         page_->SetLineWidth(width);
-        for (const PathStep& s : path) {
-            switch (s.op) {
-            case PathOp::kMove: page_->MoveTo(s.v[0], s.v[1]); break;
-            case PathOp::kLine: page_->LineTo(s.v[0], s.v[1]); break;
-            case PathOp::kCircle: page_->Circle(s.v[0], s.v[1], s.v[2]); break;
-            case PathOp::kEllipse: page_->Ellipse(s.v[0], s.v[1], s.v[2], s.v[3]); break;
-            case PathOp::kRect: page_->Rectangle(s.v[0], s.v[1], s.v[2], s.v[3]); break;
-            case PathOp::kClose: page_->ClosePath(); break;
-            }
-        }
+        EmitPath(*page_, path);
         if (fill) {
             page_->Fill();
         } else {
@@ -953,7 +1174,7 @@ bool cpdf_converter::DoOperators(const std::vector<std::string>& first) {
                     pdf_set_error(2);
                     return false;
                 }
-                path.push_back({token == "moveto" ? PathOp::kMove : PathOp::kLine, {v[0], H_ - v[1], 0, 0}});
+                PushStep(path, token == "moveto" ? PathOp::kMove : PathOp::kLine, v[0], H_ - v[1]);
                 started = true;
             } else if (token == "arc") {
                 if (!pop(5, v)) {
@@ -963,11 +1184,11 @@ bool cpdf_converter::DoOperators(const std::vector<std::string>& first) {
                     pdf_set_error(2);  // only full circles are written
                     return false;
                 }
-                path.push_back({PathOp::kCircle, {v[0], H_ - v[1], v[2], 0}});
+                PushStep(path, PathOp::kCircle, v[0], H_ - v[1], v[2]);
                 started = true;
             } else if (token == "closepath") {
                 if (started) {
-                    path.push_back({PathOp::kClose, {0, 0, 0, 0}});
+                    PushStep(path, PathOp::kClose);
                 }
             } else if (token == "stroke" || token == "fill") {
                 return paint(token == "fill");
@@ -975,19 +1196,24 @@ bool cpdf_converter::DoOperators(const std::vector<std::string>& first) {
                 if (!pop(4, v)) {
                     return false;
                 }
-                path.push_back({PathOp::kRect, {v[0], H_ - v[1], v[2], -v[3]}});
+                PushStep(path, PathOp::kRect, v[0], H_ - v[1], v[2], -v[3]);
                 return paint(false);
             } else if (token == "BUZ0ovalfill") {
                 if (!pop(6, v)) {
                     return false;
                 }
-                path.push_back({PathOp::kEllipse, {v[0], H_ - v[1], v[2], v[3]}});
+                path_steps oval;
+                AppendEllipseArc(oval, H_, v[0], v[1], v[2], v[3], v[4], v[5]);
+                PushStep(oval, PathOp::kClose);
+                path.insert(path.end(), oval.begin(), oval.end());
                 return paint(true);
             } else if (token == "BUZ0rrectfill" || token == "BUZ0rRrectfill") {
                 if (!pop(6, v)) {
                     return false;
                 }
-                path.push_back({PathOp::kRect, {v[0], H_ - v[1], v[2], -v[3]}});
+                path_steps frame;
+                AppendRoundRect(frame, H_, v[0], v[1], v[2], v[3], v[4], v[5], token == "BUZ0rRrectfill");
+                path.insert(path.end(), frame.begin(), frame.end());
                 return paint(true);
             } else {
                 pdf_set_error(2);

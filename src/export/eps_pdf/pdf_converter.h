@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +39,14 @@ void pdf_split_tokens(const std::string& line, std::vector<std::string>& tokens)
 struct pdf_font_pair_t {
     std::string postScriptName;
     std::string pdfName;
+    std::string file;  // the TrueType file it was loaded from
 };
+
+// True when the TrueType file maps every character in its Windows Unicode table (the one the PDF library reads).
+bool pdf_font_file_maps(const std::string& path, const std::u32string& characters);
+// An installed TrueType face (a single font with glyph outlines) that maps every character, tried in the order the
+// screen's fallback tries faces; "" when there is none.
+std::string pdf_fallback_font_file(const std::u32string& characters);
 
 class cpdf_converter {
 public:
@@ -72,6 +80,7 @@ public:
     bool AddDocumentFont(const std::vector<std::string>& tokens);
     bool LoadFont(const std::string& name);
     std::string FindPdfFont(const std::string& name) const;
+    std::string FindPdfFontFile(const std::string& name) const;
     const std::vector<std::unique_ptr<pdf_font_pair_t>>& Fonts() const { return fonts_; }
 
     float Height() const { return H_; }
@@ -98,6 +107,7 @@ private:
     bool DoRrect(const std::vector<std::string>& t);
     bool DoCircle(const std::vector<std::string>& t);
     bool DoSetGray(const std::vector<std::string>& t);
+    bool DoOutlineShow(const std::vector<std::string>& t);
     bool DoPath();
     bool DoOperators(const std::vector<std::string>& first);
     bool DoGSave();
@@ -110,6 +120,9 @@ private:
         std::string bytes;
     };
     bool ShowRuns(const std::vector<run>& runs, float x, float y);
+    // The current face under the UTF-8 encoding when it maps every character, else a fallback face's; null when no
+    // face can show them (the library's complaint about a face is then cleared).
+    pdf_font UnicodeFontFor(const std::u32string& characters);
     bool Ok() const;
 
     std::string full_;
@@ -126,9 +139,12 @@ private:
     double yscale_ = 1000;
     // The current font: its PDF name, its handle in the font's default encoding and its size.
     std::string fontName_;
+    std::string fontFile_;
     pdf_font font_ = nullptr;
     float fontSize_ = 0;
     int saved_ = 0;  // body gsave lines not yet restored
+    // Fallback faces loaded for characters: file -> the library's name ("" when the library refused the file).
+    std::map<std::string, std::string> fallbackFaces_;
 
     // Header values gathered by pass 1 for the page.
     bool haveDimensions_ = false;

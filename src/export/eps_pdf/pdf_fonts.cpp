@@ -2,6 +2,8 @@
 // document with embedding. The program's own faces (names starting "QX") come from the program's font folder;
 // every other face from the system's font configuration, by PostScript name, else by full name.
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstring>
@@ -94,7 +96,111 @@ std::string SystemFontFile(const char* property, const std::string& name) {
     return out;
 }
 
+// One FreeType library for the character checks, for the life of the process.
+class PdfFreeType {
+public:
+    PdfFreeType() {
+        if (FT_Init_FreeType(&library_) != 0) {
+            library_ = nullptr;
+        }
+    }
+    ~PdfFreeType() {
+        if (library_ != nullptr) {
+            FT_Done_FreeType(library_);
+        }
+    }
+    PdfFreeType(const PdfFreeType&) = delete;
+    PdfFreeType& operator=(const PdfFreeType&) = delete;
+    FT_Library Get() const { return library_; }
+
+private:
+    FT_Library library_ = nullptr;
+};
+
+FT_Library PdfFreeTypeLibrary() {
+    static PdfFreeType library;
+    return library.Get();
+}
+
 }  // namespace
+
+bool pdf_font_file_maps(const std::string& path, const std::u32string& characters) {
+    FT_Library library = PdfFreeTypeLibrary();
+    FT_Face face = nullptr;
+    if (library == nullptr || characters.empty() || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        return false;
+    }
+    bool maps = false;
+    for (int i = 0; i < face->num_charmaps && !maps; ++i) {
+        const FT_CharMap map = face->charmaps[i];
+        if (map->platform_id == 3 && map->encoding_id == 1 && FT_Set_Charmap(face, map) == 0) {
+            maps = true;
+            for (const char32_t c : characters) {
+                if (c > 0xFFFF || FT_Get_Char_Index(face, c) == 0) {
+                    maps = false;
+                    break;
+                }
+            }
+        }
+    }
+    FT_Done_Face(face);
+    return maps;
+}
+
+std::string pdf_fallback_font_file(const std::u32string& characters) {
+    if (characters.empty()) {
+        return {};
+    }
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("serif"));
+    FcCharSet* wanted = FcCharSetCreate();
+    if (pattern == nullptr || wanted == nullptr) {
+        if (pattern != nullptr) {
+            FcPatternDestroy(pattern);
+        }
+        if (wanted != nullptr) {
+            FcCharSetDestroy(wanted);
+        }
+        return {};
+    }
+    for (const char32_t c : characters) {
+        FcCharSetAddChar(wanted, static_cast<FcChar32>(c));
+    }
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    std::string out;
+    for (int i = 0; set != nullptr && i < set->nfont && out.empty(); ++i) {
+        FcCharSet* has = nullptr;
+        FcChar8* file = nullptr;
+        FcChar8* format = nullptr;
+        int index = 0;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+            FcCharSetIsSubset(wanted, has) != FcTrue ||
+            FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
+            continue;
+        }
+        if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch && index != 0) {
+            continue;
+        }
+        if (FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch && format != nullptr &&
+            std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0) {
+            continue;
+        }
+        const std::string path = reinterpret_cast<const char*>(file);
+        if (HasTrueTypeOutlines(path) && pdf_font_file_maps(path, characters)) {
+            out = path;
+        }
+    }
+    if (set != nullptr) {
+        FcFontSetDestroy(set);
+    }
+    FcCharSetDestroy(wanted);
+    return out;
+}
 
 bool cpdf_converter::FindPdfFontsFolder() {
     pdfFontsFolder_ = GetProgramFontsFolder();
@@ -212,7 +318,7 @@ bool cpdf_converter::LoadFont(const std::string& name) {
             pdf_set_error(before);  // the first attempt's number stays while no variant loads
         }
         if (loaded != nullptr) {
-            fonts_.push_back(std::make_unique<pdf_font_pair_t>(pdf_font_pair_t{name, loaded}));
+            fonts_.push_back(std::make_unique<pdf_font_pair_t>(pdf_font_pair_t{name, loaded, path}));
             return true;
         }
     }
@@ -226,4 +332,47 @@ std::string cpdf_converter::FindPdfFont(const std::string& name) const {
         }
     }
     return {};
+}
+
+std::string cpdf_converter::FindPdfFontFile(const std::string& name) const {
+    for (const auto& pair : fonts_) {
+        if (pair->postScriptName == name) {
+            return pair->file;
+        }
+    }
+    return {};
+}
+
+pdf_font cpdf_converter::UnicodeFontFor(const std::u32string& characters) {
+    std::string name;
+    if (!fontFile_.empty() && pdf_font_file_maps(fontFile_, characters)) {
+        name = fontName_;
+    } else {
+        const std::string file = pdf_fallback_font_file(characters);
+        if (file.empty()) {
+            return nullptr;
+        }
+        auto it = fallbackFaces_.find(file);
+        if (it == fallbackFaces_.end()) {
+            const char* loaded = page_->LoadTrueTypeFont(file);
+            if (!Ok() || loaded == nullptr) {
+                // A face the library refuses leaves the characters to their outlines.
+                page_->ResetError();
+                pdf_set_error(0);
+                loaded = "";
+            }
+            it = fallbackFaces_.emplace(file, loaded).first;
+        }
+        name = it->second;
+    }
+    if (name.empty()) {
+        return nullptr;
+    }
+    const pdf_font font = page_->GetFont(name, "UTF-8");
+    if (!Ok() || font == nullptr) {
+        page_->ResetError();
+        pdf_set_error(0);
+        return nullptr;
+    }
+    return font;
 }

@@ -74,6 +74,9 @@ public:
     void SetGrayStroke(float g) override { HPDF_Page_SetGrayStroke(page_, g); }
     void MoveTo(float x, float y) override { HPDF_Page_MoveTo(page_, x, y); }
     void LineTo(float x, float y) override { HPDF_Page_LineTo(page_, x, y); }
+    void CurveTo(float x1, float y1, float x2, float y2, float x3, float y3) override {
+        HPDF_Page_CurveTo(page_, x1, y1, x2, y2, x3, y3);
+    }
     void Rectangle(float x, float y, float w, float h) override { HPDF_Page_Rectangle(page_, x, y, w, h); }
     void Circle(float x, float y, float r) override { HPDF_Page_Circle(page_, x, y, r); }
     void Ellipse(float x, float y, float xr, float yr) override { HPDF_Page_Ellipse(page_, x, y, xr, yr); }
@@ -209,6 +212,9 @@ void cpdf_recording_page::SetGrayFill(float g) { Add("SetGrayFill", {g}); }
 void cpdf_recording_page::SetGrayStroke(float g) { Add("SetGrayStroke", {g}); }
 void cpdf_recording_page::MoveTo(float x, float y) { Add("MoveTo", {x, y}); }
 void cpdf_recording_page::LineTo(float x, float y) { Add("LineTo", {x, y}); }
+void cpdf_recording_page::CurveTo(float x1, float y1, float x2, float y2, float x3, float y3) {
+    Add("CurveTo", {x1, y1, x2, y2, x3, y3});
+}
 void cpdf_recording_page::Rectangle(float x, float y, float w, float h) { Add("Rectangle", {x, y, w, h}); }
 void cpdf_recording_page::Circle(float x, float y, float r) { Add("Circle", {x, y, r}); }
 void cpdf_recording_page::Ellipse(float x, float y, float xr, float yr) { Add("Ellipse", {x, y, xr, yr}); }

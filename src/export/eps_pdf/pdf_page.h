@@ -45,6 +45,8 @@ public:
     virtual void SetGrayStroke(float g) = 0;
     virtual void MoveTo(float x, float y) = 0;
     virtual void LineTo(float x, float y) = 0;
+    // A cubic Bezier segment from the current point through two control points to (x3, y3).
+    virtual void CurveTo(float x1, float y1, float x2, float y2, float x3, float y3) = 0;
     virtual void Rectangle(float x, float y, float w, float h) = 0;
     virtual void Circle(float x, float y, float r) = 0;
     virtual void Ellipse(float x, float y, float xr, float yr) = 0;
@@ -98,6 +100,7 @@ public:
     void SetGrayStroke(float g) override;
     void MoveTo(float x, float y) override;
     void LineTo(float x, float y) override;
+    void CurveTo(float x1, float y1, float x2, float y2, float x3, float y3) override;
     void Rectangle(float x, float y, float w, float h) override;
     void Circle(float x, float y, float r) override;
     void Ellipse(float x, float y, float xr, float yr) override;

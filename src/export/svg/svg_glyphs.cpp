@@ -46,7 +46,7 @@ bool LoadFontDocument(uint32_t resource, std::string& text) {
 
 bool svg_load_font_document(uint32_t resource, std::string& text) { return LoadFontDocument(resource, text); }
 
-void csvg_writer::AddUsedGlyph(const std::string& face, uint16_t code) {
+void csvg_writer::AddUsedGlyph(const std::string& face, uint32_t code) {
     for (csvg_glyph_use& use : used_) {
         if (use.face == face) {
             if (std::find(use.codes.begin(), use.codes.end(), code) == use.codes.end()) {
@@ -58,7 +58,7 @@ void csvg_writer::AddUsedGlyph(const std::string& face, uint16_t code) {
     used_.push_back(csvg_glyph_use{face, {code}});
 }
 
-std::string csvg_writer::OutlineGlyphId(const std::string& face, uint32_t style, uint16_t code) {
+std::string csvg_writer::OutlineGlyphId(const std::string& face, uint32_t style, uint32_t code) {
     for (const OutlineGlyph& glyph : outlines_) {
         if (glyph.code == code && glyph.style == style && glyph.face == face) {
             return glyph.id;
@@ -71,7 +71,7 @@ std::string csvg_writer::OutlineGlyphId(const std::string& face, uint32_t style,
 namespace {
 
 // The outline of a glyph as SVG path data at an em of 1000, y down. Empty for a blank or unmapped glyph.
-std::string OutlinePathData(const std::string& face, uint32_t style, uint16_t code) {
+std::string OutlinePathData(const std::string& face, uint32_t style, uint32_t code) {
     FontService& fonts = ReferenceFonts();
     const FontHandle font = fonts.Open(face, (style & 1u) != 0, (style & 2u) != 0, 1000, 2);
     FontGlyphPath path;

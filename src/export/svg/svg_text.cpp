@@ -216,7 +216,7 @@ bool csvg_writer::DrawsOutline(const std::string& face, uint32_t unicode, bool c
 }
 
 void csvg_writer::WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float gx, float gy,
-                             uint16_t code, const std::string& face, float pointSize, uint32_t style,
+                             uint32_t code, const std::string& face, float pointSize, uint32_t style,
                              uint32_t colorId, uint32_t unicode, bool codeIsText) {
     if (DrawsOutline(face, unicode, codeIsText)) {
         const CMlXMLElement use = doc.CreateElement("use");
@@ -299,7 +299,7 @@ void csvg_writer::WritePlainChars(const CMlXMLDocument& doc, const CMlXMLElement
         if (n->kind != ceq::kChar || n->subtype != 0) {
             continue;
         }
-        WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k), static_cast<uint16_t>(n->param),
+        WriteGlyph(doc, parent, F(epsf_glyph_x(i, n) * k), F(epsf_glyph_y(i, n) * k), static_cast<uint32_t>(n->param),
                    FaceOf(equation, n), equation->GetNodeSymbolPointSize(n), equation->GetNodeFontStyle(n), n->color,
                    0, true);
     }

@@ -29,7 +29,7 @@ class csvg_writer;
 // the character codes drawn in it, each once, in the order of first use.
 struct csvg_glyph_use {
     std::string face;
-    std::vector<uint16_t> codes;
+    std::vector<uint32_t> codes;
 };
 
 // A shape drawer: appends the elements of every item of the chain that starts at `item` to `parent`.
@@ -79,7 +79,7 @@ public:
     // "text" element holding that character, its face named first and a generic family after; a code of one of
     // the program's own faces without a character, and every glyph while "SVGExportEmbedQXFonts" is on, is drawn
     // from the face's outline instead: a "use" of a "path" that the document's "defs" holds once.
-    void WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float x, float y, uint16_t code,
+    void WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float x, float y, uint32_t code,
                     const std::string& face, float pointSize, uint32_t style, uint32_t colorId,
                     uint32_t unicode = 0, bool codeIsText = false);
     // True when the glyph is drawn from its outline: every glyph while embedding, else a glyph of one of the
@@ -108,10 +108,10 @@ public:
                          const epsf_t* item);
 
     // ---- Glyph definitions ----
-    void AddUsedGlyph(const std::string& face, uint16_t code);
+    void AddUsedGlyph(const std::string& face, uint32_t code);
     // The id of the outline path of a glyph ("glyph<n>"), noted for the definitions on first use; the path is in
     // units of 1/1000 em, y down, its origin on the baseline.
-    std::string OutlineGlyphId(const std::string& face, uint32_t style, uint16_t code);
+    std::string OutlineGlyphId(const std::string& face, uint32_t style, uint32_t code);
     // With outline glyphs used: a "defs" first under the root holding one "path" per glyph.
     void WriteGlyphDefinitions(const CMlXMLDocument& doc, const CMlXMLElement& root);
     const std::vector<csvg_glyph_use>& UsedGlyphs() const { return used_; }
@@ -179,7 +179,7 @@ private:
     struct OutlineGlyph {
         std::string face;
         uint32_t style = 0;
-        uint16_t code = 0;
+        uint32_t code = 0;
         std::string id;
     };
     ceqn* equation_ = nullptr;  // not owned

@@ -183,7 +183,7 @@ TEST_F(SvgTest, BoldItalicFaceAndUsedGlyphs) {
     writer.AddUsedGlyph("QXArrow-bold-italic", 'z');
     ASSERT_EQ(writer.UsedGlyphs().size(), 2u);
     EXPECT_EQ(writer.UsedGlyphs()[0].face, "QXArrow-bold-italic");
-    EXPECT_EQ(writer.UsedGlyphs()[0].codes, (std::vector<uint16_t>{'x', 'z'}));
+    EXPECT_EQ(writer.UsedGlyphs()[0].codes, (std::vector<uint32_t>{'x', 'z'}));
 }
 
 TEST_F(SvgTest, FaultyCharactersKeepTheFileWellFormed) {
