@@ -25,7 +25,7 @@ namespace {
 constexpr size_t kStyleSetMinimum = 1500;
 
 constexpr const char* kUsedFontsMissing =
-    "The following fonts are used in this docoument but not found in the current system.";
+    "The following fonts are used in this document but not found in the current system.";
 constexpr const char* kUsedFontsAdvice =
     "One or more of used fonts are not found on this computer.\nEquation or symbols may not be displayed "
     "correctly.\n\nMissing font checking can be turned On/Off from Preferences dialog.\n\n";

@@ -8,9 +8,20 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "app/framework/modal_runner.h"
 #include "app/framework/property_sheet.h"
+#include "app/framework/resources.h"
 #include "app/framework/text_fitting.h"
+#include "model/ceq.h"
+#include "ui/dialogs/fence_pickers.h"
+#include "ui/dialogs/notice_tips.h"
+#include "ui/dialogs/style_set_dialog.h"
+#include "ui/frames/clips/clips_window.h"
+#include "ui/frames/colour/colour_editor.h"
 
 namespace apptest {
 namespace {
@@ -72,6 +83,79 @@ TEST_F(DialogTextsTest, EveryTextFitsItsControl) {
     for (uint32_t command : commands) {
         const QStringList cut = CutTextsOf(command);
         EXPECT_TRUE(cut.isEmpty()) << command << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The element dialogs, each opened from its command with the caret in the template it works on, and the file
+// dialogs of Open, Save As and Save Copy As.
+TEST_F(DialogTextsTest, ElementAndFileDialogTextsFit) {
+    Start();
+    struct Case {
+        const char* content;  // the caret goes after the first element of the first template's first slot
+        uint32_t command;
+    };
+    const Case cases[] = {
+        {"\\B{\\T(0,2){\\B{\\C(a)}\\V(3)\\V(4)}}", 32795},         // Fence Alignment
+        {"\\B{\\T(0,2){\\B{\\C(a)}\\V(3)\\V(4)}}", 32974},         // Adjust Fence Height
+        {"\\B{\\T(0,2){\\B{\\C(a)}\\V(3)\\V(4)}}", 33122},         // Change Fence Type
+        {"\\B{\\T(6){\\B{\\C(x)}\\B{\\C(y)}\\V(23)}}", 32796},   // Template Alignment
+        {"\\B{\\T(30){\\B{\\C(f)}\\I(0,2)}}", 32977},              // Large Operator Alignment
+        {"\\B{\\T(17){\\B{\\C(b)}}}", 32975},                       // Script Box Alignment
+        {"\\B{\\C(a)}", 32937},                                     // Line Spacing
+        {"\\B{\\C(a)}", 57601},                                     // Open
+        {"\\B{\\C(a)}", 57604},                                     // Save As
+        {"\\B{\\C(a)}", 32881},                                     // Save Copy As
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Show(c.content);
+        ceqn_editor* e = Doc()->Engine();
+        ceq* first = e->GetRoot()->firstChild;
+        if (first != nullptr && first->kind == ceq::kTemplate) {
+            ceq* slot = first->firstChild;
+            while (slot != nullptr && slot->kind != ceq::kBox) {
+                slot = slot->next;
+            }
+            ASSERT_NE(slot, nullptr);
+            e->DropSelection();
+            e->currentBox = slot;
+            e->caretElement = slot->firstChild;
+            e->formatStale = 1;
+            e->UpdateCurrentFormat();
+        }
+        const QStringList cut = CutTextsOf(c.command);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The dialogs opened from inside other windows (the clips' folders, the colour editor, the style set names, the
+// fence and frame pickers of the palettes, the notices and tips), fitted as every dialog is before it shows.
+TEST_F(DialogTextsTest, InnerDialogTextsFit) {
+    Start();
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<CMacroItemFolderDialog>());
+    // New and Rename of a clips folder, with their own titles and prompts.
+    for (const auto& [title, prompt] : {std::pair{59508, 59506}, std::pair{59514, 59507}}) {
+        dialogs.push_back(std::make_unique<CMacroItemFolderNameDialog>(
+            QString::fromStdString(LoadStringResource(title)), QString::fromStdString(LoadStringResource(prompt)),
+            "folder", nullptr));
+    }
+    dialogs.push_back(std::make_unique<CColorNameValue>());
+    dialogs.push_back(std::make_unique<CStyleSetNewDlg>());
+    dialogs.push_back(std::make_unique<CStyleSetRenameDlg>());
+    dialogs.push_back(std::make_unique<CFenceTypeDlg>(nullptr, true));
+    dialogs.push_back(std::make_unique<CHorizontalFenceTypeDlg>(nullptr, true));
+    dialogs.push_back(std::make_unique<CFrameCornerDlg>(nullptr, 10u, true));
+    dialogs.push_back(std::make_unique<NoticeBox>());
+    dialogs.push_back(std::make_unique<CTipsDlgQX>());
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        FitTextsToControls(dialog.get());
+        dialog->show();
+        QCoreApplication::processEvents();
+        const QStringList cut = TextsThatDoNotFit(dialog.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        dialog->hide();
     }
 }
 

@@ -333,7 +333,7 @@ TEST_F(ElementDialogsTest, TemplateAndLargeOperatorDefaults) {
     runner.Queue([&](QDialog& d) {
         Click(d, 1298);
         EXPECT_EQ(Item<QAbstractButton>(d, 1298)->text().toStdString(), "Bottom");
-        EXPECT_EQ(Item<QAbstractButton>(d, 1103)->text().toStdString(), "&Factory Settting");
+        EXPECT_EQ(Item<QAbstractButton>(d, 1103)->text().toStdString(), "&Factory Setting");
         Click(d, 1103);
         EXPECT_TRUE(Checked(d, 1296));
         EXPECT_FALSE(Checked(d, 1298));

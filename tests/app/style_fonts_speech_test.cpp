@@ -161,7 +161,7 @@ TEST_F(StyleFontsSpeechTest, MissingFontsAreListedOnceCutAfterOneHundredTwentyCh
     // Slots 0 to 2 are never looked at; a face named twice is listed once.
     ASSERT_NE(OpenWithFonts({{0, "Nowhere0"}, {2, "Nowhere2"}, {4, "Absent Face"}, {7, "Absent Face"}}), nullptr);
     EXPECT_EQ(TakeMessages(),
-              (std::vector<std::string>{"The following fonts are used in this docoument but not found in the current "
+              (std::vector<std::string>{"The following fonts are used in this document but not found in the current "
                                         "system.  \n\n  Absent Face \n\n",
                                         second}));
     // Long names: the list ends after the name that passes 120 characters.
@@ -177,7 +177,7 @@ TEST_F(StyleFontsSpeechTest, MissingFontsAreListedOnceCutAfterOneHundredTwentyCh
     list += ", ...";
     const auto messages = TakeMessages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "The following fonts are used in this docoument but not found in the current system.  \n\n  " +
+    EXPECT_EQ(messages[0], "The following fonts are used in this document but not found in the current system.  \n\n  " +
                                list + " \n\n");
     // Switched off: nothing.
     AppProfile().WriteInt("QXSetting", "CheckMissingFont", 0);

@@ -198,7 +198,7 @@ CRootDlg::CRootDlg(QWidget* parent, uint32_t value)
         AddChoice(choices[i].id, choices[i].text, x + 10, 130, 60);
     }
     QPushButton* preview = AddButton(kIdPreview, "&Preview", 7, 150, 50);
-    QPushButton* factory = AddButton(kIdFactory, "&Factory Settting", 62, 150, 65);
+    QPushButton* factory = AddButton(kIdFactory, "&Factory Setting", 62, 150, 65);
     QPushButton* makeDefault = AddButton(kIdMakeDefault, "&Make Default", 132, 150, 60);
     AddOkCancel(80, 170, 50, 6);
     connect(preview, &QPushButton::clicked, this, [this] {
