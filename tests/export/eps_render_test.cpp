@@ -1,4 +1,5 @@
 // The EPS text of short equations rendered by ghostscript matches the screen drawing of the same equations.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "export/eps_fixture.h"
 #include "export/shape_cases.h"
 #include "model/qxf_writer.h"
+#include "platform/codepage.h"
 #include "support/ink_compare.h"
 #include "support/render_png.h"
 #include "support/run_tool.h"
@@ -127,6 +129,23 @@ TEST_F(EpsRenderTest, GlyphShapesMatchTheScreen) {
         Check(k.render, dir);
         EXPECT_EQ(fitted(), k.fitted) << k.render.name;
     }
+}
+
+// Characters the program's fonts lack (ā, ъ as a double-byte character, ℝ, U+1D400) are drawn from their outlines,
+// where the screen draws them from a system font.
+TEST_F(EpsRenderTest, CharactersBeyondTheProgramFontsMatchTheScreen) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    ASSERT_TRUE(SetDoubleByteCodePage(932));
+    ScopedOption box("EPSUseMinBoundingBox", 0);
+    testtools::ScratchFolder dir("eps-chars-");
+    const RenderCase k = {"beyond_fonts", "\\B{\\u(257)\\C( )\\W(\x84\x8C)\\C( )\\u(8477)\\C( )\\u(55349,56320)}",
+                          nullptr, nullptr};
+    // Ghostscript's fill of an outline and the screen's rasteriser part by a pixel at 400 %.
+    InkTolerance outlines = InkToleranceAtZoom(400);
+    outlines.reach = 3;
+    outlines.maxStray = 0.03;
+    Check(k, dir, 400, outlines);
+    EXPECT_EQ(std::count(body.begin(), body.end(), '{'), 4) << body;
 }
 
 TEST_F(EpsRenderTest, NudgedLetterRendersWithoutError) {

@@ -1,6 +1,8 @@
 // Equations saved as PDF through the save entry: one page of the page box plus the margin, every listed font
 // embedded, the ink of the screen drawing, and the equation block right after the library's last byte.
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "export/eps_pdf/pdf_converter.h"
 #include "export/shape_cases.h"
 #include "model/qxf_writer.h"
+#include "platform/codepage.h"
 #include "support/ink_compare.h"
 #include "support/read_file.h"
 #include "support/render_png.h"
@@ -42,8 +45,8 @@ struct PdfCase {
 // Glyph-built shapes and filled arrows: the viewer's rasteriser and the hairline outline of a filled path (the
 // replay paints fills with the thinnest stroke) thicken their edges by a pixel.
 constexpr int kGlyphs = 1;
-// Shapes the EPS text draws with its own geometry (the radicals' tails, the frames' corners, which the PDF draws
-// square): their ink box stays within 2 points of the screen's.
+// Shapes the EPS text draws with its own geometry (the radicals' tails, the ovals and rounded frames, which it
+// places a little apart from the screen's): their ink box stays within 2 points of the screen's.
 constexpr int kOwnGeometry = 2;
 
 InkTolerance ToleranceOf(int kind) {
@@ -79,7 +82,11 @@ const PdfCase kCases[] = {
      [] { return RowOf({ctempl_int_box::Create(1, 0, 1), ctempl_int_box::Create(1, 1, 1)}); }, nullptr, 1, kGlyphs},
     {"frame_0", nullptr, [] { return Frames(0, 0); }, AddGrey, 1},
     {"frame_5", nullptr, [] { return Frames(5, 5); }, AddGrey, 1},
+    // Ovals and rounded frames with their fills: the corners follow their arcs.
+    {"frame_8", nullptr, [] { return Frames(8, 8); }, AddGrey, 1, kOwnGeometry},
+    {"frame_9", nullptr, [] { return Frames(9, 9); }, AddGrey, 1, kOwnGeometry},
     {"frame_10", nullptr, [] { return Frames(10, 10); }, AddGrey, 1, kOwnGeometry},
+    {"frame_11", nullptr, [] { return Frames(11, 11); }, AddGrey, 1},
     {"frame_29", nullptr, [] { return Frames(29, 29); }, AddGrey, 1, kOwnGeometry},
     {"matrix_lines", nullptr, [] { return RowOf({SolidMatrix()}); }, nullptr, 1},
     {"long_left_arrow", nullptr, [] { return RowOf({ctempl_arrow_under_over_box::Create(30)}); }, nullptr, 1, kGlyphs},
@@ -222,18 +229,40 @@ TEST_F(PdfRenderTest, SavedFilesMatchTheScreenAndCarryTheEquation) {
     }
 }
 
-// The ink pixels (darker than 128) of a binary PGM picture.
-size_t InkPixels(const std::string& pgm) {
-    size_t n = 0;
+// A binary PGM picture in grey; ink is every pixel darker than 128.
+struct GreyPicture {
+    int width = 0;
+    int height = 0;
+    std::string pixels;
+    bool Ink(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               static_cast<uint8_t>(pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]) <
+                   128;
+    }
+};
+
+GreyPicture ReadPgm(const std::string& pgm) {
+    GreyPicture p;
     std::istringstream in(testfiles::ReadFile(pgm));
     std::string magic;
-    int w = 0, h = 0, max = 0;
-    in >> magic >> w >> h >> max;
+    int max = 0;
+    in >> magic >> p.width >> p.height >> max;
     in.get();
-    for (int i = 0; i < w * h; ++i) {
-        const int v = in.get();
-        if (v >= 0 && v < 128) {
-            ++n;
+    p.pixels.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (magic != "P5" || p.width <= 0 || p.height <= 0 ||
+        p.pixels.size() < static_cast<size_t>(p.width) * static_cast<size_t>(p.height)) {
+        return GreyPicture();
+    }
+    return p;
+}
+
+// The ink pixels of a binary PGM picture.
+size_t InkPixels(const std::string& pgm) {
+    const GreyPicture p = ReadPgm(pgm);
+    size_t n = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            n += p.Ink(x, y) ? 1 : 0;
         }
     }
     return n;
@@ -246,6 +275,103 @@ TEST_F(PdfRenderTest, NudgedCharacterKeepsItsInk) {
     const size_t nudged = InkPixels(Render(Save("nudged"), "nudged", false));
     ASSERT_GT(plain, 100u);
     EXPECT_NEAR(static_cast<double>(nudged), static_cast<double>(plain), 0.05 * static_cast<double>(plain));
+}
+
+// Ovals and rounded frames keep their arcs: the corners of the ink box are blank while the middle of every side is
+// inked (square corners would ink the corners).
+TEST_F(PdfRenderTest, RoundedFramesKeepTheirCorners) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    ScopedOption box("EPSUseMinBoundingBox", 0);
+    struct Case {
+        const char* name;
+        ceq* (*build)();
+    };
+    const Case cases[] = {
+        {"oval", [] { return Frames(8, 8); }},
+        {"stadium", [] { return Frames(9, 9); }},
+        {"rounded", [] { return Frames(10, 10); }},
+        {"concave", [] { return Frames(11, 11); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(LoadCase(nullptr, k.build, nullptr));
+        const GreyPicture p = ReadPgm(Render(Save(k.name), k.name, false));
+        int left = p.width, top = p.height, right = -1, bottom = -1;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                if (p.Ink(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GT(right - left, 20);
+        ASSERT_GT(bottom - top, 20);
+        for (const int x : {left, left + 1, right - 1, right}) {
+            for (const int y : {top, top + 1, bottom - 1, bottom}) {
+                EXPECT_FALSE(p.Ink(x, y)) << x << "," << y;
+            }
+        }
+        const int midX = (left + right) / 2;
+        const int midY = (top + bottom) / 2;
+        EXPECT_TRUE(p.Ink(midX, top) || p.Ink(midX, top + 1));
+        EXPECT_TRUE(p.Ink(midX, bottom) || p.Ink(midX, bottom - 1));
+        EXPECT_TRUE(p.Ink(left, midY) || p.Ink(left + 1, midY));
+        EXPECT_TRUE(p.Ink(right, midY) || p.Ink(right - 1, midY));
+    }
+}
+
+// Characters the program's fonts lack: each shows ink where the screen draws it (from a system font that has it),
+// the text of the page is the characters (a character beyond U+FFFF is drawn from its outline and has no text).
+TEST_F(PdfRenderTest, CharactersBeyondTheProgramFontsShowAndExtract) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    ASSERT_TRUE(SetDoubleByteCodePage(932));
+    ScopedOption box("EPSUseMinBoundingBox", 0);
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* text;  // UTF-8; null: none
+    };
+    const Case cases[] = {
+        {"a_macron", "\\B{\\u(257)}", "\xC4\x81"},
+        {"hard_sign", "\\B{\\u(1098)}", "\xD1\x8A"},
+        {"hard_sign_double_byte", "\\B{\\W(\x84\x8C)}", "\xD1\x8A"},
+        {"double_struck_r", "\\B{\\u(8477)}", "\xE2\x84\x9D"},
+        {"bold_capital_a", "\\B{\\u(55349,56320)}", nullptr},
+        {"emoji", "\\B{\\u(55357,56832)}", nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(LoadQxf(eq, QxfOf(k.content)));
+        const std::string pdf = Save(k.name);
+        EXPECT_GT(InkPixels(Render(pdf, k.name, false)), 40u);
+        const testtools::ToolResult text = dir.Run({"pdftotext", pdf, "-"});
+        ASSERT_EQ(text.Exit, 0) << text.Output;
+        if (k.text != nullptr) {
+            EXPECT_NE(text.Output.find(k.text), std::string::npos) << text.Output;
+        }
+    }
+
+    // The four side by side, as the screen draws them.
+    ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\u(257)\\C( )\\W(\x84\x8C)\\C( )\\u(8477)\\C( )\\u(55349,56320)}")));
+    const std::string pdf = Save("row");
+    const testtools::ToolResult text = dir.Run({"pdftotext", pdf, "-"});
+    for (const char* character : {"\xC4\x81", "\xD1\x8A", "\xE2\x84\x9D"}) {
+        EXPECT_NE(text.Output.find(character), std::string::npos) << text.Output;
+    }
+    mystring qxf;
+    ceqn_export_mgr writer;
+    ASSERT_TRUE(writer.WriteDocument(&eq, qxf));
+    const std::string screen = (dir.Path() / "row-screen.png").string();
+    std::string error;
+    ASSERT_TRUE(RenderQxfToPng(std::string(qxf.c_str(), qxf.GetLength()), 400, screen, &error)) << error;
+    const fs::path failures = fs::path(QX_BIN_DIR) / "pdf-render-failures";
+    fs::create_directories(failures);
+    const InkComparison c = CompareInk(screen, Render(pdf, "row"), (failures / "beyond_fonts").string(),
+                                       ToleranceOf(kGlyphs));
+    EXPECT_TRUE(c.match) << c.message << "; pictures in " << failures;
 }
 
 TEST_F(PdfRenderTest, MissingProgramFontFailsWithItsText) {

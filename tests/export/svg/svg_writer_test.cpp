@@ -203,6 +203,33 @@ TEST_F(SvgTest, FaultyCharactersKeepTheFileWellFormed) {
     EXPECT_EQ(Count(svg, "&#8210;"), 1u) << svg;
 }
 
+// Characters beyond the program's fonts and beyond U+FFFF are their own characters as text, and outlines from the
+// fallback face when the glyphs are embedded.
+TEST_F(SvgTest, CharactersBeyondTheFontsAreTheirCodePoints) {
+    const uint32_t codes[] = {0x101, 0x44A, 0x211D, 0x2488, 0x1D400, 0x1F600};
+    const char* const texts[] = {"\xC4\x81", "\xD1\x8A", "\xE2\x84\x9D", "\xE2\x92\x88", "\xF0\x9D\x90\x80",
+                                 "\xF0\x9F\x98\x80"};
+    const auto row = [&codes] {
+        return Row({Letter(codes[0]), Letter(codes[1]), Letter(codes[2]), Letter(codes[3]), Letter(codes[4]),
+                    Letter(codes[5])});
+    };
+    ASSERT_TRUE(SvgOfTree(row()));
+    const std::vector<SvgElement> nodes = parsed.Named("text");
+    ASSERT_EQ(nodes.size(), std::size(codes)) << svg;
+    for (size_t i = 0; i < std::size(codes); ++i) {
+        EXPECT_EQ(nodes[i].Text(), texts[i]) << codes[i];
+    }
+    EXPECT_EQ(Count(svg, "&#119808;"), 1u) << svg;
+
+    // Embedded, each is an outline of the fallback face (no installed font has U+2488: it is left out).
+    auto embed = SvgOption("SVGExportEmbedQXFonts", 1);
+    ASSERT_TRUE(SvgOfTree(Row({Letter(0x101), Letter(0x44A), Letter(0x211D), Letter(0x1D400), Letter(0x1F600)})));
+    EXPECT_TRUE(parsed.Named("text").empty()) << svg;
+    EXPECT_EQ(parsed.Named("use").size(), 5u) << svg;
+    EXPECT_EQ(Count(svg, " id=\"glyph"), 5u) << svg;
+    EXPECT_EQ(Count(svg, " d=\"\""), 0u) << svg;
+}
+
 TEST_F(SvgTest, DoubleByteTextIsOneCharacterWithTheNodesColour) {
     ASSERT_TRUE(SetDoubleByteCodePage(932));
     ceq* c = celem_char::Create(3, 0x82A0);
