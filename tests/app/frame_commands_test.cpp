@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <array>
 #include <filesystem>
 
 #include "app/framework/dock_host.h"
@@ -83,10 +84,20 @@ TEST_F(FrameCommandsTest, TogglesHideShowAndCheckEveryBar) {
 TEST_F(FrameCommandsTest, ResetLocationFloatsTheWindowsAndLeavesDockedPalettesDocked) {
     Start();
     ASSERT_FALSE(Docks().IsFloating(Bars().TemplateBar()));
+    // Moved on top of one another, then back where a first start put them: apart from each other.
+    const std::array<QDockWidget*, 3> windows = {Bars().ClipsBar(), Bars().ColorBar(), Bars().SizeBar()};
+    std::array<QPoint, 3> first{};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        first[i] = windows[i]->frameGeometry().topLeft();
+        Docks().Float(windows[i], QPoint(100, 100));
+    }
     ASSERT_TRUE(Run(FC::kResetLocations));
-    EXPECT_EQ(Bars().SizeBar()->frameGeometry().topLeft(), QPoint(670, 80));
-    EXPECT_EQ(Bars().ClipsBar()->frameGeometry().topLeft(), QPoint(740, 80));
-    EXPECT_EQ(Bars().ColorBar()->frameGeometry().topLeft(), QPoint(600, 270));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(windows[i]->frameGeometry().topLeft(), first[i]) << i;
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(windows[i]->frameGeometry().intersects(windows[j]->frameGeometry())) << i << " " << j;
+        }
+    }
     EXPECT_FALSE(Docks().IsFloating(Bars().TemplateBar()));
     // A floating palette bar goes to its place.
     Docks().Float(Bars().SymbolBar(), QPoint(400, 400));

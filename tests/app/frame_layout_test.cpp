@@ -4,18 +4,27 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "app/framework/dock_host.h"
 #include "app/framework/window_metrics.h"
 #include "app/window_placement.h"
+#include "ui/frames/child_frame.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/frame_bars.h"
+#include "ui/frames/frame_commands.h"
 #include "ui/frames/palettes/detached_palette_table.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/palette_zoom.h"
@@ -60,6 +69,30 @@ protected:
         return area;
     }
 
+    // The clips, colour and size windows where a first start and Reset Loc put them: on the screen, clear of each
+    // other, clear of the frame when `besideFrame`, and the frame's own windows.
+    void ExpectFloatingWindowsApart(bool besideFrame) {
+        const QRect clips = Bars().ClipsBar()->frameGeometry();
+        const QRect colour = Bars().ColorBar()->frameGeometry();
+        const QRect size = Bars().SizeBar()->frameGeometry();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = Frame()->frameGeometry();
+        for (const QRect& r : {clips, colour, size}) {
+            EXPECT_TRUE(screen.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            if (besideFrame) {
+                EXPECT_FALSE(r.intersects(frame)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            }
+        }
+        EXPECT_FALSE(clips.intersects(colour));
+        EXPECT_FALSE(clips.intersects(size));
+        EXPECT_FALSE(colour.intersects(size));
+        for (QWidget* w : {static_cast<QWidget*>(Bars().ClipsBar()), static_cast<QWidget*>(Bars().ColorBar()),
+                           static_cast<QWidget*>(Bars().SizeBar())}) {
+            ASSERT_NE(w->windowHandle(), nullptr);
+            EXPECT_EQ(w->windowHandle()->transientParent(), Frame()->windowHandle()) << w->windowTitle().toStdString();
+        }
+    }
+
     ScriptedWindowMetrics metrics_;
     WindowMetrics* previous_ = nullptr;
 };
@@ -91,18 +124,16 @@ TEST_F(FrameLayoutTest, FirstStartWithAnEmptyProfile) {
     EXPECT_GT(pictured, 10);
     // The tab bar exists, hidden.
     EXPECT_FALSE(Docks().IsVisible(Bars().TabBar()));
-    // The clips, colour and size windows float, shown, at their places less the offsets.
+    // The clips, colour and size windows float, shown, above the frame (its own windows), clear of each other;
+    // the frame takes the whole screen here, so they stand over it (FloatingWindowsStandBesideTheFrame).
+    ExpectFloatingWindowsApart(false);
     const struct {
         QDockWidget* bar;
-        QPoint corner;
         const char* title;
-    } windows[] = {{Bars().ClipsBar(), QPoint(736, 57), "Clips"},
-                   {Bars().ColorBar(), QPoint(596, 247), "Color"},
-                   {Bars().SizeBar(), QPoint(666, 57), "Size"}};
+    } windows[] = {{Bars().ClipsBar(), "Clips"}, {Bars().ColorBar(), "Color"}, {Bars().SizeBar(), "Size"}};
     for (const auto& w : windows) {
         EXPECT_TRUE(Docks().IsFloating(w.bar)) << w.title;
         EXPECT_TRUE(Docks().IsVisible(w.bar)) << w.title;
-        EXPECT_EQ(Corner(w.bar), w.corner) << w.title;
         EXPECT_EQ(w.bar->windowTitle().toStdString(), w.title);
         // They never dock.
         EXPECT_FALSE(Docks().Dock(w.bar, DockEdge::Top)) << w.title;
@@ -131,7 +162,7 @@ TEST_F(FrameLayoutTest, CloseWritesPlacementAndLayout) {
     EXPECT_EQ(Key("TempFloating"), 0);
     EXPECT_EQ(Key("EditFloating"), 0);
     // Positions are the bar windows' corners: inside the floating frame for the floating ones.
-    EXPECT_EQ(Key("TLx"), 736 + Bars().ClipsBar()->geometry().left() - Corner(Bars().ClipsBar()).x());
+    EXPECT_EQ(Key("TLx"), Bars().ClipsBar()->geometry().left());
     EXPECT_EQ(Key("rMy2"), 550);
     EXPECT_EQ(Key("Cup"), 0);
     EXPECT_EQ(Key("AlignV"), 0);
@@ -315,7 +346,7 @@ TEST_F(FrameLayoutTest, MinimizedFromMaximizedIsWrittenAndRestoredSo) {
 }
 
 TEST_F(FrameLayoutTest, UnusableStoredValuesGiveTheDefaults) {
-    for (const char* rect : {"12 34", "-9000 -9000 -8000 -8500", "500 500 400 600", "10 10 x 400", ""}) {
+    for (const char* rect : {"12 34", "500 500 400 600", "10 10 x 400", ""}) {
         AppProfile().WriteString("window size", "rect", rect);
         SetKey("CPSybl2", 777);
         Start();
@@ -328,6 +359,158 @@ TEST_F(FrameLayoutTest, UnusableStoredValuesGiveTheDefaults) {
     AppProfile().WriteString("window size", "rect", "600 20 1000 420");
     Start();
     EXPECT_EQ(Frame()->frameGeometry(), QRect(600, 20, 400, 400));
+}
+
+TEST_F(FrameLayoutTest, StartExitStartKeepsTheFramesPlaceAndSize) {
+    // Stored rectangles and where the frame first opens: as stored while its corner lies on the screen;
+    // otherwise moved whole onto the screen (a monitor that is gone, a title bar above the screen), no larger
+    // than the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen.topLeft(), QPoint(0, 0));
+    ASSERT_GE(screen.width(), 800);
+    ASSERT_GE(screen.height(), 600);
+    const struct {
+        const char* stored;
+        QRect opened;
+    } cases[] = {
+        {nullptr, QRect(1, 1, 999, 699)},
+        {"0020 0040 0700 0500", QRect(20, 40, 680, 460)},
+        {"0600 0020 1000 0420", QRect(600, 20, 400, 400)},
+        {"-3000 -3000 800 600", QRect(0, 0, screen.width(), screen.height())},
+        {"-9000 -9000 -8000 -8500", QRect(0, 0, std::min(1000, screen.width()), 500)},
+        {"0000 -019 0500 0400", QRect(0, 0, 500, 419)},
+        {"5000 100 5400 500", QRect(screen.width() - 400, 100, 400, 400)},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.stored != nullptr ? c.stored : "(none)";
+        if (c.stored != nullptr) {
+            AppProfile().WriteString("window size", "rect", c.stored);
+        }
+        Start();
+        EXPECT_EQ(Frame()->frameGeometry(), c.opened) << label;
+        std::string written;
+        for (int run = 0; run < 5; ++run) {
+            CloseAndRestart();
+            EXPECT_EQ(Frame()->frameGeometry(), c.opened) << label << " run " << run;
+            const std::string now = AppProfile().GetString("window size", "rect", "");
+            if (run > 0) {
+                EXPECT_EQ(now, written) << label << " run " << run;
+            }
+            written = now;
+        }
+        const QRect& r = c.opened;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%04d %04d %04d %04d", r.left(), r.top(), r.left() + r.width(),
+                      r.top() + r.height());
+        EXPECT_EQ(written, expected) << label;
+        CloseAndEnd();
+        AppProfile().WriteString("window size", "rect", "");
+    }
+}
+
+// The floating windows the user never placed stand beside the frame where it opens, wherever it was left, and
+// Reset Loc puts them beside the frame as it stands.
+TEST_F(FrameLayoutTest, FloatingWindowsStandBesideTheFrame) {
+    // Room beside the frame on the offscreen screen (800 x 800): on its right, on its left and below it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen, QRect(0, 0, 800, 800));
+    for (const char* stored : {"0000 0000 0450 0400", "0350 0000 0800 0450"}) {
+        AppProfile().WriteString("window size", "rect", stored);
+        Start();
+        ExpectFloatingWindowsApart(true);
+        // Moved over the frame and onto one another; Reset Loc after the frame moved.
+        for (QDockWidget* w : {Bars().ClipsBar(), Bars().ColorBar(), Bars().SizeBar()}) {
+            Docks().Float(w, Frame()->frameGeometry().center());
+        }
+        Frame()->move(Frame()->x() == 0 ? 350 : 0, Frame()->y());
+        app_->Router().Execute(FrameCommands::kResetLocations);
+        ExpectFloatingWindowsApart(true);
+        CloseAndEnd();
+        // Never placed by the user again for the next case.
+        for (const char* key : {"TLx", "TLy", "CLx", "CLy", "SzBx", "SzBy"}) {
+            AppProfile().DeleteKey("QXSetting", key);
+        }
+    }
+}
+
+TEST(FloatingWindowPlaceRule, BesideTheFrameThenBelowItThenOverItAndNeverOnOneAnother) {
+    const QRect area(0, 0, 1280, 1024);
+    const std::vector<QSize> sizes = {QSize(180, 580), QSize(200, 300), QSize(150, 120)};
+    const struct {
+        const char* label;
+        QRect frame;
+        std::vector<QRect> taken;
+        std::vector<QPoint> places;
+    } cases[] = {
+        // A column from the area's top right corner beside the frame.
+        {"right", QRect(1, 1, 999, 699), {}, {QPoint(1100, 0), QPoint(1080, 584), QPoint(1130, 888)}},
+        // No room beside it for the first: over the frame at the bottom right; the second below the frame in a
+        // row along the area's bottom edge; the third beside the frame.
+        {"below", QRect(0, 0, 1100, 700), {}, {QPoint(1100, 444), QPoint(896, 724), QPoint(1130, 0)}},
+        // The frame on the right: beside it on the left, from the area's left edge.
+        {"left", QRect(600, 0, 680, 1024), {}, {QPoint(0, 0), QPoint(0, 584), QPoint(0, 888)}},
+        // A maximized frame: over it in a row from the bottom right corner.
+        {"over", area, {}, {QPoint(1100, 444), QPoint(896, 724), QPoint(742, 904)}},
+        // A window left where the user put it keeps its room.
+        {"taken", QRect(1, 1, 999, 699), {QRect(1050, 0, 230, 400)}, {QPoint(1100, 404), QPoint(896, 724),
+                                                                      QPoint(742, 904)}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<QPoint> places = PlaceBesideFrame(area, c.frame, c.taken, sizes, 4);
+        ASSERT_EQ(places.size(), sizes.size()) << c.label;
+        std::vector<QRect> rects = c.taken;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            EXPECT_EQ(places[i], c.places[i]) << c.label << " " << i;
+            const QRect r(places[i], sizes[i]);
+            EXPECT_TRUE(area.contains(r)) << c.label << " " << i;
+            for (const QRect& other : rects) {
+                EXPECT_FALSE(r.intersects(other)) << c.label << " " << i;
+            }
+            rects.push_back(r);
+        }
+    }
+    // Larger than the area: the area's size at its corner; no room left: the top right corner.
+    EXPECT_EQ(PlaceBesideFrame(area, QRect(), {}, {QSize(5000, 5000)}, 4), std::vector<QPoint>{QPoint(0, 0)});
+    EXPECT_EQ(PlaceBesideFrame(area, QRect(), {area}, {QSize(100, 100)}, 4), std::vector<QPoint>{QPoint(1180, 0)});
+}
+
+// New and opened equation windows take most of the main window's work area, or the whole equation when larger.
+TEST_F(FrameLayoutTest, EquationWindowsTakeMostOfTheWorkArea) {
+    AppProfile().WriteString("window size", "rect", "0000 0000 0800 0600");
+    Start();
+    QMdiArea* area = Frame()->MdiArea();
+    const QSize room = area->viewport()->size();
+    auto expectUseful = [&](const char* label) {
+        QMdiSubWindow* child = area->activeSubWindow();
+        ASSERT_NE(child, nullptr) << label;
+        EXPECT_GE(child->width(), room.width() * 9 / 10) << label;
+        EXPECT_GE(child->height(), room.height() * 9 / 10) << label;
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(child->geometry())) << label;
+    };
+    expectUseful("first");
+    app_->Router().Execute(57600);
+    expectUseful("new");
+    // The rule: nine tenths of the area each way, the equation's size when larger, never more than the area.
+    EXPECT_EQ(EquationWindowSize(QSize(1000, 600), QSize(100, 80)), QSize(900, 540));
+    EXPECT_EQ(EquationWindowSize(QSize(1000, 600), QSize(950, 80)), QSize(950, 540));
+    EXPECT_EQ(EquationWindowSize(QSize(1000, 600), QSize(5000, 4000)), QSize(1000, 600));
+}
+
+TEST(FramePlacementRule, KeepsTheCornerOnAScreenAndMovesLostWindowsToTheNearest) {
+    const std::vector<QRect> two = {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)};
+    // On a screen, even reaching past it: kept.
+    EXPECT_EQ(KeepOnScreens(QRect(1500, 900, 400, 400), two), QRect(1500, 900, 400, 400));
+    EXPECT_EQ(KeepOnScreens(QRect(2000, 100, 400, 400), two), QRect(2000, 100, 400, 400));
+    // The second monitor unplugged: onto the first, whole.
+    EXPECT_EQ(KeepOnScreens(QRect(2000, 100, 400, 400), {two[0]}), QRect(1200, 100, 400, 400));
+    // Left of both: the nearest is the first; larger than it: shrunk.
+    EXPECT_EQ(KeepOnScreens(QRect(-5000, 50, 2000, 300), two), QRect(0, 50, 1600, 300));
+    // Below the second: that one shows none, but is nearest.
+    EXPECT_EQ(KeepOnScreens(QRect(2000, 1500, 300, 200), two), QRect(2000, 824, 300, 200));
+    // A corner above the screens but most of the window on the first: moved down onto it.
+    EXPECT_EQ(KeepOnScreens(QRect(10, -30, 400, 300), two), QRect(10, 0, 400, 300));
+    // No screen known: unchanged.
+    EXPECT_EQ(KeepOnScreens(QRect(-10, -10, 5, 5), {}), QRect(-10, -10, 5, 5));
 }
 
 TEST_F(FrameLayoutTest, CancelledCloseKeepsDocumentsButWritesTheLayout) {

@@ -7,9 +7,12 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,7 @@
 #include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/palettes/detached_palette_table.h"
+#include "ui/frames/palettes/palette_group_table.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/palette_zoom.h"
 #include "ui/frames/palettes/tab_bar.h"
@@ -47,6 +51,36 @@ void Write(const std::string& key, int32_t value) { P().WriteInt(kSetting, key, 
 QRect VirtualDesktop() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? screen->virtualGeometry() : QRect();
+}
+
+// The areas windows may take on each screen (the screens less their panels).
+std::vector<QRect> ScreenWorkAreas() {
+    std::vector<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != nullptr && !screen->availableGeometry().isEmpty()) {
+            areas.push_back(screen->availableGeometry());
+        }
+    }
+    return areas;
+}
+
+// The work area of the screen that shows most of `rect`, else the primary screen's.
+QRect WorkAreaOf(const QRect& rect) {
+    QRect area;
+    int64_t shown = 0;
+    for (const QRect& a : ScreenWorkAreas()) {
+        const QRect common = a.intersected(rect);
+        const int64_t n = common.isEmpty() ? 0 : int64_t{common.width()} * common.height();
+        if (n > shown) {
+            shown = n;
+            area = a;
+        }
+    }
+    if (shown == 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    }
+    return area;
 }
 
 int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
@@ -104,9 +138,9 @@ DetachedPaletteFlags& DetachedFlags() {
     return flags;
 }
 
-QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const QRect& desktop) {
+QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const std::vector<QRect>& screens) {
     if (text.empty()) {
-        return defaultRect;
+        return KeepOnScreens(defaultRect, screens);
     }
     int64_t v[4] = {};
     const char* p = text.c_str();
@@ -115,24 +149,52 @@ QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const
         errno = 0;
         const long long n = std::strtoll(p, &end, 10);
         if (end == p || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) {
-            return defaultRect;
+            return KeepOnScreens(defaultRect, screens);
         }
         value = n;
         p = end;
     }
     if (v[2] <= v[0] || v[3] <= v[1]) {
-        return defaultRect;
+        return KeepOnScreens(defaultRect, screens);
     }
-    // Kept to sizes a window can have.
+    // Kept to sizes a window can have, and to places a screen can show.
     const int64_t width = std::min<int64_t>(v[2] - v[0], 1 << 24);
     const int64_t height = std::min<int64_t>(v[3] - v[1], 1 << 24);
-    const QRect rect(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(width),
-                     static_cast<int>(height));
-    // A window stored on a screen that is gone would open out of sight.
-    if (!desktop.isEmpty() && !desktop.intersects(rect)) {
-        return defaultRect;
+    const int64_t left = std::clamp<int64_t>(v[0], -(1 << 24), 1 << 24);
+    const int64_t top = std::clamp<int64_t>(v[1], -(1 << 24), 1 << 24);
+    return KeepOnScreens(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                               static_cast<int>(height)),
+                         screens);
+}
+
+QRect KeepOnScreens(const QRect& rect, const std::vector<QRect>& screens) {
+    if (screens.empty() || rect.isEmpty()) {
+        return rect;
     }
-    return rect;
+    for (const QRect& area : screens) {
+        if (area.contains(rect.topLeft())) {
+            return rect;  // its title bar starts on a screen: where the user put it
+        }
+    }
+    // The screen that shows most of it, else (a monitor that is gone) the nearest.
+    auto shown = [&rect](const QRect& area) {
+        const QRect common = area.intersected(rect);
+        return common.isEmpty() ? int64_t{0} : int64_t{common.width()} * common.height();
+    };
+    auto distance = [&rect](const QRect& area) {
+        const int64_t dx = std::max<int64_t>({int64_t{area.left()} - rect.right(), int64_t{rect.left()} - area.right(), 0});
+        const int64_t dy = std::max<int64_t>({int64_t{area.top()} - rect.bottom(), int64_t{rect.top()} - area.bottom(), 0});
+        return dx * dx + dy * dy;
+    };
+    const QRect area = *std::min_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
+        const int64_t sa = shown(a), sb = shown(b);
+        return sa != sb ? sa > sb : distance(a) < distance(b);
+    });
+    const int width = std::min(rect.width(), area.width());
+    const int height = std::min(rect.height(), area.height());
+    const int left = std::clamp(rect.left(), area.left(), area.left() + area.width() - width);
+    const int top = std::clamp(rect.top(), area.top(), area.top() + area.height() - height);
+    return QRect(left, top, width, height);
 }
 
 std::string FormatPlacementRect(const QRect& rect) {
@@ -201,7 +263,10 @@ QDockWidget* FrameBars::MakeFloatingWindow(const QString& title, COccupiedBar* c
     return dock;
 }
 
-bool FrameBars::Create() {
+bool FrameBars::Create(const QRect& frameDefault) {
+    // The frame's window first: the floating windows made below belong to it, and a window manager keeps them
+    // above it.
+    frame_.winId();
     // The main toolbar.
     editBar_ = new CEditBar(router_, &frame_);
     if (!editBar_->Create(&frame_, embedded_)) {
@@ -315,6 +380,30 @@ bool FrameBars::Create() {
     clipsBar_->resize(clipsWidth, clipsHeight);
     RestoreBar(colorBar_, nullptr, "CLx", "CLy", "CShow");
     RestoreBar(sizeBar_, nullptr, "SzBx", "SzBy", "SizeBarShow");
+    // The floating windows the user never placed: beside the frame where it will open, clear of it (its bars and
+    // palettes, its equation windows) and of each other.
+    const struct {
+        QWidget* bar;
+        const char* xKey;
+        const char* showKey;
+    } floating[] = {{clipsBar_, "TLx", "MShow"}, {colorBar_, "CLx", "CShow"}, {sizeBar_, "SzBx", "SizeBarShow"}};
+    std::vector<QWidget*> unplaced;
+    for (const auto& f : floating) {
+        if (!P().Has(kSetting, f.xKey)) {
+            unplaced.push_back(f.bar);
+        }
+    }
+    if (!unplaced.empty()) {
+        const FramePlacement placement = ReadPlacement(frameDefault);
+        // The frame opens no smaller than its bars let it.
+        const QRect opens(placement.normal.topLeft(), placement.normal.size().expandedTo(frame_.minimumSizeHint()));
+        PlaceFloatingWindows(placement.maximized != 0 ? WorkAreaOf(opens) : opens, unplaced);
+        for (const auto& f : floating) {
+            if (std::find(unplaced.begin(), unplaced.end(), f.bar) != unplaced.end()) {
+                docks_.Show(f.bar, Setting(f.showKey, 1) == 1);
+            }
+        }
+    }
     RestoreBar(templateBar_, "TempFloating", "Trx", "Try", "TShow");
     RestoreBar(symbolBar_, "SymbolFloating", "Srx", "Sry", "SShow");
     RestoreBar(userBar_, "UserFloating", "Urx", "Ury", "UShow");
@@ -342,10 +431,133 @@ void FrameBars::RestoreBar(QWidget* bar, const char* floatingKey, const char* xK
         }
     }
     const bool floats = floatingKey == nullptr || Setting(floatingKey, 0) == 1;
-    if (floats) {
+    if (floatingKey == nullptr && !P().Has(kSetting, xKey)) {
+        // Never placed by the user: Create places it beside the frame with the others.
+    } else if (floats) {
         docks_.Float(bar, RestoredPoint(Setting(xKey, dx), Setting(yKey, dy)));
     }
     docks_.Show(bar, Setting(showKey, 1) == 1);
+}
+
+namespace {
+
+// Which side of the main window's frame a floating window stands on, in the order they are filled: beside it on
+// the right, below it, beside it on the left, above it, over it.
+enum class FrameSide { kRight, kBelow, kLeft, kAbove, kOver };
+
+FrameSide SideOfFrame(const QRect& window, const QRect& frame) {
+    if (frame.isEmpty() || !window.intersects(frame)) {
+        if (frame.isEmpty() || window.left() > frame.right()) {
+            return FrameSide::kRight;
+        }
+        if (window.top() > frame.bottom()) {
+            return FrameSide::kBelow;
+        }
+        return window.right() < frame.left() ? FrameSide::kLeft : FrameSide::kAbove;
+    }
+    return FrameSide::kOver;
+}
+
+// True when `a` is a better place than `b` (both on one side): along the work area's outer edge first, then from
+// the corner where the first window stands (the top right beside the frame, the bottom right below or over it).
+bool BetterPlace(FrameSide side, const QRect& a, const QRect& b) {
+    switch (side) {
+        case FrameSide::kRight:
+            return a.right() != b.right() ? a.right() > b.right() : a.top() < b.top();
+        case FrameSide::kLeft:
+            return a.left() != b.left() ? a.left() < b.left() : a.top() < b.top();
+        case FrameSide::kAbove:
+            return a.top() != b.top() ? a.top() < b.top() : a.right() > b.right();
+        case FrameSide::kBelow:
+        case FrameSide::kOver:
+            break;
+    }
+    return a.bottom() != b.bottom() ? a.bottom() > b.bottom() : a.right() > b.right();
+}
+
+}  // namespace
+
+std::vector<QPoint> PlaceBesideFrame(const QRect& area, const QRect& frame, std::vector<QRect> taken,
+                                     const std::vector<QSize>& sizes, int apart) {
+    std::vector<QPoint> places;
+    places.reserve(sizes.size());
+    const QRect kept = frame.isEmpty() ? QRect() : frame.adjusted(-apart, -apart, apart, apart);
+    for (const QSize& wanted : sizes) {
+        const int w = std::max(std::min(wanted.width(), area.width()), 1);
+        const int h = std::max(std::min(wanted.height(), area.height()), 1);
+        // The places worth trying: against the area's edges, the frame's and those of the windows placed.
+        std::vector<int> xs = {area.left(), area.right() + 1 - w, kept.right() + 1, kept.left() - w};
+        std::vector<int> ys = {area.top(), area.bottom() + 1 - h, kept.bottom() + 1, kept.top() - h};
+        for (const QRect& t : taken) {
+            xs.insert(xs.end(), {t.left() - apart - w, t.right() + 1 + apart, t.left(), t.right() + 1 - w});
+            ys.insert(ys.end(), {t.top() - apart - h, t.bottom() + 1 + apart, t.top(), t.bottom() + 1 - h});
+        }
+        bool found = false;
+        FrameSide bestSide = FrameSide::kOver;
+        QRect best;
+        for (const int x : xs) {
+            for (const int y : ys) {
+                const QRect r(x, y, w, h);
+                if (!area.contains(r) ||
+                    std::any_of(taken.begin(), taken.end(), [&](const QRect& t) {
+                        return r.intersects(t.adjusted(-apart, -apart, apart, apart));
+                    })) {
+                    continue;
+                }
+                const FrameSide side = SideOfFrame(r, kept);
+                if (!found || side < bestSide || (side == bestSide && BetterPlace(side, r, best))) {
+                    found = true;
+                    bestSide = side;
+                    best = r;
+                }
+            }
+        }
+        if (!found) {
+            // No free room left: the area's top right corner.
+            best = QRect(std::max(area.right() + 1 - w, area.left()), area.top(), w, h);
+        }
+        places.push_back(best.topLeft());
+        taken.push_back(best);
+    }
+    return places;
+}
+
+void FrameBars::PlaceFloatingWindows(const QRect& frame, const std::vector<QWidget*>& windows) {
+    const std::array<QWidget*, 3> all = {clipsBar_, colorBar_, sizeBar_};
+    const QRect area = WorkAreaOf(frame);
+    // The windows staying where they are keep their room.
+    std::vector<QRect> taken;
+    for (QWidget* window : all) {
+        if (window != nullptr && window->isVisibleTo(&frame_) &&
+            std::find(windows.begin(), windows.end(), window) == windows.end()) {
+            taken.push_back(window->frameGeometry());
+        }
+    }
+    // Each window's frame: its own size with the floating frame's widths, the title bar's height while no floating
+    // window has shown them yet (a window manager frames a window only after it is shown).
+    int side = std::max(Metrics().FloatingOffsetX(), 0);
+    int title = std::max(Metrics().FloatingOffsetY(), 0);
+    if (title == 0) {
+        title = Metrics().MinimumFloatingSize().height();
+    }
+    std::vector<QWidget*> placed;
+    std::vector<QSize> sizes;
+    for (QWidget* window : all) {
+        if (window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end()) {
+            const QSize own = window->size().expandedTo(window->sizeHint());
+            placed.push_back(window);
+            sizes.emplace_back(own.width() + 2 * side, own.height() + title + side);
+        }
+    }
+    constexpr int kApart = 4;
+    const std::vector<QPoint> places = PlaceBesideFrame(area, frame, std::move(taken), sizes, kApart);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        docks_.Float(placed[i], places[i]);
+    }
+}
+
+void FrameBars::ResetFloatingWindows() {
+    PlaceFloatingWindows(frame_.frameGeometry(), {clipsBar_, colorBar_, sizeBar_});
 }
 
 void FrameBars::SetPaletteZoom() {
@@ -392,27 +604,83 @@ void FrameBars::ResizePaletteBars(int32_t percent) {
 
 FramePlacement FrameBars::ReadPlacement(const QRect& defaultRect) const {
     FramePlacement placement;
-    placement.normal = ReadPlacementRect(P().GetString(kPlacementSection, "rect", ""), defaultRect, VirtualDesktop());
+    placement.normal = ReadPlacementRect(P().GetString(kPlacementSection, "rect", ""), defaultRect, ScreenWorkAreas());
     placement.iconic = P().GetInt(kPlacementSection, "icon", 0);
     placement.maximized = P().GetInt(kPlacementSection, "max", 0);
     return placement;
 }
 
+namespace {
+
+// Puts a window's frame (title bar and borders included) at `rect`: the frame's corner at the rectangle's corner,
+// the window's own rectangle the rest once the frame's widths are known. Positions given by the frame's corner
+// keep a window manager that decorates the window later from adding its title bar's height on each start.
+void PlaceFrameAt(QWidget& window, const QRect& rect) {
+    const QMargins m = FrameMargins(window);
+    window.resize(std::max(rect.width() - m.left() - m.right(), 1), std::max(rect.height() - m.top() - m.bottom(), 1));
+    if (QWindow* handle = window.windowHandle(); handle != nullptr && window.testAttribute(Qt::WA_WState_Created)) {
+        handle->setFramePosition(rect.topLeft());
+    } else {
+        window.move(rect.topLeft());  // before the window exists, a move places the frame's corner
+    }
+}
+
+// Fits the frame to its stored rectangle once the window system has put its frame around it (a window manager
+// does that after the window is shown); gives up after a few seconds, or when the window is no longer normal.
+class PlacementSettler final : public QObject {
+public:
+    PlacementSettler(QWidget& window, const QRect& rect) : QObject(&window), window_(window), rect_(rect) {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
+        timer_.start();
+    }
+
+private:
+    void Check() {
+        const bool normal =
+            (window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
+        if (!normal || ++ticks_ > 150) {
+            deleteLater();
+            timer_.stop();
+            return;
+        }
+        if (!window_.isVisible() || FrameMargins(window_).isNull()) {
+            return;
+        }
+        timer_.stop();
+        if (window_.frameGeometry() != rect_) {
+            PlaceFrameAt(window_, rect_);
+        }
+        deleteLater();
+    }
+
+    QWidget& window_;
+    QRect rect_;
+    QTimer timer_;
+    int ticks_ = 0;
+};
+
+}  // namespace
+
 void FrameBars::RestorePlacement(const QRect& defaultRect) {
     const FramePlacement placement = ReadPlacement(defaultRect);
     frame_.setWindowState(Qt::WindowNoState);
-    frame_.move(placement.normal.topLeft());
-    frame_.resize(placement.normal.size());
+    PlaceFrameAt(frame_, placement.normal);
     if (placement.iconic != 0) {
         frame_.setAttribute(Qt::WA_ShowWithoutActivating, true);
     }
     frame_.show();
-    // The window's own rectangle lies inside the frame the window system put around it.
-    const QMargins m = FrameMargins(frame_);
-    if (!m.isNull()) {
-        frame_.move(placement.normal.topLeft());
-        frame_.resize(std::max(placement.normal.width() - m.left() - m.right(), 1),
-                      std::max(placement.normal.height() - m.top() - m.bottom(), 1));
+    // The window's own rectangle lies inside the frame the window system put around it: known at once here, or
+    // when a window manager has decorated the window.
+    unsettledNormal_.reset();
+    if (!FrameMargins(frame_).isNull()) {
+        PlaceFrameAt(frame_, placement.normal);
+    } else {
+        new PlacementSettler(frame_, placement.normal);
+        // A window opened maximized or minimized keeps the stored rectangle until it is first shown normal.
+        if (placement.iconic != 0 || placement.maximized != 0) {
+            unsettledNormal_ = std::make_pair(placement.normal, frame_.size());
+        }
     }
     if (placement.iconic != 0) {
         frame_.setWindowState(placement.maximized != 0 ? (Qt::WindowMinimized | Qt::WindowMaximized)
@@ -429,6 +697,9 @@ FramePlacement FrameBars::CurrentPlacement() const {
     const bool normal = (state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
     const QRect inner = normal || !frame_.normalGeometry().isValid() ? frame_.geometry() : frame_.normalGeometry();
     placement.normal = inner.marginsAdded(FrameMargins(frame_));
+    if (!normal && unsettledNormal_ && inner.size() == unsettledNormal_->second) {
+        placement.normal = unsettledNormal_->first;
+    }
     if ((state & Qt::WindowMinimized) != 0) {
         placement.iconic = 1;
         placement.maximized = (state & Qt::WindowMaximized) != 0 ? 1 : 0;
@@ -551,7 +822,8 @@ bool FrameBars::FloatPalette(int index, QPoint screenPoint) {
         bar->setObjectName(QString::fromLatin1(row.key));
         bar->Content()->SetZoomPercent(AppSettings().PaletteIconWin2);
         const int32_t picture = DetachedPalettePicture(index, PaletteViewType(), PaletteZoom::Get().GetLevel(1));
-        if (!bar->Create(&frame_, row.kind, row.group, picture, QStringLiteral(" "))) {
+        if (!bar->Create(&frame_, row.kind, row.group, picture,
+                         QString::fromLatin1(PaletteGroupName(row.kind, row.group)))) {
             delete bar;
             return false;
         }

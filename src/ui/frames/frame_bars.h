@@ -14,7 +14,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/quintalex_app.h"
 
@@ -49,9 +52,22 @@ struct FramePlacement {
     int32_t maximized = 0;
 };
 
-// The stored "rect" text read as a normal rectangle: four whole numbers, right above left and bottom above top,
-// and the rectangle meeting the desktop; otherwise the default.
-QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const QRect& desktop);
+// The stored "rect" text read as a normal rectangle: four whole numbers, right above left and bottom above top;
+// otherwise the default. Either is kept on the screens (KeepOnScreens).
+QRect ReadPlacementRect(const std::string& text, const QRect& defaultRect, const std::vector<QRect>& screens);
+// A window rectangle kept where the user can reach it on `screens` (their work areas): one whose top-left corner
+// (where its title bar starts) lies on a screen stays; any other moves whole onto the screen that shows most of
+// it, or the nearest one when none does (a monitor that is gone), shrunk to that screen when larger. No screens:
+// unchanged.
+QRect KeepOnScreens(const QRect& rect, const std::vector<QRect>& screens);
+// Places windows of the frame sizes `sizes`, in order, on the work area `area`, `apart` pixels clear of the main
+// window's frame `frame` (none: empty), of the rectangles `taken` and of each other: beside the frame on the
+// right (in columns from the area's right edge, each filled from the top), else below it (in rows from the
+// area's bottom edge, each filled from the right), else on its left, else above it; where no side has room, over
+// the frame from the area's bottom right corner; where nothing is free, at the area's top right corner. A window
+// larger than the area is placed at the area's size. The frames' top-left corners.
+std::vector<QPoint> PlaceBesideFrame(const QRect& area, const QRect& frame, std::vector<QRect> taken,
+                                     const std::vector<QSize>& sizes, int apart);
 // "%04d %04d %04d %04d" of left, top, right, bottom.
 std::string FormatPlacementRect(const QRect& rect);
 
@@ -62,8 +78,10 @@ public:
     ~FrameBars();
 
     // Creates the main toolbar and every bar in order, docks and places them as the profile says, sets the
-    // palette zoom and reopens the detached palettes recorded as open. False when a bar cannot be created.
-    bool Create();
+    // palette zoom and reopens the detached palettes recorded as open. The floating windows never placed stand
+    // beside the frame at its stored placement (`frameDefault` when none is stored). False when a bar cannot be
+    // created.
+    bool Create(const QRect& frameDefault);
 
     // ---- Placement ----
     // The stored placement (the default rectangle when none is stored or the stored one is unusable).
@@ -122,6 +140,13 @@ public:
     CUserItemDialogBar* UserItemPaletteBar() const { return userPalette_; }
     DockHost& Docks() const { return docks_; }
 
+    // Puts `windows` (of the clips, colour and size windows) beside the main window's frame `frame`, clear of it,
+    // of each other and of the other two when shown (PlaceBesideFrame, clips first), on the work area of the
+    // screen that shows most of the frame. Create places so the windows the user never placed.
+    void PlaceFloatingWindows(const QRect& frame, const std::vector<QWidget*>& windows);
+    // Reset Loc: the clips, colour and size windows beside the frame as it stands.
+    void ResetFloatingWindows();
+
     // A restored point: the stored corner less the floating frame's offsets, held inside the work area.
     static QPoint RestoredPoint(int32_t x, int32_t y);
 
@@ -150,4 +175,7 @@ private:
     CSymbolItemDialogBar* symbolPalette_ = nullptr;
     CUserItemDialogBar* userPalette_ = nullptr;
     std::array<CFloatDialogBar*, 36> detached_{};
+    // The stored frame rectangle and the window size it was given, while a window restored maximized or minimized
+    // before its frame's widths were known has not yet been shown normal.
+    std::optional<std::pair<QRect, QSize>> unsettledNormal_;
 };

@@ -195,9 +195,7 @@ void FrameCommands::ToggleBar(QWidget* bar) {
 
 void FrameCommands::ResetFloatingPlaces() {
     DockHost& docks = bars_.Docks();
-    docks.Float(bars_.SizeBar(), QPoint(670, 80));
-    docks.Float(bars_.ClipsBar(), QPoint(740, 80));
-    docks.Float(bars_.ColorBar(), QPoint(600, 270));
+    bars_.ResetFloatingWindows();
     const struct {
         QWidget* bar;
         QPoint at;

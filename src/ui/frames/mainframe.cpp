@@ -63,7 +63,7 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     autosave_.start();
     // The bars in their order, where the user left them, then the window at its stored placement.
     bars_ = std::make_unique<FrameBars>(*this, Docks(), router_, false);
-    bars_->Create();
+    bars_->Create(DefaultRect());
     commands_ = std::make_unique<FrameCommands>(*this, *this, *bars_, router_, false);
     commands_->AddViewMenuItems(viewMenu_);
     ConnectFormatBoxes();

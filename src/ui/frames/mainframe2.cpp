@@ -32,7 +32,7 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
     }
     menus_ = BuildCommandMenus(menuBar(), nullptr, router_, this, true);
     bars_ = std::make_unique<FrameBars>(*this, docks_, router_, true);
-    bars_->Create();
+    bars_->Create(DefaultRect());
     commands_ = std::make_unique<FrameCommands>(*this, *this, *bars_, router_, true);
     commands_->AddViewMenuItems(menus_.view);
     // Update equation (the toolbar button): the equation goes to the container and the window stays open.
