@@ -265,7 +265,9 @@ QDockWidget* FrameBars::MakeFloatingWindow(const QString& title, COccupiedBar* c
 
 bool FrameBars::Create(const QRect& frameDefault) {
     // The frame's window first: the floating windows made below belong to it, and a window manager keeps them
-    // above it.
+    // above it. Its position is given as the frame's corner from the start (a window manager that decorates the
+    // window later then keeps that corner where it was put).
+    frame_.move(frame_.pos());
     frame_.winId();
     // The main toolbar.
     editBar_ = new CEditBar(router_, &frame_);
@@ -618,11 +620,9 @@ namespace {
 void PlaceFrameAt(QWidget& window, const QRect& rect) {
     const QMargins m = FrameMargins(window);
     window.resize(std::max(rect.width() - m.left() - m.right(), 1), std::max(rect.height() - m.top() - m.bottom(), 1));
-    if (QWindow* handle = window.windowHandle(); handle != nullptr && window.testAttribute(Qt::WA_WState_Created)) {
-        handle->setFramePosition(rect.topLeft());
-    } else {
-        window.move(rect.topLeft());  // before the window exists, a move places the frame's corner
-    }
+    // A window's position is its frame's corner; the frame's own window was made so that a window manager
+    // keeps that corner (FrameBars::Create).
+    window.move(rect.topLeft());
 }
 
 // Fits the frame to its stored rectangle once the window system has put its frame around it (a window manager
@@ -647,17 +647,25 @@ private:
         if (!window_.isVisible() || FrameMargins(window_).isNull()) {
             return;
         }
-        timer_.stop();
-        if (window_.frameGeometry() != rect_) {
-            PlaceFrameAt(window_, rect_);
+        // The window manager may still be placing it: a few tries, a little apart.
+        if (window_.frameGeometry() == rect_ || tries_ == 3) {
+            timer_.stop();
+            deleteLater();
+            return;
         }
-        deleteLater();
+        if (tries_ == 0 || ticks_ - lastTry_ >= 10) {
+            PlaceFrameAt(window_, rect_);
+            ++tries_;
+            lastTry_ = ticks_;
+        }
     }
 
     QWidget& window_;
     QRect rect_;
     QTimer timer_;
     int ticks_ = 0;
+    int tries_ = 0;
+    int lastTry_ = 0;
 };
 
 }  // namespace
@@ -670,6 +678,17 @@ void FrameBars::RestorePlacement(const QRect& defaultRect) {
         frame_.setAttribute(Qt::WA_ShowWithoutActivating, true);
     }
     frame_.show();
+    // The floating windows, shown before the frame, stand above it (a platform without stacking has nothing to
+    // change).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        for (QObject* child : frame_.children()) {
+            auto* window = qobject_cast<QWidget*>(child);
+            if (window != nullptr && window->isWindow() && window->isVisible() &&
+                (qobject_cast<QDockWidget*>(window) != nullptr || qobject_cast<QToolBar*>(window) != nullptr)) {
+                window->raise();
+            }
+        }
+    }
     // The window's own rectangle lies inside the frame the window system put around it: known at once here, or
     // when a window manager has decorated the window.
     unsettledNormal_.reset();
