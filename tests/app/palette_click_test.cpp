@@ -2,14 +2,21 @@
 // and the clock, an item clicked into the active equation as one undoable step, an item dragged, a group torn off.
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
+
+#include <memory>
 
 #include "app/framework/drag_source.h"
+#include "app/framework/window_metrics.h"
 #include "app_fixture.h"
 #include "editing/palette/palette_groups.h"
 #include "ui/frames/controls/custom_controls.h"
 #include "ui/frames/frame_bars.h"
+#include "ui/frames/palettes/bar_rules.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/tool_palette.h"
 
@@ -217,6 +224,90 @@ TEST_F(PaletteClickTest, RightClickTearsTheGroupOffAndItsWindowInserts) {
     EXPECT_EQ(drags.drags[0].Data(QStringLiteral("application/x-quintalex-item")),
               QByteArray::fromHex("010000000000000000000000"));
     EXPECT_EQ(QxfOf(doc), before);
+}
+
+TEST_F(PaletteClickTest, EscapeClosesTheOpenDropDownAndTheKeyGoesNoFurther) {
+    Start();
+    Keys("ab");
+    const std::string typed = QxfOf(Doc());
+    for (CToolPalette* palette : {Templates(), Symbols()}) {
+        Click(palette, ButtonCentre(palette, 3));
+        ASSERT_TRUE(palette->Popup().isVisible());
+        // The drop-down takes no focus: the key goes to the equation view, which has it.
+        ASSERT_TRUE(View()->hasFocus());
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(palette->Popup().isVisible());
+        EXPECT_EQ(palette->OpenGroup(), -1);
+        EXPECT_EQ(QxfOf(Doc()), typed);
+    }
+    // With nothing open, Escape is the view's as before.
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(QxfOf(Doc()), typed);
+}
+
+TEST_F(PaletteClickTest, GroupButtonsNameTheirGroupsInToolTipsAndTornOffTitles) {
+    Start();
+    const struct {
+        CToolPalette* palette;
+        size_t group;
+        const char* name;
+        int detached;
+    } cases[] = {{Templates(), palette::kFractionGroup, "Fractions", 19},
+                 {Templates(), 7, "Sums", 23},
+                 {Symbols(), 0, "Upper-case Greek", 11},
+                 {Symbols(), 15, "Blackboard Bold", 15}};
+    for (const auto& c : cases) {
+        const QPoint at = ButtonCentre(c.palette, c.group);
+        QHelpEvent help(QEvent::ToolTip, at, c.palette->mapToGlobal(at));
+        QApplication::sendEvent(c.palette, &help);
+        EXPECT_TRUE(QToolTip::isVisible()) << c.name;
+        EXPECT_EQ(QToolTip::text().toStdString(), c.name);
+        // Torn off, its window carries the same name as its title, and the bars' menu lists it by that name.
+        Click(c.palette, at, Qt::RightButton);
+        CFloatDialogBar* window = Frame()->Bars().DetachedWindow(c.detached);
+        ASSERT_NE(window, nullptr) << c.name;
+        EXPECT_EQ(window->windowTitle().toStdString(), c.name);
+        std::unique_ptr<QMenu> menu(Frame()->createPopupMenu());
+        ASSERT_NE(menu, nullptr);
+        bool listed = false;
+        for (QAction* action : menu->actions()) {
+            EXPECT_FALSE(action->isCheckable() && action->text().trimmed().isEmpty());
+            listed = listed || action->text() == QString::fromLatin1(c.name);
+        }
+        EXPECT_TRUE(listed) << c.name;
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(PaletteClickTest, ATornOffWindowIsSizedByItsCorners) {
+    Start();
+    Click(Symbols(), ButtonCentre(Symbols(), 0), Qt::RightButton);
+    CFloatDialogBar* window = Frame()->Bars().DetachedWindow(11);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    const QSize opened = window->size();
+    const BarExtent image = window->Content()->GetImageSize();
+    EXPECT_EQ(opened, QSize(image.cx, image.cy));
+    // The window can be made larger and smaller; the content follows it.
+    window->resize(opened + QSize(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), opened + QSize(40, 30));
+    EXPECT_EQ(window->Content()->size(), opened + QSize(40, 30));
+    window->resize(opened - QSize(20, 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), opened - QSize(20, 20));
+    // The user's sizing takes the corner that moved by the rule: never below the smallest floating size.
+    const QRect frame = window->frameGeometry();
+    const int caption = window->geometry().top() - frame.top();
+    const QSize minimum = Metrics().MinimumFloatingSize();
+    const BarExtent smallest = FloatBarSmallestFloating(minimum.width(), minimum.height());
+    EXPECT_EQ(window->CornerSized(frame, frame.adjusted(0, 0, 50, 40)),
+              QSize(frame.width() + 50, frame.height() + 40 - caption));
+    EXPECT_EQ(window->CornerSized(frame, frame.adjusted(-50, -40, 0, 0)),
+              QSize(frame.width() + 50 - 3, frame.height() + 40 - caption - 1));
+    EXPECT_EQ(window->CornerSized(frame, frame.adjusted(0, 0, -5000, 0)).width(), minimum.width());
+    EXPECT_EQ(window->CornerSized(frame, frame.adjusted(5000, 5000, 0, 0)),
+              QSize(smallest.cx, smallest.cy));
 }
 
 TEST_F(PaletteClickTest, GroupKeysOpenTheDropDownWithItsLabels) {

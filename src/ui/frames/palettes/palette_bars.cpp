@@ -1,14 +1,18 @@
 #include "ui/frames/palettes/palette_bars.h"
 
 #include <QMainWindow>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "app/app_modes.h"
 #include "app/framework/palette_view_type.h"
 #include "app/framework/system_colors.h"
+#include "app/framework/window_metrics.h"
 #include "ui/frames/palettes/palette_geometry.h"
 #include "ui/frames/palettes/palette_pictures.h"
 #include "ui/frames/palettes/palette_zoom.h"
@@ -236,9 +240,14 @@ bool CToolFloat::Create(QWidget* parent, uint32_t kind, uint32_t group, int32_t 
     image_.SetScale(zoomPercent_);
     ClearFrames();
     const BarExtent size = GetImageSize();
-    setFixedSize(size.cx, size.cy);
+    resize(size.cx, size.cy);
     update();
     return true;
+}
+
+QSize CToolFloat::sizeHint() const {
+    const BarExtent size = GetImageSize();
+    return QSize(size.cx, size.cy);
 }
 
 void CToolFloat::SetZoomPercent(int32_t percent) {
@@ -315,8 +324,46 @@ void CFloatDialogBar::RecalcSizes() {
     }
     const BarExtent image = content_->GetImageSize();
     sizes_.FromImage(image.cx, image.cy);
-    content_->setFixedSize(image.cx, image.cy);
-    if (isFloating()) {
-        adjustSize();
+    // As small as the corner sizing lets a floating window become, and as large as the user likes.
+    const QSize minimum = Metrics().MinimumFloatingSize();
+    const BarExtent smallest = FloatBarSmallestFloating(minimum.width(), minimum.height());
+    content_->setMinimumSize(std::max(smallest.cx, 1), std::max(smallest.cy, 1));
+    content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    content_->resize(image.cx, image.cy);
+    resize(image.cx, image.cy);  // the size it floats at
+}
+
+QSize CFloatDialogBar::CornerSized(const QRect& before, const QRect& after) const {
+    const bool left = after.left() != before.left();
+    const bool top = after.top() != before.top();
+    const FloatBarCorner corner = top ? (left ? FloatBarCorner::TopLeft : FloatBarCorner::TopRight)
+                                      : (left ? FloatBarCorner::BottomLeft : FloatBarCorner::BottomRight);
+    // The pointer holds the corner that moved.
+    const int32_t x = left ? after.left() : after.left() + after.width();
+    const int32_t y = top ? after.top() : after.top() + after.height();
+    const myrect frame(before.left(), before.top(), before.left() + before.width(), before.top() + before.height());
+    const QSize minimum = Metrics().MinimumFloatingSize();
+    const int32_t caption = std::max(geometry().top() - frameGeometry().top(), 0);
+    const BarExtent size = FloatBarCornerSize(corner, x, y, frame, minimum.width(), minimum.height(), caption);
+    return QSize(size.cx, size.cy);
+}
+
+void CFloatDialogBar::moveEvent(QMoveEvent* event) {
+    QDockWidget::moveEvent(event);
+    lastFrame_ = frameGeometry();
+}
+
+void CFloatDialogBar::resizeEvent(QResizeEvent* event) {
+    QDockWidget::resizeEvent(event);
+    const QRect before = lastFrame_;
+    lastFrame_ = frameGeometry();
+    // Only the user's sizing (the window system's) follows the rule; the program sizes the window itself.
+    if (!event->spontaneous() || !isFloating() || !created_ || before.isEmpty()) {
+        return;
+    }
+    const QSize sized = CornerSized(before, lastFrame_);
+    sizes_.floating = {sized.width(), sized.height()};
+    if (sized != size()) {
+        resize(sized);
     }
 }

@@ -107,6 +107,7 @@ public:
     // The image size of the group's detached window: the picture stretched by the zoom in the classic view, as
     // it is in the grey views.
     BarExtent GetImageSize() const;
+    QSize sizeHint() const override;
     int32_t PictureId() const { return pictureId_; }
     const CTransparentBitmap& Image() const { return image_; }
 
@@ -125,7 +126,7 @@ private:
     CTransparentBitmap image_;
 };
 
-// A detached palette window: always floating, sized to its content.
+// A detached palette window: always floating, opened at its content's size; the user sizes it by its corners.
 class CFloatDialogBar : public QDockWidget {
 public:
     explicit CFloatDialogBar(QWidget* parent = nullptr);
@@ -136,9 +137,18 @@ public:
     void RecalcSizes();
     const FloatBarSizes& Sizes() const { return sizes_; }
     CToolFloat* Content() const { return content_; }
+    // The floating size the user's sizing of the window from frame `before` to frame `after` (screen
+    // rectangles, title bar included) gives: the corner that moved, at its new place, by the corner-sizing rule
+    // with the smallest floating frame and this window's caption height.
+    QSize CornerSized(const QRect& before, const QRect& after) const;
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CToolFloat* content_;
     FloatBarSizes sizes_;
     bool created_ = false;
+    QRect lastFrame_;
 };

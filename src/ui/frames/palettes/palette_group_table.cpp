@@ -96,3 +96,16 @@ bool IsPaletteItemInRange(const PaletteItemRef& ref) {
     }
     return ref.item < static_cast<uint32_t>(record->columns) * static_cast<uint32_t>(record->rows);
 }
+
+const char* PaletteGroupName(uint32_t kind, uint32_t group) {
+    static constexpr const char* kNames[2][kPaletteGroupCount] = {
+        {"Fences", "Fractions", "Scripts", "Accents", "Negation", "Radicals", "Integrals", "Sums", "Large Operators",
+         "Limits", "Bars", "Arrows", "Long Arrows", "Matrices", "Boxes", "Spaces", "Phantoms", "Alignment"},
+        {"Upper-case Greek", "Lower-case Greek", "Arrows", "Set Operations and Membership",
+         "Negated Sets and Membership", "Order Relations", "Negated Order Relations",
+         "Triangles and Related Operators", "Dots and Quotation Marks", "Equivalence and Similarity Relations",
+         "Operators", "Circled and Boxed Operators", "Quantifiers and Letter-like Symbols", "Miscellaneous Symbols",
+         "Geometric Shapes", "Blackboard Bold", "Calligraphic", "Fraktur"},
+    };
+    return kind <= 1 && group < kPaletteGroupCount ? kNames[kind][group] : "";
+}

@@ -44,6 +44,9 @@ struct PalettePictureId {
     bool operator==(const PalettePictureId&) const = default;
 };
 
+// The name a group shows in its button's tool tip and as its detached window's title; "" for no such group.
+const char* PaletteGroupName(uint32_t kind, uint32_t group);
+
 // The group and form of a palette picture id; nothing for an id no palette uses.
 std::optional<PalettePictureId> FindPalettePicture(int32_t id);
 

@@ -1,9 +1,12 @@
 #include "ui/frames/palettes/tool_palette.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include "app/app_modes.h"
 #include "app/framework/palette_view_type.h"
@@ -135,6 +138,36 @@ void CToolPopup::paintEvent(QPaintEvent*) {
 CToolPalette::CToolPalette(QWidget* parent) : QWidget(parent), popup_(std::make_unique<CToolPopup>(this)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The drop-down takes no focus: Escape reaches whatever has it, and is looked at here first.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->installEventFilter(this);
+    }
+}
+
+bool CToolPalette::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        popup_->isVisible()) {
+        ResetHover();
+        return true;  // the key closed the drop-down and does nothing else
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CToolPalette::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint p = static_cast<QHelpEvent*>(event)->pos();
+        const auto group = GroupAt(p.x(), p.y());
+        const char* name = group ? PaletteGroupName(static_cast<uint32_t>(kind_), static_cast<uint32_t>(*group)) : "";
+        if (*name != '\0') {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromLatin1(name), this,
+                               ToQRect(ButtonRect(*group)));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 CToolPalette::~CToolPalette() = default;

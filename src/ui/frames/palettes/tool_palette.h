@@ -103,6 +103,9 @@ public:
     QPoint GroupKeyPoint(int32_t k) const;
 
 protected:
+    // Escape anywhere closes an open drop-down; a group's button shows the group's name as its tool tip.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
