@@ -276,6 +276,27 @@ TEST_F(PaletteClickTest, GroupButtonsNameTheirGroupsInToolTipsAndTornOffTitles) 
         }
         EXPECT_TRUE(listed) << c.name;
     }
+    // Items: a symbol by its command, a styled letter by its group and letter, a template by its group; in the
+    // drop-down and in a torn-off window alike.
+    auto tipAt = [](CPaletteItemWindow* window, uint32_t item) {
+        myrect r;
+        EXPECT_TRUE(window->GetItemRect(item, r));
+        const QPoint at = Centre(r);
+        QHelpEvent help(QEvent::ToolTip, at, window->mapToGlobal(at));
+        QApplication::sendEvent(window, &help);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    Click(Symbols(), ButtonCentre(Symbols(), 12));
+    ASSERT_TRUE(Symbols()->Popup().isVisible());
+    EXPECT_EQ(tipAt(&Symbols()->Popup(), 0), "\\forall");
+    EXPECT_EQ(tipAt(&Symbols()->Popup(), 1), "\\exists");
+    RefreshPalettes(static_cast<uint32_t>(-1));
+    Click(Templates(), ButtonCentre(Templates(), palette::kFractionGroup));
+    EXPECT_EQ(tipAt(&Templates()->Popup(), 0), "Fractions");
+    RefreshPalettes(static_cast<uint32_t>(-1));
+    CFloatDialogBar* blackboard = Frame()->Bars().DetachedWindow(15);
+    ASSERT_NE(blackboard, nullptr);
+    EXPECT_EQ(tipAt(blackboard->Content(), 1), "Blackboard Bold B");
     QToolTip::hideText();
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/helpers.h"
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
+#include "model/ceqn_table.h"
 #include "model/qxf_reader.h"
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/messages.h"
@@ -211,4 +212,25 @@ uint32_t PaletteItemPainter::Paint(CairoCanvas& canvas, const myrect& cell, uint
     canvas.ResetClip();
     canvas.SetWindowOrigin(savedOrigin.x, savedOrigin.y);
     return z;
+}
+
+std::string PaletteItemToolTip(const PaletteItemRef& item) {
+    PaletteItemPainter painter;
+    if (!painter.Build(item)) {
+        return {};
+    }
+    std::string group = PaletteGroupName(item.kind, item.group);
+    const ceq* root = painter.Engine().GetRoot();
+    const ceq* only = root != nullptr ? root->firstChild : nullptr;
+    if (only == nullptr || only->next != nullptr || only->kind != ceq::kChar) {
+        return group;
+    }
+    // A symbol by its command; a styled letter by its group and the letter.
+    if (only->subtype == 2) {
+        return ceqn_table::GetSymbol(only->param).name;
+    }
+    if (only->param >= 'A' && only->param <= 'Z') {
+        return group + " " + static_cast<char>(only->param);
+    }
+    return group;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/myrect.h"
 #include "ui/frames/palettes/palette_group_table.h"
@@ -15,6 +16,10 @@ class ceqn_editor;
 
 // The QXF text an item that opens a dialog is drawn from; null for every other item.
 const char* PaletteDialogItemQxf(const PaletteItemRef& item);
+
+// The tool tip of an item: a symbol's command (as "\\forall"), a styled letter's group and letter, any other
+// item's group name; "" for an item that inserts nothing.
+std::string PaletteItemToolTip(const PaletteItemRef& item);
 
 // The lowest zoom an item is shrunk to.
 inline constexpr uint32_t kPaletteMinItemZoom = 10;

@@ -1,8 +1,10 @@
 #include "ui/frames/palettes/palette_item_window.h"
 
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <memory>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "editing/ceqn_editor.h"
 #include "platform/clipboard_formats.h"
 #include "platform/messages.h"
+#include "ui/frames/palettes/palette_item_painter.h"
 #include "ui/frames/palettes/user_item_palette.h"
 
 namespace {
@@ -158,4 +161,22 @@ void CPaletteItemWindow::mouseReleaseEvent(QMouseEvent* event) {
     SetFrame(kNoPaletteRect, PaletteFrame::None);
     InsertPaletteItem(kind_, group_, *item, event->modifiers());
     RefreshPalettes(static_cast<uint32_t>(-1));
+}
+
+bool CPaletteItemWindow::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QWidget::event(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::optional<uint32_t> item = ItemAt(help->pos().x(), help->pos().y());
+    myrect cell;
+    const std::string tip = item && GetItemRect(*item, cell) ? PaletteItemToolTip({kind_, group_, *item}) : std::string();
+    if (tip.empty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), QString::fromLatin1(tip.c_str()), this,
+                       QRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top));
+    return true;
 }

@@ -44,6 +44,8 @@ public:
     const myrect& HoverRect() const { return hover_; }
 
 protected:
+    // An item shows its name (PaletteItemToolTip) as its tool tip.
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
