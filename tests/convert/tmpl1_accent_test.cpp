@@ -112,7 +112,8 @@ TEST_F(AccentTest, UpperMarksInTheTextNotations) {
         {9, "\\ddot{x}", "ddot( x )", "", "x over double dot"},
         {14, "\\acute{x}", "", "OverScript[x,']", ""},
         {19, "", "", "OverScript[x,\"]", ""},
-        {20, "", "", "OverScript[x,degree]", "x over degree"},
+        {20, "\\mathring{x}", "", "OverScript[x,degree]", "x over degree"},
+        {25, "\\overset{\\frown}{x}", "", "", ""},
         {28, "", "", "OverScript[x,\\[RightVector]]", ""},
         {5, "", "", "", ""},
     };
@@ -138,7 +139,7 @@ TEST_F(AccentTest, UnsupportedDetails) {
         {13, nullptr, "brave", "special upper accent", "brave"},
         {16, nullptr, "grave", "special upper accent", "grave"},
         {19, "upper hacute accent", "upper hacute accent", nullptr, "upper hacute accent"},
-        {25, "frawn", "frawn", "special upper accent", "frawn"},
+        {25, nullptr, "frawn", "special upper accent", "frawn"},
         {26, "special upper accent", "special upper accent", nullptr, "special upper accent"},
         {5, "special upper accent", "special upper accent", "special upper accent", "special upper accent"},
     };
@@ -155,7 +156,7 @@ TEST_F(AccentTest, UnsupportedDetails) {
         check(c.speech, [](CMlBase& e) { return Speech(e); });
     }
     ClearReports();
-    EXPECT_EQ(Latex(*Make(2, 25), 0, 0, 1), "%The Equation was not converted:frawn\n");
+    EXPECT_EQ(Latex(*Make(2, 19), 0, 0, 1), "%The Equation was not converted:upper hacute accent\n");
 }
 
 TEST_F(AccentTest, VectorOverAParenthesisedRow) {

@@ -36,7 +36,9 @@ TEST_F(LongArrowTest, PlainLatexWritesTheTextAboveAtHalfSize) {
 TEST_F(LongArrowTest, AmsAndMediaWikiForms) {
     const MlLatexOptions ams = Latex(1, MlLatexPackageAms);
     EXPECT_EQ(Make(40, 31)->GenerateLatex(ams), "{\\underset{m}{\\overset{n}\\longleftrightarrow}}");
-    EXPECT_EQ(Make(41, 29)->GenerateLatex(ams), "{\\underset{m}\\longleftarrow}");
+    // amsmath's extensible arrows take the text under them as their option.
+    EXPECT_EQ(Make(41, 29)->GenerateLatex(ams), "\\xleftarrow[{m}]{}");
+    EXPECT_EQ(Make(40, 30)->GenerateLatex(ams), "\\xrightarrow[{m}]{n}");
     EXPECT_EQ(Make(42, 47)->GenerateLatex(ams),
               "{\\overset{n}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
               "\\ialign{#\\crcr{$\\longrightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}");

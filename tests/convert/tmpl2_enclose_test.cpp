@@ -70,10 +70,20 @@ protected:
 TEST_F(StrikeTest, TemplateSlash) {
     CMlThrough* e = Make(21, -1);
     EXPECT_EQ(MathMLText(*e), "<math><menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose></math>");
-    EXPECT_EQ(e->GenerateLatex(Latex(0)), "");
-    EXPECT_EQ(TakeWarnings(), Warned("slash through equation"));
-    EXPECT_EQ(e->GenerateLatex(Latex(0, 0, 1)), "%The Equation was not converted:slash through equation\n");
     EXPECT_EQ(e->GenerateQxf({}), "\\T(56){\\B{\\C(x)}\\V(21)}");
+    // The three diagonal strokes are the cancel package's; the bars have no LaTeX form.
+    const struct {
+        int32_t Kind;
+        const char* Latex;
+    } strokes[] = {{21, "\\cancel{x}"}, {36, "\\bcancel{x}"}, {37, "\\xcancel{x}"}};
+    for (const auto& stroke : strokes) {
+        EXPECT_EQ(Make(stroke.Kind, -1)->GenerateLatex(Latex(0)), stroke.Latex);
+        EXPECT_EQ(TakeWarnings(), "");
+    }
+    CMlThrough* bar = Make(22, -1);
+    EXPECT_EQ(bar->GenerateLatex(Latex(0)), "");
+    EXPECT_EQ(TakeWarnings(), Warned("vertical through equation"));
+    EXPECT_EQ(bar->GenerateLatex(Latex(0, 0, 1)), "%The Equation was not converted:vertical through equation\n");
     CMlThrough* italic = Make(21, -1, 4);
     EXPECT_EQ(italic->GenerateMathSpeech(Speech()), "crossout x,");
     EXPECT_EQ(italic->GenerateMathSpeech(Speech(1, 1)), "crossout x end-crossout");

@@ -61,7 +61,7 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     EXPECT_EQ(*ids.rbegin(), 715);
     EXPECT_FALSE(ids.contains(710));
     EXPECT_FALSE(ids.contains(711));
-    EXPECT_EQ(preferredZero, 61);
+    EXPECT_EQ(preferredZero, 63);  // the accent-sized frown and smile give way to the relations of their character
     EXPECT_EQ(classTwo, 69);
     EXPECT_EQ(latexNone, 235);
     EXPECT_EQ(latexKey, 409);
@@ -74,7 +74,7 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     EXPECT_EQ(wolframNamed, 163);
 
     EXPECT_EQ(MlVariableSymbolTable.size(), 73u);
-    EXPECT_EQ(MlAccentEntityTable.size(), 25u);
+    EXPECT_EQ(MlAccentEntityTable.size(), 26u);
     EXPECT_EQ(MlIntegralArrowEntityTable.size(), 12u);
 }
 
@@ -165,7 +165,8 @@ TEST(VocabSymbolLookups, StretchyAndAccentEntitiesTakeTheLastRowWithTheCode)
     EXPECT_EQ(MlGetAccentEntityName(21, 0), "#xb0");
     EXPECT_EQ(MlGetAccentEntityName(11, 1), "#x2713");
     EXPECT_EQ(MlGetAccentEntityName(11, 2), "check");
-    EXPECT_EQ(MlGetAccentEntityName(25, 2), "?");
+    EXPECT_EQ(MlGetAccentEntityName(25, 2), "#x2322");  // the frown over its base
+    EXPECT_EQ(MlGetAccentEntityName(26, 2), "?");
 
     EXPECT_EQ(MlFindSymbolByUnicode2(0x2329), 9);
     EXPECT_EQ(MlFindSymbolByUnicode2(0x27E8), 9);

@@ -39,10 +39,10 @@ inline bool LatexIsControlWord(const std::string& latex) {
 }
 
 // The LaTeX text the export writes for a function name in the flavour: the command itself, or, for the two
-// names LaTeX has no command for, the operator built from their letters.
-inline std::string LatexFunctionCommand(const std::string& name, uint16_t flavour) {
+// names LaTeX has no command for, amsmath's operator name (every flavour has amsmath with the packages here).
+inline std::string LatexFunctionCommand(const std::string& name, uint16_t /*flavour*/) {
     if (name == "cosec" || name == "cov") {
-        return flavour == 0 ? "\\mathop{\\mathrm{" + name + "}}\\nolimits" : "\\operatorname{" + name + "}";
+        return "\\operatorname{" + name + "}";
     }
     return "\\" + name;
 }
@@ -86,13 +86,14 @@ inline std::vector<LatexJoinCase> LatexJoinCases(uint16_t flavour) {
 }
 
 // The LaTeX of one equation body in the flavour, without the delimiter lines around it.
-inline std::string LatexJoinConvert(const std::string& qxf, uint16_t flavour) {
+inline std::string LatexJoinConvert(const std::string& qxf, uint16_t flavour,
+                                    uint32_t packages = kLatexJoinPackages) {
     MlLatexOptions options;
     options.CompactFormat = 1;
     options.Flavour = flavour;
     options.WarningComment = 1;
     options.DocumentClass = 0;
-    options.Packages = kLatexJoinPackages;
+    options.Packages = packages;
     std::string out;
     if (!MlConvertQxfToLatex(qxf, out, options, "", "", "")) {
         return "conversion failed: " + CMlError::Instance().GetDetail();

@@ -56,11 +56,19 @@ TEST_F(ExportTest, ControlWordSeparationAddsOneBlankAndNothingElse) {
 }
 
 TEST_F(ExportTest, FunctionNamesWithoutALatexCommandAreWrittenAsOperators) {
-    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cov)\\C(y)}"), 0), "\\mathop{\\mathrm{cov}}\\nolimits y");
-    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cosec)\\C(2)}"), 0), "\\mathop{\\mathrm{cosec}}\\nolimits2");
-    for (uint16_t flavour : {1, 2}) {
+    // Plain LaTeX without amsmath builds the operator from its letters.
+    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cov)\\C(y)}"), 0, 0), "\\mathop{\\mathrm{cov}}\\nolimits y");
+    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cosec)\\C(2)}"), 0, 0), "\\mathop{\\mathrm{cosec}}\\nolimits2");
+    // A word in the function style that is no function name of the program is one operator name as well, never
+    // letters set one by one.
+    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C[,,,,,0,,1,0,](sgn)\\C(x)}"), 0, 0),
+              "\\mathop{\\mathrm{sgn}}\\nolimits x");
+    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C[,,,,,0,,1,0,](sin)\\C(x)}"), 0, 0), "\\sin x");
+    for (uint16_t flavour : {0, 1, 2}) {
         EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cov)\\C(y)}"), flavour), "\\operatorname{cov}y");
         EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C(cosec)\\C(2)}"), flavour), "\\operatorname{cosec}2");
+        EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C[,,,,,0,,1,0,](sgn)\\C(x)}"), flavour),
+                  "\\operatorname{sgn}x");
     }
 }
 

@@ -713,63 +713,58 @@ TEST_F(LatexCommands, ExportedLatexReadsBack) {
 namespace {
 
 // The amsmath, amssymb and mathtools commands, one row per family, read into the nearest construct the editor
-// has; `roundTrip` rows read back the same from the program's own LaTeX.
+// has; the program's own LaTeX of each reads back the same.
 TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
     struct Case {
         const char* Text;
         const char* Content;
-        bool RoundTrip;
     };
     const Case cases[] = {
         // Floors, ceilings and other delimiters, alone and as fences.
-        {"\\lfloor x \\rfloor + \\lceil y\\rceil", "\\B{\\S(266)\\C(x)\\S(397)\\S(378)\\S(245)\\C(y)\\S(396)}", false},
-        {"\\left\\lfloor x \\right\\rfloor", "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,](11)\\V[,,,,,,12,0,,](12)}}", true},
+        {"\\lfloor x \\rfloor + \\lceil y\\rceil", "\\B{\\S(266)\\C(x)\\S(397)\\S(378)\\S(245)\\C(y)\\S(396)}"},
+        {"\\left\\lfloor x \\right\\rfloor", "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,](11)\\V[,,,,,,12,0,,](12)}}"},
         // Binomials and generalised fractions.
         {"\\binom{n}{k}",
-         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}}", true},
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}}"},
         {"{n \\choose k}",
-         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}}", true},
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}}"},
         {"\\genfrac{[}{]}{0pt}{}{a}{b}",
-         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V[,,,,,,12,0,,](5)\\V[,,,,,,12,0,,](6)}}", true},
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V[,,,,,,12,0,,](5)\\V[,,,,,,12,0,,](6)}}"},
         {"{a \\overwithdelims [ ] b}",
          "\\B{\\T(0,3){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,0,,](23)}}\\V[,,,,,,12,0,,](5)"
-         "\\V[,,,,,,12,0,,](6)}}",
-         true},
+         "\\V[,,,,,,12,0,,](6)}}"},
         {"x + {a \\atopwithdelims ( ) b} + y",
          "\\B{\\C(x)\\S(378)\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}"
-         "\\S(378)\\C(y)}",
-         true},
+         "\\S(378)\\C(y)}"},
         // Operator names.
-        {"\\operatorname{sgn} x", "\\B{\\C[,,,,,0,,1,0,](sgn)\\C(x)}", false},
+        {"\\operatorname{sgn} x", "\\B{\\C[,,,,,0,,1,0,](sgn)\\C(x)}"},
         // Extensible arrows.
-        {"a \\xrightarrow[b]{c} d", "\\B{\\C(a)\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V[,,,,,,12,0,,](30)}\\C(d)}", false},
+        {"a \\xrightarrow[b]{c} d", "\\B{\\C(a)\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V[,,,,,,12,0,,](30)}\\C(d)}"},
         // Negations and strikes.
-        {"a \\not= b \\not\\in C", "\\B{\\C(a)\\S(304)\\C(b)\\S(603)\\C(C)}", true},
+        {"a \\not= b \\not\\in C", "\\B{\\C(a)\\S(304)\\C(b)\\S(603)\\C(C)}"},
         {"\\cancel{x}\\bcancel{y}\\xcancel{z}",
-         "\\B{\\T(56){\\B{\\C(x)}\\V[,,,,,,12,0,,](0)}\\T(56){\\B{\\C(y)}\\V[,,,,,,12,0,,](17)}"
-         "\\T(56){\\B{\\C(z)}\\V[,,,,,,12,0,,](18)}}",
-         false},
+         "\\B{\\T(56){\\B{\\C(x)}\\V[,,,,,,12,0,,](21)}\\T(56){\\B{\\C(y)}\\V[,,,,,,12,0,,](36)}"
+         "\\T(56){\\B{\\C(z)}\\V[,,,,,,12,0,,](37)}}"},
         // Stacked limits.
         {"\\sum_{\\substack{i<n\\\\j<m}} a",
          "\\B{\\T(36){\\B{\\C(a)}\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(i)\\C(<)\\C(n)}\\B{\\C(j)\\C(<)\\C(m)}}}}"
-         "\\L[,,,,,,,0,,](450,1)}}",
-         false},
+         "\\L[,,,,,,,0,,](450,1)}}"},
         // \middle and the sized delimiters keep their delimiters.
         {"\\left( a \\middle| b \\right) \\big[ c \\Bigr)",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(|)\\C(b)}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}\\C(\\[)\\C(c)\\C(\\))}", true},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(|)\\C(b)}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}\\C(\\[)\\C(c)\\C(\\))}"},
         // Spaces in mu, typewriter text, the ring and four dots.
-        {"a\\mspace{18mu}b", "\\B{\\C(a)\\SP(6)\\C(b)}", true},
-        {"\\texttt{ab c}", "\\B{\\C[,,,37,,,,1,0,](a)\\C[,,,37,,,,1,0,](b)\\SP(12)\\C[,,,37,,,,1,0,](c)}", true},
-        {"\\mathring{A}", "\\B{\\A[,,,,,,12,0,,](2,20){\\C(A)}}", false},
-        {"\\ddddot{x}", "\\B{\\T(23){\\B{\\C(x)}\\B{\\S(676)}}}", false},
+        {"a\\mspace{18mu}b", "\\B{\\C(a)\\SP(6)\\C(b)}"},
+        {"\\texttt{ab c}", "\\B{\\C[,,,37,,,,1,0,](a)\\C[,,,37,,,,1,0,](b)\\SP(12)\\C[,,,37,,,,1,0,](c)}"},
+        {"\\mathring{A}", "\\B{\\A[,,,,,,12,0,,](2,20){\\C(A)}}"},
+        {"\\ddddot{x}", "\\B{\\T(23){\\B{\\C(x)}\\B{\\S(676)}}}"},
         // Symbols by their other names.
         {"\\land\\lor\\lbrack\\rbrack\\iff\\longmapsto\\dagger\\ddagger",
-         "\\B{\\S(522)\\S(519)\\C(\\[)\\C(\\])\\S(24)\\S(286)\\S(154)\\S(158)}", true},
-        {"\\varrho\\hookrightarrow\\setminus", "\\B{\\S(506)\\S(221)\\S(414)}", false},
+         "\\B{\\S(522)\\S(519)\\C(\\[)\\C(\\])\\S(24)\\S(286)\\S(154)\\S(158)}"},
+        {"\\varrho\\hookrightarrow\\setminus", "\\B{\\S(506)\\S(221)\\S(414)}"},
         // Display environments: two lines of align* stay two rows.
         {"\\begin{align*} a &= b \\\\ c &= d \\end{align*}",
-         "\\B{\\T(47,2,2,0,2){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\S(187)\\C(b)}\\B{\\S(187)\\C(d)}}}}", false},
-        {"\\begin{gather} a \\\\ b \\end{gather}", "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}", true},
+         "\\B{\\T(47,2,2,0,2){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\S(187)\\C(b)}\\B{\\S(187)\\C(d)}}}}"},
+        {"\\begin{gather} a \\\\ b \\end{gather}", "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -777,9 +772,36 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
         const std::string content = LatexContentBare(std::string("$") + c.Text + "$");
         EXPECT_EQ(content, c.Content);
         EXPECT_TRUE(CMlWarning::GetInstance().GetRecords().empty()) << CMlWarning::GetInstance().GetText();
-        if (c.RoundTrip) {
-            EXPECT_EQ(LatexContentBare(LatexExported(QxfWithContent(content))), content);
-        }
+        const std::string latex = LatexExported(QxfWithContent(content));
+        EXPECT_EQ(LatexContentBare(latex), content) << latex;
+        // The MathML export has a character for every symbol and mark: no "?" stands in for one.
+        const std::string mathml = MathMLExported(QxfWithContent(content));
+        EXPECT_EQ(mathml.find("&#x003F;"), std::string::npos) << mathml;
+        EXPECT_EQ(mathml.find(">?<"), std::string::npos) << mathml;
+    }
+}
+
+// Symbols whose LaTeX command the symbol table leaves out are written as that command, which reads back as the
+// same symbol.
+TEST(LatexVocabulary, SymbolsWithoutATableNameAreWrittenAsTheirCommands) {
+    const struct {
+        int32_t Id;
+        const char* Latex;
+    } cases[] = {
+        {266, "\\lfloor"},        {397, "\\rfloor"},         {245, "\\lceil"},          {396, "\\rceil"},
+        {506, "\\varrho"},        {221, "\\hookrightarrow"}, {220, "\\hookleftarrow"},  {414, "\\setminus"},
+        {58, "\\amalg"},          {175, "\\doublebarwedge"}, {377, "\\pitchfork"},      {470, "\\trianglelefteq"},
+        {473, "\\trianglerighteq"}, {461, "\\thickapprox"},  {462, "\\thicksim"},       {674, "\\varkappa"},
+        {66, "\\backepsilon"},    {693, "\\checkmark"},      {168, "\\digamma"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        MlResetConversionContext();
+        const std::string content = "\\B{\\S(" + std::to_string(c.Id) + ")}";
+        const std::string latex = LatexExported(QxfWithContent(content));
+        EXPECT_EQ(latex, std::string(c.Latex) + "\n");
+        EXPECT_EQ(LatexContentBare("$" + latex + "$"), content);
+        EXPECT_TRUE(CMlWarning::GetInstance().GetRecords().empty()) << CMlWarning::GetInstance().GetText();
     }
 }
 

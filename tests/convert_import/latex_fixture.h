@@ -121,3 +121,12 @@ inline std::string LatexExported(const std::string& qxf) {
     EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
     return latex;
 }
+
+// The QXF text written as the project's MathML, compact.
+inline std::string MathMLExported(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
+    return mathml;
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert_import/reader_exports.h"
+#include "convert/export/ml_entry_points.h"
 #include "convert/import/mathtype/ml_mathtype.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_arrow.h"
@@ -873,6 +874,45 @@ TEST_F(MathType, Mtef3Records) {
     EXPECT_EQ(Warnings(), "");
     EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Accent pos=2 code=25 t=-1 k=7 set=1 f=0 si=-1");
     EXPECT_EQ(Letters(*reader_->GetTopEquation()), "x");
+}
+
+// The frown and smile marks come out of the exports as the characters and commands of their look: U+2322 and
+// U+2323 in MathML (never a "?"), \frown and \smile over or under the base in LaTeX.
+TEST_F(MathType, FrownAndSmileMarksExportAsTheirCharacters) {
+    const struct {
+        const char* Embellishment;
+        const char* Character;
+        const char* Latex;
+    } cases[] = {
+        {"13", "&#x2322;", "\\overset{\\frown}{x}"},
+        {"1f", "&#x2322;", "\\mathop{x}\\limits_{\\frown}"},
+        {"20", "&#x2323;", "\\mathop{x}\\limits_{\\smile}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Embellishment);
+        const Bytes data = Join({kHeader3, Line3(Hex(std::string("22 83 78 00 06 ") + c.Embellishment + " 00"))});
+        std::string qxf;
+        MlResetConversionContext();
+        ASSERT_TRUE(MlConvertMathTypeToQxf(data.data(), data.size(), qxf, ImportOptions()));
+        // Exported as the editor writes the equation it opened.
+        std::string written;
+        ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
+        qxf = written;
+        MlMathMLOptions mathmlOptions;
+        mathmlOptions.CompactFormat = 1;
+        std::string mathml;
+        ASSERT_TRUE(MlConvertQxfToMathML(qxf, mathml, mathmlOptions, "", "", ""))
+            << qxf << CMlError::Instance().GetDetail();
+        EXPECT_NE(mathml.find(c.Character), std::string::npos) << mathml;
+        EXPECT_EQ(mathml.find("&#x003F;"), std::string::npos) << mathml;
+        MlLatexOptions latexOptions;
+        latexOptions.CompactFormat = 1;
+        latexOptions.Flavour = 4;
+        std::string latex;
+        ASSERT_TRUE(MlConvertQxfToLatex(qxf, latex, latexOptions, "", "", ""));
+        EXPECT_EQ(latex, std::string(c.Latex) + "\n");
+        EXPECT_EQ(Warnings(), "");
+    }
 }
 
 TEST_F(MathType, Mtef3EmbellishmentKeepsItsNudge) {

@@ -116,17 +116,15 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             int32_t code;
             const char* command;
         } kOver[] = {{2, "\\bar"},    {3, "\\vec"},   {4, "\\tilde"}, {8, "\\dot"},   {9, "\\ddot"},  {10, "\\dddot"},
-                     {11, "\\check"}, {12, "\\hat"},  {13, "\\breve"}, {14, "\\acute"}, {16, "\\grave"}};
+                     {11, "\\check"}, {12, "\\hat"},  {13, "\\breve"}, {14, "\\acute"}, {16, "\\grave"},
+                     {20, "\\mathring"}, {25, "\\overset{\\frown}"}};
         for (const auto& row : kOver) {
             if (row.code == accentCode_) {
                 text = row.command + c;
             }
         }
         if (text.empty()) {
-            detail = accentCode_ == 19   ? "upper hacute accent"
-                     : accentCode_ == 20 ? "upper circle accent"
-                     : accentCode_ == 25 ? "frawn"
-                                         : kSpecialUpper;
+            detail = accentCode_ == 19 ? "upper hacute accent" : kSpecialUpper;
         }
     } else if (position_ == 1) {
         switch (accentCode_) {

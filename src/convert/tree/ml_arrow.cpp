@@ -149,7 +149,12 @@ std::string CMlLongArrow::GenerateLatex(const MlLatexOptions& options) {
         if (command == nullptr || variant < 40 || variant > 42) {
             return MlLatexNotConverted(kLongArrowName, options);
         }
-        if (variant == 40) {
+        if ((variant == 40 || variant == 41) && (arrow == 29 || arrow == 30)) {
+            // The extensible arrows of amsmath take the text under the arrow as their option.
+            const std::string under = WrapBracket(underBox->GenerateLatex(options), 1);
+            const std::string over = variant == 40 ? WrapBracket(overBox->GenerateLatex(options), 1) : "{}";
+            body = (arrow == 29 ? "\\xleftarrow[" : "\\xrightarrow[") + under + "]" + over;
+        } else if (variant == 40) {
             const std::string under = WrapBracket(underBox->GenerateLatex(options), 1);
             const std::string over = WrapBracket(overBox->GenerateLatex(options), 1);
             body = "{\\underset" + under + "{\\overset" + over + command + "}}";

@@ -195,8 +195,8 @@ std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
     }
 
     const std::string integrand = WrapBracket(integrand_->GenerateLatex(options), 1);
-    const std::string lower = HasLower() ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();
-    const std::string upper = HasUpper() ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
+    const std::string lower = HasLower() ? MlLatexLimitGroup(*lower_, options) : std::string();
+    const std::string upper = HasUpper() ? MlLatexLimitGroup(*upper_, options) : std::string();
     std::string body;
     switch (variant_) {
         case 30: body = text + integrand; break;

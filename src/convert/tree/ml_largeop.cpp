@@ -122,8 +122,8 @@ std::string CMlSum::GenerateQxf(const MlConvertOptions& options) {
 std::string CMlSum::GenerateLatex(const MlLatexOptions& options) {
     const std::string op = FindOperator(symbolId_).latex;
     const std::string x = WrapBracket(operand_->GenerateLatex(options), 1);
-    const std::string l = HasLower(templateNumber_) ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();
-    const std::string u = HasUpper(templateNumber_) ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
+    const std::string l = HasLower(templateNumber_) ? MlLatexLimitGroup(*lower_, options) : std::string();
+    const std::string u = HasUpper(templateNumber_) ? MlLatexLimitGroup(*upper_, options) : std::string();
     const bool plain = options.Flavour == 0 || options.Flavour == 1;
     std::string body;
     switch (templateNumber_) {

@@ -1,6 +1,7 @@
 #include "convert/tree/ml_limits.h"
 
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_matrix.h"
 
 bool MlAppendSignWithLimits(CMlXMLDocument& document, const CMlXMLElement& row, int32_t form,
                             const std::string& entity, CMlBox* lower, CMlBox* upper, const MlMathMLOptions& options,
@@ -50,4 +51,21 @@ std::string MlLatexOperatorWithLimits(const std::string& sign, const char* place
         out += "^" + upper;
     }
     return out;
+}
+
+std::string MlLatexLimitGroup(CMlBox& box, const MlLatexOptions& options) {
+    const bool ams = options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
+    const auto* stack = dynamic_cast<const CMlMatrix*>(box.GetSoleElement());
+    if (ams && stack != nullptr && stack->IsCentredStack()) {
+        // Lines stacked under or over an operator are set at the limit's size, as "\substack" sets them.
+        std::string lines;
+        for (int32_t r = 0; r < stack->GetRows(); ++r) {
+            if (r > 0) {
+                lines += "\\\\";
+            }
+            lines += stack->GetCell(r, 0)->GenerateLatex(options);
+        }
+        return "{\\substack{" + lines + "}}";
+    }
+    return "{" + box.GenerateLatex(options) + "}";
 }

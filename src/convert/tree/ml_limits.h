@@ -22,3 +22,7 @@ bool MlIsLatexControlWord(const std::string& text);
 // ("{i=1}").
 std::string MlLatexOperatorWithLimits(const std::string& sign, const char* placement, const std::string& lower,
                                       const std::string& upper);
+
+// The group of a limit's LaTeX: "{\\substack{...}}" for lines stacked in a one-column matrix where amsmath is at
+// hand, else the box's text in braces.
+std::string MlLatexLimitGroup(CMlBox& box, const MlLatexOptions& options);

@@ -1,5 +1,7 @@
 #include "convert/tree/ml_matrix.h"
 
+#include <algorithm>
+
 #include "convert/tree/ml_format.h"
 
 std::unique_ptr<CMlMatrix> CMlMatrix::Create(int32_t rows, int32_t columns, int32_t verticalDefault,
@@ -162,7 +164,42 @@ std::string CMlMatrix::GenerateQxf(const MlConvertOptions& options) {
     return text + "}";
 }
 
+namespace {
+bool MatrixCellIsPlainCentred(const MlCellFormat& format) {
+    return format.HorizontalAlign == 1 && format.VerticalAlign == 0 && format.LineBelow == 0 && format.LineRight == 0;
+}
+}  // namespace
+
+bool CMlMatrix::IsCentredStack() const {
+    return columns_ == 1 && rows_ >= 2 && verticalDefault_ == 0 && horizontalDefault_ == 1 &&
+           std::all_of(formats_.begin(), formats_.end(), MatrixCellIsPlainCentred);
+}
+
+bool CMlMatrix::IsAlignedLayout() const {
+    if (columns_ < 2 || verticalDefault_ != 0 || (horizontalDefault_ != 0 && horizontalDefault_ != 2)) {
+        return false;
+    }
+    return std::all_of(formats_.begin(), formats_.end(), MatrixCellIsPlainCentred);
+}
+
 std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
+    if (IsAlignedLayout()) {
+        // The aligned equations of "align" and "split": the matrix aligns its columns to the right, or to the
+        // left where every row begins with "&", and centres no cell of its own.
+        const char* rowStart = horizontalDefault_ == 0 ? "&" : "";
+        std::string body = "\\begin{split}";
+        for (int32_t r = 0; r < rows_; ++r) {
+            body += rowStart;
+            for (int32_t c = 0; c < columns_; ++c) {
+                if (c > 0) body += "&";
+                body += WrapBracket(GetCell(r, c)->GenerateLatex(options), 1);
+            }
+            if (r + 1 < rows_) {
+                body += "\\\\";
+            }
+        }
+        return GenerateLatexAttribute(body + "\\end{split}", options);
+    }
     // The array takes its position and column alignments from the first row, its row lines from the first column.
     const int32_t vertical = GetFormat(0, 0).VerticalAlign;
     const char* position = vertical == 1 ? "[t]" : vertical == 2 ? "[b]" : "";

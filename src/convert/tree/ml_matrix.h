@@ -35,6 +35,9 @@ public:
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
+    // Lines stacked in one column, centred by the matrix and by every cell, without rules ("\substack").
+    bool IsCentredStack() const;
+    // An array of aligned equations or else "\begin{array}".
     std::string GenerateLatex(const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
@@ -51,6 +54,9 @@ public:
     MlCellFormat GetFormat(int32_t row, int32_t column) const;
 
 private:
+    // The layout the readers give "align" and "split": two or more columns aligned by the matrix alone (right,
+    // or left), every cell centred, the default row alignment and no rules.
+    bool IsAlignedLayout() const;
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
 
     bool Inside(int32_t row, int32_t column) const {

@@ -8,6 +8,18 @@ bool CMlTemplate::HasSingleScriptChild() const {
     return kind == MlKindCharacter || kind == MlKindSymbol;
 }
 
+const CMlBase* CMlTemplate::GetSoleElement() const {
+    const CMlTemplate* row = this;
+    while (row->GetChildCount() == 1) {
+        const CMlBase* child = row->GetChild(0);
+        if (child->Kind != MlKindBox) {
+            return child;
+        }
+        row = child->AsTemplate();
+    }
+    return nullptr;
+}
+
 std::string CMlBox::GenerateLatex(const MlLatexOptions& options) {
     return GenerateLatexAttribute(CMlTemplate::GenerateLatex(options), options);
 }

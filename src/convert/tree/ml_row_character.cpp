@@ -4,6 +4,7 @@
 // Letters, capitals and digits are the ASCII ones, tested without the process locale; bytes of the upper half
 // of the code page are no letters, so speech passes a text that begins with one through unchanged.
 
+#include <algorithm>
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_row_text.h"
@@ -296,12 +297,18 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
 }
 
 std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
-    if (Style->Set != 0 && Style->StyleFlags == 0 && MlIsFunctionName(Text)) {
-        if (!IsLatexFunctionCommand(Text)) {
+    // A function name, and any word of letters kept as one upright run in the function style (what the readers
+    // make of "\sin" and "\operatorname{sgn}"): one operator name, never letters set one by one.
+    const bool functionName = Style->Set != 0 && Style->StyleFlags == 0 && MlIsFunctionName(Text);
+    const bool operatorWord = Style->Set != 0 && WideText == 0 && Style->StyleIndex == -1 &&
+                              (Style->StyleFlags == 0 || Style->StyleFlags == 1) && Text.size() >= 2 &&
+                              std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
+    if (functionName || operatorWord) {
+        if (!MlIsFunctionName(Text) || !IsLatexFunctionCommand(Text)) {
             // AMS-LaTeX and MediaWiki know \operatorname; plain LaTeX builds the operator from its letters the
             // way its own \sin is built.
-            return options.Flavour == 1 || options.Flavour == 2 ? "\\operatorname{" + Text + "}"
-                                                                : "\\mathop{\\mathrm{" + Text + "}}\\nolimits";
+            const bool ams = options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
+            return ams ? "\\operatorname{" + Text + "}" : "\\mathop{\\mathrm{" + Text + "}}\\nolimits";
         }
         return "\\" + Text;
     }

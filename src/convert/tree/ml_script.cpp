@@ -4,10 +4,18 @@
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
 
 const char* const kNotConverted = "The Equation was not converted";
+
+// An over script whose box holds only the four dots above (symbol 676), which LaTeX writes "\ddddot".
+bool ScriptBoxIsFourDots(const CMlBox* box) {
+    constexpr int32_t kFourDotsSymbol = 676;
+    const auto* symbol = box != nullptr ? dynamic_cast<const CMlSymbol*>(box->GetSoleElement()) : nullptr;
+    return symbol != nullptr && symbol->SymbolId == kFourDotsSymbol;
+}
 
 // The scripts before the base, the base and the scripts after it, for a notation that writes a script as "_" or
 // "^" and the script's text after what it stands on. The scripts before the base stand on preBase, each script
@@ -128,7 +136,9 @@ std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
     }
     const std::string b = WrapBracket(base_->GenerateLatex(options), 1);
     const std::string l = UsesLower() ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();
-    const std::string u = UsesUpper() ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
+    const bool fourDots = templateNumber_ == 23 && ScriptBoxIsFourDots(upper_);
+    const std::string u =
+        UsesUpper() && !fourDots ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
     const bool plain = options.Flavour == 0 || options.Flavour == 1;
     std::string body;
     switch (templateNumber_) {
@@ -142,6 +152,11 @@ std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
             body = plain ? "\\mathop" + b + "\\limits_" + l : "\\underset" + l + b;
             break;
         case 23:
+            if (fourDots) {
+                body = "\\ddddot" + b;
+                break;
+            }
+            [[fallthrough]];
         case 29:
             body = plain ? "\\mathop" + b + "\\limits^" + u : "\\overset" + u + b;
             break;

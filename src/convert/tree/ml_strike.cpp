@@ -33,6 +33,8 @@ const StrikeRow* FindStrike(int32_t kind) {
 // The kinds that an accent draws and LaTeX overlays.
 constexpr int32_t kSlash = 21;
 constexpr int32_t kBar = 23;
+constexpr int32_t kBackslash = 36;
+constexpr int32_t kCross = 37;
 
 }  // namespace
 
@@ -82,6 +84,9 @@ std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
         text = (latexFlavour ? "\\rlap{/}" : "\\diagup\\!\\!\\!\\!") + content;
     } else if (strikeKind == kBar && strikeCode != -1) {
         text = (latexFlavour ? "\\rlap{--}" : "{-}\\!\\!\\!") + content;
+    } else if (strikeKind == kSlash || strikeKind == kBackslash || strikeKind == kCross) {
+        // The strokes of the cancel package, which MathJax and pandoc read as well.
+        text = (strikeKind == kSlash ? "\\cancel" : strikeKind == kBackslash ? "\\bcancel" : "\\xcancel") + content;
     } else if (row != nullptr) {
         return MlLatexNotConverted(row->name, options);
     }

@@ -22,6 +22,9 @@ public:
     bool HasChildOfKind(int32_t kind) const;
     // True when the template holds exactly one child and it is a character or a symbol.
     bool HasSingleScriptChild() const;
+    // The one element the template holds, looking through boxes that hold one box; null when it holds none or
+    // more than one.
+    const CMlBase* GetSoleElement() const;
     // Hands the last child (or every child) over to the caller without deleting it.
     void RemoveLastChild();
     void RemoveAllChildren();

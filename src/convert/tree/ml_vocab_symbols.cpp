@@ -364,11 +364,41 @@ bool MlIsFunctionName(std::string_view text)
     return false;
 }
 
+// Symbols the table gives no LaTeX text whose command LaTeX (or amssymb, bit 1) has: the LaTeX reader reads each
+// back as the same symbol. The accent-sized frown and smile are written as the relations of the same look.
+namespace {
+struct LatexNameOfSymbol {
+    int32_t id;
+    const char* latex;
+    uint32_t packages;
+};
+constexpr LatexNameOfSymbol kLatexNamesOfSymbols[] = {
+    {266, "\\lfloor", 0},          {397, "\\rfloor", 0},          {245, "\\lceil", 0},
+    {396, "\\rceil", 0},           {506, "\\varrho", 0},          {221, "\\hookrightarrow", 0},
+    {220, "\\hookleftarrow", 0},   {414, "\\setminus", 0},        {58, "\\amalg", 0},
+    {175, "\\doublebarwedge", MlPackageAms}, {377, "\\pitchfork", MlPackageAms},
+    {470, "\\trianglelefteq", MlPackageAms}, {473, "\\trianglerighteq", MlPackageAms},
+    {461, "\\thickapprox", MlPackageAms},    {462, "\\thicksim", MlPackageAms},
+    {674, "\\varkappa", MlPackageAms},       {66, "\\backepsilon", MlPackageAms},
+    {693, "\\checkmark", MlPackageAms},      {168, "\\digamma", MlPackageAms},
+    {55, "\\frown", 0},            {62, "\\smile", 0},
+};
+}  // namespace
+
 std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages)
 {
     const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
     if (row == nullptr)
         return std::string(kNoName);
+    if (!IsNamed(row->latex)) {
+        for (const LatexNameOfSymbol& named : kLatexNamesOfSymbols) {
+            if (named.id != id)
+                continue;
+            packages = named.packages;
+            return named.packages == 0 || (named.packages & allowedPackages) != 0 ? named.latex
+                                                                                : std::string(kNoName);
+        }
+    }
     packages = row->latexPackages;
     if (row->latexPackages == 0 || (row->latexPackages & allowedPackages) != 0)
         return LatinTwinOfGreek(row->latex);

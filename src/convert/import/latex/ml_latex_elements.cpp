@@ -540,7 +540,7 @@ constexpr LatexAlias kLatexAliases[] = {
     {"\\implies", "\\Longrightarrow"}, {"\\impliedby", "\\Longleftarrow"},
     {"\\longmapsto", "\\mapsto"},    {"\\dagger", "\\dag"},
     {"\\ddagger", "\\ddag"},         {"\\smallsetminus", "\\setminus"},
-    {"\\doublebarwedge", "\\barwedge"}, {"\\lvert", "|"},
+    {"\\lvert", "|"},
     {"\\rvert", "|"},                 {"\\lVert", "\\|"},
     {"\\rVert", "\\|"},
 };

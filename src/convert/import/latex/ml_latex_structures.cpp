@@ -161,8 +161,9 @@ bool CMlLatex::ReadGenfrac(Call& call) {
 
 bool CMlLatex::ReadCancel(Call& call) {
     const std::string_view name = call.Token.name;
+    // The accent kinds of the three strokes, from which the element takes its stroke.
     const int32_t kind = name == "\\bcancel" ? 17 : name == "\\xcancel" ? 18 : 0;
-    auto* through = MlLatexAppend<CMlThrough>("CMlLatex::ReadCancel", call.Style, call.Parent, kind, -1);
+    auto* through = MlLatexAppend<CMlThrough>("CMlLatex::ReadCancel", call.Style, call.Parent, -1, kind);
     return through != nullptr && ReadElements(MlLatexArgument(call.Token, 0), call.Style, through->contentBox,
                                               call.TextMode, true, 0);
 }

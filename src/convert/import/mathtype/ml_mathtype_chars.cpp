@@ -107,7 +107,7 @@ MlMathTypeEmbellishment MlMathTypeEmbellishmentOf(int32_t type) {
         {29, E::kBar, 45, 23},     // bar under
         {30, E::kScript, 22, 463}, // tilde under
         {31, E::kScript, 22, 55},  // frown under
-        {32, E::kScript, 22, 125}, // smile under
+        {32, E::kScript, 22, 62},  // smile under
         {33, E::kArrow, 43, 30},   // right arrow under
         {34, E::kArrow, 43, 29},   // left arrow under
         {35, E::kArrow, 43, 31},   // two-way arrow under
