@@ -304,7 +304,12 @@ TEST_F(LatexElements, FaultsEndCleanly) {
     EXPECT_EQ(ErrorCode(), 0);
     // A token that cannot be read fails the read with its report.
     EXPECT_EQ(LatexTree("$a \\kern 3pt$"), "FAIL 8 CMlLatex::GetSizeParameter\n");
-    EXPECT_EQ(LatexTree("$x^$"), "FAIL 8 CMlLatex::GetNextElement\n");
+    // A command whose argument is missing names itself and the text it ends, in a group as at the top.
+    EXPECT_EQ(LatexTree("$x^$"), "FAIL 8 nothing follows \"^\" at the end of \"x^\"\n");
+    EXPECT_EQ(LatexTree("$a+{b_ }$").rfind("FAIL 8 nothing follows \"_\" at the end of \"b_\"\n", 0), 0u);
+    EXPECT_EQ(LatexTree("$\\frac{1}$"), "FAIL 8 nothing follows \"\\frac\" at the end of \"\\frac{1}\"\n");
+    EXPECT_EQ(LatexTree("$" + std::string(50, 'y') + "^$"),
+              "FAIL 8 nothing follows \"^\" at the end of \"" + std::string(39, 'y') + "^\"\n");
     // Nesting beyond the limit is refused before the stack is at risk.
     const std::string deep = "$" + std::string(10000, '{') + "x" + std::string(10000, '}') + "$";
     EXPECT_EQ(LatexTree(deep).substr(0, 30), "FAIL 8 CMlLatex::ReadElements\n");

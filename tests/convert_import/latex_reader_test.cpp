@@ -383,7 +383,7 @@ TEST_F(LatexTokens, UnreadableTokensFailWithTheirReports) {
         {"\\left", "CMlLatex::GetFenceCharacter"},
         {"\\left   ", "CMlLatex::GetFenceCharacter"},
         {"%no line end", "CMlLatex::GetCommand"},
-        {"\\frac{a}", "CMlLatex::GetNextElement"},
+        {"\\frac{a}", "nothing follows \"\\frac\" at the end of \"\\frac{a}\""},
         {"   ", "CMlLatex::GetNextElement"},
         {"\\frac#", "CMlLatex::GetCommand"},
         {"#", nullptr},

@@ -305,8 +305,25 @@ bool BeginsNoCharacter(char c) {
 // Reads one argument element for a command at `pos`; appends its trimmed source text unless the row is
 // abandoned (one character right after a command name other than "^" and "_"). False when the element cannot be
 // read; *abandon tells whether the row gives way.
+// The refusal of a command whose argument is missing, the text ending after it: names the command and the text
+// it ends (at most the last 40 bytes, from the start of a character), as `nothing follows "^" at the end of "x^"`.
+void ReportLatexArgumentMissing(std::string_view text, const std::string& name) {
+    size_t from = text.size() > 40 ? text.size() - 40 : 0;
+    while (from > 0 && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) {
+        --from;
+    }
+    MlReportError(MlErrIllegalLatex, "nothing follows \"" + name + "\" at the end of \"" +
+                                         std::string(CMlLatex::Trim(text.substr(from))) + "\"");
+}
+
 bool ReadArgument(std::string_view text, size_t& pos, CMlLatexToken& token, int32_t depth, bool mayAbandon,
                   bool* abandon) {
+    size_t next = pos;
+    MlSkipBlanks(text, next);
+    if (next >= text.size()) {
+        ReportLatexArgumentMissing(text, token.name);
+        return false;
+    }
     const size_t remembered = pos;
     CMlLatexToken scratch;
     bool noToken = false;
