@@ -592,4 +592,34 @@ TEST(MathMLSplitWords, SpacesOnlySeparate) {
     EXPECT_EQ(CMlMathML::SplitWords("a"), (std::vector<std::string>{"a"}));
 }
 
+// A sum whose body is another operator with limits: the inner one takes the element after it, scripts and all,
+// as TeX reads \sum_i\sum_j a^2; what follows stays in the row. Chains of three, bare signs among them, and the
+// rest of a row after a fence read alike.
+TEST_F(MathMLScripts, ASumOfASumTakesTheScriptedBodyAfterIt) {
+    const struct {
+        const char* Content;
+        const char* Qxf;
+    } cases[] = {
+        {"<munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover>"
+         "<munderover><mo>&#x2211;</mo><mi>j</mi><mi>m</mi></munderover><msup><mi>a</mi><mn>2</mn></msup>"
+         "<mo>+</mo><mi>b</mi>",
+         "\\B{\\T(39){\\B{\\T(39){\\B{\\C(a)\\T(17){\\B{\\C(2)}}}\\B{\\C(j)}\\B{\\C(m)}\\L[,,,,,,,,0,](450,1)}}"
+         "\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,0,](450,1)}\\S(378)\\C(b)}"},
+        {"<msub><mo>&#x2211;</mo><mi>i</mi></msub><munder><mo>&#x222B;</mo><mi>j</mi></munder><mo>&#x2211;</mo>"
+         "<msup><mi>a</mi><mn>2</mn></msup><mi>b</mi>",
+         "\\B{\\T(36){\\B{\\T(33){\\B{\\T(35){\\B{\\C(a)\\T(17){\\B{\\C(2)}}}\\L[,,,,,,,,0,](450,1)}}\\B{\\C(j)}"
+         "\\I[,,,,,,12,,0,](0,1)}}\\B{\\C(i)}\\L[,,,,,,,,0,](450,1)}\\C(b)}"},
+        {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo><munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover>"
+         "<munderover><mo>&#x2211;</mo><mi>j</mi><mi>m</mi></munderover><msup><mi>a</mi><mn>2</mn></msup>"
+         "<mi>b</mi></mrow>",
+         "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\T(39){\\B{\\T(39){\\B{\\C(a)\\T(17)"
+         "{\\B{\\C(2)}}}\\B{\\C(j)}\\B{\\C(m)}\\L[,,,,,,,,0,](450,1)}}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,0,](450,1)}"
+         "\\C(b)}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        EXPECT_EQ(Qxf(c.Content), std::string("\\CONTENT\n{\n") + c.Qxf + "\n}\n");
+    }
+}
+
 }  // namespace

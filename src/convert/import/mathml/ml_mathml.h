@@ -364,6 +364,17 @@ private:
                   const char* location);
     // Reads `next`, when given, into the body box of an integral or a large operator and sets *consumed.
     bool ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttribute& style, CMlTemplate* box);
+    // Reads elements[first, end) of a row in order, each offered the one after it as its next.
+    bool ReadRowElements(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,
+                         const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft);
+    // The elements of the row being read that stand after the one offered as the next: Count of them from First,
+    // of which Taken were read as bodies of bodies (CMlMathML::ReadBody).
+    struct RowFollowers {
+        const CMlXMLNode* First = nullptr;
+        size_t Count = 0;
+        size_t Taken = 0;
+    };
+    RowFollowers followers_;
     // The Mac targets from version 510 on, which lay out scripts on a compound base themselves.
     bool IsLateMacTarget() const;
 

@@ -239,32 +239,28 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
 
 bool CMlMathML::ReadChildren(const CMlXMLNodeList& list, const CMlAttribute& style, CMlTemplate* target,
                              uint32_t start, int32_t rightToLeft) {
-    const uint32_t length = list.GetLength();
-    for (uint32_t i = start; i < length; ++i) {
-        const CMlXMLNode node = list.Item(i);
-        if (node.GetNodeType() != kElementNode) {
-            continue;
+    const std::vector<CMlXMLNode> elements = GetElements(list, start);
+    return ReadRowElements(elements, 0, elements.size(), style, target, rightToLeft);
+}
+
+bool CMlMathML::ReadRowElements(const std::vector<CMlXMLNode>& elements, size_t first, size_t end,
+                                const CMlAttribute& style, CMlTemplate* target, int32_t rightToLeft) {
+    for (size_t i = first; i < end; ++i) {
+        if (i + 1 == end) {
+            return ReadNode(elements[i], style, target, nullptr, nullptr, rightToLeft);
         }
-        uint32_t j = i + 1;
-        CMlXMLNode next;
-        for (; j < length; ++j) {
-            next = list.Item(j);
-            if (next.GetNodeType() == kElementNode) {
-                break;
-            }
+        const RowFollowers outer = followers_;
+        followers_ = RowFollowers{elements.data() + i + 2, end - (i + 2), 0};
+        bool consumed = false;
+        const bool read = ReadNode(elements[i], style, target, &elements[i + 1], &consumed, rightToLeft);
+        const size_t taken = followers_.Taken;
+        followers_ = outer;
+        if (!read) {
+            return false;
         }
-        if (j < length) {
-            bool consumed = false;
-            if (!ReadNode(node, style, target, &next, &consumed, rightToLeft)) {
-                return false;
-            }
-            // The nodes between are no elements; the next element follows unless it was read with this one.
-            i = consumed ? j : j - 1;
-        } else {
-            if (!ReadNode(node, style, target, nullptr, nullptr, rightToLeft)) {
-                return false;
-            }
-            break;
+        // The next element follows unless it was read with this one, and with it the ones its body took.
+        if (consumed) {
+            i += 1 + taken;
         }
     }
     return true;

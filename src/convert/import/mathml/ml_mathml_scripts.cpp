@@ -59,7 +59,16 @@ bool CMlMathML::ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttrib
     if (consumed != nullptr) {
         *consumed = true;
     }
-    return ReadNode(*next, style, box, nullptr, nullptr, 0);
+    // The body is offered the element after it in turn: a body that is an operator with limits takes its own
+    // body, scripts and all, as TeX reads a sum of a sum. The row passes over what the chain took.
+    const RowFollowers row = followers_;
+    const bool more = row.Taken < row.Count;
+    const CMlXMLNode* after = more ? row.First + row.Taken : nullptr;
+    followers_ = more ? RowFollowers{row.First, row.Count, row.Taken + 1} : RowFollowers{};
+    bool afterTaken = false;
+    const bool read = ReadNode(*next, style, box, after, after != nullptr ? &afterTaken : nullptr, 0);
+    followers_ = RowFollowers{row.First, row.Count, afterTaken ? followers_.Taken : row.Taken};
+    return read;
 }
 
 bool CMlMathML::IsLateMacTarget() const { return Options.Platform == 1 && Options.TargetVersion >= 510; }

@@ -362,13 +362,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
                 return false;
             }
         }
-        if (bodyBox != nullptr && body != nullptr) {
-            if (consumed != nullptr) {
-                *consumed = true;
-            }
-            if (!ReadNode(*body, style, bodyBox, nullptr, nullptr, 0)) {
-                return false;
-            }
+        if (bodyBox != nullptr && !ReadBody(body, consumed, style, bodyBox)) {
+            return false;
         }
     }
     return true;
@@ -596,16 +591,6 @@ bool CMlMathML::ReadMRow(const CMlXMLNode& node, const CMlAttribute& style, CMlT
         placed = closeText.empty() && closeAt <= count ? closeAt - 1 : closeAt;
     }
     // The rest of the row as a row is read: each element is offered the one after it.
-    for (int32_t position = placed + 1; position <= count; ++position) {
-        const CMlXMLNode& element = elements[static_cast<size_t>(position - 1)];
-        if (position == count) {
-            return ReadNode(element, style, target, nullptr, nullptr, 0);
-        }
-        bool consumed = false;
-        if (!ReadNode(element, style, target, &elements[static_cast<size_t>(position)], &consumed, 0)) {
-            return false;
-        }
-        position += consumed ? 1 : 0;
-    }
-    return true;
+    return placed >= count || ReadRowElements(elements, static_cast<size_t>(placed), static_cast<size_t>(count),
+                                              style, target, 0);
 }
