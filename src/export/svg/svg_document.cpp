@@ -137,12 +137,21 @@ bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::stri
     const auto y1 = static_cast<float>((static_cast<int64_t>(box.bottom) + 3) * kScale + m60);
     root.SetAttribute("xmlns", "http://www.w3.org/2000/svg");
     root.SetAttribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
-    root.SetAttribute("viewBox", Fixed3(x0) + " " + Fixed3(y0) + " " + Fixed3(x1 - x0) + " " + Fixed3(y1 - y0));
+    // The page's top-left corner is the view box's origin: programs that place the picture by its width and height
+    // alone (and ignore the origin) still show all of it. The drawing, in the layout's points, is moved onto the
+    // page by one group.
+    root.SetAttribute("viewBox", Fixed3(0) + " " + Fixed3(0) + " " + Fixed3(x1 - x0) + " " + Fixed3(y1 - y0));
     const auto rate = static_cast<float>(GetExportRate());
     root.SetAttribute("width", Fixed3((x1 - x0) * rate / 100.0f) + "pt");
     root.SetAttribute("height", Fixed3((y1 - y0) * rate / 100.0f) + "pt");
 
-    WriteElements(doc, root, equation, items);
+    CMlXMLElement drawing = root;
+    if (x0 != 0 || y0 != 0) {
+        drawing = doc.CreateElement("g");
+        root.AppendChild(drawing);
+        drawing.SetAttribute("transform", "translate(" + NumberText(0.0f - x0) + " " + NumberText(0.0f - y0) + ")");
+    }
+    WriteElements(doc, drawing, equation, items);
     WriteGlyphDefinitions(doc, root);
     root.InsertFirstChild(doc.CreateComment("QXFDATA" + data));
 

@@ -58,16 +58,27 @@ struct SvgElement {
     }
 };
 
-// The parsed document and the root's children in order.
+// The parsed document and the root's children in order, the drawing group's children in its place.
 struct SvgDocument {
     CMlXMLDocument doc;
     std::vector<SvgElement> children;  // every child node; comments have the name "#comment"
+    std::string translate;             // the drawing group's transform, "" without one
     bool Parse(const std::string& text) {
         if (!doc.CreateByXML(text, std::string(), false)) {
             return false;
         }
         children.clear();
+        translate.clear();
         for (CMlXMLNode c = doc.GetRootElement().GetFirstChild(); !c.IsNull(); c = c.GetNextSibling()) {
+            if (c.GetNodeType() == 1 && c.GetNodeName() == "g" && translate.empty()) {
+                translate = SvgElement{"g", c}.Attr("transform");
+                for (CMlXMLNode d = c.GetFirstChild(); !d.IsNull(); d = d.GetNextSibling()) {
+                    if (d.GetNodeType() == 1 || d.GetNodeType() == 8) {
+                        children.push_back(SvgElement{d.GetNodeType() == 8 ? "#comment" : d.GetNodeName(), d});
+                    }
+                }
+                continue;
+            }
             if (c.GetNodeType() == 1 || c.GetNodeType() == 8) {
                 children.push_back(SvgElement{c.GetNodeType() == 8 ? "#comment" : c.GetNodeName(), c});
             }

@@ -2,10 +2,13 @@
 // the glyphs embedded as outlines where the program's fonts are not installed, and as text where they are.
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_options.h"
 #include "elements/celem_accent.h"
 #include "elements/celem_multibox.h"
 #include "export/shape_cases.h"
@@ -188,6 +191,67 @@ TEST_F(SvgRenderTest, StretchyShapesMatchTheScreen) {
     for (const RenderCase& k : kOwnGeometryCases) {
         Check(k, 3200, boxOnly);
     }
+}
+
+// The quadratic formula, read from its LaTeX as a user pastes it: the view box starts at 0 0 and holds the whole
+// drawing, with ink near every side (no empty part, nothing cut at an edge), and rsvg-convert draws the screen's
+// ink from the embedded outlines.
+TEST_F(SvgRenderTest, QuadraticFormulaFillsItsViewBox) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    MlConvertOptions options;
+    options.CompactFormat = 1;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    std::string qxf;
+    bool handedBack = false;
+    std::string rest;
+    ASSERT_TRUE(MlConvertLatexToQxf("$x=\\frac{-b\\pm\\sqrt{b^2-4ac}}{2a}$", qxf, options, handedBack, rest));
+    ASSERT_TRUE(LoadQxf(eq, qxf));
+    ScopedSetting rate("QXSetting", "ExportRate", 100);
+    auto embed = SvgOption("SVGExportEmbedQXFonts", 1);
+    WithoutOwnFonts();
+    ASSERT_TRUE(WriteSvg());
+    const std::string view = parsed.doc.GetRootElement().GetAttribute("viewBox");
+    std::istringstream box(view);
+    double x = -1, y = -1, w = 0, h = 0;
+    box >> x >> y >> w >> h;
+    ASSERT_FALSE(box.fail()) << view;
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    ASSERT_GT(w, 20.0);
+    ASSERT_GT(h, 20.0);
+
+    // At 800 % (8 pixels a point) the ink stays off the page's edges and spans most of it both ways.
+    const std::string file = dir_.Write("quadratic.svg", AnsiToUtf8(svg));
+    const std::string png = (dir_.Path() / "quadratic-svg.png").string();
+    const testtools::ToolResult r =
+        dir_.Run({"rsvg-convert", "--dpi-x", "576", "--dpi-y", "576", "--background-color", "white", "-o", png, file});
+    ASSERT_EQ(r.Exit, 0) << r.Output;
+    InkBox ink;
+    ASSERT_TRUE(FindInkBox(png, ink));
+    const double scale = 8.0;
+    EXPECT_GT(ink.left, 0);
+    EXPECT_GT(ink.top, 0);
+    EXPECT_LT(ink.right, w * scale - 1);
+    EXPECT_LT(ink.bottom, h * scale - 1);
+    EXPECT_LT(ink.left, w * scale / 4);
+    EXPECT_GT(ink.right, w * scale * 3 / 4);
+    EXPECT_LT(ink.top, h * scale / 4);
+    EXPECT_GT(ink.bottom, h * scale * 3 / 4);
+
+    mystring text;
+    ceqn_export_mgr writer;
+    ASSERT_TRUE(writer.WriteDocument(&eq, text));
+    const std::string screen = (dir_.Path() / "quadratic-screen.png").string();
+    std::string error;
+    ASSERT_TRUE(RenderQxfToPng(std::string(text.c_str(), text.GetLength()), 800, screen, &error)) << error;
+    const fs::path failures = fs::path(QX_BIN_DIR) / "svg-render-failures";
+    fs::create_directories(failures);
+    // The thin bars of the minus and plus-minus signs may fall a pixel apart.
+    InkTolerance bars = InkToleranceAtZoom(800);
+    bars.maxStray = 0.02;
+    const InkComparison c = CompareInk(screen, png, (failures / "quadratic_formula").string(), bars);
+    EXPECT_TRUE(c.match) << c.message << "; pictures in " << failures;
 }
 
 }  // namespace

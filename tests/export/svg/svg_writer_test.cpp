@@ -137,9 +137,14 @@ TEST_F(SvgTest, DocumentFrame) {
     }
     const float m57 = eq.GetSpacing(57)->Convert(cunit::kPoint, 100);
     const float m59 = eq.GetSpacing(59)->Convert(cunit::kPoint, 100);
-    // The bounds at the export zoom are 32 times those at 100 %.
-    EXPECT_NEAR(view[0], (box.left * 32 - 3) * 0.03125 - m57, 0.1);
-    EXPECT_NEAR(view[1], (box.top * 32 - 3) * 0.03125 - m59, 0.1);
+    // The bounds at the export zoom are 32 times those at 100 %. The view box starts at 0 0; the drawing group
+    // moves the page's corner there.
+    EXPECT_EQ(view[0], 0.0f);
+    EXPECT_EQ(view[1], 0.0f);
+    const std::vector<float> moved = Numbers(parsed.translate.substr(parsed.translate.find('(') + 1));
+    ASSERT_EQ(moved.size(), 2u) << parsed.translate;
+    EXPECT_NEAR(moved[0], -((box.left * 32 - 3) * 0.03125 - m57), 0.1);
+    EXPECT_NEAR(moved[1], -((box.top * 32 - 3) * 0.03125 - m59), 0.1);
     // Three characters, one text element each, in tree order.
     const std::vector<SvgElement> texts = parsed.Named("text");
     ASSERT_EQ(texts.size(), 3u) << svg;
