@@ -1,6 +1,7 @@
 #include "export/eps_pdf/pdf_converter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "export/eps_pdf/epsf_writer.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/text_routines.h"
 
 namespace {
 
@@ -327,6 +329,8 @@ bool cpdf_converter::Interpret(cpdf_page& page) {
     fontName_.clear();
     fontFile_.clear();
     fallbackFaces_.clear();
+    faceMaps_.clear();
+    fallbackFiles_.clear();
     saved_ = 0;
     haveDimensions_ = haveBox_ = false;
     if (!PassOne()) {
@@ -938,19 +942,6 @@ bool cpdf_converter::DoGlyphShow(const std::vector<std::string>& t) {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The characters of a hex string of UTF-16 units, high byte first ("<0101D835DC00>"); false for anything else,
 // an unpaired surrogate among them.
 bool ReadUtf16Hex(const std::string& token, std::u32string& out) {
@@ -962,10 +953,11 @@ bool ReadUtf16Hex(const std::string& token, std::u32string& out) {
     for (size_t i = 1; i + 1 < token.size(); i += 4) {
         char32_t unit = 0;
         for (size_t k = 0; k < 4; ++k) {
-            const int d = HexDigit(token[i + k]);
-            if (d < 0) {
+            const auto c = static_cast<unsigned char>(token[i + k]);
+            if (std::isxdigit(c) == 0) {
                 return false;
             }
+            const int32_t d = HexDigitValue(c);
             unit = unit << 4 | static_cast<char32_t>(d);
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/eps_pdf/pdf_page.h"
@@ -145,6 +146,10 @@ private:
     int saved_ = 0;  // body gsave lines not yet restored
     // Fallback faces loaded for characters: file -> the library's name ("" when the library refused the file).
     std::map<std::string, std::string> fallbackFaces_;
+    // The answers of the font files for characters met before: whether a face's file maps them, and the fallback
+    // file that does ("" when none).
+    std::map<std::pair<std::string, std::u32string>, bool> faceMaps_;
+    std::map<std::u32string, std::string> fallbackFiles_;
 
     // Header values gathered by pass 1 for the page.
     bool haveDimensions_ = false;

@@ -57,6 +57,26 @@ bool HasTrueTypeOutlines(const std::string& path) {
     return found;
 }
 
+// The file of a listed face that the PDF library can load: the first face of a TrueType file with glyph outlines;
+// "" for any other.
+std::string LoadableTrueTypeFile(FcPattern* face) {
+    FcChar8* file = nullptr;
+    FcChar8* format = nullptr;
+    int index = 0;
+    if (FcPatternGetString(face, FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
+        return {};
+    }
+    if (FcPatternGetInteger(face, FC_INDEX, 0, &index) == FcResultMatch && index != 0) {
+        return {};
+    }
+    if (FcPatternGetString(face, FC_FONTFORMAT, 0, &format) == FcResultMatch && format != nullptr &&
+        std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0) {
+        return {};
+    }
+    std::string path = reinterpret_cast<const char*>(file);
+    return HasTrueTypeOutlines(path) ? path : std::string();
+}
+
 // The file of the first installed face whose property (PostScript or full name) is the name.
 std::string SystemFontFile(const char* property, const std::string& name) {
     FcPattern* pattern = FcPatternCreate();
@@ -68,23 +88,7 @@ std::string SystemFontFile(const char* property, const std::string& name) {
     FcFontSet* set = objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
     std::string out;
     for (int i = 0; set != nullptr && i < set->nfont && out.empty(); ++i) {
-        FcChar8* file = nullptr;
-        FcChar8* format = nullptr;
-        int index = 0;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
-            continue;
-        }
-        if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch && index != 0) {
-            continue;
-        }
-        if (FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch && format != nullptr &&
-            std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0) {
-            continue;
-        }
-        const std::string path = reinterpret_cast<const char*>(file);
-        if (HasTrueTypeOutlines(path)) {
-            out = path;
-        }
+        out = LoadableTrueTypeFile(set->fonts[i]);
     }
     if (set != nullptr) {
         FcFontSetDestroy(set);
@@ -175,23 +179,12 @@ std::string pdf_fallback_font_file(const std::u32string& characters) {
     std::string out;
     for (int i = 0; set != nullptr && i < set->nfont && out.empty(); ++i) {
         FcCharSet* has = nullptr;
-        FcChar8* file = nullptr;
-        FcChar8* format = nullptr;
-        int index = 0;
         if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
-            FcCharSetIsSubset(wanted, has) != FcTrue ||
-            FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
+            FcCharSetIsSubset(wanted, has) != FcTrue) {
             continue;
         }
-        if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch && index != 0) {
-            continue;
-        }
-        if (FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch && format != nullptr &&
-            std::strcmp(reinterpret_cast<const char*>(format), "TrueType") != 0) {
-            continue;
-        }
-        const std::string path = reinterpret_cast<const char*>(file);
-        if (HasTrueTypeOutlines(path) && pdf_font_file_maps(path, characters)) {
+        const std::string path = LoadableTrueTypeFile(set->fonts[i]);
+        if (!path.empty() && pdf_font_file_maps(path, characters)) {
             out = path;
         }
     }
@@ -345,10 +338,22 @@ std::string cpdf_converter::FindPdfFontFile(const std::string& name) const {
 
 pdf_font cpdf_converter::UnicodeFontFor(const std::u32string& characters) {
     std::string name;
-    if (!fontFile_.empty() && pdf_font_file_maps(fontFile_, characters)) {
+    bool ownFace = false;
+    if (!fontFile_.empty()) {
+        auto known = faceMaps_.find({fontFile_, characters});
+        if (known == faceMaps_.end()) {
+            known = faceMaps_.emplace(std::make_pair(fontFile_, characters), pdf_font_file_maps(fontFile_, characters)).first;
+        }
+        ownFace = known->second;
+    }
+    if (ownFace) {
         name = fontName_;
     } else {
-        const std::string file = pdf_fallback_font_file(characters);
+        auto found = fallbackFiles_.find(characters);
+        if (found == fallbackFiles_.end()) {
+            found = fallbackFiles_.emplace(characters, pdf_fallback_font_file(characters)).first;
+        }
+        const std::string& file = found->second;
         if (file.empty()) {
             return nullptr;
         }
