@@ -304,4 +304,27 @@ TEST_F(ExportTest, IndentedMathMLHasTheSameTree) {
     }
 }
 
+// The program's figure, en and em dashes are written in "\\C" text as two bytes (1 and 0x2D, 0xD0, 0xD1): each
+// export writes the dash character, never the bytes; a first byte alone at the end stands for nothing.
+TEST_F(ExportTest, TheProgramsDashesAreWrittenAsDashCharacters) {
+    const struct {
+        const char* Body;
+        const char* MathML;
+        const char* Latex;
+        const char* AsciiMath;
+    } cases[] = {
+        {"\\B{\\C(\x01-)}", "<mo>&#x2012;</mo>", "\\text{\xE2\x80\x92}", "\xE2\x80\x92"},
+        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\text{\xE2\x80\x93}b", " a -- b "},
+        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\text{\xE2\x80\x94}x", "--- x "},
+        {"\\B{\\C(x\x01)}", "<mi>x</mi>", "x", " x "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        const ExportOutputs out = ExportConvertAll(QxfWithContent(c.Body));
+        EXPECT_EQ(out.MathML, ExportMathWrap(c.MathML));
+        EXPECT_EQ(out.Latex, std::string(c.Latex) + "\n");
+        EXPECT_EQ(out.AsciiMath, c.AsciiMath);
+    }
+}
+
 }  // namespace

@@ -79,6 +79,10 @@ inline ExportOutputs ExportConvertAll(const std::string& qxf) {
     // Every text a writer makes is valid UTF-8 (the MathML is ASCII).
     for (const std::string* text : {&out.Latex, &out.AsciiMath, &out.WolframAlpha, &out.Speech}) {
         EXPECT_EQ(MlValidUtf8(*text), *text) << "not UTF-8: " << *text;
+        // and holds no control character but its line ends
+        for (const char c : *text) {
+            EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\r') << "control character: " << *text;
+        }
     }
     for (const char c : out.MathML) {
         EXPECT_LT(static_cast<unsigned char>(c), 0x80) << out.MathML;

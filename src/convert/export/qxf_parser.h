@@ -161,6 +161,9 @@ public:
     bool ReadAccent(std::string_view options, std::string_view parameters, std::string_view body,
                     CMlTemplate* container);
     bool ReadCharacter(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
+    // One run of one-byte characters of a "\C" command: one element when its characters are of one class, else
+    // one element per character.
+    bool ReadCharacterRun(std::string_view run, const CMlAttribute& block, int32_t strut, CMlTemplate* container);
     bool ReadDoubleByteCharacter(std::string_view options, std::string_view parameters, int32_t strut,
                                  CMlTemplate* container);
     bool ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);

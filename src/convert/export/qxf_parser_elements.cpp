@@ -16,8 +16,21 @@
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "foundation/font/mychar.h"
+#include "foundation/helpers.h"
 
 namespace {
+
+// The code point of a character code of two bytes: the program's figure, en and em dashes (widened hyphens) are
+// U+2012, U+2013 and U+2014; any other code is the code point it holds.
+uint32_t MlCodePointOfTwoByteCode(uint32_t code) {
+    switch (code) {
+    case kCodeFigureDash: return 0x2012;
+    case kCodeEnDash: return 0x2013;
+    case kCodeEmDash: return 0x2014;
+    default: return CharCodeToCodePoint(code);
+    }
+}
 
 // Style id of a character: 2 an ASCII letter, 6 an ASCII digit, 0 anything else (bytes 0x80 to 0xFF included).
 int32_t CharacterClass(char c) {
@@ -119,6 +132,36 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         Fail(MlErrIllegalQxf, "ReadCharacter");
         return false;
     }
+    // A byte from 1 to 4 and the byte after it are one character code of two bytes (the program's dashes are
+    // written so): it becomes the character it stands for, between the runs of one-byte characters around it.
+    size_t start = 0;
+    for (size_t k = 0; k < run.size(); ++k) {
+        const auto high = static_cast<unsigned char>(run[k]);
+        if (high < 1 || high > 4) {
+            continue;
+        }
+        if (k > start && !ReadCharacterRun(std::string_view(run).substr(start, k - start), block, strut, container)) {
+            return false;
+        }
+        if (k + 1 < run.size()) {
+            const uint32_t code = (static_cast<uint32_t>(high) << 8) | static_cast<unsigned char>(run[k + 1]);
+            auto* character = AddElement<CMlUnicode>(*this, container, "ReadCharacter", MlCodePointOfTwoByteCode(code),
+                                                     strut);
+            if (character == nullptr) {
+                return false;
+            }
+            character->SetStyle(block);
+            ++k;
+        }
+        // A lone first byte at the end stands for no character.
+        start = k + 1;
+    }
+    return start >= run.size() ||
+           ReadCharacterRun(std::string_view(run).substr(start), block, strut, container);
+}
+
+bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& block, int32_t strut,
+                                    CMlTemplate* container) {
     const int32_t runClass = CharacterClass(run[0]);
     bool uniform = true;
     for (char c : run) {
@@ -138,7 +181,7 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
     };
 
     if (uniform) {
-        auto* character = AddElement<CMlCharacter>(*this, container, "ReadCharacter", run, 0, strut);
+        auto* character = AddElement<CMlCharacter>(*this, container, "ReadCharacter", std::string(run), 0, strut);
         if (character == nullptr) {
             return false;
         }

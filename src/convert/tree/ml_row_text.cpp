@@ -133,12 +133,16 @@ std::string MlLatexTextOfUtf8(std::string_view utf8) {
     for (size_t pos = 0; pos < escaped.size();) {
         const size_t at = pos;
         uint32_t cp = NextUtf8(escaped, pos);
-        const bool letter = MlIsScriptLetter(cp);
+        // Letters of other scripts, and the dashes, which LaTeX sets in text mode only.
+        const bool letter = MlIsScriptLetter(cp) || (cp >= 0x2010 && cp <= 0x2015);
         if (letter != inText) {
             out += letter ? "\\text{" : "}";
             inText = letter;
         }
-        if (cp < 0x80 || MlIsWritableCodePoint(cp)) {
+        if (cp < 0x20 || cp == 0x7F) {
+            // A control character of a damaged text is no character LaTeX reads.
+            AppendUtf8(out, 0xFFFD);
+        } else if (cp < 0x80 || MlIsWritableCodePoint(cp)) {
             out.append(escaped, at, pos - at);
         } else {
             AppendUtf8(out, 0xFFFD);

@@ -18,8 +18,9 @@ std::string MlEscapeQxfText(std::string_view text);
 std::string MlEscapeLatexText(std::string_view text);
 
 // Character text of code page 1252, or with `doubleByte` of the configured double-byte code page, as LaTeX
-// text in UTF-8: escaped as MlEscapeLatexText does, a letter of another script inside "\text{}", any other
-// character as itself. Bytes that form no character become U+FFFD.
+// text in UTF-8: escaped as MlEscapeLatexText does, a letter of another script or a dash (U+2010 to U+2015)
+// inside "\text{}", any other character as itself. Bytes that form no character, and control characters,
+// become U+FFFD.
 std::string MlLatexUtf8Text(std::string_view text, bool doubleByte);
 // The same for UTF-8 text.
 std::string MlLatexTextOfUtf8(std::string_view utf8);
