@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -429,6 +430,27 @@ TEST_F(FrameLayoutTest, FloatingWindowsStandBesideTheFrame) {
         // Never placed by the user again for the next case.
         for (const char* key : {"TLx", "TLy", "CLx", "CLy", "SzBx", "SzBy"}) {
             AppProfile().DeleteKey("QXSetting", key);
+        }
+    }
+}
+
+// Where a first start puts the floating windows is where the next starts put them back.
+TEST_F(FrameLayoutTest, FloatingWindowsPlacedOnAFirstStartKeepTheirPlaces) {
+    AppProfile().WriteString("window size", "rect", "0000 0000 0450 0400");
+    Start();
+    const std::array<QDockWidget*, 3> windows = {Bars().ClipsBar(), Bars().ColorBar(), Bars().SizeBar()};
+    // The floating frame's widths as this platform draws them.
+    metrics_.offsetX = windows[0]->geometry().x() - windows[0]->frameGeometry().x();
+    metrics_.offsetY = windows[0]->geometry().y() - windows[0]->frameGeometry().y();
+    std::array<QPoint, 3> first{};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        first[i] = windows[i]->frameGeometry().topLeft();
+    }
+    for (int run = 0; run < 3; ++run) {
+        CloseAndRestart();
+        const std::array<QDockWidget*, 3> now = {Bars().ClipsBar(), Bars().ColorBar(), Bars().SizeBar()};
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_EQ(now[i]->frameGeometry().topLeft(), first[i]) << "run " << run << " window " << i;
         }
     }
 }

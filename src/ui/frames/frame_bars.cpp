@@ -526,7 +526,12 @@ std::vector<QPoint> PlaceBesideFrame(const QRect& area, const QRect& frame, std:
 
 void FrameBars::PlaceFloatingWindows(const QRect& frame, const std::vector<QWidget*>& windows) {
     const std::array<QWidget*, 3> all = {clipsBar_, colorBar_, sizeBar_};
-    const QRect area = WorkAreaOf(frame);
+    // A restored window's corner is held a little below the top of the screens (RestoredPoint): placed so from the
+    // start, the windows keep their places from one start to the next.
+    QRect area = WorkAreaOf(frame);
+    myrect held;
+    GetWorkAreaRect(held);
+    area.setTop(std::min(std::max(area.top(), held.top), area.bottom()));
     // The windows staying where they are keep their room.
     std::vector<QRect> taken;
     for (QWidget* window : all) {
