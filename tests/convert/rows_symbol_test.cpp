@@ -190,7 +190,9 @@ TEST_F(SymbolTest, CharactersWithoutARowSurvive) {
         const char* Text;
     } cases[] = {
         {0x0101, "mi", "&amp;#x101;", "\\u(257)", "\\text{\xC4\x81}", "\xC4\x81"},
-        {0x044A, "mo", "&amp;#x44a;", "\\u(1098)", "\\text{\xD1\x8A}", "\xD1\x8A"},
+        // Cyrillic letters, and those of the other scripts, are identifiers like Latin and Greek ones.
+        {0x044A, "mi", "&amp;#x44a;", "\\u(1098)", "\\text{\xD1\x8A}", "\xD1\x8A"},
+        {0x05D0, "mi", "&amp;#x5d0;", "\\u(1488)", "\\text{\xD7\x90}", "\xD7\x90"},
         {0x2488, "mo", "&amp;#x2488;", "\\u(9352)", "\xE2\x92\x88", "\xE2\x92\x88"},
         {0x211D, "mi", "&amp;#x211d;", "\\u(8477)", "\\mathbb{R}", "\xE2\x84\x9D"},
         {0x22C5, "mo", "&amp;#x22c5;", "\\u(8901)", "\\cdot", "*"},

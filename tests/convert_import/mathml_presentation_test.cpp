@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -552,6 +553,44 @@ TEST_F(MathMLPresentation, ExportedContentsReadBack) {
     }
 }
 
+// Text read from MathML is written as text again: one "mtext" per run, with its blanks, as the reference writes
+// it; letters of other scripts stay identifiers.
+TEST_F(MathMLPresentation, TextAndLettersComeBackAsTheTokensTheyWere) {
+    const struct {
+        const char* Content;
+        const char* Tokens;  // the exported tokens in the "mstyle"
+    } cases[] = {
+        {"<mtext>Theorem 1:</mtext>", "<mtext>Theorem&#xA0;1:</mtext>"},
+        {"<mtext>if</mtext><mi>x</mi>", "<mtext>if</mtext><mi mathvariant=\"italic\">x</mi>"},
+        {"<mi>&#x436;</mi>", "<mi>&#x436;</mi>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        MlResetConversionContext();
+        std::string qxf;
+        ASSERT_TRUE(MlConvertMathMLToQxf(std::string("<math>") + c.Content + "</math>", qxf, ImportOptions()));
+        std::string written;
+        ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
+        MlMathMLOptions options;
+        options.CompactFormat = 1;
+        std::string mathml;
+        ASSERT_TRUE(MlConvertQxfToMathML(written, mathml, options, "", "", "")) << written;
+        EXPECT_EQ(mathml, std::string("<math><semantics><mstyle mathsize=\"12.0pt\">") + c.Tokens +
+                              "</mstyle></semantics></math>");
+    }
+    // A letter the code pages lack (Hebrew alef, kept as its code point) is an identifier too.
+    MlResetConversionContext();
+    std::string qxf;
+    ASSERT_TRUE(MlConvertMathMLToQxf("<math><mi>&#x5D0;</mi></math>", qxf, ImportOptions()));
+    std::string written;
+    ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    std::string mathml;
+    ASSERT_TRUE(MlConvertQxfToMathML(written, mathml, options, "", "", ""));
+    EXPECT_TRUE(std::regex_search(mathml, std::regex("<mi[^>]*>&#x5d0;</mi>"))) << mathml;
+}
+
 // An action shows its selected child (the first by default, and when the selection names no child); a string is
 // one upright run with its quotes; under and over scripts nest in the order written; a sum's body is the scripted
 // element after it.
@@ -567,11 +606,11 @@ TEST_F(MathMLPresentation, ActionsStringsAndNestedScriptsMeanWhatTheySay) {
         {"<ms>abc</ms><ms lquote='[' rquote=']'>a</ms>",
          "Char \"\"abc\"\" strut=0 k=9 set=1 f=1 si=-1\nChar \"[a]\" strut=0 k=9 set=1 f=1 si=-1\n",
          "\\B{\\C(\"abc\")\\C(\\[a\\])}"},
-        // Text keeps the blanks that open and close it as word spaces.
+        // Text keeps the blanks that open and close it as word spaces; its runs are in the text style.
         {"<mtext>if </mtext><mi>x</mi><mtext> a b</mtext>",
-         "Char \"if\" strut=0 k=9 set=0 f=0 si=-1\nSpace 12 k=5 set=0 f=0 si=-1\nChar \"x\" strut=0 k=9 set=0 f=4 "
-         "si=-1\nSpace 12 k=5 set=0 f=0 si=-1\nChar \"a b\" strut=0 k=9 set=0 f=0 si=-1\n",
-         "\\B{\\C(if)\\SP(12)\\C(x)\\SP(12)\\C(a b)}"},
+         "Char \"if\" strut=0 k=9 set=1 f=0 si=7\nSpace 12 k=5 set=0 f=0 si=-1\nChar \"x\" strut=0 k=9 set=0 f=4 "
+         "si=-1\nSpace 12 k=5 set=0 f=0 si=-1\nChar \"a b\" strut=0 k=9 set=1 f=0 si=7\n",
+         "\\B{\\C[,,,7,,,,0,,](if)\\SP(12)\\C(x)\\SP(12)\\C[,,,7,,,,0,,](a b)}"},
         {"<mover><munder><mi>B</mi><mi>u</mi></munder><mi>o</mi></mover>", R"t(Script t=23 k=10 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Script t=22 k=10 set=1 f=-1 si=-1 size=12pt

@@ -193,6 +193,10 @@ const char* MlTokenOfCode(uint32_t code) {
     if (code >= 0x1D400 && code <= 0x1D7CB) {
         return "mi";
     }
+    // Letters of the other scripts (Cyrillic, Armenian, Hebrew, ...) are identifiers like Latin and Greek ones.
+    if (MlIsScriptLetter(code)) {
+        return "mi";
+    }
     return "mo";
 }
 

@@ -375,6 +375,8 @@ private:
         size_t Taken = 0;
     };
     RowFollowers followers_;
+    // Set while the text of an "mtext" is read: its runs of characters are text.
+    bool readingText_ = false;
     // The Mac targets from version 510 on, which lay out scripts on a compound base themselves.
     bool IsLateMacTarget() const;
 

@@ -428,6 +428,10 @@ bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, con
 
     // One run of ASCII text.
     CMlAttribute own = style;
+    if (readingText_) {
+        own.StyleIndex = kMlTextStyleId;
+        own.Set = 1;
+    }
     const bool oneLetter = text.size() == 1 && IsAsciiLetter(static_cast<unsigned char>(text[0]));
     if (oneLetter && own.StyleFlags == -1 && (own.StyleIndex == -1 || (own.StyleIndex & 32) == 0)) {
         own.StyleFlags = 4;
@@ -438,9 +442,18 @@ bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, con
                                                                              : 0;
     // A font name that names a face of its family: the face goes where the style says it, else the name loses it.
     CutFaceWord(own);
-    // What the default style of the run's kind gives is left to it.
+    // What the default style of the run's kind gives is left to it; text keeps its style, which no default gives.
     const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(run)];
-    LeaveToDefault(own, standard);
+    if (own.StyleIndex != kMlTextStyleId) {
+        LeaveToDefault(own, standard);
+    } else {
+        if (own.Size == standard.Size) {
+            own.Size = -1.0;
+        }
+        if (own.StyleFlags == standard.StyleFlags) {
+            own.StyleFlags = -1;
+        }
+    }
     if (own.Set == 1 && own.FontName != standard.FontName) {
         own.FontIndex = Preference->GetFontIndex(own.FontName, true);
     }
@@ -494,7 +507,12 @@ bool CMlMathML::ReadMText(const CMlXMLNode& node, const CMlAttribute& style, CMl
         const int32_t kind = CMlSpace::FindLatexSpace("\\ ", Options.Platform, Options.TargetVersion);
         return kind == -1 || Append<CMlSpace>("CMlMathML::ReadMText", nullptr, target, kind) != nullptr;
     };
-    return (!before || space()) && ReadTokenElement(node, style, target, nullptr, nullptr) && (!after || space());
+    // The words are text: their runs take the text style, which the MathML export writes as one "mtext" again.
+    const bool outerText = readingText_;
+    readingText_ = true;
+    const bool read = (!before || space()) && ReadTokenElement(node, style, target, nullptr, nullptr);
+    readingText_ = outerText;
+    return read && (!after || space());
 }
 
 bool CMlMathML::ReadMAction(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
