@@ -338,6 +338,8 @@ TEST_F(PdfRenderTest, CharactersBeyondTheProgramFontsShowAndExtract) {
         {"a_macron", "\\B{\\u(257)}", "\xC4\x81"},
         {"hard_sign", "\\B{\\u(1098)}", "\xD1\x8A"},
         {"hard_sign_double_byte", "\\B{\\W(\x84\x8C)}", "\xD1\x8A"},
+        // A run of double-byte characters (Cyrillic a, Greek alpha, the hard sign) reads as the run.
+        {"double_byte_run", "\\B{\\W(\x84\x70\x83\xBF\x84\x8C)}", "\xD0\xB0\xCE\xB1\xD1\x8A"},
         {"double_struck_r", "\\B{\\u(8477)}", "\xE2\x84\x9D"},
         {"bold_capital_a", "\\B{\\u(55349,56320)}", nullptr},
         {"emoji", "\\B{\\u(55357,56832)}", nullptr},
