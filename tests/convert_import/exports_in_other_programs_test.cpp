@@ -71,10 +71,11 @@ std::string MathMLOf(const std::string& qxf) {
     return mathml;
 }
 
-std::string LatexOf(const std::string& qxf) {
+std::string LatexOf(const std::string& qxf, uint32_t packages = 0) {
     MlLatexOptions options;
     options.CompactFormat = 1;
     options.Flavour = 4;
+    options.Packages = packages;
     std::string latex;
     EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
     while (!latex.empty() && (latex.back() == '\n' || latex.back() == '\r')) {
@@ -185,6 +186,28 @@ TEST_F(ExportsInOtherPrograms, LatexReadsInPandocAsTheHandWrittenFormula) {
         if (*c.HandTex != '\0') {
             EXPECT_EQ(PandocMath(scratch_, latex), PandocMath(scratch_, c.HandTex)) << latex;
         }
+    }
+}
+
+// The commands the LaTeX reader knows beyond plain LaTeX come back from the export as the commands (amsmath at
+// hand) and read in pandoc as the hand-written formula.
+TEST_F(ExportsInOtherPrograms, ReaderCommandsComeBackAsCommandsPandocReads) {
+    const struct {
+        const char* Latex;
+        const char* HandTex;
+    } cases[] = {
+        {"\\lfloor x \\rfloor+\\lceil y\\rceil", "\\lfloor x\\rfloor+\\lceil y\\rceil"},
+        {"\\varrho\\hookrightarrow\\setminus", "\\varrho\\hookrightarrow\\setminus"},
+        {"\\sum_{\\substack{i<n\\\\j<m}} a", "\\sum\\nolimits_{\\substack{i<n\\\\j<m}}a"},
+        {"a\\xrightarrow[b]{c}d", "a\\xrightarrow[b]{c}d"},
+        {"\\operatorname{sgn}x", "\\operatorname{sgn}x"},
+        {"\\mathring{A}+\\ddddot{x}", "\\mathring{A}+\\ddddot{x}"},
+        {"\\begin{align*}a&=b\\\\c&=d\\end{align*}", "\\begin{split}a&=b\\\\c&=d\\end{split}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        const std::string latex = LatexOf(EditorQxfOfLatex(c.Latex), MlLatexPackageAms);
+        EXPECT_EQ(PandocMath(scratch_, latex), PandocMath(scratch_, c.HandTex)) << latex;
     }
 }
 

@@ -54,9 +54,8 @@ std::string MlLatexOperatorWithLimits(const std::string& sign, const char* place
 }
 
 std::string MlLatexLimitGroup(CMlBox& box, const MlLatexOptions& options) {
-    const bool ams = options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
     const auto* stack = dynamic_cast<const CMlMatrix*>(box.GetSoleElement());
-    if (ams && stack != nullptr && stack->IsCentredStack()) {
+    if (MlLatexHasAms(options) && stack != nullptr && stack->IsCentredStack()) {
         // Lines stacked under or over an operator are set at the limit's size, as "\substack" sets them.
         std::string lines;
         for (int32_t r = 0; r < stack->GetRows(); ++r) {

@@ -183,7 +183,7 @@ bool CMlMatrix::IsAlignedLayout() const {
 }
 
 std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
-    if (IsAlignedLayout()) {
+    if (MlLatexHasAms(options) && IsAlignedLayout()) {
         // The aligned equations of "align" and "split": the matrix aligns its columns to the right, or to the
         // left where every row begins with "&", and centres no cell of its own.
         const char* rowStart = horizontalDefault_ == 0 ? "&" : "";

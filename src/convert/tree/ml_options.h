@@ -63,6 +63,12 @@ struct MlLatexOptions {
     std::string NewLine = "\n";   // line end chosen by "LaTeXExpNewLine"
 };
 
+// Whether the LaTeX written may use amsmath's commands: AMS-LaTeX and MediaWiki have them, plain LaTeX when the
+// package is among the chosen ones.
+inline bool MlLatexHasAms(const MlLatexOptions& options) {
+    return options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
+}
+
 // The line end of the option "LaTeXExpNewLine": 1 CR, 2 CR LF, anything else LF.
 inline std::string MlLatexNewLine(int option) {
     return option == 1 ? "\r" : option == 2 ? "\r\n" : "\n";

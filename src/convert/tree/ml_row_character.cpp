@@ -307,8 +307,7 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
         if (!MlIsFunctionName(Text) || !IsLatexFunctionCommand(Text)) {
             // AMS-LaTeX and MediaWiki know \operatorname; plain LaTeX builds the operator from its letters the
             // way its own \sin is built.
-            const bool ams = options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
-            return ams ? "\\operatorname{" + Text + "}" : "\\mathop{\\mathrm{" + Text + "}}\\nolimits";
+            return MlLatexHasAms(options) ? "\\operatorname{" + Text + "}" : "\\mathop{\\mathrm{" + Text + "}}\\nolimits";
         }
         return "\\" + Text;
     }

@@ -136,7 +136,7 @@ std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
     }
     const std::string b = WrapBracket(base_->GenerateLatex(options), 1);
     const std::string l = UsesLower() ? WrapBracket(lower_->GenerateLatex(options), 1) : std::string();
-    const bool fourDots = templateNumber_ == 23 && ScriptBoxIsFourDots(upper_);
+    const bool fourDots = templateNumber_ == 23 && MlLatexHasAms(options) && ScriptBoxIsFourDots(upper_);
     const std::string u =
         UsesUpper() && !fourDots ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
     const bool plain = options.Flavour == 0 || options.Flavour == 1;
