@@ -221,7 +221,8 @@ TEST(PdfReplay, OvalsAndRoundedFramesFollowTheirArcs) {
 }
 
 // Characters drawn from their outlines in the body: the characters as UTF-8 text of a face that has them all when
-// the current face lacks them, the outline when no embeddable face reaches them (code points beyond U+FFFF).
+// the current face lacks them, the outline in a span that carries them when no embeddable face reaches them (code
+// points beyond U+FFFF).
 TEST(PdfReplay, OutlinedCharactersShowAsTextOrFillTheirOutline) {
     const std::string header = "%%DocumentFonts: F\r%%Dimensions: H=1.0000in, W=1.0000in\r";
     const std::string outline = " 1 2 { 0 0 moveto 1 0 lineto 1 -1 1 -1 0 -1 curveto closepath } BUZ0osh\r";
@@ -245,12 +246,14 @@ TEST(PdfReplay, OutlinedCharactersShowAsTextOrFillTheirOutline) {
     }
     EXPECT_EQ(loads, 2u);  // F and the fallback face
 
-    // U+1D400 as a surrogate pair: the outline, moved to (1, 2) and filled.
-    const Replay drawn = ReplayOf("12 /F BUZ0sf\r<D835DC00>" + outline, header);
+    // U+1D400 as a surrogate pair: the outline, moved to (1, 2) and filled, in a span whose text is the character,
+    // with a blank drawn without ink for readers to replace.
+    const Replay drawn = ReplayOf("12 /F BUZ0sf\r<d835dc00>" + outline, header);
     ASSERT_TRUE(drawn.ok) << drawn.error;
-    EXPECT_EQ(drawn.page.From("MoveTo"),
-              (Calls{"MoveTo 1.000 70.000", "LineTo 2.000 70.000",
-                     "CurveTo 2.000 71.000 2.000 71.000 1.000 71.000", "ClosePath", "Fill"}));
+    EXPECT_EQ(drawn.page.From("BeginActualText"),
+              (Calls{"BeginActualText D835DC00", "GSave", "BeginText", "SetTextRenderingMode 3.000",
+                     "TextOut 1.000 70.000 ( )", "EndText", "GRestore", "MoveTo 1.000 70.000", "LineTo 2.000 70.000",
+                     "CurveTo 2.000 71.000 2.000 71.000 1.000 71.000", "ClosePath", "Fill", "EndActualText"}));
 
     // Malformed lines fail with error 2 before anything is drawn.
     const char* const bad[] = {

@@ -324,7 +324,7 @@ TEST_F(PdfRenderTest, RoundedFramesKeepTheirCorners) {
 }
 
 // Characters the program's fonts lack: each shows ink where the screen draws it (from a system font that has it),
-// the text of the page is the characters (a character beyond U+FFFF is drawn from its outline and has no text).
+// and the text of the page is the characters (one beyond U+FFFF drawn from its outline in a span that carries it).
 TEST_F(PdfRenderTest, CharactersBeyondTheProgramFontsShowAndExtract) {
     ASSERT_TRUE(RenderLayoutAvailable());
     ASSERT_TRUE(SetDoubleByteCodePage(932));
@@ -332,7 +332,7 @@ TEST_F(PdfRenderTest, CharactersBeyondTheProgramFontsShowAndExtract) {
     struct Case {
         const char* name;
         const char* content;
-        const char* text;  // UTF-8; null: none
+        const char* text;  // UTF-8
     };
     const Case cases[] = {
         {"a_macron", "\\B{\\u(257)}", "\xC4\x81"},
@@ -341,8 +341,8 @@ TEST_F(PdfRenderTest, CharactersBeyondTheProgramFontsShowAndExtract) {
         // A run of double-byte characters (Cyrillic a, Greek alpha, the hard sign) reads as the run.
         {"double_byte_run", "\\B{\\W(\x84\x70\x83\xBF\x84\x8C)}", "\xD0\xB0\xCE\xB1\xD1\x8A"},
         {"double_struck_r", "\\B{\\u(8477)}", "\xE2\x84\x9D"},
-        {"bold_capital_a", "\\B{\\u(55349,56320)}", nullptr},
-        {"emoji", "\\B{\\u(55357,56832)}", nullptr},
+        {"bold_capital_a", "\\B{\\u(55349,56320)}", "\xF0\x9D\x90\x80"},
+        {"emoji", "\\B{\\u(55357,56832)}", "\xF0\x9F\x98\x80"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -351,16 +351,15 @@ TEST_F(PdfRenderTest, CharactersBeyondTheProgramFontsShowAndExtract) {
         EXPECT_GT(InkPixels(Render(pdf, k.name, false)), 40u);
         const testtools::ToolResult text = dir.Run({"pdftotext", pdf, "-"});
         ASSERT_EQ(text.Exit, 0) << text.Output;
-        if (k.text != nullptr) {
-            EXPECT_NE(text.Output.find(k.text), std::string::npos) << text.Output;
-        }
+        EXPECT_NE(text.Output.find(k.text), std::string::npos) << text.Output;
+        EXPECT_EQ(text.Output.find("Syntax Error"), std::string::npos) << text.Output;
     }
 
     // The four side by side, as the screen draws them.
     ASSERT_TRUE(LoadQxf(eq, QxfOf("\\B{\\u(257)\\C( )\\W(\x84\x8C)\\C( )\\u(8477)\\C( )\\u(55349,56320)}")));
     const std::string pdf = Save("row");
     const testtools::ToolResult text = dir.Run({"pdftotext", pdf, "-"});
-    for (const char* character : {"\xC4\x81", "\xD1\x8A", "\xE2\x84\x9D"}) {
+    for (const char* character : {"\xC4\x81", "\xD1\x8A", "\xE2\x84\x9D", "\xF0\x9D\x90\x80"}) {
         EXPECT_NE(text.Output.find(character), std::string::npos) << text.Output;
     }
     mystring qxf;

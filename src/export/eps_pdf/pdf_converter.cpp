@@ -985,7 +985,8 @@ bool ReadUtf16Hex(const std::string& token, std::u32string& out) {
 
 // "<code points> x y { outline } BUZ0osh": the characters as text of a face that has them all (the current face,
 // else an installed TrueType face, as the screen falls back), so that they can be searched and copied; else the
-// outline, filled. The library's TrueType fonts reach no code point beyond U+FFFF: those are drawn as outlines.
+// outline, filled, in a span that gives readers the characters. The library's TrueType fonts reach no code point
+// beyond U+FFFF: those are drawn as outlines.
 bool cpdf_converter::DoOutlineShow(const std::vector<std::string>& t) {
     std::u32string characters;
     float xy[2];
@@ -1052,8 +1053,24 @@ bool cpdf_converter::DoOutlineShow(const std::vector<std::string>& t) {
     if (!Ok() || outline.empty()) {
         return Ok();
     }
+    // The outline in a span whose text is the characters, with one blank shown without ink inside it: readers
+    // replace the span's shown text by the characters.
+    std::string hex;
+    for (size_t i = 1; i + 1 < t[0].size(); ++i) {
+        hex += static_cast<char>(std::toupper(static_cast<unsigned char>(t[0][i])));
+    }
+    page_->BeginActualText(hex);
+    if (font_ != nullptr && fontSize_ > 0) {
+        page_->GSave();
+        page_->BeginText();
+        page_->SetInvisibleText(true);
+        page_->TextOut(xy[0], H_ - xy[1], " ");
+        page_->EndText();
+        page_->GRestore();
+    }
     EmitPath(*page_, outline);
     page_->Fill();
+    page_->EndActualText();
     return Ok();
 }
 

@@ -96,8 +96,24 @@ public:
         HPDF_Page_TextOut(page_, x, y, bytes.c_str());
     }
     void ShowText(const std::string& bytes) override { HPDF_Page_ShowText(page_, bytes.c_str()); }
+    void SetInvisibleText(bool invisible) override {
+        HPDF_Page_SetTextRenderingMode(page_, invisible ? HPDF_INVISIBLE : HPDF_FILL);
+    }
+    // The library has no call for marked content: the operators go straight into the page's content stream (the
+    // page record of the library's own headers), between the operators its calls write.
+    void BeginActualText(const std::string& utf16Hex) override {
+        WriteContent("/Span <</ActualText <FEFF" + utf16Hex + ">>> BDC\n");
+    }
+    void EndActualText() override { WriteContent("EMC\n"); }
 
 private:
+    void WriteContent(const std::string& text) {
+        const auto* attr = page_ != nullptr ? static_cast<HPDF_PageAttr>(page_->attr) : nullptr;
+        if (attr != nullptr && attr->stream != nullptr) {
+            HPDF_Stream_WriteStr(attr->stream, text.c_str());
+        }
+    }
+
     HPDF_Doc doc_;
     HPDF_Page page_ = nullptr;
 };
@@ -233,3 +249,6 @@ void cpdf_recording_page::BeginText() { Add("BeginText", {}); }
 void cpdf_recording_page::EndText() { Add("EndText", {}); }
 void cpdf_recording_page::TextOut(float x, float y, const std::string& bytes) { Add("TextOut", {x, y}, Shown(bytes)); }
 void cpdf_recording_page::ShowText(const std::string& bytes) { Add("ShowText", {}, Shown(bytes)); }
+void cpdf_recording_page::SetInvisibleText(bool invisible) { Add("SetTextRenderingMode", {invisible ? 3.0f : 0.0f}); }
+void cpdf_recording_page::BeginActualText(const std::string& utf16Hex) { Add("BeginActualText", {}, utf16Hex); }
+void cpdf_recording_page::EndActualText() { Add("EndActualText", {}); }

@@ -63,6 +63,12 @@ public:
     // Text bytes (no zero byte) at a position, and after the current text position.
     virtual void TextOut(float x, float y, const std::string& bytes) = 0;
     virtual void ShowText(const std::string& bytes) = 0;
+    // Text drawn without ink (rendering mode 3) or filled (mode 0).
+    virtual void SetInvisibleText(bool invisible) = 0;
+    // A marked-content span whose text is the characters given as UTF-16 hex digits (high byte first): readers
+    // take it for the text of whatever the span shows. The span is ended by EndActualText.
+    virtual void BeginActualText(const std::string& utf16Hex) = 0;
+    virtual void EndActualText() = 0;
 };
 
 // A new library document (its error handler the converter's) with one page; null when the library cannot make
@@ -116,6 +122,9 @@ public:
     void EndText() override;
     void TextOut(float x, float y, const std::string& bytes) override;
     void ShowText(const std::string& bytes) override;
+    void SetInvisibleText(bool invisible) override;
+    void BeginActualText(const std::string& utf16Hex) override;
+    void EndActualText() override;
 
 private:
     void Add(const char* name, std::initializer_list<float> numbers, const std::string& tail = std::string());
