@@ -553,6 +553,20 @@ TEST_F(MathMLPresentation, ExportedContentsReadBack) {
     }
 }
 
+// The MathML export of what the reader made of the content, as the editor writes the equation it opened.
+std::string MathMLOfEditorEquation(const std::string& content) {
+    MlResetConversionContext();
+    std::string qxf;
+    EXPECT_TRUE(MlConvertMathMLToQxf("<math>" + content + "</math>", qxf, ImportOptions()));
+    std::string written;
+    EXPECT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(written, mathml, options, "", "", "")) << written;
+    return mathml;
+}
+
 // Text read from MathML is written as text again: one "mtext" per run, with its blanks, as the reference writes
 // it; letters of other scripts stay identifiers.
 TEST_F(MathMLPresentation, TextAndLettersComeBackAsTheTokensTheyWere) {
@@ -566,28 +580,11 @@ TEST_F(MathMLPresentation, TextAndLettersComeBackAsTheTokensTheyWere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Content);
-        MlResetConversionContext();
-        std::string qxf;
-        ASSERT_TRUE(MlConvertMathMLToQxf(std::string("<math>") + c.Content + "</math>", qxf, ImportOptions()));
-        std::string written;
-        ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
-        MlMathMLOptions options;
-        options.CompactFormat = 1;
-        std::string mathml;
-        ASSERT_TRUE(MlConvertQxfToMathML(written, mathml, options, "", "", "")) << written;
-        EXPECT_EQ(mathml, std::string("<math><semantics><mstyle mathsize=\"12.0pt\">") + c.Tokens +
-                              "</mstyle></semantics></math>");
+        EXPECT_EQ(MathMLOfEditorEquation(c.Content),
+                  std::string("<math><semantics><mstyle mathsize=\"12.0pt\">") + c.Tokens + "</mstyle></semantics></math>");
     }
     // A letter the code pages lack (Hebrew alef, kept as its code point) is an identifier too.
-    MlResetConversionContext();
-    std::string qxf;
-    ASSERT_TRUE(MlConvertMathMLToQxf("<math><mi>&#x5D0;</mi></math>", qxf, ImportOptions()));
-    std::string written;
-    ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
-    MlMathMLOptions options;
-    options.CompactFormat = 1;
-    std::string mathml;
-    ASSERT_TRUE(MlConvertQxfToMathML(written, mathml, options, "", "", ""));
+    const std::string mathml = MathMLOfEditorEquation("<mi>&#x5D0;</mi>");
     EXPECT_TRUE(std::regex_search(mathml, std::regex("<mi[^>]*>&#x5d0;</mi>"))) << mathml;
 }
 
