@@ -740,6 +740,7 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
         {"\\operatorname{sgn} x", "\\B{\\C[,,,,,0,,1,0,](sgn)\\C(x)}"},
         // Extensible arrows.
         {"a \\xrightarrow[b]{c} d", "\\B{\\C(a)\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V[,,,,,,12,0,,](30)}\\C(d)}"},
+        {"\\xleftrightarrow[b]{c}", "\\B{\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V[,,,,,,12,0,,](31)}}"},
         // Negations and strikes.
         {"a \\not= b \\not\\in C", "\\B{\\C(a)\\S(304)\\C(b)\\S(603)\\C(C)}"},
         {"\\cancel{x}\\bcancel{y}\\xcancel{z}",

@@ -285,6 +285,24 @@ bool CMlLatex::ReadUnderOverSet(Call& call) {
         return element != nullptr && ReadElements(script, call.Style, over ? element->overBox : element->underBox,
                                                   call.TextMode, true, 0);
     }
+    if (!over) {
+        // Text under an arrow that has text over it (the form the export writes for the arrows without an
+        // extensible command): one arrow with text under and over.
+        const std::string inner = Unbraced(base);
+        size_t pos = 0;
+        CMlLatexToken overset;
+        bool noToken = false;
+        if (inner.starts_with("\\overset") && GetNextElement(inner, pos, overset, &noToken) &&
+            overset.name == "\\overset" && Trim(std::string_view(inner).substr(pos)).empty()) {
+            if (const int32_t arrow = LongArrowCode(Trim(MlLatexArgument(overset, 1))); arrow != 0) {
+                auto* element = MlLatexAppend<CMlLongArrow>(kLocation, call.Style, call.Parent, 40, arrow);
+                return element != nullptr &&
+                       ReadElements(MlLatexArgument(overset, 0), call.Style, element->overBox, call.TextMode, true,
+                                    0) &&
+                       ReadElements(script, call.Style, element->underBox, call.TextMode, true, 0);
+            }
+        }
+    }
     auto* element = MlLatexAppend<CMlScript>(kLocation, call.Style, call.Parent, over ? 23 : 22);
     return element != nullptr && ReadElements(base, call.Style, element->GetBase(), call.TextMode, true, 0) &&
            ReadElements(script, call.Style, over ? element->GetUpper() : element->GetLower(), call.TextMode, true,
