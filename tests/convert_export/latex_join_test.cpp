@@ -84,4 +84,22 @@ TEST_F(ExportTest, CommentLinesAreNotSeparated) {
     EXPECT_EQ(out, "$\n\\sin%The Symbol was not converted:1  Please use AMS-Latex.\ny\n$\n");
 }
 
+// A run in the text style is LaTeX text with its blanks, one group for runs side by side (letters of other
+// scripts too), the characters TeX treats specially as their text-mode commands; without amsmath an \mbox.
+TEST_F(ExportTest, TextStyleRunsAreTextWithTheirBlanks) {
+    const struct {
+        const char* Body;
+        const char* Latex;
+    } cases[] = {
+        {"\\B{\\C[,,,7,,,,0,,](Theorem 1:)\\C(x)}", "\\text{Theorem 1:}x"},
+        {"\\B{\\C[,,,7,,,,0,,](a\\\\b{c}<>_^~$%&#)}",
+         "\\text{a\\textbackslash{}b\\{c\\}\\textless{}\\textgreater{}\\_\\textasciicircum{}\\textasciitilde{}\\$\\%\\&\\#}"},
+        {"\\B{\\u(1078,1098)\\C(x)}", "\\text{\xD0\xB6\xD1\x8A}x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LatexJoinConvert(QxfWithContent(c.Body), 1), c.Latex) << c.Body;
+    }
+    EXPECT_EQ(LatexJoinConvert(QxfWithContent("\\B{\\C[,,,7,,,,0,,](if)\\SP(12)\\C(x)}"), 0, 0), "\\mbox{if}\\;x");
+}
+
 }  // namespace

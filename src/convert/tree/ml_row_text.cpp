@@ -82,7 +82,64 @@ std::string MlEscapeLatexText(std::string_view text) {
     return out;
 }
 
+std::string MlLatexTextModeOfUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() + 8);
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\': out += "\\textbackslash{}"; break;
+        case '^': out += "\\textasciicircum{}"; break;
+        case '~': out += "\\textasciitilde{}"; break;
+        case '<': out += "\\textless{}"; break;
+        case '>': out += "\\textgreater{}"; break;
+        case '|': out += "\\textbar{}"; break;
+        case '{': case '}': case '$': case '%': case '_': case '&': case '#':
+            out += '\\';
+            out += c;
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20) {
+                out += c;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Whether the text ends in a whole "\text{...}" group.
+bool LatexEndsInTextGroup(std::string_view text) {
+    if (text.empty() || text.back() != '}') {
+        return false;
+    }
+    int depth = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+        const char c = text[i];
+        if ((c == '{' || c == '}') && i > 0 && text[i - 1] == '\\') {
+            --i;  // an escaped brace
+            continue;
+        }
+        if (c == '}') {
+            ++depth;
+        } else if (c == '{' && --depth == 0) {
+            return text.substr(0, i).ends_with("\\text");
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void MlAppendLatex(std::string& text, std::string_view piece) {
+    // Text groups side by side are one group: a run of words is set as one text.
+    constexpr std::string_view kTextGroup = "\\text{";
+    if (piece.starts_with(kTextGroup) && LatexEndsInTextGroup(text)) {
+        text.pop_back();
+        text += piece.substr(kTextGroup.size());
+        return;
+    }
     if (!piece.empty() && MlIsAsciiLetter(piece.front()) && EndsInControlWord(text)) {
         text += ' ';
     }

@@ -24,6 +24,9 @@ std::string MlEscapeLatexText(std::string_view text);
 std::string MlLatexUtf8Text(std::string_view text, bool doubleByte);
 // The same for UTF-8 text.
 std::string MlLatexTextOfUtf8(std::string_view utf8);
+// UTF-8 text for LaTeX's text mode: the characters TeX treats specially as their text-mode commands, control
+// characters left out.
+std::string MlLatexTextModeOfUtf8(std::string_view utf8);
 
 // Appends one element's LaTeX to the LaTeX written so far. A control word ("\sin", "\alpha") takes every letter
 // after it into its name, so when the text ends in one and the piece begins with a letter a blank goes between
