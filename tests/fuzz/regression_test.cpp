@@ -25,8 +25,8 @@ TEST(FuzzRegression, RowKnowsItsChildKindsThroughAppendAndRemoval) {
     auto* space = new CMlSpace(1);
     row.AddChild(space);
     EXPECT_TRUE(row.HasChildOfKind(MlKindSpace));
-    const std::string wrapped = row.GetChild(0)->GenerateLatex({});
-    EXPECT_NE(wrapped, plain);  // a character beside a space is bracketed
+    // A character is written bare beside a space as elsewhere: braces would make TeX drop an operator's spacing.
+    EXPECT_EQ(row.GetChild(0)->GenerateLatex({}), plain);
 
     row.RemoveLastChild();  // hands the space back
     delete space;
@@ -42,8 +42,8 @@ TEST(FuzzRegression, RowKnowsItsChildKindsThroughAppendAndRemoval) {
     EXPECT_FALSE(row.HasChildOfKind(1000));
 }
 
-// The same row read from text: a character bracketed in LaTeX exactly when the row also holds a space.
-TEST(FuzzRegression, LongRowConvertsWithBracketsDecidedByTheWholeRow) {
+// The same row read from text converts in linear time, its characters bare whether or not the row holds a space.
+TEST(FuzzRegression, LongRowConvertsInLinearTimeWithItsCharactersBare) {
     std::string row;
     for (int i = 0; i < 20000; ++i) {
         row += "\\C(a)";
@@ -60,8 +60,7 @@ TEST(FuzzRegression, LongRowConvertsWithBracketsDecidedByTheWholeRow) {
         CMlQxfLtx parser(options, "", "", "");
         ASSERT_TRUE(parser.ReadQxf(header + "\\CONTENT{\\B{" + row + tail + "}}"));
         const std::string latex = parser.GetTopEquation()->GenerateLatex(options);
-        const bool spaced = std::string(tail).empty() == false;
-        EXPECT_EQ(latex.find("{a}") != std::string::npos, spaced) << tail;
+        EXPECT_EQ(latex.find("{a}"), std::string::npos) << tail;
         EXPECT_GE(latex.size(), 20000u);
     }
     MlResetConversionContext();
