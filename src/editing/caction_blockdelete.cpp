@@ -16,8 +16,6 @@ using tree_edit::SetParentOfList;
 
 namespace {
 
-constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
-
 bool IsChildOf(const ceq* node, const ceq* box) { return node == nullptr || node->parent == box; }
 
 }  // namespace
@@ -115,7 +113,7 @@ bool caction_blockdelete::Do() {
             box->color = line->color;
             box->background = line->background;
         }
-        box->flags = (box->flags & ~kLayoutMarks) | ceq::kFlagsNew;
+        box->flags = (box->flags & ~ceq::kLayoutMarks) | ceq::kFlagsNew;
         fromBox = S;
         toBox = T;
         fromElement = s;
@@ -355,7 +353,7 @@ void caction_blockdelete::ApplyRestore() {
                 afterLower_->previous = L;
             }
             for (ceq* line = U; line != nullptr; line = line == L ? nullptr : line->next) {
-                line->flags &= ~kLayoutMarks;
+                line->flags &= ~ceq::kLayoutMarks;
             }
             break;
         }
@@ -373,17 +371,17 @@ void caction_blockdelete::ApplyRestore() {
                 afterRun_->previous = lastRemoved;
             }
             SetParentOfList(firstRemoved, box);
-            box->flags &= ~kLayoutMarks;
+            box->flags &= ~ceq::kLayoutMarks;
             break;
         }
         case kMultiBoxEmptied:
             tree_edit::TakePlace(e, emptyBox, multiBox);
-            multiBox->flags &= ~kLayoutMarks;
+            multiBox->flags &= ~ceq::kLayoutMarks;
             break;
         case kWholeBox:
             resultBox->firstChild = firstRemoved;
             SetParentOfList(firstRemoved, resultBox);
-            resultBox->flags &= ~kLayoutMarks;
+            resultBox->flags &= ~ceq::kLayoutMarks;
             break;
         default:
             break;
@@ -437,7 +435,7 @@ bool caction_blockdelete::Redo() {
     }
     ApplyRemoval();
     if (kind != kLinesJoinedToBox) {
-        resultBox->flags &= ~kLayoutMarks;
+        resultBox->flags &= ~ceq::kLayoutMarks;
     }
     e->DropSelection();
     e->currentBox = resultBox;

@@ -13,8 +13,6 @@ using tree_edit::SetParentOfList;
 
 namespace {
 
-constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
-
 bool IsAccentTemplate(const ceq* node) {
     return node->kind == ceq::kTemplate && (node->subtype == 48 || node->subtype == 49 || node->subtype == 50);
 }
@@ -297,7 +295,7 @@ void caction_deletion::UnwrapAgain() {
     e->DropSelection();
     e->currentBox = box;
     e->caretElement = r->lastContent;
-    box->flags &= ~kLayoutMarks;
+    box->flags &= ~ceq::kLayoutMarks;
     e->FinishEdit(r->firstContent, true);
 }
 
@@ -332,7 +330,7 @@ bool caction_deletion::JoinLines(ceq* box) {
         merged->style = upper->style;
         merged->color = upper->color;
         merged->background = upper->background;
-        merged->flags = (upper->flags & ~kLayoutMarks) | ceq::kFlagsNew;
+        merged->flags = (upper->flags & ~ceq::kLayoutMarks) | ceq::kFlagsNew;
         merged->nudge = upper->nudge;
         merged->own = upper->own;
         merged->baseline = upper->baseline;
@@ -358,7 +356,7 @@ void caction_deletion::JoinInto(ceq* kept, ceq* removed, ceq* joinAt) {
     e->DropSelection();
     e->currentBox = kept;
     e->caretElement = joinAt;
-    kept->flags &= ~kLayoutMarks;
+    kept->flags &= ~ceq::kLayoutMarks;
     e->FinishEdit(e->CaretMarkNode(), false);
 }
 
@@ -378,7 +376,7 @@ void caction_deletion::CollapseInto(ceq* block, ceq* merged, ceq* joinAt) {
     e->DropSelection();
     e->currentBox = merged;
     e->caretElement = joinAt;
-    merged->flags &= ~kLayoutMarks;
+    merged->flags &= ~ceq::kLayoutMarks;
     e->FinishEdit(e->CaretMarkNode(), true);
 }
 
@@ -414,7 +412,7 @@ void caction_deletion::RestoreRun() {
     auto* r = static_cast<cdelete_normal_info*>(record.GetRecord());
     ceq* box = r->box;
     LinkRun(box, r->before, r->first, r->last);
-    box->flags &= ~kLayoutMarks;
+    box->flags &= ~ceq::kLayoutMarks;
     e->DropSelection();
     e->selFromBox = e->selToBox = box;
     e->selFromElement = r->before;
@@ -439,8 +437,8 @@ void caction_deletion::RestoreJoin() {
         SetParentOfList(moved, removed);
     }
     ceq::InsertListAfter(kept, removed);
-    kept->flags &= ~kLayoutMarks;
-    removed->flags &= ~kLayoutMarks;
+    kept->flags &= ~ceq::kLayoutMarks;
+    removed->flags &= ~ceq::kLayoutMarks;
     e->DropSelection();
     e->currentBox = kept;
     e->caretElement = r->caretElement;
@@ -469,7 +467,7 @@ void caction_deletion::RestoreCollapse() {
     }
     tree_edit::TakePlace(e, merged, block);
     for (ceq* n : {block, upper, lower}) {
-        n->flags &= ~kLayoutMarks;
+        n->flags &= ~ceq::kLayoutMarks;
     }
     e->DropSelection();
     e->currentBox = upper;
@@ -497,9 +495,9 @@ void caction_deletion::RestoreTemplate() {
     ceq* slot = AccentSlot(node);
     LinkRun(box, before, node, node);
     LinkRun(slot, nullptr, r->firstContent, r->lastContent);
-    node->flags &= ~kLayoutMarks;
-    slot->flags &= ~kLayoutMarks;
-    box->flags &= ~kLayoutMarks;
+    node->flags &= ~ceq::kLayoutMarks;
+    slot->flags &= ~ceq::kLayoutMarks;
+    box->flags &= ~ceq::kLayoutMarks;
     e->DropSelection();
     e->currentBox = box;
     e->caretElement = node;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
-
 // The three document flags and the layout from the root that end every format change.
 void LayOut(ceqn_editor& e) {
     e.formatStale = 1;
@@ -93,7 +91,7 @@ bool caction_selection_format::Exchange(uint32_t required, uint32_t after) {
     e->hasSelection = 1;
     e->ExchangeWithSnapshot(snapshot);
     if (repaintAll_) {
-        ceqn::SetFlagsRecursive(e->GetRoot(), kLayoutMarks, false);
+        ceqn::SetFlagsRecursive(e->GetRoot(), ceq::kLayoutMarks, false);
     }
     LayOut(*e);
     state = after;
@@ -174,7 +172,7 @@ bool caction_backcolor::Do(uint32_t colourId, ceq* box) {
         otherColour = e->background;
         e->background = colourId;
     }
-    ceqn::SetFlagsRecursive(e->GetRoot(), kLayoutMarks, false);
+    ceqn::SetFlagsRecursive(e->GetRoot(), ceq::kLayoutMarks, false);
     LayOut(*e);
     e->UpdateCurrentFormat();
     state = kDone;
@@ -196,10 +194,10 @@ bool caction_backcolor::Exchange(uint32_t required, uint32_t after) {
         const uint32_t now = target->background;
         SetBackground(target, otherColour);
         otherColour = now;
-        ceqn::SetFlagsRecursive(e->currentBox, kLayoutMarks, false);
+        ceqn::SetFlagsRecursive(e->currentBox, ceq::kLayoutMarks, false);
     } else {
         std::swap(e->background, otherColour);
-        ceqn::SetFlagsRecursive(e->GetRoot(), kLayoutMarks, false);
+        ceqn::SetFlagsRecursive(e->GetRoot(), ceq::kLayoutMarks, false);
     }
     LayOut(*e);
     state = after;
@@ -291,7 +289,7 @@ void RelayoutEverything(ceqn_editor& e) {
     e.changedSinceAutosave = 1;
     if (ceq* root = e.GetRoot()) {
         ceqn::SetFlagsRecursive(root, ceq::kFlagsNew, true);
-        ceqn::SetFlagsRecursive(root, kLayoutMarks, false);
+        ceqn::SetFlagsRecursive(root, ceq::kLayoutMarks, false);
         e.ForceLayoutBox(root);
     }
 }

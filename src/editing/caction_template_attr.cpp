@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
-
 template <class Record>
 Record* As(ceq* n) {
     return n != nullptr && n->info != nullptr && n->info->IsKindOf(Record::kClassName) ? static_cast<Record*>(n->info)
@@ -30,7 +28,7 @@ void SetDocumentFlags(ceqn_editor& e) {
 void RelayoutAll(ceqn_editor& e) {
     if (ceq* root = e.GetRoot()) {
         ceqn::SetFlagsRecursive(root, ceq::kFlagRelayoutPending, true);
-        ceqn::SetFlagsRecursive(root, kLayoutMarks, false);
+        ceqn::SetFlagsRecursive(root, ceq::kLayoutMarks, false);
         e.ForceLayoutBox(root);
     }
 }
@@ -424,7 +422,7 @@ bool caction_change_fence_type::Do(int32_t left, int32_t right) {
         }
         added->size = firstSign->size;
         added->color = firstSign->color;
-        added->flags = (added->flags & ~kLayoutMarks) | ceq::kFlagsNew |
+        added->flags = (added->flags & ~ceq::kLayoutMarks) | ceq::kFlagsNew |
                        (firstSign->flags & (ceq::kFlagOwnSize | ceq::kFlagOwnColor));
     }
     selFromBox = e->selFromBox;

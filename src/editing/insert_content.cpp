@@ -5,15 +5,7 @@
 
 namespace {
 
-constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
 constexpr uint32_t kNoBackground = 2;  // background colour ids below this mean none
-
-// Detaches the children of a box and returns them as an unlinked list.
-ceq* TakeChildren(ceq* box) {
-    ceq* list = box->firstChild;
-    box->firstChild = nullptr;
-    return list;
-}
 
 void TakeBackground(ceq* box, const ceq* from) {
     if (box->background < kNoBackground) {
@@ -48,7 +40,7 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted, bo
         if (single->firstChild == nullptr) {
             return false;
         }
-        ceq* first = TakeChildren(single);
+        ceq* first = ceq::TakeChildren(single);
         ceq* last = ceq::LastSibling(first);
         LinkAtCaret(first);
         TakeBackground(B, single);
@@ -68,7 +60,7 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted, bo
         if (tail != nullptr) {
             tail->previous = nullptr;
         }
-        ceq* first = TakeChildren(firstLine);
+        ceq* first = ceq::TakeChildren(firstLine);
         LinkAtCaret(first);
         ceq* lastBefore = ceq::LastSibling(lastLine->firstChild);
         if (lastBefore != nullptr) {
@@ -104,7 +96,7 @@ bool ceqn_editor::InsertContentAtCaret(ceq* content, ceqn_position& inserted, bo
         inserted.startElement = first;
         inserted.endElement = lastBefore;
     }
-    ceqn::SetFlagsRecursive(affected, kLayoutMarks, false);
+    ceqn::SetFlagsRecursive(affected, ceq::kLayoutMarks, false);
     if (recognize && affected->kind == ceq::kMultiBox) {
         for (ceq* line = affected->firstChild; line != nullptr; line = line->next) {
             ceqn::RecognizeFunctions(line);

@@ -14,8 +14,6 @@ namespace {
 
 using form = selection_shape::form;
 
-constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
-
 // A new empty box standing for `line`: its subtype, size and line spacing.
 ceq* NewBoxLike(const ceq* line) {
     ceq* box = celem_box::Create(line->subtype, line->size);
@@ -59,7 +57,6 @@ bool CopyRunInto(ceq* box, ceq* first, ceq* last, ceq** firstCopy, ceq** lastCop
         return true;
     });
 }
-
 
 // ---- The exchange ----
 
@@ -205,15 +202,8 @@ private:
 // The box-level work after an exchange in a box or multi-line box.
 void FinishExchange(ceq* box, ceq* markFrom) {
     ceqn::RecognizeFunctions(box);
-    ceqn::SetFlagsRecursive(box, kLayoutMarks, false);
+    ceqn::SetFlagsRecursive(box, ceq::kLayoutMarks, false);
     ceq::MarkDirtyUp(markFrom);
-}
-
-// Detaches the children of a box and returns them as an unlinked list.
-ceq* TakeChildren(ceq* box) {
-    ceq* list = box->firstChild;
-    box->firstChild = nullptr;
-    return list;
 }
 
 // `target` becomes a multi-line box with a fresh alignment record; false when the record cannot be made.
@@ -372,14 +362,14 @@ void ceqn_editor::AdoptSelectionCopy(ceq* target, ceqn_selection_copy& snapshot)
             if (copy.startBox == nullptr || !MakeMultiBox(target)) {
                 return;
             }
-            ceq::SetChildren(target, TakeChildren(copy.startBox));
+            ceq::SetChildren(target, ceq::TakeChildren(copy.startBox));
             ceq::DeleteTree(copy.startBox);
             break;
         case ceqn_selection_copy::kWholeBox:
             if (copy.startBox == nullptr) {
                 return;
             }
-            ceq::SetChildren(target, TakeChildren(copy.startBox));
+            ceq::SetChildren(target, ceq::TakeChildren(copy.startBox));
             ceq::DeleteTree(copy.startBox);
             break;
         case ceqn_selection_copy::kLines:
@@ -408,7 +398,7 @@ void ceqn_editor::AdoptSelectionCopy(ceq* target, ceqn_selection_copy& snapshot)
         default:
             return;
     }
-    target->flags = (target->flags & ~kLayoutMarks) | ceq::kFlagsNew;
+    target->flags = (target->flags & ~ceq::kLayoutMarks) | ceq::kFlagsNew;
     copy.Clear();  // the copies belong to the slot now
 }
 

@@ -11,9 +11,7 @@ namespace {
 
 using form = selection_shape::form;
 
-constexpr uint32_t kLayoutMarks = ceq::kFlagLaidOut | ceq::kFlagPaintValid;
-
-void MarkNode(ceq* n) { n->flags = (n->flags & ~kLayoutMarks) | ceq::kFlagRelayoutPending; }
+void MarkNode(ceq* n) { n->flags = (n->flags & ~ceq::kLayoutMarks) | ceq::kFlagRelayoutPending; }
 
 // Calls `change` on every node of the subtree, children before their parent, and marks each for layout.
 template <class Change>
@@ -36,7 +34,7 @@ bool IsAsciiUpper(uint32_t code) { return code >= 'A' && code <= 'Z'; }
 
 // The box-level work after a change in one box or multi-line box.
 void FinishBox(ceq* box) {
-    ceqn::SetFlagsRecursive(box, kLayoutMarks, false);
+    ceqn::SetFlagsRecursive(box, ceq::kLayoutMarks, false);
     ceqn::RecognizeFunctions(box);
     ceq::MarkDirtyUp(box);
 }

@@ -10,6 +10,8 @@ class ceq_infoholder;
 class celem_accent : public ceqn_element {
 public:
     static const celem_accent instance;
+    // The positions of an accent.
+    static constexpr uint32_t kLeft = 0, kRight = 1, kAbove = 2, kUnplaced = 3, kThrough = 4;
     // A new accent at a position (0 left, 1 right, 2 above, 3 unplaced, 4 over) of an accent kind; its param
     // is the kind's symbol id. Null when memory is short.
     static ceq* Create(uint32_t position, uint32_t kind);

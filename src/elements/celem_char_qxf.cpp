@@ -17,7 +17,10 @@
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
+#include "model/char_info.h"
 #include "model/info.h"
+#include "model/char_styles.h"
+#include "model/symbol_codes.h"
 #include "model/qxf_reader.h"
 #include "model/qxf_tokens.h"
 #include "model/qxf_writer.h"
@@ -28,35 +31,8 @@ namespace {
 constexpr uint32_t kTextMask = 0x1087E;
 constexpr uint32_t kSymbolMask = 0x87A;
 
-constexpr uint32_t kStyleFunction = 1;
-constexpr uint32_t kStyleVariable = 2;
-constexpr uint32_t kStyleLowerGreek = 3;
-constexpr uint32_t kStyleUpperGreek = 4;
-constexpr uint32_t kStyleNumber = 6;
-constexpr uint32_t kStyleText = 7;
-constexpr uint32_t kStyleOperator = 10;
-
-constexpr uint32_t kSymbolPlus = 378;
-constexpr uint32_t kSymbolEqual = 187;
-constexpr uint32_t kSymbolMinus = 291;
-
 // A byte below this in a "\C" item is the high byte of a two-byte code.
 constexpr uint32_t kHighByteLimit = 5;
-
-bool IsAsciiLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
-
-cinfo_char* CharInfo(const ceq* node) {
-    if (node == nullptr || node->info == nullptr || !node->info->IsKindOf(cinfo_char::kClassName)) {
-        return nullptr;
-    }
-    return static_cast<cinfo_char*>(node->info);
-}
-
-bool HasAccents(const ceq* node) {
-    const cinfo_char* info = CharInfo(node);
-    return info != nullptr && info->accentChain != nullptr;
-}
 
 // A one-byte character written as a "\u" item: the upper half of the code page (unless the code page leaves the
 // byte unassigned, which has no code point to write), every code from 0x100 on that is a code point rather than
@@ -170,7 +146,7 @@ ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run
     AppendItem(out, kind, first);
     ceq* s = first->next;
     for (; s != nullptr && s != end; s = s->next) {
-        if (!FitsRun(kind, s) || !SameAttributes(first, s) || HasAccents(s)) {
+        if (!FitsRun(kind, s) || !SameAttributes(first, s) || ceq::HasAccents(s)) {
             break;
         }
         if (separated) {
@@ -238,7 +214,7 @@ ceq* MakeChar(const read_context& rc, uint32_t subtype, uint32_t code) {
     if (node == nullptr) {
         return nullptr;
     }
-    if (cinfo_char* info = CharInfo(node)) {
+    if (cinfo_char* info = CharInfoOf(node)) {
         info->function = -1;
     }
     ApplyBlock(rc, node);
@@ -279,7 +255,7 @@ ceq* ReadPlain(read_context& rc, const std::vector<std::string>& items) {
             uint32_t subtype = 0;
             if (code == '+' || code == '=') {
                 subtype = 2;
-                code = code == '+' ? kSymbolPlus : kSymbolEqual;
+                code = code == '+' ? symbol_codes::kPlus : symbol_codes::kEqual;
             }
             ceq* node = MakeChar(rc, subtype, code);
             if (node == nullptr) {
@@ -297,16 +273,16 @@ ceq* ReadPlain(read_context& rc, const std::vector<std::string>& items) {
             if (BlockGivesStyle(rc)) {
                 style = rc.block.styleIndex;
             } else if (inFunction) {
-                style = kStyleFunction;
-                CharInfo(node)->function = functionIndex;
-            } else if (subtype == 0 && IsAsciiDigit(code) && numbers) {
-                style = kStyleNumber;
+                style = char_style::kFunction;
+                CharInfoOf(node)->function = functionIndex;
+            } else if (subtype == 0 && char_style::IsAsciiDigit(code) && numbers) {
+                style = char_style::kNumber;
             } else if (subtype == 2 || code == '<' || code == '>') {
-                style = kStyleOperator;
+                style = char_style::kOperator;
             } else if (code == 45 || code == 208 || code == 209 || code == 464 || code == 465 || code == 301) {
-                style = kStyleText;
-            } else if (IsAsciiLetter(code) && variables) {
-                style = kStyleVariable;
+                style = char_style::kText;
+            } else if (char_style::IsAsciiLetter(code) && variables) {
+                style = char_style::kVariable;
             }
             node->style = style;
         }
@@ -343,7 +319,7 @@ ceq* ReadUnicode(read_context& rc, const std::vector<std::string>& items) {
         }
         list.Add(node);
         if (!BlockGivesFace(rc)) {
-            node->style = BlockGivesStyle(rc) ? rc.block.styleIndex : kStyleText;
+            node->style = BlockGivesStyle(rc) ? rc.block.styleIndex : char_style::kText;
         }
     }
     return list.Release();
@@ -368,12 +344,12 @@ ceq* ReadDoubleByte(read_context& rc, const std::vector<std::string>& items) {
             }
             if (BlockGivesStyle(rc)) {
                 node->style = rc.block.styleIndex;
-            } else if (IsAsciiDigit(code) && numbers) {
-                node->style = kStyleNumber;
-            } else if (IsAsciiLetter(code) && variables) {
-                node->style = kStyleVariable;
+            } else if (char_style::IsAsciiDigit(code) && numbers) {
+                node->style = char_style::kNumber;
+            } else if (char_style::IsAsciiLetter(code) && variables) {
+                node->style = char_style::kVariable;
             } else {
-                node->style = kStyleText;
+                node->style = char_style::kText;
             }
         }
     }
@@ -398,11 +374,11 @@ ceq* ReadSymbols(read_context& rc, const std::vector<std::string>& items) {
         if (known) {
             const auto s = static_cast<uint32_t>(id);
             if (celem_char::IsUpperGreekSymbol(s)) {
-                style = kStyleUpperGreek;
+                style = char_style::kUpperGreek;
             } else if (celem_char::IsLowerGreekSymbol(s)) {
-                style = kStyleLowerGreek;
-            } else if (s == kSymbolMinus || s == kSymbolPlus || s == kSymbolEqual) {
-                style = kStyleOperator;
+                style = char_style::kLowerGreek;
+            } else if (s == symbol_codes::kMinus || s == symbol_codes::kPlus || s == symbol_codes::kEqual) {
+                style = char_style::kOperator;
             }
         }
         node->style = style;
@@ -445,7 +421,7 @@ ceq* celem_char::WriteSymbolRun(ceqn_export_mgr* writer, mystring* out, ceq* fir
 }
 
 ceq* celem_char::WriteCharacters(ceqn_export_mgr* writer, mystring* out, ceq* node, ceq* stop) {
-    const cinfo_char* info = CharInfo(node);
+    const cinfo_char* info = CharInfoOf(node);
     if (info == nullptr || out == nullptr) {
         return nullptr;
     }

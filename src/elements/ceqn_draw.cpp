@@ -36,15 +36,8 @@ bool Outside(const myrect& r, const myrect& clip) {
     return r.right < clip.left || r.bottom < clip.top || r.left > clip.right || r.top > clip.bottom;
 }
 
-bool HasAccents(const ceq* node) {
-    if (node->kind != ceq::kChar || node->info == nullptr || !node->info->IsKindOf(cinfo_char::kClassName)) {
-        return false;
-    }
-    return static_cast<const cinfo_char*>(node->info)->accentChain != nullptr;
-}
-
 ceq* AccentChain(const ceq* node) {
-    return HasAccents(node) ? static_cast<const cinfo_char*>(node->info)->accentChain : nullptr;
+    return ceq::HasAccents(node) ? static_cast<const cinfo_char*>(node->info)->accentChain : nullptr;
 }
 
 // A nudge in pixels at a zoom.
@@ -266,7 +259,7 @@ void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const my
             }
         } else {
             auto add = [&u](const myrect& r) { u.Union(myrect{r.left, r.top, r.right + 1, r.bottom + 1}); };
-            if (HasAccents(node)) {
+            if (ceq::HasAccents(node)) {
                 for (ceq* a = AccentChain(node); a != nullptr; a = a->nextAccent) {
                     const myrect ab = Moved(a->box, b.left, b.top);
                     const myrect ap = Moved(a->paintedBox, node->paintedBox.left, node->paintedBox.top);
@@ -339,7 +332,7 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
             if (copy) {
                 myrect d;
                 myrect s;
-                if (HasAccents(node)) {
+                if (ceq::HasAccents(node)) {
                     d = {b.left, b.top, b.right + 1, b.top + node->ink.bottom + 1};
                     s = {p.left, p.top, p.right + 1, p.top + node->ink.bottom + 1};
                 } else if (node->kind == ceq::kBox && node->firstChild == nullptr) {

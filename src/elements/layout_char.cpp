@@ -2,18 +2,13 @@
 #include <algorithm>
 
 #include "elements/celem_accent.h"
+#include "model/symbol_codes.h"
 #include "elements/celem_char.h"
 #include "elements/layout_common.h"
 
 using namespace qxlayout;
 
 namespace {
-
-constexpr uint32_t kSymDiv = 169;
-constexpr uint32_t kSymEqual = 187;
-constexpr uint32_t kSymMinus = 291;
-constexpr uint32_t kSymPlus = 378;
-constexpr uint32_t kSymTimes = 464;
 
 struct GreekPair {
     uint8_t from;
@@ -101,11 +96,11 @@ void celem_char::MeasureSymbol(ceqn* eq, ceq* node) {
     MeasureGlyph(eq, node, code, false);
     PlaceGlyph(node, A);
     switch (node->param) {
-        case kSymDiv:
-        case kSymEqual:
-        case kSymMinus:
-        case kSymPlus:
-        case kSymTimes:
+        case symbol_codes::kDivide:
+        case symbol_codes::kEqual:
+        case symbol_codes::kMinus:
+        case symbol_codes::kPlus:
+        case symbol_codes::kTimes:
             // centred between the least ascent and the descent
             node->baseline = SatAdd(SatSub(SatAdd(node->ink.top, node->ink.bottom) / 2, SatAdd(D, A) / 2), A);
             break;

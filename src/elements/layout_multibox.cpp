@@ -11,8 +11,6 @@ using namespace qxlayout;
 namespace {
 
 constexpr uint32_t kPainted = ceq::kFlagPaintValid;
-constexpr uint32_t kLaidOut = ceq::kFlagLaidOut;
-constexpr uint32_t kPending = ceq::kFlagRelayoutPending;
 constexpr uint32_t kMaxAlignedLines = 100;
 
 cinfo_box* BoxInfo(const ceq* node) {
@@ -20,7 +18,7 @@ cinfo_box* BoxInfo(const ceq* node) {
     return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
 }
 
-bool IsScriptSize(uint32_t s) { return s == 1 || s == 2 || s == 4 || s == 9 || s == 10; }
+bool IsLineScriptSize(uint32_t s) { return s == 1 || s == 2 || s == 4 || s == 9 || s == 10; }
 
 int32_t FloorHalf(int64_t v) { return SatInt(v >= 0 ? v / 2 : -((-v + 1) / 2)); }
 
@@ -256,7 +254,7 @@ void celem_multibox::AlignRows(ceqn* eq, ceq* node, uint32_t kind) {
         default: AlignAtMarks(eq, node); break;
     }
     for (ceq* line = node->firstChild; line != nullptr; line = line->next) {
-        line->flags &= ~kPending;
+        line->flags &= ~ceq::kFlagRelayoutPending;
     }
 }
 
@@ -272,7 +270,7 @@ void celem_multibox::Layout(ceqn* eq, ceq* node) const {
     const float o = zoomed(128);
     int32_t gap;
     int32_t min;
-    if (IsScriptSize(ceq::GetSizeIndex(node))) {
+    if (IsLineScriptSize(ceq::GetSizeIndex(node))) {
         gap = RoundToInt(zoomed(56));
         min = TruncToInt(zoomed(66));
     } else {
@@ -286,10 +284,10 @@ void celem_multibox::Layout(ceqn* eq, ceq* node) const {
     for (ceq* line = node->firstChild; line != nullptr; line = line->next) {
         if (line->visited == 0 && line->kind == ceq::kBox && line->firstChild != nullptr && BoxInfo(line) != nullptr) {
             const uint32_t keep = line->flags;
-            line->flags &= ~kLaidOut;
+            line->flags &= ~ceq::kFlagLaidOut;
             celem_box::LayoutRow(eq, line);
-            line->flags = (line->flags & ~(kLaidOut | kPending | ceq::kFlagLayoutRequested)) |
-                          (keep & (kLaidOut | kPending | ceq::kFlagLayoutRequested));
+            line->flags = (line->flags & ~(ceq::kFlagLaidOut | ceq::kFlagRelayoutPending | ceq::kFlagLayoutRequested)) |
+                          (keep & (ceq::kFlagLaidOut | ceq::kFlagRelayoutPending | ceq::kFlagLayoutRequested));
         }
         MoveRectTo(line->box, 0, line->box.top);
     }
@@ -399,5 +397,5 @@ void celem_multibox::Layout(ceqn* eq, ceq* node) const {
             node->ink.bottom = TruncToInt(static_cast<float>(node->ink.bottom) + eq->ApplyZoom(after));
         }
     }
-    node->flags = (node->flags & ~kPending) | kLaidOut;
+    node->flags = (node->flags & ~ceq::kFlagRelayoutPending) | ceq::kFlagLaidOut;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "elements/celem_box.h"
+#include "model/symbol_codes.h"
 #include "elements/layout_common.h"
 #include "model/element.h"
 #include "templates/ctempl.h"
@@ -12,13 +13,6 @@ using namespace qxlayout;
 
 namespace {
 
-constexpr uint32_t kRequested = ceq::kFlagLayoutRequested;
-constexpr uint32_t kLaidOut = ceq::kFlagLaidOut;
-constexpr uint32_t kPending = ceq::kFlagRelayoutPending;
-
-constexpr uint32_t kSymPlus = 378;
-constexpr uint32_t kSymMinus = 291;
-
 bool IsInvisible(const ceq* n) {
     return n->kind == ceq::kAlignMark || n->kind == ceq::kVPhantom || n->kind == ceq::kAscentStrut ||
            n->kind == ceq::kDescentStrut;
@@ -26,7 +20,7 @@ bool IsInvisible(const ceq* n) {
 bool IsInvisibleForBase(const ceq* n) { return IsInvisible(n) || n->kind == ceq::kStrut; }
 
 bool IsWordClass(uint32_t c) { return c == 0 || c == 9 || c == 10; }
-bool IsScriptSize(uint32_t s) { return s == 1 || s == 2 || s == 10; }
+bool IsRowScriptSize(uint32_t s) { return s == 1 || s == 2 || s == 10; }
 bool IsRowChar(const ceq* n) {
     return n != nullptr && n->kind == ceq::kChar && (n->subtype == 0 || n->subtype == 2 || n->subtype == 3);
 }
@@ -79,7 +73,7 @@ struct Row {
     }
     // The function-style gap replaces `gap` when it is wider.
     uint32_t FunctionRule(uint32_t gap, uint32_t namedSize, uint32_t leftSize) const {
-        if (IsScriptSize(namedSize) && (eq->GetOptionWord() & ceqn::kOptionNoFunctionSpacingInScripts) != 0) {
+        if (IsRowScriptSize(namedSize) && (eq->GetOptionWord() & ceqn::kOptionNoFunctionSpacingInScripts) != 0) {
             return gap;
         }
         const uint32_t g2 = eq->GetGapKind(11, 0, leftSize);
@@ -183,8 +177,8 @@ uint32_t SymbolLeftClass(const ceq* left) {
 
 // A sign that ends a script row is ordinary there.
 bool IsTrailingScriptSign(const ceq* sym) {
-    return (sym->param == kSymPlus || sym->param == kSymMinus) && sym->next == nullptr &&
-           IsScriptSize(sym->size);
+    return (sym->param == symbol_codes::kPlus || sym->param == symbol_codes::kMinus) && sym->next == nullptr &&
+           IsRowScriptSize(sym->size);
 }
 
 // The first (or last) visible child of a template's first box, when the base-box rule applies; null otherwise.
@@ -497,7 +491,7 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
         return;
     }
     cinfo_box* info = BoxInfo(node);
-    const bool incremental = (node->flags & kLaidOut) != 0;
+    const bool incremental = (node->flags & ceq::kFlagLaidOut) != 0;
     ceq* s0 = node->firstChild;
     if (incremental && info != nullptr && info->restart != nullptr) {
         for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
@@ -570,14 +564,14 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
             marked = true;
         }
         if (marking) {
-            if ((c->flags & kRequested) == 0 && (c->flags & kLaidOut) != 0 && (c->flags & kPending) == 0) {
+            if ((c->flags & ceq::kFlagLayoutRequested) == 0 && (c->flags & ceq::kFlagLaidOut) != 0 && (c->flags & ceq::kFlagRelayoutPending) == 0) {
                 marking = false;
             } else {
-                c->flags = (c->flags & ~(kRequested | kPending)) | kLaidOut;
+                c->flags = (c->flags & ~(ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) | ceq::kFlagLaidOut;
             }
         }
     }
-    node->flags = (node->flags & ~(kRequested | kPending)) | kLaidOut;
+    node->flags = (node->flags & ~(ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) | ceq::kFlagLaidOut;
     if (info != nullptr) {
         info->restart = nullptr;
     }
@@ -693,7 +687,7 @@ int32_t celem_box::AdvanceCharChar(ceqn* eq, ceq* left, ceq* right) {
         const bool lf = left->style == 1;
         const bool rf = right->style == 1;
         if (lf && rf) {
-            if (!(IsScriptSize(size) && (eq->GetOptionWord() & ceqn::kOptionNoFunctionSpacingInScripts) != 0)) {
+            if (!(IsRowScriptSize(size) && (eq->GetOptionWord() & ceqn::kOptionNoFunctionSpacingInScripts) != 0)) {
                 gap = eq->GetGapKind(11, 1, size);
             }
         } else if (lf != rf) {
@@ -789,7 +783,7 @@ int32_t celem_box::AdvanceSymbolChar(ceqn* eq, ceq* left, ceq* right) {
     if (OwnClass(left)) {
         L = left->spacingClass;
     } else if (left->previous == nullptr) {
-        if ((left->param == kSymPlus || left->param == kSymMinus) && IsScriptSize(left->size)) {
+        if ((left->param == symbol_codes::kPlus || left->param == symbol_codes::kMinus) && IsRowScriptSize(left->size)) {
             L = 0;
         } else {
             L = SymbolClass(left) == 3 ? 2 : SymbolClass(left);

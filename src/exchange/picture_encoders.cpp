@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/byte_cursor.h"
 #include "exchange/raster_image.h"
 #include "exchange/raster_palette.h"
 
@@ -15,15 +16,6 @@ namespace {
 
 constexpr size_t kBmpFileHeaderSize = 14;
 constexpr int kMaxGifSide = 65535;
-
-void PutU16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutU32(uint8_t* p, uint32_t v) {
-    PutU16(p, v);
-    PutU16(p + 2, v >> 16);
-}
 
 uint32_t PackRgb(const RgbQuad& c) { return uint32_t{c.red} << 16 | uint32_t{c.green} << 8 | c.blue; }
 
@@ -99,8 +91,8 @@ bool BmpFileHeader(const RasterImage& image, uint8_t (&header)[kBmpFileHeaderSiz
     std::memset(header, 0, sizeof header);
     header[0] = 'B';
     header[1] = 'M';
-    PutU32(header + 2, static_cast<uint32_t>(fileSize));
-    PutU32(header + 10, static_cast<uint32_t>(rowsOffset));
+    PutLittleU32(header + 2, static_cast<uint32_t>(fileSize));
+    PutLittleU32(header + 10, static_cast<uint32_t>(rowsOffset));
     return true;
 }
 

@@ -9,34 +9,25 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/byte_cursor.h"
 #include "exchange/png_support.h"
 #include "exchange/raster_palette.h"
 #include "platform/canvas/cairo_canvas.h"
 
 namespace {
 
-void PutU16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
-
 void WriteHeader(uint8_t* p, const BitmapInfoHeader& h) {
-    PutU32(p + 0, h.size);
-    PutU32(p + 4, static_cast<uint32_t>(h.width));
-    PutU32(p + 8, static_cast<uint32_t>(h.height));
-    PutU16(p + 12, h.planes);
-    PutU16(p + 14, h.bitCount);
-    PutU32(p + 16, h.compression);
-    PutU32(p + 20, h.sizeImage);
-    PutU32(p + 24, static_cast<uint32_t>(h.xPelsPerMeter));
-    PutU32(p + 28, static_cast<uint32_t>(h.yPelsPerMeter));
-    PutU32(p + 32, h.clrUsed);
-    PutU32(p + 36, h.clrImportant);
+    PutLittleU32(p + 0, h.size);
+    PutLittleU32(p + 4, static_cast<uint32_t>(h.width));
+    PutLittleU32(p + 8, static_cast<uint32_t>(h.height));
+    PutLittleU16(p + 12, h.planes);
+    PutLittleU16(p + 14, h.bitCount);
+    PutLittleU32(p + 16, h.compression);
+    PutLittleU32(p + 20, h.sizeImage);
+    PutLittleU32(p + 24, static_cast<uint32_t>(h.xPelsPerMeter));
+    PutLittleU32(p + 28, static_cast<uint32_t>(h.yPelsPerMeter));
+    PutLittleU32(p + 32, h.clrUsed);
+    PutLittleU32(p + 36, h.clrImportant);
 }
 
 // The red, green, blue bytes of one stored row, left to right: palette images through their indices, 24-bit
@@ -113,7 +104,6 @@ bool CompressJpeg(const JpegJob& job) {
 }
 
 // ---- libpng ----
-
 
 struct PngJob {
     const RasterImage* image;

@@ -50,3 +50,13 @@ private:
     bool nibblePending_ = false;
     uint8_t nibbleByte_ = 0;
 };
+
+// Little-endian writers of 16- and 32-bit values into a buffer the caller sized.
+inline void PutLittleU16(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void PutLittleU32(uint8_t* p, uint32_t v) {
+    PutLittleU16(p, v);
+    PutLittleU16(p + 2, v >> 16);
+}

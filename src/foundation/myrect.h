@@ -43,6 +43,10 @@ public:
         return left <= x && x <= right && top <= y && y <= bottom;
     }
     constexpr bool Contains(const mypoint& p) const { return Contains(p.x, p.y); }
+    // Containment of a pixel: the right and bottom edges lie outside.
+    constexpr bool HoldsPixel(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+    // No area: the edges of one direction coincide.
+    constexpr bool IsFlat() const { return right == left || bottom == top; }
 
 private:
     static constexpr int32_t AbsDiff(int32_t a, int32_t b) {

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "foundation/byte_cursor.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -12,13 +14,6 @@ qxzip_allocator g_alloc{&std::calloc, &std::realloc, &std::free};
 // Raw DEFLATE can expand each input byte at most 1032 times (a 258-byte match in two bits), so a length field
 // beyond that bound cannot describe the bytes that follow it.
 constexpr uint64_t kMaxInflateRatio = 1032;
-
-void PutU32(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
 
 uint32_t GetU32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
@@ -113,7 +108,7 @@ qxzip_holder* qxzip_compress_level(const void* data, size_t length, size_t* outL
     unsigned char* out = holder->data;
     out[0] = 0x1F;
     out[1] = 0x8B;
-    PutU32(out + 2, static_cast<uint32_t>(length + 10));
+    PutLittleU32(out + 2, static_cast<uint32_t>(length + 10));
 
     const size_t room = static_cast<size_t>(bound) - 10 - 1;
     size_t produced = 0;
@@ -141,7 +136,7 @@ qxzip_holder* qxzip_compress_level(const void* data, size_t length, size_t* outL
         qxzip_free(holder);
         return nullptr;
     }
-    PutU32(out + 6 + produced, Crc32(in, length));
+    PutLittleU32(out + 6 + produced, Crc32(in, length));
     const size_t total = 6 + produced + 4;
     out[total] = 0;
     // Give back what the bound over-estimated; keeping the larger block is harmless when that fails.

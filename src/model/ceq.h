@@ -56,6 +56,8 @@ public:
     static constexpr uint32_t kFlagLaidOut = 0x2000;
     static constexpr uint32_t kFlagRelayoutPending = 0x4000;
     static constexpr uint32_t kFlagPaintValid = 0x8000;
+    // The marks an edit clears to have a node laid out and painted again.
+    static constexpr uint32_t kLayoutMarks = kFlagLaidOut | kFlagPaintValid;
     static constexpr uint32_t kFlagExplicitOther = 0x10000;
     static constexpr uint32_t kFlagBoxAlignLow = 0x40000;
     static constexpr uint32_t kFlagBoxAlignHigh = 0x80000;
@@ -152,6 +154,12 @@ public:
     static uint32_t CountSiblings(const ceq* node);
     static ceq* FirstSibling(ceq* node);
     static ceq* LastSibling(ceq* node);
+    // Detaches the children of a box and returns them as an unlinked list.
+    static ceq* TakeChildren(ceq* box) {
+        ceq* list = box->firstChild;
+        box->firstChild = nullptr;
+        return list;
+    }
     // True when `a` comes before `b` among the same siblings, by the number of previous siblings (never by
     // coordinates: zero-width and negative elements make edges useless for ordering).
     static bool ComesBefore(const ceq* a, const ceq* b);
@@ -189,6 +197,9 @@ public:
     // ---- Deletion ----
     static void DeleteTree(ceq* node);
     static void Delete(ceq* node);
+
+    // A box or a multi-line box.
+    static bool IsAnyBox(const ceq* node) { return node != nullptr && (node->kind == kBox || node->kind == kMultiBox); }
 
     // Characters, accents, stretchy symbols, large operators, wide symbols and integrals (kinds 5 to 10).
     static bool IsTextElement(const ceq* node) {

@@ -89,6 +89,8 @@ public:
     cunit* GetSizeUnit(uint32_t index);
     // Spacing entry 0-144; out of range gives a plain 0 (a scratch entry that writes do not reach the table).
     cunit* GetSpacing(uint32_t index);
+    // Spacing entry `index` in points at a zoom of 100 % (the picture margins of the exports).
+    float SpacingPoints(uint32_t index) { return GetSpacing(index)->Convert(cunit::kPoint, 100); }
     // Style entry 0-32; out of range gives entry 0.
     ceqn_style* GetStyle(uint32_t index);
     // Font slot 0-15; out of range gives slot 0.

@@ -3,33 +3,15 @@
 // that carries an explicit attribute is never restyled.
 #include "elements/celem_char.h"
 #include "model/ceqn.h"
+#include "model/char_info.h"
 #include "model/info.h"
+#include "model/char_styles.h"
+#include "model/symbol_codes.h"
 #include "platform/profile.h"
 
 namespace {
 
-constexpr uint32_t kStyleFunction = 1;
-constexpr uint32_t kStyleVariable = 2;
-constexpr uint32_t kStyleLowerGreek = 3;
-constexpr uint32_t kStyleUpperGreek = 4;
-constexpr uint32_t kStyleVector = 5;
-constexpr uint32_t kStyleNumber = 6;
-constexpr uint32_t kStyleText = 7;
-constexpr uint32_t kStyleOperator = 10;
-
 constexpr uint32_t kOverArrowTemplate = 44;
-
-constexpr uint32_t kSymbolMinus = 291;
-constexpr uint32_t kSymbolPlus = 378;
-constexpr uint32_t kSymbolEqual = 187;
-
-bool IsAsciiLetter(uint32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsAsciiDigit(uint32_t c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsUpper(uint32_t c) {
     return c >= 'A' && c <= 'Z';
@@ -49,34 +31,22 @@ bool IsPending(const ceq* node) {
 
 // A character of subtype 0 whose code is an ASCII letter.
 bool IsLetterChar(const ceq* node) {
-    return node != nullptr && node->kind == ceq::kChar && node->subtype == 0 && IsAsciiLetter(node->param);
+    return node != nullptr && node->kind == ceq::kChar && node->subtype == 0 && char_style::IsAsciiLetter(node->param);
 }
 
 bool IsPlainLetter(const ceq* node) {
     return IsLetterChar(node) && !HasExplicitAttribute(node);
 }
 
-cinfo_char* CharInfo(ceq* node) {
-    if (node == nullptr || node->info == nullptr || !node->info->IsKindOf(cinfo_char::kClassName)) {
-        return nullptr;
-    }
-    return static_cast<cinfo_char*>(node->info);
-}
-
 int32_t FunctionIndexOf(ceq* node) {
-    const cinfo_char* info = CharInfo(node);
+    const cinfo_char* info = CharInfoOf(node);
     return info != nullptr ? info->function : -1;
 }
 
 void SetFunctionIndex(ceq* node, int32_t index) {
-    if (cinfo_char* info = CharInfo(node)) {
+    if (cinfo_char* info = CharInfoOf(node)) {
         info->function = index;
     }
-}
-
-bool HasAccents(ceq* node) {
-    const cinfo_char* info = CharInfo(node);
-    return info != nullptr && info->accentChain != nullptr;
 }
 
 // Flag the node for repainting and relayout.
@@ -100,7 +70,7 @@ bool TakesVectorStyle(const ceq* node) {
 }
 
 void ApplyVectorStyle(ceq* node) {
-    node->style = kStyleVector;
+    node->style = char_style::kVector;
     node->flags = (node->flags & ~ceq::kFlagPaintValid) | ceq::kFlagRelayoutPending | ceq::kFlagOwnStyle;
 }
 
@@ -108,11 +78,11 @@ void ApplyVectorStyle(ceq* node) {
 void ApplyPlainStyle(ceq* node) {
     uint32_t style = 0;
     if (node->subtype == 1 || node->subtype == 3) {
-        style = kStyleText;
-    } else if (IsAsciiLetter(node->param) && AutoStyleVariableEnabled()) {
-        style = kStyleVariable;
-    } else if (IsAsciiDigit(node->param) && AutoStyleNumberEnabled()) {
-        style = kStyleNumber;
+        style = char_style::kText;
+    } else if (char_style::IsAsciiLetter(node->param) && AutoStyleVariableEnabled()) {
+        style = char_style::kVariable;
+    } else if (char_style::IsAsciiDigit(node->param) && AutoStyleNumberEnabled()) {
+        style = char_style::kNumber;
     }
     node->style = style;
     SetFunctionIndex(node, -1);
@@ -199,7 +169,7 @@ bool ceqn::MatchFunctionName(ceq* character, int32_t* index, uint32_t* length) {
                                                                               : static_cast<uint32_t>(sizeof(text));
     for (ceq* node = character; IsPlainLetter(node) && count < limit; node = node->next) {
         text[count++] = static_cast<char>(node->param);
-        if (HasAccents(node)) {
+        if (ceq::HasAccents(node)) {
             break;
         }
     }
@@ -226,7 +196,7 @@ void ceqn::ApplyRowStyle(ceq* node, bool allowFunctions, ceq** next) {
     const uint32_t code = node->param;
     switch (node->subtype) {
         case 0:
-            if (IsAsciiLetter(code) || IsAsciiDigit(code)) {
+            if (char_style::IsAsciiLetter(code) || char_style::IsAsciiDigit(code)) {
                 if ((node->style & ceq::kStyleKeepsOnResize) != 0) {
                     node->flags |= ceq::kFlagOwnStyle;
                     return;
@@ -236,7 +206,7 @@ void ceqn::ApplyRowStyle(ceq* node, bool allowFunctions, ceq** next) {
                 if (allowFunctions && MatchFunctionName(node, &index, &length)) {
                     ceq* letter = node;
                     for (uint32_t k = 0; k < length && letter != nullptr; ++k, letter = letter->next) {
-                        letter->style = kStyleFunction;
+                        letter->style = char_style::kFunction;
                         SetFunctionIndex(letter, index);
                         Mark(letter);
                     }
@@ -251,27 +221,27 @@ void ceqn::ApplyRowStyle(ceq* node, bool allowFunctions, ceq** next) {
                 return;
             }
             if (code == '-' || code == 208 || code == 209 || code == 301 || code == 464 || code == 465) {
-                SetStyle(node, kStyleText);
+                SetStyle(node, char_style::kText);
             } else if (code == '<' || code == '>') {
-                SetStyle(node, kStyleOperator);
+                SetStyle(node, char_style::kOperator);
             } else if ((node->style & ceq::kStyleKeepsOnResize) == 0) {
                 SetStyle(node, 0);
             }
             return;
         case 2:
-            if (code == kSymbolMinus || code == kSymbolPlus || code == kSymbolEqual) {
-                SetStyle(node, kStyleOperator);
+            if (code == symbol_codes::kMinus || code == symbol_codes::kPlus || code == symbol_codes::kEqual) {
+                SetStyle(node, char_style::kOperator);
             } else if (celem_char::IsLowerGreekSymbol(code)) {
-                SetStyle(node, kStyleLowerGreek);
+                SetStyle(node, char_style::kLowerGreek);
             } else if (celem_char::IsUpperGreekSymbol(code)) {
-                SetStyle(node, kStyleUpperGreek);
+                SetStyle(node, char_style::kUpperGreek);
             } else {
                 SetStyle(node, 0);
             }
             return;
         case 1:
         case 3:
-            SetStyle(node, kStyleText);
+            SetStyle(node, char_style::kText);
             return;
         default:
             if ((node->style & ceq::kStyleKeepsOnResize) == 0) {
@@ -313,11 +283,11 @@ void ceqn::RestyleForward(ceq* start) {
         int32_t index = 0;
         uint32_t length = 0;
         if (functions && MatchFunctionName(node, &index, &length)) {
-            if (node->style == kStyleFunction && FunctionIndexOf(node) == index && !IsPending(node)) {
+            if (node->style == char_style::kFunction && FunctionIndexOf(node) == index && !IsPending(node)) {
                 break;
             }
             for (uint32_t k = 0; k < length && node != nullptr; ++k, node = node->next) {
-                node->style = kStyleFunction;
+                node->style = char_style::kFunction;
                 SetFunctionIndex(node, index);
                 Mark(node);
             }
@@ -356,23 +326,23 @@ ceq* ceqn::RecognizeFunctionAt(ceq* box, ceq* character) {
     }
 
     const uint32_t maxLength = ceqn_table::GetFunctionMaxLength();
-    if (IsPlainLetter(s) && s->style == kStyleFunction) {
+    if (IsPlainLetter(s) && s->style == char_style::kFunction) {
         const int32_t index = FunctionIndexOf(s);
-        while (IsPlainLetter(s->previous) && s->previous->style == kStyleFunction &&
+        while (IsPlainLetter(s->previous) && s->previous->style == char_style::kFunction &&
                FunctionIndexOf(s->previous) == index) {
             s = s->previous;
             Mark(s);
         }
     } else {
         for (uint32_t k = 0; k + 1 < maxLength && IsPlainLetter(s->previous) &&
-                             s->previous->style != kStyleFunction;
+                             s->previous->style != char_style::kFunction;
              ++k) {
             s = s->previous;
             Mark(s);
         }
-        if (IsPlainLetter(s->previous) && s->previous->style == kStyleFunction) {
+        if (IsPlainLetter(s->previous) && s->previous->style == char_style::kFunction) {
             const int32_t index = FunctionIndexOf(s->previous);
-            while (IsPlainLetter(s->previous) && s->previous->style == kStyleFunction &&
+            while (IsPlainLetter(s->previous) && s->previous->style == char_style::kFunction &&
                    FunctionIndexOf(s->previous) == index) {
                 s = s->previous;
                 Mark(s);

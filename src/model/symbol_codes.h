@@ -10,6 +10,13 @@
 namespace symbol_codes {
 
 inline constexpr uint32_t kCount = 716;
+
+// The symbol rows the layout and style rules name.
+inline constexpr uint32_t kDivide = 169;
+inline constexpr uint32_t kEqual = 187;
+inline constexpr uint32_t kMinus = 291;
+inline constexpr uint32_t kPlus = 378;
+inline constexpr uint32_t kTimes = 464;
 static_assert(qx::fontlayout::kSymbolCount == kCount, "the fonts' layout table must list every symbol row");
 
 // The glyph code of symbol row `id` (below 716).

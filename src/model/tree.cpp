@@ -5,6 +5,7 @@
 
 #include "elements/celem_multibox.h"
 #include "model/ceq.h"
+#include "model/char_info.h"
 #include "model/info.h"
 #include "model/settings.h"
 
@@ -26,7 +27,7 @@ bool IsPairedSlotTemplate(const ceq* n) {
     }
 }
 
-cinfo_char* CharInfo(ceq* character) {
+cinfo_char* CharInfoOf(ceq* character) {
     ceq_info* info = ceq::GetInfo(character);
     if (info == nullptr || !info->IsKindOf(cinfo_char::kClassName)) {
         return nullptr;
@@ -344,7 +345,7 @@ void ceq::AttachAccentAt(ceq* character, ceq* accent, uint32_t position) {
     if (character == nullptr || accent == nullptr || position >= cinfo_char::kAccentPositions) {
         return;
     }
-    cinfo_char* info = CharInfo(character);
+    cinfo_char* info = CharInfoOf(character);
     if (info == nullptr) {
         return;
     }
@@ -380,7 +381,7 @@ void ceq::AttachAccentAt3(ceq* character, ceq* accent) { AttachAccentAt(characte
 void ceq::AttachAccentAt4(ceq* character, ceq* accent) { AttachAccentAt(character, accent, 4); }
 
 ceq* ceq::PopLastAccent(ceq* character) {
-    cinfo_char* info = CharInfo(character);
+    cinfo_char* info = CharInfoOf(character);
     if (info == nullptr || info->accentChain == nullptr) {
         return nullptr;
     }
@@ -417,7 +418,7 @@ ceq* ceq::PopLastAccent(ceq* character) {
 }
 
 void ceq::AttachAccentBySubtype(ceq* character, ceq* accent) {
-    cinfo_char* info = CharInfo(character);
+    cinfo_char* info = CharInfoOf(character);
     if (info == nullptr || accent == nullptr) {
         return;
     }

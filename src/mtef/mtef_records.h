@@ -21,6 +21,25 @@ inline constexpr int32_t kMtefMaxRecordNesting = 2 * kMtefMaxDepth + 4;
 inline constexpr uint32_t kMtefMaxOutput = 16u << 20;
 inline constexpr int kMtefMaxEmbellishments = 16;
 
+// The typefaces of both versions (the stored byte minus 128); 7 and 12 are MTEF 5's, 22 MTEF 3's.
+enum : int32_t {
+    kFnText = 1,
+    kFnFunction = 2,
+    kFnVariable = 3,
+    kFnLcGreek = 4,
+    kFnUcGreek = 5,
+    kFnSymbol = 6,
+    kFnVector = 7,
+    kFnNumber = 8,
+    kFnUser1 = 9,
+    kFnUser2 = 10,
+    kFnMtExtra = 11,
+    kFnTextFe = 12,
+    kFnExpand = 22,
+    kFnMarker = 23,
+    kFnSpace = 24,
+};
+
 // One more level of lines, piles, matrices and templates; a failure beyond kMtefMaxDepth.
 int mtef_enter(MtefReaderState& state);
 

@@ -14,23 +14,6 @@
 
 namespace {
 
-// Typefaces of MTEF 3 (the stored byte minus 128).
-enum : int32_t {
-    kFnText = 1,
-    kFnFunction = 2,
-    kFnVariable = 3,
-    kFnLcGreek = 4,
-    kFnUcGreek = 5,
-    kFnSymbol = 6,
-    kFnNumber = 8,
-    kFnUser1 = 9,
-    kFnUser2 = 10,
-    kFnMtExtra = 11,
-    kFnExpand = 22,
-    kFnMarker = 23,
-    kFnSpace = 24,
-};
-
 // How a character byte is protected inside "\C(...)".
 enum class Escape { all, list };
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kMaxRecords = 6;
+constexpr int kMaxV3Records = 6;
 
 struct SelectorForm {
     uint8_t mask;
@@ -104,7 +104,7 @@ int mtef_read_template_v3(MtefV3Reader& reader, mystring& out, int32_t selector,
     const SelectorForm& form = kForms[selector];
     const uint32_t index = static_cast<uint32_t>(variation) & form.mask;
     const int count = form.records[index];
-    mystring records[kMaxRecords];
+    mystring records[kMaxV3Records];
     const int read = mtef_read_template_records(reader, records, count, ended);
     if (read <= 0) {
         return read;  // a failure, or fewer records than the template needs: it is left out

@@ -14,24 +14,6 @@
 
 namespace {
 
-// Typefaces of MTEF 5 (the stored byte minus 128).
-enum : int32_t {
-    kFnText = 1,
-    kFnFunction = 2,
-    kFnVariable = 3,
-    kFnLcGreek = 4,
-    kFnUcGreek = 5,
-    kFnSymbol = 6,
-    kFnVector = 7,
-    kFnNumber = 8,
-    kFnUser1 = 9,
-    kFnUser2 = 10,
-    kFnMtExtra = 11,
-    kFnTextFe = 12,
-    kFnMarker = 23,
-    kFnSpace = 24,
-};
-
 // Option bits of the object records.
 constexpr uint8_t kOptNudge = 0x08;
 constexpr uint8_t kOptRuler = 0x02;

@@ -14,7 +14,7 @@ struct Form {
     std::string text;  // empty: refused
 };
 
-constexpr int kMaxRecords = 9;
+constexpr int kMaxV5Records = 9;
 
 std::string Num(int32_t n) { return std::to_string(n); }
 
@@ -203,7 +203,7 @@ int mtef_read_template_v5(MtefV5Reader& reader, mystring& out, int32_t selector,
     if (form.text.empty()) {
         return 0;  // refused: the template's records are read and dropped by the caller
     }
-    mystring records[kMaxRecords];
+    mystring records[kMaxV5Records];
     const int read = mtef_read_template_records(reader, records, form.records, ended);
     if (read <= 0) {
         return read;  // a failure, or fewer records than the template needs: it is left out

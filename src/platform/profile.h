@@ -96,6 +96,9 @@ private:
     bool dirty_ = false;
 };
 
+// The section of the program's own settings.
+inline constexpr const char* kSettingSection = "QXSetting";
+
 // The path of the program's profile file; empty when no configuration folder can be found.
 std::string GetProfilePath();
 

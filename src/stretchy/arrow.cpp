@@ -5,6 +5,7 @@
 // no read past the point list can happen. Every class scales its heads by the template's zoomed point size, so an
 // arrow in a script is as much smaller as its text. Lengths are summed in double and rounded once, saturating; a
 // length beyond the 32-bit signed range counts as no length, which gives the head's own length.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -52,8 +53,6 @@ void SetBox(ceq* node, int64_t w, int32_t h) {
     node->baseline = Round(static_cast<double>(h) * 0.5);
 }
 
-int32_t AtLeastOne(int32_t v) { return v < 1 ? 1 : v; }
-
 mypoint Point(const ceqn_glyph& head, uint32_t i) {
     mypoint p;
     head.GetPoint(i, &p);
@@ -75,7 +74,7 @@ void Fit(ceqn* eq, ceq* node, uint32_t length, uint32_t subtype) {
         const ceqn_glyph& l = Head(*eq, false);
         const ceqn_glyph& r = Head(*eq, true);
         const double s = Scale(*eq, node, l.value > r.value ? l.value : r.value);
-        const int32_t h = AtLeastOne(Round(s * l.height));
+        const int32_t h = std::max<int32_t>(1, Round(s * l.height));
         const int64_t q = Round(s * (static_cast<double>(l.width) + r.width));
         const int64_t want = len > 1 ? len : 1;
         SetBox(node, want > q ? want : q, h);
@@ -83,8 +82,8 @@ void Fit(ceqn* eq, ceq* node, uint32_t length, uint32_t subtype) {
     }
     const ceqn_glyph& head = Head(*eq, subtype == 30);
     const double s = Scale(*eq, node, head.value);
-    const int32_t h = AtLeastOne(Round(s * head.height));
-    const int64_t p0 = AtLeastOne(Round(s * head.width));
+    const int32_t h = std::max<int32_t>(1, Round(s * head.height));
+    const int64_t p0 = std::max<int32_t>(1, Round(s * head.width));
     SetBox(node, len > p0 ? len : p0, h);
 }
 
@@ -208,8 +207,8 @@ void FitHarpoon(ceqn* eq, ceq* node, uint32_t length, uint32_t subtype) {
         h = Trunc(hf > 1.0 ? hf : 1.0);
         w = Trunc(want > s * pk ? want : s * pk);
     } else {
-        h = AtLeastOne(Round(s * ht * (subtype <= 50 ? 1.5 : 0.5)));
-        const int64_t p0 = AtLeastOne(Round(s * pk));
+        h = std::max<int32_t>(1, Round(s * ht * (subtype <= 50 ? 1.5 : 0.5)));
+        const int64_t p0 = std::max<int32_t>(1, Round(s * pk));
         w = len > p0 ? len : p0;
     }
     node->box.Set(0, 0, Sat(w), h);

@@ -2,6 +2,7 @@
 // around the radicand, and its mirror image.
 #include "stretchy/radical.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "stretchy/stretch_common.h"
@@ -24,9 +25,6 @@ float N(ceqn& eq, uint32_t index) {
 }
 
 // At least one pixel.
-int32_t AtLeastOne(int32_t v) {
-    return v > 1 ? v : 1;
-}
 
 void StretchRadical(ceqn* eq, ceq* s, ceq* r, bool mirrored) {
     if (eq == nullptr || s == nullptr || s->parent == nullptr || r == nullptr) {
@@ -39,8 +37,8 @@ void StretchRadical(ceqn* eq, ceq* s, ceq* r, bool mirrored) {
     const int32_t gap = Z(26);
     const int32_t hgt = Z(22);
     const int32_t dep = Z(23);
-    const int32_t minGap = AtLeastOne(Z(29));
-    int32_t t = AtLeastOne(Z(28));
+    const int32_t minGap = std::max<int32_t>(1, Z(29));
+    int32_t t = std::max<int32_t>(1, Z(28));
     if (IsScriptSize(s->size)) {
         const double ratio = N(*eq, 94);
         if (ratio > 0) {
@@ -116,7 +114,7 @@ void DrawRadical(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
     const int32_t t = node->param <= 1 ? 1 : (node->param > 0xFFFFu ? 0xFFFF : static_cast<int32_t>(node->param));
     const double z85 = ZoomedSpacing(eq, 85, full) / 1.3;
     const double z74 = ZoomedSpacing(eq, 74, full) / 1.3;
-    int32_t te = AtLeastOne(Round(z85));
+    int32_t te = std::max<int32_t>(1, Round(z85));
     double g = 1 + 0.1 * (hs - 1.5 * zP) / zP;
     if (!(g > 1)) {
         g = 1;
@@ -130,7 +128,7 @@ void DrawRadical(Canvas& dc, ceqn& eq, const ceq* node, bool forContainer) {
     if (IsScriptSize(node->size)) {
         const double ratio = N(eq, 94);
         if (ratio > 0) {
-            te = AtLeastOne(Round(z85 * ratio));
+            te = std::max<int32_t>(1, Round(z85 * ratio));
             const int32_t x = Round(z74 * g * ratio);
             tt = x > t ? x : t;
         }

@@ -10,17 +10,14 @@ using namespace qxtlayout;
 
 namespace {
 
-void Down(ceq* b, int32_t dy) { MoveRectBy(b->box, 0, dy); }
-void Right(ceq* b, int32_t dx) { MoveRectBy(b->box, dx, 0); }
-int32_t W(const ceq* b) { return SignedWidth(b->box); }
 int32_t H(const ceq* b) { return SignedHeight(b->box); }
 
 // Moves the one of two children whose baseline is higher so that both baselines meet.
 void AlignBaselines(ceq* a, ceq* b) {
     if (a->baseline > b->baseline) {
-        Down(b, SatSub(a->baseline, b->baseline));
+        MoveDown(b, SatSub(a->baseline, b->baseline));
     } else {
-        Down(a, SatSub(b->baseline, a->baseline));
+        MoveDown(a, SatSub(b->baseline, a->baseline));
     }
 }
 
@@ -85,7 +82,7 @@ void ctempl_negate::Layout(ceqn* eq, ceq* t) const {
         th = 1;
     }
     const float z1 = Z1(eq);
-    const int32_t across = Max(RoundToInt(static_cast<float>(W(x)) + 2.0f * side), 1);
+    const int32_t across = Max(RoundToInt(static_cast<float>(WidthOf(x)) + 2.0f * side), 1);
     const int32_t tall = Max(RoundToInt(static_cast<float>(H(x)) + top + bottom), 1);
     const int32_t slantBaseline = RoundToInt(static_cast<float>(x->box.top) + top + static_cast<float>(x->baseline));
     bool sized = true;
@@ -123,15 +120,15 @@ void ctempl_negate::Layout(ceqn* eq, ceq* t) const {
         if (onBaseline) {
             AlignBaselines(v, x);
         } else if (H(x) > H(v)) {
-            Down(v, RoundToInt(static_cast<float>(SatSub(H(x), H(v))) * 0.5f));
+            MoveDown(v, RoundToInt(static_cast<float>(SatSub(H(x), H(v))) * 0.5f));
         } else if (H(x) < H(v)) {
-            Down(x, RoundToInt(static_cast<float>(SatSub(H(v), H(x))) * 0.5f));
+            MoveDown(x, RoundToInt(static_cast<float>(SatSub(H(v), H(x))) * 0.5f));
         }
     }
-    if (W(x) > W(v)) {
-        Right(v, RoundToInt(static_cast<float>(SatSub(W(x), W(v))) * 0.5f));
-    } else if (W(x) < W(v)) {
-        Right(x, RoundToInt(static_cast<float>(SatSub(W(v), W(x))) * 0.5f));
+    if (WidthOf(x) > WidthOf(v)) {
+        MoveRight(v, RoundToInt(static_cast<float>(SatSub(WidthOf(x), WidthOf(v))) * 0.5f));
+    } else if (WidthOf(x) < WidthOf(v)) {
+        MoveRight(x, RoundToInt(static_cast<float>(SatSub(WidthOf(v), WidthOf(x))) * 0.5f));
     }
     v->ink = v->box;
     v->param = static_cast<uint32_t>(th);
@@ -153,14 +150,14 @@ void ctempl_wide::Layout(ceqn* eq, ceq* t) const {
         gap = 0;
     }
     celem_widesymbol::instance.Layout(eq, w);
-    if (W(w) > W(x)) {
-        Right(x, Half(SatSub(W(w), W(x))));
+    if (WidthOf(w) > WidthOf(x)) {
+        MoveRight(x, Half(SatSub(WidthOf(w), WidthOf(x))));
     } else {
-        Right(w, Half(SatSub(W(x), W(w))));
+        MoveRight(w, Half(SatSub(WidthOf(x), WidthOf(w))));
     }
     const float byInk = static_cast<float>(w->ink.bottom) + gap - static_cast<float>(x->ink.top);
     const float byBaseline = static_cast<float>(w->baseline) + eh - static_cast<float>(x->baseline);
-    Down(x, TruncToInt(byInk > byBaseline ? byInk : byBaseline));
+    MoveDown(x, TruncToInt(byInk > byBaseline ? byInk : byBaseline));
     ceq::FitBoxToChildren(t);
     t->baseline = SatAdd(x->box.top, x->baseline);
     ceq::FitInkToChildren(t);

@@ -66,8 +66,6 @@ int32_t BelowBar(ceqn* eq, const ceq* t, const ceq* box) {
     return Max(SatSub(EntryAtNode(eq, 5, box), AboveBaseline(eq, t)), One(eq));
 }
 
-void Right(ceq* n, int32_t dx) { MoveRectBy(n->box, dx, 0); }
-void Down(ceq* n, int32_t dy) { MoveRectBy(n->box, 0, dy); }
 bool IsSign(const ceq* s, uint32_t kind) { return s->kind == ceq::kStretchy && s->subtype == kind; }
 bool IsSignBold(ceqn* eq, const ceq* s) { return (eq->GetNodeFontStyle(s) & kFontStyleBold) != 0; }
 
@@ -99,7 +97,7 @@ void ClearLeft(ceq* s, ceq* a, ceq* b) {
     if (over < 0) {
         for (ceq* n : {s, a, b}) {
             if (n != nullptr) {
-                Right(n, SatSub(0, over));
+                MoveRight(n, SatSub(0, over));
             }
         }
     }
@@ -128,9 +126,9 @@ void Finish(ceq* t, const ceq* lineBox, first_or_last which, const ceq* bottom, 
 // Right-aligns the narrower of two boxes with the wider.
 void RightAlign(ceq* a, ceq* b) {
     if (SignedWidth(b->box) > SignedWidth(a->box)) {
-        Right(a, SatSub(b->box.right, SignedWidth(a->box)));
+        MoveRight(a, SatSub(b->box.right, SignedWidth(a->box)));
     } else {
-        Right(b, SatSub(a->box.right, SignedWidth(b->box)));
+        MoveRight(b, SatSub(a->box.right, SignedWidth(b->box)));
     }
 }
 
@@ -145,7 +143,7 @@ void ctempl_division::Layout(ceqn* eq, ceq* t) const {
     }
     const int32_t th = BarThickness(eq, t, s, false);
     const hook h = SetUpHook(eq, t, s, IsSignBold(eq, s));
-    Down(b, SatAdd(BelowBar(eq, t, b), th));
+    MoveDown(b, SatAdd(BelowBar(eq, t, b), th));
     if (IsSign(s, 32)) {
         cvariable_division::Stretch(eq, s, b, 0, h.width);
     }
@@ -172,7 +170,7 @@ void ctempl_division_quotient::Layout(ceqn* eq, ceq* t) const {
     const int32_t byBaseline = SatAdd(SatAdd(q->box.top, LastLineBaseline(q)), g4);
     const int32_t byInk = SatAdd(SatAdd(q->box.top, q->ink.bottom), One(eq));
     const int32_t lineY = byBaseline > byInk ? byBaseline : byInk;
-    Down(d, SatAdd(lineY, SatAdd(BelowBar(eq, t, d), th)));
+    MoveDown(d, SatAdd(lineY, SatAdd(BelowBar(eq, t, d), th)));
     if (IsSign(s, 32)) {
         cvariable_division::Stretch(eq, s, d, lineY, h.width);
     }
@@ -224,8 +222,8 @@ void ctempl_rdivision_quotient::Layout(ceqn* eq, ceq* t) const {
     const ceq* r = LastLine(d);
     const int32_t rowTop = r == d ? 0 : r->box.top;
     const int64_t lastInk = static_cast<int64_t>(d->box.top) + rowTop + r->ink.bottom;
-    Down(d, SatInt(static_cast<int64_t>(s->box.bottom) - (Max(g4, One(eq)) + lastInk + th)));
-    Down(q, SatAdd(s->box.bottom, BelowBar(eq, t, d)));
+    MoveDown(d, SatInt(static_cast<int64_t>(s->box.bottom) - (Max(g4, One(eq)) + lastInk + th)));
+    MoveDown(q, SatAdd(s->box.bottom, BelowBar(eq, t, d)));
     ClearLeft(s, q, d);
     Finish(t, d, first_or_last::last, q, h.metrics);
 }
@@ -254,13 +252,13 @@ void ctempl_angle_division::Layout(ceqn* eq, ceq* t) const {
     const int64_t width = static_cast<int64_t>(SignedWidth(b->box)) + w + 2 * static_cast<int64_t>(over);
     s->box.Set(0, 0, SatInt(width), SatInt(static_cast<int64_t>(h) + g4 + th));
     s->ink = s->box;
-    Right(b, SatSub(SatSub(SignedWidth(s->box), over), SignedWidth(b->box)));
+    MoveRight(b, SatSub(SatSub(SignedWidth(s->box), over), SignedWidth(b->box)));
 
     // The sign's bottom lies the bar below the larger of the last baseline plus entry 4 and the ink plus a point.
     const double rowTop = r == b ? 0.0 : r->box.top;
     const double byBaseline = rowTop + g4;
     const double byInk = static_cast<double>(eq->zoom) / 100.0 + b->ink.bottom - r->baseline;
     const double v = byBaseline > byInk ? byBaseline : byInk;
-    Down(s, TruncToInt(static_cast<double>(r->baseline) - SignedHeight(s->box) + th + v));
+    MoveDown(s, TruncToInt(static_cast<double>(r->baseline) - SignedHeight(s->box) + th + v));
     Finish(t, b, first_or_last::last, b, glyph.metrics);
 }

@@ -71,9 +71,6 @@ int32_t FenceThickness(ceqn* eq, const ceq* t, const ceq* fence) {
 
 int32_t GapFor(const ceq* fence, int32_t gap, int32_t lineGap) { return IsLineKind(fence->subtype) ? lineGap : gap; }
 
-void Right(ceq* n, int32_t dx) { MoveRectBy(n->box, dx, 0); }
-void Down(ceq* n, int32_t dy) { MoveRectBy(n->box, 0, dy); }
-
 enum class side { both, left, right };
 
 // The shared steps of the three fence templates. `l` and `r` are the fences on each side (null when absent).
@@ -111,7 +108,7 @@ void LayoutFences(ceqn* eq, ceq* t, ceq* b, ceq* l, ceq* r, side which) {
             b->box.right = SatAdd(b->box.left, m);
             b->ink.right = SatAdd(b->ink.left, m);
         } else {
-            Right(b, Half(extra));
+            MoveRight(b, Half(extra));
         }
     }
 
@@ -122,28 +119,28 @@ void LayoutFences(ceqn* eq, ceq* t, ceq* b, ceq* l, ceq* r, side which) {
         r->param = static_cast<uint32_t>(tR);
     }
     if (narrow && !empty && r != nullptr) {
-        Right(r, SatSub(extra, Half(extra)));
+        MoveRight(r, SatSub(extra, Half(extra)));
     }
 
     // Baselines are compared only now: the fences' stretch may rewrite the slot's baseline.
     ceq* first = l != nullptr ? l : r;
     const int32_t d = SatSub(first->baseline, b->baseline);
     if (d >= 0) {
-        Down(b, d);
+        MoveDown(b, d);
     } else {
         for (ceq* f : {l, r}) {
             if (f != nullptr) {
-                Down(f, SatSub(0, d));
+                MoveDown(f, SatSub(0, d));
                 f->baseline = b->baseline;
             }
         }
     }
 
     if (l != nullptr) {
-        Right(b, SatAdd(l->box.right, GapFor(l, gap, lineGap)));
+        MoveRight(b, SatAdd(l->box.right, GapFor(l, gap, lineGap)));
     }
     if (r != nullptr) {
-        Right(r, SatAdd(b->box.right, GapFor(r, gap, lineGap)));
+        MoveRight(r, SatAdd(b->box.right, GapFor(r, gap, lineGap)));
     }
     ceq::FitBoxToChildren(t);
     t->baseline = first->baseline;
@@ -273,17 +270,17 @@ void ctempl_mid::Layout(ceqn* eq, ceq* t) const {
     v->param = static_cast<uint32_t>(th);
     v->ink = v->box;
 
-    Right(v, SatAdd(b1->box.right, lineGap));
-    Right(b2, SatAdd(v->box.right, lineGap));
+    MoveRight(v, SatAdd(b1->box.right, lineGap));
+    MoveRight(b2, SatAdd(v->box.right, lineGap));
     const int32_t m = Max(b1->baseline, b2->baseline);
     if (m > v->baseline) {
-        Down(v, SatSub(m, v->baseline));
-        Down(b1, SatSub(m, b1->baseline));
-        Down(b2, SatSub(m, b2->baseline));
+        MoveDown(v, SatSub(m, v->baseline));
+        MoveDown(b1, SatSub(m, b1->baseline));
+        MoveDown(b2, SatSub(m, b2->baseline));
         v->baseline = m;
     } else {
-        Down(b1, SatSub(v->baseline, b1->baseline));
-        Down(b2, SatSub(v->baseline, b2->baseline));
+        MoveDown(b1, SatSub(v->baseline, b1->baseline));
+        MoveDown(b2, SatSub(v->baseline, b2->baseline));
     }
     ceq::FitBoxToChildren(t);
     t->baseline = v->baseline;

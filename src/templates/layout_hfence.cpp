@@ -25,9 +25,6 @@ void StretchBrace(ceqn* eq, ceq* k, ceq* m, bool upper) {
     }
 }
 
-void Right(ceq* n, int32_t dx) { MoveRectBy(n->box, dx, 0); }
-void Down(ceq* n, int32_t dy) { MoveRectBy(n->box, 0, dy); }
-
 void LayoutHorizontal(ceqn* eq, ceq* t, bool upper) {
     ceq* m = nullptr;
     ceq* l = nullptr;
@@ -41,19 +38,19 @@ void LayoutHorizontal(ceqn* eq, ceq* t, bool upper) {
     const int32_t wm = SignedWidth(m->box);
     const int32_t wl = SignedWidth(l->box);
     if (wm > wl) {
-        Right(l, Half(SatSub(wm, wl)));
+        MoveRight(l, Half(SatSub(wm, wl)));
         StretchBrace(eq, k, m, upper);
     } else {
         const int32_t dx = Half(SatSub(wl, wm));
-        Right(m, dx);
+        MoveRight(m, dx);
         StretchBrace(eq, k, m, upper);
-        Right(k, dx);
+        MoveRight(k, dx);
     }
     // Stacked a point apart: label, brace, slot over one another (upper) or slot, brace, label.
     ceq* top = upper ? l : m;
     ceq* bottom = upper ? m : l;
-    Down(k, SatAdd(SatAdd(top->box.top, top->ink.bottom), z1));
-    Down(bottom, SatAdd(k->box.bottom, z1));
+    MoveDown(k, SatAdd(SatAdd(top->box.top, top->ink.bottom), z1));
+    MoveDown(bottom, SatAdd(k->box.bottom, z1));
 
     ceq::FitBoxToChildren(t);
     switch (AlignOf(t)) {

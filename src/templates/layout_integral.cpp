@@ -28,10 +28,6 @@ void CentreOperand(ceqn* eq, const ceq* t, ceq* operand, float points) {
 
 namespace {
 
-enum class Limits { None, Side, Stacked };
-
-int32_t Mid(ceqn* eq, const ceq* c) { return eq->GetNodeMiddle(c); }
-
 // The count of signs an integral node draws, held to 1-3 whatever its record says.
 int64_t SignCount(const ceq* s) {
     const ceq_info* info = ceq::GetInfo(s);
@@ -83,14 +79,14 @@ void LayoutIntegralBox(ceqn* eq, ceq* t, Limits where, bool hasUpper) {
     const int32_t bearing = s->glyph.bearing;
     if (where == Limits::Side) {
         if (u != nullptr) {
-            MoveDown(u, SatSub(SatAdd(SatAdd(s->box.top, s->ink.top), one), Mid(eq, u)));
-            const int32_t limit = SatSub(Mid(eq, s), one);
+            MoveDown(u, SatSub(SatAdd(SatAdd(s->box.top, s->ink.top), one), MiddleOf(eq, u)));
+            const int32_t limit = SatSub(MiddleOf(eq, s), one);
             if (u->box.bottom > limit) {
                 MoveDown(u, SatSub(limit, u->box.bottom));
             }
         }
         MoveDown(l, SatSub(SatAdd(SatAdd(s->box.top, s->ink.bottom), one), l->baseline));
-        const int32_t below = SatAdd(Mid(eq, s), one);
+        const int32_t below = SatAdd(MiddleOf(eq, s), one);
         if (l->box.top < below) {
             MoveDown(l, SatSub(below, l->box.top));
         }

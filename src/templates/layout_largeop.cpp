@@ -7,11 +7,6 @@ using namespace qxtlayout;
 
 namespace {
 
-void Down(ceq* b, int32_t dy) { MoveRectBy(b->box, 0, dy); }
-void Right(ceq* b, int32_t dx) { MoveRectBy(b->box, dx, 0); }
-int32_t W(const ceq* b) { return SignedWidth(b->box); }
-int32_t Mid(ceqn* eq, const ceq* b) { return eq->GetNodeMiddle(b); }
-
 void Finish(ceqn* eq, ceq* t, const ceq* op, const FontMetrics& fm) {
     (void)eq;
     ceq::FitBoxToChildren(t);
@@ -32,30 +27,30 @@ void LayoutSide(ceqn* eq, ceq* t, bool hasLower, bool hasUpper) {
     const int32_t one = One(eq);
     const int32_t start = SatAdd(op->box.right, one);
     if (upper != nullptr) {
-        Right(upper, start);
+        MoveRight(upper, start);
     }
     if (lower != nullptr) {
-        Right(lower, start);
+        MoveRight(lower, start);
     }
-    const int32_t opMid = Mid(eq, op);
+    const int32_t opMid = MiddleOf(eq, op);
     if (upper != nullptr) {
-        Down(upper, SatSub(SatAdd(op->box.top, one), Mid(eq, upper)));
+        MoveDown(upper, SatSub(SatAdd(op->box.top, one), MiddleOf(eq, upper)));
         const int32_t limit = SatSub(opMid, one);
         if (upper->box.bottom > limit) {
-            Down(upper, SatSub(limit, upper->box.bottom));
+            MoveDown(upper, SatSub(limit, upper->box.bottom));
         }
     }
     if (lower != nullptr) {
-        Down(lower, SatSub(SatAdd(SatAdd(op->box.top, op->ink.bottom), one), lower->baseline));
+        MoveDown(lower, SatSub(SatAdd(SatAdd(op->box.top, op->ink.bottom), one), lower->baseline));
         const int32_t limit = SatAdd(opMid, one);
         if (lower->box.top < limit) {
-            Down(lower, SatSub(limit, lower->box.top));
+            MoveDown(lower, SatSub(limit, lower->box.top));
         }
     }
     if (upper != nullptr && upper->box.top < 0) {
         const int32_t dy = SatSub(0, upper->box.top);
         for (ceq* c = t->firstChild; c != nullptr; c = c->next) {
-            Down(c, dy);
+            MoveDown(c, dy);
         }
     }
     Finish(eq, t, op, fm);
@@ -80,23 +75,23 @@ void LayoutStacked(ceqn* eq, ceq* t, bool hasLower, bool hasUpper) {
         g = 1;
     }
     if (upper != nullptr) {
-        Down(op, SatAdd(upper->box.top, Max(SatAdd(upper->ink.bottom, g),
+        MoveDown(op, SatAdd(upper->box.top, Max(SatAdd(upper->ink.bottom, g),
                                             SatSub(SatAdd(upper->baseline, h), op->baseline))));
     }
     if (lower != nullptr) {
         const int32_t b = FirstLineBaseline(lower);
-        Down(lower, SatAdd(op->box.top, Max(SatAdd(op->ink.bottom, g), SatSub(SatAdd(op->baseline, d), b))));
+        MoveDown(lower, SatAdd(op->box.top, Max(SatAdd(op->ink.bottom, g), SatSub(SatAdd(op->baseline, d), b))));
     }
-    auto centre = [](ceq* mover, const ceq* wider) { Right(mover, Half(SatSub(W(wider), W(mover)))); };
+    auto centre = [](ceq* mover, const ceq* wider) { MoveRight(mover, Half(SatSub(WidthOf(wider), WidthOf(mover)))); };
     if (upper != nullptr && lower == nullptr) {
-        W(upper) > W(op) ? centre(op, upper) : centre(upper, op);
+        WidthOf(upper) > WidthOf(op) ? centre(op, upper) : centre(upper, op);
     } else if (lower != nullptr && upper == nullptr) {
-        W(lower) > W(op) ? centre(op, lower) : centre(lower, op);
+        WidthOf(lower) > WidthOf(op) ? centre(op, lower) : centre(lower, op);
     } else if (lower != nullptr && upper != nullptr) {
-        if (W(upper) <= W(op) && W(lower) <= W(op)) {
+        if (WidthOf(upper) <= WidthOf(op) && WidthOf(lower) <= WidthOf(op)) {
             centre(upper, op);
             centre(lower, op);
-        } else if (W(lower) > W(upper)) {
+        } else if (WidthOf(lower) > WidthOf(upper)) {
             centre(op, lower);
             centre(upper, lower);
         } else {

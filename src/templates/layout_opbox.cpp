@@ -9,10 +9,6 @@ using namespace qxtlayout;
 
 namespace {
 
-enum class Limits { None, Side, Stacked };
-
-int32_t Mid(ceqn* eq, const ceq* c) { return eq->GetNodeMiddle(c); }
-
 void LayoutOperatorBox(ceqn* eq, ceq* t, Limits where, bool hasUpper) {
     ceq* b = t != nullptr ? t->firstChild : nullptr;
     if (eq == nullptr || b == nullptr) {
@@ -54,14 +50,14 @@ void LayoutOperatorBox(ceqn* eq, ceq* t, Limits where, bool hasUpper) {
     int32_t right = SatAdd(o->box.right, gap);
     if (where == Limits::Side) {
         if (u != nullptr) {
-            MoveDown(u, SatSub(SatAdd(SatAdd(o->box.top, o->ink.top), one), Mid(eq, u)));
-            const int32_t limit = SatSub(Mid(eq, o), one);
+            MoveDown(u, SatSub(SatAdd(SatAdd(o->box.top, o->ink.top), one), MiddleOf(eq, u)));
+            const int32_t limit = SatSub(MiddleOf(eq, o), one);
             if (u->box.bottom > limit) {
                 MoveDown(u, SatSub(limit, u->box.bottom));
             }
         }
         MoveDown(l, SatSub(SatAdd(SatAdd(o->box.top, o->ink.bottom), one), l->baseline));
-        const int32_t below = SatAdd(Mid(eq, o), one);
+        const int32_t below = SatAdd(MiddleOf(eq, o), one);
         if (l->box.top < below) {
             MoveDown(l, SatSub(below, l->box.top));
         }

@@ -42,7 +42,7 @@ void LayoutSquare(ceqn* eq, ceq* t, bool mirrored) {
     Finish(t, b, r);
 }
 
-double Plain(ceqn* eq, uint32_t entry) { return eq->GetSpacing(entry)->value; }
+double SpacingValue(ceqn* eq, uint32_t entry) { return eq->GetSpacing(entry)->value; }
 
 void Both(ceq* a, ceq* b, int32_t dx, int32_t dy) {
     MoveRectBy(a->box, dx, dy);
@@ -62,11 +62,11 @@ void LayoutIndexed(ceqn* eq, ceq* t, bool mirrored) {
     const int32_t hgap = EntryRounded(eq, 25, t);
     StretchSign(eq, r, b, mirrored);
 
-    const double a = (Plain(eq, 78) + Plain(eq, 79)) / 100.0;
-    const double wb = (Plain(eq, 78) + Plain(eq, 79) + Plain(eq, 80)) / 100.0;
-    const double h = (Plain(eq, 76) + Plain(eq, 77)) / 100.0;
-    const double f = Plain(eq, 81) / 100.0;
-    const double q = Plain(eq, 120) / 100.0;
+    const double a = (SpacingValue(eq, 78) + SpacingValue(eq, 79)) / 100.0;
+    const double wb = (SpacingValue(eq, 78) + SpacingValue(eq, 79) + SpacingValue(eq, 80)) / 100.0;
+    const double h = (SpacingValue(eq, 76) + SpacingValue(eq, 77)) / 100.0;
+    const double f = SpacingValue(eq, 81) / 100.0;
+    const double q = SpacingValue(eq, 120) / 100.0;
     const double m82 = TruncToInt(EntryAt(eq, 82, p));
     const double z = eq->ApplyZoom(p);
 

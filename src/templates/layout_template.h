@@ -66,6 +66,11 @@ inline void MoveDown(ceq* c, int32_t dy) { MoveRectBy(c->box, 0, dy); }
 inline void MoveRight(ceq* c, int32_t dx) { MoveRectBy(c->box, dx, 0); }
 inline int32_t WidthOf(const ceq* c) { return SignedWidth(c->box); }
 inline int32_t InkHeightOf(const ceq* c) { return SatSub(c->ink.bottom, c->ink.top); }
+// A child's middle above its baseline.
+inline int32_t MiddleOf(ceqn* eq, const ceq* c) { return eq->GetNodeMiddle(c); }
+
+// Where an operator or integral box puts its limits: none, beside the sign, or under and over it.
+enum class Limits { None, Side, Stacked };
 
 inline int32_t Half(int32_t v) { return v / 2; }
 inline int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }

@@ -16,16 +16,12 @@ ceq* ChildAt(ceq* t, int index) {
     return c;
 }
 
-int32_t W(const ceq* b) { return SignedWidth(b->box); }
-void Down(ceq* b, int32_t dy) { MoveRectBy(b->box, 0, dy); }
-void Right(ceq* b, int32_t dx) { MoveRectBy(b->box, dx, 0); }
-
 // Centres the narrower of two boxes on the wider.
 void CentrePair(ceq* a, ceq* b) {
-    if (W(b) > W(a)) {
-        Right(a, Half(SatSub(W(b), W(a))));
+    if (WidthOf(b) > WidthOf(a)) {
+        MoveRight(a, Half(SatSub(WidthOf(b), WidthOf(a))));
     } else {
-        Right(b, Half(SatSub(W(a), W(b))));
+        MoveRight(b, Half(SatSub(WidthOf(a), WidthOf(b))));
     }
 }
 
@@ -49,18 +45,18 @@ void ctempl_under_over_script::Layout(ceqn* eq, ceq* t) const {
     const int32_t lh = DeviceX(EntryAt(eq, 10, p));
     const int32_t ld = DeviceX(EntryAt(eq, 11, p));
     const int32_t g = Max(DeviceX(EntryAt(eq, 12, p)), 1);
-    Down(x, SatAdd(o->box.top, Max(SatAdd(o->ink.bottom, g), SatAdd(SatSub(o->baseline, x->baseline), lh))));
+    MoveDown(x, SatAdd(o->box.top, Max(SatAdd(o->ink.bottom, g), SatAdd(SatSub(o->baseline, x->baseline), lh))));
     const int32_t r = FirstLineBaseline(u);
-    Down(u, SatAdd(x->box.top, Max(SatAdd(SatSub(x->baseline, r), ld), SatAdd(x->ink.bottom, g))));
-    if (W(o) <= W(x) && W(u) <= W(x)) {
-        Right(o, Half(SatSub(W(x), W(o))));
-        Right(u, Half(SatSub(W(x), W(u))));
-    } else if (W(u) > W(o)) {
-        Right(o, Half(SatSub(W(u), W(o))));
-        Right(x, Half(SatSub(W(u), W(x))));
+    MoveDown(u, SatAdd(x->box.top, Max(SatAdd(SatSub(x->baseline, r), ld), SatAdd(x->ink.bottom, g))));
+    if (WidthOf(o) <= WidthOf(x) && WidthOf(u) <= WidthOf(x)) {
+        MoveRight(o, Half(SatSub(WidthOf(x), WidthOf(o))));
+        MoveRight(u, Half(SatSub(WidthOf(x), WidthOf(u))));
+    } else if (WidthOf(u) > WidthOf(o)) {
+        MoveRight(o, Half(SatSub(WidthOf(u), WidthOf(o))));
+        MoveRight(x, Half(SatSub(WidthOf(u), WidthOf(x))));
     } else {
-        Right(x, Half(SatSub(W(o), W(x))));
-        Right(u, Half(SatSub(W(o), W(u))));
+        MoveRight(x, Half(SatSub(WidthOf(o), WidthOf(x))));
+        MoveRight(u, Half(SatSub(WidthOf(o), WidthOf(u))));
     }
     Finish(t, x);
 }
@@ -74,7 +70,7 @@ void ctempl_under_script::Layout(ceqn* eq, ceq* t) const {
     PrepareTemplateFont(eq, t, 0);
     const int32_t ld = DeviceX(EntryAt(eq, 11, SizePoints(eq, x)));
     const int32_t r = FirstLineBaseline(u);
-    Down(u, SatAdd(x->box.top, Max(SatAdd(SatSub(x->baseline, r), ld), SatAdd(x->ink.bottom, One(eq)))));
+    MoveDown(u, SatAdd(x->box.top, Max(SatAdd(SatSub(x->baseline, r), ld), SatAdd(x->ink.bottom, One(eq)))));
     CentrePair(x, u);
     Finish(t, x);
 }
@@ -88,7 +84,7 @@ void ctempl_over_script::Layout(ceqn* eq, ceq* t) const {
     PrepareTemplateFont(eq, t, 0);
     const int32_t lh = DeviceY(EntryAt(eq, 10, SizePoints(eq, x)));
     const int32_t inkGap = TruncToInt(Z1(eq) + static_cast<float>(o->ink.bottom));
-    Down(x, SatAdd(o->box.top, Max(inkGap, SatAdd(SatSub(o->baseline, x->baseline), lh))));
+    MoveDown(x, SatAdd(o->box.top, Max(inkGap, SatAdd(SatSub(o->baseline, x->baseline), lh))));
     CentrePair(x, o);
     Finish(t, x);
 }
@@ -101,6 +97,6 @@ void ctempl_buildrel::Layout(ceqn* eq, ceq* t) const {
     }
     PrepareTemplateFont(eq, t, 0);
     CentrePair(a, r);
-    Down(r, SatSub(SatAdd(SatAdd(a->box.top, a->ink.bottom), One(eq)), r->ink.top));
+    MoveDown(r, SatSub(SatAdd(SatAdd(a->box.top, a->ink.bottom), One(eq)), r->ink.top));
     Finish(t, r);
 }

@@ -81,7 +81,7 @@ constexpr family_desc Script(uint8_t n, child_desc a, child_desc b = {}) {
 constexpr family_desc Plain(uint8_t n, child_desc a, child_desc b = {}, child_desc c = {}) {
     return {params_kind::none, false, writer_kind::subtypeOnly, n, {a, b, c}};
 }
-constexpr family_desc Limits(uint8_t n, child_desc last, bool upper) {
+constexpr family_desc LimitsFamily(uint8_t n, child_desc last, bool upper) {
     return n == 2   ? family_desc{params_kind::optional, true, writer_kind::withAlign, 2, {B(0), last}}
            : upper ? family_desc{params_kind::optional, true, writer_kind::withAlign, 4, {B(0), B(1, C), B(2, C), last}}
                    : family_desc{params_kind::optional, true, writer_kind::withAlign, 3, {B(0), B(1, C), last}};
@@ -119,16 +119,16 @@ constexpr family_desc kFamilies[64] = {
     Plain(3, B(4, Y), B(1, C), B(2, C)),        // 27
     Plain(2, B(4, Y), B(1, C)),                 // 28
     Plain(2, B(4, Y), B(2, C)),                 // 29
-    Limits(2, kSign, false),                    // 30
-    Limits(3, kSign, false),                    // 31
-    Limits(4, kSign, true),                     // 32
-    Limits(3, kSign, false),                    // 33
-    Limits(4, kSign, true),                     // 34
-    Limits(2, kOperator, false),                // 35
-    Limits(3, kOperator, false),                // 36
-    Limits(4, kOperator, true),                 // 37
-    Limits(3, kOperator, false),                // 38
-    Limits(4, kOperator, true),                 // 39
+    LimitsFamily(2, kSign, false),                    // 30
+    LimitsFamily(3, kSign, false),                    // 31
+    LimitsFamily(4, kSign, true),                     // 32
+    LimitsFamily(3, kSign, false),                    // 33
+    LimitsFamily(4, kSign, true),                     // 34
+    LimitsFamily(2, kOperator, false),                // 35
+    LimitsFamily(3, kOperator, false),                // 36
+    LimitsFamily(4, kOperator, true),                 // 37
+    LimitsFamily(3, kOperator, false),                // 38
+    LimitsFamily(4, kOperator, true),                 // 39
     Exact(3, B(1, C), B(2, C), kVar),           // 40
     Exact(2, B(1, C), kVar),                    // 41
     Exact(2, B(2, C), kVar),                    // 42

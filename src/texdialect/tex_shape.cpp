@@ -36,7 +36,6 @@ void yy_env_clear() {
 namespace {
 
 bool IsBox(const ceq* n) { return n != nullptr && n->kind == ceq::kBox; }
-bool IsAnyBox(const ceq* n) { return n != nullptr && (n->kind == ceq::kBox || n->kind == ceq::kMultiBox); }
 bool IsMark(const ceq* n) { return n != nullptr && n->kind == ceq::kAlignMark; }
 
 // Cuts the nodes from `first` to `last` (one run of a sibling list) out of their list; they keep no parent.
@@ -113,7 +112,7 @@ ceq* TakeBoxContent(ceq* box) { return ceq::Unwrap(box); }
 }  // namespace
 
 ceq* yy_make_box(ceq* node) {
-    if (IsAnyBox(node)) {
+    if (ceq::IsAnyBox(node)) {
         return node;
     }
     ceq* box = celem_box::Create(0, 0);
@@ -303,7 +302,7 @@ ceq* yy_resolve_infix(ceq* node) {
 }
 
 ceq* yy_build_matrix(ceq* group) {
-    if (!IsAnyBox(group)) {
+    if (!ceq::IsAnyBox(group)) {
         return nullptr;
     }
     uint32_t horizontal = 1;

@@ -72,7 +72,6 @@ private:
     std::vector<ceq*> nodes_;
 };
 
-bool IsAnyBox(const ceq* n) { return n != nullptr && (n->kind == ceq::kBox || n->kind == ceq::kMultiBox); }
 bool IsEmptyBox(const ceq* n) { return n != nullptr && n->kind == ceq::kBox && n->firstChild == nullptr; }
 
 // ---- Environments ----
@@ -105,7 +104,7 @@ ceq* NewBox(fresh& f) { return f.Add(celem_box::Create(0, 0)); }
 
 // The box an argument becomes: the argument itself when it is a box or multi-line box, else a new box that
 // FillBox gives the argument's list later.
-ceq* PrepBox(fresh& f, ceq* arg) { return IsAnyBox(arg) ? arg : NewBox(f); }
+ceq* PrepBox(fresh& f, ceq* arg) { return ceq::IsAnyBox(arg) ? arg : NewBox(f); }
 void FillBox(ceq* box, ceq* arg) {
     if (box != arg && arg != nullptr) {
         ceq::SetChildren(box, arg);
@@ -493,7 +492,7 @@ int SideScripts(yy_value* result, yy_value* rhs, ceq* base, int subAt, int supAt
 // Whether a base takes its scripts as limits: its last node is a character in the function style whose
 // function-name entry takes limits.
 bool TakesLimits(ceq* base) {
-    if (base == nullptr || IsAnyBox(base)) {
+    if (base == nullptr || ceq::IsAnyBox(base)) {
         return false;
     }
     ceq* last = LastOf(base);
@@ -1257,7 +1256,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             f.Keep();
             FillBox(radicand, rhs[3].node);
             ceq* indexList = yy_resolve_infix(rhs[1].node);
-            if (indexList != nullptr && IsAnyBox(indexList) && indexList->next == nullptr) {
+            if (indexList != nullptr && ceq::IsAnyBox(indexList) && indexList->next == nullptr) {
                 ceq::Delete(index);
                 index = indexList;
             } else {

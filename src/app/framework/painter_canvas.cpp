@@ -17,14 +17,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/framework/system_colors.h"
 #include "platform/fonts/code_mapping.h"
 #include "platform/fonts/font_service.h"
 
 namespace {
-
-QColor ToQColor(CanvasColor c) {
-    return QColor(static_cast<int>(CanvasRed(c)), static_cast<int>(CanvasGreen(c)), static_cast<int>(CanvasBlue(c)));
-}
 
 QRectF CellRect(int64_t l, int64_t t, int64_t r, int64_t b) {
     return QRectF(static_cast<double>(l), static_cast<double>(t), static_cast<double>(r - l),

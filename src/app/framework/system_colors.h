@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 
+#include "foundation/myrect.h"
 #include "platform/canvas/canvas.h"
 #include "platform/system_colors.h"
 
@@ -30,6 +32,11 @@ inline constexpr int kSystemColorIndexes[] = {kColorWindow,        kColorWindowT
 inline QColor ToQColor(CanvasColor c) {
     return QColor(static_cast<int>(CanvasRed(c)), static_cast<int>(CanvasGreen(c)), static_cast<int>(CanvasBlue(c)));
 }
+// The Qt colour of a system-colour index.
+inline QColor SystemQColor(int index) { return ToQColor(SystemColor(index)); }
+// A rectangle as Qt's (left, top, width, height).
+inline QRect ToQRect(const myrect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
 inline CanvasColor FromQColor(const QColor& c) {
     const QColor rgb = c.toRgb();
     return CanvasRgb(static_cast<uint32_t>(rgb.red()), static_cast<uint32_t>(rgb.green()),

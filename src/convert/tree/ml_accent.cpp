@@ -6,7 +6,6 @@
 
 namespace {
 
-const char* const kNotConverted = "The Equation was not converted";
 const char* const kNotSupported = "The Accent is not supported. Converted to '?'";
 const char* const kSpecialUpper = "special upper accent";
 

@@ -91,6 +91,9 @@ private:
     std::vector<Record> records_;
 };
 
+// The warning of a construct read but not converted.
+inline constexpr const char* kNotConverted = "The Equation was not converted";
+
 void MlReportError(int32_t code, std::string location);
 void MlReportWarning(std::string message, std::string detail);
 void MlReportWarning2(std::string message, int32_t number);

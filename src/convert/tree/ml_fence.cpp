@@ -6,7 +6,6 @@
 
 namespace {
 
-const char* const kNotConverted = "The Equation was not converted";
 // The reference written for a delimiter or separator that has no entity: a question mark.
 const char* const kMissingEntity = "#x003F";
 

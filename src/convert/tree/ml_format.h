@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 // "%d"
 std::string MlFormatInt(int64_t value);
 // "%.1f" (C locale)
@@ -23,6 +22,11 @@ inline bool MlIsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
 inline bool MlIsAsciiLetter(char c) { return MlIsAsciiUpper(c) || MlIsAsciiLower(c); }
 inline bool MlIsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool MlIsAsciiLetterOrDigit(char c) { return MlIsAsciiLetter(c) || MlIsAsciiDigit(c); }
+
+// Whether `what` stands in `text` at `at` (false past the end).
+inline bool MlStandsAt(std::string_view text, size_t at, std::string_view what) {
+    return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
+}
 
 // Saturating conversions of a double to an integer (NaN gives 0).
 int32_t MlSaturateToInt32(double value);

@@ -5,8 +5,6 @@
 
 namespace {
 
-const char* const kNotConverted = "The Equation was not converted";
-
 bool HasOneBox(int32_t variant) { return variant == 13 || variant == 54 || variant == 60; }
 
 }  // namespace

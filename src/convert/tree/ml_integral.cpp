@@ -9,7 +9,6 @@
 
 namespace {
 
-const char* const kNotConverted = "The Equation was not converted";
 const char* const kBetterOutput = "For better output";
 const char* const kLatexLocation = "CMlIntegral::GenerateLatex";
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-const char* const kNotConverted = "The Equation was not converted";
 constexpr int32_t kCoproduct = 145;
 
 struct OperatorRow {

@@ -8,8 +8,6 @@
 
 namespace {
 
-const char* const kNotConverted = "The Equation was not converted";
-
 // An over script whose box holds only the four dots above (symbol 676), which LaTeX writes "\ddddot".
 bool ScriptBoxIsFourDots(const CMlBox* box) {
     constexpr int32_t kFourDotsSymbol = 676;

@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr std::string_view kNoName = "?";
-
-bool IsNamed(const char* text)
-{
-    return kNoName != text;
-}
-
 const MlSymbolRecord* FirstRowById(std::span<const MlSymbolRecord> table, int32_t id)
 {
     for (const MlSymbolRecord& row : table) {
@@ -42,7 +35,7 @@ const MlSymbolRecord* LastRowById(std::span<const MlSymbolRecord> table, int32_t
 std::string NumericEntity(uint32_t code)
 {
     if (code == 0)
-        return std::string(kNoName);
+        return std::string(kMlNoName);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "#x%x", static_cast<unsigned>(code));
     return buffer;
@@ -60,7 +53,7 @@ bool IsListed(std::span<const std::string_view> names, std::string_view name)
 std::string EntityText(const MlSymbolRecord* row, int32_t entityMode, uint32_t code)
 {
     if (row == nullptr)
-        return std::string(kNoName);
+        return std::string(kMlNoName);
     return MlEntityText(row->entity, row->entityClass, entityMode, code);
 }
 
@@ -90,7 +83,7 @@ const MlSymbolRecord* LongestMatch(std::string_view text, const char* MlSymbolRe
     std::size_t bestLength = 0;
     for (const MlSymbolRecord& row : MlSymbolTable) {
         const char* name = row.*column;
-        if (!IsNamed(name))
+        if (!MlHasName(name))
             continue;
         std::string_view view(name);
         if (view.empty() || !text.starts_with(view))
@@ -157,12 +150,12 @@ std::string MlGetEntityNameByUnicode(uint32_t unicode, int32_t entityMode)
         if (row.unicode == unicode)
             return EntityText(&row, entityMode, unicode);
     }
-    return std::string(kNoName);
+    return std::string(kMlNoName);
 }
 
 int32_t MlFindSymbolByEntityName(std::string_view entity)
 {
-    if (entity == kNoName)
+    if (entity == kMlNoName)
         return -1;
     return FindPreferred([entity](const MlSymbolRecord& row) { return entity == row.entity; });
 }
@@ -200,7 +193,7 @@ int32_t MlFindSymbolByLookAlike(uint32_t unicode)
 
 int32_t MlFindSymbolByLatexName(std::string_view latex)
 {
-    if (latex == kNoName)
+    if (latex == kMlNoName)
         return -1;
     for (const MlSymbolRecord& row : MlSymbolTable) {
         if (latex == row.latex)
@@ -235,7 +228,7 @@ std::string MlMatchLatexSymbolName(std::string_view source, std::size_t& positio
         return {};
     std::string_view rest = source.substr(position);
     for (const MlSymbolRecord& row : MlSymbolTable) {
-        if (!IsNamed(row.latex))
+        if (!MlHasName(row.latex))
             continue;
         std::string_view latex(row.latex);
         if (latex.empty() || !rest.starts_with(latex))
@@ -389,40 +382,40 @@ std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32
 {
     const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
     if (row == nullptr)
-        return std::string(kNoName);
-    if (!IsNamed(row->latex)) {
+        return std::string(kMlNoName);
+    if (!MlHasName(row->latex)) {
         for (const LatexNameOfSymbol& named : kLatexNamesOfSymbols) {
             if (named.id != id)
                 continue;
             packages = named.packages;
             return named.packages == 0 || (named.packages & allowedPackages) != 0 ? named.latex
-                                                                                : std::string(kNoName);
+                                                                                : std::string(kMlNoName);
         }
     }
     packages = row->latexPackages;
     if (row->latexPackages == 0 || (row->latexPackages & allowedPackages) != 0)
         return LatinTwinOfGreek(row->latex);
-    return std::string(kNoName);
+    return std::string(kMlNoName);
 }
 
 std::string CMlSymbol::GetAsciiMathName(int32_t id)
 {
     const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
-    return row != nullptr ? row->asciiMath : std::string(kNoName);
+    return row != nullptr ? row->asciiMath : std::string(kMlNoName);
 }
 
 std::string CMlSymbol::GetWolframAlphaName(int32_t id)
 {
     const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
-    return row != nullptr ? row->wolframAlpha : std::string(kNoName);
+    return row != nullptr ? row->wolframAlpha : std::string(kMlNoName);
 }
 
 std::string CMlSymbol::GetSpeechName(int32_t id, std::string_view separator)
 {
     const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
     if (row == nullptr)
-        return std::string(kNoName);
-    if (IsNamed(row->speech))
+        return std::string(kMlNoName);
+    if (MlHasName(row->speech))
         return row->speech;
     std::string words = "symbol";
     words += separator;
@@ -438,5 +431,5 @@ std::string CMlSymbol::GetLatexOverride(int32_t id)
         if (row.id == id)
             return row.text;
     }
-    return std::string(kNoName);
+    return std::string(kMlNoName);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 // One row of a symbol-shaped table. In MlSymbolTable the id is the editor's symbol number, in
 // MlVariableSymbolTable the stretchy-symbol subtype, in MlAccentEntityTable the accent code; the rows of
@@ -151,3 +152,7 @@ extern const std::span<const MlSpecialCharRecord> MlSpecialCharTable;
 
 extern const std::span<const MlWordRecord> MlFunctionWordTable;    // 20 rows
 extern const std::span<const MlWordRecord> MlPunctuationWordTable; // 29 rows
+
+// The text of a name column without a name, and whether a column's text is a name.
+inline constexpr std::string_view kMlNoName = "?";
+inline bool MlHasName(const char* text) { return kMlNoName != text; }

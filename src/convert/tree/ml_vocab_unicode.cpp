@@ -6,15 +6,9 @@
 #include "platform/codepage.h"
 
 #include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_tables.h"
 
 namespace {
-
-constexpr std::string_view kNoName = "?";
-
-bool IsNamed(const char* text)
-{
-    return kNoName != text;
-}
 
 // A row with lowest versions per platform serves the target when the platform's version is reached.
 bool Allowed(int32_t minWindows, int32_t minMac, int32_t platform, int32_t version)
@@ -44,7 +38,7 @@ const MlUnicodeRecord* FindUnicodeRow(uint32_t character)
 std::string LetterEntity(std::span<const MlLetterRecord> table, char letter, int32_t entityMode)
 {
     if (letter < 'A' || letter > 'Z')
-        return std::string(kNoName);
+        return std::string(kMlNoName);
     const MlLetterRecord& row = table[static_cast<std::size_t>(letter - 'A')];
     return MlEntityText(row.entity, row.entityClass, entityMode, row.code);
 }
@@ -108,7 +102,7 @@ bool FindBigOperator(Matches matches, int32_t platform, int32_t version, MlBigOp
 // A name column holding "?" never matches.
 bool NameEquals(const char* column, std::string_view text)
 {
-    return IsNamed(column) && text == column;
+    return MlHasName(column) && text == column;
 }
 
 } // namespace
@@ -137,7 +131,7 @@ uint16_t MlFindUnicodeByLatexName(std::string_view latex, int32_t platform, int3
 std::string MlGetUnicodeTextName(uint32_t character)
 {
     const MlUnicodeRecord* row = FindUnicodeRow(character);
-    return row != nullptr ? row->textName : std::string(kNoName);
+    return row != nullptr ? row->textName : std::string(kMlNoName);
 }
 
 std::string MlGetDoubleStruckEntityName(char letter, int32_t entityMode)
@@ -328,14 +322,14 @@ std::string MlGetSpecialCharText(uint32_t character)
         if (row.unicode == character)
             return row.text;
     }
-    return std::string(kNoName);
+    return std::string(kMlNoName);
 }
 
 std::string CMlUnicode::GetEntityName(uint32_t character, int32_t entityMode)
 {
     const MlUnicodeRecord* row = FindUnicodeRow(character);
     if (row == nullptr)
-        return MlIsWritableCodePoint(character) ? MlEntityText(kNoName, 0, 0, character) : std::string(kNoName);
+        return MlIsWritableCodePoint(character) ? MlEntityText(kMlNoName, 0, 0, character) : std::string(kMlNoName);
     return MlEntityText(row->entity, row->entityClass, entityMode, character);
 }
 
@@ -343,11 +337,11 @@ std::string CMlUnicode::GetLatexName(uint32_t character, uint32_t allowedPackage
 {
     const MlUnicodeRecord* row = FindUnicodeRow(character);
     if (row == nullptr)
-        return std::string(kNoName);
+        return std::string(kMlNoName);
     packages = row->latexPackages;
     if (row->latexPackages == 0 || (row->latexPackages & allowedPackages) != 0)
         return row->latex;
-    return std::string(kNoName);
+    return std::string(kMlNoName);
 }
 
 bool MlIsWritableCodePoint(uint32_t character)

@@ -53,6 +53,9 @@ public:
     bool IsSameNode(const CMlXMLNode& other) const { return node_ == other.node_ && light_ == other.light_; }
 
     // DOM node type 1 to 12; 0 for a node wrapper that refers to nothing.
+    static constexpr int32_t kElementNode = 1;
+    static constexpr int32_t kTextNode = 3;
+    static constexpr int32_t kEntityReferenceNode = 5;
     int32_t GetNodeType() const;
     // The node name with the process-wide node-name prefix removed from its front.
     std::string GetNodeName() const;

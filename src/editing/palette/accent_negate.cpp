@@ -17,7 +17,6 @@ namespace {
 constexpr uint32_t kPositionLeft = 0;
 constexpr uint32_t kPositionRight = 1;
 constexpr uint32_t kPositionAbove = 2;
-constexpr uint32_t kPositionThrough = 4;
 
 struct accent_item {
     uint32_t position;
@@ -115,7 +114,7 @@ bool cdo_negate::InsertItem(uint32_t item, ceq_infoholder& holder) {
         if (e->hasSelection != 0 || !IsKind(e->caretElement, ceq::kChar)) {
             return Refuse();
         }
-        return celem_accent::Insert(e, &holder, e->caretElement, kPositionThrough, kStrokes[item]);
+        return celem_accent::Insert(e, &holder, e->caretElement, celem_accent::kThrough, kStrokes[item]);
     }
     if (item < std::size(kStrokes) + std::size(kNegations)) {
         return ctempl_negate::Insert(e, &holder, kNegations[item - std::size(kStrokes)]);

@@ -17,7 +17,7 @@ namespace {
 
 // Stretchy subtypes of the fences.
 constexpr uint32_t kParenLeft = 3, kParenRight = 4, kBracketLeft = 5, kBracketRight = 6, kBraceLeft = 7,
-                   kBraceRight = 8, kAngleLeft = 9, kAngleRight = 10, kBar = 22, kDoubleBar = 24,
+                   kBraceRight = 8, kAngleLeft = 9, kAngleRight = 10, kFenceBar = 22, kFenceDoubleBar = 24,
                    kWhiteBracketLeft = 33, kWhiteBracketRight = 34, kOpenBracketLeft = 39, kOpenBracketRight = 40;
 constexpr uint32_t kFractionRule = 23;
 
@@ -33,12 +33,12 @@ struct fence_pair {
 };
 constexpr fence_pair kPairs[] = {{kParenLeft, kParenRight},   {kBracketLeft, kBracketRight},
                                  {kBraceLeft, kBraceRight},   {kAngleLeft, kAngleRight},
-                                 {kBar, kBar},                {kDoubleBar, kDoubleBar},
+                                 {kFenceBar, kFenceBar},                {kFenceDoubleBar, kFenceDoubleBar},
                                  {kWhiteBracketLeft, kWhiteBracketRight},
                                  {kOpenBracketLeft, kOpenBracketRight}};
 // Items 8 to 17: left, right, left, right ...
 constexpr uint32_t kSingles[] = {kParenLeft, kParenRight, kBracketLeft, kBracketRight, kBraceLeft,
-                                 kBraceRight, kAngleLeft, kAngleRight, kBar, kBar};
+                                 kBraceRight, kAngleLeft, kAngleRight, kFenceBar, kFenceBar};
 
 // A character for a composite item at a size index and the current colour; null when memory is short.
 ceq* MakeCharacter(const ceqn_editor* e, uint32_t form, uint32_t code, uint32_t style, uint32_t sizeIndex) {
@@ -144,7 +144,7 @@ bool cdo_fence::InsertItem(uint32_t item, ceq_infoholder& holder) {
         case 9: case 11: case 13: case 15: case 17:
             return ctempl_right::Insert(e, &holder, kSingles[item - 8]);
         case 20:
-            return ctempl_mid::Insert(e, &holder, kBar);
+            return ctempl_mid::Insert(e, &holder, kFenceBar);
         case 23:
             return FenceTypeDialog(e, holder);
         default:

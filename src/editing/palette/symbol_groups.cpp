@@ -76,7 +76,6 @@ struct struck_set {
 };
 constexpr uint32_t kFirstStruckSet = 32;
 constexpr struck_set kStruckSets[] = {{437, 0}, {451, 0}, {437, 17}, {451, 17}};
-constexpr uint32_t kPositionThrough = 4;
 
 constexpr uint32_t kStyleBlackboard = 33;
 constexpr uint32_t kStyleCalligraphic = 34;
@@ -101,7 +100,7 @@ bool cdo_ncup::InsertItem(uint32_t item, ceq_infoholder& holder) {
     }
     ceq_infoholder stroke;  // the stroke goes with the character; its own record is not needed
     // Should the stroke find no memory, the plain sign stays in and is the step recorded.
-    celem_accent::Insert(editor, &stroke, holder.GetInsertedNode(), kPositionThrough, s.strokeKind);
+    celem_accent::Insert(editor, &stroke, holder.GetInsertedNode(), celem_accent::kThrough, s.strokeKind);
     return true;
 }
 

@@ -30,8 +30,6 @@ constexpr uint32_t kBlockLineChars = 100;
 // The background rectangle of the document being written (layout units), set by the header.
 myrect g_background;
 
-float MarginPoints(ceqn* equation, uint32_t entry) { return equation->GetSpacing(entry)->Convert(cunit::kPoint, 100); }
-
 constexpr int kBlockCompression = 1;
 
 // The equation's QXF text, compressed and turned into 6-bit units; false when it cannot be compressed.
@@ -81,10 +79,10 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     }
     constexpr double s = kEpsfScale;
     epsf_append(full, "%!PS-Adobe-3.0 EPSF-3.0\r");
-    const double mL = MarginPoints(equation, 57);
-    const double mR = MarginPoints(equation, 58);
-    const double mT = MarginPoints(equation, 59);
-    const double mB = MarginPoints(equation, 60);
+    const double mL = equation->SpacingPoints(57);
+    const double mR = equation->SpacingPoints(58);
+    const double mT = equation->SpacingPoints(59);
+    const double mB = equation->SpacingPoints(60);
     myrect A;
     myrect B;
     equation->GetBounds(A, B);

@@ -15,10 +15,7 @@
 
 namespace {
 
-constexpr double kScale = 0.03125;
 bool g_failDocumentCreation = false;
-
-float MarginPoints(ceqn* equation, uint32_t entry) { return equation->GetSpacing(entry)->Convert(cunit::kPoint, 100); }
 
 std::string Fixed3(float value) {
     char buffer[64];
@@ -126,15 +123,15 @@ bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::stri
         box.right = std::max(box.right, ink.right);
         box.bottom = std::max(box.bottom, ink.bottom);
     }
-    const float m57 = MarginPoints(equation, 57);
-    const float m58 = MarginPoints(equation, 58);
-    const float m59 = MarginPoints(equation, 59);
-    const float m60 = MarginPoints(equation, 60);
+    const float m57 = equation->SpacingPoints(57);
+    const float m58 = equation->SpacingPoints(58);
+    const float m59 = equation->SpacingPoints(59);
+    const float m60 = equation->SpacingPoints(60);
     // The box grown by 3 units on every side, in 64 bits: a box at the edge of the coordinate range stays exact.
-    const auto x0 = static_cast<float>((static_cast<int64_t>(box.left) - 3) * kScale - m57);
-    const auto y0 = static_cast<float>((static_cast<int64_t>(box.top) - 3) * kScale - m59);
-    const auto x1 = static_cast<float>((static_cast<int64_t>(box.right) + 3) * kScale + m58);
-    const auto y1 = static_cast<float>((static_cast<int64_t>(box.bottom) + 3) * kScale + m60);
+    const auto x0 = static_cast<float>((static_cast<int64_t>(box.left) - 3) * kSvgPointsPerUnit - m57);
+    const auto y0 = static_cast<float>((static_cast<int64_t>(box.top) - 3) * kSvgPointsPerUnit - m59);
+    const auto x1 = static_cast<float>((static_cast<int64_t>(box.right) + 3) * kSvgPointsPerUnit + m58);
+    const auto y1 = static_cast<float>((static_cast<int64_t>(box.bottom) + 3) * kSvgPointsPerUnit + m60);
     root.SetAttribute("xmlns", "http://www.w3.org/2000/svg");
     root.SetAttribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
     // The page's top-left corner is the view box's origin: programs that place the picture by its width and height

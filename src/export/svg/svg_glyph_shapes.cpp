@@ -13,15 +13,13 @@
 
 namespace {
 
-constexpr double kK = 0.03125;
-
 // Writes each piece it is handed as one glyph element.
 class SvgPieceSink final : public epsf_piece_sink {
 public:
     SvgPieceSink(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, const epsf_piece_set& p,
                  uint32_t colorId)
         : w_(w), doc_(doc), parent_(parent), face_(p.face.c_str()),
-          size_(static_cast<float>(static_cast<double>(p.size) * kK)), color_(colorId) {}
+          size_(static_cast<float>(static_cast<double>(p.size) * kSvgPointsPerUnit)), color_(colorId) {}
     void Piece(int32_t x, int32_t y, uint16_t code) override {
         w_.WritePieceGlyph(doc_, parent_, x, y, code, face_, size_, color_);
     }
@@ -42,7 +40,6 @@ epsf_piece_rules SvgRules() {
     rules.braceAsPieces = true;
     return rules;
 }
-
 
 // Measures the pieces of an assembled node and writes each one where the shared assembler places it.
 void PlacePieces(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn& equation,
@@ -70,7 +67,7 @@ void WriteRing(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& p
     const double cx = (static_cast<double>(g.left) + g.right) * 0.5 - (movedLeft ? t : 0);
     const CMlXMLElement e = doc.CreateElement("ellipse");
     parent.AppendChild(e);
-    auto num = [](double v) { return csvg_writer::NumberText(static_cast<float>(v * kK)); };
+    auto num = [](double v) { return csvg_writer::NumberText(static_cast<float>(v * kSvgPointsPerUnit)); };
     e.SetAttribute("cx", num(cx));
     e.SetAttribute("cy", num((static_cast<double>(g.top) + g.bottom) * 0.5));
     e.SetAttribute("rx", num((static_cast<double>(g.right) - g.left) * 0.5));
@@ -98,7 +95,7 @@ int32_t Clamp32(int64_t v) {
 
 void csvg_writer::WritePieceGlyph(const Doc& doc, const Elem& parent, int32_t px, int32_t py, uint16_t code,
                                   const std::string& face, float pointSize, uint32_t colorId) {
-    WriteGlyph(doc, parent, static_cast<float>(px * kK), static_cast<float>(py * kK), code, face, pointSize, 0,
+    WriteGlyph(doc, parent, static_cast<float>(px * kSvgPointsPerUnit), static_cast<float>(py * kSvgPointsPerUnit), code, face, pointSize, 0,
                colorId);
 }
 
@@ -117,8 +114,8 @@ void csvg_writer::WriteGlyphInRect(const Doc& doc, const Elem& parent, const myr
     const double wr = target.Width() > 1 ? target.Width() : 1.0;
     const double wg = glyph.bounds.Width() > 1 ? glyph.bounds.Width() : 1.0;
     const double xs = (wr / wg) / (hr / hg);
-    const double gx = (target.left - glyph.bearing * xs) * kK;
-    const double gy = (target.bottom + glyph.bounds.top * hr / hg + 1) * kK;
+    const double gx = (target.left - glyph.bearing * xs) * kSvgPointsPerUnit;
+    const double gy = (target.bottom + glyph.bounds.top * hr / hg + 1) * kSvgPointsPerUnit;
     WriteGlyph(doc, parent, static_cast<float>(gx), static_cast<float>(gy), static_cast<uint8_t>(code), face,
                pointSize, style, colorId);
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kK = 0.03125f;
-
 // "%.3f" of a value made finite, whatever the process locale.
 void AppendFixed3(std::string& out, double value) {
     char buffer[64];
@@ -40,7 +38,7 @@ std::string PathData(const epsf_point* p, int32_t n) {
 }
 
 // The node's parameter as a line thickness in points.
-float ThicknessOf(const ceq* node) { return static_cast<float>(static_cast<int32_t>(node->param)) * kK; }
+float ThicknessOf(const ceq* node) { return static_cast<float>(static_cast<int32_t>(node->param)) * kSvgPointsPerUnitF; }
 
 }  // namespace
 
@@ -170,7 +168,7 @@ void WriteRadicals(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElemen
         const double h4 = H * o.rate4;
         const double h5 = H * o.rate5;
         const double V = o.rate1 != 0.0f ? h5 * o.rate3 / o.rate1 : 0.0;
-        const double originX = reversed ? static_cast<double>(i->rect.right) * kK : o.boxLeft;
+        const double originX = reversed ? static_cast<double>(i->rect.right) * kSvgPointsPerUnitF : o.boxLeft;
         const double sign = reversed ? -1.0 : 1.0;
         auto at = [&](double u, double v) {
             return epsf_point{static_cast<float>(originX + sign * u), static_cast<float>(o.boxBottom - v)};
@@ -297,7 +295,7 @@ void csvg_writer::DrawArrows(const Doc& doc, const Elem& parent, ceqn* equation,
 namespace {
 
 // A frame's style; false when the node carries none.
-std::string Num(float layout) { return csvg_writer::NumberText(layout * kK); }
+std::string Num(float layout) { return csvg_writer::NumberText(layout * kSvgPointsPerUnitF); }
 
 void SetNumbers(const CMlXMLElement& e, std::initializer_list<std::pair<const char*, float>> attrs) {
     for (const auto& a : attrs) {
@@ -311,7 +309,7 @@ std::string FormatPath(const char* format, std::initializer_list<float> values) 
     auto v = values.begin();
     for (const char* p = format; *p != '\0'; ++p) {
         if (*p == '#' && v != values.end()) {
-            AppendFixed3(d, *v++ * kK);
+            AppendFixed3(d, *v++ * kSvgPointsPerUnitF);
         } else {
             d += *p;
         }
@@ -379,7 +377,7 @@ void csvg_writer::DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equatio
         const std::string color = ColorText(node->color);
         bool drawn = false;
         auto bar = [&](float x, float y, float w, float hh) {
-            WriteRect(doc, parent, x * kK, y * kK, w * kK, hh * kK, node->color);
+            WriteRect(doc, parent, x * kSvgPointsPerUnitF, y * kSvgPointsPerUnitF, w * kSvgPointsPerUnitF, hh * kSvgPointsPerUnitF, node->color);
             drawn = true;
         };
         if (style == 0 || style == 1 || style == 3 || style == 6) {

@@ -21,6 +21,10 @@
 #include "foundation/myrect.h"
 #include "foundation/mystring.h"
 
+// Points per layout unit at the export zoom (1/32 point), in both precisions the writers compute in.
+inline constexpr double kSvgPointsPerUnit = 0.03125;
+inline constexpr float kSvgPointsPerUnitF = 0.03125f;
+
 class ceq;
 class ceqn;
 class csvg_writer;

@@ -18,14 +18,13 @@
 
 namespace {
 
-constexpr const char* kSection = "QXSetting";
 constexpr int kIdPreview = 3;
 constexpr int kIdFactory = 1103;
 constexpr int kIdMakeDefault = 1104;
 constexpr int kIdUseDefault = 1105;
 
-int32_t ProfileInt(const char* key, int32_t fallback) { return AppProfile().GetInt(kSection, key, fallback); }
-void WriteProfile(const char* key, int32_t value) { AppProfile().WriteInt(kSection, key, value); }
+int32_t ProfileInt(const char* key, int32_t fallback) { return AppProfile().GetInt(kSettingSection, key, fallback); }
+void WriteProfile(const char* key, int32_t value) { AppProfile().WriteInt(kSettingSection, key, value); }
 
 // Copies the view's drawn image to the window.
 void Present() {

@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr const char* kSetting = "QXSetting";
 constexpr int kLeft = 100;
 constexpr int kTop = 100;
 constexpr int kWidth = 337;
@@ -314,11 +313,11 @@ void CDefineStyleSheet::ApplyPages() {
         const int shiftSpace = shape_->List(CDefineShapePage::kShiftSpaceList)->currentIndex();
         if (space >= 0) {
             workingSpace_ = static_cast<int16_t>(SpaceKindFromListIndex(static_cast<uint32_t>(space)));
-            AppProfile().WriteInt(kSetting, "Space2", workingSpace_);
+            AppProfile().WriteInt(kSettingSection, "Space2", workingSpace_);
         }
         if (shiftSpace >= 0) {
             workingShiftSpace_ = static_cast<int16_t>(SpaceKindFromListIndex(static_cast<uint32_t>(shiftSpace)));
-            AppProfile().WriteInt(kSetting, "SpaceShift", workingShiftSpace_);
+            AppProfile().WriteInt(kSettingSection, "SpaceShift", workingShiftSpace_);
         }
         const int sum = shape_->List(CDefineShapePage::kSumList)->currentIndex();
         const int integral = shape_->List(CDefineShapePage::kIntegralList)->currentIndex();
@@ -423,8 +422,8 @@ void CDefineStyleSheet::OnMakeDefault() {
     // The heads the numbers build, whatever preset is chosen.
     equation.leftArrow = working_.leftArrow;
     equation.rightArrow = working_.rightArrow;
-    AppProfile().WriteInt(kSetting, "Space2", workingSpace_);
-    AppProfile().WriteInt(kSetting, "SpaceShift", workingShiftSpace_);
+    AppProfile().WriteInt(kSettingSection, "Space2", workingSpace_);
+    AppProfile().WriteInt(kSettingSection, "SpaceShift", workingShiftSpace_);
     doc->SaveDefaultStyleSet();
 }
 
@@ -513,9 +512,9 @@ void CDefineStyleSheet::FillPages(const qxf_settings& s, bool factory) {
             SelectSpaceKind(shape_->List(CDefineShapePage::kShiftSpaceList), 6);
         } else {
             SelectSpaceKind(shape_->List(CDefineShapePage::kSpaceList),
-                            static_cast<uint32_t>(AppProfile().GetInt(kSetting, "Space2", 5)));
+                            static_cast<uint32_t>(AppProfile().GetInt(kSettingSection, "Space2", 5)));
             SelectSpaceKind(shape_->List(CDefineShapePage::kShiftSpaceList),
-                            static_cast<uint32_t>(AppProfile().GetInt(kSetting, "SpaceShift", 6)));
+                            static_cast<uint32_t>(AppProfile().GetInt(kSettingSection, "SpaceShift", 6)));
         }
         SelectDesign(shape_->List(CDefineShapePage::kSumList), s.sumStyle);
         SelectDesign(shape_->List(CDefineShapePage::kIntegralList), s.integralStyle);

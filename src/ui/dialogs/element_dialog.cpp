@@ -19,18 +19,10 @@
 #include "ui/dialogs/element_dialog_rules.h"
 #include "ui/dialogs/element_pictures.h"
 
-namespace {
-
-constexpr int kDialogFontPixels = 11;  // "MS Sans Serif" 8 on a 96 dpi screen
-
-QString Text(const char* text) { return QString::fromLatin1(text); }
-
-}  // namespace
-
 CElementDialog::CElementDialog(QWidget* parent, const char* caption, int widthUnits, int heightUnits)
     : QDialog(parent) {
     RegisterElementDialogPictures();
-    setWindowTitle(Text(caption));
+    setWindowTitle(LatinText(caption));
     setFont(UiFont("MS Sans Serif", false, kDialogFontPixels));
     setFixedSize(Map(0, 0, widthUnits, heightUnits).size());
 }
@@ -48,7 +40,7 @@ QRect CElementDialog::Map(int x, int y, int cx, int cy) const {
 }
 
 QPushButton* CElementDialog::AddButton(int id, const char* text, int x, int y, int cx, int cy) {
-    auto* button = new QPushButton(Text(text), this);
+    auto* button = new QPushButton(LatinText(text), this);
     button->setAutoDefault(false);
     button->setGeometry(Map(x, y, cx, cy));
     SetDlgItemId(button, id);
@@ -65,14 +57,14 @@ void CElementDialog::AddOkCancel(int x, int y, int cx, int gap, bool vertical) {
 }
 
 QCheckBox* CElementDialog::AddCheck(int id, const char* text, int x, int y, int cx, int cy) {
-    auto* box = new QCheckBox(Text(text), this);
+    auto* box = new QCheckBox(LatinText(text), this);
     box->setGeometry(Map(x, y, cx, cy));
     SetDlgItemId(box, id);
     return box;
 }
 
 QRadioButton* CElementDialog::AddRadio(int id, const char* text, int x, int y, int cx, int cy) {
-    auto* radio = new QRadioButton(Text(text), this);
+    auto* radio = new QRadioButton(LatinText(text), this);
     radio->setAutoExclusive(false);
     radio->setGeometry(Map(x, y, cx, cy));
     SetDlgItemId(radio, id);
@@ -80,7 +72,7 @@ QRadioButton* CElementDialog::AddRadio(int id, const char* text, int x, int y, i
 }
 
 QLabel* CElementDialog::AddLabel(const char* text, int x, int y, int cx, int cy, int id) {
-    auto* label = new QLabel(Text(text), this);
+    auto* label = new QLabel(LatinText(text), this);
     label->setWordWrap(cy > 10);
     label->setGeometry(Map(x, y, cx, cy));
     if (id >= 0) {
@@ -90,7 +82,7 @@ QLabel* CElementDialog::AddLabel(const char* text, int x, int y, int cx, int cy,
 }
 
 QGroupBox* CElementDialog::AddGroup(const char* text, int x, int y, int cx, int cy) {
-    auto* group = new QGroupBox(Text(text), this);
+    auto* group = new QGroupBox(LatinText(text), this);
     group->setGeometry(Map(x, y, cx, cy));
     group->lower();
     return group;
@@ -164,6 +156,6 @@ void FillUnitList(QComboBox* list, bool withPercent) {
         list->addItem(QStringLiteral("%"));
     }
     for (const char* name : {"pt", "q", "mm", "inch", "pica"}) {
-        list->addItem(Text(name));
+        list->addItem(LatinText(name));
     }
 }

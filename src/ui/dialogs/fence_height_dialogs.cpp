@@ -20,8 +20,6 @@
 
 namespace {
 
-QString Latin(const std::string& text) { return QString::fromLatin1(text.c_str()); }
-
 cinfo_box* BoxRecord(ceq* box) {
     ceq_info* info = ceq::GetInfo(box);
     return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
@@ -93,7 +91,7 @@ bool CAdjustFenceHeight::OnInitDialog() {
     QLineEdit* increment = GetDlgItem<QLineEdit>(this, kIdIncrement);
     {
         const QSignalBlocker quiet(increment);
-        increment->setText(Latin(FormatFloatTrimmed(savedIncrement_.value, 3)));
+        increment->setText(LatinText(FormatFloatTrimmed(savedIncrement_.value, 3)));
     }
     increment->setEnabled(false);
     QComboBox* unit = GetDlgItem<QComboBox>(this, kIdIncrementUnit);
@@ -131,8 +129,8 @@ void CAdjustFenceHeight::UpdateHeightDisplay() {
     const float fencePoints = fence_ != nullptr && e->IsInTree(fence_) ? e->GetFenceHeightPercent(fence_) : 0.0f;
     const FenceHeightReadout readout =
         ComputeFenceHeightReadout(ChosenLevel(), increment, display, fencePoints, e->GetFullSizePoints());
-    GetDlgItem<QLabel>(this, kIdEachEnd)->setText(Latin(readout.eachEnd));
-    GetDlgItem<QLabel>(this, kIdTotal)->setText(Latin(readout.total));
+    GetDlgItem<QLabel>(this, kIdEachEnd)->setText(LatinText(readout.eachEnd));
+    GetDlgItem<QLabel>(this, kIdTotal)->setText(LatinText(readout.total));
 }
 
 void CAdjustFenceHeight::WriteIncrementIfChecked() {
@@ -224,7 +222,7 @@ bool CAdjustLineSpacing::OnInitDialog() {
         const QSignalBlocker quietList(list);
         const QSignalBlocker quietEdit(edit);
         list->setCurrentIndex(static_cast<int>(values[i]->unit) - static_cast<int>(rows_[i].firstUnit));
-        edit->setText(Latin(FormatG(values[i]->value)));
+        edit->setText(LatinText(FormatG(values[i]->value)));
         rows_[i].shownUnit = values[i]->unit;
     }
     started_ = true;
@@ -245,7 +243,7 @@ void CAdjustLineSpacing::OnUnitChanged(Row& row) {
     const double points = ConvertToPoints(row.shownUnit, ReadRow(row));
     const uint32_t unit = RowUnit(row);
     const QSignalBlocker quiet(edit);
-    edit->setText(Latin(FormatSizeValue(unit, points)));
+    edit->setText(LatinText(FormatSizeValue(unit, points)));
     row.shownUnit = unit;
 }
 

@@ -44,8 +44,6 @@ int32_t StepOf(const ceq* node) {
                                                                       : 0;
 }
 
-QString Latin(const std::string& text) { return QString::fromLatin1(text.c_str()); }
-
 }  // namespace
 
 // ---- Picture buttons ----
@@ -130,7 +128,7 @@ CFenceTypeDlg::CFenceTypeDlg(QWidget* parent, bool openedOnFence)
 }
 
 void CFenceTypeDlg::LabelHeightButton() {
-    GetDlgItem<QPushButton>(this, kIdHeight)->setText(Latin(StepButtonLabel("Fence Height...", step_)));
+    GetDlgItem<QPushButton>(this, kIdHeight)->setText(LatinText(StepButtonLabel("Fence Height...", step_)));
 }
 
 bool CFenceTypeDlg::OnInitDialog() {
@@ -306,7 +304,7 @@ bool CHorizontalFenceTypeDlg::OnInitDialog() {
     if (template_ != nullptr) {
         change->setEnabled(true);
         startStep_ = step_ = StepOf(template_);
-        GetDlgItem<QPushButton>(this, kIdWidth)->setText(Latin(StepButtonLabel("Fence Width...", step_)));
+        GetDlgItem<QPushButton>(this, kIdWidth)->setText(LatinText(StepButtonLabel("Fence Width...", step_)));
         change->setChecked(inside);
         if (openedOnTemplate_ && change->isChecked()) {
             change->setEnabled(false);

@@ -30,13 +30,11 @@
 
 namespace {
 
-constexpr const char* kSetting = "QXSetting";
 constexpr int kDefaultCopyRate = 100;
 constexpr int kDefaultExportRate = 200;
 constexpr int kDefaultPngRes = 72;
 // The rate fields take no more characters than this.
 constexpr int kRateTextLimit = 15;
-constexpr int kPageFontPixels = 11;  // 8 points on a 96 dpi screen
 
 constexpr const char* kRates[] = {"50%", "100%", "125%", "150%", "200%", "300%"};
 constexpr int kRateValues[] = {50, 100, 125, 150, 200, 300};
@@ -62,10 +60,9 @@ constexpr const char* kPackages[] = {"color.sty",   "latexsym.sty",  "mathabx.st
                                      "wasysym.sty", "MnSymbol.sty",  "mathdesign.sty", "eurosym.sty"};
 
 // Program texts are code page 1252 bytes.
-QString Text(const char* text) { return QString::fromLatin1(text); }
 
 // A label shows an ampersand where the program's text doubles it.
-QString LabelText(const char* text) { return Text(text).replace(QStringLiteral("&&"), QStringLiteral("&")); }
+QString LabelText(const char* text) { return LatinText(text).replace(QStringLiteral("&&"), QStringLiteral("&")); }
 
 // A folder path kept as the file system's bytes, shown as the file system names it.
 QString ShowPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
@@ -106,7 +103,7 @@ CImportExportSheet::FolderPicker& PickerHook() {
 
 // The third text of the Speech page names the page the default link speaks through.
 QString SpeechPageAddress() {
-    QString link = Text(kDefaultSpeechLink);
+    QString link = LatinText(kDefaultSpeechLink);
     const qsizetype query = link.indexOf(QLatin1Char('?'));
     return query >= 0 ? link.left(query) : link;
 }
@@ -134,8 +131,8 @@ void CWrappingCheckBox::paintEvent(QPaintEvent*) {
 // ---- Page base ----
 
 CImportExportPage::CImportExportPage(const char* caption, const char* fontFace, int widthUnits, int heightUnits)
-    : PropertyPage(Text(caption)) {
-    setFont(UiFont(fontFace, false, kPageFontPixels));
+    : PropertyPage(LatinText(caption)) {
+    setFont(UiFont(fontFace, false, kDialogFontPixels));
     setMinimumSize(MapDialogRect(QRect(0, 0, widthUnits, heightUnits)).size());
 }
 
@@ -148,21 +145,21 @@ QWidget* CImportExportPage::Place(QWidget* control, int x, int y, int cx, int cy
 }
 
 QCheckBox* CImportExportPage::AddCheck(int id, const char* text, int x, int y, int cx, int cy) {
-    QCheckBox* box = cy > 10 ? new CWrappingCheckBox(Text(text)) : new QCheckBox(Text(text));
+    QCheckBox* box = cy > 10 ? new CWrappingCheckBox(LatinText(text)) : new QCheckBox(LatinText(text));
     SetDlgItemId(box, id);
     Place(box, x, y, cx, cy);
     return box;
 }
 
 QRadioButton* CImportExportPage::AddRadio(int id, const char* text, int x, int y, int cx, int cy) {
-    auto* button = new QRadioButton(Text(text));
+    auto* button = new QRadioButton(LatinText(text));
     SetDlgItemId(button, id);
     Place(button, x, y, cx, cy);
     return button;
 }
 
 void CImportExportPage::AddGroup(const char* text, int x, int y, int cx, int cy) {
-    auto* group = new QGroupBox(Text(text));
+    auto* group = new QGroupBox(LatinText(text));
     Place(group, x, y, cx, cy);
     group->lower();  // under the controls it frames
 }
@@ -178,7 +175,7 @@ QComboBox* CImportExportPage::AddDropList(int id, std::initializer_list<const ch
     auto* list = new QComboBox;
     SetDlgItemId(list, id);
     for (const char* item : items) {
-        list->addItem(Text(item));
+        list->addItem(LatinText(item));
     }
     Place(list, x, y, cx, 14);
     return list;
@@ -234,7 +231,7 @@ void CImportExportGeneralPage::OnInitDialog() {
     textKind_ = new QComboBox;
     SetDlgItemId(textKind_, 1231);
     for (const TextKind& kind : kTextKinds) {
-        textKind_->addItem(Text(kind.text), kind.kind);
+        textKind_->addItem(LatinText(kind.text), kind.kind);
     }
     textKind_->setCurrentIndex(-1);
     Place(textKind_, 125, 42, 110, 14);
@@ -247,7 +244,7 @@ void CImportExportGeneralPage::OnInitDialog() {
         list->setInsertPolicy(QComboBox::NoInsert);
         list->lineEdit()->setMaxLength(kRateTextLimit);
         for (const char* rate : kRates) {
-            list->addItem(Text(rate));
+            list->addItem(LatinText(rate));
         }
         int index = -1;
         for (int i = 0; i < static_cast<int>(std::size(kRateValues)); ++i) {
@@ -264,7 +261,7 @@ void CImportExportGeneralPage::OnInitDialog() {
         return list;
     };
     auto storedRate = [](const char* key, int fallback) {
-        const int32_t value = AppProfile().GetInt(kSetting, key, fallback);
+        const int32_t value = AppProfile().GetInt(kSettingSection, key, fallback);
         return value < 50 || value > 800 ? fallback : value;
     };
     AddLabel("Image size for Copy && OLE :", 15, 80, 118);
@@ -284,13 +281,13 @@ void CImportExportGeneralPage::OnInitDialog() {
     AddLabel("Set PNG Image Resolution :", 15, 174, 100);
     pngRes_ = new QComboBox;
     SetDlgItemId(pngRes_, 1301);
-    int32_t res = AppProfile().GetInt(kSetting, "PNGRes", kDefaultPngRes);
+    int32_t res = AppProfile().GetInt(kSettingSection, "PNGRes", kDefaultPngRes);
     if (res < 0 || res > 1200) {
         res = kDefaultPngRes;
     }
     int resIndex = 0;
     for (int i = 0; i < static_cast<int>(std::size(kResolutions)); ++i) {
-        pngRes_->addItem(Text(kResolutions[i].text), kResolutions[i].value);
+        pngRes_->addItem(LatinText(kResolutions[i].text), kResolutions[i].value);
         if (kResolutions[i].value == res) {
             resIndex = i;
         }
@@ -359,9 +356,9 @@ void CImportExportGeneralPage::OnOK() {
 
     Profile& profile = AppProfile();
     Profile::Batch batch(profile);
-    profile.WriteInt(kSetting, "CopyRate", RateFromText(copyRate_->currentText(), kDefaultCopyRate));
-    profile.WriteInt(kSetting, "ExportRate", RateFromText(exportRate_->currentText(), kDefaultExportRate));
-    profile.WriteInt(kSetting, "PNGRes", pngRes_->currentIndex() >= 0 ? pngRes_->currentData().toInt() : kDefaultPngRes);
+    profile.WriteInt(kSettingSection, "CopyRate", RateFromText(copyRate_->currentText(), kDefaultCopyRate));
+    profile.WriteInt(kSettingSection, "ExportRate", RateFromText(exportRate_->currentText(), kDefaultExportRate));
+    profile.WriteInt(kSettingSection, "PNGRes", pngRes_->currentIndex() >= 0 ? pngRes_->currentData().toInt() : kDefaultPngRes);
 }
 
 // ---- The shared MathType switch ----
@@ -477,7 +474,7 @@ void CImportExportTexPage::OnInitDialog() {
     SetDlgItemId(packages_, 1101);
     packages_->setSelectionMode(QAbstractItemView::MultiSelection);
     for (const char* package : kPackages) {
-        packages_->addItem(Text(package));
+        packages_->addItem(LatinText(package));
     }
     Place(packages_, 80, 104, 150, 74);
     AddGroup("LaTeX Import", 7, 188, 236, 46);

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr const char* kSection = "QXSetting";
-
 // The picture beside "Did you know...": a light bulb, drawn by the program.
 void DrawBulb(QPainter& p, const QRect& box) {
     p.save();
@@ -84,13 +82,13 @@ NoticeBox::NoticeBox(QWidget* parent) : QDialog(parent) {
 
 void NoticeBox::ShowOnce(const QString& text, const char* key) {
     Profile& profile = AppProfile();
-    if (profile.GetInt(kSection, key, 1) == 0) {
+    if (profile.GetInt(kSettingSection, key, 1) == 0) {
         return;
     }
     text_->setText(text);
     doNotShow_->setChecked(false);
     RunModal(*this);
-    profile.WriteInt(kSection, key, doNotShow_->isChecked() ? 0 : 1);
+    profile.WriteInt(kSettingSection, key, doNotShow_->isChecked() ? 0 : 1);
 }
 
 // ---- Tip of the day ----
@@ -134,8 +132,8 @@ CTipsDlgQX::CTipsDlgQX(QWidget* parent) : QDialog(parent) {
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     Profile& profile = AppProfile();
-    showAtStartUp_->setChecked(profile.GetInt(kSection, "StartUp", 0) <= 0);
-    int64_t position = profile.GetInt(kSection, "FilePos", 0);
+    showAtStartUp_->setChecked(profile.GetInt(kSettingSection, "StartUp", 0) <= 0);
+    int64_t position = profile.GetInt(kSettingSection, "FilePos", 0);
     const std::string path = TipsFilePath();
     std::error_code ec;
     if (!path.empty() && !std::filesystem::exists(path, ec)) {
@@ -153,9 +151,9 @@ CTipsDlgQX::CTipsDlgQX(QWidget* parent) : QDialog(parent) {
         while (!stamp.empty() && (stamp.back() == ' ' || stamp.back() == '\n' || stamp.back() == '\t')) {
             stamp.pop_back();
         }
-        if (stamp != profile.GetString(kSection, "TimeStamp", "")) {
+        if (stamp != profile.GetString(kSettingSection, "TimeStamp", "")) {
             position = 0;
-            profile.WriteString(kSection, "TimeStamp", stamp);
+            profile.WriteString(kSettingSection, "TimeStamp", stamp);
         }
         if (!file_->Seek(position)) {
             Messages().Show(LoadStringResource(57647));
@@ -171,7 +169,7 @@ CTipsDlgQX::CTipsDlgQX(QWidget* parent) : QDialog(parent) {
 
 CTipsDlgQX::~CTipsDlgQX() {
     if (file_) {
-        AppProfile().WriteInt(kSection, "FilePos", static_cast<int32_t>(file_->Position()));
+        AppProfile().WriteInt(kSettingSection, "FilePos", static_cast<int32_t>(file_->Position()));
     }
 }
 
@@ -197,7 +195,7 @@ void CTipsDlgQX::ReadNextTip() {
 void CTipsDlgQX::OnNextTip() { ReadNextTip(); }
 
 void CTipsDlgQX::accept() {
-    AppProfile().WriteInt(kSection, "StartUp", showAtStartUp_->isChecked() ? 0 : 1);
+    AppProfile().WriteInt(kSettingSection, "StartUp", showAtStartUp_->isChecked() ? 0 : 1);
     QDialog::accept();
 }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kSection = "QXSetting";
 const int kZooms[] = {100, 150, 200, 300, 400};
 constexpr int kDefaultZoomIndex = 3;
 constexpr int64_t kThirtyDays = 30 * 24 * 60 * 60;
@@ -152,7 +151,7 @@ QCheckBox* CPreferenceDlg::Check(int id) const { return GetDlgItem<QCheckBox>(th
 
 void CPreferenceDlg::showEvent(QShowEvent* event) {
     const Profile& profile = AppProfile();
-    const int zoom = profile.GetInt(kSection, "Zoom", 300);
+    const int zoom = profile.GetInt(kSettingSection, "Zoom", 300);
     int index = kDefaultZoomIndex;
     for (int i = 0; i < 5; ++i) {
         if (kZooms[i] == zoom) {
@@ -160,7 +159,7 @@ void CPreferenceDlg::showEvent(QShowEvent* event) {
         }
     }
     zoom_->setCurrentIndex(index);
-    Check(kConfirmDelete)->setChecked(profile.GetInt(kSection, "Check", 1) != 0);
+    Check(kConfirmDelete)->setChecked(profile.GetInt(kSettingSection, "Check", 1) != 0);
     CQuintalexApp::Settings loaded;
     if (const CQuintalexApp* app = CQuintalexApp::Instance()) {
         loaded = app->GetSettings();
@@ -168,7 +167,7 @@ void CPreferenceDlg::showEvent(QShowEvent* event) {
     western_->setChecked(loaded.Western != 0);
     eastern_->setChecked(loaded.Western == 0);
     Check(kAntiAliasingOff)->setChecked(GetTextQuality() == 3);
-    Check(kAutoRecover)->setChecked(profile.GetInt(kSection, "CheckAutoRecover2", 0) != 0);
+    Check(kAutoRecover)->setChecked(profile.GetInt(kSettingSection, "CheckAutoRecover2", 0) != 0);
     Check(kAlertFormat)->setChecked(loaded.AlertDiffFormat != 0);
     Check(kMissingFonts)->setChecked(loaded.CheckMissingFont != 0);
     Check(kKeepSelection)->setChecked(loaded.KeepSelection != 0);
@@ -195,30 +194,30 @@ void CPreferenceDlg::accept() {
     const Profile::Batch batch(profile);
     const int index = zoom_->currentIndex();
     if (index >= 0 && index < 5) {
-        profile.WriteInt(kSection, "Zoom", kZooms[index]);
+        profile.WriteInt(kSettingSection, "Zoom", kZooms[index]);
     }
     auto on = [this](int id) { return Check(id)->isChecked() ? 1 : 0; };
-    profile.WriteInt(kSection, "Check", on(kConfirmDelete));
+    profile.WriteInt(kSettingSection, "Check", on(kConfirmDelete));
     const int32_t quality = on(kAntiAliasingOff) != 0 ? 3 : 2;
     SetTextQuality(quality);
-    profile.WriteInt(kSection, "AntiAliasingOFF", quality);
-    profile.WriteInt(kSection, "Western", western_->isChecked() ? 1 : 0);
-    profile.WriteInt(kSection, "CheckAutoRecover2", on(kAutoRecover));
-    profile.WriteInt(kSection, "AlertDiffFormat", on(kAlertFormat));
-    profile.WriteInt(kSection, "KeepSelection", on(kKeepSelection));
-    profile.WriteInt(kSection, "AutoSaveWhenSuspended", on(kAutoSave));
-    profile.WriteInt(kSection, "CheckMissingFont", on(kMissingFonts));
+    profile.WriteInt(kSettingSection, "AntiAliasingOFF", quality);
+    profile.WriteInt(kSettingSection, "Western", western_->isChecked() ? 1 : 0);
+    profile.WriteInt(kSettingSection, "CheckAutoRecover2", on(kAutoRecover));
+    profile.WriteInt(kSettingSection, "AlertDiffFormat", on(kAlertFormat));
+    profile.WriteInt(kSettingSection, "KeepSelection", on(kKeepSelection));
+    profile.WriteInt(kSettingSection, "AutoSaveWhenSuspended", on(kAutoSave));
+    profile.WriteInt(kSettingSection, "CheckMissingFont", on(kMissingFonts));
     CQuintalexApp* app = CQuintalexApp::Instance();
     CQuintalexApp::Settings loaded = app != nullptr ? app->GetSettings() : CQuintalexApp::Settings();
     if (on(kNotifyUpdate) != 0 && loaded.AutoCheckUpdate2 == 0) {
         // Checking again is due at once.
         const int64_t last = GetClock().UnixTime() - kThirtyDays;
-        profile.WriteString(kSection, "LastCheckUpdate2", FormatCheckTime(last));
+        profile.WriteString(kSettingSection, "LastCheckUpdate2", FormatCheckTime(last));
         if (app != nullptr) {
             app->SetLastCheckUpdate(last);
         }
     }
-    profile.WriteInt(kSection, "AutoCheckUpdate2", on(kNotifyUpdate));
+    profile.WriteInt(kSettingSection, "AutoCheckUpdate2", on(kNotifyUpdate));
     if (app != nullptr) {
         loaded.AntiAliasingOFF = quality;
         loaded.Western = western_->isChecked() ? 1 : 0;

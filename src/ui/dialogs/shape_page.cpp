@@ -22,10 +22,8 @@
 
 namespace {
 
-constexpr const char* kPageFace = "MS Sans Serif";
-constexpr int kPageFontPixels = 11;
 constexpr int kPictureSide = 38;
-constexpr CanvasColor kKey = CanvasRgb(255, 0, 255);
+constexpr CanvasColor kPictureKey = CanvasRgb(255, 0, 255);
 
 struct SpinSpec {
     int id;
@@ -111,7 +109,7 @@ QString CArrowSpin::textFromValue(int value) const {
 
 CDefineShapePage::CDefineShapePage() : PropertyPage(QStringLiteral("Define Shape")) {
     RegisterShapePictures();
-    setFont(UiFont(kPageFace, false, kPageFontPixels));
+    setFont(UiFont(kDialogFace, false, kDialogFontPixels));
     setMinimumSize(MapDialogRect(QRect(0, 0, 261, 225)).size());
     for (size_t i = 0; i < presets_.size(); ++i) {
         presets_[i] = kArrowPresets[i];
@@ -313,5 +311,5 @@ void CShapePicture::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    bitmap_.DrawTransparent(painter, 0, 0, kPictureSide, kPictureSide, 0, 0, kKey);
+    bitmap_.DrawTransparent(painter, 0, 0, kPictureSide, kPictureSide, 0, 0, kPictureKey);
 }

@@ -28,15 +28,10 @@ const SizeRowSpec kSizeRows[kSizeRowCount] = {
 
 namespace {
 
-constexpr const char* kPageFace = "MS Sans Serif";
-constexpr int kPageFontPixels = 11;
 constexpr int kFieldLimit = 126;
 constexpr int kFullSizeRow = 0;
 constexpr int kUser3Row = 8;
-constexpr CanvasColor kKey = CanvasRgb(255, 0, 255);
-
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-std::string FieldBytes(const QLineEdit* field, int n) { return field->text().left(n).toLatin1().toStdString(); }
+constexpr CanvasColor kPreviewKey = CanvasRgb(255, 0, 255);
 
 // What each preview shows: a sample with the sized part's height marked.
 struct SizePicture {
@@ -79,7 +74,7 @@ void RegisterSizePictures() {
 
 CDefineSizePage::CDefineSizePage() : PropertyPage(QStringLiteral("Define Size")) {
     RegisterSizePictures();
-    setFont(UiFont(kPageFace, false, kPageFontPixels));
+    setFont(UiFont(kDialogFace, false, kDialogFontPixels));
     setMinimumSize(MapDialogRect(QRect(0, 0, 261, 225)).size());
     for (int i = 0; i < kSizeRowCount; ++i) {
         rows_[static_cast<size_t>(i)].spec = &kSizeRows[i];
@@ -164,7 +159,7 @@ uint32_t CDefineSizePage::UnitOf(const Row& row) const {
 
 void CDefineSizePage::SetFieldText(int32_t controlId, std::string_view text) {
     if (auto* field = GetDlgItem<QLineEdit>(this, controlId)) {
-        field->setText(Text(std::string(text)));
+        field->setText(LatinText(std::string(text)));
     }
 }
 
@@ -178,12 +173,12 @@ void CDefineSizePage::CheckRange(Row& row) {
     }
     // Every prefix of an allowed number stays within the unit's range, so the range holds on every change.
     checking_ = true;
-    ValidateDialogNumber(*this, unit - 1, ParseSizeString(FieldBytes(row.field, 9)), row.spec->field);
+    ValidateDialogNumber(*this, unit - 1, ParseSizeString(FieldLatinBytes(row.field, 9)), row.spec->field);
     checking_ = false;
 }
 
 bool CDefineSizePage::CheckAboveZero(Row& row) {
-    if (!row.field->isEnabled() || ParseSizeString(FieldBytes(row.field, kFieldLimit)) > 0.0f) {
+    if (!row.field->isEnabled() || ParseSizeString(FieldLatinBytes(row.field, kFieldLimit)) > 0.0f) {
         return true;
     }
     checking_ = true;
@@ -211,14 +206,14 @@ void CDefineSizePage::ChangeUnit(Row& row) {
     if (unit == 0) {
         return;
     }
-    std::string text = FieldBytes(row.field, 9);
+    std::string text = FieldLatinBytes(row.field, 9);
     ConvertSizeString(text, 10, row.remembered, unit);
-    row.field->setText(Text(text));  // the row's check runs
+    row.field->setText(LatinText(text));  // the row's check runs
     row.remembered = unit;
 }
 
 void CDefineSizePage::Fill(Row& row, const std::string& text) {
-    row.filled = Text(text);
+    row.filled = LatinText(text);
     row.field->setText(row.filled);  // through the change path: the row's check runs
 }
 
@@ -260,7 +255,7 @@ std::vector<SizeRowValue> CDefineSizePage::ReadRows() const {
         return out;
     }
     for (const Row& row : rows_) {
-        out.push_back({row.spec->sizeIndex, UnitOf(row), ParseSizeString(FieldBytes(row.field, kFieldLimit))});
+        out.push_back({row.spec->sizeIndex, UnitOf(row), ParseSizeString(FieldLatinBytes(row.field, kFieldLimit))});
     }
     return out;
 }
@@ -289,5 +284,5 @@ void CDefineSizePage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The source area reaches below the picture; the picture clips it.
     const QPoint origin = PreviewOrigin();
-    picture_.DrawTransparent(painter, 0, 0, kPreviewSide, 179, origin.x(), origin.y(), kKey);
+    picture_.DrawTransparent(painter, 0, 0, kPreviewSide, 179, origin.x(), origin.y(), kPreviewKey);
 }

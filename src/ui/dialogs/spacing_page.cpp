@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr const char* kPageFace = "MS Sans Serif";
-constexpr int kPageFontPixels = 11;  // 8 points on a 96 dpi screen
 constexpr int kPageWidthUnits = 250;
 constexpr int kPageHeightUnits = 192;
 constexpr const char* kUnitNames[] = {"%", "pt", "q", "mm", "inch", "pica"};
@@ -40,11 +38,7 @@ constexpr const char* kUnitNames[] = {"%", "pt", "q", "mm", "inch", "pica"};
 constexpr uint32_t kWidthMessageKind = 0;
 constexpr float kWidthLimitPoints = 2835.0f;
 
-QString Text(const char* text) { return QString::fromLatin1(text); }
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
-
 // At most the first n characters of a field, as the program's bytes.
-std::string FieldBytes(const QLineEdit* field, int n) { return field->text().left(n).toLatin1().toStdString(); }
 
 // Where the rows, notes and headings of a page stand (dialog units of the page font).
 struct PageText {
@@ -111,7 +105,7 @@ void DrawPreview(QWidget& page, std::span<CTransparentBitmap> previews, int k, i
 
 // The font and size of every sub-page.
 void SetUpSubPage(PropertyPage& page) {
-    page.setFont(UiFont(kPageFace, false, kPageFontPixels));
+    page.setFont(UiFont(kDialogFace, false, kDialogFontPixels));
     page.setMinimumSize(page.MapDialogRect(QRect(0, 0, kPageWidthUnits, kPageHeightUnits)).size());
 }
 
@@ -122,7 +116,7 @@ void FillUnitCombo(QComboBox* list) {
         return;
     }
     for (const char* name : kUnitNames) {
-        list->addItem(Text(name));
+        list->addItem(LatinText(name));
     }
 }
 
@@ -144,7 +138,7 @@ void CSpacingField::focusOutEvent(QFocusEvent* event) {
 // ---- Spacing sub-page ----
 
 CSpacingSubPage::CSpacingSubPage(SpacingPageKind kind)
-    : PropertyPage(Text(GetSpacingPageText(kind).heading)), kind_(kind) {
+    : PropertyPage(LatinText(GetSpacingPageText(kind).heading)), kind_(kind) {
     RegisterSpacingPictures();
     SetUpSubPage(*this);
     previews_.resize(static_cast<size_t>(GetSpacingPageText(kind).previewCount));
@@ -166,7 +160,7 @@ int32_t CSpacingSubPage::PreviewPicture(int k) const {
 }
 
 void CSpacingSubPage::BuildControls() {
-    auto* heading = new QLabel(Text(GetSpacingPageText(kind_).heading), this);
+    auto* heading = new QLabel(LatinText(GetSpacingPageText(kind_).heading), this);
     heading->setGeometry(MapDialogRect(QRect(7, 3, 155, 10)));
     frame_ = new QFrame(this);
     SetDlgItemId(frame_, kPreviewFrameId);
@@ -197,7 +191,7 @@ void CSpacingSubPage::BuildControls() {
         }
         Row row;
         row.spec = spec;
-        auto* label = new QLabel(Text(ceqn_table::GetSpacingLabel(spec->index)), this);
+        auto* label = new QLabel(LatinText(ceqn_table::GetSpacingLabel(spec->index)), this);
         label->setGeometry(MapDialogRect(QRect(7, y + 2, 92, 8)));
         row.field = new CSpacingField(this);
         SetDlgItemId(row.field, spec->field);
@@ -223,7 +217,7 @@ void CSpacingSubPage::BuildControls() {
     }
     for (const PageText& note : kNotes) {
         if (note.page == kind_) {
-            auto* label = new QLabel(Text(note.text), this);
+            auto* label = new QLabel(LatinText(note.text), this);
             label->setWordWrap(note.cy > 10);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setGeometry(MapDialogRect(QRect(note.x, note.y, note.cx, note.cy)));
@@ -281,11 +275,11 @@ void CSpacingSubPage::OnInitDialog() {
             row.units->setCurrentIndex(stored.unit >= 1 && stored.unit <= 6 ? static_cast<int>(stored.unit) - 1 : -1);
             row.remembered = stored.unit;
         }
-        row.field->setText(Text(text));  // the loaded text passes the row's check
+        row.field->setText(LatinText(text));  // the loaded text passes the row's check
     }
     if (baseline_ != nullptr) {
         for (const char* choice : kBaselineChoices) {
-            baseline_->addItem(Text(choice));
+            baseline_->addItem(LatinText(choice));
         }
         const float stored = equation->GetSpacing(kBaselineIndex)->value;
         const int entry = stored >= 1.0f && stored <= 6.0f ? static_cast<int>(stored) - 1 : -1;
@@ -301,7 +295,7 @@ void CSpacingSubPage::OnInitDialog() {
 
 void CSpacingSubPage::SetFieldText(int32_t controlId, std::string_view text) {
     if (auto* field = GetDlgItem<QLineEdit>(this, controlId)) {
-        field->setText(Text(std::string(text)));
+        field->setText(LatinText(std::string(text)));
     }
 }
 
@@ -314,14 +308,14 @@ void CSpacingSubPage::CheckRow(Row& row) {
             if (selection < 0) {
                 return;
             }
-            const float value = ParseSizeString(FieldBytes(row.field, 9));
+            const float value = ParseSizeString(FieldLatinBytes(row.field, 9));
             ValidateDialogNumber(*this, static_cast<uint32_t>(selection), value, row.spec->field);
             return;
         }
         case SpacingCheck::kClamp: {
             // Only the upper bound holds while typing: every prefix of an allowed number lies below it. The lower
             // bound is applied when the field is left and when the sheet reads the row.
-            const float value = ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit));
+            const float value = ParseSizeString(FieldLatinBytes(row.field, kSpacingFieldLimit));
             if (value > row.spec->high) {
                 row.field->setText(QString::number(row.spec->high));
             }
@@ -332,7 +326,7 @@ void CSpacingSubPage::CheckRow(Row& row) {
                 return;
             }
             const int selection = row.units->currentIndex();
-            const float value = ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit));
+            const float value = ParseSizeString(FieldLatinBytes(row.field, kSpacingFieldLimit));
             if (value == 0.0f || selection < 0) {
                 return;
             }
@@ -352,7 +346,7 @@ void CSpacingSubPage::ApplyLowerBound(Row& row) {
     if (row.spec->check != SpacingCheck::kClamp || !loaded_) {
         return;
     }
-    const float value = ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit));
+    const float value = ParseSizeString(FieldLatinBytes(row.field, kSpacingFieldLimit));
     if (value < row.spec->low) {
         row.field->setText(QString::number(row.spec->low));
     }
@@ -365,9 +359,9 @@ void CSpacingSubPage::ChangeUnit(Row& row) {
     }
     const auto unit = static_cast<uint32_t>(selection) + 1;
     const uint32_t target = row.spec->percentOnly ? cunit::kPercent : unit;
-    std::string text = FieldBytes(row.field, 9);
+    std::string text = FieldLatinBytes(row.field, 9);
     ConvertSizeString(text, 10, row.remembered, target);
-    row.field->setText(Text(text));  // runs the row's check with the new unit
+    row.field->setText(LatinText(text));  // runs the row's check with the new unit
     row.remembered = target;
 }
 
@@ -428,7 +422,7 @@ bool CSpacingSubPage::FieldsValid() {
         if (row.spec->check != SpacingCheck::kClamp) {
             continue;
         }
-        if (ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit)) < row.spec->low) {
+        if (ParseSizeString(FieldLatinBytes(row.field, kSpacingFieldLimit)) < row.spec->low) {
             ApplyLowerBound(row);
             if (Sheet() != nullptr) {
                 Sheet()->SetActivePage(Sheet()->Tabs()->indexOf(this));
@@ -444,7 +438,7 @@ void CSpacingSubPage::ReadRows(std::vector<SpacingRowValue>& out) {
     for (Row& row : rows_) {
         ApplyLowerBound(row);
         const int selection = row.units->currentIndex();
-        const float value = ParseSizeString(FieldBytes(row.field, kSpacingFieldLimit));
+        const float value = ParseSizeString(FieldLatinBytes(row.field, kSpacingFieldLimit));
         out.push_back({row.spec->index, static_cast<uint32_t>(selection + 1), value});
     }
     if (baseline_ != nullptr) {
@@ -469,7 +463,7 @@ bool CSpacingSubPage::WriteRow(uint32_t index, float value, uint32_t unit) {
     row->units->setCurrentIndex(row->spec->percentOnly ? 0 : static_cast<int>(unit) - 1);
     quiet_ = false;
     row->remembered = row->spec->percentOnly ? cunit::kPercent : unit;
-    row->field->setText(Text(text));
+    row->field->setText(LatinText(text));
     return true;
 }
 
@@ -489,7 +483,7 @@ void FillSpacingChoices(QComboBox* list) {
         return;
     }
     for (const char* choice : kSpacingChoices) {
-        list->addItem(Text(choice));
+        list->addItem(LatinText(choice));
     }
 }
 
@@ -505,14 +499,14 @@ int ListPositionOf(int32_t entry) { return static_cast<int>(SpaceKindToListIndex
 
 }  // namespace
 
-CPageTeXRule::CPageTeXRule() : PropertyPage(Text(GetSpacingPageText(kSpacingTeXRule).heading)) {
+CPageTeXRule::CPageTeXRule() : PropertyPage(LatinText(GetSpacingPageText(kSpacingTeXRule).heading)) {
     RegisterSpacingPictures();
     SetUpSubPage(*this);
 }
 
 void CPageTeXRule::OnInitDialog() {
     auto label = [this](const char* text, int x, int y, int cx) {
-        auto* item = new QLabel(Text(text), this);
+        auto* item = new QLabel(LatinText(text), this);
         item->setGeometry(MapDialogRect(QRect(x, y, cx, 8)));
     };
     label(GetSpacingPageText(kSpacingTeXRule).heading, 7, 3, 155);
@@ -540,7 +534,7 @@ void CPageTeXRule::OnInitDialog() {
                   {kCommaBox, "Treat Comma(,) as a Decimal Separator", 86},
                   {kScriptBox, "Do not apply in Sub/Superscript box", 98}};
     for (int i = 0; i < 3; ++i) {
-        boxes_[i] = new QCheckBox(Text(boxes[i].text), this);
+        boxes_[i] = new QCheckBox(LatinText(boxes[i].text), this);
         SetDlgItemId(boxes_[i], boxes[i].id);
         boxes_[i]->setGeometry(MapDialogRect(QRect(7, boxes[i].y, 155, 10)));
     }
@@ -581,8 +575,8 @@ void CPageTeXRule::ShowGapBlock() {
         lists_[i]->clear();
     }
     for (const char* name : kSpacingClasses) {
-        lists_[0]->addItem(Text(name));
-        lists_[1]->addItem(Text(name));
+        lists_[0]->addItem(LatinText(name));
+        lists_[1]->addItem(LatinText(name));
     }
     for (int i = 2; i < 5; ++i) {
         FillSpacingChoices(lists_[i]);
@@ -692,7 +686,7 @@ QToolButton* CSpacingTabStrip::Tab(int index) const {
 CDefineSpacingPage::CDefineSpacingPage()
     : PropertyPage(QStringLiteral("Define Spacing")), nested_(new PropertySheet(QString(), this, true)) {
     RegisterSpacingPictures();
-    setFont(UiFont(kPageFace, false, kPageFontPixels));
+    setFont(UiFont(kDialogFace, false, kDialogFontPixels));
     nested_->hide();
     CSpacingSubPage* pages[kSpacingTeXRule] = {
         new CPageFence,  new CPageFract, new CPageLimit, new CPageScript, new CPageScript2, new CPageRoot,

@@ -24,8 +24,6 @@ const StyleRowSpec kStyleRows[kStyleRowCount] = {
 
 namespace {
 
-constexpr const char* kPageFace = "MS Sans Serif";
-constexpr int kPageFontPixels = 11;
 constexpr int kNameLimit = 255;   // characters of a style's name searched for
 constexpr int kFaceLimit = 127;   // characters of a chosen face kept
 constexpr const char* kLevels[kStyleLevelCount] = {"Normal boxes", "Sub boxes", "Sub-Sub boxes"};
@@ -36,7 +34,7 @@ constexpr const char* kFontSets[4] = {"Factory Setting", "QX Quintalex Fonts(Leg
 }  // namespace
 
 CDefineStylePage::CDefineStylePage() : PropertyPage(QStringLiteral("Define Style")) {
-    setFont(UiFont(kPageFace, false, kPageFontPixels));
+    setFont(UiFont(kDialogFace, false, kDialogFontPixels));
     setMinimumSize(MapDialogRect(QRect(0, 0, 261, 225)).size());
     if (CQuintalexDoc* doc = GetActiveQuintalexDoc()) {
         ceqn* equation = doc->Engine();

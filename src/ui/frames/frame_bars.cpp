@@ -40,13 +40,12 @@
 
 namespace {
 
-constexpr const char* kSetting = "QXSetting";
 constexpr const char* kPlacementSection = "window size";
 
 Profile& P() { return AppProfile(); }
-int32_t Setting(const char* key, int32_t defaultValue) { return P().GetInt(kSetting, key, defaultValue); }
-void Write(const char* key, int32_t value) { P().WriteInt(kSetting, key, value); }
-void Write(const std::string& key, int32_t value) { P().WriteInt(kSetting, key, value); }
+int32_t Setting(const char* key, int32_t defaultValue) { return P().GetInt(kSettingSection, key, defaultValue); }
+void Write(const char* key, int32_t value) { P().WriteInt(kSettingSection, key, value); }
+void Write(const std::string& key, int32_t value) { P().WriteInt(kSettingSection, key, value); }
 
 QRect VirtualDesktop() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -391,7 +390,7 @@ bool FrameBars::Create(const QRect& frameDefault) {
     } floating[] = {{clipsBar_, "TLx", "MShow"}, {colorBar_, "CLx", "CShow"}, {sizeBar_, "SzBx", "SizeBarShow"}};
     std::vector<QWidget*> unplaced;
     for (const auto& f : floating) {
-        if (!P().Has(kSetting, f.xKey)) {
+        if (!P().Has(kSettingSection, f.xKey)) {
             unplaced.push_back(f.bar);
         }
     }
@@ -433,7 +432,7 @@ void FrameBars::RestoreBar(QWidget* bar, const char* floatingKey, const char* xK
         }
     }
     const bool floats = floatingKey == nullptr || Setting(floatingKey, 0) == 1;
-    if (floatingKey == nullptr && !P().Has(kSetting, xKey)) {
+    if (floatingKey == nullptr && !P().Has(kSettingSection, xKey)) {
         // Never placed by the user: Create places it beside the frame with the others.
     } else if (floats) {
         docks_.Float(bar, RestoredPoint(Setting(xKey, dx), Setting(yKey, dy)));
@@ -816,8 +815,8 @@ void FrameBars::SaveDetachedPalettes() {
 void FrameBars::RestoreDetachedPalettes() {
     auto restore = [this](int i) {
         const std::string key = DetachedPalette(i).key;
-        if (P().GetInt(kSetting, key, 0) == 1) {
-            FloatPalette(i, RestoredPoint(P().GetInt(kSetting, key + " x", 10), P().GetInt(kSetting, key + " y", 10)));
+        if (P().GetInt(kSettingSection, key, 0) == 1) {
+            FloatPalette(i, RestoredPoint(P().GetInt(kSettingSection, key + " x", 10), P().GetInt(kSettingSection, key + " y", 10)));
         }
     };
     for (int i = 0; i < kDetachedPaletteCount; ++i) {

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const char* kSetting = "QXSetting";
-
 // The loaded settings of the application, changed through a function (nothing without an application).
 template <typename Change>
 void ChangeSettings(Change change) {
@@ -127,7 +125,7 @@ void FrameCommands::Register() {
             if (viewType == 2) {
                 ui.Enable(false);
             }
-            ui.SetCheck(AppProfile().GetInt(kSetting, "PaletteViewType", 1) == viewType ? 1 : 0);
+            ui.SetCheck(AppProfile().GetInt(kSettingSection, "PaletteViewType", 1) == viewType ? 1 : 0);
         });
     }
     target_.OnCommand(kMathInputPanel, [this] { ToggleMathInputPanel(); });
@@ -229,7 +227,7 @@ void FrameCommands::CloseDetachedPalettes() {
 
 void FrameCommands::SetListZoom(int32_t percent) {
     ChangeSettings([percent](CQuintalexApp::Settings& s) { s.PaletteIconList2 = percent; });
-    AppProfile().WriteInt(kSetting, "PaletteIconList2", percent);
+    AppProfile().WriteInt(kSettingSection, "PaletteIconList2", percent);
     if (!Classic()) {
         PaletteZoom::Get().SetLevelFromPercent(0, percent);
     }
@@ -239,7 +237,7 @@ void FrameCommands::SetListZoom(int32_t percent) {
 
 void FrameCommands::SetWindowZoom(int32_t percent) {
     ChangeSettings([percent](CQuintalexApp::Settings& s) { s.PaletteIconWin2 = percent; });
-    AppProfile().WriteInt(kSetting, "PaletteIconWin2", percent);
+    AppProfile().WriteInt(kSettingSection, "PaletteIconWin2", percent);
     if (!Classic()) {
         PaletteZoom::Get().SetLevelFromPercent(1, percent);
         bars_.ReopenDetachedPalettes();
@@ -253,7 +251,7 @@ void FrameCommands::SetWindowZoom(int32_t percent) {
 
 void FrameCommands::SetViewType(int32_t viewType) {
     Messages().Show(LoadStringResource(kRestartMessageId));
-    AppProfile().WriteInt(kSetting, "PaletteViewType", viewType);
+    AppProfile().WriteInt(kSettingSection, "PaletteViewType", viewType);
 }
 
 void FrameCommands::ApplyThreeHundredRule(QMenu* menu) {
@@ -268,11 +266,11 @@ void FrameCommands::ApplyThreeHundredRule(QMenu* menu) {
     const CQuintalexApp::Settings s = Settings();
     if (s.PaletteIconList2 == 300) {
         ChangeSettings([](CQuintalexApp::Settings& settings) { settings.PaletteIconList2 = 200; });
-        AppProfile().WriteInt(kSetting, "PaletteIconList2", 200);
+        AppProfile().WriteInt(kSettingSection, "PaletteIconList2", 200);
     }
     if (s.PaletteIconWin2 == 300) {
         ChangeSettings([](CQuintalexApp::Settings& settings) { settings.PaletteIconWin2 = 200; });
-        AppProfile().WriteInt(kSetting, "PaletteIconWin2", 200);
+        AppProfile().WriteInt(kSettingSection, "PaletteIconWin2", 200);
     }
 }
 

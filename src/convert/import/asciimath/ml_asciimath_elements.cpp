@@ -27,8 +27,8 @@ constexpr const char* kReadArray = "CMlAsciiMath::ReadArray";
 constexpr const char* kReadLongArrow = "CMlAsciiMath::ReadLongArrow";
 constexpr const char* kReadMSpace = "CMlAsciiMath::ReadMSpace";
 constexpr const char* kCreateFence = "CMlAsciiMath::CreateFence";
-constexpr const char* kCreateSymbol = "CMlAsciiMath::CreateSymbol";
-constexpr const char* kCreateCharacter = "CMlAsciiMath::CreateCharacter";
+constexpr const char* kAsciiMathCreateSymbol = "CMlAsciiMath::CreateSymbol";
+constexpr const char* kAsciiMathCreateCharacter = "CMlAsciiMath::CreateCharacter";
 constexpr const char* kReadSymbol = "CMlAsciiMath::ReadSymbol";
 
 using Token = CMlAsciiMathToken;
@@ -400,7 +400,7 @@ bool CMlAsciiMath::ReadSymbol(const Token& token, const CMlAttribute& style, CMl
 }
 
 bool CMlAsciiMath::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box) {
-    return Append<CMlSymbol>(kCreateSymbol, MlSymbolStyle(DefaultStyles, id, style), box, id, 0) != nullptr;
+    return Append<CMlSymbol>(kAsciiMathCreateSymbol, MlSymbolStyle(DefaultStyles, id, style), box, id, 0) != nullptr;
 }
 
 bool CMlAsciiMath::ReadFunctionWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
@@ -425,8 +425,8 @@ bool CMlAsciiMath::CreateCharacter(const std::string& text, const CMlAttribute& 
     if (text.empty()) {
         return true;  // an empty run ("" or text()) shows nothing
     }
-    return AppendTextCharacters(text, style, box, kCreateCharacter, [&](const std::string& run) {
-        return Append<CMlCharacter>(kCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;
+    return AppendTextCharacters(text, style, box, kAsciiMathCreateCharacter, [&](const std::string& run) {
+        return Append<CMlCharacter>(kAsciiMathCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;
     });
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/tree/ml_format.h"
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_build.h"
 #include "convert/import/latex/ml_latex_text.h"
@@ -39,10 +40,6 @@ constexpr Environment kNested[] = {
 };
 constexpr size_t kNestedCount = std::size(kNested);
 
-bool StandsAt(std::string_view text, size_t at, std::string_view what) {
-    return at <= text.size() && text.substr(at).starts_with(what);
-}
-
 // The nested environments of a text and where each ends, found in one pass: an opening is matched with the
 // first closing of its name after it that no later opening of the same name takes, as the tokenizer matches
 // them. The separators of a body are then found in one more pass, passing over every nested environment.
@@ -51,17 +48,17 @@ public:
     explicit Splitter(std::string_view text) : text_(text) {
         std::vector<size_t> open[kNestedCount];
         for (size_t at = text.find('\\'); at != kNone; at = text.find('\\', at + 1)) {
-            const bool begin = StandsAt(text, at, "\\begin{");
-            if (!begin && !StandsAt(text, at, "\\end{")) {
+            const bool begin = MlStandsAt(text, at, "\\begin{");
+            if (!begin && !MlStandsAt(text, at, "\\end{")) {
                 continue;
             }
             for (size_t k = 0; k < kNestedCount; ++k) {
-                if (begin && StandsAt(text, at, kNested[k].Open)) {
+                if (begin && MlStandsAt(text, at, kNested[k].Open)) {
                     open[k].push_back(spans_.size());
                     spans_.push_back({at, kNone, k});
                     break;
                 }
-                if (!begin && StandsAt(text, at, kNested[k].Close)) {
+                if (!begin && MlStandsAt(text, at, kNested[k].Close)) {
                     if (!open[k].empty()) {
                         spans_[open[k].back()].End = at + kNested[k].Close.size();
                         open[k].pop_back();
@@ -297,7 +294,7 @@ size_t CMlLatex::FindNestedEnvironment(std::string_view text, size_t from, size_
     limit = std::min(limit, text.size());
     for (size_t at = text.find("\\begin{", from); at != kNone && at < limit; at = text.find("\\begin{", at + 1)) {
         for (const Environment& environment : kNested) {
-            if (StandsAt(text, at, environment.Open)) {
+            if (MlStandsAt(text, at, environment.Open)) {
                 open = environment.Open;
                 close = environment.Close;
                 return at;

@@ -14,13 +14,13 @@
 namespace {
 
 constexpr const char* kReadText = "CMlLatex::ReadText";
-constexpr const char* kCreateCharacter = "CMlLatex::CreateCharacter";
-constexpr const char* kCreateSymbol = "CMlLatex::CreateSymbol";
+constexpr const char* kLatexCreateCharacter = "CMlLatex::CreateCharacter";
+constexpr const char* kLatexCreateSymbol = "CMlLatex::CreateSymbol";
 
 bool AppendCharacter(std::string text, uint8_t wide, const CMlAttribute& style, CMlTemplate* parent) {
     auto* character = new (std::nothrow) CMlCharacter(std::move(text), wide, 0);
     if (character == nullptr) {
-        MlReportError(MlErrMemory, kCreateCharacter);
+        MlReportError(MlErrMemory, kLatexCreateCharacter);
         return false;
     }
     parent->AddChild(character);
@@ -118,7 +118,7 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const 
     // Any other character is kept as its code point.
     auto* character = new (std::nothrow) CMlUnicode(code, 0);
     if (character == nullptr) {
-        MlReportError(MlErrMemory, kCreateCharacter);
+        MlReportError(MlErrMemory, kLatexCreateCharacter);
         return false;
     }
     parent->AddChild(character);
@@ -129,7 +129,7 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const 
 bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribute& style, CMlTemplate* parent) {
     auto* symbol = new (std::nothrow) CMlSymbol(id, characterClass);
     if (symbol == nullptr) {
-        MlReportError(MlErrMemory, kCreateSymbol);
+        MlReportError(MlErrMemory, kLatexCreateSymbol);
         return false;
     }
     CMlAttribute own = style;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "convert/tree/ml_format.h"
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_error.h"
@@ -256,14 +257,10 @@ static_assert(std::all_of(std::begin(kEnclosures), std::end(kEnclosures),
 // The length units a dimension may end in, in the order they are tried.
 constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
 
-bool StandsAt(std::string_view text, size_t at, std::string_view what) {
-    return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
-}
-
 // As StandsAt, but a text ending in a letter is no match where a letter follows it ("\right" does not stand in
 // "\rightarrow").
 bool WordStandsAt(std::string_view text, size_t at, std::string_view what) {
-    if (!StandsAt(text, at, what)) {
+    if (!MlStandsAt(text, at, what)) {
         return false;
     }
     const size_t after = at + what.size();
@@ -399,7 +396,7 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
 
     // 2. A command a dimension follows.
     for (const CommandRow& row : tableName ? std::span(kDimensionCommands) : std::span<const CommandRow>()) {
-        if (!StandsAt(text, start, row.Name)) {
+        if (!MlStandsAt(text, start, row.Name)) {
             continue;
         }
         token.name = std::string(row.Name);
@@ -424,7 +421,7 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
     // 3. A command of the command table; a row whose name is followed directly by a one-character argument gives
     // way to the rows after it (the name is then taken to be longer, as \vecx against "\vec").
     for (const CommandRow& row : tableName ? std::span(kCommands) : std::span<const CommandRow>()) {
-        if (!StandsAt(text, start, row.Name)) {
+        if (!MlStandsAt(text, start, row.Name)) {
             continue;
         }
         token.name = std::string(row.Name);
@@ -446,7 +443,7 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
 
     // 4. An enclosure: an opening text, a body and its closing text.
     for (const EnclosureRow& row : tableName ? std::span(kEnclosures) : std::span<const EnclosureRow>()) {
-        if (!StandsAt(text, start, row.Open)) {
+        if (!MlStandsAt(text, start, row.Open)) {
             continue;
         }
         token.name = std::string(row.Open);
@@ -700,7 +697,7 @@ bool CMlLatex::GetSizeParameter(std::string_view text, size_t& pos, std::string&
         at = end == std::string_view::npos ? text.size() : end + 1;
     } else {
         for (std::string_view candidate : kUnits) {
-            if (StandsAt(text, at, candidate)) {
+            if (MlStandsAt(text, at, candidate)) {
                 unit = std::string(candidate);
                 at += candidate.size();
                 break;

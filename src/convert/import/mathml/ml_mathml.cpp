@@ -13,8 +13,6 @@ constexpr const char* kReadMathML = "CMlMathML::ReadMathML";
 constexpr const char* kGetQxfData = "CMlMathML::GetQxfData";
 constexpr const char* kCheckMathML = "CMlMathML::CheckMathML";
 
-constexpr int32_t kElementNode = 1;
-constexpr int32_t kTextNode = 3;
 constexpr int32_t kCommentNode = 8;
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -121,11 +119,11 @@ void ForEachInstruction(std::string_view s, size_t from, size_t to, Visit visit)
 // nothing but elements, without recursion; stops when visit(element, name) returns true.
 template <class Visit>
 bool VisitMathElements(const CMlXMLNode& root, Visit visit) {
-    if (root.GetNodeType() != kElementNode) {
+    if (root.GetNodeType() != CMlXMLNode::kElementNode) {
         return false;
     }
     auto nextElement = [](CMlXMLNode n) {
-        while (!n.IsNull() && n.GetNodeType() != kElementNode) {
+        while (!n.IsNull() && n.GetNodeType() != CMlXMLNode::kElementNode) {
             n = n.GetNextSibling();
         }
         return n;
@@ -430,7 +428,7 @@ bool CMlMathML::GetQxfData(std::string_view text, std::string& comment, std::str
     CMlXMLNode::SetPrefix(PrefixOf(math.GetQualifiedName()));
     // The comment before the math element; the line ends of a page between them do not hide it.
     CMlXMLNode before = math.GetPreviousSibling();
-    while (before.GetNodeType() == kTextNode && IsBlankText(before.GetNodeValue())) {
+    while (before.GetNodeType() == CMlXMLNode::kTextNode && IsBlankText(before.GetNodeValue())) {
         before = before.GetPreviousSibling();
     }
     if (before.GetNodeType() == kCommentNode) {

@@ -27,6 +27,8 @@ class CMlMathML : public CMlReaderFrame {
 public:
     // Deepest nesting of elements a document may have (the document element is level 1).
     static constexpr uint32_t kMaxElementDepth = 256;
+    // The symbol of the element sign (U+2208).
+    static constexpr int32_t kElementSign = 226;
     // Texts whose elements could nest deeper than this, judged from the text before parsing, are not parsed.
     static constexpr uint64_t kMaxParsedNesting = 4096;
     // Most math elements CheckMathML counts; it stops there.

@@ -16,15 +16,10 @@
 
 namespace {
 
-constexpr int32_t kElementNode = 1;
-constexpr int32_t kTextNode = 3;
 constexpr int32_t kCdataNode = 4;
-constexpr int32_t kEntityReferenceNode = 5;
 
 constexpr const char* kReadCN = "CMlMathML::ReadCN";
 constexpr const char* kGetBvarValue = "CMlMathML::GetBvarValue";
-
-constexpr int32_t kElementSign = 226;  // U+2208
 
 bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     for (std::string_view candidate : names) {
@@ -210,10 +205,10 @@ bool TextPieces(const std::string& text, Pieces& pieces) {
 // the text it stands for, or the unknown symbol. False when the node yields nothing.
 bool NodePieces(const CMlXMLNode& node, Pieces& pieces, int32_t depth = 0) {
     const int32_t type = node.GetNodeType();
-    if (type == kTextNode || type == kCdataNode) {
+    if (type == CMlXMLNode::kTextNode || type == kCdataNode) {
         return TextPieces(node.GetNodeValueUtf8(), pieces);
     }
-    if (type != kEntityReferenceNode) {
+    if (type != CMlXMLNode::kEntityReferenceNode) {
         return false;
     }
     const std::string name = node.GetQualifiedName();
@@ -241,7 +236,7 @@ bool NodePieces(const CMlXMLNode& node, Pieces& pieces, int32_t depth = 0) {
 
 bool CMlMathML::NeedsParentheses(const CMlXMLNode& node) {
     const CMlXMLNode parent = node.GetParentNode();
-    if (parent.IsNull() || parent.GetNodeType() != kElementNode || parent.GetNodeName() != "apply") {
+    if (parent.IsNull() || parent.GetNodeType() != CMlXMLNode::kElementNode || parent.GetNodeName() != "apply") {
         return false;
     }
     CMlXMLNode parentOperator;
@@ -266,7 +261,7 @@ bool CMlMathML::NeedsParentheses(const CMlXMLNode& node) {
             return false;
         }
         const CMlXMLNode first = own.GetFirstChild();
-        return !(!first.IsNull() && first.GetNodeType() == kTextNode && TrimText(first.GetNodeValueUtf8()) == "f");
+        return !(!first.IsNull() && first.GetNodeType() == CMlXMLNode::kTextNode && TrimText(first.GetNodeValueUtf8()) == "f");
     }
     return !(OneOf(name, {"int", "sum", "root", "power", "times", "transpose", "inverse", "factorial", "quotient",
                           "floor", "ceiling"}) ||
@@ -286,7 +281,7 @@ bool CMlMathML::ReadApply(const CMlXMLNode& node, const CMlAttribute& style, CMl
     const CMlXMLNodeList children = node.GetChildNodes();
     const uint32_t length = children.GetLength();
     uint32_t at = 0;
-    while (at < length && children.Item(at).GetNodeType() != kElementNode) {
+    while (at < length && children.Item(at).GetNodeType() != CMlXMLNode::kElementNode) {
         ++at;
     }
     if (at == length) {
@@ -484,7 +479,7 @@ bool CMlMathML::ReadCN(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
     const uint32_t length = children.GetLength();
     for (uint32_t i = 0; i < length; ++i) {
         const CMlXMLNode child = children.Item(i);
-        if (child.GetNodeType() == kElementNode) {
+        if (child.GetNodeType() == CMlXMLNode::kElementNode) {
             if (open == 0) {
                 // Element content is read where it stands, all of it at the first element.
                 if (!elementsRead && !ReadChildren(children, style, target, 0, 0)) {
@@ -557,7 +552,7 @@ bool CMlMathML::ReadCI(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
     for (uint32_t i = 0; i < length; ++i) {
         const CMlXMLNode child = children.Item(i);
         const int32_t kind = child.GetNodeType();
-        if (kind == kElementNode) {
+        if (kind == CMlXMLNode::kElementNode) {
             if (!elementsRead && !ReadChildren(children, style, target, 0, 0)) {
                 return false;
             }
@@ -568,7 +563,7 @@ bool CMlMathML::ReadCI(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
         if (!NodePieces(child, pieces)) {
             continue;
         }
-        if (kind == kEntityReferenceNode) {
+        if (kind == CMlXMLNode::kEntityReferenceNode) {
             if (!WritePieces(*this, pieces, style, target)) {
                 return false;
             }

@@ -21,7 +21,6 @@ constexpr const char* kReadDomainOfApplication = "CMlMathML::ReadDomainOfApplica
 // The largest matrix the editor opens, in rows and in columns.
 constexpr int32_t kMaxMatrixSize = 32;
 constexpr int32_t kLambda = 240;       // U+03BB
-constexpr int32_t kElementSign = 226;  // U+2208
 
 // A matrix of the size made for the target, or null with error 1 at `location`.
 CMlMatrix* AppendMatrix(int32_t rows, int32_t columns, int32_t rowCode, int32_t columnCode,

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr int32_t kElementNode = 1;
-constexpr int32_t kTextNode = 3;
-constexpr int32_t kEntityReferenceNode = 5;
-
 // What the dispatcher does with an element, by name. The element readers of the token, layout, script, table
 // and content elements take the rows of their kinds; a row whose reader the program does not have is read over
 // with the unsupported-element warning.
@@ -128,7 +124,7 @@ int32_t CMlMathML::RedColorId() { return Preference->GetColorIndex(0xFF0000, tru
 
 bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                          const CMlXMLNode* next, bool* consumed, int32_t rightToLeft) {
-    if (node.GetNodeType() != kElementNode) {
+    if (node.GetNodeType() != CMlXMLNode::kElementNode) {
         return true;
     }
     const std::string name = node.GetNodeName();
@@ -200,7 +196,7 @@ bool CMlMathML::ReadNode(const CMlXMLNode& node, const CMlAttribute& style, CMlT
             return ReadChildren(children, style, target, 0, 0);
         }
         const int32_t first = children.Item(0).GetNodeType();
-        if (first == kTextNode || first == kEntityReferenceNode) {
+        if (first == CMlXMLNode::kTextNode || first == CMlXMLNode::kEntityReferenceNode) {
             return ReadTokenElement(node, style, target, nullptr, nullptr);
         }
         return true;
@@ -287,7 +283,7 @@ bool CMlMathML::ReadSemantics(const CMlXMLNode& node, const CMlAttribute& style,
 }
 
 bool CMlMathML::FindAnnotation(const CMlXMLNode& node, const std::string& encoding, std::string& text) {
-    if (node.GetNodeType() != kElementNode) {
+    if (node.GetNodeType() != CMlXMLNode::kElementNode) {
         return false;
     }
     const CMlXMLNodeList children = node.GetChildNodes();
@@ -298,7 +294,7 @@ bool CMlMathML::FindAnnotation(const CMlXMLNode& node, const std::string& encodi
         }
         for (uint32_t i = 0; i < length; ++i) {
             const CMlXMLNode child = children.Item(i);
-            if (child.GetNodeType() == kTextNode) {
+            if (child.GetNodeType() == CMlXMLNode::kTextNode) {
                 text = child.GetNodeValue();
                 return true;
             }

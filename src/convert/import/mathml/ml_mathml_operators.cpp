@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kElementNode = 1;
-
 constexpr const char* kReadDivide = "CMlMathML::ReadDivide";
 constexpr const char* kReadPower = "CMlMathML::ReadPower";
 constexpr const char* kReadRoot = "CMlMathML::ReadRoot";
@@ -206,7 +204,7 @@ bool CMlMathML::ReadNaryOperator(const CMlXMLNodeList& list, const CMlAttribute&
     const uint32_t length = list.GetLength();
     for (uint32_t i = start; i < length; ++i) {
         const CMlXMLNode node = list.Item(i);
-        if (node.GetNodeType() != kElementNode) {
+        if (node.GetNodeType() != CMlXMLNode::kElementNode) {
             continue;
         }
         if ((!first && !writeSign()) || !ReadNode(node, style, target, nullptr, nullptr, 0)) {

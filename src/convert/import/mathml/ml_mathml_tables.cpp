@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kReadMTable = "CMlMathML::ReadMTable";
-constexpr int32_t kElementNode = 1;
 // The largest matrix the editor opens, in rows and in columns.
 constexpr int32_t kMaxMatrixSize = 32;
 // Labels stand this many half-em spaces away from the matrix.
@@ -41,7 +40,7 @@ bool IsWholeEquation(const CMlXMLNode& table) {
     if (parent.IsNull() || CMlMathML::CountElements(parent.GetChildNodes(), 0) != 1) {
         return false;
     }
-    for (CMlXMLNode node = parent; !node.IsNull() && node.GetNodeType() == kElementNode;
+    for (CMlXMLNode node = parent; !node.IsNull() && node.GetNodeType() == CMlXMLNode::kElementNode;
          node = node.GetParentNode()) {
         const std::string name = node.GetNodeName();
         if (name == "math" || name == "mathml") {

@@ -19,12 +19,9 @@
 
 namespace {
 
-constexpr int32_t kTextNode = 3;
-constexpr int32_t kEntityReferenceNode = 5;
-
 constexpr const char* kReadTextNode = "CMlMathML::ReadTextNode";
-constexpr const char* kCreateCharacter = "CMlMathML::CreateCharacter";
-constexpr const char* kCreateSymbol = "CMlMathML::CreateSymbol";
+constexpr const char* kMathMLCreateCharacter = "CMlMathML::CreateCharacter";
+constexpr const char* kMathMLCreateSymbol = "CMlMathML::CreateSymbol";
 constexpr const char* kReadMRow = "CMlMathML::ReadMRow";
 
 bool IsAsciiLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -234,12 +231,12 @@ bool CMlMathML::ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style,
         // The next element goes into one sign at most.
         const CMlXMLNode* offered = consumed != nullptr && *consumed ? nullptr : next;
         const int32_t type = child.GetNodeType();
-        if (type == kTextNode) {
+        if (type == CMlXMLNode::kTextNode) {
             found = true;
             if (!ReadTextNode(child, style, target, offered, consumed, mathVariant)) {
                 return false;
             }
-        } else if (type == kEntityReferenceNode) {
+        } else if (type == CMlXMLNode::kEntityReferenceNode) {
             found = true;
             if (!ReadEntityReference(child, style, target, offered, consumed, mathVariant)) {
                 return false;
@@ -372,17 +369,17 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
 bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, const CMlAttribute& style,
                                     CMlTemplate* target) {
     if (const int32_t id = MlFindSymbolByUnicode(code); id != -1) {
-        return Append<CMlSymbol>(kCreateSymbol, &style, target, id, 0) != nullptr;
+        return Append<CMlSymbol>(kMathMLCreateSymbol, &style, target, id, 0) != nullptr;
     }
     bool mapped = false;
     const std::string single = Utf8ToCp1252Text(utf8, &mapped);
     if (mapped) {
-        return Append<CMlCharacter>(kCreateCharacter, &style, target, single, uint8_t{0}, 0) != nullptr;
+        return Append<CMlCharacter>(kMathMLCreateCharacter, &style, target, single, uint8_t{0}, 0) != nullptr;
     }
     const uint16_t wide = UnicodeToDoubleByte(code);
     if (wide == 0) {
         // Neither code page holds it: the character is kept as its code point.
-        return Append<CMlUnicode>(kCreateCharacter, &style, target, code, 0) != nullptr;
+        return Append<CMlUnicode>(kMathMLCreateCharacter, &style, target, code, 0) != nullptr;
     }
     std::string bytes;
     if (wide > 0xFF) {
@@ -394,7 +391,7 @@ bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, cons
         own.FontName = TextFont;
         own.FontIndex = Preference->GetFontIndex(TextFont, true);
     }
-    return Append<CMlCharacter>(kCreateCharacter, &own, target, bytes, uint8_t{1}, 0) != nullptr;
+    return Append<CMlCharacter>(kMathMLCreateCharacter, &own, target, bytes, uint8_t{1}, 0) != nullptr;
 }
 
 bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, const CMlAttribute& style,
@@ -419,7 +416,7 @@ bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, con
                 if (!CreateSymbol(id, style, target)) {
                     return false;
                 }
-            } else if (Append<CMlCharacter>(kCreateCharacter, &style, target, one, uint8_t{0}, 0) == nullptr) {
+            } else if (Append<CMlCharacter>(kMathMLCreateCharacter, &style, target, one, uint8_t{0}, 0) == nullptr) {
                 return false;
             }
         }
@@ -457,7 +454,7 @@ bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, con
     if (own.Set == 1 && own.FontName != standard.FontName) {
         own.FontIndex = Preference->GetFontIndex(own.FontName, true);
     }
-    return Append<CMlCharacter>(kCreateCharacter, &own, target, text, uint8_t{0}, 0) != nullptr;
+    return Append<CMlCharacter>(kMathMLCreateCharacter, &own, target, text, uint8_t{0}, 0) != nullptr;
 }
 
 bool CMlMathML::ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
@@ -471,7 +468,7 @@ bool CMlMathML::ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
     const CMlXMLNodeList children = node.GetChildNodes();
     for (uint32_t i = 0; i < children.GetLength() && plain; ++i) {
         const CMlXMLNode child = children.Item(i);
-        if (child.GetNodeType() == kTextNode) {
+        if (child.GetNodeType() == CMlXMLNode::kTextNode) {
             content += child.GetNodeValueUtf8();
         } else {
             plain = false;  // entities and elements go the way of other tokens
@@ -494,7 +491,7 @@ bool CMlMathML::ReadMText(const CMlXMLNode& node, const CMlAttribute& style, CMl
     const CMlXMLNodeList children = node.GetChildNodes();
     for (uint32_t i = 0; i < children.GetLength(); ++i) {
         const CMlXMLNode child = children.Item(i);
-        if (child.GetNodeType() == kTextNode) {
+        if (child.GetNodeType() == CMlXMLNode::kTextNode) {
             text += child.GetNodeValueUtf8();
         }
     }

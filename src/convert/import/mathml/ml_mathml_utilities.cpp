@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int32_t kElementNode = 1;
-constexpr int32_t kTextNode = 3;
-constexpr int32_t kEntityReferenceNode = 5;
 constexpr uint32_t kInvisibleTimes = 0x2062;
 
 // Where the first character above U+0020 of UTF-8 text starts; npos when there is none. Blanks and controls are
@@ -37,11 +34,11 @@ bool VisitTexts(const CMlXMLNode& node, Visit& visit) {
     for (uint32_t i = 0; i < length; ++i) {
         const CMlXMLNode child = children.Item(i);
         const int32_t type = child.GetNodeType();
-        if (type == kElementNode || type == kEntityReferenceNode) {
+        if (type == CMlXMLNode::kElementNode || type == CMlXMLNode::kEntityReferenceNode) {
             if (VisitTexts(child, visit)) {
                 return true;
             }
-        } else if (type == kTextNode) {
+        } else if (type == CMlXMLNode::kTextNode) {
             if (visit(child.GetNodeValueUtf8())) {
                 return true;
             }
@@ -58,7 +55,7 @@ bool VisitElements(const CMlXMLNodeList& list, uint32_t start, Visit visit) {
     const uint32_t length = list.GetLength();
     for (uint32_t i = start; i < length; ++i) {
         const CMlXMLNode node = list.Item(i);
-        if (node.GetNodeType() == kElementNode && visit(node, ++position)) {
+        if (node.GetNodeType() == CMlXMLNode::kElementNode && visit(node, ++position)) {
             return true;
         }
     }

@@ -9,7 +9,8 @@
 
 namespace mathtype_detail {
 
-inline constexpr const char* kNotConverted = "The Equation was not converted";
+// The option bit of a record that carries a nudge.
+inline constexpr uint8_t kOptNudge = 0x08;
 
 // The warning for something read but not converted; the record counts as read.
 inline int Warn(const char* detail) {

@@ -24,7 +24,6 @@ constexpr const char* kReadV3Char = "CMlMathType::Read_v3_char";
 constexpr const char* kReadV3Tmpl = "CMlMathType::Read_v3_tmpl";
 
 // Option bits of the tag's high four bits.
-constexpr uint8_t kOptNudge = 0x08;
 constexpr uint8_t kOptEmbellOrRuler = 0x02;
 constexpr uint8_t kOptAutomatic = 0x01;
 

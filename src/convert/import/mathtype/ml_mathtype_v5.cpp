@@ -40,13 +40,11 @@ constexpr const char* kReadV5Matrix = "CMlMathType::Read_v5_matrix";
 constexpr const char* kReadV5Tmpl = "CMlMathType::Read_v5_tmpl";
 constexpr int8_t kMaxMatrixLines = 32;
 
-
 // Option bits of the element records.
 constexpr uint8_t kOptNullLine = 0x01;
 constexpr uint8_t kOptCharEmbell = 0x01;
 constexpr uint8_t kOptRuler = 0x02;
 constexpr uint8_t kOptFontPosition = 0x04;
-constexpr uint8_t kOptNudge = 0x08;
 constexpr uint8_t kOptFontPosition16 = 0x10;
 constexpr uint8_t kOptNoCode = 0x20;
 

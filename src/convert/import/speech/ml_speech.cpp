@@ -1,5 +1,6 @@
 // The speech-text reader's input side: the character check, the lines, the element loop, the words with their
 // tables, and the characters and symbols.
+#include "convert/tree/ml_format.h"
 #include "convert/import/speech/ml_speech.h"
 
 #include <array>
@@ -17,8 +18,8 @@ namespace {
 constexpr const char* kReadMathSpeech = "CMlMathSpeech::ReadMathSpeech";
 constexpr const char* kReadTop = "CMlMathSpeech::ReadTop";
 constexpr const char* kReadElement = "CMlMathSpeech::ReadElement";
-constexpr const char* kCreateCharacter = "CMlMathSpeech::CreateCharacter";
-constexpr const char* kCreateSymbol = "CMlMathSpeech::CreateSymbol";
+constexpr const char* kSpeechCreateCharacter = "CMlMathSpeech::CreateCharacter";
+constexpr const char* kSpeechCreateSymbol = "CMlMathSpeech::CreateSymbol";
 
 struct Word {
     std::string_view Name;
@@ -48,13 +49,9 @@ constexpr MlStyleWord kStyleWords[] = {
     {"italic bold", 6, -1}, {"bold italic", 6, -1}, {"italic", 4, -1}, {"bold", 2, -1}, {"german", -1, 35},
 };
 
-bool StartsWith(std::string_view text, size_t at, std::string_view what) {
-    return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
-}
-
 // The word stands at `at` and a blank or the end of the text follows it.
 bool WordAt(std::string_view text, size_t at, std::string_view word) {
-    if (!StartsWith(text, at, word)) {
+    if (!MlStandsAt(text, at, word)) {
         return false;
     }
     const size_t after = at + word.size();
@@ -274,13 +271,13 @@ bool CMlMathSpeech::ReadWord(std::string_view text, size_t& pos, CMlMathSpeechWo
     // Modifiers. "squared" opens the names of four symbols; a modifier spoken "over ..." that the closing words
     // of an over script follow is that script's decoration.
     for (const Word& modifier : kModifiers) {
-        if (!StartsWith(text, pos, modifier.Name)) {
+        if (!MlStandsAt(text, pos, modifier.Name)) {
             continue;
         }
         if (modifier.Value == 0) {
             bool symbol = false;
             for (std::string_view name : kSquaredSymbols) {
-                symbol = symbol || StartsWith(text, pos, name);
+                symbol = symbol || MlStandsAt(text, pos, name);
             }
             if (symbol) {
                 continue;
@@ -289,7 +286,7 @@ bool CMlMathSpeech::ReadWord(std::string_view text, size_t& pos, CMlMathSpeechWo
         if (modifier.Name.starts_with("over ")) {
             size_t after = pos + modifier.Name.size();
             MlSkipBlanks(text, after);
-            if (StartsWith(text, after, "end over")) {
+            if (MlStandsAt(text, after, "end over")) {
                 continue;
             }
         }
@@ -345,7 +342,7 @@ bool CMlMathSpeech::ReadWord(std::string_view text, size_t& pos, CMlMathSpeechWo
     const bool styled = ReadStyleWord(text, pos, style);
     MlSkipBlanks(text, pos);
     bool capital = false;
-    if (StartsWith(text, pos, "capital")) {
+    if (MlStandsAt(text, pos, "capital")) {
         capital = true;
         pos += 7;
         MlSkipBlanks(text, pos);
@@ -383,13 +380,13 @@ bool CMlMathSpeech::ReadStyleWord(std::string_view text, size_t& pos, CMlAttribu
 }
 
 bool CMlMathSpeech::CreateCharacter(const std::string& text, const CMlAttribute& style, CMlTemplate* box) {
-    return AppendTextCharacters(text, style, box, kCreateCharacter, [&](const std::string& run) {
-        return Append<CMlCharacter>(kCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;
+    return AppendTextCharacters(text, style, box, kSpeechCreateCharacter, [&](const std::string& run) {
+        return Append<CMlCharacter>(kSpeechCreateCharacter, GetCharacterStyle(run, style), box, run, 0, 0) != nullptr;
     });
 }
 
 bool CMlMathSpeech::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box) {
-    return Append<CMlSymbol>(kCreateSymbol, MlSymbolStyle(DefaultStyles, id, style), box, id, 0) != nullptr;
+    return Append<CMlSymbol>(kSpeechCreateSymbol, MlSymbolStyle(DefaultStyles, id, style), box, id, 0) != nullptr;
 }
 
 CMlAttribute CMlMathSpeech::GetCharacterStyle(std::string_view text, const CMlAttribute& style) const {
@@ -408,13 +405,13 @@ int32_t CMlMathSpeech::ReadPart(std::string_view text, size_t& pos, const CMlAtt
         }
         int32_t index = 0;
         for (std::string_view stop : stops) {
-            if (StartsWith(text, pos, stop)) {
+            if (MlStandsAt(text, pos, stop)) {
                 pos += stop.size();
                 return index;
             }
             ++index;
         }
-        if (lastPart && StartsWith(text, pos, separator_)) {
+        if (lastPart && MlStandsAt(text, pos, separator_)) {
             pos += separator_.size();
             return kPartSeparator;
         }

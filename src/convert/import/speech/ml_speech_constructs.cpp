@@ -2,6 +2,7 @@
 #include <charconv>
 #include <string>
 
+#include "convert/tree/ml_format.h"
 #include "convert/import/speech/ml_speech.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_fence.h"
@@ -74,10 +75,6 @@ constexpr int32_t kModifierAccents[][2] = {
     {2, 2}, {2, 3}, {2, 4}, {2, 8}, {2, 9}, {2, 10}, {2, 12}, {2, 21}, {1, 5}, {1, 6}, {1, 7}, {1, 21},
 };
 
-bool StartsWith(std::string_view text, size_t at, std::string_view what) {
-    return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
-}
-
 // Moves the box's last element (when it has one) into `to`.
 void MoveLast(CMlTemplate* box, CMlTemplate* to) {
     const int32_t count = box->GetChildCount();
@@ -106,12 +103,12 @@ template <size_t N>
 const Decoration* FindDecoration(std::string_view text, size_t pos, const Decoration (&table)[N],
                                  std::string_view closing, std::string_view separator) {
     for (const Decoration& row : table) {
-        if (!StartsWith(text, pos, row.Name)) {
+        if (!MlStandsAt(text, pos, row.Name)) {
             continue;
         }
         size_t after = pos + row.Name.size();
         MlSkipBlanks(text, after);
-        if (after >= text.size() || StartsWith(text, after, closing) || StartsWith(text, after, separator)) {
+        if (after >= text.size() || MlStandsAt(text, after, closing) || MlStandsAt(text, after, separator)) {
             return &row;
         }
     }
@@ -189,7 +186,7 @@ bool CMlMathSpeech::ReadFence(std::string_view text, size_t& pos, const CMlAttri
     MlSkipBlanks(text, pos);
     int32_t openCode = -1;
     for (const FenceWord& word : kOpenings) {
-        if (StartsWith(text, pos, word.Name)) {
+        if (MlStandsAt(text, pos, word.Name)) {
             openCode = word.Code;
             pos += word.Name.size();
             break;
@@ -203,17 +200,17 @@ bool CMlMathSpeech::ReadFence(std::string_view text, size_t& pos, const CMlAttri
             ended = true;
             break;
         }
-        if (StartsWith(text, pos, "close")) {
+        if (MlStandsAt(text, pos, "close")) {
             pos += 5;
             break;
         }
-        if (StartsWith(text, pos, separator_)) {
+        if (MlStandsAt(text, pos, separator_)) {
             pos += separator_.size();
             break;
         }
         const FenceWord* closing = nullptr;
         for (const FenceWord& word : kClosings) {
-            if (StartsWith(text, pos, word.Name)) {
+            if (MlStandsAt(text, pos, word.Name)) {
                 closing = &word;
                 break;
             }
@@ -222,9 +219,9 @@ bool CMlMathSpeech::ReadFence(std::string_view text, size_t& pos, const CMlAttri
             closeCode = closing->Code;
             pos += closing->Name.size();
             MlSkipBlanks(text, pos);
-            if (StartsWith(text, pos, "close")) {
+            if (MlStandsAt(text, pos, "close")) {
                 pos += 5;
-            } else if (StartsWith(text, pos, separator_)) {
+            } else if (MlStandsAt(text, pos, separator_)) {
                 pos += separator_.size();
             } else if (pos < text.size()) {
                 MlReportError(MlErrNotMathSpeech, kReadFence);
@@ -296,9 +293,9 @@ int32_t CMlMathSpeech::ReadDecoration(std::string_view text, size_t& pos, bool u
     box->AddChild(line);
     line->SetStyle(style);
     MlSkipBlanks(text, pos);
-    if (StartsWith(text, pos, closing)) {
+    if (MlStandsAt(text, pos, closing)) {
         pos += closing.size();
-    } else if (StartsWith(text, pos, separator_)) {
+    } else if (MlStandsAt(text, pos, separator_)) {
         pos += separator_.size();
     }
     return 1;
@@ -437,8 +434,8 @@ bool CMlMathSpeech::ReadLimits(std::string_view text, size_t& pos, const CMlAttr
                                CMlTemplate* upper, int32_t& form) {
     form = 0;
     MlSkipBlanks(text, pos);
-    const bool sub = StartsWith(text, pos, "sub");
-    if (!sub && !StartsWith(text, pos, "under")) {
+    const bool sub = MlStandsAt(text, pos, "sub");
+    if (!sub && !MlStandsAt(text, pos, "under")) {
         return true;
     }
     pos += sub ? 3 : 5;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/framework/system_colors.h"
 #include "app/app_modes.h"
 #include "app/equation_clipboard.h"
 #include "app/framework/resources.h"
@@ -48,7 +49,7 @@ namespace {
 constexpr int32_t kCardPictureId = 1448;
 constexpr QRgb kKeyColour = 0xFFFF00FFu;
 constexpr int kLabelFontPixels = 11;  // Arial 8 points on a 96 dpi screen
-constexpr int kNameLimit = 64;
+constexpr int kClipNameLimit = 64;
 // Pictures larger than this many pixels at 300 % are drawn at a smaller zoom first.
 constexpr int64_t kMaxPicturePixels = 16 * 1024 * 1024;
 constexpr uint32_t kPaletteRefreshAll = 7;
@@ -80,8 +81,6 @@ const QImage& CardPicture() {
     return card;
 }
 
-QRect ToQRect(const myrect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 // The grey frame around a rectangle: four outlines 1 pixel apart from just inside to 2 pixels outside.
 void DrawGrayFrame(QPainter& p, const QRect& r, const QColor& colour) {
     p.setPen(QPen(colour, 1));
@@ -112,9 +111,9 @@ ClipNameEdit::ClipNameEdit(CMacroPalette* palette) : QPlainTextEdit(palette), pa
     document()->setDocumentMargin(0);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = toPlainText();
-        if (text.size() > kNameLimit) {
+        if (text.size() > kClipNameLimit) {
             const QSignalBlocker block(this);
-            setPlainText(text.left(kNameLimit));
+            setPlainText(text.left(kClipNameLimit));
             moveCursor(QTextCursor::End);
         }
     });

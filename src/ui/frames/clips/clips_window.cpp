@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kDialogFontPixels = 11;  // "MS Shell Dlg" 8 on a 96 dpi screen
-
 QString Decode(const std::string& bytes) {
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/framework/dialog_items.h"
 #include "app/app_modes.h"
 #include "app/framework/ui_fonts.h"
 #include "app/quintalex_doc.h"
@@ -31,8 +32,6 @@ namespace {
 constexpr int kFontPixels = 11;  // 8 points on a 96 dpi screen
 constexpr uint32_t kBoxTemplate = 57;
 constexpr const char* kUserColorFile = "UserDefaultColor";
-
-QString FromBytes(std::string_view bytes) { return QString::fromStdString(Cp1252TextToUtf8(bytes)); }
 
 QPainterPath Arrow(const QPoint (&points)[7], QPoint offset) {
     QPolygon polygon;
@@ -315,8 +314,8 @@ bool CColorListDialogBar::PanelColour(color_unit_t* out) const {
 
 QString CColorListDialogBar::CutName(const char* name) const {
     const QFontMetrics metrics(infoFont_);
-    return FromBytes(colour_rules::FitName(name, [&metrics](std::string_view text) {
-        return metrics.horizontalAdvance(FromBytes(text)) <= 250;
+    return Cp1252QString(colour_rules::FitName(name, [&metrics](std::string_view text) {
+        return metrics.horizontalAdvance(Cp1252QString(text)) <= 250;
     }));
 }
 

@@ -13,13 +13,12 @@
 #include <QRegularExpressionValidator>
 #include <QValidator>
 
+#include "app/framework/dialog_items.h"
 #include "app/framework/modal_runner.h"
 #include "app/framework/ui_fonts.h"
 #include "platform/codepage.h"
 
 namespace {
-
-constexpr int kDialogFontPixels = 11;  // "MS Sans Serif" 8 on a 96 dpi screen
 
 CColorNameValue::Picker& PickerSlot() {
     static CColorNameValue::Picker picker;

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include "app/framework/dialog_items.h"
 #include "app/app_modes.h"
 #include "app/framework/resources.h"
 #include "app/framework/ui_fonts.h"
@@ -52,8 +53,6 @@ QImage DrawListPicture(int32_t id) {
     }
     return image;
 }
-
-QString FromBytes(std::string_view bytes) { return QString::fromStdString(Cp1252TextToUtf8(bytes)); }
 
 }  // namespace
 
@@ -248,10 +247,10 @@ void CColorList::paintEvent(QPaintEvent*) {
         color.name[color_unit_t::kNameBytes - 1] = '\0';
         const int room = row.right - row.left - 24;
         const std::string name = colour_rules::FitName(
-            color.name, [&metrics, room](std::string_view text) { return metrics.horizontalAdvance(FromBytes(text)) <= room; });
+            color.name, [&metrics, room](std::string_view text) { return metrics.horizontalAdvance(Cp1252QString(text)) <= room; });
         p.setPen(QColor(0, 0, 0));
         p.drawText(QRect(row.left + 1, row.top, row.right - 14 - row.left - 1, row.bottom - row.top),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FromBytes(name));
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Cp1252QString(name));
         const QRect swatch(row.right - 21, row.top, 9, row.bottom - row.top);
         QPainterPath path;
         path.addRect(swatch);

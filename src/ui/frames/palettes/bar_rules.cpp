@@ -8,8 +8,6 @@ namespace {
 
 int32_t Scaled(int32_t value, double s) { return RoundToInt(static_cast<float>(value * s)); }
 
-bool Inside(const myrect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 myrect Offset(const myrect& r, int32_t dx, int32_t dy) {
     return myrect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
 }
@@ -123,16 +121,16 @@ FloatBarHit FloatBarHitTest(BarDock dock, int32_t width, int32_t height, int32_t
         return FloatBarHit::None;
     }
     const FloatBarGripper parts = FloatBarGripperParts(dock, width, height);
-    if (Inside(parts.close, x, y)) {
+    if (parts.close.HoldsPixel(x, y)) {
         return FloatBarHit::Close;
     }
-    if (Inside(parts.floatButton, x, y)) {
+    if (parts.floatButton.HoldsPixel(x, y)) {
         return FloatBarHit::Float;
     }
-    if (Inside(parts.gripper, x, y)) {
+    if (parts.gripper.HoldsPixel(x, y)) {
         return FloatBarHit::Caption;
     }
-    if (Inside(FloatBarNonClient(dock, width, height).edge, x, y)) {
+    if (FloatBarNonClient(dock, width, height).edge.HoldsPixel(x, y)) {
         return FloatBarHit::SizingEdge;
     }
     return FloatBarHit::None;

@@ -20,29 +20,22 @@
 #include "ui/frames/palettes/palette_item_painter.h"
 #include "ui/frames/palettes/user_item_palette.h"
 
-namespace {
-
-bool IsEmptyRect(const myrect& r) { return r.right == r.left || r.bottom == r.top; }
-QColor Sys(int index) { return ToQColor(SystemColor(index)); }
-
-}  // namespace
-
 void PaintPaletteFrame(QPainter& painter, const myrect& r, PaletteFrame frame, int lightIndex) {
-    if (IsEmptyRect(r) || frame == PaletteFrame::None) {
+    if (r.IsFlat() || frame == PaletteFrame::None) {
         return;
     }
     const QRect q(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (frame == PaletteFrame::Hover) {
-        const QColor light = Sys(lightIndex);
+        const QColor light = SystemQColor(lightIndex);
         painter.fillRect(QRect(q.left(), q.top(), q.width(), 2), light);
         painter.fillRect(QRect(q.left(), q.top(), 2, q.height()), light);
-        painter.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), Sys(kColor3dShadow));
-        painter.fillRect(QRect(q.right(), q.top(), 1, q.height()), Sys(kColor3dShadow));
+        painter.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), SystemQColor(kColor3dShadow));
+        painter.fillRect(QRect(q.right(), q.top(), 1, q.height()), SystemQColor(kColor3dShadow));
     } else {
-        painter.fillRect(QRect(q.left(), q.top(), q.width(), 1), Sys(kColor3dShadow));
-        painter.fillRect(QRect(q.left(), q.top(), 1, q.height()), Sys(kColor3dShadow));
-        painter.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), Sys(kColor3dHilight));
-        painter.fillRect(QRect(q.right(), q.top(), 1, q.height()), Sys(kColor3dHilight));
+        painter.fillRect(QRect(q.left(), q.top(), q.width(), 1), SystemQColor(kColor3dShadow));
+        painter.fillRect(QRect(q.left(), q.top(), 1, q.height()), SystemQColor(kColor3dShadow));
+        painter.fillRect(QRect(q.left(), q.bottom(), q.width(), 1), SystemQColor(kColor3dHilight));
+        painter.fillRect(QRect(q.right(), q.top(), 1, q.height()), SystemQColor(kColor3dHilight));
     }
 }
 

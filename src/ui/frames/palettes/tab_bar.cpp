@@ -11,10 +11,6 @@
 
 namespace {
 
-QColor Sys(int index) { return ToQColor(SystemColor(index)); }
-QRect ToQRect(const myrect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-bool Inside(const myrect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-
 // The default GUI font of the windows.
 QFont TabFont() { return UiFont("MS Shell Dlg", false, 11); }
 
@@ -97,8 +93,8 @@ void HTabCtrl::OnTabChanged(int32_t) {}
 
 void HTabCtrl::DrawTab(QPainter& painter, const Tab& tab, bool current) const {
     const myrect& r = tab.place.tab;
-    painter.fillRect(ToQRect(r), Sys(kColor3dFace));
-    painter.setPen(Sys(kColor3dHilight));
+    painter.fillRect(ToQRect(r), SystemQColor(kColor3dFace));
+    painter.setPen(SystemQColor(kColor3dHilight));
     const QPoint outline[] = {QPoint(r.left, r.bottom),      QPoint(r.left, r.top + 2),  QPoint(r.left + 2, r.top),
                               QPoint(r.right - 2, r.top),    QPoint(r.right, r.top + 2), QPoint(r.right, r.bottom)};
     painter.drawPolyline(outline, 6);
@@ -115,7 +111,7 @@ void HTabCtrl::DrawTab(QPainter& painter, const Tab& tab, bool current) const {
 
 void HTabCtrl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Sys(kColor3dFace));
+    painter.fillRect(rect(), SystemQColor(kColor3dFace));
     if (tabs_.empty()) {
         return;
     }
@@ -128,15 +124,15 @@ void HTabCtrl::paintEvent(QPaintEvent*) {
     const int32_t w = width() - 2;
     const int32_t b = tabs_.back().place.tab.bottom;
     const int32_t bottom = height() - 1;
-    painter.setPen(Sys(kColor3dHilight));
+    painter.setPen(SystemQColor(kColor3dHilight));
     painter.drawLine(0, b, w, b);
     painter.drawLine(0, b, 0, bottom);
-    painter.setPen(Sys(kColor3dShadow));
+    painter.setPen(SystemQColor(kColor3dShadow));
     painter.drawLine(w, b, w, bottom);
     painter.drawLine(0, bottom, w, bottom);
     const myrect& cur = tabs_[static_cast<size_t>(current_)].place.tab;
     if (cur.bottom == b) {
-        painter.setPen(Sys(kColor3dFace));
+        painter.setPen(SystemQColor(kColor3dFace));
         painter.drawLine(cur.left + 1, cur.bottom, cur.right - 1, cur.bottom);
     }
 }
@@ -147,7 +143,7 @@ void HTabCtrl::mousePressEvent(QMouseEvent* event) {
         return;
     }
     for (size_t i = 0; i < tabs_.size(); ++i) {
-        if (Inside(tabs_[i].place.tab, p.x(), p.y())) {
+        if (tabs_[i].place.tab.HoldsPixel(p.x(), p.y())) {
             if (static_cast<int32_t>(i) != current_) {
                 SetCurSel(static_cast<int32_t>(i));
                 update();

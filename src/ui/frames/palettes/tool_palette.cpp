@@ -24,12 +24,7 @@ namespace {
 
 constexpr uint32_t kCloseAfterMs = 500;
 
-bool Inside(const myrect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-bool IsEmptyRect(const myrect& r) { return r.right == r.left || r.bottom == r.top; }
-QRect ToQRect(const myrect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 bool Classic() { return PaletteViewType() == kPaletteViewClassic; }
-
-QColor Sys(int index) { return ToQColor(SystemColor(index)); }
 
 }  // namespace
 
@@ -111,7 +106,7 @@ void CToolPopup::DrawShortcutLabels() {
 
 void CToolPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Sys(kColor3dFace));
+    painter.fillRect(rect(), SystemQColor(kColor3dFace));
     PaintPaletteFrame(painter, myrect(0, 0, width() - 1, height() - 1), PaletteFrame::Hover, kColor3dHilight);
     if (bitmap_ != nullptr) {
         const mypoint at = DropDownPictureOrigin();
@@ -253,7 +248,7 @@ myrect CToolPalette::ButtonRect(size_t group) {
 
 std::optional<size_t> CToolPalette::GroupAt(int32_t x, int32_t y) {
     for (size_t i = 0; i < groups_.size(); ++i) {
-        if (Inside(ButtonRect(i), x, y)) {
+        if (ButtonRect(i).HoldsPixel(x, y)) {
             return i;
         }
     }
@@ -300,7 +295,7 @@ void CToolPalette::ResetHover() {
     openGroup_ = -1;
     popup_->Hide();
     // The pressed frame of a group the keys opened has no hover rectangle: both go.
-    if (!IsEmptyRect(hover_) || !IsEmptyRect(framed_)) {
+    if (!hover_.IsFlat() || !framed_.IsFlat()) {
         hover_ = kNoPaletteRect;
         SetFrame(kNoPaletteRect, PaletteFrame::None);
     }
@@ -341,7 +336,7 @@ void CToolPalette::SetFrame(const myrect& r, PaletteFrame frame) {
 
 void CToolPalette::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Sys(kColor3dFace));
+    painter.fillRect(rect(), SystemQColor(kColor3dFace));
     if (!layoutValid_) {
         LayoutGroups();
         layoutValid_ = true;
@@ -401,7 +396,7 @@ void CToolPalette::mouseMoveEvent(QMouseEvent* event) {
     myrect under;
     GetGroupRectAt(p.x(), p.y(), under);
     if (popupOpen_) {
-        if (!IsEmptyRect(under) && !(under == hover_)) {
+        if (!under.IsFlat() && !(under == hover_)) {
             hover_ = under;
         }
         OpenPopupAt(p.x(), p.y());
@@ -409,7 +404,7 @@ void CToolPalette::mouseMoveEvent(QMouseEvent* event) {
     }
     if (!(under == hover_)) {
         hover_ = under;
-        SetFrame(under, IsEmptyRect(under) ? PaletteFrame::None : PaletteFrame::Hover);
+        SetFrame(under, under.IsFlat() ? PaletteFrame::None : PaletteFrame::Hover);
     }
 }
 

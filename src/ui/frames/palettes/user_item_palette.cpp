@@ -32,8 +32,6 @@
 namespace {
 
 bool Classic() { return PaletteViewType() == kPaletteViewClassic; }
-bool Inside(const myrect& r, int32_t x, int32_t y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
-QColor Sys(int index) { return ToQColor(SystemColor(index)); }
 
 }  // namespace
 
@@ -194,10 +192,10 @@ void CUserItemPalette::AutoScroll(int32_t x, int32_t y) {
         return;
     }
     LayoutCells(false);
-    if (Inside(zones_.left, x, y)) {
+    if (zones_.left.HoldsPixel(x, y)) {
         lastScrollTick_ = now;
         ScrollBy(1);
-    } else if (Inside(zones_.right, x, y)) {
+    } else if (zones_.right.HoldsPixel(x, y)) {
         lastScrollTick_ = now;
         ScrollBy(-1);
     }
@@ -221,7 +219,7 @@ PaletteSize CUserItemPalette::ClientSize() const {
 bool CUserItemPalette::CellRectAt(myrect& out, int32_t x, int32_t y) {
     LayoutCells(false);
     for (size_t i = 0; i < cells_.size(); ++i) {
-        if (Inside(cells_[i], x, y) && firstVisible_ + static_cast<int64_t>(i) < list_.CountInt()) {
+        if (cells_[i].HoldsPixel(x, y) && firstVisible_ + static_cast<int64_t>(i) < list_.CountInt()) {
             out = cells_[i];
             return true;
         }
@@ -233,7 +231,7 @@ bool CUserItemPalette::IndexAt(int32_t& out, int32_t x, int32_t y) {
     LayoutCells(false);
     for (size_t i = 0; i < cells_.size(); ++i) {
         const int64_t index = firstVisible_ + static_cast<int64_t>(i);
-        if (Inside(cells_[i], x, y) && index < list_.CountInt()) {
+        if (cells_[i].HoldsPixel(x, y) && index < list_.CountInt()) {
             out = static_cast<int32_t>(index);
             return true;
         }
@@ -341,7 +339,7 @@ std::optional<CUserItemPalette::EntryPicture> CUserItemPalette::PictureOf(const 
 void CUserItemPalette::paintEvent(QPaintEvent*) {
     LayoutCells(false);
     QPainter painter(this);
-    painter.fillRect(rect(), Sys(kColor3dFace));
+    painter.fillRect(rect(), SystemQColor(kColor3dFace));
     const std::vector<PaletteItemRef>& entries = list_.Entries();
     QRect lastDrawn;
     bool lastWasDrawn = false;
@@ -524,7 +522,7 @@ void CUserItemPalette::dragMoveEvent(QDragMoveEvent* event) {
     dragPoint_ = p;
     AutoScroll(p.x(), p.y());
     // While the pointer rests in a scroll zone the row goes on scrolling.
-    if (Inside(zones_.left, p.x(), p.y()) || Inside(zones_.right, p.x(), p.y())) {
+    if (zones_.left.HoldsPixel(p.x(), p.y()) || zones_.right.HoldsPixel(p.x(), p.y())) {
         if (!autoScroll_.isActive()) {
             autoScroll_.start();
         }
