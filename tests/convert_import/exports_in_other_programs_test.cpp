@@ -13,6 +13,7 @@
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert_import/latex_fixture.h"
 #include "fuzz/fuzz_targets.h"
 #include "support/run_tool.h"
 
@@ -46,15 +47,7 @@ const OtherProgramCase kOtherProgramCases[] = {
 
 // The QXF text the editor writes of what the LaTeX reader made of `latex`.
 std::string EditorQxfOfLatex(const std::string& latex) {
-    MlResetConversionContext();
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
-    std::string qxf;
-    bool handedBack = false;
-    std::string backText;
-    EXPECT_TRUE(MlConvertLatexToQxf(latex, qxf, options, handedBack, backText)) << latex;
+    const std::string qxf = LatexQxf(latex);
     std::string written;
     EXPECT_TRUE(qxfuzz::EditorRead(qxf, &written)) << latex;
     MlResetConversionContext();

@@ -11,6 +11,7 @@
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert_import/latex_fixture.h"
 #include "fuzz/fuzz_targets.h"
 
 namespace {
@@ -91,15 +92,7 @@ const std::vector<std::string>& NotedReaderQxf() { return Noted(); }
 TEST(ReaderOutputExportsTest, StackedAccentedLettersExport) {
     for (const char* latex : {"\\overset{x}{\\hat{a}}", "\\stackrel{def}{\\tilde{b}}", "\\underset{x}{\\bar{a}}",
                               "\\overset{\\hat{x}}{\\vec{a}}", "\\overset{x}{\\dot{\\hat{a}}}"}) {
-        MlResetConversionContext();
-        MlConvertOptions options;
-        options.CompactFormat = 1;
-        options.TargetVersion = 842;
-        options.MathNumber = 1;
-        std::string qxf;
-        bool handedBack = false;
-        std::string backText;
-        ASSERT_TRUE(MlConvertLatexToQxf(latex, qxf, options, handedBack, backText)) << latex;
+        const std::string qxf = LatexQxf(latex);
         EXPECT_EQ(FailedExports(qxf), "") << latex << "\n" << qxf;
     }
 }
