@@ -79,7 +79,8 @@ void BM_UndoPaste(benchmark::State& state) {
     }
     state.counters["nodes"] = f.count;
 }
-BENCHMARK(BM_UndoPaste)->Unit(benchmark::kMillisecond);
+// Each iteration pastes untimed first, which takes far longer than the timed Undo: a fixed count keeps the run short.
+BENCHMARK(BM_UndoPaste)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_TypedFallback(benchmark::State& state) {
     PasteConverters failing;

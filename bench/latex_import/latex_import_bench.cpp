@@ -1,10 +1,11 @@
 // Speed of the LaTeX reader. Targets (Release tree, one core): a segment of repeated blocks (characters, symbols,
 // groups, scripts, sums with limits, fractions, roots, fences, accents, a 2x2 matrix; groups at most 6 deep) of
 // 20,000 elements converts at 3 MB/s or more, one of 200,000 elements in at most 12 times that time; each 1 MiB
-// worst case (every other byte "$", 10,000 segments counted, braces 200 deep around a long row) in under 1 s; a
-// 300 x 300 array and a 1 MiB array body of rows with nested pmatrix cells each in under 1 s; 2,000 short formulas
-// of 10 to 80 characters, each converted to QXF and on to MathML as users convert them, at 20,000 or more a second
-// ("formulas_per_s"). Counters: "MB_per_s" of the LaTeX text and the process's "peak_MiB".
+// worst case (every other byte "$", 10,000 segments counted, braces 200 deep around a long row) in under 1 s; the
+// largest accepted array (32 x 32) in under 10 ms and a 1 MiB array body of 32 rows whose cells hold runs of
+// 32-row pmatrix environments in under 1 s; 2,000 short formulas of 10 to 80 characters, each converted to QXF
+// and on to MathML as users convert them, at 20,000 or more a second ("formulas_per_s"). Counters: "MB_per_s" of
+// the LaTeX text and the process's "peak_MiB".
 // QX_BENCH_SMOKE=1 shrinks the texts for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_matrix.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
 
@@ -132,9 +134,9 @@ BENCHMARK(BM_WorstDeepBracesConvert)->Unit(benchmark::kMillisecond);
 void BM_WorstDeepBracesCount(benchmark::State& state) { Count(state, DeepBraces()); }
 BENCHMARK(BM_WorstDeepBracesCount)->Unit(benchmark::kMillisecond);
 
-// A 300 x 300 array of one-letter cells.
+// The largest array the reader accepts (the editor's matrix holds 32 rows and 32 columns) of one-letter cells.
 std::string LargeArray() {
-    const int side = Smoke() ? 30 : 300;
+    const int side = CMlMatrix::kMaxEditorLines;
     std::string text = "$\\begin{array}{" + std::string(static_cast<size_t>(side), 'c') + "}";
     for (int r = 0; r < side; ++r) {
         for (int c = 0; c < side; ++c) {
@@ -145,17 +147,23 @@ std::string LargeArray() {
     return text + " \\end{array}$";
 }
 
-// 1 MiB of array rows whose first cell is a pmatrix of many rows: the outer separators lie beyond every nested
-// environment.
+// 1 MiB of an array of the largest accepted row count whose first cells each hold a run of pmatrix environments
+// of as many rows: the outer separators lie beyond every nested environment.
 std::string NestedRows() {
+    const int side = CMlMatrix::kMaxEditorLines;
     std::string nested = "\\begin{pmatrix}";
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < side; ++i) {
         nested += " a & b \\\\";
     }
     nested += " \\end{pmatrix}";
+    const size_t perRow = WorstSize() / static_cast<size_t>(side);
+    std::string cell;
+    while (cell.size() + nested.size() + 1 < perRow) {
+        cell += " " + nested;
+    }
     std::string text = "$\\begin{array}{cc}";
-    while (text.size() + nested.size() + 30 < WorstSize()) {
-        text += " " + nested + " & e \\\\";
+    for (int r = 0; r < side; ++r) {
+        text += cell + " & e \\\\";
     }
     return text + " \\end{array}$";
 }

@@ -1,8 +1,9 @@
 // Speed of the speech-text reader through its entry point. Targets (Release tree, one core): speech text of
 // repeated constructs (fractions, roots, fences, sums with limits, a 2 x 2 table; nesting at most 6) reads at
 // 3 MB/s or more at 20,000 elements, and 200,000 elements take at most 12 times as long; a 1 MiB line without
-// "newline" and a 300 x 300 table each read in under a second. Counters: MB_per_s, elements and peak_MiB (the
-// process's peak resident set during the runs). QX_BENCH_SMOKE=1 shrinks the texts for the smoke run under ctest.
+// "newline" reads in under a second and a 32 x 32 table, the largest the reader accepts, in under 10 ms.
+// Counters: MB_per_s, elements and peak_MiB (the process's peak resident set during the runs).
+// QX_BENCH_SMOKE=1 shrinks the texts for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "convert/import/speech/ml_speech.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_matrix.h"
 #include "support/bench_util.h"
 #include "support/import_bench.h"
 
@@ -61,7 +63,8 @@ void BM_LongLine(benchmark::State& state) {
 BENCHMARK(BM_LongLine)->Unit(benchmark::kMillisecond);
 
 void BM_Table(benchmark::State& state) {
-    const int side = Smoke() ? 30 : 300;
+    // The largest table the reader accepts: the editor's matrix holds 32 rows and 32 columns.
+    const int side = CMlMatrix::kMaxEditorLines;
     std::string text = "table " + std::to_string(side) + " by " + std::to_string(side);
     for (int r = 1; r <= side; ++r) {
         text += " row " + std::to_string(r);

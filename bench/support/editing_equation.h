@@ -12,14 +12,18 @@
 
 namespace qxbench {
 
-inline ceq* MakeEditingEquation(uint32_t nodes) {
+// The root box of about `nodes` nodes as QXF content text.
+inline std::string EditingEquationContent(uint32_t nodes) {
     std::string content = "\\B{";
     for (uint32_t made = 0; made < nodes; made += 20) {
         content += "\\C(ab+c2)\\T(6){\\B{\\C(xy1)}\\B{\\C(z-3)}\\V(23)}\\C(x)\\T(17){\\B{\\C(n2)}}";
     }
-    content += "}";
-    const std::string text = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" + content +
-                             "\r}\r";
+    return content + "}";
+}
+
+inline ceq* MakeEditingEquation(uint32_t nodes) {
+    const std::string text = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" +
+                             EditingEquationContent(nodes) + "\r}\r";
     ceqn_import_mgr reader(QxfBuiltInSettings());
     mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
     return reader.Import(&stream, 0);

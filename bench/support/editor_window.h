@@ -45,12 +45,18 @@ struct BenchEditorWindow {
 
     // Loads one line of `nodes` characters and operators, the caret at its start.
     bool Load(benchmark::State& state, int nodes) {
-        std::string content = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r\\B{";
+        std::string content = "\\B{";
         for (int i = 0; i < nodes; ++i) {
             content += (i % 4 == 3) ? "\\S(187)" : (i % 2 == 0 ? "\\C(x)" : "\\C(2)");
         }
-        content += "}\r}\r";
-        mybufferinputstream stream(content.data(), static_cast<uint32_t>(content.size()));
+        return LoadContent(state, content + "}");
+    }
+
+    // Loads the equation of QXF content text `content` (its root element), the caret at its start.
+    bool LoadContent(benchmark::State& state, const std::string& content) {
+        const std::string text = "\\INFORMATION\r{\r\\VERSION(5, 7, 0)\r}\r\\SETTING\r{\r}\r\\CONTENT\r{\r" +
+                                 content + "\r}\r";
+        mybufferinputstream stream(text.data(), static_cast<uint32_t>(text.size()));
         if (doc->LoadFromQxfStream(&stream) != 1) {
             state.SkipWithError("the equation was not read");
             return false;

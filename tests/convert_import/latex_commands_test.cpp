@@ -645,6 +645,16 @@ TEST_F(LatexCommands, GridsAndNestingBeyondTheLimitsAreRefused) {
     // The editor's matrix holds 32 columns: 32 are made, 33 refused.
     EXPECT_EQ(LatexTree("$\\begin{matrix} " + std::string(31, '&') + " \\end{matrix}$").substr(0, 11), "Matrix 1x32");
     EXPECT_EQ(LatexTree("$\\begin{matrix} " + std::string(32, '&') + " \\end{matrix}$"), "FAIL 8 CMlLatex::ReadArray\n");
+    // As many rows: 32 are made, 33 refused.
+    auto twoColumnRows = [](int count) {
+        std::string text = "$\\begin{array}{cc} a & b";
+        for (int i = 1; i < count; ++i) {
+            text += " \\\\ a & b";
+        }
+        return text + " \\end{array}$";
+    };
+    EXPECT_EQ(LatexTree(twoColumnRows(32)).substr(0, 11), "Matrix 32x2");
+    EXPECT_EQ(LatexTree(twoColumnRows(33)), "FAIL 8 CMlLatex::ReadArray\n");
     std::string cells;
     for (int i = 0; i < 400; ++i) {
         cells += std::string(250, '&') + " \\\\ ";
