@@ -15,6 +15,7 @@ bool caction_char::Do(uint32_t code) {
     if (e == nullptr) {
         return false;
     }
+    nudgesUntouched = false;
     ceq_infoholder holder;
     bool inserted = false;
     if (code == 32 || code < 16) {
@@ -32,29 +33,34 @@ bool caction_char::Do(uint32_t code) {
         return false;  // the holder frees its record
     }
     ceq* node = holder.GetInsertedNode();
+    // The new node carries no nudge: only a replaced selection can have taken nudged nodes out.
+    caction_blockdelete* removal = holder.TakeBlockDelete();
+    const bool removedNothing = removal == nullptr;
     if (state == kNew) {
         firstTyped = lastTyped = node;
-        replacedSelection.reset(holder.TakeBlockDelete());
+        replacedSelection.reset(removal);
         runBox = node != nullptr ? node->parent : nullptr;
         beforeRun = node != nullptr ? node->previous : nullptr;
     } else {
         lastTyped = node;
         // A merged character never replaces a selection (every selection change ends the run); should one have
         // been removed all the same, its removal stays with the tree's history rather than leak.
-        delete holder.TakeBlockDelete();
+        delete removal;
     }
     e->extendingSelection = 0;
     e->formatStale = 1;
     e->modified = 1;
     e->changedSinceAutosave = 1;
-    ceqn::SetFlagsRecursive(e->GetRoot(), ceq::kFlagPaintValid, false);
+    e->RepaintAll();
+    // Only what the insertion changed is laid out again: the marks from the new node up to the root.
     ceq::MarkDirtyUp(e->CaretMarkNode(), e);
     if (e->GetRoot() != nullptr) {
-        e->ForceLayoutBox(e->GetRoot());
+        e->LayoutBox(e->GetRoot());
     }
     e->UpdateCurrentFormat();
     e->UpdateCaretRect();
     e->UpdateGoalColumn();
+    nudgesUntouched = removedNothing;
     state = kDone;
     return true;
 }

@@ -90,6 +90,9 @@ public:
     static const type_row* FindType(const char* className);
 
     uint8_t undoable;
+    // Set by a step that neither put a nudged node into the tree nor took one out, so the engine's nudge list
+    // needs no comparison with the tree afterwards.
+    bool nudgesUntouched = false;
     uint32_t state = kNew;
     uint32_t typeId;
     ceqn_editor* editor;  // not owned

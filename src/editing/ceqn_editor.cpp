@@ -461,11 +461,14 @@ bool ceqn_editor::RunRecorded(std::unique_ptr<ceqn_action> command, const std::f
     actionManager.ClearRedo();
     actionManager.mergeOpen = 0;
     const uint8_t merge = mergeAfter ? mergeAfter(*command) : 0;
+    const bool nudgesUntouched = command->nudgesUntouched;
     // A refused command (recording ended) is destroyed with `command`.
     if (actionManager.PushUndo(std::move(command))) {
         actionManager.mergeOpen = merge;
     }
-    SyncNudgeList();
+    if (!nudgesUntouched) {
+        SyncNudgeList();
+    }
     return true;
 }
 
@@ -480,7 +483,9 @@ bool ceqn_editor::TryMerge(const std::function<bool(ceqn_action&)>& canMerge,
     }
     mergeInto(*top);
     actionManager.mergeOpen = 1;
-    SyncNudgeList();
+    if (!top->nudgesUntouched) {
+        SyncNudgeList();
+    }
     return true;
 }
 

@@ -101,6 +101,7 @@ ceq* CopyNode(const ceq* s) {
     c->background = s->background;
     c->box = s->box;
     c->paintedBox = s->paintedBox;
+    c->paintStamp = s->paintStamp;
     c->ink = s->ink;
     c->nudge = s->nudge;
     c->paintedNudge = s->paintedNudge;

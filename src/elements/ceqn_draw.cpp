@@ -243,6 +243,10 @@ void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const my
     }
     const myrect& view = editor_->viewRect;
     const myrect& prevView = editor_->previousViewRect;
+    if (const myrect at = Moved(node->box, origin.left, origin.top);
+        at.right < view.left || at.left > view.right || at.bottom < view.top || at.top > view.bottom) {
+        return;  // a node out of the view adds nothing
+    }
     node->box.Offset(origin.left, origin.top);
     node->paintedBox.Offset(previousOrigin.left, previousOrigin.top);
     const myrect& b = node->box;
@@ -251,7 +255,7 @@ void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const my
         const myrect rp = Moved(node->paintedBox, -prevView.left, -prevView.top);
         // A nudged node is drawn again on every render (its painting lies away from its box), so its area is
         // never spared.
-        const bool unchanged = (node->flags & ceq::kFlagPaintValid) != 0 && rb == rp && node->nudge.IsZero() &&
+        const bool unchanged = editor_->IsPaintValid(node) && rb == rp && node->nudge.IsZero() &&
                                node->paintedNudge.IsZero();
         if (!unchanged) {
             for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
@@ -303,6 +307,11 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
         DrawNudgedTree(dc, origin, previousOrigin, node);
         return next;
     }
+    if (Options().SNestingLevel == 0 && Outside(Moved(node->box, origin.left, origin.top), clip)) {
+        // Out of the clip nothing is drawn: only the painted rectangles follow the boxes.
+        RememberPaintedRects(node);
+        return next;
+    }
     node->box.Offset(origin.left, origin.top);
     node->paintedBox.Offset(previousOrigin.left, previousOrigin.top);
     const myrect r = Moved(node->box, -clip.left, -clip.top);
@@ -316,7 +325,7 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
     const myrect& b = node->box;
     const myrect& p = node->paintedBox;
     const myrect& pv = editor_->previousViewRect;
-    const bool valid = (node->flags & ceq::kFlagPaintValid) != 0;
+    const bool valid = editor_->IsPaintValid(node);
     if (!Outside(b, clip)) {
         const bool keep = ready_ && valid && b == p && p.left > pv.left && p.right < pv.right && p.top > pv.top &&
                           p.bottom < pv.bottom;
@@ -475,7 +484,7 @@ void ceqn_draw::DrawNode(Canvas* dc, ceq* node) {
     }
 }
 
-void ceqn_draw::UpdatePaintValid(ceq* node) {
+void ceqn_draw::UpdatePaintValid(ceq* node) const {
     if (node == nullptr) {
         return;
     }
@@ -503,6 +512,8 @@ void ceqn_draw::UpdatePaintValid(ceq* node) {
     }
     if (always) {
         node->flags &= ~ceq::kFlagPaintValid;
+    } else if (editor_ != nullptr) {
+        editor_->SetPaintValid(node);
     } else {
         node->flags |= ceq::kFlagPaintValid;
     }

@@ -72,7 +72,7 @@ public:
     ceq* DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myrect& previousOrigin, const myrect& clip);
     void DrawNudgedTree(Canvas* dc, const myrect& origin, const myrect& previousOrigin, ceq* node);
     void DrawNode(Canvas* dc, ceq* node);
-    static void UpdatePaintValid(ceq* node);
+    void UpdatePaintValid(ceq* node) const;
     static void RememberPaintedRects(ceq* node);
     // The front image onto the window image: white margin strips and the image at logical (0, 0) with the
     // window origin at (-3, -3).

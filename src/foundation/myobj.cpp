@@ -6,7 +6,7 @@ const char* const myobj::kClassName = "myobj";
 const char* const myhash::kClassName = "myhash";
 
 bool MatchesClassName(const char* name, const char* own) {
-    return name != nullptr && std::strcmp(name, own) == 0;
+    return name == own || (name != nullptr && std::strcmp(name, own) == 0);
 }
 
 bool myobj::IsKindOf(const char* name) const {

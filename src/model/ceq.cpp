@@ -93,6 +93,7 @@ void ceq::Reset() {
     baseline = 0;
     flags = kFlagsNew;
     visited = 0;
+    paintStamp = 0;
     next = nullptr;
     previous = nullptr;
     parent = nullptr;

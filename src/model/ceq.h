@@ -96,6 +96,7 @@ public:
     float value;
     int32_t baseline;       // from the top of the box
     uint8_t visited;
+    uint32_t paintStamp;    // the equation's paint epoch when the node was last painted (ceqn::IsPaintValid)
     myrect box;             // in the parent's coordinates
     myrect paintedBox;      // the box at the last painting
     myrect ink;             // visible marks, relative to the node's own top-left corner

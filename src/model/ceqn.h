@@ -50,6 +50,7 @@ public:
     ceq* root = nullptr;          // owned
     uint32_t zoom = 100;          // display scale in percent
     uint32_t paintedZoom = 0;     // the zoom of the last rendering
+    uint32_t paintEpoch = 0;      // nodes painted in an earlier epoch are painted again (RepaintAll)
     myrect viewRect;
     myrect previousViewRect;
     ceqn_nudge_list nudges;
@@ -210,6 +211,18 @@ public:
     // Sets or clears the mask on the node and everything below it (accent chains, phantom content, matrix
     // lines included).
     static void SetFlagsRecursive(ceq* node, uint32_t mask, bool set);
+    // Every node counts as changed at the next rendering, as after clearing kFlagPaintValid on the whole tree,
+    // without walking it: the paint epoch moves on.
+    void RepaintAll();
+    // The node's painting is kept: its flag is set and it was painted in the current epoch.
+    bool IsPaintValid(const ceq* node) const {
+        return (node->flags & ceq::kFlagPaintValid) != 0 && node->paintStamp == paintEpoch;
+    }
+    // Marks a painted node valid in the current epoch.
+    void SetPaintValid(ceq* node) const {
+        node->flags |= ceq::kFlagPaintValid;
+        node->paintStamp = paintEpoch;
+    }
     // Gives a node and its parts a new size index, then re-runs function recognition.
     void SetSizeRecursive(ceq* node, uint32_t sizeIndex);
     // The node's rectangles in equation coordinates moved by its own and every ancestor's nudge.

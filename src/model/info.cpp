@@ -7,7 +7,8 @@
 namespace {
 
 bool SameName(const char* asked, const char* own) {
-    return asked != nullptr && std::strcmp(asked, own) == 0;
+    // Callers pass the classes' own name constants, so the address mostly answers before the text is compared.
+    return asked == own || (asked != nullptr && std::strcmp(asked, own) == 0);
 }
 
 }  // namespace

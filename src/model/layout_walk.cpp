@@ -375,6 +375,13 @@ bool ceq::MarkDirtyUp(ceq* node, ceqn* equation) {
 
 // ---- Flag and size recursion ----
 
+void ceqn::RepaintAll() {
+    if (++paintEpoch == 0) {
+        // The epoch wrapped: a node stamped 2^32 epochs ago would match again, so the flags go the long way.
+        SetFlagsRecursive(root, kPainted, false);
+    }
+}
+
 void ceqn::SetFlagsRecursive(ceq* node, uint32_t mask, bool set) {
     if (node == nullptr) {
         return;

@@ -99,8 +99,14 @@ public:
         openKey_.push_back(static_cast<char>((bold ? 1 : 0) | (italic ? 2 : 0)));
         openKey_.push_back(static_cast<char>(quality));
         openKey_.append(reinterpret_cast<const char*>(&h), sizeof h);
+        // A layout opens the same font for node after node: the last one answers without hashing the key.
+        if (lastOpened_.id != 0 && openKey_ == lastOpenKey_) {
+            return lastOpened_;
+        }
         auto it = opened_.find(openKey_);
         if (it != opened_.end()) {
+            lastOpenKey_ = openKey_;
+            lastOpened_ = it->second;
             return it->second;
         }
         auto inst = std::make_unique<Instance>();
@@ -115,6 +121,8 @@ public:
         instances_.push_back(std::move(inst));
         const FontHandle handle{static_cast<uint32_t>(instances_.size())};
         opened_.emplace(openKey_, handle);
+        lastOpenKey_ = openKey_;
+        lastOpened_ = handle;
         return handle;
     }
 
@@ -255,6 +263,7 @@ public:
         // Faces asked for before may resolve differently now; handles already given out stay as they are.
         resolved_.clear();
         opened_.clear();
+        lastOpened_ = FontHandle{};
         fallbacks_.clear();
         return true;
     }
@@ -700,6 +709,8 @@ private:
     // (styled face << 32 | character) -> styled face of the system font that draws it, -1 when none
     std::unordered_map<uint64_t, int> fallbacks_;
     std::string openKey_;
+    std::string lastOpenKey_;
+    FontHandle lastOpened_{};
 };
 
 }  // namespace
