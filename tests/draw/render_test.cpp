@@ -69,6 +69,33 @@ TEST_F(RenderTest, UnchangedRepaintDrawsNothingAndAnEditRedrawsOnlyWhatChanged) 
     EXPECT_FALSE(space_->flags & ceq::kFlagPaintValid);
 }
 
+// RepaintAll redraws every node in view as clearing the flags of the whole tree did, and the render after it
+// keeps them again; when the epoch counter wraps round, the flags are cleared the long way.
+TEST_F(RenderTest, RepaintAllRedrawsEveryNodeOnceWithoutTouchingTheTree) {
+    ceqn_draw draw(&editor_);
+    ASSERT_TRUE(draw.CreateBuffers());
+    draw.Render();
+    const std::vector<uint8_t> first = ImageBytes(*draw.Front());
+    for (const uint32_t epoch : {0u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(epoch);
+        editor_.paintEpoch = epoch;
+        draw.Render();  // painted in this epoch
+        editor_.RepaintAll();
+        EXPECT_FALSE(editor_.IsPaintValid(a_));
+        EXPECT_FALSE(editor_.IsPaintValid(root_));
+        // Only a wrap-round clears the flags themselves.
+        EXPECT_EQ((a_->flags & ceq::kFlagPaintValid) != 0, epoch != 0xFFFFFFFFu);
+        draw.ResetNodesDrawn();
+        draw.Render();
+        EXPECT_EQ(draw.NodesDrawn(), 5u) << "every leaf again";
+        EXPECT_EQ(ImageBytes(*draw.Front()), first);
+        EXPECT_TRUE(editor_.IsPaintValid(a_));
+        draw.ResetNodesDrawn();
+        draw.Render();
+        EXPECT_EQ(draw.NodesDrawn(), 0u) << "kept after the repaint";
+    }
+}
+
 TEST_F(RenderTest, ScrollCopiesAndMatchesAFreshRender) {
     for (mypoint scroll : {mypoint{3, 0}, mypoint{0, 3}, mypoint{-3, 2}, mypoint{12, 0}}) {
         ceqn_editor& e = editor_;

@@ -78,6 +78,28 @@ TEST_F(NudgeTest, AStepPastTheLimitBeepsKeepsThatAxisAndUndoesExactly) {
     EXPECT_EQ(b->nudge, mypoint(32, 0));
 }
 
+// Typing keeps the register with the tree: typed keys elsewhere leave it as it is, typing over a selection that
+// holds a nudged node takes the node out, and Undo puts it back.
+TEST_F(NudgeTest, TypingKeepsTheRegisterWithTheTree) {
+    Load("\\B{\\C(abc)}");
+    ceq* b = Child(e->GetRoot(), 1);
+    SelectRange(1, 1);
+    ASSERT_TRUE(e->NudgeLeft());
+    EXPECT_EQ(Registered(), std::vector<ceq*>{b});
+    PlaceCaret(e->GetRoot(), Child(e->GetRoot(), 2));
+    e->TypeChar('x');
+    e->TypeChar('y');  // merged into the run
+    EXPECT_EQ(Registered(), std::vector<ceq*>{b});
+    EXPECT_EQ(Invariants(), "");
+    SelectRange(0, 1);  // a and the nudged b
+    e->TypeChar('z');
+    EXPECT_TRUE(Registered().empty());
+    EXPECT_EQ(Invariants(), "");
+    ASSERT_TRUE(e->actionManager.Undo());
+    EXPECT_EQ(Registered(), std::vector<ceq*>{b});
+    EXPECT_EQ(Invariants(), "");
+}
+
 TEST_F(NudgeTest, PressesAreStepsAndRightThenLeftLeavesTheRegister) {
     Load("\\B{\\C(ab)}");
     SelectRange(0, 0);

@@ -1,4 +1,6 @@
 // Typing: the node each key makes and its automatic style, merged runs, and Undo and Redo of typing anywhere.
+#include <vector>
+
 #include "editing/caction_char.h"
 #include "editing/editing_fixture.h"
 #include "elements/celem_char.h"
@@ -223,6 +225,50 @@ TEST_F(TypingTest, UndoAndRedoRestoreTheTextWhereverTheRunIsTyped) {
         ASSERT_TRUE(e->actionManager.Undo());
         EXPECT_DOC_EQ(Qxf(), after) << c.name;
         EXPECT_EQ(Invariants(), "") << c.name;
+    }
+}
+
+// Typing lays out only what the key changed; wherever it types, the boxes are those a full layout gives.
+TEST_F(TypingTest, TypedKeysLeaveTheLayoutAFullLayoutGives) {
+    auto boxes = [](ceq* root) {
+        std::vector<int32_t> out;
+        auto walk = [&out](auto&& self, const ceq* n) -> void {
+            for (; n != nullptr; n = n->next) {
+                out.insert(out.end(), {n->box.left, n->box.top, n->box.right, n->box.bottom, n->baseline,
+                                       n->ink.left, n->ink.top, n->ink.right, n->ink.bottom});
+                self(self, n->firstChild);
+            }
+        };
+        walk(walk, root);
+        return out;
+    };
+    const char* content = "\\B{\\C(ab)\\T(6){\\B{\\C(xy1)}\\B{\\C(z-3)}\\V(23)}\\C(sin)\\T(17){\\B{\\C(n2)}}\\C(f)}";
+    // Where the caret goes: the root's start, after b, in the fraction's first slot, after the superscript's 2,
+    // after "si" and at the end.
+    const struct {
+        const char* name;
+        ceq* (*box)(ceq* root);
+        ceq* (*element)(ceq* box);
+    } places[] = {
+        {"start", [](ceq* r) { return r; }, [](ceq*) -> ceq* { return nullptr; }},
+        {"after b", [](ceq* r) { return r; }, [](ceq* b) { return Child(b, 1); }},
+        {"fraction slot", [](ceq* r) { return Child(Child(r, 2), 0); }, [](ceq* b) { return Child(b, 0); }},
+        {"superscript", [](ceq* r) { return Child(Child(r, 6), 0); }, [](ceq* b) { return Child(b, 1); }},
+        {"after si", [](ceq* r) { return r; }, [](ceq* b) { return Child(b, 4); }},
+        {"end", [](ceq* r) { return r; }, [](ceq* b) { return ceq::LastSibling(b->firstChild); }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        Load(content);
+        e->ForceLayoutBox(e->GetRoot());
+        e->paintedZoom = e->zoom;  // as after the view's rendering: typing lays out incrementally
+        ceq* box = place.box(e->GetRoot());
+        PlaceCaret(box, place.element(box));
+        Type("x+n (");
+        const std::vector<int32_t> typed = boxes(e->GetRoot());
+        e->ForceLayoutBox(e->GetRoot());
+        EXPECT_EQ(typed, boxes(e->GetRoot()));
+        EXPECT_EQ(Invariants(), "");
     }
 }
 
