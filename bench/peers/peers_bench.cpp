@@ -1,0 +1,150 @@
+// The program's side of the comparison with other LaTeX converters (bench/peers/run_peers.sh): every formula of a
+// file, one a line, converted as a user converts it, by size class of the LaTeX text. LaTeX to MathML: the LaTeX
+// reader's QXF text under the editor's header and the MathML writer. LaTeX to SVG: the reader's QXF text read
+// into an equation, laid out and written as an SVG document (the equation's data embedded, as a saved file holds
+// it). The file is QX_PEERS_FORMULAS, else formulas.txt beside this source. Argument: the size class (0: up to 50
+// bytes, 1: 51 to 200, 2: 201 to 1,000, 3: more). Counters: "formulas" of the class and "us_per_formula", the
+// mean time of one formula. A class without formulas is skipped.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "export/svg/svg_file.h"
+#include "foundation/myinputstream.h"
+#include "model/ceqn.h"
+#include "model/qxf_reader.h"
+#include "support/editor_header.h"
+
+namespace {
+
+constexpr size_t kClassLimits[] = {50, 200, 1000};
+
+size_t SizeClass(size_t bytes) {
+    size_t c = 0;
+    while (c < std::size(kClassLimits) && bytes > kClassLimits[c]) {
+        ++c;
+    }
+    return c;
+}
+
+std::string FormulaFile() {
+    const char* chosen = std::getenv("QX_PEERS_FORMULAS");
+    return chosen != nullptr && *chosen != '\0' ? std::string(chosen) : std::string(QX_PEERS_DIR) + "/formulas.txt";
+}
+
+// The formulas of one size class, without their line ends.
+std::vector<std::string> Formulas(size_t sizeClass) {
+    std::ifstream in(FormulaFile(), std::ios::binary);
+    std::vector<std::string> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+            line.pop_back();
+        }
+        if (!line.empty() && SizeClass(line.size()) == sizeClass) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+MlConvertOptions ReaderOptions() {
+    MlConvertOptions options;
+    options.CompactFormat = 1;
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    return options;
+}
+
+bool ToQxf(const std::string& formula, std::string& qxf) {
+    bool back = false;
+    std::string backText;
+    return MlConvertLatexToQxf("$" + formula + "$", qxf, ReaderOptions(), back, backText);
+}
+
+// The reader's QXF text as the editor holds it once loaded: its content under the editor's header.
+bool ToMathML(const std::string& formula, std::string& qxf, std::string& mathml) {
+    static const std::string header = qxbench::EditorHeader();
+    if (!ToQxf(formula, qxf)) {
+        return false;
+    }
+    const size_t open = qxf.find('{', qxf.find("\\CONTENT"));
+    const size_t close = qxf.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close <= open) {
+        return false;
+    }
+    std::string document = header;
+    document.append("\\CONTENT\r{\r").append(qxf, open + 1, close - open - 1).append("\r}\r");
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    return MlConvertQxfToMathML(document, mathml, options, "", "", "");
+}
+
+bool ToSvg(const std::string& formula, std::string& qxf, std::string& svg) {
+    if (!ToQxf(formula, qxf)) {
+        return false;
+    }
+    ceqn equation;
+    {
+        ceqn_import_mgr settings;
+        mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
+        if (!settings.ImportSettings(&stream, &equation)) {
+            return false;
+        }
+    }
+    ceqn_import_mgr reader;
+    mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
+    ceq* root = reader.Import(&stream, 0, &equation);
+    if (root == nullptr) {
+        return false;
+    }
+    equation.SetRoot(root);
+    equation.ForceLayoutBox(root);
+    std::string error;
+    return svg_equation_document(&equation, svg, error);
+}
+
+template <class Convert>
+void Run(benchmark::State& state, Convert&& convert) {
+    const std::vector<std::string> formulas = Formulas(static_cast<size_t>(state.range(0)));
+    if (formulas.empty()) {
+        state.SkipWithError("no formulas of this size class");
+        return;
+    }
+    std::string qxf;
+    std::string out;
+    for (const std::string& f : formulas) {  // the caches warm, and every formula must convert
+        if (!convert(f, qxf, out)) {
+            state.SkipWithError(("not converted: " + f + ": " + CMlError::Instance().GetDetail()).c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const std::string& f : formulas) {
+            convert(f, qxf, out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    const double n = static_cast<double>(formulas.size());
+    state.counters["formulas"] = n;
+    state.counters["us_per_formula"] =
+        benchmark::Counter(n / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_PeersLatexToMathML(benchmark::State& state) { Run(state, &ToMathML); }
+BENCHMARK(BM_PeersLatexToMathML)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_PeersLatexToSvg(benchmark::State& state) { Run(state, &ToSvg); }
+BENCHMARK(BM_PeersLatexToSvg)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
