@@ -44,14 +44,7 @@ std::string Segment(int elements) {
 
 constexpr size_t kMiB = 1024 * 1024;
 
-MlConvertOptions Options() {
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
-    return options;
-}
+MlConvertOptions Options() { return qxbench::LatexReaderOptions(); }
 
 void Convert(benchmark::State& state, const std::string& text) {
     qxbench::ResetPeak();
@@ -223,14 +216,8 @@ void BM_LatexShortFormulasToMathML(benchmark::State& state) {
             std::string backText;
             // The equation as the editor holds it once it has loaded the reader's QXF text: the content under the
             // editor's settings.
-            bool converted = MlConvertLatexToQxf(formula, qxf, options, back, backText);
-            const size_t open = qxf.find('{', qxf.find("\\CONTENT"));
-            const size_t close = qxf.rfind('}');
-            converted = converted && open != std::string::npos && close != std::string::npos && close > open;
-            if (converted && toMathML) {
-                document = header;
-                document.append("\\CONTENT\r{\r").append(qxf, open + 1, close - open - 1).append("\r}\r");
-            }
+            const bool converted = MlConvertLatexToQxf(formula, qxf, options, back, backText) &&
+                                   (!toMathML || qxbench::ContentUnderHeader(header, qxf, document));
             if (!converted || (toMathML && !MlConvertQxfToMathML(document, mathml, mathOptions, "", "", ""))) {
                 state.SkipWithError((formula + ": " + CMlError::Instance().GetDetail()).c_str());
                 return;

@@ -55,34 +55,19 @@ std::vector<std::string> Formulas(size_t sizeClass) {
     return out;
 }
 
-MlConvertOptions ReaderOptions() {
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
-    return options;
-}
-
 bool ToQxf(const std::string& formula, std::string& qxf) {
     bool back = false;
     std::string backText;
-    return MlConvertLatexToQxf("$" + formula + "$", qxf, ReaderOptions(), back, backText);
+    return MlConvertLatexToQxf("$" + formula + "$", qxf, qxbench::LatexReaderOptions(), back, backText);
 }
 
 // The reader's QXF text as the editor holds it once loaded: its content under the editor's header.
 bool ToMathML(const std::string& formula, std::string& qxf, std::string& mathml) {
     static const std::string header = qxbench::EditorHeader();
-    if (!ToQxf(formula, qxf)) {
+    std::string document;
+    if (!ToQxf(formula, qxf) || !qxbench::ContentUnderHeader(header, qxf, document)) {
         return false;
     }
-    const size_t open = qxf.find('{', qxf.find("\\CONTENT"));
-    const size_t close = qxf.rfind('}');
-    if (open == std::string::npos || close == std::string::npos || close <= open) {
-        return false;
-    }
-    std::string document = header;
-    document.append("\\CONTENT\r{\r").append(qxf, open + 1, close - open - 1).append("\r}\r");
     MlMathMLOptions options;
     options.CompactFormat = 1;
     return MlConvertQxfToMathML(document, mathml, options, "", "", "");

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "convert/tree/ml_options.h"
+
 namespace qxbench {
 
 // Everything of the sample document before its content.
@@ -15,6 +17,29 @@ inline std::string EditorHeader() {
     text << in.rdbuf();
     const std::string all = text.str();
     return all.substr(0, all.find("\\CONTENT"));
+}
+
+// The options the editor reads LaTeX with.
+inline MlConvertOptions LatexReaderOptions() {
+    MlConvertOptions options;
+    options.CompactFormat = 1;
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    return options;
+}
+
+// The content of a reader's QXF text under the editor's `header`, as the editor holds it once loaded; false when
+// the text has no content section.
+inline bool ContentUnderHeader(const std::string& header, const std::string& qxf, std::string& document) {
+    const size_t open = qxf.find('{', qxf.find("\\CONTENT"));
+    const size_t close = qxf.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close <= open) {
+        return false;
+    }
+    document = header;
+    document.append("\\CONTENT\r{\r").append(qxf, open + 1, close - open - 1).append("\r}\r");
+    return true;
 }
 
 // The editor's header followed by a content section holding `content`.
