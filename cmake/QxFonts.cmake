@@ -1,6 +1,7 @@
 # The program's own fonts: resources/fonts/layout.tsv fixes every glyph code; resources/fonts/build_fonts.py turns
 # it into TrueType files beside the program (<build>/bin/Quintalex Fonts/PDF Fonts/) and writes the symbol table's
-# code column into <build>/generated/qx_symbol_codes.h.
+# code column into <build>/generated/qx_symbol_codes.h and the character of every code into
+# <build>/generated/qx_font_characters.h.
 #
 # The fonts are built by Debian's own interpreter, which has the fontforge module: never the first python3 on PATH.
 # One command per glyph group runs in parallel; a group whose table rows, script and source fonts are unchanged is
@@ -29,6 +30,16 @@ execute_process(COMMAND ${QX_FONT_PYTHON} ${QX_FONT_SCRIPT} --table ${QX_FONT_TA
                 RESULT_VARIABLE _qx_rc ERROR_VARIABLE _qx_err)
 if(NOT _qx_rc EQUAL 0)
   message(FATAL_ERROR "The font layout table is not valid:\n${_qx_err}")
+endif()
+
+# The character behind every code of the faces, for documents whose text must read right (a PDF's ToUnicode map).
+set(QX_FONT_CHARACTERS_SCRIPT ${PROJECT_SOURCE_DIR}/resources/fonts/font_characters.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QX_FONT_CHARACTERS_SCRIPT})
+execute_process(COMMAND ${QX_FONT_PYTHON} ${QX_FONT_CHARACTERS_SCRIPT} --table ${QX_FONT_TABLE}
+                        --out ${PROJECT_BINARY_DIR}/generated/qx_font_characters.h
+                RESULT_VARIABLE _qx_rc ERROR_VARIABLE _qx_err)
+if(NOT _qx_rc EQUAL 0)
+  message(FATAL_ERROR "The font layout table gives no character table:\n${_qx_err}")
 endif()
 
 execute_process(COMMAND ${QX_FONT_PYTHON} ${QX_FONT_SCRIPT} --table ${QX_FONT_TABLE} --list groups

@@ -375,6 +375,43 @@ TEST_F(PdfRenderTest, CharactersBeyondTheProgramFontsShowAndExtract) {
     EXPECT_TRUE(c.match) << c.message << "; pictures in " << failures;
 }
 
+// The program's faces hold their symbols at codes whose encoding characters are carriers (Sigma at "R", the sum at
+// "/"): the page's text is the symbols, not the carriers.
+TEST_F(PdfRenderTest, SymbolsOfTheProgramFacesExtractAsTheirCharacters) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    struct Case {
+        const char* name;
+        const char* content;
+        const char* text;  // UTF-8
+    };
+    const Case cases[] = {
+        {"capital_sigma", "\\B{\\S(41)}", "\xCE\xA3"},
+        {"alpha", "\\B{\\S(57)}", "\xCE\xB1"},
+        {"element_of", "\\B{\\S(226)}", "\xE2\x88\x88"},
+        {"less_or_equal", "\\B{\\S(257)}", "\xE2\x89\xA4"},
+        {"infinity", "\\B{\\S(227)}", "\xE2\x88\x9E"},
+        {"plus_minus", "\\B{\\S(379)}", "\xC2\xB1"},
+        {"summation", "\\B{\\S(450)}", "\xE2\x88\x91"},
+        {"integral", "\\B{\\S(228)}", "\xE2\x88\xAB"},
+        {"letters_around_a_symbol", "\\B{\\C(x)\\S(257)\\C(y)}", "x\xE2\x89\xA4y"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(LoadQxf(eq, QxfOf(k.content)));
+        const std::string pdf = Save(k.name);
+        EXPECT_GT(InkPixels(Render(pdf, k.name, false)), 10u);
+        const testtools::ToolResult text = dir.Run({"pdftotext", pdf, "-"});
+        ASSERT_EQ(text.Exit, 0) << text.Output;
+        std::string compact;
+        for (const char c : text.Output) {
+            if (c != ' ' && c != '\n' && c != '\f') {
+                compact += c;
+            }
+        }
+        EXPECT_EQ(compact, k.text) << text.Output;
+    }
+}
+
 TEST_F(PdfRenderTest, MissingProgramFontFailsWithItsText) {
     const fs::path empty = dir.Path() / "no-fonts";
     fs::create_directories(empty);

@@ -2,9 +2,12 @@
 
 #include <hpdf.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "export/eps_pdf/pdf_converter.h"
+#include "platform/fonts/program_fonts.h"
 
 namespace {
 
@@ -27,7 +30,11 @@ public:
         return HPDF_LoadTTFontFromFile(doc_, path.c_str(), HPDF_TRUE);
     }
     pdf_font GetFont(const std::string& name, const char* encoding) override {
-        return HPDF_GetFont(doc_, name.c_str(), encoding);
+        HPDF_Font font = HPDF_GetFont(doc_, name.c_str(), encoding);
+        if (font != nullptr && encoding == nullptr && mapped_.insert(font).second) {
+            AddProgramFaceToUnicode(font, name);
+        }
+        return font;
     }
     void ResetError() override { HPDF_ResetError(doc_); }
     void SetInfo(pdf_info which, const std::string& value) override {
@@ -107,6 +114,52 @@ public:
     void EndActualText() override { WriteContent("EMC\n"); }
 
 private:
+    // The program's own faces carry their glyphs at codes whose encoding characters are mere carriers (the
+    // summation sign at "/"): a ToUnicode map gives each used code the character it stands for, so that the
+    // page's text copies and searches as the equation reads. Other faces keep their encoding's characters.
+    void AddProgramFaceToUnicode(HPDF_Font font, const std::string& name) {
+        std::vector<std::pair<uint8_t, char32_t>> rows;
+        for (uint32_t code = 0; code < 256; ++code) {
+            const char32_t c = ProgramFontCharacter(name, static_cast<uint8_t>(code));
+            if (c != 0) {
+                rows.emplace_back(static_cast<uint8_t>(code), c);
+            }
+        }
+        if (rows.empty()) {
+            return;
+        }
+        HPDF_Dict stream = HPDF_DictStream_New(doc_->mmgr, doc_->xref);
+        if (stream == nullptr || HPDF_Dict_Add(font, "ToUnicode", stream) != HPDF_OK) {
+            return;
+        }
+        std::string cmap =
+            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+            "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+        char unit[16];
+        for (size_t i = 0; i < rows.size(); i += 100) {
+            const size_t n = std::min<size_t>(100, rows.size() - i);
+            cmap += std::to_string(n) + " beginbfchar\n";
+            for (size_t k = i; k < i + n; ++k) {
+                std::snprintf(unit, sizeof unit, "<%02X> <", rows[k].first);
+                cmap += unit;
+                const char32_t c = rows[k].second;
+                if (c > 0xFFFF) {
+                    const char32_t v = c - 0x10000;
+                    std::snprintf(unit, sizeof unit, "%04X%04X>\n", static_cast<unsigned>(0xD800 + (v >> 10)),
+                                  static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+                } else {
+                    std::snprintf(unit, sizeof unit, "%04X>\n", static_cast<unsigned>(c));
+                }
+                cmap += unit;
+            }
+            cmap += "endbfchar\n";
+        }
+        cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        HPDF_Stream_WriteStr(stream->stream, cmap.c_str());
+    }
+
     void WriteContent(const std::string& text) {
         const auto* attr = page_ != nullptr ? static_cast<HPDF_PageAttr>(page_->attr) : nullptr;
         if (attr != nullptr && attr->stream != nullptr) {
@@ -116,6 +169,7 @@ private:
 
     HPDF_Doc doc_;
     HPDF_Page page_ = nullptr;
+    std::set<HPDF_Font> mapped_;
 };
 
 std::string Number(float v) {

@@ -1,7 +1,10 @@
 #include "platform/fonts/program_fonts.h"
 
+#include <algorithm>
+
 #include "platform/fonts/font_service.h"
 #include "platform/paths.h"
+#include "qx_font_characters.h"
 
 std::string GetProgramFontsFolder() {
     const std::string program = GetProgramFolder();
@@ -17,4 +20,24 @@ bool RegisterProgramFonts(const std::string& folder) {
     const bool registered = !folder.empty() && IsDirectory(folder) && RegisterFontFolder(folder);
     CollectInstalledFonts();
     return registered;
+}
+
+char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code) {
+    if (const size_t comma = postScriptName.find(','); comma != std::string_view::npos) {
+        postScriptName = postScriptName.substr(0, comma);  // a PDF's style form, "QXGreek-Italic,Italic"
+    }
+    for (const std::string_view style : {"-BoldItalic", "-Bold", "-Italic"}) {
+        if (postScriptName.ends_with(style)) {
+            postScriptName.remove_suffix(style.size());
+            break;
+        }
+    }
+    const auto& faces = qx::fontlayout::kFaceGroups;
+    const auto* face =
+        std::lower_bound(faces.begin(), faces.end(), postScriptName,
+                         [](const qx::fontlayout::FaceGroup& f, std::string_view n) { return f.face < n; });
+    if (face == faces.end() || face->face != postScriptName) {
+        return 0;
+    }
+    return qx::fontlayout::kGroupCharacters[face->group][code];
 }

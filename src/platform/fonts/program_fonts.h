@@ -2,7 +2,9 @@
 // screen and embedded in PDF files alike. They are made available to the font service at start.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // The folder of the program's own fonts, ending with '/'; "" when the program's folder is unknown.
 std::string GetProgramFontsFolder();
@@ -14,3 +16,9 @@ bool RegisterProgramFonts();
 
 // The same with an explicit folder (a build tree's font folder, a test's copy).
 bool RegisterProgramFonts(const std::string& folder);
+
+// The character that code `code` of one of the program's own faces stands for, by the face's PostScript name with
+// or without its style suffixes ("QXGreek", "QXGreek-BoldItalic", "QXGreek-Italic,Italic"): the faces carry their
+// glyphs at codes whose standard-encoding characters are mere carriers. U+FFFD for a glyph that stands for no
+// character of its own (a turned or composed one); 0 for a code the face leaves unused and for any other face.
+char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code);

@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""Writes the character behind every code of the program's own fonts as a C++ header.
+
+The fonts carry their glyphs at 8-bit codes whose standard-encoding characters are mere carriers (the summation sign
+sits at "/", the Greek capital sigma at "R"). A document that shows such a code and wants its text to read right
+(a PDF's ToUnicode map) needs the character the glyph stands for: the Unicode source the layout table gives for the
+row. Rows drawn by turning, mirroring or composing a glyph, and rows without a Unicode source, stand for no
+character of their own and get U+FFFD.
+
+    font_characters.py --table resources/fonts/layout.tsv --out <build>/generated/qx_font_characters.h
+"""
+
+import argparse
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import build_fonts  # noqa: E402  (needs no fontforge for reading the table)
+
+_UNICODE_SOURCE = re.compile(r"(?:^|:)U\+([0-9A-Fa-f]{4,6})(?:/|$)")
+_NAMED_SOURCE = re.compile(r"(?:^|:)name:uni([0-9A-Fa-f]{4,6})(?:[./]|$)")
+_MEANING_CHANGES = ("mirror", "rotate", "add")
+REPLACEMENT = 0xFFFD
+
+
+def row_character(row):
+    """The character one symbol or glyph row stands for."""
+    transform = row.get("transform", "")
+    if any(step.strip().startswith(_MEANING_CHANGES) for step in transform.split(";") if step.strip()):
+        return REPLACEMENT
+    source = row["source"]
+    m = _UNICODE_SOURCE.search(source) or _NAMED_SOURCE.search(source)
+    if m is None:
+        return REPLACEMENT
+    c = int(m.group(1), 16)
+    if c < 0x20 or 0xD800 <= c <= 0xDFFF or c > 0x10FFFF:
+        return REPLACEMENT
+    return c
+
+
+def header_text(layout):
+    groups = layout.group_order
+    faces = sorted({(family.replace(" ", ""), groups.index(group)) for family, group, _ in layout.faces})
+    lines = ["// Generated from resources/fonts/layout.tsv by resources/fonts/font_characters.py: do not edit.",
+             "// The character every code of the program's own faces stands for (0: the code is unused).",
+             "#pragma once", "", "#include <array>", "#include <cstdint>", "#include <string_view>", "",
+             "namespace qx::fontlayout {", "",
+             "struct FaceGroup {",
+             "    std::string_view face;  // the PostScript name of the regular face",
+             "    std::uint8_t group;",
+             "};", "",
+             "// Sorted by face name.",
+             "inline constexpr std::array<FaceGroup, %d> kFaceGroups = {{" % len(faces)]
+    for name, index in faces:
+        lines.append('    {"%s", %d},' % (name, index))
+    lines += ["}};", "",
+              "inline constexpr std::array<std::array<char32_t, 256>, %d> kGroupCharacters = {{" % len(groups)]
+    for group in groups:
+        table = [0] * 256
+        for code, row in layout.group_glyphs(group).items():
+            table[code] = row_character(row)
+        lines.append("    {{  // %s" % group)
+        for i in range(0, 256, 8):
+            lines.append("        " + ", ".join("0x%04X" % c for c in table[i:i + 8]) + ",")
+        lines.append("    }},")
+    lines += ["}};", "", "}  // namespace qx::fontlayout", ""]
+    return "\n".join(lines)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--table", required=True)
+    ap.add_argument("--out", required=True)
+    a = ap.parse_args(argv)
+    try:
+        text = header_text(build_fonts.Layout(a.table))
+    except build_fonts.BuildError as e:
+        print(e, file=sys.stderr)
+        return 1
+    try:
+        with open(a.out, encoding="utf-8") as f:
+            if f.read() == text:
+                return 0  # unchanged: keep the timestamp so nothing recompiles
+    except OSError:
+        pass
+    os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)
+    tmp = a.out + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, a.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
