@@ -15,6 +15,7 @@
 #include "model/ceqn_table.h"
 #include "model/info.h"
 #include "platform/fonts/code_mapping.h"
+#include "platform/fonts/program_fonts.h"
 
 namespace {
 
@@ -130,7 +131,10 @@ std::string svg_character_text(uint32_t code, std::string_view face, bool double
         } else if (code == kCodeEmDash || (code == 0xD1 && own)) {
             c = 0x2014;
         } else {
-            c = CodeToCharacter(code, false);
+            // The program's faces hold their glyphs at carrier codes: the text is the character the glyph stands
+            // for (the double-struck R of a blackboard face, not the R that carries it).
+            const char32_t drawn = own && code < 0x100 ? ProgramFontCharacter(face, static_cast<uint8_t>(code)) : 0;
+            c = drawn != 0 && drawn != 0xFFFD ? drawn : CodeToCharacter(code, false);
         }
     }
     if (c == 0 || c < 0x20 || !ValidXmlCharacter(c)) {

@@ -26,6 +26,18 @@ char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code) {
     if (const size_t comma = postScriptName.find(','); comma != std::string_view::npos) {
         postScriptName = postScriptName.substr(0, comma);  // a PDF's style form, "QXGreek-Italic,Italic"
     }
+    // A family name ("QXa Greek") is its PostScript name with blanks.
+    char packed[64];
+    size_t length = 0;
+    for (const char c : postScriptName) {
+        if (c != ' ') {
+            if (length == sizeof packed) {
+                return 0;
+            }
+            packed[length++] = c;
+        }
+    }
+    postScriptName = std::string_view(packed, length);
     for (const std::string_view style : {"-BoldItalic", "-Bold", "-Italic"}) {
         if (postScriptName.ends_with(style)) {
             postScriptName.remove_suffix(style.size());

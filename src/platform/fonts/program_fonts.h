@@ -18,7 +18,8 @@ bool RegisterProgramFonts();
 bool RegisterProgramFonts(const std::string& folder);
 
 // The character that code `code` of one of the program's own faces stands for, by the face's PostScript name with
-// or without its style suffixes ("QXGreek", "QXGreek-BoldItalic", "QXGreek-Italic,Italic"): the faces carry their
-// glyphs at codes whose standard-encoding characters are mere carriers. U+FFFD for a glyph that stands for no
-// character of its own (a turned or composed one); 0 for a code the face leaves unused and for any other face.
+// or without its style suffixes ("QXGreek", "QXGreek-BoldItalic", "QXGreek-Italic,Italic") or by its family name
+// ("QXa Greek"): the faces carry their glyphs at codes whose standard-encoding characters are mere carriers.
+// U+FFFD for a glyph that stands for no character of its own (a turned or composed one); 0 for a code the face
+// leaves unused and for any other face.
 char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code);

@@ -99,6 +99,12 @@ TEST(SvgCharacterText, DashesControlCodesAndDoubleByte) {
         {208, "QXCenturyNew", false, "&##8211;"},
         {209, "QXCenturyNew", false, "&##8212;"},
         {208, "Times New Roman", false, "&##208;"},
+        // The program's faces: the character a glyph stands for, not the code that carries it.
+        {'R', "QXa Fermat", false, "&##8477;"},  // double-struck R
+        {'A', "QXaFraktur", false, "&##120068;"},
+        {'a', "QXGreek", false, "&##945;"},
+        {'-', "QXTimes", false, "&##8722;"},  // the faces draw a minus sign there
+        {'R', "Times New Roman", false, "R"},
         {0x82A0, "MS Mincho", true, "&##12354;"},
         {0x8540, "MS Mincho", true, "&##65533;"},
         {0x41, "MS Mincho", true, ""},
