@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "elements/celem_accent.h"
@@ -222,15 +223,16 @@ ceq* MakeChar(const read_context& rc, uint32_t subtype, uint32_t code) {
 }
 
 // "\C": one-byte characters; '+' and '=' become symbols; known function names are styled as one.
-ceq* ReadPlain(read_context& rc, const std::vector<std::string>& items) {
+ceq* ReadPlain(read_context& rc, const std::vector<std::string_view>& items) {
     const bool automatic = (rc.block.mask & kTextMask) == 0;
-    const bool functions = automatic && AutoStyleFunctionEnabled();
-    const bool variables = AutoStyleVariableEnabled();
-    const bool numbers = AutoStyleNumberEnabled();
+    const ceqn_import_mgr::auto_styles& switches = rc.reader->GetAutoStyles();
+    const bool functions = automatic && switches.functions;
+    const bool variables = switches.variables;
+    const bool numbers = switches.numbers;
     const uint32_t longestName = ceqn_table::GetFunctionMaxLength();
     list_builder list;
     mystring probe;
-    for (const std::string& item : items) {
+    for (const std::string_view item : items) {
         const size_t n = item.size();
         size_t i = 0;
         uint32_t functionLeft = 0;   // characters of the current function run still to come
@@ -293,7 +295,7 @@ ceq* ReadPlain(read_context& rc, const std::vector<std::string>& items) {
 // "\u": code points, each to its one-byte code of the code page; a code point without one keeps its value. A high
 // surrogate followed by a low one is the one code point above U+FFFF they encode, and so is a single item of
 // such a code point; the code points the program's dashes occupy take their literal form.
-ceq* ReadUnicode(read_context& rc, const std::vector<std::string>& items) {
+ceq* ReadUnicode(read_context& rc, const std::vector<std::string_view>& items) {
     list_builder list;
     for (size_t k = 0; k < items.size(); ++k) {
         const int64_t number = qxf::ItemToInt64(items[k]);
@@ -326,11 +328,12 @@ ceq* ReadUnicode(read_context& rc, const std::vector<std::string>& items) {
 }
 
 // "\W": byte pairs, lead byte first; an odd last byte is dropped.
-ceq* ReadDoubleByte(read_context& rc, const std::vector<std::string>& items) {
-    const bool variables = AutoStyleVariableEnabled();
-    const bool numbers = AutoStyleNumberEnabled();
+ceq* ReadDoubleByte(read_context& rc, const std::vector<std::string_view>& items) {
+    const ceqn_import_mgr::auto_styles& switches = rc.reader->GetAutoStyles();
+    const bool variables = switches.variables;
+    const bool numbers = switches.numbers;
     list_builder list;
-    for (const std::string& item : items) {
+    for (const std::string_view item : items) {
         for (size_t i = 0; i + 1 < item.size(); i += 2) {
             const uint32_t code =
                 static_cast<uint32_t>(static_cast<unsigned char>(item[i])) * 256 + static_cast<unsigned char>(item[i + 1]);
@@ -357,9 +360,9 @@ ceq* ReadDoubleByte(read_context& rc, const std::vector<std::string>& items) {
 }
 
 // "\S": symbol ids; an id outside the symbol table reads as '?'.
-ceq* ReadSymbols(read_context& rc, const std::vector<std::string>& items) {
+ceq* ReadSymbols(read_context& rc, const std::vector<std::string_view>& items) {
     list_builder list;
-    for (const std::string& item : items) {
+    for (const std::string_view item : items) {
         const int64_t id = qxf::ItemToInt64(item);
         const bool known = id >= 0 && id < static_cast<int64_t>(ceqn_table::kSymbolCount);
         ceq* node = known ? MakeChar(rc, 2, static_cast<uint32_t>(id)) : MakeChar(rc, 0, '?');
@@ -468,7 +471,7 @@ ceq* celem_char::ReadCharacters(ceqn_import_mgr* reader, uint32_t form, uint32_t
         if ((rc.block.mask & ceq::kFlagOwnFace) != 0) {
             rc.hasFace = reader->GetFontName(rc.block.fontIndex, rc.face);
         }
-        std::vector<std::string> items;
+        std::vector<std::string_view>& items = reader->CharacterItems();
         reader->ReadList('(', ')', items);
         switch (form) {
             case 0: return ReadPlain(rc, items);

@@ -26,6 +26,11 @@ public:
     void Open(const void* block, uint32_t length);  // throws 3 for a null block; a length of 0 is accepted
     bool IsOpen() const { return block_ != nullptr; }
     uint32_t GetPosition() const { return position_; }
+    // The block and its length, for readers that scan it in place; they move the position with SetPosition
+    // (held to the length).
+    const unsigned char* GetBlock() const { return block_; }
+    uint32_t GetLength() const { return length_; }
+    void SetPosition(uint32_t position) { position_ = position < length_ ? position : length_; }
 
     void Reset() override;
     void Rewind() override;

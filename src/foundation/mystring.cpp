@@ -90,7 +90,9 @@ uint32_t mystring::Hash() const {
 }
 
 void mystring::Empty() {
-    GetVM().Free(text_);
+    if (text_ != nullptr) {
+        GetVM().Free(text_);
+    }
     Reset();
 }
 
@@ -180,6 +182,13 @@ bool mystring::SetString(const char* text) {
 }
 
 bool mystring::AppendRaw(const void* bytes, size_t n) {
+    if (text_ != nullptr && n <= static_cast<size_t>(capacity_ - length_)) {
+        // Room enough: the block stays where it is, so even bytes of this string's own text are copied right.
+        std::memmove(text_ + length_, bytes, n);
+        length_ += static_cast<uint32_t>(n);
+        hashValid_ = false;
+        return true;
+    }
     CheckedSum(length_, n);
     size_t offset = 0;
     const bool alias = AliasesText(bytes);
@@ -215,6 +224,11 @@ bool mystring::Append(const char* text) {
 }
 
 bool mystring::AppendChar(char c) {
+    if (length_ < capacity_) {
+        text_[length_++] = c;
+        hashValid_ = false;
+        return true;
+    }
     return AppendRaw(&c, 1);
 }
 

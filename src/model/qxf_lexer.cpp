@@ -5,25 +5,50 @@
 #include "foundation/myvm.h"
 #include "model/qxf_tokens.h"
 
-unsigned char qxf_lexer::GetByte() {
+void qxf_lexer::SetStream(myinputstream* stream) {
+    stream_ = stream;
+    depth_ = 0;
+    block_ = dynamic_cast<mybufferinputstream*>(stream);
+    if (block_ != nullptr && block_->IsOpen()) {
+        blockBytes_ = block_->GetBlock();
+        blockLength_ = block_->GetLength();
+    } else {
+        block_ = nullptr;
+        blockBytes_ = nullptr;
+        blockLength_ = 0;
+    }
+    StreamChanged();
+}
+
+unsigned char qxf_lexer::GetByteFromStream() {
     if (stream_ == nullptr) {
         throw kQxErrStreamNotOpen;
     }
     return static_cast<unsigned char>(stream_->GetByte());
 }
 
-unsigned char qxf_lexer::PeekByte() {
+unsigned char qxf_lexer::PeekByteFromStream() {
     if (stream_ == nullptr) {
         throw kQxErrStreamNotOpen;
     }
     return static_cast<unsigned char>(stream_->PeekByte());
 }
 
-bool qxf_lexer::HasMore() const { return stream_ != nullptr && stream_->Remaining() > 0; }
-
 uint32_t qxf_lexer::SkipBlanks() {
     if (stream_ == nullptr) {
         throw kQxErrStreamNotOpen;
+    }
+    if (block_ != nullptr) {
+        const uint32_t from = block_->GetPosition();
+        uint32_t at = from;
+        while (at < blockLength_ && qxf::IsBlankByte(blockBytes_[at])) {
+            ++at;
+        }
+        block_->SetPosition(at);
+        if (at == from && at >= blockLength_) {
+            throw kQxErrReadPastEnd;  // at the very end with no blank skipped
+        }
+        return at - from;
     }
     uint32_t count = 0;
     for (;;) {
@@ -48,6 +73,16 @@ void qxf_lexer::ReadControlWord(std::string& word) {
     if (GetByte() != '\\') {
         throw kQxErrFormat;
     }
+    if (block_ != nullptr) {
+        const uint32_t from = block_->GetPosition() - 1;
+        uint32_t at = from + 1;
+        while (at < blockLength_ && qxf::IsAsciiLetter(blockBytes_[at])) {
+            ++at;
+        }
+        block_->SetPosition(at);
+        word.assign(reinterpret_cast<const char*>(blockBytes_) + from, at - from);
+        return;
+    }
     word.push_back('\\');
     while (HasMore() && qxf::IsAsciiLetter(PeekByte())) {
         word.push_back(static_cast<char>(GetByte()));
@@ -60,50 +95,113 @@ void qxf_lexer::ReadControlWord(mystring& word) {
     word.Assign(text.data(), text.size());
 }
 
-uint32_t qxf_lexer::ReadList(char open, char close, std::vector<std::string>& items) {
-    items.clear();
+void qxf_lexer::ReadListBytes(char open, char close) {
+    listBytes_.clear();
+    listEnds_.clear();
     SkipBlanks();
     if (GetByte() != static_cast<unsigned char>(open)) {
         throw kQxErrFormat;
     }
-    items.emplace_back();
+    const auto closing = static_cast<unsigned char>(close);
+    if (block_ != nullptr) {
+        // In place: copy the stretches between specials at once.
+        uint32_t at = block_->GetPosition();
+        for (;;) {
+            uint32_t stop = at;
+            while (stop < blockLength_ && !qxf::IsSpecial(blockBytes_[stop]) && blockBytes_[stop] != closing) {
+                ++stop;
+            }
+            listBytes_.append(reinterpret_cast<const char*>(blockBytes_) + at, stop - at);
+            if (stop >= blockLength_) {
+                block_->SetPosition(stop);
+                throw kQxErrReadPastEnd;
+            }
+            const unsigned char c = blockBytes_[stop];
+            at = stop + 1;
+            if (c == closing) {
+                break;
+            }
+            if (c == ',') {
+                listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
+                continue;
+            }
+            if (c == '\\') {
+                if (at >= blockLength_) {
+                    block_->SetPosition(at);
+                    throw kQxErrReadPastEnd;
+                }
+                if (qxf::IsSpecial(blockBytes_[at])) {
+                    listBytes_.push_back(static_cast<char>(blockBytes_[at]));
+                    ++at;
+                    continue;
+                }
+            }
+            listBytes_.push_back(static_cast<char>(c));
+        }
+        block_->SetPosition(at);
+        listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
+        return;
+    }
     for (;;) {
         const unsigned char c = GetByte();
-        if (c == static_cast<unsigned char>(close)) {
+        if (c == closing) {
             break;
         }
         if (c == ',') {
-            items.emplace_back();
+            listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
             continue;
         }
         if (c == '\\') {
             const unsigned char n = PeekByte();
             if (qxf::IsSpecial(n)) {
                 GetByte();
-                items.back().push_back(static_cast<char>(n));
+                listBytes_.push_back(static_cast<char>(n));
                 continue;
             }
         }
-        items.back().push_back(static_cast<char>(c));
+        listBytes_.push_back(static_cast<char>(c));
+    }
+    listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
+}
+
+uint32_t qxf_lexer::ReadList(char open, char close, std::vector<std::string_view>& items) {
+    items.clear();
+    ReadListBytes(open, close);
+    uint32_t from = 0;
+    for (const uint32_t end : listEnds_) {
+        items.emplace_back(listBytes_.data() + from, end - from);
+        from = end;
+    }
+    return static_cast<uint32_t>(items.size());
+}
+
+uint32_t qxf_lexer::ReadList(char open, char close, std::vector<std::string>& items) {
+    items.clear();
+    ReadListBytes(open, close);
+    uint32_t from = 0;
+    for (const uint32_t end : listEnds_) {
+        items.emplace_back(listBytes_.data() + from, end - from);
+        from = end;
     }
     return static_cast<uint32_t>(items.size());
 }
 
 uint32_t qxf_lexer::ReadList(char open, char close, myclassarray<mystring>& items) {
-    std::vector<std::string> raw;
-    ReadList(open, close, raw);
+    ReadListBytes(open, close);
     items.RemoveAll();
-    for (const std::string& text : raw) {
+    uint32_t from = 0;
+    for (const uint32_t end : listEnds_) {
         mystring* item = new mystring();
         try {
-            item->Assign(text.data(), text.size());
+            item->Assign(listBytes_.data() + from, end - from);
             items.Append(item);
         } catch (...) {
             delete item;
             throw;
         }
+        from = end;
     }
-    return static_cast<uint32_t>(raw.size());
+    return static_cast<uint32_t>(listEnds_.size());
 }
 
 void qxf_lexer::ReadNumber(const mystring& item, mystring& out) {

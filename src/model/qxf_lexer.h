@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/myclassarray.h"
+#include "foundation/myinputstream.h"
 #include "foundation/mystring.h"
-
-class myinputstream;
 
 class qxf_lexer {
 public:
@@ -22,16 +22,37 @@ public:
 
     // The stream being read (not owned); null outside a read.
     myinputstream* GetStream() const { return stream_; }
-    void SetStream(myinputstream* stream) {
-        stream_ = stream;
-        depth_ = 0;
-    }
+    // A stream over a memory block is read in place; its position follows every byte read. The block must stay
+    // as it is while the stream is set.
+    void SetStream(myinputstream* stream);
 
     // The next byte, consumed or not (throws 3 without a stream, 4 at the end).
-    unsigned char GetByte();
-    unsigned char PeekByte();
+    unsigned char GetByte() {
+        if (block_ != nullptr) {
+            const uint32_t at = block_->GetPosition();
+            if (at < blockLength_) {
+                block_->SetPosition(at + 1);
+                return blockBytes_[at];
+            }
+        }
+        return GetByteFromStream();
+    }
+    unsigned char PeekByte() {
+        if (block_ != nullptr) {
+            const uint32_t at = block_->GetPosition();
+            if (at < blockLength_) {
+                return blockBytes_[at];
+            }
+        }
+        return PeekByteFromStream();
+    }
     // True when bytes remain (false without a stream).
-    bool HasMore() const;
+    bool HasMore() const {
+        if (block_ != nullptr) {
+            return block_->GetPosition() < blockLength_;
+        }
+        return stream_ != nullptr && stream_->Remaining() > 0;
+    }
 
     // Skips space, tab, CR and LF and returns how many. At the very end of the text with no blank skipped the
     // end error (4) passes; after at least one blank the count is returned.
@@ -44,6 +65,8 @@ public:
     // Items are split at unescaped commas and their escapes resolved; there is always at least one item.
     uint32_t ReadList(char open, char close, myclassarray<mystring>& items);
     uint32_t ReadList(char open, char close, std::vector<std::string>& items);
+    // The same into views of the lexer's own storage, valid until the next list is read.
+    uint32_t ReadList(char open, char close, std::vector<std::string_view>& items);
     // Validates a number item and returns it without blanks; throws 5 when malformed.
     static void ReadNumber(const mystring& item, mystring& out);
     // Empty or all blanks (NUL counts as blank).
@@ -87,7 +110,22 @@ public:
         qxf_lexer* lexer_;
     };
 
+protected:
+    // Called whenever a stream is set, for what a reader keeps for the length of one read.
+    virtual void StreamChanged() {}
+
 private:
+    unsigned char GetByteFromStream();
+    unsigned char PeekByteFromStream();
+    // Reads a list's items into listBytes_, each item's end into listEnds_.
+    void ReadListBytes(char open, char close);
+
     myinputstream* stream_ = nullptr;
+    // The stream when it reads a memory block, with its block and length.
+    mybufferinputstream* block_ = nullptr;
+    const unsigned char* blockBytes_ = nullptr;
+    uint32_t blockLength_ = 0;
     uint32_t depth_ = 0;
+    std::string listBytes_;
+    std::vector<uint32_t> listEnds_;
 };

@@ -8,6 +8,7 @@
 #include "foundation/myinputstream.h"
 #include "foundation/myvm.h"
 #include "model/ceq.h"
+#include "model/ceqn.h"
 #include "model/qxf_elements.h"
 #include "model/qxf_templates.h"
 #include "model/qxf_tokens.h"
@@ -27,8 +28,8 @@ void AsFormatError(F&& f) {
     }
 }
 
-int32_t Int(const std::string& item) { return qxf::ItemToInt(item); }
-float Real(const std::string& item) { return qxf::ItemToFloat(item); }
+int32_t Int(std::string_view item) { return qxf::ItemToInt(item); }
+float Real(std::string_view item) { return qxf::ItemToFloat(item); }
 
 bool Contains(std::string_view text, std::string_view part, size_t* at = nullptr) {
     const size_t pos = text.find(part);
@@ -51,6 +52,7 @@ uint16_t ClampChannel(int64_t v) {
 // The registered element readers: words such as "\T" and the one-byte marks '&', '|' and '#'.
 struct reader_entry {
     char word[12];
+    size_t length;
     ceqn_import_mgr::element_reader reader;
 };
 constexpr uint32_t kMaxReaders = 48;
@@ -117,6 +119,16 @@ void ceqn_import_mgr::AddFont(int64_t id, const std::string& face) {
     *head = record;
 }
 
+const ceqn_import_mgr::auto_styles& ceqn_import_mgr::GetAutoStyles() {
+    if (!autoStylesRead_) {
+        autoStyles_.functions = AutoStyleFunctionEnabled();
+        autoStyles_.variables = AutoStyleVariableEnabled();
+        autoStyles_.numbers = AutoStyleNumberEnabled();
+        autoStylesRead_ = true;
+    }
+    return autoStyles_;
+}
+
 // ---- Registry of element readers ----
 
 bool ceqn_import_mgr::RegisterElementReader(const char* word, element_reader reader) {
@@ -148,13 +160,17 @@ bool ceqn_import_mgr::RegisterElementReader(const char* word, element_reader rea
         return false;
     }
     std::memcpy(free->word, word, length + 1);
+    free->length = length;
     free->reader = reader;
     return true;
 }
 
 ceqn_import_mgr::element_reader ceqn_import_mgr::FindElementReader(const char* word, size_t length) {
+    if (word == nullptr || length == 0) {
+        return nullptr;
+    }
     for (const reader_entry& e : g_readers) {
-        if (e.word[0] != '\0' && std::strlen(e.word) == length && std::memcmp(e.word, word, length) == 0) {
+        if (e.length == length && e.word[0] == word[0] && std::memcmp(e.word, word, length) == 0) {
             return e.reader;
         }
     }
@@ -578,7 +594,7 @@ void ceqn_import_mgr::ReadAttributes(ceq_attrib& attrib, uint32_t mask) {
     attrib.color = 0;
     attrib.background = 0;
     attrib.mask = 0;
-    std::vector<std::string>& items = attributeItems_;
+    std::vector<std::string_view>& items = attributeItems_;
     ReadList('[', ']', items);
     uint32_t flags = 0;
     AsFormatError([&] {

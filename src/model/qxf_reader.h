@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/mystring.h"
@@ -69,9 +70,23 @@ public:
     static bool RegisterElementReader(const char* word, element_reader reader);
     static element_reader FindElementReader(const char* word, size_t length);
 
+    // The automatic style switches of characters, looked up once per read.
+    struct auto_styles {
+        bool functions = false;
+        bool variables = false;
+        bool numbers = false;
+    };
+    const auto_styles& GetAutoStyles();
+
+    // List storage the character readers reuse (they do not nest); the items view the lexer's list bytes.
+    std::vector<std::string_view>& CharacterItems() { return characterItems_; }
+
     // Parts of a read, exposed for tests.
     void ReadInformation();
     void ReadSettings();
+
+protected:
+    void StreamChanged() override { autoStylesRead_ = false; }
 
 private:
     struct font_t {
@@ -94,7 +109,10 @@ private:
 
     font_t* fontHeads_[kFontBuckets] = {};
     std::vector<std::string> items_;            // reused by the settings item readers
-    std::vector<std::string> attributeItems_;   // reused by ReadAttributes
+    std::vector<std::string_view> attributeItems_;  // reused by ReadAttributes
+    std::vector<std::string_view> characterItems_;
+    auto_styles autoStyles_;
+    bool autoStylesRead_ = false;
 };
 
 // Converts an RGB item of a \COLOR line: an integer 0-65535, or with a '.' a fraction of 1 scaled to 65535.

@@ -21,19 +21,21 @@ bool IsBlankItem(std::string_view item) {
     return true;
 }
 
-std::string ValidateNumber(std::string_view item) {
-    std::string out;
-    out.reserve(item.size());
+namespace {
+
+// Checks a number item as ValidateNumber does and writes it without its blanks to `out`, which has room for the
+// whole item; returns the length written.
+size_t CompactNumberItem(std::string_view item, char* out) {
+    size_t length = 0;
     bool digit = false;
     bool dot = false;
     bool minus = false;
     for (const char c : item) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (IsBlankByte(b)) {
-            continue;
-        }
         if (b >= '0' && b <= '9') {
             digit = true;
+        } else if (IsBlankByte(b)) {
+            continue;
         } else if (b == '.') {
             if (dot) {
                 throw kQxErrBadNumber;
@@ -47,11 +49,19 @@ std::string ValidateNumber(std::string_view item) {
         } else {
             throw kQxErrBadNumber;
         }
-        out.push_back(c);
+        out[length++] = c;
     }
     if (!digit) {
         throw kQxErrBadNumber;
     }
+    return length;
+}
+
+}  // namespace
+
+std::string ValidateNumber(std::string_view item) {
+    std::string out(item.size(), '\0');
+    out.resize(CompactNumberItem(item, out.data()));
     return out;
 }
 
@@ -103,7 +113,14 @@ double ScanReal(std::string_view text) {
     return value;
 }
 
-int64_t ItemToInt64(std::string_view item) { return ScanInteger(ValidateNumber(item)); }
+int64_t ItemToInt64(std::string_view item) {
+    // Number items are short: they are checked on the stack.
+    char compact[64];
+    if (item.size() <= sizeof compact) {
+        return ScanInteger(std::string_view(compact, CompactNumberItem(item, compact)));
+    }
+    return ScanInteger(ValidateNumber(item));
+}
 
 int32_t ItemToInt(std::string_view item) {
     const int64_t v = ItemToInt64(item);
