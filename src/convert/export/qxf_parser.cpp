@@ -380,31 +380,41 @@ std::string_view ScanGroup(int32_t kind, std::string_view text, size_t& pos) {
 
 }  // namespace
 
-void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out) {
-    out.clear();
-    size_t i = 0;
+bool CMlQxfParser::ScanCommand(std::string_view text, size_t& pos, QxfCommand& command) {
+    size_t i = pos;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\\') {
-            // Filled in place: a command built aside and copied in costs more than the scan.
-            QxfCommand& command = out.emplace_back();
-            size_t pos = i + 1;
-            SkipName(text, pos);
-            command.Info.Name = text.substr(i, pos - i);
-            command.Info.Options = ScanGroup(3, text, pos);
-            command.Info.Parameters = ScanGroup(1, text, pos);
-            command.Info.Body = ScanGroup(2, text, pos);
-            command.Text = text.substr(i, pos - i);
-            i = pos;
-        } else if (c == '&' || c == '#' || c == '|') {
-            QxfCommand& command = out.emplace_back();
-            command.Text = text.substr(i, 1);
-            command.Info.Name = command.Text;
-            ++i;
-        } else {
-            ++i;
+            size_t at = i + 1;
+            SkipName(text, at);
+            command.Info.Name = text.substr(i, at - i);
+            command.Info.Options = ScanGroup(3, text, at);
+            command.Info.Parameters = ScanGroup(1, text, at);
+            command.Info.Body = ScanGroup(2, text, at);
+            command.Text = text.substr(i, at - i);
+            pos = at;
+            return true;
         }
+        if (c == '&' || c == '#' || c == '|') {
+            command.Text = text.substr(i, 1);
+            command.Info = QxfCommandInfo{};
+            command.Info.Name = command.Text;
+            pos = i + 1;
+            return true;
+        }
+        ++i;
     }
+    pos = i;
+    return false;
+}
+
+void CMlQxfParser::SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out) {
+    out.clear();
+    size_t pos = 0;
+    // Filled in place: a command built aside and copied in costs more than the scan.
+    while (ScanCommand(text, pos, out.emplace_back())) {
+    }
+    out.pop_back();
 }
 
 std::vector<std::string_view> CMlQxfParser::SplitCommands(std::string_view text) {

@@ -127,6 +127,8 @@ public:
     static std::vector<std::string_view> SplitParameters(std::string_view text);
     // The same splits into a caller's list (emptied first), so a reader can reuse its storage.
     static void SplitCommandsInto(std::string_view text, std::vector<QxfCommand>& out);
+    // The next command of the text from pos, which ends past it; false, with pos at the end, when none is left.
+    static bool ScanCommand(std::string_view text, size_t& pos, QxfCommand& command);
     static void SplitParametersInto(std::string_view text, std::vector<std::string_view>& out);
     // Leading blanks, a sign and digits, saturated to 32 bits; 0 when no digit follows.
     static int32_t ReadInt(std::string_view text);

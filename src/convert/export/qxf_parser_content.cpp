@@ -28,6 +28,71 @@ private:
 
 void Append(std::string& out, std::string_view item) { out.append(item.data(), item.size()); }
 
+// The commands of a content text read as the content reader asks for them, by their index in the text: only the
+// commands from the one being read to the furthest looked at are kept, so a long row needs no list of all of
+// them.
+class QxfCommandCursor {
+public:
+    QxfCommandCursor(std::string_view text, std::vector<QxfCommand>& window) : text_(text), window_(window) {
+        window_.clear();
+    }
+
+    // The command at `index`, or null past the last one. The pointer holds until the next call.
+    const QxfCommand* At(size_t index) {
+        while (index >= first_ + window_.size()) {
+            if (!CMlQxfParser::ScanCommand(text_, pos_, window_.emplace_back())) {
+                window_.pop_back();
+                return nullptr;
+            }
+        }
+        return &window_[index - first_];
+    }
+
+    // The commands before `index` are done with.
+    void Pass(size_t index) {
+        const size_t passed = index - first_;
+        if (passed >= kKeep && passed <= window_.size()) {
+            window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(passed));
+            first_ = index;
+        }
+    }
+
+private:
+    static constexpr size_t kKeep = 32;
+    std::string_view text_;
+    std::vector<QxfCommand>& window_;
+    size_t pos_ = 0;    // where the next command is scanned from
+    size_t first_ = 0;  // the index of window_[0]
+};
+
+// The content reader's command names.
+enum class QxfName : uint8_t { Other, T, B, M, A, C, W, S, U, SP, MS, MSA, MSD, MSH };
+
+QxfName QxfNameOf(std::string_view name) {
+    if (name.size() < 2 || name[0] != '\\') {
+        return QxfName::Other;
+    }
+    if (name.size() == 2) {
+        switch (name[1]) {
+        case 'T': return QxfName::T;
+        case 'B': return QxfName::B;
+        case 'M': return QxfName::M;
+        case 'A': return QxfName::A;
+        case 'C': return QxfName::C;
+        case 'W': return QxfName::W;
+        case 'S': return QxfName::S;
+        case 'u': return QxfName::U;
+        default: return QxfName::Other;
+        }
+    }
+    if (name == "\\SP") return QxfName::SP;
+    if (name == "\\MS") return QxfName::MS;
+    if (name == "\\MSA") return QxfName::MSA;
+    if (name == "\\MSD") return QxfName::MSD;
+    if (name == "\\MSH") return QxfName::MSH;
+    return QxfName::Other;
+}
+
 }  // namespace
 
 const std::vector<QxfTemplateFamily>& QxfTemplateFamilies() {
@@ -55,7 +120,7 @@ const std::vector<QxfTemplateFamily>& QxfTemplateFamilies() {
 bool CMlQxfParser::TemplateNumberOf(const QxfCommandInfo& info, bool& isTemplate, int32_t& number) const {
     isTemplate = false;
     number = 0;
-    if (info.Name != "\\T") {
+    if (info.Name.size() != 2 || info.Name[0] != '\\' || info.Name[1] != 'T') {
         return true;
     }
     if (info.Parameters.empty()) {
@@ -73,14 +138,23 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         Fail(MlErrIllegalQxf, "ReadContent");
         return false;
     }
-    // Each level keeps its list for the next content read at that level; deeper levels use their own.
-    std::vector<QxfCommand>& items = levelCommands_[static_cast<size_t>(depth_)];
-    SplitCommandsInto(text, items);
+    // Each level keeps its window of commands for the next content read at that level; deeper levels use their
+    // own.
+    QxfCommandCursor items(text, levelCommands_[static_cast<size_t>(depth_)]);
     int32_t strut = 0;
     size_t i = 0;
-    while (i < items.size()) {
-        const std::string_view item = items[i].Text;
-        const QxfCommandInfo& command = items[i].Info;
+    std::string base;
+    std::string pre;
+    std::string post;
+    for (;;) {
+        items.Pass(i);
+        const QxfCommand* at = items.At(i);
+        if (at == nullptr) {
+            break;
+        }
+        const QxfCommand current = *at;
+        const std::string_view item = current.Text;
+        const QxfCommandInfo& command = current.Info;
         if (item == "&") {
             if (!ReadAlign(container)) {
                 return false;
@@ -99,9 +173,9 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         if (!TemplateNumberOf(command, isTemplate, number)) {
             return false;
         }
-        std::string base;
-        std::string pre;
-        std::string post;
+        base.clear();
+        pre.clear();
+        post.clear();
         int32_t preCount = 0;
         int32_t postCount = 0;
         size_t next = i + 1;
@@ -109,36 +183,36 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
             Append(pre, item);
             preCount = 1;
             bool baseTaken = false;
-            for (; next < items.size(); ++next) {
+            for (const QxfCommand* following = items.At(next); following != nullptr; following = items.At(++next)) {
                 bool nextIsTemplate = false;
                 int32_t nextNumber = 0;
-                if (!TemplateNumberOf(items[next].Info, nextIsTemplate, nextNumber)) {
+                if (!TemplateNumberOf(following->Info, nextIsTemplate, nextNumber)) {
                     return false;
                 }
                 if (!baseTaken && postCount == 0 && nextIsTemplate && nextNumber >= 18 && nextNumber <= 20) {
-                    Append(pre, items[next].Text);
+                    Append(pre, following->Text);
                     ++preCount;
                 } else if (nextIsTemplate && nextNumber >= 15 && nextNumber <= 17) {
-                    Append(post, items[next].Text);
+                    Append(post, following->Text);
                     ++postCount;
                 } else if (!baseTaken && postCount == 0) {
-                    Append(base, items[next].Text);
+                    Append(base, following->Text);
                     baseTaken = true;
                 } else {
                     break;
                 }
             }
         } else {
-            for (; next < items.size(); ++next) {
+            for (const QxfCommand* following = items.At(next); following != nullptr; following = items.At(++next)) {
                 bool nextIsTemplate = false;
                 int32_t nextNumber = 0;
-                if (!TemplateNumberOf(items[next].Info, nextIsTemplate, nextNumber)) {
+                if (!TemplateNumberOf(following->Info, nextIsTemplate, nextNumber)) {
                     return false;
                 }
                 if (!nextIsTemplate || nextNumber < 15 || nextNumber > 17) {
                     break;
                 }
-                Append(post, items[next].Text);
+                Append(post, following->Text);
                 ++postCount;
             }
             if (postCount > 0) {
@@ -156,39 +230,54 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         // A single command.
         const std::string_view name = command.Name;
         bool ok = true;
-        if (name == "\\T") {
+        switch (QxfNameOf(name)) {
+        case QxfName::T:
             ok = ReadTemplate(command.Parameters, command.Options, command.Body, container);
-        } else if (name == "\\B") {
+            break;
+        case QxfName::B:
             ok = ReadBox(command.Body, container);
-        } else if (name == "\\M") {
+            break;
+        case QxfName::M:
             ok = ReadMultiBox(command.Parameters, command.Body, container);
-        } else if (name == "\\A") {
+            break;
+        case QxfName::A:
             ok = ReadAccent(command.Options, command.Parameters, command.Body, container);
-        } else if (name == "\\C") {
+            break;
+        case QxfName::C:
             ok = ReadCharacter(command.Options, command.Parameters, strut, container);
             strut = 0;
-        } else if (name == "\\W") {
+            break;
+        case QxfName::W:
             ok = ReadDoubleByteCharacter(command.Options, command.Parameters, strut, container);
-        } else if (name == "\\S") {
+            break;
+        case QxfName::S:
             ok = ReadSymbol(command.Options, command.Parameters, strut, container);
             strut = 0;
-        } else if (name == "\\u") {
+            break;
+        case QxfName::U:
             ok = ReadUnicode(command.Options, command.Parameters, strut, container);
             strut = 0;
-        } else if (name == "\\SP") {
+            break;
+        case QxfName::SP:
             ok = ReadSpace(command.Parameters, container);
-        } else if (name == "\\MS") {
+            break;
+        case QxfName::MS:
             strut = 1;
-        } else if (name == "\\MSA") {
+            break;
+        case QxfName::MSA:
             strut = 2;
-        } else if (name == "\\MSD") {
+            break;
+        case QxfName::MSD:
             strut = 3;
-        } else if (name == "\\MSH") {
+            break;
+        case QxfName::MSH: {
             const int32_t height = ReadInt(command.Parameters);
             if (height >= 3 && height <= 5) {
                 strut = height + 1;
             }
-        } else {
+            break;
+        }
+        case QxfName::Other:
             if (GetVariantInfo().CommentForUnsupported && warningComment_) {
                 auto* comment = new (std::nothrow) CMlComment(std::string(kUnsupported) + " : " + std::string(name));
                 if (comment == nullptr) {
@@ -198,6 +287,7 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
                 container->AddChild(comment);
             }
             MlReportWarning(kUnsupported, std::string(name));
+            break;
         }
         if (!ok) {
             return false;
