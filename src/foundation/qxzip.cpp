@@ -55,6 +55,77 @@ uint32_t Crc32(const unsigned char* data, size_t length) {
     return static_cast<uint32_t>(crc);
 }
 
+voidpf DefaultZAlloc(voidpf, uInt items, uInt size) { return std::calloc(items, size); }
+
+void DefaultZFree(voidpf, voidpf block) { std::free(block); }
+
+bool UsesDefaultAllocator() {
+    return g_alloc.zeroed_alloc == &std::calloc && g_alloc.reallocate == &std::realloc && g_alloc.release == &std::free;
+}
+
+// The compressor's working state (about 256 KiB for a 32 KiB window) kept from one call to the next on each thread:
+// setting it up and clearing it cost far more than compressing a small equation, and giving it back to the heap
+// each time made the heap shrink and grow (page faults) on every export. Kept only while the default allocator is
+// in use, so that an installed allocator sees every block it gave back by the end of each call. A reset stream
+// compresses exactly as a new one does.
+class KeptCompressor {
+public:
+    KeptCompressor() = default;
+    KeptCompressor(const KeptCompressor&) = delete;
+    KeptCompressor& operator=(const KeptCompressor&) = delete;
+    ~KeptCompressor() { Drop(); }
+
+    // A stream ready for new input at `level`, or null when it cannot be set up.
+    z_stream* Take(int level) {
+        if (ready_ && level_ == level && deflateReset(&zs_) == Z_OK) {
+            return &zs_;
+        }
+        Drop();
+        std::memset(&zs_, 0, sizeof zs_);
+        // The default allocator's own functions: the state may outlive a change of the installed ones.
+        zs_.zalloc = &DefaultZAlloc;
+        zs_.zfree = &DefaultZFree;
+        if (deflateInit2(&zs_, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            return nullptr;
+        }
+        ready_ = true;
+        level_ = level;
+        return &zs_;
+    }
+
+    void Drop() {
+        if (ready_) {
+            deflateEnd(&zs_);
+            ready_ = false;
+        }
+    }
+
+private:
+    z_stream zs_{};
+    int level_ = 0;
+    bool ready_ = false;
+};
+
+thread_local KeptCompressor t_keptCompressor;
+
+// A compressor at `level` for one call: the thread's kept one under the default allocator, else a new stream that
+// the caller's ReleaseCompressor ends.
+z_stream* TakeCompressor(z_stream& own, int level) {
+    if (UsesDefaultAllocator()) {
+        return t_keptCompressor.Take(level);
+    }
+    std::memset(&own, 0, sizeof own);
+    own.zalloc = &ZAlloc;
+    own.zfree = &ZFree;
+    return deflateInit2(&own, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK ? &own : nullptr;
+}
+
+void ReleaseCompressor(z_stream* zs, z_stream& own) {
+    if (zs == &own) {
+        deflateEnd(&own);
+    }
+}
+
 }  // namespace
 
 qxzip_allocator qxzip_set_allocator(const qxzip_allocator& allocator) {
@@ -86,23 +157,25 @@ qxzip_holder* qxzip_compress_level(const void* data, size_t length, size_t* outL
     }
     const auto* in = static_cast<const unsigned char*>(data);
 
-    z_stream zs;
-    std::memset(&zs, 0, sizeof zs);
-    zs.zalloc = &ZAlloc;
-    zs.zfree = &ZFree;
-    if (level < 1 || level > 9 || deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (level < 1 || level > 9) {
         return nullptr;
     }
+    z_stream own;
+    z_stream* const stream = TakeCompressor(own, level);
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    z_stream& zs = *stream;
     // Raw DEFLATE may be longer than its input (an empty input still needs an end block): size the block from
     // the compressor's own bound, plus the 10 framing bytes and the trailing zero.
     const uint64_t bound = static_cast<uint64_t>(deflateBound(&zs, static_cast<uLong>(length))) + 10 + 1;
     if (bound > SIZE_MAX) {
-        deflateEnd(&zs);
+        ReleaseCompressor(stream, own);
         return nullptr;
     }
     qxzip_holder* holder = NewHolder(static_cast<size_t>(bound));
     if (holder == nullptr) {
-        deflateEnd(&zs);
+        ReleaseCompressor(stream, own);
         return nullptr;
     }
     unsigned char* out = holder->data;
@@ -131,7 +204,7 @@ qxzip_holder* qxzip_compress_level(const void* data, size_t length, size_t* outL
             rc = Z_BUF_ERROR;  // no progress: the bound was not enough (cannot happen with deflateBound)
         }
     }
-    deflateEnd(&zs);
+    ReleaseCompressor(stream, own);
     if (rc != Z_STREAM_END) {
         qxzip_free(holder);
         return nullptr;

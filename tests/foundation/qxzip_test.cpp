@@ -254,6 +254,29 @@ TEST(Qxzip, AllocationFailuresGiveNullAndLeakNothing) {
     }
 }
 
+// The compressor's state is kept between calls: whatever came before, at whatever level, a text packs to the bytes
+// a fresh compressor gives it (a counting allocator gets a fresh one each call, and it is all given back).
+TEST(Qxzip, KeptCompressorGivesTheBytesOfAFreshOne) {
+    const Bytes text = QxfLikeText(3000);
+    Bytes fresh;
+    {
+        CountingScope counting;
+        fresh = Compress(text);
+        EXPECT_EQ(Counting::live, 0u);
+        EXPECT_GT(Counting::calls, 2u) << "the compressor's state came from the installed allocator";
+    }
+    const Bytes first = Compress(text);
+    EXPECT_EQ(first, fresh);
+    Compress(RandomBytes(100000, 7));
+    size_t n = 0;
+    qxzip_holder* fast = qxzip_compress_level(text.data(), text.size(), &n, 1);
+    ASSERT_NE(fast, nullptr);
+    qxzip_free(fast);
+    Compress(QxfLikeText(70000));
+    EXPECT_EQ(Compress(text), fresh);
+    EXPECT_EQ(Compress({}), (Bytes{0x1F, 0x8B, 0x0A, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00}));
+}
+
 }  // namespace
 
 // Every level gives a container the reader takes; levels outside 1-9 are refused.
