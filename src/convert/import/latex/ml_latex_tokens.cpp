@@ -1,7 +1,8 @@
 // The LaTeX tokenizer: one element of a text at a time, with its command tables and the text routines the
 // command readers share.
 #include <algorithm>
-#include <span>
+#include <array>
+#include <vector>
 
 #include "convert/tree/ml_format.h"
 #include "convert/import/latex/ml_latex.h"
@@ -254,6 +255,53 @@ static_assert(std::all_of(std::begin(kCommands), std::end(kCommands),
 static_assert(std::all_of(std::begin(kEnclosures), std::end(kEnclosures),
                           [](const EnclosureRow& row) { return BeginsTableName(row.Open[0]); }));
 
+// The rows of a command table that may stand at a position of a text, found by the two bytes there: a row is
+// listed under the first two bytes of its name (a one-byte name under every second byte and under the end of the
+// text), in table order, so that the first row that matches is the one the whole table gives.
+class LatexTableLeadIndex {
+public:
+    template <class Row, size_t N, class NameOf>
+    LatexTableLeadIndex(const Row (&rows)[N], NameOf nameOf) {
+        static_assert(N <= 256);
+        for (size_t i = 0; i < N; ++i) {
+            const std::string_view name = nameOf(rows[i]);
+            const size_t lead = LeadSlot(name[0]);
+            if (name.size() >= 2) {
+                buckets_[lead * kSeconds + static_cast<unsigned char>(name[1])].push_back(static_cast<uint8_t>(i));
+                continue;
+            }
+            for (size_t second = 0; second < kSeconds; ++second) {
+                buckets_[lead * kSeconds + second].push_back(static_cast<uint8_t>(i));
+            }
+        }
+    }
+
+    // The rows that may stand at `at`, where a table name can begin.
+    const std::vector<uint8_t>& At(std::string_view text, size_t at) const {
+        const size_t second = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : kSeconds - 1;
+        return buckets_[LeadSlot(text[at]) * kSeconds + second];
+    }
+
+private:
+    static constexpr size_t kSeconds = 257;  // every byte, and the end of the text
+    static size_t LeadSlot(char c) { return c == '\\' ? 0 : c == '^' ? 1 : c == '_' ? 2 : 3; }
+
+    std::array<std::vector<uint8_t>, 4 * kSeconds> buckets_;
+};
+
+const LatexTableLeadIndex& DimensionCommandIndex() {
+    static const LatexTableLeadIndex index(kDimensionCommands, [](const CommandRow& row) { return row.Name; });
+    return index;
+}
+const LatexTableLeadIndex& CommandIndex() {
+    static const LatexTableLeadIndex index(kCommands, [](const CommandRow& row) { return row.Name; });
+    return index;
+}
+const LatexTableLeadIndex& EnclosureIndex() {
+    static const LatexTableLeadIndex index(kEnclosures, [](const EnclosureRow& row) { return row.Open; });
+    return index;
+}
+
 // The length units a dimension may end in, in the order they are tried.
 constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
 
@@ -395,7 +443,9 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
     const bool tableName = BeginsTableName(c);
 
     // 2. A command a dimension follows.
-    for (const CommandRow& row : tableName ? std::span(kDimensionCommands) : std::span<const CommandRow>()) {
+    static const std::vector<uint8_t> kNoRows;
+    for (const uint8_t r : tableName ? DimensionCommandIndex().At(text, start) : kNoRows) {
+        const CommandRow& row = kDimensionCommands[r];
         if (!MlStandsAt(text, start, row.Name)) {
             continue;
         }
@@ -420,7 +470,8 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
 
     // 3. A command of the command table; a row whose name is followed directly by a one-character argument gives
     // way to the rows after it (the name is then taken to be longer, as \vecx against "\vec").
-    for (const CommandRow& row : tableName ? std::span(kCommands) : std::span<const CommandRow>()) {
+    for (const uint8_t r : tableName ? CommandIndex().At(text, start) : kNoRows) {
+        const CommandRow& row = kCommands[r];
         if (!MlStandsAt(text, start, row.Name)) {
             continue;
         }
@@ -442,7 +493,8 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
     }
 
     // 4. An enclosure: an opening text, a body and its closing text.
-    for (const EnclosureRow& row : tableName ? std::span(kEnclosures) : std::span<const EnclosureRow>()) {
+    for (const uint8_t r : tableName ? EnclosureIndex().At(text, start) : kNoRows) {
+        const EnclosureRow& row = kEnclosures[r];
         if (!MlStandsAt(text, start, row.Open)) {
             continue;
         }
