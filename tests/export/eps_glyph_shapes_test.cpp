@@ -13,6 +13,7 @@
 #include "export/eps_fixture.h"
 #include "export/eps_pdf/epsf_glyph_shapes.h"
 #include "export/eps_pdf/epsf_pieces.h"
+#include "convert/tree/ml_xml.h"
 #include "export/svg/svg_writer.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
@@ -462,13 +463,14 @@ TEST_F(EpsGlyphTest, DegenerateExtensionsEndEveryLoop) {
         const std::string text = Draw(c.drawer, node.get(), c.r);
         EXPECT_LE(CountOf(text, " BUZ0sh\r"), 8u) << text;
         // The SVG writer places its pieces through the same assemblers.
-        CMlXMLDocument doc;
-        ASSERT_TRUE(doc.CreateByRoot("svg", std::string()));
+        csvg_document drawn;
         epsf_t item;
         item.rect = c.r;
         item.node = node.get();
         csvg_writer w(&eq);
-        csvg_drawers().stretchy[node->subtype](w, doc, doc.GetRootElement(), &eq, &item);
+        csvg_drawers().stretchy[node->subtype](w, drawn, drawn.GetRootElement(), &eq, &item);
+        CMlXMLDocument doc;
+        ASSERT_TRUE(drawn.CopyTo(doc));
         size_t pieces = 0;
         for (CMlXMLNode n = doc.GetRootElement().GetFirstChild(); !n.IsNull(); n = n.GetNextSibling()) {
             ++pieces;

@@ -105,14 +105,11 @@ std::string csvg_writer::FixCharacterReferences(std::string text) {
 
 bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::string& data, std::string& out) {
     out.clear();
-    CMlXMLDocument doc;
-    if (g_failDocumentCreation || equation == nullptr || !doc.CreateByRoot("svg", std::string())) {
+    if (g_failDocumentCreation || equation == nullptr) {
         return false;
     }
-    const CMlXMLElement root = doc.GetRootElement();
-    if (root.IsNull()) {
-        return false;
-    }
+    csvg_document doc;
+    const csvg_element root = doc.GetRootElement();
     myrect box;
     myrect ink;
     equation->GetBounds(box, ink);
@@ -142,7 +139,7 @@ bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::stri
     root.SetAttribute("width", Fixed3((x1 - x0) * rate / 100.0f) + "pt");
     root.SetAttribute("height", Fixed3((y1 - y0) * rate / 100.0f) + "pt");
 
-    CMlXMLElement drawing = root;
+    csvg_element drawing = root;
     if (x0 != 0 || y0 != 0) {
         drawing = doc.CreateElement("g");
         root.AppendChild(drawing);
@@ -152,14 +149,9 @@ bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::stri
     WriteGlyphDefinitions(doc, root);
     root.InsertFirstChild(doc.CreateComment("QXFDATA" + data));
 
-    std::string text = FixCharacterReferences(doc.GetXML(GetImpExpOption("MathMLImpIndentOutput", 1) != 0));
-    // The pretty printer starts with a line break.
-    text.erase(0, std::min(text.find_first_not_of("\r\n"), text.size()));
-    if (GetImpExpOption("SVGExportXMLHeader", 1) != 0) {
-        text.insert(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    }
-    out = std::move(text);
-    return true;
+    const std::string_view declaration =
+        GetImpExpOption("SVGExportXMLHeader", 1) != 0 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" : "";
+    return doc.Write(GetImpExpOption("MathMLImpIndentOutput", 1) != 0, declaration, out);
 }
 
 bool svg_write_equation(ceqn* equation, const std::string& data, std::string& out) {

@@ -16,7 +16,7 @@ namespace {
 // Writes each piece it is handed as one glyph element.
 class SvgPieceSink final : public epsf_piece_sink {
 public:
-    SvgPieceSink(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, const epsf_piece_set& p,
+    SvgPieceSink(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, const epsf_piece_set& p,
                  uint32_t colorId)
         : w_(w), doc_(doc), parent_(parent), face_(p.face.c_str()),
           size_(static_cast<float>(static_cast<double>(p.size) * kSvgPointsPerUnit)), color_(colorId) {}
@@ -26,8 +26,8 @@ public:
 
 private:
     csvg_writer& w_;
-    const CMlXMLDocument& doc_;
-    const CMlXMLElement& parent_;
+    const csvg_document& doc_;
+    const csvg_element& parent_;
     std::string face_;
     float size_;
     uint32_t color_;
@@ -42,7 +42,7 @@ epsf_piece_rules SvgRules() {
 }
 
 // Measures the pieces of an assembled node and writes each one where the shared assembler places it.
-void PlacePieces(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn& equation,
+void PlacePieces(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, ceqn& equation,
                  const myrect& r, const ceq* node, const uint32_t* rows, epsf_assembler kind) {
     const bool braces = kind == epsf_assembler::Brace || kind == epsf_assembler::HBrace;
     epsf_piece_set p;
@@ -60,12 +60,12 @@ std::string RowFace(ceqn& equation, uint32_t row) {
 }
 
 // The contour ring of n signs as one ellipse; the integral element's ring is moved left by its line width.
-void WriteRing(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn& equation,
+void WriteRing(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, ceqn& equation,
                const myrect& item, const ceq* node, uint32_t n, bool movedLeft) {
     const myrect g = epsf_integral_ring_rect(item, n, node->glyph.advance, epsf_integral_ring_size(equation, node));
     const uint32_t t = std::max<uint32_t>(ceq::RuleThicknessIndex(node), 1);
     const double cx = (static_cast<double>(g.left) + g.right) * 0.5 - (movedLeft ? t : 0);
-    const CMlXMLElement e = doc.CreateElement("ellipse");
+    const csvg_element e = doc.CreateElement("ellipse");
     parent.AppendChild(e);
     auto num = [](double v) { return csvg_writer::NumberText(static_cast<float>(v * kSvgPointsPerUnit)); };
     e.SetAttribute("cx", num(cx));
@@ -78,7 +78,7 @@ void WriteRing(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& p
 }
 
 // The circular arrow over n signs, at the given point size.
-void WriteArrow(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn& equation,
+void WriteArrow(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, ceqn& equation,
                 const myrect& item, const ceq* node, uint32_t n, bool clockwise, float pointSize) {
     const myrect g =
         epsf_integral_arrow_rect(item, n, node->glyph.advance, epsf_integral_ring_size(equation, node), clockwise);
@@ -207,17 +207,17 @@ void csvg_writer::WriteIntegral(const Doc& doc, const Elem& parent, ceqn* equati
 void csvg_install_glyph_drawers(csvg_drawer_table& table) {
     for (uint32_t slot : {3u, 4u, 5u, 6u, 7u, 8u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 33u, 34u, 39u,
                           40u, 41u, 42u}) {
-        table.stretchy[slot] = [](csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent,
+        table.stretchy[slot] = [](csvg_writer& w, const csvg_document& doc, const csvg_element& parent,
                                   ceqn* equation, const epsf_t* item) {
             w.DrawGlyphDelimiter(doc, parent, equation, item);
         };
     }
     for (uint32_t slot : {1u, 2u, 43u, 44u}) {
-        table.stretchy[slot] = [](csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent,
+        table.stretchy[slot] = [](csvg_writer& w, const csvg_document& doc, const csvg_element& parent,
                                   ceqn* equation, const epsf_t* item) {
             w.DrawIntegralSigns(doc, parent, equation, item);
         };
     }
-    table.integral = [](csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+    table.integral = [](csvg_writer& w, const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                         const epsf_t* item) { w.WriteIntegral(doc, parent, equation, item); };
 }

@@ -107,14 +107,14 @@ std::string OutlinePathData(const std::string& face, uint32_t style, uint32_t co
 
 }  // namespace
 
-void csvg_writer::WriteGlyphDefinitions(const CMlXMLDocument& doc, const CMlXMLElement& root) {
+void csvg_writer::WriteGlyphDefinitions(const csvg_document& doc, const csvg_element& root) {
     if (outlines_.empty()) {
         return;
     }
-    const CMlXMLElement defs = doc.CreateElement("defs");
+    const csvg_element defs = doc.CreateElement("defs");
     root.InsertFirstChild(defs);
     for (const OutlineGlyph& glyph : outlines_) {
-        const CMlXMLElement path = doc.CreateElement("path");
+        const csvg_element path = doc.CreateElement("path");
         defs.AppendChild(path);
         path.SetAttribute("id", glyph.id);
         path.SetAttribute("d", OutlinePathData(glyph.face, glyph.style, glyph.code));

@@ -1,4 +1,5 @@
 // Reading the equation back out of an SVG file the program wrote: the text of the comment that carries it.
+#include "convert/tree/ml_xml.h"
 #include "export/svg/svg_writer.h"
 
 namespace {

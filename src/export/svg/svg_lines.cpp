@@ -49,9 +49,9 @@ std::string csvg_writer::NewClipId() { return "clip" + std::to_string(clipPathCo
 namespace {
 
 // An open stroked path of the points: "d", "stroke-width", "stroke", "fill" none.
-void WriteStrokedPath(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, const epsf_point* p,
+void WriteStrokedPath(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, const epsf_point* p,
                       int32_t n, const std::string& strokeWidth, uint32_t colorId) {
-    const CMlXMLElement path = doc.CreateElement("path");
+    const csvg_element path = doc.CreateElement("path");
     parent.AppendChild(path);
     path.SetAttribute("d", PathData(p, n));
     path.SetAttribute("stroke-width", strokeWidth);
@@ -59,7 +59,7 @@ void WriteStrokedPath(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLEle
     path.SetAttribute("fill", "none");
 }
 
-void WriteBars(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void WriteBars(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                const epsf_t* item) {
     const float g = equation != nullptr ? equation->ApplyZoom(1.0f) : 32.0f;
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
@@ -76,7 +76,7 @@ void WriteBars(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& p
     }
 }
 
-void WriteStrokes(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, const epsf_t* item,
+void WriteStrokes(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, const epsf_t* item,
                   uint32_t subtype) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         epsf_point p[2];
@@ -86,7 +86,7 @@ void WriteStrokes(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement
     }
 }
 
-void WriteDivisions(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void WriteDivisions(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                     const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const epsf_division_hook hook = epsf_division_hook_of(equation, i->node);
@@ -155,7 +155,7 @@ namespace {
 
 // The SVG radical in its local frame, every length taken in points (the local unit times pfull), so that a pfull
 // of 0 divides nothing. The reversed radical is the mirror image about the item's right edge.
-void WriteRadicals(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void WriteRadicals(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                    const epsf_t* item, bool reversed) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const epsf_radical_operands o = epsf_radical_operands_of(equation, i->node, i->rect);
@@ -178,26 +178,26 @@ void WriteRadicals(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElemen
         // inside; the second keeps the foot of the tail square.
         const std::string outerId = w.NewClipId();
         const std::string innerId = w.NewClipId();
-        const CMlXMLElement defs = doc.CreateElement("defs");
+        const csvg_element defs = doc.CreateElement("defs");
         parent.AppendChild(defs);
         const epsf_point inner[9] = {at(t3, h4),          at(t3 + r1, h4 + h5), at(t3 + r3, 0),
                                      at(t3 + r2, H - t),  at(W, H - t),         at(W, H),
                                      at(r3, H),           at(r3, h4 + V),       at(0, h4)};
         const epsf_point outer[6] = {at(t3, 0), at(t3, h4), at(0, h4 + t3), at(0, H), at(W, H), at(W, 0)};
         for (const auto& [clipId, points, n] : {std::tuple{innerId, inner, 9}, std::tuple{outerId, outer, 6}}) {
-            const CMlXMLElement clip = doc.CreateElement("clipPath");
+            const csvg_element clip = doc.CreateElement("clipPath");
             clip.SetAttribute("id", clipId);
             defs.AppendChild(clip);
-            const CMlXMLElement path = doc.CreateElement("path");
+            const csvg_element path = doc.CreateElement("path");
             clip.AppendChild(path);
             path.SetAttribute("d", PathData(points, n));
         }
-        const CMlXMLElement group = doc.CreateElement("g");
+        const csvg_element group = doc.CreateElement("g");
         parent.AppendChild(group);
         group.SetAttribute("clip-path", "url(#" + outerId + ")");
         const std::string color = w.ColorText(i->node->color);
         auto stroke = [&](const epsf_point* p, double width) {
-            const CMlXMLElement path = doc.CreateElement("path");
+            const csvg_element path = doc.CreateElement("path");
             group.AppendChild(path);
             path.SetAttribute("clip-path", "url(#" + innerId + ")");
             path.SetAttribute("d", PathData(p, 3));
@@ -225,7 +225,7 @@ void csvg_writer::DrawRsqrt(const Doc& doc, const Elem& parent, ceqn* equation, 
 
 namespace {
 
-void WriteAngles(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, const epsf_t* item) {
+void WriteAngles(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         epsf_point p[6];
         const int32_t lines = epsf_angle_polylines(i->node->subtype, i->rect, p);
@@ -279,7 +279,7 @@ void csvg_writer::DrawArrows(const Doc& doc, const Elem& parent, ceqn* equation,
             // The left arrow, alone or as the lower figure of a stacked pair of arrows, keeps the EPS extent;
             // every other figure is outlined a tenth of a point wide.
             const bool leftArrow = subtype == 29 || (subtype >= 45 && subtype <= 47 && k == 1);
-            const CMlXMLElement path = doc.CreateElement("path");
+            const csvg_element path = doc.CreateElement("path");
             parent.AppendChild(path);
             path.SetAttribute("d", PathData(f.points.data() + start, f.end[k] - start));
             path.SetAttribute("stroke-width", leftArrow ? "0" : "0.1");
@@ -297,7 +297,7 @@ namespace {
 // A frame's style; false when the node carries none.
 std::string Num(float layout) { return csvg_writer::NumberText(layout * kSvgPointsPerUnitF); }
 
-void SetNumbers(const CMlXMLElement& e, std::initializer_list<std::pair<const char*, float>> attrs) {
+void SetNumbers(const csvg_element& e, std::initializer_list<std::pair<const char*, float>> attrs) {
     for (const auto& a : attrs) {
         e.SetAttribute(a.first, Num(a.second));
     }
@@ -392,7 +392,7 @@ void csvg_writer::DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equatio
         if (style == 0 || style == 3 || style == 4 || style == 5) {
             bar(L, B - full, W, full);
         }
-        CMlXMLElement e;
+        csvg_element e;
         if (style == 7) {
             e = doc.CreateElement("circle");
             parent.AppendChild(e);
@@ -419,7 +419,7 @@ void csvg_writer::DrawBoxFrame(const Doc& doc, const Elem& parent, ceqn* equatio
             e.SetAttribute("stroke", color);
             e.SetAttribute("fill", "none");
         } else if (!drawn) {
-            const CMlXMLElement p = doc.CreateElement("path");
+            const csvg_element p = doc.CreateElement("path");
             parent.AppendChild(p);
             p.SetAttribute("d", FormatPath("M # # L # # L # # L # # L # #  M # # L # # ",
                                            {L + h, T + h, L + h, B - h, R - h, B - h, R - h, T + h, L + h, T + h,
@@ -439,7 +439,7 @@ void csvg_writer::DrawBoxBackground(const Doc& doc, const Elem& parent, ceqn* eq
         return;
     }
     const float L = in.L, T = in.T, W = in.W, H = in.H, h = in.h;
-    CMlXMLElement e;
+    csvg_element e;
     if (style <= 6) {
         e = doc.CreateElement("rect");
         parent.AppendChild(e);
@@ -470,8 +470,8 @@ void csvg_writer::DrawBoxBackground(const Doc& doc, const Elem& parent, ceqn* eq
 
 namespace {
 
-template <void (csvg_writer::*Draw)(const CMlXMLDocument&, const CMlXMLElement&, ceqn*, const epsf_t*)>
-void Slot(csvg_writer& w, const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+template <void (csvg_writer::*Draw)(const csvg_document&, const csvg_element&, ceqn*, const epsf_t*)>
+void Slot(csvg_writer& w, const csvg_document& doc, const csvg_element& parent, ceqn* equation,
           const epsf_t* item) {
     (w.*Draw)(doc, parent, equation, item);
 }

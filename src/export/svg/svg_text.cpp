@@ -38,7 +38,7 @@ bool ValidXmlCharacter(char32_t c) {
 
 // The element attributes every glyph shares: size, face, position, bold and italic, fill. Returns the used-glyph
 // face (the face with its style suffixes).
-std::string SetGlyphAttributes(const CMlXMLElement& text, const std::string& face, float pointSize, float x, float y,
+std::string SetGlyphAttributes(const csvg_element& text, const std::string& face, float pointSize, float x, float y,
                                uint32_t style, const std::string& fill) {
     text.SetAttribute("font-size", csvg_writer::NumberText(pointSize));
     text.SetAttribute("font-family", svg_font_family(face));
@@ -57,7 +57,7 @@ std::string SetGlyphAttributes(const CMlXMLElement& text, const std::string& fac
     return used;
 }
 
-void AppendText(const CMlXMLDocument& doc, const CMlXMLElement& element, const std::string& text) {
+void AppendText(const csvg_document& doc, const csvg_element& element, const std::string& text) {
     if (!text.empty()) {
         element.AppendChild(doc.CreateTextNode(text));
     }
@@ -148,7 +148,7 @@ std::string svg_character_text(uint32_t code, std::string_view face, bool double
 
 // ---- Walk ----
 
-void csvg_writer::WriteElements(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WriteElements(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                                 const epsf_items& items) {
     if (equation == nullptr) {
         return;
@@ -156,7 +156,7 @@ void csvg_writer::WriteElements(const CMlXMLDocument& doc, const CMlXMLElement& 
     items.ForEach([&](const epsf_t* item) { WriteElement(doc, parent, equation, item); });
 }
 
-void csvg_writer::WriteElement(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WriteElement(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                                const epsf_t* item) {
     if (equation == nullptr || item == nullptr || item->node == nullptr) {
         return;
@@ -219,11 +219,11 @@ bool csvg_writer::DrawsOutline(const std::string& face, uint32_t unicode, bool c
     return embedOutlines_ || (unicode == 0 && !codeIsText && IsOwnFace(face));
 }
 
-void csvg_writer::WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float gx, float gy,
+void csvg_writer::WriteGlyph(const csvg_document& doc, const csvg_element& parent, float gx, float gy,
                              uint32_t code, const std::string& face, float pointSize, uint32_t style,
                              uint32_t colorId, uint32_t unicode, bool codeIsText) {
     if (DrawsOutline(face, unicode, codeIsText)) {
-        const CMlXMLElement use = doc.CreateElement("use");
+        const csvg_element use = doc.CreateElement("use");
         parent.AppendChild(use);
         use.SetAttribute("xlink:href", "#" + OutlineGlyphId(face, style, code));
         use.SetAttribute("transform", "translate(" + NumberText(gx) + " " + NumberText(gy) + ") scale(" +
@@ -231,7 +231,7 @@ void csvg_writer::WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& par
         use.SetAttribute("fill", ColorText(colorId));
         return;
     }
-    const CMlXMLElement text = doc.CreateElement("text");
+    const csvg_element text = doc.CreateElement("text");
     parent.AppendChild(text);
     const std::string used = SetGlyphAttributes(text, face, pointSize, gx, gy, style, ColorText(colorId));
     if (unicode != 0 && ValidXmlCharacter(unicode) && unicode >= 0x20) {
@@ -242,7 +242,7 @@ void csvg_writer::WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& par
     AddUsedGlyph(used, code);
 }
 
-void csvg_writer::WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, const myrect& target,
+void csvg_writer::WriteFittedGlyph(const csvg_document& doc, const csvg_element& parent, const myrect& target,
                                    const std::string& face, uint32_t style, float pointSize, uint8_t character,
                                    uint32_t colorId) {
     mychar glyph;
@@ -263,7 +263,7 @@ void csvg_writer::WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElemen
     const double gx = (target.left - glyph.bearing * r) * k / sx;
     const double gy = (target.bottom + glyph.bounds.top * sy + 1) * k / sy;
     if (DrawsOutline(face, 0, false)) {
-        const CMlXMLElement use = doc.CreateElement("use");
+        const csvg_element use = doc.CreateElement("use");
         parent.AppendChild(use);
         use.SetAttribute("xlink:href", "#" + OutlineGlyphId(face, style, character));
         use.SetAttribute("transform", "scale(" + NumberText(F(sx)) + " " + NumberText(F(sy)) + ") translate(" +
@@ -272,7 +272,7 @@ void csvg_writer::WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElemen
         use.SetAttribute("fill", ColorText(colorId));
         return;
     }
-    const CMlXMLElement text = doc.CreateElement("text");
+    const csvg_element text = doc.CreateElement("text");
     parent.AppendChild(text);
     const std::string used = SetGlyphAttributes(text, face, pointSize, F(gx), F(gy), style, ColorText(colorId));
     text.SetAttribute("transform", "scale(" + NumberText(F(sx)) + " " + NumberText(F(sy)) + ")");
@@ -280,9 +280,9 @@ void csvg_writer::WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElemen
     AddUsedGlyph(used, character);
 }
 
-void csvg_writer::WriteRect(const CMlXMLDocument& doc, const CMlXMLElement& parent, float rx, float ry, float rw,
+void csvg_writer::WriteRect(const csvg_document& doc, const csvg_element& parent, float rx, float ry, float rw,
                             float rh, uint32_t colorId) {
-    const CMlXMLElement rect = doc.CreateElement("rect");
+    const csvg_element rect = doc.CreateElement("rect");
     parent.AppendChild(rect);
     rect.SetAttribute("x", NumberText(rx));
     rect.SetAttribute("y", NumberText(ry));
@@ -296,7 +296,7 @@ void csvg_writer::WriteRect(const CMlXMLDocument& doc, const CMlXMLElement& pare
 
 // ---- Drawers ----
 
-void csvg_writer::WritePlainChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WritePlainChars(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                                   const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
@@ -309,7 +309,7 @@ void csvg_writer::WritePlainChars(const CMlXMLDocument& doc, const CMlXMLElement
     }
 }
 
-void csvg_writer::WriteSymbolChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WriteSymbolChars(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                                    const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
@@ -323,7 +323,7 @@ void csvg_writer::WriteSymbolChars(const CMlXMLDocument& doc, const CMlXMLElemen
     }
 }
 
-void csvg_writer::WriteLargeOperator(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WriteLargeOperator(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                                      const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
@@ -338,7 +338,7 @@ void csvg_writer::WriteLargeOperator(const CMlXMLDocument& doc, const CMlXMLElem
     }
 }
 
-void csvg_writer::WriteWideSymbol(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WriteWideSymbol(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                                   const epsf_t* item) {
     const mystring* slotFace = equation->GetFontName(equation->GetEffectiveSymbol(kWideSymbolRow).fontSlot);
     const std::string face = slotFace != nullptr ? std::string(slotFace->c_str(), slotFace->GetLength()) : "";
@@ -355,7 +355,7 @@ void csvg_writer::WriteWideSymbol(const CMlXMLDocument& doc, const CMlXMLElement
     }
 }
 
-void csvg_writer::WriteDoubleByteChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WriteDoubleByteChars(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                                        const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
@@ -365,7 +365,7 @@ void csvg_writer::WriteDoubleByteChars(const CMlXMLDocument& doc, const CMlXMLEl
         x = F((static_cast<double>(i->rect.left) - n->glyph.bearing) * k);
         y = F((static_cast<double>(i->rect.bottom) - static_cast<uint32_t>(n->glyph.descent) + 1) * k);
         const std::string face = FaceOf(equation, n);
-        const CMlXMLElement text = doc.CreateElement("text");
+        const csvg_element text = doc.CreateElement("text");
         parent.AppendChild(text);
         const std::string used = SetGlyphAttributes(text, face, equation->GetNodeSymbolPointSize(n), x, y,
                                                     equation->GetNodeFontStyle(n), ColorText(n->color));
@@ -374,7 +374,7 @@ void csvg_writer::WriteDoubleByteChars(const CMlXMLDocument& doc, const CMlXMLEl
     }
 }
 
-void csvg_writer::WriteAccent(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WriteAccent(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                               const epsf_t* item) {
     for (const epsf_t* i = item; i != nullptr && i->node != nullptr; i = i->next) {
         const ceq* n = i->node;
@@ -413,7 +413,7 @@ void csvg_writer::WriteAccent(const CMlXMLDocument& doc, const CMlXMLElement& pa
     }
 }
 
-void csvg_writer::WriteBox(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+void csvg_writer::WriteBox(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                            const epsf_t* item) {
     if (item == nullptr || item->node == nullptr || item->node->kind != ceq::kBox) {
         return;

@@ -1,5 +1,5 @@
-// The SVG export: one SVG 1.1 document in points, built as a DOM through the XML wrapper, whose root's first child
-// is a comment carrying the equation's "QXF." text. The body is drawn from the same draw items as the EPS text:
+// The SVG export: one SVG 1.1 document in points, built as a csvg_document tree (svg_tree.h), whose root's first
+// child is a comment carrying the equation's "QXF." text. The body is drawn from the same draw items as the EPS text:
 // one "text" element per character, symbol, operator and glyph accent, "rect" elements for box backgrounds,
 // underlines and bar accents, and the stretchy shapes, integrals and box-template backgrounds through a drawer
 // table that the shape writers fill. With the option "SVGExportEmbedQXFonts" on, the document carries SVG font
@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/tree/ml_xml.h"
 #include "export/eps_pdf/epsf_items.h"
+#include "export/svg/svg_tree.h"
 #include "foundation/myrect.h"
 #include "foundation/mystring.h"
 
@@ -37,7 +37,7 @@ struct csvg_glyph_use {
 };
 
 // A shape drawer: appends the elements of every item of the chain that starts at `item` to `parent`.
-using csvg_drawer = void (*)(csvg_writer& writer, const CMlXMLDocument& doc, const CMlXMLElement& parent,
+using csvg_drawer = void (*)(csvg_writer& writer, const csvg_document& doc, const csvg_element& parent,
                              ceqn* equation, const epsf_t* item);
 
 // The drawers the SVG shape writers provide: one slot per stretchy subtype, the box template's background and the
@@ -61,8 +61,8 @@ public:
     csvg_writer(const csvg_writer&) = delete;
     csvg_writer& operator=(const csvg_writer&) = delete;
 
-    // Builds the document of the collected items and serialises it into `out` (emptied first). False only when
-    // the XML document cannot be created; `out` is then empty.
+    // Builds the document of the collected items and serialises it into `out` (emptied first). False when the
+    // document cannot be created or written; `out` is then empty.
     bool Write(ceqn* equation, const epsf_items& items, const std::string& data, std::string& out);
 
     // "#rrggbb" in lower case of a colour id of the equation; black for a missing id; grey while the grey view
@@ -75,15 +75,15 @@ public:
 
     // ---- Walker and text emitters ----
     // Writes every chain of the container under `parent`, in the container's order.
-    void WriteElements(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+    void WriteElements(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                        const epsf_items& items);
     // Writes one chain by its first node's kind.
-    void WriteElement(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
+    void WriteElement(const csvg_document& doc, const csvg_element& parent, ceqn* equation, const epsf_t* item);
     // One glyph at (x, y) in points. With `unicode` (the character the glyph stands for, 0 when none is known) a
     // "text" element holding that character, its face named first and a generic family after; a code of one of
     // the program's own faces without a character, and every glyph while "SVGExportEmbedQXFonts" is on, is drawn
     // from the face's outline instead: a "use" of a "path" that the document's "defs" holds once.
-    void WriteGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, float x, float y, uint32_t code,
+    void WriteGlyph(const csvg_document& doc, const csvg_element& parent, float x, float y, uint32_t code,
                     const std::string& face, float pointSize, uint32_t style, uint32_t colorId,
                     uint32_t unicode = 0, bool codeIsText = false);
     // True when the glyph is drawn from its outline: every glyph while embedding, else a glyph of one of the
@@ -92,23 +92,23 @@ public:
     bool DrawsOutline(const std::string& face, uint32_t unicode, bool codeIsText) const;
     // One glyph stretched over the target rectangle (layout units): the element is scaled by the ratio of the
     // rectangle to the glyph's ink, its x and y given in the scaled space.
-    void WriteFittedGlyph(const CMlXMLDocument& doc, const CMlXMLElement& parent, const myrect& target,
+    void WriteFittedGlyph(const csvg_document& doc, const csvg_element& parent, const myrect& target,
                           const std::string& face, uint32_t style, float pointSize, uint8_t character,
                           uint32_t colorId);
     // A filled rectangle in points: x, y, width, height, stroke-width 0, stroke and fill of the colour.
-    void WriteRect(const CMlXMLDocument& doc, const CMlXMLElement& parent, float x, float y, float width, float height,
+    void WriteRect(const csvg_document& doc, const csvg_element& parent, float x, float y, float width, float height,
                    uint32_t colorId);
 
-    void WriteBox(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
-    void WritePlainChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
-    void WriteSymbolChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+    void WriteBox(const csvg_document& doc, const csvg_element& parent, ceqn* equation, const epsf_t* item);
+    void WritePlainChars(const csvg_document& doc, const csvg_element& parent, ceqn* equation, const epsf_t* item);
+    void WriteSymbolChars(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                           const epsf_t* item);
-    void WriteDoubleByteChars(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+    void WriteDoubleByteChars(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                               const epsf_t* item);
-    void WriteAccent(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation, const epsf_t* item);
-    void WriteLargeOperator(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+    void WriteAccent(const csvg_document& doc, const csvg_element& parent, ceqn* equation, const epsf_t* item);
+    void WriteLargeOperator(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                             const epsf_t* item);
-    void WriteWideSymbol(const CMlXMLDocument& doc, const CMlXMLElement& parent, ceqn* equation,
+    void WriteWideSymbol(const csvg_document& doc, const csvg_element& parent, ceqn* equation,
                          const epsf_t* item);
 
     // ---- Glyph definitions ----
@@ -117,14 +117,14 @@ public:
     // units of 1/1000 em, y down, its origin on the baseline.
     std::string OutlineGlyphId(const std::string& face, uint32_t style, uint32_t code);
     // With outline glyphs used: a "defs" first under the root holding one "path" per glyph.
-    void WriteGlyphDefinitions(const CMlXMLDocument& doc, const CMlXMLElement& root);
+    void WriteGlyphDefinitions(const csvg_document& doc, const csvg_element& root);
     const std::vector<csvg_glyph_use>& UsedGlyphs() const { return used_; }
 
     // ---- Line-drawn shapes (svg_lines.cpp) ----
     // Every drawer takes the first item of a chain and draws the items in chain order up to the first one without
     // a node; the points come from the shared geometry of the vector exports.
-    using Doc = CMlXMLDocument;
-    using Elem = CMlXMLElement;
+    using Doc = csvg_document;
+    using Elem = csvg_element;
     // "clip<n>" of the clip-path counter, which then counts one on.
     std::string NewClipId();
     void DrawVerticalLine(const Doc& doc, const Elem& parent, ceqn* equation, const epsf_t* item);

@@ -76,13 +76,14 @@ void Collect(const CMlXMLNode& parent, std::vector<SvgElement>& out) {
 }
 void DrawSvg(ceqn& eq, ceq* node, std::initializer_list<myrect> rects, SvgShapes& out,
            csvg_writer* writer = nullptr) {
-    ASSERT_TRUE(out.doc.CreateByRoot("svg", std::string()));
     Chain chain(node, rects);
     csvg_writer own(&eq);
     csvg_writer& w = writer != nullptr ? *writer : own;
     const csvg_drawer d = csvg_drawers().stretchy[node->subtype];
     ASSERT_NE(d, nullptr) << node->subtype;
-    d(w, out.doc, out.doc.GetRootElement(), &eq, chain.First());
+    csvg_document drawn;
+    d(w, drawn, drawn.GetRootElement(), &eq, chain.First());
+    ASSERT_TRUE(drawn.CopyTo(out.doc));
     out.elements.clear();
     Collect(out.doc.GetRootElement(), out.elements);
 }
@@ -411,9 +412,10 @@ public:
         ceq::AppendSiblings(content, frame);
         ceq::SetChildren(tmpl, content);
         Chain chain(tmpl, {box});
-        ASSERT_TRUE(out.doc.CreateByRoot("svg", std::string()));
         csvg_writer w(&eq);
-        csvg_drawers().boxBackground(w, out.doc, out.doc.GetRootElement(), &eq, chain.First());
+        csvg_document drawn;
+        csvg_drawers().boxBackground(w, drawn, drawn.GetRootElement(), &eq, chain.First());
+        ASSERT_TRUE(drawn.CopyTo(out.doc));
         out.elements.clear();
         Collect(out.doc.GetRootElement(), out.elements);
         ceq::DeleteTree(tmpl);
@@ -599,20 +601,22 @@ TEST_F(SvgLineTest, IntegralRingsAndArrows) {
     element->glyph.bearing = 10;
     element->glyph.bounds.Set(10, -1000, 390, 1000);
     SvgShapes e;
-    ASSERT_TRUE(e.doc.CreateByRoot("svg", std::string()));
     csvg_writer w(&eq);
     epsf_t item;
     item.rect = r;
     item.node = element;
-    csvg_drawers().integral(w, e.doc, e.doc.GetRootElement(), &eq, &item);
+    csvg_document drawnE;
+    csvg_drawers().integral(w, drawnE, drawnE.GetRootElement(), &eq, &item);
+    ASSERT_TRUE(drawnE.CopyTo(e.doc));
     Collect(e.doc.GetRootElement(), e.elements);
     ASSERT_GE(e.elements.size(), 2u);
     EXPECT_EQ(e.elements[0].name, "ellipse");
     EXPECT_NEAR(std::strtod(e.elements[0].Attr("cx").c_str(), nullptr), cx7 - t, 1e-4);
     element->subtype = 2;
     SvgShapes a;
-    ASSERT_TRUE(a.doc.CreateByRoot("svg", std::string()));
-    csvg_drawers().integral(w, a.doc, a.doc.GetRootElement(), &eq, &item);
+    csvg_document drawnA;
+    csvg_drawers().integral(w, drawnA, drawnA.GetRootElement(), &eq, &item);
+    ASSERT_TRUE(drawnA.CopyTo(a.doc));
     Collect(a.doc.GetRootElement(), a.elements);
     ASSERT_GE(a.elements.size(), 2u);
     EXPECT_NE(a.elements.back().Attr("transform").find("scale(0.006)"), std::string::npos);

@@ -255,8 +255,7 @@ TEST_F(SvgTest, DoubleByteTextIsOneCharacterWithTheNodesColour) {
 
 TEST_F(SvgTest, BarAccentOfKind22IsTwoRectangles) {
     ASSERT_TRUE(SvgOf("\\B{\\C(x)}"));
-    CMlXMLDocument doc;
-    ASSERT_TRUE(doc.CreateByRoot("svg", ""));
+    csvg_document doc;
     ceq* accent = celem_accent::Create(2, 22);
     accent->param = 16;
     epsf_t item;
@@ -266,7 +265,9 @@ TEST_F(SvgTest, BarAccentOfKind22IsTwoRectangles) {
     writer.WriteAccent(doc, doc.GetRootElement(), &eq, &item);
     ceq::DeleteTree(accent);
     SvgDocument out;
-    ASSERT_TRUE(out.Parse(doc.GetXML(false)));
+    std::string text;
+    ASSERT_TRUE(doc.Write(false, "", text));
+    ASSERT_TRUE(out.Parse(text));
     const std::vector<SvgElement> rects = out.Named("rect");
     ASSERT_EQ(rects.size(), 2u);
     for (const SvgElement& r : rects) {
@@ -300,8 +301,7 @@ TEST_F(SvgTest, BoxBackgroundsAndUnderline) {
 
 TEST_F(SvgTest, StretchyDownArrowWritesNothing) {
     ASSERT_TRUE(SvgOf("\\B{\\C(x)}"));
-    CMlXMLDocument doc;
-    ASSERT_TRUE(doc.CreateByRoot("svg", ""));
+    csvg_document doc;
     ceq* arrow = ceq::Create(ceq::kStretchy, 27, 0);
     epsf_t item;
     item.node = arrow;
@@ -309,7 +309,9 @@ TEST_F(SvgTest, StretchyDownArrowWritesNothing) {
     csvg_writer writer(&eq);
     writer.WriteElement(doc, doc.GetRootElement(), &eq, &item);
     ceq::DeleteTree(arrow);
-    EXPECT_TRUE(doc.GetRootElement().GetFirstChild().IsNull());
+    std::string text;
+    ASSERT_TRUE(doc.Write(false, "", text));
+    EXPECT_EQ(text, "<svg/>");
 }
 
 TEST_F(SvgTest, GreyViewMakesEveryColourGrey) {
@@ -370,8 +372,7 @@ namespace {
 
 TEST_F(SvgTest, FittedGlyphIsScaledOntoItsRectangle) {
     ASSERT_TRUE(SvgOf("\\B{\\C(x)}"));
-    CMlXMLDocument doc;
-    ASSERT_TRUE(doc.CreateByRoot("svg", ""));
+    csvg_document doc;
     mychar glyph;
     glyph.face = "QXTimes";
     glyph.style = 1;
@@ -388,7 +389,9 @@ TEST_F(SvgTest, FittedGlyphIsScaledOntoItsRectangle) {
     csvg_writer writer(&eq);
     writer.WriteFittedGlyph(doc, doc.GetRootElement(), target, "QXTimes", 1, 12, ')', 2);
     SvgDocument out;
-    ASSERT_TRUE(out.Parse(doc.GetXML(false)));
+    std::string text;
+    ASSERT_TRUE(doc.Write(false, "", text));
+    ASSERT_TRUE(out.Parse(text));
     // A glyph of the program's own face with no character of its own: its outline, stretched.
     const std::vector<SvgElement> uses = out.Named("use");
     ASSERT_EQ(uses.size(), 1u);

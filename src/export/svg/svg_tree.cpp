@@ -1,0 +1,420 @@
+// The SVG document tree and its two writers: the direct one for printable ASCII and the wrapper's serialiser for
+// anything else.
+#include "export/svg/svg_tree.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "convert/tree/ml_xml.h"
+#include "export/svg/svg_writer.h"
+
+namespace {
+
+bool g_svgTreeThroughWrapper = false;
+
+bool SvgTreePlainText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// Counts the bytes a serialisation takes, so that the text is written into a buffer of its final size.
+struct SvgTreeCounter {
+    size_t size = 0;
+    void Put(char) { ++size; }
+    void Put(std::string_view text) { size += text.size(); }
+    void Spaces(size_t n) { size += n; }
+};
+
+struct SvgTreeAppender {
+    std::string& out;
+    void Put(char c) { out.push_back(c); }
+    void Put(std::string_view text) { out.append(text); }
+    void Spaces(size_t n) { out.append(n, ' '); }
+};
+
+// Printable ASCII as the wrapper's serialiser escapes it: "&" and "<" everywhere, ">" in text, the double quote in
+// attribute values.
+template <class Sink>
+void PutSvgEscaped(Sink& sink, std::string_view text, bool attribute) {
+    size_t from = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char* replacement = nullptr;
+        if (c == '&') {
+            replacement = "&amp;";
+        } else if (c == '<') {
+            replacement = "&lt;";
+        } else if (c == '>' && !attribute) {
+            replacement = "&gt;";
+        } else if (c == '"' && attribute) {
+            replacement = "&quot;";
+        }
+        if (replacement != nullptr) {
+            sink.Put(text.substr(from, i - from));
+            sink.Put(std::string_view(replacement));
+            from = i + 1;
+        }
+    }
+    sink.Put(text.substr(from));
+}
+
+// csvg_writer::FixCharacterReferences in place: the text only shrinks, so no second buffer is needed.
+void FixSvgCharacterReferencesInPlace(std::string& text, size_t from) {
+    static constexpr std::string_view kEscaped = "&amp;##";
+    size_t at = text.find(kEscaped, from);
+    if (at == std::string::npos) {
+        return;
+    }
+    size_t write = at;
+    size_t read = at;
+    while (at != std::string::npos) {
+        if (at > read) {
+            std::memmove(&text[write], &text[read], at - read);
+            write += at - read;
+        }
+        size_t end = at + kEscaped.size();
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            ++end;
+        }
+        const bool ours = end > at + kEscaped.size() && end < text.size() && text[end] == ';';
+        const std::string_view put = ours ? std::string_view("&#") : kEscaped;
+        std::memmove(&text[write], put.data(), put.size());
+        write += put.size();
+        read = at + kEscaped.size();
+        at = text.find(kEscaped, read);
+    }
+    std::memmove(&text[write], &text[read], text.size() - read);
+    write += text.size() - read;
+    text.resize(write);
+}
+
+}  // namespace
+
+// ---- Nodes ----
+
+void csvg_element::SetAttribute(std::string_view name, std::string_view value) const {
+    if (doc_ != nullptr) {
+        doc_->SetAttribute(index_, name, value);
+    }
+}
+
+csvg_element csvg_element::AppendChild(const csvg_element& child) const {
+    if (doc_ == nullptr || child.doc_ != doc_ || !doc_->Attach(index_, child.index_, false)) {
+        return csvg_element();
+    }
+    return child;
+}
+
+csvg_element csvg_element::InsertFirstChild(const csvg_element& child) const {
+    if (doc_ == nullptr || child.doc_ != doc_ || !doc_->Attach(index_, child.index_, true)) {
+        return csvg_element();
+    }
+    return child;
+}
+
+csvg_document::csvg_document() {
+    nodes_.reserve(64);
+    NewNode(Kind::Element, "svg");
+}
+
+void csvg_document::WriteThroughWrapperForTests(bool on) { g_svgTreeThroughWrapper = on; }
+
+csvg_element csvg_document::GetRootElement() const { return csvg_element(const_cast<csvg_document*>(this), 0); }
+
+csvg_element csvg_document::CreateElement(std::string_view name) const {
+    return csvg_element(const_cast<csvg_document*>(this), NewNode(Kind::Element, name));
+}
+
+csvg_element csvg_document::CreateTextNode(std::string_view text) const {
+    return csvg_element(const_cast<csvg_document*>(this), NewNode(Kind::Text, text));
+}
+
+csvg_element csvg_document::CreateComment(std::string_view text) const {
+    return csvg_element(const_cast<csvg_document*>(this), NewNode(Kind::Comment, text));
+}
+
+uint64_t csvg_document::Keep(std::string_view text) const {
+    const uint64_t at = arena_.size();
+    arena_.append(text);
+    plain_ = plain_ && SvgTreePlainText(text);
+    return at;
+}
+
+uint32_t csvg_document::NameId(std::string_view name) const {
+    const std::string key(name);
+    const auto found = nameIds_.find(key);
+    if (found != nameIds_.end()) {
+        return found->second;
+    }
+    plain_ = plain_ && SvgTreePlainText(name);
+    const auto id = static_cast<uint32_t>(names_.size());
+    names_.push_back(key);
+    nameIds_.emplace(key, id);
+    return id;
+}
+
+uint32_t csvg_document::NewNode(Kind kind, std::string_view nameOrText) const {
+    Node node;
+    node.kind = kind;
+    if (kind == Kind::Element) {
+        node.name = NameId(nameOrText);
+    } else {
+        node.textAt = Keep(nameOrText);
+        node.textLength = static_cast<uint32_t>(nameOrText.size());
+    }
+    nodes_.push_back(node);
+    return static_cast<uint32_t>(nodes_.size() - 1);
+}
+
+void csvg_document::SetAttribute(uint32_t element, std::string_view name, std::string_view value) const {
+    if (nodes_[element].kind != Kind::Element) {
+        return;
+    }
+    const uint32_t id = NameId(name);
+    for (uint32_t a = nodes_[element].firstAttribute; a != kNone; a = attributes_[a].next) {
+        if (attributes_[a].name == id) {
+            attributes_[a].valueAt = Keep(value);
+            attributes_[a].valueLength = static_cast<uint32_t>(value.size());
+            return;
+        }
+    }
+    Attribute attribute;
+    attribute.name = id;
+    attribute.valueAt = Keep(value);
+    attribute.valueLength = static_cast<uint32_t>(value.size());
+    attributes_.push_back(attribute);
+    const auto index = static_cast<uint32_t>(attributes_.size() - 1);
+    Node& node = nodes_[element];
+    if (node.lastAttribute == kNone) {
+        node.firstAttribute = index;
+    } else {
+        attributes_[node.lastAttribute].next = index;
+    }
+    node.lastAttribute = index;
+}
+
+bool csvg_document::Attach(uint32_t parent, uint32_t child, bool first) const {
+    if (child == 0 || child == parent || nodes_[child].parent != kNone || nodes_[parent].kind != Kind::Element) {
+        return false;
+    }
+    Node& p = nodes_[parent];
+    Node& c = nodes_[child];
+    c.parent = parent;
+    if (p.firstChild == kNone) {
+        p.firstChild = p.lastChild = child;
+    } else if (first) {
+        c.next = p.firstChild;
+        p.firstChild = child;
+    } else {
+        nodes_[p.lastChild].next = child;
+        p.lastChild = child;
+    }
+    return true;
+}
+
+// ---- Writing ----
+
+// The wrapper's serialiser for trees of printable ASCII: with pretty printing every element starts on a new line,
+// indented two blanks a level, and an element whose content took more lines ends on a line of its own; a comment
+// gets its own line when an element stands beside it; text stays on its element's line.
+template <class Sink>
+void csvg_document::Serialise(bool prettyPrint, Sink& sink) const {
+    uint64_t line = 0;
+    bool started = false;
+    const auto newLine = [&] {
+        if (prettyPrint) {
+            if (started) {
+                sink.Put('\n');  // the line break the printer starts with is left out
+            }
+            started = true;
+            ++line;
+        }
+    };
+    const auto indent = [&](size_t level) {
+        if (prettyPrint) {
+            sink.Spaces(2 * level);
+        }
+    };
+    const auto hasElementSibling = [&](uint32_t index) {
+        const uint32_t parent = nodes_[index].parent;
+        if (parent == kNone) {
+            return false;
+        }
+        for (uint32_t n = nodes_[parent].firstChild; n != kNone; n = nodes_[n].next) {
+            if (n != index && nodes_[n].kind == Kind::Element) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The elements open on the way down, with the line each started on.
+    struct Open {
+        uint32_t index;
+        uint64_t line;
+    };
+    std::vector<Open> open;
+    std::vector<uint32_t> sorted;
+    uint32_t index = 0;
+    size_t level = 0;
+    while (true) {
+        const Node& node = nodes_[index];
+        bool descended = false;
+        switch (node.kind) {
+        case Kind::Element:
+            newLine();
+            indent(level);
+            open.push_back(Open{index, line});
+            sink.Put('<');
+            sink.Put(std::string_view(names_[node.name]));
+            // The serialiser writes the attributes in the order of their names.
+            sorted.clear();
+            for (uint32_t a = node.firstAttribute; a != kNone; a = attributes_[a].next) {
+                sorted.push_back(a);
+            }
+            std::sort(sorted.begin(), sorted.end(), [&](uint32_t x, uint32_t y) {
+                return names_[attributes_[x].name] < names_[attributes_[y].name];
+            });
+            for (const uint32_t a : sorted) {
+                sink.Put(' ');
+                sink.Put(std::string_view(names_[attributes_[a].name]));
+                sink.Put(std::string_view("=\""));
+                PutSvgEscaped(sink, Text(attributes_[a].valueAt, attributes_[a].valueLength), true);
+                sink.Put('"');
+            }
+            if (node.firstChild != kNone) {
+                sink.Put('>');
+                index = node.firstChild;
+                ++level;
+                descended = true;
+            } else {
+                sink.Put(std::string_view("/>"));
+                open.pop_back();
+            }
+            break;
+        case Kind::Text:
+            PutSvgEscaped(sink, Text(node.textAt, node.textLength), false);
+            break;
+        case Kind::Comment:
+            if (level == 0 || hasElementSibling(index)) {
+                newLine();
+                indent(level);
+            }
+            sink.Put(std::string_view("<!--"));
+            sink.Put(Text(node.textAt, node.textLength));
+            sink.Put(std::string_view("-->"));
+            break;
+        }
+        if (descended) {
+            continue;
+        }
+        // On to the next node, closing the elements whose content ends here.
+        uint32_t at = index;
+        while (at != 0 && nodes_[at].next == kNone) {
+            at = nodes_[at].parent;
+            --level;
+            if (!open.empty() && open.back().line != line) {
+                newLine();
+                indent(level);
+            }
+            open.pop_back();
+            sink.Put(std::string_view("</"));
+            sink.Put(std::string_view(names_[nodes_[at].name]));
+            sink.Put('>');
+        }
+        if (at == 0) {
+            return;
+        }
+        index = nodes_[at].next;
+    }
+}
+
+bool csvg_document::CopyTo(CMlXMLDocument& dom) const {
+    if (!dom.CreateByRoot("svg", std::string())) {
+        return false;
+    }
+    const auto copyAttributes = [&](const Node& node, const CMlXMLElement& element) {
+        for (uint32_t a = node.firstAttribute; a != kNone; a = attributes_[a].next) {
+            element.SetAttribute(names_[attributes_[a].name],
+                                 std::string(Text(attributes_[a].valueAt, attributes_[a].valueLength)));
+        }
+    };
+    const CMlXMLElement root = dom.GetRootElement();
+    if (root.IsNull()) {
+        return false;
+    }
+    copyAttributes(nodes_[0], root);
+    // Depth first, each node made, given its attributes and appended under its parent's copy.
+    struct Pending {
+        uint32_t index;
+        CMlXMLElement parent;
+    };
+    std::vector<Pending> stack;
+    for (uint32_t c = nodes_[0].firstChild; c != kNone; c = nodes_[c].next) {
+        stack.push_back(Pending{c, root});
+    }
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        const Pending item = stack.back();
+        stack.pop_back();
+        const Node& node = nodes_[item.index];
+        const std::string text(Text(node.textAt, node.textLength));
+        switch (node.kind) {
+        case Kind::Element: {
+            const CMlXMLElement element = dom.CreateElement(names_[node.name]);
+            if (element.IsNull() || item.parent.AppendChild(element).IsNull()) {
+                return false;
+            }
+            copyAttributes(node, element);
+            const size_t mark = stack.size();
+            for (uint32_t c = node.firstChild; c != kNone; c = nodes_[c].next) {
+                stack.push_back(Pending{c, element});
+            }
+            std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+            break;
+        }
+        case Kind::Text:
+            if (item.parent.AppendChild(dom.CreateTextNode(text)).IsNull()) {
+                return false;
+            }
+            break;
+        case Kind::Comment:
+            if (item.parent.AppendChild(dom.CreateComment(text)).IsNull()) {
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+bool csvg_document::WriteThroughWrapper(bool prettyPrint, std::string_view prefix, std::string& out) const {
+    out.clear();
+    CMlXMLDocument dom;
+    if (!CopyTo(dom)) {
+        return false;
+    }
+    std::string text = csvg_writer::FixCharacterReferences(dom.GetXML(prettyPrint));
+    if (text.empty()) {
+        return false;
+    }
+    // The pretty printer starts with a line break.
+    text.erase(0, std::min(text.find_first_not_of("\r\n"), text.size()));
+    out.reserve(prefix.size() + text.size());
+    out.append(prefix);
+    out.append(text);
+    return true;
+}
+
+bool csvg_document::Write(bool prettyPrint, std::string_view prefix, std::string& out) const {
+    if (!plain_ || g_svgTreeThroughWrapper) {
+        return WriteThroughWrapper(prettyPrint, prefix, out);
+    }
+    SvgTreeCounter counter;
+    Serialise(prettyPrint, counter);
+    out.clear();
+    out.reserve(prefix.size() + counter.size);
+    out.append(prefix);
+    SvgTreeAppender appender{out};
+    Serialise(prettyPrint, appender);
+    FixSvgCharacterReferencesInPlace(out, prefix.size());
+    return true;
+}
