@@ -254,7 +254,8 @@ constexpr size_t kMostKeptCommandBytes = 8 * 1024 * 1024;
 
 CMlQxfParser::CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warningComment)
     : variant_(variant), info_(&QxfGetVariantInfo(variant)), compactFormat_(compactFormat),
-      warningComment_(warningComment), levelItems_(kMaxContentDepth + 1) {
+      warningComment_(warningComment), levelItems_(kMaxContentDepth + 1),
+      levelScripts_(kMaxContentDepth + 1) {
     levelCommands_.swap(tKeptLevelCommands);
     levelCommands_.resize(kMaxContentDepth + 1);
 }

@@ -220,6 +220,12 @@ private:
     // the parameter lists of the templates being read.
     std::vector<std::vector<QxfCommand>> levelCommands_;
     std::vector<std::vector<std::string_view>> levelItems_;
+    // The script templates before and after a base, per level.
+    struct ScriptLists {
+        std::vector<QxfCommand> Pre;
+        std::vector<QxfCommand> Post;
+    };
+    std::vector<ScriptLists> levelScripts_;
     // Storage reused by the leaf readers (they do not nest) and by the attribute reader.
     std::vector<std::string_view> parameterItems_;
     mutable std::vector<std::string_view> attributeItems_;

@@ -221,10 +221,17 @@ const CMlAttribute* MlTreeStorage::Share(const CMlAttribute& record) {
         return lastShared_;
     }
     const uint64_t hash = HashMembers(record);
+    // Then the record last shared with the same low bits of the hash, before the table.
+    const CMlAttribute*& recent = recentShared_[hash % kRecentShared];
+    if (recent != nullptr && SameMembers(*recent, record)) {
+        lastShared_ = recent;
+        return lastShared_;
+    }
     const auto [first, last] = shared_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         if (SameMembers(*it->second, record)) {
             lastShared_ = it->second;
+            recent = lastShared_;
             return lastShared_;
         }
     }
@@ -235,6 +242,7 @@ const CMlAttribute* MlTreeStorage::Share(const CMlAttribute& record) {
     const CMlAttribute* copy = new (block) CMlAttribute(record);
     shared_.emplace(hash, copy);
     lastShared_ = copy;
+    recent = copy;
     return copy;
 }
 
@@ -263,6 +271,7 @@ void MlTreeStorage::Release() noexcept {
     adopted_.clear();
     shared_.clear();
     lastShared_ = nullptr;
+    recentShared_.fill(nullptr);
     if (chunks_.empty()) {
         return;
     }

@@ -17,6 +17,7 @@
 // Storages and their trees belong to one thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,6 +90,8 @@ private:
     std::vector<CMlBase*> adopted_;
     std::unordered_multimap<uint64_t, const CMlAttribute*> shared_;  // by a hash of all members
     const CMlAttribute* lastShared_ = nullptr;
+    static constexpr size_t kRecentShared = 16;
+    std::array<const CMlAttribute*, kRecentShared> recentShared_{};  // by the hash's low bits
     bool foreign_ = false;
     MlTreeStorage* previousLive_ = nullptr;  // this thread's storages, newest first
     MlTreeStorage* nextLive_ = nullptr;
