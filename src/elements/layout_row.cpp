@@ -445,6 +445,14 @@ float ceqn::GetFullSizeDivisor() const {
 }
 
 float ceqn::GetSizeIndexPoints(uint32_t sizeIndex) {
+    if (walkDepth_ != 0 && sizeIndex < kSizeCount) {
+        const uint32_t bit = 1u << sizeIndex;
+        if ((sizePointsKnown_ & bit) == 0) {
+            sizePoints_[sizeIndex] = GetSize(sizeIndex)->Convert(cunit::kPoint, GetFullSizePoints());
+            sizePointsKnown_ |= bit;
+        }
+        return sizePoints_[sizeIndex];
+    }
     return GetSize(sizeIndex)->Convert(cunit::kPoint, GetFullSizePoints());
 }
 

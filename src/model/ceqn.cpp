@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "foundation/font/mychar.h"
 #include "model/element.h"
@@ -323,7 +324,15 @@ const char* ceqn::GetNodeFontNameText(const ceq* node) {
     }
 }
 
-void ceqn::GetNodeFontName(const ceq* node, mystring& out) { out = GetNodeFontNameText(node); }
+void ceqn::GetNodeFontName(const ceq* node, mystring& out) {
+    const char* text = GetNodeFontNameText(node);
+    // A layout assigns every character's face again; most of the time the name is there already.
+    const size_t n = std::strlen(text);
+    if (n == out.GetLength() && std::memcmp(std::as_const(out).c_str(), text, n) == 0) {
+        return;
+    }
+    out = text;
+}
 
 uint32_t ceqn::GetNodeFontStyle(const ceq* node) const {
     if (node == nullptr || node->kind < 1 || node->kind > 20) {
@@ -355,7 +364,7 @@ float ceqn::SizeEntryPoints(const ceq* node) {
             index = 9;
         }
     }
-    return GetSize(index)->Convert(cunit::kPoint, GetFullSizePoints());
+    return GetSizeIndexPoints(index);
 }
 
 float ceqn::GetNodePointSize(const ceq* node) {

@@ -244,6 +244,26 @@ public:
     int32_t GetSpacingPixels(uint32_t entry, float basePoints);
 
 private:
+    // A layout walk asks for the points of a few size indices at every node: while one runs (LayoutBox,
+    // ForceLayoutBox) each is worked out once. Nothing changes the sizes during a walk.
+    class walk_scope {
+    public:
+        explicit walk_scope(ceqn& equation) : eq_(equation) {
+            if (eq_.walkDepth_++ == 0) {
+                eq_.sizePointsKnown_ = 0;
+            }
+        }
+        ~walk_scope() { --eq_.walkDepth_; }
+        walk_scope(const walk_scope&) = delete;
+        walk_scope& operator=(const walk_scope&) = delete;
+
+    private:
+        ceqn& eq_;
+    };
+    uint32_t walkDepth_ = 0;
+    uint32_t sizePointsKnown_ = 0;  // bit i: sizePoints_[i] holds the points of size index i
+    float sizePoints_[kSizeCount] = {};
+
     float SizeEntryPoints(const ceq* node);
     static void ApplyRowStyle(ceq* node, bool allowFunctions, ceq** next);
     void RestyleForward(ceq* start);

@@ -5,6 +5,7 @@
 #include "elements/celem_box.h"
 #include "elements/celem_char.h"
 #include "elements/celem_multibox.h"
+#include "foundation/font/mychar.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
@@ -268,6 +269,8 @@ void ceqn::LayoutBox(ceq* box) {
     if (box == nullptr) {
         return;
     }
+    const mychar_measure_pass pass;
+    const walk_scope walk(*this);
     if (zoom != paintedZoom) {
         LayoutBoxFull(box);
     } else {
@@ -280,6 +283,8 @@ void ceqn::ForceLayoutBox(ceq* box) {
     if (box == nullptr) {
         return;
     }
+    const mychar_measure_pass pass;
+    const walk_scope walk(*this);
     LayoutBoxFull(box);
     MarkDone(box);
 }

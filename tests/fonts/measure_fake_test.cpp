@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/font/mychar.h"
 #include "foundation/font/myfont.h"
@@ -264,6 +265,69 @@ TEST_F(FakeMeasure, UnreadableMetricsChangeNothing) {
     f.ascent = 3;
     EXPECT_FALSE(f.Measure(100.0f));
     EXPECT_EQ(f.ascent, 3);
+}
+
+// While a pass lives, a glyph measured again is answered from the first measurement with the same metrics, a
+// failed one fails again without changing anything, and a face, style or height of its own is measured anew. A
+// later pass asks the service again, so a service put in place between two passes is seen.
+TEST_F(FakeMeasure, APassRemembersMeasurementsUntilItEnds) {
+    const struct {
+        const char* face;
+        uint16_t code;
+        uint32_t style;
+        float size;
+        bool doubleByte;
+    } cases[] = {
+        {"Times New Roman", 'A', 0, 20, false},  {"Times New Roman", 'A', kFontStyleBold, 20, false},
+        {"Times New Roman", 'A', 0, 30, false},  {"QXa Pascal", 'A', 0, 20, false},
+        {"Times New Roman", 0x1D1, 0, 20, false}, {"QXa Pascal", 0xD1, 0, 20, false},
+        {"Times New Roman", ' ', 0, 20, false},  {"Times New Roman", 0x82A0, 0, 20, true},
+        {"Times New Roman", 'z', 0, 20, false},
+    };
+    std::vector<mychar> expected;
+    for (const auto& k : cases) {
+        mychar c = Char(k.face, k.code, k.size);
+        c.style = k.style;
+        c.doubleByte = k.doubleByte;
+        ASSERT_TRUE(c.Measure(100.0f));
+        expected.push_back(c);
+    }
+    {
+        const mychar_measure_pass pass;
+        for (int round = 0; round < 2; ++round) {
+            fake_->ClearLog();
+            for (size_t i = 0; i < std::size(cases); ++i) {
+                mychar c = Char(cases[i].face, cases[i].code, cases[i].size);
+                c.style = cases[i].style;
+                c.doubleByte = cases[i].doubleByte;
+                ASSERT_TRUE(c.Measure(100.0f)) << i;
+                EXPECT_EQ(c.advance, expected[i].advance) << i << " round " << round;
+                EXPECT_EQ(c.bearing, expected[i].bearing) << i << " round " << round;
+                EXPECT_EQ(c.bounds, expected[i].bounds) << i << " round " << round;
+                EXPECT_EQ(c.ascent, expected[i].ascent) << i << " round " << round;
+                EXPECT_EQ(c.descent, expected[i].descent) << i << " round " << round;
+                EXPECT_EQ(c.externalLeading, expected[i].externalLeading) << i << " round " << round;
+            }
+            EXPECT_EQ(fake_->OpenLog().size(), round == 0 ? std::size(cases) : 0u) << round;
+        }
+        for (int round = 0; round < 2; ++round) {
+            mychar broken = Char("Broken Face", 'A');
+            broken.advance = 77;
+            EXPECT_FALSE(broken.Measure(100.0f)) << round;
+            EXPECT_EQ(broken.advance, 77) << round;
+        }
+    }
+
+    // Another service whose 'A' is twice as wide: the next pass measures on it.
+    auto wide = std::make_unique<FakeFontService>();
+    FakeFace face = SerifTable("Liberation Serif");
+    face.glyphs[U'A'].advance *= 2;
+    wide->AddFace(face);
+    const ScopedReferenceFonts swapped(std::move(wide));
+    const mychar_measure_pass pass;
+    mychar c = Char("Times New Roman", 'A');
+    ASSERT_TRUE(c.Measure(100.0f));
+    EXPECT_EQ(c.advance, 29);
 }
 
 TEST_F(FakeMeasure, CopyCarriesCodeFlagMetricsAndFont) {

@@ -19,6 +19,20 @@ uint32_t SubstituteMeasuredCode(uint32_t code, std::string_view face);
 // The reference letter whose width a dash takes ('0', 'n' or 'M'), or 0 when `code` is no such dash.
 uint16_t DashWidthReference(uint32_t code, std::string_view face);
 
+// While one of these lives on a thread, glyph measurements on that thread are remembered: a code measured again
+// in the same face, style bits, pixel height and text quality takes the metrics of the first measurement instead
+// of asking the font service again. A layout walk measures the same few glyphs for node after node; the walk
+// holds a pass for its duration. Passes nest; the outermost one forgets what an earlier pass remembered, so fonts
+// registered or replaced between two walks are always seen. Nothing may change the font service while a pass
+// lives.
+class mychar_measure_pass {
+public:
+    mychar_measure_pass() noexcept;
+    ~mychar_measure_pass();
+    mychar_measure_pass(const mychar_measure_pass&) = delete;
+    mychar_measure_pass& operator=(const mychar_measure_pass&) = delete;
+};
+
 class mychar : public myfont {
 public:
     mychar() = default;
@@ -47,4 +61,7 @@ public:
     // The glyph box relative to its origin on the baseline, y up: left, top = the lower edge, right,
     // bottom = the upper edge.
     myrect bounds;
+
+private:
+    bool MeasureOnService(std::string_view faceName, int32_t pixelHeight, uint8_t quality);
 };
