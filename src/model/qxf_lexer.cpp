@@ -103,45 +103,6 @@ void qxf_lexer::ReadListBytes(char open, char close) {
         throw kQxErrFormat;
     }
     const auto closing = static_cast<unsigned char>(close);
-    if (block_ != nullptr) {
-        // In place: copy the stretches between specials at once.
-        uint32_t at = block_->GetPosition();
-        for (;;) {
-            uint32_t stop = at;
-            while (stop < blockLength_ && !qxf::IsSpecial(blockBytes_[stop]) && blockBytes_[stop] != closing) {
-                ++stop;
-            }
-            listBytes_.append(reinterpret_cast<const char*>(blockBytes_) + at, stop - at);
-            if (stop >= blockLength_) {
-                block_->SetPosition(stop);
-                throw kQxErrReadPastEnd;
-            }
-            const unsigned char c = blockBytes_[stop];
-            at = stop + 1;
-            if (c == closing) {
-                break;
-            }
-            if (c == ',') {
-                listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
-                continue;
-            }
-            if (c == '\\') {
-                if (at >= blockLength_) {
-                    block_->SetPosition(at);
-                    throw kQxErrReadPastEnd;
-                }
-                if (qxf::IsSpecial(blockBytes_[at])) {
-                    listBytes_.push_back(static_cast<char>(blockBytes_[at]));
-                    ++at;
-                    continue;
-                }
-            }
-            listBytes_.push_back(static_cast<char>(c));
-        }
-        block_->SetPosition(at);
-        listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
-        return;
-    }
     for (;;) {
         const unsigned char c = GetByte();
         if (c == closing) {
@@ -167,40 +128,30 @@ void qxf_lexer::ReadListBytes(char open, char close) {
 uint32_t qxf_lexer::ReadList(char open, char close, std::vector<std::string_view>& items) {
     items.clear();
     ReadListBytes(open, close);
-    uint32_t from = 0;
-    for (const uint32_t end : listEnds_) {
-        items.emplace_back(listBytes_.data() + from, end - from);
-        from = end;
-    }
+    ForEachListItem([&items](std::string_view item) { items.push_back(item); });
     return static_cast<uint32_t>(items.size());
 }
 
 uint32_t qxf_lexer::ReadList(char open, char close, std::vector<std::string>& items) {
     items.clear();
     ReadListBytes(open, close);
-    uint32_t from = 0;
-    for (const uint32_t end : listEnds_) {
-        items.emplace_back(listBytes_.data() + from, end - from);
-        from = end;
-    }
+    ForEachListItem([&items](std::string_view item) { items.emplace_back(item); });
     return static_cast<uint32_t>(items.size());
 }
 
 uint32_t qxf_lexer::ReadList(char open, char close, myclassarray<mystring>& items) {
     ReadListBytes(open, close);
     items.RemoveAll();
-    uint32_t from = 0;
-    for (const uint32_t end : listEnds_) {
+    ForEachListItem([&items](std::string_view text) {
         mystring* item = new mystring();
         try {
-            item->Assign(listBytes_.data() + from, end - from);
+            item->Assign(text.data(), text.size());
             items.Append(item);
         } catch (...) {
             delete item;
             throw;
         }
-        from = end;
-    }
+    });
     return static_cast<uint32_t>(listEnds_.size());
 }
 

@@ -119,6 +119,15 @@ private:
     unsigned char PeekByteFromStream();
     // Reads a list's items into listBytes_, each item's end into listEnds_.
     void ReadListBytes(char open, char close);
+    // Calls `f` with each item of the list last read.
+    template <class F>
+    void ForEachListItem(F&& f) const {
+        uint32_t from = 0;
+        for (const uint32_t end : listEnds_) {
+            f(std::string_view(listBytes_.data() + from, end - from));
+            from = end;
+        }
+    }
 
     myinputstream* stream_ = nullptr;
     // The stream when it reads a memory block, with its block and length.
