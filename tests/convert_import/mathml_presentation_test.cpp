@@ -81,6 +81,16 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr},
+        // Text beyond the code page stays text, blanks between its words kept: letters of other scripts are
+        // never symbols (a Cyrillic ka is not the blackboard k).
+        {"<mtext> caf&#xE9;  &#x436;&#x43A; &#x3B1;</mtext>",
+         "Space 12 k=5 set=0 f=0 si=-1\n"
+         "Char \"caf\xE9 \" strut=0 k=9 set=1 f=0 si=7\n"
+         "Char \"\x84w\" wide strut=0 k=9 set=1 f=0 si=7 size=12pt\n"
+         "Char \"\x84{\" wide strut=0 k=9 set=1 f=0 si=7 size=12pt\n"
+         "Char \" \" strut=0 k=9 set=1 f=0 si=7\n"
+         "Char \"\x83\xBF\" wide strut=0 k=9 set=1 f=0 si=7 size=12pt\n",
+         nullptr},
         {"<mo>&#x222A;</mo><mi>B</mi>",
          R"t(Sum t=35 id=86 k=0 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1

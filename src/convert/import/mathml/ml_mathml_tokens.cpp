@@ -263,6 +263,22 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
                              const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
     const std::string text = node.GetNodeValueUtf8();
     const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    // Text keeps its characters as text, unless it holds an integral or large-operator sign, which stands for
+    // its template wherever it is written.
+    auto sign = [&] {
+        for (size_t pos = 0; pos < text.size();) {
+            const uint32_t code = NextUtf8(text, pos);
+            if (code > 126 && IsSignOperator(MapUnicodeCharacter(code), platform, version)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (wide && readingText_ && !sign()) {
+        return ReadTextRun(text, style, target, mathVariant);
+    }
     if (!wide) {
         const std::string trimmed = TrimText(text);
         if (trimmed.empty()) {
@@ -273,8 +289,6 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
         return CreateCharacter(trimmed, 0, own, target);
     }
 
-    const int32_t platform = Options.Platform;
-    const int32_t version = Options.TargetVersion;
     // Of several integral or large-operator signs only the last takes the next element into its body.
     size_t lastSign = std::string::npos;
     for (size_t pos = 0; pos < text.size();) {
@@ -366,6 +380,69 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
     return true;
 }
 
+bool CMlMathML::ReadTextRun(const std::string& text, const CMlAttribute& style, CMlTemplate* target,
+                            const std::string& mathVariant) {
+    std::string run;  // code page 1252 bytes
+    bool started = false;
+    bool blank = false;
+    auto flush = [&] {
+        if (run.empty()) {
+            return true;
+        }
+        CMlAttribute own = style;
+        ApplyLetterVariant(own, run[0], mathVariant);
+        const bool made = CreateRun(run, own, target);
+        run.clear();
+        return made;
+    };
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t at = pos;
+        const uint32_t code = NextUtf8(text, pos);
+        // Blanks between words are one blank of the text (the exports write them as no-break spaces); those at
+        // either end are the element's, which the caller turns into word spaces.
+        if (code == ' ' || code == '\t' || code == '\r' || code == '\n' || code == 0xA0) {
+            blank = true;
+            continue;
+        }
+        if (code < 0x20) {
+            continue;
+        }
+        if (blank && started) {
+            run += ' ';
+        }
+        started = true;
+        blank = false;
+        bool mapped = false;
+        const std::string single = code <= 126 ? std::string(1, static_cast<char>(code))
+                                               : Utf8ToCp1252Text(std::string_view(text).substr(at, pos - at), &mapped);
+        if (code <= 126 || mapped) {
+            run += single;
+            continue;
+        }
+        // A character the code page lacks stays a character of the text: never a sign or a symbol.
+        if (!flush()) {
+            return false;
+        }
+        CMlAttribute own = style;
+        own.StyleIndex = kMlTextStyleId;
+        own.Set = 1;
+        const uint16_t doubleByte = UnicodeToDoubleByte(code);
+        if (doubleByte > 0xFF) {
+            if (!TextFont.empty()) {
+                own.FontName = TextFont;
+                own.FontIndex = Preference->GetFontIndex(TextFont, true);
+            }
+            const std::string bytes{static_cast<char>(doubleByte >> 8), static_cast<char>(doubleByte & 0xFF)};
+            if (Append<CMlCharacter>(kMathMLCreateCharacter, &own, target, bytes, uint8_t{1}, 0) == nullptr) {
+                return false;
+            }
+        } else if (Append<CMlUnicode>(kMathMLCreateCharacter, &own, target, code, 0) == nullptr) {
+            return false;
+        }
+    }
+    return flush();
+}
+
 bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, const CMlAttribute& style,
                                     CMlTemplate* target) {
     if (const int32_t id = MlFindSymbolByUnicode(code); id != -1) {
@@ -423,7 +500,10 @@ bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, con
         return true;
     }
 
-    // One run of ASCII text.
+    return CreateRun(text, style, target);
+}
+
+bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& style, CMlTemplate* target) {
     CMlAttribute own = style;
     if (readingText_) {
         own.StyleIndex = kMlTextStyleId;
