@@ -111,10 +111,7 @@ csvg_element csvg_element::InsertFirstChild(const csvg_element& child) const {
     return child;
 }
 
-csvg_document::csvg_document() {
-    nodes_.reserve(64);
-    NewNode(Kind::Element, "svg");
-}
+csvg_document::csvg_document() { NewNode(Kind::Element, "svg"); }
 
 void csvg_document::WriteThroughWrapperForTests(bool on) { g_svgTreeThroughWrapper = on; }
 
@@ -132,10 +129,25 @@ csvg_element csvg_document::CreateComment(std::string_view text) const {
     return csvg_element(const_cast<csvg_document*>(this), NewNode(Kind::Comment, text));
 }
 
-uint64_t csvg_document::Keep(std::string_view text) const {
-    const uint64_t at = arena_.size();
-    arena_.append(text);
+csvg_document::Place csvg_document::Keep(std::string_view text) const {
     plain_ = plain_ && SvgTreePlainText(text);
+    Place at;
+    if (text.size() > kTextBlock / 4) {
+        texts_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+        at.block = static_cast<uint32_t>(texts_.size() - 1);
+    } else {
+        if (sharedBlock_ == kNone || sharedUsed_ + text.size() > kTextBlock) {
+            texts_.push_back(std::make_unique_for_overwrite<char[]>(kTextBlock));
+            sharedBlock_ = static_cast<uint32_t>(texts_.size() - 1);
+            sharedUsed_ = 0;
+        }
+        at.block = sharedBlock_;
+        at.offset = static_cast<uint32_t>(sharedUsed_);
+        sharedUsed_ += text.size();
+    }
+    if (!text.empty()) {
+        std::memcpy(texts_[at.block].get() + at.offset, text.data(), text.size());
+    }
     return at;
 }
 
@@ -158,11 +170,10 @@ uint32_t csvg_document::NewNode(Kind kind, std::string_view nameOrText) const {
     if (kind == Kind::Element) {
         node.name = NameId(nameOrText);
     } else {
-        node.textAt = Keep(nameOrText);
+        node.text = Keep(nameOrText);
         node.textLength = static_cast<uint32_t>(nameOrText.size());
     }
-    nodes_.push_back(node);
-    return static_cast<uint32_t>(nodes_.size() - 1);
+    return nodes_.push_back(node);
 }
 
 void csvg_document::SetAttribute(uint32_t element, std::string_view name, std::string_view value) const {
@@ -172,17 +183,16 @@ void csvg_document::SetAttribute(uint32_t element, std::string_view name, std::s
     const uint32_t id = NameId(name);
     for (uint32_t a = nodes_[element].firstAttribute; a != kNone; a = attributes_[a].next) {
         if (attributes_[a].name == id) {
-            attributes_[a].valueAt = Keep(value);
+            attributes_[a].value = Keep(value);
             attributes_[a].valueLength = static_cast<uint32_t>(value.size());
             return;
         }
     }
     Attribute attribute;
     attribute.name = id;
-    attribute.valueAt = Keep(value);
+    attribute.value = Keep(value);
     attribute.valueLength = static_cast<uint32_t>(value.size());
-    attributes_.push_back(attribute);
-    const auto index = static_cast<uint32_t>(attributes_.size() - 1);
+    const uint32_t index = attributes_.push_back(attribute);
     Node& node = nodes_[element];
     if (node.lastAttribute == kNone) {
         node.firstAttribute = index;
@@ -277,7 +287,7 @@ void csvg_document::Serialise(bool prettyPrint, Sink& sink) const {
                 sink.Put(' ');
                 sink.Put(std::string_view(names_[attributes_[a].name]));
                 sink.Put(std::string_view("=\""));
-                PutSvgEscaped(sink, Text(attributes_[a].valueAt, attributes_[a].valueLength), true);
+                PutSvgEscaped(sink, Text(attributes_[a].value, attributes_[a].valueLength), true);
                 sink.Put('"');
             }
             if (node.firstChild != kNone) {
@@ -291,7 +301,7 @@ void csvg_document::Serialise(bool prettyPrint, Sink& sink) const {
             }
             break;
         case Kind::Text:
-            PutSvgEscaped(sink, Text(node.textAt, node.textLength), false);
+            PutSvgEscaped(sink, Text(node.text, node.textLength), false);
             break;
         case Kind::Comment:
             if (level == 0 || hasElementSibling(index)) {
@@ -299,7 +309,7 @@ void csvg_document::Serialise(bool prettyPrint, Sink& sink) const {
                 indent(level);
             }
             sink.Put(std::string_view("<!--"));
-            sink.Put(Text(node.textAt, node.textLength));
+            sink.Put(Text(node.text, node.textLength));
             sink.Put(std::string_view("-->"));
             break;
         }
@@ -334,7 +344,7 @@ bool csvg_document::CopyTo(CMlXMLDocument& dom) const {
     const auto copyAttributes = [&](const Node& node, const CMlXMLElement& element) {
         for (uint32_t a = node.firstAttribute; a != kNone; a = attributes_[a].next) {
             element.SetAttribute(names_[attributes_[a].name],
-                                 std::string(Text(attributes_[a].valueAt, attributes_[a].valueLength)));
+                                 std::string(Text(attributes_[a].value, attributes_[a].valueLength)));
         }
     };
     const CMlXMLElement root = dom.GetRootElement();
@@ -356,7 +366,7 @@ bool csvg_document::CopyTo(CMlXMLDocument& dom) const {
         const Pending item = stack.back();
         stack.pop_back();
         const Node& node = nodes_[item.index];
-        const std::string text(Text(node.textAt, node.textLength));
+        const std::string text(Text(node.text, node.textLength));
         switch (node.kind) {
         case Kind::Element: {
             const CMlXMLElement element = dom.CreateElement(names_[node.name]);

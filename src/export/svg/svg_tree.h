@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,8 +69,35 @@ private:
     static constexpr uint32_t kNone = UINT32_MAX;
     enum class Kind : uint8_t { Element, Text, Comment };
 
+    // Storage that grows by blocks that never move: growing copies nothing and leaves no unused half. The blocks
+    // stay below the size the C library maps pages for, so that small documents reuse the heap's memory.
+    template <class T>
+    class Blocks {
+    public:
+        static constexpr uint32_t kPerBlock = 1024;
+        uint32_t size() const { return size_; }
+        T& operator[](uint32_t i) { return blocks_[i / kPerBlock][i % kPerBlock]; }
+        const T& operator[](uint32_t i) const { return blocks_[i / kPerBlock][i % kPerBlock]; }
+        uint32_t push_back(const T& value) {
+            if (size_ % kPerBlock == 0) {
+                blocks_.push_back(std::make_unique<T[]>(kPerBlock));
+            }
+            (*this)[size_] = value;
+            return size_++;
+        }
+
+    private:
+        std::vector<std::unique_ptr<T[]>> blocks_;
+        uint32_t size_ = 0;
+    };
+    // Where a kept text starts: its block of the text store and its offset in it.
+    struct Place {
+        uint32_t block = 0;
+        uint32_t offset = 0;
+    };
+
     struct Node {
-        uint64_t textAt = 0;  // text and comment: the value in the arena
+        Place text;  // text and comment: the value in the text store
         uint32_t textLength = 0;
         uint32_t name = 0;  // element: its name's id
         uint32_t firstAttribute = kNone;
@@ -81,7 +109,7 @@ private:
         Kind kind = Kind::Element;
     };
     struct Attribute {
-        uint64_t valueAt = 0;
+        Place value;
         uint32_t valueLength = 0;
         uint32_t name = 0;
         uint32_t next = kNone;
@@ -89,17 +117,23 @@ private:
 
     uint32_t NewNode(Kind kind, std::string_view nameOrText) const;
     uint32_t NameId(std::string_view name) const;
-    uint64_t Keep(std::string_view text) const;
-    std::string_view Text(uint64_t at, uint32_t length) const { return std::string_view(arena_).substr(at, length); }
+    Place Keep(std::string_view text) const;
+    std::string_view Text(Place at, uint32_t length) const {
+        return std::string_view(texts_[at.block].get() + at.offset, length);
+    }
     void SetAttribute(uint32_t element, std::string_view name, std::string_view value) const;
     bool Attach(uint32_t parent, uint32_t child, bool first) const;
     template <class Sink>
     void Serialise(bool prettyPrint, Sink& sink) const;
     bool WriteThroughWrapper(bool prettyPrint, std::string_view prefix, std::string& out) const;
 
-    mutable std::vector<Node> nodes_;
-    mutable std::vector<Attribute> attributes_;
-    mutable std::string arena_;
+    // Texts shorter than a block share blocks of kTextBlock bytes; a longer one has a block of its own.
+    static constexpr size_t kTextBlock = 16384;
+    mutable Blocks<Node> nodes_;
+    mutable Blocks<Attribute> attributes_;
+    mutable std::vector<std::unique_ptr<char[]>> texts_;
+    mutable uint32_t sharedBlock_ = kNone;  // the block short texts go into now
+    mutable size_t sharedUsed_ = 0;
     mutable std::vector<std::string> names_;
     mutable std::unordered_map<std::string, uint32_t> nameIds_;
     // Whether every name, value and text is printable ASCII (the direct writer's domain).
