@@ -3,10 +3,13 @@
 #include "export/svg/svg_tree.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "convert/tree/ml_xml.h"
 #include "export/svg/svg_writer.h"
+#include "platform/large_pages.h"
 
 namespace {
 
@@ -129,15 +132,58 @@ csvg_element csvg_document::CreateComment(std::string_view text) const {
     return csvg_element(const_cast<csvg_document*>(this), NewNode(Kind::Comment, text));
 }
 
+// ---- Memory ----
+
+namespace {
+
+constexpr size_t kSvgTreeSmallRegion = size_t{64} << 10;
+// Past this much, regions are of whole huge pages.
+constexpr size_t kSvgTreeLargeFrom = size_t{4} << 20;
+
+}  // namespace
+
+csvg_document::Memory::~Memory() {
+    for (char* region : regions_) {
+        std::free(region);
+    }
+}
+
+char* csvg_document::Memory::Take(size_t bytes) {
+    bytes = (bytes + 15) & ~size_t{15};
+    if (bytes > left_) {
+        char* region = nullptr;
+        size_t size = 0;
+        if (taken_ < kSvgTreeLargeFrom) {
+            size = std::max(bytes, kSvgTreeSmallRegion);
+            region = static_cast<char*>(std::malloc(size));
+        } else {
+            size = (std::max(bytes, kLargePageSize) + kLargePageSize - 1) & ~(kLargePageSize - 1);
+            region = static_cast<char*>(std::aligned_alloc(kLargePageSize, size));
+            AdviseLargePages(region, size);
+        }
+        if (region == nullptr) {
+            throw std::bad_alloc();
+        }
+        regions_.push_back(region);
+        at_ = region;
+        left_ = size;
+    }
+    char* const out = at_;
+    at_ += bytes;
+    left_ -= bytes;
+    taken_ += bytes;
+    return out;
+}
+
 csvg_document::Place csvg_document::Keep(std::string_view text) const {
     plain_ = plain_ && SvgTreePlainText(text);
     Place at;
     if (text.size() > kTextBlock / 4) {
-        texts_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+        texts_.push_back(memory_.Take(text.size()));
         at.block = static_cast<uint32_t>(texts_.size() - 1);
     } else {
         if (sharedBlock_ == kNone || sharedUsed_ + text.size() > kTextBlock) {
-            texts_.push_back(std::make_unique_for_overwrite<char[]>(kTextBlock));
+            texts_.push_back(memory_.Take(kTextBlock));
             sharedBlock_ = static_cast<uint32_t>(texts_.size() - 1);
             sharedUsed_ = 0;
         }
@@ -146,7 +192,7 @@ csvg_document::Place csvg_document::Keep(std::string_view text) const {
         sharedUsed_ += text.size();
     }
     if (!text.empty()) {
-        std::memcpy(texts_[at.block].get() + at.offset, text.data(), text.size());
+        std::memcpy(texts_[at.block] + at.offset, text.data(), text.size());
     }
     return at;
 }
@@ -173,7 +219,7 @@ uint32_t csvg_document::NewNode(Kind kind, std::string_view nameOrText) const {
         node.text = Keep(nameOrText);
         node.textLength = static_cast<uint32_t>(nameOrText.size());
     }
-    return nodes_.push_back(node);
+    return nodes_.push_back(node, memory_);
 }
 
 void csvg_document::SetAttribute(uint32_t element, std::string_view name, std::string_view value) const {
@@ -192,7 +238,7 @@ void csvg_document::SetAttribute(uint32_t element, std::string_view name, std::s
     attribute.name = id;
     attribute.value = Keep(value);
     attribute.valueLength = static_cast<uint32_t>(value.size());
-    const uint32_t index = attributes_.push_back(attribute);
+    const uint32_t index = attributes_.push_back(attribute, memory_);
     Node& node = nodes_[element];
     if (node.lastAttribute == kNone) {
         node.firstAttribute = index;
@@ -422,6 +468,9 @@ bool csvg_document::Write(bool prettyPrint, std::string_view prefix, std::string
     Serialise(prettyPrint, counter);
     out.clear();
     out.reserve(prefix.size() + counter.size);
+    if (out.capacity() >= kSvgTreeLargeFrom) {
+        AdviseLargePages(out.data(), out.capacity());
+    }
     out.append(prefix);
     SvgTreeAppender appender{out};
     Serialise(prettyPrint, appender);

@@ -8,7 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,25 +70,45 @@ private:
     static constexpr uint32_t kNone = UINT32_MAX;
     enum class Kind : uint8_t { Element, Text, Comment };
 
-    // Storage that grows by blocks that never move: growing copies nothing and leaves no unused half. The blocks
-    // stay below the size the C library maps pages for, so that small documents reuse the heap's memory.
+    // The memory of the tree's blocks, given back all at once with the document: pieces of 64 KiB while the
+    // document is small (below the size the C library maps pages for, so that small documents reuse the heap),
+    // then regions of 2 MiB that the kernel is asked to back with huge pages, so that a large drawing takes a page
+    // fault per 2 MiB instead of one per 4 KiB.
+    class Memory {
+    public:
+        Memory() = default;
+        Memory(const Memory&) = delete;
+        Memory& operator=(const Memory&) = delete;
+        ~Memory();
+        // `bytes` of room aligned for any of the tree's records.
+        char* Take(size_t bytes);
+
+    private:
+        std::vector<char*> regions_;
+        char* at_ = nullptr;
+        size_t left_ = 0;
+        size_t taken_ = 0;
+    };
+
+    // Storage that grows by blocks that never move: growing copies nothing and leaves no unused half.
     template <class T>
     class Blocks {
     public:
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
         static constexpr uint32_t kPerBlock = 1024;
         uint32_t size() const { return size_; }
         T& operator[](uint32_t i) { return blocks_[i / kPerBlock][i % kPerBlock]; }
         const T& operator[](uint32_t i) const { return blocks_[i / kPerBlock][i % kPerBlock]; }
-        uint32_t push_back(const T& value) {
+        uint32_t push_back(const T& value, Memory& memory) {
             if (size_ % kPerBlock == 0) {
-                blocks_.push_back(std::make_unique<T[]>(kPerBlock));
+                blocks_.push_back(reinterpret_cast<T*>(memory.Take(sizeof(T) * kPerBlock)));
             }
-            (*this)[size_] = value;
+            new (&(*this)[size_]) T(value);
             return size_++;
         }
 
     private:
-        std::vector<std::unique_ptr<T[]>> blocks_;
+        std::vector<T*> blocks_;
         uint32_t size_ = 0;
     };
     // Where a kept text starts: its block of the text store and its offset in it.
@@ -119,7 +140,7 @@ private:
     uint32_t NameId(std::string_view name) const;
     Place Keep(std::string_view text) const;
     std::string_view Text(Place at, uint32_t length) const {
-        return std::string_view(texts_[at.block].get() + at.offset, length);
+        return std::string_view(texts_[at.block] + at.offset, length);
     }
     void SetAttribute(uint32_t element, std::string_view name, std::string_view value) const;
     bool Attach(uint32_t parent, uint32_t child, bool first) const;
@@ -129,9 +150,10 @@ private:
 
     // Texts shorter than a block share blocks of kTextBlock bytes; a longer one has a block of its own.
     static constexpr size_t kTextBlock = 16384;
+    mutable Memory memory_;
     mutable Blocks<Node> nodes_;
     mutable Blocks<Attribute> attributes_;
-    mutable std::vector<std::unique_ptr<char[]>> texts_;
+    mutable std::vector<char*> texts_;
     mutable uint32_t sharedBlock_ = kNone;  // the block short texts go into now
     mutable size_t sharedUsed_ = 0;
     mutable std::vector<std::string> names_;
