@@ -77,14 +77,23 @@ std::string csvg_writer::ColorText(uint32_t colorId) const {
 }
 
 std::string csvg_writer::FixCharacterReferences(std::string text) {
+    FixCharacterReferencesInPlace(text, 0);
+    return text;
+}
+
+void csvg_writer::FixCharacterReferencesInPlace(std::string& text, size_t from) {
     static constexpr std::string_view kEscaped = "&amp;##";
-    std::string out;
-    out.reserve(text.size());
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(kEscaped, from);
-        if (at == std::string::npos) {
-            break;
+    size_t at = text.find(kEscaped, from);
+    if (at == std::string::npos) {
+        return;
+    }
+    // The text only shrinks: each part moves down to where the text written so far ends.
+    size_t write = at;
+    size_t read = at;
+    while (at != std::string::npos) {
+        if (at > read) {
+            std::memmove(&text[write], &text[read], at - read);
+            write += at - read;
         }
         // Only the form the text emitters write: digits and ";" after the marks.
         size_t end = at + kEscaped.size();
@@ -92,15 +101,15 @@ std::string csvg_writer::FixCharacterReferences(std::string text) {
             ++end;
         }
         const bool ours = end > at + kEscaped.size() && end < text.size() && text[end] == ';';
-        out.append(text, from, at - from);
-        out.append(ours ? "&#" : kEscaped);
-        from = at + kEscaped.size();
+        const std::string_view put = ours ? std::string_view("&#") : kEscaped;
+        std::memmove(&text[write], put.data(), put.size());
+        write += put.size();
+        read = at + kEscaped.size();
+        at = text.find(kEscaped, read);
     }
-    if (from == 0) {
-        return text;
-    }
-    out.append(text, from, std::string::npos);
-    return out;
+    std::memmove(&text[write], &text[read], text.size() - read);
+    write += text.size() - read;
+    text.resize(write);
 }
 
 bool csvg_writer::Write(ceqn* equation, const epsf_items& items, const std::string& data, std::string& out) {

@@ -60,36 +60,6 @@ void PutSvgEscaped(Sink& sink, std::string_view text, bool attribute) {
     sink.Put(text.substr(from));
 }
 
-// csvg_writer::FixCharacterReferences in place: the text only shrinks, so no second buffer is needed.
-void FixSvgCharacterReferencesInPlace(std::string& text, size_t from) {
-    static constexpr std::string_view kEscaped = "&amp;##";
-    size_t at = text.find(kEscaped, from);
-    if (at == std::string::npos) {
-        return;
-    }
-    size_t write = at;
-    size_t read = at;
-    while (at != std::string::npos) {
-        if (at > read) {
-            std::memmove(&text[write], &text[read], at - read);
-            write += at - read;
-        }
-        size_t end = at + kEscaped.size();
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
-            ++end;
-        }
-        const bool ours = end > at + kEscaped.size() && end < text.size() && text[end] == ';';
-        const std::string_view put = ours ? std::string_view("&#") : kEscaped;
-        std::memmove(&text[write], put.data(), put.size());
-        write += put.size();
-        read = at + kEscaped.size();
-        at = text.find(kEscaped, read);
-    }
-    std::memmove(&text[write], &text[read], text.size() - read);
-    write += text.size() - read;
-    text.resize(write);
-}
-
 }  // namespace
 
 // ---- Nodes ----
@@ -474,6 +444,6 @@ bool csvg_document::Write(bool prettyPrint, std::string_view prefix, std::string
     out.append(prefix);
     SvgTreeAppender appender{out};
     Serialise(prettyPrint, appender);
-    FixSvgCharacterReferencesInPlace(out, prefix.size());
+    csvg_writer::FixCharacterReferencesInPlace(out, prefix.size());
     return true;
 }

@@ -72,6 +72,8 @@ public:
     static std::string NumberText(float value);
     // Turns each "&amp;##<digits>;" of serialised text into "&#<digits>;".
     static std::string FixCharacterReferences(std::string text);
+    // The same on the text from `from` on, in place.
+    static void FixCharacterReferencesInPlace(std::string& text, size_t from);
 
     // ---- Walker and text emitters ----
     // Writes every chain of the container under `parent`, in the container's order.
