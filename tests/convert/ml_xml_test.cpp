@@ -434,6 +434,34 @@ TEST_F(XmlTest, ReadXmlGivesTheNodesOfTheDom) {
     }
 }
 
+// A light document is printed with indentation to the bytes the DOM's printer writes: white space of its own in
+// the text (line breaks with more or fewer blanks than the level, a carriage return alone, blanks without a
+// break), text beside elements, comments beside elements and in text alone, processing instructions, entity
+// references, empty elements, end tags after content on one line and after content over several lines.
+TEST_F(XmlTest, LightDocumentsPrettyPrintWhatTheDomPrints) {
+    const std::string dtd = kData + "entities.dtd";
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"<math><mrow><mi>x</mi><mo>+</mo><mfrac><mn>1</mn><mrow/></mfrac></mrow></math>", ""},
+        {"<math>\n  <mrow>\n    <mi>x</mi>\n  </mrow>\n</math>", ""},
+        {"<math>\n<a>\n<b>\n<c/>\n</b>\n</a>\n</math>", ""},
+        {"<math><a>\n                <b><c>t</c>  </b>\r</a><d> \t </d><e>\r  <f/></e></math>", ""},
+        {"<math><a>text<b/>more<c>x</c></a><d><e/>tail</d><f>t<!--c-->u</f><g><!--c--><h/><!--d--></g></math>", ""},
+        {"<math><!--first--><a><?pi data?><b/><?q?></a>text<?r x?>tail<!--last--></math>", ""},
+        {"<math><a><b><c><d>deep</d></c>\n </b>\n        </a></math>", ""},
+        {"<math><x>\n</x><y>  \n  <z/></y><w>a\n  <v/></w></math>", ""},
+        {WithDoctype(dtd, "<math>\n  <mi>&alpha; and &alpha;</mi>\n<mtext>a\r\nb</mtext><mo>&alpha;</mo></math>"), dtd},
+        {"<math a=\"1\" b=\"x&amp;y\"><mi c=\"&lt;\"/><![CDATA[<z>]]></math>", ""},
+    };
+    for (const auto& [text, allowed] : texts) {
+        CMlXMLDocument dom;
+        CMlXMLDocument light;
+        ASSERT_TRUE(dom.CreateByXML(text, allowed, false)) << text;
+        ASSERT_TRUE(light.ReadXML(text, allowed, false)) << text;
+        EXPECT_EQ(light.GetXML(true), dom.GetXML(true)) << text;
+        EXPECT_EQ(light.GetXML(false), dom.GetXML(false)) << text;
+    }
+}
+
 // A document whose nodes fill many regions of the block pool reads and writes whole, twice over (the second time
 // in the regions the first one gave back), and gives all its memory back when it goes.
 TEST_F(XmlTest, LargeLightDocumentsSpanManyRegions) {

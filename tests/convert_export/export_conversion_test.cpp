@@ -216,6 +216,41 @@ TEST(ExportEntities, HighBytesBecomeReferencesOfTheirCharacters) {
               "a&#xe9;&#x20ac;&#x178;&#xff;?z");
 }
 
+// The math element is taken out of the serialised document in one pass: what the three steps give one after the
+// other, for both tag forms, with and without the namespace declared, with the marks missing on either side.
+TEST(ExportEntities, MathElementInOnePassIsTheThreeStepsInTurn) {
+    const std::string texts[] = {
+        "",
+        "<root><math><mo>&amp;#x2211;</mo><mi>&amp;amp;</mi><mi>\xE9\x81</mi></math></root>",
+        "<r>&amp;rarr;<math a=\"&amp;\">&amp;amp;#x41;<annotation encoding=\"Q\">a&amp;b&amp;#x41;\x80</annotation>"
+        "</math>&amp;tail</r>",
+        "<m:root><m:math><m:mi>&amp;</m:mi></m:math><math>x</math></m:root>",
+        "no tags &amp; here \xFF &amp;#x",
+        "<math>open only &amp;alpha;",
+        "close only &amp;</math> after",
+        "annotation encoding=&amp;<math>&amp;&amp;</math>",
+        "<math>&amp</math>&",
+    };
+    for (const uint16_t format : {uint16_t{0}, uint16_t{1}, uint16_t{2}}) {
+        MlMathMLOptions options;
+        options.Format = format;
+        const CMlQxf parser(options, "", "", "");
+        const CMlQxfMathMLFrontEnd front(parser);
+        for (const std::string& text : texts) {
+            const std::string steps =
+                CMlQxfMathMLFrontEnd::ReferenceHighBytes(front.ExtractMathElement(CMlQxfMathMLFrontEnd::UnescapeEntities(text)));
+            std::string out = "head";
+            front.AppendMathElement(out, text, false);
+            EXPECT_EQ(out, "head" + steps) << text;
+            out.clear();
+            front.AppendMathElement(out, text, true);
+            const bool declared = format != 1 && steps.compare(0, 5, "<math") == 0;
+            EXPECT_EQ(out, declared ? "<math xmlns=\"" + std::string(kMlMathMLNamespace) + "\"" + steps.substr(5) : steps)
+                << text;
+        }
+    }
+}
+
 TEST(ExportEntities, CommentLineStaysWellFormed) {
     EXPECT_EQ(CMlQxfMathMLFrontEnd::CommentLine("Gen"), "<!-- Gen -->\n");
     EXPECT_EQ(CMlQxfMathMLFrontEnd::CommentLine("a--b---"), "<!-- a- -b- - -  -->\n");

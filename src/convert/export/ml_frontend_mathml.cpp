@@ -1,5 +1,6 @@
 #include "convert/export/ml_frontend_mathml.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "convert/tree/ml_error.h"
@@ -43,17 +44,6 @@ std::string XmlAttributeText(std::string_view text) {
         }
     }
     return out;
-}
-
-// The math text with the MathML namespace declared on its math start tag.
-std::string NamespacedMathElement(const std::string& mathText) {
-    constexpr std::string_view kOpen = "<math";
-    const size_t at = mathText.find(kOpen);
-    if (at == std::string::npos) {
-        return mathText;
-    }
-    const size_t after = at + kOpen.size();
-    return mathText.substr(0, after) + " xmlns=\"" + kMlMathMLNamespace + "\"" + mathText.substr(after);
 }
 
 }  // namespace
@@ -113,6 +103,67 @@ std::string CMlQxfMathMLFrontEnd::ReferenceHighBytes(std::string_view text) {
         out += ';';
     }
     return out;
+}
+
+// The patterns the three steps look for ("<math", "</math>", the annotation mark) hold no "&", so the unescaping
+// neither makes nor hides one of them: each is found where it stands in the serialised text. An "&amp;#x" or
+// "&amp;" holds no "<" or ">" either, so none straddles the ends of the math element.
+void CMlQxfMathMLFrontEnd::AppendMathElement(std::string& out, std::string_view xml, bool declareNamespace) const {
+    const std::string_view tag = parser_.ExportOptions.Format == 1 ? "m:math" : "math";
+    const std::string open = "<" + std::string(tag);
+    const std::string close = "</" + std::string(tag) + ">";
+    size_t from = 0;
+    size_t to = xml.size();
+    const size_t begin = xml.find(open);
+    if (begin != std::string_view::npos) {
+        from = begin;
+    }
+    const size_t end = xml.find(close, from);
+    if (end != std::string_view::npos) {
+        to = end + close.size();
+    }
+    if (declareNamespace && begin != std::string_view::npos && tag == "math") {
+        out += "<math xmlns=\"";
+        out += kMlMathMLNamespace;
+        out += '"';
+        from += open.size();
+    }
+    // "&amp;" is unescaped only before the first annotation mark; "&amp;#x" everywhere.
+    const size_t mark = std::min(xml.find(kAnnotationMark), xml.size());
+    size_t i = from;
+    while (i < to) {
+        size_t run = i;
+        while (run < to && xml[run] != '&' && static_cast<unsigned char>(xml[run]) < 0x80) {
+            ++run;
+        }
+        out.append(xml.substr(i, run - i));
+        i = run;
+        if (i >= to) {
+            break;
+        }
+        if (xml[i] == '&') {
+            if (xml.substr(i, kEscapedReference.size()) == kEscapedReference) {
+                out += "&#x";
+                i += kEscapedReference.size();
+            } else if (i < mark && xml.substr(i, kEscapedAmpersand.size()) == kEscapedAmpersand) {
+                out += '&';
+                i += kEscapedAmpersand.size();
+            } else {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(xml[i]));
+        if (code == 0) {
+            out.push_back('?');
+        } else {
+            out += "&#x";
+            out += MlFormatHex(code);
+            out += ';';
+        }
+        ++i;
+    }
 }
 
 std::string CMlQxfMathMLFrontEnd::CommentLine(std::string_view text) {
@@ -191,14 +242,15 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
         }
         return false;
     }
-    const std::string mathText = ReferenceHighBytes(ExtractMathElement(UnescapeEntities(xml)));
     const std::string comment = parser_.Comment.empty() ? std::string() : ReferenceHighBytes(CommentLine(parser_.Comment));
 
     std::string result;
     if (options.HTMLHeader == 0) {
-        result = comment + mathText;
+        result.reserve(comment.size() + xml.size());
+        result = comment;
+        AppendMathElement(result, xml, false);
     } else {
-        result.reserve(mathText.size() + 512);
+        result.reserve(comment.size() + xml.size() + 512);
         result += "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1 plus MathML 2.0//EN\"  "
                   "\"http://www.w3.org/Math/DTD/mathml2/xhtml-math11-f.dtd\">\n";
         // The page's own elements are XHTML; the math element and what it holds are MathML.
@@ -216,12 +268,8 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
         result += XmlAttributeText(options.ScriptAddress);
         result += "\"></script>\n</head>\n\n<body>\n\n";
         result += comment;
-        if (options.Format == 0) {
-            // The bare form names no namespace; inside the page the math element must name its own.
-            result += NamespacedMathElement(mathText);
-        } else {
-            result += mathText;
-        }
+        // The bare form names no namespace; inside the page the math element must name its own.
+        AppendMathElement(result, xml, options.Format == 0);
         result += "\n\n</body>\n</html>\n";
     }
     out = std::move(result);

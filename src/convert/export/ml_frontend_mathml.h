@@ -36,6 +36,10 @@ public:
     // the text is plain ASCII and needs no encoding declaration. The five unassigned bytes become "?".
     static std::string ReferenceHighBytes(std::string_view text);
 
+    // Appends ReferenceHighBytes(ExtractMathElement(UnescapeEntities(xml))) to `out` in one pass over the text, with
+    // the MathML namespace declared on the math start tag when `declareNamespace` is set (and the tag is there).
+    void AppendMathElement(std::string& out, std::string_view xml, bool declareNamespace) const;
+
     // The comment line "<!-- text -->" and a line feed; "--" inside the text is split so the comment stays
     // well-formed.
     static std::string CommentLine(std::string_view text);

@@ -1522,92 +1522,158 @@ CMlXMLElement CMlXMLDocument::GetRootElement() const {
 
 namespace {
 
-// Appends `text` with the given characters written as the DOM serialiser writes them.
-void AppendEscaped(std::u16string& out, const XMLCh* text, size_t length, bool attribute) {
+// The bytes ToBytes(text, true) gives of a light document's UTF-16 text, written while the text is made instead of
+// after it: U+2062 left out, a character the code page lacks as a character reference, a surrogate pair (also one
+// split over two texts written one after the other) as the one character it stands for, a lone surrogate alone.
+class LightXmlByteWriter {
+public:
+    explicit LightXmlByteWriter(std::string& out) : out_(out) {}
+
+    void Ascii(char c) {
+        Settle();
+        out_.push_back(c);
+    }
+    void Ascii(std::string_view text) {
+        Settle();
+        out_.append(text);
+    }
+    void Unit(char16_t c) {
+        if (high_ != 0) {
+            const char16_t high = high_;
+            high_ = 0;
+            if (c >= 0xDC00 && c <= 0xDFFF) {
+                Code(0x10000 + ((static_cast<uint32_t>(high) - 0xD800) << 10) + (c - 0xDC00u));
+                return;
+            }
+            Code(high);
+        }
+        if (c < 0x80) {
+            out_.push_back(static_cast<char>(c));
+        } else if (c >= 0xD800 && c <= 0xDBFF) {
+            high_ = c;
+        } else {
+            Code(c);
+        }
+    }
+    void Units(const XMLCh* text, size_t length) {
+        for (size_t i = 0; i < length; ++i) {
+            Unit(static_cast<char16_t>(text[i]));
+        }
+    }
+    void Name(const XMLCh* name) { Units(name, XMLString::stringLen(name)); }
+    // Ends the text: a high surrogate still waiting stands alone.
+    void Finish() { Settle(); }
+
+private:
+    void Settle() {
+        if (high_ != 0) {
+            Code(high_);
+            high_ = 0;
+        }
+    }
+    void Code(uint32_t code) {
+        if (code == kInvisibleTimes) {
+            return;
+        }
+        const int b = ByteOf(code);
+        if (b >= 0) {
+            out_.push_back(static_cast<char>(b));
+            return;
+        }
+        out_ += "&#x";
+        out_ += MlFormatHex(code);
+        out_.push_back(';');
+    }
+
+    std::string& out_;
+    char16_t high_ = 0;
+};
+
+// Writes `text` with the given characters escaped as the DOM serialiser escapes them.
+void AppendEscaped(LightXmlByteWriter& out, const XMLCh* text, size_t length, bool attribute) {
     for (size_t i = 0; i < length; ++i) {
         const XMLCh c = text[i];
         switch (c) {
         case u'&':
-            out += u"&amp;";
+            out.Ascii("&amp;");
             break;
         case u'<':
-            out += u"&lt;";
+            out.Ascii("&lt;");
             break;
         case u'>':
             if (attribute) {
-                out.push_back(c);
+                out.Ascii('>');
             } else {
-                out += u"&gt;";
+                out.Ascii("&gt;");
             }
             break;
         case u'"':
             if (attribute) {
-                out += u"&quot;";
+                out.Ascii("&quot;");
             } else {
-                out.push_back(c);
+                out.Ascii('"');
             }
             break;
         case u'\r':
-            out += u"&#xD;";  // in text too: a raw one would read back as a line feed
+            out.Ascii("&#xD;");  // in text too: a raw one would read back as a line feed
             break;
         case u'\n':
         case u'\t':
             if (attribute) {
-                out += c == u'\n' ? u"&#xA;" : u"&#x9;";
+                out.Ascii(c == u'\n' ? "&#xA;" : "&#x9;");
             } else {
-                out.push_back(c);
+                out.Ascii(static_cast<char>(c));
             }
             break;
         default:
-            out.push_back(c);
+            out.Unit(static_cast<char16_t>(c));
         }
     }
 }
 
 // One node of a light document as the DOM serialiser writes it without pretty printing: an element's start tag
 // (its end tag too when it has no children), the whole of any other node.
-void WriteLightNode(std::u16string& out, const MlXmlLightNode* node) {
-    const auto* name = reinterpret_cast<const char16_t*>(node->Name);
+void WriteLightNode(LightXmlByteWriter& out, const MlXmlLightNode* node) {
     switch (node->Type) {
     case DOMNode::ELEMENT_NODE:
-        out.push_back(u'<');
-        out += name;
+        out.Ascii('<');
+        out.Name(node->Name);
         for (uint32_t i = 0; i < node->AttributeCount; ++i) {
             const MlXmlLightAttribute& attribute = node->Attributes[i];
-            out.push_back(u' ');
-            out += reinterpret_cast<const char16_t*>(attribute.Name);
-            out += u"=\"";
+            out.Ascii(' ');
+            out.Name(attribute.Name);
+            out.Ascii("=\"");
             AppendEscaped(out, attribute.Value, XMLString::stringLen(attribute.Value), true);
-            out.push_back(u'"');
+            out.Ascii('"');
         }
-        out += node->FirstChild == nullptr ? u"/>" : u">";
+        out.Ascii(node->FirstChild == nullptr ? "/>" : ">");
         break;
     case DOMNode::TEXT_NODE:
         AppendEscaped(out, node->Value, node->ValueLength, false);
         break;
     case DOMNode::ENTITY_REFERENCE_NODE:
-        out.push_back(u'&');
-        out += name;
-        out.push_back(u';');
+        out.Ascii('&');
+        out.Name(node->Name);
+        out.Ascii(';');
         break;
     case DOMNode::COMMENT_NODE:
-        out += u"<!--";
-        out.append(reinterpret_cast<const char16_t*>(node->Value), node->ValueLength);
-        out += u"-->";
+        out.Ascii("<!--");
+        out.Units(node->Value, node->ValueLength);
+        out.Ascii("-->");
         break;
     case DOMNode::CDATA_SECTION_NODE:
-        out += u"<![CDATA[";
-        out.append(reinterpret_cast<const char16_t*>(node->Value), node->ValueLength);
-        out += u"]]>";
+        out.Ascii("<![CDATA[");
+        out.Units(node->Value, node->ValueLength);
+        out.Ascii("]]>");
         break;
     case DOMNode::PROCESSING_INSTRUCTION_NODE:
-        out += u"<?";
-        out += name;
+        out.Ascii("<?");
+        out.Name(node->Name);
         if (node->ValueLength > 0) {
-            out.push_back(u' ');
-            out.append(reinterpret_cast<const char16_t*>(node->Value), node->ValueLength);
+            out.Ascii(' ');
+            out.Units(node->Value, node->ValueLength);
         }
-        out += u"?>";
+        out.Ascii("?>");
         break;
     default:
         break;
@@ -1616,7 +1682,7 @@ void WriteLightNode(std::u16string& out, const MlXmlLightNode* node) {
 
 // A light node and everything below it as the DOM serialiser writes them without pretty printing. Walks without
 // recursion (entity references are written as references, their content left out, as the serialiser does).
-void WriteLight(std::u16string& out, const MlXmlLightNode* top) {
+void WriteLight(LightXmlByteWriter& out, const MlXmlLightNode* top) {
     const MlXmlLightNode* node = top;
     while (true) {
         WriteLightNode(out, node);
@@ -1627,12 +1693,131 @@ void WriteLight(std::u16string& out, const MlXmlLightNode* top) {
         // Up to the next node to write, closing the elements left on the way.
         while (node != top && node->Next == nullptr) {
             node = node->Parent;
-            out += u"</";
-            out += reinterpret_cast<const char16_t*>(node->Name);
-            out.push_back(u'>');
+            out.Ascii("</");
+            out.Name(node->Name);
+            out.Ascii('>');
         }
         if (node == top) {
             return;
+        }
+        node = node->Next;
+    }
+}
+
+// A light element and everything below it as the DOM serialiser writes them with pretty printing (its own
+// first-level blank lines off), to the byte: a line break and two blanks per level before every element, comment
+// beside elements and processing instruction; an end tag on a line of its own when its content broke the line;
+// text written as it stands, and a text of white space alone that ends in a line break standing in for the next
+// line break, its blanks after that break counting as indentation already written. False, with `out` unfinished,
+// for a node the printer treats in a way of its own (CDATA sections, nodes other than elements, text, entity
+// references, comments and processing instructions): the caller then prints a DOM copy. Walks without recursion.
+bool WriteLightPretty(LightXmlByteWriter& out, const MlXmlLightNode* top) {
+    if (top->Type != DOMNode::ELEMENT_NODE) {
+        return false;
+    }
+    uint64_t line = 0;                  // line breaks written so far
+    bool textEndedInBreak = false;      // the last text written was white space ending in a line break
+    size_t blanksAfterBreak = 0;        // the units of that text from its last line break on
+    std::vector<uint64_t> startLines;   // per open element, the line its start tag is on
+    const auto newLine = [&] {
+        ++line;
+        out.Ascii('\n');
+    };
+    const auto indent = [&](size_t level) {
+        if (blanksAfterBreak != 0) {
+            const size_t written = blanksAfterBreak / 2;
+            blanksAfterBreak = 0;
+            level = written < level ? level - written : 0;
+        }
+        for (size_t i = 0; i < level; ++i) {
+            out.Ascii("  ");
+        }
+    };
+    const MlXmlLightNode* node = top;
+    while (true) {
+        const size_t level = startLines.size();
+        bool descend = false;
+        switch (node->Type) {
+        case DOMNode::ELEMENT_NODE:
+            if (!textEndedInBreak) {
+                newLine();
+            } else {
+                textEndedInBreak = false;
+            }
+            indent(level);
+            WriteLightNode(out, node);
+            if (node->FirstChild != nullptr) {
+                startLines.push_back(line);
+                descend = true;
+            }
+            break;
+        case DOMNode::TEXT_NODE: {
+            textEndedInBreak = false;
+            blanksAfterBreak = 0;
+            const size_t length = node->ValueLength;
+            if (XMLChar1_0::isAllSpaces(node->Value, length)) {
+                const std::u16string_view value(reinterpret_cast<const char16_t*>(node->Value), length);
+                size_t at = value.rfind(u'\n');
+                if (at == std::u16string_view::npos) {
+                    at = value.rfind(u'\r');
+                }
+                if (at != std::u16string_view::npos) {
+                    textEndedInBreak = true;
+                    blanksAfterBreak = length - at;
+                }
+            }
+            WriteLightNode(out, node);
+            break;
+        }
+        case DOMNode::ENTITY_REFERENCE_NODE:
+            WriteLightNode(out, node);
+            break;
+        case DOMNode::COMMENT_NODE: {
+            bool besideElement = level == 0;
+            for (const MlXmlLightNode* s = node->Next; !besideElement && s != nullptr; s = s->Next) {
+                besideElement = s->Type == DOMNode::ELEMENT_NODE;
+            }
+            for (const MlXmlLightNode* s = node->Previous; !besideElement && s != nullptr; s = s->Previous) {
+                besideElement = s->Type == DOMNode::ELEMENT_NODE;
+            }
+            if (besideElement) {
+                newLine();
+                indent(level);
+            }
+            WriteLightNode(out, node);
+            break;
+        }
+        case DOMNode::PROCESSING_INSTRUCTION_NODE:
+            newLine();
+            indent(level);
+            WriteLightNode(out, node);
+            break;
+        default:
+            return false;
+        }
+        if (descend) {
+            node = node->FirstChild;
+            continue;
+        }
+        // Up to the next node to write, closing the elements left on the way.
+        while (node != top && node->Next == nullptr) {
+            node = node->Parent;
+            const uint64_t startLine = startLines.back();
+            startLines.pop_back();
+            if (startLine != line) {
+                if (!textEndedInBreak) {
+                    newLine();
+                } else {
+                    textEndedInBreak = false;
+                }
+                indent(startLines.size());
+            }
+            out.Ascii("</");
+            out.Name(node->Name);
+            out.Ascii('>');
+        }
+        if (node == top) {
+            return true;
         }
         node = node->Next;
     }
@@ -1702,12 +1887,18 @@ std::string CMlXMLDocument::GetXML(bool prettyPrint) const {
             return std::string();
         }
         try {
+            std::string text;
+            LightXmlByteWriter writer(text);
             if (!prettyPrint) {
-                std::u16string text;
-                WriteLight(text, lightRoot.light_);
-                return ToBytes(reinterpret_cast<const XMLCh*>(text.c_str()), true);
+                WriteLight(writer, lightRoot.light_);
+                writer.Finish();
+                return text;
             }
-            // Pretty printing has many rules: the library's printer writes a DOM copy.
+            if (WriteLightPretty(writer, lightRoot.light_)) {
+                writer.Finish();
+                return text;
+            }
+            // A node the printer treats in a way of its own: the library's printer writes a DOM copy.
             DOMImplementation* impl = LsImplementation();
             if (impl != nullptr) {
                 CMlXMLDocument copy;
