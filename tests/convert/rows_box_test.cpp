@@ -138,6 +138,30 @@ TEST_F(BoxTest, SpeechJoinsCharacterRuns) {
     EXPECT_EQ(box.GenerateMathSpeech({}), "1 2 x");
 }
 
+// A row inside a row joins its words to the outer row's as the outer row joins any element's: one blank between
+// texts, nothing for a row that says nothing, runs of characters never continued across a row's ends.
+TEST_F(BoxTest, SpeechOfRowsInRows) {
+    CMlBox box;
+    box.AddChild(Char("1", 0));
+    box.AddChild(new CMlBox());
+    auto* inner = new CMlBox();
+    auto* deeper = new CMlBox();
+    deeper->AddChild(Char("2", 0));
+    deeper->AddChild(Char("3", 0));
+    inner->AddChild(deeper);
+    inner->AddChild(new CMlBox());
+    inner->AddChild(Char("4", 0));
+    box.AddChild(inner);
+    box.AddChild(Char("5", 0));
+    MlMathSpeechOptions whole;
+    whole.ReadByWholeNumber = 1;
+    EXPECT_EQ(box.GenerateMathSpeech(whole), "1 23 4 5");
+    EXPECT_EQ(box.GenerateMathSpeech({}), "1 2 3 4 5");
+    CMlBox empty;
+    empty.AddChild(new CMlBox());
+    EXPECT_EQ(empty.GenerateMathSpeech(whole), "");
+}
+
 TEST_F(BoxTest, MarksAndComments) {
     std::unique_ptr<CMlBox> row(MakeParent());
     auto* align = new CMlAlign();

@@ -43,6 +43,8 @@ TEST_F(ExportTest, ControlWordSeparationAddsOneBlankAndNothingElse) {
         // Characters beside a symbol already stand in braces; a row after a symbol gets the blank.
         {"\\B{\\S(227)\\C(x)}", "\\infty x"},
         {"\\B{\\S(227)\\B{\\C(x)}}", "\\infty x"},
+        // Rows in rows join as one text: across their ends, however deep.
+        {"\\B{\\S(227)\\B{\\B{\\B{\\C(x)}\\C(sin)}}\\B{\\C(y)}}", "\\infty x\\sin y"},
         // Control symbols and braces end nothing that needs ending.
         {"\\B{\\C(a)\\SP(9)\\C(b)}", "a\\,b"},
         {"\\B{\\T(11){\\B{\\C(x)}\\V(0)}\\C(y)}", "\\sqrt{x}y"},

@@ -9,6 +9,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_tree_storage.h"
 #include "convert/tree/ml_vocab_unicode.h"
@@ -176,9 +177,21 @@ void CMlBase::ApplyScriptSize(int32_t& level, double& scriptSize, const std::str
 }
 
 std::string CMlBase::GenerateLatex(const MlLatexOptions&) { return std::string(); }
+void CMlBase::AppendLatex(std::string& out, const MlLatexOptions& options) { MlAppendLatex(out, GenerateLatex(options)); }
 std::string CMlBase::GenerateAsciiMath(const MlAsciiMathOptions&) { return std::string(); }
 std::string CMlBase::GenerateWolframAlpha(const MlAsciiMathOptions&) { return std::string(); }
 std::string CMlBase::GenerateMathSpeech(const MlMathSpeechOptions&) { return std::string(); }
+
+void CMlBase::AppendMathSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options) {
+    const std::string text = GenerateMathSpeech(options);
+    if (text.empty()) {
+        return;
+    }
+    if (out.size() != start) {
+        out += ' ';
+    }
+    out += text;
+}
 
 void CMlBase::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
     if (force == 0) {

@@ -165,9 +165,21 @@ public:
     virtual void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                                  double& scriptScriptSize, const std::string& scriptScriptUnit);
     virtual std::string GenerateLatex(const MlLatexOptions& options);
+    // Joins the text GenerateLatex gives to `out` as a row joins its children's texts (MlAppendLatex). A row of no
+    // style of its own writes its children straight into `out`, so that a long row nested deep is not copied once
+    // per level.
+    virtual void AppendLatex(std::string& out, const MlLatexOptions& options);
     virtual std::string GenerateAsciiMath(const MlAsciiMathOptions& options);
+    // Appends the text GenerateAsciiMath gives to `out`; a row writes its children straight into `out`.
+    virtual void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
+        out += GenerateAsciiMath(options);
+    }
     virtual std::string GenerateWolframAlpha(const MlAsciiMathOptions& options);
     virtual std::string GenerateMathSpeech(const MlMathSpeechOptions& options);
+    // Joins the text GenerateMathSpeech gives onto a row's speech `out` (the row's own text from `start` on): after
+    // one blank when the row's text is not empty, nothing when the element says nothing. A row writes its
+    // children straight into `out`.
+    virtual void AppendMathSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options);
     // With force set, the element takes the colour and colour id as its own style.
     virtual void SetColor(uint32_t color, int32_t colorId, uint8_t force);
     // Unset style bits become 0.

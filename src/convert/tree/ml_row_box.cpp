@@ -1,5 +1,7 @@
 #include "convert/tree/ml_row_box.h"
 
+#include "convert/tree/ml_row_text.h"
+
 bool CMlTemplate::HasSingleScriptChild() const {
     if (GetChildCount() != 1) {
         return false;
@@ -22,6 +24,28 @@ const CMlBase* CMlTemplate::GetSoleElement() const {
 
 std::string CMlBox::GenerateLatex(const MlLatexOptions& options) {
     return GenerateLatexAttribute(CMlTemplate::GenerateLatex(options), options);
+}
+
+void CMlBox::AppendLatex(std::string& out, const MlLatexOptions& options) {
+    if (Style->Set != 0) {
+        MlAppendLatex(out, GenerateLatex(options));
+        return;
+    }
+    // Without a style of its own the box's text is its children's text as it stands, and the first child joins
+    // onto `out` by the same rule the whole text would.
+    AppendChildrenLatex(out, options);
+}
+
+void CMlBox::AppendMathSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options) {
+    const size_t before = out.size();
+    if (before != start) {
+        out += ' ';
+    }
+    const size_t own = out.size();
+    AppendChildrenSpeech(out, own, options);
+    if (out.size() == own) {
+        out.resize(before);
+    }
 }
 
 std::string CMlBox::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

@@ -182,21 +182,29 @@ void CMlTemplate::ApplyScriptSize(int32_t& level, double& scriptSize, const std:
     }
 }
 
-std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
-    std::string text;
+void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& options) {
     for (CMlBase* child : Children()) {
         FetchAhead(child);
-        MlAppendLatex(text, child->GenerateLatex(options));
+        child->AppendLatex(out, options);
     }
+}
+
+std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
+    std::string text;
+    AppendChildrenLatex(text, options);
     return text;
+}
+
+void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
+    for (CMlBase* child : Children()) {
+        FetchAhead(child);
+        child->AppendAsciiMath(out, options);
+    }
 }
 
 std::string CMlTemplate::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     std::string text;
-    for (CMlBase* child : Children()) {
-        FetchAhead(child);
-        text += child->GenerateAsciiMath(options);
-    }
+    AppendChildrenAsciiMath(text, options);
     return text;
 }
 
@@ -209,8 +217,7 @@ std::string CMlTemplate::GenerateWolframAlpha(const MlAsciiMathOptions& options)
     return text;
 }
 
-std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) {
-    std::string result;
+void CMlTemplate::AppendChildrenSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options) {
     int32_t previous = 0;
     for (CMlBase* child : Children()) {
         FetchAhead(child);
@@ -220,30 +227,22 @@ std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) 
             if (words.empty()) {
                 continue;
             }
-            if (result.empty()) {
-                result = words;
-            } else if ((options.ReadByWord == 1 && previous == 2 && kind == 2) ||
-                       (options.ReadByWholeNumber == 1 && previous == 1 && kind == 1)) {
-                result += words;
-            } else {
-                result += ' ';
-                result += words;
+            if (out.size() != start && !((options.ReadByWord == 1 && previous == 2 && kind == 2) ||
+                                         (options.ReadByWholeNumber == 1 && previous == 1 && kind == 1))) {
+                out += ' ';
             }
+            out += words;
             previous = kind;
         } else {
             previous = 0;
-            const std::string text = child->GenerateMathSpeech(options);
-            if (text.empty()) {
-                continue;
-            }
-            if (result.empty()) {
-                result = text;
-            } else {
-                result += ' ';
-                result += text;
-            }
+            child->AppendMathSpeech(out, start, options);
         }
     }
+}
+
+std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string result;
+    AppendChildrenSpeech(result, 0, options);
     return result;
 }
 
@@ -322,14 +321,7 @@ std::string CMlTopEquation::GenerateMathSpeech(const MlMathSpeechOptions& option
     std::string result;
     for (CMlBase* child : Children()) {
         FetchAhead(child);
-        const std::string text = child->GenerateMathSpeech(options);
-        if (text.empty()) {
-            continue;
-        }
-        if (!result.empty()) {
-            result += ' ';
-        }
-        result += text;
+        child->AppendMathSpeech(result, 0, options);
     }
     if (options.AllEndClause == 0) {
         while (!result.empty() && result.back() == ',') {

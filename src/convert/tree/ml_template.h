@@ -50,6 +50,12 @@ public:
     uint8_t hasAlignment = 0;
 
 protected:
+    // The children's LaTeX joined onto `out` (MlAppendLatex), their AsciiMath appended to it.
+    void AppendChildrenLatex(std::string& out, const MlLatexOptions& options);
+    void AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOptions& options);
+    // The children's speech joined onto `out` from `start` on as GenerateMathSpeech joins them (the text from
+    // `start` on stands for the row's own text so far).
+    void AppendChildrenSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options);
     // The children's QXF texts concatenated.
     std::string ChildrenQxf(const MlConvertOptions& options);
     void AppendChildrenQxf(std::string& out, const MlConvertOptions& options);

@@ -386,6 +386,9 @@ bool MlIsScriptLetter(uint32_t c)
         {0xFF21, 0xFF3A}, {0xFF41, 0xFF5A}, {0xFF66, 0xFFDC}, // full-width Latin, half-width kana and Hangul
         {0x20000, 0x3134F},                                   // CJK extensions
     };
+    if (c < kLetters[0].first) {
+        return false;  // ASCII and the symbols of Latin-1: the common case, without the walk
+    }
     for (const Range& r : kLetters) {
         if (c >= r.first && c <= r.last)
             return c != 0x00D7 && c != 0x00F7;
