@@ -43,7 +43,7 @@ constinit const celem_mathstrut_h celem_mathstrut_h::instance;
 
 namespace {
 
-const ceqn_element* const kElementTable[kElementHandlerCount] = {
+constexpr const ceqn_element* kElementTable[kElementHandlerCount] = {
     &celem_box::instance,
     &celem_multibox::instance,
     &celem_rowbox::instance,
@@ -66,7 +66,23 @@ const ceqn_element* const kElementTable[kElementHandlerCount] = {
 };
 
 // The node kind each table entry serves.
-const uint32_t kElementKinds[kElementHandlerCount] = {1, 2, 3, 5, 8, 9, 10, 6, 14, 15, 16, 21, 17, 12, 13, 11, 18, 19, 20};
+constexpr uint32_t kElementKinds[kElementHandlerCount] = {1, 2, 3, 5, 8, 9, 10, 6, 14, 15, 16, 21, 17, 12, 13, 11, 18, 19, 20};
+
+// The handler of each node kind, looked up by the kind itself: the layout walk asks for one at every node.
+constexpr uint32_t kHandlerKindLimit = 22;
+struct element_handlers_by_kind {
+    const ceqn_element* at[kHandlerKindLimit] = {};
+};
+constexpr element_handlers_by_kind MakeElementHandlersByKind() {
+    element_handlers_by_kind t;
+    for (uint32_t i = kElementHandlerCount; i-- > 0;) {  // the first entry of a kind wins, as in the table
+        if (kElementKinds[i] < kHandlerKindLimit) {
+            t.at[kElementKinds[i]] = kElementTable[i];
+        }
+    }
+    return t;
+}
+constinit const element_handlers_by_kind kElementHandlersByKind = MakeElementHandlersByKind();
 
 }  // namespace
 
@@ -76,10 +92,5 @@ const ceqn_element* GetElementTableEntry(uint32_t index) {
 }
 
 const ceqn_element* GetElementHandlerForKind(uint32_t kind) {
-    for (uint32_t i = 0; i < kElementHandlerCount; ++i) {
-        if (kElementKinds[i] == kind) {
-            return kElementTable[i];
-        }
-    }
-    return nullptr;
+    return kind < kHandlerKindLimit ? kElementHandlersByKind.at[kind] : nullptr;
 }

@@ -444,16 +444,13 @@ float ceqn::GetFullSizeDivisor() const {
     return (std::isfinite(full) && full >= 1.0f) ? full : 12.0f;
 }
 
-float ceqn::GetSizeIndexPoints(uint32_t sizeIndex) {
+float ceqn::WorkOutSizeIndexPoints(uint32_t sizeIndex) {
+    const float points = GetSize(sizeIndex)->Convert(cunit::kPoint, GetFullSizePoints());
     if (walkDepth_ != 0 && sizeIndex < kSizeCount) {
-        const uint32_t bit = 1u << sizeIndex;
-        if ((sizePointsKnown_ & bit) == 0) {
-            sizePoints_[sizeIndex] = GetSize(sizeIndex)->Convert(cunit::kPoint, GetFullSizePoints());
-            sizePointsKnown_ |= bit;
-        }
-        return sizePoints_[sizeIndex];
+        sizePoints_[sizeIndex] = points;
+        sizePointsKnown_ |= 1u << sizeIndex;
     }
-    return GetSize(sizeIndex)->Convert(cunit::kPoint, GetFullSizePoints());
+    return points;
 }
 
 int32_t ceqn::GetSpacingPixels(uint32_t entry, float basePoints) {

@@ -11,20 +11,6 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 
-int32_t RoundToInt(float value) {
-    const double v = static_cast<double>(value) + 0.5;
-    if (std::isnan(v)) {
-        return 0;
-    }
-    if (v >= 2147483648.0) {
-        return INT32_MAX;
-    }
-    if (v <= -2147483649.0) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(v);  // truncates toward zero
-}
-
 int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
     if (c == 0) {
         return -1;

@@ -12,7 +12,19 @@ class mystring;
 
 // Layout rounding: the value widened to double, plus 0.5, truncated toward zero (2.5 -> 3, -0.7 -> 0,
 // -1.7 -> -1). Results beyond the 32-bit range saturate to INT32_MAX / INT32_MIN; NaN gives 0.
-int32_t RoundToInt(float value);
+inline int32_t RoundToInt(float value) {
+    const double v = static_cast<double>(value) + 0.5;
+    if (std::isnan(v)) {
+        return 0;
+    }
+    if (v >= 2147483648.0) {
+        return INT32_MAX;
+    }
+    if (v <= -2147483649.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(v);  // truncates toward zero
+}
 
 // Truncation toward zero; NaN gives 0, values beyond the 32-bit range INT32_MIN / INT32_MAX.
 inline int32_t TruncToInt(double value) {

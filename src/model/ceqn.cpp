@@ -223,9 +223,6 @@ float ceqn::GetFullSizePoints() const {
     return sizes[0].ToPoints(0.0f);
 }
 
-float ceqn::ApplyZoom(float value) const {
-    return static_cast<float>(zoom) * value / 100.0f;
-}
 
 float ceqn::UnitToZoomedPoints(uint32_t unit, float value, float basePoints) const {
     const float points = cunit(unit, value).Convert(cunit::kPoint, basePoints);
@@ -327,8 +324,13 @@ const char* ceqn::GetNodeFontNameText(const ceq* node) {
 void ceqn::GetNodeFontName(const ceq* node, mystring& out) {
     const char* text = GetNodeFontNameText(node);
     // A layout assigns every character's face again; most of the time the name is there already.
-    const size_t n = std::strlen(text);
-    if (n == out.GetLength() && std::memcmp(std::as_const(out).c_str(), text, n) == 0) {
+    const char* have = std::as_const(out).c_str();
+    const uint32_t n = out.GetLength();
+    uint32_t i = 0;
+    while (i < n && text[i] != '\0' && text[i] == have[i]) {
+        ++i;
+    }
+    if (i == n && text[n] == '\0') {
         return;
     }
     out = text;

@@ -130,7 +130,7 @@ public:
     // ---- Points and zoom ----
     // Size entry 0 in points.
     float GetFullSizePoints() const;
-    float ApplyZoom(float value) const;
+    float ApplyZoom(float value) const { return static_cast<float>(zoom) * value / 100.0f; }
     // The length converted to points against the base, times zoom / 100.
     float UnitToZoomedPoints(uint32_t unit, float value, float basePoints) const;
     // point size / full size x length; a full size that is not a finite number of at least 1 counts as 12.
@@ -237,7 +237,12 @@ public:
     // that size or the size index lies outside the table). Classes outside the table count as 0.
     uint32_t GetGapKind(uint32_t left, uint32_t right, uint32_t sizeIndex) const;
     // Points of a size index against the full size.
-    float GetSizeIndexPoints(uint32_t sizeIndex);
+    float GetSizeIndexPoints(uint32_t sizeIndex) {
+        if (walkDepth_ != 0 && sizeIndex < kSizeCount && (sizePointsKnown_ & (1u << sizeIndex)) != 0) {
+            return sizePoints_[sizeIndex];
+        }
+        return WorkOutSizeIndexPoints(sizeIndex);
+    }
     // The full size as a divisor: a value that is not a finite number of at least 1 counts as 12.
     float GetFullSizeDivisor() const;
     // Spacing entry converted against a base point size, zoomed and rounded.
@@ -265,6 +270,7 @@ private:
     float sizePoints_[kSizeCount] = {};
 
     float SizeEntryPoints(const ceq* node);
+    float WorkOutSizeIndexPoints(uint32_t sizeIndex);
     static void ApplyRowStyle(ceq* node, bool allowFunctions, ceq** next);
     void RestyleForward(ceq* start);
 

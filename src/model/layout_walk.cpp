@@ -42,6 +42,13 @@ bool IsPhantom(const ceq* node) { return node->kind == ceq::kVPhantom || node->k
 
 void MoveToOrigin(ceq* node) { MoveRectTo(node->box, 0, 0); }
 
+void PrefetchNode(const ceq* node) {
+    const char* p = reinterpret_cast<const char*>(node);
+    for (size_t at = 0; at < sizeof(ceq) + 63; at += 64) {  // a node need not start a cache line
+        __builtin_prefetch(p + at, 1);
+    }
+}
+
 // Lays out a kept slot's row again as a fresh layout places it, leaving its layout flags as they were.
 void RestoreNaturalPlacement(ceqn* eq, ceq* slot) {
     const uint32_t mask = kRequested | kLaidOut | kPending;
@@ -211,6 +218,8 @@ void ceqn::LayoutBoxFull(ceq* node) {
     for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
         c->flags = (c->flags & ~kLaidOut) | kRequested | kPending;
         c->visited = 0;
+        // The child's layout reads and writes the rest of the node soon: have all its lines on the way now.
+        PrefetchNode(c);
     }
     if (!IsPhantom(node)) {
         for (ceq* c = node->firstChild; c != nullptr; c = c->next) {

@@ -33,8 +33,9 @@ struct measured_glyph {
     myrect bounds;
 };
 
-// Direct-mapped: a slot holds the last glyph hashed to it. A large equation measures some hundreds of different
-// glyphs (stretchy pieces at many heights among them); only the slots used are ever touched.
+// Two slots a hash: a glyph goes into the first, and the glyph there moves to the second. A large equation
+// measures some hundreds of different glyphs (stretchy pieces at many heights among them); only the slots used
+// are ever touched.
 struct measured_glyph_memo {
     static constexpr uint32_t kSlots = 4096;
     measured_glyph slots[kSlots];
@@ -53,7 +54,7 @@ uint32_t MeasuredGlyphSlot(std::string_view face, uint32_t bits, int32_t pixelHe
     h = (h ^ static_cast<uint32_t>(pixelHeight)) * 16777619u;
     h ^= code * 0x9E3779B1u;
     h ^= h >> 15;
-    return h & (measured_glyph_memo::kSlots - 1);
+    return h & (measured_glyph_memo::kSlots - 2);
 }
 
 }  // namespace
@@ -132,22 +133,29 @@ bool mychar::Measure(float scale) {
         return MeasureOnService(faceName, pixelHeight, quality);
     }
     const uint32_t bits = (IsBold() ? 1u : 0u) | (IsItalic() ? 2u : 0u) | (doubleByte ? 4u : 0u);
-    measured_glyph& slot = memo->slots[MeasuredGlyphSlot(faceName, bits, pixelHeight, code)];
-    if (slot.stamp == memo->stamp && slot.code == code && slot.pixelHeight == pixelHeight &&
-        (slot.bits & 7u) == bits && slot.quality == quality && slot.faceLength == faceName.size() &&
-        std::memcmp(slot.face, faceName.data(), faceName.size()) == 0) {
-        if ((slot.bits & 8u) == 0) {
-            return false;
+    measured_glyph* pair = &memo->slots[MeasuredGlyphSlot(faceName, bits, pixelHeight, code)];
+    for (int k = 0; k < 2; ++k) {
+        const measured_glyph& slot = pair[k];
+        if (slot.stamp == memo->stamp && slot.code == code && slot.pixelHeight == pixelHeight &&
+            (slot.bits & 7u) == bits && slot.quality == quality && slot.faceLength == faceName.size() &&
+            std::memcmp(slot.face, faceName.data(), faceName.size()) == 0) {
+            if ((slot.bits & 8u) == 0) {
+                return false;
+            }
+            ascent = slot.ascent;
+            descent = slot.descent;
+            externalLeading = slot.externalLeading;
+            advance = slot.advance;
+            bearing = slot.bearing;
+            bounds = slot.bounds;
+            return true;
         }
-        ascent = slot.ascent;
-        descent = slot.descent;
-        externalLeading = slot.externalLeading;
-        advance = slot.advance;
-        bearing = slot.bearing;
-        bounds = slot.bounds;
-        return true;
     }
     const bool ok = MeasureOnService(faceName, pixelHeight, quality);
+    if (pair[0].stamp == memo->stamp) {
+        pair[1] = pair[0];
+    }
+    measured_glyph& slot = pair[0];
     slot.stamp = memo->stamp;
     slot.code = code;
     slot.pixelHeight = pixelHeight;
