@@ -284,22 +284,23 @@ TEST_F(FakeMeasure, APassRemembersMeasurementsUntilItEnds) {
         {"Times New Roman", ' ', 0, 20, false},  {"Times New Roman", 0x82A0, 0, 20, true},
         {"Times New Roman", 'z', 0, 20, false},
     };
+    auto glyph = [&cases](size_t i) {
+        mychar c = Char(cases[i].face, cases[i].code, cases[i].size);
+        c.style = cases[i].style;
+        c.doubleByte = cases[i].doubleByte;
+        return c;
+    };
     std::vector<mychar> expected;
-    for (const auto& k : cases) {
-        mychar c = Char(k.face, k.code, k.size);
-        c.style = k.style;
-        c.doubleByte = k.doubleByte;
-        ASSERT_TRUE(c.Measure(100.0f));
-        expected.push_back(c);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        expected.push_back(glyph(i));
+        ASSERT_TRUE(expected.back().Measure(100.0f));
     }
     {
         const mychar_measure_pass pass;
         for (int round = 0; round < 2; ++round) {
             fake_->ClearLog();
             for (size_t i = 0; i < std::size(cases); ++i) {
-                mychar c = Char(cases[i].face, cases[i].code, cases[i].size);
-                c.style = cases[i].style;
-                c.doubleByte = cases[i].doubleByte;
+                mychar c = glyph(i);
                 ASSERT_TRUE(c.Measure(100.0f)) << i;
                 EXPECT_EQ(c.advance, expected[i].advance) << i << " round " << round;
                 EXPECT_EQ(c.bearing, expected[i].bearing) << i << " round " << round;
@@ -309,6 +310,20 @@ TEST_F(FakeMeasure, APassRemembersMeasurementsUntilItEnds) {
                 EXPECT_EQ(c.externalLeading, expected[i].externalLeading) << i << " round " << round;
             }
             EXPECT_EQ(fake_->OpenLog().size(), round == 0 ? std::size(cases) : 0u) << round;
+        }
+        // More face names than a pass keeps: those past its table are measured on the service every time.
+        std::vector<std::string> faces;
+        for (int i = 0; i < 70; ++i) {
+            faces.push_back("Unknown Face " + std::to_string(i));
+        }
+        for (int round = 0; round < 2; ++round) {
+            fake_->ClearLog();
+            for (const std::string& face : faces) {
+                mychar c = Char(face.c_str(), 'A');
+                ASSERT_TRUE(c.Measure(100.0f)) << face;
+                EXPECT_EQ(c.advance, 14) << face;
+            }
+            EXPECT_EQ(fake_->OpenLog().size(), round == 0 ? 70u : 70u - 64u + 2u) << round;
         }
         for (int round = 0; round < 2; ++round) {
             mychar broken = Char("Broken Face", 'A');

@@ -16,15 +16,14 @@ int32_t Saturate(int64_t v) {
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// What one measurement wrote, under everything it was looked up by.
-struct measured_glyph {
+// What one measurement wrote, under everything it was looked up by; one cache line.
+struct alignas(64) measured_glyph {
     uint32_t stamp = 0;  // the pass it belongs to; 0 never
     uint32_t code = 0;
     int32_t pixelHeight = 0;
     uint8_t bits = 0;  // 1 bold, 2 italic, 4 double-byte, 8 the metrics were read
     uint8_t quality = 0;
-    uint8_t faceLength = 0;
-    char face[kFontFaceMaxBytes] = {};
+    uint8_t face = 0;  // index into the pass's faces
     int32_t ascent = 0;
     int32_t descent = 0;
     float externalLeading = 0;
@@ -32,28 +31,61 @@ struct measured_glyph {
     int32_t bearing = 0;
     myrect bounds;
 };
+static_assert(sizeof(measured_glyph) == 64);
+
+// The face names a pass has met, so that a glyph is keyed by a small number instead of the name's bytes.
+struct measured_face {
+    uint8_t length = 0;
+    char bytes[kFontFaceMaxBytes] = {};
+};
 
 // Two slots a hash: a glyph goes into the first, and the glyph there moves to the second. A large equation
 // measures some hundreds of different glyphs (stretchy pieces at many heights among them); only the slots used
 // are ever touched.
 struct measured_glyph_memo {
     static constexpr uint32_t kSlots = 4096;
+    static constexpr uint32_t kFaces = 64;
     measured_glyph slots[kSlots];
-    uint32_t stamp = 0;
+    measured_face faces[kFaces];
+    uint32_t faceCount = 0;
+    uint32_t lastFace = 0;
+    uint32_t stamp = 1;
+
+    // The number of a face name in this pass; kFaces when the table is full (the glyph is then not remembered).
+    uint32_t FaceNumber(std::string_view name) {
+        auto same = [name](const measured_face& f) {
+            return f.length == name.size() && std::memcmp(f.bytes, name.data(), name.size()) == 0;
+        };
+        if (lastFace < faceCount && same(faces[lastFace])) {
+            return lastFace;
+        }
+        for (uint32_t i = 0; i < faceCount; ++i) {
+            if (same(faces[i])) {
+                lastFace = i;
+                return i;
+            }
+        }
+        if (faceCount == kFaces) {
+            return kFaces;
+        }
+        measured_face& f = faces[faceCount];
+        f.length = static_cast<uint8_t>(name.size());
+        std::memcpy(f.bytes, name.data(), name.size());
+        lastFace = faceCount;
+        return faceCount++;
+    }
 };
 
 thread_local uint32_t t_measurePassDepth = 0;
 thread_local std::unique_ptr<measured_glyph_memo> t_measureMemo;
 
-uint32_t MeasuredGlyphSlot(std::string_view face, uint32_t bits, int32_t pixelHeight, uint32_t code) {
-    uint32_t h = 2166136261u;
-    for (const char c : face) {
-        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    }
-    h = (h ^ bits) * 16777619u;
-    h = (h ^ static_cast<uint32_t>(pixelHeight)) * 16777619u;
+uint32_t MeasuredGlyphSlot(uint32_t face, uint32_t bits, int32_t pixelHeight, uint32_t code) {
+    uint32_t h = (face << 3 | bits) * 0x85EBCA6Bu;
+    h ^= static_cast<uint32_t>(pixelHeight) * 0xC2B2AE35u;
     h ^= code * 0x9E3779B1u;
     h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 13;
     return h & (measured_glyph_memo::kSlots - 2);
 }
 
@@ -68,6 +100,7 @@ mychar_measure_pass::mychar_measure_pass() noexcept {
         t_measureMemo.reset(new (std::nothrow) measured_glyph_memo);
         return;
     }
+    memo->faceCount = 0;
     if (++memo->stamp == 0) {
         // The stamps went round: forget every slot by hand once.
         for (measured_glyph& g : memo->slots) {
@@ -132,13 +165,16 @@ bool mychar::Measure(float scale) {
     if (memo == nullptr) {
         return MeasureOnService(faceName, pixelHeight, quality);
     }
+    const uint32_t face = memo->FaceNumber(faceName);
+    if (face == measured_glyph_memo::kFaces) {
+        return MeasureOnService(faceName, pixelHeight, quality);
+    }
     const uint32_t bits = (IsBold() ? 1u : 0u) | (IsItalic() ? 2u : 0u) | (doubleByte ? 4u : 0u);
-    measured_glyph* pair = &memo->slots[MeasuredGlyphSlot(faceName, bits, pixelHeight, code)];
+    measured_glyph* pair = &memo->slots[MeasuredGlyphSlot(face, bits, pixelHeight, code)];
     for (int k = 0; k < 2; ++k) {
         const measured_glyph& slot = pair[k];
         if (slot.stamp == memo->stamp && slot.code == code && slot.pixelHeight == pixelHeight &&
-            (slot.bits & 7u) == bits && slot.quality == quality && slot.faceLength == faceName.size() &&
-            std::memcmp(slot.face, faceName.data(), faceName.size()) == 0) {
+            (slot.bits & 7u) == bits && slot.quality == quality && slot.face == face) {
             if ((slot.bits & 8u) == 0) {
                 return false;
             }
@@ -161,8 +197,7 @@ bool mychar::Measure(float scale) {
     slot.pixelHeight = pixelHeight;
     slot.bits = static_cast<uint8_t>(bits | (ok ? 8u : 0u));
     slot.quality = quality;
-    slot.faceLength = static_cast<uint8_t>(faceName.size());
-    std::memcpy(slot.face, faceName.data(), faceName.size());
+    slot.face = static_cast<uint8_t>(face);
     slot.ascent = ascent;
     slot.descent = descent;
     slot.externalLeading = externalLeading;
