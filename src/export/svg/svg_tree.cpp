@@ -112,9 +112,51 @@ constexpr size_t kSvgTreeLargeFrom = size_t{4} << 20;
 
 }  // namespace
 
+namespace {
+
+// The small pieces a thread keeps between documents.
+class SvgTreeKeptPieces {
+public:
+    static constexpr size_t kMost = 16;
+    SvgTreeKeptPieces() = default;
+    SvgTreeKeptPieces(const SvgTreeKeptPieces&) = delete;
+    SvgTreeKeptPieces& operator=(const SvgTreeKeptPieces&) = delete;
+    ~SvgTreeKeptPieces() {
+        for (char* piece : pieces_) {
+            std::free(piece);
+        }
+    }
+    char* Take() {
+        if (pieces_.empty()) {
+            return static_cast<char*>(std::malloc(kSvgTreeSmallRegion));
+        }
+        char* const piece = pieces_.back();
+        pieces_.pop_back();
+        return piece;
+    }
+    void Give(char* piece) {
+        if (pieces_.size() < kMost) {
+            pieces_.push_back(piece);
+        } else {
+            std::free(piece);
+        }
+    }
+
+private:
+    std::vector<char*> pieces_;
+};
+
+thread_local SvgTreeKeptPieces t_svgTreeKeptPieces;
+
+}  // namespace
+
 csvg_document::Memory::~Memory() {
-    for (char* region : regions_) {
-        std::free(region);
+    for (const Region& region : regions_) {
+        if (region.small) {
+            t_svgTreeKeptPieces.Give(region.base);
+        } else {
+            std::free(region.base);
+        }
     }
 }
 
@@ -123,8 +165,12 @@ char* csvg_document::Memory::Take(size_t bytes) {
     if (bytes > left_) {
         char* region = nullptr;
         size_t size = 0;
-        if (taken_ < kSvgTreeLargeFrom) {
-            size = std::max(bytes, kSvgTreeSmallRegion);
+        const bool small = taken_ < kSvgTreeLargeFrom && bytes <= kSvgTreeSmallRegion;
+        if (small) {
+            size = kSvgTreeSmallRegion;
+            region = t_svgTreeKeptPieces.Take();
+        } else if (taken_ < kSvgTreeLargeFrom) {
+            size = bytes;
             region = static_cast<char*>(std::malloc(size));
         } else {
             size = (std::max(bytes, kLargePageSize) + kLargePageSize - 1) & ~(kLargePageSize - 1);
@@ -134,7 +180,7 @@ char* csvg_document::Memory::Take(size_t bytes) {
         if (region == nullptr) {
             throw std::bad_alloc();
         }
-        regions_.push_back(region);
+        regions_.push_back(Region{region, small});
         at_ = region;
         left_ = size;
     }

@@ -71,7 +71,8 @@ private:
     enum class Kind : uint8_t { Element, Text, Comment };
 
     // The memory of the tree's blocks, given back all at once with the document: pieces of 64 KiB while the
-    // document is small (below the size the C library maps pages for, so that small documents reuse the heap),
+    // document is small (below the size the C library maps pages for; the thread keeps up to 1 MiB of them for
+    // the next document, so that exporting one small equation after another neither grows nor trims the heap),
     // then regions of 2 MiB that the kernel is asked to back with huge pages, so that a large drawing takes a page
     // fault per 2 MiB instead of one per 4 KiB.
     class Memory {
@@ -84,7 +85,11 @@ private:
         char* Take(size_t bytes);
 
     private:
-        std::vector<char*> regions_;
+        struct Region {
+            char* base;
+            bool small;
+        };
+        std::vector<Region> regions_;
         char* at_ = nullptr;
         size_t left_ = 0;
         size_t taken_ = 0;
