@@ -52,10 +52,18 @@ bool caction_char::Do(uint32_t code) {
     e->modified = 1;
     e->changedSinceAutosave = 1;
     e->RepaintAll();
-    // Only what the insertion changed is laid out again: the marks from the new node up to the root.
-    ceq::MarkDirtyUp(e->CaretMarkNode(), e);
-    if (e->GetRoot() != nullptr) {
-        e->LayoutBox(e->GetRoot());
+    // Only what the insertion changed is laid out again: the marks from the new node up to the root. With one
+    // node put in and nothing taken out, the rows keep the advances of the children the insertion left alone.
+    ceq* root = e->GetRoot();
+    const bool wasClean = root != nullptr && ceqn::IsLayoutClean(root);
+    ceq* mark = e->CaretMarkNode();
+    ceq::MarkDirtyUp(mark, e);
+    if (root != nullptr) {
+        if (removedNothing && node != nullptr && mark == node) {
+            e->LayoutAfterLocalEdit(root, wasClean);
+        } else {
+            e->LayoutBox(root);
+        }
     }
     e->UpdateCurrentFormat();
     e->UpdateCaretRect();

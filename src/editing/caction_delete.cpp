@@ -213,7 +213,7 @@ bool caction_deletion::RemoveElement(ceq* box, ceq* node) {
     record.SetNormal(r.release());
     e->caretElement = static_cast<cdelete_normal_info*>(record.GetRecord())->before;
     ceqn::SetFlagsRecursive(box, ceq::kFlagPaintValid, false);
-    e->FinishEdit(e->CaretMarkNode(), false);
+    e->FinishEdit(e->CaretMarkNode(), false, true);
     state = kDone;
     return true;
 }
@@ -242,7 +242,7 @@ bool caction_deletion::GrowRun() {
     }
     r->lastRemoved = node;
     ceqn::SetFlagsRecursive(box, ceq::kFlagPaintValid, false);
-    e->FinishEdit(e->CaretMarkNode(), false);
+    e->FinishEdit(e->CaretMarkNode(), false, true);
     return true;
 }
 

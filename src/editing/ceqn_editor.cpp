@@ -406,7 +406,8 @@ ceq* ceqn_editor::CaretMarkNode() const {
     return currentBox->firstChild != nullptr ? currentBox->firstChild : currentBox;
 }
 
-void ceqn_editor::FinishEdit(ceq* from, bool forceFullLayout) {
+void ceqn_editor::FinishEdit(ceq* from, bool forceFullLayout, bool localEdit) {
+    const bool wasClean = root != nullptr && IsLayoutClean(root);
     if (from != nullptr) {
         ceq::MarkDirtyUp(from, this);
     }
@@ -416,6 +417,8 @@ void ceqn_editor::FinishEdit(ceq* from, bool forceFullLayout) {
     if (root != nullptr) {
         if (forceFullLayout) {
             ForceLayoutBox(root);
+        } else if (localEdit && from != nullptr) {
+            LayoutAfterLocalEdit(root, wasClean);
         } else {
             LayoutBox(root);
         }

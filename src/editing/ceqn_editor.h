@@ -225,7 +225,8 @@ public:
     // the box.
     ceq* CaretMarkNode() const;
     // The end of every edit: mark from `from` up, flags, full layout from the root, format and caret refresh.
-    void FinishEdit(ceq* from, bool forceFullLayout);
+    // `localEdit`: the edit took one node out of a row beside `from` and changed nothing else (LayoutAfterLocalEdit).
+    void FinishEdit(ceq* from, bool forceFullLayout, bool localEdit = false);
 
     // ---- View support ----
     // Moves scrollOrigin so that the caret (or the selection's moving end) is visible in viewRect.

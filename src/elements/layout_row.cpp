@@ -1,6 +1,7 @@
 // Row layout: children of a box side by side on one baseline, with the class-based gaps and pair rules between
 // neighbours.
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "elements/celem_box.h"
@@ -460,6 +461,70 @@ int32_t ceqn::GetSpacingPixels(uint32_t entry, float basePoints) {
 
 // ---- Box layout ----
 
+namespace {
+
+// A child the walk laid out in this layout, or one still marked: the walk clears `visited` on the children from
+// the row's restart on and sets it on each it lays out.
+bool ChangedInThisLayout(const ceq* c) {
+    return c->visited != 0 || !ceqn::IsLayoutClean(c);
+}
+
+// The advance of `c` left as the last placement gave it: c, the two nodes before it, the nodes up to the next
+// visible one and the one after that (a sign ending the row) are all unchanged, and the last placement did not
+// saturate. Sets *advance to it.
+bool KeptAdvance(const ceq* c, bool changedBefore, int32_t* advance) {
+    if (changedBefore || ChangedInThisLayout(c) || c->next == nullptr) {
+        return false;
+    }
+    const ceq* r = c->next;
+    for (; r != nullptr; r = r->next) {
+        if (ChangedInThisLayout(r)) {
+            return false;
+        }
+        if (!IsInvisible(r)) {
+            break;
+        }
+    }
+    if (r != nullptr && r->next != nullptr && ChangedInThisLayout(r->next)) {
+        return false;
+    }
+    const int32_t to = c->next->box.left;
+    if (to == std::numeric_limits<int32_t>::max() || to == std::numeric_limits<int32_t>::min()) {
+        return false;
+    }
+    const int64_t d = static_cast<int64_t>(to) - c->box.left;
+    if (d > std::numeric_limits<int32_t>::max() || d < std::numeric_limits<int32_t>::min()) {
+        return false;
+    }
+    *advance = static_cast<int32_t>(d);
+    return true;
+}
+
+// Places the children from `start` on after a local edit (ceqn::LayoutAfterLocalEdit): a child whose
+// neighbourhood the edit left alone keeps the advance the last placement gave it, read from its and its next
+// sibling's old boxes before they move, so only the changed children and their neighbours are measured again.
+// The children before `s0` are taken as changed.
+void PlaceKeepingAdvances(ceqn* eq, ceq* start, const ceq* s0, int32_t& x, int32_t& B) {
+    bool before = true;         // not yet at s0
+    bool changed1 = true;       // the node before c changed
+    bool changed2 = true;       // the one before that
+    for (ceq* c = start; c != nullptr; c = c->next) {
+        if (c == s0) {
+            before = false;
+        }
+        const bool changed = before || ChangedInThisLayout(c);
+        int32_t advance = 0;
+        const bool kept = !before && KeptAdvance(c, changed1 || changed2, &advance);
+        B = std::max(B, c->baseline);
+        MoveRectTo(c->box, x, c->box.top);
+        x = SatAdd(x, kept ? advance : celem_box::NodeAdvance(eq, c));
+        changed2 = changed1;
+        changed1 = changed;
+    }
+}
+
+}  // namespace
+
 void celem_box::Layout(ceqn* equation, ceq* node) const {
     if (equation == nullptr || node == nullptr) {
         return;
@@ -497,6 +562,11 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
     }
     cinfo_box* info = BoxInfo(node);
     const bool incremental = (node->flags & ceq::kFlagLaidOut) != 0;
+    const float P = eq->GetSizeIndexPoints(ceq::GetSizeIndex(node));
+    const int32_t A = TruncToInt(AscentShare(eq, P));
+    // Pass 1: baseline over every child, placing from `start` on. The children before the first changed one
+    // count towards the baseline on the way to it (those counted twice change nothing).
+    int32_t B = A;
     ceq* s0 = node->firstChild;
     if (incremental && info != nullptr && info->restart != nullptr) {
         for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
@@ -504,6 +574,7 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
                 s0 = c;
                 break;
             }
+            B = std::max(B, c->baseline);
         }
     }
     // The advances of the two visible nodes before the first changed one look at it (its class, whether it ends
@@ -526,19 +597,15 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
     } else {
         start = node->firstChild;
     }
-
-    const float P = eq->GetSizeIndexPoints(ceq::GetSizeIndex(node));
-    const int32_t A = TruncToInt(AscentShare(eq, P));
-    // Pass 1: baseline over every child, placing from `start` on.
-    int32_t B = A;
-    for (ceq* c = node->firstChild; c != start; c = c->next) {
-        B = std::max(B, c->baseline);
-    }
     int32_t x = start == node->firstChild ? 0 : start->box.left;
-    for (ceq* c = start; c != nullptr; c = c->next) {
-        B = std::max(B, c->baseline);
-        MoveRectTo(c->box, x, c->box.top);
-        x = SatAdd(x, NodeAdvance(eq, c));
+    if (incremental && !line && eq->localEditLayout) {
+        PlaceKeepingAdvances(eq, start, s0, x, B);
+    } else {
+        for (ceq* c = start; c != nullptr; c = c->next) {
+            B = std::max(B, c->baseline);
+            MoveRectTo(c->box, x, c->box.top);
+            x = SatAdd(x, NodeAdvance(eq, c));
+        }
     }
     // Pass 2: every child onto the baseline; height, ink and the flags of the changed children.
     int32_t h = 0;

@@ -51,6 +51,7 @@ public:
     uint32_t zoom = 100;          // display scale in percent
     uint32_t paintedZoom = 0;     // the zoom of the last rendering
     uint32_t paintEpoch = 0;      // nodes painted in an earlier epoch are painted again (RepaintAll)
+    bool localEditLayout = false; // set while LayoutAfterLocalEdit runs
     myrect viewRect;
     myrect previousViewRect;
     ceqn_nudge_list nudges;
@@ -208,6 +209,16 @@ public:
     // Full layout after a zoom change since the last painting, else incremental; ForceLayoutBox always full.
     void LayoutBox(ceq* box);
     void ForceLayoutBox(ceq* box);
+    // LayoutBox after an edit that changed nothing but what it marked with MarkDirtyUp, besides putting one node
+    // into a row or taking one out beside a marked node. The rows then keep the advance of every child whose
+    // neighbours the edit left alone and only move it, with the same boxes as LayoutBox gives. `wasClean` tells
+    // whether the box was laid out, with nothing marked, before the edit; when not, this is LayoutBox.
+    void LayoutAfterLocalEdit(ceq* box, bool wasClean);
+    // The node is laid out and nothing in it asks for a layout.
+    static bool IsLayoutClean(const ceq* node) {
+        return (node->flags & ceq::kFlagLaidOut) != 0 &&
+               (node->flags & (ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) == 0;
+    }
     // Sets or clears the mask on the node and everything below it (accent chains, phantom content, matrix
     // lines included).
     static void SetFlagsRecursive(ceq* node, uint32_t mask, bool set);

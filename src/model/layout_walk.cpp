@@ -23,10 +23,6 @@ constexpr uint32_t kPainted = ceq::kFlagPaintValid;         // 0x8000
 
 void MarkDone(ceq* node) { node->flags = (node->flags & ~(kRequested | kPending)) | kLaidOut; }
 
-bool IsClean(const ceq* node) {
-    return (node->flags & kLaidOut) != 0 && (node->flags & (kRequested | kPending)) == 0;
-}
-
 cinfo_box* BoxInfo(ceq* node) {
     ceq_info* info = ceq::GetInfo(node);
     return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
@@ -247,6 +243,10 @@ void ceqn::LayoutBoxIncremental(ceq* node) {
             LayoutBoxIncremental(info->content);
         }
     } else {
+        if (IsLayoutClean(node)) {
+            // Every mark reaches up to the root (MarkDirtyUp), so nothing below a clean node asks for a layout.
+            return;
+        }
         ceq* start = node->firstChild;
         if (node->kind == ceq::kBox) {
             cinfo_box* info = BoxInfo(node);
@@ -286,6 +286,12 @@ void ceqn::LayoutBox(ceq* box) {
         LayoutBoxIncremental(box);
     }
     MarkDone(box);
+}
+
+void ceqn::LayoutAfterLocalEdit(ceq* box, bool wasClean) {
+    localEditLayout = wasClean && zoom == paintedZoom;
+    LayoutBox(box);
+    localEditLayout = false;
 }
 
 void ceqn::ForceLayoutBox(ceq* box) {
@@ -333,7 +339,7 @@ bool ceq::MarkDirtyUp(ceq* node, ceqn* equation) {
             overhang = true;
         }
         t = s->previous;
-        if (t != nullptr && !IsClean(t)) {
+        if (t != nullptr && !ceqn::IsLayoutClean(t)) {
             t->flags &= ~kPainted;
             s = t;
         }

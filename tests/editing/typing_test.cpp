@@ -228,20 +228,22 @@ TEST_F(TypingTest, UndoAndRedoRestoreTheTextWhereverTheRunIsTyped) {
     }
 }
 
+// Every node's box, baseline and ink, in tree order.
+std::vector<int32_t> LaidOutBoxes(const ceq* root) {
+    std::vector<int32_t> out;
+    auto walk = [&out](auto&& self, const ceq* n) -> void {
+        for (; n != nullptr; n = n->next) {
+            out.insert(out.end(), {n->box.left, n->box.top, n->box.right, n->box.bottom, n->baseline, n->ink.left,
+                                   n->ink.top, n->ink.right, n->ink.bottom});
+            self(self, n->firstChild);
+        }
+    };
+    walk(walk, root);
+    return out;
+}
+
 // Typing lays out only what the key changed; wherever it types, the boxes are those a full layout gives.
 TEST_F(TypingTest, TypedKeysLeaveTheLayoutAFullLayoutGives) {
-    auto boxes = [](ceq* root) {
-        std::vector<int32_t> out;
-        auto walk = [&out](auto&& self, const ceq* n) -> void {
-            for (; n != nullptr; n = n->next) {
-                out.insert(out.end(), {n->box.left, n->box.top, n->box.right, n->box.bottom, n->baseline,
-                                       n->ink.left, n->ink.top, n->ink.right, n->ink.bottom});
-                self(self, n->firstChild);
-            }
-        };
-        walk(walk, root);
-        return out;
-    };
     const char* content = "\\B{\\C(ab)\\T(6){\\B{\\C(xy1)}\\B{\\C(z-3)}\\V(23)}\\C(sin)\\T(17){\\B{\\C(n2)}}\\C(f)}";
     // Where the caret goes: the root's start, after b, in the fraction's first slot, after the superscript's 2,
     // after "si" and at the end.
@@ -265,9 +267,48 @@ TEST_F(TypingTest, TypedKeysLeaveTheLayoutAFullLayoutGives) {
         ceq* box = place.box(e->GetRoot());
         PlaceCaret(box, place.element(box));
         Type("x+n (");
-        const std::vector<int32_t> typed = boxes(e->GetRoot());
+        const std::vector<int32_t> typed = LaidOutBoxes(e->GetRoot());
         e->ForceLayoutBox(e->GetRoot());
-        EXPECT_EQ(typed, boxes(e->GetRoot()));
+        EXPECT_EQ(typed, LaidOutBoxes(e->GetRoot()));
+        EXPECT_EQ(Invariants(), "");
+    }
+}
+
+// Backspace and Delete lay out only what they changed too: a removed first child, a script's base, a letter of a
+// function name, a neighbour of a fraction, and presses merged into one run; the boxes are those a full layout
+// gives, and typing again after the removal keeps them so.
+TEST_F(TypingTest, RemovedNodesLeaveTheLayoutAFullLayoutGives) {
+    const char* content =
+        "\\B{\\C(ab)\\T(6){\\B{\\C(xy1)}\\B{\\C(z-3)}\\V(23)}\\C(sin)\\T(17){\\B{\\C(n2)}}\\C(f+gh)}";
+    const struct {
+        const char* name;
+        int caretAfter;  // the root's child the caret stands after, -1 at the start
+        const char* keys;  // B Backspace, D Delete, any other character typed
+    } cases[] = {
+        {"first child", -1, "D"},           {"first two", -1, "DD"},          {"before the fraction", 1, "B"},
+        {"after the fraction", 2, "D"},     {"a function letter", 4, "B"},    {"the script's base", 5, "B"},
+        {"base and name", 5, "BBB"},        {"after the script", 6, "D"},     {"the sign", 8, "BD"},
+        {"the last", 10, "B"},              {"removed then typed", 4, "BBx"}, {"typed then removed", 7, "xyBB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(content);
+        e->ForceLayoutBox(e->GetRoot());
+        e->paintedZoom = e->zoom;
+        ceq* root = e->GetRoot();
+        PlaceCaret(root, c.caretAfter < 0 ? nullptr : Child(root, c.caretAfter));
+        for (const char* k = c.keys; *k != 0; ++k) {
+            if (*k == 'B') {
+                e->BackDelete();
+            } else if (*k == 'D') {
+                e->Delete();
+            } else {
+                e->TypeChar(static_cast<unsigned char>(*k));
+            }
+        }
+        const std::vector<int32_t> edited = LaidOutBoxes(e->GetRoot());
+        e->ForceLayoutBox(e->GetRoot());
+        EXPECT_EQ(edited, LaidOutBoxes(e->GetRoot()));
         EXPECT_EQ(Invariants(), "");
     }
 }
