@@ -212,7 +212,10 @@ bool caction_deletion::RemoveElement(ceq* box, ceq* node) {
     UnlinkRun(box, node, node);
     record.SetNormal(r.release());
     e->caretElement = static_cast<cdelete_normal_info*>(record.GetRecord())->before;
-    ceqn::SetFlagsRecursive(box, ceq::kFlagPaintValid, false);
+    // Painted again as a whole, without a walk over the box; with no nudged node in the equation, none was
+    // taken out.
+    e->RepaintAll();
+    nudgesUntouched = e->nudges.First() == nullptr;
     e->FinishEdit(e->CaretMarkNode(), false, true);
     state = kDone;
     return true;
@@ -241,7 +244,10 @@ bool caction_deletion::GrowRun() {
         r->last = node;
     }
     r->lastRemoved = node;
-    ceqn::SetFlagsRecursive(box, ceq::kFlagPaintValid, false);
+    // Painted again as a whole, without a walk over the box; with no nudged node in the equation, none was
+    // taken out.
+    e->RepaintAll();
+    nudgesUntouched = e->nudges.First() == nullptr;
     e->FinishEdit(e->CaretMarkNode(), false, true);
     return true;
 }

@@ -229,10 +229,14 @@ void ceqn_draw::ClearChangedArea(Canvas* dc, ceq* root, const myrect& origin, co
     if (dc == nullptr || editor_ == nullptr) {
         return;
     }
-    CanvasRegion u;
     CanvasRegion v(editor_->viewRect);
-    CollectUnchangedRegion(root, origin, previousOrigin, u);
-    v.Subtract(u);
+    // With no node painted since RepaintAll, none is unchanged: the whole view is cleared without a walk over
+    // the tree.
+    if (editor_->paintedInEpoch) {
+        CanvasRegion u;
+        CollectUnchangedRegion(root, origin, previousOrigin, u);
+        v.Subtract(u);
+    }
     dc->FillRegion(v, CanvasBrush::Solid(kCanvasWhite));
 }
 

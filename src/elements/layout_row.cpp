@@ -500,27 +500,103 @@ bool KeptAdvance(const ceq* c, bool changedBefore, int32_t* advance) {
     return true;
 }
 
-// Places the children from `start` on after a local edit (ceqn::LayoutAfterLocalEdit): a child whose
-// neighbourhood the edit left alone keeps the advance the last placement gave it, read from its and its next
-// sibling's old boxes before they move, so only the changed children and their neighbours are measured again.
-// The children before `s0` are taken as changed.
-void PlaceKeepingAdvances(ceqn* eq, ceq* start, const ceq* s0, int32_t& x, int32_t& B) {
-    bool before = true;         // not yet at s0
-    bool changed1 = true;       // the node before c changed
-    bool changed2 = true;       // the one before that
-    for (ceq* c = start; c != nullptr; c = c->next) {
+// The row's height and ink as its children give them, one child at a time.
+struct RowExtentOfChildren {
+    int32_t h = 0;
+    myrect ink;
+    bool first = true;
+
+    void Add(const ceq* c) {
+        h = std::max(h, c->box.bottom);
+        myrect e;
+        if (c->kind == ceq::kBox && c->firstChild == nullptr) {
+            e = c->box;
+        } else {
+            e.Set(c->box.left, SatAdd(c->ink.top, c->box.top), c->box.right, SatAdd(c->ink.bottom, c->box.top));
+        }
+        if (first) {
+            ink = e;
+            first = false;
+        } else {
+            ink.left = std::min(ink.left, e.left);
+            ink.top = std::min(ink.top, e.top);
+            ink.right = std::max(ink.right, e.right);
+            ink.bottom = std::max(ink.bottom, e.bottom);
+        }
+    }
+};
+
+// Clears the layout marks of the changed children from s0 on, up to the first one that was not marked.
+struct RowMarksFromRestart {
+    const ceq* s0;
+    bool marking = false;
+    bool marked = false;
+
+    void Pass(ceq* c) {
+        if (c == s0 && !marked) {
+            marking = true;
+            marked = true;
+        }
+        if (marking) {
+            if (ceqn::IsLayoutClean(c)) {
+                marking = false;
+            } else {
+                c->flags = (c->flags & ~(ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) | ceq::kFlagLaidOut;
+            }
+        }
+    }
+};
+
+// The row after a local edit (ceqn::LayoutAfterLocalEdit), in one walk over its children: from `start` on, a child
+// whose neighbourhood the edit left alone keeps the advance the last placement gave it, read from its and its next
+// sibling's old boxes before they move, so only the changed children and their neighbours are measured again (the
+// children before `s0` count as changed). Every child goes onto the baseline the row had, and only when the walk
+// finds another one is the row put onto it in a second walk. The walk leaves `visited` clear on every child, so
+// that the next local edit tells the children it lays out from the others.
+void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, const ceq* s0, const ceq* start, int32_t A) {
+    const int32_t guess = node->baseline;
+    int32_t B = A;
+    int32_t x = start == node->firstChild ? 0 : start->box.left;
+    RowExtentOfChildren extent;
+    RowMarksFromRestart marks{s0};
+    bool placing = false;
+    bool before = true;    // not yet at s0
+    bool changed1 = true;  // the node before c changed
+    bool changed2 = true;  // the one before that
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        if (c == start) {
+            placing = true;
+        }
         if (c == s0) {
             before = false;
         }
-        const bool changed = before || ChangedInThisLayout(c);
-        int32_t advance = 0;
-        const bool kept = !before && KeptAdvance(c, changed1 || changed2, &advance);
+        if (placing) {
+            const bool changed = before || ChangedInThisLayout(c);
+            int32_t advance = 0;
+            const bool kept = !before && KeptAdvance(c, changed1 || changed2, &advance);
+            MoveRectTo(c->box, x, c->box.top);
+            x = SatAdd(x, kept ? advance : celem_box::NodeAdvance(eq, c));
+            changed2 = changed1;
+            changed1 = changed;
+        }
         B = std::max(B, c->baseline);
-        MoveRectTo(c->box, x, c->box.top);
-        x = SatAdd(x, kept ? advance : celem_box::NodeAdvance(eq, c));
-        changed2 = changed1;
-        changed1 = changed;
+        MoveRectTo(c->box, c->box.left, SatSub(guess, c->baseline));
+        extent.Add(c);
+        marks.Pass(c);
+        if (c->visited != 0) {
+            c->visited = 0;
+        }
     }
+    if (B != guess) {
+        extent = RowExtentOfChildren{};
+        for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+            MoveRectTo(c->box, c->box.left, SatSub(B, c->baseline));
+            extent.Add(c);
+        }
+    }
+    node->box.Set(0, 0, std::max(x, 0), extent.h);
+    node->baseline = B;
+    node->ink = extent.ink;
 }
 
 }  // namespace
@@ -564,11 +640,16 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
     const bool incremental = (node->flags & ceq::kFlagLaidOut) != 0;
     const float P = eq->GetSizeIndexPoints(ceq::GetSizeIndex(node));
     const int32_t A = TruncToInt(AscentShare(eq, P));
+    // After a local edit every row laid out is on the marked path, and its restart was set by this edit's
+    // marking: a child of the row.
+    const bool local = incremental && eq->localEditLayout && info != nullptr;
     // Pass 1: baseline over every child, placing from `start` on. The children before the first changed one
     // count towards the baseline on the way to it (those counted twice change nothing).
     int32_t B = A;
     ceq* s0 = node->firstChild;
-    if (incremental && info != nullptr && info->restart != nullptr) {
+    if (local && info->restart != nullptr) {
+        s0 = info->restart;
+    } else if (incremental && info != nullptr && info->restart != nullptr) {
         for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
             if (c == info->restart) {  // by address: a recorded child may have been deleted since
                 s0 = c;
@@ -597,59 +678,33 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
     } else {
         start = node->firstChild;
     }
+    if (local && !line) {
+        LayoutRowAfterLocalEdit(eq, node, s0, start, A);
+        info->restart = nullptr;
+        node->flags = (node->flags & ~(ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) | ceq::kFlagLaidOut;
+        return;
+    }
     int32_t x = start == node->firstChild ? 0 : start->box.left;
-    if (incremental && !line && eq->localEditLayout) {
-        PlaceKeepingAdvances(eq, start, s0, x, B);
-    } else {
-        for (ceq* c = start; c != nullptr; c = c->next) {
-            B = std::max(B, c->baseline);
-            MoveRectTo(c->box, x, c->box.top);
-            x = SatAdd(x, NodeAdvance(eq, c));
-        }
+    for (ceq* c = start; c != nullptr; c = c->next) {
+        B = std::max(B, c->baseline);
+        MoveRectTo(c->box, x, c->box.top);
+        x = SatAdd(x, NodeAdvance(eq, c));
     }
     // Pass 2: every child onto the baseline; height, ink and the flags of the changed children.
-    int32_t h = 0;
-    myrect ink;
-    bool first = true;
-    bool marking = false;
-    bool marked = false;
+    RowExtentOfChildren extent;
+    RowMarksFromRestart marks{s0};
     for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
         MoveRectTo(c->box, c->box.left, SatSub(B, c->baseline));
-        h = std::max(h, c->box.bottom);
-        myrect e;
-        if (c->kind == ceq::kBox && c->firstChild == nullptr) {
-            e = c->box;
-        } else {
-            e.Set(c->box.left, SatAdd(c->ink.top, c->box.top), c->box.right, SatAdd(c->ink.bottom, c->box.top));
-        }
-        if (first) {
-            ink = e;
-            first = false;
-        } else {
-            ink.left = std::min(ink.left, e.left);
-            ink.top = std::min(ink.top, e.top);
-            ink.right = std::max(ink.right, e.right);
-            ink.bottom = std::max(ink.bottom, e.bottom);
-        }
-        if (c == s0 && !marked) {
-            marking = true;
-            marked = true;
-        }
-        if (marking) {
-            if ((c->flags & ceq::kFlagLayoutRequested) == 0 && (c->flags & ceq::kFlagLaidOut) != 0 && (c->flags & ceq::kFlagRelayoutPending) == 0) {
-                marking = false;
-            } else {
-                c->flags = (c->flags & ~(ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) | ceq::kFlagLaidOut;
-            }
-        }
+        extent.Add(c);
+        marks.Pass(c);
     }
     node->flags = (node->flags & ~(ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) | ceq::kFlagLaidOut;
     if (info != nullptr) {
         info->restart = nullptr;
     }
-    node->box.Set(0, 0, std::max(x, 0), h);
+    node->box.Set(0, 0, std::max(x, 0), extent.h);
     node->baseline = B;
-    node->ink = ink;  // the children's extents, as FitInkToChildren gives them
+    node->ink = extent.ink;  // the children's extents, as FitInkToChildren gives them
 }
 
 // ---- Advances ----

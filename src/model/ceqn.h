@@ -52,6 +52,7 @@ public:
     uint32_t paintedZoom = 0;     // the zoom of the last rendering
     uint32_t paintEpoch = 0;      // nodes painted in an earlier epoch are painted again (RepaintAll)
     bool localEditLayout = false; // set while LayoutAfterLocalEdit runs
+    mutable bool paintedInEpoch = false;  // a node was marked painted since the epoch began (SetPaintValid)
     myrect viewRect;
     myrect previousViewRect;
     ceqn_nudge_list nudges;
@@ -233,6 +234,7 @@ public:
     void SetPaintValid(ceq* node) const {
         node->flags |= ceq::kFlagPaintValid;
         node->paintStamp = paintEpoch;
+        paintedInEpoch = true;
     }
     // Gives a node and its parts a new size index, then re-runs function recognition.
     void SetSizeRecursive(ceq* node, uint32_t sizeIndex);

@@ -248,21 +248,37 @@ void ceqn::LayoutBoxIncremental(ceq* node) {
             return;
         }
         ceq* start = node->firstChild;
+        bool walked = false;
         if (node->kind == ceq::kBox) {
             cinfo_box* info = BoxInfo(node);
             if (info == nullptr) {
                 return;
             }
-            if (info->restart != nullptr && IsChildOf(node, info->restart)) {
+            if (localEditLayout) {
+                // The restart is this edit's, a child of the row. A child laid out since the last layout of the
+                // row (a script's base) is clean again, and the row's layout tells the children laid out here
+                // by `visited`, which it clears: one walk.
+                if (info->restart != nullptr) {
+                    start = info->restart;
+                }
+                for (ceq* c = start; c != nullptr; c = c->next) {
+                    if ((c->flags & kLaidOut) == 0 || (c->flags & kPending) != 0) {
+                        LayoutBoxIncremental(c);
+                    }
+                }
+                walked = true;
+            } else if (info->restart != nullptr && IsChildOf(node, info->restart)) {
                 start = info->restart;
             }
         }
-        for (ceq* c = start; c != nullptr; c = c->next) {
-            c->visited = 0;
-        }
-        for (ceq* c = start; c != nullptr; c = c->next) {
-            if (c->visited == 0 && ((c->flags & kLaidOut) == 0 || (c->flags & kPending) != 0)) {
-                LayoutBoxIncremental(c);
+        if (!walked) {
+            for (ceq* c = start; c != nullptr; c = c->next) {
+                c->visited = 0;
+            }
+            for (ceq* c = start; c != nullptr; c = c->next) {
+                if (c->visited == 0 && ((c->flags & kLaidOut) == 0 || (c->flags & kPending) != 0)) {
+                    LayoutBoxIncremental(c);
+                }
             }
         }
     }
@@ -396,6 +412,7 @@ bool ceq::MarkDirtyUp(ceq* node, ceqn* equation) {
 // ---- Flag and size recursion ----
 
 void ceqn::RepaintAll() {
+    paintedInEpoch = false;
     if (++paintEpoch == 0) {
         // The epoch wrapped: a node stamped 2^32 epochs ago would match again, so the flags go the long way.
         SetFlagsRecursive(root, kPainted, false);

@@ -311,6 +311,23 @@ TEST_F(TypingTest, RemovedNodesLeaveTheLayoutAFullLayoutGives) {
         EXPECT_EQ(edited, LaidOutBoxes(e->GetRoot()));
         EXPECT_EQ(Invariants(), "");
     }
+    // A key that moves its row's baseline: the first character in an empty slot, and its removal.
+    Load("\\B{\\C(a)\\T(6){\\B{}\\B{\\C(z)}\\V(23)}\\C(b)}");
+    e->ForceLayoutBox(e->GetRoot());
+    e->paintedZoom = e->zoom;
+    ceq* slot = Child(Child(e->GetRoot(), 1), 0);
+    PlaceCaret(slot, nullptr);
+    e->TypeChar('(');
+    std::vector<int32_t> edited = LaidOutBoxes(e->GetRoot());
+    e->ForceLayoutBox(e->GetRoot());
+    EXPECT_EQ(edited, LaidOutBoxes(e->GetRoot()));
+    e->TypeChar('x');
+    e->BackDelete();
+    e->BackDelete();
+    edited = LaidOutBoxes(e->GetRoot());
+    e->ForceLayoutBox(e->GetRoot());
+    EXPECT_EQ(edited, LaidOutBoxes(e->GetRoot()));
+    EXPECT_EQ(Invariants(), "");
 }
 
 TEST_F(TypingTest, TypingOverASelectionReplacesItAndUndoSelectsItAgain) {
