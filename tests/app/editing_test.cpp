@@ -90,6 +90,43 @@ TEST_F(AppTest, RedoByEitherKeyPaintsWhatARefreshPaints) {
     }
 }
 
+// Keys typed and taken out anywhere in a row leave the picture a refresh (Ctrl+D) paints: the nodes after the
+// caret move, an italic f leans over its neighbours, scripts follow their base, and a name becomes a function.
+TEST_F(AppTest, TypedAndRemovedKeysPaintWhatARefreshPaints) {
+    clock_.SetCaretBlinkMs(3600 * 1000);
+    Start();
+    auto shot = [this] {
+        QCoreApplication::processEvents();
+        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const struct {
+        const char* label;
+        int lefts;         // Left presses from the end of the row
+        const char* keys;  // typed, then...
+        int backspaces;    // ... Backspace presses
+    } cases[] = {
+        {"at the end", 0, "xf", 0},         {"before the last", 1, "fy", 0}, {"in the middle", 5, "ab", 1},
+        {"after the script", 7, "f", 0},    {"a script's base", 8, "", 1},   {"the start", 40, "(", 0},
+        {"a function name", 3, "n", 0},     {"taken out twice", 4, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        app_->Router().Execute(57600);
+        QGuiApplication::clipboard()->setText(QStringLiteral("af\\frac{x}{y}f x^{2}fj+b\\sqrt{f}six"));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        for (int i = 0; i < c.lefts; ++i) {
+            Key(Qt::Key_Left);
+        }
+        Keys(c.keys);
+        for (int i = 0; i < c.backspaces; ++i) {
+            Key(Qt::Key_Backspace);
+        }
+        const QImage typed = shot();
+        Key(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_TRUE(shot() == typed);
+    }
+}
+
 // An inline sum pasted as LaTeX: its limits stand beside the sign and the body follows the wider one, in the view
 // as in every picture drawn from the same layout.
 TEST_F(AppTest, APastedInlineSumDrawsItsBodyAfterItsLimits) {
