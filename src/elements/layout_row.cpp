@@ -503,26 +503,11 @@ bool KeptAdvance(const ceq* c, bool changedBefore, int32_t* advance) {
 // The row's height and ink as its children give them, one child at a time.
 struct RowExtentOfChildren {
     int32_t h = 0;
-    myrect ink;
-    bool first = true;
+    ceq::InkUnion children;
 
     void Add(const ceq* c) {
         h = std::max(h, c->box.bottom);
-        myrect e;
-        if (c->kind == ceq::kBox && c->firstChild == nullptr) {
-            e = c->box;
-        } else {
-            e.Set(c->box.left, SatAdd(c->ink.top, c->box.top), c->box.right, SatAdd(c->ink.bottom, c->box.top));
-        }
-        if (first) {
-            ink = e;
-            first = false;
-        } else {
-            ink.left = std::min(ink.left, e.left);
-            ink.top = std::min(ink.top, e.top);
-            ink.right = std::max(ink.right, e.right);
-            ink.bottom = std::max(ink.bottom, e.bottom);
-        }
+        children.Add(c);
     }
 };
 
@@ -596,7 +581,7 @@ void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, const ceq* s0, const ceq* star
     }
     node->box.Set(0, 0, std::max(x, 0), extent.h);
     node->baseline = B;
-    node->ink = extent.ink;
+    node->ink = extent.children.ink;
 }
 
 }  // namespace
@@ -704,7 +689,7 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
     }
     node->box.Set(0, 0, std::max(x, 0), extent.h);
     node->baseline = B;
-    node->ink = extent.ink;  // the children's extents, as FitInkToChildren gives them
+    node->ink = extent.children.ink;  // the children's extents, as FitInkToChildren gives them
 }
 
 // ---- Advances ----

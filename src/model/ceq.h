@@ -217,6 +217,13 @@ public:
     // box := (0, 0, greatest right, greatest bottom) of the children; ink := union of the children's extents.
     static void FitBoxToChildren(ceq* node);
     static void FitInkToChildren(ceq* node);
+    // The union of children's extents gathered one child at a time, as FitInkToChildren takes it (an empty box
+    // counts with its whole box, any other child with its ink placed in its box).
+    struct InkUnion {
+        myrect ink;
+        bool first = true;
+        void Add(const ceq* c);
+    };
     // The node's box moved by every ancestor's position (no nudges), and its ink.
     static void GetRects(const ceq* node, myrect& box, myrect& ink);
     // Greatest (top + baseline) over the boxes of a size index in the list, searched recursively.

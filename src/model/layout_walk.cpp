@@ -549,30 +549,33 @@ void ceq::FitBoxToChildren(ceq* node) {
     node->box.Set(0, 0, right, bottom);
 }
 
+void ceq::InkUnion::Add(const ceq* c) {
+    myrect e;
+    if (c->kind == kBox && c->firstChild == nullptr) {
+        e = c->box;
+    } else {
+        e.Set(c->box.left, SatAdd(c->ink.top, c->box.top), c->box.right, SatAdd(c->ink.bottom, c->box.top));
+    }
+    if (first) {
+        ink = e;
+        first = false;
+    } else {
+        ink.left = std::min(ink.left, e.left);
+        ink.top = std::min(ink.top, e.top);
+        ink.right = std::max(ink.right, e.right);
+        ink.bottom = std::max(ink.bottom, e.bottom);
+    }
+}
+
 void ceq::FitInkToChildren(ceq* node) {
     if (node == nullptr || node->firstChild == nullptr) {
         return;
     }
-    bool first = true;
-    myrect ink;
+    InkUnion all;
     for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
-        myrect e;
-        if (c->kind == kBox && c->firstChild == nullptr) {
-            e = c->box;
-        } else {
-            e.Set(c->box.left, SatAdd(c->ink.top, c->box.top), c->box.right, SatAdd(c->ink.bottom, c->box.top));
-        }
-        if (first) {
-            ink = e;
-            first = false;
-        } else {
-            ink.left = std::min(ink.left, e.left);
-            ink.top = std::min(ink.top, e.top);
-            ink.right = std::max(ink.right, e.right);
-            ink.bottom = std::max(ink.bottom, e.bottom);
-        }
+        all.Add(c);
     }
-    node->ink = ink;
+    node->ink = all.ink;
 }
 
 void ceq::GetRects(const ceq* node, myrect& box, myrect& ink) {

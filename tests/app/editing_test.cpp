@@ -13,6 +13,12 @@
 namespace apptest {
 namespace {
 
+// What the view shows once pending events have run.
+QImage ViewPicture(CQuintalexView* view) {
+    QCoreApplication::processEvents();
+    return view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 TEST_F(AppTest, TypedEquationUndoesAndRedoesThroughKeys) {
     Start();
     CQuintalexDoc* doc = Doc();
@@ -56,10 +62,7 @@ TEST_F(AppTest, RedoByEitherKeyPaintsWhatARefreshPaints) {
     // No blink between the pictures, however slowly the machine runs: they differ only by what redo drew.
     clock_.SetCaretBlinkMs(3600 * 1000);
     Start();
-    auto shot = [this] {
-        QCoreApplication::processEvents();
-        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    auto shot = [this] { return ViewPicture(View()); };
     const struct {
         const char* label;
         std::function<void()> edit;
@@ -95,10 +98,7 @@ TEST_F(AppTest, RedoByEitherKeyPaintsWhatARefreshPaints) {
 TEST_F(AppTest, TypedAndRemovedKeysPaintWhatARefreshPaints) {
     clock_.SetCaretBlinkMs(3600 * 1000);
     Start();
-    auto shot = [this] {
-        QCoreApplication::processEvents();
-        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    auto shot = [this] { return ViewPicture(View()); };
     const struct {
         const char* label;
         int lefts;         // Left presses from the end of the row
