@@ -19,15 +19,26 @@ bool MlConversionEntry::Fail(uint32_t thrownCode) const {
     return false;
 }
 
-std::string MlCollapseBlanks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') {
+namespace {
+
+// A run of blanks becomes one blank, in place.
+void CollapseBlanksInPlace(std::string& text) {
+    size_t to = 0;
+    for (size_t from = 0; from < text.size(); ++from) {
+        const char c = text[from];
+        if (c == ' ' && to > 0 && text[to - 1] == ' ') {
             continue;
         }
-        out.push_back(c);
+        text[to++] = c;
     }
+    text.resize(to);
+}
+
+}  // namespace
+
+std::string MlCollapseBlanks(std::string_view text) {
+    std::string out(text);
+    CollapseBlanksInPlace(out);
     return out;
 }
 
@@ -55,7 +66,7 @@ bool RunTextConversion(const char* name, std::string& out, Body&& body) {
         if (!body(result)) {
             return false;
         }
-        result = MlValidUtf8(result);
+        MlMakeValidUtf8(result);
         return true;
     });
 }
@@ -87,11 +98,10 @@ bool MlConvertQxfToLatex(const std::string& qxf, std::string& latex, const MlLat
 bool MlConvertQxfToAsciiMath(const std::string& qxf, std::string& asciiMath, const MlAsciiMathOptions& options) {
     return RunTextConversion("MlConvertQxfToAsciiMath", asciiMath, [&](std::string& result) {
         CMlQxfAsciiMath parser(options);
-        std::string text;
-        if (!parser.ReadQxf(qxf) || !CMlQxfAsciiMathFrontEnd(parser).GetAsciiMath(text)) {
+        if (!parser.ReadQxf(qxf) || !CMlQxfAsciiMathFrontEnd(parser).GetAsciiMath(result)) {
             return false;
         }
-        result = MlCollapseBlanks(text);
+        CollapseBlanksInPlace(result);
         return true;
     });
 }
@@ -100,11 +110,10 @@ bool MlConvertQxfToWolframAlpha(const std::string& qxf, std::string& wolframAlph
                                 const MlAsciiMathOptions& options) {
     return RunTextConversion("MlConvertQxfToWolframAlpha", wolframAlpha, [&](std::string& result) {
         CMlQxfAsciiMath parser(options);
-        std::string text;
-        if (!parser.ReadQxf(qxf) || !CMlQxfAsciiMathFrontEnd(parser).GetWolframAlpha(text)) {
+        if (!parser.ReadQxf(qxf) || !CMlQxfAsciiMathFrontEnd(parser).GetWolframAlpha(result)) {
             return false;
         }
-        result = MlCollapseBlanks(text);
+        CollapseBlanksInPlace(result);
         return true;
     });
 }

@@ -247,17 +247,15 @@ namespace {
 // The command lists of the content levels, kept by the thread from one parser to the next: the list of a long row
 // takes megabytes, which each new parser would otherwise ask the system for again and fault in page by page. The
 // lists kept take 8 MiB at most together; the others are given back.
-thread_local std::vector<std::vector<QxfCommand>> tKeptLevelCommands;
+thread_local std::deque<std::vector<QxfCommand>> tKeptLevelCommands;
 constexpr size_t kMostKeptCommandBytes = 8 * 1024 * 1024;
 
 }  // namespace
 
 CMlQxfParser::CMlQxfParser(QxfVariant variant, uint16_t compactFormat, bool warningComment)
     : variant_(variant), info_(&QxfGetVariantInfo(variant)), compactFormat_(compactFormat),
-      warningComment_(warningComment), levelItems_(kMaxContentDepth + 1),
-      levelScripts_(kMaxContentDepth + 1) {
+      warningComment_(warningComment) {
     levelCommands_.swap(tKeptLevelCommands);
-    levelCommands_.resize(kMaxContentDepth + 1);
 }
 
 CMlQxfParser::~CMlQxfParser() {
@@ -772,33 +770,78 @@ void CMlQxfParser::FillStyleAttributes(uint32_t defaultColor) {
     }
 }
 
-bool CMlQxfParser::ReadQxf(std::string_view text) {
-    // 1. The text without line ends, copied a line at a time.
-    Text.clear();
-    Text.reserve(text.size());
-    {
-        const char* const end = text.data() + text.size();
-        auto next = [end](const char* from, char c) {
-            const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
-            return found != nullptr ? static_cast<const char*>(found) : end;
-        };
-        const char* p = text.data();
-        const char* cr = next(p, '\r');
-        const char* lf = next(p, '\n');
-        while (true) {
-            const char* stop = std::min(cr, lf);
-            Text.append(p, static_cast<size_t>(stop - p));
-            if (stop == end) {
-                break;
-            }
-            p = stop + 1;
-            if (stop == cr) {
-                cr = next(p, '\r');
-            } else {
-                lf = next(p, '\n');
+namespace {
+
+// The header of the text read last on this thread: its bytes up to and with the "\CONTENT" marker, and where the
+// creator's version, the settings block and the format version were found in them. A program converting many
+// equations passes the same header every time; finding its markers and groups again cost more than a short
+// content.
+struct QxfHeaderMemo {
+    std::string Head;
+    uint16_t Platform = 0;
+    size_t VersionAt = 0;
+    size_t VersionSize = 0;
+    size_t SettingsAt = 0;
+    size_t SettingsSize = 0;
+    int32_t FoldedVersion = -1;
+    size_t HeaderEnd = 0;  // while reading: the furthest byte a group read looked at
+
+    bool Matches(std::string_view text) const {
+        return !Head.empty() && text.size() >= Head.size() && std::memcmp(text.data(), Head.data(), Head.size()) == 0;
+    }
+};
+thread_local QxfHeaderMemo tHeaderMemo;
+
+// The first occurrence of a marker in the text, or npos.
+size_t FindMarker(std::string_view text, std::string_view marker) {
+    const void* hit = memmem(text.data(), text.size(), marker.data(), marker.size());
+    return hit == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+}
+
+// Whether any of the eight bytes of the word is a carriage return or a line feed.
+bool HasLineEnd(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    const uint64_t cr = word ^ (kOnes * '\r');
+    const uint64_t lf = word ^ (kOnes * '\n');
+    return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh;
+}
+
+// The text without its carriage returns and line feeds.
+void StripLineEnds(std::string_view text, std::string& out) {
+    out.resize(text.size());
+    char* to = out.data();
+    size_t i = 0;
+    while (i + 8 <= text.size()) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if (!HasLineEnd(word)) {
+            std::memcpy(to, &word, 8);
+            to += 8;
+            i += 8;
+            continue;
+        }
+        for (const size_t stop = i + 8; i < stop; ++i) {
+            const char c = text[i];
+            if (c != '\r' && c != '\n') {
+                *to++ = c;
             }
         }
     }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            *to++ = c;
+        }
+    }
+    out.resize(static_cast<size_t>(to - out.data()));
+}
+
+}  // namespace
+
+bool CMlQxfParser::ReadQxf(std::string_view text) {
+    // 1. The text without line ends, copied eight bytes at a time where none of them ends a line.
+    StripLineEnds(text, Text);
     // 2. Fresh header record, settings and tree; the old settings are withdrawn before they go.
     scope_.reset();
     ReleaseTree();
@@ -821,34 +864,46 @@ bool CMlQxfParser::ReadQxf(std::string_view text) {
         scope_->Publish(Preference.get());
     }
     const std::string_view all = Text;
-    const GroupEndsScope groupEnds(all);
+    // The header as this thread read it last, when the text begins with the same bytes.
+    const QxfHeaderMemo* memo = tHeaderMemo.Matches(all) ? &tHeaderMemo : nullptr;
+    QxfHeaderMemo found;
 
     // 3-6. Creator: "... <platform> <version>".
-    const size_t creatorAt = all.find("\\CREATOR");
-    if (creatorAt == std::string_view::npos) {
-        return FailQxf(MlErrIllegalQxf);
-    }
-    size_t pos = creatorAt + 8;
-    const std::string_view creator = GetGroup(1, all, pos);
-    if (creator.empty()) {
-        return FailQxf(MlErrIllegalQxf);
-    }
-    const size_t lastBlank = creator.rfind(' ');
-    if (lastBlank == std::string_view::npos || lastBlank == 0) {
-        return FailQxf(MlErrIllegalQxf);
-    }
-    const size_t blankBefore = creator.rfind(' ', lastBlank - 1);
-    if (blankBefore == std::string_view::npos) {
-        return FailQxf(MlErrIllegalQxf);
-    }
-    const std::string_view versionText = creator.substr(lastBlank + 1);
-    const std::string_view platformWord = creator.substr(blankBefore + 1, lastBlank - blankBefore - 1);
-    if (platformWord == "Win") {
-        CreatorPlatform = 0;
-    } else if (platformWord == "Mac") {
-        CreatorPlatform = 1;
+    std::string_view versionText;
+    if (memo != nullptr) {
+        versionText = all.substr(memo->VersionAt, memo->VersionSize);
+        CreatorPlatform = memo->Platform;
     } else {
-        return FailQxf(MlErrQxfVersion, "1");
+        const size_t creatorAt = FindMarker(all, "\\CREATOR");
+        if (creatorAt == std::string_view::npos) {
+            return FailQxf(MlErrIllegalQxf);
+        }
+        size_t pos = creatorAt + 8;
+        const std::string_view creator = GetGroup(1, all, pos);
+        if (creator.empty()) {
+            return FailQxf(MlErrIllegalQxf);
+        }
+        found.HeaderEnd = pos;
+        const size_t lastBlank = creator.rfind(' ');
+        if (lastBlank == std::string_view::npos || lastBlank == 0) {
+            return FailQxf(MlErrIllegalQxf);
+        }
+        const size_t blankBefore = creator.rfind(' ', lastBlank - 1);
+        if (blankBefore == std::string_view::npos) {
+            return FailQxf(MlErrIllegalQxf);
+        }
+        versionText = creator.substr(lastBlank + 1);
+        const std::string_view platformWord = creator.substr(blankBefore + 1, lastBlank - blankBefore - 1);
+        if (platformWord == "Win") {
+            CreatorPlatform = 0;
+        } else if (platformWord == "Mac") {
+            CreatorPlatform = 1;
+        } else {
+            return FailQxf(MlErrQxfVersion, "1");
+        }
+        found.Platform = CreatorPlatform;
+        found.VersionAt = static_cast<size_t>(versionText.data() - all.data());
+        found.VersionSize = versionText.size();
     }
     if (!Information->SetCreator(CreatorPlatform, std::string(versionText))) {
         return FailQxf(MlErrQxfVersion, "2");
@@ -860,38 +915,68 @@ bool CMlQxfParser::ReadQxf(std::string_view text) {
     CreatorVersion = static_cast<uint16_t>(std::min<int32_t>(version, 65535));
 
     // 7-8. Settings.
-    const size_t settingAt = all.find("\\SETTING");
-    if (settingAt == std::string_view::npos) {
-        return FailQxf(MlErrIllegalQxf);
-    }
-    pos = settingAt + 8;
-    const std::string_view settings = GetGroup(2, all, pos);
-    if (settings.empty()) {
-        return FailQxf(MlErrIllegalQxf);
-    }
+    std::string_view settings;
     // The format version of the header decides whether "\STYLE" numbers are file indices.
     int32_t folded = -1;
-    const size_t versionAt = all.substr(0, settingAt).find("\\VERSION");
-    if (versionAt != std::string_view::npos) {
-        size_t vpos = versionAt + 8;
-        const std::vector<std::string_view> parts = SplitParameters(GetGroup(1, all, vpos));
-        if (parts.size() >= 3) {
-            folded = static_cast<int32_t>(std::clamp<int64_t>(
-                int64_t{ReadInt(parts[0])} * 100 + int64_t{ReadInt(parts[1])} * 10 + ReadInt(parts[2]),
-                std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    if (memo != nullptr) {
+        settings = all.substr(memo->SettingsAt, memo->SettingsSize);
+        folded = memo->FoldedVersion;
+    } else {
+        const size_t settingAt = FindMarker(all, "\\SETTING");
+        if (settingAt == std::string_view::npos) {
+            return FailQxf(MlErrIllegalQxf);
         }
+        size_t pos = settingAt + 8;
+        settings = GetGroup(2, all, pos);
+        if (settings.empty()) {
+            return FailQxf(MlErrIllegalQxf);
+        }
+        found.HeaderEnd = std::max(found.HeaderEnd, pos);
+        const size_t versionAt = FindMarker(all.substr(0, settingAt), "\\VERSION");
+        if (versionAt != std::string_view::npos) {
+            size_t vpos = versionAt + 8;
+            const std::vector<std::string_view> parts = SplitParameters(GetGroup(1, all, vpos));
+            found.HeaderEnd = std::max(found.HeaderEnd, vpos);
+            if (parts.size() >= 3) {
+                folded = static_cast<int32_t>(std::clamp<int64_t>(
+                    int64_t{ReadInt(parts[0])} * 100 + int64_t{ReadInt(parts[1])} * 10 + ReadInt(parts[2]),
+                    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+            }
+        }
+        found.SettingsAt = static_cast<size_t>(settings.data() - all.data());
+        found.SettingsSize = settings.size();
+        found.FoldedVersion = folded;
     }
     if (!ReadSettings(settings, folded)) {
         return false;
     }
 
     // 9. Content.
-    const size_t contentAt = all.find("\\CONTENT");
-    if (contentAt == std::string_view::npos) {
-        return FailQxf(MlErrIllegalQxf);
+    size_t contentAt = 0;
+    if (memo != nullptr) {
+        contentAt = memo->Head.size() - 8;
+    } else {
+        contentAt = FindMarker(all, "\\CONTENT");
+        if (contentAt == std::string_view::npos) {
+            return FailQxf(MlErrIllegalQxf);
+        }
+        // Everything read so far lies before the content: the next text that begins with the same bytes up to
+        // and with "\CONTENT" has the same header.
+        if (found.HeaderEnd <= contentAt) {
+            tHeaderMemo.Head.assign(all.substr(0, contentAt + 8));
+            tHeaderMemo.Platform = found.Platform;
+            tHeaderMemo.VersionAt = found.VersionAt;
+            tHeaderMemo.VersionSize = found.VersionSize;
+            tHeaderMemo.SettingsAt = found.SettingsAt;
+            tHeaderMemo.SettingsSize = found.SettingsSize;
+            tHeaderMemo.FoldedVersion = found.FoldedVersion;
+        }
     }
-    pos = contentAt + 8;
-    const std::string_view content = GetGroup(2, all, pos);
+    // The ends of the groups are worked out for the rest of the text, where the content lies.
+    const std::string_view rest = all.substr(contentAt + 8);
+    const GroupEndsScope groupEnds(rest);
+    size_t pos = 0;
+    const std::string_view content = GetGroup(2, rest, pos);
     if (content.empty()) {
         return FailQxf(MlErrIllegalQxf);
     }

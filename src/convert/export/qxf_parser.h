@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -217,15 +219,25 @@ private:
     bool warningComment_;
     int32_t depth_ = 0;
     // Command lists of the content levels being read, one per level, kept to reuse their storage; the same for
-    // the parameter lists of the templates being read.
-    std::vector<std::vector<QxfCommand>> levelCommands_;
-    std::vector<std::vector<std::string_view>> levelItems_;
+    // the parameter lists of the templates being read. A level's lists are made when a read first reaches it;
+    // the lists of the levels above stay where they are meanwhile.
+    std::deque<std::vector<QxfCommand>> levelCommands_;
+    std::deque<std::vector<std::string_view>> levelItems_;
     // The script templates before and after a base, per level.
     struct ScriptLists {
         std::vector<QxfCommand> Pre;
         std::vector<QxfCommand> Post;
     };
-    std::vector<ScriptLists> levelScripts_;
+    std::deque<ScriptLists> levelScripts_;
+    // The lists of the level being read (clamped to the levels the reader accepts).
+    template <class List>
+    static List& LevelList(std::deque<List>& lists, int32_t depth) {
+        const auto level = static_cast<size_t>(std::clamp(depth, 0, kMaxContentDepth));
+        if (lists.size() <= level) {
+            lists.resize(level + 1);
+        }
+        return lists[level];
+    }
     // Storage reused by the leaf readers (they do not nest) and by the attribute reader.
     std::vector<std::string_view> parameterItems_;
     mutable std::vector<std::string_view> attributeItems_;

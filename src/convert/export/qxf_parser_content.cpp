@@ -140,7 +140,7 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
     }
     // Each level keeps its window of commands for the next content read at that level; deeper levels use their
     // own.
-    QxfCommandCursor items(text, levelCommands_[static_cast<size_t>(depth_)]);
+    QxfCommandCursor items(text, LevelList(levelCommands_, depth_));
     int32_t strut = 0;
     size_t i = 0;
     std::string base;
@@ -301,7 +301,7 @@ bool CMlQxfParser::ReadTemplate(std::string_view parameters, std::string_view op
                                 CMlTemplate* container) {
     const QxfVariantInfo& info = GetVariantInfo();
     // Each level keeps its list, as the content reader does: the template's slots read deeper levels.
-    std::vector<std::string_view>& items = levelItems_[static_cast<size_t>(std::clamp(depth_, 0, kMaxContentDepth))];
+    std::vector<std::string_view>& items = LevelList(levelItems_, depth_);
     SplitParametersInto(parameters, items);
     if (items.empty()) {
         MlReportError(MlErrIllegalQxf, info.ParameterSizeLocation);

@@ -9,7 +9,7 @@
 bool CMlQxfParser::ReadMultiScript(std::string_view base, std::string_view templateOptions, std::string_view pre,
                                    std::string_view post, CMlTemplate* container) {
     // The lists of this level; the contents read below use the deeper levels' lists.
-    ScriptLists& lists = levelScripts_[static_cast<size_t>(std::clamp(depth_, 0, kMaxContentDepth))];
+    ScriptLists& lists = LevelList(levelScripts_, depth_);
     SplitCommandsInto(pre, lists.Pre);
     SplitCommandsInto(post, lists.Post);
     const std::vector<QxfCommand>& preCommands = lists.Pre;

@@ -1,6 +1,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
@@ -436,4 +437,30 @@ std::string MlValidUtf8(std::string_view text)
         out.append(text.substr(at, pos - at));
     }
     return out;
+}
+
+void MlMakeValidUtf8(std::string& text)
+{
+    const std::string_view view(text);
+    std::size_t pos = 0;
+    while (pos < view.size()) {
+        // ASCII eight bytes at a time.
+        uint64_t word = 0;
+        if (pos + 8 <= view.size()) {
+            std::memcpy(&word, view.data() + pos, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(view[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t at = pos;
+        if (NextUtf8(view, pos) == 0xFFFD && pos == at + 1) {
+            text = MlValidUtf8(view);
+            return;
+        }
+    }
 }

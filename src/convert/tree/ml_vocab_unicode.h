@@ -36,6 +36,8 @@ uint32_t MlGetAlphabetCapitalCode(char letter, int32_t alphabet);
 // The text with every byte sequence that is not UTF-8 replaced by the code page 1252 character of each of its
 // bytes (unassigned bytes become U+FFFD), so that the result is valid UTF-8.
 std::string MlValidUtf8(std::string_view text);
+// The same in place: a text that is UTF-8 already is left as it is, without a copy.
+void MlMakeValidUtf8(std::string& text);
 
 // Entity text of a styled capital letter "A" to "Z"; "?" for any other character.
 std::string MlGetDoubleStruckEntityName(char letter, int32_t entityMode);
