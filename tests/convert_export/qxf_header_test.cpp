@@ -171,6 +171,40 @@ TEST_F(QxfHeaderTest, ASecondTextReplacesTheFirstAndTheSettingsArePublishedOnlyW
     }
 }
 
+// A header read once is remembered by its bytes up to the content; a text whose creator or version stands after
+// the content is read in full each time, so the next text with the same beginning reads its own.
+TEST_F(QxfHeaderTest, AHeaderIsTakenFromMemoryOnlyWhenAllOfItStandsBeforeTheContent) {
+    const std::string editor = QxfWithContent("\\B{\\C(x)}");
+    const std::string creator = "\\CREATOR(Quintalex Solo Win v8.42)";
+    // The same text with its creator moved behind the content section.
+    const std::string late = QxfReplace(editor, creator, "") + creator;
+    const std::string lateMac = QxfReplace(late, "Solo Win v8.42", "Solo Mac v7.01");
+    for (QxfVariant variant : kQxfVariants) {
+        MlResetConversionContext();
+        MlConversionScope scope;
+        auto parser = QxfMakeParser(variant);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(parser->ReadQxf(editor)) << ErrorAt();
+            EXPECT_EQ(parser->GetCreatorPlatform(), 0);
+            EXPECT_EQ(parser->GetCreatorVersion(), 842);
+            ASSERT_TRUE(parser->ReadQxf(late)) << ErrorAt();
+            EXPECT_EQ(parser->GetCreatorPlatform(), 0);
+            EXPECT_EQ(parser->GetCreatorVersion(), 842);
+            ASSERT_TRUE(parser->ReadQxf(lateMac)) << ErrorAt();
+            EXPECT_EQ(parser->GetCreatorPlatform(), 1);
+            EXPECT_EQ(parser->GetCreatorVersion(), 701);
+            // The remembered header does not hide a text that only begins like it: its own content is read.
+            ASSERT_TRUE(parser->ReadQxf(QxfWithContent("\\B{\\C(y)}"))) << ErrorAt();
+            EXPECT_EQ(QxfDumpTree(*parser->GetTopEquation()),
+                      "Top k=1 set=1 f=0 si=-1\n"
+                      "  Box k=3 set=0 f=-1 si=-1\n"
+                      "    Char \"y\" strut=0 k=9 set=1 f=4 si=-1\n");
+            // A text cut right after the marker has no content, remembered header or not.
+            EXPECT_FALSE(parser->ReadQxf(editor.substr(0, editor.find("\\CONTENT") + 8)));
+        }
+    }
+}
+
 TEST_F(QxfHeaderTest, LatexVariantSetsItsBaseSize) {
     MlConversionScope scope;
     auto parser = QxfMakeParser(QxfVariant::Latex);
