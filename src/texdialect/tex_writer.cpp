@@ -32,6 +32,16 @@ constexpr char kCr = '\r';
 // The equation of the export running now.
 ceqn* g_equation = nullptr;
 
+// A tree read in one go lies in the node pool roughly in the order the writer visits it, yet in steps back and
+// forth that the processor's prefetcher does not follow: a tree larger than the caches then waits on memory at
+// nearly every node. Asking for the memory a few nodes on (four to five node blocks) while a node is written
+// hides most of that wait. A prefetch never faults, wherever the address falls.
+inline void PrefetchNodesAhead(const ceq* node) {
+    const auto at = reinterpret_cast<uintptr_t>(node);
+    __builtin_prefetch(reinterpret_cast<const void*>(at + 1280));
+    __builtin_prefetch(reinterpret_cast<const void*>(at + 1600));
+}
+
 bool IsLetter(uint32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
 
 bool EndsWithLetter(const std::string& out) {
@@ -192,6 +202,7 @@ public:
         }
         uint32_t end = index;
         for (const ceq* n = node; n != stop && (n->flags & kLevelBits[b]) != 0; n = n->next) {
+            PrefetchNodesAhead(n);
             ++end;
         }
         end_[b] = end;
@@ -662,6 +673,7 @@ void tex_write_slot(std::string& out, const ceq* node) {
 // ---- Elements ----
 
 void tex_write_element(std::string& out, const ceq* node) {
+    PrefetchNodesAhead(node);
     switch (node->kind) {
         case ceq::kTemplate: tex_write_template(out, node); break;
         // A box or pile standing in a row (a pile in an equation template's slot) keeps its content in braces.
