@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "convert/tree/ml_options.h"
+#include "convert/import/ml_import_entry_points.h"
 
 namespace qxbench {
 
@@ -20,14 +20,7 @@ inline std::string EditorHeader() {
 }
 
 // The options the editor reads LaTeX with.
-inline MlConvertOptions LatexReaderOptions() {
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
-    return options;
-}
+inline MlConvertOptions LatexReaderOptions() { return MlEditorImportOptions(); }
 
 // The content of a reader's QXF text under the editor's `header`, as the editor holds it once loaded; false when
 // the text has no content section.

@@ -155,11 +155,8 @@ bool CDataObjectTranslator::ExtractMathType(const uint8_t* bytes, size_t length,
         mtef.assign(reinterpret_cast<const char*>(bytes) + start, name - start);
         mtef.append(reinterpret_cast<const char*>(bytes) + dataAt, static_cast<size_t>(n));
     }
-    MlConvertOptions options;
-    options.CompactFormat = static_cast<uint16_t>(GetImpExpOption("CompactFormat", 1) & 0xFFFF);
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
+    const MlConvertOptions options =
+        MlEditorImportOptions(static_cast<uint16_t>(GetImpExpOption("CompactFormat", 1) & 0xFFFF));
     std::string out;
     if (!MlConvertMathTypeToQxf(mtef.data(), mtef.size(), out, options)) {
         return false;

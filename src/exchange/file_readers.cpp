@@ -184,11 +184,7 @@ int32_t ImpExpOptionValue(std::string_view key) {
 }
 
 MlConvertOptions FileImportOptions(bool forMathML) {
-    MlConvertOptions options;
-    options.CompactFormat = static_cast<uint16_t>(ImpExpOptionValue("CompactFormat"));
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
+    MlConvertOptions options = MlEditorImportOptions(static_cast<uint16_t>(ImpExpOptionValue("CompactFormat")));
     if (forMathML) {
         options.ReplaceDtd = static_cast<uint16_t>(GetImpExpOption("MathMLImpIgnoreDTDPath", 1));
         std::string dtd;

@@ -42,11 +42,7 @@ std::vector<std::string> Corpus() {
     for (const ExportRow& row : ExportTable()) {
         corpus.push_back(QxfWithContent(row.Body));
     }
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
+    const MlConvertOptions options = MlEditorImportOptions();
     for (const char* latex : kLatexCorpus) {
         std::string qxf;
         bool handedBack = false;

@@ -10,7 +10,7 @@
 
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
-#include "convert/tree/ml_options.h"
+#include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_xml.h"
 
 inline std::string ImportFixturePath(const std::string& name) {
@@ -27,10 +27,7 @@ inline std::string ImportReadFile(const std::string& path) {
 
 // Windows target 842, the fixture DTD, the first math element.
 inline MlConvertOptions ImportOptions(uint16_t mathNumber = 1, uint16_t replaceDtd = 0) {
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.Platform = 0;
-    options.TargetVersion = 842;
+    MlConvertOptions options = MlEditorImportOptions();
     options.ReplaceDtd = replaceDtd;
     options.DtdPath = ImportFixturePath("dtd");
     options.MathNumber = mathNumber;

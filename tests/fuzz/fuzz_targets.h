@@ -198,17 +198,13 @@ inline bool ZipRead(std::string_view bytes, std::string* payload = nullptr) {
 
 // The MathML reader's options: a Windows target, the test entity DTD, the first math element.
 inline MlConvertOptions MathMLOptions(uint16_t replaceDtd) {
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.Platform = 0;
-    options.TargetVersion = 842;
+    MlConvertOptions options = MlEditorImportOptions();
     options.ReplaceDtd = replaceDtd;
 #ifdef QX_TEST_DATA_DIR
     options.DtdPath = std::string(QX_TEST_DATA_DIR) + "/convert_import/dtd";
 #else
     options.DtdPath = "tests/data/convert_import/dtd";
 #endif
-    options.MathNumber = 1;
     return options;
 }
 
@@ -249,14 +245,7 @@ inline MathMLOutcome MathMLRead(std::string_view text) {
 }
 
 // The LaTeX reader's options: a Windows target, the first math segment.
-inline MlConvertOptions LatexOptions() {
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
-    return options;
-}
+inline MlConvertOptions LatexOptions() { return MlEditorImportOptions(); }
 
 // What the LaTeX reader made of one text.
 struct LatexOutcome {
@@ -464,10 +453,7 @@ inline MathTypeOutcome MathTypeRead(std::string_view bytes) {
     MlResetConversionContext();
     MathTypeOutcome outcome;
     std::string qxf = "unchanged";
-    MlConvertOptions options;
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
+    const MlConvertOptions options = MlEditorImportOptions(0);
     outcome.Converted = MlConvertMathTypeToQxf(bytes.data(), bytes.size(), qxf, options);
     if (outcome.Converted) {
         outcome.Opened = EditorRead(qxf);

@@ -127,14 +127,7 @@ std::string Opened(const std::string& qxf) {
     return text.empty() ? "(empty)" : text;
 }
 
-MlConvertOptions ReaderOptions() {
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
-    return options;
-}
+MlConvertOptions ReaderOptions() { return MlEditorImportOptions(); }
 
 struct PathCase {
     const char* name;

@@ -43,6 +43,15 @@ bool RunMathML(const char* name, std::string_view text, Body&& body) {
 
 }  // namespace
 
+MlConvertOptions MlEditorImportOptions(uint16_t compactFormat) {
+    MlConvertOptions options;
+    options.CompactFormat = compactFormat;
+    options.Platform = 0;
+    options.TargetVersion = 842;
+    options.MathNumber = 1;
+    return options;
+}
+
 bool MlConvertMathMLToQxf(std::string_view mathml, std::string& qxf, const MlConvertOptions& options) {
     return RunMathML("MlConvertMathMLToQxf", mathml, [&](std::string_view input) {
         CMlMathML reader(options);
@@ -169,12 +178,8 @@ bool MlIsLatexText(std::string text) {
         const int32_t code = error.GetCode();
         const std::string location = error.GetDetail();
         const std::vector<CMlWarning::Record> warnings = CMlWarning::GetInstance().GetRecords();
-        MlConvertOptions options;
-        options.MathNumber = 1;
-        options.Platform = 0;
-        options.TargetVersion = 842;
         uint16_t count = 0;
-        CMlLatex(options).CountMath(input, count, false);
+        CMlLatex(MlEditorImportOptions(0)).CountMath(input, count, false);
         error.Clear();
         if (code != MlErrNone) {
             error.Set(code, location);

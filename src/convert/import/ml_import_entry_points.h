@@ -16,6 +16,10 @@
 
 inline constexpr size_t kMaxMathMLBytes = 8u * 1024u * 1024u;
 
+// The options the editor reads every foreign notation with: QXF text for this program's own version, from the first
+// math element or segment, written compactly or not as `compactFormat` says.
+MlConvertOptions MlEditorImportOptions(uint16_t compactFormat = 1);
+
 // The math element options.MathNumber selects, as a whole QXF text.
 bool MlConvertMathMLToQxf(std::string_view mathml, std::string& qxf, const MlConvertOptions& options);
 // The comment before that math element and the texts of its "Quintalex" and "TeX" annotations (code page 1252),

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/tree/ml_options.h"
+#include "convert/import/ml_import_entry_points.h"
 #include "editing/commands/caction_paste.h"
 #include "editing/commands/paste_channel.h"
 #include "editing/commands/paste_converters.h"
@@ -182,11 +182,7 @@ bool WriteTexTree(ceqn_editor& e, ceq* tree, std::string& qxf) {
 }  // namespace
 
 MlConvertOptions PasteConvertOptions() {
-    MlConvertOptions options;
-    options.CompactFormat = static_cast<uint16_t>(GetImpExpOption("CompactFormat", 1));
-    options.Platform = 0;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
+    MlConvertOptions options = MlEditorImportOptions(static_cast<uint16_t>(GetImpExpOption("CompactFormat", 1)));
     options.OmitAsterisk = static_cast<uint16_t>(GetImpExpOption("AsciiMathOmitAsterisk", 0));
     options.SkipSpeechCheck = 0;
     return options;

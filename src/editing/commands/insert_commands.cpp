@@ -1,7 +1,7 @@
 // The MathML and clip insertions, and the engine's entry points of the three commands.
 #include <new>
 
-#include "convert/tree/ml_options.h"
+#include "convert/import/ml_import_entry_points.h"
 #include "editing/commands/caction_paste.h"
 #include "editing/commands/paste_converters.h"
 #include "platform/folders.h"
@@ -18,13 +18,9 @@ bool caction_insert_mathml::Do() {
     if (!MayRun()) {
         return false;
     }
-    MlConvertOptions options;
-    options.CompactFormat = static_cast<uint16_t>(GetImpExpOption("CompactFormat", 1));
-    options.Platform = 0;
-    options.TargetVersion = 842;
+    MlConvertOptions options = MlEditorImportOptions(static_cast<uint16_t>(GetImpExpOption("CompactFormat", 1)));
     options.ReplaceDtd = static_cast<uint16_t>(GetImpExpOption("MathMLImpIgnoreDTDPath", 1));
     GetMathMLDtdPath(options.DtdPath);
-    options.MathNumber = 1;
     std::string qxf;
     const std::string_view text(mathml.c_str(), mathml.GetLength());
     if (!ThePasteConverters().mathml(text, qxf, options)) {
