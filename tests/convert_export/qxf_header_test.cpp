@@ -199,6 +199,10 @@ TEST_F(QxfHeaderTest, AHeaderIsTakenFromMemoryOnlyWhenAllOfItStandsBeforeTheCont
                       "Top k=1 set=1 f=0 si=-1\n"
                       "  Box k=3 set=0 f=-1 si=-1\n"
                       "    Char \"y\" strut=0 k=9 set=1 f=4 si=-1\n");
+            // Line ends are no part of a header: the same header with other line ends reads the same.
+            ASSERT_TRUE(parser->ReadQxf(QxfReplace(editor, "\\SETTING", "\r\n\\SET\nTING"))) << ErrorAt();
+            EXPECT_EQ(parser->GetCreatorVersion(), 842);
+            EXPECT_EQ(parser->GetPreference()->Spacings.size(), 145u);
             // A text cut right after the marker has no content, remembered header or not.
             EXPECT_FALSE(parser->ReadQxf(editor.substr(0, editor.find("\\CONTENT") + 8)));
         }

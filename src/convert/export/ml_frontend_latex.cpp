@@ -52,6 +52,8 @@ bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
     CMlTopEquation* top = parser_.GetTopEquation();
     const std::string latex = top == nullptr ? std::string() : top->GenerateLatex(options);
     CMlLineString lines(options.NewLine);
+    // The equation's text and the few lines around it.
+    lines.Reserve(latex.size() + 1024);
 
     if (flavour == kBareFlavour) {
         lines.AddLine(latex);
@@ -84,6 +86,6 @@ bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
             lines.AddLine("\\end{document}");
         }
     }
-    out = lines.GetText();
+    out = lines.TakeText();
     return true;
 }

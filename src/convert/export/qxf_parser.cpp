@@ -778,6 +778,7 @@ namespace {
 // content.
 struct QxfHeaderMemo {
     std::string Head;
+    std::string Raw;  // the bytes the text had there before its line ends were taken out
     uint16_t Platform = 0;
     size_t VersionAt = 0;
     size_t VersionSize = 0;
@@ -807,10 +808,11 @@ bool HasLineEnd(uint64_t word) {
     return (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh;
 }
 
-// The text without its carriage returns and line feeds.
-void StripLineEnds(std::string_view text, std::string& out) {
-    out.resize(text.size());
-    char* to = out.data();
+// Appends the text without its carriage returns and line feeds.
+void AppendWithoutLineEnds(std::string_view text, std::string& out) {
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
     size_t i = 0;
     while (i + 8 <= text.size()) {
         uint64_t word = 0;
@@ -840,8 +842,18 @@ void StripLineEnds(std::string_view text, std::string& out) {
 }  // namespace
 
 bool CMlQxfParser::ReadQxf(std::string_view text) {
-    // 1. The text without line ends, copied eight bytes at a time where none of them ends a line.
-    StripLineEnds(text, Text);
+    // 1. The text without line ends, copied eight bytes at a time where none of them ends a line; a header
+    // remembered from the last read is copied as it was left.
+    const bool rawHeader = !tHeaderMemo.Raw.empty() && text.size() >= tHeaderMemo.Raw.size() &&
+                           std::memcmp(text.data(), tHeaderMemo.Raw.data(), tHeaderMemo.Raw.size()) == 0;
+    Text.clear();
+    if (rawHeader) {
+        Text.reserve(text.size());
+        Text.assign(tHeaderMemo.Head);
+        AppendWithoutLineEnds(text.substr(tHeaderMemo.Raw.size()), Text);
+    } else {
+        AppendWithoutLineEnds(text, Text);
+    }
     // 2. Fresh header record, settings and tree; the old settings are withdrawn before they go.
     scope_.reset();
     ReleaseTree();
@@ -865,7 +877,7 @@ bool CMlQxfParser::ReadQxf(std::string_view text) {
     }
     const std::string_view all = Text;
     // The header as this thread read it last, when the text begins with the same bytes.
-    const QxfHeaderMemo* memo = tHeaderMemo.Matches(all) ? &tHeaderMemo : nullptr;
+    const QxfHeaderMemo* memo = rawHeader || tHeaderMemo.Matches(all) ? &tHeaderMemo : nullptr;
     QxfHeaderMemo found;
 
     // 3-6. Creator: "... <platform> <version>".
@@ -964,6 +976,16 @@ bool CMlQxfParser::ReadQxf(std::string_view text) {
         // and with "\CONTENT" has the same header.
         if (found.HeaderEnd <= contentAt) {
             tHeaderMemo.Head.assign(all.substr(0, contentAt + 8));
+            // The raw text up to the same byte.
+            size_t kept = 0;
+            size_t rawEnd = 0;
+            while (kept < tHeaderMemo.Head.size()) {
+                if (text[rawEnd] != '\r' && text[rawEnd] != '\n') {
+                    ++kept;
+                }
+                ++rawEnd;
+            }
+            tHeaderMemo.Raw.assign(text.substr(0, rawEnd));
             tHeaderMemo.Platform = found.Platform;
             tHeaderMemo.VersionAt = found.VersionAt;
             tHeaderMemo.VersionSize = found.VersionSize;

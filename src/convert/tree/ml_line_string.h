@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class CMlLineString {
 public:
@@ -22,6 +23,10 @@ public:
         content_ += lineEnd_;
     }
     std::string GetText() const { return content_; }
+    // The text, handed over: the lines are empty afterwards.
+    std::string TakeText() { return std::move(content_); }
+    // Room for `bytes` more of text, so that a long line is copied in once.
+    void Reserve(size_t bytes) { content_.reserve(content_.size() + bytes); }
 
 private:
     std::string lineEnd_;

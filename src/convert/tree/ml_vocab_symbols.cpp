@@ -22,6 +22,40 @@ const MlSymbolRecord* FirstRowById(std::span<const MlSymbolRecord> table, int32_
     return nullptr;
 }
 
+// The first row of each symbol number of the symbol table, made once: the generators look a symbol up for every
+// symbol they write, and a walk of the table's 741 rows cost more than writing the symbol.
+class SymbolRowsById {
+public:
+    SymbolRowsById()
+    {
+        int32_t largest = -1;
+        for (const MlSymbolRecord& row : MlSymbolTable)
+            largest = std::max(largest, row.id);
+        rows_.assign(static_cast<std::size_t>(largest + 1), nullptr);
+        for (const MlSymbolRecord& row : MlSymbolTable) {
+            if (row.id >= 0 && rows_[static_cast<std::size_t>(row.id)] == nullptr)
+                rows_[static_cast<std::size_t>(row.id)] = &row;
+        }
+    }
+
+    const MlSymbolRecord* First(int32_t id) const
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < rows_.size())
+            return rows_[static_cast<std::size_t>(id)];
+        // Numbers outside the table's range: a negative one may still stand in a row.
+        return id < 0 ? FirstRowById(MlSymbolTable, id) : nullptr;
+    }
+
+private:
+    std::vector<const MlSymbolRecord*> rows_;
+};
+
+const MlSymbolRecord* FirstSymbolRow(int32_t id)
+{
+    static const SymbolRowsById rows;
+    return rows.First(id);
+}
+
 const MlSymbolRecord* LastRowById(std::span<const MlSymbolRecord> table, int32_t id)
 {
     const MlSymbolRecord* found = nullptr;
@@ -36,9 +70,17 @@ std::string NumericEntity(uint32_t code)
 {
     if (code == 0)
         return std::string(kMlNoName);
+    // "#x" and the code in lower-case hexadecimal digits, without leading zeros.
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "#x%x", static_cast<unsigned>(code));
-    return buffer;
+    char* const end = buffer + sizeof buffer;
+    char* at = end;
+    do {
+        *--at = "0123456789abcdef"[code & 0xF];
+        code >>= 4;
+    } while (code != 0);
+    *--at = 'x';
+    *--at = '#';
+    return std::string(at, end);
 }
 
 // Names the tables hold that no entity set declares (neither the MathML nor the XHTML sets the program's entity
@@ -128,7 +170,7 @@ std::string MlEntityText(std::string_view name, int32_t entityClass, int32_t ent
 
 std::string MlGetEntityNameById(int32_t id, int32_t entityMode)
 {
-    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    const MlSymbolRecord* row = FirstSymbolRow(id);
     return EntityText(row, entityMode, row != nullptr ? row->unicode : 0);
 }
 
@@ -169,7 +211,7 @@ int32_t MlFindSymbolByUnicode(uint32_t unicode)
 
 uint32_t MlGetSymbolUnicode(int32_t id)
 {
-    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    const MlSymbolRecord* row = FirstSymbolRow(id);
     return row != nullptr ? row->unicode : 0;
 }
 
@@ -380,7 +422,7 @@ constexpr LatexNameOfSymbol kLatexNamesOfSymbols[] = {
 
 std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages)
 {
-    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    const MlSymbolRecord* row = FirstSymbolRow(id);
     if (row == nullptr)
         return std::string(kMlNoName);
     if (!MlHasName(row->latex)) {
@@ -400,19 +442,19 @@ std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32
 
 std::string CMlSymbol::GetAsciiMathName(int32_t id)
 {
-    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    const MlSymbolRecord* row = FirstSymbolRow(id);
     return row != nullptr ? row->asciiMath : std::string(kMlNoName);
 }
 
 std::string CMlSymbol::GetWolframAlphaName(int32_t id)
 {
-    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    const MlSymbolRecord* row = FirstSymbolRow(id);
     return row != nullptr ? row->wolframAlpha : std::string(kMlNoName);
 }
 
 std::string CMlSymbol::GetSpeechName(int32_t id, std::string_view separator)
 {
-    const MlSymbolRecord* row = FirstRowById(MlSymbolTable, id);
+    const MlSymbolRecord* row = FirstSymbolRow(id);
     if (row == nullptr)
         return std::string(kMlNoName);
     if (MlHasName(row->speech))
