@@ -66,6 +66,18 @@ TEST_F(InformationTest, HeaderBlock) {
               "\\WINLOC(100,100,600,800)\n\\EXPLAIN()\n}\n");
 }
 
+TEST_F(InformationTest, TheHeaderBlockFollowsTheClock) {
+    CMlInformation win;
+    ASSERT_TRUE(win.SetTargetVersion(0, 842));
+    const std::string first = win.OutputQxf({});
+    EXPECT_EQ(win.OutputQxf({}), first);
+    FixedClock later{LocalTime{2024, 1, 2, 3, 4, 6, 0}};
+    ScopedClock scoped{later};
+    EXPECT_NE(win.OutputQxf({}).find("\\DATE(1, 2, 2024, 03:04:06)"), std::string::npos);
+    ASSERT_TRUE(win.SetTargetVersion(0, 750));
+    EXPECT_NE(win.OutputQxf({}).find("Win v7.50)"), std::string::npos);
+}
+
 TEST_F(InformationTest, LineStrings) {
     CMlLineString lines("\r\n");
     lines.AddLine("a");

@@ -50,6 +50,26 @@ TEST_F(PreferenceTest, DefaultBlocks) {
     EXPECT_EQ(mac.ArrowRecords2.at(0)[13], 45);
 }
 
+// The block written last is remembered: a block written again follows every change of the lists it is written
+// from and the platform's colour scale.
+TEST_F(PreferenceTest, ABlockWrittenAgainFollowsItsRecordsAndPlatform) {
+    CMlPreference win;
+    win.LoadDefaults(0, 842);
+    const std::string plain = win.OutputQxf(Target(0));
+    EXPECT_EQ(win.OutputQxf(Target(0)), plain);
+    win.AddColor(CMlPreference::ColorRecord{7, "Half", 0.5, 0.5, 0.5, 1.0});
+    const std::string coloured = win.OutputQxf(Target(0));
+    EXPECT_NE(coloured.find("\\CLR(7,Half,1,1,32768,32768,32768,0,1.0)\n"), std::string::npos) << coloured;
+    // The same records on the Mac's scale are written as they stand.
+    EXPECT_NE(win.OutputQxf(Target(1)).find("\\CLR(7,Half,1,1,0,0,0,0,1.0)\n"), std::string::npos);
+    win.Colors.back().Red = 1.0;
+    EXPECT_NE(win.OutputQxf(Target(0)).find("\\CLR(7,Half,1,1,65535,32768,32768,0,1.0)\n"), std::string::npos);
+    win.Colors.pop_back();
+    EXPECT_EQ(win.OutputQxf(Target(0)), plain);
+    win.SumValues[0] = 3;
+    EXPECT_NE(win.OutputQxf(Target(0)).find("\\SUM(3)\n"), std::string::npos);
+}
+
 TEST_F(PreferenceTest, ColoursOnBothScales) {
     CMlPreference win;
     win.LoadDefaults(0, 842);

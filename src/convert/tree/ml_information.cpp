@@ -92,8 +92,44 @@ bool CMlInformation::ChooseFormatVersion() {
     return formatVersion_ < kNoFormatVersion;
 }
 
+namespace {
+
+// The header block written last on this thread: the readers write the same block for every conversion of the
+// same second.
+struct InformationTextMemo {
+    bool Filled = false;
+    uint16_t Platform = 0;
+    std::string VersionText;
+    LocalTime Time;
+    std::string Text;
+
+    static bool SameSecond(const LocalTime& a, const LocalTime& b) {
+        return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+               a.minute == b.minute && a.second == b.second;
+    }
+};
+thread_local InformationTextMemo tInformationTextMemo;
+
+}  // namespace
+
 std::string CMlInformation::OutputQxf(const MlConvertOptions&) const {
     const LocalTime now = GetClock().Now();
+    InformationTextMemo& memo = tInformationTextMemo;
+    if (memo.Filled && memo.Platform == platform_ && memo.VersionText == versionText_ &&
+        InformationTextMemo::SameSecond(memo.Time, now)) {
+        return memo.Text;
+    }
+    std::string text = WriteQxf(now);
+    memo.Filled = false;
+    memo.Platform = platform_;
+    memo.VersionText = versionText_;
+    memo.Time = now;
+    memo.Text = text;
+    memo.Filled = true;
+    return text;
+}
+
+std::string CMlInformation::WriteQxf(const LocalTime& now) const {
     CMlLineString out("\n");
     out.AddLine("\\INFORMATION");
     out.AddLine("{");

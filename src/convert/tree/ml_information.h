@@ -7,6 +7,8 @@
 
 #include "convert/tree/ml_options.h"
 
+struct LocalTime;
+
 class CMlInformation {
 public:
     static constexpr int32_t kNoFormatVersion = 65535;
@@ -31,6 +33,8 @@ public:
     std::string OutputQxf(const MlConvertOptions& options) const;
 
 private:
+    std::string WriteQxf(const LocalTime& now) const;
+
     uint16_t platform_ = 0;
     std::string versionText_;
     int32_t version_ = 0;

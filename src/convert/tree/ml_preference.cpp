@@ -1,5 +1,6 @@
 #include "convert/tree/ml_preference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -259,7 +260,58 @@ void CMlPreference::SetTextStyleFont(uint16_t, uint16_t) {
     }
 }
 
+namespace {
+
+bool SameColorRecords(const std::vector<CMlPreference::ColorRecord>& a,
+                      const std::vector<CMlPreference::ColorRecord>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const CMlPreference::ColorRecord& x, const CMlPreference::ColorRecord& y) {
+                          return x.Id == y.Id && x.Name == y.Name && x.Red == y.Red && x.Green == y.Green &&
+                                 x.Blue == y.Blue && x.TrailingValue == y.TrailingValue;
+                      });
+}
+
+// The settings block written last on this thread and what it was written from: the readers write the same
+// block for one conversion after the other.
+struct SettingsTextMemo {
+    bool Filled = false;
+    uint16_t Platform = 0;
+    CMlPreference Records;  // only the lists the block is written from
+    std::string Text;
+
+    bool Matches(const CMlPreference& p, uint16_t platform) const {
+        return Filled && Platform == platform && Records.SettingNames == p.SettingNames &&
+               Records.BackgroundColors == p.BackgroundColors && Records.SumValues == p.SumValues &&
+               Records.IntValues == p.IntValues && Records.ShowBaseValues == p.ShowBaseValues &&
+               SameColorRecords(Records.Colors, p.Colors);
+    }
+    void Keep(const CMlPreference& p, uint16_t platform, const std::string& text) {
+        Filled = false;
+        Platform = platform;
+        Records.SettingNames = p.SettingNames;
+        Records.Colors = p.Colors;
+        Records.BackgroundColors = p.BackgroundColors;
+        Records.SumValues = p.SumValues;
+        Records.IntValues = p.IntValues;
+        Records.ShowBaseValues = p.ShowBaseValues;
+        Text = text;
+        Filled = true;
+    }
+};
+thread_local SettingsTextMemo tSettingsTextMemo;
+
+}  // namespace
+
 std::string CMlPreference::OutputQxf(const MlConvertOptions& options) const {
+    if (tSettingsTextMemo.Matches(*this, options.Platform)) {
+        return tSettingsTextMemo.Text;
+    }
+    std::string text = WriteSettingsQxf(options);
+    tSettingsTextMemo.Keep(*this, options.Platform, text);
+    return text;
+}
+
+std::string CMlPreference::WriteSettingsQxf(const MlConvertOptions& options) const {
     CMlLineString out("\n");
     out.AddLine("\\SETTING");
     out.AddLine("{");

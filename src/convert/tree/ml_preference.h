@@ -101,6 +101,7 @@ public:
 
 private:
     int32_t SizeIndex(double size) const;
+    std::string WriteSettingsQxf(const MlConvertOptions& options) const;
 
     int32_t latexBaseSize_ = 12;
 };
