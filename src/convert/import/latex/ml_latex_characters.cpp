@@ -9,6 +9,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
+#include "foundation/helpers.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -28,12 +29,33 @@ bool AppendCharacter(std::string text, uint8_t wide, const CMlAttribute& style, 
     return true;
 }
 
+// True for a letter of code page 1252: the ASCII letters and the accented and other Latin letters above them.
+bool IsLetter1252(char byte) {
+    if (MlIsAsciiLetterByte(byte)) {
+        return true;
+    }
+    const auto code = static_cast<unsigned char>(byte);
+    return code >= 0x80 && MlIsScriptLetter(Cp1252ToUnicode(code));
+}
+
+// The character at `pos` as its code page 1252 byte when it is a letter beyond ASCII that the code page holds
+// ("\xFC" for the two bytes of an u with diaeresis); 0 otherwise.
+char Letter1252At(std::string_view text, size_t pos, size_t& length) {
+    const uint32_t code = MlLatexDecode(text, pos, length);
+    if (length < 2) {
+        return 0;
+    }
+    bool mapped = false;
+    const std::string single = Utf8ToCp1252Text(text.substr(pos, length), &mapped);
+    return mapped && single.size() == 1 && MlIsScriptLetter(code) ? single[0] : 0;
+}
+
 // The style class of a character by its first byte.
 int32_t ClassOf(std::string_view text, int32_t styleFlags) {
     if (text.empty()) {
         return CMlLatex::kClassOther;
     }
-    if (MlIsAsciiLetterByte(text[0])) {
+    if (IsLetter1252(text[0])) {
         return styleFlags == 1 ? CMlLatex::kClassPlain : CMlLatex::kClassLetter;
     }
     return MlIsAsciiDigitByte(text[0]) ? CMlLatex::kClassDigit : CMlLatex::kClassOther;
@@ -42,16 +64,36 @@ int32_t ClassOf(std::string_view text, int32_t styleFlags) {
 }  // namespace
 
 bool CMlLatex::ReadText(std::string_view text, const CMlAttribute& style, CMlTemplate* parent) {
+    // Letters of Windows-1252 beyond ASCII ("ü", "é") join the run as their byte, so that a word stays one
+    // element in one style; any other character beyond ASCII, and an operator character, is set on its own.
     bool perCharacter = false;
+    bool accented = false;
     for (size_t pos = 0; pos < text.size() && !perCharacter;) {
-        const size_t length = MlLatexCharacterLength(text, pos);
-        perCharacter = length > 1 || MlGetOperatorSymbolId(text.substr(pos, 1)) != -1;
+        size_t length = 1;
+        if (Letter1252At(text, pos, length) != 0) {
+            accented = true;
+        } else {
+            perCharacter = length > 1 || MlGetOperatorSymbolId(text.substr(pos, 1)) != -1;
+        }
         pos += length;
     }
     if (!perCharacter) {
         // Single-byte text is one element ("sin" is one character element, not three); a byte that starts no
         // valid sequence stands for its Windows-1252 character.
-        return AppendCharacter(std::string(text), 0, GetCharacterAttribute(text, style), parent);
+        std::string run;
+        if (accented) {
+            run.reserve(text.size());
+            for (size_t pos = 0; pos < text.size();) {
+                size_t length = 1;
+                const char letter = Letter1252At(text, pos, length);
+                run += letter != 0 ? letter : text[pos];
+                pos += length;
+            }
+        } else {
+            run.assign(text);
+        }
+        const CMlAttribute own = GetCharacterAttribute(run, style);
+        return AppendCharacter(std::move(run), 0, own, parent);
     }
     for (size_t pos = 0; pos < text.size();) {
         size_t length = 1;
@@ -149,7 +191,7 @@ bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribu
 
 CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAttribute& style) {
     CMlAttribute own = style;
-    const bool letter = !text.empty() && MlIsAsciiLetterByte(text[0]);
+    const bool letter = !text.empty() && IsLetter1252(text[0]);
     if (letter && own.StyleFlags == 0 && (own.StyleIndex == -1 || (own.StyleIndex & 32) == 0)) {
         own.StyleFlags = 4;
     }
