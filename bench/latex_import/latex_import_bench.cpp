@@ -5,10 +5,12 @@
 // largest accepted array (32 x 32) in under 10 ms and a 1 MiB array body of 32 rows whose cells hold runs of
 // 32-row pmatrix environments in under 1 s; 2,000 short formulas of 10 to 80 characters, each converted to QXF
 // and on to MathML as users convert them, at 20,000 or more a second ("formulas_per_s"). Counters: "MB_per_s" of
-// the LaTeX text and the process's "peak_MiB".
+// the LaTeX text, the process's "peak_MiB" and, for a conversion, "heap_peak_MiB": the most the heap held above
+// its level at the start of a conversion.
 // QX_BENCH_SMOKE=1 shrinks the texts for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include <vector>
@@ -19,6 +21,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_matrix.h"
 #include "support/bench_util.h"
+#include "support/counting_heap.h"
 #include "support/editor_header.h"
 
 namespace {
@@ -50,13 +53,17 @@ void Convert(benchmark::State& state, const std::string& text) {
     qxbench::ResetPeak();
     const MlConvertOptions options = Options();
     std::string qxf;
+    size_t heapPeak = 0;
     for (auto _ : state) {
         bool back = false;
         std::string backText;
+        const size_t start = heap::Live();
+        heap::ResetPeak();
         if (!MlConvertLatexToQxf(text, qxf, options, back, backText)) {
             state.SkipWithError(CMlError::Instance().GetDetail().c_str());
             break;
         }
+        heapPeak = std::max(heapPeak, heap::Peak() - start);
         benchmark::DoNotOptimize(qxf.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -64,6 +71,7 @@ void Convert(benchmark::State& state, const std::string& text) {
                                                     benchmark::Counter::kIsIterationInvariantRate);
     state.counters["text_MiB"] = static_cast<double>(text.size()) / kMiB;
     state.counters["peak_MiB"] = qxbench::PeakMiB();
+    state.counters["heap_peak_MiB"] = static_cast<double>(heapPeak) / kMiB;
 }
 
 void BM_LatexSegment(benchmark::State& state) {

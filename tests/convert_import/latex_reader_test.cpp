@@ -1,6 +1,7 @@
 // The LaTeX reader's segments, header, count and LaTeX test, and its tokenizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -448,6 +449,53 @@ TEST_F(LatexTokens, ElementListRules) {
     EXPECT_EQ(CMlWarning::GetInstance().GetRecords()[0].Detail, "#");
     EXPECT_FALSE(reader.GetElementList("a \\kern 3pt b", list));
     EXPECT_EQ(ErrorAt(), "CMlLatex::GetSizeParameter");
+}
+
+// A group of many elements packs its tokens past the first ones as it goes, unpacks each when it is first asked
+// for and lets go of those behind it: it gives the tokens of the plain list, the line-list and "\over" rules
+// included.
+TEST_F(LatexTokens, PackedListsGiveTheTokensOfTheList) {
+    auto repeat = [](const std::string& piece, size_t times) {
+        std::string text;
+        for (size_t i = 0; i < times; ++i) {
+            text += piece;
+        }
+        return text;
+    };
+    const size_t many = CMlLatexTokenList::kKeptTokens;
+    const std::string mixed = repeat("x_{i}^2 \\frac{a}{b}  {p q}\\sum\\limits_{k=1}^n \\left( y \\right)\\alpha~", many);
+    const std::string texts[] = {
+        mixed,
+        mixed + " % a comment\n",
+        repeat("a ", many - 1) + "\\sqrt[3]{x}",
+        repeat("a \\cr {b} \\cr ", many),
+        repeat("a \\cr ", many) + "b",
+        mixed + "\\over y",
+        // Texts of more than 127 bytes take a length of two bytes.
+        mixed + "{" + repeat("z ", 200) + "} \\sqrt[" + repeat("9", 150) + "]{x}",
+    };
+    CMlLatex reader(LatexOptions());
+    for (const std::string& text : texts) {
+        CMlLatexTokenList all;
+        CMlLatexTokenList packed;
+        ASSERT_TRUE(reader.GetElementList(text, all));
+        ASSERT_TRUE(reader.GetElementList(text, packed, true, true));
+        ASSERT_EQ(packed.size(), all.size());
+        size_t i = 0;
+        for (const CMlLatexToken& expected : all) {
+            // Two tokens ahead, as a base looks at its scripts, then back to this one.
+            const CMlLatexToken& ahead = packed[std::min(i + 2, all.size() - 1)];
+            EXPECT_EQ(ahead.kind, all[std::min(i + 2, all.size() - 1)].kind);
+            const CMlLatexToken& actual = packed[i];
+            EXPECT_EQ(actual.kind, expected.kind) << i;
+            EXPECT_EQ(actual.name, expected.name) << i;
+            EXPECT_EQ(actual.closeName, expected.closeName) << i;
+            EXPECT_EQ(actual.options, expected.options) << i;
+            EXPECT_EQ(actual.arguments, expected.arguments) << i;
+            EXPECT_EQ(actual.blankBefore, expected.blankBefore) << i;
+            packed.ReleaseBefore(++i);
+        }
+    }
 }
 
 // The indexed lookups give what the symbol table's own lookups give.

@@ -40,9 +40,47 @@ struct CMlLatexToken {
     bool blankBefore = false;
 };
 
-// The tokens of a text in order. A deque, so that a list of hundreds of thousands of tokens grows without
-// moving the tokens it holds.
-using CMlLatexTokenList = std::deque<CMlLatexToken>;
+// The tokens of a text in order. A list packed as it goes (a group's elements, see CMlLatex::GetElementList)
+// holds its first kKeptTokens tokens as they are and packs the rest into one buffer of their bytes; a packed token
+// is unpacked when it is first asked for, and the group reader lets go of the tokens behind it. A segment of
+// hundreds of thousands of elements so holds a few bytes a token instead of all of its tokens at once (they were
+// the greater part of the memory reading it took). Tokens are held in a deque: a token handed out stays in place
+// while later ones are unpacked.
+class CMlLatexTokenList {
+public:
+    static constexpr size_t kKeptTokens = 1024;
+
+    size_t size() const { return packedCount_ == 0 ? base_ + window_.size() : kept_ + packedCount_; }
+    bool empty() const { return size() == 0; }
+    // Token i (< size()), not one let go of.
+    const CMlLatexToken& operator[](size_t i) const;
+    const CMlLatexToken& front() const { return (*this)[0]; }
+    // The tokens held (all of them, but for a packed list).
+    std::deque<CMlLatexToken>::const_iterator begin() const { return window_.begin(); }
+    std::deque<CMlLatexToken>::const_iterator end() const { return window_.end(); }
+
+    void clear();
+    void push_back(CMlLatexToken&& token) { window_.push_back(std::move(token)); }
+
+    // Makes the list an empty one that packs the tokens added past the first kKeptTokens.
+    void PackAsItGoes();
+    // Adds a token: as it is while fewer than kKeptTokens are held, else packed (the token is left as it was).
+    void Add(CMlLatexToken&& token);
+    // Lets go of the tokens before i (on a packed list): nothing refers to them any more.
+    void ReleaseBefore(size_t i) const;
+
+private:
+    void Pack(const CMlLatexToken& token);
+    CMlLatexToken Unpack() const;
+
+    mutable std::deque<CMlLatexToken> window_;
+    mutable size_t base_ = 0;      // the index of window_'s first token
+    size_t kept_ = 0;              // the tokens held as they were before the first one packed
+    size_t packedCount_ = 0;
+    std::string packed_;           // the packed tokens in order
+    mutable size_t unpackAt_ = 0;  // where the next token to unpack starts in packed_
+    bool packs_ = false;
+};
 
 // Token kinds that are not command codes.
 enum : uint32_t {
@@ -137,7 +175,8 @@ public:
     // The tokens of a text, with the "\over"/"\atop" and "\cr" list rules. Blanks at the end end the list; a
     // character no token begins is passed over with a warning; any other element that cannot be read fails.
     // With `warn` false the characters passed over are not reported (a list made only to look at its shape).
-    bool GetElementList(std::string_view text, CMlLatexTokenList& list, bool warn = true);
+    // With `pack` a long list packs its tokens as it goes (CMlLatexTokenList::PackAsItGoes).
+    bool GetElementList(std::string_view text, CMlLatexTokenList& list, bool warn = true, bool pack = false);
     // Reads a group's text into the parent box.
     bool ReadElements(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, int32_t textMode,
                       bool resetOffset, uint8_t multiLine);

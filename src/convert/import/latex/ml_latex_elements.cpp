@@ -147,8 +147,128 @@ const std::array<CMlLatex::Reader, MlLatexKindCount> CMlLatex::Readers = [] {
     return readers;
 }();
 
-bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bool warn) {
+namespace {
+
+// Packed tokens: each number in 7-bit groups, the low group first and a high bit on every group but the last;
+// each text as its length and its bytes.
+void PackLatexNumber(std::string& out, size_t n) {
+    while (n >= 0x80) {
+        out += static_cast<char>((n & 0x7F) | 0x80);
+        n >>= 7;
+    }
+    out += static_cast<char>(n);
+}
+
+void PackLatexText(std::string& out, const std::string& text) {
+    PackLatexNumber(out, text.size());
+    out += text;
+}
+
+size_t UnpackLatexNumber(const std::string& in, size_t& at) {
+    size_t n = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(in[at++]);
+        n |= static_cast<size_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) {
+            return n;
+        }
+    }
+}
+
+std::string UnpackLatexText(const std::string& in, size_t& at) {
+    const size_t length = UnpackLatexNumber(in, at);
+    std::string text(in, at, length);
+    at += length;
+    return text;
+}
+
+}  // namespace
+
+const CMlLatexToken& CMlLatexTokenList::operator[](size_t i) const {
+    while (base_ + window_.size() <= i) {
+        window_.push_back(Unpack());
+    }
+    return window_[i - base_];
+}
+
+void CMlLatexTokenList::clear() {
+    window_.clear();
+    base_ = 0;
+    kept_ = 0;
+    packedCount_ = 0;
+    packed_.clear();
+    unpackAt_ = 0;
+    packs_ = false;
+}
+
+void CMlLatexTokenList::PackAsItGoes() {
+    clear();
+    packs_ = true;
+}
+
+void CMlLatexTokenList::Add(CMlLatexToken&& token) {
+    if (!packs_ || (packedCount_ == 0 && window_.size() < kKeptTokens)) {
+        window_.push_back(std::move(token));
+        return;
+    }
+    if (packedCount_ == 0) {
+        kept_ = window_.size();
+    }
+    Pack(token);
+    ++packedCount_;
+}
+
+void CMlLatexTokenList::Pack(const CMlLatexToken& token) {
+    PackLatexNumber(packed_, token.kind * 2 + (token.blankBefore ? 1 : 0));
+    PackLatexText(packed_, token.name);
+    PackLatexText(packed_, token.closeName);
+    PackLatexNumber(packed_, token.options.size());
+    for (const std::string& option : token.options) {
+        PackLatexText(packed_, option);
+    }
+    PackLatexNumber(packed_, token.arguments.size());
+    for (const std::string& argument : token.arguments) {
+        PackLatexText(packed_, argument);
+    }
+}
+
+CMlLatexToken CMlLatexTokenList::Unpack() const {
+    CMlLatexToken token;
+    const size_t kindAndBlank = UnpackLatexNumber(packed_, unpackAt_);
+    token.kind = static_cast<uint32_t>(kindAndBlank / 2);
+    token.blankBefore = (kindAndBlank & 1) != 0;
+    token.name = UnpackLatexText(packed_, unpackAt_);
+    token.closeName = UnpackLatexText(packed_, unpackAt_);
+    token.options.resize(UnpackLatexNumber(packed_, unpackAt_));
+    for (std::string& option : token.options) {
+        option = UnpackLatexText(packed_, unpackAt_);
+    }
+    token.arguments.resize(UnpackLatexNumber(packed_, unpackAt_));
+    for (std::string& argument : token.arguments) {
+        argument = UnpackLatexText(packed_, unpackAt_);
+    }
+    return token;
+}
+
+void CMlLatexTokenList::ReleaseBefore(size_t i) const {
+    if (!packs_) {
+        return;
+    }
+    while (!window_.empty() && base_ < i) {
+        window_.pop_front();
+        ++base_;
+    }
+}
+
+bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bool warn, bool pack) {
     list.clear();
+    if (pack) {
+        list.PackAsItGoes();
+    }
+    // Whether every other token so far is "\cr" (the line-list rule below).
+    bool crAtOdd = true;
+    size_t count = 0;
+    CMlLatexToken token;
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t before = pos;
@@ -157,7 +277,13 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
             break;  // blanks at the end end the list
         }
         const size_t start = pos;
-        CMlLatexToken token;
+        // A fresh token; what a packed token held keeps its room for the next.
+        token.kind = 0;
+        token.name.clear();
+        token.closeName.clear();
+        token.options.clear();
+        token.arguments.clear();
+        token.blankBefore = false;
         bool noToken = false;
         if (!GetNextElement(text, pos, token, &noToken)) {
             if (!noToken) {
@@ -179,23 +305,21 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
             return true;
         }
         token.blankBefore = start != before && !LatexEndsInControlWord(text, before);
-        list.push_back(std::move(token));
+        if (count % 2 == 1 && !(token.kind == MlLatexCommand && token.name == "\\cr")) {
+            crAtOdd = false;
+        }
+        ++count;
+        list.Add(std::move(token));
     }
     // Rows ended by "\cr" become one list of lines.
-    if (list.size() % 2 == 0) {
-        bool lines = true;
-        for (size_t i = 1; i < list.size() && lines; i += 2) {
-            lines = list[i].kind == MlLatexCommand && list[i].name == "\\cr";
+    if (count % 2 == 0 && crAtOdd) {
+        CMlLatexToken rows;
+        rows.kind = MlLatexLines;
+        for (size_t i = 0; i < count; i += 2) {
+            rows.arguments.push_back(list[i].name);
         }
-        if (lines) {
-            CMlLatexToken rows;
-            rows.kind = MlLatexLines;
-            for (size_t i = 0; i < list.size(); i += 2) {
-                rows.arguments.push_back(std::move(list[i].name));
-            }
-            list.clear();
-            list.push_back(std::move(rows));
-        }
+        list.clear();
+        list.push_back(std::move(rows));
     }
     return true;
 }
@@ -246,7 +370,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
     mathMode_ = display;
 
     CMlLatexTokenList tokens;
-    if (!GetElementList(rest, tokens)) {
+    if (!GetElementList(rest, tokens, true, true)) {
         return false;
     }
     if (keepBlanks && !tokens.empty() && isBlankAt(text, 0) && !appendBlank()) {
@@ -259,6 +383,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
     CMlLatexToken emptyBase;
     emptyBase.kind = MlLatexGroup;
     for (size_t i = 0; i < count; ++i) {
+        tokens.ReleaseBefore(i);
         own.NudgeX = kern;
         kern = 0;
         const CMlLatexToken& token = tokens[i];
