@@ -143,17 +143,20 @@ void BM_Convert(benchmark::State& state) {
     options.MathNumber = 1;
     std::string qxf;
     size_t peak = 0;
+    size_t xmlPeak = 0;
     for (auto _ : state) {
         qxf.clear();
         qxf.shrink_to_fit();
         MlResetConversionContext();
         const size_t start = heap::Live();
         heap::ResetPeak();
+        CMlXMLDocument::ResetMemoryPeak();
         if (!MlConvertMathMLToQxf(text, qxf, options)) {
             state.SkipWithError(CMlError::Instance().GetDetail().c_str());
             break;
         }
         peak = std::max(peak, heap::Peak() - start);
+        xmlPeak = std::max(xmlPeak, CMlXMLDocument::GetMemoryPeak());
         benchmark::DoNotOptimize(qxf.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
@@ -162,6 +165,7 @@ void BM_Convert(benchmark::State& state) {
     state.counters["text_MiB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
     state.counters["qxf_MiB"] = static_cast<double>(qxf.size()) / (1024.0 * 1024.0);
     state.counters["heap_peak_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.counters["xml_peak_MiB"] = static_cast<double>(xmlPeak) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_Convert)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
