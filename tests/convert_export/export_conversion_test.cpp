@@ -3,6 +3,7 @@
 #include "convert/export/ml_frontend_mathml.h"
 #include "convert_export/export_test_support.h"
 
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_xml.h"
 
 namespace {
@@ -93,6 +94,53 @@ TEST_F(ExportTest, SpeechEndClausesAndFlavourAndEntityVariants) {
     mathml.Entity = 2;
     ASSERT_TRUE(MlConvertQxfToMathML(QxfWithContent(ExportTable()[5].Body), out, mathml, "", "", ""));
     EXPECT_NE(out.find("<mo>&rarr;</mo>"), std::string::npos) << out;
+}
+
+// A character joined to the LaTeX text as it stands (plain ASCII, nothing of its own to write) reads the same as
+// the text GenerateLatex writes for it, whatever its style: nudges, styles, sizes and colours still wrap it.
+TEST_F(ExportTest, ACharacterJoinedAsItStandsReadsAsItsGeneratedLatex) {
+    const char* const contents[] = {
+        "\\C(x+1)\\C[5,7](x)\\C[,-140](y)\\C[,,,,,,,2](ab)\\C[,,,,,,,6](z)\\C[,,,,,,,4](2)\\C[,,,,,,,0](xy)",
+        "\\C[,,,33](R)\\C[,,,34](Q)\\C[,,,5](b)\\C[,,,2](c)\\C[,,,20](d)\\C[,,,7,,,,0,,](if)\\C[,,,,,0,,1,0,](sgn)",
+        "\\C[,,,,,,18](x)\\C[,,,,,,7](=)\\C[,,,,,,,,128](q)\\C(a_b)\\C(\\{)\\C(%)\\C(\xE9)\\C[,,,,,,,,,](t)",
+        "\\T(6){\\B{\\C[,,,,,,,2](a)\\C[3,0](b)}\\B{\\C[,,,,,,9](c)}\\V(23)}\\T(0){\\B{\\C[,,,,,,,,128](x)}\\V(3)\\V(4)}",
+    };
+    for (const char* content : contents) {
+        for (const uint16_t flavour : {uint16_t{0}, uint16_t{1}, uint16_t{2}}) {
+            for (const uint32_t packages : {0u, static_cast<uint32_t>(MlLatexPackageColor)}) {
+                MlResetConversionContext();
+                MlConversionScope scope;
+                MlLatexOptions options = ExportLatexOptions(flavour);
+                options.Packages = packages;
+                CMlQxfLtx parser(options, "", "", "");
+                const std::string qxf = QxfWithContent(std::string("\\B{") + content + "}");
+                ASSERT_TRUE(parser.ReadQxf(QxfReplace(qxf, "\\COLOR(0,", "\\COLOR(128,Red,1.0,0.0,0.0,1.0)\\COLOR(0,")))
+                    << CMlError::Instance().GetDetail();
+                int32_t characters = 0;
+                std::vector<CMlBase*> pending{parser.GetTopEquation()};
+                while (!pending.empty()) {
+                    CMlBase* element = pending.back();
+                    pending.pop_back();
+                    if (CMlTemplate* parent = element->AsTemplate()) {
+                        for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+                            pending.push_back(parent->GetChild(static_cast<uint32_t>(i)));
+                        }
+                    }
+                    if (element->Kind != MlKindCharacter) {
+                        continue;
+                    }
+                    ++characters;
+                    // After a control word, as a row may be, so that the joining rule shows too.
+                    std::string joined = "\\alpha";
+                    element->AppendLatex(joined, parser.ExportOptions);
+                    std::string generated = "\\alpha";
+                    MlAppendLatex(generated, element->GenerateLatex(parser.ExportOptions));
+                    EXPECT_EQ(joined, generated) << content << " flavour " << flavour << " packages " << packages;
+                }
+                EXPECT_GE(characters, 4) << content;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -296,14 +296,57 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
     return "\\C" + attributes + "(" + MlEscapeQxfText(Text) + ")";
 }
 
-std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
+bool CMlCharacter::IsLatexOperatorName() const {
     // A function name, and any word of letters kept as one upright run in the function style (what the readers
     // make of "\sin" and "\operatorname{sgn}"): one operator name, never letters set one by one.
     const bool functionName = Style->Set != 0 && Style->StyleFlags == 0 && MlIsFunctionName(Text);
     const bool operatorWord = Style->Set != 0 && WideText == 0 && Style->StyleIndex == -1 &&
                               (Style->StyleFlags == 0 || Style->StyleFlags == 1) && Text.size() >= 2 &&
                               std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
-    if (functionName || operatorWord) {
+    return functionName || operatorWord;
+}
+
+namespace {
+
+// Whether LaTeX takes the byte as it stands in maths: printable ASCII that is none of its special characters
+// (MlLatexUtf8Text leaves a run of them as it is).
+bool IsPlainLatexByte(char c) {
+    if (c < 0x20 || c > 0x7E) {
+        return false;
+    }
+    switch (c) {
+    case '$': case '%': case '_': case '}': case '&': case '#': case '{': case '\\': case '^': case '~':
+        return false;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) {
+    const bool plainText = WideText == 0 && !Text.empty() && std::all_of(Text.begin(), Text.end(), IsPlainLatexByte);
+    bool asItStands = plainText && !IsLatexOperatorName() &&
+                      !(Style->Set != 0 && Style->StyleIndex == kMlTextStyleId);
+    if (asItStands && Style->Set != 0) {
+        // GenerateLatexAttribute adds nothing: no colour it writes, no style, size or nudge of its own.
+        bool colorDiffers = false;
+        bool sizeDiffers = false;
+        bool styleDiffers = false;
+        DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
+        const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
+        asItStands = !(colorDiffers && (options.Packages & MlLatexPackageColor) != 0) && !styleDiffers &&
+                     !sizeDiffers && !(latexKind && (Style->NudgeX != 0 || Style->NudgeY != 0));
+    }
+    if (asItStands) {
+        MlAppendLatex(out, Text);
+        return;
+    }
+    MlAppendLatex(out, GenerateLatex(options));
+}
+
+std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
+    if (IsLatexOperatorName()) {
         if (!MlIsFunctionName(Text) || !IsLatexFunctionCommand(Text)) {
             // AMS-LaTeX and MediaWiki know \operatorname; plain LaTeX builds the operator from its letters the
             // way its own \sin is built.

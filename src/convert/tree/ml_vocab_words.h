@@ -23,6 +23,9 @@ public:
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;
+    // A run of plain ASCII without a style of its own to write is joined to `out` as it stands; anything else as
+    // GenerateLatex writes it.
+    void AppendLatex(std::string& out, const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     // A character speaks only through GenerateMathSpeechWithKind; its plain speech slot stays the base's.
@@ -41,6 +44,9 @@ public:
                          const MlMathMLOptions& options) const;
 
 private:
+    // A function name, or a word of letters kept as one upright run in the function style: written as one
+    // operator name.
+    bool IsLatexOperatorName() const;
     void WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                           const MlMathMLOptions& options) const;
     void SetTokenSizeAndColor(const CMlXMLElement& node, bool sizeDiffers, bool colorDiffers) const;
