@@ -7,6 +7,7 @@
 #include <cstring>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
@@ -975,23 +976,18 @@ bool CMlQxfParser::ReadQxf(std::string_view text) {
         // Everything read so far lies before the content: the next text that begins with the same bytes up to
         // and with "\CONTENT" has the same header.
         if (found.HeaderEnd <= contentAt) {
-            tHeaderMemo.Head.assign(all.substr(0, contentAt + 8));
+            found.Head.assign(all.substr(0, contentAt + 8));
             // The raw text up to the same byte.
             size_t kept = 0;
             size_t rawEnd = 0;
-            while (kept < tHeaderMemo.Head.size()) {
+            while (kept < found.Head.size()) {
                 if (text[rawEnd] != '\r' && text[rawEnd] != '\n') {
                     ++kept;
                 }
                 ++rawEnd;
             }
-            tHeaderMemo.Raw.assign(text.substr(0, rawEnd));
-            tHeaderMemo.Platform = found.Platform;
-            tHeaderMemo.VersionAt = found.VersionAt;
-            tHeaderMemo.VersionSize = found.VersionSize;
-            tHeaderMemo.SettingsAt = found.SettingsAt;
-            tHeaderMemo.SettingsSize = found.SettingsSize;
-            tHeaderMemo.FoldedVersion = found.FoldedVersion;
+            found.Raw.assign(text.substr(0, rawEnd));
+            tHeaderMemo = std::move(found);
         }
     }
     // The ends of the groups are worked out for the rest of the text, where the content lies.
