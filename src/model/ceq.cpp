@@ -136,6 +136,50 @@ const char* ceq::StyleName(uint32_t index) {
     return nullptr;
 }
 
+// ---- ceq_face ----
+
+ceq_face& ceq_face::operator=(const char* text) {
+    if (text == nullptr || *text == '\0') {
+        Empty();
+        return *this;
+    }
+    if (text_ == nullptr) {
+        text_ = new mystring(text);
+    } else {
+        *text_ = text;
+    }
+    return *this;
+}
+
+void ceq_face::Assign(const mystring* text) {
+    if (text == text_) {
+        return;
+    }
+    if (text == nullptr || text->GetLength() == 0) {
+        Empty();
+        return;
+    }
+    if (text_ == nullptr) {
+        text_ = new mystring(*text);
+    } else {
+        *text_ = *text;
+    }
+}
+
+void ceq_face::Empty() {
+    delete text_;
+    text_ = nullptr;
+}
+
+bool ceq_face::operator==(const ceq_face& other) const {
+    return Text() == other.Text();
+}
+
+const mystring& ceq_face::EmptyText() {
+    static const mystring empty;
+    return empty;
+}
+
 // ---- ceq_nudge ----
 
 bool ceq_nudge::IsEqual(const myobj* other) const {
@@ -148,3 +192,6 @@ bool ceq_nudge::IsEqual(const myobj* other) const {
 uint32_t ceq_nudge::Hash() const {
     return node != nullptr ? node->serial : 0;
 }
+
+// A large tree is walked node after node: every byte a node gains costs each walk its share of memory traffic.
+static_assert(sizeof(ceq) <= 280, "a node fits in 288 bytes of its pool");

@@ -16,6 +16,58 @@
 class ceq_info;
 class ceqn;
 
+// A face name a node was given. Few nodes have one, so the node holds a pointer to the name, null while it is
+// empty, instead of a whole string. It reads and compares as the string it holds.
+class ceq_face {
+public:
+    ceq_face() = default;
+    ceq_face(const ceq_face& other) { Assign(other.text_); }
+    ceq_face(ceq_face&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
+    ceq_face& operator=(const ceq_face& other) {
+        if (&other != this) {
+            Assign(other.text_);
+        }
+        return *this;
+    }
+    ceq_face& operator=(ceq_face&& other) noexcept {
+        if (&other != this) {
+            Empty();
+            text_ = other.text_;
+            other.text_ = nullptr;
+        }
+        return *this;
+    }
+    ceq_face& operator=(const mystring& text) {
+        Assign(&text);
+        return *this;
+    }
+    ceq_face& operator=(const char* text);
+    ~ceq_face() {
+        if (text_ != nullptr) {
+            Empty();
+        }
+    }
+
+    // The name, or an empty string.
+    const mystring& Text() const { return text_ != nullptr ? *text_ : EmptyText(); }
+    operator const mystring&() const { return Text(); }  // NOLINT: reads as the string it holds
+    const char* c_str() const { return Text().c_str(); }
+    uint32_t GetLength() const { return text_ != nullptr ? text_->GetLength() : 0; }
+    bool IsEmpty() const { return GetLength() == 0; }
+    void Empty();
+
+    // The names compare as strings do.
+    bool operator==(const ceq_face& other) const;
+    bool operator!=(const ceq_face& other) const { return !(*this == other); }
+
+private:
+    // Takes a copy of `text` (nothing for null or an empty string).
+    void Assign(const mystring* text);
+    static const mystring& EmptyText();
+
+    mystring* text_ = nullptr;
+};
+
 class ceq : public myhash {
 public:
     // Node kinds.
@@ -106,7 +158,7 @@ public:
     // only under its flag (kFlagOwnFace, kFlagOwnStyleBits, kFlagOwnPointSize). Only the readers, the editing
     // commands and the writers set or read them: layout never changes them.
     struct own_font {
-        mystring face;
+        ceq_face face;
         uint32_t styleBits = 0;  // 1 bold, 2 italic, 4, 8, 16 further bits
         float pointSize = 0.0f;
     };

@@ -38,7 +38,7 @@ public:
     mychar() = default;
     mychar(const mychar&) = default;
     mychar& operator=(const mychar&) = default;
-    ~mychar() override;
+    ~mychar();
 
     void GetBounds(myrect& out) const { out = bounds; }
     void SetBounds(const myrect& r) { bounds = r; }

@@ -38,7 +38,7 @@ public:
     myfont(const char* face, uint32_t style, float size);
     myfont(const myfont&) = default;
     myfont& operator=(const myfont&) = default;
-    virtual ~myfont();
+    ~myfont();
 
     // add false: the new size is `size`; add true: the old size + `size`. A result <= 0 (or not a number) is
     // refused and the old size stays. True when the size was set.
