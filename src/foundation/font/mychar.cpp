@@ -1,6 +1,7 @@
 #include "foundation/font/mychar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -50,6 +51,39 @@ struct measured_glyph_memo {
     uint32_t faceCount = 0;
     uint32_t lastFace = 0;
     uint32_t stamp = 1;
+    // The pixel height worked out last, by the bits of the point size and zoom it was worked out for: a walk
+    // measures glyph after glyph at the same few sizes.
+    bool heightKnown = false;
+    uint32_t heightSizeBits = 0;
+    uint32_t heightScaleBits = 0;
+    int32_t height = 0;
+
+    int32_t PixelHeight(float size, float scale) {
+        const uint32_t sizeBits = std::bit_cast<uint32_t>(size);
+        const uint32_t scaleBits = std::bit_cast<uint32_t>(scale);
+        if (!heightKnown || sizeBits != heightSizeBits || scaleBits != heightScaleBits) {
+            height = FontPixelHeight(size, scale);
+            heightSizeBits = sizeBits;
+            heightScaleBits = scaleBits;
+            heightKnown = true;
+        }
+        return height;
+    }
+
+    // True when `face` is the face the glyph before was measured in, whose name `openName` then gets: a face
+    // the table holds has no NUL and at most kFontFaceMaxBytes bytes, so a name equal to it opens as itself.
+    bool IsLastFace(const mystring& face, std::string_view& openName) const {
+        if (lastFace >= faceCount) {
+            return false;
+        }
+        const measured_face& f = faces[lastFace];
+        const uint32_t n = face.GetLength();
+        if (f.length != n || std::memcmp(f.bytes, face.c_str(), n) != 0) {
+            return false;
+        }
+        openName = std::string_view(f.bytes, n);
+        return true;
+    }
 
     // The number of a face name in this pass; kFaces when the table is full (the glyph is then not remembered).
     uint32_t FaceNumber(std::string_view name) {
@@ -101,6 +135,7 @@ mychar_measure_pass::mychar_measure_pass() noexcept {
         return;
     }
     memo->faceCount = 0;
+    memo->heightKnown = false;
     if (++memo->stamp == 0) {
         // The stamps went round: forget every slot by hand once.
         for (measured_glyph& g : memo->slots) {
@@ -158,14 +193,18 @@ void mychar::CopyTo(mychar& target) const { target.CopyFrom(*this); }
 
 bool mychar::Measure(float scale) {
     // The code itself is never changed: the glyph measured is looked up from it, so the caller's code stays.
-    const std::string_view faceName = OpenFaceName();
-    const int32_t pixelHeight = FontPixelHeight(size, scale);
     const uint8_t quality = GetTextQuality();
     measured_glyph_memo* memo = t_measurePassDepth != 0 ? t_measureMemo.get() : nullptr;
     if (memo == nullptr) {
-        return MeasureOnService(faceName, pixelHeight, quality);
+        return MeasureOnService(OpenFaceName(), FontPixelHeight(size, scale), quality);
     }
-    const uint32_t face = memo->FaceNumber(faceName);
+    const int32_t pixelHeight = memo->PixelHeight(size, scale);
+    std::string_view faceName;
+    uint32_t face = memo->lastFace;
+    if (!memo->IsLastFace(this->face, faceName)) {
+        faceName = OpenFaceName();
+        face = memo->FaceNumber(faceName);
+    }
     if (face == measured_glyph_memo::kFaces) {
         return MeasureOnService(faceName, pixelHeight, quality);
     }
