@@ -34,6 +34,19 @@ void Line(mystring& out, const char* text) {
 
 constexpr uint32_t kAlignBits = 0x3C0000;
 
+// Asks for the lines of a node the writer reads (all but the glyph a layout measured), so that they arrive while
+// the node before it is written: a large tree's nodes lie in the order they were made, not in the order they
+// are written, and each would otherwise stall the writer on its first field.
+void PrefetchNodeForWriting(const ceq* node) {
+    if (node == nullptr) {
+        return;
+    }
+    const char* p = reinterpret_cast<const char*>(node);
+    for (size_t at = 0; at < sizeof(ceq) - sizeof(mychar) + 63; at += 64) {  // a node need not start a line
+        __builtin_prefetch(p + at, 0);
+    }
+}
+
 }  // namespace
 
 void QxfColorToRgb(const qxf_color& color, uint32_t* red, uint32_t* green, uint32_t* blue) {
@@ -280,6 +293,8 @@ ceq* ceqn_export_mgr::WriteNode(mystring* out, ceq* node, ceq* stop) {
         return nullptr;
     }
     qxf::ReserveAhead(*out, 512);
+    PrefetchNodeForWriting(node->firstChild);
+    PrefetchNodeForWriting(node->next);
     ceq* next = nullptr;
     if (node->kind == ceq::kTemplate) {
         next = WriteTemplate(out, node);
