@@ -4,6 +4,7 @@
 #include <new>
 
 #include "model/info.h"
+#include "foundation/myvm.h"
 #include "foundation/node_pool.h"
 
 namespace {
@@ -138,16 +139,28 @@ const char* ceq::StyleName(uint32_t index) {
 
 // ---- ceq_face ----
 
+namespace {
+
+// A new string for a face, or the program's out-of-memory error as every string throws it.
+mystring* NewFaceText() {
+    auto* text = new (std::nothrow) mystring();
+    if (text == nullptr) {
+        throw kQxErrOutOfMemory;
+    }
+    return text;
+}
+
+}  // namespace
+
 ceq_face& ceq_face::operator=(const char* text) {
     if (text == nullptr || *text == '\0') {
         Empty();
         return *this;
     }
     if (text_ == nullptr) {
-        text_ = new mystring(text);
-    } else {
-        *text_ = text;
+        text_ = NewFaceText();
     }
+    *text_ = text;
     return *this;
 }
 
@@ -160,10 +173,9 @@ void ceq_face::Assign(const mystring* text) {
         return;
     }
     if (text_ == nullptr) {
-        text_ = new mystring(*text);
-    } else {
-        *text_ = *text;
+        text_ = NewFaceText();
     }
+    *text_ = *text;
 }
 
 void ceq_face::Empty() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "model/ceq.h"
 #include "model/info.h"
@@ -102,6 +103,38 @@ TEST(Node, ResetForSizeKeepsOnlyStylesThatSurviveASizeChange) {
         EXPECT_EQ(n->flags & 0x1u, 0x1u);
         delete n;
     }
+}
+
+// A node's own face is held apart from the node: copies own their names, an empty name is no name, and names
+// compare by their bytes.
+TEST(Node, OwnFaceCopiesMovesAndComparesAsItsName) {
+    ceq_face a;
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_STREQ(a.c_str(), "");
+    a = "Times New Roman";
+    ceq_face b = a;
+    a = "Arial";
+    EXPECT_STREQ(b.c_str(), "Times New Roman");
+    EXPECT_STREQ(a.c_str(), "Arial");
+    EXPECT_NE(a, b);
+    b = mystring("Arial");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b.GetLength(), 5u);
+    ceq_face moved = std::move(a);
+    EXPECT_STREQ(moved.c_str(), "Arial");
+    EXPECT_TRUE(a.IsEmpty());  // NOLINT(bugprone-use-after-move): a moved-from face is empty
+    EXPECT_NE(a, moved);
+    b = mystring();
+    EXPECT_TRUE(b.IsEmpty());
+    EXPECT_EQ(a, b);
+    b = moved;
+    const ceq_face& same = b;
+    b = same;  // assigning a face to itself keeps it
+    EXPECT_STREQ(b.c_str(), "Arial");
+    moved.Empty();
+    EXPECT_STREQ(b.c_str(), "Arial");
+    const mystring& text = b;
+    EXPECT_STREQ(text.c_str(), "Arial");
 }
 
 TEST(Node, KindTestAndEquality) {
