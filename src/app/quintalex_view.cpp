@@ -345,7 +345,7 @@ void CQuintalexView::PresentSequence() {
     }
 }
 
-void CQuintalexView::UpdateScrollSizes() {
+void CQuintalexView::LayoutScrollAndRender() {
     ceqn_editor* e = Engine();
     if (e == nullptr || e->GetRoot() == nullptr) {
         return;
@@ -355,6 +355,14 @@ void CQuintalexView::UpdateScrollSizes() {
     SetScrollSizes(e->GetRoot()->box.Width() + kMargin, e->GetRoot()->box.Height() + kMargin);
     SetScrollPositionsFromEngine();
     RenderEquation();
+}
+
+void CQuintalexView::UpdateScrollSizes() {
+    ceqn_editor* e = Engine();
+    if (e == nullptr || e->GetRoot() == nullptr) {
+        return;
+    }
+    LayoutScrollAndRender();
     if (auto dc = GetEquationDC()) {
         draw_.PresentImage(dc->get());
     }
@@ -709,7 +717,8 @@ void CQuintalexView::KeyRefresh() {
     if (auto dc = GetEquationDC()) {
         draw_.HideCaret(dc->get());
     }
-    UpdateScrollSizes();
+    // The rendering is presented once, with the caret.
+    LayoutScrollAndRender();
     if (auto dc = GetEquationDC()) {
         draw_.PresentImage(dc->get());
         draw_.ShowCaret(dc->get());

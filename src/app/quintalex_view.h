@@ -147,6 +147,8 @@ protected:
 private:
     void OnSize(int32_t cx, int32_t cy);
     void KeyRefresh();
+    // UpdateScrollSizes up to the rendering, without presenting it.
+    void LayoutScrollAndRender();
     // The palette-bar part of a key: the bars' hover dropped, and with the Menu key held their labels and the
     // key's group. False when there is no main frame (the key is dropped).
     bool OfferPaletteGroupByKey(uint32_t key, bool paletteKeys);

@@ -12,6 +12,7 @@
 #include "model/ceqn.h"
 #include "model/element.h"
 #include "model/info.h"
+#include "model/row_hints.h"
 #include "platform/clock.h"
 #include "platform/profile.h"
 #include "stretchy/frame.h"
@@ -62,6 +63,14 @@ CanvasFont ToCanvasFont(const myfont& font, int32_t pixelHeight) {
 }
 
 // The equation's background colour over `r`, when it has one (colour 0 and 1 leave the canvas as it is).
+// The walk hints of a long row (model/row_hints.h); null for any other node.
+const row_walk_hints* RowHints(const ceq* node) {
+    if (node->kind != ceq::kBox || node->info == nullptr || !node->info->IsKindOf(cinfo_box::kClassName)) {
+        return nullptr;
+    }
+    return static_cast<const cinfo_box*>(node->info)->hints.get();
+}
+
 void FillBackground(Canvas* dc, ceqn_editor& editor, const myrect& r) {
     if (editor.background > 1) {
         color_unit_t color{};
@@ -196,15 +205,26 @@ bool ceqn_draw::CreateBuffers() {
     };
     std::unique_ptr<CairoCanvas> newFront;
     std::unique_ptr<CairoCanvas> newBack;
-    if (!fresh(newFront, front_.get()) || !fresh(newBack, back_.get())) {
+    // A back image behind the front one starts from the front image, which holds the last finished frame.
+    if (!fresh(newFront, front_.get()) || !fresh(newBack, backBehind_ ? front_.get() : back_.get())) {
         ready_ = false;
         ReleaseGdi();
         return false;
     }
     front_ = std::move(newFront);
     back_ = std::move(newBack);
+    backBehind_ = false;
     ready_ = true;
     return true;
+}
+
+const CairoCanvas* ceqn_draw::Back() {
+    if (backBehind_ && front_ && back_) {
+        back_->BitBlt(0, 0, std::min(front_->Width(), back_->Width()), std::min(front_->Height(), back_->Height()),
+                      *front_, 0, 0);
+        backBehind_ = false;
+    }
+    return back_.get();
 }
 
 // ---- Screen rendering ----
@@ -217,9 +237,18 @@ void ceqn_draw::Render() {
     const myrect previous =
         Moved(editor_->viewRect, -editor_->renderedScrollOrigin.x, -editor_->renderedScrollOrigin.y);
     front_->SetBkMode(BackgroundMode::Transparent);
+    freshEpoch_ = !editor_->paintedInEpoch;
+    // The back image keeps the last finished frame for the nodes a rendering copies from where they were painted.
+    // The front image holds that frame until a rendering starts, so it is taken over only when this rendering may
+    // copy: in the first one of a paint epoch no node's painting counts, and none is copied.
+    if (backBehind_ && !freshEpoch_) {
+        back_->BitBlt(0, 0, origin.Width(), origin.Height(), *front_, 0, 0);
+        backBehind_ = false;
+    }
     ClearChangedArea(front_.get(), editor_->root, origin, previous);
     DrawContent(front_.get(), origin, previous);
-    back_->BitBlt(0, 0, origin.Width(), origin.Height(), *front_, 0, 0);
+    freshEpoch_ = false;
+    backBehind_ = true;
     editor_->renderedScrollOrigin = editor_->scrollOrigin;
     editor_->previousViewRect = editor_->viewRect;
     editor_->paintedZoom = editor_->zoom;
@@ -312,8 +341,12 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
         return next;
     }
     if (Options().SNestingLevel == 0 && Outside(Moved(node->box, origin.left, origin.top), clip)) {
-        // Out of the clip nothing is drawn: only the painted rectangles follow the boxes.
-        RememberPaintedRects(node);
+        // Out of the clip nothing is drawn: only the painted rectangles follow the boxes. In the first rendering
+        // of a paint epoch no node's painting counts (ceqn::IsPaintValid), and a node's painted rectangles are
+        // read only while its painting counts, that is once it has been painted again, which takes them anew.
+        if (!freshEpoch_) {
+            RememberPaintedRects(node);
+        }
         return next;
     }
     node->box.Offset(origin.left, origin.top);
@@ -395,7 +428,12 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
                             DrawTree(dc, m->GetHLineNode(i), node->box, node->paintedBox, clip);
                         }
                     }
-                    for (ceq* c = node->firstChild; c != nullptr;) {
+                    const row_walk_hints* hints = RowHints(node);
+                    size_t at = 0;
+                    for (ceq* c = node->firstChild; c != nullptr; ++at) {
+                        if (hints != nullptr) {
+                            hints->Ahead(at);
+                        }
                         c = DrawTree(dc, c, node->box, node->paintedBox, clip);
                     }
                     if (node->kind == ceq::kMultiBox) {

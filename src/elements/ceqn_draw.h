@@ -1,9 +1,9 @@
 // The drawing context of an equation: turns the laid-out node tree into pixels.
 //
-// For the screen it keeps two images of the view's size. Every render draws into the front image and then copies
-// it whole into the back image, which keeps the last finished frame. A render keeps a node whose painting is still
-// valid (flag 0x8000) and whose place has not changed, copies from the back image a node that only moved with the
-// scroll, and white-fills and draws everything else through the handler of its kind. Caret and selection are
+// For the screen it keeps two images of the view's size. Every render draws into the front image; the back image
+// keeps the last finished frame (taken from the front image before a render that may need it). A render keeps a
+// node whose painting is still valid (flag 0x8000) and whose place has not changed, copies from the back image a
+// node that only moved with the scroll, and white-fills and draws everything else through the handler of its kind. Caret and selection are
 // never part of the images: they are inverted onto the window image.
 //
 // Other canvases (printing, pictures, metafiles) are drawn by the full walk without any reuse.
@@ -62,7 +62,8 @@ public:
     bool CreateBuffers();
     bool IsReady() const { return ready_; }
     const CairoCanvas* Front() const { return front_.get(); }
-    const CairoCanvas* Back() const { return back_.get(); }
+    // The last finished frame (taken over from the front image first when the back image is behind).
+    const CairoCanvas* Back();
 
     // ---- Screen rendering ----
     void Render();
@@ -143,4 +144,8 @@ private:
     bool drawingForOle_ = false;
     std::unique_ptr<DrawViewOptions> own_;
     uint32_t nodesDrawn_ = 0;
+    // Set while a screen rendering runs that began with no node painted in the paint epoch.
+    bool freshEpoch_ = false;
+    // The back image does not hold the last finished frame yet: the front image does (Render).
+    bool backBehind_ = false;
 };

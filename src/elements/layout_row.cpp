@@ -2,12 +2,16 @@
 // neighbours.
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "elements/celem_box.h"
 #include "model/symbol_codes.h"
 #include "elements/layout_common.h"
 #include "model/element.h"
+#include "model/info.h"
+#include "model/row_hints.h"
 #include "templates/ctempl.h"
 
 using namespace qxlayout;
@@ -532,23 +536,65 @@ struct RowMarksFromRestart {
     }
 };
 
+// Notes the order of a long row's children as its placement walks them, for the next walks over the row, and
+// fetches ahead from the order the last placement noted while this one walks.
+class RowOrderNotes {
+public:
+    explicit RowOrderNotes(cinfo_box* info) : info_(info), last_(info != nullptr ? info->hints.get() : nullptr) {
+        Scratch().clear();
+    }
+    void Pass(size_t at, ceq* c) {
+        if (last_ != nullptr) {
+            last_->Ahead(at);
+        }
+        Scratch().push_back(c);
+    }
+    // Keeps the order just noted for a long row (the last one's storage serves the next walk's notes), and none
+    // for a short one.
+    void Keep() {
+        std::vector<ceq*>& noted = Scratch();
+        if (info_ == nullptr) {
+            return;
+        }
+        if (noted.size() < row_walk_hints::kMinChildren) {
+            info_->hints.reset();
+            return;
+        }
+        if (!info_->hints) {
+            info_->hints = std::make_unique<row_walk_hints>();
+        }
+        info_->hints->order.swap(noted);
+    }
+
+private:
+    static std::vector<ceq*>& Scratch() {
+        static thread_local std::vector<ceq*> noted;
+        return noted;
+    }
+    cinfo_box* info_;
+    const row_walk_hints* last_;
+};
+
 // The row after a local edit (ceqn::LayoutAfterLocalEdit), in one walk over its children: from `start` on, a child
 // whose neighbourhood the edit left alone keeps the advance the last placement gave it, read from its and its next
 // sibling's old boxes before they move, so only the changed children and their neighbours are measured again (the
 // children before `s0` count as changed). Every child goes onto the baseline the row had, and only when the walk
 // finds another one is the row put onto it in a second walk. The walk leaves `visited` clear on every child, so
 // that the next local edit tells the children it lays out from the others.
-void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, const ceq* s0, const ceq* start, int32_t A) {
+void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, cinfo_box* info, const ceq* s0, const ceq* start, int32_t A) {
     const int32_t guess = node->baseline;
     int32_t B = A;
     int32_t x = start == node->firstChild ? 0 : start->box.left;
     RowExtentOfChildren extent;
     RowMarksFromRestart marks{s0};
+    RowOrderNotes order(info);
     bool placing = false;
     bool before = true;    // not yet at s0
     bool changed1 = true;  // the node before c changed
     bool changed2 = true;  // the one before that
-    for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+    size_t at = 0;
+    for (ceq* c = node->firstChild; c != nullptr; c = c->next, ++at) {
+        order.Pass(at, c);
         if (c == start) {
             placing = true;
         }
@@ -572,9 +618,15 @@ void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, const ceq* s0, const ceq* star
             c->visited = 0;
         }
     }
+    order.Keep();
     if (B != guess) {
         extent = RowExtentOfChildren{};
-        for (ceq* c = node->firstChild; c != nullptr; c = c->next) {
+        const row_walk_hints* hints = info->hints.get();
+        at = 0;
+        for (ceq* c = node->firstChild; c != nullptr; c = c->next, ++at) {
+            if (hints != nullptr) {
+                hints->Ahead(at);
+            }
             MoveRectTo(c->box, c->box.left, SatSub(B, c->baseline));
             extent.Add(c);
         }
@@ -664,7 +716,7 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
         start = node->firstChild;
     }
     if (local && !line) {
-        LayoutRowAfterLocalEdit(eq, node, s0, start, A);
+        LayoutRowAfterLocalEdit(eq, node, info, s0, start, A);
         info->restart = nullptr;
         node->flags = (node->flags & ~(ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) | ceq::kFlagLaidOut;
         return;

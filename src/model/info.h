@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "foundation/myobj.h"
+#include "model/row_hints.h"
 #include "model/unit.h"
 
 class ceq;
@@ -59,8 +61,10 @@ public:
     ceq* restart = nullptr;  // the first changed child, where an incremental layout starts; null after a layout
     cunit spaceBefore;       // line spacing before and after a line of a multi-line box
     cunit spaceAfter;
+    // The order of a long row's children at its last placement after a local edit (prefetch hints only).
+    std::unique_ptr<row_walk_hints> hints;
     bool IsKindOf(const char* name) const override;
-    // Copies both lengths; the restart child belongs to the source's own tree and is not copied.
+    // Copies both lengths; the restart child and the hints belong to the source's own tree and are not copied.
     void CopyFrom(const cinfo_box* other);
 };
 

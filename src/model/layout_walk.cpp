@@ -12,6 +12,7 @@
 #include "model/element.h"
 #include "model/info.h"
 #include "model/layout_math.h"
+#include "model/row_hints.h"
 #include "templates/ctempl.h"
 
 namespace {
@@ -114,6 +115,19 @@ bool NotAfter(const ceq* a, const ceq* b) {
         }
     }
     return false;
+}
+
+// Where a walk from `node` stands in a row's hints: the place of the node, or of the nearest sibling before it that
+// the hints know (a node the edit inserted is not among them); 0 when none of the first few is.
+size_t HintPlace(const row_walk_hints& hints, const ceq* node) {
+    size_t back = 0;
+    for (const ceq* n = node; n != nullptr && back < 4; n = n->previous, ++back) {
+        const size_t at = hints.Find(n);
+        if (at < hints.order.size()) {
+            return at + back;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -261,7 +275,12 @@ void ceqn::LayoutBoxIncremental(ceq* node) {
                 if (info->restart != nullptr) {
                     start = info->restart;
                 }
-                for (ceq* c = start; c != nullptr; c = c->next) {
+                const row_walk_hints* hints = info->hints.get();
+                size_t at = hints != nullptr ? HintPlace(*hints, start) : 0;
+                for (ceq* c = start; c != nullptr; c = c->next, ++at) {
+                    if (hints != nullptr) {
+                        hints->Ahead(at);
+                    }
                     if ((c->flags & kLaidOut) == 0 || (c->flags & kPending) != 0) {
                         LayoutBoxIncremental(c);
                     }

@@ -1,6 +1,7 @@
 // Typing, Undo and Redo through keys and commands, and the view's drawing discipline.
 #include "app_fixture.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QClipboard>
@@ -124,6 +125,42 @@ TEST_F(AppTest, TypedAndRemovedKeysPaintWhatARefreshPaints) {
         const QImage typed = shot();
         Key(Qt::Key_D, Qt::ControlModifier);
         EXPECT_TRUE(shot() == typed);
+    }
+}
+
+// A key in a long row paints only what is in view; scrolling after it, by a little (the nodes that stay in view are
+// copied from the last frame) or by a lot (nodes the key's rendering passed over come into view), paints what a
+// refresh paints.
+TEST_F(AppTest, ScrollingAfterAKeyInALongRowPaintsWhatARefreshPaints) {
+    clock_.SetCaretBlinkMs(3600 * 1000);
+    Start();
+    QString row;
+    for (int i = 0; i < 60; ++i) {
+        row += QStringLiteral("a_{%1}+f").arg(i);
+    }
+    const int scrolls[] = {24, -24, 400, -400, -5000};
+    for (const int by : scrolls) {
+        SCOPED_TRACE(by);
+        app_->Router().Execute(57600);
+        CQuintalexView* view = View();
+        view->parentWidget()->resize(300, 200);
+        QCoreApplication::processEvents();
+        auto shot = [view] { return ViewPicture(view); };
+        QGuiApplication::clipboard()->setText(row);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        for (int i = 0; i < 90; ++i) {
+            Key(Qt::Key_Left);
+        }
+        Keys("xy");
+        Key(Qt::Key_Backspace);
+        QScrollBar* bar = view->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 800);
+        bar->setValue(std::clamp(bar->value() + by, 0, bar->maximum()));
+        const QImage scrolled = shot();
+        const int at = bar->value();
+        Key(Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(bar->value(), at);
+        EXPECT_TRUE(shot() == scrolled);
     }
 }
 
