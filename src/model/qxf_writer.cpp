@@ -1,6 +1,7 @@
 #include "model/qxf_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "elements/celem_char.h"
@@ -46,6 +47,43 @@ void PrefetchNodeForWriting(const ceq* node) {
         __builtin_prefetch(p + at, 0);
     }
 }
+
+// An attribute block's text gathered on the stack and appended to the output in one piece: appending it a
+// character and a number at a time cost a call and a room check for each.
+class attrib_text {
+public:
+    explicit attrib_text(mystring& out) : out_(out) {}
+    attrib_text(const attrib_text&) = delete;
+    attrib_text& operator=(const attrib_text&) = delete;
+
+    void Put(char c) {
+        if (length_ == sizeof bytes_) {
+            Flush();
+        }
+        bytes_[length_++] = c;
+    }
+    void PutInt(int32_t n) { PutNumber(n); }
+    void PutUInt(uint32_t n) { PutNumber(n); }
+    void Flush() {
+        out_.Append(bytes_, length_);
+        length_ = 0;
+    }
+
+private:
+    static constexpr size_t kNumberRoom = 11;  // "-2147483648"
+
+    template <class T>
+    void PutNumber(T n) {
+        if (sizeof bytes_ - length_ < kNumberRoom) {
+            Flush();
+        }
+        length_ = static_cast<size_t>(std::to_chars(bytes_ + length_, bytes_ + sizeof bytes_, n).ptr - bytes_);
+    }
+
+    mystring& out_;
+    char bytes_[160];
+    size_t length_ = 0;
+};
 
 }  // namespace
 
@@ -293,6 +331,9 @@ ceq* ceqn_export_mgr::WriteNode(mystring* out, ceq* node, ceq* stop) {
         return nullptr;
     }
     qxf::ReserveAhead(*out, 512);
+    if (node->info != nullptr) {
+        __builtin_prefetch(node->info, 0);  // its record lies in a pool of its own; the attributes come first
+    }
     PrefetchNodeForWriting(node->firstChild);
     PrefetchNodeForWriting(node->next);
     ceq* next = nullptr;
@@ -356,42 +397,46 @@ bool ceqn_export_mgr::WriteAttributes(mystring* out, ceq* node, uint32_t mask) {
     if (!write) {
         return false;
     }
+    // The block is gathered on the stack and appended once: at most twelve numbers of eleven characters and
+    // their separators, and what the face and point size take is appended where they stand.
+    attrib_text text(*out);
     const uint32_t has = node->flags & mask;
-    out->AppendChar('[');
+    text.Put('[');
     if (node->nudge.x != 0) {
-        out->AppendInt(node->nudge.x);
+        text.PutInt(node->nudge.x);
     }
-    out->AppendChar(',');
+    text.Put(',');
     if (node->nudge.y != 0) {
-        out->AppendInt(node->nudge.y);
+        text.PutInt(node->nudge.y);
     }
-    out->AppendChar(',');
+    text.Put(',');
     if ((has & ceq::kFlagOwnSize) != 0) {
         uint32_t size = node->size;
         if (node->kind == ceq::kIntegral) {
             size = size == 3 ? 8 : size == 4 ? 9 : size;
         }
-        out->AppendInt(static_cast<int32_t>(size));
+        text.PutInt(static_cast<int32_t>(size));
     }
-    out->AppendChar(',');
+    text.Put(',');
     if ((has & ceq::kFlagOwnStyle) != 0) {
-        out->AppendInt(static_cast<int32_t>(node->style));
+        text.PutInt(static_cast<int32_t>(node->style));
     }
-    out->AppendChar(',');
+    text.Put(',');
     if ((has & ceq::kFlagOwnSpacingClass) != 0) {
-        out->AppendInt(static_cast<int32_t>(node->spacingClass));
+        text.PutInt(static_cast<int32_t>(node->spacingClass));
     }
-    out->AppendChar(',');
+    text.Put(',');
     if ((has & ceq::kFlagOwnFace) != 0) {
         mystring face;
         GetNodeFace(node, face);
-        out->AppendInt(static_cast<int32_t>(GetFontId(face)));
+        text.PutInt(static_cast<int32_t>(GetFontId(face)));
     }
-    out->AppendChar(',');
+    text.Put(',');
     if ((has & ceq::kFlagOwnPointSize) != 0) {
+        text.Flush();
         qxf::AppendFormat(*out, "%03.3g", static_cast<double>(node->own.pointSize));
     }
-    out->AppendChar(',');
+    text.Put(',');
     if ((has & ceq::kFlagOwnStyleBits) != 0) {
         uint32_t sum = 0;
         for (uint32_t k = 0; k < 5; ++k) {
@@ -399,13 +444,13 @@ bool ceqn_export_mgr::WriteAttributes(mystring* out, ceq* node, uint32_t mask) {
                 sum += 1u << (k + 1);
             }
         }
-        out->AppendInt(static_cast<int32_t>(sum == 0 ? 1 : sum));
+        text.PutInt(static_cast<int32_t>(sum == 0 ? 1 : sum));
     }
-    out->AppendChar(',');
+    text.Put(',');
     if (node->color > 0) {
-        out->AppendUInt(node->color);
+        text.PutUInt(node->color);
     }
-    out->AppendChar(',');
+    text.Put(',');
     if (node->kind == ceq::kBox && (mask & kAlignBits) != 0) {
         uint32_t align = 0;
         if ((node->flags & ceq::kFlagBoxAlignLow) != 0) {
@@ -420,19 +465,20 @@ bool ceqn_export_mgr::WriteAttributes(mystring* out, ceq* node, uint32_t mask) {
             align += 8;
         }
         if (align != 0) {
-            out->AppendUInt(align);
+            text.PutUInt(align);
         }
-        out->AppendChar(',');
+        text.Put(',');
         if ((mask & ceq::kFlagBackground) != 0 && node->background > 1) {
-            out->AppendUInt(node->background);
+            text.PutUInt(node->background);
         }
     } else if ((mask & ceq::kFlagBackground) != 0) {
-        out->AppendChar(',');
+        text.Put(',');
         if (node->background > 1 && ((node->flags & ceq::kFlagBackground) != 0 || boxLike)) {
-            out->AppendUInt(node->background);
+            text.PutUInt(node->background);
         }
     }
-    out->AppendChar(']');
+    text.Put(']');
+    text.Flush();
     return true;
 }
 
