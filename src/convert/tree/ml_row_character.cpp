@@ -303,7 +303,37 @@ bool CMlCharacter::IsLatexOperatorName() const {
     const bool operatorWord = Style->Set != 0 && WideText == 0 && Style->StyleIndex == -1 &&
                               (Style->StyleFlags == 0 || Style->StyleFlags == 1) && Text.size() >= 2 &&
                               std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
-    return functionName || operatorWord;
+    return functionName || (operatorWord && !InLongerWord);
+}
+
+namespace {
+
+// Whether the element begins (or ends) with a letter beyond ASCII: a letter of code page 1252 above 0x7F in a
+// character element, or a Unicode element holding a letter.
+bool EdgeIsLetterBeyondAscii(const CMlBase* element, bool atStart) {
+    if (element == nullptr) {
+        return false;
+    }
+    if (element->Kind == MlKindCharacter) {
+        const auto* character = static_cast<const CMlCharacter*>(element);
+        if (character->WideText != 0 || character->Text.empty()) {
+            return false;
+        }
+        const auto byte = static_cast<unsigned char>(atStart ? character->Text.front() : character->Text.back());
+        return byte >= 0x80 && MlIsScriptLetter(Cp1252ToUnicode(byte));
+    }
+    if (element->Kind != MlKindOther) {
+        return false;
+    }
+    const auto* unicode = dynamic_cast<const CMlUnicode*>(element);
+    return unicode != nullptr && MlIsScriptLetter(unicode->Code);
+}
+
+}  // namespace
+
+void CMlCharacter::SetWordNeighbours(const CMlBase* before, const CMlBase* after) {
+    InLongerWord = Text.size() >= 2 && WideText == 0 &&
+                   (EdgeIsLetterBeyondAscii(before, false) || EdgeIsLetterBeyondAscii(after, true));
 }
 
 namespace {

@@ -183,8 +183,14 @@ void CMlTemplate::ApplyScriptSize(int32_t& level, double& scriptSize, const std:
 }
 
 void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& options) {
-    for (CMlBase* child : Children()) {
+    const std::span<CMlBase* const> children = Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        CMlBase* child = children[i];
         FetchAhead(child);
+        if (child->Kind == MlKindCharacter) {
+            static_cast<CMlCharacter*>(child)->SetWordNeighbours(i > 0 ? children[i - 1] : nullptr,
+                                                                 i + 1 < children.size() ? children[i + 1] : nullptr);
+        }
         child->AppendLatex(out, options);
     }
 }

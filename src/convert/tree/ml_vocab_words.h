@@ -42,6 +42,10 @@ public:
     // character's attributes; blanks are kept.
     void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                          const MlMathMLOptions& options) const;
+    // The row tells a character which elements stand right before and after it (null at either end): a run of
+    // upright letters that a letter beyond ASCII continues ("Gr" of "Größe") is part of that word, written as
+    // letters and not as an operator name.
+    void SetWordNeighbours(const CMlBase* before, const CMlBase* after);
 
 private:
     // A function name, or a word of letters kept as one upright run in the function style: written as one
@@ -55,6 +59,7 @@ private:
 public:
     // The two small members first: they fit the last bytes of the base element, and the character its block.
     uint8_t WideText = 0;
+    bool InLongerWord = false;  // see SetWordNeighbours
     int32_t Padding = 0;
     std::string Text;
 
