@@ -58,10 +58,14 @@ TEST(ProgramFonts, RegistrationMakesEveryFamilyInstalled) {
 }
 
 TEST(ProgramFonts, MissingFolderIsReportedAndNothingIsInstalled) {
+    // What the system has before (a registration earlier in this process stays for the process), then a fresh
+    // service that looks again after the failed registrations.
     auto previous = ReplaceReferenceFonts(MakeSystemFontService());
+    const bool installedBefore = IsFontInstalled("QXArrow");
+    ReplaceReferenceFonts(MakeSystemFontService());
     EXPECT_FALSE(RegisterProgramFonts(FontDir() + "/no such folder/"));
     EXPECT_FALSE(RegisterProgramFonts(""));
-    EXPECT_FALSE(IsFontInstalled("QXArrow"));
+    EXPECT_EQ(IsFontInstalled("QXArrow"), installedBefore);
     ReplaceReferenceFonts(std::move(previous));
 }
 
