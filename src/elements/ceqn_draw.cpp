@@ -71,6 +71,21 @@ const row_walk_hints* RowHints(const ceq* node) {
     return static_cast<const cinfo_box*>(node->info)->hints.get();
 }
 
+// The places [*from, *to) of a row's children whose boxes can meet the clip across, from the notes of its last
+// placement: those before have their right edges left of the clip, those after their left edges right of it.
+// `row` is the row's box where it is drawn.
+void ChildrenMeetingClip(const row_walk_hints& hints, const myrect& row, const myrect& clip, size_t* from,
+                         size_t* to) {
+    const int64_t lo = int64_t{clip.left} - row.left;
+    const int64_t hi = int64_t{clip.right} - row.left;
+    const auto reach = std::partition_point(hints.upTo.begin(), hints.upTo.end(),
+                                            [lo](const row_walk_hints::reach& r) { return r.right < lo; });
+    const auto lowest = std::partition_point(hints.lowestLeft.begin(), hints.lowestLeft.end(),
+                                             [hi](int32_t l) { return l <= hi; });
+    *from = static_cast<size_t>(reach - hints.upTo.begin());
+    *to = std::max(*from, static_cast<size_t>(lowest - hints.lowestLeft.begin()));
+}
+
 void FillBackground(Canvas* dc, ceqn_editor& editor, const myrect& r) {
     if (editor.background > 1) {
         color_unit_t color{};
@@ -429,8 +444,14 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
                         }
                     }
                     const row_walk_hints* hints = RowHints(node);
+                    ceq* c = node->firstChild;
                     size_t at = 0;
-                    for (ceq* c = node->firstChild; c != nullptr; ++at) {
+                    size_t end = SIZE_MAX;
+                    if (hints != nullptr && SkipsOutOfView(node, *hints)) {
+                        ChildrenMeetingClip(*hints, node->box, clip, &at, &end);
+                        c = at < end ? hints->order[at] : nullptr;
+                    }
+                    for (; c != nullptr && at < end; ++at) {
                         if (hints != nullptr) {
                             hints->Ahead(at);
                         }
@@ -479,6 +500,14 @@ ceq* ceqn_draw::DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myre
     node->paintedBox.Offset(-previousOrigin.left, -previousOrigin.top);
     RememberPaintedRects(node);
     return next;
+}
+
+bool ceqn_draw::SkipsOutOfView(const ceq* row, const row_walk_hints& hints) const {
+    // Children out of the clip are passed over without a visit only where a visit would do nothing: in the first
+    // rendering of a paint epoch (their painted rectangles need not follow), with no nudged node (one is drawn
+    // away from its box) and no nesting shades, and where the notes stand for the row's children as they are.
+    return freshEpoch_ && Options().SNestingLevel == 0 && editor_->nudges.First() == nullptr &&
+           hints.Exact(row->firstChild) && ceqn::IsLayoutClean(row);
 }
 
 void ceqn_draw::DrawNudgedTree(Canvas* dc, const myrect& origin, const myrect& previousOrigin, ceq* node) {

@@ -20,6 +20,7 @@
 
 class ceq;
 class ceqn_editor;
+struct row_walk_hints;
 
 // The guide-line and reuse options of the view ("QXSetting" keys of the same names; 0 off, default 0). One record
 // serves the whole process: the display switches change it and every view shows the change at its next render.
@@ -133,6 +134,8 @@ private:
     void FillVerticalSpan(Canvas* dc, const mychar& ext, int32_t x, int32_t t, int32_t b, float onePoint);
     void FillHorizontalSpan(Canvas* dc, const mychar& ext, int32_t baseline, int32_t l, int32_t r, float onePoint);
     bool MeasurePiece(ceq* node, uint32_t id, mychar& out);
+    // A row's children out of the clip can be passed over without a visit (DrawTree).
+    bool SkipsOutOfView(const ceq* row, const row_walk_hints& hints) const;
     // The selection rectangle of one node or of a run of siblings, in view pixels, clamped to the view.
     myrect SelectionRect(ceq* first, ceq* last, bool wholeEquation) const;
 

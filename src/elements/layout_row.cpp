@@ -509,9 +509,10 @@ struct RowExtentOfChildren {
     int32_t h = 0;
     ceq::InkUnion children;
 
-    void Add(const ceq* c) {
+    // Returns the child's extent (ceq::InkUnion).
+    myrect Add(const ceq* c) {
         h = std::max(h, c->box.bottom);
-        children.Add(c);
+        return children.Add(c);
     }
 };
 
@@ -536,65 +537,129 @@ struct RowMarksFromRestart {
     }
 };
 
-// Notes the order of a long row's children as its placement walks them, for the next walks over the row, and
-// fetches ahead from the order the last placement noted while this one walks.
-class RowOrderNotes {
+// The notes of a long row's placement after a local edit (model/row_hints.h), written over those of its last
+// placement as the walk goes: the walk fetches ahead from the last order before it writes over it.
+class RowPlacementNotes {
 public:
-    explicit RowOrderNotes(cinfo_box* info) : info_(info), last_(info != nullptr ? info->hints.get() : nullptr) {
-        Scratch().clear();
-    }
-    void Pass(size_t at, ceq* c) {
-        if (last_ != nullptr) {
-            last_->Ahead(at);
+    RowPlacementNotes(cinfo_box* info, const ceq* row) : info_(info), row_(row) {
+        if (info_ != nullptr && !info_->hints) {
+            info_->hints = std::make_unique<row_walk_hints>();
         }
-        Scratch().push_back(c);
+        h_ = info_ != nullptr ? info_->hints.get() : nullptr;
+        last_ = h_ != nullptr ? h_->order.size() : 0;
     }
-    // Keeps the order just noted for a long row (the last one's storage serves the next walk's notes), and none
-    // for a short one.
-    void Keep() {
-        std::vector<ceq*>& noted = Scratch();
-        if (info_ == nullptr) {
+    // The number of children before `start` whose notes from the last placement stand as they are, on the
+    // baseline `guess` the row has: the walk can begin at `start` with what they reach. 0 when it cannot.
+    size_t KeptBefore(const ceq* start, int32_t guess) const {
+        if (h_ == nullptr || start == row_->firstChild || !h_->Exact(row_->firstChild) || !h_->vertical ||
+            h_->baseline != guess) {
+            return 0;
+        }
+        const size_t k = h_->Find(start);
+        return k < h_->order.size() ? k : 0;
+    }
+    // What the first `k` children reach.
+    const row_walk_hints::reach& Reach(size_t k) const { return h_->upTo[k - 1]; }
+    void Ahead(size_t at) const {
+        if (at < last_) {
+            h_->Ahead(at);
+        }
+    }
+    // Notes the child at place `at` where the placement put it.
+    void Note(size_t at, ceq* c, const myrect& inkExtent) {
+        if (h_ == nullptr) {
             return;
         }
-        if (noted.size() < row_walk_hints::kMinChildren) {
+        row_walk_hints::reach r{c->box.right, c->baseline, std::max(0, c->box.bottom), inkExtent.left,
+                                inkExtent.top, inkExtent.right, inkExtent.bottom};
+        if (at > 0) {
+            const row_walk_hints::reach& p = h_->upTo[at - 1];
+            r = {std::max(p.right, r.right), std::max(p.baseline, r.baseline), std::max(p.bottom, r.bottom),
+                 std::min(p.inkLeft, r.inkLeft), std::min(p.inkTop, r.inkTop), std::max(p.inkRight, r.inkRight),
+                 std::max(p.inkBottom, r.inkBottom)};
+        }
+        Put(h_->order, at, c);
+        Put(h_->left, at, c->box.left);
+        Put(h_->upTo, at, r);
+    }
+    // Ends the notes after `count` children on `baseline` (`vertical` false when the children were put onto
+    // another baseline after they were noted). A short row keeps none.
+    void Finish(size_t count, int32_t baseline, bool vertical) {
+        if (h_ == nullptr) {
+            return;
+        }
+        if (count < row_walk_hints::kMinChildren) {
             info_->hints.reset();
             return;
         }
-        if (!info_->hints) {
-            info_->hints = std::make_unique<row_walk_hints>();
+        h_->order.resize(count);
+        h_->left.resize(count);
+        h_->upTo.resize(count);
+        h_->lowestLeft.resize(count);
+        int32_t lowest = h_->left[count - 1];
+        for (size_t i = count; i-- > 0;) {
+            lowest = std::min(lowest, h_->left[i]);
+            h_->lowestLeft[i] = lowest;
         }
-        info_->hints->order.swap(noted);
+        h_->first = row_->firstChild;
+        h_->baseline = baseline;
+        h_->exact = true;
+        h_->vertical = vertical;
     }
 
 private:
-    static std::vector<ceq*>& Scratch() {
-        static thread_local std::vector<ceq*> noted;
-        return noted;
+    template <class T>
+    static void Put(std::vector<T>& v, size_t at, const T& value) {
+        if (at < v.size()) {
+            v[at] = value;
+        } else {
+            v.push_back(value);
+        }
     }
     cinfo_box* info_;
-    const row_walk_hints* last_;
+    const ceq* row_;
+    row_walk_hints* h_ = nullptr;
+    size_t last_ = 0;  // children in the last placement's order
 };
+
+// A row placed other than by a local edit's placement: its notes no longer stand for its children.
+void HintsNotExact(cinfo_box* info) {
+    if (info != nullptr && info->hints) {
+        info->hints->exact = false;
+    }
+}
 
 // The row after a local edit (ceqn::LayoutAfterLocalEdit), in one walk over its children: from `start` on, a child
 // whose neighbourhood the edit left alone keeps the advance the last placement gave it, read from its and its next
 // sibling's old boxes before they move, so only the changed children and their neighbours are measured again (the
 // children before `s0` count as changed). Every child goes onto the baseline the row had, and only when the walk
 // finds another one is the row put onto it in a second walk. The walk leaves `visited` clear on every child, so
-// that the next local edit tells the children it lays out from the others.
-void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, cinfo_box* info, const ceq* s0, const ceq* start, int32_t A) {
+// that the next local edit tells the children it lays out from the others. A long row's children before `start`
+// are not walked when the last placement's notes give what they reach (RowPlacementNotes): the edit left them
+// alone, on the same baseline.
+void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, cinfo_box* info, const ceq* s0, ceq* start, int32_t A) {
     const int32_t guess = node->baseline;
     int32_t B = A;
     int32_t x = start == node->firstChild ? 0 : start->box.left;
     RowExtentOfChildren extent;
     RowMarksFromRestart marks{s0};
-    RowOrderNotes order(info);
+    RowPlacementNotes notes(info, node);
     bool placing = false;
     bool before = true;    // not yet at s0
     bool changed1 = true;  // the node before c changed
     bool changed2 = true;  // the one before that
-    size_t at = 0;
-    for (ceq* c = node->firstChild; c != nullptr; c = c->next, ++at) {
-        order.Pass(at, c);
+    size_t at = notes.KeptBefore(start, guess);
+    ceq* c = node->firstChild;
+    if (at > 0) {
+        const row_walk_hints::reach& r = notes.Reach(at);
+        B = std::max(B, r.baseline);
+        extent.h = r.bottom;
+        extent.children.ink.Set(r.inkLeft, r.inkTop, r.inkRight, r.inkBottom);
+        extent.children.first = false;
+        c = start;
+    }
+    for (; c != nullptr; c = c->next, ++at) {
+        notes.Ahead(at);
         if (c == start) {
             placing = true;
         }
@@ -612,23 +677,23 @@ void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, cinfo_box* info, const ceq* s0
         }
         B = std::max(B, c->baseline);
         MoveRectTo(c->box, c->box.left, SatSub(guess, c->baseline));
-        extent.Add(c);
+        notes.Note(at, c, extent.Add(c));
         marks.Pass(c);
         if (c->visited != 0) {
             c->visited = 0;
         }
     }
-    order.Keep();
+    notes.Finish(at, guess, B == guess);
     if (B != guess) {
         extent = RowExtentOfChildren{};
         const row_walk_hints* hints = info->hints.get();
         at = 0;
-        for (ceq* c = node->firstChild; c != nullptr; c = c->next, ++at) {
+        for (ceq* d = node->firstChild; d != nullptr; d = d->next, ++at) {
             if (hints != nullptr) {
                 hints->Ahead(at);
             }
-            MoveRectTo(c->box, c->box.left, SatSub(B, c->baseline));
-            extent.Add(c);
+            MoveRectTo(d->box, d->box.left, SatSub(B, d->baseline));
+            extent.Add(d);
         }
     }
     node->box.Set(0, 0, std::max(x, 0), extent.h);
@@ -653,6 +718,7 @@ void celem_box::LayoutEmpty(ceqn* eq, ceq* node) {
     if (eq == nullptr || node == nullptr || node->firstChild != nullptr) {
         return;
     }
+    HintsNotExact(BoxInfo(node));
     const float P = eq->GetSizeIndexPoints(ceq::GetSizeIndex(node));
     const float A = AscentShare(eq, P);
     const float D = DescentShare(eq, P);
@@ -721,6 +787,7 @@ void celem_box::LayoutRow(ceqn* eq, ceq* node) {
         node->flags = (node->flags & ~(ceq::kFlagLayoutRequested | ceq::kFlagRelayoutPending)) | ceq::kFlagLaidOut;
         return;
     }
+    HintsNotExact(info);
     int32_t x = start == node->firstChild ? 0 : start->box.left;
     for (ceq* c = start; c != nullptr; c = c->next) {
         B = std::max(B, c->baseline);

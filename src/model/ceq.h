@@ -274,7 +274,8 @@ public:
     struct InkUnion {
         myrect ink;
         bool first = true;
-        void Add(const ceq* c);
+        // Adds the child's extent and returns it.
+        myrect Add(const ceq* c);
     };
     // The node's box moved by every ancestor's position (no nudges), and its ink.
     static void GetRects(const ceq* node, myrect& box, myrect& ink);

@@ -568,7 +568,7 @@ void ceq::FitBoxToChildren(ceq* node) {
     node->box.Set(0, 0, right, bottom);
 }
 
-void ceq::InkUnion::Add(const ceq* c) {
+myrect ceq::InkUnion::Add(const ceq* c) {
     myrect e;
     if (c->kind == kBox && c->firstChild == nullptr) {
         e = c->box;
@@ -584,6 +584,7 @@ void ceq::InkUnion::Add(const ceq* c) {
         ink.right = std::max(ink.right, e.right);
         ink.bottom = std::max(ink.bottom, e.bottom);
     }
+    return e;
 }
 
 void ceq::FitInkToChildren(ceq* node) {

@@ -128,9 +128,9 @@ TEST_F(AppTest, TypedAndRemovedKeysPaintWhatARefreshPaints) {
     }
 }
 
-// A key in a long row paints only what is in view; scrolling after it, by a little (the nodes that stay in view are
-// copied from the last frame) or by a lot (nodes the key's rendering passed over come into view), paints what a
-// refresh paints.
+// Keys in a long row paint only what is in view, what a refresh paints; scrolling after them, by a little (the
+// nodes that stay in view are copied from the last frame) or by a lot (nodes the keys' renderings passed over come
+// into view), paints what a refresh paints too.
 TEST_F(AppTest, ScrollingAfterAKeyInALongRowPaintsWhatARefreshPaints) {
     clock_.SetCaretBlinkMs(3600 * 1000);
     Start();
@@ -138,7 +138,7 @@ TEST_F(AppTest, ScrollingAfterAKeyInALongRowPaintsWhatARefreshPaints) {
     for (int i = 0; i < 60; ++i) {
         row += QStringLiteral("a_{%1}+f").arg(i);
     }
-    const int scrolls[] = {24, -24, 400, -400, -5000};
+    const int scrolls[] = {0, 24, -24, 400, -400, -5000};
     for (const int by : scrolls) {
         SCOPED_TRACE(by);
         app_->Router().Execute(57600);

@@ -228,6 +228,20 @@ TEST_F(TypingTest, UndoAndRedoRestoreTheTextWhereverTheRunIsTyped) {
     }
 }
 
+// B is Backspace, D Delete, any other character is typed.
+template <class Editor>
+void PressEditingKeys(Editor& e, const char* keys) {
+    for (const char* k = keys; *k != 0; ++k) {
+        if (*k == 'B') {
+            e->BackDelete();
+        } else if (*k == 'D') {
+            e->Delete();
+        } else {
+            e->TypeChar(static_cast<unsigned char>(*k));
+        }
+    }
+}
+
 // Every node's box, baseline and ink, in tree order.
 std::vector<int32_t> LaidOutBoxes(const ceq* root) {
     std::vector<int32_t> out;
@@ -297,15 +311,7 @@ TEST_F(TypingTest, RemovedNodesLeaveTheLayoutAFullLayoutGives) {
         e->paintedZoom = e->zoom;
         ceq* root = e->GetRoot();
         PlaceCaret(root, c.caretAfter < 0 ? nullptr : Child(root, c.caretAfter));
-        for (const char* k = c.keys; *k != 0; ++k) {
-            if (*k == 'B') {
-                e->BackDelete();
-            } else if (*k == 'D') {
-                e->Delete();
-            } else {
-                e->TypeChar(static_cast<unsigned char>(*k));
-            }
-        }
+        PressEditingKeys(e, c.keys);
         const std::vector<int32_t> edited = LaidOutBoxes(e->GetRoot());
         e->ForceLayoutBox(e->GetRoot());
         EXPECT_EQ(edited, LaidOutBoxes(e->GetRoot()));
@@ -328,6 +334,45 @@ TEST_F(TypingTest, RemovedNodesLeaveTheLayoutAFullLayoutGives) {
     e->ForceLayoutBox(e->GetRoot());
     EXPECT_EQ(edited, LaidOutBoxes(e->GetRoot()));
     EXPECT_EQ(Invariants(), "");
+}
+
+// In a long row a key's placement takes what the children before the edit reach from the last key's placement
+// instead of walking them: a second key anywhere, after a first one elsewhere (before it, after it, one that
+// moved the row's baseline), leaves the boxes a full layout gives.
+TEST_F(TypingTest, KeysInALongRowLeaveTheLayoutAFullLayoutGives) {
+    std::string content = "\\B{";
+    for (int i = 0; i < 30; ++i) {
+        content += "\\C(ab)\\T(6){\\B{\\C(xy1)}\\B{\\C(z-3)}\\V(23)}";
+    }
+    content += "\\T(6){\\B{\\T(6){\\B{\\C(p)}\\B{\\C(q)}\\V(23)}}\\B{\\C(r)}\\V(23)}\\C(end)}";
+    const struct {
+        const char* name;
+        int firstAfter;  // the root's child the caret stands after for the first key, -1 at the start
+        const char* first;
+        int secondAfter;  // the same for the second key, counted after the first
+        const char* second;
+    } cases[] = {
+        {"after, further on", 10, "x", 60, "y"},       {"before", 60, "x", 10, "y"},
+        {"at the same place", 40, "x", 41, "y"},        {"removed, then typed before", 50, "B", 20, "y"},
+        {"the first child, then on", -1, "x", 30, "y"}, {"the tall fraction taken out, then typed", 90, "BB", 70, "yB"},
+        {"typed after the tall fraction", 90, "x", 80, "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(content.c_str());
+        e->ForceLayoutBox(e->GetRoot());
+        e->paintedZoom = e->zoom;
+        ceq* root = e->GetRoot();
+        ASSERT_GE(ceq::CountSiblings(root->firstChild), 90u);
+        for (const auto& [after, keys] : {std::pair{c.firstAfter, c.first}, std::pair{c.secondAfter, c.second}}) {
+            PlaceCaret(root, after < 0 ? nullptr : Child(root, after));
+            PressEditingKeys(e, keys);
+        }
+        const std::vector<int32_t> edited = LaidOutBoxes(e->GetRoot());
+        e->ForceLayoutBox(e->GetRoot());
+        EXPECT_EQ(edited, LaidOutBoxes(e->GetRoot()));
+        EXPECT_EQ(Invariants(), "");
+    }
 }
 
 TEST_F(TypingTest, TypingOverASelectionReplacesItAndUndoSelectsItAgain) {
