@@ -42,12 +42,11 @@ bool IsLetter1252(char byte) {
 // ("\xFC" for the two bytes of an u with diaeresis); 0 otherwise.
 char Letter1252At(std::string_view text, size_t pos, size_t& length) {
     const uint32_t code = MlLatexDecode(text, pos, length);
-    if (length < 2) {
+    if (length < 2 || !MlIsScriptLetter(code)) {
         return 0;
     }
-    bool mapped = false;
-    const std::string single = Utf8ToCp1252Text(text.substr(pos, length), &mapped);
-    return mapped && single.size() == 1 && MlIsScriptLetter(code) ? single[0] : 0;
+    const uint32_t byte = UnicodeToCp1252(code);
+    return byte <= 0xFF ? static_cast<char>(byte) : 0;
 }
 
 // The style class of a character by its first byte.
