@@ -32,15 +32,37 @@ constexpr char kCr = '\r';
 // The equation of the export running now.
 ceqn* g_equation = nullptr;
 
-// A tree read in one go lies in the node pool roughly in the order the writer visits it, yet in steps back and
-// forth that the processor's prefetcher does not follow: a tree larger than the caches then waits on memory at
-// nearly every node. Asking for the memory a few nodes on (four to five node blocks) while a node is written
-// hides most of that wait. A prefetch never faults, wherever the address falls.
-inline void PrefetchNodesAhead(const ceq* node) {
-    const auto at = reinterpret_cast<uintptr_t>(node);
-    __builtin_prefetch(reinterpret_cast<const void*>(at + 1280));
-    __builtin_prefetch(reinterpret_cast<const void*>(at + 1600));
-}
+// A tree read in one go lies in the node pool in the order the reader built it: forward on the whole, yet in steps
+// back and forth within each item and, along a long row, several kilobytes from one sibling to the next, which the
+// processor's prefetcher does not follow. A tree larger than the caches then waits on memory at nearly every node.
+// A window asks for the memory from each node it is shown to a few kilobytes on, once per cache line: the nodes
+// the walk reaches next mostly lie there. A node far behind or ahead of the window starts it again there. The
+// scan that counts runs ahead of the writing keeps a window of its own, so that the two do not start each other's
+// again. A prefetch never faults, wherever the address falls.
+class prefetch_window {
+public:
+    void Show(const void* block) {
+        constexpr uintptr_t kLine = 64;
+        constexpr uintptr_t kAhead = 4096;
+        constexpr uintptr_t kBehind = 16384;
+        const uintptr_t at = reinterpret_cast<uintptr_t>(block) & ~(kLine - 1);
+        if (at > to_ || at + kBehind < to_) {
+            to_ = at;
+        }
+        for (const uintptr_t end = at + kAhead; to_ < end; to_ += kLine) {
+            __builtin_prefetch(reinterpret_cast<const void*>(to_));
+        }
+    }
+    void Reset() { to_ = 0; }
+
+private:
+    uintptr_t to_ = 0;
+};
+
+prefetch_window g_writeWindow;
+prefetch_window g_scanWindow;
+
+inline void PrefetchNodesAhead(const ceq* node) { g_writeWindow.Show(node); }
 
 bool IsLetter(uint32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
 
@@ -202,7 +224,7 @@ public:
         }
         uint32_t end = index;
         for (const ceq* n = node; n != stop && (n->flags & kLevelBits[b]) != 0; n = n->next) {
-            PrefetchNodesAhead(n);
+            g_scanWindow.Show(n);
             ++end;
         }
         end_[b] = end;
@@ -283,6 +305,7 @@ const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const
         const ceq* last = node;
         while (last->next != stop && (last->next->flags & kGroupBits) == inForce && SameValues(last->next, node)) {
             last = last->next;
+            PrefetchNodesAhead(last);
         }
         bool group = false;
         const bool asBox = (box->flags & inForce) == inForce && SameValues(node, box);
@@ -573,6 +596,8 @@ void tex_export(std::string& out, ceqn* equation) {
         return;
     }
     g_equation = equation;
+    g_writeWindow.Reset();
+    g_scanWindow.Reset();
     tex_fontdefs.Reset();
     out += "$$";
     WriteContent(out, equation->GetRoot(), false);
