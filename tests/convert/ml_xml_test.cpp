@@ -550,6 +550,33 @@ TEST_F(XmlTest, LightDocumentsWriteWhatTheDomWrites) {
     EXPECT_EQ(Shape(light.GetRootElement(), {"z", "display", "Z"}), Shape(dom.GetRootElement(), {"z", "display", "Z"}));
 }
 
+// Light documents built one after another on a thread write what the DOM writes each time, and a name refused in
+// one is refused in the next.
+TEST_F(XmlTest, LightDocumentsOneAfterAnotherWriteWhatTheDomWrites) {
+    CMlXMLDocument dom;
+    BuildSample(dom, false);
+    const std::string flat = dom.GetXML(false);
+    const std::string pretty = dom.GetXML(true);
+    std::string written = "left from before";
+    for (int round = 0; round < 3; ++round) {
+        CMlXMLDocument light;
+        BuildSample(light, true);
+        EXPECT_EQ(light.GetXML(false), flat) << round;
+        light.WriteXML(written, true);
+        EXPECT_EQ(written, pretty) << round;
+        for (const auto& refuse : std::vector<std::function<void()>>{
+                 [&] { EXPECT_TRUE(light.CreateElement("1a").IsNull()); },
+                 [&] { light.GetRootElement().SetAttribute("a b", "x"); }}) {
+            CMlError::Instance().Clear();
+            refuse();
+            EXPECT_EQ(CMlError::Instance().GetCode(), 2) << round;
+        }
+        CMlError::Instance().Clear();
+        light.WriteXML(written, false);
+        EXPECT_EQ(written, flat) << round;
+    }
+}
+
 // What the DOM refuses, a light document refuses too: with nothing done and error 2.
 TEST_F(XmlTest, LightDocumentsRefuseWhatTheDomRefuses) {
     for (const bool light : {false, true}) {

@@ -15,6 +15,8 @@ std::atomic<bool> g_buildOnDom{false};
 constexpr std::string_view kEscapedReference = "&amp;#x";
 constexpr std::string_view kEscapedAmpersand = "&amp;";
 constexpr std::string_view kAnnotationMark = "annotation encoding=";
+// The most memory the thread's serialised document keeps between conversions.
+constexpr size_t kKeptDocumentTextBytes = 1u << 20;
 
 // Appends `text` to `out` with every `from` replaced by `to`, left to right; a replacement is never rescanned.
 void AppendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
@@ -235,7 +237,10 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
         return false;
     }
 
-    const std::string xml = document.GetXML(options.IndentOutput != 0);
+    // The serialised document is only read on the way to the result: its buffer serves the thread's next one.
+    thread_local std::string t_documentText;
+    std::string& xml = t_documentText;
+    document.WriteXML(xml, options.IndentOutput != 0);
     if (xml.empty()) {
         if (CMlError::Instance().GetCode() == MlErrNone) {
             MlReportError(MlErrParse, kLocation);
@@ -271,6 +276,9 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
         // The bare form names no namespace; inside the page the math element must name its own.
         AppendMathElement(result, xml, options.Format == 0);
         result += "\n\n</body>\n</html>\n";
+    }
+    if (xml.capacity() > kKeptDocumentTextBytes) {
+        std::string().swap(xml);  // a large document's text is not held for the next one
     }
     out = std::move(result);
     return true;

@@ -20,6 +20,7 @@
 #include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,7 @@ struct MlXmlLightNode {
     const MlXmlLightAttribute* Attributes = nullptr;
     uint32_t ValueLength = 0;
     uint32_t ChildCount = 0;
+    uint32_t NameLength = 0;
     uint16_t Type = 0;
     uint16_t AttributeCount = 0;
 };
@@ -461,25 +463,49 @@ DOMImplementation* LsImplementation() {
 // Light documents
 
 // The nodes, texts and names of a light document, in blocks of the document memory that all go at once. Texts
-// replaced while a document is built stay until the document goes.
+// replaced while a document is built stay until the document goes. Names live in memory of their own, so that a
+// store emptied for the next document (Empty, Begin) keeps the names it has met and finds them again at once.
 class MlXmlLightStore {
 public:
-    MlXmlLightStore() { document_ = NewNode(DOMNode::DOCUMENT_NODE, kDocumentName); }
+    MlXmlLightStore() { Begin(); }
     ~MlXmlLightStore() {
-        for (void* block : blocks_) {
-            DocumentBlockPool::Instance().deallocate(block);
+        Empty();
+        for (char* block : nameBlocks_) {
+            delete[] block;
         }
     }
     MlXmlLightStore(const MlXmlLightStore&) = delete;
     MlXmlLightStore& operator=(const MlXmlLightStore&) = delete;
 
+    // Gives every node and text back to the document memory; the names stay. Begin starts the next document.
+    void Empty() noexcept {
+        for (void* block : blocks_) {
+            DocumentBlockPool::Instance().deallocate(block);
+        }
+        blocks_.clear();
+        next_ = nullptr;
+        left_ = 0;
+        document_ = nullptr;
+    }
+    void Begin() { document_ = NewNode(DOMNode::DOCUMENT_NODE, kDocumentName); }
+    // Whether the names met are few enough to keep for later documents.
+    bool NamesWorthKeeping() const { return names_.size() <= kKeptNames && byteNames_.size() <= kKeptNames; }
+
     MlXmlLightNode* Document() const { return document_; }
 
     MlXmlLightNode* NewNode(DOMNode::NodeType type, const XMLCh* name) {
+        return NewNode(type, name, XMLString::stringLen(name));
+    }
+    // A node named `name` of `nameLength` units.
+    MlXmlLightNode* NewNode(DOMNode::NodeType type, const XMLCh* name, size_t nameLength) {
+        if (nameLength >= UINT32_MAX) {
+            throw OutOfMemoryException();
+        }
         auto* node = new (Allocate(sizeof(MlXmlLightNode))) MlXmlLightNode();
         node->Owner = this;
         node->Type = static_cast<uint16_t>(type);
         node->Name = name;
+        node->NameLength = static_cast<uint32_t>(nameLength);
         return node;
     }
 
@@ -532,12 +558,21 @@ public:
         }
         auto* store = static_cast<MlXmlLightStore*>(const_cast<void*>(element->Owner));
         const XMLCh* copy = store->CopyText(reinterpret_cast<const XMLCh*>(value.data()), value.size());
+        PutAttribute(element, store->Intern(name), nameLength, copy);
+        return true;
+    }
+
+    // Sets the attribute `name` (a shared name of this store, `nameLength` units long) of `element` to `value`
+    // (text of this store), in the order of the names' UTF-16 units.
+    static void PutAttribute(MlXmlLightNode* element, const XMLCh* name, size_t nameLength, const XMLCh* value) {
+        auto* store = static_cast<MlXmlLightStore*>(const_cast<void*>(element->Owner));
+        const XMLCh* copy = value;
         uint32_t at = 0;
         while (at < element->AttributeCount) {
             const int order = XMLString::compareString(name, element->Attributes[at].Name);
             if (order == 0) {
                 const_cast<MlXmlLightAttribute&>(element->Attributes[at]).Value = copy;
-                return true;
+                return;
             }
             if (order < 0) {
                 break;
@@ -551,7 +586,7 @@ public:
         auto* attributes = static_cast<MlXmlLightAttribute*>(store->Allocate(count * sizeof(MlXmlLightAttribute)));
         for (uint32_t i = 0, from = 0; i < count; ++i) {
             if (i == at) {
-                attributes[i].Name = store->Intern(name);
+                attributes[i].Name = name;
                 attributes[i].NameLength = nameLength;
                 attributes[i].Value = copy;
             } else {
@@ -560,7 +595,51 @@ public:
         }
         element->Attributes = attributes;
         element->AttributeCount = static_cast<uint16_t>(count);
-        return true;
+    }
+
+    // The text of `text` as XmlSafe(text, false) gives it, copied into the store: code page 1252 bytes up to the
+    // first null, control characters other than tab, line feed and carriage return as "?".
+    const XMLCh* CopySafeText(std::string_view text, uint32_t& length) {
+        const void* nul = std::memchr(text.data(), 0, text.size());
+        const size_t n = nul == nullptr ? text.size() : static_cast<size_t>(static_cast<const char*>(nul) - text.data());
+        if (n >= UINT32_MAX) {
+            throw OutOfMemoryException();
+        }
+        auto* copy = static_cast<XMLCh*>(Allocate((n + 1) * sizeof(XMLCh)));
+        for (size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            XMLCh u = c;
+            if (c < 0x20) {
+                u = c == 0x09 || c == 0x0A || c == 0x0D ? c : u'?';
+            } else if (c >= 0x80 && c <= 0x9F) {
+                const uint32_t mapped = Cp1252ToUnicode(c);
+                u = static_cast<XMLCh>(mapped == 0 ? c : mapped);  // the unassigned bytes stand for themselves
+            }
+            copy[i] = u;
+        }
+        copy[n] = 0;
+        length = static_cast<uint32_t>(n);
+        return copy;
+    }
+
+    // The shared copy of a name given as code page 1252 bytes (what MlXStr makes of them) and its length; null
+    // when it is not an XML name. A name asked for before is found by its bytes, without converting it again.
+    const XMLCh* InternBytes(const std::string& name, size_t& length) {
+        const auto it = byteNames_.find(std::string_view(name));
+        if (it != byteNames_.end()) {
+            length = it->second.Length;
+            return it->second.Name;
+        }
+        const MlXStr wide(name);
+        const size_t n = XMLString::stringLen(wide.get());
+        const XMLCh* shared = n > 0 && XMLChar1_0::isValidName(wide.get(), n) ? Intern(wide.get()) : nullptr;
+        if (byteNames_.size() < kMaxByteNames) {
+            char* key = static_cast<char*>(NameAllocate(name.size() + 1));
+            std::memcpy(key, name.data(), name.size());
+            byteNames_.emplace(std::string_view(key, name.size()), ByteName{shared, n});
+        }
+        length = n;
+        return shared;
     }
 
     // A copy of `length` units of `text` with a null after them.
@@ -583,7 +662,12 @@ public:
         if (it != names_.end()) {
             return it->second;
         }
-        const XMLCh* copy = CopyText(name, key.size());
+        if (key.size() >= UINT32_MAX / sizeof(XMLCh)) {
+            throw OutOfMemoryException();
+        }
+        auto* copy = static_cast<XMLCh*>(NameAllocate((key.size() + 1) * sizeof(XMLCh)));
+        std::memcpy(copy, name, key.size() * sizeof(XMLCh));
+        copy[key.size()] = 0;
         names_.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(copy), key.size()), copy);
         return copy;
     }
@@ -616,8 +700,25 @@ public:
         return piece;
     }
 
+    // Memory for names, which outlives the documents of the store.
+    void* NameAllocate(size_t size) {
+        size = (size + kAlign - 1) / kAlign * kAlign;
+        if (size > nameLeft_) {
+            const size_t blockSize = std::max(size, kNameBlockSize);
+            nameBlocks_.reserve(nameBlocks_.size() + 1);
+            nameNext_ = new char[blockSize];
+            nameBlocks_.push_back(nameNext_);
+            nameLeft_ = blockSize;
+        }
+        void* piece = nameNext_;
+        nameNext_ += size;
+        nameLeft_ -= size;
+        return piece;
+    }
+
     static constexpr XMLCh kDocumentName[] = {u'#', u'd', u'o', u'c', u'u', u'm', u'e', u'n', u't', 0};
     static constexpr XMLCh kTextName[] = {u'#', u't', u'e', u'x', u't', 0};
+    static constexpr size_t kTextNameLength = 5;
     static constexpr XMLCh kCommentName[] = {u'#', u'c', u'o', u'm', u'm', u'e', u'n', u't', 0};
     static constexpr XMLCh kCDataName[] = {u'#', u'c', u'd', u'a', u't', u'a', u'-',
                                            u's', u'e', u'c', u't', u'i', u'o', u'n', 0};
@@ -632,7 +733,47 @@ private:
     char* next_ = nullptr;
     size_t left_ = 0;
     std::unordered_map<std::u16string_view, const XMLCh*> names_;
+    struct ByteName {
+        const XMLCh* Name;  // null: not an XML name
+        size_t Length;
+    };
+    static constexpr size_t kMaxByteNames = 4096;
+    static constexpr size_t kKeptNames = 256;
+    static constexpr size_t kNameBlockSize = 4096;
+    std::unordered_map<std::string_view, ByteName> byteNames_;
+    std::vector<char*> nameBlocks_;
+    char* nameNext_ = nullptr;
+    size_t nameLeft_ = 0;
 };
+
+namespace {
+
+// The store the last light document of this thread left, emptied, with the names it met: the next document built
+// takes it instead of making a store and meeting the same names again.
+thread_local std::unique_ptr<MlXmlLightStore> t_spareLightStore;
+
+std::unique_ptr<MlXmlLightStore> TakeLightStore() {
+    if (t_spareLightStore != nullptr) {
+        std::unique_ptr<MlXmlLightStore> store = std::move(t_spareLightStore);
+        store->Begin();
+        return store;
+    }
+    return std::make_unique<MlXmlLightStore>();
+}
+
+void GiveBackLightStore(MlXmlLightStore* store) noexcept {
+    if (store == nullptr) {
+        return;
+    }
+    store->Empty();
+    if (t_spareLightStore == nullptr && store->NamesWorthKeeping()) {
+        t_spareLightStore.reset(store);
+    } else {
+        delete store;
+    }
+}
+
+}  // namespace
 
 // Builds a light document from the scanner's events with the nodes the DOM parser would make of them (entity
 // references kept as nodes over their expansion, adjacent character data in one text node, no ignorable
@@ -1093,7 +1234,11 @@ bool LightMayHold(const MlXmlLightNode* parent, const MlXmlLightNode* child) {
     } else if (parent->Type != DOMNode::ELEMENT_NODE) {
         return false;  // texts and comments hold nothing; entity references are read-only
     }
-    for (const MlXmlLightNode* up = parent; up != nullptr; up = up->Parent) {
+    if (child == parent) {
+        return false;
+    }
+    // Only a node with children can be an ancestor of the parent.
+    for (const MlXmlLightNode* up = parent->Parent; child->FirstChild != nullptr && up != nullptr; up = up->Parent) {
         if (up == child) {
             return false;
         }
@@ -1205,7 +1350,14 @@ void CMlXMLElement::SetAttribute(const std::string& name, const std::string& val
         }
         bool set = false;
         try {
-            set = MlXmlLightStore::SetAttribute(light_, MlXStr(name).get(), XmlSafe(value, false));
+            auto* store = static_cast<MlXmlLightStore*>(const_cast<void*>(light_->Owner));
+            size_t nameLength = 0;
+            const XMLCh* shared = store->InternBytes(name, nameLength);
+            if (shared != nullptr) {
+                uint32_t valueLength = 0;
+                MlXmlLightStore::PutAttribute(light_, shared, nameLength, store->CopySafeText(value, valueLength));
+                set = true;
+            }
         } catch (const OutOfMemoryException&) {
         } catch (const std::bad_alloc&) {
         }
@@ -1326,7 +1478,7 @@ void CMlXMLDocument::ResetMemoryPeak() { DocumentBlockPool::Instance().ResetPeak
 bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string& namespaceURI, bool light) {
     if (light && initialised_) {
         try {
-            auto store = std::make_unique<MlXmlLightStore>();
+            std::unique_ptr<MlXmlLightStore> store = TakeLightStore();
             const MlXStr name(rootName);
             const size_t length = XMLString::stringLen(name.get());
             if (length > 0 && XMLChar1_0::isValidName(name.get(), length)) {
@@ -1499,7 +1651,7 @@ void CMlXMLDocument::Clear() {
         document_->release();
         document_ = nullptr;
     }
-    delete tree_;
+    GiveBackLightStore(tree_);
     tree_ = nullptr;
 }
 
@@ -1556,11 +1708,30 @@ public:
         }
     }
     void Units(const XMLCh* text, size_t length) {
-        for (size_t i = 0; i < length; ++i) {
-            Unit(static_cast<char16_t>(text[i]));
+        size_t i = 0;
+        while (i < length) {
+            size_t run = i;
+            while (run < length && text[run] < 0x80) {
+                ++run;
+            }
+            if (run > i) {
+                AsciiUnits(text + i, run - i);
+                i = run;
+                continue;
+            }
+            Unit(static_cast<char16_t>(text[i++]));
         }
     }
-    void Name(const XMLCh* name) { Units(name, XMLString::stringLen(name)); }
+    // Units below 0x80, each its own byte.
+    void AsciiUnits(const XMLCh* text, size_t length) {
+        Settle();
+        const size_t at = out_.size();
+        out_.resize(at + length);
+        char* to = out_.data() + at;
+        for (size_t i = 0; i < length; ++i) {
+            to[i] = static_cast<char>(text[i]);
+        }
+    }
     // Ends the text: a high surrogate still waiting stands alone.
     void Finish() { Settle(); }
 
@@ -1592,6 +1763,19 @@ private:
 // Writes `text` with the given characters escaped as the DOM serialiser escapes them.
 void AppendEscaped(LightXmlByteWriter& out, const XMLCh* text, size_t length, bool attribute) {
     for (size_t i = 0; i < length; ++i) {
+        // A run of characters written as they stand goes in one piece.
+        size_t run = i;
+        while (run < length && text[run] < 0x80 && text[run] >= 0x20 && text[run] != u'&' && text[run] != u'<' &&
+               text[run] != u'>' && text[run] != u'"') {
+            ++run;
+        }
+        if (run > i) {
+            out.AsciiUnits(text + i, run - i);
+            i = run;
+            if (i == length) {
+                break;
+            }
+        }
         const XMLCh c = text[i];
         switch (c) {
         case u'&':
@@ -1637,11 +1821,11 @@ void WriteLightNode(LightXmlByteWriter& out, const MlXmlLightNode* node) {
     switch (node->Type) {
     case DOMNode::ELEMENT_NODE:
         out.Ascii('<');
-        out.Name(node->Name);
+        out.Units(node->Name, node->NameLength);
         for (uint32_t i = 0; i < node->AttributeCount; ++i) {
             const MlXmlLightAttribute& attribute = node->Attributes[i];
             out.Ascii(' ');
-            out.Name(attribute.Name);
+            out.Units(attribute.Name, attribute.NameLength);
             out.Ascii("=\"");
             AppendEscaped(out, attribute.Value, XMLString::stringLen(attribute.Value), true);
             out.Ascii('"');
@@ -1653,7 +1837,7 @@ void WriteLightNode(LightXmlByteWriter& out, const MlXmlLightNode* node) {
         break;
     case DOMNode::ENTITY_REFERENCE_NODE:
         out.Ascii('&');
-        out.Name(node->Name);
+        out.Units(node->Name, node->NameLength);
         out.Ascii(';');
         break;
     case DOMNode::COMMENT_NODE:
@@ -1668,7 +1852,7 @@ void WriteLightNode(LightXmlByteWriter& out, const MlXmlLightNode* node) {
         break;
     case DOMNode::PROCESSING_INSTRUCTION_NODE:
         out.Ascii("<?");
-        out.Name(node->Name);
+        out.Units(node->Name, node->NameLength);
         if (node->ValueLength > 0) {
             out.Ascii(' ');
             out.Units(node->Value, node->ValueLength);
@@ -1694,7 +1878,7 @@ void WriteLight(LightXmlByteWriter& out, const MlXmlLightNode* top) {
         while (node != top && node->Next == nullptr) {
             node = node->Parent;
             out.Ascii("</");
-            out.Name(node->Name);
+            out.Units(node->Name, node->NameLength);
             out.Ascii('>');
         }
         if (node == top) {
@@ -1813,7 +1997,7 @@ bool WriteLightPretty(LightXmlByteWriter& out, const MlXmlLightNode* top) {
                 indent(startLines.size());
             }
             out.Ascii("</");
-            out.Name(node->Name);
+            out.Units(node->Name, node->NameLength);
             out.Ascii('>');
         }
         if (node == top) {
@@ -1878,7 +2062,34 @@ DOMNode* CopyToDom(DOMDocument* doc, const MlXmlLightNode* top) {
     return copy;
 }
 
+// The light element `root` and everything below it as GetXML writes them, into `out` (emptied first); false, with
+// `out` unfinished, when the pretty printer leaves the document to the library's printer.
+bool WriteLightText(const MlXmlLightNode* root, std::string& out, bool prettyPrint) {
+    out.clear();
+    LightXmlByteWriter writer(out);
+    if (!prettyPrint) {
+        WriteLight(writer, root);
+    } else if (!WriteLightPretty(writer, root)) {
+        return false;
+    }
+    writer.Finish();
+    return true;
+}
+
 }  // namespace
+
+void CMlXMLDocument::WriteXML(std::string& out, bool prettyPrint) const {
+    const CMlXMLElement lightRoot = tree_ != nullptr ? GetRootElement() : CMlXMLElement();
+    if (!lightRoot.IsNull()) {
+        try {
+            if (WriteLightText(lightRoot.light_, out, prettyPrint)) {
+                return;
+            }
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    out = GetXML(prettyPrint);
+}
 
 std::string CMlXMLDocument::GetXML(bool prettyPrint) const {
     if (tree_ != nullptr) {
@@ -1888,14 +2099,7 @@ std::string CMlXMLDocument::GetXML(bool prettyPrint) const {
         }
         try {
             std::string text;
-            LightXmlByteWriter writer(text);
-            if (!prettyPrint) {
-                WriteLight(writer, lightRoot.light_);
-                writer.Finish();
-                return text;
-            }
-            if (WriteLightPretty(writer, lightRoot.light_)) {
-                writer.Finish();
+            if (WriteLightText(lightRoot.light_, text, prettyPrint)) {
                 return text;
             }
             // A node the printer treats in a way of its own: the library's printer writes a DOM copy.
@@ -1989,8 +2193,17 @@ MlXmlLightNode* NewLightNode(MlXmlLightStore& store, DOMNode::NodeType type, con
 
 CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) const {
     if (tree_ != nullptr) {
-        MlXmlLightNode* node =
-            NewLightNode(*tree_, DOMNode::ELEMENT_NODE, MlXStr(elementPrefix_ + name).get(), true, nullptr);
+        MlXmlLightNode* node = nullptr;
+        try {
+            size_t length = 0;
+            const XMLCh* shared =
+                tree_->InternBytes(elementPrefix_.empty() ? name : elementPrefix_ + name, length);
+            if (shared != nullptr) {
+                node = tree_->NewNode(DOMNode::ELEMENT_NODE, shared, length);
+            }
+        } catch (const OutOfMemoryException&) {
+        } catch (const std::bad_alloc&) {
+        }
         if (node == nullptr) {
             MlReportError(MlErrParse, "CMlXMLDocument::CreateElement");
         }
@@ -2009,8 +2222,17 @@ CMlXMLElement CMlXMLDocument::CreateElement(const std::string& name) const {
 
 CMlXMLText CMlXMLDocument::CreateTextNode(const std::string& text) const {
     if (tree_ != nullptr) {
-        const std::u16string value = XmlSafe(text, false);
-        return CMlXMLText(NewLightNode(*tree_, DOMNode::TEXT_NODE, MlXmlLightStore::kTextName, false, &value));
+        try {
+            uint32_t length = 0;
+            const XMLCh* value = tree_->CopySafeText(text, length);
+            MlXmlLightNode* node = tree_->NewNode(DOMNode::TEXT_NODE, MlXmlLightStore::kTextName, MlXmlLightStore::kTextNameLength);
+            node->Value = value;
+            node->ValueLength = length;
+            return CMlXMLText(node);
+        } catch (const OutOfMemoryException&) {
+        } catch (const std::bad_alloc&) {
+        }
+        return CMlXMLText();
     }
     if (document_ == nullptr) {
         return CMlXMLText();

@@ -191,6 +191,8 @@ public:
     // The document element serialised without an XML declaration; characters outside code page 1252 are
     // written as character references.
     std::string GetXML(bool prettyPrint) const;
+    // GetXML into `out` (its content replaced, its memory kept for the next text).
+    void WriteXML(std::string& out, bool prettyPrint) const;
     CMlXMLElement CreateElement(const std::string& name) const;
     CMlXMLText CreateTextNode(const std::string& text) const;
     // A text node of UTF-16 text, taken as it stands.
