@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_row_box.h"
@@ -145,6 +146,34 @@ TEST_F(TreeStorageTest, ThreadKeepsTheChunksItsLastTreeNeeded) {
     EXPECT_LE(MlTreeStorage::KeptChunkCount(), large);
     build(100);
     EXPECT_EQ(MlTreeStorage::KeptChunkCount(), 128U);
+}
+
+// A large tree goes on in chunks cut from larger regions: every element there still finds its storage, an owning
+// one is destroyed on release, and a thread that ends gives every chunk and region back (the leak check).
+TEST_F(TreeStorageTest, LargeTreeInRegionsFindsItsStorageAndGoesWithItsThread) {
+    std::thread worker([] {
+        MlTreeStorage storage;
+        {
+            const MlTreeStorageScope scope(storage);
+            auto* top = new CMlBox();
+            for (size_t i = 0; i < 100000; ++i) {
+                top->AddChild(new CountedLeaf(i % 1000 == 0));
+            }
+            EXPECT_GT(storage.ChunkCount(), 64U);
+            size_t strays = 0;
+            for (uint32_t i = 0; i < static_cast<uint32_t>(top->GetChildCount()); ++i) {
+                const CMlBase* child = top->GetChild(i);
+                if (!child->IsStored() || MlTreeStorage::OfElement(child) != &storage) {
+                    ++strays;
+                }
+            }
+            EXPECT_EQ(strays, 0U);
+            storage.ReleaseTree(top);
+        }
+        storage.Release();
+    });
+    worker.join();
+    EXPECT_EQ(g_destroyed, 100);
 }
 
 // Elements of a storage given equal style records share one copy; changing one element's record changes no other.

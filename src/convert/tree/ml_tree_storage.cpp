@@ -9,6 +9,7 @@
 #include "convert/tree/ml_template.h"
 #include "foundation/node_pool.h"
 #include "foundation/sanitizer.h"
+#include "platform/large_pages.h"
 
 namespace {
 
@@ -22,6 +23,45 @@ constexpr size_t kChunkHeader = 16;
 // only a large one needed.
 constexpr size_t kLeastKept = 128;
 constexpr size_t kMostKept = 1024;
+// A tree that has taken this many chunks goes on in chunks cut from huge-page regions: a first large conversion
+// then takes a fault per 2 MiB instead of one per 4 KiB page (the faults were most of its time), while a small one
+// holds no more than its few chunks.
+constexpr size_t kSmallChunks = 16;
+constexpr size_t kChunksPerRegion = kLargePageSize / kChunk;
+
+// The chunks of one huge-page region that are not back yet (in a storage or kept); the region goes when the last
+// comes back. Each chunk's header holds the record after its storage, null for a chunk of its own.
+struct chunk_region {
+    size_t out = 0;
+};
+
+chunk_region*& RegionOf(char* chunk) noexcept { return *reinterpret_cast<chunk_region**>(chunk + sizeof(void*)); }
+
+// A fresh chunk of its own, its region word null.
+char* NewLoneChunk() noexcept {
+    auto* chunk = static_cast<char*>(std::aligned_alloc(kChunk, kChunk));
+    if (chunk != nullptr) {
+        RegionOf(chunk) = nullptr;
+        qxsan::Poison(chunk + kChunkHeader, kChunk - kChunkHeader);
+    }
+    return chunk;
+}
+
+// Gives a chunk for elements back: to the heap, or to its region, which goes with its last chunk.
+void FreeChunk(char* chunk) noexcept {
+    chunk_region* region = RegionOf(chunk);
+    qxsan::Unpoison(chunk, kChunk);
+    if (region == nullptr) {
+        std::free(chunk);
+        return;
+    }
+    if (--region->out == 0) {
+        char* base = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(chunk) & ~(uintptr_t{kLargePageSize} - 1));
+        qxsan::Unpoison(base, kLargePageSize);
+        std::free(base);
+        delete region;
+    }
+}
 
 // The chunks kept by this thread, freed when it ends.
 class KeptChunks {
@@ -44,10 +84,34 @@ public:
     // Frees the chunks above the limit.
     void Trim(size_t limit) noexcept {
         while (count_ > limit) {
-            char* chunk = chunks_[--count_];
-            qxsan::Unpoison(chunk, kChunk);
-            std::free(chunk);
+            FreeChunk(chunks_[--count_]);
         }
+    }
+    // A fresh huge-page region cut into chunks: the first is returned, the others are kept for the next ones, to be
+    // taken in address order. Only when nothing is kept; null when memory is short.
+    char* TakeFromNewRegion() noexcept {
+        static_assert(kChunksPerRegion <= kMostKept);
+        if (count_ != 0) {
+            return nullptr;
+        }
+        auto* region = new (std::nothrow) chunk_region();
+        auto* base = static_cast<char*>(std::aligned_alloc(kLargePageSize, kLargePageSize));
+        if (region == nullptr || base == nullptr) {
+            delete region;
+            std::free(base);
+            return nullptr;
+        }
+        AdviseLargePages(base, kLargePageSize);
+        region->out = kChunksPerRegion;
+        for (size_t i = kChunksPerRegion; i-- > 0;) {
+            char* chunk = base + i * kChunk;
+            RegionOf(chunk) = region;
+            qxsan::Poison(chunk + kChunkHeader, kChunk - kChunkHeader);
+            if (i > 0) {
+                chunks_[count_++] = chunk;
+            }
+        }
+        return base;
     }
 
 private:
@@ -103,12 +167,14 @@ char* MlTreeStorage::NewChunk(size_t size) noexcept {
     // A chunk for elements: aligned to its size, with its storage in its first word, so that an element finds its
     // storage at once (OfElement).
     char* memory = tKept.Take();
+    if (memory == nullptr && chunks_.size() >= kSmallChunks) {
+        memory = tKept.TakeFromNewRegion();
+    }
     if (memory == nullptr) {
-        memory = static_cast<char*>(std::aligned_alloc(kChunk, kChunk));
+        memory = NewLoneChunk();
         if (memory == nullptr) {
             return nullptr;
         }
-        qxsan::Poison(memory + kChunkHeader, kChunk - kChunkHeader);
     }
     *reinterpret_cast<MlTreeStorage**>(memory) = this;
     chunks_.push_back({memory, kChunk, true});
@@ -280,9 +346,10 @@ void MlTreeStorage::Release() noexcept {
     for (const Chunk& chunk : chunks_) {
         if (chunk.ForElements) {
             qxsan::Poison(chunk.Begin + kChunkHeader, chunk.Size - kChunkHeader);
-            if (tKept.Keep(chunk.Begin, limit)) {
-                continue;
+            if (!tKept.Keep(chunk.Begin, limit)) {
+                FreeChunk(chunk.Begin);
             }
+            continue;
         }
         qxsan::Unpoison(chunk.Begin, chunk.Size);
         std::free(chunk.Begin);
