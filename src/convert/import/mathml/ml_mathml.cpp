@@ -6,6 +6,7 @@
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_xml.h"
+#include "platform/large_pages.h"
 
 namespace {
 
@@ -331,6 +332,8 @@ bool CMlMathML::PrepareText(std::string_view text, const std::string& dtdReferen
         extra += edit.With.size();
     }
     result.reserve(text.size() + extra);
+    // A text of megabytes is copied into fresh memory: a fault per 2 MiB instead of one per 4 KiB page.
+    AdviseLargePages(result.data(), result.capacity());
     size_t from = 0;
     for (const Edit& edit : edits) {
         result.append(text.substr(from, edit.Begin - from));
