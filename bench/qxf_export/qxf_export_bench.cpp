@@ -3,10 +3,12 @@
 // scripts, 2x2 matrix, fence, under/over, one chain nested six deep) converted to MathML, LaTeX, AsciiMath and
 // speech text at 20 MB/s or more of QXF input for 20,000 tree elements, and 200,000 elements in at most 12 times
 // that time. Counters: "MB_per_s", "elements", "peak_MiB" (VmHWM reset before each run), "alloc_per_byte" (bytes
-// allocated per input byte) and, for MathML, "front_share": the share of the time spent after reading, in building
-// and serialising the XML document. QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
+// allocated per input byte), "front_share": the share of the time spent after reading, in generating the notation
+// (for MathML building and serialising the XML document), and "read_MB_per_s": the speed of reading the QXF text
+// into the conversion tree alone. QX_BENCH_SMOKE=1 shrinks the sizes for the smoke run under ctest.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <new>
@@ -129,6 +131,45 @@ bool Convert(Notation notation, const std::string& qxf, std::string& out) {
     }
 }
 
+// Seconds the notation's parser takes to read the text into its conversion tree (the tree is freed untimed).
+template <class Parser>
+double TimedRead(Parser& parser, const std::string& qxf) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(parser.ReadQxf(qxf));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ReadSeconds(Notation notation, const std::string& qxf) {
+    switch (notation) {
+    case Notation::MathML: {
+        MlMathMLOptions o;
+        o.CompactFormat = 1;
+        CMlQxf parser(o, "", "", "");
+        return TimedRead(parser, qxf);
+    }
+    case Notation::Latex: {
+        MlLatexOptions o;
+        o.CompactFormat = 1;
+        o.Flavour = 1;
+        CMlQxfLtx parser(o, "Gen", "", "");
+        return TimedRead(parser, qxf);
+    }
+    case Notation::AsciiMath: {
+        MlAsciiMathOptions o;
+        o.CompactFormat = 1;
+        CMlQxfAsciiMath parser(o);
+        return TimedRead(parser, qxf);
+    }
+    case Notation::Speech:
+    default: {
+        MlMathSpeechOptions o;
+        o.CompactFormat = 1;
+        CMlQxfMathSpeech parser(o);
+        return TimedRead(parser, qxf);
+    }
+    }
+}
+
 void Export(benchmark::State& state, Notation notation) {
     const int64_t requested = qxbench::Smoke() ? 300 : state.range(0);
     size_t built = 0;
@@ -151,16 +192,11 @@ void Export(benchmark::State& state, Notation notation) {
         allocated += g_allocated - before;
         ++runs;
         benchmark::DoNotOptimize(out.data());
-        if (notation == Notation::MathML) {
-            state.PauseTiming();
-            MlMathMLOptions o;
-            o.CompactFormat = 1;
-            CMlQxf parser(o, "", "", "");
-            const auto t0 = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(parser.ReadQxf(qxf));
-            readSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            state.ResumeTiming();
-        }
+    }
+    // The reading alone, timed after the conversions so that it leaves their memory as they left it.
+    const int64_t reads = qxbench::Smoke() ? 1 : std::clamp<int64_t>(runs, 1, 10);
+    for (int64_t r = 0; r < reads; ++r) {
+        readSeconds += ReadSeconds(notation, qxf);
     }
     const double bytes = static_cast<double>(qxf.size());
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
@@ -169,9 +205,10 @@ void Export(benchmark::State& state, Notation notation) {
     state.counters["elements"] = static_cast<double>(built);
     state.counters["peak_MiB"] = qxbench::PeakMiB();
     state.counters["alloc_per_byte"] = runs == 0 ? 0 : static_cast<double>(allocated) / runs / bytes;
-    if (notation == Notation::MathML) {
-        state.counters["front_share"] = convertSeconds <= 0 ? 0 : 1.0 - readSeconds / convertSeconds;
-    }
+    const double readEach = readSeconds / static_cast<double>(reads);
+    const double convertEach = runs == 0 ? 0 : convertSeconds / static_cast<double>(runs);
+    state.counters["front_share"] = convertEach <= 0 ? 0 : 1.0 - readEach / convertEach;
+    state.counters["read_MB_per_s"] = readEach <= 0 ? 0 : bytes / 1e6 / readEach;
 }
 
 }  // namespace
