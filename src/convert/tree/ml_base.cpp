@@ -177,20 +177,26 @@ void CMlBase::ApplyScriptSize(int32_t& level, double& scriptSize, const std::str
 }
 
 std::string CMlBase::GenerateLatex(const MlLatexOptions&) { return std::string(); }
-void CMlBase::AppendLatex(std::string& out, const MlLatexOptions& options) { MlAppendLatex(out, GenerateLatex(options)); }
+void CMlBase::AppendLatex(std::string& out, const MlLatexOptions& options) {
+    const size_t start = out.size();
+    WriteLatex(out, options);
+    MlJoinLatexAt(out, start);
+}
 std::string CMlBase::GenerateAsciiMath(const MlAsciiMathOptions&) { return std::string(); }
 std::string CMlBase::GenerateWolframAlpha(const MlAsciiMathOptions&) { return std::string(); }
 std::string CMlBase::GenerateMathSpeech(const MlMathSpeechOptions&) { return std::string(); }
 
 void CMlBase::AppendMathSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options) {
-    const std::string text = GenerateMathSpeech(options);
-    if (text.empty()) {
-        return;
-    }
-    if (out.size() != start) {
+    const size_t before = out.size();
+    if (before != start) {
         out += ' ';
     }
-    out += text;
+    const size_t own = out.size();
+    WriteMathSpeech(out, options);
+    if (out.size() == own) {
+        // The element says nothing, and no blank goes before nothing.
+        out.resize(before);
+    }
 }
 
 void CMlBase::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
@@ -417,6 +423,28 @@ std::string CMlBase::GenerateQxfAttributeForMac(const MlConvertOptions& options)
 // ---------------------------------------------------------------------------------------------------------------
 // LaTeX
 
+bool CMlBase::LatexAttributeAddsNothing(const MlLatexOptions& options) const {
+    if (Style->Set == 0) {
+        return true;
+    }
+    bool colorDiffers = false;
+    bool sizeDiffers = false;
+    bool styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
+    const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
+    return !(colorDiffers && (options.Packages & MlLatexPackageColor) != 0) && !styleDiffers && !sizeDiffers &&
+           !(latexKind && (Style->NudgeX != 0 || Style->NudgeY != 0));
+}
+
+void CMlBase::ApplyLatexAttributeAt(std::string& out, size_t start, const MlLatexOptions& options) const {
+    if (LatexAttributeAddsNothing(options)) {
+        return;
+    }
+    const std::string text = out.substr(start);
+    out.resize(start);
+    out += GenerateLatexAttribute(text, options);
+}
+
 std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const {
     if (Style->Set == 0) {
         return text;
@@ -572,6 +600,23 @@ std::string CMlBase::StripParentheses(const std::string& text) {
 
 std::string CMlBase::GetSpeechSeparator(const MlMathSpeechOptions& options) {
     return options.DashBetween == 1 ? "-" : " ";
+}
+
+void CMlBase::AppendSpeechWords(std::string& out, std::string_view words, const MlMathSpeechOptions& options,
+                                int32_t mode) {
+    if (mode == 1 || mode == 3) {
+        out += ' ';
+    }
+    const size_t start = out.size();
+    out += words;
+    if (options.DashBetween == 1) {
+        for (size_t i = start; i < out.size(); ++i) {
+            if (out[i] == ' ') out[i] = '-';
+        }
+    }
+    if (mode == 2 || mode == 3) {
+        out += ' ';
+    }
 }
 
 std::string CMlBase::JoinSpeechWords(const std::string& words, const MlMathSpeechOptions& options, int32_t mode) {

@@ -169,6 +169,9 @@ public:
     // style of its own writes its children straight into `out`, so that a long row nested deep is not copied once
     // per level.
     virtual void AppendLatex(std::string& out, const MlLatexOptions& options);
+    // Appends the text GenerateLatex gives to `out` as it stands, without a joining rule. The elements a formula
+    // is mostly made of write their parts straight into `out` instead of a text per part.
+    virtual void WriteLatex(std::string& out, const MlLatexOptions& options) { out += GenerateLatex(options); }
     virtual std::string GenerateAsciiMath(const MlAsciiMathOptions& options);
     // Appends the text GenerateAsciiMath gives to `out`; a row writes its children straight into `out`.
     virtual void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
@@ -180,6 +183,11 @@ public:
     // one blank when the row's text is not empty, nothing when the element says nothing. A row writes its
     // children straight into `out`.
     virtual void AppendMathSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options);
+    // Appends the text GenerateMathSpeech gives to `out` as it stands. The elements a formula is mostly made of
+    // write their parts straight into `out` instead of a text per part.
+    virtual void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) {
+        out += GenerateMathSpeech(options);
+    }
     // With force set, the element takes the colour and colour id as its own style.
     virtual void SetColor(uint32_t color, int32_t colorId, uint8_t force);
     // Unset style bits become 0.
@@ -226,15 +234,50 @@ public:
                                                      int32_t mode, bool sizeFlag);
     std::string GenerateQxfAttributeForMac(const MlConvertOptions& options) const;
     std::string GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const;
+    // Whether GenerateLatexAttribute gives its text as it stands: no style of its own, or none that differs from
+    // the inherited one in what LaTeX writes (colour, style, size, nudge).
+    bool LatexAttributeAddsNothing(const MlLatexOptions& options) const;
+    // GenerateLatexAttribute applied to the text written into `out` from `start` on.
+    void ApplyLatexAttributeAt(std::string& out, size_t start, const MlLatexOptions& options) const;
+    // Writes the element's LaTeX between an opening and a closing bracket, as WrapBracket puts it there. The
+    // element's text is independent of what stands before the bracket.
+    static void WriteLatexGroup(std::string& out, CMlBase* element, char opening, char closing,
+                                const MlLatexOptions& options) {
+        out += opening;
+        element->WriteLatex(out, options);
+        out += closing;
+    }
     static std::string WrapBracket(const std::string& text, int32_t mode);
     static std::string GetLatexPackageNotice(uint32_t packages);
     static std::string MakeLatexComment(const std::string& first, const std::string& second,
                                         const std::string& third);
     static std::string WrapParenthesis(const std::string& text);
+    // Appends the element's AsciiMath as WrapParenthesis gives it.
+    static void AppendAsciiMathParenthesised(std::string& out, CMlBase* element, const MlAsciiMathOptions& options) {
+        out += '(';
+        const size_t start = out.size();
+        element->AppendAsciiMath(out, options);
+        if (out.size() - start >= 2) {
+            out += ')';
+        } else {
+            out.erase(start - 1, 1);
+        }
+    }
     static std::string TrimBlanks(const std::string& text);
     static std::string StripParentheses(const std::string& text);
     static std::string GetSpeechSeparator(const MlMathSpeechOptions& options);
     static std::string JoinSpeechWords(const std::string& words, const MlMathSpeechOptions& options, int32_t mode);
+    // Appends the text JoinSpeechWords gives.
+    static void AppendSpeechWords(std::string& out, std::string_view words, const MlMathSpeechOptions& options,
+                                  int32_t mode);
+    // Appends JoinSpeechWords(words, options, 1) when every clause is closed by words, else a comma.
+    static void AppendSpeechEnd(std::string& out, std::string_view words, const MlMathSpeechOptions& options) {
+        if (options.AllEndClause == 1) {
+            AppendSpeechWords(out, words, options, 1);
+        } else {
+            out += ',';
+        }
+    }
     bool ParentHasChildOfKind(int32_t kind) const;
 
     // The style record to change; an element sharing the neutral record gets one of its own first. Throws

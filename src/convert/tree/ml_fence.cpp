@@ -168,6 +168,25 @@ bool CMlFence::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& par
     return CMlTemplate::GenerateMathML(document, fenced, 0, 1, options);
 }
 
+void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
+    const std::string open = HasOpen() ? GetLatexDelimiter(openCode_, options) : std::string(".");
+    const std::string close = HasClose() ? GetLatexDelimiter(closeCode_, options) : std::string(".");
+    if (open.empty() || close.empty()) {
+        if (options.WarningComment == 1) {
+            out += MakeLatexComment(kNotConverted, "fence", options.NewLine);
+        }
+        MlReportWarning(kNotConverted, "fence");
+        return;
+    }
+    const size_t start = out.size();
+    out += "\\left";
+    out += open;
+    WriteLatexGroup(out, content_, '{', '}', options);
+    out += "\\right";
+    out += close;
+    ApplyLatexAttributeAt(out, start, options);
+}
+
 std::string CMlFence::GenerateLatex(const MlLatexOptions& options) {
     const std::string open = HasOpen() ? GetLatexDelimiter(openCode_, options) : std::string(".");
     const std::string close = HasClose() ? GetLatexDelimiter(closeCode_, options) : std::string(".");
@@ -184,13 +203,21 @@ std::string CMlFence::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlFence::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
+}
+
+void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     const std::string open = HasOpen() ? GetAsciiMathDelimiter(openCode_) : std::string("{:");
     const std::string close = HasClose() ? GetAsciiMathDelimiter(closeCode_) : std::string(":}");
     if (open.empty() || close.empty()) {
         MlReportWarning(kNotConverted, "fence");
-        return std::string();
+        return;
     }
-    return open + content_->GenerateAsciiMath(options) + close;
+    out += open;
+    content_->AppendAsciiMath(out, options);
+    out += close;
 }
 
 std::string CMlFence::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -214,6 +241,12 @@ std::string CMlFence::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
 }
 
 std::string CMlFence::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    std::string text;
+    WriteMathSpeech(text, options);
+    return text;
+}
+
+void CMlFence::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) {
     // A present delimiter without a word stops the fence; an absent one says nothing.
     auto speak = [&](bool present, int32_t code, int32_t mode, std::string& part) {
         if (!present) {
@@ -230,10 +263,13 @@ std::string CMlFence::GenerateMathSpeech(const MlMathSpeechOptions& options) {
     std::string openPart;
     std::string closePart;
     if (!speak(HasOpen(), openCode_, 2, openPart) || !speak(HasClose(), closeCode_, 1, closePart)) {
-        return std::string();
+        return;
     }
-    return JoinSpeechWords("open", options, 2) + openPart + content_->GenerateMathSpeech(options) + closePart +
-           (options.AllEndClause == 1 ? JoinSpeechWords("close", options, 1) : std::string(","));
+    AppendSpeechWords(out, "open", options, 2);
+    out += openPart;
+    content_->WriteMathSpeech(out, options);
+    out += closePart;
+    AppendSpeechEnd(out, "close", options);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

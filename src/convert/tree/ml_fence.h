@@ -14,9 +14,12 @@ public:
     std::string GenerateQxf(const MlConvertOptions& options) override;
     void AppendQxf(std::string& out, const MlConvertOptions& options) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;
+    void WriteLatex(std::string& out, const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+    void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) override;
 
     // A delimiter's own style; only the QXF text writes it.
     void SetOpenAttribute(const CMlAttribute& style);

@@ -183,6 +183,27 @@ void CMlFraction::ApplySmallSize(const MlLatexOptions& options) {
     SetStyle(scaled);
 }
 
+void CMlFraction::WriteLatex(std::string& out, const MlLatexOptions& options) {
+    // The common fractions are written in place; the others as GenerateLatex builds them.
+    const char* command = nullptr;
+    if (variant_ == 6) {
+        command = "\\frac";
+    } else if (variant_ == 7) {
+        command = (options.Packages & MlLatexPackageAms) != 0 ? "\\tfrac" : "\\frac";
+    } else {
+        out += GenerateLatex(options);
+        return;
+    }
+    const size_t start = out.size();
+    out += command;
+    WriteLatexGroup(out, first_, '{', '}', options);
+    if (second_ != nullptr) {
+        WriteLatexGroup(out, second_, '{', '}', options);
+    }
+    ApplySmallSize(options);
+    ApplyLatexAttributeAt(out, start, options);
+}
+
 std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
     const std::string a = WrapBracket(first_->GenerateLatex(options), 1);
     const std::string b = second_ != nullptr ? WrapBracket(second_->GenerateLatex(options), 1) : std::string();
@@ -235,17 +256,30 @@ std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlFraction::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
+}
+
+void CMlFraction::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     const bool slanted = variant_ == 8 || variant_ == 9 || variant_ == 10;
     if (variant_ != 6 && variant_ != 7 && !slanted) {
         MlReportWarning(kNotConverted, "fraction");
-        return std::string();
+        return;
     }
-    std::string f = first_->GenerateAsciiMath(options);
-    std::string s = second_ != nullptr ? second_->GenerateAsciiMath(options) : std::string();
     if (!slanted) {
-        return WrapParenthesis(f) + "/" + WrapParenthesis(s);
+        AppendAsciiMathParenthesised(out, first_, options);
+        out += '/';
+        if (second_ != nullptr) {
+            AppendAsciiMathParenthesised(out, second_, options);
+        }
+        return;
     }
-    return f + "//" + s;
+    first_->AppendAsciiMath(out, options);
+    out += "//";
+    if (second_ != nullptr) {
+        second_->AppendAsciiMath(out, options);
+    }
 }
 
 std::string CMlFraction::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -266,6 +300,33 @@ std::string CMlFraction::GenerateWolframAlpha(const MlAsciiMathOptions& options)
         result = "D";
     }
     return result;
+}
+
+void CMlFraction::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) {
+    switch (variant_) {
+        case 6:
+        case 7:
+            AppendSpeechWords(out, "fraction", options, 2);
+            first_->WriteMathSpeech(out, options);
+            AppendSpeechWords(out, "over", options, 3);
+            if (second_ != nullptr) {
+                second_->WriteMathSpeech(out, options);
+            }
+            AppendSpeechEnd(out, "end fraction", options);
+            return;
+        case 8:
+        case 9:
+        case 10:
+            first_->WriteMathSpeech(out, options);
+            AppendSpeechWords(out, "slash", options, 3);
+            if (second_ != nullptr) {
+                second_->WriteMathSpeech(out, options);
+            }
+            return;
+        default:
+            out += GenerateMathSpeech(options);
+            return;
+    }
 }
 
 std::string CMlFraction::GenerateMathSpeech(const MlMathSpeechOptions& options) {

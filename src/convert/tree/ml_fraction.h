@@ -18,9 +18,12 @@ public:
     // The small forms without a text-style command of their own (7 without AMS-LaTeX, 9) scale the element's
     // style record to 0.7 of the inherited size and keep it so.
     std::string GenerateLatex(const MlLatexOptions& options) override;
+    void WriteLatex(std::string& out, const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+    void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) override;
 
     CMlBox* GetNumerator() const { return first_; }
     // Null for the one-row variants.

@@ -144,22 +144,30 @@ std::string CMlSum::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlSum::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
+}
+
+void CMlSum::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     if (symbolId_ == kCoproduct) {
         MlReportWarning(kNotConverted, "co-product");
-        return std::string();
+        return;
     }
-    const std::string name = FindOperator(symbolId_).asciiMath;
-    if (name.empty() || templateNumber_ < 35 || templateNumber_ > 39) {
-        return std::string();
+    const char* name = FindOperator(symbolId_).asciiMath;
+    if (name == nullptr || *name == '\0' || templateNumber_ < 35 || templateNumber_ > 39) {
+        return;
     }
-    std::string text = name;
+    out += name;
     if (HasLower(templateNumber_)) {
-        text += "_" + WrapParenthesis(lower_->GenerateAsciiMath(options));
+        out += '_';
+        AppendAsciiMathParenthesised(out, lower_, options);
     }
     if (HasUpper(templateNumber_)) {
-        text += "^" + WrapParenthesis(upper_->GenerateAsciiMath(options));
+        out += '^';
+        AppendAsciiMathParenthesised(out, upper_, options);
     }
-    return text + operand_->GenerateAsciiMath(options);
+    operand_->AppendAsciiMath(out, options);
 }
 
 std::string CMlSum::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

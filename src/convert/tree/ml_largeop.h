@@ -16,6 +16,7 @@ public:
                          const std::string& scriptScriptUnit) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
 

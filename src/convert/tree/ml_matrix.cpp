@@ -183,63 +183,80 @@ bool CMlMatrix::IsAlignedLayout() const {
 }
 
 std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
+    std::string text;
+    WriteLatex(text, options);
+    return text;
+}
+
+void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
+    const size_t start = out.size();
     if (MlLatexHasAms(options) && IsAlignedLayout()) {
         // The aligned equations of "align" and "split": the matrix aligns its columns to the right, or to the
         // left where every row begins with "&", and centres no cell of its own.
         const char* rowStart = horizontalDefault_ == 0 ? "&" : "";
-        std::string body = "\\begin{split}";
+        out += "\\begin{split}";
         for (int32_t r = 0; r < rows_; ++r) {
-            body += rowStart;
+            out += rowStart;
             for (int32_t c = 0; c < columns_; ++c) {
-                if (c > 0) body += "&";
-                body += WrapBracket(GetCell(r, c)->GenerateLatex(options), 1);
+                if (c > 0) out += "&";
+                WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
             }
             if (r + 1 < rows_) {
-                body += "\\\\";
+                out += "\\\\";
             }
         }
-        return GenerateLatexAttribute(body + "\\end{split}", options);
+        out += "\\end{split}";
+        ApplyLatexAttributeAt(out, start, options);
+        return;
     }
     // The array takes its position and column alignments from the first row, its row lines from the first column.
     const int32_t vertical = GetFormat(0, 0).VerticalAlign;
     const char* position = vertical == 1 ? "[t]" : vertical == 2 ? "[b]" : "";
-    std::string spec;
+    out += "\\begin{array}";
+    out += position;
+    out += '{';
     for (int32_t c = 0; c < columns_; ++c) {
         const MlCellFormat top = GetFormat(0, c);
-        spec += top.HorizontalAlign == 0 ? 'l' : top.HorizontalAlign == 2 ? 'r' : 'c';
+        out += top.HorizontalAlign == 0 ? 'l' : top.HorizontalAlign == 2 ? 'r' : 'c';
         if (c + 1 < columns_ && top.LineRight != 0) {
-            spec += '|';
+            out += '|';
         }
     }
-    std::string body = std::string("\\begin{array}") + position + "{" + spec + "}";
+    out += '}';
     for (int32_t r = 0; r < rows_; ++r) {
         for (int32_t c = 0; c < columns_; ++c) {
-            if (c > 0) body += "&";
-            body += WrapBracket(GetCell(r, c)->GenerateLatex(options), 1);
+            if (c > 0) out += "&";
+            WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
         }
         if (r + 1 < rows_) {
-            body += "\\\\";
+            out += "\\\\";
             if (GetFormat(r, 0).LineBelow != 0) {
-                body += "\\hline";
+                out += "\\hline";
             }
         }
     }
-    body += "\\end{array}";
-    return GenerateLatexAttribute(body, options);
+    out += "\\end{array}";
+    ApplyLatexAttributeAt(out, start, options);
 }
 
 std::string CMlMatrix::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    std::string text = "{:";
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
+}
+
+void CMlMatrix::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
+    out += "{:";
     for (int32_t r = 0; r < rows_; ++r) {
-        if (r > 0) text += ",";
-        text += "(";
+        if (r > 0) out += ",";
+        out += "(";
         for (int32_t c = 0; c < columns_; ++c) {
-            if (c > 0) text += ",";
-            text += GetCell(r, c)->GenerateAsciiMath(options);
+            if (c > 0) out += ",";
+            GetCell(r, c)->AppendAsciiMath(out, options);
         }
-        text += ")";
+        out += ")";
     }
-    return text + ":}";
+    out += ":}";
 }
 
 std::string CMlMatrix::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -257,18 +274,25 @@ std::string CMlMatrix::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
 }
 
 std::string CMlMatrix::GenerateMathSpeech(const MlMathSpeechOptions& options) {
-    std::string text = "table " + MlFormatInt(rows_) + " by " + MlFormatInt(columns_);
+    std::string text;
+    WriteMathSpeech(text, options);
+    return text;
+}
+
+void CMlMatrix::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) {
+    out += "table ";
+    out += MlFormatInt(rows_);
+    out += " by ";
+    out += MlFormatInt(columns_);
     for (int32_t r = 0; r < rows_; ++r) {
-        text += " row " + MlFormatInt(r + 1);
+        out += " row ";
+        out += MlFormatInt(r + 1);
         for (int32_t c = 0; c < columns_; ++c) {
-            text += " column " + MlFormatInt(c + 1) + " ";
-            text += GetCell(r, c)->GenerateMathSpeech(options);
+            out += " column ";
+            out += MlFormatInt(c + 1);
+            out += ' ';
+            GetCell(r, c)->WriteMathSpeech(out, options);
         }
     }
-    if (options.AllEndClause == 1) {
-        text += JoinSpeechWords("end table", options, 1);
-    } else {
-        text += ",";
-    }
-    return text;
+    AppendSpeechEnd(out, "end table", options);
 }

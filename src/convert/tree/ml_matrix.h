@@ -39,9 +39,12 @@ public:
     bool IsCentredStack() const;
     // An array of aligned equations or else "\begin{array}".
     std::string GenerateLatex(const MlLatexOptions& options) override;
+    void WriteLatex(std::string& out, const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+    void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) override;
 
     int32_t GetRows() const { return rows_; }
     int32_t GetColumns() const { return columns_; }

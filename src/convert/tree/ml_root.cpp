@@ -49,6 +49,19 @@ std::string CMlRoot::GenerateQxf(const MlConvertOptions& options) {
            GenerateQxfAttribute(options, 1, true) + "(" + MlFormatInt(mark) + ")}";
 }
 
+void CMlRoot::WriteLatex(std::string& out, const MlLatexOptions& options) {
+    const size_t start = out.size();
+    if (IsSquare()) {
+        out += "\\sqrt";
+        WriteLatexGroup(out, radicand_, '{', '}', options);
+    } else if (HasIndex()) {
+        out += "\\sqrt";
+        WriteLatexGroup(out, index_, '[', ']', options);
+        WriteLatexGroup(out, radicand_, '{', '}', options);
+    }
+    ApplyLatexAttributeAt(out, start, options);
+}
+
 std::string CMlRoot::GenerateLatex(const MlLatexOptions& options) {
     std::string body;
     if (IsSquare()) {
@@ -61,14 +74,20 @@ std::string CMlRoot::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlRoot::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
+}
+
+void CMlRoot::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     if (IsSquare()) {
-        return "sqrt" + WrapParenthesis(radicand_->GenerateAsciiMath(options));
+        out += "sqrt";
+        AppendAsciiMathParenthesised(out, radicand_, options);
+    } else if (HasIndex()) {
+        out += "root";
+        AppendAsciiMathParenthesised(out, index_, options);
+        AppendAsciiMathParenthesised(out, radicand_, options);
     }
-    if (HasIndex()) {
-        return "root" + WrapParenthesis(index_->GenerateAsciiMath(options)) +
-               WrapParenthesis(radicand_->GenerateAsciiMath(options));
-    }
-    return std::string();
 }
 
 std::string CMlRoot::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -80,6 +99,17 @@ std::string CMlRoot::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
                WrapParenthesis(index_->GenerateWolframAlpha(options));
     }
     return std::string();
+}
+
+void CMlRoot::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) {
+    // A root with an index decides its words by the index's text, as GenerateMathSpeech builds it.
+    if (!IsSquare()) {
+        out += GenerateMathSpeech(options);
+        return;
+    }
+    AppendSpeechWords(out, "squareroot", options, 2);
+    radicand_->WriteMathSpeech(out, options);
+    AppendSpeechEnd(out, "end squareroot", options);
 }
 
 std::string CMlRoot::GenerateMathSpeech(const MlMathSpeechOptions& options) {

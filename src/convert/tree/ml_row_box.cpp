@@ -26,6 +26,18 @@ std::string CMlBox::GenerateLatex(const MlLatexOptions& options) {
     return GenerateLatexAttribute(CMlTemplate::GenerateLatex(options), options);
 }
 
+void CMlBox::WriteLatex(std::string& out, const MlLatexOptions& options) {
+    // The children join as onto an empty text where nothing or an opening bracket stands before them (no joining
+    // rule looks back past one); elsewhere the box's text is made on its own.
+    if (!out.empty() && out.back() != '{' && out.back() != '[') {
+        out += GenerateLatex(options);
+        return;
+    }
+    const size_t start = out.size();
+    AppendChildrenLatex(out, options);
+    ApplyLatexAttributeAt(out, start, options);
+}
+
 void CMlBox::AppendLatex(std::string& out, const MlLatexOptions& options) {
     if (Style->Set != 0) {
         MlAppendLatex(out, GenerateLatex(options));

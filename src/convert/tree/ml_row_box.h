@@ -13,11 +13,16 @@ public:
 
     // The children's LaTeX wrapped in the style commands where the box's style differs from the inherited one.
     std::string GenerateLatex(const MlLatexOptions& options) override;
+    void WriteLatex(std::string& out, const MlLatexOptions& options) override;
     void AppendLatex(std::string& out, const MlLatexOptions& options) override;
     void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) override {
         AppendChildrenAsciiMath(out, options);
     }
     void AppendMathSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options) override;
+    // The children's speech as CMlTemplate::GenerateMathSpeech joins them.
+    void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) override {
+        AppendChildrenSpeech(out, out.size(), options);
+    }
     // The children's Wolfram Alpha input, with a limit written as "limit <body> as <range>", the argument of a
     // "log" put in parentheses and the operand of a derivative "D" put in brackets.
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;

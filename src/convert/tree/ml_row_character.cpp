@@ -358,15 +358,9 @@ void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) 
     const bool plainText = WideText == 0 && !Text.empty() && std::all_of(Text.begin(), Text.end(), IsPlainLatexByte);
     bool asItStands = plainText && !IsLatexOperatorName() &&
                       !(Style->Set != 0 && Style->StyleIndex == kMlTextStyleId);
-    if (asItStands && Style->Set != 0) {
+    if (asItStands) {
         // GenerateLatexAttribute adds nothing: no colour it writes, no style, size or nudge of its own.
-        bool colorDiffers = false;
-        bool sizeDiffers = false;
-        bool styleDiffers = false;
-        DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
-        const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
-        asItStands = !(colorDiffers && (options.Packages & MlLatexPackageColor) != 0) && !styleDiffers &&
-                     !sizeDiffers && !(latexKind && (Style->NudgeX != 0 || Style->NudgeY != 0));
+        asItStands = LatexAttributeAddsNothing(options);
     }
     if (asItStands) {
         MlAppendLatex(out, Text);

@@ -132,9 +132,28 @@ bool LatexEndsInTextGroup(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Text groups side by side are one group: a run of words is set as one text.
+constexpr std::string_view kLatexTextGroup = "\\text{";
+
+}  // namespace
+
+void MlJoinLatexAt(std::string& text, size_t start) {
+    const std::string_view before(text.data(), start);
+    const std::string_view piece = std::string_view(text).substr(start);
+    if (piece.starts_with(kLatexTextGroup) && LatexEndsInTextGroup(before)) {
+        // The closing brace before and the opening of the piece's group go.
+        text.erase(start - 1, 1 + kLatexTextGroup.size());
+        return;
+    }
+    if (!piece.empty() && MlIsAsciiLetter(piece.front()) && EndsInControlWord(before)) {
+        text.insert(start, 1, ' ');
+    }
+}
+
 void MlAppendLatex(std::string& text, std::string_view piece) {
-    // Text groups side by side are one group: a run of words is set as one text.
-    constexpr std::string_view kTextGroup = "\\text{";
+    constexpr std::string_view kTextGroup = kLatexTextGroup;
     if (piece.starts_with(kTextGroup) && LatexEndsInTextGroup(text)) {
         text.pop_back();
         text += piece.substr(kTextGroup.size());

@@ -32,6 +32,8 @@ std::string MlLatexTextModeOfUtf8(std::string_view utf8);
 // after it into its name, so when the text ends in one and the piece begins with a letter a blank goes between
 // them ("\sin y", never "\siny"); anything else is joined as it stands.
 void MlAppendLatex(std::string& text, std::string_view piece);
+// The same rule for a piece already written at the end of the text, from `start` on.
+void MlJoinLatexAt(std::string& text, size_t start);
 
 // Double-byte text of the configured code page as UTF-16; bytes that form no character become U+FFFD.
 std::u16string MlDoubleByteToUtf16(std::string_view bytes);

@@ -127,6 +127,44 @@ std::string CMlScript::GenerateQxf(const MlConvertOptions& options) {
            (UsesUpper() ? upper_->GenerateQxf(options) : std::string()) + "}";
 }
 
+void CMlScript::WriteLatex(std::string& out, const MlLatexOptions& options) {
+    // Each kind writes the boxes it uses in the order GenerateLatex asks for their texts: base, lower, upper.
+    const bool plain = options.Flavour == 0 || options.Flavour == 1;
+    const char* lowerLead = nullptr;
+    const char* upperLead = nullptr;
+    switch (templateNumber_) {
+        case 21: case 27: lowerLead = "\\limits_"; upperLead = "^"; break;
+        case 22: case 28: lowerLead = "\\limits_"; break;
+        case 23: case 29: upperLead = "\\limits^"; break;
+        case 24: lowerLead = "\\nolimits_"; upperLead = "^"; break;
+        case 25: lowerLead = "\\nolimits_"; break;
+        case 26: upperLead = "\\nolimits^"; break;
+        default: break;
+    }
+    const bool nolimits = templateNumber_ >= 24 && templateNumber_ <= 26;
+    const bool fourDots = templateNumber_ == 23 && MlLatexHasAms(options) && ScriptBoxIsFourDots(upper_);
+    if ((lowerLead == nullptr && upperLead == nullptr) || (!plain && !nolimits && !fourDots)) {
+        out += GenerateLatex(options);
+        return;
+    }
+    if (templateNumber_ >= 24 && templateNumber_ <= 29) {
+        // Recomputed from the ancestors on every call, so a second call writes the same text.
+        base_->SetStyle(GetScaledInheritedAttribute(1.4));
+    }
+    const size_t start = out.size();
+    out += fourDots ? "\\ddddot" : "\\mathop";
+    WriteLatexGroup(out, base_, '{', '}', options);
+    if (UsesLower()) {
+        out += lowerLead;
+        WriteLatexGroup(out, lower_, '{', '}', options);
+    }
+    if (UsesUpper() && !fourDots) {
+        out += upperLead;
+        WriteLatexGroup(out, upper_, '{', '}', options);
+    }
+    ApplyLatexAttributeAt(out, start, options);
+}
+
 std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
     if (templateNumber_ >= 24 && templateNumber_ <= 29) {
         // Recomputed from the ancestors on every call, so a second call writes the same text.
@@ -174,28 +212,40 @@ std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlScript::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
+}
+
+void CMlScript::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     switch (templateNumber_) {
         case 24:
-            return base_->GenerateAsciiMath(options) + "_" + WrapParenthesis(lower_->GenerateAsciiMath(options)) + "^" +
-                   WrapParenthesis(upper_->GenerateAsciiMath(options));
         case 25:
-            return base_->GenerateAsciiMath(options) + "_" + WrapParenthesis(lower_->GenerateAsciiMath(options));
         case 26:
-            return base_->GenerateAsciiMath(options) + "^" + WrapParenthesis(upper_->GenerateAsciiMath(options));
+            base_->AppendAsciiMath(out, options);
+            if (templateNumber_ != 26) {
+                out += '_';
+                AppendAsciiMathParenthesised(out, lower_, options);
+            }
+            if (templateNumber_ != 25) {
+                out += '^';
+                AppendAsciiMathParenthesised(out, upper_, options);
+            }
+            return;
         case 21:
         case 27:
             MlReportWarning(kNotConverted, "over under script");
-            return std::string();
+            return;
         case 22:
         case 28:
             MlReportWarning(kNotConverted, "under script");
-            return std::string();
+            return;
         case 23:
         case 29:
             MlReportWarning(kNotConverted, "over script");
-            return std::string();
+            return;
         default:
-            return std::string();
+            return;
     }
 }
 

@@ -18,7 +18,9 @@ public:
                          const std::string& scriptScriptUnit) override;
     // Templates 24 to 29 give the base row 1.4 times the inherited size (its record is replaced on each call).
     std::string GenerateLatex(const MlLatexOptions& options) override;
+    void WriteLatex(std::string& out, const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
+    void AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
     // An under script (22, 28) whose base reads " lim " is a limit: the range is the lower row's text.

@@ -127,6 +127,29 @@ std::string CMlUnderOver::GenerateQxf(const MlConvertOptions& options) {
            MlFormatInt(SymbolKind) + ")}";
 }
 
+void CMlUnderOver::WriteLatex(std::string& out, const MlLatexOptions& options) {
+    // A decoration LaTeX writes is written in place; anything else as GenerateLatex builds it.
+    const DecorationRow* row =
+        IsUnderOverTemplate(TemplateNumber) ? FindDecoration(TemplateNumber, SymbolKind) : nullptr;
+    bool writes = row != nullptr && row->latex != nullptr;
+    if (writes && row->gate != kAnyFlavour) {
+        writes = IsLatexFlavour(options) &&
+                 (row->gate == kLatexFlavourOnly ||
+                  (options.Packages & (row->gate == kAmsOnly ? MlLatexPackageAms : MlLatexPackageMnSymbol)) != 0);
+    }
+    if (!writes) {
+        out += GenerateLatex(options);
+        return;
+    }
+    const size_t start = out.size();
+    out += row->latex;
+    WriteLatexGroup(out, Box, '{', '}', options);
+    if (SymbolKind == 25) {
+        out += '}';
+    }
+    ApplyLatexAttributeAt(out, start, options);
+}
+
 std::string CMlUnderOver::GenerateLatex(const MlLatexOptions& options) {
     const std::string base = WrapBracket(Box->GenerateLatex(options), 1);
     std::string body;
@@ -165,15 +188,26 @@ std::string CMlUnderOver::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlUnderOver::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    const std::string base = WrapParenthesis(Box->GenerateAsciiMath(options));
-    if (!IsUnderOverTemplate(TemplateNumber)) {
-        return std::string();
-    }
-    const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+    std::string text;
+    AppendAsciiMath(text, options);
+    return text;
+}
+
+void CMlUnderOver::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
+    const DecorationRow* row =
+        IsUnderOverTemplate(TemplateNumber) ? FindDecoration(TemplateNumber, SymbolKind) : nullptr;
     if (row != nullptr && row->ascii != nullptr) {
-        return row->ascii + base;
+        out += row->ascii;
+        AppendAsciiMathParenthesised(out, Box, options);
+        return;
     }
-    return MlTextNotConverted(DecorationName(row, SymbolKind));
+    // The base's text is asked for (and its warnings given) as for a decoration that is written, then dropped.
+    const size_t start = out.size();
+    AppendAsciiMathParenthesised(out, Box, options);
+    out.resize(start);
+    if (IsUnderOverTemplate(TemplateNumber)) {
+        out += MlTextNotConverted(DecorationName(row, SymbolKind));
+    }
 }
 
 std::string CMlUnderOver::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -192,6 +226,23 @@ std::string CMlUnderOver::GenerateWolframAlpha(const MlAsciiMathOptions& options
         return MlTextNotConverted(DecorationName(FindDecoration(TemplateNumber, SymbolKind), SymbolKind));
     }
     return std::string();
+}
+
+void CMlUnderOver::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) {
+    if (!IsUnderOverTemplate(TemplateNumber)) {
+        return;
+    }
+    const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+    if (row == nullptr || row->speech == nullptr) {
+        out += MlTextNotConverted(DecorationName(row, SymbolKind));
+        return;
+    }
+    const bool under = TemplateNumber == 43 || TemplateNumber == 45;
+    AppendSpeechWords(out, under ? "underscript" : "overscript", options, 2);
+    Box->WriteMathSpeech(out, options);
+    AppendSpeechWords(out, under ? "under" : "over", options, 3);
+    AppendSpeechWords(out, row->speech, options, 0);
+    AppendSpeechEnd(out, under ? "end underscript" : "end overscript", options);
 }
 
 std::string CMlUnderOver::GenerateMathSpeech(const MlMathSpeechOptions& options) {
