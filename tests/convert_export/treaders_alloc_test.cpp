@@ -74,7 +74,8 @@ TEST_F(TreadersAllocationTest, HostileGridsAllocateNothingLarge) {
     }
 }
 
-// The counter sees what the readers allocate: a real grid of a thousand cells is counted.
+// The counter sees what the readers allocate: the record the reader keeps of each column of a real grid of a hundred
+// columns (its body, column and row alignment) is counted. (The elements themselves come from the tree's storage.)
 TEST_F(TreadersAllocationTest, CounterSeesTheGridOfAValidMatrix) {
     std::string content = "\\T(47,10,100,0,0){";
     for (int c = 0; c < 100; ++c) {
@@ -90,7 +91,7 @@ TEST_F(TreadersAllocationTest, CounterSeesTheGridOfAValidMatrix) {
     const bool read = parser->ReadQxf(text);
     gCounting = false;
     ASSERT_TRUE(read);
-    EXPECT_GT(gTotal.load(), 1000 * sizeof(CMlBox));
+    EXPECT_GE(gTotal.load(), 100 * (sizeof(std::string_view) + 2 * sizeof(int32_t)));
 }
 
 }  // namespace

@@ -42,12 +42,24 @@ private:
     std::vector<QxfMatrixLine> outerVertical_;
 };
 
-// One column command, checked before anything is built.
+// One column command, checked before anything is built: its body holds a command per cell, which the reader
+// scans again as it reads the cells.
 struct MatrixColumn {
-    std::vector<std::string_view> Cells;
+    std::string_view Body;
     int32_t ColumnAlign = 0;
     int32_t RowAlign = 0;
 };
+
+// The number of commands in a column's body, up to `enough`.
+size_t CountMatrixCells(std::string_view body, size_t enough) {
+    size_t count = 0;
+    size_t pos = 0;
+    QxfCommand command;
+    while (count < enough && CMlQxfParser::ScanCommand(body, pos, command)) {
+        ++count;
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -108,8 +120,8 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
             return false;
         }
         MatrixColumn& column = layout[j];
-        column.Cells = SplitCommands(info.Body);
-        if (column.Cells.size() < static_cast<size_t>(rows)) {
+        column.Body = info.Body;
+        if (CountMatrixCells(column.Body, static_cast<size_t>(rows)) < static_cast<size_t>(rows)) {
             Fail(MlErrIllegalQxf, kAt);
             return false;
         }
@@ -131,8 +143,12 @@ bool CMlQxfParser::ReadMatrix(const QxfTemplateCall& call) {
     }
     for (int32_t j = 0; j < columns; ++j) {
         const MatrixColumn& column = layout[static_cast<size_t>(j)];
+        size_t pos = 0;
+        QxfCommand cell;
         for (int32_t i = 0; i < rows; ++i) {
-            if (!ReadContent(column.Cells[static_cast<size_t>(i)], matrix->GetCell(i, j))) {
+            // The column was checked to hold a command per row.
+            CMlQxfParser::ScanCommand(column.Body, pos, cell);
+            if (!ReadContent(cell.Text, matrix->GetCell(i, j))) {
                 return false;
             }
             matrix->SetLine(i, j, column.ColumnAlign, column.RowAlign, HasHorizontalLine(i, j) ? 1 : 0,
