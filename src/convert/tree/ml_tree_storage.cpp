@@ -287,8 +287,10 @@ const CMlAttribute* MlTreeStorage::Share(const CMlAttribute& record) {
         return lastShared_;
     }
     const uint64_t hash = HashMembers(record);
-    // Then the record last shared with the same low bits of the hash, before the table.
-    const CMlAttribute*& recent = recentShared_[hash % kRecentShared];
+    // Then the record last shared with the same top bits of the hash, before the table. (The low bits of this hash
+    // depend only on the low bits of the members, which are mostly alike: aligned pointers, small numbers.)
+    static_assert(kRecentShared == 16, "the slot is the top four bits");
+    const CMlAttribute*& recent = recentShared_[(hash * 0x9E3779B97F4A7C15ULL) >> 60];
     if (recent != nullptr && SameMembers(*recent, record)) {
         lastShared_ = recent;
         return lastShared_;
