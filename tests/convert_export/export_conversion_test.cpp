@@ -3,6 +3,10 @@
 #include "convert/export/ml_frontend_mathml.h"
 #include "convert_export/export_test_support.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_xml.h"
 
@@ -279,12 +283,20 @@ TEST(ExportEntities, MathElementInOnePassIsTheThreeStepsInTurn) {
         "annotation encoding=&amp;<math>&amp;&amp;</math>",
         "<math>&amp</math>&",
     };
+    // Ampersands and high bytes at every offset within runs of plain bytes longer than a machine word.
+    std::string runs = "<root><math>";
+    for (size_t k = 0; k < 17; ++k) {
+        runs += std::string(k, 'x') + "&amp;#x41;" + std::string(16 - k, 'y') + "\xE9&amp;" + std::string(k, 'z') + "&";
+    }
+    runs += "</math></root>";
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.push_back(runs);
     for (const uint16_t format : {uint16_t{0}, uint16_t{1}, uint16_t{2}}) {
         MlMathMLOptions options;
         options.Format = format;
         const CMlQxf parser(options, "", "", "");
         const CMlQxfMathMLFrontEnd front(parser);
-        for (const std::string& text : texts) {
+        for (const std::string& text : all) {
             const std::string steps =
                 CMlQxfMathMLFrontEnd::ReferenceHighBytes(front.ExtractMathElement(CMlQxfMathMLFrontEnd::UnescapeEntities(text)));
             std::string out = "head";

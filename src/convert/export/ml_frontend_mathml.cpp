@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
@@ -16,7 +17,7 @@ constexpr std::string_view kEscapedReference = "&amp;#x";
 constexpr std::string_view kEscapedAmpersand = "&amp;";
 constexpr std::string_view kAnnotationMark = "annotation encoding=";
 // The most memory the thread's serialised document keeps between conversions.
-constexpr size_t kKeptDocumentTextBytes = 1u << 20;
+constexpr size_t kKeptDocumentTextBytes = 4u << 20;
 
 // Appends `text` to `out` with every `from` replaced by `to`, left to right; a replacement is never rescanned.
 void AppendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
@@ -46,6 +47,36 @@ std::string XmlAttributeText(std::string_view text) {
         }
     }
     return out;
+}
+
+// The first `pattern` in `text` from `from` on, as std::string_view::find gives it.
+size_t FindInMathText(std::string_view text, std::string_view pattern, size_t from) {
+    if (from > text.size()) {
+        return std::string_view::npos;
+    }
+    const void* hit = memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+    return hit == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+}
+
+// The first position from `i` on, before `to`, of an ampersand or a byte above 0x7F; `to` when there is none.
+// Eight bytes are looked at together while none of them is one.
+size_t NextMarkedByte(std::string_view text, size_t i, size_t to) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    constexpr uint64_t kAmpersands = kOnes * static_cast<unsigned char>('&');
+    while (i + 8 <= to) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof(word));
+        const uint64_t diff = word ^ kAmpersands;  // a zero byte where an ampersand stands
+        if ((((diff - kOnes) & ~diff) | word) & kHighBits) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < to && text[i] != '&' && static_cast<unsigned char>(text[i]) < 0x80) {
+        ++i;
+    }
+    return i;
 }
 
 }  // namespace
@@ -111,16 +142,17 @@ std::string CMlQxfMathMLFrontEnd::ReferenceHighBytes(std::string_view text) {
 // neither makes nor hides one of them: each is found where it stands in the serialised text. An "&amp;#x" or
 // "&amp;" holds no "<" or ">" either, so none straddles the ends of the math element.
 void CMlQxfMathMLFrontEnd::AppendMathElement(std::string& out, std::string_view xml, bool declareNamespace) const {
-    const std::string_view tag = parser_.ExportOptions.Format == 1 ? "m:math" : "math";
-    const std::string open = "<" + std::string(tag);
-    const std::string close = "</" + std::string(tag) + ">";
+    const bool prefixed = parser_.ExportOptions.Format == 1;
+    const std::string_view tag = prefixed ? "m:math" : "math";
+    const std::string_view open = prefixed ? "<m:math" : "<math";
+    const std::string_view close = prefixed ? "</m:math>" : "</math>";
     size_t from = 0;
     size_t to = xml.size();
-    const size_t begin = xml.find(open);
+    const size_t begin = FindInMathText(xml, open, 0);
     if (begin != std::string_view::npos) {
         from = begin;
     }
-    const size_t end = xml.find(close, from);
+    const size_t end = FindInMathText(xml, close, from);
     if (end != std::string_view::npos) {
         to = end + close.size();
     }
@@ -131,13 +163,20 @@ void CMlQxfMathMLFrontEnd::AppendMathElement(std::string& out, std::string_view 
         from += open.size();
     }
     // "&amp;" is unescaped only before the first annotation mark; "&amp;#x" everywhere.
-    const size_t mark = std::min(xml.find(kAnnotationMark), xml.size());
+    // Looked for when the first "&amp;" not followed by "#x" asks for it.
+    size_t mark = 0;
+    bool markFound = false;
+    const auto beforeMark = [&](size_t at) {
+        if (!markFound) {
+            mark = FindInMathText(xml, kAnnotationMark, 0);
+            markFound = true;
+        }
+        return at < mark;
+    };
+    out.reserve(out.size() + (to - from) + 64);
     size_t i = from;
     while (i < to) {
-        size_t run = i;
-        while (run < to && xml[run] != '&' && static_cast<unsigned char>(xml[run]) < 0x80) {
-            ++run;
-        }
+        const size_t run = NextMarkedByte(xml, i, to);
         out.append(xml.substr(i, run - i));
         i = run;
         if (i >= to) {
@@ -147,7 +186,7 @@ void CMlQxfMathMLFrontEnd::AppendMathElement(std::string& out, std::string_view 
             if (xml.substr(i, kEscapedReference.size()) == kEscapedReference) {
                 out += "&#x";
                 i += kEscapedReference.size();
-            } else if (i < mark && xml.substr(i, kEscapedAmpersand.size()) == kEscapedAmpersand) {
+            } else if (xml.substr(i, kEscapedAmpersand.size()) == kEscapedAmpersand && beforeMark(i)) {
                 out += '&';
                 i += kEscapedAmpersand.size();
             } else {

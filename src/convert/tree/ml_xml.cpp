@@ -489,7 +489,7 @@ public:
     }
     void Begin() { document_ = NewNode(DOMNode::DOCUMENT_NODE, kDocumentName); }
     // Whether the names met are few enough to keep for later documents.
-    bool NamesWorthKeeping() const { return names_.size() <= kKeptNames && byteNames_.size() <= kKeptNames; }
+    bool NamesWorthKeeping() const { return names_.size() <= kKeptNames && byteNameCount_ <= kKeptNames; }
 
     MlXmlLightNode* Document() const { return document_; }
 
@@ -625,18 +625,34 @@ public:
     // The shared copy of a name given as code page 1252 bytes (what MlXStr makes of them) and its length; null
     // when it is not an XML name. A name asked for before is found by its bytes, without converting it again.
     const XMLCh* InternBytes(const std::string& name, size_t& length) {
-        const auto it = byteNames_.find(std::string_view(name));
-        if (it != byteNames_.end()) {
-            length = it->second.Length;
-            return it->second.Name;
+        uint32_t hash = 2166136261u;
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        size_t slot = hash & (kByteNameSlots - 1);
+        if (!byteNames_.empty()) {
+            for (;; slot = (slot + 1) & (kByteNameSlots - 1)) {
+                const ByteName& entry = byteNames_[slot];
+                if (entry.Key == nullptr) {
+                    break;
+                }
+                if (entry.KeyLength == name.size() && std::memcmp(entry.Key, name.data(), name.size()) == 0) {
+                    length = entry.Length;
+                    return entry.Name;
+                }
+            }
         }
         const MlXStr wide(name);
         const size_t n = XMLString::stringLen(wide.get());
         const XMLCh* shared = n > 0 && XMLChar1_0::isValidName(wide.get(), n) ? Intern(wide.get()) : nullptr;
-        if (byteNames_.size() < kMaxByteNames) {
+        if (byteNameCount_ < kMaxByteNames && name.size() < UINT32_MAX) {
+            if (byteNames_.empty()) {
+                byteNames_.resize(kByteNameSlots);
+            }
             char* key = static_cast<char*>(NameAllocate(name.size() + 1));
             std::memcpy(key, name.data(), name.size());
-            byteNames_.emplace(std::string_view(key, name.size()), ByteName{shared, n});
+            byteNames_[slot] = ByteName{key, static_cast<uint32_t>(name.size()), n, shared};
+            ++byteNameCount_;
         }
         length = n;
         return shared;
@@ -733,14 +749,19 @@ private:
     char* next_ = nullptr;
     size_t left_ = 0;
     std::unordered_map<std::u16string_view, const XMLCh*> names_;
+    // The names met as bytes, in an open table of kByteNameSlots slots (at most half of them used).
     struct ByteName {
-        const XMLCh* Name;  // null: not an XML name
-        size_t Length;
+        const char* Key = nullptr;  // null: a free slot
+        uint32_t KeyLength = 0;
+        size_t Length = 0;
+        const XMLCh* Name = nullptr;  // null: not an XML name
     };
-    static constexpr size_t kMaxByteNames = 4096;
+    static constexpr size_t kByteNameSlots = 1024;
+    static constexpr size_t kMaxByteNames = kByteNameSlots / 2;
     static constexpr size_t kKeptNames = 256;
     static constexpr size_t kNameBlockSize = 4096;
-    std::unordered_map<std::string_view, ByteName> byteNames_;
+    std::vector<ByteName> byteNames_;
+    size_t byteNameCount_ = 0;
     std::vector<char*> nameBlocks_;
     char* nameNext_ = nullptr;
     size_t nameLeft_ = 0;
