@@ -49,13 +49,32 @@ std::string XmlAttributeText(std::string_view text) {
     return out;
 }
 
-// The first `pattern` in `text` from `from` on, as std::string_view::find gives it.
+// The first `pattern` (not empty) in `text` from `from` on, as std::string_view::find gives it. A short text is
+// searched byte by byte, which costs less than setting up the library's search.
 size_t FindInMathText(std::string_view text, std::string_view pattern, size_t from) {
-    if (from > text.size()) {
+    constexpr size_t kLongText = 4096;
+    if (from > text.size() || pattern.size() > text.size() - from) {
         return std::string_view::npos;
     }
-    const void* hit = memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
-    return hit == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+    if (text.size() - from >= kLongText) {
+        const void* hit = memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+        return hit == nullptr ? std::string_view::npos
+                              : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+    }
+    const size_t last = text.size() - pattern.size();
+    for (size_t at = from; at <= last; ++at) {
+        if (text[at] != pattern[0]) {
+            continue;
+        }
+        size_t k = 1;
+        while (k < pattern.size() && text[at + k] == pattern[k]) {
+            ++k;
+        }
+        if (k == pattern.size()) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
 }
 
 // The first position from `i` on, before `to`, of an ampersand or a byte above 0x7F; `to` when there is none.

@@ -1500,10 +1500,10 @@ bool CMlXMLDocument::CreateByRoot(const std::string& rootName, const std::string
     if (light && initialised_) {
         try {
             std::unique_ptr<MlXmlLightStore> store = TakeLightStore();
-            const MlXStr name(rootName);
-            const size_t length = XMLString::stringLen(name.get());
-            if (length > 0 && XMLChar1_0::isValidName(name.get(), length)) {
-                MlXmlLightNode* root = store->NewNode(DOMNode::ELEMENT_NODE, store->Intern(name.get()));
+            size_t length = 0;
+            const XMLCh* name = store->InternBytes(rootName, length);
+            if (name != nullptr) {
+                MlXmlLightNode* root = store->NewNode(DOMNode::ELEMENT_NODE, name, length);
                 MlXmlLightStore::Insert(store->Document(), root, nullptr);
                 bool ok = true;
                 if (!namespaceURI.empty()) {
