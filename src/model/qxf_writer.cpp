@@ -143,11 +143,20 @@ void ceqn_export_mgr::WriteFontLines(mystring& out) const {
 bool ceqn_export_mgr::WriteDocument(const qxf_settings& settings, const mystring& title, ceq* root, mystring& out) {
     ResetFonts();
     out.Empty();
-    WriteInformation(title, out);
-    mystring content;
-    WriteContent(root, content);
-    WriteSettings(settings, out);
-    out.Append(content);
+    // The settings list the fonts the content uses, so the content is written first, straight into `out`, and
+    // the smaller header is put before it in place: no second buffer of the document's size is filled and copied.
+    mystring head;
+    WriteInformation(title, head);
+    WriteContent(root, out);
+    WriteSettings(settings, head);
+    const mystring& content = out;
+    const uint32_t contentLength = content.GetLength();
+    if (head.GetLength() != 0) {
+        if (contentLength != 0) {
+            out.Overwrite(head.GetLength(), content.c_str(), contentLength);
+        }
+        out.Overwrite(0, static_cast<const mystring&>(head).c_str(), head.GetLength());
+    }
     ResetFonts();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "elements/celem_box.h"
+#include "elements/celem_char.h"
 #include "elements/celem_multibox.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
@@ -410,6 +411,51 @@ TEST_F(QxfWriter, SelectionAcrossLinesOfAMultiLineBox) {
     // From the end of line 0 to the start of line 1: one (empty) piece, with no "\M" around it.
     EXPECT_EQ(select(lines[0], lines[0]->firstChild->next, lines[1], nullptr), "\\B{}}\r");
     ceq::DeleteTree(block);
+}
+
+TEST_F(QxfWriter, DocumentIsHeaderThenContentWhateverTheirLengths) {
+    // No root, an empty row (a content shorter than the header), and a long row whose characters name a face of
+    // their own (a content far longer than the header, and a font the header must list).
+    ceq* empty = Box();
+    ceq* row = Box();
+    for (int i = 0; i < 3000; ++i) {
+        ceq* c = celem_char::Create(0, 'a' + i % 26);
+        if (i % 2 == 0) {
+            c->flags |= ceq::kFlagOwnFace;
+            c->own.face = "Own Face";
+        }
+        AddChild(row, c);
+    }
+    const qxf_settings s = FilledSettings();
+    for (ceq* root : {static_cast<ceq*>(nullptr), empty, row}) {
+        ceqn_export_mgr contentWriter;
+        mystring content;
+        contentWriter.WriteContent(root, content);
+        ceqn_export_mgr writer;
+        mystring out = "text of an earlier document";
+        ASSERT_TRUE(writer.WriteDocument(s, mystring(), root, out));
+        const std::string text = Str(out);
+        const size_t at = text.find("\\CONTENT");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(text.substr(at), Str(content));
+        const std::string head = text.substr(0, at);
+        EXPECT_EQ(head.rfind("\\INFORMATION", 0), 0u);
+        EXPECT_EQ(head.find("\\CONTENT"), std::string::npos);
+        EXPECT_EQ(head.substr(head.size() - 2), "}\r");
+        EXPECT_EQ(head.find("Own Face") != std::string::npos, root == row);
+        if (root != nullptr) {
+            ceqn_import_mgr reader{qxf_settings()};
+            ceq* back = ImportText(text, reader);
+            ASSERT_NE(back, nullptr);
+            ceqn_export_mgr again;
+            mystring backContent;
+            again.WriteContent(back, backContent);
+            EXPECT_EQ(Str(backContent), Str(content));
+            DeleteList(back);
+        }
+    }
+    ceq::DeleteTree(empty);
+    ceq::DeleteTree(row);
 }
 
 TEST_F(QxfWriter, DocumentRoundTripAndPrefixes) {
