@@ -211,12 +211,10 @@ bool BlockGivesFace(const read_context& rc) { return (rc.block.mask & ceq::kFlag
 
 // Makes a node with its record and the block's attributes; the style is set by the caller.
 ceq* MakeChar(const read_context& rc, uint32_t subtype, uint32_t code) {
-    ceq* node = celem_char::Create(subtype, code);
+    ceq* node = qxelem::CreateWithRecord<cinfo_char>(ceq::kChar, subtype, code,
+                                                     [](cinfo_char& info) { info.function = -1; });
     if (node == nullptr) {
         return nullptr;
-    }
-    if (cinfo_char* info = CharInfoOf(node)) {
-        info->function = -1;
     }
     ApplyBlock(rc, node);
     return node;

@@ -30,12 +30,28 @@ const char* const kFixedFaceStyleNames[5] = {
 
 }  // namespace
 
-ceq::ceq(uint32_t k, uint32_t sub, uint32_t p) {
-    Reset();
-    kind = k;
-    subtype = sub;
-    param = p;
-}
+// The fields Reset sets, each written once.
+ceq::ceq(uint32_t k, uint32_t sub, uint32_t p)
+    : next(nullptr),
+      previous(nullptr),
+      parent(nullptr),
+      firstChild(nullptr),
+      nextAccent(nullptr),
+      kind(k),
+      subtype(sub),
+      flags(kFlagsNew),
+      size(0),
+      info(nullptr),
+      style(0),
+      serial(g_nextSerial++),
+      param(p),
+      spacingClass(0),
+      color(0),
+      background(0),
+      value(0.0f),
+      baseline(0),
+      visited(0),
+      paintStamp(0) {}
 
 ceq::~ceq() {
     delete info;

@@ -34,7 +34,7 @@ unsigned char qxf_lexer::PeekByteFromStream() {
     return static_cast<unsigned char>(stream_->PeekByte());
 }
 
-uint32_t qxf_lexer::SkipBlanks() {
+uint32_t qxf_lexer::SkipBlankRun() {
     if (stream_ == nullptr) {
         throw kQxErrStreamNotOpen;
     }
@@ -103,6 +103,10 @@ void qxf_lexer::ReadListBytes(char open, char close) {
         throw kQxErrFormat;
     }
     const auto closing = static_cast<unsigned char>(close);
+    if (block_ != nullptr) {
+        ReadListBytesInBlock(closing);
+        return;
+    }
     for (;;) {
         const unsigned char c = GetByte();
         if (c == closing) {
@@ -122,6 +126,45 @@ void qxf_lexer::ReadListBytes(char open, char close) {
         }
         listBytes_.push_back(static_cast<char>(c));
     }
+    listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
+}
+
+void qxf_lexer::ReadListBytesInBlock(unsigned char closing) {
+    // The bytes between commas, escapes and the closing byte are taken a run at a time.
+    const unsigned char* const bytes = blockBytes_;
+    uint32_t at = block_->GetPosition();
+    uint32_t run = at;
+    auto takeRun = [&] { listBytes_.append(reinterpret_cast<const char*>(bytes) + run, at - run); };
+    for (;;) {
+        if (at >= blockLength_) {
+            takeRun();
+            block_->SetPosition(at);
+            throw kQxErrReadPastEnd;
+        }
+        const unsigned char c = bytes[at];
+        if (c != closing && c != ',' && c != '\\') {
+            ++at;
+            continue;
+        }
+        takeRun();
+        ++at;
+        if (c == closing) {
+            break;
+        }
+        if (c == ',') {
+            listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
+        } else if (at >= blockLength_) {
+            block_->SetPosition(at);
+            throw kQxErrReadPastEnd;  // a backslash with nothing after it
+        } else if (qxf::IsSpecial(bytes[at])) {
+            listBytes_.push_back(static_cast<char>(bytes[at]));
+            ++at;
+        } else {
+            listBytes_.push_back('\\');
+        }
+        run = at;
+    }
+    block_->SetPosition(at);
     listEnds_.push_back(static_cast<uint32_t>(listBytes_.size()));
 }
 

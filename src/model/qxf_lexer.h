@@ -56,7 +56,19 @@ public:
 
     // Skips space, tab, CR and LF and returns how many. At the very end of the text with no blank skipped the
     // end error (4) passes; after at least one blank the count is returned.
-    uint32_t SkipBlanks();
+    uint32_t SkipBlanks() {
+        // Mostly a token follows at once.
+        if (block_ != nullptr) {
+            const uint32_t at = block_->GetPosition();
+            if (at < blockLength_) {
+                const unsigned char c = blockBytes_[at];
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                    return 0;
+                }
+            }
+        }
+        return SkipBlankRun();
+    }
     // Skips blanks and reads a backslash and the ASCII letters after it. The word is empty when the text ends
     // after blanks; any byte other than a backslash is error 2.
     void ReadControlWord(mystring& word);
@@ -115,10 +127,13 @@ protected:
     virtual void StreamChanged() {}
 
 private:
+    uint32_t SkipBlankRun();
     unsigned char GetByteFromStream();
     unsigned char PeekByteFromStream();
     // Reads a list's items into listBytes_, each item's end into listEnds_.
     void ReadListBytes(char open, char close);
+    // The same for a stream over a memory block, from after the opening byte.
+    void ReadListBytesInBlock(unsigned char closing);
     // Calls `f` with each item of the list last read.
     template <class F>
     void ForEachListItem(F&& f) const {

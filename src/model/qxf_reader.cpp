@@ -56,6 +56,16 @@ struct reader_entry {
     ceqn_import_mgr::element_reader reader;
 };
 constexpr uint32_t kMaxReaders = 48;
+
+// Element words are a few bytes long: compared in place, without a call.
+bool SameWordBytes(const char* a, const char* b, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 reader_entry g_readers[kMaxReaders] = {};
 
 }  // namespace
@@ -170,7 +180,7 @@ ceqn_import_mgr::element_reader ceqn_import_mgr::FindElementReader(const char* w
         return nullptr;
     }
     for (const reader_entry& e : g_readers) {
-        if (e.length == length && e.word[0] == word[0] && std::memcmp(e.word, word, length) == 0) {
+        if (e.length == length && SameWordBytes(e.word, word, length)) {
             return e.reader;
         }
     }
@@ -684,7 +694,7 @@ ceq* ceqn_import_mgr::ReadElement(uint32_t size) {
     if (c == '\\') {
         std::string word;
         ReadControlWord(word);
-        if (word == "\\B") {
+        if (word.size() == 2 && word[1] == 'B') {
             return celem_box::ReadBox(this, 0, size);
         }
         if (element_reader reader = FindElementReader(word.data(), word.size())) {

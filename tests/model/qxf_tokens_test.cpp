@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/myinputstream.h"
@@ -30,6 +31,22 @@ private:
     std::string text_;
     mybufferinputstream stream_;
     qxf_lexer lexer_;
+};
+
+// A stream that hands out one byte at a time and no block, as a file does: the lexer reads it byte by byte.
+class ByteStream : public myinputstream {
+public:
+    explicit ByteStream(const std::string& text) : inner_(text.data(), static_cast<uint32_t>(text.size())) {}
+    void Reset() override { inner_.Reset(); }
+    void Rewind() override { inner_.Rewind(); }
+    uint32_t Remaining() override { return inner_.Remaining(); }
+    int8_t GetByte() override { return inner_.GetByte(); }
+    int8_t PeekByte() override { return inner_.PeekByte(); }
+    uint32_t Read(void* destination, uint32_t n) override { return inner_.Read(destination, n); }
+    uint32_t Skip(uint32_t n) override { return inner_.Skip(n); }
+
+private:
+    mybufferinputstream inner_;
 };
 
 uint32_t ThrownCode(const std::function<void()>& f) {
@@ -122,6 +139,35 @@ TEST(QxfLists, ItemsSplitAtUnescapedCommasWithEscapesResolved) {
         EXPECT_EQ(lex->ReadList(open, close, items), c.items.size()) << c.text;
         EXPECT_EQ(items, c.items) << c.text;
         EXPECT_EQ(lex->GetStream()->Remaining(), c.rest) << c.text;
+        // A stream read byte by byte gives the same items and leaves the same rest.
+        const std::string text(c.text);
+        ByteStream bytes(text);
+        qxf_lexer byteLexer;
+        byteLexer.SetStream(&bytes);
+        std::vector<std::string_view> views;
+        EXPECT_EQ(byteLexer.ReadList(open, close, views), c.items.size()) << c.text;
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.items) << c.text;
+        EXPECT_EQ(bytes.Remaining(), c.rest) << c.text;
+    }
+    // A list cut off anywhere, even right after an escaping backslash, runs past the end on either stream.
+    for (const char* cut : {"(1,2", "(a\\", "(a\\,", "(", "(\\)"}) {
+        Lex block(cut);
+        EXPECT_EQ(ThrownCode([&] {
+                      std::vector<std::string_view> items;
+                      block->ReadList('(', ')', items);
+                  }),
+                  kQxErrReadPastEnd)
+            << cut;
+        const std::string text(cut);
+        ByteStream bytes(text);
+        qxf_lexer byteLexer;
+        byteLexer.SetStream(&bytes);
+        EXPECT_EQ(ThrownCode([&] {
+                      std::vector<std::string_view> items;
+                      byteLexer.ReadList('(', ')', items);
+                  }),
+                  kQxErrReadPastEnd)
+            << cut;
     }
     Lex missing("x(1)");
     EXPECT_EQ(ThrownCode([&] {
