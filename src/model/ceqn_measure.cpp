@@ -58,10 +58,9 @@ bool ceqn::IsOwnGreekFont(const ceq* node) {
     if (node == nullptr) {
         return false;
     }
-    mystring face;
-    GetNodeFontName(node, face);
-    const char* text = face.c_str();
-    return face.GetLength() >= 2 && text[0] == 'Q' && text[1] == 'X' && std::strstr(text + 2, "Greek") != nullptr;
+    // The name as the node's style gives it, read in place (the text ends at its first NUL, as a copy would).
+    const char* text = GetNodeFontNameText(node);
+    return text[0] == 'Q' && text[1] == 'X' && std::strstr(text + 2, "Greek") != nullptr;
 }
 
 // ---- One glyph or more ----
