@@ -282,9 +282,15 @@ uint64_t HashMembers(const CMlAttribute& a) {
 }  // namespace
 
 const CMlAttribute* MlTreeStorage::Share(const CMlAttribute& record) {
-    // Elements made one after the other mostly share the same record.
-    if (lastShared_ != nullptr && SameMembers(*lastShared_, record)) {
-        return lastShared_;
+    // Elements made one after the other mostly share one of a few records (a letter's, a digit's, an operator's
+    // style): the records shared last are compared before a hash is worked out.
+    for (const CMlAttribute* last : lastShared_) {
+        if (last == nullptr) {
+            break;
+        }
+        if (SameMembers(*last, record)) {
+            return last;
+        }
     }
     const uint64_t hash = HashMembers(record);
     // Then the record last shared with the same top bits of the hash, before the table. (The low bits of this hash
@@ -292,15 +298,15 @@ const CMlAttribute* MlTreeStorage::Share(const CMlAttribute& record) {
     static_assert(kRecentShared == 16, "the slot is the top four bits");
     const CMlAttribute*& recent = recentShared_[(hash * 0x9E3779B97F4A7C15ULL) >> 60];
     if (recent != nullptr && SameMembers(*recent, record)) {
-        lastShared_ = recent;
-        return lastShared_;
+        NoteShared(recent);
+        return recent;
     }
     const auto [first, last] = shared_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
         if (SameMembers(*it->second, record)) {
-            lastShared_ = it->second;
-            recent = lastShared_;
-            return lastShared_;
+            recent = it->second;
+            NoteShared(recent);
+            return recent;
         }
     }
     void* block = Allocate(sizeof(CMlAttribute));
@@ -309,9 +315,17 @@ const CMlAttribute* MlTreeStorage::Share(const CMlAttribute& record) {
     }
     const CMlAttribute* copy = new (block) CMlAttribute(record);
     shared_.emplace(hash, copy);
-    lastShared_ = copy;
     recent = copy;
+    NoteShared(copy);
     return copy;
+}
+
+void MlTreeStorage::NoteShared(const CMlAttribute* record) noexcept {
+    // The oldest of the records compared first makes room.
+    for (size_t i = kLastShared - 1; i > 0; --i) {
+        lastShared_[i] = lastShared_[i - 1];
+    }
+    lastShared_[0] = record;
 }
 
 void MlTreeStorage::ReleaseTree(CMlBase* top) noexcept {
@@ -338,7 +352,7 @@ void MlTreeStorage::Release() noexcept {
     }
     adopted_.clear();
     shared_.clear();
-    lastShared_ = nullptr;
+    lastShared_.fill(nullptr);
     recentShared_.fill(nullptr);
     if (chunks_.empty()) {
         return;

@@ -83,13 +83,17 @@ private:
 
     // A chunk for elements (size 0), where blocks start after its header, or one of its own for a large block.
     char* NewChunk(size_t size) noexcept;
+    // Puts a record found or made by Share first among the records shared last.
+    void NoteShared(const CMlAttribute* record) noexcept;
 
     std::vector<Chunk> chunks_;
     char* next_ = nullptr;   // the free part of the newest chunk
     char* end_ = nullptr;
     std::vector<CMlBase*> adopted_;
     std::unordered_multimap<uint64_t, const CMlAttribute*> shared_;  // by a hash of all members
-    const CMlAttribute* lastShared_ = nullptr;
+    // The records shared last, newest first; null past the last one.
+    static constexpr size_t kLastShared = 4;
+    std::array<const CMlAttribute*, kLastShared> lastShared_{};
     static constexpr size_t kRecentShared = 16;
     std::array<const CMlAttribute*, kRecentShared> recentShared_{};  // by the hash's low bits
     bool foreign_ = false;
