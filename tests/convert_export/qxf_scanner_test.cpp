@@ -73,16 +73,31 @@ TEST(QxfScanner, CommandsSplitAndTakeApart) {
     std::vector<QxfCommand> commands;
     CMlQxfParser::SplitCommandsInto("\\T[1](2,3){x} \\SP (5)&\\B{y}(z)\\C[ ( ](\\))q\\HF \\X(", commands);
     ASSERT_EQ(commands.size(), 7u);
-    for (const QxfCommand& command : commands) {
-        ASSERT_TRUE(parser.GetCommandInfo(command.Text, info)) << command.Text;
-        EXPECT_EQ(command.Info.Name, info.Name) << command.Text;
-        EXPECT_EQ(command.Info.Options, info.Options) << command.Text;
-        EXPECT_EQ(command.Info.Parameters, info.Parameters) << command.Text;
-        EXPECT_EQ(command.Info.Body, info.Body) << command.Text;
-    }
+    auto expectSameParts = [&] {
+        for (const QxfCommand& command : commands) {
+            ASSERT_TRUE(parser.GetCommandInfo(command.Text, info)) << command.Text;
+            EXPECT_EQ(command.Info.Name, info.Name) << command.Text;
+            EXPECT_EQ(command.Info.Options, info.Options) << command.Text;
+            EXPECT_EQ(command.Info.Parameters, info.Parameters) << command.Text;
+            EXPECT_EQ(command.Info.Body, info.Body) << command.Text;
+        }
+    };
+    expectSameParts();
     EXPECT_EQ(commands[4].Info.Options, " ( ");
     EXPECT_EQ(commands[4].Info.Parameters, "\\)");
     EXPECT_EQ(commands[6].Text, "\\X(");
+    // Parameter lists and attribute blocks longer than the first bytes the scanner looks at, nested, ending after
+    // an escaped backslash.
+    CMlQxfParser::SplitCommandsInto(
+        "\\T(47,2,2,0,0,1,1,1,1,1,1,1,1,1,1,1,1){a}\\C(a(b)c)\\C(a\\\\)x)\\C[,,,,,,,,,,,,,,,,,,,,,,,,,2](t)\\C[[]](u)",
+        commands);
+    ASSERT_EQ(commands.size(), 5u);
+    expectSameParts();
+    EXPECT_EQ(commands[0].Info.Parameters, "47,2,2,0,0,1,1,1,1,1,1,1,1,1,1,1,1");
+    EXPECT_EQ(commands[1].Info.Parameters, "a(b)c");
+    EXPECT_EQ(commands[2].Info.Parameters, "a\\\\");
+    EXPECT_EQ(commands[3].Info.Options, ",,,,,,,,,,,,,,,,,,,,,,,,,2");
+    EXPECT_EQ(commands[4].Info.Options, "[]");
     for (std::string_view bad : {"x", ""}) {
         MlResetConversionContext();
         EXPECT_FALSE(parser.GetCommandInfo(bad, info));

@@ -363,17 +363,40 @@ void CMlQxfParser::SkipName(std::string_view text, size_t& pos) {
 
 namespace {
 
+// The end of a short group with no group of its kind inside and no backslash (a parameter list such as "(6)" or
+// "(47,2,2,0,0)", an attribute block), found by looking at its first bytes; 0 when the group is not such a group
+// or not that short, and the table must be asked. The result is the end FindGroupEnd finds.
+inline size_t FindShortGroupEnd(char opening, char closing, std::string_view text, size_t open) {
+    constexpr size_t kShortGroup = 24;
+    const size_t stop = std::min(text.size(), open + 1 + kShortGroup);
+    for (size_t i = open + 1; i < stop; ++i) {
+        const char c = text[i];
+        if (c == closing) {
+            return i;
+        }
+        if (c == opening || c == '\\') {
+            return 0;
+        }
+    }
+    return 0;
+}
+
 // The group of `kind` from pos as GetGroup reads it; pos ends past the group, or past the blanks when none follows
 // (as SkipGroup leaves it).
-std::string_view ScanGroup(int32_t kind, std::string_view text, size_t& pos) {
+inline std::string_view ScanGroup(int32_t kind, std::string_view text, size_t& pos) {
     while (pos < text.size() && IsBlank(text[pos])) {
         ++pos;
     }
     if (pos >= text.size() || text[pos] != OpeningOf(kind)) {
         return {};
     }
-    const size_t end = FindGroupEnd(kind, text, pos);
-    const std::string_view group = text.substr(pos + 1, end - (pos + 1));
+    // Parameter lists and attribute blocks are short and flat: their end is mostly in the next few bytes.
+    size_t end = kind == 2 ? 0 : FindShortGroupEnd(OpeningOf(kind), ClosingOf(kind), text, pos);
+    if (end == 0) {
+        end = FindGroupEnd(kind, text, pos);
+    }
+    // pos < end <= text.size(): the group lies in the text.
+    const std::string_view group(text.data() + pos + 1, end - (pos + 1));
     pos = end < text.size() ? end + 1 : end;
     return group;
 }
@@ -387,16 +410,17 @@ bool CMlQxfParser::ScanCommand(std::string_view text, size_t& pos, QxfCommand& c
         if (c == '\\') {
             size_t at = i + 1;
             SkipName(text, at);
-            command.Info.Name = text.substr(i, at - i);
+            // i < at <= text.size() throughout: the parts lie in the text.
+            command.Info.Name = std::string_view(text.data() + i, at - i);
             command.Info.Options = ScanGroup(3, text, at);
             command.Info.Parameters = ScanGroup(1, text, at);
             command.Info.Body = ScanGroup(2, text, at);
-            command.Text = text.substr(i, at - i);
+            command.Text = std::string_view(text.data() + i, at - i);
             pos = at;
             return true;
         }
         if (c == '&' || c == '#' || c == '|') {
-            command.Text = text.substr(i, 1);
+            command.Text = std::string_view(text.data() + i, 1);
             command.Info = QxfCommandInfo{};
             command.Info.Name = command.Text;
             pos = i + 1;
@@ -555,12 +579,18 @@ bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out) const
 
 bool CMlQxfParser::ReadSymbolAttribute(std::string_view command, std::string_view templateOptions,
                                        CMlAttribute& out) const {
-    out = CMlAttribute{};
     QxfCommandInfo info;
     if (!GetCommandInfo(command, info)) {
+        out = CMlAttribute{};
         out.Set = 0;
         return false;
     }
+    return ReadSymbolAttribute(info, templateOptions, out);
+}
+
+bool CMlQxfParser::ReadSymbolAttribute(const QxfCommandInfo& info, std::string_view templateOptions,
+                                       CMlAttribute& out) const {
+    out = CMlAttribute{};
     bool result = true;
     if (info.Name != "\\V" && info.Name != "\\I" && info.Name != "\\L") {
         out.Set = 0;

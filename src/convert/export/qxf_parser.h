@@ -142,6 +142,9 @@ public:
     // The attributes of the symbol command ("\V", "\I", "\L") that closes a template's content. Variants that
     // read nudges also carry the non-zero nudges of the template's own attribute block over.
     bool ReadSymbolAttribute(std::string_view command, std::string_view templateOptions, CMlAttribute& out) const;
+    // The same for a command whose parts the scanner has found already (ScanCommand gives the parts GetCommandInfo
+    // finds in the command's text).
+    bool ReadSymbolAttribute(const QxfCommandInfo& info, std::string_view templateOptions, CMlAttribute& out) const;
 
     // --- matrix lines ---
     // Kind 23 adds a horizontal line, any other kind a vertical one; fewer than four items is error 3.

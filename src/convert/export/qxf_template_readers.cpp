@@ -42,7 +42,7 @@ bool AttachAndRead(CMlQxfParser& parser, const QxfTemplateCall& call, const Comm
     call.Container->AddChild(element);
     if (!commands.empty()) {
         CMlAttribute style;
-        parser.ReadSymbolAttribute(commands.back().Text, call.Options, style);
+        parser.ReadSymbolAttribute(commands.back().Info, call.Options, style);
         element->SetStyle(style);
     }
     for (const SlotRead& slot : slots) {
