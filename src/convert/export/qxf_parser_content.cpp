@@ -1,6 +1,7 @@
 // The content reader: commands of a content text dispatched to the element readers, attached scripts grouped
 // with their base, template numbers dispatched by family, and the two slot templates.
 #include <algorithm>
+#include <array>
 #include <new>
 #include <string>
 
@@ -115,6 +116,29 @@ const std::vector<QxfTemplateFamily>& QxfTemplateFamilies() {
     };
     return families;
 }
+
+namespace {
+
+// The family of each template number below 64 (a number belongs to one family at most), or null.
+const QxfTemplateFamily* QxfFamilyOfTemplate(int32_t number) {
+    static const std::array<const QxfTemplateFamily*, 64> byNumber = [] {
+        std::array<const QxfTemplateFamily*, 64> table{};
+        for (const QxfTemplateFamily& family : QxfTemplateFamilies()) {
+            for (int16_t n : family.Numbers) {
+                if (n < 0) {
+                    break;
+                }
+                if (n < 64 && table[static_cast<size_t>(n)] == nullptr) {
+                    table[static_cast<size_t>(n)] = &family;
+                }
+            }
+        }
+        return table;
+    }();
+    return number >= 0 && number < 64 ? byNumber[static_cast<size_t>(number)] : nullptr;
+}
+
+}  // namespace
 
 // Whether the command is a "\T" template; when it is, its template number. An empty parameter list is error 3.
 bool CMlQxfParser::TemplateNumberOf(const QxfCommandInfo& info, bool& isTemplate, int32_t& number) const {
@@ -318,20 +342,8 @@ bool CMlQxfParser::ReadTemplate(std::string_view parameters, std::string_view op
         MlReportWarning("The center arrow is not converted", Location("ReadTemplate"));
         return true;
     }
-    for (const QxfTemplateFamily& family : QxfTemplateFamilies()) {
-        bool member = false;
-        for (int16_t n : family.Numbers) {
-            if (n < 0) {
-                break;
-            }
-            if (n == number) {
-                member = true;
-                break;
-            }
-        }
-        if (!member) {
-            continue;
-        }
+    if (const QxfTemplateFamily* found = QxfFamilyOfTemplate(number)) {
+        const QxfTemplateFamily& family = *found;
         if (number == 47 && items.size() < 5) {
             MlReportError(MlErrIllegalQxf, info.MatrixSizeLocation);
             return false;
