@@ -94,40 +94,53 @@ std::string QxfText(int64_t elements, size_t& built) {
 
 enum class Notation { MathML, Latex, AsciiMath, Speech };
 
+// The options of each notation's conversion, also given to the parser that reads the text alone.
+MlMathMLOptions BenchMathMLOptions() {
+    MlMathMLOptions o;
+    o.CompactFormat = 1;
+    o.Format = 2;
+    o.WarningComment = 1;
+    o.HTMLHeader = 1;
+    o.IndentOutput = 1;
+    o.MinimizeAttr = 1;
+    return o;
+}
+
+MlLatexOptions BenchLatexOptions() {
+    MlLatexOptions o;
+    o.CompactFormat = 1;
+    o.Flavour = 1;
+    o.WarningComment = 1;
+    o.DocumentClass = 1;
+    return o;
+}
+
+MlAsciiMathOptions BenchAsciiMathOptions() {
+    MlAsciiMathOptions o;
+    o.CompactFormat = 1;
+    return o;
+}
+
+MlMathSpeechOptions BenchSpeechOptions() {
+    MlMathSpeechOptions o;
+    o.CompactFormat = 1;
+    o.ReadByWord = 1;
+    o.ReadByWholeNumber = 1;
+    o.DashBetween = 1;
+    return o;
+}
+
 bool Convert(Notation notation, const std::string& qxf, std::string& out) {
     switch (notation) {
-    case Notation::MathML: {
-        MlMathMLOptions o;
-        o.CompactFormat = 1;
-        o.Format = 2;
-        o.WarningComment = 1;
-        o.HTMLHeader = 1;
-        o.IndentOutput = 1;
-        o.MinimizeAttr = 1;
-        return MlConvertQxfToMathML(qxf, out, o, "Gen", "", "");
-    }
-    case Notation::Latex: {
-        MlLatexOptions o;
-        o.CompactFormat = 1;
-        o.Flavour = 1;
-        o.WarningComment = 1;
-        o.DocumentClass = 1;
-        return MlConvertQxfToLatex(qxf, out, o, "Gen", "", "");
-    }
-    case Notation::AsciiMath: {
-        MlAsciiMathOptions o;
-        o.CompactFormat = 1;
-        return MlConvertQxfToAsciiMath(qxf, out, o);
-    }
+    case Notation::MathML:
+        return MlConvertQxfToMathML(qxf, out, BenchMathMLOptions(), "Gen", "", "");
+    case Notation::Latex:
+        return MlConvertQxfToLatex(qxf, out, BenchLatexOptions(), "Gen", "", "");
+    case Notation::AsciiMath:
+        return MlConvertQxfToAsciiMath(qxf, out, BenchAsciiMathOptions());
     case Notation::Speech:
-    default: {
-        MlMathSpeechOptions o;
-        o.CompactFormat = 1;
-        o.ReadByWord = 1;
-        o.ReadByWholeNumber = 1;
-        o.DashBetween = 1;
-        return MlConvertQxfToMathSpeech(qxf, out, o);
-    }
+    default:
+        return MlConvertQxfToMathSpeech(qxf, out, BenchSpeechOptions());
     }
 }
 
@@ -142,29 +155,20 @@ double TimedRead(Parser& parser, const std::string& qxf) {
 double ReadSeconds(Notation notation, const std::string& qxf) {
     switch (notation) {
     case Notation::MathML: {
-        MlMathMLOptions o;
-        o.CompactFormat = 1;
-        CMlQxf parser(o, "", "", "");
+        CMlQxf parser(BenchMathMLOptions(), "Gen", "", "");
         return TimedRead(parser, qxf);
     }
     case Notation::Latex: {
-        MlLatexOptions o;
-        o.CompactFormat = 1;
-        o.Flavour = 1;
-        CMlQxfLtx parser(o, "Gen", "", "");
+        CMlQxfLtx parser(BenchLatexOptions(), "Gen", "", "");
         return TimedRead(parser, qxf);
     }
     case Notation::AsciiMath: {
-        MlAsciiMathOptions o;
-        o.CompactFormat = 1;
-        CMlQxfAsciiMath parser(o);
+        CMlQxfAsciiMath parser(BenchAsciiMathOptions());
         return TimedRead(parser, qxf);
     }
     case Notation::Speech:
     default: {
-        MlMathSpeechOptions o;
-        o.CompactFormat = 1;
-        CMlQxfMathSpeech parser(o);
+        CMlQxfMathSpeech parser(BenchSpeechOptions());
         return TimedRead(parser, qxf);
     }
     }
