@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "convert/import/latex/ml_latex.h"
@@ -235,6 +238,38 @@ TEST_F(LatexSegments, EntryPointsReportFailuresAtTheirPlace) {
     // A leading byte-order mark is skipped.
     ASSERT_TRUE(MlConvertLatexToQxf("\xEF\xBB\xBF$$x$$", qxf, LatexOptions(), back, backText));
     EXPECT_EQ(backText, "$$x$$");
+}
+
+// The reader keeps the default styles it worked out for a target: reading for targets in turn (Windows old and
+// new, Mac) gives each the styles and the text a thread reading for that target alone gives.
+TEST_F(LatexSegments, TargetsInTurnReadAsEachAlone) {
+    const std::pair<uint16_t, uint16_t> targets[] = {{0, 842}, {0, 300}, {1, 932}, {0, 842}, {1, 932}, {0, 300}};
+    const auto read = [](uint16_t platform, uint16_t version) {
+        MlConvertOptions options = LatexOptions();
+        options.Platform = platform;
+        options.TargetVersion = version;
+        CMlLatex reader(options);
+        bool back = false;
+        std::string backText;
+        std::string qxf;
+        EXPECT_TRUE(reader.ReadLatex("$\\mathbf{x}+\\sin y+\\text{t}$", back, backText));
+        EXPECT_TRUE(reader.OutputQxf(qxf));
+        std::string styles;
+        for (int32_t id = 0; id < CMlReaderFrame::kStyleCount; ++id) {
+            const CMlAttribute& style = reader.GetDefaultStyle(id);
+            styles += std::to_string(style.Set) + " " + style.FontName.str() + " " + std::to_string(style.StyleFlags) +
+                      " " + std::to_string(style.Size) + style.Unit.str() + " " + std::to_string(style.Color) + ";";
+        }
+        return styles + "\n" + qxf.substr(std::min(qxf.find("\\CONTENT"), qxf.size()));  // the clock's date left out
+    };
+    std::set<std::string> distinct;
+    for (const auto& [platform, version] : targets) {
+        std::string alone;
+        std::thread([&, p = platform, v = version] { alone = read(p, v); }).join();
+        EXPECT_EQ(read(platform, version), alone) << platform << " " << version;
+        distinct.insert(alone.substr(0, alone.find('\n')));
+    }
+    EXPECT_EQ(distinct.size(), 2u);  // an old Windows target has styles of its own
 }
 
 TEST_F(LatexSegments, CountKeepsTheSearchReport) {

@@ -1,6 +1,7 @@
 #include "convert/import/common/ml_reader_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "convert/tree/ml_error.h"
@@ -51,7 +52,39 @@ bool CMlReaderFrame::BeginRead(const char* location) {
     Preference->LoadDefaults(Options.Platform, Options.TargetVersion);
     // 5. The text font of the user's locale; the process locale is left alone.
     TextFont = MlGetLocaleTextFont(Options.Platform);
-    // 6. Base size and colour 0.
+    // 6-7. The default style records, which follow from the target alone: worked out once per thread and target.
+    struct DefaultStylesOfTarget {
+        bool Known = false;
+        bool Valid = false;
+        uint16_t Platform = 0;
+        uint16_t Version = 0;
+        std::array<CMlAttribute, kStyleCount> Styles{};
+    };
+    thread_local DefaultStylesOfTarget t_defaultStyles;
+    DefaultStylesOfTarget& known = t_defaultStyles;
+    if (!known.Known || known.Platform != Options.Platform || known.Version != Options.TargetVersion) {
+        known.Known = false;
+        known.Valid = MakeDefaultStyles(known.Styles);
+        known.Platform = Options.Platform;
+        known.Version = Options.TargetVersion;
+        known.Known = true;
+    }
+    if (!known.Valid) {
+        return false;
+    }
+    DefaultStyles = known.Styles;
+    // 8. The conversion state the generators read.
+    scope_.emplace(false);
+    scope_->Publish(Preference.get());
+    scope_->SetTarget(Information->GetFormatVersion(), MlConversionContext::kDefaultUnknownSymbolColor);
+    return true;
+}
+
+bool CMlReaderFrame::MakeDefaultStyles(std::array<CMlAttribute, kStyleCount>& styles) const {
+    for (CMlAttribute& record : styles) {
+        record = CMlAttribute{};
+    }
+    // Base size and colour 0.
     double baseSize = 0.0;
     std::string baseUnit;
     if (!Preference->GetFontSize(0, baseSize, baseUnit)) {
@@ -59,14 +92,14 @@ bool CMlReaderFrame::BeginRead(const char* location) {
     }
     uint32_t color = 0;
     Preference->GetColorRGB(0, color, Options.Platform);
-    // 7. The default style records. The settings' style values map as whole values: 2 (italic) becomes 4, then
+    // The default style records. The settings' style values map as whole values: 2 (italic) becomes 4, then
     // 1 (bold) becomes 2.
     for (int32_t id = 0; id < kStyleCount; ++id) {
         CMlPreference::StyleRecord entry;
         if (!Preference->GetStyle(id, entry)) {
             continue;
         }
-        CMlAttribute& record = DefaultStyles[static_cast<size_t>(id)];
+        CMlAttribute& record = styles[static_cast<size_t>(id)];
         record.Set = 1;
         record.NudgeX = 0;
         record.NudgeY = 0;
@@ -86,10 +119,6 @@ bool CMlReaderFrame::BeginRead(const char* location) {
         record.FontIndex = -1;
         record.StyleIndex = -1;
     }
-    // 8. The conversion state the generators read.
-    scope_.emplace(false);
-    scope_->Publish(Preference.get());
-    scope_->SetTarget(Information->GetFormatVersion(), MlConversionContext::kDefaultUnknownSymbolColor);
     return true;
 }
 

@@ -108,6 +108,9 @@ protected:
 
 private:
     void ReleaseTree();
+    // The default style records of the target from the freshly loaded settings; false when the settings give no
+    // base size.
+    bool MakeDefaultStyles(std::array<CMlAttribute, kStyleCount>& styles) const;
 
     const char* className_;
     int32_t formatError_;
