@@ -1,5 +1,6 @@
 // Multi-line boxes: the lines stacked with their spacing, aligned horizontally, and the block's baseline.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "elements/celem_box.h"
@@ -192,7 +193,9 @@ void celem_multibox::AlignAtChar(ceqn* eq, ceq* node, uint32_t code, bool pad) {
     if (node == nullptr) {
         return;
     }
-    std::vector<std::pair<ceq*, int32_t>> anchors;
+    // At most kMaxAlignedLines lines take part: their anchors stand on the stack.
+    std::array<std::pair<ceq*, int32_t>, kMaxAlignedLines> anchorStore;
+    size_t anchorCount = 0;
     int32_t A = 0;
     uint32_t count = 0;
     for (ceq* line = node->firstChild; line != nullptr && count < kMaxAlignedLines; line = line->next, ++count) {
@@ -216,10 +219,11 @@ void celem_multibox::AlignAtChar(ceqn* eq, ceq* node, uint32_t code, bool pad) {
             x = e->box.left;
             break;
         }
-        anchors.emplace_back(line, x);
+        anchorStore[anchorCount++] = {line, x};
         A = std::max(A, x);
     }
-    for (auto& [line, x] : anchors) {
+    for (size_t i = 0; i < anchorCount; ++i) {
+        auto& [line, x] = anchorStore[i];
         if (!pad && x == 0) {
             continue;
         }
