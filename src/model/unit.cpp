@@ -1,8 +1,10 @@
 #include "model/unit.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "foundation/font/measure_pass.h"
 #include "foundation/font/mychar.h"
 
 namespace {
@@ -87,17 +89,65 @@ const char* const kSpaceNames[kSpaceKindCount] = {
 const uint32_t kSpaceList[kSpaceListLength] = {5,  25, 7,  2,  8,  3,  4,  6,  28, 29, 26, 9,  10, 11, 12,
                                                13, 14, 0,  23, 1,  15, 16, 17, 24, 18, 19, 20, 21, 22};
 
+// What a measurement of one of the letters spacing asks for ('M', 'n', ' ') left in the glyph record, kept for
+// the rest of the measure pass: row spacing asks for the same few between most pairs of nodes, at the few sizes of
+// the rows.
+struct times_measurement {
+    uint64_t pass = 0;  // 0: nothing kept
+    uint32_t sizeBits = 0;
+    uint8_t quality = 0;
+    measured_metrics metrics;
+};
+constexpr uint32_t kTimesSizesKept = 4;
+struct times_measurements {
+    times_measurement sizes[kTimesSizesKept];
+    uint32_t nextReplaced = 0;
+};
+thread_local times_measurements t_timesMeasurements[3];
+
+times_measurements* TimesMeasurementsOf(uint16_t code) {
+    switch (code) {
+        case 'M': return &t_timesMeasurements[0];
+        case 'n': return &t_timesMeasurements[1];
+        case ' ': return &t_timesMeasurements[2];
+        default: return nullptr;
+    }
+}
+
 // What a measured kind reads from "QXTimes" at p points: the bounds width of a letter, or the advance of the
 // space character.
-// One glyph record per thread, reused: row spacing measures at every layout and must not allocate.
+// One glyph record per thread, reused: row spacing measures at every layout and must not allocate. A letter
+// measured before in the same measure pass at the same size takes what its measurement gave, into the record as
+// well; a measurement that fails is never kept, so the record then holds what it held before, as always.
 float MeasureTimes(uint16_t code, float p, bool advance) {
     static thread_local mychar c;
-    c.face = "QXTimes";
-    c.style = 0;
-    c.size = p > 0.0f ? p : mychar().size;
-    c.doubleByte = false;
-    c.code = code;
-    c.Measure(100.0f);
+    const float size = p > 0.0f ? p : mychar().size;
+    times_measurements* kept = TimesMeasurementsOf(code);
+    const uint64_t pass = kept != nullptr ? CurrentMeasurePass() : 0;
+    const uint8_t quality = pass != 0 ? GetTextQuality() : 0;
+    const uint32_t sizeBits = std::bit_cast<uint32_t>(size);
+    const times_measurement* hit = nullptr;
+    if (pass != 0) {
+        for (const times_measurement& m : kept->sizes) {
+            if (m.pass == pass && m.sizeBits == sizeBits && m.quality == quality) {
+                hit = &m;
+                break;
+            }
+        }
+    }
+    if (hit != nullptr) {
+        hit->metrics.To(c);
+    } else {
+        c.face = "QXTimes";
+        c.style = 0;
+        c.size = size;
+        c.doubleByte = false;
+        c.code = code;
+        if (c.Measure(100.0f) && pass != 0) {
+            kept->sizes[kept->nextReplaced] = times_measurement{pass, sizeBits, quality, measured_metrics::Of(c)};
+            kept->nextReplaced = (kept->nextReplaced + 1) % kTimesSizesKept;
+        }
+    }
     if (advance) {
         return static_cast<float>(c.advance);
     }

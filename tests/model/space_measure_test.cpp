@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "foundation/font/mychar.h"
 #include "model/unit.h"
@@ -63,6 +64,40 @@ TEST_F(MeasuredSpaces, EmAndNWidthsComeFromQXTimes) {
     EXPECT_FLOAT_EQ(GetSpaceKindWidth(6, 20.0f, 100), static_cast<float>(m.bounds.right - m.bounds.left));
     // At 40 points everything doubles.
     EXPECT_FLOAT_EQ(GetSpaceKindWidth(6, 40.0f, 100), 32.0f);
+}
+
+TEST_F(MeasuredSpaces, LettersMeasuredInAPassServeOnlyThatPass) {
+    const uint32_t kinds[] = {6, 28, 5, 2};
+    const float sizes[] = {20.0f, 37.0f};
+    auto widths = [&] {
+        std::vector<float> out;
+        for (const float size : sizes) {
+            for (const uint32_t kind : kinds) {
+                out.push_back(GetSpaceKindWidth(kind, size, 100));
+            }
+        }
+        return out;
+    };
+    const std::vector<float> outside = widths();
+    {
+        const mychar_measure_pass pass;
+        // Asked again and again, at two sizes, in the order row spacing asks: what a pass-free measurement gives.
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(widths(), outside) << round;
+        }
+    }
+    // Another service with a wider 'M' and a wider space: the next pass measures on it.
+    auto wide = std::make_unique<FakeFontService>();
+    FakeFace times = TimesTable();
+    times.glyphs[U'M'] = FakeGlyph{1780, 50, 0, 1680, 660};
+    times.glyphs[U' '] = FakeGlyph{500, 0, 0, 0, 0, false};
+    wide->AddFace(times);
+    const ScopedReferenceFonts swapped(std::move(wide));
+    const std::vector<float> outsideWide = widths();
+    EXPECT_NE(outsideWide, outside);
+    const mychar_measure_pass pass;
+    EXPECT_EQ(widths(), outsideWide);
+    EXPECT_EQ(widths(), outsideWide);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "foundation/font/measure_pass.h"
 #include "platform/fonts/font_service.h"
 
 namespace {
@@ -25,12 +26,7 @@ struct alignas(64) measured_glyph {
     uint8_t bits = 0;  // 1 bold, 2 italic, 4 double-byte, 8 the metrics were read
     uint8_t quality = 0;
     uint8_t face = 0;  // index into the pass's faces
-    int32_t ascent = 0;
-    int32_t descent = 0;
-    float externalLeading = 0;
-    int32_t advance = 0;
-    int32_t bearing = 0;
-    myrect bounds;
+    measured_metrics metrics;
 };
 static_assert(sizeof(measured_glyph) == 64);
 
@@ -112,6 +108,7 @@ struct measured_glyph_memo {
 
 thread_local uint32_t t_measurePassDepth = 0;
 thread_local std::unique_ptr<measured_glyph_memo> t_measureMemo;
+thread_local uint64_t t_measurePassNumber = 0;  // of the outermost pass, counted per thread
 
 uint32_t MeasuredGlyphSlot(uint32_t face, uint32_t bits, int32_t pixelHeight, uint32_t code) {
     uint32_t h = (face << 3 | bits) * 0x85EBCA6Bu;
@@ -129,6 +126,7 @@ mychar_measure_pass::mychar_measure_pass() noexcept {
     if (t_measurePassDepth++ != 0) {
         return;
     }
+    ++t_measurePassNumber;
     measured_glyph_memo* memo = t_measureMemo.get();
     if (memo == nullptr) {
         t_measureMemo.reset(new (std::nothrow) measured_glyph_memo);
@@ -146,6 +144,10 @@ mychar_measure_pass::mychar_measure_pass() noexcept {
 }
 
 mychar_measure_pass::~mychar_measure_pass() { --t_measurePassDepth; }
+
+uint64_t CurrentMeasurePass() noexcept {
+    return t_measurePassDepth != 0 && t_measureMemo != nullptr ? t_measurePassNumber : 0;
+}
 
 uint32_t SubstituteMeasuredCode(uint32_t code, std::string_view face) {
     switch (code) {
@@ -217,12 +219,7 @@ bool mychar::Measure(float scale) {
             if ((slot.bits & 8u) == 0) {
                 return false;
             }
-            ascent = slot.ascent;
-            descent = slot.descent;
-            externalLeading = slot.externalLeading;
-            advance = slot.advance;
-            bearing = slot.bearing;
-            bounds = slot.bounds;
+            slot.metrics.To(*this);
             return true;
         }
     }
@@ -237,12 +234,7 @@ bool mychar::Measure(float scale) {
     slot.bits = static_cast<uint8_t>(bits | (ok ? 8u : 0u));
     slot.quality = quality;
     slot.face = static_cast<uint8_t>(face);
-    slot.ascent = ascent;
-    slot.descent = descent;
-    slot.externalLeading = externalLeading;
-    slot.advance = advance;
-    slot.bearing = bearing;
-    slot.bounds = bounds;
+    slot.metrics = measured_metrics::Of(*this);
     return ok;
 }
 
