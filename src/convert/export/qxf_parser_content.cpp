@@ -41,8 +41,13 @@ public:
     // The command at `index`, or null past the last one. The pointer holds until the next call.
     const QxfCommand* At(size_t index) {
         while (index >= first_ + window_.size()) {
+            // Past the last command the text is not scanned again: a row of one command asks past it twice.
+            if (ended_) {
+                return nullptr;
+            }
             if (!CMlQxfParser::ScanCommand(text_, pos_, window_.emplace_back())) {
                 window_.pop_back();
+                ended_ = true;
                 return nullptr;
             }
         }
@@ -64,6 +69,7 @@ private:
     std::vector<QxfCommand>& window_;
     size_t pos_ = 0;    // where the next command is scanned from
     size_t first_ = 0;  // the index of window_[0]
+    bool ended_ = false; // the last command has been scanned
 };
 
 // The content reader's command names.
