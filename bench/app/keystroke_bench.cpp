@@ -1,8 +1,8 @@
 // A typed character to the repainted window, as the user sees it, at two sizes of the same kind of equation: the
 // key through the window (the engine's typing, the layout, the render of the view's image and its presentation)
-// and the viewport painted from the image. The equation is a root row of repeated groups of letters, a stacked
-// fraction and a superscript (about 20 nodes a group), the caret in the middle of the root row, the program's
-// fonts at zoom 300 on Qt's offscreen platform. After each timed character a Backspace (untimed) takes it out
+// and the viewport painted again where the key asked, as the event loop does next. The equation is a root row of
+// repeated groups of letters, a stacked fraction and a superscript (about 20 nodes a group), the caret in the
+// middle of the root row, the program's fonts at zoom 300 on Qt's offscreen platform. After each timed character a Backspace (untimed) takes it out
 // again, so every iteration types into the same equation.
 // Targets (Release tree, one core): <= 0.5 ms at 5,000 nodes, <= 1 ms at 50,000 nodes, and the larger equation
 // within noise of the smaller one: the counter "ratio" of the 50,000-node run is its mean time over that of the
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/quintalex_view.h"
 #include "editing/ceqn_editor.h"
 #include "model/ceq.h"
 #include "support/editing_equation.h"
@@ -37,6 +38,9 @@ void SendKey(QWidget* to, int key, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(to, &release);
 }
+
+// Paints the part of the view's window that the key asked to have painted again, as the event loop does next.
+void PaintWhatTheViewAsked(CQuintalexView* view) { view->viewport()->repaint(view->AskedToPaint()); }
 
 void BM_KeystrokeToRepaintedWindow(benchmark::State& state) {
     const bool larger = state.range(0) != 0;
@@ -64,15 +68,20 @@ void BM_KeystrokeToRepaintedWindow(benchmark::State& state) {
     QCoreApplication::processEvents();
     const double before = static_cast<double>(qxbench::CountNodes(e->GetRoot()));
     double seconds = 0;
+    const uint32_t paints = w.view->Paints();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         SendKey(w.view, Qt::Key_A, QStringLiteral("a"));
-        w.view->viewport()->repaint();  // the viewport copies the screen image
+        PaintWhatTheViewAsked(w.view);  // the viewport copies what changed of the screen image
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.PauseTiming();
         SendKey(w.view, Qt::Key_Backspace, QString());
-        w.view->viewport()->repaint();
+        PaintWhatTheViewAsked(w.view);
         state.ResumeTiming();
+    }
+    if (w.view->Paints() - paints < 2 * state.iterations()) {
+        state.SkipWithError("a key did not have the window painted");
+        return;
     }
     const double after = static_cast<double>(qxbench::CountNodes(e->GetRoot()));
     if (after != before) {

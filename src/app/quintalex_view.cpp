@@ -82,13 +82,27 @@ CQuintalexView::EquationDC::EquationDC(CQuintalexView* view) : view_(view) {
     if (view_ != nullptr && view_->screen_ && view_->screen_->Ok()) {
         canvas_ = view_->screen_.get();
         oldOrigin_ = canvas_->SetWindowOrigin(-kMargin, -kMargin);
+        firstChange_ = view_->draw_.PinWindowLog();
     }
 }
 
 CQuintalexView::EquationDC::~EquationDC() {
-    if (canvas_ != nullptr) {
-        canvas_->SetWindowOrigin(oldOrigin_.x, oldOrigin_.y);
-        view_->viewport()->update();
+    if (canvas_ == nullptr) {
+        return;
+    }
+    canvas_->SetWindowOrigin(oldOrigin_.x, oldOrigin_.y);
+    // The window paints again only what was drawn on its image.
+    const std::vector<myrect>& log = view_->draw_.WindowLog();
+    QRegion region;
+    for (size_t i = firstChange_; i < log.size(); ++i) {
+        const myrect& r = log[i];
+        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    view_->draw_.UnpinWindowLog();
+    region &= view_->viewport()->rect();
+    if (!region.isEmpty()) {
+        view_->viewport()->update(region);
+        view_->asked_ += region;
     }
 }
 
@@ -190,6 +204,7 @@ void CQuintalexView::OnInitialUpdate() {
     RenderEquation();
     PresentSequence();
     viewport()->update();
+    asked_ = viewport()->rect();
 }
 
 void CQuintalexView::OnActivateView(bool activate) {
@@ -229,6 +244,7 @@ bool CQuintalexView::ResizeScreenImage(int32_t width, int32_t height) {
         next->BitBlt(0, 0, std::min(width, screen_->Width()), std::min(height, screen_->Height()), *screen_, 0, 0);
     }
     screen_ = std::move(next);
+    draw_.SetWindowImage(screen_.get());
     return true;
 }
 
@@ -267,6 +283,8 @@ void CQuintalexView::OnSize(int32_t cx, int32_t cy) {
 
 void CQuintalexView::paintEvent(QPaintEvent* event) {
     ++paints_;
+    asked_ -= event->region();
+    asked_ &= viewport()->rect();
     QPainter painter(viewport());
     if (!screen_ || !screen_->Ok()) {
         painter.fillRect(event->rect(), Qt::white);

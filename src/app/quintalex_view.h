@@ -4,6 +4,7 @@
 // left edges; the scroll position is the engine's.
 #pragma once
 
+#include <QRegion>
 #include <QTimer>
 
 #include <cstdint>
@@ -48,6 +49,8 @@ public:
         CQuintalexView* view_;
         Canvas* canvas_ = nullptr;
         mypoint oldOrigin_;
+        // Where the notes of what is drawn on the screen image meanwhile begin (the window repaints only that).
+        size_t firstChange_ = 0;
     };
     std::unique_ptr<EquationDC> GetEquationDC();
 
@@ -94,6 +97,8 @@ public:
     uint32_t Renders() const { return renders_; }
     uint32_t Layouts() const { return layouts_; }
     uint32_t Paints() const { return paints_; }
+    // What the view asked its window to paint again and has not been painted yet.
+    const QRegion& AskedToPaint() const { return asked_; }
     bool BlinkTimerOn() const { return blinkTimer_.isActive(); }
 
     // ---- Drops and equation drags ----
@@ -180,6 +185,7 @@ private:
     uint32_t renders_ = 0;
     uint32_t layouts_ = 0;
     uint32_t paints_ = 0;
+    QRegion asked_;
 };
 
 // "Zoom" of section "QXSetting": 300 when missing or outside 100..3200.

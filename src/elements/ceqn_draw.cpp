@@ -230,16 +230,105 @@ bool ceqn_draw::CreateBuffers() {
     back_ = std::move(newBack);
     backBehind_ = false;
     ready_ = true;
+    inkedAll_ = unpresentedAll_ = behindAll_ = true;
     return true;
 }
 
 const CairoCanvas* ceqn_draw::Back() {
-    if (backBehind_ && front_ && back_) {
-        back_->BitBlt(0, 0, std::min(front_->Width(), back_->Width()), std::min(front_->Height(), back_->Height()),
-                      *front_, 0, 0);
-        backBehind_ = false;
+    if (backBehind_) {
+        TakeBackFromFront();
     }
     return back_.get();
+}
+
+void ceqn_draw::TakeBackFromFront() {
+    if (!front_ || !back_) {
+        return;
+    }
+    const myrect image{0, 0, std::min(front_->Width(), back_->Width()), std::min(front_->Height(), back_->Height())};
+    myrect r = image;
+    if (!behindAll_ && behind_.Ok()) {
+        r = behind_.Extents();
+        r.left = std::max(r.left, image.left);
+        r.top = std::max(r.top, image.top);
+        r.right = std::min(r.right, image.right);
+        r.bottom = std::min(r.bottom, image.bottom);
+    }
+    if (r.right > r.left && r.bottom > r.top) {
+        back_->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, *front_, r.left, r.top);
+    }
+    behind_.Clear();
+    behindAll_ = false;
+    backBehind_ = false;
+}
+
+CanvasRegion ceqn_draw::InkUnder(const CanvasRegion& cleared) const {
+    CanvasRegion under(cleared);
+    if (!inkedAll_) {
+        under.Intersect(inked_);
+    }
+    const uint8_t* data = front_->Data();
+    const int32_t stride = front_->Stride();
+    const myrect image{0, 0, front_->Width(), front_->Height()};
+    if (data == nullptr) {
+        return CanvasRegion(image);
+    }
+    under.Intersect(image);
+    std::vector<myrect> found;
+    const size_t n = under.RectCount();
+    for (size_t i = 0; i < n; ++i) {
+        const myrect r = under.Rect(i);
+        int32_t left = r.right;
+        int32_t right = r.left;
+        int32_t top = r.bottom;
+        int32_t bottom = r.top;
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+            int32_t x = r.left;
+            while (x < r.right && row[x] == 0xFFFFFFFFu) {
+                ++x;
+            }
+            if (x == r.right) {
+                continue;
+            }
+            int32_t last = r.right - 1;
+            while (row[last] == 0xFFFFFFFFu) {
+                --last;
+            }
+            left = std::min(left, x);
+            right = std::max(right, last + 1);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+        if (left < right) {
+            found.push_back({left, top, right, bottom});
+        }
+    }
+    CanvasRegion wiped;
+    wiped.Assign(found.data(), found.size());
+    if (!under.Ok()) {
+        return CanvasRegion(image);  // not known: all of it
+    }
+    return wiped;
+}
+
+void ceqn_draw::NoteRendering(const CanvasRegion& cleared, const CanvasRegion& wiped) {
+    const myrect image{0, 0, front_->Width(), front_->Height()};
+    CanvasRegion drawn;
+    drawn.Assign(drawnLog_.data(), drawnLog_.size());
+    CanvasRegion changed(wiped);
+    changed.Union(drawn);
+    // What may hold ink now: what was not cleared and what was drawn.
+    CanvasRegion inked(image);
+    inked.Subtract(cleared);
+    inked.Union(drawn);
+    const bool known = cleared.Ok() && wiped.Ok() && drawn.Ok() && changed.Ok() && inked.Ok();
+    inked_ = inked;
+    inkedAll_ = !known || !inked_.Ok();
+    unpresented_.Union(changed);
+    behind_.Union(changed);
+    unpresentedAll_ = unpresentedAll_ || !known || !unpresented_.Ok();
+    behindAll_ = behindAll_ || !known || !behind_.Ok();
 }
 
 // ---- Screen rendering ----
@@ -257,11 +346,25 @@ void ceqn_draw::Render() {
     // The front image holds that frame until a rendering starts, so it is taken over only when this rendering may
     // copy: in the first one of a paint epoch no node's painting counts, and none is copied.
     if (backBehind_ && !freshEpoch_) {
-        back_->BitBlt(0, 0, origin.Width(), origin.Height(), *front_, 0, 0);
-        backBehind_ = false;
+        TakeBackFromFront();
     }
-    ClearChangedArea(front_.get(), editor_->root, origin, previous);
+    // Until this rendering's changes are noted, the images are taken as changed all over (a rendering cut short
+    // leaves them so).
+    const bool unpresentedAll = unpresentedAll_;
+    const bool behindAll = behindAll_;
+    unpresentedAll_ = behindAll_ = true;
+    // The area to clear is white but where ink stands in it: only that is filled.
+    const CanvasRegion cleared = ChangedArea(editor_->root, origin, previous);
+    const CanvasRegion wiped = InkUnder(cleared);
+    inkedAll_ = true;
+    front_->FillRegion(wiped, CanvasBrush::Solid(kCanvasWhite));
+    drawnLog_.clear();
+    front_->SetChangeLog(&drawnLog_);
     DrawContent(front_.get(), origin, previous);
+    front_->SetChangeLog(nullptr);
+    unpresentedAll_ = unpresentedAll;
+    behindAll_ = behindAll;
+    NoteRendering(cleared, wiped);
     freshEpoch_ = false;
     backBehind_ = true;
     editor_->renderedScrollOrigin = editor_->scrollOrigin;
@@ -269,10 +372,7 @@ void ceqn_draw::Render() {
     editor_->paintedZoom = editor_->zoom;
 }
 
-void ceqn_draw::ClearChangedArea(Canvas* dc, ceq* root, const myrect& origin, const myrect& previousOrigin) {
-    if (dc == nullptr || editor_ == nullptr) {
-        return;
-    }
+CanvasRegion ceqn_draw::ChangedArea(ceq* root, const myrect& origin, const myrect& previousOrigin) {
     CanvasRegion v(editor_->viewRect);
     // With no node painted since RepaintAll, none is unchanged: the whole view is cleared without a walk over
     // the tree.
@@ -281,7 +381,7 @@ void ceqn_draw::ClearChangedArea(Canvas* dc, ceq* root, const myrect& origin, co
         CollectUnchangedRegion(root, origin, previousOrigin, u);
         v.Subtract(u);
     }
-    dc->FillRegion(v, CanvasBrush::Solid(kCanvasWhite));
+    return v;
 }
 
 void ceqn_draw::CollectUnchangedRegion(ceq* node, const myrect& origin, const myrect& previousOrigin,
@@ -607,14 +707,82 @@ void ceqn_draw::PresentImage(Canvas* window) {
         return;
     }
     const mypoint old = window->SetWindowOrigin(-kViewMargin, -kViewMargin);
+    const MixMode mix = window->SetMixMode(MixMode::CopyPen);
     const int32_t cw = window->Width();
     const int32_t ch = window->Height();
-    const MixMode mix = window->SetMixMode(MixMode::CopyPen);
-    window->FillRect({-kViewMargin, -kViewMargin, cw - kViewMargin, 0}, CanvasBrush::Solid(kCanvasWhite));
-    window->FillRect({-kViewMargin, -kViewMargin, 0, ch - kViewMargin}, CanvasBrush::Solid(kCanvasWhite));
-    window->BitBlt(0, 0, editor_->viewRect.Width(), editor_->viewRect.Height(), *front_, 0, 0);
+    const int32_t w = editor_->viewRect.Width();
+    const int32_t h = editor_->viewRect.Height();
+    const bool onWindow = window_ != nullptr && window == window_;
+    if (onWindow && !unpresentedAll_ && unpresented_.Ok()) {
+        // The window image differs from a whole presentation only where the renderings changed the front image
+        // and where anything was drawn on the window image since (a caret, a selection): those are presented.
+        auto empty = [](const myrect& a) { return a.right <= a.left || a.bottom <= a.top; };
+        myrect r = unpresented_.Extents();
+        for (size_t i = presentedUpTo_; i < windowLog_.size(); ++i) {
+            myrect d = windowLog_[i];
+            d.Offset(-kViewMargin, -kViewMargin);
+            r = empty(r) ? d
+                         : myrect{std::min(r.left, d.left), std::min(r.top, d.top), std::max(r.right, d.right),
+                                  std::max(r.bottom, d.bottom)};
+        }
+        if (!empty(r)) {
+            const CanvasBrush white = CanvasBrush::Solid(kCanvasWhite);
+            if (r.top < 0) {
+                window->FillRect({r.left, r.top, r.right, 0}, white);
+            }
+            if (r.left < 0) {
+                window->FillRect({r.left, std::max(r.top, 0), 0, r.bottom}, white);
+            }
+            const int32_t left = std::max(r.left, 0);
+            const int32_t top = std::max(r.top, 0);
+            // Beyond the front image a copy reads white, as a whole presentation leaves it.
+            const int32_t right = std::min(r.right, std::max(w, cw - kViewMargin));
+            const int32_t bottom = std::min(r.bottom, std::max(h, ch - kViewMargin));
+            if (right > left && bottom > top) {
+                window->BitBlt(left, top, right - left, bottom - top, *front_, left, top);
+            }
+        }
+    } else {
+        window->FillRect({-kViewMargin, -kViewMargin, cw - kViewMargin, 0}, CanvasBrush::Solid(kCanvasWhite));
+        window->FillRect({-kViewMargin, -kViewMargin, 0, ch - kViewMargin}, CanvasBrush::Solid(kCanvasWhite));
+        window->BitBlt(0, 0, w, h, *front_, 0, 0);
+    }
+    if (onWindow) {
+        unpresented_.Clear();
+        unpresentedAll_ = false;
+        presentedUpTo_ = windowLog_.size();
+        if (windowLogPins_ == 0) {
+            TrimWindowLog();
+        }
+    }
     window->SetMixMode(mix);
     window->SetWindowOrigin(old.x, old.y);
+}
+
+void ceqn_draw::SetWindowImage(CairoCanvas* window) {
+    window_ = window;
+    windowLog_.clear();
+    presentedUpTo_ = 0;
+    unpresentedAll_ = true;
+    if (window_ != nullptr) {
+        window_->SetChangeLog(&windowLog_);
+    }
+}
+
+size_t ceqn_draw::PinWindowLog() {
+    ++windowLogPins_;
+    return windowLog_.size();
+}
+
+void ceqn_draw::UnpinWindowLog() {
+    if (windowLogPins_ > 0 && --windowLogPins_ == 0) {
+        TrimWindowLog();
+    }
+}
+
+void ceqn_draw::TrimWindowLog() {
+    windowLog_.erase(windowLog_.begin(), windowLog_.begin() + static_cast<std::ptrdiff_t>(presentedUpTo_));
+    presentedUpTo_ = 0;
 }
 
 void ceqn_draw::BlitTo(Canvas* dc, int32_t x, int32_t y) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/font/mychar.h"
 #include "foundation/font/myfont.h"
@@ -68,7 +69,9 @@ public:
 
     // ---- Screen rendering ----
     void Render();
-    void ClearChangedArea(Canvas* dc, ceq* root, const myrect& origin, const myrect& previousOrigin);
+    // The part of the view a rendering clears before it draws: all of it but the ink of the nodes whose painting
+    // stands where it was.
+    CanvasRegion ChangedArea(ceq* root, const myrect& origin, const myrect& previousOrigin);
     void CollectUnchangedRegion(ceq* node, const myrect& origin, const myrect& previousOrigin, CanvasRegion& u);
     void DrawContent(Canvas* dc, const myrect& origin, const myrect& previousOrigin);
     ceq* DrawTree(Canvas* dc, ceq* node, const myrect& origin, const myrect& previousOrigin, const myrect& clip);
@@ -77,8 +80,19 @@ public:
     void UpdatePaintValid(ceq* node) const;
     static void RememberPaintedRects(ceq* node);
     // The front image onto the window image: white margin strips and the image at logical (0, 0) with the
-    // window origin at (-3, -3).
+    // window origin at (-3, -3). Onto the window image set by SetWindowImage only what differs from that is
+    // presented: what the renderings changed since the last presentation and what was drawn on the window image
+    // since.
     void PresentImage(Canvas* window);
+    // The window image the view shows (null: none); the next presentation onto it copies the whole image. The
+    // window image notes what is drawn on it in this context's log (CairoCanvas::SetChangeLog), so it must not
+    // outlive the context.
+    void SetWindowImage(CairoCanvas* window);
+    // What was drawn on the window image, in its device pixels, oldest first: entries from the place
+    // PinWindowLog returned on stay where they are until the matching UnpinWindowLog.
+    const std::vector<myrect>& WindowLog() const { return windowLog_; }
+    size_t PinWindowLog();
+    void UnpinWindowLog();
     void BlitTo(Canvas* dc, int32_t x, int32_t y);
 
     // ---- Other canvases ----
@@ -151,4 +165,32 @@ private:
     bool freshEpoch_ = false;
     // The back image does not hold the last finished frame yet: the front image does (Render).
     bool backBehind_ = false;
+
+    // What the renderings changed, in front-image pixels, so that the back image and the window image take over
+    // only that. Each "all" flag stands for the whole image (after new images, or when a region ran short of
+    // memory).
+    // The back image from the front one where they differ.
+    void TakeBackFromFront();
+    // Notes a rendering's changes: the cleared area `cleared`, the pixels `wiped` that it turned white from
+    // something else, and what the rendering drew (drawnLog_).
+    void NoteRendering(const CanvasRegion& cleared, const CanvasRegion& wiped);
+    // The pixels of `cleared` that are not white in the front image, as rectangles around them.
+    CanvasRegion InkUnder(const CanvasRegion& cleared) const;
+    std::vector<myrect> drawnLog_;
+    // Where the front image may hold anything but white.
+    CanvasRegion inked_;
+    bool inkedAll_ = true;
+    // Where the front image changed since it was last presented on the window image.
+    CanvasRegion unpresented_;
+    bool unpresentedAll_ = true;
+    // Where the back image differs from the front one while it is behind.
+    CanvasRegion behind_;
+    bool behindAll_ = true;
+    CairoCanvas* window_ = nullptr;
+    std::vector<myrect> windowLog_;
+    // The entries of windowLog_ before this one were drawn before the last presentation.
+    size_t presentedUpTo_ = 0;
+    size_t windowLogPins_ = 0;
+    // Drops the entries drawn before the last presentation.
+    void TrimWindowLog();
 };

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 namespace apptest {
@@ -161,6 +162,88 @@ TEST_F(AppTest, ScrollingAfterAKeyInALongRowPaintsWhatARefreshPaints) {
         Key(Qt::Key_D, Qt::ControlModifier);
         ASSERT_EQ(bar->value(), at);
         EXPECT_TRUE(shot() == scrolled);
+    }
+}
+
+// What the window shows on the screen once pending events have run: only what the view asked to have painted
+// again was painted since the last picture.
+QImage WindowShows(CQuintalexView* view) {
+    QCoreApplication::processEvents();
+    QWidget* top = view->window();
+    const QPoint at = view->viewport()->mapTo(top, QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(top->winId(), at.x(), at.y(), view->viewport()->width(), view->viewport()->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// A key has the window paint again only what it changed, and the window then shows what its image holds, which
+// is what a refresh paints: keys that move the rest of a long row, shrink a row, make it taller, take a line out
+// and move the caret from line to line.
+TEST_F(AppTest, KeysRepaintOnlyWhatChangedAndTheWindowShowsWhatARefreshPaints) {
+    clock_.SetCaretBlinkMs(3600 * 1000);
+    Start();
+    // Wider than the view before the key and after it.
+    const char* const kLongRow =
+        "a_{1}+f a_{2}+f a_{3}+f a_{4}+f a_{5}+f a_{6}+f a_{7}+f a_{8}+f a_{9}+f a_{10}+f a_{11}+f a_{12}+f a_{13}+f";
+    const struct {
+        const char* label;
+        const char* latex;
+        int lefts;  // Left presses from the end of the pasted text
+        std::function<void()> keys;
+        bool part;  // the key asks for less than the whole view
+    } cases[] = {
+        {"typed in a long row", kLongRow, 12,
+         [this] {
+             Keys("x");  // the first key after the paste shows the scroll bar
+             WindowShows(View());
+             Keys("y");
+         },
+         true},
+        {"Backspace at a row's end", "a+b+c", 0, [this] { Key(Qt::Key_Backspace); }, true},
+        {"taken out in a long row", kLongRow, 12, [this] { Key(Qt::Key_Backspace); }, false},
+        {"a fraction makes the row taller", "a+b", 1, [this] { Key(Qt::Key_F, Qt::ControlModifier); }, false},
+        {"a new line", "a+b", 1, [this] { Key(Qt::Key_Return); }, false},
+        {"the caret between lines", "a+b", 1,
+         [this] {
+             Key(Qt::Key_Return);
+             WindowShows(View());
+             Key(Qt::Key_Up);
+             WindowShows(View());
+             Key(Qt::Key_Down);
+         },
+         false},
+        {"a line taken out", "a+b", 1,
+         [this] {
+             Key(Qt::Key_Return);
+             WindowShows(View());
+             Key(Qt::Key_Backspace);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        app_->Router().Execute(57600);
+        CQuintalexView* view = View();
+        view->parentWidget()->resize(400, 260);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.latex));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        for (int i = 0; i < c.lefts; ++i) {
+            Key(Qt::Key_Left);
+        }
+        WindowShows(view);
+        c.keys();
+        const QRect asked = view->AskedToPaint().boundingRect();
+        EXPECT_FALSE(asked.isEmpty());
+        if (c.part) {
+            EXPECT_LT(asked.width() * asked.height(), view->viewport()->width() * view->viewport()->height() / 2)
+                << asked.width() << "x" << asked.height();
+        }
+        const QImage shown = WindowShows(view);
+        const QImage image = ViewPicture(view);
+        EXPECT_TRUE(shown == image);
+        Key(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_TRUE(ViewPicture(view) == image);
     }
 }
 

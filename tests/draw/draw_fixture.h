@@ -18,6 +18,13 @@ inline std::vector<uint8_t> ImageBytes(const CairoCanvas& c) {
                         : std::vector<uint8_t>(d, d + static_cast<size_t>(c.Stride()) * static_cast<size_t>(c.Height()));
 }
 
+// Clears the paint-valid flag on a node and all its ancestors, as an edit does.
+inline void Invalidate(ceq* node) {
+    for (ceq* n = node; n != nullptr; n = n->parent) {
+        n->flags &= ~ceq::kFlagPaintValid;
+    }
+}
+
 // Every font of the equation resolves to one fake face.
 class DrawTest : public ::testing::Test {
 protected:
@@ -46,12 +53,6 @@ protected:
             children[i]->previous = i > 0 ? children[i - 1] : nullptr;
         }
         parent->firstChild = children.empty() ? nullptr : children[0];
-    }
-    // Clears the paint-valid flag on a node and all its ancestors, as an edit does.
-    static void Invalidate(ceq* node) {
-        for (ceq* n = node; n != nullptr; n = n->parent) {
-            n->flags &= ~ceq::kFlagPaintValid;
-        }
     }
 
     ScopedReferenceFonts fonts_;

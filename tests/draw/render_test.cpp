@@ -1,6 +1,10 @@
 // The screen rendering of the drawing context: images, incremental repaints and scroll copies.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
 #include "draw_fixture.h"
 
 namespace {
@@ -195,6 +199,112 @@ TEST_F(RenderTest, PresentPutsTheImageInsideAThreePixelMargin) {
     EXPECT_EQ(window.Pixel(at.x + 3, at.y + 3), draw.Front()->Pixel(at.x, at.y));
     EXPECT_EQ(window.Pixel(165, 66), CanvasRgb(1, 2, 3)) << "outside the image and the strips";
     EXPECT_EQ(window.WindowOrigin(), (mypoint{0, 0}));
+}
+
+// Onto the window image the view shows, a presentation after an edit copies only what the renderings since the
+// last one changed, and leaves the window as a whole presentation does: a changed letter, letters moved along,
+// one taken out (its old ink must go), and two renderings presented at once.
+struct PresentEdit {
+    const char* label;
+    void (*edit)(ceq* root, ceq* a, ceq* b, ceq* c, ceq* space, ceq* slot);
+    // A second edit after a first rendering, both presented at once (null: one rendering).
+    void (*then)(ceq* root, ceq* a, ceq* b, ceq* c, ceq* space, ceq* slot);
+};
+
+const PresentEdit kPresentEdits[] = {
+    {"a changed letter", [](ceq*, ceq*, ceq* b, ceq*, ceq*, ceq*) { Invalidate(b); }, nullptr},
+    {"letters moved right",
+     [](ceq*, ceq*, ceq*, ceq* c, ceq*, ceq*) {
+         c->box.Offset(6, 0);
+         Invalidate(c);
+     },
+     nullptr},
+    {"a letter taken out",
+     [](ceq* root, ceq* a, ceq* b, ceq* c, ceq* space, ceq* slot) {
+         a->next = b;
+         b->next = space;
+         space->previous = b;
+         c->parent = nullptr;
+         c->next = c->previous = nullptr;
+         Invalidate(root);
+         (void)slot;
+     },
+     nullptr},
+    {"two renderings",
+     [](ceq*, ceq* a, ceq*, ceq*, ceq*, ceq*) {
+         a->box.Offset(0, 4);
+         Invalidate(a);
+     },
+     [](ceq*, ceq*, ceq* b, ceq*, ceq*, ceq*) {
+         b->box.Offset(0, -3);
+         Invalidate(b);
+     }},
+};
+
+class PresentTest : public RenderTest, public ::testing::WithParamInterface<size_t> {};
+
+// What a presentation onto the window image drew on it.
+std::vector<myrect> Presented(ceqn_draw& draw, CairoCanvas& window) {
+    const size_t from = draw.PinWindowLog();
+    draw.PresentImage(&window);
+    std::vector<myrect> out(draw.WindowLog().begin() + static_cast<std::ptrdiff_t>(from), draw.WindowLog().end());
+    draw.UnpinWindowLog();
+    return out;
+}
+
+TEST_P(PresentTest, OntoTheWindowOnlyWhatChangedIsCopied) {
+    const PresentEdit& e = kPresentEdits[GetParam()];
+    SCOPED_TRACE(e.label);
+    ceqn_draw draw(&editor_);
+    ASSERT_TRUE(draw.CreateBuffers());
+    CairoCanvas window;
+    ASSERT_TRUE(window.Create(166, 66));
+    draw.SetWindowImage(&window);
+    draw.Render();
+    draw.PresentImage(&window);
+    e.edit(root_, a_, b_, c_, space_, slot_);
+    draw.Render();
+    if (e.then != nullptr) {
+        e.then(root_, a_, b_, c_, space_, slot_);
+        draw.Render();
+    }
+    std::vector<myrect> copied = Presented(draw, window);
+    CairoCanvas whole;
+    ASSERT_TRUE(whole.Create(166, 66));
+    draw.PresentImage(&whole);
+    EXPECT_EQ(ImageBytes(window), ImageBytes(whole));
+    ASSERT_FALSE(copied.empty());
+    for (const myrect& r : copied) {
+        EXPECT_LT((r.right - r.left) * (r.bottom - r.top), 160 * 60 / 2) << "a part of the image";
+    }
+    // Nothing changed since: nothing is copied.
+    EXPECT_TRUE(Presented(draw, window).empty());
+    if (c_->parent == nullptr) {
+        ceq::DeleteTree(c_);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, PresentTest, ::testing::Range<size_t>(0, std::size(kPresentEdits)));
+
+// Whatever was drawn on the window image since the last presentation and not taken back (a caret left behind
+// when its flags were cleared, marks in the margin) is covered by the next one, as a whole presentation does.
+TEST_F(RenderTest, PresentingTakesAwayWhatWasDrawnOnTheWindow) {
+    ceqn_draw draw(&editor_);
+    ASSERT_TRUE(draw.CreateBuffers());
+    CairoCanvas window;
+    ASSERT_TRUE(window.Create(166, 66));
+    draw.SetWindowImage(&window);
+    draw.Render();
+    draw.PresentImage(&window);
+    const std::vector<uint8_t> presented = ImageBytes(window);
+    window.FillRect({100, 40, 104, 60}, CanvasBrush::Solid(kCanvasBlack));
+    window.FillRect({0, 20, 2, 30}, CanvasBrush::Solid(kCanvasBlack));
+    const std::vector<myrect> copied = Presented(draw, window);
+    EXPECT_EQ(ImageBytes(window), presented);
+    ASSERT_FALSE(copied.empty());
+    for (const myrect& r : copied) {
+        EXPECT_LT((r.right - r.left) * (r.bottom - r.top), 166 * 66 / 2) << "a part of the image";
+    }
 }
 
 TEST_F(RenderTest, FullWalkDrawsEverythingAtTheOrigin) {

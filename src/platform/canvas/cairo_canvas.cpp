@@ -499,11 +499,25 @@ void CairoCanvas::PaintShape(Builder build, const void* data, Paint paint, doubl
         build(cr_, data);
         SetSource(cr_, color);
         if (paint == Paint::Fill) {
+            if (changeLog_ != nullptr) {
+                double x1, y1, x2, y2;
+                cairo_fill_extents(cr_, &x1, &y1, &x2, &y2);
+                cairo_user_to_device(cr_, &x1, &y1);
+                cairo_user_to_device(cr_, &x2, &y2);
+                NoteChange(x1, y1, x2, y2, 1);
+            }
             cairo_fill(cr_);
         } else {
             cairo_set_line_width(cr_, lineWidth);
             cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+            if (changeLog_ != nullptr) {
+                double x1, y1, x2, y2;
+                cairo_stroke_extents(cr_, &x1, &y1, &x2, &y2);
+                cairo_user_to_device(cr_, &x1, &y1);
+                cairo_user_to_device(cr_, &x2, &y2);
+                NoteChange(x1, y1, x2, y2, 1);
+            }
             cairo_stroke(cr_);
         }
         cairo_restore(cr_);
@@ -534,6 +548,7 @@ void CairoCanvas::PaintShape(Builder build, const void* data, Paint paint, doubl
     if (right <= left || bottom <= top) {
         return;
     }
+    NoteChange(left, top, right, bottom, 0);
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);
@@ -578,6 +593,20 @@ void CairoCanvas::PaintShape(Builder build, const void* data, Paint paint, doubl
     }
     cairo_surface_mark_dirty(surface_);
     cairo_surface_destroy(mask);
+}
+
+void CairoCanvas::NoteChange(double x1, double y1, double x2, double y2, double margin) {
+    if (changeLog_ == nullptr) {
+        return;
+    }
+    const double left = std::clamp(std::floor(std::min(x1, x2)) - margin, 0.0, double(width_));
+    const double top = std::clamp(std::floor(std::min(y1, y2)) - margin, 0.0, double(height_));
+    const double right = std::clamp(std::ceil(std::max(x1, x2)) + margin, 0.0, double(width_));
+    const double bottom = std::clamp(std::ceil(std::max(y1, y2)) + margin, 0.0, double(height_));
+    if (right > left && bottom > top) {
+        changeLog_->push_back({static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                               static_cast<int32_t>(bottom)});
+    }
 }
 
 void CairoCanvas::DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -711,6 +740,7 @@ void CairoCanvas::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const Canva
     if (cr_ == nullptr || src == nullptr || src->surface_ == nullptr || w <= 0 || h <= 0) {
         return;
     }
+    NoteChange(double(x) - origin_.x, double(y) - origin_.y, double(x) - origin_.x + w, double(y) - origin_.y + h, 0);
     cairo_surface_t* from = src->surface_;
     cairo_surface_t* copy = nullptr;
     if (from == surface_) {
@@ -791,6 +821,10 @@ void CairoCanvas::DrawChar(const CanvasFont& font, int32_t x, int32_t y, uint32_
     const GlyphKey key{h.id, code, (doubleByte ? 1u : 0u) | (antialias ? 2u : 0u)};
     if (const GlyphMask* mask = Mask(key, *path, antialias)) {
         if (mask->surface != nullptr) {
+            const double left = static_cast<double>(x) + mask->left - origin_.x;
+            const double top = static_cast<double>(y) + mask->top - origin_.y;
+            NoteChange(left, top, left + cairo_image_surface_get_width(mask->surface),
+                       top + cairo_image_surface_get_height(mask->surface), 0);
             cairo_save(cr_);
             Prepare(cr_);
             cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);

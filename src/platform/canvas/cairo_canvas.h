@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/canvas/canvas.h"
 #include "platform/fonts/font_service.h"
@@ -46,6 +47,11 @@ public:
 
     cairo_surface_t* Surface() const { return surface_; }
 
+    // While a log is set, every drawing call appends to it the rectangle of device pixels (within the image) it
+    // may have changed, so that what shows the image can take over only those. Null stops the notes.
+    void SetChangeLog(std::vector<myrect>* log) { changeLog_ = log; }
+    std::vector<myrect>* ChangeLog() const { return changeLog_; }
+
     void Ellipse(const myrect& bounds) override;
     void RoundRect(const myrect& bounds, int32_t ellipseWidth, int32_t ellipseHeight) override;
     void FillPath(const CanvasPath& path) override;
@@ -73,6 +79,9 @@ private:
     // Fills (even-odd) or strokes the built path in a colour under the current mix mode.
     void PaintShape(Builder build, const void* data, Paint paint, double lineWidth, CanvasColor color,
                     bool antialias);
+    // Notes the device pixels from (x1, y1) to (x2, y2), widened to whole pixels and `margin` more on each side,
+    // in the change log.
+    void NoteChange(double x1, double y1, double x2, double y2, double margin);
     const FontGlyphPath* Outline(FontService& fonts, FontHandle handle, uint32_t code, bool doubleByte);
 
     // The coverage of a glyph drawn at an integer pen position, kept so that a glyph repeated many times (the
@@ -105,6 +114,7 @@ private:
     int32_t height_ = 0;
     bool clipped_ = false;
     CanvasRegion clip_;
+    std::vector<myrect>* changeLog_ = nullptr;
 
     FontService* outlineService_ = nullptr;
     std::unordered_map<uint64_t, FontGlyphPath> outlines_;

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 cairo_rectangle_int_t ToCairo(const myrect& r) {
@@ -128,6 +131,36 @@ void CanvasRegion::Intersect(const myrect& r) {
         return;
     }
     cairo_region_intersect_rectangle(R(region_), &c);
+}
+
+void CanvasRegion::Intersect(const CanvasRegion& other) {
+    if (Usable(region_) && Usable(other.region_)) {
+        cairo_region_intersect(R(region_), R(other.region_));
+    }
+}
+
+void CanvasRegion::Assign(const myrect* rects, size_t count) {
+    std::vector<cairo_rectangle_int_t> cs;
+    cs.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const cairo_rectangle_int_t c = ToCairo(rects[i]);
+        if (c.width > 0 && c.height > 0) {
+            cs.push_back(c);
+        }
+    }
+    cairo_region_t* made = nullptr;
+    if (cs.size() <= static_cast<size_t>(INT32_MAX)) {
+        made = cairo_region_create_rectangles(cs.data(), static_cast<int>(cs.size()));
+    } else {
+        made = cairo_region_create();
+        for (const cairo_rectangle_int_t& c : cs) {
+            cairo_region_union_rectangle(made, &c);
+        }
+    }
+    if (region_ != nullptr) {
+        cairo_region_destroy(R(region_));
+    }
+    region_ = made;
 }
 
 bool CanvasRegion::Empty() const { return !Usable(region_) || cairo_region_is_empty(R(region_)); }

@@ -112,6 +112,9 @@ public:
     void Union(const CanvasRegion& other);
     void Subtract(const CanvasRegion& other);
     void Intersect(const myrect& r);
+    void Intersect(const CanvasRegion& other);
+    // Becomes the union of `count` rectangles, sorted out at once rather than one union after another.
+    void Assign(const myrect* rects, size_t count);
     bool Empty() const;
     size_t RectCount() const;
     myrect Rect(size_t i) const;
