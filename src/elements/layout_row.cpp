@@ -583,8 +583,9 @@ public:
         Put(h_->upTo, at, r);
     }
     // Ends the notes after `count` children on `baseline` (`vertical` false when the children were put onto
-    // another baseline after they were noted). A short row keeps none.
-    void Finish(size_t count, int32_t baseline, bool vertical) {
+    // another baseline after they were noted); the notes of the first `kept` places were left as the last
+    // placement wrote them (KeptBefore). A short row keeps none.
+    void Finish(size_t count, size_t kept, int32_t baseline, bool vertical) {
         if (h_ == nullptr) {
             return;
         }
@@ -599,6 +600,11 @@ public:
         int32_t lowest = h_->left[count - 1];
         for (size_t i = count; i-- > 0;) {
             lowest = std::min(lowest, h_->left[i]);
+            // Before the kept places' end the left edges are those of the last placement: once the smallest one
+            // from a place on is what it was, so is every one before it.
+            if (i < kept && h_->lowestLeft[i] == lowest) {
+                break;
+            }
             h_->lowestLeft[i] = lowest;
         }
         h_->first = row_->firstChild;
@@ -649,6 +655,7 @@ void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, cinfo_box* info, const ceq* s0
     bool changed1 = true;  // the node before c changed
     bool changed2 = true;  // the one before that
     size_t at = notes.KeptBefore(start, guess);
+    const size_t kept = at;
     ceq* c = node->firstChild;
     if (at > 0) {
         const row_walk_hints::reach& r = notes.Reach(at);
@@ -683,7 +690,7 @@ void LayoutRowAfterLocalEdit(ceqn* eq, ceq* node, cinfo_box* info, const ceq* s0
             c->visited = 0;
         }
     }
-    notes.Finish(at, guess, B == guess);
+    notes.Finish(at, kept, guess, B == guess);
     if (B != guess) {
         extent = RowExtentOfChildren{};
         const row_walk_hints* hints = info->hints.get();

@@ -1,10 +1,12 @@
 // Typing: the node each key makes and its automatic style, merged runs, and Undo and Redo of typing anywhere.
+#include <algorithm>
 #include <vector>
 
 #include "editing/caction_char.h"
 #include "editing/editing_fixture.h"
 #include "elements/celem_char.h"
 #include "model/info.h"
+#include "model/row_hints.h"
 #include "model/settings.h"
 
 namespace editing_test {
@@ -369,6 +371,23 @@ TEST_F(TypingTest, KeysInALongRowLeaveTheLayoutAFullLayoutGives) {
             PressEditingKeys(e, keys);
         }
         const std::vector<int32_t> edited = LaidOutBoxes(e->GetRoot());
+        // The notes of the last placement stand for the children as they are: each child's left edge and the
+        // smallest one from each place on.
+        const auto* info = static_cast<const cinfo_box*>(root->info);
+        ASSERT_TRUE(info != nullptr && info->hints && info->hints->Exact(root->firstChild));
+        const row_walk_hints& notes = *info->hints;
+        size_t at = 0;
+        for (const ceq* k = root->firstChild; k != nullptr; k = k->next, ++at) {
+            ASSERT_LT(at, notes.order.size());
+            EXPECT_EQ(notes.order[at], k);
+            EXPECT_EQ(notes.left[at], k->box.left) << at;
+            int32_t lowest = k->box.left;
+            for (const ceq* l = k->next; l != nullptr; l = l->next) {
+                lowest = std::min(lowest, l->box.left);
+            }
+            EXPECT_EQ(notes.lowestLeft[at], lowest) << at;
+        }
+        EXPECT_EQ(at, notes.order.size());
         e->ForceLayoutBox(e->GetRoot());
         EXPECT_EQ(edited, LaidOutBoxes(e->GetRoot()));
         EXPECT_EQ(Invariants(), "");
