@@ -1,6 +1,7 @@
 // The screen rendering of the drawing context: images, incremental repaints and scroll copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -243,6 +244,23 @@ const PresentEdit kPresentEdits[] = {
 
 class PresentTest : public RenderTest, public ::testing::WithParamInterface<size_t> {};
 
+// Makes the images and a window image of 166 x 66 for them, renders and presents the equation on it.
+bool ShowOnWindow(ceqn_draw& draw, CairoCanvas& window) {
+    if (!draw.CreateBuffers() || !window.Create(166, 66)) {
+        return false;
+    }
+    draw.SetWindowImage(&window);
+    draw.Render();
+    draw.PresentImage(&window);
+    return true;
+}
+
+// Each rectangle is smaller than half the window.
+bool EachAPart(const std::vector<myrect>& rects) {
+    return std::all_of(rects.begin(), rects.end(),
+                       [](const myrect& r) { return (r.right - r.left) * (r.bottom - r.top) < 166 * 66 / 2; });
+}
+
 // What a presentation onto the window image drew on it.
 std::vector<myrect> Presented(ceqn_draw& draw, CairoCanvas& window) {
     const size_t from = draw.PinWindowLog();
@@ -256,12 +274,8 @@ TEST_P(PresentTest, OntoTheWindowOnlyWhatChangedIsCopied) {
     const PresentEdit& e = kPresentEdits[GetParam()];
     SCOPED_TRACE(e.label);
     ceqn_draw draw(&editor_);
-    ASSERT_TRUE(draw.CreateBuffers());
     CairoCanvas window;
-    ASSERT_TRUE(window.Create(166, 66));
-    draw.SetWindowImage(&window);
-    draw.Render();
-    draw.PresentImage(&window);
+    ASSERT_TRUE(ShowOnWindow(draw, window));
     e.edit(root_, a_, b_, c_, space_, slot_);
     draw.Render();
     if (e.then != nullptr) {
@@ -274,9 +288,7 @@ TEST_P(PresentTest, OntoTheWindowOnlyWhatChangedIsCopied) {
     draw.PresentImage(&whole);
     EXPECT_EQ(ImageBytes(window), ImageBytes(whole));
     ASSERT_FALSE(copied.empty());
-    for (const myrect& r : copied) {
-        EXPECT_LT((r.right - r.left) * (r.bottom - r.top), 160 * 60 / 2) << "a part of the image";
-    }
+    EXPECT_TRUE(EachAPart(copied));
     // Nothing changed since: nothing is copied.
     EXPECT_TRUE(Presented(draw, window).empty());
     if (c_->parent == nullptr) {
@@ -290,21 +302,15 @@ INSTANTIATE_TEST_SUITE_P(Edits, PresentTest, ::testing::Range<size_t>(0, std::si
 // when its flags were cleared, marks in the margin) is covered by the next one, as a whole presentation does.
 TEST_F(RenderTest, PresentingTakesAwayWhatWasDrawnOnTheWindow) {
     ceqn_draw draw(&editor_);
-    ASSERT_TRUE(draw.CreateBuffers());
     CairoCanvas window;
-    ASSERT_TRUE(window.Create(166, 66));
-    draw.SetWindowImage(&window);
-    draw.Render();
-    draw.PresentImage(&window);
+    ASSERT_TRUE(ShowOnWindow(draw, window));
     const std::vector<uint8_t> presented = ImageBytes(window);
     window.FillRect({100, 40, 104, 60}, CanvasBrush::Solid(kCanvasBlack));
     window.FillRect({0, 20, 2, 30}, CanvasBrush::Solid(kCanvasBlack));
     const std::vector<myrect> copied = Presented(draw, window);
     EXPECT_EQ(ImageBytes(window), presented);
     ASSERT_FALSE(copied.empty());
-    for (const myrect& r : copied) {
-        EXPECT_LT((r.right - r.left) * (r.bottom - r.top), 166 * 66 / 2) << "a part of the image";
-    }
+    EXPECT_TRUE(EachAPart(copied));
 }
 
 TEST_F(RenderTest, FullWalkDrawsEverythingAtTheOrigin) {
