@@ -485,8 +485,11 @@ public:
         blocks_.clear();
         next_ = nullptr;
         left_ = 0;
+        allocated_ = 0;
         document_ = nullptr;
     }
+    // The bytes the document's nodes and texts take in the store.
+    size_t AllocatedBytes() const { return allocated_; }
     void Begin() { document_ = NewNode(DOMNode::DOCUMENT_NODE, kDocumentName); }
     // Whether the names met are few enough to keep for later documents.
     bool NamesWorthKeeping() const { return names_.size() <= kKeptNames && byteNameCount_ <= kKeptNames; }
@@ -705,6 +708,7 @@ public:
                 throw;
             }
             if (own) {
+                allocated_ += size;
                 return block;
             }
             next_ = block;
@@ -713,6 +717,7 @@ public:
         void* piece = next_;
         next_ += size;
         left_ -= size;
+        allocated_ += size;
         return piece;
     }
 
@@ -748,6 +753,7 @@ private:
     std::vector<void*> blocks_;
     char* next_ = nullptr;
     size_t left_ = 0;
+    size_t allocated_ = 0;
     std::unordered_map<std::u16string_view, const XMLCh*> names_;
     // The names met as bytes, in an open table of kByteNameSlots slots (at most half of them used).
     struct ByteName {
@@ -2087,6 +2093,8 @@ DOMNode* CopyToDom(DOMDocument* doc, const MlXmlLightNode* top) {
 // `out` unfinished, when the pretty printer leaves the document to the library's printer.
 bool WriteLightText(const MlXmlLightNode* root, std::string& out, bool prettyPrint) {
     out.clear();
+    // The text of a document takes about half the bytes of its nodes: room made at once instead of by doubling.
+    out.reserve(static_cast<const MlXmlLightStore*>(root->Owner)->AllocatedBytes() / 2);
     LightXmlByteWriter writer(out);
     if (!prettyPrint) {
         WriteLight(writer, root);
