@@ -87,20 +87,21 @@ bool FitsRun(run_kind kind, const ceq* s) {
     return false;
 }
 
-void AppendByte(mystring* out, uint32_t byte) {
-    if (celem_char::IsEscapedChar(byte)) {
-        out->AppendChar('\\');
+// A byte of the low half of a code, escaped when it is one of the special bytes.
+void AppendByte(qxf::text_block& out, uint32_t byte) {
+    if (qxf::IsSpecial(static_cast<unsigned char>(byte & 0xFFu))) {
+        out.Put('\\');
     }
-    out->AppendChar(static_cast<char>(byte & 0xFFu));
+    out.Put(static_cast<char>(byte & 0xFFu));
 }
 
-void AppendItem(mystring* out, run_kind kind, const ceq* node) {
+void AppendItem(qxf::text_block& out, run_kind kind, const ceq* node) {
     const uint32_t code = node->param;
     switch (kind) {
         case run_kind::plain:
             if (code > 0xFF) {
                 // Two bytes: the high byte (1-4) and the low byte, escaped when it is special.
-                out->AppendChar(static_cast<char>((code >> 8) & 0xFFu));
+                out.Put(static_cast<char>((code >> 8) & 0xFFu));
             }
             AppendByte(out, code & 0xFFu);
             return;
@@ -108,11 +109,11 @@ void AppendItem(mystring* out, run_kind kind, const ceq* node) {
             // The items are 16-bit units: a code point above U+FFFF is written as its surrogate pair.
             const uint32_t cp = CharCodeToCodePoint(code);
             if (cp > 0xFFFF && cp <= 0x10FFFF) {
-                out->AppendUInt(kHighSurrogate + ((cp - 0x10000) >> 10));
-                out->AppendChar(',');
-                out->AppendUInt(kLowSurrogate + ((cp - 0x10000) & 0x3FF));
+                out.PutUInt(kHighSurrogate + ((cp - 0x10000) >> 10));
+                out.Put(',');
+                out.PutUInt(kLowSurrogate + ((cp - 0x10000) & 0x3FF));
             } else {
-                out->AppendUInt(cp);
+                out.PutUInt(cp);
             }
             return;
         }
@@ -125,7 +126,7 @@ void AppendItem(mystring* out, run_kind kind, const ceq* node) {
             AppendByte(out, code & 0xFFu);
             return;
         case run_kind::symbol:
-            out->AppendUInt(ceqn_table::GetSymbol(code).id);
+            out.PutUInt(ceqn_table::GetSymbol(code).id);
             return;
     }
 }
@@ -143,19 +144,21 @@ ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run
     if (writer != nullptr) {
         writer->WriteAttributes(out, first, kind == run_kind::symbol ? kSymbolMask : kTextMask);
     }
-    out->AppendChar('(');
-    AppendItem(out, kind, first);
+    qxf::text_block text(*out);
+    text.Put('(');
+    AppendItem(text, kind, first);
     ceq* s = first->next;
     for (; s != nullptr && s != end; s = s->next) {
         if (!FitsRun(kind, s) || !SameAttributes(first, s) || ceq::HasAccents(s)) {
             break;
         }
         if (separated) {
-            out->AppendChar(',');
+            text.Put(',');
         }
-        AppendItem(out, kind, s);
+        AppendItem(text, kind, s);
     }
-    out->AppendChar(')');
+    text.Put(')');
+    text.Flush();
     return s == end ? nullptr : s;
 }
 

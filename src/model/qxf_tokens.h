@@ -3,11 +3,13 @@
 // here depends on the user's locale.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-class mystring;
+#include "foundation/mystring.h"
 
 namespace qxf {
 
@@ -53,5 +55,43 @@ void AppendLineEnd(mystring& out);
 
 // Makes sure `out` has room for `more` bytes, growing geometrically so that long texts are built in linear time.
 void ReserveAhead(mystring& out, size_t more);
+
+// Text gathered on the stack and appended to the output a block at a time: appending it a character and a number
+// at a time cost a call and a room check for each. Flush appends what is gathered; the caller flushes before it
+// appends anything itself and at the end.
+class text_block {
+public:
+    explicit text_block(mystring& out) : out_(out) {}
+    text_block(const text_block&) = delete;
+    text_block& operator=(const text_block&) = delete;
+
+    void Put(char c) {
+        if (length_ == sizeof bytes_) {
+            Flush();
+        }
+        bytes_[length_++] = c;
+    }
+    void PutInt(int32_t n) { PutNumber(n); }
+    void PutUInt(uint32_t n) { PutNumber(n); }
+    void Flush() {
+        out_.Append(bytes_, length_);
+        length_ = 0;
+    }
+
+private:
+    static constexpr size_t kNumberRoom = 11;  // "-2147483648"
+
+    template <class T>
+    void PutNumber(T n) {
+        if (sizeof bytes_ - length_ < kNumberRoom) {
+            Flush();
+        }
+        length_ = static_cast<size_t>(std::to_chars(bytes_ + length_, bytes_ + sizeof bytes_, n).ptr - bytes_);
+    }
+
+    mystring& out_;
+    char bytes_[160];
+    size_t length_ = 0;
+};
 
 }  // namespace qxf

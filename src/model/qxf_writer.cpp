@@ -48,42 +48,6 @@ void PrefetchNodeForWriting(const ceq* node) {
     }
 }
 
-// An attribute block's text gathered on the stack and appended to the output in one piece: appending it a
-// character and a number at a time cost a call and a room check for each.
-class attrib_text {
-public:
-    explicit attrib_text(mystring& out) : out_(out) {}
-    attrib_text(const attrib_text&) = delete;
-    attrib_text& operator=(const attrib_text&) = delete;
-
-    void Put(char c) {
-        if (length_ == sizeof bytes_) {
-            Flush();
-        }
-        bytes_[length_++] = c;
-    }
-    void PutInt(int32_t n) { PutNumber(n); }
-    void PutUInt(uint32_t n) { PutNumber(n); }
-    void Flush() {
-        out_.Append(bytes_, length_);
-        length_ = 0;
-    }
-
-private:
-    static constexpr size_t kNumberRoom = 11;  // "-2147483648"
-
-    template <class T>
-    void PutNumber(T n) {
-        if (sizeof bytes_ - length_ < kNumberRoom) {
-            Flush();
-        }
-        length_ = static_cast<size_t>(std::to_chars(bytes_ + length_, bytes_ + sizeof bytes_, n).ptr - bytes_);
-    }
-
-    mystring& out_;
-    char bytes_[160];
-    size_t length_ = 0;
-};
 
 }  // namespace
 
@@ -408,7 +372,7 @@ bool ceqn_export_mgr::WriteAttributes(mystring* out, ceq* node, uint32_t mask) {
     }
     // The block is gathered on the stack and appended once: at most twelve numbers of eleven characters and
     // their separators, and what the face and point size take is appended where they stand.
-    attrib_text text(*out);
+    qxf::text_block text(*out);
     const uint32_t has = node->flags & mask;
     text.Put('[');
     if (node->nudge.x != 0) {
