@@ -188,18 +188,9 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
 }
 
 std::string CMlFence::GenerateLatex(const MlLatexOptions& options) {
-    const std::string open = HasOpen() ? GetLatexDelimiter(openCode_, options) : std::string(".");
-    const std::string close = HasClose() ? GetLatexDelimiter(closeCode_, options) : std::string(".");
-    if (open.empty() || close.empty()) {
-        std::string text;
-        if (options.WarningComment == 1) {
-            text = MakeLatexComment(kNotConverted, "fence", options.NewLine);
-        }
-        MlReportWarning(kNotConverted, "fence");
-        return text;
-    }
-    return GenerateLatexAttribute(
-        "\\left" + open + WrapBracket(content_->GenerateLatex(options), 1) + "\\right" + close, options);
+    std::string text;
+    WriteLatex(text, options);
+    return text;
 }
 
 std::string CMlFence::GenerateAsciiMath(const MlAsciiMathOptions& options) {

@@ -205,17 +205,16 @@ void CMlFraction::WriteLatex(std::string& out, const MlLatexOptions& options) {
 }
 
 std::string CMlFraction::GenerateLatex(const MlLatexOptions& options) {
+    if (variant_ == 6 || variant_ == 7) {
+        std::string text;
+        WriteLatex(text, options);
+        return text;
+    }
     const std::string a = WrapBracket(first_->GenerateLatex(options), 1);
     const std::string b = second_ != nullptr ? WrapBracket(second_->GenerateLatex(options), 1) : std::string();
     const bool plain = options.Flavour == 0 || options.Flavour == 1;
     std::string text;
     switch (variant_) {
-        case 6:
-            text = "\\frac" + a + b;
-            break;
-        case 7:
-            text = ((options.Packages & MlLatexPackageAms) != 0 ? "\\tfrac" : "\\frac") + a + b;
-            break;
         case 8:
         case 9:
             text = plain ? "\\raise0.7ex\\hbox{$" + a + "$}\\!\\!\\left/{}\\right.\\!\\!\\lower0.7ex\\hbox{$" + b +
@@ -330,20 +329,17 @@ void CMlFraction::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& o
 }
 
 std::string CMlFraction::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    if (variant_ >= 6 && variant_ <= 10) {
+        std::string text;
+        WriteMathSpeech(text, options);
+        return text;
+    }
     auto end = [&](const char* words) {
         return options.AllEndClause == 1 ? JoinSpeechWords(words, options, 1) : std::string(",");
     };
     const std::string f = first_->GenerateMathSpeech(options);
     const std::string s = second_ != nullptr ? second_->GenerateMathSpeech(options) : std::string();
     switch (variant_) {
-        case 6:
-        case 7:
-            return JoinSpeechWords("fraction", options, 2) + f + JoinSpeechWords("over", options, 3) + s +
-                   end("end fraction");
-        case 8:
-        case 9:
-        case 10:
-            return f + JoinSpeechWords("slash", options, 3) + s;
         case 13:
             return JoinSpeechWords("vertical division", options, 2) + f + end("end vertical division");
         case 14:

@@ -63,14 +63,9 @@ void CMlRoot::WriteLatex(std::string& out, const MlLatexOptions& options) {
 }
 
 std::string CMlRoot::GenerateLatex(const MlLatexOptions& options) {
-    std::string body;
-    if (IsSquare()) {
-        body = "\\sqrt" + WrapBracket(radicand_->GenerateLatex(options), 1);
-    } else if (HasIndex()) {
-        body = "\\sqrt" + WrapBracket(index_->GenerateLatex(options), 2) +
-               WrapBracket(radicand_->GenerateLatex(options), 1);
-    }
-    return GenerateLatexAttribute(body, options);
+    std::string text;
+    WriteLatex(text, options);
+    return text;
 }
 
 std::string CMlRoot::GenerateAsciiMath(const MlAsciiMathOptions& options) {
@@ -115,8 +110,10 @@ void CMlRoot::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& optio
 std::string CMlRoot::GenerateMathSpeech(const MlMathSpeechOptions& options) {
     std::string text;
     if (IsSquare()) {
-        text = JoinSpeechWords("squareroot", options, 2) + radicand_->GenerateMathSpeech(options);
-    } else if (HasIndex()) {
+        WriteMathSpeech(text, options);
+        return text;
+    }
+    if (HasIndex()) {
         const std::string index = index_->GenerateMathSpeech(options);
         const std::string radicand = radicand_->GenerateMathSpeech(options);
         if (index == "3") {
@@ -130,7 +127,7 @@ std::string CMlRoot::GenerateMathSpeech(const MlMathSpeechOptions& options) {
         return std::string();
     }
     if (options.AllEndClause == 1) {
-        return text + JoinSpeechWords(IsSquare() ? "end squareroot" : "end root", options, 1);
+        return text + JoinSpeechWords("end root", options, 1);
     }
     return text + ",";
 }

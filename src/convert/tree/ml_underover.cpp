@@ -246,22 +246,8 @@ void CMlUnderOver::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& 
 }
 
 std::string CMlUnderOver::GenerateMathSpeech(const MlMathSpeechOptions& options) {
-    if (!IsUnderOverTemplate(TemplateNumber)) {
-        return std::string();
-    }
-    const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
-    if (row == nullptr || row->speech == nullptr) {
-        return MlTextNotConverted(DecorationName(row, SymbolKind));
-    }
-    const bool under = TemplateNumber == 43 || TemplateNumber == 45;
-    std::string text = JoinSpeechWords(under ? "underscript" : "overscript", options, 2) +
-                       Box->GenerateMathSpeech(options) + JoinSpeechWords(under ? "under" : "over", options, 3) +
-                       JoinSpeechWords(row->speech, options, 0);
-    if (options.AllEndClause == 1) {
-        text += JoinSpeechWords(under ? "end underscript" : "end overscript", options, 1);
-    } else {
-        text += ",";
-    }
+    std::string text;
+    WriteMathSpeech(text, options);
     return text;
 }
 
