@@ -59,12 +59,12 @@ void csvg_writer::AddUsedGlyph(const std::string& face, uint32_t code) {
 }
 
 std::string csvg_writer::OutlineGlyphId(const std::string& face, uint32_t style, uint32_t code) {
-    for (const OutlineGlyph& glyph : outlines_) {
+    for (const csvg_outline_glyph& glyph : outlines_) {
         if (glyph.code == code && glyph.style == style && glyph.face == face) {
             return glyph.id;
         }
     }
-    outlines_.push_back(OutlineGlyph{face, style, code, "glyph" + std::to_string(outlines_.size())});
+    outlines_.push_back(csvg_outline_glyph{face, style, code, "glyph" + std::to_string(outlines_.size())});
     return outlines_.back().id;
 }
 
@@ -113,7 +113,7 @@ void csvg_writer::WriteGlyphDefinitions(const csvg_document& doc, const csvg_ele
     }
     const csvg_element defs = doc.CreateElement("defs");
     root.InsertFirstChild(defs);
-    for (const OutlineGlyph& glyph : outlines_) {
+    for (const csvg_outline_glyph& glyph : outlines_) {
         const csvg_element path = doc.CreateElement("path");
         defs.AppendChild(path);
         path.SetAttribute("id", glyph.id);

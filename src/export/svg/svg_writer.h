@@ -36,6 +36,14 @@ struct csvg_glyph_use {
     std::vector<uint32_t> codes;
 };
 
+// A glyph drawn from its outline: its face, style bits (1 bold, 2 italic), code and the id its uses refer to.
+struct csvg_outline_glyph {
+    std::string face;
+    uint32_t style = 0;
+    uint32_t code = 0;
+    std::string id;
+};
+
 // A shape drawer: appends the elements of every item of the chain that starts at `item` to `parent`.
 using csvg_drawer = void (*)(csvg_writer& writer, const csvg_document& doc, const csvg_element& parent,
                              ceqn* equation, const epsf_t* item);
@@ -121,6 +129,7 @@ public:
     // With outline glyphs used: a "defs" first under the root holding one "path" per glyph.
     void WriteGlyphDefinitions(const csvg_document& doc, const csvg_element& root);
     const std::vector<csvg_glyph_use>& UsedGlyphs() const { return used_; }
+    const std::vector<csvg_outline_glyph>& OutlineGlyphs() const { return outlines_; }
 
     // ---- Line-drawn shapes (svg_lines.cpp) ----
     // Every drawer takes the first item of a chain and draws the items in chain order up to the first one without
@@ -182,15 +191,9 @@ public:
     float height = 0;
 
 private:
-    struct OutlineGlyph {
-        std::string face;
-        uint32_t style = 0;
-        uint32_t code = 0;
-        std::string id;
-    };
     ceqn* equation_ = nullptr;  // not owned
     std::vector<csvg_glyph_use> used_;
-    std::vector<OutlineGlyph> outlines_;
+    std::vector<csvg_outline_glyph> outlines_;
     bool embedOutlines_ = false;
 };
 

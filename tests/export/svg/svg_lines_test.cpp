@@ -233,7 +233,9 @@ TEST_F(SvgRadicalTest, WorkedExampleAndClipNumbers) {
     EXPECT_EQ(s.elements[5].Attr("clip-path"), "url(#clip0)");
     EXPECT_EQ(s.elements[6].Attr("clip-path"), "url(#clip1)");
     EXPECT_EQ(s.elements[6].Attr("d"), "M 1.008 16.800 L 2.808 14.400 L 6.408 24.000");
-    EXPECT_GT(std::strtod(s.elements[6].Attr("stroke-width").c_str(), nullptr), 0.0);
+    // The tail too is stroked twice its thickness for the half inside the region: the line (1 point, above the 5 %
+    // of 12 points of entry 74) grown by 1 + 0.1 (24 - 1.5 x 12) / 12 for the radical's height, 1.05 points.
+    EXPECT_EQ(s.elements[6].Attr("stroke-width"), "2.1");
     EXPECT_EQ(s.elements[6].Attr("fill"), "none");
     EXPECT_EQ(s.elements[7].Attr("d"), "M 6.408 24.000 L 11.808 1.000 L 20.000 1.000");
     // Twice the line: the half inside the region shows, as in the EPS text.
@@ -250,7 +252,8 @@ TEST_F(SvgRadicalTest, ThinTailMirrorAndExtremeSettings) {
     SvgShapes s;
     DrawSvg(eq, root->firstChild->next, {{0, 0, 640, 576}}, s);
     ASSERT_EQ(s.elements.size(), 8u);
-    EXPECT_GT(std::strtod(s.elements[6].Attr("stroke-width").c_str(), nullptr), 0.0);
+    // A line of thickness 0 draws a tail of entry 74's 0.6 points (the radical too short to grow it), doubled.
+    EXPECT_EQ(s.elements[6].Attr("stroke-width"), "1.2");
     EXPECT_EQ(s.elements[7].Attr("stroke-width"), "0.0625");
     ceq::DeleteTree(root);
 
@@ -533,6 +536,17 @@ TEST_F(SvgFrameTest, Backgrounds) {
 
 // ---- Glyph-built delimiters ----
 
+// The style bits of the outline glyph a "use" element draws; -1 when it draws none the writer noted.
+int UsedGlyphStyle(const csvg_writer& w, const SvgElement& use) {
+    const std::string href = use.Attr("xlink:href");
+    for (const csvg_outline_glyph& g : w.OutlineGlyphs()) {
+        if (href == "#" + g.id) {
+            return static_cast<int>(g.style);
+        }
+    }
+    return -1;
+}
+
 TEST_F(SvgLineTest, FencesFromPiecesOrOneGlyph) {
     eq.GetSize(0)->unit = cunit::kPoint;
     eq.GetSize(0)->value = 12.0f;
@@ -542,18 +556,22 @@ TEST_F(SvgLineTest, FencesFromPiecesOrOneGlyph) {
     record->oneGlyph = 0;
     SvgShapes s;
     // Pieces: several glyphs of the face's own codes, which stand for no character: drawn from their outlines
-    // at 12 points.
-    DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s);
+    // at 12 points, none of them bold.
+    csvg_writer pieces(&eq);
+    DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s, &pieces);
     ASSERT_GE(s.elements.size(), 3u);
     for (const SvgElement& e : s.elements) {
         EXPECT_EQ(e.name, "use");
         EXPECT_NE(e.Attr("transform").find(") scale(0.012)"), std::string::npos) << e.Attr("transform");
+        EXPECT_EQ(UsedGlyphStyle(pieces, e), 0) << e.Attr("xlink:href");
     }
-    // One glyph, at its natural size: placed, not stretched.
+    // One glyph, at its natural size: placed, not stretched, and bold.
     record->oneGlyph = 1;
-    DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s);
+    csvg_writer one(&eq);
+    DrawSvg(eq, node, {{1000, 0, 1300, 8000}}, s, &one);
     ASSERT_EQ(s.elements.size(), 1u);
     EXPECT_EQ(s.elements[0].Attr("transform").rfind("translate(", 0), 0u);
+    EXPECT_EQ(UsedGlyphStyle(one, s.elements[0]), static_cast<int>(kFontStyleBold));
     // A fence of the greatest height writes a bounded number of extensions.
     record->oneGlyph = 0;
     DrawSvg(eq, node, {{0, 0, 300, 2147483647}}, s);
@@ -620,6 +638,13 @@ TEST_F(SvgLineTest, IntegralRingsAndArrows) {
     Collect(a.doc.GetRootElement(), a.elements);
     ASSERT_GE(a.elements.size(), 2u);
     EXPECT_NE(a.elements.back().Attr("transform").find("scale(0.006)"), std::string::npos);
+    // Neither the signs nor the arrow are bold.
+    for (const SvgElement& x : a.elements) {
+        if (x.name == "use") {
+            EXPECT_EQ(UsedGlyphStyle(w, x) & static_cast<int>(kFontStyleBold), 0) << x.Attr("xlink:href");
+        }
+        EXPECT_FALSE(x.node.HasAttribute("font-weight"));
+    }
     ceq::DeleteTree(sign);
     ceq::DeleteTree(element);
 }
