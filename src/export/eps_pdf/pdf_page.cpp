@@ -7,6 +7,7 @@
 #include <set>
 
 #include "export/eps_pdf/pdf_converter.h"
+#include "export/eps_pdf/pdf_haru_internals.h"
 #include "platform/fonts/program_fonts.h"
 
 namespace {
@@ -106,8 +107,8 @@ public:
     void SetInvisibleText(bool invisible) override {
         HPDF_Page_SetTextRenderingMode(page_, invisible ? HPDF_INVISIBLE : HPDF_FILL);
     }
-    // The library has no call for marked content: the operators go straight into the page's content stream (the
-    // page record of the library's own headers), between the operators its calls write.
+    // The library has no call for marked content: the operators go straight into the page's content stream,
+    // between the operators its calls write.
     void BeginActualText(const std::string& utf16Hex) override {
         WriteContent("/Span <</ActualText <FEFF" + utf16Hex + ">>> BDC\n");
     }
@@ -126,10 +127,6 @@ private:
             }
         }
         if (rows.empty()) {
-            return;
-        }
-        HPDF_Dict stream = HPDF_DictStream_New(doc_->mmgr, doc_->xref);
-        if (stream == nullptr || HPDF_Dict_Add(font, "ToUnicode", stream) != HPDF_OK) {
             return;
         }
         std::string cmap =
@@ -157,15 +154,10 @@ private:
             cmap += "endbfchar\n";
         }
         cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-        HPDF_Stream_WriteStr(stream->stream, cmap.c_str());
+        pdf_haru_add_to_unicode(doc_, font, cmap);
     }
 
-    void WriteContent(const std::string& text) {
-        const auto* attr = page_ != nullptr ? static_cast<HPDF_PageAttr>(page_->attr) : nullptr;
-        if (attr != nullptr && attr->stream != nullptr) {
-            HPDF_Stream_WriteStr(attr->stream, text.c_str());
-        }
-    }
+    void WriteContent(const std::string& text) { pdf_haru_write_content(page_, text); }
 
     HPDF_Doc doc_;
     HPDF_Page page_ = nullptr;
