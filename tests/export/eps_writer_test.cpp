@@ -129,6 +129,13 @@ TEST_F(EpsTest, GoldenTexts) {
              ScopedOption o("EPSByChar", 0);
              return t.Write("\\B{\\W(\x84\x70\x83\xbf\x84\x8c)}");
          }},
+        // Hiragana a, i and u of code page 932, drawn from the outlines of the installed Japanese face.
+        {"kana_by_char", [](EpsTest& t) { return t.Write("\\B{\\W(\x82\xa0\x82\xa2\x82\xa4)}"); }},
+        {"kana_one_string",
+         [](EpsTest& t) {
+             ScopedOption o("EPSByChar", 0);
+             return t.Write("\\B{\\W(\x82\xa0\x82\xa2\x82\xa4)}");
+         }},
     };
     const bool regenerate = std::getenv("QX_REGENERATE_GOLDENS") != nullptr;
     const fs::path dir = fs::path(QX_TEST_DATA_DIR) / "eps";

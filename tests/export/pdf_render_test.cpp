@@ -340,6 +340,8 @@ TEST_F(PdfRenderTest, CharactersBeyondTheProgramFontsShowAndExtract) {
         {"hard_sign_double_byte", "\\B{\\W(\x84\x8C)}", "\xD1\x8A"},
         // A run of double-byte characters (Cyrillic a, Greek alpha, the hard sign) reads as the run.
         {"double_byte_run", "\\B{\\W(\x84\x70\x83\xBF\x84\x8C)}", "\xD0\xB0\xCE\xB1\xD1\x8A"},
+        // Hiragana a, i and u from the installed Japanese face.
+        {"kana_run", "\\B{\\W(\x82\xA0\x82\xA2\x82\xA4)}", "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86"},
         {"double_struck_r", "\\B{\\u(8477)}", "\xE2\x84\x9D"},
         {"bold_capital_a", "\\B{\\u(55349,56320)}", "\xF0\x9D\x90\x80"},
         {"emoji", "\\B{\\u(55357,56832)}", "\xF0\x9F\x98\x80"},

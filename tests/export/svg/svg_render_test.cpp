@@ -49,6 +49,8 @@ const RenderCase kCases[] = {
     {"accented_letters", nullptr, [] { return Row({Letter(0xE9), Letter(0xDC), Letter('('), Letter('x'), Letter(')')}); }},
     // Characters the program's fonts lack: ā, ъ (a double-byte character of code page 932), ℝ, U+1D400.
     {"beyond_the_fonts", "\\B{\\u(257)\\C( )\\W(\x84\x8C)\\C( )\\u(8477)\\C( )\\u(55349,56320)}", nullptr},
+    // Hiragana a, i and u of code page 932, from the installed Japanese face.
+    {"kana", "\\B{\\W(\x82\xA0\x82\xA2\x82\xA4)}", nullptr},
 };
 
 // Shapes the screen draws from one sized glyph (single-glyph fences, the wide tilde and hat) or fits into a
