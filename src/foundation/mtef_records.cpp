@@ -21,6 +21,16 @@ void SkipMtefRuler(ByteCursor& cursor) {
     }
 }
 
+void SkipMtefObjectRuler(ByteCursor& cursor, bool v3) {
+    if (!cursor.AtEnd()) {
+        const uint8_t tag = cursor.PeekByte();
+        if ((v3 ? (tag & 0x0F) : tag) == kMtefTagRuler) {
+            cursor.ReadByte();
+        }
+    }
+    SkipMtefRuler(cursor);
+}
+
 void SkipMtefEqnPrefs(ByteCursor& cursor) {
     cursor.ReadByte();  // options
     cursor.ResetNibbles();

@@ -57,6 +57,11 @@ MtefNudge ReadMtefNudge(ByteCursor& cursor);
 // A signed count byte and, when it is positive, that many tab stops of a type byte and a 16-bit offset.
 void SkipMtefRuler(ByteCursor& cursor);
 
+// The ruler a LINE or PILE carries when its options hold 2: a whole RULER record, its tag (7; in MTEF 3 the low
+// four bits of the tag, `v3`) first, then the tab stops as SkipMtefRuler reads them. Data that leaves the tag out
+// is read from the count on.
+void SkipMtefObjectRuler(ByteCursor& cursor, bool v3);
+
 // The equation preferences of MTEF 5, after the tag: an options byte; the sizes and the spacing values, each a
 // count byte and that many dimensions of 4-bit values (a unit, then digits up to a 15), the array ending on a
 // byte boundary; then a count byte and that many styles, each a font definition index followed, when it is not

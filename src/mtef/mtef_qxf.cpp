@@ -222,7 +222,9 @@ bool qxf_write_matrix(const QxfMatrix& m, mystring& out) {
     for (uint32_t c = 0; c < m.columns; ++c) {
         qxf::AppendFormat(out, "\\R(%u,%u){", h, v);
         for (uint32_t r = 0; r < m.rows; ++r) {
-            out.Append(m.cells[r * m.columns + c]);
+            // A null line holds a cell's place as an empty box, as the MathType reader's cells do.
+            const mystring& cell = m.cells[r * m.columns + c];
+            out.Append(cell.IsEmpty() ? mystring("\\B{}") : cell);
         }
         out.AppendChar('}');
     }
@@ -276,10 +278,20 @@ void qxf_render_template(const char* form, const mystring* records, int count, b
             }
         } else if (what == 'S') {
             const uint32_t n = static_cast<uint32_t>(p[1] - '0');
-            const bool contour = p[2] == '1';
+            const int kind = p[2] - '0';
             p += 2;
             mystring sign;
-            qxf_write_integral_sign(std::string_view(last.c_str(), last.GetLength()), n, expanding, contour, sign);
+            if (kind >= 2) {
+                // A contour with its direction: the growing sign of its own kind (43 clockwise, 44 anticlockwise).
+                mystring attributes;
+                qxf_extract_attributes(std::string_view(last.c_str(), last.GetLength()), attributes);
+                sign.Append("\\V");
+                sign.Append(attributes);
+                qxf::AppendFormat(sign, "(%d,%u)", kind == 2 ? 43 : 44, n);
+            } else {
+                qxf_write_integral_sign(std::string_view(last.c_str(), last.GetLength()), n, expanding, kind == 1,
+                                        sign);
+            }
             out.Append(sign);
         } else if (what == 'A') {
             const mystring& record = records[*++p - '1'];

@@ -69,6 +69,7 @@ bool qxf_assemble(const MtefReaderState& state, const mystring& content, mystrin
 
 // Writes a template from a form and the texts of its records: "%Bn" is record n in a slot read as a box (a line
 // or pile as it stands, anything else inside "\B{...}"), "%Xn" record n as it stands, "%An" the attribute list of
-// record n, "%Snc" the integral sign made from the last record with count n and contour c, and "%L" "\L" with
-// the last record's attribute list. Record numbers run from 1 to 9.
+// record n, "%Snc" the integral sign made from the last record with count n and contour c (0 none, 1 a contour,
+// 2 a clockwise and 3 an anticlockwise contour), and "%L" "\L" with the last record's attribute list. Record
+// numbers run from 1 to 9.
 void qxf_render_template(const char* form, const mystring* records, int count, bool expanding, mystring& out);

@@ -35,6 +35,18 @@ bool mtef_embellishment(int32_t type, mystring& before, mystring& after) {
     }
 }
 
+void mtef_embellishment_placeholder(const MtefReaderState& state, const mystring& before, const mystring& after,
+                                    mystring& out) {
+    if (before.IsEmpty()) {
+        return;
+    }
+    QxfAttributes attributes;
+    attributes.size = static_cast<int32_t>(state.sizeIndex);
+    out.Append(before);
+    mtef_append_character(out, attributes, '%', true);
+    out.Append(after);
+}
+
 void mtef_append_character(mystring& out, const QxfAttributes& attributes, uint8_t c, bool escapeAll) {
     out.Append("\\C");
     qxf_write_attributes(out, attributes);
@@ -76,12 +88,7 @@ void mtef_append_unicode(mystring& out, const QxfAttributes& attributes, uint16_
     qxf::AppendFormat(out, "(%u)", static_cast<uint32_t>(code));
 }
 
-bool mtef_append_symbol_code(mystring& out, const QxfAttributes& attributes, int32_t typeface, uint16_t code,
-                             bool codeIsUnicode) {
-    if (!codeIsUnicode && code < 0x100) {
-        return false;
-    }
-    const MlMathTypeGlyph glyph = MlMathTypeSymbolGlyph(typeface, code, -1, codeIsUnicode);
+bool mtef_append_glyph(mystring& out, const QxfAttributes& attributes, const MlMathTypeGlyph& glyph) {
     if (glyph.symbol >= 0) {
         mtef_append_symbol(out, attributes, static_cast<uint16_t>(glyph.symbol));
         return true;
@@ -90,5 +97,17 @@ bool mtef_append_symbol_code(mystring& out, const QxfAttributes& attributes, int
         mtef_append_character(out, attributes, static_cast<uint8_t>(glyph.byte), true);
         return true;
     }
+    if (glyph.unicode >= 0) {
+        mtef_append_unicode(out, attributes, static_cast<uint16_t>(glyph.unicode));
+        return true;
+    }
     return false;
+}
+
+bool mtef_append_symbol_code(mystring& out, const QxfAttributes& attributes, int32_t typeface, uint16_t code,
+                             bool codeIsUnicode) {
+    if (!codeIsUnicode && code < 0x100) {
+        return false;
+    }
+    return mtef_append_glyph(out, attributes, MlMathTypeSymbolGlyph(typeface, code, -1, codeIsUnicode));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "convert/import/mathtype/ml_mathtype_chars.h"
 #include "foundation/byte_cursor.h"
 #include "foundation/mystring.h"
 #include "model/qxf_tokens.h"
@@ -52,6 +53,10 @@ int mtef_read_record(MtefReaderState& state, int32_t& nesting, mystring& out, Mo
         return state.Fail("records nest too deep");
     }
     const int found = modifiers();
+    if (found == 0 && nesting == 0 && state.depth == 0 && !out.IsEmpty()) {
+        // The end of the data ends the outermost list once it holds something, as the MathType reader takes it.
+        return 0;
+    }
     if (found != 1) {
         return found == 0 ? state.Fail("the data ends before the END of a list") : -1;
     }
@@ -68,6 +73,10 @@ int mtef_read_record(MtefReaderState& state, int32_t& nesting, mystring& out, Mo
 // What an embellishment type wraps around its character's text, as the MathType reader makes it: the texts before
 // and after it; false (both empty) for a type that makes nothing.
 bool mtef_embellishment(int32_t type, mystring& before, mystring& after);
+// An EMBELL record that stands in a list on its own (not in a character's list): its mark over a percent sign, as
+// the MathType reader makes it, appended to out. A character's list reads its records into a scratch text.
+void mtef_embellishment_placeholder(const MtefReaderState& state, const mystring& before, const mystring& after,
+                                    mystring& out);
 
 // "\C" with the attribute list and one character byte. `escapeAll` escapes every byte QXF escapes (text);
 // otherwise only the bytes that would end or split the parameter list.
@@ -82,6 +91,9 @@ void mtef_append_unicode(mystring& out, const QxfAttributes& attributes, uint16_
 // names nothing here): true when it was written.
 bool mtef_append_symbol_code(mystring& out, const QxfAttributes& attributes, int32_t typeface, uint16_t code,
                              bool codeIsUnicode);
+// What the MathType reader's lookup found for a character (ml_mathtype_chars.h): its symbol row, code page
+// character or Unicode character; false (nothing written) when it found nothing.
+bool mtef_append_glyph(mystring& out, const QxfAttributes& attributes, const MlMathTypeGlyph& glyph);
 
 // Records up to an END; 1 when the END was met at `depth`, else -1.
 template <class Reader>
@@ -114,7 +126,7 @@ int mtef_skip_to_end(Reader& reader) {
 template <class Reader>
 int mtef_read_line(Reader& reader, mystring& out, bool ruler) {
     MtefReaderState& state = reader.State();
-    if (ruler && mtef_read_ruler(state) < 0) {
+    if (ruler && mtef_read_object_ruler(state, Reader::kVersion3) < 0) {
         return -1;
     }
     out.Append("\\B");
@@ -141,7 +153,7 @@ int mtef_read_pile(Reader& reader, mystring& out, bool ruler) {
     if (c.Overrun()) {
         return state.Fail("a pile runs past the data");
     }
-    if (ruler && mtef_read_ruler(state) < 0) {
+    if (ruler && mtef_read_object_ruler(state, Reader::kVersion3) < 0) {
         return -1;
     }
     out.Append("\\M");

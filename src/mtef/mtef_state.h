@@ -77,6 +77,8 @@ bool mtef_find_in_text(myinputstream& stream, mystring& out);
 // record runs past the data.
 int mtef_read_nudge(MtefReaderState& state);
 int mtef_read_ruler(MtefReaderState& state);
+// The ruler a LINE or PILE carries: a RULER record with its tag (MTEF 3 when `v3`).
+int mtef_read_object_ruler(MtefReaderState& state, bool v3);
 int mtef_read_size(MtefReaderState& state);
 // FULL, SUB, SUB2, SYM, SUBSYM: the size index 0 to 4.
 int mtef_read_type_size(MtefReaderState& state, uint32_t sizeIndex);

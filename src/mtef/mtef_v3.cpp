@@ -87,7 +87,7 @@ int MtefV3Reader::ReadRecord(mystring& out, uint8_t* type) {
         case kMtefTmpl: return ReadTmpl(out, options);
         case kMtefPile: return ReadPile(out, options);
         case kMtefMatrix: return ReadMatrix(out, options);
-        case kMtefEmbell: return ReadEmbell(options);
+        case kMtefEmbell: return ReadEmbell(out, options);
         default: return state_.Fail("a record of type 15");
         }
     });
@@ -161,28 +161,17 @@ int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
         case kFnUcGreek:
         case kFnSymbol:
         case kFnMtExtra: {
+            // The MathType reader's lookup: the 16-bit code, else the byte as a position of the typeface's font.
             QxfAttributes sizing;
             sizing.size = static_cast<int32_t>(size);
-            if (mtef_append_symbol_code(text, sizing, typeface, wide, false)) {
-                break;
-            }
-            const bool greek = typeface == kFnLcGreek || typeface == kFnUcGreek;
-            const uint16_t id = greek ? mtef_greek_table(code) : mtef_v3_symbol_table(code);
-            if (id == kMtefNoEntry) {
-                dropped = true;
-            } else {
-                AppendSymbol(text, size, id);
-            }
+            dropped = !mtef_append_glyph(text, sizing, MlMathTypeSymbolGlyph(typeface, wide, -1, false));
             break;
         }
-        case kFnExpand: {
-            const uint16_t subtype = mtef_v3_expand_code(wide);
-            if (subtype == kMtefNoEntry) {
-                return state_.Fail("a growing delimiter of an unknown shape");
-            }
-            qxf::AppendFormat(text, "\\V(%d)", static_cast<int32_t>(subtype));
+        case kFnExpand:
+            // A delimiter's character: the template that holds it draws the selector's own delimiter and takes
+            // only the record's attributes, as the MathType reader does; on its own it draws nothing there either.
+            dropped = true;
             break;
-        }
         case kFnMarker: text.AppendChar('&'); break;
         case kFnSpace: {
             const int32_t kind = SpaceKind(code);
@@ -264,7 +253,7 @@ int MtefV3Reader::ReadMatrix(mystring& out, uint8_t options) {
     return mtef_read_matrix(*this, out);
 }
 
-int MtefV3Reader::ReadEmbell(uint8_t options) {
+int MtefV3Reader::ReadEmbell(mystring& out, uint8_t options) {
     // Its nudge and type byte hold nothing nested, so an embellishment takes no level of its own.
     if (Nudge(options) < 0) {
         return -1;
@@ -275,6 +264,7 @@ int MtefV3Reader::ReadEmbell(uint8_t options) {
     }
     // Only the character whose list holds the record takes it; elsewhere it writes nothing.
     mtef_embellishment(type, embellBefore_, embellAfter_);
+    mtef_embellishment_placeholder(state_, embellBefore_, embellAfter_, out);
     return 1;
 }
 

@@ -35,6 +35,7 @@ class MtefV3Reader {
 public:
     // A font name's zero byte lies within this many bytes.
     static constexpr uint32_t kMaxFontName = 2047;
+    static constexpr bool kVersion3 = true;
 
     explicit MtefV3Reader(MtefReaderState& state) : state_(state) {}
 
@@ -60,7 +61,7 @@ private:
     int ReadTmpl(mystring& out, uint8_t options);
     int ReadPile(mystring& out, uint8_t options);
     int ReadMatrix(mystring& out, uint8_t options);
-    int ReadEmbell(uint8_t options);
+    int ReadEmbell(mystring& out, uint8_t options);
     int ReadFont();
     int Enter();
     int Nudge(uint8_t options);

@@ -19,37 +19,40 @@ struct SelectorForm {
     const char* text[8];
 };
 
-#define QX_FENCE_FORM                                                                                          \
-    { 3, {3, 2, 2, 1}, { "\\T(0,0){%B1%X2%X3}", "\\T(1,0){%B1%X2}", "\\T(2,0){%B1%X2}", nullptr } }
-#define QX_PLAIN_FENCE_FORM { 0, {3}, { "\\T(0,0){%B1%X2%X3}" } }
+// The delimiters are the selector's own, as the MathType reader makes them; the delimiter characters' records give
+// their attributes only.
+#define QX_FENCE_FORM(l, r)                                                                                    \
+    { 3, {3, 2, 2, 1}, { "\\T(0,0){%B1\\V%A2(" l ")\\V%A3(" r ")}", "\\T(1,0){%B1\\V%A2(" l ")}",             \
+                         "\\T(2,0){%B1\\V%A2(" r ")}", nullptr } }
 #define QX_LIMIT_OP_FORM(id)                                                                                   \
     { 3, {4, 4, 4, 4}, { "\\T(38){%B1%B2%L(" id ",1)}", "\\T(39){%B1%B2%B3%L(" id ",1)}",                     \
                          "\\T(35){%B1%L(" id ",1)}", nullptr } }
 #define QX_INDEX_OP_FORM(id) { 1, {4, 4}, { "\\T(36){%B1%B2%L(" id ",1)}", "\\T(37){%B1%B2%B3%L(" id ",1)}" } }
-#define QX_ARROW_FORM { 1, {2, 2}, { "\\T(42){%B1%X2}", "\\T(41){%B1%X2}" } }
+// Text over the arrow (slot 1) or under it (slot 2), then the arrow's character.
+#define QX_ARROW_FORM(code) { 1, {3, 3}, { "\\T(42){%B1\\V%A3(" code ")}", "\\T(41){%B2\\V%A3(" code ")}" } }
 
 constexpr SelectorForm kForms[49] = {
-    QX_FENCE_FORM,  // 0 angle brackets
-    QX_FENCE_FORM,  // 1 parentheses
-    QX_FENCE_FORM,  // 2 braces
-    QX_FENCE_FORM,  // 3 brackets
-    QX_FENCE_FORM,  // 4 bars
-    QX_FENCE_FORM,  // 5 double bars
-    QX_PLAIN_FENCE_FORM,  // 6 floor
-    QX_PLAIN_FENCE_FORM,  // 7 ceiling
-    QX_PLAIN_FENCE_FORM,  // 8 to 12: the mixed bracket pairs
-    QX_PLAIN_FENCE_FORM,
-    QX_PLAIN_FENCE_FORM,
-    QX_PLAIN_FENCE_FORM,
-    QX_PLAIN_FENCE_FORM,
+    QX_FENCE_FORM("9", "10"),   // 0 angle brackets
+    QX_FENCE_FORM("3", "4"),    // 1 parentheses
+    QX_FENCE_FORM("7", "8"),    // 2 braces
+    QX_FENCE_FORM("5", "6"),    // 3 brackets
+    QX_FENCE_FORM("22", "22"),  // 4 bars
+    QX_FENCE_FORM("24", "24"),  // 5 double bars
+    QX_FENCE_FORM("11", "12"),  // 6 floor
+    QX_FENCE_FORM("13", "14"),  // 7 ceiling
+    QX_FENCE_FORM("5", "5"),    // 8 to 12: the mixed bracket pairs
+    QX_FENCE_FORM("6", "6"),
+    QX_FENCE_FORM("6", "5"),
+    QX_FENCE_FORM("5", "4"),
+    QX_FENCE_FORM("3", "6"),
     {1, {2, 2}, {"\\T(11,0){%B1\\V(0)}", "\\T(12,0){%B1%B2\\V(0)}"}},  // 13 root
     {1, {2, 2}, {"\\T(6){%B2%B1\\V(23)}", "\\T(7){%B2%B1\\V(23)}"}},   // 14 fraction: the second slot first
     {3, {2, 2, 2, 2}, {"\\T(17){%B2}", "\\T(16){%B1}", "\\T(15){%B1%B2}", nullptr}},  // 15 scripts
     {1, {1, 1}, {"\\T(45){%B1\\V(23)}", "\\T(45){%B1\\V(25)}"}},  // 16 bar under
     {1, {1, 1}, {"\\T(46){%B1\\V(23)}", "\\T(46){%B1\\V(25)}"}},  // 17 bar over
-    QX_ARROW_FORM,  // 18 to 20: arrows over and under a box
-    QX_ARROW_FORM,
-    QX_ARROW_FORM,
+    QX_ARROW_FORM("29"),  // 18 to 20: arrows with text over or under them, left, right and both ways
+    QX_ARROW_FORM("30"),
+    QX_ARROW_FORM("31"),
     {7, {4, 4, 4, 4, 4, 4, 4, 4},  // 21 single integrals
      {"\\T(30){%B1%S10}", "\\T(31){%B1%B2%S10}", "\\T(32){%B1%B2%B3%S10}", "\\T(30){%B1%S11}",
       "\\T(31){%B1%B2%S11}", nullptr, nullptr, nullptr}},
@@ -61,8 +64,8 @@ constexpr SelectorForm kForms[49] = {
      {"\\T(34){%B1%B2%B3%S10}", "\\T(33){%B1%B2%S10}", "\\T(33){%B1%B2%S11}", nullptr}},
     {1, {5, 5}, {"\\T(33){%B1%B2%S21}", "\\T(33){%B1%B2%S20}"}},  // 25 double, limit under
     {1, {6, 6}, {"\\T(33){%B1%B2%S31}", "\\T(33){%B1%B2%S30}"}},  // 26 triple, limit under
-    {0, {3}, {"\\T(3){%B1%B2%X3}"}},  // 27 brace above
-    {0, {3}, {"\\T(4){%B1%B2%X3}"}},  // 28 brace below
+    {0, {3}, {"\\T(3){%B1%B2\\V%A3(15)}"}},  // 27 brace above
+    {0, {3}, {"\\T(4){%B1%B2\\V%A3(16)}"}},  // 28 brace below
     QX_LIMIT_OP_FORM("450"),  // 29 sum
     QX_INDEX_OP_FORM("450"),  // 30
     QX_LIMIT_OP_FORM("389"),  // 31 product
@@ -80,15 +83,15 @@ constexpr SelectorForm kForms[49] = {
     {3, {4, 4, 4, 4}, {"\\T(26){%B4%B3}", "\\T(25){%B4%B2}", "\\T(24){%B4%B2%B3}", nullptr}},  // 42 operators
     {3, {4, 4, 4, 4}, {"\\T(29){%B4%B3}", "\\T(28){%B4%B2}", "\\T(27){%B4%B2%B3}", nullptr}},  // 43
     {3, {2, 2, 2, 2}, {"\\T(20){%B2}", "\\T(19){%B1}", "\\T(18){%B1%B2}", nullptr}},  // 44 left scripts
-    {3, {5, 4, 4, 2},  // 45 bra-ket
-     {"\\T(0,0){\\B{\\T(5){%B1%B2%X4}}%X3%X5}", "\\T(0,0){%B1%X3%X4}", "\\T(0,0){%B2%X3%X4}", nullptr}},
+    {3, {5, 4, 4, 4},  // 45 bra-ket
+     {"\\T(0,0){\\B{\\T(5){%B1%B2\\V%A4(22)}}\\V%A3(9)\\V%A5(10)}", "\\T(0,0){%B1\\V%A3(9)\\V%A4(22)}",
+      "\\T(0,0){%B2\\V%A3(22)\\V%A4(10)}", "\\T(0,0){%B2\\V%A3(22)\\V%A4(10)}"}},
     {3, {1, 1, 1, 1}, {"\\T(43){%B1\\V(29)}", "\\T(43){%B1\\V(30)}", "\\T(43){%B1\\V(31)}", nullptr}},  // 46
     {3, {1, 1, 1, 1}, {"\\T(44){%B1\\V(29)}", "\\T(44){%B1\\V(30)}", "\\T(44){%B1\\V(31)}", nullptr}},  // 47
     {0, {1}, {"\\T(46){%B1\\V(19)}"}},  // 48 arc
 };
 
 #undef QX_FENCE_FORM
-#undef QX_PLAIN_FENCE_FORM
 #undef QX_LIMIT_OP_FORM
 #undef QX_INDEX_OP_FORM
 #undef QX_ARROW_FORM

@@ -167,7 +167,7 @@ int MtefV5Reader::ReadRecord(mystring& out, uint8_t* tag) {
         case kTmpl: return ReadTmpl(out);
         case kPile: return ReadPile(out);
         case kMatrix: return ReadMatrix(out);
-        case kEmbell: return ReadEmbell();
+        case kEmbell: return ReadEmbell(out);
         default: return state_.Fail("a record that does not stand in an equation's lists");
         }
     });
@@ -267,20 +267,22 @@ int MtefV5Reader::ReadChar(mystring& out) {
         // The code names the character; the font position is read where it does not (a straight and a curly phi
         // share a position).
         const bool negated = typeface == kFnSymbol && position && *position == 0xCB;
-        if (code && !negated && mtef_append_symbol_code(text, sizing, typeface, *code, true)) {
+        if (!negated && typeface == kFnSymbol && position && *position == 0x32) {
+            mtef_append_character(text, sizing, '2', true);  // the symbol font's two, a digit
             break;
         }
-        const uint16_t id = !position ? kMtefNoEntry
-                            : typeface == kFnSymbol ? mtef_v5_symbol_table(*position)
-                                                    : mtef_greek_table(*position);
-        if (id == kMtefNoEntry) {
+        const MlMathTypeGlyph glyph =
+            negated ? MlMathTypeGlyph{437, -1, -1}
+                    : MlMathTypeSymbolGlyph(typeface, code ? static_cast<int32_t>(*code) : -1,
+                                            position ? static_cast<int32_t>(*position) : -1, true);
+        if (!glyph.Found()) {
             dropped = true;
             break;
         }
         if (negated) {
             text.Append("\\A(4,0){");
         }
-        mtef_append_symbol(text, sizing, id);
+        mtef_append_glyph(text, sizing, glyph);
         if (negated) {
             text.AppendChar('}');
         }
@@ -305,15 +307,11 @@ int MtefV5Reader::ReadChar(mystring& out) {
         } else {
             a.size = static_cast<int32_t>(state_.sizeIndex);
         }
-        if (code && mtef_append_symbol_code(text, a, typeface, *code, true)) {
-            break;
-        }
-        const uint16_t id = position ? mtef_v5_mtextra_table(*position) : kMtefNoEntry;
-        if (id == kMtefNoEntry) {
+        if (!mtef_append_glyph(text, a,
+                               MlMathTypeSymbolGlyph(typeface, code ? static_cast<int32_t>(*code) : -1,
+                                                     position ? static_cast<int32_t>(*position) : -1, true))) {
             dropped = true;
-            break;
         }
-        mtef_append_symbol(text, a, id);
         break;
     }
     case kFnMarker: text.AppendChar('&'); break;
@@ -331,6 +329,20 @@ int MtefV5Reader::ReadChar(mystring& out) {
             // An explicit font style: the latest font style definition gives the font, while no styled character
             // has cleared it. Its code is the character whatever the font's own positions hold (a pi of a symbol
             // font sits at the position of p), and a character whose font is no longer known keeps its code.
+            // A font of a letter alphabet: the letter in the editor's style of that alphabet.
+            const int32_t alphabet = state_.fontStyleSet && state_.fontStyleFont < state_.fonts.size()
+                                         ? MlMathTypeAlphabetOfFont(state_.fonts[state_.fontStyleFont].name.c_str())
+                                         : 0;
+            const char letter =
+                alphabet != 0 ? MlMathTypeAlphabetLetter(code ? static_cast<int32_t>(*code) : -1,
+                                                         position8 ? static_cast<int32_t>(*position) : -1)
+                              : 0;
+            if (letter != 0) {
+                QxfAttributes a = sizing;
+                a.style = alphabet;
+                mtef_append_character(text, a, static_cast<uint8_t>(letter), true);
+                break;
+            }
             const bool fromCode = code && *code >= 0x20 && *code <= 0x7F;
             const bool wide = code && *code >= 0xA0;
             const bool fromPosition = !wide && position8 && *position >= 0x20 && *position <= 0x7F;
@@ -339,6 +351,11 @@ int MtefV5Reader::ReadChar(mystring& out) {
                 if (state_.fontStyleSet) {
                     a.font = static_cast<int16_t>(state_.fontStyleFont);
                     a.styleBits = state_.fontStyleBits;
+                }
+                const bool positionLetter = !fromCode && !wide && ((*position >= 'A' && *position <= 'Z') ||
+                                                                    (*position >= 'a' && *position <= 'z'));
+                if (positionLetter && typeface >= -3) {
+                    a.style = 32 - typeface;  // the first three explicit fonts: double-struck, script, fraktur
                 }
                 if (wide) {
                     AppendCode(text, a, *code, true);
@@ -388,7 +405,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
     return 1;
 }
 
-int MtefV5Reader::ReadEmbell() {
+int MtefV5Reader::ReadEmbell(mystring& out) {
     if (Enter() < 0) {
         return -1;
     }
@@ -404,6 +421,7 @@ int MtefV5Reader::ReadEmbell() {
     --state_.depth;
     // Only the character whose list holds the record takes it; elsewhere it writes nothing.
     mtef_embellishment(type, embellBefore_, embellAfter_);
+    mtef_embellishment_placeholder(state_, embellBefore_, embellAfter_, out);
     return 1;
 }
 

@@ -12,6 +12,7 @@ struct MtefReaderState;
 
 class MtefV5Reader {
 public:
+    static constexpr bool kVersion3 = false;
     enum Tag : uint8_t {
         kEnd = 0,
         kLine = 1,
@@ -63,7 +64,7 @@ private:
     int ReadTmpl(mystring& out);
     int ReadPile(mystring& out);
     int ReadMatrix(mystring& out);
-    int ReadEmbell();
+    int ReadEmbell(mystring& out);
     int ReadFontStyleDef();
     int ReadColorDef();
     int ReadFontDef();

@@ -103,10 +103,11 @@ Form SelectorForm(int32_t selector, int32_t v, bool& expanding) {
         if (count == 0) {
             return {};
         }
-        const bool looped = (v & 0x0C) != 0;
+        // The sign: plain, a contour, or a contour with its direction (clockwise, anticlockwise).
+        const int32_t kind = (v & 0x0C) >> 2;
         expanding = (v & 0x100) != 0;
-        const std::string sign = "%S" + Num(count) + (looped ? "1" : "0");
-        const int records = 3 + (looped ? 1 : 0) + count;
+        const std::string sign = "%S" + Num(count) + Num(kind);
+        const int records = 3 + (kind != 0 ? 1 : 0) + count;
         if (lower && upper) {
             return {records, "\\T(" + Num(sumStyle ? 34 : 32) + "){%B1%B2%B3" + sign + "}"};
         }
@@ -168,10 +169,19 @@ Form SelectorForm(int32_t selector, int32_t v, bool& expanding) {
         case 2: return {4, "\\T(0,0){%B2\\V%A3(22)\\V%A4(10)}"};
         default: return {};
         }
-    case 31:  // vector arrows
-        return {2, "\\T(" + Num((v & 0x04) != 0 ? 43 : 44) + "){%B1\\V%A2(" + Num(Direction(v, 0x01, 0x02)) + ")}"};
-    case 32: return {2, "\\T(53){%B1\\VS%A2(524)}"};
-    case 33: return {2, "\\T(53){%B1\\VS%A2(523)}"};
+    case 31: {  // vector arrows, and harpoons (0x08) pointing one way
+        const bool under = (v & 0x04) != 0;
+        int32_t code = Direction(v, 0x01, 0x02);
+        if ((v & 0x08) != 0) {
+            if (code == 31) {
+                return {};
+            }
+            code = code == 29 ? (under ? 52 : 51) : (under ? 54 : 53);
+        }
+        return {2, "\\T(" + Num(under ? 43 : 44) + "){%B1\\V%A2(" + Num(code) + ")}"};
+    }
+    case 32: return {2, "\\T(46){%B1\\V%A2(41)}"};  // tilde
+    case 33: return {2, "\\T(46){%B1\\V%A2(42)}"};  // hat
     case 34: return {2, "\\T(46){%B1\\V%A2(19)}"};
     case 35: return {2, "\\T(46){%B1\\V%A2(17)}"};
     case 36: {  // strike-through

@@ -305,10 +305,11 @@ TEST_F(MathType, WideCharactersNeverBecomeTheirLowByte) {
     ASSERT_EQ(LineChild(0)->GetKind(), MlKindCharacter);
     EXPECT_EQ(static_cast<const CMlCharacter*>(LineChild(0))->Text, "\x95\\");
     EXPECT_EQ(Warnings(), "");
-    // A code the code page lacks as well: the warning, nothing made.
+    // A code the code page lacks as well: kept as its code point, as the direct import keeps it.
     ASSERT_NE(ReadLine(Hex("02 00 81 01 0e 02 00 83 78 00")), "");
-    EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Char \"x\" strut=0 k=9 set=1 f=4 si=-1");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : Character\n");
+    EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Unicode 3585 strut=0 k=0 set=1 f=0 si=7");
+    EXPECT_EQ(QxfDumpElement(*LineChild(1)), "Char \"x\" strut=0 k=9 set=1 f=4 si=-1");
+    EXPECT_EQ(Warnings(), "");
 }
 
 TEST_F(MathType, Embellishments) {

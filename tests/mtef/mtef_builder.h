@@ -41,6 +41,13 @@ public:
         bytes_.insert(bytes_.end(), bytes);
         return *this;
     }
+    // The header's product byte: 1 marks the data of the equation editor whose MTEF 3 the carrier search knows.
+    MtefBuilder& Product(uint8_t product) {
+        if (bytes_.size() > 2 && bytes_[0] != 1 && bytes_[0] != 101) {
+            bytes_[2] = product;
+        }
+        return *this;
+    }
     MtefBuilder& Tag(uint8_t type, uint8_t options = 0) { return Raw({static_cast<uint8_t>(options << 4 | type)}); }
     MtefBuilder& End() { return Tag(0); }
     MtefBuilder& Line(uint8_t options = 0) { return Tag(1, options); }

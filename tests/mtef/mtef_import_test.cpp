@@ -171,11 +171,22 @@ TEST_F(MtefImportTest, RecordsStartAfterTheHeaderOfTheirVersion) {
 TEST_F(MtefImportTest, EveryCutBeforeTheLastEndFailsWithoutOutput) {
     for (const Fixture& f : Fixtures()) {
         const std::vector<uint8_t>& bytes = f.data.Bytes();
+        const Outcome whole = Import(f.data);
         for (size_t n = 0; n < bytes.size(); ++n) {
             // A buffer of exactly n bytes: a read past it is a fault the address sanitizer reports.
             std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
             mystring out("left from before");
-            EXPECT_FALSE(mtef_import(n == 0 ? nullptr : cut.data(), n, false, out)) << f.name << " cut at " << n;
+            const bool read = mtef_import(n == 0 ? nullptr : cut.data(), n, false, out);
+            if (read) {
+                // The data ends where a record of the outermost list ends: the end of the data ends that list, as
+                // for the MathType reader, and what it holds is what the whole begins with.
+                const Outcome part = Import(cut.data(), n, false);
+                EXPECT_TRUE(whole.read) << f.name;
+                EXPECT_EQ(whole.content.rfind(part.content.substr(0, part.content.size() - 1), 0), 0u)
+                    << f.name << " cut at " << n;
+                continue;
+            }
+            EXPECT_FALSE(read) << f.name << " cut at " << n;
             EXPECT_TRUE(out.IsEmpty()) << f.name << " cut at " << n;
             EXPECT_FALSE(MtefState().failure.empty());
         }
@@ -302,7 +313,6 @@ TEST_F(MtefImportTest, BadRecordsFailTheImport) {
         MtefBuilder data;
     } cases[] = {
         {"record type 15", MtefBuilder().Line().Tag(15).End().End()},
-        {"growing delimiter of no shape", MtefBuilder().Line().Char(22, '<').End().End()},
         {"list without END", MtefBuilder().Line().Var('x')},
         {"failing record inside a template", MtefBuilder().Line().Tmpl(14, 0).VarLine('a').Tag(15).End().End().End()},
     };
@@ -371,8 +381,9 @@ TEST_F(MtefImportTest, OnlyEmbellishmentRecordsWrapACharacter) {
     // A character with its own accent inside x's list is read and dropped, not spliced around x.
     EXPECT_EQ(Import(MtefBuilder().Line().Char(3, 'x', 2).Char(3, 'y', 2).Embell(2).End().End().End().End()).content,
               L(V('x')));
-    // An embellishment outside any character's list writes nothing.
-    EXPECT_EQ(Import(MtefBuilder().Line().Embell(2).Var('x').End().End()).content, L(V('x')));
+    // An embellishment outside any character's list marks a percent sign, as the MathType reader makes it.
+    EXPECT_EQ(Import(MtefBuilder().Line().Embell(2).Var('x').End().End()).content,
+              L("\\A(2,8){\\C[,,0,,,,,,](%)}" + V('x')));
     // A character without a table entry drops its accents with it.
     EXPECT_EQ(Import(MtefBuilder().Line().Char(4, 48, 2).Embell(2).End().Var('x').End().End()).content, L(V('x')));
 }
@@ -447,7 +458,7 @@ namespace {
 TEST_F(MtefImportTest, EverySelectorWritesALoadableTemplateOrIsLeftOut) {
     const char* const records[49] = {
         "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX", "BXX",  // 0-12
-        "BBX", "BB", "BB", "B", "B", "BX", "BX", "BX",                                              // 13-20
+        "BBX", "BB", "BB", "B", "B", "BBX", "BBX", "BBX",                                           // 13-20
         "BBBI", "BBBII", "BBBIII", "BBBI", "BBBII", "BBBIII", "BBX", "BBX",                         // 21-28
         "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO", "BBBO",             // 29-38
         "BBB", "BB", "BB", "BBBO", "BBBO", "BB", "BBXXX", "B", "B", "B",                            // 39-48
@@ -456,8 +467,9 @@ TEST_F(MtefImportTest, EverySelectorWritesALoadableTemplateOrIsLeftOut) {
     auto refused = [](int selector, int variation) {
         const int v3 = variation & 3;
         switch (selector) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 15: case 24: case 29: case 31: case 33: case 35:
-        case 37: case 39: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
+        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+        case 15: case 24: case 29: case 31: case 33: case 35: case 37: case 39: case 41: case 42: case 43: case 44:
+        case 46: case 47:
             return v3 == 3;
         case 21: return (variation & 7) >= 5;
         default: return false;

@@ -3,128 +3,20 @@
 // equations they give hold the same characters (as code points) in the same templates, as the table expects.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "convert/import/ml_import_entry_points.h"
-#include "convert/tree/ml_vocab_tables.h"
-#include "foundation/myinputstream.h"
-#include "model/ceq.h"
-#include "model/info.h"
-#include "model/qxf_reader.h"
-#include "mtef/mtef_builder.h"
-#include "mtef/mtef_import.h"
-#include "mtef/mtef_state.h"
-#include "platform/codepage.h"
-#include "platform/import_switches.h"
+#include "mtef/mtef_paths.h"
 
 namespace {
+
+using mtef_paths::Opened;
 
 std::vector<uint8_t> ReadCase(const std::string& name) {
     std::ifstream in(std::string(QX_TEST_DATA_DIR) + "/mtef_cases/" + name + ".bin", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Hex(uint32_t code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%X", code);
-    return text;
-}
-
-// A character node: the code point of a byte of code page 1252, a Unicode code or a double-byte character; a
-// symbol row as "S", its number, and the code point MathType data gives it (the table's MathType code from 0x100
-// on, else its Unicode character), when it has one.
-std::string Character(const ceq& node) {
-    uint32_t code = 0;
-    switch (node.subtype) {
-    case 0:
-        if (node.param < 0x100) {
-            const std::string utf8 = Cp1252TextToUtf8(std::string(1, static_cast<char>(node.param)));
-            const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
-            if (utf8.size() == 1) {
-                code = b[0];
-            } else if (utf8.size() == 2) {
-                code = (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu);
-            } else if (utf8.size() == 3) {
-                code = (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
-            }
-        } else {
-            code = node.param;
-        }
-        break;
-    case 2:
-        for (const MlSymbolRecord& row : MlSymbolTable) {
-            if (row.id == static_cast<int32_t>(node.param)) {
-                code = row.mtefTypeface5 >= 0 && row.mtefChar5 >= 0x100 ? row.mtefChar5 : row.unicode;
-                break;
-            }
-        }
-        return "S" + std::to_string(node.param) + (code != 0 ? ":U+" + Hex(code) : "");
-    case 3: code = DoubleByteToUnicode(static_cast<uint16_t>(node.param)); break;
-    default: break;
-    }
-    return "U+" + Hex(code);
-}
-
-// The equation as a line of text: boxes in braces, templates as T and their number with their slots, characters
-// as their code points with their accents (position, kind) around them, stretchy symbols, large operators,
-// spaces and alignment marks. Sizes, styles and fonts are left out.
-std::string Dump(const ceq* node) {
-    std::string text;
-    for (; node != nullptr; node = node->next) {
-        switch (node->kind) {
-        case ceq::kBox: text += "{" + Dump(node->firstChild) + "}"; break;
-        case ceq::kMultiBox: text += "M{" + Dump(node->firstChild) + "}"; break;
-        case ceq::kRowBox: text += "R{" + Dump(node->firstChild) + "}"; break;
-        case ceq::kTemplate: text += "T" + std::to_string(node->subtype) + "(" + Dump(node->firstChild) + ")"; break;
-        case ceq::kChar: {
-            std::string character = Character(*node);
-            const auto* info = dynamic_cast<const cinfo_char*>(node->info);
-            for (const ceq* a = info != nullptr ? info->accentChain : nullptr; a != nullptr; a = a->nextAccent) {
-                const auto* accent = dynamic_cast<const cinfo_accent*>(a->info);
-                character = "A" + std::to_string(a->subtype) + "," +
-                            std::to_string(accent != nullptr ? accent->kind : 0) + "(" + character + ")";
-            }
-            text += character;
-            break;
-        }
-        case ceq::kStretchy: text += "V" + std::to_string(node->subtype); break;
-        case ceq::kLargeOp: text += "L" + std::to_string(node->param); break;
-        case ceq::kWideSymbol: text += "W" + std::to_string(node->param); break;
-        case ceq::kIntegral: text += "I"; break;
-        case ceq::kSpace: text += "SP" + std::to_string(node->subtype); break;
-        case ceq::kAlignMark: text += "&"; break;
-        default: text += "K" + std::to_string(node->kind); break;
-        }
-        text += " ";
-    }
-    if (!text.empty()) {
-        text.pop_back();
-    }
-    return text;
-}
-
-// The content of a whole QXF text as the editor reads it; "" when it does not open.
-std::string Opened(const std::string& qxf) {
-    const uint8_t quiet = QuietImportFlag;
-    QuietImportFlag = 1;
-    mybufferinputstream stream(qxf.data(), qxf.size());
-    ceqn_import_mgr reader;
-    ceq* root = reader.Import(&stream, 0);
-    QuietImportFlag = quiet;
-    if (root == nullptr) {
-        return "";
-    }
-    std::string text = Dump(root);
-    while (root != nullptr) {
-        ceq* next = root->next;
-        ceq::DeleteTree(root);
-        root = next;
-    }
-    return text.empty() ? "(empty)" : text;
 }
 
 MlConvertOptions ReaderOptions() { return MlEditorImportOptions(); }
@@ -167,13 +59,13 @@ const PathCase kCases[] = {
      "{" "A2,8(U+78) A2,9(U+78) A2,10(U+78) A1,5(U+78) A1,6(U+78) A0,16(U+78) A2,4(U+78) "
      "A2,12(U+78) A4,0(U+78) A2,3(U+78) T44({U+78} V29) T44({U+78} V31) "
      "T44({U+78} V53) T44({U+78} V51) A4,1(U+78) A2,2(U+78) A1,7(U+78) A2,25(U+78) "
-     "A2,13(U+78)" "}"},
+     "T23({U+78} {S62:U+2323})" "}"},
     {"v5_embellishments",
      "{" "A2,8(U+78) A2,9(U+78) A2,10(U+78) A1,5(U+78) A1,6(U+78) A0,16(U+78) A2,4(U+78) "
      "A2,12(U+78) A4,0(U+78) A2,3(U+78) T44({U+78} V29) T44({U+78} V31) "
      "T44({U+78} V53) T44({U+78} V51) A4,1(U+78) A2,2(U+78) A1,7(U+78) A2,25(U+78) "
-     "A2,13(U+78) A4,18(U+78) A4,0(U+78) A4,17(U+78) T23({U+78} {S676:U+20DC}) "
-     "T22({U+78} {S171:U+2D9}) T22({U+78} {S161:U+2D9}) T22({U+78} {S160:U+A8}) "
+     "T23({U+78} {S62:U+2323}) A4,18(U+78) A4,0(U+78) A4,17(U+78) T23({U+78} {S676:U+20DC}) "
+     "T22({U+78} {S171:U+2D9}) T22({U+78} {S161:U+A8}) T22({U+78} {S160:U+20DB}) "
      "T22({U+78} {S676:U+20DC}) T45({U+78} V23) T22({U+78} {S463:U+2DC}) "
      "T22({U+78} {S55:U+2322}) T22({U+78} {S62:U+2323}) T43({U+78} V30) T43({U+78} V29) "
      "T43({U+78} V31) T43({U+78} V54) T43({U+78} V52)" "}"},

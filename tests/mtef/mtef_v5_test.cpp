@@ -186,7 +186,9 @@ TEST(MtefV5Test, EmbellishmentsWrapTheirCharacter) {
     cases.push_back({"template in the list", Top().Var('x', 1).Tmpl(11, 0).VarLine('a').VarLine('b').End()
                                                  .Embell(2).End().End().End(),
                      "\\A(2,8){" + X('x') + "}"});
-    cases.push_back({"stray embellishment", Top().Embell(2).Embell(12).Var('y').End().End(), X('y')});
+    // An embellishment standing on its own marks a percent sign, as the MathType reader makes it.
+    cases.push_back({"stray embellishment", Top().Embell(2).Embell(12).Var('y').End().End(),
+                     "\\A(2,8){\\C[,,0,,,,,,](%)}\\T(44){\\B{\\C[,,0,,,,,,](%)}\\V(29)}" + X('y')});
     cases.push_back({"frown", Top().Var('x', 1).Embell(19).End().End().End(), "\\A(2,25){" + X('x') + "}"});
     cases.push_back({"dot under", Top().Var('x', 1).Embell(25).End().End().End(),
                      "\\T(22){\\B{" + X('x') + "}\\B{\\S(171)}}"});

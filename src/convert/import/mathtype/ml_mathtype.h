@@ -281,6 +281,10 @@ private:
     // The typefaces (as the stored byte minus 128) whose MTEF 3 font record names a font of the symbol character
     // set.
     std::array<bool, 256> symbolFaces_{};
+    // The letter alphabet (33 double-struck, 34 script, 35 fraktur) of the font the latest font style definition
+    // names, for the characters of an explicit font after it; 0 for another font and after a character of a
+    // typeface, as the direct import keeps it.
+    int32_t explicitAlphabet_ = 0;
 
 public:
     const std::vector<ColorDef>& GetColorDefs() const { return colors_; }

@@ -1,6 +1,8 @@
 #include "convert/import/mathtype/ml_mathtype_chars.h"
 
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
@@ -34,6 +36,17 @@ MlMathTypeGlyph MlMathTypeSymbolGlyph(int32_t typeface, int32_t code, int32_t po
     MlMathTypeGlyph glyph;
     if (code >= 0 && (codeIsUnicode || code >= 0x100)) {
         glyph.symbol = RowOfCode(typeface, static_cast<uint32_t>(code));
+        const bool privateUse = code >= 0xE000 && code <= 0xF8FF;
+        if (glyph.symbol >= 0 && !privateUse && code >= 0x100) {
+            const uint32_t drawn = MlGetSymbolUnicode(glyph.symbol);
+            if (drawn != 0 && drawn != static_cast<uint32_t>(code)) {
+                glyph.symbol = MlFindSymbolByUnicode(static_cast<uint32_t>(code));
+                if (glyph.symbol < 0) {
+                    glyph.unicode = code;
+                }
+                return glyph;
+            }
+        }
         if (glyph.symbol >= 0) {
             return glyph;
         }
@@ -52,14 +65,15 @@ MlMathTypeGlyph MlMathTypeSymbolGlyph(int32_t typeface, int32_t code, int32_t po
         position = code;
     }
     if (position >= 0) {
-        if (typeface == kMlMathTypeSymbolFont) {
-            for (const int32_t face : {4, 5, 6}) {
-                if (glyph.symbol < 0) {
-                    glyph.symbol = MlFindSymbolByFontChar(static_cast<int8_t>(face), static_cast<uint8_t>(position));
-                }
-            }
-        } else {
+        // The typeface's own positions first; the Greek and symbol typefaces then look in each other's.
+        const bool sharedFont = typeface == kMlMathTypeSymbolFont || (typeface >= 4 && typeface <= 6);
+        if (typeface != kMlMathTypeSymbolFont) {
             glyph.symbol = MlFindSymbolByFontChar(static_cast<int8_t>(typeface), static_cast<uint8_t>(position));
+        }
+        for (const int32_t face : {4, 5, 6}) {
+            if (sharedFont && glyph.symbol < 0 && face != typeface) {
+                glyph.symbol = MlFindSymbolByFontChar(static_cast<int8_t>(face), static_cast<uint8_t>(position));
+            }
         }
     }
     return glyph;
@@ -67,6 +81,48 @@ MlMathTypeGlyph MlMathTypeSymbolGlyph(int32_t typeface, int32_t code, int32_t po
 
 bool MlMathTypeIsSymbolFont(const char* name) {
     return name != nullptr && (std::strcmp(name, "Symbol") == 0 || std::strcmp(name, "MT Symbol") == 0);
+}
+
+int32_t MlMathTypeAlphabetOfFont(const char* name) {
+    if (name == nullptr) {
+        return 0;
+    }
+    std::string lower;
+    for (const char* p = name; *p != '\0'; ++p) {
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
+    }
+    auto has = [&lower](const char* word) { return lower.find(word) != std::string::npos; };
+    if (has("fraktur") || has("gothic")) {
+        return 35;
+    }
+    if (has("double") || has("struck") || has("blackboard") || has("bbold") || has("math two")) {
+        return 33;
+    }
+    if (has("script") || has("calligraph") || has("math one")) {
+        return 34;
+    }
+    return 0;
+}
+
+char MlMathTypeAlphabetLetter(int32_t code, int32_t position) {
+    auto letter = [](int32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (letter(code)) {
+        return static_cast<char>(code);
+    }
+    if (code >= 0xF000 && code <= 0xF0FF) {
+        const int32_t offset = code - 0xF000;
+        if (offset < 26) {
+            return static_cast<char>('A' + offset);
+        }
+        if (offset < 52) {
+            return static_cast<char>('a' + offset - 26);
+        }
+        if (letter(offset)) {
+            return static_cast<char>(offset);
+        }
+        return 0;
+    }
+    return letter(position) ? static_cast<char>(position) : 0;
 }
 
 MlMathTypeEmbellishment MlMathTypeEmbellishmentOf(int32_t type) {
@@ -95,7 +151,7 @@ MlMathTypeEmbellishment MlMathTypeEmbellishmentOf(int32_t type) {
         {17, E::kAccent, 2, 2},    // bar over
         {18, E::kAccent, 1, 7},    // triple prime
         {19, E::kAccent, 2, 25},   // frown
-        {20, E::kAccent, 2, 13},   // smile
+        {20, E::kScript, 23, 62},  // smile: the editor's accents have none (13 is a breve), so the mark over it
         {21, E::kAccent, 4, 18},   // crossed out
         {22, E::kAccent, 4, 0},    // rising stroke
         {23, E::kAccent, 4, 17},   // falling stroke

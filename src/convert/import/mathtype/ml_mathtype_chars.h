@@ -10,7 +10,8 @@
 struct MlMathTypeGlyph {
     int32_t symbol = -1;  // a row of the symbol table
     int32_t byte = -1;    // else a character of code page 1252 (a Latin-1 code, which the page holds as itself)
-    bool Found() const { return symbol >= 0 || byte >= 0; }
+    int32_t unicode = -1; // else a Unicode character no row stands for, kept as itself
+    bool Found() const { return symbol >= 0 || byte >= 0 || unicode >= 0; }
 };
 
 // The typeface that stands for a font of the symbol character set: its bytes are looked up as positions of the
@@ -19,11 +20,24 @@ inline constexpr int32_t kMlMathTypeSymbolFont = 0;
 
 // A character of typeface 4, 5, 6 or 11 (or kMlMathTypeSymbolFont). `code` is its 16-bit code, -1 when the
 // record carries none, and Unicode when `codeIsUnicode` (MTEF 5; in MTEF 3 a code below 0x100 is a byte of the
-// typeface's font); `position` its 8-bit font position, -1 when none. Nothing found: both members -1.
+// typeface's font); `position` its 8-bit font position, -1 when none. A Unicode code outside the private-use area
+// is the character itself: a row that carries it as its MathType code but stands for another character (the
+// lambda with stroke of the extra symbols is no h-bar) gives way to the row of that character, or to the
+// character kept as Unicode. The Greek and symbol typefaces share one font, so a position missing in one is
+// looked up in the others. Nothing found: all members -1.
 MlMathTypeGlyph MlMathTypeSymbolGlyph(int32_t typeface, int32_t code, int32_t position, bool codeIsUnicode);
 
 // Whether a font name is one of the symbol character set, whose bytes are the symbol typeface's positions.
 bool MlMathTypeIsSymbolFont(const char* name);
+
+// The letter alphabet a font's name names, as the editor's style index: 33 double-struck, 34 script, 35 fraktur;
+// 0 for any other font.
+int32_t MlMathTypeAlphabetOfFont(const char* name);
+
+// The letter a character of such a font stands for: its code when that is a letter, a letter's private-use code
+// (U+F000 to U+F019 the capitals, U+F01A to U+F033 the small letters, or U+F000 plus the letter's own byte as
+// symbol fonts place theirs), else its font position when that is a letter; 0 when it is none.
+char MlMathTypeAlphabetLetter(int32_t code, int32_t position);
 
 // What an embellishment type (MTEF 5 numbering, which MTEF 3 shares up to 20) makes around its character.
 struct MlMathTypeEmbellishment {

@@ -89,6 +89,7 @@ bool CMlMathType::Read_v5_body(CMlAttribute& style, Parent* root) {
     colors_.clear();
     fonts_.clear();
     symbolFaces_.fill(false);
+    explicitAlphabet_ = 0;
     return result == 1;
 }
 
@@ -101,6 +102,7 @@ bool CMlMathType::Read_v3_body(CMlAttribute& style, Parent* root) {
     colors_.clear();
     fonts_.clear();
     symbolFaces_.fill(false);
+    explicitAlphabet_ = 0;
     return result == 1;
 }
 
@@ -391,8 +393,10 @@ int CMlMathType::Read_v5_font_style_def(CMlAttribute& style) {
     if (Checked("CMlMathType::Read_v5_font_style_def", 1) != 1) {
         return -1;
     }
+    explicitAlphabet_ = 0;
     if (font >= 1 && static_cast<size_t>(font - 1) < fonts_.size()) {
         style.FontIndex = Preference->GetFontIndex(fonts_[static_cast<size_t>(font - 1)], true);
+        explicitAlphabet_ = MlMathTypeAlphabetOfFont(fonts_[static_cast<size_t>(font - 1)].c_str());
     }
     if (bits == 0) {
         style.StyleFlags = 1;

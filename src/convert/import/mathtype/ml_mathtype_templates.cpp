@@ -907,7 +907,9 @@ int CMlMathType::Read_v3_templ_integ(const TemplateCall& call, CMlAttribute& sty
         return Read_v5_SkipElements(3 + count);
     }
     const uint8_t fixed = Has(call.TemplateOptions, 1) ? 0 : 1;
-    return MakeIntegral(call, style, form.Template, fixed, form.Kind, count, true, true, 0, kV3Integ);
+    // The growing signs count from 1 (1 the integral, 2 the contour); 0 would be the radical's.
+    const int32_t kind = fixed == 1 ? form.Kind : form.Kind + 1;
+    return MakeIntegral(call, style, form.Template, fixed, kind, count, true, true, 0, kV3Integ);
 }
 
 int CMlMathType::Read_v3_HFenceBoxClass(const TemplateCall& call, CMlAttribute& style) {

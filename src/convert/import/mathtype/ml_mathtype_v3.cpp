@@ -93,6 +93,11 @@ int CMlMathType::CreateV3Character(int32_t typeface, uint8_t options, uint8_t c,
         if (glyph.byte >= 0) {
             return CreateCharacter(static_cast<uint8_t>(glyph.byte), 0, style, parent) ? 1 : -1;
         }
+        if (glyph.unicode >= 0) {
+            return MlIsUnicodeSupportedByTarget(wide, platform, version)
+                       ? CreateTextUnicode(wide, style, parent, kReadV3Char)
+                       : CreateWideCharacter(wide, style, parent);
+        }
         return Warn("Symbol");
     };
     auto character = [&]() {

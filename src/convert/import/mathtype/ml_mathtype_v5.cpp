@@ -128,7 +128,7 @@ int CMlMathType::ReadLineContent(uint8_t options, const CMlAttribute& style, Par
         ReadNudge(copy);
     }
     if ((options & kOptRuler) != 0) {
-        SkipMtefRuler(cursor_);
+        SkipMtefObjectRuler(cursor_, IsV3());
     }
     if (Checked(kReadV5Line, 1) != 1) {
         return -1;
@@ -230,8 +230,15 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
         if (glyph.byte >= 0) {
             return CreateCharacter(static_cast<uint8_t>(glyph.byte), 0, style, parent) ? 1 : -1;
         }
+        if (glyph.unicode >= 0) {
+            return MlIsUnicodeSupportedByTarget(code, platform, version) ? addUnicode()
+                                                                         : CreateWideCharacter(code, style, parent);
+        }
         return Warn(hasPosition ? "Symbol" : "Character");
     };
+    if (typeface > 0) {
+        explicitAlphabet_ = 0;  // a character of a typeface ends the explicit font's run
+    }
     switch (typeface) {
         case 1:
         case 2:
@@ -315,6 +322,14 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
     if (typeface > 0) {
         return Warn("Character");
     }
+    // An explicit font of a letter alphabet: the letter in the editor's style of that alphabet.
+    if (explicitAlphabet_ != 0) {
+        const char letter = MlMathTypeAlphabetLetter(hasCode ? code : -1, hasPosition ? position : -1);
+        if (letter != 0) {
+            style.StyleIndex = explicitAlphabet_;
+            return CreateCharacter(static_cast<uint8_t>(letter), 0, style, parent) ? 1 : -1;
+        }
+    }
     // An explicit font. Its code is the character whatever the font's own positions hold (a pi of a symbol font
     // sits at the position of p).
     if (hasCode && code >= 0x20 && code <= 0x7F) {
@@ -351,7 +366,8 @@ int CMlMathType::CreateWideCharacter(uint16_t code, CMlAttribute& style, Parent*
     }
     const uint16_t wide = UnicodeToDoubleByte(code);
     if (wide == 0) {
-        return Warn("Character");
+        // A character no code page holds is kept as its code point, as the direct import keeps it.
+        return Add(new (std::nothrow) CMlUnicode(code, 0), style, parent, kReadV5Char) != nullptr ? 1 : -1;
     }
     std::string text;
     if (wide >= 0x100) {
@@ -524,14 +540,11 @@ int CMlMathType::ReadPileContent(uint8_t options, const CMlAttribute& style, Par
     if ((options & kOptNudge) != 0) {
         ReadNudge(copy);
     }
-    // MTEF 3 has the tab stops before the alignments, MTEF 5 after them.
-    if (IsV3() && (options & kOptRuler) != 0) {
-        SkipMtefRuler(cursor_);
-    }
+    // Both versions have the ruler after the alignments, as the direct import reads it.
     const int8_t horizontal = cursor_.ReadSignedByte();
     const int8_t vertical = cursor_.ReadSignedByte();
-    if (!IsV3() && (options & kOptRuler) != 0) {
-        SkipMtefRuler(cursor_);
+    if ((options & kOptRuler) != 0) {
+        SkipMtefObjectRuler(cursor_, IsV3());
     }
     if (Checked(location, 1) != 1) {
         return -1;
