@@ -86,6 +86,7 @@ class MathMLDocumentTest : public ExportTest {
 protected:
     void TearDown() override {
         CMlQxfMathMLFrontEnd::BuildOnDom(false);
+        CMlQxfMathMLFrontEnd::FailAfterSerialising(false);
         ExportTest::TearDown();
     }
 };
@@ -105,6 +106,27 @@ TEST_F(MathMLDocumentTest, LightDocumentWritesWhatTheDomWrites) {
             EXPECT_EQ(light, dom);
             EXPECT_NE(light.find("math"), std::string::npos);
         }
+    }
+}
+
+// A large document's text is let go when the conversion fails after writing it, as after a success; a small one
+// is kept for the next conversion.
+TEST_F(MathMLDocumentTest, LargeDocumentTextIsLetGoOnFailureToo) {
+    std::string body;
+    for (int i = 0; i < 60000; ++i) {
+        body += "\\C(abcdefgh)";
+    }
+    const std::string large = QxfWithContent("\\B{" + body + "}");
+    const std::string small = QxfWithContent("\\B{\\C(x)}");
+    const MlMathMLOptions options = ExportMathMLOptions();
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failing" : "succeeding");
+        CMlQxfMathMLFrontEnd::FailAfterSerialising(fail);
+        std::string out;
+        EXPECT_EQ(MlConvertQxfToMathML(large, out, options, "", "", ""), !fail);
+        EXPECT_LE(CMlQxfMathMLFrontEnd::KeptDocumentTextCapacity(), size_t{4} << 20);
+        EXPECT_EQ(MlConvertQxfToMathML(small, out, options, "", "", ""), !fail);
+        EXPECT_GT(CMlQxfMathMLFrontEnd::KeptDocumentTextCapacity(), 0u);
     }
 }
 

@@ -12,12 +12,31 @@
 namespace {
 
 std::atomic<bool> g_buildOnDom{false};
+std::atomic<bool> g_failAfterSerialising{false};
 
 constexpr std::string_view kEscapedReference = "&amp;#x";
 constexpr std::string_view kEscapedAmpersand = "&amp;";
 constexpr std::string_view kAnnotationMark = "annotation encoding=";
 // The most memory the thread's serialised document keeps between conversions.
 constexpr size_t kKeptDocumentTextBytes = 4u << 20;
+
+// The thread's serialised document, only read on the way to the result: its buffer serves the thread's next one.
+thread_local std::string t_documentText;
+
+// Lends the thread's document text for one conversion; on every way out, failures and exceptions included, a large
+// text is let go instead of being held for the next one.
+class DocumentTextLease {
+public:
+    DocumentTextLease() = default;
+    DocumentTextLease(const DocumentTextLease&) = delete;
+    DocumentTextLease& operator=(const DocumentTextLease&) = delete;
+    ~DocumentTextLease() {
+        if (t_documentText.capacity() > kKeptDocumentTextBytes) {
+            std::string().swap(t_documentText);
+        }
+    }
+    std::string& Text() { return t_documentText; }
+};
 
 // Appends `text` to `out` with every `from` replaced by `to`, left to right; a replacement is never rescanned.
 void AppendReplaced(std::string& out, std::string_view text, std::string_view from, std::string_view to) {
@@ -101,6 +120,12 @@ size_t NextMarkedByte(std::string_view text, size_t i, size_t to) {
 }  // namespace
 
 void CMlQxfMathMLFrontEnd::BuildOnDom(bool dom) { g_buildOnDom.store(dom, std::memory_order_relaxed); }
+
+void CMlQxfMathMLFrontEnd::FailAfterSerialising(bool fail) {
+    g_failAfterSerialising.store(fail, std::memory_order_relaxed);
+}
+
+size_t CMlQxfMathMLFrontEnd::KeptDocumentTextCapacity() { return t_documentText.capacity(); }
 
 std::string CMlQxfMathMLFrontEnd::UnescapeEntities(std::string_view text) {
     std::string references;
@@ -295,10 +320,13 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
         return false;
     }
 
-    // The serialised document is only read on the way to the result: its buffer serves the thread's next one.
-    thread_local std::string t_documentText;
-    std::string& xml = t_documentText;
+    DocumentTextLease lease;
+    std::string& xml = lease.Text();
     document.WriteXML(xml, options.IndentOutput != 0);
+    if (g_failAfterSerialising.load(std::memory_order_relaxed)) {
+        MlReportError(MlErrParse, kLocation);
+        return false;
+    }
     if (xml.empty()) {
         if (CMlError::Instance().GetCode() == MlErrNone) {
             MlReportError(MlErrParse, kLocation);
@@ -334,9 +362,6 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
         // The bare form names no namespace; inside the page the math element must name its own.
         AppendMathElement(result, xml, options.Format == 0);
         result += "\n\n</body>\n</html>\n";
-    }
-    if (xml.capacity() > kKeptDocumentTextBytes) {
-        std::string().swap(xml);  // a large document's text is not held for the next one
     }
     out = std::move(result);
     return true;

@@ -3,6 +3,7 @@
 // or a complete XHTML page with MathML.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,13 @@ public:
     // The document is built in the XML wrapper's light nodes; with true, on the library's DOM instead, which writes
     // the same text (the tests compare the two). Process-wide.
     static void BuildOnDom(bool dom);
+
+    // With true, every document fails once it has been serialised, as a conversion that runs out of memory on the
+    // way to its result does (the tests check that such a failure lets the thread's large text go). Process-wide.
+    static void FailAfterSerialising(bool fail);
+
+    // The bytes the calling thread's serialised-document buffer holds on to between conversions.
+    static size_t KeptDocumentTextCapacity();
 
 private:
     const CMlQxf& parser_;
