@@ -22,9 +22,18 @@ TEST_F(QxfLinesTest, MultiLinesAndAccentsInEveryVariant) {
         {"\\A(4,0){\\C(x)}",
          "Through kind=21 code=0 k=0 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
          "    Char \"x\" strut=0 k=9 set=1 f=4 si=-1\n"},
+        // The accent marks the first character; what follows it in the body stands after the accent.
         {"\\A[,,,,,,,2](2,5){\\C(x)\\C(y)}",
          "Accent pos=2 code=5 t=-1 k=7 set=1 f=2 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
-         "    Char \"x\" strut=0 k=9 set=1 f=4 si=-1\n"},
+         "    Char \"x\" strut=0 k=9 set=1 f=4 si=-1\nChar \"y\" strut=0 k=9 set=1 f=4 si=-1\n"},
+        {"\\A(1,5){\\C(xy)}\\C(z)",
+         "Accent pos=1 code=5 t=-1 k=7 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
+         "    Char \"x\" strut=0 k=9 set=1 f=4 si=-1\nChar \"y\" strut=0 k=9 set=1 f=4 si=-1\n"
+         "Char \"z\" strut=0 k=9 set=1 f=4 si=-1\n"},
+        {"\\A(4,0){\\C(ab)\\S(378)}",
+         "Through kind=21 code=0 k=0 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
+         "    Char \"a\" strut=0 k=9 set=1 f=4 si=-1\nChar \"b\" strut=0 k=9 set=1 f=4 si=-1\n"
+         "Symbol 378 strut=0 k=4 set=1 f=0 si=-1\n"},
     };
     for (QxfVariant variant : kQxfVariants) {
         for (const auto& [content, tree] : cases) {

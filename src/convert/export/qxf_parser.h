@@ -167,6 +167,8 @@ public:
     bool ReadMultiBox(std::string_view parameters, std::string_view body, CMlTemplate* container);
     bool ReadAccent(std::string_view options, std::string_view parameters, std::string_view body,
                     CMlTemplate* container);
+    // Leaves the first character of the content under the accent and moves what follows it into the container.
+    bool KeepFirstCharacterUnderAccent(CMlTemplate* content, CMlTemplate* container);
     bool ReadCharacter(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
     // One run of one-byte characters of a "\C" command: one element when its characters are of one class, else
     // one element per character.

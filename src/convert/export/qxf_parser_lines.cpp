@@ -1,11 +1,13 @@
 // Readers of the multi-line box ("\M") and of the accent command ("\A"), whose body is one row.
 #include <new>
+#include <vector>
 
 #include "convert/export/qxf_parser.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_strike.h"
+#include "convert/tree/ml_vocab_words.h"
 
 bool CMlQxfParser::ReadMultiBox(std::string_view parameters, std::string_view body, CMlTemplate* container) {
     const std::vector<std::string_view> items = SplitParameters(parameters);
@@ -81,5 +83,46 @@ bool CMlQxfParser::ReadAccent(std::string_view options, std::string_view paramet
     CMlAttribute style;
     ReadAttribute(options, style);
     element->SetStyle(style);
-    return ReadContent(commands.front(), content);
+    if (!ReadContent(body, content)) {
+        return false;
+    }
+    return KeepFirstCharacterUnderAccent(content, container);
+}
+
+// The editor's accent command marks one character: the body's first element, and of a run of characters its
+// first; the rest of the run and of the body follows the accent in its row ("\A(1,5){\C(xy)}" is x, its prime,
+// then y).
+bool CMlQxfParser::KeepFirstCharacterUnderAccent(CMlTemplate* content, CMlTemplate* container) {
+    const int32_t count = content->GetChildCount();
+    if (count == 0) {
+        return true;
+    }
+    std::vector<CMlBase*> after;
+    after.reserve(static_cast<size_t>(count - 1));
+    for (int32_t i = 1; i < count; ++i) {
+        after.push_back(content->GetChild(static_cast<uint32_t>(i)));
+    }
+    CMlBase* first = content->GetChild(0);
+    content->RemoveAllChildren();
+    content->AddChild(first);
+    if (auto* run = dynamic_cast<CMlCharacter*>(first); run != nullptr) {
+        const size_t width = run->WideText != 0 ? 2 : 1;
+        if (run->Text.size() > width) {
+            auto* rest = new (std::nothrow) CMlCharacter(run->Text.substr(width), run->WideText, run->Padding);
+            if (rest == nullptr) {
+                for (CMlBase* element : after) {
+                    container->AddChild(element);
+                }
+                Fail(MlErrMemory, "ReadAccent");
+                return false;
+            }
+            rest->SetStyle(run->Style);
+            run->Text.resize(width);
+            container->AddChild(rest);
+        }
+    }
+    for (CMlBase* element : after) {
+        container->AddChild(element);
+    }
+    return true;
 }
