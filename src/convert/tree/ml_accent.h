@@ -22,6 +22,8 @@ public:
     int32_t GetPosition() const { return position_; }
     int32_t GetAccentCode() const { return accentCode_; }
     int32_t GetTemplateNumber() const { return templateNumber_; }
+    // 48 to 50 makes the accent the accent template over its content box; not above 0 the plain accent command.
+    void SetTemplateNumber(int32_t templateNumber) { templateNumber_ = templateNumber; }
 
 private:
     // The text of a mark right of the row (also used for the left marks); an empty detail means supported.
