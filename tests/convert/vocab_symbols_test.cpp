@@ -185,7 +185,8 @@ TEST(VocabSymbolLookups, ReverseLookupsStopAtThePreferredRowElseTakeTheLast)
     EXPECT_EQ(MlFindSymbolByUnicode(0x2205), 502); // both emptyset rows are not preferred
     EXPECT_EQ(MlFindSymbolByUnicode(0x25C7), 591);
     EXPECT_EQ(MlFindSymbolByUnicode(0x20AC), 191);
-    EXPECT_EQ(MlFindSymbolByUnicode(0x22C2), 128);
+    EXPECT_EQ(MlFindSymbolByUnicode(0x2229), 128);  // cap, preferred, before capsmall
+    EXPECT_EQ(MlFindSymbolByUnicode(0x22C2), 84);   // the n-ary intersection: bigcap, the only row
     EXPECT_EQ(MlFindSymbolByUnicode(0), -1);       // unnamed characters are not a key
     EXPECT_EQ(MlFindSymbolByUnicode(0x1F600), -1);
     EXPECT_EQ(MlFindSymbolByEntityName("emptyv"), 502);
