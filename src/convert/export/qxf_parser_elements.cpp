@@ -205,9 +205,11 @@ bool CMlQxfParser::ReadDoubleByteCharacter(std::string_view options, std::string
                                            CMlTemplate* container) {
     std::vector<std::string_view>& items = parameterItems_;
     SplitParametersInto(parameters, items);
-    // The block is read but, as in the editor's own output, not given to the characters.
+    // The block is read but, as in the editor's own output, not given to the characters, except the text style:
+    // characters of text stay text.
     CMlAttribute block;
     ReadAttribute(options, block);
+    const bool text = block.Set != 0 && block.StyleIndex == kMlTextStyleId;
     // The editor escapes each byte of a pair on its own (a trail byte may be a bracket, comma or backslash):
     // escapes are resolved before the bytes are paired.
     std::string bytes;
@@ -220,9 +222,12 @@ bool CMlQxfParser::ReadDoubleByteCharacter(std::string_view options, std::string
             bytes.push_back(item[k]);
         }
         for (size_t k = 0; k < bytes.size(); k += 2) {
-            if (AddElement<CMlCharacter>(*this, container, "ReadCharacter", bytes.substr(k, 2), 1, strut) ==
-                nullptr) {
+            auto* character = AddElement<CMlCharacter>(*this, container, "ReadCharacter", bytes.substr(k, 2), 1, strut);
+            if (character == nullptr) {
                 return false;
+            }
+            if (text) {
+                character->SetStyle(block);
             }
         }
     }

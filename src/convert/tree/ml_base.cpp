@@ -251,9 +251,26 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     if (Style->Set == 0) {
         return;
     }
-    const CMlAttribute inherited = GetInheritedAttribute();
+    const CMlAttribute* found = FindSetAncestor();
+    CMlAttribute inherited = found != nullptr ? *found : CMlAttribute();
+    if (found == nullptr) {
+        // Outside every element with a style of its own the equation's size holds, which its outermost "mstyle"
+        // states: a size equal to it changes nothing.
+        const CMlBase* top = this;
+        while (top->Parent != nullptr) {
+            top = top->Parent;
+        }
+        if (top != this && top->Kind == MlKindTop && top->Style->Size > 0.0) {
+            inherited.Size = top->Style->Size;
+            inherited.Unit = top->Style->Unit;
+        }
+    }
     colorDiffers = Style->Color != inherited.Color;
-    sizeDiffers = Style->Size != -1.0 && (Style->Size != inherited.Size || Style->Unit != inherited.Unit);
+    // Points are written with the unit or without it.
+    const auto unit = [](const MlStyleText& text) -> std::string_view {
+        return text.empty() ? std::string_view("pt") : std::string_view(text.str());
+    };
+    sizeDiffers = Style->Size != -1.0 && (Style->Size != inherited.Size || unit(Style->Unit) != unit(inherited.Unit));
     styleDiffers = Style->StyleFlags != inherited.StyleFlags ||
                    (compareStyleIndex && Style->StyleIndex != inherited.StyleIndex);
 }

@@ -237,7 +237,12 @@ void CMlCharacter::AppendTokenText(CMlXMLDocument& document, const CMlXMLElement
 void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                                     const MlMathMLOptions& options) const {
     const auto first = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
-    const char* kind = WideText == 1 ? "mi" : first == ' ' ? "mtext" : MlTokenOfCode(Cp1252ToUnicode(first));
+    // Double-byte characters of the text style are text ("ж" of an "mtext"); others are identifiers.
+    const bool wideText = WideText == 1 && Style->Set != 0 && Style->StyleIndex == kMlTextStyleId;
+    const char* kind = wideText         ? "mtext"
+                       : WideText == 1  ? "mi"
+                       : first == ' '   ? "mtext"
+                                        : MlTokenOfCode(Cp1252ToUnicode(first));
     const std::string_view kindName(kind);
     CMlXMLElement token = document.CreateElement(kind);
     target.AppendChild(token);
@@ -250,7 +255,7 @@ void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElemen
         token.SetAttribute("mathvariant", variant);
     }
     SetTokenSizeAndColor(token, sizeDiffers, colorDiffers);
-    if (kindName == "mtext") {
+    if (kindName == "mtext" && !wideText) {
         // A blank of its own would be trimmed away as white space; a no-break space keeps its width.
         AppendTextNode("#xA0", document, token);
     } else {
