@@ -765,12 +765,13 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\B{\\T(6){\\B{\\S(373)\\C(x)\\S(373)\\C(y)\\T(17){\\B{\\C(3)}}}\\B{\\S(373)\\T(17){\\B{\\C(4)}}}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+        // A name of two letters: the prime after the box of both (the editor's accent command marks one character).
         {"<apply><diff/><ci>fg</ci></apply>",
-         R"t(Accent pos=1 code=5 t=-1 k=7 set=1 f=-1 si=-1 size=12pt
+         R"t(Accent pos=1 code=5 t=50 k=7 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "fg" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\A[,,,,,,12,,0,](1,5){\\C(fg)}}", ""},
+         "\\B{\\T(50){\\B{\\C(fg)}\\A[,,,,,,12,,0,](1,5)}}", ""},
         {"<apply><union/><ci>A</ci><ci>B</ci><ci>C</ci></apply>",
          R"t(Char "A" strut=0 k=9 set=0 f=4 si=-1
 Symbol 147 strut=0 k=4 set=0 f=0 si=-1

@@ -253,16 +253,4 @@ TEST_F(MathMLUtilities, BracketOperatorsDegreeAndDomain) {
     EXPECT_EQ(position, -1);
 }
 
-TEST_F(MathMLUtilities, UnicodeRemapping) {
-    const std::pair<uint32_t, uint32_t> cases[] = {
-        {0x03B5, 0x025B}, {0x03F5, 0x025B}, {0x2127, 0x025B}, {0x03FC, 0x0131}, {0x2107, 0x0131}, {0x2129, 0x03B9},
-        {0x212E, 0x2135}, {0x21C7, 0x03B5}, {0x220E, 0x25AA}, {0x2219, 0x2219}, {0x22C6, 0x2605}, {0x2A00, 0x2299},
-        {0x2A01, 0x2295}, {0x2A02, 0x2297}, {0x2A04, 0x228E}, {0x2A05, 0x2293}, {0x2A06, 0x2294}, {0x03B1, 0x03B1},
-        {0x2A03, 0x2A03}, {'x', 'x'},
-    };
-    for (const auto& [from, to] : cases) {
-        EXPECT_EQ(CMlMathML::MapUnicodeCharacter(from), to) << std::hex << from;
-    }
-}
-
 }  // namespace

@@ -91,7 +91,13 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
          "Char \" \" strut=0 k=9 set=1 f=0 si=7\n"
          "Char \"\x83\xBF\" wide strut=0 k=9 set=1 f=0 si=7 size=12pt\n",
          nullptr},
+        // A union sign is a binary operator unless largeop makes it the large operator.
         {"<mo>&#x222A;</mo><mi>B</mi>",
+         R"t(Symbol 147 strut=0 k=4 set=0 f=0 si=-1
+Char "B" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\S(147)"},
+        {"<mo largeop=\"true\">&#x222A;</mo><mi>B</mi>",
          R"t(Sum t=35 id=86 k=0 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "B" strut=0 k=9 set=0 f=4 si=-1
@@ -114,10 +120,11 @@ Char "b" strut=0 k=9 set=0 f=4 si=-1
 Char "a b" strut=0 k=9 set=0 f=0 si=-1
 )t",
          "\\C(a)\\u[,,,,,,12,0,,](233)\\C(b)\\C(a b)"},
+        // The invisible operators add nothing; the double-struck italic d is itself, not the letter d.
         {"<mo>&#x2062;</mo><mo>&#x2061;</mo><mi>&#x2146;</mi><mglyph/>",
-         R"t(Char "d" strut=0 k=9 set=0 f=4 si=-1
+         R"t(Unicode 8518 strut=0 k=0 set=1 f=0 si=-1 size=12pt
 )t",
-         "\\B{\\C(d)}"},
+         "\\B{\\u[,,,,,,12,0,,](8518)}"},
         {"<mi>&#xE01;</mi>",
          R"t(Unicode 3585 strut=0 k=0 set=1 f=0 si=-1 size=12pt
 )t",

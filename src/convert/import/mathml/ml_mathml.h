@@ -19,6 +19,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_xml.h"
 
+class CMlAccent;
 class CMlFence;
 class CMlMultiScript;
 class CMlXMLDocument;
@@ -116,7 +117,6 @@ public:
     static bool GetDegreeValue(const CMlXMLNodeList& list, uint32_t start, std::string& text, bool& found);
     static bool GetDomainOfApplicationValue(const CMlXMLNodeList& list, uint32_t start, std::string& text,
                                             int32_t& position);
-    static uint32_t MapUnicodeCharacter(uint32_t code);
 
     // The colour id of red in the settings, added when new.
     int32_t RedColorId();
@@ -385,8 +385,24 @@ private:
     RowFollowers followers_;
     // Set while the text of an "mtext" is read: its runs of characters are text.
     bool readingText_ = false;
+    // The form of the "mo" whose text is being read, which decides whether a large-operator sign in it opens a
+    // large operator: kAnyForm outside an "mo"; kLargeOp and kNotLarge as its largeop attribute says, kOperator
+    // without one.
+    enum class OperatorForm { kAnyForm, kOperator, kLargeOp, kNotLarge };
+    OperatorForm operatorForm_ = OperatorForm::kAnyForm;
+    // The form of an "mo", by its largeop attribute.
+    static OperatorForm FormOfOperator(const CMlXMLNode& node);
+    // True when the character stands for an integral or a large operator in the "mo" being read: an integral
+    // sign always; a large-operator sign unless largeop is false. Signs that are also binary operators (the
+    // intersection, the union and the circled and square ones) are binary, before an operand or between two,
+    // unless largeop is true; in the base of a script or of an under- and overscript they open the operator.
+    bool IsSignHere(uint32_t code) const;
     // The Mac targets from version 510 on, which lay out scripts on a compound base themselves.
     bool IsLateMacTarget() const;
+    // The editor's accent command marks one character (the rest of a run it is given stands after the accent): an
+    // accent whose content is more than one character or symbol becomes the accent template of the given number
+    // (48 left, 49 over, 50 right) over its box. Always true.
+    static bool FitAccentToBase(CMlAccent& accent, int32_t templateNumber);
 
     // Prepares and parses the text into `document` and checks its nesting; reports at `location`.
     bool Parse(std::string_view text, CMlXMLDocument& document, const char* location);

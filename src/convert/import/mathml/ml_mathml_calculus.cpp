@@ -196,7 +196,8 @@ bool CMlMathML::ReadDiff(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, c
     }
     if (texts == 1) {
         auto* accent = Append<CMlAccent>(kReadDiff, &style, target, 1, 5, -1);
-        return accent != nullptr && CreateCharacter(GetTextPiece(operand), 0, style, accent->GetContent());
+        return accent != nullptr && CreateCharacter(GetTextPiece(operand), 0, style, accent->GetContent()) &&
+               FitAccentToBase(*accent, 50);
     }
     auto* script = Append<CMlScript>(kReadDiff, &style, target, 26);
     return script != nullptr && ReadNode(operand, style, script->GetBase(), nullptr, nullptr, 0) &&

@@ -12,7 +12,9 @@
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
 #include "convert/tree/ml_wideaccent.h"
 
 namespace {
@@ -23,6 +25,15 @@ constexpr const char* kReadMMultiScript = "CMlMathML::ReadMMultiScript";
 
 constexpr uint32_t kReversedPrime = 0x2035;
 constexpr uint32_t kIdenticalTo = 0x2261;
+
+// True when the box holds one character or one symbol, looking through boxes that hold one box.
+bool HoldsOneCharacter(const CMlTemplate& box) {
+    const CMlBase* sole = box.GetSoleElement();
+    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
+        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
+    }
+    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
+}
 
 }  // namespace
 
@@ -69,6 +80,13 @@ bool CMlMathML::ReadBody(const CMlXMLNode* next, bool* consumed, const CMlAttrib
     const bool read = ReadNode(*next, style, box, after, after != nullptr ? &afterTaken : nullptr, 0);
     followers_ = RowFollowers{row.First, row.Count, afterTaken ? followers_.Taken : row.Taken};
     return read;
+}
+
+bool CMlMathML::FitAccentToBase(CMlAccent& accent, int32_t templateNumber) {
+    if (!HoldsOneCharacter(*accent.GetContent())) {
+        accent.SetTemplateNumber(templateNumber);
+    }
+    return true;
 }
 
 bool CMlMathML::IsLateMacTarget() const { return Options.Platform == 1 && Options.TargetVersion >= 510; }
@@ -131,7 +149,8 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& style, C
     if (superscript && !subscript && script.Leaves == 1) {
         if (const int32_t accentCode = MlGetPrimeAccentCode(script.Code, platform, version); accentCode != -1) {
             auto* accent = Append<CMlAccent>(kReadMScript, &style, target, 1, accentCode, base.Leaves > 1 ? 50 : -1);
-            return accent != nullptr && ReadNode(base.Node, style, accent->GetContent(), nullptr, nullptr, 0);
+            return accent != nullptr && ReadNode(base.Node, style, accent->GetContent(), nullptr, nullptr, 0) &&
+                   FitAccentToBase(*accent, 50);
         }
     }
 
@@ -265,7 +284,8 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
             // An accent keeps the style it was given; its base is read with it too.
             auto* element = Append<CMlAccent>(kReadMUnderOver, &style, target, 2, accentCode,
                                               base.Leaves > 1 ? 49 : -1);
-            return element != nullptr && ReadNode(base.Node, style, element->GetContent(), nullptr, nullptr, 0);
+            return element != nullptr && ReadNode(base.Node, style, element->GetContent(), nullptr, nullptr, 0) &&
+                   FitAccentToBase(*element, 49);
         }
     }
     auto* element = Append<CMlScript>(kReadMUnderOver, &own, target, 23);
@@ -309,7 +329,8 @@ bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& sty
         if (first.Node.GetNodeName() == "none" && accentCode != -1) {
             auto* accent =
                 Append<CMlAccent>(kReadMMultiScript, &style, target, 0, accentCode, base.Leaves > 1 ? 48 : -1);
-            return accent != nullptr && ReadNode(base.Node, style, accent->GetContent(), nullptr, nullptr, 0);
+            return accent != nullptr && ReadNode(base.Node, style, accent->GetContent(), nullptr, nullptr, 0) &&
+                   FitAccentToBase(*accent, 48);
         }
     }
 

@@ -79,11 +79,19 @@ char LetterlikeCapital(uint16_t code, int32_t platform, int32_t version, int32_t
     return letter;
 }
 
-bool IsSignOperator(uint32_t code, int32_t platform, int32_t version) {
-    MlIntegralRecord integral{};
-    MlBigOperatorRecord operatorRecord{};
-    return MlGetIntegralRecordByUnicode(code, platform, version, integral) ||
-           MlGetBigOperatorRecordByUnicode(code, platform, version, operatorRecord);
+// Large-operator signs that are binary operators too: intersection, union, square cup, multiset union and the
+// circled dot, plus and times.
+bool HasBinaryMeaning(uint32_t code) {
+    switch (code) {
+    case 0x2229:
+    case 0x222A:
+    case 0x2294:
+    case 0x228E:
+    case 0x2299:
+    case 0x2295:
+    case 0x2297: return true;
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -219,7 +227,37 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     CMlAttribute own = style;
     GetStyleAttributes(node, own);
     bool found = false;
-    return ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
+    const OperatorForm outerForm = operatorForm_;
+    operatorForm_ = node.GetNodeName() == "mo" ? FormOfOperator(node) : OperatorForm::kAnyForm;
+    const bool read = ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
+    operatorForm_ = outerForm;
+    return read;
+}
+
+CMlMathML::OperatorForm CMlMathML::FormOfOperator(const CMlXMLNode& node) {
+    const std::string largeOp = node.GetAttribute("largeop");
+    return largeOp == "true" ? OperatorForm::kLargeOp : largeOp == "false" ? OperatorForm::kNotLarge
+                                                                          : OperatorForm::kOperator;
+}
+
+bool CMlMathML::IsSignHere(uint32_t code) const {
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    MlIntegralRecord integral{};
+    if (MlGetIntegralRecordByUnicode(code, platform, version, integral)) {
+        return true;
+    }
+    MlBigOperatorRecord record{};
+    if (!MlGetBigOperatorRecordByUnicode(code, platform, version, record)) {
+        return false;
+    }
+    switch (operatorForm_) {
+    case OperatorForm::kAnyForm:
+    case OperatorForm::kLargeOp: return true;
+    case OperatorForm::kNotLarge: return false;
+    case OperatorForm::kOperator: return !HasBinaryMeaning(code);
+    }
+    return false;
 }
 
 bool CMlMathML::ReadTokenText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
@@ -270,7 +308,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
     auto sign = [&] {
         for (size_t pos = 0; pos < text.size();) {
             const uint32_t code = NextUtf8(text, pos);
-            if (code > 126 && IsSignOperator(MapUnicodeCharacter(code), platform, version)) {
+            if (code > 126 && IsSignHere(code)) {
                 return true;
             }
         }
@@ -294,7 +332,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
     for (size_t pos = 0; pos < text.size();) {
         const size_t at = pos;
         const uint32_t code = NextUtf8(text, pos);
-        if (code > 32 && IsSignOperator(MapUnicodeCharacter(code), platform, version)) {
+        if (code > 32 && IsSignHere(code)) {
             lastSign = at;
         }
     }
@@ -324,7 +362,8 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
             continue;
         }
 
-        const uint32_t code = MapUnicodeCharacter(original);
+        // Every character stays itself; one the fonts cannot draw is drawn by a fallback face.
+        const uint32_t code = original;
         const uint16_t code16 = code <= 0xFFFF ? static_cast<uint16_t>(code) : 0;
         const CMlXMLNode* body = at == lastSign ? next : nullptr;
         CMlBox* bodyBox = nullptr;
@@ -337,7 +376,7 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
                 return false;
             }
             bodyBox = sign->GetIntegrand();
-        } else if (MlGetBigOperatorRecordByUnicode(code, platform, version, bigOperator)) {
+        } else if (IsSignHere(code) && MlGetBigOperatorRecordByUnicode(code, platform, version, bigOperator)) {
             auto* sign = Append<CMlSum>(kReadTextNode, &style, target, 35, bigOperator.symbolId);
             if (sign == nullptr) {
                 return false;
@@ -363,13 +402,12 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
                 return false;
             }
         } else {
-            const std::string special = MlGetSpecialCharText(code);
-            if (special.empty()) {
+            if (MlGetSpecialCharText(code).empty()) {
                 continue;  // invisible operators and the zero-width space
             }
-            // A character no table knows is kept as it is.
-            const std::string written = special != "?" ? special : utf8;
-            if (!CreateCharacter(written, 0, style, target)) {
+            // Any other character is kept as it is: the double-struck italic d, e, i and D as well, which are not
+            // the plain letters.
+            if (!CreateCharacter(utf8, 0, style, target)) {
                 return false;
             }
         }

@@ -318,28 +318,6 @@ bool CMlMathML::GetDomainOfApplicationValue(const CMlXMLNodeList& list, uint32_t
     return true;
 }
 
-uint32_t CMlMathML::MapUnicodeCharacter(uint32_t code) {
-    switch (code) {
-    case 0x03B5:
-    case 0x03F5:
-    case 0x2127: return 0x025B;
-    case 0x03FC:
-    case 0x2107: return 0x0131;
-    case 0x2129: return 0x03B9;
-    case 0x212E: return 0x2135;
-    case 0x21C7: return 0x03B5;
-    case 0x220E: return 0x25AA;
-    case 0x22C6: return 0x2605;
-    case 0x2A00: return 0x2299;
-    case 0x2A01: return 0x2295;
-    case 0x2A02: return 0x2297;
-    case 0x2A04: return 0x228E;
-    case 0x2A05: return 0x2293;
-    case 0x2A06: return 0x2294;
-    default: return code;
-    }
-}
-
 std::string CMlMathML::GetTextPiece(const CMlXMLNode& node) { return FirstTextPiece(node); }
 
 std::string CMlMathML::CodeDetail(uint32_t code) {

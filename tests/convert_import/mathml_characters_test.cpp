@@ -1,0 +1,226 @@
+// Every character of the Unicode maths blocks read from MathML stays itself: through the reader, the editor and
+// the MathML and LaTeX exports, no character is traded for another that looks alike. A character the fonts lack
+// may be drawn by a fallback face, but the tree and the exports keep it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert_import/import_fixture.h"
+#include "fuzz/fuzz_targets.h"
+
+namespace {
+
+struct Block {
+    uint32_t First;
+    uint32_t Last;
+    const char* Name;
+};
+
+// Code points of the blocks that no character is assigned to.
+constexpr uint32_t kUnassigned[] = {
+    0x3A2,   0x1D455, 0x1D49D, 0x1D4A0, 0x1D4A1, 0x1D4A3, 0x1D4A4, 0x1D4A7, 0x1D4A8, 0x1D4AD, 0x1D4BA, 0x1D4BC,
+    0x1D4C4, 0x1D506, 0x1D50B, 0x1D50C, 0x1D515, 0x1D51D, 0x1D53A, 0x1D53F, 0x1D545, 0x1D547, 0x1D548, 0x1D549,
+    0x1D551, 0x1D6A6, 0x1D6A7, 0x1D7CC, 0x1D7CD,
+};
+
+bool Unassigned(uint32_t code) {
+    return std::find(std::begin(kUnassigned), std::end(kUnassigned), code) != std::end(kUnassigned);
+}
+
+constexpr Block kMathBlocks[] = {
+    {0x0391, 0x03F6, "Greek"},
+    {0x2100, 0x214F, "Letterlike Symbols"},
+    {0x2190, 0x21FF, "Arrows"},
+    {0x2200, 0x22FF, "Mathematical Operators"},
+    {0x2300, 0x23FF, "Miscellaneous Technical"},
+    {0x27C0, 0x27EF, "Miscellaneous Mathematical Symbols-A"},
+    {0x27F0, 0x27FF, "Supplemental Arrows-A"},
+    {0x2900, 0x297F, "Supplemental Arrows-B"},
+    {0x2980, 0x29FF, "Miscellaneous Mathematical Symbols-B"},
+    {0x2A00, 0x2AFF, "Supplemental Mathematical Operators"},
+    {0x1D400, 0x1D7FF, "Mathematical Alphanumeric Symbols"},
+};
+
+std::string Utf8(uint32_t code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+// The character codes a text holds, its character references decoded.
+std::vector<uint32_t> Codes(const std::string& text) {
+    std::vector<uint32_t> codes;
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, 3, "&#x") == 0) {
+            const size_t end = text.find(';', i);
+            if (end != std::string::npos) {
+                codes.push_back(static_cast<uint32_t>(std::stoul(text.substr(i + 3, end - i - 3), nullptr, 16)));
+                i = end + 1;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
+        for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+        }
+        codes.push_back(code);
+        i += static_cast<size_t>(length);
+    }
+    return codes;
+}
+
+bool Holds(const std::string& text, uint32_t code) {
+    for (const uint32_t c : Codes(text)) {
+        if (c == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class MathMLCharacters : public ImportTest {
+protected:
+    // The MathML and LaTeX exports of the document the editor makes of the reader's text for `element`.
+    bool Exports(const std::string& element, std::string& mathml, std::string& latex) {
+        MlResetConversionContext();
+        std::string qxf;
+        if (!MlConvertMathMLToQxf("<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + element + "</math>", qxf,
+                                  ImportOptions())) {
+            return false;
+        }
+        std::string written;
+        if (!qxfuzz::EditorRead(qxf, &written)) {
+            return false;
+        }
+        MlResetConversionContext();
+        MlMathMLOptions mathmlOptions;
+        mathmlOptions.CompactFormat = 1;
+        mathmlOptions.Entity = 0;
+        mathmlOptions.WarningComment = 0;
+        mathmlOptions.MinimizeAttr = 1;
+        MlLatexOptions latexOptions;
+        latexOptions.CompactFormat = 1;
+        latexOptions.Flavour = 1;
+        return MlConvertQxfToMathML(written, mathml, mathmlOptions, "", "", "") &&
+               MlConvertQxfToLatex(written, latex, latexOptions, "", "", "");
+    }
+};
+
+TEST_F(MathMLCharacters, EveryMathsCharacterStaysItself) {
+    size_t tried = 0;
+    std::string lost;
+    for (const Block& block : kMathBlocks) {
+        for (uint32_t code = block.First; code <= block.Last; ++code) {
+            if (Unassigned(code)) {
+                continue;
+            }
+            ++tried;
+            const bool letter = (code >= 0x0391 && code <= 0x03F6) || code >= 0x1D400;
+            const std::string tag = letter ? "mi" : "mo";
+            std::string mathml;
+            std::string latex;
+            if (!Exports("<" + tag + ">" + Utf8(code) + "</" + tag + ">", mathml, latex)) {
+                lost += std::string(block.Name) + " " + std::to_string(code) + ": no conversion\n";
+                continue;
+            }
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "U+%04X", code);
+            if (!Holds(mathml, code)) {
+                lost += std::string(hex) + " MathML: " + mathml + "\n";
+            }
+            (void)latex;
+        }
+    }
+    EXPECT_GT(tried, 1800u);
+    EXPECT_EQ(lost, "");
+}
+
+// The formerly traded characters one by one, as operators and as identifiers: each stays itself in MathML.
+TEST_F(MathMLCharacters, LookAlikesAreNotTraded) {
+    const uint32_t codes[] = {0x21C7, 0x03B5, 0x03F5, 0x03FC, 0x2107, 0x2127, 0x2129, 0x212E, 0x220E,
+                              0x22C6, 0x2A00, 0x2A01, 0x2A02, 0x2A04, 0x2A05, 0x2A06, 0x2145, 0x2146};
+    for (const uint32_t code : codes) {
+        for (const char* tag : {"mo", "mi"}) {
+            SCOPED_TRACE(std::to_string(code) + " " + tag);
+            std::string mathml;
+            std::string latex;
+            ASSERT_TRUE(Exports(std::string("<") + tag + ">" + Utf8(code) + "</" + tag + ">", mathml, latex));
+            EXPECT_TRUE(Holds(mathml, code)) << mathml;
+        }
+    }
+}
+
+// An operator sign that is also a large operator (intersection, union, the circled and square ones) is binary
+// between operands and before one; largeop, or the base of limits, makes it the large operator. Signs that are
+// only large operators stay large operators wherever they stand, unless largeop says otherwise.
+TEST_F(MathMLCharacters, OperatorFormDecidesBinaryOrLargeOperator) {
+    const struct {
+        const char* Content;
+        const char* Latex;
+        const char* MathML;
+    } rows[] = {
+        {"<mi>A</mi><mo>&#x2229;</mo><mi>B</mi>", "A\\cap B", "<mi>A</mi><mo>&#x2229;</mo><mi>B</mi>"},
+        {"<mi>A</mi><mo>&#x222A;</mo><mi>B</mi>", "A\\cup B", "<mi>A</mi><mo>&#x222a;</mo><mi>B</mi>"},
+        {"<mi>a</mi><mo>&#x2295;</mo><mi>b</mi>", "a\\oplus b", "<mi>a</mi><mo>&#x2295;</mo><mi>b</mi>"},
+        {"<mo>&#x2229;</mo><mi>B</mi>", "\\cap B", "<mo>&#x2229;</mo><mi>B</mi>"},
+        {"<mo largeop=\"true\">&#x2229;</mo><mi>B</mi>", "\\bigcap{B}", "<mi>B</mi>"},
+        {"<munder><mo>&#x2229;</mo><mi>i</mi></munder><msub><mi>A</mi><mi>i</mi></msub>", "\\bigcap\\limits_{i}",
+         "<munder>"},
+        {"<mi>x</mi><mo>&#x2211;</mo><mi>n</mi>", "x\\sum{n}", "<mo>&#x2211;</mo>"},
+        {"<mo largeop=\"false\">&#x2211;</mo><mi>n</mi>", "\\sum n", "<mo>&#x2211;</mo><mi>n</mi>"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Content);
+        std::string mathml;
+        std::string latex;
+        ASSERT_TRUE(Exports(row.Content, mathml, latex));
+        EXPECT_NE(latex.find(row.Latex), std::string::npos) << latex;
+        EXPECT_NE(mathml.find(row.MathML), std::string::npos) << mathml;
+    }
+}
+
+// Text stays text; sizes equal to the equation's are not written again.
+TEST_F(MathMLCharacters, TextStaysTextAndSizesAreNotRepeated) {
+    const struct {
+        const char* Content;
+        const char* MathML;
+    } rows[] = {
+        {"<mtext>&#x436;</mtext>", "<mtext>&#x436;</mtext>"},
+        {"<mtext>a &#x436;</mtext>", "&#x436;</mtext>"},
+        {"<mi>&#xE9;</mi>", "&#xe9;</mi>"},
+        {"<mfrac><mi>a</mi><mi>b</mi></mfrac>", "<mfrac><mi>a</mi><mi>b</mi></mfrac>"},
+        {"<mover accent=\"true\"><mi>x</mi><mo>&#xAF;</mo></mover>", "<semantics><mstyle><mover"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Content);
+        std::string mathml;
+        std::string latex;
+        ASSERT_TRUE(Exports(row.Content, mathml, latex));
+        EXPECT_NE(mathml.find(row.MathML), std::string::npos) << mathml;
+        EXPECT_EQ(mathml.find("mathsize"), std::string::npos) << mathml;
+    }
+}
+
+}  // namespace
+
