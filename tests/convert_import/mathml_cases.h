@@ -114,25 +114,27 @@ inline std::string Qxf(const std::string& content, const MlConvertOptions& optio
 
 // Classes, numbers and texts of a tree; a row directly inside a row is left out, as the QXF parser makes one for
 // every body.
-inline void Shape(const CMlBase& element, int depth, bool inRow, std::string& out) {
+// The elements without their style fields (kind, set flag, style flags, style index and the rest), or with them
+// when `styled` is set.
+inline void Shape(const CMlBase& element, int depth, bool inRow, std::string& out, bool styled = false) {
     const bool row = dynamic_cast<const CMlBox*>(&element) != nullptr;
     const bool shown = !(row && inRow);
     if (shown) {
         const std::string line = TreadersLine(element);
         out.append(static_cast<size_t>(depth) * 2, ' ');
-        out += line.substr(0, line.find(" k=")) + "\n";
+        out += (styled ? line : line.substr(0, line.find(" k="))) + "\n";
     }
     if (const auto* parent = dynamic_cast<const CMlTemplate*>(&element)) {
         for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
-            Shape(*parent->GetChild(static_cast<uint32_t>(i)), shown ? depth + 1 : depth, row, out);
+            Shape(*parent->GetChild(static_cast<uint32_t>(i)), shown ? depth + 1 : depth, row, out, styled);
         }
     }
 }
 
-inline std::string ShapeOfTop(const CMlTopEquation* top) {
+inline std::string ShapeOfTop(const CMlTopEquation* top, bool styled = false) {
     std::string out;
     for (int32_t i = 0; top != nullptr && i < top->GetChildCount(); ++i) {
-        Shape(*top->GetChild(static_cast<uint32_t>(i)), 0, true, out);
+        Shape(*top->GetChild(static_cast<uint32_t>(i)), 0, true, out, styled);
     }
     return out;
 }

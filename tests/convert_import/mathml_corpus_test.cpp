@@ -24,7 +24,37 @@ constexpr const char* kMathJaxPage = "/usr/share/javascript/mathjax/test/sample-
 
 // A shape as the export can keep it: the export writes a run of letters as one identifier per letter (what MathML
 // means by "ax"), which reads back as one character each, and a superscript of such a run is a superscript template;
-// the runs are joined again and that superscript named as the script template the reader makes of one letter.
+// neighbouring letters of one style are joined again by their text (their style fields stay and are compared), and
+// that superscript named as the script template the reader makes of one letter.
+// A line of the shape with the style fields the two readers record alike: a character's, symbol's or Unicode
+// character's kind, style flags (upright, bold, italic) and style index. The set flag is dropped (the MathML reader turns it off for a
+// style equal to the default record of its kind, which the QXF reader keeps set), and so are the fields of the
+// other elements, whose records the readers fill in different ways.
+std::string LetterStyleOnly(const std::string& line) {
+    const size_t fields = line.find(" k=");
+    if (fields == std::string::npos) {
+        return line;
+    }
+    const size_t start = line.find_first_not_of(' ');
+    const bool letter = line.compare(start, 5, "Char ") == 0 || line.compare(start, 7, "Symbol ") == 0 ||
+                        line.compare(start, 8, "Unicode ") == 0;
+    if (!letter) {
+        return line.substr(0, fields);
+    }
+    std::string out = line;
+    const size_t set = out.find(" set=", fields);
+    if (set != std::string::npos) {
+        const size_t end = out.find(' ', set + 1);
+        out.erase(set, end == std::string::npos ? std::string::npos : end - set);
+    }
+    // Plain (1) is neither bold nor italic, as no flag (0) is: MathML writes both as upright.
+    const size_t plain = out.find(" f=1 ", fields);
+    if (plain != std::string::npos) {
+        out.replace(plain, 5, " f=0 ");
+    }
+    return out;
+}
+
 std::string ComparableShape(const std::string& shape) {
     std::vector<std::string> lines;
     size_t from = 0;
@@ -33,7 +63,8 @@ std::string ComparableShape(const std::string& shape) {
         lines.push_back(shape.substr(from, end == std::string::npos ? std::string::npos : end - from));
         from = end == std::string::npos ? shape.size() : end + 1;
     }
-    const auto letters = [](const std::string& line, std::string& indent, std::string& text) {
+    // A line of letters: its indentation, its text and what follows the text (the strut and the style fields).
+    const auto letters = [](const std::string& line, std::string& indent, std::string& text, std::string& fields) {
         const size_t at = line.find("Char \"");
         const size_t close = at == std::string::npos ? at : line.find("\" strut=0", at + 6);
         if (close == std::string::npos || line.find_first_not_of(' ') != at) {
@@ -41,25 +72,30 @@ std::string ComparableShape(const std::string& shape) {
         }
         text = line.substr(at + 6, close - at - 6);
         indent = line.substr(0, at);
+        fields = line.substr(close + 1);
         return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isalpha(c) != 0; });
     };
     std::string out;
     std::string pendingIndent;
+    std::string pendingFields;
     std::string pending;
     const auto flush = [&] {
         if (!pending.empty()) {
-            out += pendingIndent + "Char \"" + pending + "\" strut=0\n";
+            out += pendingIndent + "Char \"" + pending + "\"" + pendingFields + "\n";
             pending.clear();
         }
     };
     for (std::string line : lines) {
+        line = LetterStyleOnly(line);
         std::string indent;
         std::string text;
-        if (letters(line, indent, text)) {
-            if (!pending.empty() && indent != pendingIndent) {
+        std::string fields;
+        if (letters(line, indent, text, fields)) {
+            if (!pending.empty() && (indent != pendingIndent || fields != pendingFields)) {
                 flush();
             }
             pendingIndent = indent;
+            pendingFields = fields;
             pending += text;
             continue;
         }
@@ -111,7 +147,7 @@ protected:
             MlConversionScope scope;
             auto parser = QxfMakeParser(QxfVariant::MathML);
             EXPECT_TRUE(parser->ReadQxf(written)) << ErrorAt() << "\n" << written;
-            expected = ShapeOfTop(parser->GetTopEquation());
+            expected = ShapeOfTop(parser->GetTopEquation(), true);
         }
 
         MlMathMLOptions exportOptions;
@@ -131,7 +167,7 @@ protected:
         MlResetConversionContext();
         CMlMathML back(Options(1));
         EXPECT_TRUE(back.ReadMathML(exported)) << ErrorAt() << "\n" << exported;
-        EXPECT_EQ(ComparableShape(ShapeOfTop(back.GetTopEquation())), ComparableShape(expected)) << exported;
+        EXPECT_EQ(ComparableShape(ShapeOfTop(back.GetTopEquation(), true)), ComparableShape(expected)) << exported;
         return shape;
     }
 
