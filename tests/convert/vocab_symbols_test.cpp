@@ -61,7 +61,8 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     EXPECT_EQ(*ids.rbegin(), 715);
     EXPECT_FALSE(ids.contains(710));
     EXPECT_FALSE(ids.contains(711));
-    EXPECT_EQ(preferredZero, 63);  // the accent-sized frown and smile give way to the relations of their character
+    // The accent-sized frown and smile give way to the relations of their character; the triple dot to the dots.
+    EXPECT_EQ(preferredZero, 64);
     EXPECT_EQ(classTwo, 69);
     EXPECT_EQ(latexNone, 235);
     EXPECT_EQ(latexKey, 409);
