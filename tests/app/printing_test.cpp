@@ -9,12 +9,17 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/app_fixture.h"
 #include "app/framework/painter_canvas.h"
 #include "app/view_printing.h"
 #include "exchange/equation_metafile.h"
+#include "support/pasted_latex.h"
+#include "support/text_characters.h"
 #include "support/run_tool.h"
 
 namespace apptest {
@@ -167,6 +172,41 @@ TEST_F(PrintTest, CtrlPPrintsOnePageWithRealFontsAndLeavesTheScreenAsItWas) {
     answer_ = false;
     Key(Qt::Key_P, Qt::ControlModifier);
     EXPECT_FALSE(std::filesystem::exists(pdf_));
+}
+
+// A pasted formula printed to a PDF file: the page's text is the formula's characters (the sum, integral and
+// relations of the program's faces, not the codes that carry their glyphs), and the program's faces stay embedded.
+TEST_F(PrintTest, APrintedFormulaExtractsAsItsCharacters) {
+    Start();
+    const std::string qxf = testtools::QxfOfPastedLatex(testtools::kPdfTextFormula);
+    ASSERT_FALSE(qxf.empty());
+    ceqn_import_mgr reader(QxfBuiltInSettings());
+    ceq* root = qxftest::ImportText(qxf, reader, 0);
+    ASSERT_NE(root, nullptr) << qxf;
+    ASSERT_TRUE(Doc()->Engine()->ReplaceEquation(root));
+    View()->UpdateScrollSizes();
+    UsePdf();
+    Key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(Pages(pdf_), 1);
+    const testtools::ToolResult text = tools_.Run({"pdftotext", pdf_, "-"});
+    ASSERT_EQ(text.Exit, 0) << text.Output;
+    EXPECT_EQ(testtools::SortedCharacters(text.Output), testtools::PdfTextFormulaCharacters()) << text.Output;
+    // The program's faces go out embedded, each with its character map.
+    const testtools::ToolResult fonts = tools_.Run({"pdffonts", pdf_});
+    std::istringstream lines(fonts.Output);
+    int programFaces = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, 2, "QX") == 0 || (line.size() > 7 && line[6] == '+' && line.compare(7, 2, "QX") == 0)) {
+            ++programFaces;
+            // ... emb sub uni object-number generation
+            std::istringstream words(line);
+            std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+            ASSERT_GE(w.size(), 6u) << line;
+            EXPECT_EQ(w[w.size() - 5], "yes") << line;
+            EXPECT_EQ(w[w.size() - 3], "yes") << line;
+        }
+    }
+    EXPECT_GE(programFaces, 2) << fonts.Output;
 }
 
 TEST_F(PrintTest, ATallEquationTakesThePagesItsHeightNeedsInPrintPreviewAndRange) {

@@ -1,6 +1,7 @@
 #include "app/framework/painter_canvas.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -10,16 +11,139 @@
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
+#include <QPaintEngine>
 #include <QRegion>
+#include <QTemporaryDir>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 #include "app/framework/system_colors.h"
 #include "platform/fonts/code_mapping.h"
+#include "platform/fonts/character_map_copy.h"
 #include "platform/fonts/font_service.h"
+#include "platform/fonts/program_fonts.h"
+
+namespace {
+
+// The glyph of a code in a face: its character, else the character in the private-use row of symbol faces; 0 when
+// the face has neither.
+quint32 GlyphOfCode(const QRawFont& raw, uint32_t code, bool doubleByte) {
+    const char32_t ch = CodeToCharacter(code, doubleByte);
+    if (ch == 0) {
+        return 0;
+    }
+    for (char32_t c : {ch, static_cast<char32_t>(ch < 0x100 ? 0xF000 + ch : 0)}) {
+        if (c == 0) {
+            continue;
+        }
+        const QString text = QString::fromUcs4(&c, 1);
+        quint32 indexes[2] = {0, 0};
+        int n = 2;
+        if (raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), indexes, &n) && n == 1 &&
+            indexes[0] != 0) {
+            return indexes[0];
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+PainterCanvas::FileFace PainterCanvas::AddFileFace(const QString& path) {
+    FileFace face;
+    const QRawFont probe(path, 16.0);
+    if (probe.isValid() && QFontDatabase::addApplicationFont(path) >= 0) {
+        face.family = probe.familyName();
+        face.style = probe.styleName();
+    }
+    return face;
+}
+
+const QRawFont& PainterCanvas::SizedFont(const std::string& key, const FileFace& face, int32_t pixels) {
+    auto sized = sized_.find(key);
+    if (sized == sized_.end()) {
+        QFont qfont(face.family);
+        qfont.setStyleName(face.style);
+        qfont.setPixelSize(pixels);
+        qfont.setHintingPreference(QFont::PreferNoHinting);
+        qfont.setStyleStrategy(QFont::NoFontMerging);
+        QRawFont found = QRawFont::fromFont(qfont);
+        // Another face of that name would measure differently from what the layout used.
+        if (!found.isValid() || found.familyName() != face.family || found.styleName() != face.style) {
+            found = QRawFont();
+        }
+        sized = sized_.emplace(key, found).first;
+    }
+    return sized->second;
+}
+
+QRawFont PainterCanvas::TextFace(const std::string& file, const FileFace& face, const std::string& faceName,
+                                 int32_t pixels, const QRawFont& original, quint32 glyph) {
+    // A character map gives a character one glyph, and a face may draw one character with several glyphs (the
+    // summation sign at text size, at display size, tall): the k-th glyph of each character goes into the k-th
+    // copy. The copies are made once a process, in a folder of their own, each known by the family and style the
+    // font database gives it (an empty family when it could not be made).
+    struct Copies {
+        std::vector<FileFace> faces;
+        std::unordered_map<quint32, size_t> copyOfGlyph;
+    };
+    static QTemporaryDir folder;
+    static std::unordered_map<std::string, Copies> byFile;
+    auto known = byFile.find(file);
+    if (known == byFile.end()) {
+        Copies made;
+        std::map<char32_t, std::vector<uint16_t>> glyphsOf;
+        for (uint32_t code = 1; code < 0x100; ++code) {
+            const char32_t c = ProgramFontCharacter(faceName, static_cast<uint8_t>(code));
+            const quint32 g = c != 0 && c != 0xFFFD ? GlyphOfCode(original, code, false) : 0;
+            if (g != 0 && g <= 0xFFFF && made.copyOfGlyph.count(g) == 0) {
+                std::vector<uint16_t>& glyphs = glyphsOf[c];
+                made.copyOfGlyph.emplace(g, glyphs.size());
+                glyphs.push_back(static_cast<uint16_t>(g));
+            }
+        }
+        QFile in(QString::fromStdString(file));
+        const QByteArray bytes = folder.isValid() && in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        for (size_t k = 0; !bytes.isEmpty(); ++k) {
+            std::vector<character_glyph> map;
+            for (const auto& [c, glyphs] : glyphsOf) {
+                if (k < glyphs.size()) {
+                    map.emplace_back(c, glyphs[k]);
+                }
+            }
+            if (map.empty()) {
+                break;
+            }
+            const std::string family = face.family.toStdString() + " Text" + (k > 0 ? " " + std::to_string(k) : "");
+            const std::string copy = TrueTypeWithCharacterMap(
+                std::string(bytes.constData(), static_cast<size_t>(bytes.size())), std::move(map), family,
+                face.style.toStdString());
+            const QString path = folder.filePath(QString::number(byFile.size()) + QLatin1Char('-') +
+                                                 QString::number(k) + QStringLiteral(".ttf"));
+            QFile out(path);
+            FileFace added;
+            if (!copy.empty() && out.open(QIODevice::WriteOnly) &&
+                out.write(copy.data(), static_cast<qint64>(copy.size())) == static_cast<qint64>(copy.size())) {
+                out.close();
+                added = AddFileFace(path);
+            }
+            made.faces.push_back(added);
+        }
+        known = byFile.emplace(file, std::move(made)).first;
+    }
+    const auto copy = known->second.copyOfGlyph.find(glyph);
+    if (copy == known->second.copyOfGlyph.end() || copy->second >= known->second.faces.size() ||
+        known->second.faces[copy->second].family.isEmpty()) {
+        return QRawFont();
+    }
+    return SizedFont(file + "@text" + std::to_string(copy->second) + "@" + std::to_string(pixels),
+                     known->second.faces[copy->second], pixels);
+}
 
 namespace {
 
@@ -400,56 +524,33 @@ bool PainterCanvas::RunGlyph(const CanvasFont& font, uint32_t code, bool doubleB
     // font read from bytes would be drawn as outlines there).
     auto it = files_.find(file);
     if (it == files_.end()) {
-        FileFace face;
-        const QString path = QString::fromStdString(file);
-        const QRawFont probe(path, 16.0);
-        if (probe.isValid() && QFontDatabase::addApplicationFont(path) >= 0) {
-            face.family = probe.familyName();
-            face.style = probe.styleName();
-        }
-        it = files_.emplace(file, face).first;
+        it = files_.emplace(file, AddFileFace(QString::fromStdString(file))).first;
     }
     if (it->second.family.isEmpty()) {
         return false;
     }
     const int32_t pixels = std::clamp(font.pixelHeight, kMinFontPixelHeight, kMaxFontPixelHeight);
-    const std::string key = file + '@' + std::to_string(pixels);
-    auto sized = sized_.find(key);
-    if (sized == sized_.end()) {
-        QFont qfont(it->second.family);
-        qfont.setStyleName(it->second.style);
-        qfont.setPixelSize(pixels);
-        qfont.setHintingPreference(QFont::PreferNoHinting);
-        qfont.setStyleStrategy(QFont::NoFontMerging);
-        QRawFont found = QRawFont::fromFont(qfont);
-        // Another face of that name would measure differently from what the layout used.
-        if (!found.isValid() || found.familyName() != it->second.family || found.styleName() != it->second.style) {
-            found = QRawFont();
-        }
-        sized = sized_.emplace(key, found).first;
-    }
-    if (!sized->second.isValid()) {
+    const QRawFont& sized = SizedFont(file + '@' + std::to_string(pixels), it->second, pixels);
+    if (!sized.isValid()) {
         return false;
     }
-    raw = sized->second;
-    const char32_t ch = CodeToCharacter(code, doubleByte);
-    if (ch == 0) {
+    raw = sized;
+    glyph = GlyphOfCode(raw, code, doubleByte);
+    if (glyph == 0) {
         return false;
     }
-    for (char32_t c : {ch, static_cast<char32_t>(ch < 0x100 ? 0xF000 + ch : 0)}) {
-        if (c == 0) {
-            continue;
-        }
-        const QString text = QString::fromUcs4(&c, 1);
-        quint32 indexes[2] = {0, 0};
-        int n = 2;
-        if (raw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), indexes, &n) && n == 1 &&
-            indexes[0] != 0) {
-            glyph = indexes[0];
-            return true;
+    // In a PDF the text of a glyph is read through its face's character map, which for the program's faces gives
+    // the carrier ("R" for a capital sigma): the same glyph goes out from the face's copy that maps it to the
+    // character it stands for.
+    const QPaintEngine* engine = painter_.paintEngine();
+    if (!doubleByte && engine != nullptr && engine->type() == QPaintEngine::Pdf &&
+        font.face.compare(0, 2, "QX") == 0) {
+        const QRawFont text = TextFace(file, it->second, font.face, pixels, raw, glyph);
+        if (text.isValid()) {
+            raw = text;
         }
     }
-    return false;
+    return true;
 }
 
 bool PainterCanvas::OutlinePath(const CanvasFont& font, uint32_t code, bool doubleByte, QPainterPath& out) {

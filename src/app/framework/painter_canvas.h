@@ -69,6 +69,17 @@ private:
     // The raw font of a resolved file at a pixel height and the glyph of a code in it; false when the file's own
     // glyph cannot stand for what the font service measures.
     bool RunGlyph(const CanvasFont& font, uint32_t code, bool doubleByte, QRawFont& raw, quint32& glyph);
+    struct FileFace;
+    // A font file added to the font database, with the family and style the database knows it by (an empty family
+    // when it cannot be added).
+    static FileFace AddFileFace(const QString& path);
+    // The font database's font of a face at a pixel height, kept under `key`; invalid when the database gives
+    // another face for the name.
+    const QRawFont& SizedFont(const std::string& key, const FileFace& face, int32_t pixels);
+    // A copy of a program face whose character map gives the glyph the character it stands for, at a pixel
+    // height; invalid when the glyph stands for none or the copy cannot be made. The glyphs keep their indices.
+    QRawFont TextFace(const std::string& file, const FileFace& face, const std::string& faceName, int32_t pixels,
+                      const QRawFont& original, quint32 glyph);
     // The service's outline of a code, y down from the pen position; empty when it has none.
     bool OutlinePath(const CanvasFont& font, uint32_t code, bool doubleByte, QPainterPath& out);
 
@@ -81,8 +92,8 @@ private:
         QString style;
     };
     std::unordered_map<std::string, FileFace> files_;
-    std::unordered_map<std::string, QRawFont> sized_;
-    std::unordered_map<std::string, bool> synthesised_;  // face and style: made from another style's outlines  // file and pixel height: the font of the database
+    std::unordered_map<std::string, QRawFont> sized_;  // file and pixel height: the font of the database
+    std::unordered_map<std::string, bool> synthesised_;  // face and style: made from another style's outlines
     int32_t runGlyphs_ = 0;
     int32_t outlineGlyphs_ = 0;
 };
