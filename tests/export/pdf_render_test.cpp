@@ -16,6 +16,8 @@
 #include "model/qxf_writer.h"
 #include "platform/codepage.h"
 #include "support/ink_compare.h"
+#include "support/pasted_latex.h"
+#include "support/text_characters.h"
 #include "support/read_file.h"
 #include "support/render_png.h"
 #include "support/run_tool.h"
@@ -412,6 +414,18 @@ TEST_F(PdfRenderTest, SymbolsOfTheProgramFacesExtractAsTheirCharacters) {
         }
         EXPECT_EQ(compact, k.text) << text.Output;
     }
+}
+
+// A pasted formula of sum, integral, relations and brackets: its page's text is the formula's characters, in order.
+TEST_F(PdfRenderTest, APastedFormulaExtractsAsItsCharacters) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    const std::string qxf = testtools::QxfOfPastedLatex(testtools::kPdfTextFormula);
+    ASSERT_FALSE(qxf.empty());
+    ASSERT_TRUE(LoadQxf(eq, qxf));
+    const std::string pdf = Save("formula");
+    const testtools::ToolResult text = dir.Run({"pdftotext", pdf, "-"});
+    ASSERT_EQ(text.Exit, 0) << text.Output;
+    EXPECT_EQ(testtools::SortedCharacters(text.Output), testtools::PdfTextFormulaCharacters()) << text.Output;
 }
 
 TEST_F(PdfRenderTest, MissingProgramFontFailsWithItsText) {

@@ -1,5 +1,6 @@
 // The SVG text of short equations rendered by rsvg-convert matches the screen drawing of the same equations: with
 // the glyphs embedded as outlines where the program's fonts are not installed, and as text where they are.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -7,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/import/ml_import_entry_points.h"
-#include "convert/tree/ml_options.h"
 #include "elements/celem_accent.h"
 #include "elements/celem_multibox.h"
 #include "export/shape_cases.h"
 #include "export/svg/svg_fixture.h"
 #include "model/qxf_writer.h"
 #include "support/ink_compare.h"
+#include "support/pasted_latex.h"
+#include "support/text_characters.h"
 #include "support/render_png.h"
 #include "support/run_tool.h"
 
@@ -200,14 +201,8 @@ TEST_F(SvgRenderTest, StretchyShapesMatchTheScreen) {
 // ink from the embedded outlines.
 TEST_F(SvgRenderTest, QuadraticFormulaFillsItsViewBox) {
     ASSERT_TRUE(RenderLayoutAvailable());
-    MlConvertOptions options;
-    options.CompactFormat = 1;
-    options.TargetVersion = 842;
-    options.MathNumber = 1;
-    std::string qxf;
-    bool handedBack = false;
-    std::string rest;
-    ASSERT_TRUE(MlConvertLatexToQxf("$x=\\frac{-b\\pm\\sqrt{b^2-4ac}}{2a}$", qxf, options, handedBack, rest));
+    const std::string qxf = testtools::QxfOfPastedLatex("$x=\\frac{-b\\pm\\sqrt{b^2-4ac}}{2a}$");
+    ASSERT_FALSE(qxf.empty());
     ASSERT_TRUE(LoadQxf(eq, qxf));
     ScopedSetting rate("QXSetting", "ExportRate", 100);
     auto embed = SvgOption("SVGExportEmbedQXFonts", 1);
@@ -254,6 +249,60 @@ TEST_F(SvgRenderTest, QuadraticFormulaFillsItsViewBox) {
     bars.maxStray = 0.02;
     const InkComparison c = CompareInk(screen, png, (failures / "quadratic_formula").string(), bars);
     EXPECT_TRUE(c.match) << c.message << "; pictures in " << failures;
+}
+
+// Letters of the double-struck, script and fraktur alphabets, pasted as a user writes them: the text is each
+// alphabet's own character, one character to a text element at its own x, and rsvg-convert without the program's
+// fonts draws the double-struck R (not a plain R, not a missing-glyph box).
+TEST_F(SvgRenderTest, StyledAlphabetLettersShowWithoutTheProgramFonts) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    const auto paste = [&](const char* latex) { EXPECT_TRUE(LoadQxf(eq, testtools::QxfOfPastedLatex(latex))) << latex; };
+    ScopedSetting rate("QXSetting", "ExportRate", 100);
+    WithoutOwnFonts();
+
+    paste("$\\mathbb{k} + \\mathbb{R} + \\mathfrak{A} + \\mathcal{A} - x$");
+    ASSERT_TRUE(WriteSvg());
+    std::vector<std::string> texts;
+    std::vector<double> xs;
+    for (const SvgElement& t : parsed.Named("text")) {
+        texts.push_back(t.Text());
+        xs.push_back(std::strtod(t.Attr("x").c_str(), nullptr));
+    }
+    for (const char* letter : {"\xF0\x9D\x95\x9C", "\xE2\x84\x9D", "\xF0\x9D\x94\x84", "\xF0\x9D\x92\x9C"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), letter), texts.end()) << letter << "\n" << svg;
+    }
+    for (const std::string& t : texts) {
+        EXPECT_EQ(testtools::SortedCharacters(t).size(), 1u) << t;
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(std::adjacent_find(xs.begin(), xs.end()), xs.end()) << svg;
+
+    paste("$\\mathbb{R}$");
+    ASSERT_TRUE(WriteSvg());
+    const std::string drawn = AnsiToUtf8(svg);
+    const std::string letter = "&#8477;";
+    ASSERT_NE(drawn.find(letter), std::string::npos) << drawn;
+    const auto render = [&](const std::string& name, const std::string& text) {
+        const std::string file = dir_.Write(name + ".svg", text);
+        const std::string png = (dir_.Path() / (name + ".png")).string();
+        const testtools::ToolResult r = dir_.Run(
+            {"rsvg-convert", "--dpi-x", "576", "--dpi-y", "576", "--background-color", "white", "-o", png, file});
+        EXPECT_EQ(r.Exit, 0) << r.Output;
+        return png;
+    };
+    const auto replaced = [&](const std::string& with) {
+        std::string text = drawn;
+        text.replace(text.find(letter), letter.size(), with);
+        return text;
+    };
+    const std::string real = render("double_struck", drawn);
+    InkBox ink;
+    ASSERT_TRUE(FindInkBox(real, ink));
+    const fs::path failures = fs::path(QX_BIN_DIR) / "svg-render-failures";
+    fs::create_directories(failures);
+    EXPECT_FALSE(CompareInk(real, render("plain_r", replaced("R")), (failures / "double_struck_r").string()).match);
+    EXPECT_FALSE(
+        CompareInk(real, render("missing", replaced("&#57344;")), (failures / "double_struck_box").string()).match);
 }
 
 }  // namespace
