@@ -92,11 +92,14 @@ uint32_t PrintEquation(ceqn_editor& engine, QPrinter& printer) {
     for (uint32_t page = first; page <= last; ++page) {
         if (page > first && !printer.newPage()) {
             painter.end();
+            PainterCanvas::ForgetTextFaces();
             return page - first;
         }
         PrintPage(painter, engine, page, height, printedHeight, pageHeight);
     }
+    // The document is written at the end: the faces' copies it embeds are no longer needed after it.
     painter.end();
+    PainterCanvas::ForgetTextFaces();
     return last - first + 1;
 }
 

@@ -1,5 +1,6 @@
 // Printing through the real window: the keys and the File menu's commands print the active equation on the
 // application's printer, here a PDF file at 300 dpi that poppler's tools read back.
+#include <QFontDatabase>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -207,6 +208,16 @@ TEST_F(PrintTest, APrintedFormulaExtractsAsItsCharacters) {
         }
     }
     EXPECT_GE(programFaces, 2) << fonts.Output;
+    // The faces' copies made for the document are gone from the font lists once it is printed.
+    for (const QString& family : QFontDatabase::families()) {
+        EXPECT_FALSE(family.startsWith(QLatin1String("QX")) && family.contains(QLatin1String(" Text")))
+            << family.toStdString();
+    }
+    // A second print makes them again.
+    std::filesystem::remove(pdf_);
+    Key(Qt::Key_P, Qt::ControlModifier);
+    const testtools::ToolResult again = tools_.Run({"pdftotext", pdf_, "-"});
+    EXPECT_EQ(testtools::SortedCharacters(again.Output), testtools::PdfTextFormulaCharacters()) << again.Output;
 }
 
 TEST_F(PrintTest, ATallEquationTakesThePagesItsHeightNeedsInPrintPreviewAndRange) {

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/framework/system_colors.h"
@@ -54,14 +55,47 @@ quint32 GlyphOfCode(const QRawFont& raw, uint32_t code, bool doubleByte) {
 
 }  // namespace
 
-PainterCanvas::FileFace PainterCanvas::AddFileFace(const QString& path) {
+PainterCanvas::FileFace PainterCanvas::AddFileFace(const QString& path, int* id) {
     FileFace face;
     const QRawFont probe(path, 16.0);
-    if (probe.isValid() && QFontDatabase::addApplicationFont(path) >= 0) {
+    const int added = probe.isValid() ? QFontDatabase::addApplicationFont(path) : -1;
+    if (added >= 0) {
         face.family = probe.familyName();
         face.style = probe.styleName();
     }
+    if (id != nullptr) {
+        *id = added;
+    }
     return face;
+}
+
+// The copies of the program's faces made for the PDF documents being drawn: a character map gives a character one
+// glyph, and a face may draw one character with several glyphs (the summation sign at text size, at display size,
+// tall), so the k-th glyph of each character goes into the k-th copy of the face. Each copy is known by the family
+// and style the font database gives it (an empty family when it could not be made).
+struct PainterCanvas::TextFaceCopies {
+    struct OfFile {
+        std::vector<FileFace> faces;
+        std::unordered_map<quint32, size_t> copyOfGlyph;
+    };
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unordered_map<std::string, OfFile> byFile;
+    std::vector<int> fontIds;  // in the font database
+};
+
+PainterCanvas::TextFaceCopies& PainterCanvas::Copies() {
+    static TextFaceCopies copies;
+    return copies;
+}
+
+void PainterCanvas::ForgetTextFaces() {
+    TextFaceCopies& copies = Copies();
+    for (const int id : copies.fontIds) {
+        QFontDatabase::removeApplicationFont(id);
+    }
+    copies.fontIds.clear();
+    copies.byFile.clear();
+    copies.folder.reset();
 }
 
 const QRawFont& PainterCanvas::SizedFont(const std::string& key, const FileFace& face, int32_t pixels) {
@@ -84,19 +118,14 @@ const QRawFont& PainterCanvas::SizedFont(const std::string& key, const FileFace&
 
 QRawFont PainterCanvas::TextFace(const std::string& file, const FileFace& face, const std::string& faceName,
                                  int32_t pixels, const QRawFont& original, quint32 glyph) {
-    // A character map gives a character one glyph, and a face may draw one character with several glyphs (the
-    // summation sign at text size, at display size, tall): the k-th glyph of each character goes into the k-th
-    // copy. The copies are made once a process, in a folder of their own, each known by the family and style the
-    // font database gives it (an empty family when it could not be made).
-    struct Copies {
-        std::vector<FileFace> faces;
-        std::unordered_map<quint32, size_t> copyOfGlyph;
-    };
-    static QTemporaryDir folder;
-    static std::unordered_map<std::string, Copies> byFile;
-    auto known = byFile.find(file);
-    if (known == byFile.end()) {
-        Copies made;
+    TextFaceCopies& copies = Copies();
+    if (copies.folder == nullptr) {
+        copies.folder = std::make_unique<QTemporaryDir>();
+    }
+    QTemporaryDir& folder = *copies.folder;
+    auto known = copies.byFile.find(file);
+    if (known == copies.byFile.end()) {
+        TextFaceCopies::OfFile made;
         std::map<char32_t, std::vector<uint16_t>> glyphsOf;
         for (uint32_t code = 1; code < 0x100; ++code) {
             const char32_t c = ProgramFontCharacter(faceName, static_cast<uint8_t>(code));
@@ -123,18 +152,22 @@ QRawFont PainterCanvas::TextFace(const std::string& file, const FileFace& face, 
             const std::string copy = TrueTypeWithCharacterMap(
                 std::string(bytes.constData(), static_cast<size_t>(bytes.size())), std::move(map), family,
                 face.style.toStdString());
-            const QString path = folder.filePath(QString::number(byFile.size()) + QLatin1Char('-') +
+            const QString path = folder.filePath(QString::number(copies.byFile.size()) + QLatin1Char('-') +
                                                  QString::number(k) + QStringLiteral(".ttf"));
             QFile out(path);
             FileFace added;
             if (!copy.empty() && out.open(QIODevice::WriteOnly) &&
                 out.write(copy.data(), static_cast<qint64>(copy.size())) == static_cast<qint64>(copy.size())) {
                 out.close();
-                added = AddFileFace(path);
+                int id = -1;
+                added = AddFileFace(path, &id);
+                if (id >= 0) {
+                    copies.fontIds.push_back(id);
+                }
             }
             made.faces.push_back(added);
         }
-        known = byFile.emplace(file, std::move(made)).first;
+        known = copies.byFile.emplace(file, std::move(made)).first;
     }
     const auto copy = known->second.copyOfGlyph.find(glyph);
     if (copy == known->second.copyOfGlyph.end() || copy->second >= known->second.faces.size() ||

@@ -43,6 +43,13 @@ public:
     void DrawChar(const CanvasFont& font, int32_t x, int32_t y, uint32_t code, bool doubleByte) override;
     void DrawGlyphInRect(const CanvasFont& font, const myrect& r, uint32_t code) override;
 
+    // A PDF document's text is read through the character maps of its faces, which for the program's faces give
+    // the codes that carry the glyphs ("R" for a capital sigma): on a PDF device the canvas draws their glyphs
+    // from copies of the files whose maps give each glyph the character it stands for. The copies are added to
+    // the font database while they are in use; this removes them again once the documents that use them are
+    // finished, so that no list of installed fonts shows them.
+    static void ForgetTextFaces();
+
     // How many glyphs went out as the files' glyphs and how many as filled outlines (tests).
     int32_t RunGlyphs() const { return runGlyphs_; }
     int32_t OutlineGlyphs() const { return outlineGlyphs_; }
@@ -72,7 +79,9 @@ private:
     struct FileFace;
     // A font file added to the font database, with the family and style the database knows it by (an empty family
     // when it cannot be added).
-    static FileFace AddFileFace(const QString& path);
+    static FileFace AddFileFace(const QString& path, int* id = nullptr);
+    struct TextFaceCopies;
+    static TextFaceCopies& Copies();
     // The font database's font of a face at a pixel height, kept under `key`; invalid when the database gives
     // another face for the name.
     const QRawFont& SizedFont(const std::string& key, const FileFace& face, int32_t pixels);
