@@ -222,5 +222,26 @@ TEST_F(MathMLCharacters, TextStaysTextAndSizesAreNotRepeated) {
     }
 }
 
+// A LaTeX paste: its fractions and matrices are of the equation's size, which their MathML does not repeat.
+TEST_F(MathMLCharacters, PastedLatexWritesNoSizeItDoesNotChange) {
+    for (const char* latex : {"$\\frac{a}{b}+\\begin{matrix} a & b \\\\ c & d \\end{matrix}$", "$\\sqrt{x}^2$"}) {
+        SCOPED_TRACE(latex);
+        std::string qxf;
+        bool handedBack = false;
+        std::string backText;
+        ASSERT_TRUE(MlConvertLatexToQxf(latex, qxf, MlEditorImportOptions(), handedBack, backText)) << ErrorAt();
+        std::string written;
+        ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
+        MlResetConversionContext();
+        MlMathMLOptions options;
+        options.CompactFormat = 1;
+        options.MinimizeAttr = 1;
+        std::string mathml;
+        ASSERT_TRUE(MlConvertQxfToMathML(written, mathml, options, "", "", ""));
+        EXPECT_NE(mathml.find("<m"), std::string::npos) << mathml;
+        EXPECT_EQ(mathml.find("mathsize"), std::string::npos) << mathml;
+    }
+}
+
 }  // namespace
 
