@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "convert_import/import_fixture.h"
 #include "fuzz/fuzz_targets.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -46,26 +48,6 @@ constexpr Block kMathBlocks[] = {
     {0x1D400, 0x1D7FF, "Mathematical Alphanumeric Symbols"},
 };
 
-std::string Utf8(uint32_t code) {
-    std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
-}
-
 // The character codes a text holds, its character references decoded.
 std::vector<uint32_t> Codes(const std::string& text) {
     std::vector<uint32_t> codes;
@@ -78,14 +60,7 @@ std::vector<uint32_t> Codes(const std::string& text) {
                 continue;
             }
         }
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-        uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
-        for (int k = 1; k < length && i + static_cast<size_t>(k) < text.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
-        }
-        codes.push_back(code);
-        i += static_cast<size_t>(length);
+        codes.push_back(NextUtf8(text, i));
     }
     return codes;
 }
@@ -140,7 +115,7 @@ TEST_F(MathMLCharacters, EveryMathsCharacterStaysItself) {
             const std::string tag = letter ? "mi" : "mo";
             std::string mathml;
             std::string latex;
-            if (!Exports("<" + tag + ">" + Utf8(code) + "</" + tag + ">", mathml, latex)) {
+            if (!Exports("<" + tag + ">" + MlCodePointUtf8(code) + "</" + tag + ">", mathml, latex)) {
                 lost += std::string(block.Name) + " " + std::to_string(code) + ": no conversion\n";
                 continue;
             }
@@ -165,7 +140,7 @@ TEST_F(MathMLCharacters, LookAlikesAreNotTraded) {
             SCOPED_TRACE(std::to_string(code) + " " + tag);
             std::string mathml;
             std::string latex;
-            ASSERT_TRUE(Exports(std::string("<") + tag + ">" + Utf8(code) + "</" + tag + ">", mathml, latex));
+            ASSERT_TRUE(Exports(std::string("<") + tag + ">" + MlCodePointUtf8(code) + "</" + tag + ">", mathml, latex));
             EXPECT_TRUE(Holds(mathml, code)) << mathml;
         }
     }
