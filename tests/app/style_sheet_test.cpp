@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -176,6 +177,39 @@ TEST_F(StyleSheetTest, KeysAndTheSpaceItemOpenTheirPagesWithEveryPageBuilt) {
     ClickPalette(&palette->Popup(), item);
     EXPECT_EQ(shown, CDefineStyleSheet::kShapePage);
     EXPECT_TRUE(ContentOf(Doc()).find("\\SP") == std::string::npos) << "the item inserts nothing";
+}
+
+// Opened straight on Define Spacing by its key, the page shows its strip of icon tabs, and each tab shows its page.
+TEST_F(StyleSheetTest, DefineSpacingOpenedByItsKeyShowsTheIconStripAndEveryPage) {
+    Start();
+    OpenByKey(Qt::Key_5, Qt::ControlModifier, [](CDefineStyleSheet* s) {
+        EXPECT_EQ(s->GetActiveIndex(), CDefineStyleSheet::kSpacingPage);
+        CDefineSpacingPage* page = s->SpacingPage();
+        CSpacingTabStrip* strip = page->TabStrip();
+        EXPECT_TRUE(page->isVisible());
+        if (strip == nullptr) {
+            ADD_FAILURE() << "no tab strip";
+            return static_cast<int>(QDialog::Rejected);
+        }
+        EXPECT_TRUE(strip->isVisible());
+        EXPECT_EQ(strip->Count(), 18);
+        PropertySheet* nested = page->NestedSheet();
+        // The nested pages fill the whole page the sheet gives them, not the page's smallest size.
+        EXPECT_EQ(nested->geometry(), page->rect());
+        EXPECT_EQ(page->size(), s->SpacingPage()->parentWidget()->size());
+        EXPECT_EQ(strip->width(), page->width());
+        for (int i = 0; i < strip->Count(); ++i) {
+            QToolButton* tab = strip->Tab(i);
+            EXPECT_TRUE(tab->isVisible()) << i;
+            EXPECT_FALSE(tab->icon().isNull()) << i;
+            EXPECT_GT(tab->width(), 0) << i;
+            QTest::mouseClick(tab, Qt::LeftButton);
+            EXPECT_EQ(nested->GetActiveIndex(), i);
+            EXPECT_TRUE(nested->GetPage(i)->isVisible()) << i;
+            EXPECT_TRUE(tab->isChecked()) << i;
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
 }
 
 TEST_F(StyleSheetTest, BoldVariablesThroughEnterInAFontListIsOneUndoStep) {

@@ -705,8 +705,9 @@ CSpacingSubPage* CDefineSpacingPage::SubPage(SpacingPageKind kind) const {
 }
 
 void CDefineSpacingPage::OnInitDialog() {
+    // At least the page's own size; a sheet that already laid the page out larger keeps that size.
     move(0, 0);
-    resize(kWidth, kHeight);
+    resize(std::max(width(), kWidth), std::max(height(), kHeight));
     nested_->setGeometry(rect());
     nested_->show();
 
@@ -739,6 +740,8 @@ void CDefineSpacingPage::OnInitDialog() {
     strip_->onSelected = [this](int index) { nested_->SetActivePage(index); };
     connect(tabs, &QTabWidget::currentChanged, strip_, [this](int index) { strip_->SetCurrent(index); });
     ArrangeTabs(width());
+    // Made after the nested sheet was shown, the strip shows only when told to, whichever page the sheet opens on.
+    strip_->show();
 
     // Every sub-page is built once, so that the sheet can read all of them; then the Fence page shows.
     for (int i = 0; i < pageCount; ++i) {
