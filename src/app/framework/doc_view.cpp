@@ -131,21 +131,26 @@ void ChildFrame::CloseForDocument() {
 }
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
-    if (closing_) {
-        QMdiSubWindow::closeEvent(event);
-        return;
-    }
-    Document* document = view_ != nullptr ? view_->GetDocument() : nullptr;
-    if (document != nullptr && document->Views().size() == 1) {
-        if (!document->SaveModified()) {
-            event->ignore();
-            return;
+    // The area would make its first window the active one; the window used before this one takes over instead.
+    auto* owner = dynamic_cast<MdiFrame*>(window());
+    const bool wasActive = owner != nullptr && owner->ActiveChild() == this;
+    const QPointer<QMdiSubWindow> previous = wasActive ? owner->PreviousChild(this) : nullptr;
+    if (!closing_) {
+        Document* document = view_ != nullptr ? view_->GetDocument() : nullptr;
+        if (document != nullptr && document->Views().size() == 1) {
+            if (!document->SaveModified()) {
+                event->ignore();
+                return;
+            }
+            OnDocumentMayClose(document);
+            closing_ = true;
+            document->OnCloseDocument();
         }
-        OnDocumentMayClose(document);
-        closing_ = true;
-        document->OnCloseDocument();
     }
     QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted() && previous != nullptr) {
+        owner->ActivateChild(previous);
+    }
 }
 
 // ---- MdiFrame ----
@@ -158,6 +163,8 @@ MdiFrame::MdiFrame() : mdi_(new QMdiArea(this)) {
         }
         QPointer<QMdiSubWindow> previous = lastActive_;
         lastActive_ = window;
+        std::erase_if(used_, [window](const QPointer<QMdiSubWindow>& w) { return w == nullptr || w == window; });
+        used_.emplace_back(window);
         if (previous != nullptr && previous != window) {
             if (auto* frame = dynamic_cast<ChildFrame*>(previous.data())) {
                 if (View* view = frame->GetView()) {
@@ -189,6 +196,29 @@ View* MdiFrame::ActiveView() const {
 Document* MdiFrame::ActiveDocument() const {
     View* view = ActiveView();
     return view != nullptr ? view->GetDocument() : nullptr;
+}
+
+QMdiSubWindow* MdiFrame::PreviousChild(const QMdiSubWindow* closing) const {
+    const QList<QMdiSubWindow*> open = mdi_->subWindowList();
+    for (auto it = used_.rbegin(); it != used_.rend(); ++it) {
+        QMdiSubWindow* w = it->data();
+        if (w != nullptr && w != closing && open.contains(w) && !w->isHidden()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void MdiFrame::ActivateChild(QMdiSubWindow* child) {
+    if (child == nullptr || !mdi_->subWindowList().contains(child)) {
+        return;
+    }
+    mdi_->setActiveSubWindow(child);
+    if (auto* frame = dynamic_cast<ChildFrame*>(child); frame != nullptr && frame->GetView() != nullptr) {
+        frame->GetView()->setFocus();
+    } else if (child->widget() != nullptr) {
+        child->widget()->setFocus();
+    }
 }
 
 void MdiFrame::AddChild(ChildFrame* frame) {

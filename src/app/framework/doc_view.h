@@ -106,11 +106,16 @@ public:
     void AddChild(ChildFrame* frame);
     // The toolbars and dock windows around the MDI area.
     DockHost& Docks() { return docks_; }
+    // The child used most recently before `closing`, still open; null when there is none.
+    QMdiSubWindow* PreviousChild(const QMdiSubWindow* closing) const;
+    // Makes the child the active one and gives its view the keyboard.
+    void ActivateChild(QMdiSubWindow* child);
 
 private:
     QMdiArea* mdi_;
     DockHost docks_{*this};
     QPointer<QMdiSubWindow> lastActive_;  // the child whose view was told it is active
+    std::vector<QPointer<QMdiSubWindow>> used_;  // the children in the order last activated, the latest last
 };
 
 // Makes documents with their frame and view. The document string holds, separated by "\n": window title,
