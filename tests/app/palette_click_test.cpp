@@ -6,9 +6,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QToolTip>
+#include <QWindow>
 
 #include <memory>
+#include <set>
 
 #include "app/framework/drag_source.h"
 #include "app/framework/window_metrics.h"
@@ -226,6 +230,59 @@ TEST_F(PaletteClickTest, RightClickTearsTheGroupOffAndItsWindowInserts) {
     EXPECT_EQ(QxfOf(doc), before);
 }
 
+// A right button pressed and released as the window system delivers it: through the window, which asks for a
+// context menu after the press. Gives the menu that the press opened (closed again), or null.
+QString RightClickThroughWindow(QWidget* w, QPoint p) {
+    QWindow* window = w->window()->windowHandle();
+    EXPECT_NE(window, nullptr);
+    if (window == nullptr) {
+        return QString();
+    }
+    const QPoint at = w->mapTo(w->window(), p);
+    QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    QString opened;
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* action : menu->actions()) {
+            opened += action->text() + QLatin1Char('|');
+        }
+        menu->close();
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+TEST_F(PaletteClickTest, ARightClickOnAGroupTearsItOffAndTheBarsMenuStaysOnTheEmptyBar) {
+    Start();
+    Frame()->activateWindow();
+    CToolPalette* palette = Symbols();
+    ASSERT_TRUE(palette->isVisible());
+    ASSERT_EQ(Frame()->Bars().DetachedWindow(11), nullptr);
+    EXPECT_TRUE(RightClickThroughWindow(palette, ButtonCentre(palette, 0)).isEmpty()) << "no menu over a group";
+    CFloatDialogBar* greek = Frame()->Bars().DetachedWindow(11);
+    ASSERT_NE(greek, nullptr);
+    EXPECT_TRUE(greek->isVisible());
+    greek->close();
+
+    // Off the group buttons the bars' own menu opens, and nothing is torn off.
+    QWidget* bar = palette->parentWidget();
+    ASSERT_NE(bar, nullptr);
+    QPoint empty(-1, -1);
+    for (int x = palette->width() - 2; x > 0 && empty.x() < 0; --x) {
+        myrect r;
+        if (!palette->GetGroupRectAt(x, palette->height() / 2, r)) {
+            empty = QPoint(x, palette->height() / 2);
+        }
+    }
+    ASSERT_GE(empty.x(), 0) << "the palette has room beside its buttons";
+    const QString menu = RightClickThroughWindow(palette, empty);
+    EXPECT_FALSE(menu.isEmpty());
+    EXPECT_TRUE(Frame()->Bars().DetachedWindow(12) == nullptr);
+    EXPECT_FALSE(greek->isVisible());
+}
+
 TEST_F(PaletteClickTest, EscapeClosesTheOpenDropDownAndTheKeyGoesNoFurther) {
     Start();
     Keys("ab");
@@ -300,35 +357,112 @@ TEST_F(PaletteClickTest, GroupButtonsNameTheirGroupsInToolTipsAndTornOffTitles) 
     QToolTip::hideText();
 }
 
-TEST_F(PaletteClickTest, ATornOffWindowIsSizedByItsCorners) {
+// A drag of a grip by the mouse: pressed at its centre, moved by `by`, released there.
+void DragGrip(QWidget* grip, QPoint by) {
+    const QPoint from = grip->mapToGlobal(QPoint(grip->width() / 2, grip->height() / 2));
+    const QPoint to = from + by;
+    auto send = [grip](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(grip->mapFromGlobal(global)), QPointF(global), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grip, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + by / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PaletteClickTest, ATornOffWindowShowsItsWholePictureAndIsSizedFromEachCorner) {
     Start();
     Click(Symbols(), ButtonCentre(Symbols(), 0), Qt::RightButton);
     CFloatDialogBar* window = Frame()->Bars().DetachedWindow(11);
     ASSERT_NE(window, nullptr);
     QCoreApplication::processEvents();
-    const QSize opened = window->size();
-    const BarExtent image = window->Content()->GetImageSize();
-    EXPECT_EQ(opened, QSize(image.cx, image.cy));
-    // The window can be made larger and smaller; the content follows it.
-    window->resize(opened + QSize(40, 30));
+    ASSERT_TRUE(window->isVisible());
+    CToolFloat* content = window->Content();
+    // The picture is the client area: below the title, every row of items shows.
+    const BarExtent image = content->GetImageSize();
+    EXPECT_EQ(content->size(), QSize(image.cx, image.cy));
+    EXPECT_GT(content->mapTo(window, QPoint(0, 0)).y(), 0) << "the title stands above the items";
+    const PaletteCells cells = content->PictureCells();
+    ASSERT_GE(cells.rows, 2);
+    EXPECT_EQ(content->Layout(), cells);
+    myrect last;
+    ASSERT_TRUE(content->GetItemRect(static_cast<uint32_t>(cells.columns * cells.rows - 1), last));
+    EXPECT_LE(last.bottom, content->height());
+    EXPECT_EQ(window->Sizes().floating, image);
+
+    // A grip at each corner, larger than the window's frame, on top of everything else there.
+    const int frame = window->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, window);
+    const QPoint corners[4] = {{0, 0}, {window->width() - 1, 0}, {0, window->height() - 1},
+                               {window->width() - 1, window->height() - 1}};
+    for (int c = 0; c < 4; ++c) {
+        QWidget* grip = window->Grip(c);
+        ASSERT_NE(grip, nullptr) << c;
+        EXPECT_TRUE(grip->isVisible()) << c;
+        EXPECT_GE(grip->width(), std::max(frame, 8)) << c;
+        EXPECT_GE(grip->height(), std::max(frame, 8)) << c;
+        EXPECT_EQ(window->childAt(corners[c]), grip) << c;
+    }
+
+    // Dragged outward from each corner, the window grows there and its opposite corner stays (room on the
+    // screen all round it first).
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.center() - QPoint(window->width() / 2, window->height() / 2));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->size(), opened + QSize(40, 30));
-    EXPECT_EQ(window->Content()->size(), opened + QSize(40, 30));
-    window->resize(opened - QSize(20, 20));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window->size(), opened - QSize(20, 20));
-    // The user's sizing takes the corner that moved by the rule: never below the smallest floating size.
-    const QRect frame = window->frameGeometry();
-    const int caption = window->geometry().top() - frame.top();
-    const QSize minimum = Metrics().MinimumFloatingSize();
-    const BarExtent smallest = FloatBarSmallestFloating(minimum.width(), minimum.height());
-    EXPECT_EQ(window->CornerSized(frame, frame.adjusted(0, 0, 50, 40)),
-              QSize(frame.width() + 50, frame.height() + 40 - caption));
-    EXPECT_EQ(window->CornerSized(frame, frame.adjusted(-50, -40, 0, 0)),
-              QSize(frame.width() + 50 - 3, frame.height() + 40 - caption - 1));
-    EXPECT_EQ(window->CornerSized(frame, frame.adjusted(0, 0, -5000, 0)).width(), minimum.width());
-    EXPECT_EQ(window->CornerSized(frame, frame.adjusted(5000, 5000, 0, 0)),
-              QSize(smallest.cx, smallest.cy));
+    ASSERT_TRUE(screen.contains(window->frameGeometry().adjusted(-30, -20, 60, 40)));
+    const struct {
+        int corner;
+        QPoint by;
+    } drags[] = {{0, {-30, -20}}, {1, {30, -20}}, {2, {-30, 20}}, {3, {30, 20}}};
+    for (const auto& d : drags) {
+        const QRect before = window->geometry();
+        DragGrip(window->Grip(d.corner), d.by);
+        const QRect after = window->geometry();
+        EXPECT_EQ(after.size(), before.size() + QSize(30, 20)) << d.corner;
+        const QPoint fixedBefore[4] = {before.bottomRight(), before.bottomLeft(), before.topRight(), before.topLeft()};
+        const QPoint fixedAfter[4] = {after.bottomRight(), after.bottomLeft(), after.topRight(), after.topLeft()};
+        EXPECT_EQ(fixedAfter[d.corner], fixedBefore[d.corner]) << d.corner;
+        EXPECT_EQ(content->size(), QSize(image.cx, image.cy) + QSize(30, 20) * ((&d - drags) + 1)) << d.corner;
+        EXPECT_EQ(window->Sizes().floating, (BarExtent{content->width(), content->height()})) << d.corner;
+    }
+
+    // Made narrower than its picture, the window lays its items out in fewer columns and more rows: the last
+    // item of the first row now starts the second row, and shows there.
+    const QImage wide = content->grab().toImage();
+    const auto moved = static_cast<uint32_t>(cells.columns - 1);
+    myrect first;
+    myrect was;
+    ASSERT_TRUE(content->GetItemRect(0, first));
+    ASSERT_TRUE(content->GetItemRect(moved, was));
+    const int cell = was.right - was.left;
+    DragGrip(window->Grip(3), QPoint(-(content->width() - image.cx) - cell / 2, 2 * cell));
+    const PaletteCells laid = content->Layout();
+    EXPECT_EQ(laid.columns, cells.columns - 1);
+    EXPECT_EQ(laid.rows, (cells.columns * cells.rows + laid.columns - 1) / laid.columns);
+    myrect now;
+    ASSERT_TRUE(content->GetItemRect(moved, now));
+    EXPECT_EQ(now.left, first.left);
+    EXPECT_GT(now.top, first.top);
+    EXPECT_LE(now.right, content->width());
+    EXPECT_EQ(content->ItemAt(Centre(now).x(), Centre(now).y()), std::optional<uint32_t>(moved));
+    // The picture's cell, as the wide window showed it, is drawn at its new place.
+    const QImage narrow = content->grab().toImage();
+    const QRect from(was.left + 3, was.top + 3, cell - 6, was.bottom - was.top - 6);
+    const QRect to(now.left + 3, now.top + 3, cell - 6, now.bottom - now.top - 6);
+    EXPECT_EQ(wide.copy(from), narrow.copy(to));
+    std::set<QRgb> colours;
+    const QImage drawn = narrow.copy(to);
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            colours.insert(drawn.pixel(x, y));
+        }
+    }
+    EXPECT_GT(colours.size(), 1u) << "a picture, not the bare face colour";
+    // Wide again, the picture shows as it is.
+    DragGrip(window->Grip(3), QPoint(image.cx, 0));
+    EXPECT_EQ(content->Layout(), cells);
 }
 
 TEST_F(PaletteClickTest, GroupKeysOpenTheDropDownWithItsLabels) {

@@ -6,6 +6,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QToolBar>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QToolButton>
+#include <QStyle>
+#include <QSizeGrip>
 
 #include <algorithm>
 
@@ -263,25 +268,68 @@ BarExtent CToolFloat::GetImageSize() const {
     return {size.cx, size.cy};
 }
 
+PaletteCells CToolFloat::PictureCells() const {
+    return PaletteViewType() == kPaletteViewClassic
+               ? ClassicDetachedCells(ClassicScale(zoomPercent_), Picture())
+               : PerZoomDetachedCells(PaletteZoom::Get().Metrics(1), Picture());
+}
+
+PaletteCells CToolFloat::Layout() const {
+    return PaletteViewType() == kPaletteViewClassic
+               ? ClassicDetachedLayout(ClassicScale(zoomPercent_), Picture(), width())
+               : PerZoomDetachedLayout(PaletteZoom::Get().Metrics(1), Picture(), width());
+}
+
+myrect CToolFloat::CellFrame(int32_t column, int32_t row) const {
+    return PaletteViewType() == kPaletteViewClassic
+               ? ClassicDetachedFrame(ClassicScale(zoomPercent_), column, row)
+               : PerZoomDetachedFrame(PaletteZoom::Get().Metrics(1), column, row);
+}
+
 void CToolFloat::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     PaintFace(painter, rect());
     Paint3dFrame(painter, rect().adjusted(0, 0, -1, -1), 2);
-    image_.DrawTransparent(painter, 0, 0, image_.GetWidth(), image_.GetHeight(), 0, 0, kPaletteKeyColor);
+    const PaletteCells cells = PictureCells();
+    const PaletteCells laid = Layout();
+    if (laid.columns == cells.columns) {
+        image_.DrawTransparent(painter, 0, 0, image_.GetWidth(), image_.GetHeight(), 0, 0, kPaletteKeyColor);
+    } else {
+        // Narrower than the picture: each cell of the picture is copied to its place in the fewer columns.
+        const BarExtent size = GetImageSize();
+        QPixmap picture(std::max(size.cx, 1), std::max(size.cy, 1));
+        picture.fill(Qt::transparent);
+        {
+            QPainter into(&picture);
+            image_.DrawTransparent(into, 0, 0, image_.GetWidth(), image_.GetHeight(), 0, 0, kPaletteKeyColor);
+        }
+        const int32_t count = cells.columns * cells.rows;
+        for (int32_t i = 0; i < count; ++i) {
+            const myrect from = CellFrame(i % cells.columns, i / cells.columns);
+            const myrect to = CellFrame(i % laid.columns, i / laid.columns);
+            painter.drawPixmap(QPoint(to.left, to.top), picture,
+                               QRect(from.left, from.top, from.right - from.left, from.bottom - from.top));
+        }
+    }
     PaintItemFrame(painter, kColor3dFace);
 }
 
+void CToolFloat::resizeEvent(QResizeEvent* event) {
+    CPaletteItemWindow::resizeEvent(event);
+    // The items stand elsewhere at another width: no frame stays where an item was.
+    ClearFrames();
+    update();
+}
+
 bool CToolFloat::GetItemRect(uint32_t item, myrect& out) const {
-    const bool classic = PaletteViewType() == kPaletteViewClassic;
-    const double s = ClassicScale(zoomPercent_);
-    const PaletteMetrics m = PaletteZoom::Get().Metrics(1);
-    const PaletteCells cells = classic ? ClassicDetachedCells(s, Picture()) : PerZoomDetachedCells(m, Picture());
-    if (cells.columns <= 0 || item / static_cast<uint32_t>(cells.columns) >= static_cast<uint32_t>(cells.rows)) {
+    const PaletteCells cells = PictureCells();
+    const PaletteCells laid = Layout();
+    if (laid.columns <= 0 || item >= static_cast<uint32_t>(cells.columns) * static_cast<uint32_t>(cells.rows)) {
         return false;
     }
-    const auto column = static_cast<int32_t>(item % static_cast<uint32_t>(cells.columns));
-    const auto row = static_cast<int32_t>(item / static_cast<uint32_t>(cells.columns));
-    out = classic ? ClassicDetachedFrame(s, column, row) : PerZoomDetachedFrame(m, column, row);
+    const auto column = static_cast<int32_t>(item % static_cast<uint32_t>(laid.columns));
+    const auto row = static_cast<int32_t>(item / static_cast<uint32_t>(laid.columns));
+    out = CellFrame(column, row);
     return true;
 }
 
@@ -294,8 +342,61 @@ std::optional<uint32_t> CToolFloat::ItemAt(int32_t x, int32_t y) const {
 
 // ---- CFloatDialogBar ----
 
+namespace {
+
+// The title strip of a detached palette window: the group's name and a close button. The presses it leaves to the
+// window (all but the button's) move the window.
+class FloatTitleBar : public QWidget {
+public:
+    FloatTitleBar(QDockWidget* bar, int inset) : QWidget(bar), inset_(inset), close_(new QToolButton(this)) {
+        close_->setAutoRaise(true);
+        close_->setFocusPolicy(Qt::NoFocus);
+        close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, bar));
+        close_->setToolTip(QStringLiteral("Close"));
+        QObject::connect(close_, &QToolButton::clicked, bar, &QDockWidget::close);
+    }
+    QSize sizeHint() const override {
+        const int h = std::max(fontMetrics().height() + 4, 16);
+        return QSize(2 * inset_ + 2 * h, h);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int side = std::max(height() - 2, 1);
+        close_->setGeometry(width() - inset_ - side, 1, side, side);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        const QRect text = rect().adjusted(inset_, 0, -(inset_ + height()), 0);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(parentWidget()->windowTitle(), Qt::ElideRight, text.width()));
+    }
+
+private:
+    int inset_;
+    QToolButton* close_;
+};
+
+}  // namespace
+
 CFloatDialogBar::CFloatDialogBar(QWidget* parent) : QDockWidget(parent), content_(new CToolFloat) {
-    setWidget(content_);
+    // Sized from all four corners by grips a pointer can find, and with a title strip of its own: the window
+    // looks and sizes the same on every window system (the dock window's own frame is a pixel wide).
+    grip_ = std::max(style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this), kFloatGripSize);
+    setTitleBarWidget(new FloatTitleBar(this, grip_));
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, grip_);  // the band below the items that holds the lower grips
+    layout->setSpacing(0);
+    layout->addWidget(content_);
+    setWidget(holder);
+    for (QSizeGrip*& grip : grips_) {
+        grip = new QSizeGrip(this);
+        grip->resize(grip_, grip_);
+    }
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 }
 
@@ -305,7 +406,7 @@ bool CFloatDialogBar::Create(QWidget* parent, uint32_t kind, uint32_t group, int
         setParent(parent);
     }
     setWindowTitle(title);
-    if (!content_->Create(this, kind, group, pictureId)) {
+    if (!content_->Create(widget(), kind, group, pictureId)) {
         return false;
     }
     created_ = true;
@@ -316,6 +417,12 @@ bool CFloatDialogBar::Create(QWidget* parent, uint32_t kind, uint32_t group, int
 void CFloatDialogBar::SetZoomPercent(int32_t percent) {
     content_->SetZoomPercent(percent);
     RecalcSizes();
+}
+
+QSize CFloatDialogBar::Chrome() const {
+    // The floating window's frame on each side, its title strip above the items and the grip band below them.
+    const int frame = style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
+    return QSize(2 * frame, titleBarWidget()->sizeHint().height() + 2 * frame + grip_);
 }
 
 void CFloatDialogBar::RecalcSizes() {
@@ -330,22 +437,18 @@ void CFloatDialogBar::RecalcSizes() {
     content_->setMinimumSize(std::max(smallest.cx, 1), std::max(smallest.cy, 1));
     content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     content_->resize(image.cx, image.cy);
-    resize(image.cx, image.cy);  // the size it floats at
+    // The size it floats at: the picture is the client area, the title strip and the grips come on top.
+    resize(QSize(image.cx, image.cy) + Chrome());
 }
 
-QSize CFloatDialogBar::CornerSized(const QRect& before, const QRect& after) const {
-    const bool left = after.left() != before.left();
-    const bool top = after.top() != before.top();
-    const FloatBarCorner corner = top ? (left ? FloatBarCorner::TopLeft : FloatBarCorner::TopRight)
-                                      : (left ? FloatBarCorner::BottomLeft : FloatBarCorner::BottomRight);
-    // The pointer holds the corner that moved.
-    const int32_t x = left ? after.left() : after.left() + after.width();
-    const int32_t y = top ? after.top() : after.top() + after.height();
-    const myrect frame(before.left(), before.top(), before.left() + before.width(), before.top() + before.height());
-    const QSize minimum = Metrics().MinimumFloatingSize();
-    const int32_t caption = std::max(geometry().top() - frameGeometry().top(), 0);
-    const BarExtent size = FloatBarCornerSize(corner, x, y, frame, minimum.width(), minimum.height(), caption);
-    return QSize(size.cx, size.cy);
+void CFloatDialogBar::PlaceGrips() {
+    const int right = width() - grip_;
+    const int bottom = height() - grip_;
+    const QPoint corners[4] = {{0, 0}, {right, 0}, {0, bottom}, {right, bottom}};
+    for (size_t i = 0; i < grips_.size(); ++i) {
+        grips_[i]->setGeometry(QRect(corners[i], QSize(grip_, grip_)));
+        grips_[i]->raise();
+    }
 }
 
 void CFloatDialogBar::moveEvent(QMoveEvent* event) {
@@ -355,15 +458,11 @@ void CFloatDialogBar::moveEvent(QMoveEvent* event) {
 
 void CFloatDialogBar::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
-    const QRect before = lastFrame_;
     lastFrame_ = frameGeometry();
-    // Only the user's sizing (the window system's) follows the rule; the program sizes the window itself.
-    if (!event->spontaneous() || !isFloating() || !created_ || before.isEmpty()) {
-        return;
-    }
-    const QSize sized = CornerSized(before, lastFrame_);
-    sizes_.floating = {sized.width(), sized.height()};
-    if (sized != size()) {
-        resize(sized);
+    PlaceGrips();
+    // The user's sizing gives the floating size: what the items have of the window.
+    if (isFloating() && created_) {
+        const QSize client = size() - Chrome();
+        sizes_.floating = {std::max(client.width(), 1), std::max(client.height(), 1)};
     }
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QSizeGrip>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -115,18 +117,27 @@ public:
     bool GetItemRect(uint32_t item, myrect& out) const override;
     std::optional<uint32_t> ItemAt(int32_t x, int32_t y) const override;
 
+    // The cells of the picture, and the same cells laid out for the window's width (fewer columns when it is
+    // narrower than the picture).
+    PaletteCells PictureCells() const;
+    PaletteCells Layout() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ::PaletteSize Picture() const { return {image_.GetWidth(), image_.GetHeight()}; }
+    // The frame of the cell at a column and row of the window.
+    myrect CellFrame(int32_t column, int32_t row) const;
 
     int32_t pictureId_ = 0;
     int32_t zoomPercent_ = 100;
     CTransparentBitmap image_;
 };
 
-// A detached palette window: always floating, opened at its content's size; the user sizes it by its corners.
+// A detached palette window: always floating, opened with its content's picture as the client area below a title
+// strip of its own; the user sizes it by grips at its four corners and the items flow into the new width.
 class CFloatDialogBar : public QDockWidget {
 public:
     explicit CFloatDialogBar(QWidget* parent = nullptr);
@@ -137,18 +148,24 @@ public:
     void RecalcSizes();
     const FloatBarSizes& Sizes() const { return sizes_; }
     CToolFloat* Content() const { return content_; }
-    // The floating size the user's sizing of the window from frame `before` to frame `after` (screen
-    // rectangles, title bar included) gives: the corner that moved, at its new place, by the corner-sizing rule
-    // with the smallest floating frame and this window's caption height.
-    QSize CornerSized(const QRect& before, const QRect& after) const;
+    // The sizing grips: top left, top right, bottom left, bottom right.
+    QSizeGrip* Grip(int corner) const { return corner >= 0 && corner < 4 ? grips_[static_cast<size_t>(corner)] : nullptr; }
 
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What the window adds around its content's client area.
+    QSize Chrome() const;
+    void PlaceGrips();
+
+    static constexpr int kFloatGripSize = 8;  // the side of a corner grip, in pixels
+
     CToolFloat* content_;
     FloatBarSizes sizes_;
     bool created_ = false;
     QRect lastFrame_;
+    int grip_ = kFloatGripSize;
+    std::array<QSizeGrip*, 4> grips_{};
 };

@@ -236,22 +236,56 @@ myrect PerZoomDetachedFrame(const PaletteMetrics& m, int32_t column, int32_t row
     return myrect(m.margin + x, m.margin + y, m.margin + m.item + 1 + x, m.margin + m.height + 1 + y);
 }
 
+namespace {
+
+PaletteCells Reflowed(PaletteCells picture, int32_t fit) {
+    if (picture.columns <= 0 || picture.rows <= 0) {
+        return {};
+    }
+    const int32_t columns = std::clamp(fit, 1, picture.columns);
+    const int32_t cells = picture.columns * picture.rows;
+    return {columns, (cells + columns - 1) / columns};
+}
+
+std::optional<uint32_t> ItemInLayout(PaletteCells picture, PaletteCells laid, PaletteSize client, mypoint p,
+                                     int32_t column, int32_t row) {
+    const std::optional<uint32_t> cell = ItemInGrid(laid, client, p, column, row);
+    if (!cell || *cell >= static_cast<uint32_t>(picture.columns) * static_cast<uint32_t>(picture.rows)) {
+        return std::nullopt;
+    }
+    return cell;
+}
+
+}  // namespace
+
+PaletteCells ClassicDetachedLayout(double s, PaletteSize picture, int32_t width) {
+    const int32_t pitch = ClassicPitch(s);
+    return pitch > 0 ? Reflowed(ClassicDetachedCells(s, picture), (width - Trunc(3 * s)) / pitch) : PaletteCells{};
+}
+
+PaletteCells PerZoomDetachedLayout(const PaletteMetrics& m, PaletteSize picture, int32_t width) {
+    const int32_t pitch = m.item + m.gap;
+    return pitch > 0 ? Reflowed(PerZoomDetachedCells(m, picture), (width - 2 * m.margin + m.gap) / pitch)
+                     : PaletteCells{};
+}
+
 std::optional<uint32_t> ClassicDetachedItemAt(double s, PaletteSize picture, PaletteSize client, mypoint p) {
-    const PaletteCells grid = ClassicDetachedCells(s, picture);
-    if (grid.columns == 0) {
+    const PaletteCells laid = ClassicDetachedLayout(s, picture, client.cx);
+    if (laid.columns == 0) {
         return std::nullopt;
     }
     const int32_t pitch = ClassicPitch(s);
-    return ItemInGrid(grid, client, p, p.x / pitch, p.y / pitch);
+    return ItemInLayout(ClassicDetachedCells(s, picture), laid, client, p, p.x / pitch, p.y / pitch);
 }
 
 std::optional<uint32_t> PerZoomDetachedItemAt(const PaletteMetrics& m, PaletteSize picture, PaletteSize client,
                                               mypoint p) {
-    const PaletteCells grid = PerZoomDetachedCells(m, picture);
-    if (grid.columns == 0) {
+    const PaletteCells laid = PerZoomDetachedLayout(m, picture, client.cx);
+    if (laid.columns == 0) {
         return std::nullopt;
     }
-    return ItemInGrid(grid, client, p, (p.x - m.margin) / (m.item + m.gap), (p.y - m.margin) / (m.height + m.gap));
+    return ItemInLayout(PerZoomDetachedCells(m, picture), laid, client, p, (p.x - m.margin) / (m.item + m.gap),
+                        (p.y - m.margin) / (m.height + m.gap));
 }
 
 // ---- User palette ----

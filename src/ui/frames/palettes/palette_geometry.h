@@ -111,6 +111,12 @@ PaletteCells ClassicDetachedCells(double s, PaletteSize picture);
 PaletteCells PerZoomDetachedCells(const PaletteMetrics& m, PaletteSize picture);
 myrect ClassicDetachedFrame(double s, int32_t column, int32_t row);
 myrect PerZoomDetachedFrame(const PaletteMetrics& m, int32_t column, int32_t row);
+// The detached window's cells laid out again for a client area `width` wide: as many of the picture's columns
+// as fit whole (at least one), in as many rows as then hold all of the picture's cells. Cell i of the picture (row
+// by row) stands at column i % columns, row i / columns.
+PaletteCells ClassicDetachedLayout(double s, PaletteSize picture, int32_t width);
+PaletteCells PerZoomDetachedLayout(const PaletteMetrics& m, PaletteSize picture, int32_t width);
+// The item under a point of a client area `client`, laid out for its width.
 std::optional<uint32_t> ClassicDetachedItemAt(double s, PaletteSize picture, PaletteSize client, mypoint p);
 std::optional<uint32_t> PerZoomDetachedItemAt(const PaletteMetrics& m, PaletteSize picture, PaletteSize client,
                                               mypoint p);

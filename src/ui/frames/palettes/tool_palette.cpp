@@ -1,6 +1,7 @@
 #include "ui/frames/palettes/tool_palette.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -389,6 +390,17 @@ void CToolPalette::mousePressEvent(QMouseEvent* event) {
         ResetHover();
         popupOpen_ = false;
     }
+}
+
+void CToolPalette::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click on a group's button is the group's own: its release tears the group off. The bars' menu
+    // keeps the rest of the bar.
+    myrect r;
+    if (event->reason() == QContextMenuEvent::Mouse && GetGroupRectAt(event->pos().x(), event->pos().y(), r)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 void CToolPalette::mouseMoveEvent(QMouseEvent* event) {

@@ -204,6 +204,40 @@ TEST(PaletteGeometryTest, DetachedWindow) {
     EXPECT_EQ(ClassicDetachedItemAt(s, classic, PaletteSize{184, 274}, mypoint(179, 269)), 23u);
 }
 
+// A detached window narrower than its picture lays the picture's cells out in fewer columns; the item under a
+// point follows the new places.
+TEST(PaletteGeometryTest, DetachedWindowReflowsIntoItsWidth) {
+    const PaletteMetrics m = Level(1);
+    const PaletteSize picture = PerZoomDropDownPictureSize(m, 4, 6);  // 24 cells, pitch 51
+    const struct {
+        int32_t width;
+        PaletteCells laid;
+    } perZoom[] = {{picture.cx, {4, 6}}, {picture.cx + 500, {4, 6}}, {picture.cx - 1, {3, 8}},
+                   {3 * 51 - 3 + 10, {3, 8}}, {2 * 51 - 3 + 10, {2, 12}}, {51, {1, 24}}, {0, {1, 24}}};
+    for (const auto& c : perZoom) {
+        EXPECT_EQ(PerZoomDetachedLayout(m, picture, c.width), c.laid) << c.width;
+    }
+    // In three columns, cell 5 of the picture (its second row, second column) stands in the second row, third
+    // column.
+    const PaletteSize three{3 * 51 - 3 + 10, picture.cy};
+    const myrect frame = PerZoomDetachedFrame(m, 5 % 3, 5 / 3);
+    EXPECT_EQ(PerZoomDetachedItemAt(m, picture, three, mypoint(frame.left, frame.top)), 5u);
+    const myrect last = PerZoomDetachedFrame(m, 23 % 3, 23 / 3);
+    EXPECT_EQ(PerZoomDetachedItemAt(m, picture, PaletteSize{three.cx, last.bottom + 5}, mypoint(last.left, last.top)),
+              23u);
+    EXPECT_EQ(PerZoomDetachedItemAt(m, picture, PaletteSize{three.cx, 2000}, mypoint(last.left + 51, last.top)),
+              std::nullopt)
+        << "past the last column";
+    // The classic view: pitch trunc(29 s), the picture's border trunc(3 s).
+    const double s = ClassicScale(150);
+    const PaletteSize classic = ClassicDropDownPictureSize(4, 6);
+    EXPECT_EQ(ClassicDetachedLayout(s, classic, 184), (PaletteCells{4, 6}));
+    EXPECT_EQ(ClassicDetachedLayout(s, classic, 183), (PaletteCells{3, 8}));
+    EXPECT_EQ(ClassicDetachedItemAt(s, classic, PaletteSize{139, 400}, mypoint(91, 0)), 2u);
+    EXPECT_EQ(ClassicDetachedItemAt(s, classic, PaletteSize{139, 400}, mypoint(0, 45)), 3u);
+    EXPECT_EQ(PerZoomDetachedLayout(m, PaletteSize{0, 0}, 100), (PaletteCells{}));
+}
+
 TEST(PaletteGeometryTest, UserPaletteCells) {
     const PaletteMetrics m = Level(0);
     const struct {
