@@ -75,6 +75,13 @@ bool NeedsCharacterBefore(const PaletteItemRef& item) {
     return item.kind == kPaletteKindTemplate && (item.group == 3 || (item.group == 4 && item.item < 7));
 }
 
+// The accent group's first item takes every accent off the letter before the caret: among the accented letters of
+// its group it shows the bare letter that it leaves.
+bool RemovesAccents(const PaletteItemRef& item) {
+    return item.kind == kPaletteKindTemplate && item.group == 3 && item.item == 0;
+}
+constexpr const char* kBareLetterQxf = "\\CONTENT{\\B{\\C(x)}}";
+
 }  // namespace
 
 const char* PaletteDialogItemQxf(const PaletteItemRef& item) {
@@ -142,6 +149,9 @@ bool PaletteItemPainter::Build(const PaletteItemRef& item) {
     }
     if (const char* text = PaletteDialogItemQxf(item)) {
         return LoadQxf(text);
+    }
+    if (RemovesAccents(item)) {
+        return LoadQxf(kBareLetterQxf);
     }
     // No dialog and no sound while items are built for their pictures.
     QuietSink quiet(Messages());
@@ -215,6 +225,9 @@ uint32_t PaletteItemPainter::Paint(CairoCanvas& canvas, const myrect& cell, uint
 }
 
 std::string PaletteItemToolTip(const PaletteItemRef& item) {
+    if (RemovesAccents(item)) {
+        return "Remove Accents";
+    }
     PaletteItemPainter painter;
     if (!painter.Build(item)) {
         return {};

@@ -376,3 +376,35 @@ TEST_F(PalettePicturesTest, EveryCellTheHandlersFillHasInk) {
 }
 
 }  // namespace
+
+namespace {
+
+// The accent group's first item takes the accents off the letter before the caret: its cell shows the letter it
+// leaves, drawn from a letter that had an accent, and its tool tip says what it does.
+TEST_F(PalettePicturesTest, TheAccentRemovalCellShowsALetterAndSaysWhatItDoes) {
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    PaletteItemPainter painter;
+    ASSERT_TRUE(painter.Build(PaletteItemRef{0, 3, 0}));
+    const ceq* root = painter.Engine().GetRoot();
+    ASSERT_NE(root->firstChild, nullptr);
+    EXPECT_EQ(root->firstChild->kind, ceq::kChar);
+    EXPECT_EQ(root->firstChild->param, static_cast<uint32_t>('x'));
+    EXPECT_EQ(root->firstChild->next, nullptr);
+
+    const PaletteGroupRecord* accents = FindPaletteGroup(0, 3);
+    ASSERT_NE(accents, nullptr);
+    const PaletteMetrics& m = PaletteLevelMetrics(0);
+    const PaletteLook look = PaletteLookFor(false, kPaletteViewDarkGrey);
+    const QImage picture = PalettePictures::Draw(accents->dropDownBase, kPaletteViewDarkGrey);
+    const myrect cell0 = PerZoomPictureItemRect(m, 0, 0);
+    const myrect cell3 = PerZoomPictureItemRect(m, 3 % accents->columns, 3 / accents->columns);
+    EXPECT_GT(CountOther(picture, cell0, look.paper), 10);
+    // The bare letter: less ink than the same letter with its bar.
+    EXPECT_LT(CountOther(picture, cell0, look.paper), CountOther(picture, cell3, look.paper));
+    EXPECT_TRUE(sink.beeps.empty());
+    EXPECT_EQ(PaletteItemToolTip(PaletteItemRef{0, 3, 0}), "Remove Accents");
+    EXPECT_EQ(PaletteItemToolTip(PaletteItemRef{0, 3, 3}), "Accents");
+}
+
+}  // namespace
