@@ -277,9 +277,6 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
 
     // Settings and the program's fonts come before any document; the first document's engine checks the fonts.
     LoadSettings();
-    // The speech voice; none when the engine cannot start.
-    voice_ = CreateSpeechVoice();
-    g_pSpVoice = voice_.get();
     // The automatic update check, before the window, when it is due.
     CheckForUpdateIfDue();
     // The matrix palette items and Add Matrix ask the matrix dialog.
@@ -390,6 +387,17 @@ int CQuintalexApp::ExitInstance(int exitCode) {
     impExpOptions_.Save();
     ReleaseVoice();
     return exitCode;
+}
+
+bool CQuintalexApp::OpenVoice(std::string& why) {
+    why.clear();
+    if (g_pSpVoice != nullptr) {
+        return true;
+    }
+    // Opened when Speak first needs it, and tried again at the next Speak after a failure (a device may have come).
+    voice_ = CreateSpeechVoice(&why);
+    g_pSpVoice = voice_.get();
+    return g_pSpVoice != nullptr;
 }
 
 void CQuintalexApp::ReleaseVoice() {

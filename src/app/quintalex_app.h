@@ -148,6 +148,9 @@ public:
     // The one printer of the application: every print, preview and print setup uses it, so a setup holds for
     // the prints after it. Made on first use.
     QPrinter& Printer();
+    // The speech voice, opened with its sound output on first use (g_pSpVoice then points to it). False when there
+    // is none; `why` then holds what is missing, or "" when the engine gave no reason.
+    bool OpenVoice(std::string& why);
 
 private:
     // The Help menu's items after the frame's own, and their command handlers.
@@ -174,7 +177,7 @@ private:
     CImportExportOptions impExpOptions_;
     DetachedPaletteFlags detachedPalettes_;
     int64_t lastCheckUpdate_ = 0;
-    // The speech voice g_pSpVoice points to while the application holds one.
+    // The speech voice g_pSpVoice points to once Speak opened it.
     std::unique_ptr<SpeechVoice> voice_;
     // The matrix dialog in the palette's dialog service while the application runs.
     std::unique_ptr<CMatrixPaletteDialogs> matrixDialogs_;

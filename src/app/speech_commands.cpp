@@ -63,8 +63,10 @@ QString CQuintalexDoc::SpeechPageAddress(const std::string& link, const std::str
 }
 
 void CQuintalexDoc::SpeakText(const std::string& text) {
-    if (g_pSpVoice == nullptr) {
-        Messages().Show(kNoVoice);
+    std::string why;
+    CQuintalexApp* app = CQuintalexApp::Instance();
+    if (g_pSpVoice == nullptr && (app == nullptr || !app->OpenVoice(why))) {
+        Messages().Show(why.empty() ? kNoVoice : why.c_str());
         return;
     }
     g_pSpVoice->StopAndPurge();

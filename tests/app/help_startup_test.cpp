@@ -309,19 +309,30 @@ private:
     int& released_;
 };
 
-TEST_F(StartupTest, VoiceLivesFromStartToExitAndIsReleasedOnce) {
+TEST_F(StartupTest, VoiceLivesFromFirstUseToExitAndIsReleasedOnce) {
     int released = 0;
-    SetVoiceFactory([&] { return std::unique_ptr<SpeechVoice>(new CountingVoice(released)); });
+    int made = 0;
+    SetVoiceFactory([&] {
+        ++made;
+        return std::unique_ptr<SpeechVoice>(new CountingVoice(released));
+    });
     Start();
+    EXPECT_EQ(g_pSpVoice, nullptr) << "a start opens no voice";
+    EXPECT_EQ(made, 0);
+    std::string why;
+    ASSERT_TRUE(app_->OpenVoice(why));
     ASSERT_NE(g_pSpVoice, nullptr);
+    EXPECT_TRUE(app_->OpenVoice(why));
+    EXPECT_EQ(made, 1) << "opened once";
     EXPECT_EQ(app_->ExitInstance(0), 0);
     EXPECT_EQ(g_pSpVoice, nullptr);
     EXPECT_EQ(released, 1);
     app_.reset();
     EXPECT_EQ(released, 1) << "released once";
-    // No engine: silently no voice.
+    // No engine: no voice, and nothing said until Speak asks for it.
     SetVoiceFactory([] { return std::unique_ptr<SpeechVoice>(); });
     Start();
+    EXPECT_FALSE(app_->OpenVoice(why));
     EXPECT_EQ(g_pSpVoice, nullptr);
     EXPECT_TRUE(TakeMessages().empty());
 }

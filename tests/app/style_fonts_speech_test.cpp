@@ -5,7 +5,10 @@
 
 #include <QAction>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,6 +257,90 @@ TEST_F(SpeechTest, WithoutAVoiceTheMessageIsShown) {
                   "Built-in TTS Engine is not available on this computer.\n\nPlease install a TTS engine and try "
                   "again.\nOr, you may use an internet based TTS service from\n  File -> Import/Export Options "
                   "dialog: Speech tab."});
+}
+
+// What the process writes to its standard error stream while the object lives.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = dup(STDERR_FILENO);
+        if (file_ != nullptr && saved_ >= 0) {
+            dup2(fileno(file_), STDERR_FILENO);
+        }
+    }
+    ~StderrCapture() { Stop(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    std::string Stop() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+        if (file_ != nullptr) {
+            std::rewind(file_);
+            char buffer[4096];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
+                text_.append(buffer, n);
+            }
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+        return text_;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+    std::string text_;
+};
+
+TEST_F(SpeechTest, AStartTouchesNoSoundDeviceAndSpeakSaysWhichOneIsMissing) {
+    // The program's own voice maker, over a sound output that cannot be opened.
+    SetVoiceFactory(nullptr);
+    int probes = 0;
+    const AudioOutputProbe previous = SetAudioOutputProbe([&probes] {
+        ++probes;
+        return std::string("No such file or directory");
+    });
+    StderrCapture start;
+    Start();
+    const std::string printed = start.Stop();
+    EXPECT_EQ(printed.find("error"), std::string::npos) << printed;
+    EXPECT_EQ(probes, 0);
+    EXPECT_EQ(g_pSpVoice, nullptr);
+
+    Keys("x");
+    TakeMessages();
+    Run(33000);
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(g_pSpVoice, nullptr);
+    const std::vector<std::string> shown = TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Speak needs a sound output device, and none could be opened (No such file or "
+                             "directory).", 0),
+              0u)
+        << shown[0];
+    // Tried again at the next Speak: the device may have come since.
+    Run(33000);
+    EXPECT_EQ(probes, 2);
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    SetAudioOutputProbe(previous);
+}
+
+TEST_F(SpeechTest, AVoiceMakerThatFailsWithAReasonHasItShown) {
+    SetVoiceFactory([] {
+        NoteSpeechVoiceFault("The speech voice data is missing.");
+        return std::unique_ptr<SpeechVoice>();
+    });
+    Start();
+    Keys("x");
+    Run(33000);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"The speech voice data is missing."});
 }
 
 TEST_F(SpeechTest, ThePagesGetTheEncodedTextAndOnlyWebAddressesOpen) {

@@ -2,7 +2,11 @@
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <fcntl.h>
+#include <pcaudiolib/audio.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/paths.h"
@@ -16,6 +20,63 @@ EspeakVoice* g_live = nullptr;  // the one voice the engine serves
 VoiceFactory& Factory() {
     static VoiceFactory factory;
     return factory;
+}
+
+AudioOutputProbe& Probe() {
+    static AudioOutputProbe probe;
+    return probe;
+}
+
+std::string& Fault() {
+    static std::string fault;
+    return fault;
+}
+
+// The standard error stream goes nowhere for the object's lifetime: the sound libraries print their failures
+// there, and the program reports them in its own words.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nothing >= 0) {
+            dup2(nothing, STDERR_FILENO);
+        }
+        if (nothing >= 0) {
+            close(nothing);
+        }
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+std::string OpenSoundDevice() {
+    QuietStderr quiet;
+    audio_object* device = create_audio_device_object(nullptr, "Quintalex", "Speech");
+    if (device == nullptr) {
+        return "no sound system answered";
+    }
+    const int error = audio_object_open(device, AUDIO_OBJECT_FORMAT_S16LE, 22050, 1);
+    std::string why;
+    if (error != 0) {
+        const char* text = audio_object_strerror(device, error);
+        why = text != nullptr && *text != '\0' ? text : "it could not be opened";
+    } else {
+        audio_object_close(device);
+    }
+    audio_object_destroy(device);
+    return why;
 }
 
 }  // namespace
@@ -64,7 +125,18 @@ std::unique_ptr<EspeakVoice> EspeakVoice::Start(bool playback, SampleSink sink, 
     return voice;
 }
 
-std::unique_ptr<EspeakVoice> EspeakVoice::Create(const char* dataPath) { return Start(true, nullptr, dataPath); }
+std::unique_ptr<EspeakVoice> EspeakVoice::Create(const char* dataPath) {
+    // The engine would find a missing device only while speaking, on its own thread, and print it there.
+    if (g_live == nullptr) {
+        if (const std::string why = ProbeAudioOutput(); !why.empty()) {
+            NoteSpeechVoiceFault("Speak needs a sound output device, and none could be opened (" + why +
+                                 ").\n\nConnect or turn on a sound device and try again. Or, you may use an internet "
+                                 "based TTS service from\n  File -> Import/Export Options dialog: Speech tab.");
+            return nullptr;
+        }
+    }
+    return Start(true, nullptr, dataPath);
+}
 
 std::unique_ptr<EspeakVoice> EspeakVoice::CreateRetrieving(SampleSink sink, const char* dataPath) {
     return Start(false, std::move(sink), dataPath);
@@ -87,11 +159,24 @@ bool EspeakVoice::SpeakAsync(const std::string& text) {
                                 nullptr) == ENS_OK;
 }
 
-std::unique_ptr<SpeechVoice> CreateSpeechVoice() {
-    if (Factory()) {
-        return Factory()();
+std::unique_ptr<SpeechVoice> CreateSpeechVoice(std::string* why) {
+    Fault().clear();
+    std::unique_ptr<SpeechVoice> voice = Factory() ? Factory()() : EspeakVoice::Create();
+    if (why != nullptr) {
+        *why = voice ? std::string() : Fault();
     }
-    return EspeakVoice::Create();
+    Fault().clear();
+    return voice;
+}
+
+void NoteSpeechVoiceFault(std::string why) { Fault() = std::move(why); }
+
+std::string ProbeAudioOutput() { return Probe() ? Probe()() : OpenSoundDevice(); }
+
+AudioOutputProbe SetAudioOutputProbe(AudioOutputProbe probe) {
+    AudioOutputProbe previous = std::move(Probe());
+    Probe() = std::move(probe);
+    return previous;
 }
 
 VoiceFactory SetVoiceFactory(VoiceFactory factory) {

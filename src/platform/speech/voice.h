@@ -1,6 +1,6 @@
-// The speech voice of the process: the two calls the speech commands use, over espeak-ng. The voice is made at
-// start-up; when the speech engine cannot start (no voice data, no audio device) there is none and the speech
-// commands find g_pSpVoice null.
+// The speech voice of the process: the two calls the speech commands use, over espeak-ng. The voice and its audio
+// output are opened when Speak is first used, so that a start touches no sound device; when the engine cannot
+// start (no voice data, no audio device) there is none, and the reason is kept for Speak to tell.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +41,18 @@ private:
     SampleSink sink_;
 };
 
-// The voice start-up makes: an espeak-ng voice that plays, unless a test installed its own maker.
+// The voice Speak opens: an espeak-ng voice that plays, unless a test installed its own maker. When there is none,
+// `why` (when given) gets the words that say what is missing, or stays empty when the maker gave no reason.
 using VoiceFactory = std::function<std::unique_ptr<SpeechVoice>()>;
-std::unique_ptr<SpeechVoice> CreateSpeechVoice();
+std::unique_ptr<SpeechVoice> CreateSpeechVoice(std::string* why = nullptr);
 // Installs a maker (an empty one restores espeak-ng) and returns the previous one.
 VoiceFactory SetVoiceFactory(VoiceFactory factory);
+// A maker that fails says why through this; CreateSpeechVoice hands the words on.
+void NoteSpeechVoiceFault(std::string why);
+
+// Opens and closes the sound output the voice would play through, with the sound libraries' own complaints kept
+// off the standard error stream: "" when it opens, else the system's reason (as "No such file or directory").
+using AudioOutputProbe = std::function<std::string()>;
+std::string ProbeAudioOutput();
+// Installs another probe (an empty one restores the sound device's) and returns the previous one.
+AudioOutputProbe SetAudioOutputProbe(AudioOutputProbe probe);
