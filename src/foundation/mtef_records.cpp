@@ -31,7 +31,7 @@ void SkipMtefObjectRuler(ByteCursor& cursor, bool v3) {
     SkipMtefRuler(cursor);
 }
 
-void SkipMtefEqnPrefs(ByteCursor& cursor) {
+void SkipMtefEqnPrefs(ByteCursor& cursor, std::vector<uint8_t>* styleFonts) {
     cursor.ReadByte();  // options
     cursor.ResetNibbles();
     for (int array = 0; array < 2; ++array) {
@@ -42,8 +42,15 @@ void SkipMtefEqnPrefs(ByteCursor& cursor) {
         }
     }
     const uint8_t styles = cursor.ReadByte();
+    if (styleFonts != nullptr) {
+        styleFonts->clear();
+    }
     for (uint32_t i = 0; i < styles && !cursor.Overrun(); ++i) {
-        if (cursor.ReadByte() != 0) {
+        const uint8_t font = cursor.ReadByte();
+        if (styleFonts != nullptr) {
+            styleFonts->push_back(font);
+        }
+        if (font != 0) {
             cursor.ReadByte();
         }
     }

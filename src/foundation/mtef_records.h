@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/byte_cursor.h"
 
@@ -65,5 +66,6 @@ void SkipMtefObjectRuler(ByteCursor& cursor, bool v3);
 // The equation preferences of MTEF 5, after the tag: an options byte; the sizes and the spacing values, each a
 // count byte and that many dimensions of 4-bit values (a unit, then digits up to a 15), the array ending on a
 // byte boundary; then a count byte and that many styles, each a font definition index followed, when it is not
-// 0, by a character style byte. Nothing of it is kept.
-void SkipMtefEqnPrefs(ByteCursor& cursor);
+// 0, by a character style byte. Only the styles' font definition indexes are kept, when `styleFonts` is given:
+// entry i for typeface i + 1, 0 for none.
+void SkipMtefEqnPrefs(ByteCursor& cursor, std::vector<uint8_t>* styleFonts = nullptr);

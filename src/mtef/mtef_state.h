@@ -45,6 +45,8 @@ struct MtefReaderState {
     cunit sizes[kSizes];
     cunit spacing[kSpacing];
     std::vector<MtefFontDef> fonts;
+    // The font definition of each typeface's style, as the equation preferences give them (0 for none).
+    std::vector<uint8_t> styleFonts;
 
     // The first failure of the last import and the byte offset of the cursor when it happened.
     std::string failure;

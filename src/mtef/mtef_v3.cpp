@@ -10,7 +10,6 @@
 #include "mtef/mtef_qxf.h"
 #include "mtef/mtef_records.h"
 #include "mtef/mtef_state.h"
-#include "mtef/mtef_tables.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "mtef/mtef_qxf.h"
 #include "mtef/mtef_records.h"
 #include "mtef/mtef_state.h"
-#include "mtef/mtef_tables.h"
 
 namespace {
 
@@ -231,7 +230,25 @@ int MtefV5Reader::ReadChar(mystring& out) {
     }
     mystring text;
     bool dropped = false;
-    switch (typeface) {
+    // A typeface whose style the equation preferences give a font of a letter alphabet: the letter in the editor's
+    // style of that alphabet.
+    const uint32_t styleFont = MlMathTypeTypefaceFont(typeface, state_.styleFonts);
+    const int32_t alphabet = styleFont >= 1 && styleFont <= state_.fonts.size()
+                                 ? MlMathTypeAlphabetOfFont(state_.fonts[styleFont - 1].name.c_str())
+                                 : 0;
+    const char alphabetLetter = alphabet != 0 ? MlMathTypeAlphabetLetter(code ? static_cast<int32_t>(*code) : -1,
+                                                                         position8 ? static_cast<int32_t>(*position)
+                                                                                   : -1)
+                                              : 0;
+    if (alphabetLetter != 0) {
+        QxfAttributes a = sizing;
+        a.style = alphabet;
+        mtef_append_character(text, a, static_cast<uint8_t>(alphabetLetter), true);
+    }
+    // The letter written, no typeface's case below applies.
+    constexpr int32_t kLetterWritten = std::numeric_limits<int32_t>::min();
+    switch (alphabetLetter != 0 ? kLetterWritten : typeface) {
+    case kLetterWritten: break;
     case kFnText:
     case kFnTextFe:  // text of a far-east font: text
     case kFnFunction:
@@ -518,7 +535,7 @@ int MtefV5Reader::ReadFontDef() {
 
 int MtefV5Reader::ReadEqnPrefs() {
     // The values are not used: the settings keep the model's defaults.
-    SkipMtefEqnPrefs(state_.cursor);
+    SkipMtefEqnPrefs(state_.cursor, &state_.styleFonts);
     return state_.cursor.Overrun() ? state_.Fail("the equation preferences run past the data") : 1;
 }
 
@@ -538,6 +555,7 @@ bool MtefV5Reader::Read(mystring& out) {
     state_.fontStyleFont = 0;
     state_.fontStyleBits = 0;
     state_.fonts.clear();
+    state_.styleFonts.clear();
     ByteCursor& c = state_.cursor;
     c.Skip(5);  // version, platform, product, product version and subversion
     bool read = false;

@@ -142,6 +142,18 @@ const std::vector<Fixture>& Fixtures() {
              return V5(b);
          },
          "{U+4D/35 U+41/35 U+5A/33 U+19B U+19B}"},
+        // A fraktur font the equation preferences give the style of the first user typeface.
+        {"v5_alphabet_font_of_a_style",
+         [] {
+             MtefV5Builder b;
+             b.FontDef(1, "Times New Roman").FontDef(1, "Euclid Fraktur");
+             // Options, no sizes, no spaces, then the styles of typefaces 1 to 9: Times for all but the Greek and
+             // symbol typefaces, the fraktur font for the first user typeface.
+             b.Raw({18, 0, 0, 0, 9, 1, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 2, 0});
+             b.Line().Char(9, 0xF00C).Char(9, 'Z').Var('x').End();
+             return V5(b);
+         },
+         "{U+4D/35 U+5A/35 U+78}"},
         // Two and three dots, and a smile, over a character.
         {"v5_dots_and_smile",
          [] {

@@ -285,6 +285,8 @@ private:
     // names, for the characters of an explicit font after it; 0 for another font and after a character of a
     // typeface, as the direct import keeps it.
     int32_t explicitAlphabet_ = 0;
+    // The font definition of each typeface's style, as the equation preferences give them (0 for none).
+    std::vector<uint8_t> styleFonts_;
 
 public:
     const std::vector<ColorDef>& GetColorDefs() const { return colors_; }

@@ -125,6 +125,14 @@ char MlMathTypeAlphabetLetter(int32_t code, int32_t position) {
     return letter(position) ? static_cast<char>(position) : 0;
 }
 
+uint32_t MlMathTypeTypefaceFont(int32_t typeface, const std::vector<uint8_t>& styleFonts) {
+    const bool letters = typeface >= 1 && typeface <= 21 && (typeface < 4 || typeface > 6) && typeface != 11;
+    if (!letters || static_cast<size_t>(typeface) > styleFonts.size()) {
+        return 0;
+    }
+    return styleFonts[static_cast<size_t>(typeface - 1)];
+}
+
 MlMathTypeEmbellishment MlMathTypeEmbellishmentOf(int32_t type) {
     using E = MlMathTypeEmbellishment;
     static constexpr struct {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct MlMathTypeGlyph {
     int32_t symbol = -1;  // a row of the symbol table
@@ -38,6 +39,11 @@ int32_t MlMathTypeAlphabetOfFont(const char* name);
 // (U+F000 to U+F019 the capitals, U+F01A to U+F033 the small letters, or U+F000 plus the letter's own byte as
 // symbol fonts place theirs), else its font position when that is a letter; 0 when it is none.
 char MlMathTypeAlphabetLetter(int32_t code, int32_t position);
+
+// The font definition (numbered from 1) the equation preferences give the style of a typeface that holds letters
+// (styleFonts as SkipMtefEqnPrefs keeps them); 0 for none and for the typefaces of symbols, delimiters, marks
+// and spaces.
+uint32_t MlMathTypeTypefaceFont(int32_t typeface, const std::vector<uint8_t>& styleFonts);
 
 // What an embellishment type (MTEF 5 numbering, which MTEF 3 shares up to 20) makes around its character.
 struct MlMathTypeEmbellishment {

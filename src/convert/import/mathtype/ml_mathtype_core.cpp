@@ -90,6 +90,7 @@ bool CMlMathType::Read_v5_body(CMlAttribute& style, Parent* root) {
     fonts_.clear();
     symbolFaces_.fill(false);
     explicitAlphabet_ = 0;
+    styleFonts_.clear();
     return result == 1;
 }
 
@@ -103,6 +104,7 @@ bool CMlMathType::Read_v3_body(CMlAttribute& style, Parent* root) {
     fonts_.clear();
     symbolFaces_.fill(false);
     explicitAlphabet_ = 0;
+    styleFonts_.clear();
     return result == 1;
 }
 
@@ -423,7 +425,7 @@ int CMlMathType::Read_v3_font_def() {
 }
 
 int CMlMathType::Read_eqn_prefs() {
-    SkipMtefEqnPrefs(cursor_);
+    SkipMtefEqnPrefs(cursor_, &styleFonts_);
     return Checked("CMlMathType::Read_eqn_prefs", 1);
 }
 

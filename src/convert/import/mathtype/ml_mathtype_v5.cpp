@@ -238,6 +238,16 @@ int CMlMathType::CreateCharacterOf(int32_t typeface, bool hasCode, uint16_t code
     };
     if (typeface > 0) {
         explicitAlphabet_ = 0;  // a character of a typeface ends the explicit font's run
+        // A typeface whose style the equation preferences give a font of a letter alphabet.
+        const uint32_t font = MlMathTypeTypefaceFont(typeface, styleFonts_);
+        const int32_t alphabet = font >= 1 && font <= fonts_.size() ? MlMathTypeAlphabetOfFont(fonts_[font - 1].c_str())
+                                                                    : 0;
+        const char letter = alphabet != 0 ? MlMathTypeAlphabetLetter(hasCode ? code : -1, hasPosition ? position : -1)
+                                          : 0;
+        if (letter != 0) {
+            style.StyleIndex = alphabet;
+            return CreateCharacter(static_cast<uint8_t>(letter), 0, style, parent) ? 1 : -1;
+        }
     }
     switch (typeface) {
         case 1:
