@@ -37,6 +37,7 @@ struct AccentRow {
     const char* ReaderQxf;   // a piece of the reader's QXF, kept by the editor when it writes the text again
     const char* Latex;       // the LaTeX export of the editor's document (the math between the delimiters)
     const char* MathMLPiece; // a piece of its MathML export
+    const char* AsciiMath = nullptr;  // a piece of its AsciiMath export, where checked
 };
 
 class MathMLAccents : public ImportTest {
@@ -53,12 +54,16 @@ protected:
         std::string written;
         ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
         EXPECT_NE(ContentOf(written).find(row.ReaderQxf), std::string::npos) << ContentOf(written);
-        Exports(written, row.Latex, row.MathMLPiece);
+        Exports(written, row.Latex, row.MathMLPiece, row.AsciiMath);
     }
 
-    static void Exports(const std::string& qxf, const std::string& latex, const std::string& mathml) {
+    static void Exports(const std::string& qxf, const std::string& latex, const std::string& mathml,
+                        const char* ascii = nullptr) {
         MlResetConversionContext();
         const ExportOutputs out = ExportConvertAll(qxf);
+        if (ascii != nullptr) {
+            EXPECT_NE(out.AsciiMath.find(ascii), std::string::npos) << out.AsciiMath << "\n" << ContentOf(qxf);
+        }
         EXPECT_NE(out.Latex.find(latex), std::string::npos) << out.Latex << "\n" << ContentOf(qxf);
         EXPECT_NE(out.MathML.find(mathml), std::string::npos) << out.MathML << "\n" << ContentOf(qxf);
     }
@@ -75,7 +80,7 @@ TEST_F(MathMLAccents, AnAccentCoversExactlyItsArgument) {
          "<msup><mi>f</mi><mo accent=\"true\">&#x2032;</mo></msup>"},
         // Two and three characters of one token, and of several: the accent template over a box.
         {"<mover accent=\"true\"><mi>xy</mi><mo>&#x2D9;</mo></mover>", "\\T(49){\\B{\\C(xy)}\\A(2,8)}",
-         "\\dot{xy}", "<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x2d9;</mo></mover>"},
+         "\\dot{xy}", "<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x2d9;</mo></mover>", "dot( xy )"},
         {"<mover accent=\"true\"><mi>abc</mi><mo>&#xA8;</mo></mover>", "\\T(49){\\B{\\C(abc)}\\A(2,9)}",
          "\\ddot{abc}", "<mover><mrow><mi>a</mi><mi>b</mi><mi>c</mi></mrow><mo accent=\"true\">&#xa8;</mo></mover>"},
         {"<mover accent=\"true\"><mi>&#x3B1;&#x3B2;</mi><mo>&#x2D9;</mo></mover>", "\\T(49){\\B{\\S(57",
@@ -87,7 +92,7 @@ TEST_F(MathMLAccents, AnAccentCoversExactlyItsArgument) {
         {"<mover accent=\"true\"><mi>xy</mi><mo>&#xAF;</mo></mover>", "\\T(46){\\B{\\C(xy)}\\V(23)}",
          "\\overline{xy}", "<mover accent=\"true\"><mrow><mi>x</mi><mi>y</mi></mrow><mo>"},
         {"<msup><mi>fg</mi><mo>&#x2032;</mo></msup>", "\\T(50){\\B{\\C(fg)}\\A(1,5)}", "{fg}\\prime",
-         "<msup><mrow><mi>f</mi><mi>g</mi></mrow><mo accent=\"true\">&#x2032;</mo></msup>"},
+         "<msup><mrow><mi>f</mi><mi>g</mi></mrow><mo accent=\"true\">&#x2032;</mo></msup>", " fg '"},
         // Elements of mixed kinds in a row: the layouts for a compound base.
         {"<mover accent=\"true\"><mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow><mo>&#x2192;</mo></mover>",
          "\\T(44){\\B{\\C(x)\\S(378)\\C(1)}\\V(30)}", "\\overrightarrow{x+1}",
@@ -110,20 +115,25 @@ TEST_F(MathMLAccents, AnEditorAccentOnOneCharacterCoversThatCharacterOnly) {
         const char* Content;
         const char* Latex;
         const char* MathML;
+        const char* AsciiMath;
     } rows[] = {
-        {"\\B{\\A(2,8){\\C(xy)}}", "\\dot{x}y", "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>"},
-        {"\\B{\\A(1,5){\\C(xy)}}", "{x}\\prime y", "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup><mi>y</mi>"},
-        {"\\B{\\A(2,3){\\C(abc)}\\C(+1)}", "\\vec{a}bc+1", "</mover><mi>b</mi><mi>c</mi><mo>&#x2b;</mo><mn>1</mn>"},
+        {"\\B{\\A(2,8){\\C(xy)}}", "\\dot{x}y", "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>",
+         "dot( x ) y"},
+        {"\\B{\\A(1,5){\\C(xy)}}", "{x}\\prime y", "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup><mi>y</mi>",
+         " x ' y"},
+        {"\\B{\\A(2,3){\\C(abc)}\\C(+1)}", "\\vec{a}bc+1", "</mover><mi>b</mi><mi>c</mi><mo>&#x2b;</mo><mn>1</mn>",
+         "vec( a ) bc + 1"},
         // Several commands in the accent's body: the first element takes the accent, the rest follows it.
         {"\\B{\\A(2,8){\\C(x)\\C(y)}}", "\\dot{x}y",
-         "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>"},
+         "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>",
+         "dot( x ) y"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Content);
         const std::string qxf = QxfWithContent(row.Content);
         std::string written;
         ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
-        Exports(written, row.Latex, row.MathML);
+        Exports(written, row.Latex, row.MathML, row.AsciiMath);
     }
 }
 
