@@ -1,7 +1,6 @@
 #include "ui/frames/palettes/palette_bars.h"
 
 #include <QMainWindow>
-#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -451,14 +450,8 @@ void CFloatDialogBar::PlaceGrips() {
     }
 }
 
-void CFloatDialogBar::moveEvent(QMoveEvent* event) {
-    QDockWidget::moveEvent(event);
-    lastFrame_ = frameGeometry();
-}
-
 void CFloatDialogBar::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
-    lastFrame_ = frameGeometry();
     PlaceGrips();
     // The user's sizing gives the floating size: what the items have of the window.
     if (isFloating() && created_) {

@@ -149,10 +149,11 @@ public:
     const FloatBarSizes& Sizes() const { return sizes_; }
     CToolFloat* Content() const { return content_; }
     // The sizing grips: top left, top right, bottom left, bottom right.
-    QSizeGrip* Grip(int corner) const { return corner >= 0 && corner < 4 ? grips_[static_cast<size_t>(corner)] : nullptr; }
+    QSizeGrip* Grip(int corner) const {
+        return corner >= 0 && corner < 4 ? grips_[static_cast<size_t>(corner)] : nullptr;
+    }
 
 protected:
-    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -165,7 +166,6 @@ private:
     CToolFloat* content_;
     FloatBarSizes sizes_;
     bool created_ = false;
-    QRect lastFrame_;
     int grip_ = kFloatGripSize;
     std::array<QSizeGrip*, 4> grips_{};
 };
