@@ -182,29 +182,20 @@ TEST(MathTypeBothPaths, FixturesGiveTheEquationOnBothPaths) {
 
 // The mark an accent draws: the Unicode character of its symbol.
 uint32_t AccentCharacter(const std::string& qxf) {
-    const uint8_t quiet = QuietImportFlag;
-    QuietImportFlag = 1;
-    mybufferinputstream stream(qxf.data(), qxf.size());
-    ceqn_import_mgr reader;
-    ceq* root = reader.Import(&stream, 0);
-    QuietImportFlag = quiet;
-    uint32_t code = 0;
-    std::function<void(const ceq*)> find = [&](const ceq* node) {
-        for (; node != nullptr && code == 0; node = node->next) {
-            const auto* info = node->kind == ceq::kChar ? dynamic_cast<const cinfo_char*>(node->info) : nullptr;
-            if (info != nullptr && info->accentChain != nullptr) {
-                code = MlGetSymbolUnicode(static_cast<int32_t>(info->accentChain->param));
+    return mtef_paths::WithOpened(qxf, [](const ceq* root) {
+        uint32_t code = 0;
+        std::function<void(const ceq*)> find = [&](const ceq* node) {
+            for (; node != nullptr && code == 0; node = node->next) {
+                const auto* info = node->kind == ceq::kChar ? dynamic_cast<const cinfo_char*>(node->info) : nullptr;
+                if (info != nullptr && info->accentChain != nullptr) {
+                    code = MlGetSymbolUnicode(static_cast<int32_t>(info->accentChain->param));
+                }
+                find(node->firstChild);
             }
-            find(node->firstChild);
-        }
-    };
-    find(root);
-    while (root != nullptr) {
-        ceq* next = root->next;
-        ceq::DeleteTree(root);
-        root = next;
-    }
-    return code;
+        };
+        find(root);
+        return code;
+    });
 }
 
 TEST(MathTypeBothPaths, DottedEmbellishmentsDrawTheirNumberOfDots) {

@@ -106,24 +106,34 @@ inline std::string Dump(const ceq* node) {
     return text;
 }
 
-// The content of a whole QXF text as the editor reads it; "" when it does not open.
-inline std::string Opened(const std::string& qxf) {
+// What `look` finds in the equation of a whole QXF text as the editor reads it (its first root, null when the
+// text does not open); the tree is deleted afterwards.
+template <class Look>
+auto WithOpened(const std::string& qxf, Look look) {
     const uint8_t quiet = QuietImportFlag;
     QuietImportFlag = 1;
     mybufferinputstream stream(qxf.data(), qxf.size());
     ceqn_import_mgr reader;
     ceq* root = reader.Import(&stream, 0);
     QuietImportFlag = quiet;
-    if (root == nullptr) {
-        return "";
-    }
-    std::string text = Dump(root);
+    auto found = look(static_cast<const ceq*>(root));
     while (root != nullptr) {
         ceq* next = root->next;
         ceq::DeleteTree(root);
         root = next;
     }
-    return text.empty() ? "(empty)" : text;
+    return found;
+}
+
+// The content of a whole QXF text as the editor reads it; "" when it does not open.
+inline std::string Opened(const std::string& qxf) {
+    return WithOpened(qxf, [](const ceq* root) -> std::string {
+        if (root == nullptr) {
+            return "";
+        }
+        const std::string text = Dump(root);
+        return text.empty() ? "(empty)" : text;
+    });
 }
 
 // The dumps of the equation each path gives; "(failed)" when a path refuses the data or its text does not open.
