@@ -55,17 +55,24 @@ TEST_F(SymbolTest, EntityModesAndOperatorOverrides) {
 }
 
 TEST_F(SymbolTest, NotConvertedNeedsPackages) {
-    auto* bbbk = Add<CMlSymbol>(1, 0);
+    // A symbol without a character and whose command needs a package is left out, with the note.
+    auto* approx = Add<CMlSymbol>(65, 0);
     MlLatexOptions latex;
     latex.WarningComment = 1;
-    EXPECT_EQ(bbbk->GenerateLatex(latex), "%The Symbol was not converted:1  Please use AMS-Latex.\n");
-    EXPECT_EQ(Warnings(), "The Symbol was not converted : 1  Please use AMS-Latex.\n");
+    EXPECT_EQ(approx->GenerateLatex(latex), "%The Symbol was not converted:65  Please use MnSymbol.\n");
+    EXPECT_EQ(Warnings(), "The Symbol was not converted : 65  Please use MnSymbol.\n");
     latex.WarningComment = 0;
-    EXPECT_EQ(bbbk->GenerateLatex(latex), "");
+    EXPECT_EQ(approx->GenerateLatex(latex), "");
     // MediaWiki names no packages.
     latex.Flavour = 2;
     latex.WarningComment = 1;
-    EXPECT_EQ(bbbk->GenerateLatex(latex), "%The Symbol was not converted:1\n");
+    EXPECT_EQ(approx->GenerateLatex(latex), "%The Symbol was not converted:65\n");
+    // A symbol with a character is written as the character where its command is not at hand.
+    CMlWarning::GetInstance().Clear();
+    auto* bbbk = Add<CMlSymbol>(1, 0);
+    latex.Flavour = 0;
+    EXPECT_EQ(bbbk->GenerateLatex(latex), "\xF0\x9D\x95\x9C");
+    EXPECT_EQ(Warnings(), "");
     // With the package allowed it converts.
     latex.Flavour = 0;
     latex.Packages = MlLatexPackageAms;
@@ -73,7 +80,7 @@ TEST_F(SymbolTest, NotConvertedNeedsPackages) {
 
     CMlWarning::GetInstance().Clear();
     // No AsciiMath name: the row's character, as MathML writes it.
-    EXPECT_EQ(bbbk->GenerateAsciiMath({}), " \xD0\xBA ");
+    EXPECT_EQ(bbbk->GenerateAsciiMath({}), " \xF0\x9D\x95\x9C ");
     EXPECT_EQ(Warnings(), "");
     MlMathSpeechOptions dashes;
     dashes.DashBetween = 1;

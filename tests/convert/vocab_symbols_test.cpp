@@ -64,13 +64,13 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     // The accent-sized frown and smile give way to the relations of their character; the triple dot to the dots.
     EXPECT_EQ(preferredZero, 64);
     EXPECT_EQ(classTwo, 69);
-    EXPECT_EQ(latexNone, 235);
-    EXPECT_EQ(latexKey, 409);
-    EXPECT_EQ(741 - latexNone - latexKey, 97);
+    EXPECT_EQ(latexNone, 234);
+    EXPECT_EQ(latexKey, 408);
+    EXPECT_EQ(741 - latexNone - latexKey, 99);
     EXPECT_EQ(asciiMath, 174);
     EXPECT_EQ(asciiNames.size(), 153u);
     EXPECT_EQ(speech, 187);
-    EXPECT_EQ(speechNames.size(), 146u);
+    EXPECT_EQ(speechNames.size(), 148u);
     EXPECT_EQ(wolfram, 243);
     EXPECT_EQ(wolframNamed, 163);
 
@@ -107,7 +107,7 @@ TEST(VocabSymbolLookups, EntityTextFollowsModeAndClass)
         int id, mode;
         const char* expected;
     } cases[] = {
-        {0, 0, "#x391"}, {0, 1, "Alpha"}, {0, 2, "Alpha"}, {1, 1, "#x43a"}, {1, 2, "kcy"},
+        {0, 0, "#x391"}, {0, 1, "Alpha"}, {0, 2, "Alpha"}, {1, 1, "#x1d55c"}, {1, 2, "#x1D55C"},
         {710, 0, "?"},   {710, 1, "?"},   {710, 2, "?"},   {523, 1, "and"}, {523, 0, "#x2227"},
         {542, 0, "?"},   {542, 2, "?"},   {378, 1, "#x2b"}, {378, 2, "plus"}, {57, 7, "alpha"},
         {591, 2, "#x25C7"}, {525, 1, "xutri"}, {304, 2, "ne"},
@@ -164,8 +164,8 @@ TEST(VocabSymbolLookups, StretchyAndAccentEntitiesTakeTheLastRowWithTheCode)
     EXPECT_EQ(MlGetEntityNameById2(0, 0), "?");
     EXPECT_EQ(MlGetEntityNameById2(69, 2), "?");
     EXPECT_EQ(MlGetAccentEntityName(21, 0), "#xb0");
-    EXPECT_EQ(MlGetAccentEntityName(11, 1), "#x2713");
-    EXPECT_EQ(MlGetAccentEntityName(11, 2), "check");
+    EXPECT_EQ(MlGetAccentEntityName(11, 1), "caron");  // the check accent is the caron, not a check mark
+    EXPECT_EQ(MlGetAccentEntityName(11, 2), "caron");
     EXPECT_EQ(MlGetAccentEntityName(25, 2), "#x2322");  // the frown over its base
     EXPECT_EQ(MlGetAccentEntityName(26, 2), "?");
 

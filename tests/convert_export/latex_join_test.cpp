@@ -89,8 +89,8 @@ TEST_F(ExportTest, CommentLinesAreNotSeparated) {
     options.WarningComment = 1;
     options.DocumentClass = 0;
     std::string out;
-    ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent("\\B{\\C(sin)\\S(1)\\C(y)}"), out, options, "", "", ""));
-    EXPECT_EQ(out, "$\n\\sin%The Symbol was not converted:1  Please use AMS-Latex.\ny\n$\n");
+    ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent("\\B{\\C(sin)\\S(65)\\C(y)}"), out, options, "", "", ""));
+    EXPECT_EQ(out, "$\n\\sin%The Symbol was not converted:65  Please use MnSymbol.\ny\n$\n");
 }
 
 // A run in the text style is LaTeX text with its blanks, one group for runs side by side (letters of other

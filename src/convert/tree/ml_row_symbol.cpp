@@ -144,6 +144,12 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         name = "?";
     }
     if (name == "?") {
+        // A symbol without a command (or whose package is not at hand) is written as its character: the export
+        // is UTF-8, and a character lost would change the formula.
+        const uint32_t character = MlGetSymbolUnicode(SymbolId);
+        if (character >= 0x20 && MlIsWritableCodePoint(character)) {
+            return GenerateLatexAttribute(MlLatexTextOfUtf8(MlCodePointUtf8(character)), options);
+        }
         return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
     }
     // Operators and relations stand bare ("a+b"), so that TeX spaces them as what they are.
