@@ -166,7 +166,9 @@ UnderOver t=46 kind=42 k=8 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\rlap{/}{ab}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
+        // An overlay over more than one character: both stay, side by side.
+        {"$\\rlap{/}{ab}$", R"t(Char "/" strut=0 k=9 set=0 f=-1 si=-1
+Char "a" strut=0 k=9 set=0 f=-1 si=-1
 Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
     });
@@ -335,7 +337,9 @@ Accent pos=2 code=2 t=-1 k=7 set=1 f=0 si=-1 size=12pt
 )t"},
         {"$\\left. x \\right.$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\left< x \\right>$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
+        {"$\\left< x \\right>$", R"t(Fence t=0 open=9 close=10 k=6 set=1 f=0 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
     });
 }
@@ -491,12 +495,9 @@ Matrix 1x1 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        // Words that are no line list here stay as upright text.
+        // Words that are no line list here are dropped (each with a warning), never kept as letters.
         {"${a \\cr \\hline b \\cr}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
-Char "\cr" strut=0 k=9 set=1 f=1 si=-1
-Char "\hline" strut=0 k=9 set=1 f=1 si=-1
 Char "b" strut=0 k=9 set=0 f=-1 si=-1
-Char "\cr" strut=0 k=9 set=1 f=1 si=-1
 )t"},
     });
 }
@@ -512,7 +513,12 @@ TEST_F(LatexCommands, DroppedCommandsWarnOnceAndKeepTheirContent) {
         {"$\\rlap{/}{ab}$", 842, {"\\rlap"}},
         {"$\\rlap{\\backslash}{x}$", 842, {"\\rlap"}},
         {"$\\left. x \\right.$", 842, {"\\left"}},
-        {"$\\left< x \\right>$", 842, {"\\left"}},
+        {"$\\left< x \\right>$", 842, {}},
+        {"${a \\cr \\hline b \\cr}$", 842, {"\\cr", "\\hline", "\\cr"}},
+        {"$\\mathstrut x$", 842, {"\\mathstrut"}},
+        {"$\\colorbox{red}{x}$", 842, {"\\colorbox"}},
+        {"$\\mathrlap{x}\\llap{y}$", 842, {"\\mathrlap", "\\llap"}},
+        {"$\\not x$", 842, {"\\not"}},
         {"$\\widetilde{x}$", 371, {"\\widetilde"}},
         {"$\\widetilde{x}$", 842, {}},
         {"$\\thinspace x$", 842, {"\\thinspace"}},
@@ -770,7 +776,7 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
         {"\\ddddot{x}", "\\B{\\T(23){\\B{\\C(x)}\\B{\\S(676)}}}"},
         // Symbols by their other names.
         {"\\land\\lor\\lbrack\\rbrack\\iff\\longmapsto\\dagger\\ddagger",
-         "\\B{\\S(522)\\S(519)\\C(\\[)\\C(\\])\\S(24)\\S(286)\\S(154)\\S(158)}"},
+         "\\B{\\S(522)\\S(519)\\C(\\[)\\C(\\])\\S(24)\\S(277)\\S(154)\\S(158)}"},
         {"\\varrho\\hookrightarrow\\setminus", "\\B{\\S(506)\\S(221)\\S(414)}"},
         // Display environments: two lines of align* stay two rows.
         {"\\begin{align*} a &= b \\\\ c &= d \\end{align*}",

@@ -306,7 +306,7 @@ TEST_F(LatexElements, FaultsEndCleanly) {
     EXPECT_EQ(LatexTree("$x   $"), "Char \"x\" strut=0 k=9 set=0 f=-1 si=-1\n");
     EXPECT_EQ(ErrorCode(), 0);
     // A token that cannot be read fails the read with its report.
-    EXPECT_EQ(LatexTree("$a \\kern 3pt$"), "FAIL 8 CMlLatex::GetSizeParameter\n");
+    EXPECT_EQ(LatexTree("$a \\kern pt$"), "FAIL 8 CMlLatex::GetSizeParameter\n");
     // A command whose argument is missing names itself and the text it ends, in a group as at the top.
     EXPECT_EQ(LatexTree("$x^$"), "FAIL 8 nothing follows \"^\" at the end of \"x^\"\n");
     EXPECT_EQ(LatexTree("$a+{b_ }$").rfind("FAIL 8 nothing follows \"_\" at the end of \"b_\"\n", 0), 0u);

@@ -354,13 +354,29 @@ TEST_F(LatexTokens, CommandsCarryTheirArgumentTexts) {
     } cases[] = {
         {"\\frac{a}{b}", 2, "\\frac", {}, {"{a}", "{b}"}},
         {"\\frac 1 2", 2, "\\frac", {}, {"1", "2"}},
-        {"\\frac12", 23, "\\frac", {}, {}},
-        {"\\frac 12", 23, "\\frac", {}, {"1"}},
+        // An argument is a group or one token (TeX's rule), blanks before it skipped.
+        {"\\frac12", 2, "\\frac", {}, {"1", "2"}},
+        {"\\frac 12", 2, "\\frac", {}, {"1", "2"}},
+        {"\\frac1{x}", 2, "\\frac", {}, {"1", "{x}"}},
+        {"\\frac\\alpha\\beta", 2, "\\frac", {}, {"\\alpha", "\\beta"}},
+        {"\\hat a", 9, "\\hat", {}, {"a"}},
+        {"^\\alpha", 11, "^", {}, {"\\alpha"}},
         {"\\sqrt[3]{x}", 4, "\\sqrt", {"3"}, {"{x}"}},
         {"\\sqrt[]{x}", 4, "\\sqrt", {}, {"{x}"}},
         {"\\sqrt\\frac{a}{b}", 4, "\\sqrt", {}, {"\\frac{a}{b}"}},
         {"\\overline{x}", 7, "\\overline", {}, {"{x}"}},
-        {"\\overlinex", 54, "\\over", {}, {}},
+        // A control word is all the letters after the backslash: none is read as a shorter word and letters.
+        {"\\overlinex", 23, "\\overlinex", {}, {}},
+        {"\\overset?=", 52, "\\overset", {}, {"?", "="}},
+        {"\\limits", 23, "\\limits", {}, {}},
+        {"\\limits_0", 10, "\\limits_", {}, {"0"}},
+        {"\\nolimits \\limits ^n", 11, "\\limits^", {}, {"n"}},
+        {"\\displaylimits_0", 10, "_", {}, {"0"}},
+        {"\\textstyle", 23, "\\textstyle", {}, {}},
+        {"\\kern 3pt", 33, "\\kern", {"3", "pt"}, {}},
+        {"\\hbox to 3cm{x}", 37, "\\hbox to", {"3", "cm"}, {"{x}"}},
+        {"\\begin {matrix} a \\end {matrix}", 50, "\\begin{matrix}", {}, {" a "}},
+        {"\\bigl. x", 23, "\\bigl", {}, {}},
         {"\\mathopen", 31, "\\mathopen", {}, {}},
         {"^2", 11, "^", {}, {"2"}},
         {"\\kern3pt", 33, "\\kern", {"3", "pt"}, {}},
@@ -407,13 +423,49 @@ TEST_F(LatexTokens, CommandsCarryTheirArgumentTexts) {
     EXPECT_EQ(comment.End, 5u);
 }
 
+// Words that begin with another word are read whole: each is itself, never the shorter word and letters.
+TEST_F(LatexTokens, AControlWordIsReadWhole) {
+    const struct {
+        const char* Text;
+        uint32_t Kind;
+        const char* Name;
+        size_t End;
+    } cases[] = {
+        {"\\lim x", 14, "\\lim", 4},
+        {"\\limits x", 23, "\\limits", 7},
+        {"\\over x", 54, "\\over", 5},
+        {"\\overset{a}{b}", 52, "\\overset", 14},
+        {"\\overline{x}", 7, "\\overline", 12},
+        {"\\sin x", 14, "\\sin", 4},
+        {"\\sinh x", 14, "\\sinh", 5},
+        {"\\single x", 23, "\\single", 7},
+        {"\\in x", 23, "\\in", 3},
+        {"\\int x", 23, "\\int", 4},
+        {"\\infty x", 23, "\\infty", 6},
+        {"\\le x", 23, "\\le", 3},
+        {"\\left( x \\right)", 19, "\\left", 16},
+        {"\\leq x", 23, "\\leq", 4},
+        {"\\textstyle x", 23, "\\textstyle", 10},
+        {"\\textcolor{red}{x}", 29, "\\textcolor", 18},
+        {"\\mathscr{A}", 28, "\\mathscr", 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const Token token = Next(c.Text);
+        ASSERT_TRUE(token.Ok);
+        EXPECT_EQ(token.Value.kind, c.Kind);
+        EXPECT_EQ(token.Value.name, c.Name);
+        EXPECT_EQ(token.End, c.End);
+    }
+}
+
 TEST_F(LatexTokens, UnreadableTokensFailWithTheirReports) {
     const struct {
         const char* Text;
         const char* Location;  // null: no report, no token begins there
     } cases[] = {
-        {"\\kern 3pt", "CMlLatex::GetSizeParameter"},
-        {"\\hbox to 3cm{x}", "CMlLatex::GetSizeParameter"},
+        {"\\kern pt", "CMlLatex::GetSizeParameter"},
+        {"\\hbox to {x}", "CMlLatex::GetSizeParameter"},
         {"\\left( a \\rightarrow b", "CMlLatex::GetInsideEnclose"},
         {"\\left( a \\right", "CMlLatex::GetFenceCharacter"},
         {"\\left", "CMlLatex::GetFenceCharacter"},
@@ -482,7 +534,7 @@ TEST_F(LatexTokens, ElementListRules) {
     EXPECT_EQ(list.size(), 3u);
     EXPECT_EQ(WarningCount(), 4u);
     EXPECT_EQ(CMlWarning::GetInstance().GetRecords()[0].Detail, "#");
-    EXPECT_FALSE(reader.GetElementList("a \\kern 3pt b", list));
+    EXPECT_FALSE(reader.GetElementList("a \\kern pt b", list));
     EXPECT_EQ(ErrorAt(), "CMlLatex::GetSizeParameter");
 }
 

@@ -103,7 +103,8 @@ enum : uint32_t {
     MlLatexSubstack = 60,    // "\substack"
     MlLatexMuSpace = 61,     // "\mspace"
     MlLatexFourDots = 62,    // "\ddddot"
-    MlLatexKindCount = 63,
+    MlLatexTag = 63,         // "\tag", "\tag*"
+    MlLatexKindCount = 64,
 };
 
 // The math delimiters a segment is found between, in the order that decides ties.
@@ -235,6 +236,11 @@ public:
     bool ReadOtherWord(Call& call);
     // "\not" and the word after it: the negated symbol when there is one, else the word struck through.
     bool ReadNegation(Call& call);
+    // A text accent ("\\'e", "\\c{c}") over the letter after it: the accented letter, else the letter and the
+    // combining mark; the mark alone when no letter follows.
+    bool ReadTextAccent(Call& call, uint32_t mark);
+    // One character by its code point into the parent box, as a character read from the text would be.
+    bool ReadCodePoint(uint32_t code, const CMlAttribute& style, CMlTemplate* parent);
     // The symbol a control word names directly, through an alias or by the symbol's key; -1 when none.
     static int32_t FindSymbolOfWord(std::string_view name);
     bool ReadOperatorClass(Call& call);
@@ -248,6 +254,8 @@ public:
     // math mode in force, which "\displaystyle" changes. Blanks between commands are passed over, so that
     // {\bf \large x} takes both; the text returned starts after the last command taken.
     std::string_view ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style, uint32_t& display);
+    // Whether the word is one of those style and size commands (which act on the rest of their group).
+    bool IsGroupStyleWord(std::string_view word) const;
 
     // --- structures: fractions, boxes, roots, decorations, stacked and long arrows, phantoms, strikes ---
     bool ReadFraction(Call& call);
@@ -287,6 +295,8 @@ public:
     bool ReadVerbatim(Call& call);
     // "\displaystyle" with an argument: the argument read as a group that starts with the command.
     bool ReadDisplayStyle(Call& call);
+    // "\tag{...}": the tag as text after a quad, in parentheses ("\tag*" without them).
+    bool ReadTag(Call& call);
     // The colour of an rgb value "r,g,b": each component (missing ones 0) clamped to 0..1, times 255.
     static uint32_t GetRgbColor(std::string_view rgb);
     // A length in nudge units: the number times the unit's factor, truncated and held within 32 bits.

@@ -36,7 +36,10 @@ constexpr Environment kNested[] = {
     {"\\begin{cases}", "\\end{cases}"},     {"\\begin{pmatrix}", "\\end{pmatrix}"},
     {"\\begin{bmatrix}", "\\end{bmatrix}"}, {"\\begin{Bmatrix}", "\\end{Bmatrix}"},
     {"\\begin{vmatrix}", "\\end{vmatrix}"}, {"\\begin{Vmatrix}", "\\end{Vmatrix}"},
-    {"\\begin{matrix}", "\\end{matrix}"},
+    {"\\begin{matrix}", "\\end{matrix}"},     {"\\begin{dcases}", "\\end{dcases}"},
+    {"\\begin{rcases}", "\\end{rcases}"},     {"\\begin{drcases}", "\\end{drcases}"},
+    {"\\begin{smallmatrix}", "\\end{smallmatrix}"}, {"\\begin{alignedat}", "\\end{alignedat}"},
+    {"\\begin{CD}", "\\end{CD}"},
 };
 constexpr size_t kNestedCount = std::size(kNested);
 
@@ -93,6 +96,10 @@ public:
             }
             if (next == kNone || next < pos) {
                 next = text_.find(separator, pos);
+                // "\\&" is the character, no separator.
+                while (next != kNone && separator == "&" && Escaped(next)) {
+                    next = text_.find(separator, next + 1);
+                }
                 if (next == kNone || next + separator.size() > end) {
                     next = end;
                 }
@@ -141,6 +148,15 @@ public:
     const std::string_view text_;
 
 private:
+    // Whether an odd run of backslashes stands before `at`.
+    bool Escaped(size_t at) const {
+        size_t slashes = 0;
+        while (at > slashes && text_[at - 1 - slashes] == '\\') {
+            ++slashes;
+        }
+        return slashes % 2 == 1;
+    }
+
     struct Span {
         size_t Open;
         size_t End;  // just after the matching closing; kNone when there is none
@@ -277,6 +293,72 @@ bool FillLines(CMlMultiLine* lines, const Texts& texts, Read read) {
     return true;
 }
 
+// The label texts of a commutative-diagram arrow after "@" and its sign: up to the sign, twice, at brace level
+// 0; `pos` ends after the third sign.
+void CdLabels(std::string_view text, size_t& pos, char sign, std::string& first, std::string& second) {
+    std::string* label = &first;
+    int32_t level = 0;
+    for (int signs = 0; pos < text.size() && signs < 2; ++pos) {
+        const char c = text[pos];
+        level += c == '{' ? 1 : c == '}' ? -1 : 0;
+        if (c == sign && level == 0) {
+            label = &second;
+            ++signs;
+        } else {
+            *label += c;
+        }
+    }
+}
+
+// A commutative diagram's body as a matrix body: the objects and the horizontal arrows of a row are its cells
+// in turn; the vertical arrows of a row stand in the objects' columns, with an empty cell between.
+std::string CdAsMatrix(std::string_view body) {
+    std::string out;
+    for (size_t at = 0; at <= body.size();) {
+        size_t end = body.find("\\\\", at);
+        end = end == kNone ? body.size() : end;
+        const std::string_view row = body.substr(at, end - at);
+        const bool vertical = row.find("@V") != kNone || row.find("@A") != kNone || row.find("@|") != kNone;
+        std::string cells;
+        for (size_t pos = 0; pos < row.size();) {
+            if (row[pos] != '@' || pos + 1 >= row.size()) {
+                cells += row[pos++];
+                continue;
+            }
+            const char sign = row[pos + 1];
+            pos += 2;
+            std::string first;
+            std::string second;
+            std::string arrow;
+            if (sign == '>' || sign == '<') {
+                CdLabels(row, pos, sign, first, second);
+                arrow = std::string(sign == '>' ? "\\xrightarrow[" : "\\xleftarrow[") + second + "]{" + first + "}";
+            } else if (sign == 'V' || sign == 'A') {
+                CdLabels(row, pos, sign, first, second);
+                arrow = "{" + first + "}" + (sign == 'V' ? "\\downarrow" : "\\uparrow") + "{" + second + "}";
+            } else if (sign == '=') {
+                arrow = vertical ? "\\Vert" : "=";
+            } else if (sign == '|') {
+                arrow = "\\Vert";
+            }
+            cells += vertical ? arrow + "&&" : "&" + arrow + "&";
+        }
+        while (!cells.empty() && MlIsLatexBlank(cells.back())) {
+            cells.pop_back();
+        }
+        if (vertical && cells.size() >= 2 && cells.ends_with("&&")) {
+            cells.resize(cells.size() - 2);
+        }
+        out += cells;
+        if (end >= body.size()) {
+            break;
+        }
+        out += "\\\\";
+        at = end + 2;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string_view> CMlLatex::SplitRows(std::string_view text, size_t start) {
@@ -367,7 +449,17 @@ bool CMlLatex::ReadAligned(Call& call) {
         return ReadElements(text, call.Style, box, call.TextMode, true, 0);
     };
     const bool align = call.Token.kind == 49;
-    const Splitter splitter(MlLatexArgument(call.Token, 0));
+    std::string_view body = MlLatexArgument(call.Token, 0);
+    if (call.Token.name.find("alignat") != std::string::npos || call.Token.name.find("alignedat") != std::string::npos) {
+        // The count of column pairs before the body: the cells tell it.
+        size_t pos = 0;
+        MlSkipBlanks(body, pos);
+        if (pos < body.size() && body[pos] == '{') {
+            const size_t close = MlLatexClosingBracket(body, pos + 1, '{', '}');
+            body = body.substr(std::min(close + 1, body.size()));
+        }
+    }
+    const Splitter splitter(body);
     std::vector<GridRow> rows;
     if (!BodyRows(splitter, rows)) {
         return false;
@@ -428,6 +520,7 @@ bool CMlLatex::ReadMatrix(Call& call) {
     static constexpr Delimiters kFences[] = {
         {"\\begin{pmatrix}", 0, 3, 4},    {"\\begin{bmatrix}", 0, 5, 6}, {"\\begin{Bmatrix}", 0, 7, 8},
         {"\\begin{vmatrix}", 0, 22, 22}, {"\\begin{Vmatrix}", 0, 24, 24}, {"\\begin{cases}", 1, 7, -1},
+        {"\\begin{dcases}", 1, 7, -1},  {"\\begin{rcases}", 2, -1, 8}, {"\\begin{drcases}", 2, -1, 8},
     };
     CMlTemplate* target = call.Parent;
     for (const Delimiters& row : kFences) {
@@ -441,7 +534,9 @@ bool CMlLatex::ReadMatrix(Call& call) {
             break;
         }
     }
-    const Splitter splitter(MlLatexArgument(call.Token, 0));
+    const bool diagram = call.Token.name == "\\begin{CD}";
+    const std::string cd = diagram ? CdAsMatrix(MlLatexArgument(call.Token, 0)) : std::string();
+    const Splitter splitter(diagram ? std::string_view(cd) : std::string_view(MlLatexArgument(call.Token, 0)));
     std::vector<GridRow> rows;
     if (!BodyRows(splitter, rows)) {
         return false;

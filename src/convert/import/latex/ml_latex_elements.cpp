@@ -144,6 +144,7 @@ const std::array<CMlLatex::Reader, MlLatexKindCount> CMlLatex::Readers = [] {
     readers[MlLatexSubstack] = &CMlLatex::ReadSubstack;
     readers[MlLatexMuSpace] = &CMlLatex::ReadMuSpace;
     readers[MlLatexFourDots] = &CMlLatex::ReadFourDots;
+    readers[MlLatexTag] = &CMlLatex::ReadTag;
     return readers;
 }();
 
@@ -303,6 +304,18 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
             list.clear();
             list.push_back(std::move(token));
             return true;
+        }
+        if (token.kind == 29 && token.name == "\\color") {
+            // "\\color{red}" colours the rest of its group.
+            token.arguments.push_back(std::string(text.substr(pos)));
+            pos = text.size();
+        }
+        if (count > 0 && token.kind == MlLatexCommand && IsGroupStyleWord(token.name)) {
+            // A style or size command within the group acts on the rest of it: the rest is read as a group of
+            // its own that starts with the command.
+            token.kind = MlLatexGroup;
+            token.name = std::string(text.substr(start));
+            pos = text.size();
         }
         token.blankBefore = start != before && !LatexEndsInControlWord(text, before);
         if (count % 2 == 1 && !(token.kind == MlLatexCommand && token.name == "\\cr")) {
@@ -650,115 +663,6 @@ bool CMlLatex::ReadSymbol(Call& call) {
         return ReadOtherWord(call);
     }
     return call.Following == nullptr || ReadBody(*call.Following, call.Style, body, call.TextMode);
-}
-
-namespace {
-
-// Names the symbol table writes otherwise, and the word each stands for.
-struct LatexAlias {
-    std::string_view Name;
-    std::string_view Word;
-};
-constexpr LatexAlias kLatexAliases[] = {
-    {"\\land", "\\wedge"},          {"\\lor", "\\vee"},
-    {"\\lnot", "\\neg"},            {"\\iff", "\\Longleftrightarrow"},
-    {"\\implies", "\\Longrightarrow"}, {"\\impliedby", "\\Longleftarrow"},
-    {"\\longmapsto", "\\mapsto"},    {"\\dagger", "\\dag"},
-    {"\\ddagger", "\\ddag"},         {"\\smallsetminus", "\\setminus"},
-    {"\\lvert", "|"},
-    {"\\rvert", "|"},                 {"\\lVert", "\\|"},
-    {"\\rVert", "\\|"},
-};
-
-// What \not makes of the word after it.
-constexpr LatexAlias kLatexNegations[] = {
-    {"=", "\\ne"},         {"<", "\\nless"},         {">", "\\ngtr"},          {"\\in", "\\notin"},
-    {"\\le", "\\nleq"},    {"\\leq", "\\nleq"},      {"\\ge", "\\ngeq"},       {"\\geq", "\\ngeq"},
-    {"\\mid", "\\nmid"},   {"\\parallel", "\\nparallel"}, {"\\exists", "\\nexists"},
-    {"\\subset", "\\nsubset"}, {"\\supset", "\\nsupset"}, {"\\subseteq", "\\nsubseteq"},
-    {"\\supseteq", "\\nsupseteq"}, {"\\equiv", "\\nequiv"}, {"\\sim", "\\nsim"},
-    {"\\cong", "\\ncong"},  {"\\approx", "\\napprox"},
-};
-
-// Size and spacing words whose delimiter or content follows as it is: a sized delimiter is drawn at its own size.
-constexpr std::string_view kLatexSizeWords[] = {
-    "\\big",  "\\Big",  "\\bigg",  "\\Bigg",  "\\bigm",   "\\Bigm",  "\\biggm", "\\Biggm",
-    "\\bigl", "\\bigr", "\\Bigl", "\\Bigr", "\\biggl", "\\biggr", "\\Biggl", "\\Biggr",
-    "\\middle", "\\nonumber", "\\notag", "\\limits", "\\nolimits", "\\displaylimits", "\\relax",
-};
-
-std::string_view LatexWordOf(std::span<const LatexAlias> rows, std::string_view name) {
-    for (const LatexAlias& row : rows) {
-        if (row.Name == name) {
-            return row.Word;
-        }
-    }
-    return {};
-}
-
-}  // namespace
-
-int32_t CMlLatex::FindSymbolOfWord(std::string_view name) {
-    const std::string_view alias = LatexWordOf(kLatexAliases, name);
-    const std::string_view word = alias.empty() ? name : alias;
-    const int32_t id = MlLatexFindSymbol(word);
-    return id != -1 ? id : MlLatexFindSymbolByKey(word);
-}
-
-bool CMlLatex::ReadOtherWord(Call& call) {
-    const std::string& name = call.Token.name;
-    for (const std::string_view word : kLatexSizeWords) {
-        if (name == word) {
-            return true;
-        }
-    }
-    if (name == "\\lbrack" || name == "\\rbrack") {
-        return ReadText(name == "\\lbrack" ? "[" : "]", call.Style, call.Parent);
-    }
-    if (name == "\\not") {
-        return ReadNegation(call);
-    }
-    if (const int32_t id = FindSymbolOfWord(name); id != -1) {
-        if (!CreateSymbol(id, 0, call.Style, call.Parent)) {
-            MlReportError(MlErrMemory, kReadSymbol);
-            return false;
-        }
-        return true;
-    }
-    // A word no table knows stays visible as what was written, in upright text, and is reported.
-    MlReportWarning(kMlLatexIgnored, name);
-    CMlAttribute text = call.Style;
-    text.StyleFlags = 1;
-    text.Set = 1;
-    return ReadText(name, text, call.Parent);
-}
-
-bool CMlLatex::ReadNegation(Call& call) {
-    Rest* rest = call.Following;
-    if (rest == nullptr || rest->Index >= rest->Tokens.size()) {
-        return true;  // a \not with nothing after it strikes nothing
-    }
-    const CMlLatexToken& next = rest->Tokens[rest->Index];
-    const std::string_view negated = LatexWordOf(kLatexNegations, next.name);
-    if (const int32_t id = negated.empty() ? -1 : FindSymbolOfWord(negated); id != -1) {
-        rest->Used = 1;
-        if (!CreateSymbol(id, 0, call.Style, call.Parent)) {
-            MlReportError(MlErrMemory, kReadSymbol);
-            return false;
-        }
-        return true;
-    }
-    // Any other word is struck through.
-    auto* through = MlLatexAppend<CMlThrough>(kReadSymbol, call.Style, call.Parent, 0, -1);
-    if (through == nullptr) {
-        return false;
-    }
-    uint8_t permission = 0;
-    uint8_t flag = 0;
-    int32_t kern = 0;
-    Call inner{next, call.Style, through->contentBox, call.TextMode, permission, flag, 1, kern, nullptr};
-    rest->Used = 1;
-    return ReadCommand(inner);
 }
 
 bool CMlLatex::ReadCharacters(Call& call) { return ReadText(call.Token.name, call.Style, call.Parent); }

@@ -5,6 +5,7 @@
 
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_build.h"
+#include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_fence.h"
 
@@ -28,7 +29,7 @@ struct NamedCode {
 
 constexpr NamedCode kAccents[] = {
     {"\\bar", 2},    {"\\vec", 3},   {"\\tilde", 4}, {"\\dot", 8},    {"\\ddot", 9},   {"\\dddot", 10},
-    {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 16}, {"\\mathring", 20},
+    {"\\check", 11}, {"\\hat", 12},  {"\\breve", 13}, {"\\acute", 14}, {"\\grave", 15}, {"\\mathring", 20},
 };
 
 constexpr NamedCode kDelimiters[] = {
@@ -36,6 +37,10 @@ constexpr NamedCode kDelimiters[] = {
     {"\\}", 8},         {"\\langle", 9},    {"\\rangle", 10},   {"\\lfloor", 11},   {"\\rfloor", 12},
     {"\\lceil", 13},    {"\\rceil", 14},    {"|", 22},          {"\\|", 24},        {"\\ulcorner", 63},
     {"\\urcorner", 64}, {"\\llcorner", 65}, {"\\lrcorner", 66}, {"\\ullcorner", 67}, {"\\ulrcorner", 68},
+    // Their other names.
+    {"\\lbrack", 5},     {"\\rbrack", 6},     {"\\lbrace", 7},     {"\\rbrace", 8},     {"\\vert", 22},
+    {"\\lvert", 22},     {"\\rvert", 22},     {"\\Vert", 24},      {"\\lVert", 24},     {"\\rVert", 24},
+    {"<", 9},             {">", 10},
 };
 
 int32_t FindCode(std::span<const NamedCode> rows, std::string_view name) {
@@ -92,6 +97,14 @@ bool CMlLatex::ReadMod(Call& call) {
     if (call.Token.name == "\\bmod") {
         return space() && ReadText("mod", own, call.Parent) && space();
     }
+    if (call.Token.name == "\\mod") {
+        return ReadText("mod", own, call.Parent);  // the name, which TeX spaces as an operator
+    }
+    if (call.Token.name == "\\pod") {
+        return ReadText("(", call.Style, call.Parent) &&
+               ReadElements(MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode, false, 0) &&
+               ReadText(")", call.Style, call.Parent);
+    }
     return ReadText("(", call.Style, call.Parent) && ReadText("mod", own, call.Parent) && space() &&
            ReadElements(MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode, false, 0) &&
            ReadText(")", call.Style, call.Parent);
@@ -100,6 +113,10 @@ bool CMlLatex::ReadMod(Call& call) {
 bool CMlLatex::ReadAccentUpper(Call& call) {
     const int32_t code = FindCode(kAccents, call.Token.name);
     const std::string& argument = MlLatexArgument(call.Token, 0);
+    // A hat or tilde over nothing is the character itself ("{\\hat{}}" is how a caret is written in maths).
+    if ((code == 12 || code == 4) && MlLatexTrimView(argument) == "{}") {
+        return ReadText(code == 12 ? "^" : "~", call.Style, call.Parent);
+    }
     // The accent sits on its content directly when that starts with a character or a symbol.
     int32_t templateNumber = 49;
     CMlLatexTokenList list;

@@ -27,7 +27,7 @@ struct DecorationRow {
 };
 
 constexpr DecorationRow kDecorations[] = {
-    {"\\overline", 46, 23},     {"\\underline", 45, 23},    {"\\overbrace", 46, 15},  {"\\underbrace", 45, 16},
+    {"\\overline", 46, 23},     {"\\underline", 45, 23},    {"\\underbar", 45, 23},    {"\\overbrace", 46, 15},  {"\\underbrace", 45, 16},
     {"\\overbracket", 46, 17},  {"\\underbracket", 45, 18}, {"\\overparen", 46, 19},  {"\\underparen", 45, 20},
     {"\\widetilde", 46, 41},    {"\\widehat", 46, 42},
 };
@@ -311,6 +311,33 @@ bool CMlLatex::ReadUnderOverSet(Call& call) {
 
 bool CMlLatex::ReadLongArrow(Call& call) {
     const std::string_view name = call.Token.name;
+    // The extensible arrows the long-arrow element has no kind for: the arrow with its texts over and under it.
+    static constexpr struct {
+        std::string_view Name;
+        std::string_view Arrow;
+    } kOtherArrows[] = {
+        {"\\xRightarrow", "\\Longrightarrow"},         {"\\xLeftarrow", "\\Longleftarrow"},
+        {"\\xLeftrightarrow", "\\Longleftrightarrow"}, {"\\xhookrightarrow", "\\hookrightarrow"},
+        {"\\xhookleftarrow", "\\hookleftarrow"},       {"\\xmapsto", "\\longmapsto"},
+        {"\\xtwoheadrightarrow", "\\twoheadrightarrow"}, {"\\xtwoheadleftarrow", "\\twoheadleftarrow"},
+        {"\\xrightharpoonup", "\\rightharpoonup"},     {"\\xrightharpoondown", "\\rightharpoondown"},
+        {"\\xleftharpoonup", "\\leftharpoonup"},       {"\\xleftharpoondown", "\\leftharpoondown"},
+        {"\\xrightleftharpoons", "\\rightleftharpoons"}, {"\\xleftrightharpoons", "\\leftrightharpoons"},
+        {"\\xlongequal", "="},
+    };
+    for (const auto& row : kOtherArrows) {
+        if (row.Name != name) {
+            continue;
+        }
+        const std::string& below = MlLatexOption(call.Token, 0);
+        const std::string above = Trim(MlLatexArgument(call.Token, 0));
+        const bool hasAbove = !above.empty() && above != "{}";
+        const int32_t variant = below.empty() ? 23 : hasAbove ? 21 : 22;
+        auto* script = MlLatexAppend<CMlScript>("CMlLatex::ReadLongArrow", call.Style, call.Parent, variant);
+        return script != nullptr && ReadElements(row.Arrow, call.Style, script->GetBase(), call.TextMode, true, 0) &&
+               (below.empty() || ReadElements(below, call.Style, script->GetLower(), call.TextMode, true, 0)) &&
+               (!hasAbove || ReadElements(above, call.Style, script->GetUpper(), call.TextMode, true, 0));
+    }
     const int32_t arrow = name == "\\xlongleftarrow" || name == "\\xleftarrow"     ? 29
                           : name == "\\xlongrightarrow" || name == "\\xrightarrow" ? 30
                                                                                     : 31;
@@ -340,9 +367,10 @@ bool CMlLatex::ReadLap(Call& call) {
     const bool character = !base.empty() && MlLatexCharacterLength(base, 0) == base.size();
     const int32_t code = overlay == "{/}" ? 21 : overlay == "{--}" ? 23 : 0;
     if (code == 0 || !(symbol || character)) {
-        // An overlay this reader does not know: the base stays, without the overlay.
+        // An overlay this reader does not know: what is lapped and what follows it both stay, side by side.
         MlReportWarning(kMlLatexIgnored, call.Token.name);
-        return ReadElements(base, call.Style, call.Parent, call.TextMode, false, 0);
+        return ReadElements(overlay, call.Style, call.Parent, call.TextMode, false, 0) &&
+               ReadElements(base, call.Style, call.Parent, call.TextMode, false, 0);
     }
     auto* through = MlLatexAppend<CMlThrough>("CMlLatex::ReadLap", call.Style, call.Parent, -1, code);
     return through != nullptr && ReadElements(base, call.Style, through->contentBox, call.TextMode, true, 0);

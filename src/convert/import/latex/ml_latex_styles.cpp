@@ -192,6 +192,13 @@ bool CMlLatex::ReadKern(Call& call) {
     if (call.Token.options.size() < 2 || !HasNudges(Options.Platform, Options.TargetVersion)) {
         return ReadIgnored(call);
     }
+    if (call.Token.options[1] == "mu") {
+        // 18 mu make an em.
+        char em[32];
+        std::snprintf(em, sizeof em, "%.4f", std::strtod(call.Token.options[0].c_str(), nullptr) / 18.0);
+        call.Kern = GetLength(em, "em");
+        return true;
+    }
     call.Kern = GetLength(call.Token.options[0], call.Token.options[1]);
     return true;
 }
@@ -218,7 +225,9 @@ bool CMlLatex::ReadFont(Call& call) {
     CMlAttribute own = call.Style;
     const std::string_view written = call.Token.name;
     // The text forms of the alphabets set text in the alphabet's face; \textnormal and \textup are upright.
-    const std::string_view name = written == "\\texttt"                                ? "\\mathtt"
+    // "\\mathscr" is the script alphabet, which the program holds as the calligraphic one.
+    const std::string_view name = written == "\\mathscr"                               ? "\\mathcal"
+                                  : written == "\\texttt"                              ? "\\mathtt"
                                   : written == "\\textsf"                              ? "\\mathsf"
                                   : written == "\\textnormal" || written == "\\textup" ? "\\textrm"
                                                                                        : written;
@@ -254,6 +263,11 @@ bool CMlLatex::ReadFont(Call& call) {
 }
 
 bool CMlLatex::ReadColor(Call& call) {
+    if (call.Token.name == "\\colorbox") {
+        // A background colour the program cannot hold: the content stays, in its own colour.
+        MlReportWarning(kMlLatexIgnored, call.Token.name);
+        return ReadElements(MlLatexArgument(call.Token, 1), call.Style, call.Parent, call.TextMode, false, 0);
+    }
     CMlAttribute own = call.Style;
     std::string colourText = MlLatexArgument(call.Token, 0);
     if (!colourText.empty() && colourText[0] == '{') {
@@ -311,9 +325,37 @@ bool CMlLatex::ReadVerbatim(Call& call) {
     return ReadText(MlLatexArgument(call.Token, 0), own, call.Parent);
 }
 
+bool CMlLatex::ReadTag(Call& call) {
+    // The tag stands apart from the formula, upright, as the number of a displayed equation does.
+    const int32_t quad = CMlSpace::FindLatexSpace("\\qquad", Options.Platform, Options.TargetVersion);
+    if (quad != -1 && !MlLatexAppendSpace(kReadMSpace, call.Parent, quad)) {
+        return false;
+    }
+    const bool parentheses = call.Token.name == "\\tag";
+    CMlAttribute own = call.Style;
+    own.StyleFlags = 1;
+    own.Set = 1;
+    return (!parentheses || ReadText("(", call.Style, call.Parent)) &&
+           ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, 1, false, 0) &&
+           (!parentheses || ReadText(")", call.Style, call.Parent));
+}
+
 bool CMlLatex::ReadDisplayStyle(Call& call) {
     return ReadElements("\\displaystyle " + MlLatexArgument(call.Token, 0), call.Style, call.Parent, call.TextMode,
                         false, 0);
+}
+
+bool CMlLatex::IsGroupStyleWord(std::string_view word) const {
+    double size = 0.0;
+    if (Preference != nullptr && Preference->GetPointSizeFromLatex(std::string(word), 0, size) == static_cast<int32_t>(word.size())) {
+        return true;
+    }
+    for (const StyleCommand& command : kStyleCommands) {
+        if (command.Name == word) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, CMlAttribute& style,
@@ -330,7 +372,8 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
             const StyleCommand* found = nullptr;
             for (const StyleCommand& command : kStyleCommands) {
                 if (text.substr(pos).starts_with(command.Name) &&
-                    !(command.Name == "\\em" && text.substr(pos).starts_with("\\emp"))) {
+                    (pos + command.Name.size() >= text.size() ||
+                     !MlIsAsciiLetterByte(text[pos + command.Name.size()]))) {
                     found = &command;
                     break;
                 }

@@ -33,12 +33,12 @@ struct EnclosureRow {
 
 // Commands a dimension follows directly.
 constexpr CommandRow kDimensionCommands[] = {
-    {"\\kern", 0, 0, 33},    {"\\hskip", 0, 0, 33}, {"\\hbox to", 0, 1, 37}, {"\\raisebox", 2, 1, 41},
+    {"\\kern", 0, 0, 33},    {"\\hskip", 0, 0, 33}, {"\\mkern", 0, 0, 33}, {"\\mskip", 0, 0, 33}, {"\\hbox to", 0, 1, 37}, {"\\raisebox", 2, 1, 41},
     {"\\raise", 0, 1, 39},   {"\\lower", 0, 1, 40}, {"\\fboxsep", 0, 0, 45},
 };
 
-// Names are matched as prefixes and the first match is taken: where two names share a beginning, the longer
-// stands first.
+// A name that ends in a letter stands only where no letter follows it (TeX reads a control word as all the
+// letters after the backslash: "\\limits" is never "\\lim"); the first row that stands is taken.
 constexpr CommandRow kCommands[] = {
     // The amsmath, amssymb and mathtools commands of the families the reader knows, before the names they share
     // a beginning with.
@@ -69,6 +69,21 @@ constexpr CommandRow kCommands[] = {
     {"\\xrightarrow", 1, 1, 51},
     {"\\xleftarrow", 1, 1, 51},
     {"\\xleftrightarrow", 1, 1, 51},
+    {"\\xRightarrow", 1, 1, 51},
+    {"\\xLeftarrow", 1, 1, 51},
+    {"\\xLeftrightarrow", 1, 1, 51},
+    {"\\xhookrightarrow", 1, 1, 51},
+    {"\\xhookleftarrow", 1, 1, 51},
+    {"\\xmapsto", 1, 1, 51},
+    {"\\xtwoheadrightarrow", 1, 1, 51},
+    {"\\xtwoheadleftarrow", 1, 1, 51},
+    {"\\xrightharpoonup", 1, 1, 51},
+    {"\\xrightharpoondown", 1, 1, 51},
+    {"\\xleftharpoonup", 1, 1, 51},
+    {"\\xleftharpoondown", 1, 1, 51},
+    {"\\xrightleftharpoons", 1, 1, 51},
+    {"\\xleftrightharpoons", 1, 1, 51},
+    {"\\xlongequal", 1, 1, 51},
     {"\\frac", 0, 2, 2},
     {"\\fbox", 0, 1, 3},
     {"\\boxed", 0, 1, 3},
@@ -77,6 +92,7 @@ constexpr CommandRow kCommands[] = {
     {"\\qdrt", 0, 1, 6},
     {"\\overline", 0, 1, 7},
     {"\\underline", 0, 1, 7},
+    {"\\underbar", 0, 1, 7},
     {"\\overbrace", 0, 1, 7},
     {"\\underbrace", 0, 1, 7},
     {"\\overbracket", 0, 1, 7},
@@ -98,10 +114,6 @@ constexpr CommandRow kCommands[] = {
     {"\\breve", 0, 1, 9},
     {"\\acute", 0, 1, 9},
     {"\\grave", 0, 1, 9},
-    {"\\limits^", 0, 1, 11},
-    {"\\nolimits^", 0, 1, 11},
-    {"\\limits_", 0, 1, 10},
-    {"\\nolimits_", 0, 1, 10},
     {"^", 0, 1, 11},
     {"_", 0, 1, 10},
     {"\\atop", 0, 0, 54},
@@ -140,6 +152,8 @@ constexpr CommandRow kCommands[] = {
     {"\\tanh", 0, 0, 14},
     {"\\tan", 0, 0, 14},
     {"\\bmod", 0, 0, 15},
+    {"\\mod", 0, 0, 15},
+    {"\\pod", 0, 1, 15},
     {"\\pmod", 0, 1, 15},
     {"\\!", 0, 0, 16},
     {"\\ ", 0, 0, 17},
@@ -169,10 +183,13 @@ constexpr CommandRow kCommands[] = {
     {"\\mathcal", 0, 1, 28},
     {"\\mathbb", 0, 1, 28},
     {"\\mathfrak", 0, 1, 28},
+    {"\\mathscr", 0, 1, 28},
     {"\\textbf", 0, 1, 28},
     {"\\textit", 0, 1, 28},
     {"\\textrm", 0, 1, 28},
-    {"\\color", 1, 2, 29},
+    {"\\color", 1, 1, 29},
+    {"\\textcolor", 1, 2, 29},
+    {"\\colorbox", 1, 2, 29},
     {"\\phantom", 0, 1, 30},
     {"\\hphantom", 0, 1, 30},
     {"\\vphantom", 0, 1, 30},
@@ -188,10 +205,17 @@ constexpr CommandRow kCommands[] = {
     {"\\hbox", 0, 1, 36},
     {"\\rlap", 0, 2, 38},
     {"\\makebox", 2, 1, 42},
-    {"\\smash", 0, 1, 43},
+    {"\\smash", 1, 1, 43},
+    {"\\mathrlap", 0, 1, 43},
+    {"\\mathllap", 0, 1, 43},
+    {"\\mathclap", 0, 1, 43},
+    {"\\llap", 0, 1, 43},
+    {"\\clap", 0, 1, 43},
+    {"\\ensuremath", 0, 1, 35},
+    {"\\tag", 0, 1, 63},
+    {"\\tag*", 0, 1, 63},
     {"\\rule", 0, 2, 44},
     {"\\label", 0, 1, 46},
-    {"\\displaystyle", 0, 1, 47},
     {"\\overleftrightarrow", 0, 1, 8},
     {"\\overrightharpoon", 0, 1, 8},
     {"\\overleftharpoon", 0, 1, 8},
@@ -209,7 +233,7 @@ constexpr CommandRow kCommands[] = {
     {"\\underset", 0, 2, 52},
     {"\\over", 0, 0, 54},
 };
-static_assert(std::size(kCommands) == 166);
+static_assert(std::size(kCommands) == 190);
 
 constexpr EnclosureRow kEnclosures[] = {
     {"\\left", "\\right", 19},
@@ -235,6 +259,12 @@ constexpr EnclosureRow kEnclosures[] = {
     {"\\begin{equation}", "\\end{equation}", 36},
     {"\\begin{equation*}", "\\end{equation*}", 36},
     {"\\begin{dcases}", "\\end{dcases}", 50},
+    {"\\begin{rcases}", "\\end{rcases}", 50},
+    {"\\begin{drcases}", "\\end{drcases}", 50},
+    {"\\begin{alignedat}", "\\end{alignedat}", 48},
+    {"\\begin{alignat}", "\\end{alignat}", 49},
+    {"\\begin{alignat*}", "\\end{alignat*}", 49},
+    {"\\begin{CD}", "\\end{CD}", 50},
     {"\\begin{smallmatrix}", "\\end{smallmatrix}", 50},
     {"\\begin{cases}", "\\end{cases}", 50},
     {"\\begin{pmatrix}", "\\end{pmatrix}", 50},
@@ -244,7 +274,7 @@ constexpr EnclosureRow kEnclosures[] = {
     {"\\begin{Vmatrix}", "\\end{Vmatrix}", 50},
     {"\\begin{matrix}", "\\end{matrix}", 50},
 };
-static_assert(std::size(kEnclosures) == 31);
+static_assert(std::size(kEnclosures) == 37);
 
 // The token reader tries the three tables only at a character a table name can begin with.
 constexpr bool BeginsTableName(char c) { return c == '\\' || c == '^' || c == '_' || c == '~'; }
@@ -303,7 +333,7 @@ const LatexTableLeadIndex& EnclosureIndex() {
 }
 
 // The length units a dimension may end in, in the order they are tried.
-constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc"};
+constexpr std::string_view kUnits[] = {"em", "ex", "pt", "in", "mm", "cm", "pc", "mu"};
 
 // As StandsAt, but a text ending in a letter is no match where a letter follows it ("\right" does not stand in
 // "\rightarrow").
@@ -314,6 +344,61 @@ bool WordStandsAt(std::string_view text, size_t at, std::string_view what) {
     const size_t after = at + what.size();
     return what.empty() || !MlIsAsciiLetterByte(what.back()) || after >= text.size() ||
            !MlIsAsciiLetterByte(text[after]);
+}
+
+// Where an opening or closing text of the enclosure table stands at `at`: its length there, else 0. A name that
+// ends in a letter stands only where no letter follows; "\\begin" and "\\end" may have blanks before their
+// braced name, as TeX skips them.
+size_t EnclosureStandsAt(std::string_view text, size_t at, std::string_view what) {
+    for (const std::string_view word : {std::string_view("\\begin"), std::string_view("\\end")}) {
+        if (!what.starts_with(word) || what.size() <= word.size() || what[word.size()] != '{' ||
+            !WordStandsAt(text, at, word)) {
+            continue;
+        }
+        size_t after = at + word.size();
+        MlSkipBlanks(text, after);
+        const std::string_view name = what.substr(word.size());
+        return MlStandsAt(text, after, name) ? after + name.size() - at : 0;
+    }
+    return WordStandsAt(text, at, what) ? what.size() : 0;
+}
+
+// Whether the closing text of the row stands anywhere from `from` on.
+bool HasClosing(std::string_view text, size_t from, const EnclosureRow& row) {
+    for (size_t at = text.find(row.Close, from); at != std::string_view::npos; at = text.find(row.Close, at + 1)) {
+        if (EnclosureStandsAt(text, at, row.Close) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The size words of a delimiter ("\\big", "\\Biggl" ...).
+bool IsDelimiterSizeWord(std::string_view word) {
+    for (const std::string_view size : {"\\bigg", "\\Bigg", "\\big", "\\Big"}) {
+        if (word.starts_with(size)) {
+            const std::string_view rest = word.substr(size.size());
+            return rest.empty() || rest == "l" || rest == "r" || rest == "m";
+        }
+    }
+    return false;
+}
+
+// The controls of a big operator's limits: "\\limits", "\\nolimits" and "\\displaylimits".
+bool IsLimitsWord(std::string_view word) {
+    return word == "\\limits" || word == "\\nolimits" || word == "\\displaylimits";
+}
+
+// The control word at `at` (a backslash and its letters); empty when none stands there.
+std::string_view ControlWordAt(std::string_view text, size_t at) {
+    if (at >= text.size() || text[at] != '\\') {
+        return {};
+    }
+    size_t end = at + 1;
+    while (end < text.size() && MlIsAsciiLetterByte(text[end])) {
+        ++end;
+    }
+    return end == at + 1 ? std::string_view() : text.substr(at, end - at);
 }
 
 // Characters a token name ends before.
@@ -347,9 +432,6 @@ bool BeginsNoCharacter(char c) {
     }
 }
 
-// Reads one argument element for a command at `pos`; appends its trimmed source text unless the row is
-// abandoned (one character right after a command name other than "^" and "_"). False when the element cannot be
-// read; *abandon tells whether the row gives way.
 // The refusal of a command whose argument is missing, the text ending after it: names the command and the text
 // it ends (at most the last 40 bytes, from the start of a character), as `nothing follows "^" at the end of "x^"`.
 void ReportLatexArgumentMissing(std::string_view text, const std::string& name) {
@@ -361,8 +443,9 @@ void ReportLatexArgumentMissing(std::string_view text, const std::string& name) 
                                          std::string(CMlLatex::Trim(text.substr(from))) + "\"");
 }
 
-bool ReadArgument(std::string_view text, size_t& pos, CMlLatexToken& token, int32_t depth, bool mayAbandon,
-                  bool* abandon) {
+// Reads one argument element for a command at `pos` by TeX's rule (a group, else one token: a character or a
+// control word with what it takes) and appends its trimmed source text; false when the element cannot be read.
+bool ReadArgument(std::string_view text, size_t& pos, CMlLatexToken& token, int32_t depth) {
     size_t next = pos;
     MlSkipBlanks(text, next);
     if (next >= text.size()) {
@@ -378,13 +461,7 @@ bool ReadArgument(std::string_view text, size_t& pos, CMlLatexToken& token, int3
         }
         return false;
     }
-    const size_t took = pos - remembered;
-    if (mayAbandon && abandon != nullptr && !MlIsLatexBlank(text[remembered]) && scratch.name.size() == took &&
-        MlLatexCharacterLength(text, remembered) == took) {
-        *abandon = true;
-        return true;
-    }
-    token.arguments.push_back(CMlLatex::Trim(text.substr(remembered, took)));
+    token.arguments.push_back(CMlLatex::Trim(text.substr(remembered, pos - remembered)));
     return true;
 }
 
@@ -442,16 +519,46 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
 
     const bool tableName = BeginsTableName(c);
 
-    // 2. A command a dimension follows.
+    // The limits controls: before a script they make the script's kind ("\\limits^"; of several the last
+    // counts), else a word that stands alone.
+    if (const std::string_view word = ControlWordAt(text, start); IsLimitsWord(word)) {
+        std::string_view last = word;
+        size_t at = start + word.size();
+        for (;;) {
+            size_t next = at;
+            MlSkipBlanks(text, next);
+            const std::string_view another = ControlWordAt(text, next);
+            if (!IsLimitsWord(another)) {
+                at = next;
+                break;
+            }
+            last = another;
+            at = next + another.size();
+        }
+        if (at < text.size() && (text[at] == '^' || text[at] == '_')) {
+            // "\\displaylimits" is the operator's own choice: a plain script.
+            token.name = last == "\\displaylimits" ? std::string(1, text[at]) : std::string(last) + text[at];
+            token.kind = text[at] == '^' ? MlLatexSuperscript : MlLatexSubscript;
+            pos = at + 1;
+            return ReadArgument(text, pos, token, depth);
+        }
+        token.kind = MlLatexCommand;
+        token.name = std::string(word);
+        pos = start + word.size();
+        return true;
+    }
+
+    // 2. A command a dimension follows; blanks may stand before the dimension.
     static const std::vector<uint8_t> kNoRows;
     for (const uint8_t r : tableName ? DimensionCommandIndex().At(text, start) : kNoRows) {
         const CommandRow& row = kDimensionCommands[r];
-        if (!MlStandsAt(text, start, row.Name)) {
+        if (!WordStandsAt(text, start, row.Name)) {
             continue;
         }
         token.name = std::string(row.Name);
         token.kind = row.Code;
         pos = start + row.Name.size();
+        MlSkipBlanks(text, pos);
         std::string number;
         std::string unit;
         if (!GetSizeParameter(text, pos, number, unit)) {
@@ -461,47 +568,51 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
         token.options.push_back(std::move(unit));
         ReadOptionalArguments(text, pos, row.Optional, token);
         for (uint32_t i = 0; i < row.Mandatory; ++i) {
-            if (!ReadArgument(text, pos, token, depth, false, nullptr)) {
+            if (!ReadArgument(text, pos, token, depth)) {
                 return false;
             }
         }
         return true;
     }
 
-    // 3. A command of the command table; a row whose name is followed directly by a one-character argument gives
-    // way to the rows after it (the name is then taken to be longer, as \vecx against "\vec").
+    // 3. A command of the command table with its arguments.
     for (const uint8_t r : tableName ? CommandIndex().At(text, start) : kNoRows) {
         const CommandRow& row = kCommands[r];
-        if (!MlStandsAt(text, start, row.Name)) {
+        if (!WordStandsAt(text, start, row.Name)) {
             continue;
         }
         token.name = std::string(row.Name);
         token.kind = row.Code;
         pos = start + row.Name.size();
         ReadOptionalArguments(text, pos, row.Optional, token);
-        const bool mayAbandon = row.Name != "^" && row.Name != "_";
-        bool abandon = false;
-        for (uint32_t i = 0; i < row.Mandatory && !abandon; ++i) {
-            if (!ReadArgument(text, pos, token, depth, mayAbandon, &abandon)) {
+        for (uint32_t i = 0; i < row.Mandatory; ++i) {
+            size_t next = pos;
+            MlSkipBlanks(text, next);
+            if (i == 1 && row.Code == 38 && next >= text.size()) {
+                break;  // "\\rlap{x}" at the end laps over nothing
+            }
+            if (!ReadArgument(text, pos, token, depth)) {
                 return false;
             }
         }
-        if (!abandon) {
-            return true;
-        }
-        pos = start;
+        return true;
     }
 
-    // 4. An enclosure: an opening text, a body and its closing text.
+    // 4. An enclosure: an opening text, a body and its closing text. A sized delimiter without its closing
+    // partner ("\\bigl. x") is a size word of its own.
     for (const uint8_t r : tableName ? EnclosureIndex().At(text, start) : kNoRows) {
         const EnclosureRow& row = kEnclosures[r];
-        if (!MlStandsAt(text, start, row.Open)) {
+        const size_t openLength = EnclosureStandsAt(text, start, row.Open);
+        if (openLength == 0) {
             continue;
+        }
+        if (row.Code == MlLatexFence && row.Open != "\\left" && !HasClosing(text, start + openLength, row)) {
+            break;
         }
         token.name = std::string(row.Open);
         token.closeName = std::string(row.Close);
         token.kind = row.Code;
-        pos = start + row.Open.size();
+        pos = start + openLength;
         std::string delimiter;
         if (row.Code == MlLatexFence) {
             if (!GetFenceCharacter(text, pos, delimiter)) {
@@ -606,12 +717,21 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
         while (end < text.size() && MlIsAsciiLetterByte(text[end])) {
             ++end;
         }
-        if (end == next && end < text.size() && !EndsName(text[end])) {
+        if (end == next && end < text.size() && (!EndsName(text[end]) || text[end] == '^' || text[end] == '=')) {
+            // A control symbol: the one character after the backslash ("\\^" and "\\=" are the text accents).
             end += MlLatexCharacterLength(text, end);
         }
         token.kind = MlLatexCommand;
         token.name = std::string(text.substr(start, end - start));
         pos = end;
+        if (IsDelimiterSizeWord(token.name)) {
+            // The empty delimiter after a size word is nothing to draw.
+            size_t next = end;
+            MlSkipBlanks(text, next);
+            if (next < text.size() && text[next] == '.') {
+                pos = next + 1;
+            }
+        }
         return true;
     }
     if (BeginsNoCharacter(c)) {
@@ -677,14 +797,14 @@ bool CMlLatex::GetInsideEnclose(std::string_view text, std::string_view open, st
             MlReportError(MlErrIllegalLatex, kGetInsideEnclose);
             return false;
         }
-        if (WordStandsAt(text, i, close)) {
+        if (const size_t length = EnclosureStandsAt(text, i, close); length != 0) {
             if (level == 0) {
                 body = std::string(text.substr(start, i - start));
-                pos = i + close.size();
+                pos = i + length;
                 return true;
             }
             --level;
-        } else if (WordStandsAt(text, i, open)) {
+        } else if (EnclosureStandsAt(text, i, open) != 0) {
             ++level;
         }
     }
