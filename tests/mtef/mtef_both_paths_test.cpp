@@ -117,7 +117,7 @@ const std::vector<Fixture>& Fixtures() {
              return V3(b);
          },
          "{T0({U+78} V9 V10)}"},
-        // Contours with a direction, a harpoon, a tilde and a hat over a box.
+        // Contours with a direction, a growing sign, a harpoon, a tilde and a hat over a box.
         {"v5_contours_harpoon_tilde_hat",
          [] {
              MtefV5Builder b;
@@ -126,12 +126,14 @@ const std::vector<Fixture>& Fixtures() {
                  b.Tmpl(15, variation).VarLine('x').NullLine().NullLine();
                  b.Char(6, 0x222E, 4, 0xF2).Char(6, 0x222B, 4, 0xF2).End();
              }
+             // A plain integral with a lower limit whose sign grows with it.
+             b.Tmpl(15, 0x111).VarLine('x').VarLine('a').NullLine().Char(6, 0x222B, 4, 0xF2).End();
              b.Tmpl(31, 0x0A).VarLine('v').Char(22, 0x21C0).End();
              b.Tmpl(32, 0).VarLine('a').Char(22, 0x2DC).End();
              b.Tmpl(33, 0).VarLine('a').Char(22, 0x2C6).End().End();
              return V5(b);
          },
-         "{T30({U+78} V43) T30({U+78} V44) T44({U+76} V53) T46({U+61} V41) T46({U+61} V42)}"},
+         "{T30({U+78} V43) T30({U+78} V44) T31({U+78} {U+61} V1) T44({U+76} V53) T46({U+61} V41) T46({U+61} V42)}"},
         // Private-use letters of a fraktur and a double-struck font, and the lambda with stroke.
         {"v5_alphabet_fonts",
          [] {

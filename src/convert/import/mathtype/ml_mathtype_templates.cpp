@@ -586,11 +586,17 @@ int CMlMathType::Read_v5_templ_integ(const TemplateCall& call, CMlAttribute& sty
         return RefuseVariation(kV5Integ);
     }
     static constexpr int32_t kKinds[] = {0, 1, 43, 44};
-    const int32_t kind = kKinds[kindBits >> 2];
-    const uint8_t fixed = kind == 0 || kind == 1 ? 1 : 0;
+    int32_t kind = kKinds[kindBits >> 2];
     if (!MlIsIntegralSupported(kind, count, Options.Platform, Options.TargetVersion)) {
         Warn("Integral");
         return Read_v5_SkipElements(over);
+    }
+    // A plain or contour sign that grows with its integrand (0x100) is the growing sign, counted from 1, as the
+    // direct import writes it; the contours with a direction always grow.
+    const bool grows = Has(v, 0x100) && (kind == 0 || kind == 1);
+    const uint8_t fixed = (kind == 0 || kind == 1) && !grows ? 1 : 0;
+    if (grows) {
+        ++kind;
     }
     const bool lower = Has(v, 16);
     const bool upper = Has(v, 32);
