@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert_import/import_fixture.h"
 #include "fuzz/fuzz_targets.h"
@@ -74,6 +77,60 @@ bool Holds(const std::string& text, uint32_t code) {
     return false;
 }
 
+// The math of a LaTeX export: the text between its first two dollar signs, blanks and line ends dropped.
+std::string LatexMath(const std::string& latex) {
+    const size_t open = latex.find('$');
+    const size_t close = open == std::string::npos ? open : latex.find('$', open + 1);
+    std::string out;
+    for (const char c : close == std::string::npos ? latex : latex.substr(open + 1, close - open - 1)) {
+        if (c != ' ' && c != '\n' && c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Characters plain LaTeX has no command of its own for, which it writes with the command of the character they
+// are a variant of: the increment as a capital delta, the small element signs as the element signs, the angle
+// brackets of the technical block as those of the maths block.
+constexpr std::pair<uint32_t, const char*> kLatexVariants[] = {
+    {0x2206, "\\Delta"}, {0x220A, "\\in"}, {0x220D, "\\ni"}, {0x2329, "\\langle"}, {0x232A, "\\rangle"},
+};
+
+// True when the LaTeX export keeps the character: written as itself or as a command for it (one the symbol
+// table knows must name this character; a negated relation names the relation), never left out or traded for
+// another character. LaTeX's own ways stand: the minus is "-", an omicron the letter o, a capital Greek letter
+// that has the form of a Latin one that letter upright, and the variants above.
+bool LatexKeeps(const std::string& latex, uint32_t code) {
+    const std::string math = LatexMath(latex);
+    if (math.empty()) {
+        return false;
+    }
+    if (Holds(math, code)) {
+        return true;
+    }
+    for (const auto& [variant, command] : kLatexVariants) {
+        if (variant == code && math == command) {
+            return true;
+        }
+    }
+    if (math.starts_with("\\not\\")) {
+        return true;
+    }
+    if (math.find('\\') != std::string::npos) {
+        // A command the symbol table knows must name this character: its last control word, out of any
+        // alphabet wrapper ("\\mathit{\\alpha}").
+        const size_t word = math.rfind('\\');
+        size_t end = word + 1;
+        while (end < math.size() && std::isalpha(static_cast<unsigned char>(math[end])) != 0) {
+            ++end;
+        }
+        const int32_t id = MlFindSymbolByLatexName(math.substr(word, end - word));
+        return id == -1 || MlGetSymbolUnicode(id) == code || MlGetSymbolUnicode(id) == 0;
+    }
+    return (code == 0x2212 && math == "-") || (code == 0x03BF && math == "o");
+}
+
 class MathMLCharacters : public ImportTest {
 protected:
     // The MathML and LaTeX exports of the document the editor makes of the reader's text for `element`.
@@ -97,6 +154,8 @@ protected:
         MlLatexOptions latexOptions;
         latexOptions.CompactFormat = 1;
         latexOptions.Flavour = 1;
+        // With the packages that give the rarer signs (the clockwise contour integrals) their commands.
+        latexOptions.Packages = MlLatexPackageAms | MlLatexPackageTxfonts;
         return MlConvertQxfToMathML(written, mathml, mathmlOptions, "", "", "") &&
                MlConvertQxfToLatex(written, latex, latexOptions, "", "", "");
     }
@@ -124,14 +183,17 @@ TEST_F(MathMLCharacters, EveryMathsCharacterStaysItself) {
             if (!Holds(mathml, code)) {
                 lost += std::string(hex) + " MathML: " + mathml + "\n";
             }
-            (void)latex;
+            if (!LatexKeeps(latex, code)) {
+                lost += std::string(hex) + " LaTeX: " + latex + "\n";
+            }
         }
     }
     EXPECT_GT(tried, 1800u);
     EXPECT_EQ(lost, "");
 }
 
-// The formerly traded characters one by one, as operators and as identifiers: each stays itself in MathML.
+// The formerly traded characters one by one, as operators and as identifiers: each stays itself in MathML and
+// in LaTeX.
 TEST_F(MathMLCharacters, LookAlikesAreNotTraded) {
     const uint32_t codes[] = {0x21C7, 0x03B5, 0x03F5, 0x03FC, 0x2107, 0x2127, 0x2129, 0x212E, 0x220E,
                               0x22C6, 0x2A00, 0x2A01, 0x2A02, 0x2A04, 0x2A05, 0x2A06, 0x2145, 0x2146};
@@ -142,6 +204,7 @@ TEST_F(MathMLCharacters, LookAlikesAreNotTraded) {
             std::string latex;
             ASSERT_TRUE(Exports(std::string("<") + tag + ">" + MlCodePointUtf8(code) + "</" + tag + ">", mathml, latex));
             EXPECT_TRUE(Holds(mathml, code)) << mathml;
+            EXPECT_TRUE(LatexKeeps(latex, code)) << latex;
         }
     }
 }
