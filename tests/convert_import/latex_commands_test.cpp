@@ -290,7 +290,7 @@ Char ")" strut=0 k=9 set=0 f=-1 si=-1
 Accent pos=2 code=2 t=-1 k=7 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
-Accent pos=2 code=2 t=-1 k=7 set=1 f=0 si=-1 size=12pt
+Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=-1 si=-1
@@ -308,7 +308,7 @@ Accent pos=2 code=2 t=-1 k=7 set=1 f=0 si=-1 size=12pt
 Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
-Accent pos=2 code=2 t=-1 k=7 set=1 f=0 si=-1 size=12pt
+Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
 )t"},
         {"$\\left( x \\right)$", R"t(Fence t=0 open=3 close=4 k=6 set=1 f=0 si=-1 size=12pt

@@ -39,8 +39,18 @@ Found Find(const std::string& text, int32_t n, bool strip = false) {
     return found;
 }
 
+// Whether an odd run of backslashes stands before `at` ("\\$" is the dollar sign, no delimiter).
+bool Escaped(const std::string& text, size_t at) {
+    size_t slashes = 0;
+    while (at > slashes && text[at - 1 - slashes] == '\\') {
+        ++slashes;
+    }
+    return slashes % 2 == 1;
+}
+
 // The segments as a plain search finds them: every opening from the start, every closing candidate with its
 // braces counted afresh.
+
 bool ReferenceFind(const std::string& text, int32_t n, std::string& segment, uint32_t& mode, int32_t& error) {
     size_t pos = 0;
     size_t begin = 0;
@@ -49,7 +59,10 @@ bool ReferenceFind(const std::string& text, int32_t n, std::string& segment, uin
     for (int32_t k = 0; k < n; ++k) {
         size_t open = std::string::npos;
         for (size_t r = 0; r < MlLatexDelimiters.size(); ++r) {
-            const size_t at = text.find(MlLatexDelimiters[r].Open, pos);
+            size_t at = text.find(MlLatexDelimiters[r].Open, pos);
+            while (at != std::string::npos && MlLatexDelimiters[r].Open[0] == '$' && Escaped(text, at)) {
+                at = text.find(MlLatexDelimiters[r].Open, at + 1);
+            }
             if (at != std::string::npos && (open == std::string::npos || at < open)) {
                 open = at;
                 row = r;
@@ -68,7 +81,7 @@ bool ReferenceFind(const std::string& text, int32_t n, std::string& segment, uin
                 return false;
             }
             from = candidate + 1;
-            if (candidate < begin) {
+            if (candidate < begin || (MlLatexDelimiters[row].Close[0] == '$' && Escaped(text, candidate))) {
                 continue;
             }
             int opening = 0;
@@ -110,7 +123,7 @@ TEST_F(LatexSegments, DelimitersGiveTheSegmentAndItsMode) {
         {"$\\\\{x}$", 1, "\\\\{x}", 2},
         {"\\begin{equation}e\\end{equation} \\(f\\)", 2, "f", 2},
         {"\\begin{math}m\\end{math}\\begin{displaymath}d\\end{displaymath}", 2, "d", 1},
-        {"50\\$ and 20$", 1, " and 20", 2},  // "\$" opens a segment too
+        {"50\\$ and $20\\$$", 1, "20\\$", 2},  // "\$" is the dollar sign: it neither opens nor closes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -128,6 +141,8 @@ TEST_F(LatexSegments, MissingOrOpenSegmentsFailWithTheirCodes) {
         int32_t Code;
     } cases[] = {
         {"$a$", 0, 10}, {"$a$", 2, 10}, {"x^2", 1, 10}, {"$a", 1, 8}, {"\\(a", 1, 8}, {"${a$", 1, 8},
+        // A dollar within the text of a formula is maths in the text, no segment: the formula has none.
+        {"\\text{for $a$ and $b$}", 1, 10}, {"a\\tag{$1$} b", 1, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

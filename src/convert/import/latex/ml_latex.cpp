@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_row_box.h"
 
@@ -27,6 +28,9 @@ public:
             size_t& at = next_[r];
             if (at == kUnsearched || (at != kNone && at < pos_)) {
                 at = text_.find(MlLatexDelimiters[r].Open, pos_);
+                while (at != kNone && !Opens(at, MlLatexDelimiters[r].Open)) {
+                    at = text_.find(MlLatexDelimiters[r].Open, at + 1);
+                }
             }
             if (at != kNone && (open == kNone || at < open)) {
                 open = at;
@@ -48,8 +52,8 @@ public:
                 return MlErrIllegalLatex;
             }
             from = candidate + 1;
-            if (candidate < start) {
-                continue;  // inside the opening text itself
+            if (candidate < start || (delimiter.Close[0] == '$' && Escaped(candidate))) {
+                continue;  // inside the opening text itself, or "\\$"
             }
             for (; scanned < candidate; ++scanned) {
                 const char c = text_[scanned];
@@ -69,6 +73,53 @@ public:
 private:
     static constexpr size_t kUnsearched = kNone - 1;
 
+    // Whether an odd run of backslashes stands before `at`.
+    bool Escaped(size_t at) const {
+        size_t slashes = 0;
+        while (at > slashes && text_[at - 1 - slashes] == '\\') {
+            ++slashes;
+        }
+        return slashes % 2 == 1;
+    }
+
+    // Whether the opening text at `at` opens a segment: not "\\$", and no dollar inside the group of a text
+    // command of maths ("\\text{for $a$}" is a formula with maths in its text, not text around a segment).
+    bool Opens(size_t at, std::string_view open) const {
+        if (open[0] != '$') {
+            return true;
+        }
+        if (Escaped(at)) {
+            return false;
+        }
+        // The last text command before `at`, found walking forward (the openings are asked for in order), with
+        // the place its group closes.
+        if (at < walked_) {
+            walked_ = 0;
+            command_ = kNone;
+            words_.fill(kUnsearched);
+        }
+        for (;;) {
+            size_t found = kNone;
+            size_t length = 0;
+            for (size_t w = 0; w < kTextWords.size(); ++w) {
+                if (words_[w] == kUnsearched || (words_[w] != kNone && words_[w] < walked_)) {
+                    words_[w] = text_.find(kTextWords[w], walked_);
+                }
+                if (words_[w] < found) {
+                    found = words_[w];
+                    length = kTextWords[w].size();
+                }
+            }
+            if (found == kNone || found >= at) {
+                break;
+            }
+            command_ = found;
+            closes_ = MlLatexClosingBracket(text_, found + length, '{', '}');
+            walked_ = found + length;
+        }
+        return command_ == kNone || closes_ < at;
+    }
+
     // A brace counts at the start of the segment, after anything but a backslash, and after two backslashes.
     bool Counts(size_t start, size_t at) const {
         if (at == start || text_[at - 1] != '\\') {
@@ -79,6 +130,14 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
+    // The text commands of maths, in whose group a dollar is maths within the text.
+    static constexpr std::array<std::string_view, 5> kTextWords = {"\\text{", "\\mbox{", "\\tag{", "\\hbox{",
+                                                                   "\\textrm{"};
+    // The last text command found before `walked_`, where its group closes, and the next place of each word.
+    mutable size_t walked_ = 0;
+    mutable size_t command_ = kNone;
+    mutable size_t closes_ = kNone;
+    mutable std::array<size_t, 5> words_{kUnsearched, kUnsearched, kUnsearched, kUnsearched, kUnsearched};
     std::array<size_t, 8> next_{};
 };
 

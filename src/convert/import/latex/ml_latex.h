@@ -216,6 +216,9 @@ public:
     // when the rest starts with a script, or with an empty group that carries scripts ({}^2 after the limits
     // stays a script of its own).
     bool ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode);
+    // Scripts that stand before `base` (a script without a base of its own sets on the token after it).
+    bool ReadPreScripts(const CMlLatexToken& base, const CMlLatexToken* subscript, const CMlLatexToken* superscript,
+                        const CMlAttribute& style, CMlTemplate* parent, int32_t textMode);
     bool ReadInlineMath(Call& call);
 
     // --- characters and symbols ---

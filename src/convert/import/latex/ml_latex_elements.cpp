@@ -404,16 +404,29 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
             return false;
         }
 
-        // Scripts without a base.
-        if (IsScript(token)) {
-            const CMlLatexToken* second = i + 1 < count ? &tokens[i + 1] : nullptr;
-            const bool pair = second != nullptr && IsScript(*second) && second->kind != token.kind;
-            const CMlLatexToken* subscript = token.kind == MlLatexSubscript ? &token : pair ? second : nullptr;
-            const CMlLatexToken* superscript = token.kind == MlLatexSuperscript ? &token : pair ? second : nullptr;
-            if (!ReadScript(emptyBase, subscript, superscript, own, parent, textMode, operatorFlag, nullptr)) {
-                return false;
+        // Scripts without a base ("^3 x", "{}^{14}C"): TeX sets them on an empty base, so they stand before
+        // what follows them, as scripts before its base.
+        const bool emptyGroup = token.kind == MlLatexGroup && Trim(token.name).empty() && i + 1 < count &&
+                                IsScript(tokens[i + 1]);
+        if (IsScript(token) || emptyGroup) {
+            const size_t first = emptyGroup ? i + 1 : i;
+            const CMlLatexToken& script = tokens[first];
+            const CMlLatexToken* second = first + 1 < count ? &tokens[first + 1] : nullptr;
+            const bool pair = second != nullptr && IsScript(*second) && second->kind != script.kind;
+            const CMlLatexToken* subscript = script.kind == MlLatexSubscript ? &script : pair ? second : nullptr;
+            const CMlLatexToken* superscript = script.kind == MlLatexSuperscript ? &script : pair ? second : nullptr;
+            const size_t after = first + (pair ? 2 : 1);
+            if (after < count && !IsScript(tokens[after]) && Options.TargetVersion >= kLimitTemplatesVersion) {
+                if (!ReadPreScripts(tokens[after], subscript, superscript, own, parent, textMode)) {
+                    return false;
+                }
+                i = after;
+            } else {
+                if (!ReadScript(emptyBase, subscript, superscript, own, parent, textMode, operatorFlag, nullptr)) {
+                    return false;
+                }
+                i = after - 1;
             }
-            i += pair ? 1 : 0;
             operatorFlag = 0;
             continue;
         }
@@ -615,8 +628,38 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
            readArgument(superscript, script->GetUpper());
 }
 
+bool CMlLatex::ReadPreScripts(const CMlLatexToken& base, const CMlLatexToken* subscript,
+                              const CMlLatexToken* superscript, const CMlAttribute& style, CMlTemplate* parent,
+                              int32_t textMode) {
+    CMlMultiScript* scripts = CMlMultiScript::Create(1, 0);
+    if (scripts == nullptr) {
+        MlReportError(MlErrMemory, kReadScript);
+        return false;
+    }
+    parent->AddChild(scripts);
+    scripts->SetStyle(style);
+    uint8_t permission = 0;
+    uint8_t flag = 0;
+    int32_t kern = 0;
+    Call call{base, style, scripts->GetBase(), textMode, permission, flag, 1, kern, nullptr};
+    auto readArgument = [&](const CMlLatexToken* script, CMlBox* box) {
+        return script == nullptr || ReadElements(MlLatexArgument(*script, 0), style, box, textMode, true, 0);
+    };
+    if (!ReadCommand(call) || !readArgument(subscript, scripts->GetPreSubscript(0)) ||
+        !readArgument(superscript, scripts->GetPreSuperscript(0))) {
+        return false;
+    }
+    scripts->SetPreScriptKind(0, subscript != nullptr && superscript != nullptr ? 18 : subscript != nullptr ? 19 : 20);
+    return true;
+}
+
 bool CMlLatex::ReadInlineMath(Call& call) {
-    return ReadElements(call.Token.name, call.Style, call.Parent, 2, false, 0);
+    // Maths within text is maths: its letters italic again.
+    CMlAttribute own = call.Style;
+    if (call.TextMode == 1) {
+        own.StyleFlags = 0;
+    }
+    return ReadElements(call.Token.name, own, call.Parent, 2, false, 0);
 }
 
 bool CMlLatex::ReadGroupText(std::string_view text, Call& call, uint8_t multiLine) {

@@ -52,13 +52,15 @@ int32_t FindCode(std::span<const NamedCode> rows, std::string_view name) {
     return -1;
 }
 
-// An empty list (which the line-list rule makes one line token without lines) or one that starts with a
-// character or a symbol.
-bool StartsWithLetterOrSymbol(const CMlLatexTokenList& list) {
-    if (list.empty() || (list.size() == 1 && list.front().kind == MlLatexLines && list.front().arguments.empty())) {
-        return true;
+// A list of one character or one symbol: the one element the editor's accent marks. An accent over anything
+// longer is the accent template over its box.
+bool IsOneCharacterOrSymbol(const CMlLatexTokenList& list) {
+    if (list.size() != 1) {
+        return false;
     }
-    return list.front().kind == MlLatexCharacter || list.front().kind == MlLatexCommand;
+    const CMlLatexToken& token = list.front();
+    return token.kind == MlLatexCharacter ||
+           (token.kind == MlLatexCommand && CMlLatex::FindSymbolOfWord(token.name) != -1);
 }
 
 }  // namespace
@@ -117,15 +119,16 @@ bool CMlLatex::ReadAccentUpper(Call& call) {
     if ((code == 12 || code == 4) && MlLatexTrimView(argument) == "{}") {
         return ReadText(code == 12 ? "^" : "~", call.Style, call.Parent);
     }
-    // The accent sits on its content directly when that starts with a character or a symbol.
+    // The accent marks its content directly when that is one character or symbol (the editor's accent marks one
+    // character); over more it is the accent template over the content's box.
     int32_t templateNumber = 49;
     CMlLatexTokenList list;
     if (GetElementList(argument, list, false)) {
-        if (StartsWithLetterOrSymbol(list)) {
+        if (IsOneCharacterOrSymbol(list)) {
             templateNumber = -1;
         } else if (list.size() == 1 && list.front().kind == MlLatexGroup) {
             CMlLatexTokenList inner;
-            if (GetElementList(list.front().name, inner, false) && StartsWithLetterOrSymbol(inner)) {
+            if (GetElementList(list.front().name, inner, false) && IsOneCharacterOrSymbol(inner)) {
                 templateNumber = -1;
             }
         }
