@@ -1,8 +1,8 @@
-// Accents, bars and arrows over arguments of one, two and three elements: what the MathML reader writes, what the
-// editor keeps of it when it opens the text, and what every export writes of the editor's document agree on what
-// the mark covers. The editor's accent command marks one character; a longer argument is the accent template
-// over a box. An accent the editor made on one character followed by letters of the same style covers that
-// character alone in every export.
+// Accents, bars and arrows over arguments of one, two and three elements: what the MathML and LaTeX readers write,
+// what the editor keeps of it when it opens the text, and what every export writes of the editor's document agree
+// on what the mark covers. The editor's accent command marks one character; a longer argument is the accent
+// template over a box. An accent the editor made on one character followed by letters of the same style covers
+// that character alone in every export.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,6 +134,45 @@ TEST_F(MathMLAccents, AnEditorAccentOnOneCharacterCoversThatCharacterOnly) {
         std::string written;
         ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
         Exports(written, row.Latex, row.MathML, row.AsciiMath);
+    }
+}
+
+// The same through the LaTeX reader: an accent over one character is the accent command, over more the accent
+// template; a bar and an arrow over several elements take their own templates.
+TEST_F(MathMLAccents, LatexAccentsCoverExactlyTheirArgument) {
+    const AccentRow rows[] = {
+        {"\\dot{x}", "\\A(2,8){\\C(x)}", "\\dot{x}", "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover>"},
+        {"\\dot{x}y", "\\A(2,8){\\C(x)}\\C(y)", "\\dot{x}y", "</mover><mi>y</mi>"},
+        {"\\dot{xy}", "\\T(49){\\B{\\C(x)\\C(y)}\\A(2,8)}", "\\dot{xy}",
+         "<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#x2d9;</mo></mover>"},
+        {"\\ddot{abc}", "\\T(49){\\B{\\C(a)\\C(b)\\C(c)}\\A(2,9)}", "\\ddot{abc}",
+         "<mrow><mi>a</mi><mi>b</mi><mi>c</mi></mrow><mo accent=\"true\">&#xa8;</mo></mover>"},
+        {"\\dot{\\alpha\\beta}", "\\T(49){\\B{\\S(57", "\\dot{\\alpha\\beta}",
+         "&#x3b2;</mi></mrow><mo accent=\"true\">&#x2d9;</mo></mover>"},
+        {"\\dot{x+1}", "\\T(49){\\B{\\C(x)\\S(378)\\C(1)}\\A(2,8)}", "\\dot{x+1}",
+         "<mrow><mi>x</mi><mo>&#x2b;</mo><mn>1</mn></mrow><mo accent=\"true\">&#x2d9;</mo></mover>"},
+        // The pasted text of the report: hat, vector, tilde and bar over two or three elements.
+        {"\\hat{ab}", "\\T(49){\\B{\\C(a)\\C(b)}\\A(2,12)}", "\\hat{ab}",
+         "<mrow><mi>a</mi><mi>b</mi></mrow><mo accent=\"true\">&#x302;</mo></mover>", "hat( ab )"},
+        {"\\vec{x+1}", "\\T(49){\\B{\\C(x)\\S(378)\\C(1)}\\A(2,3)}", "\\vec{x+1}",
+         "<mrow><mi>x</mi><mo>&#x2b;</mo><mn>1</mn></mrow><mo accent=\"true\">&#x2192;</mo></mover>", "vec( x + 1)"},
+        {"\\tilde{\\alpha\\beta}", "\\T(49){\\B{\\S(57)\\S(81)}\\A(2,4)}", "\\tilde{\\alpha\\beta}",
+         "&#x3b2;</mi></mrow><mo accent=\"true\">&#x2dc;</mo></mover>"},
+        {"\\bar{xy}", "\\T(49){\\B{\\C(x)\\C(y)}\\A(2,2)}", "\\bar{xy}",
+         "<mrow><mi>x</mi><mi>y</mi></mrow><mo accent=\"true\">&#xaf;</mo></mover>", "bar( xy )"},
+    };
+    for (const AccentRow& row : rows) {
+        SCOPED_TRACE(row.MathML);
+        std::string qxf;
+        bool handedBack = false;
+        std::string backText;
+        ASSERT_TRUE(MlConvertLatexToQxf(std::string("$") + row.MathML + "$", qxf, MlEditorImportOptions(), handedBack,
+                                        backText))
+            << ErrorAt();
+        EXPECT_NE(ContentOf(qxf).find(row.ReaderQxf), std::string::npos) << ContentOf(qxf);
+        std::string written;
+        ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
+        Exports(written, row.Latex, row.MathMLPiece, row.AsciiMath);
     }
 }
 
