@@ -1,7 +1,6 @@
 // Layouts of the integral box templates: a fixed or stretchy integral sign, the integrand and limits beside the
-// sign or below and above it. The integrand follows limits beside the sign; with limits below and above, it stays
-// next to the sign when the limits clear its ink and it is not taller than "Max height to stay inbetween script
-// boxes", and otherwise moves past the limits.
+// sign or below and above it. The integrand stays next to the sign when the limits clear its ink and it is not
+// taller than "Max height to stay inbetween script boxes"; otherwise it moves past the limits.
 #include "foundation/helpers.h"
 #include "model/info.h"
 #include "stretchy/integral.h"
@@ -154,10 +153,8 @@ void LayoutIntegralBox(ceqn* eq, ceq* t, Limits where, bool hasUpper) {
 
     // 6: where the integrand goes.
     const int32_t gap = DeviceX(EntryAt(eq, 119, p));
-    // Limits beside the sign are its scripts: the integrand always follows them. Below and above the sign, a
-    // short integrand may stay next to it, between the limits.
-    bool stay = where == Limits::None;
-    if (where == Limits::Stacked) {
+    bool stay = true;
+    if (where != Limits::None) {
         const int32_t maxH = DeviceX(EntryAt(eq, 92, p));
         stay = maxH == 0 || (maxH > 0 && InkHeightOf(b) < maxH);
         const int32_t bInkTop = SatAdd(b->box.top, b->ink.top);
@@ -174,7 +171,8 @@ void LayoutIntegralBox(ceqn* eq, ceq* t, Limits where, bool hasUpper) {
         if (u != nullptr) {
             right = Max(right, u->box.right);
         }
-        // Never into the sign either (a narrow side limit tucked under its slant ends left of it).
+        // Never into the sign either: below and above it a limit may be narrower than the sign, and beside it a
+        // narrow lower limit tucked under the slant can end left of the sign's right edge.
         right = Max(right, s->box.right);
         MoveRight(b, SatAdd(right, gap));
     }

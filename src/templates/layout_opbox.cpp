@@ -1,6 +1,5 @@
 // Layouts of the operator box templates: a large operator with its operand and limits beside the operator or
-// below and above it. The operand follows limits beside the operator; below and above it, the operand stays next
-// to the operator unless a limit reaches into its ink.
+// below and above it. The operand stays next to the operator unless a limit reaches into its ink.
 #include "foundation/helpers.h"
 #include "templates/layout_template.h"
 #include "templates/operator_box.h"
@@ -72,9 +71,13 @@ void LayoutOperatorBox(ceqn* eq, ceq* t, Limits where, bool hasUpper) {
         if (u != nullptr) {
             MoveRight(u, start);
         }
-        // The operand follows the wider limit: limits beside the operator are its scripts, never drawn
-        // round the operand.
-        right = SatAdd(u != nullptr ? Max(l->box.right, u->box.right) : l->box.right, gap);
+        bool stay = l->box.top > SatAdd(b->box.top, b->ink.bottom);
+        if (u != nullptr) {
+            stay = stay && SatAdd(u->box.top, u->ink.bottom) < b->box.top;
+        }
+        if (!stay) {
+            right = SatAdd(u != nullptr ? Max(l->box.right, u->box.right) : l->box.right, gap);
+        }
     } else if (where == Limits::Stacked) {
         const int32_t g = length(12, pf);
         if (u != nullptr) {

@@ -64,22 +64,22 @@ TEST_F(IntegralLayout, StretchySignMeetsTheIntegrandBaselineAndCentringRaisesThe
     }
 }
 
-TEST_F(IntegralLayout, SideLimitsAlwaysPrecedeTheIntegrand) {
+TEST_F(IntegralLayout, SideLimitsPlaceTheIntegrandByItsInkHeightAndTheLimits) {
     // Hand-set sign, limits 6 x 8 (ink 1-7, baseline 6) and an integrand 12 x 12 with baseline 10. The upper
     // limit's middle goes one below the sign's top and the whole template moves down 2 to keep it inside: sign
-    // at top 2, integrand at 12, lower limit at 27 (ink from 28), upper limit at 0 (ink to 7). Limits beside the
-    // sign are its scripts: the integrand follows them whatever its ink and "Max height to stay inbetween script
-    // boxes" (which only lets an integrand stay under limits below and above the sign).
+    // at top 2, integrand at 12, lower limit at 27 (ink from 28), upper limit at 0 (ink to 7).
     struct Case {
         float entry92;
         int32_t inkTop, inkHeight;
+        bool stays;
     };
     const Case cases[] = {
-        {50, 2, 5},    // short ink
-        {50, 2, 6},    // ink as tall as maxH
-        {0, 2, 12},    // 0: limits that clear the ink
-        {0, 0, 17},    // ink down to 29
-        {-10, 2, 3},   // negative
+        {50, 2, 5, true},     // maxH 6: ink of 5 stays
+        {50, 2, 6, false},    // ink of 6 moves past the limits
+        {0, 2, 12, true},     // 0: stays whenever the limits clear its ink
+        {0, 0, 17, false},    // ... and they do not clear ink down to 29
+        {0, -6, 8, false},    // nor ink up to 6
+        {-10, 2, 3, false},   // negative: always past
     };
     for (const Case& c : cases) {
         SetSpacing(92, c.entry92);
@@ -101,7 +101,7 @@ TEST_F(IntegralLayout, SideLimitsAlwaysPrecedeTheIntegrand) {
         EXPECT_EQ(u->box.left, 11);
         // Shape 1: after n glyph advances less the bearing, with "Integral subbox shift" -30 % (-3 px).
         EXPECT_EQ(l->box.left, 8 - 1 - 3);
-        EXPECT_EQ(b->box.left, 17 + 2);
+        EXPECT_EQ(b->box.left, c.stays ? 10 + 2 : 17 + 2);
         EXPECT_EQ(t->baseline, 22);
         ceq::Delete(eq.GetRoot());
         eq.SetRoot(nullptr);

@@ -56,17 +56,12 @@ protected:
 };
 
 TEST_F(OperatorBoxLayout, OperandGapIsTruncatedUpTo38AndRoundedIn39) {
-    // Entry 32 at 12 pt and zoom 150 gives 3.6: 3 px in 35-38, 4 px in 39. Narrow limits below and above never
-    // push; limits beside the operator always precede the operand.
+    // Entry 32 at 12 pt and zoom 150 gives 3.6: 3 px in 35-38, 4 px in 39. The narrow limits never push.
     eq.zoom = 150;
     for (uint32_t number = 35; number <= 39; ++number) {
         ceq* t = Build(number);
         Run(&eq, t);
-        int32_t after = op_->box.right;
-        if (number == 36 || number == 37) {
-            after = u_ != nullptr ? std::max(l_->box.right, u_->box.right) : l_->box.right;
-        }
-        EXPECT_EQ(b_->box.left, after + (number == 39 ? 4 : 3)) << number;
+        EXPECT_EQ(b_->box.left, op_->box.right + (number == 39 ? 4 : 3)) << number;
         EXPECT_EQ(t->baseline, b_->box.top + b_->baseline);
         EXPECT_EQ(b_->box.top + b_->baseline, op_->box.top + op_->baseline);
     }
@@ -82,19 +77,12 @@ TEST_F(OperatorBoxLayout, SideLimitsHugTheOperatorInk) {
     EXPECT_EQ(l_->box.top, 2 + 24 + 1 - 6);
     EXPECT_EQ(u_->box.left, 21);
     EXPECT_EQ(l_->box.left, 21);
-    // The operand follows the limits (entry 32: 2 px), though it would fit between them.
-    EXPECT_EQ(b_->box.left, 27 + 2);
-    EXPECT_EQ(t->box, myrect(0, 0, 41, 29));
+    EXPECT_EQ(b_->box.left, 22);
+    EXPECT_EQ(t->box, myrect(0, 0, 34, 29));
 
-    // The wider limit decides, upper or lower.
-    for (const bool upperWider : {false, true}) {
-        t = Build(37);
-        Set(upperWider ? u_ : l_, 30, 8, 1, 7, 6);
-        Run(&eq, t);
-        EXPECT_EQ(b_->box.left, std::max(l_->box.right, u_->box.right) + 2) << upperWider;
-        EXPECT_EQ(b_->box.left, 21 + 30 + 2) << upperWider;
-    }
+    // An operand whose ink reaches the lower limit moves past the limits.
     t = Build(36);
+    b_->ink.bottom = 30;
     Run(&eq, t);
     EXPECT_EQ(b_->box.left, l_->box.right + 2);
 }
@@ -150,36 +138,78 @@ TEST_F(OperatorBoxLayout, AlignOneRaisesTheOperandMiddleToTheAxis) {
     }
 }
 
-// Every template with limits beside its sign, read and laid out with the real fonts: the operand or integrand
-// starts right of both limits and of the sign, empty limits included, whatever "Max height to stay inbetween
-// script boxes" says.
-TEST_F(OperatorBoxLayout, BodiesFollowLimitsBesideTheSign) {
+TEST_F(OperatorBoxLayout, OperandBesideTwoLimitsMovesPastTheWiderWhenEitherReachesIt) {
+    struct Case {
+        bool upperReaches, lowerReaches;
+        int32_t upperWidth, lowerWidth;
+        int32_t operandLeft;
+    };
+    // Limits start at 21 (one after the operator); entry 32 gives a gap of 2.
+    const Case cases[] = {
+        {false, false, 30, 6, 22},      // both clear the operand: next to the operator, however wide
+        {true, false, 6, 30, 21 + 30 + 2},   // the upper limit's ink meets the operand's top
+        {false, true, 30, 6, 21 + 30 + 2},   // the operand's ink reaches the lower limit
+        {true, true, 6, 10, 21 + 10 + 2},
+    };
+    for (const Case& c : cases) {
+        ceq* t = Build(37);
+        Set(u_, c.upperWidth, 8, 1, c.upperReaches ? 8 : 7, 6);
+        Set(l_, c.lowerWidth, 8, 1, 7, 6);
+        if (c.lowerReaches) {
+            b_->ink.bottom = 30;
+        }
+        Run(&eq, t);
+        EXPECT_EQ(b_->box.left, c.operandLeft) << c.upperReaches << c.lowerReaches;
+    }
+}
+
+// Templates with limits beside the sign, read and laid out with the real fonts: the operand or integrand never
+// meets a limit's ink, whatever "Max height to stay inbetween script boxes" says, and a negative value always
+// puts the integrand past the limits.
+TEST_F(OperatorBoxLayout, BodiesBesideTheLimitsNeverMeetTheirInk) {
+    const auto inkOf = [](const ceq* c) {
+        return myrect(c->box.left + c->ink.left, c->box.top + c->ink.top, c->box.left + c->ink.right,
+                      c->box.top + c->ink.bottom);
+    };
+    const auto meet = [](const myrect& a, const myrect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    bool someStayed = false;
     for (const char* text : {"\\B{\\T(37,0){\\B{\\C(k)}\\B{\\C(j)\\C(=)\\C(1)\\C(0)\\C(0)\\C(0)}"
                              "\\B{\\C(m)\\C(m)\\C(m)}\\L(450,1)}}",
                              "\\B{\\T(37,1){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)\\C(n)\\C(n)\\C(n)}\\L(450,1)}}",
-                             "\\B{\\T(37,0){\\B{\\C(x)}\\B{}\\B{}\\L(450,1)}}",
+                             "\\B{\\T(37,0){\\B{\\M(0,0){\\B{\\C(x)}\\B{\\C(y)}\\B{\\C(z)}}}\\B{\\C(i)}"
+                             "\\B{\\C(n)}\\L(450,1)}}",
                              "\\B{\\T(36,0){\\B{\\C(x)}\\B{\\C(i)\\C(=)\\C(1)}\\L(450,1)}}",
-                             "\\B{\\T(36,0){\\B{\\C(x)}\\B{}\\L(450,2)}}",
                              "\\B{\\T(32,0){\\B{\\C(x)}\\B{\\C(a)\\C(a)\\C(a)}\\B{\\C(b)\\C(b)\\C(b)\\C(b)}\\I(0,1)}}",
                              "\\B{\\T(32,1){\\B{\\C(x)}\\B{\\C(a)}\\B{\\C(b)}\\V(1,1)}}",
-                             "\\B{\\T(32,0){\\B{\\C(x)}\\B{}\\B{}\\I(0,1)}}",
                              "\\B{\\T(31,0){\\B{\\C(x)}\\B{\\C(0)}\\I(0,1)}}",
-                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{\\C(0)}\\I(0,3)}}",
-                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{}\\V(2,1)}}"}) {
-        for (const float entry92 : {0.0f, 50.0f, 500.0f}) {
+                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{\\C(0)}\\I(0,3)}}"}) {
+        for (const float entry92 : {-10.0f, 0.0f, 50.0f, 500.0f}) {
             eq.GetSpacing(92)->value = entry92;
             ceq* root = tmpltest::Read(text);
             ASSERT_NE(root, nullptr) << text;
             Lay(root);
             ceq* t = root->firstChild;
             ceq* body = t->firstChild;
-            int32_t rightmost = INT32_MIN;
+            ceq* sign = body;
+            int32_t rightmostLimit = INT32_MIN;
             for (ceq* c = body->next; c != nullptr; c = c->next) {
-                rightmost = std::max(rightmost, c->box.right);
+                sign = c;
+                if (c->next != nullptr) {
+                    rightmostLimit = std::max(rightmostLimit, c->box.right);
+                    EXPECT_FALSE(meet(inkOf(body), inkOf(c))) << text << " entry 92 " << entry92;
+                }
             }
-            EXPECT_GT(body->box.left, rightmost) << text << " entry 92 " << entry92;
+            EXPECT_GT(body->box.left, sign->box.right) << text << " entry 92 " << entry92;
+            if (sign->kind != ceq::kLargeOp && entry92 < 0) {
+                EXPECT_GT(body->box.left, rightmostLimit) << text;
+            }
+            someStayed = someStayed || body->box.left < rightmostLimit;
         }
     }
+    // The rule is live with the real fonts: some short body sits between its limits.
+    EXPECT_TRUE(someStayed);
 }
 
 TEST_F(OperatorBoxLayout, SummationTemplatesReadLayOutAndWriteBack) {
