@@ -1,9 +1,11 @@
 // A few bytes of matrix text claiming a huge or negative grid are refused before anything is built: counted
-// through the program's allocation functions, which this test binary replaces with counting ones.
+// through the program's allocation functions, which this test binary replaces with counting ones, and through the
+// chunks the conversion tree's storage takes (its elements come from there, not from operator new).
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "convert/tree/ml_tree_storage.h"
 #include "convert_export/treaders_fixture.h"
 
 namespace {
@@ -62,20 +64,21 @@ TEST_F(TreadersAllocationTest, HostileGridsAllocateNothingLarge) {
         const std::string text = QxfWithContent(content);
         gLargest = 0;
         gTotal = 0;
+        const size_t storageBefore = MlTreeStorage::TakenBytes();
         gCounting = true;
         const bool read = parser->ReadQxf(text);
         gCounting = false;
+        const size_t storage = MlTreeStorage::TakenBytes() - storageBefore;
         EXPECT_FALSE(read) << content;
         EXPECT_EQ(ErrorCode(), 3) << content;
         EXPECT_EQ(ErrorAt(), "CMlQxf::ReadMatrix") << content;
         EXPECT_LT(gLargest.load(), size_t{1} << 20) << content;
-        EXPECT_LT(gTotal.load(), size_t{1} << 20) << content;
+        EXPECT_LT(gTotal.load() + storage, size_t{1} << 20) << content;
         EXPECT_EQ(parser->GetTopEquation()->GetChildCount(), 0) << content;
     }
 }
 
-// The counter sees what the readers allocate: the record the reader keeps of each column of a real grid of a hundred
-// columns (its body, column and row alignment) is counted. (The elements themselves come from the tree's storage.)
+// The counters see what the readers build: the elements of a real grid of a thousand cells are counted.
 TEST_F(TreadersAllocationTest, CounterSeesTheGridOfAValidMatrix) {
     std::string content = "\\T(47,10,100,0,0){";
     for (int c = 0; c < 100; ++c) {
@@ -87,11 +90,13 @@ TEST_F(TreadersAllocationTest, CounterSeesTheGridOfAValidMatrix) {
     auto parser = QxfMakeParser(QxfVariant::MathML);
     const std::string text = QxfWithContent(content);
     gTotal = 0;
+    const size_t storageBefore = MlTreeStorage::TakenBytes();
     gCounting = true;
     const bool read = parser->ReadQxf(text);
     gCounting = false;
+    const size_t storage = MlTreeStorage::TakenBytes() - storageBefore;
     ASSERT_TRUE(read);
-    EXPECT_GE(gTotal.load(), 100 * (sizeof(std::string_view) + 2 * sizeof(int32_t)));
+    EXPECT_GT(gTotal.load() + storage, 1000 * sizeof(CMlBox));
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ thread_local KeptChunks tKept;
 size_t BlockSpan(size_t size) { return (size + 15) / 16 * 16; }
 
 thread_local MlTreeStorage* tCurrent = nullptr;
+thread_local size_t tTakenBytes = 0;
 thread_local MlTreeStorage* tNewestLive = nullptr;
 
 }  // namespace
@@ -162,6 +163,7 @@ char* MlTreeStorage::NewChunk(size_t size) noexcept {
         }
         qxsan::Poison(memory, size);
         chunks_.push_back({memory, size, false});
+        tTakenBytes += size;
         return memory;
     }
     // A chunk for elements: aligned to its size, with its storage in its first word, so that an element finds its
@@ -178,6 +180,7 @@ char* MlTreeStorage::NewChunk(size_t size) noexcept {
     }
     *reinterpret_cast<MlTreeStorage**>(memory) = this;
     chunks_.push_back({memory, kChunk, true});
+    tTakenBytes += kChunk;
     return memory + kChunkHeader;
 }
 
@@ -236,6 +239,8 @@ MlTreeStorage* MlTreeStorage::Holding(const void* address) noexcept {
 MlTreeStorage* MlTreeStorage::Current() noexcept { return tCurrent; }
 
 size_t MlTreeStorage::KeptChunkCount() noexcept { return tKept.Count(); }
+
+size_t MlTreeStorage::TakenBytes() noexcept { return tTakenBytes; }
 
 bool MlTreeStorage::CurrentHolds(const void* address) noexcept {
     const MlTreeStorage* storage = tCurrent;

@@ -72,6 +72,9 @@ public:
     // Chunks held, and chunks this thread keeps for its next trees; for tests.
     size_t ChunkCount() const noexcept { return chunks_.size(); }
     static size_t KeptChunkCount() noexcept;
+    // Bytes of all the chunks the storages of this thread have taken so far, kept chunks reused and large blocks'
+    // own chunks included: the difference over a conversion is the memory its tree took. For tests.
+    static size_t TakenBytes() noexcept;
 
 private:
     struct Chunk {
