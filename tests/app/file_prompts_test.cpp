@@ -309,9 +309,13 @@ TEST_F(FilePromptTest, ContentDecidesTheReaderWhateverTheFilter) {
         int32_t kind;
         const char* given;
     } names[] = {{"drawing", kOpenSvg, "drawing.svg"}, {"v1.2", kOpenQxf, "v1.2.qxf"},
-                 {"m", kOpenMathML, "m.html"},         {"eq.final", kOpenQxf, "eq.final"},
-                 {"any", kOpenAllFiles, "any"},        {"bare", kOpenQxf, "bare"}};
-    for (const char* file : {"drawing.svg", "v1.2.qxf", "m.html", "eq.final", "any", "bare", "bare.qxf"}) {
+                 {"m", kOpenMathML, "m.html"},         {"a.b/notes", kOpenTeX, "a.b/notes.tex"},
+                 {"eq.final", kOpenQxf, "eq.final"},   {"any", kOpenAllFiles, "any"},
+                 {"bare", kOpenQxf, "bare"}};
+    // A dot in a folder's name is no extension of the file.
+    std::filesystem::create_directories(dir_ / "a.b");
+    for (const char* file :
+         {"drawing.svg", "v1.2.qxf", "m.html", "a.b/notes.tex", "eq.final", "any", "bare", "bare.qxf"}) {
         WriteFile(dir_ / file, qxf);
     }
     for (const auto& n : names) {
