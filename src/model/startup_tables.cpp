@@ -135,7 +135,7 @@ constexpr SpacingRow kSpacing[kSpacingCount] = {
     {"Prime offset", 1, 7.5f},  // 100
     {"Left Prime offset", 1, 7.5f},  // 101
     {"Prime After gap", 1, 10.0f},  // 102
-    {"LSuperspcript After gap", 1, 5.0f},  // 103
+    {"LSuperscript After gap", 1, 5.0f},  // 103
     {"LSubscript After gap", 1, 5.0f},  // 104
     {"Right overhang", 1, 3.0f},  // 105
     {"Italic overhang", 1, 10.0f},  // 106

@@ -62,7 +62,7 @@ TEST(StartupDefaults, SpacingValuesAndLabels) {
         {46, 1, -10.0f, "Top Overhang"},
         {62, 1, 5.0f, "Subscript Before gap"},
         {67, 1, 330.0f, "Vertical Fences"},
-        {103, 1, 5.0f, "LSuperspcript After gap"},
+        {103, 1, 5.0f, "LSuperscript After gap"},
         {112, 1, 95.0f, "Overprint Black Limit"},
         {114, 1, 100.0f, "Integral circle size"},
         {117, 4, 0.0f, "Max. Equation Width"},

@@ -115,7 +115,7 @@ CFenceTypeDlg::CFenceTypeDlg(QWidget* parent, bool openedOnFence)
         frame->setFrameShape(QFrame::NoFrame);
         SetDlgItemId(frame, id);
     }
-    AddLabel("To adjust Fence height, select Format -> Fence Adjustment submenu later. Or, click this button now.",
+    AddLabel("To adjust Fence height, select Format -> Adjust Fence Height later. Or, click this button now.",
              165, 206, 174, 26);
     QPushButton* height = AddButton(kIdHeight, "Fence Height...", 165, 236, 100);
     AddCheck(kIdChangeCurrent, "Change the current Fence, \ninstead of adding a new one", 12, 316, 200, 20);
