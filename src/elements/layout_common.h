@@ -22,6 +22,11 @@ inline cinfo_char* CharInfo(const ceq* n) {
     ceq_info* info = ceq::GetInfo(n);
     return info != nullptr && info->IsKindOf(cinfo_char::kClassName) ? static_cast<cinfo_char*>(info) : nullptr;
 }
+// The box record of a box node (its line spacing and layout restart); null for a node without one.
+inline cinfo_box* BoxInfo(const ceq* n) {
+    ceq_info* info = ceq::GetInfo(n);
+    return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
+}
 inline bool HasAccents(const ceq* n) {
     const cinfo_char* c = CharInfo(n);
     return c != nullptr && c->accentChain != nullptr;

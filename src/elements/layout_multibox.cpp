@@ -14,11 +14,6 @@ namespace {
 constexpr uint32_t kPainted = ceq::kFlagPaintValid;
 constexpr uint32_t kMaxAlignedLines = 100;
 
-cinfo_box* BoxInfo(const ceq* node) {
-    ceq_info* info = ceq::GetInfo(node);
-    return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
-}
-
 bool IsLineScriptSize(uint32_t s) { return s == 1 || s == 2 || s == 4 || s == 9 || s == 10; }
 
 int32_t FloorHalf(int64_t v) { return SatInt(v >= 0 ? v / 2 : -((-v + 1) / 2)); }

@@ -30,11 +30,6 @@ bool IsRowChar(const ceq* n) {
     return n != nullptr && n->kind == ceq::kChar && (n->subtype == 0 || n->subtype == 2 || n->subtype == 3);
 }
 
-cinfo_box* BoxInfo(ceq* node) {
-    ceq_info* info = ceq::GetInfo(node);
-    return info != nullptr && info->IsKindOf(cinfo_box::kClassName) ? static_cast<cinfo_box*>(info) : nullptr;
-}
-
 const ceqn_element* TemplateHandler(const ceq* t) { return ceqn::GetTemplateHandler(t->subtype); }
 uint32_t TemplateLeftClass(const ceq* t) {
     const ceqn_element* h = TemplateHandler(t);

@@ -206,7 +206,8 @@ struct Inner {
     myrect Rect() const { return myrect(Sat(x0), Sat(y0), Sat(x1), Sat(y1)); }
 };
 
-mypoint Pt(int64_t x, int64_t y) { return mypoint(Sat(x), Sat(y)); }
+// A point of wide coordinates, each held to the 32-bit range.
+mypoint ClampedPoint(int64_t x, int64_t y) { return mypoint(Sat(x), Sat(y)); }
 
 // The rectangle whose corners are cut by concave quarters of an ellipse of radii ra and rb centred on each
 // corner: from the left edge rb above the lower left corner, up, round the upper left corner and on clockwise,
@@ -214,10 +215,10 @@ mypoint Pt(int64_t x, int64_t y) { return mypoint(Sat(x), Sat(y)); }
 void ConcaveCorners(CanvasPath& path, const Inner& in, int64_t ra, int64_t rb) {
     auto around = [&](int64_t cx, int64_t cy) { return myrect(Sat(cx - ra), Sat(cy - rb), Sat(cx + ra), Sat(cy + rb)); };
     path.MoveTo(static_cast<double>(in.x0), static_cast<double>(in.y1 - rb));
-    path.ArcTo(around(in.x0, in.y0), Pt(in.x0, in.y0 + rb), Pt(in.x0 + ra, in.y0));
-    path.ArcTo(around(in.x1, in.y0), Pt(in.x1 - ra, in.y0), Pt(in.x1, in.y0 + rb));
-    path.ArcTo(around(in.x1, in.y1), Pt(in.x1, in.y1 - rb), Pt(in.x1 - ra, in.y1));
-    path.ArcTo(around(in.x0, in.y1), Pt(in.x0 + ra, in.y1), Pt(in.x0, in.y1 - rb));
+    path.ArcTo(around(in.x0, in.y0), ClampedPoint(in.x0, in.y0 + rb), ClampedPoint(in.x0 + ra, in.y0));
+    path.ArcTo(around(in.x1, in.y0), ClampedPoint(in.x1 - ra, in.y0), ClampedPoint(in.x1, in.y0 + rb));
+    path.ArcTo(around(in.x1, in.y1), ClampedPoint(in.x1, in.y1 - rb), ClampedPoint(in.x1 - ra, in.y1));
+    path.ArcTo(around(in.x0, in.y1), ClampedPoint(in.x0 + ra, in.y1), ClampedPoint(in.x0, in.y1 - rb));
     path.Close();
 }
 
@@ -229,30 +230,30 @@ void CornerPolygon(CanvasPath& path, uint32_t style, const Inner& in, const Corn
         const int64_t xa = Trunc(static_cast<double>(x0) + c.a), xb = Trunc(static_cast<double>(x1) - c.a);
         const int64_t ya = Trunc(static_cast<double>(y0) + c.b), yb = Trunc(static_cast<double>(y1) - c.b);
         if (style == 12) {
-            v = {Pt(xa, y0), Pt(xb, y0), Pt(x1, ya), Pt(x1, yb), Pt(xb, y1), Pt(xa, y1), Pt(x0, yb), Pt(x0, ya),
-                 Pt(xa, y0)};
+            v = {ClampedPoint(xa, y0), ClampedPoint(xb, y0), ClampedPoint(x1, ya), ClampedPoint(x1, yb), ClampedPoint(xb, y1), ClampedPoint(xa, y1), ClampedPoint(x0, yb), ClampedPoint(x0, ya),
+                 ClampedPoint(xa, y0)};
         } else {
-            v = {Pt(xa, y0), Pt(xb, y0), Pt(xb, ya), Pt(x1, ya), Pt(x1, yb), Pt(xb, yb), Pt(xb, y1),
-                 Pt(xa, y1), Pt(xa, yb), Pt(x0, yb), Pt(x0, ya), Pt(xa, ya), Pt(xa, y0)};
+            v = {ClampedPoint(xa, y0), ClampedPoint(xb, y0), ClampedPoint(xb, ya), ClampedPoint(x1, ya), ClampedPoint(x1, yb), ClampedPoint(xb, yb), ClampedPoint(xb, y1),
+                 ClampedPoint(xa, y1), ClampedPoint(xa, yb), ClampedPoint(x0, yb), ClampedPoint(x0, ya), ClampedPoint(xa, ya), ClampedPoint(xa, y0)};
         }
     } else {
         const int64_t ca = Round(0.5 * c.a), cb = Round(0.5 * c.b);
         if (style == 14) {
-            v = {Pt(x0 + 2 * ca, y0),      Pt(x1 - 2 * ca, y0),      Pt(x1 - 2 * ca, y0 + cb), Pt(x1 - ca, y0 + cb),
-                 Pt(x1 - ca, y0 + 2 * cb), Pt(x1, y0 + 2 * cb),      Pt(x1, y1 - 2 * cb),      Pt(x1 - ca, y1 - 2 * cb),
-                 Pt(x1 - ca, y1 - cb),     Pt(x1 - 2 * ca, y1 - cb), Pt(x1 - 2 * ca, y1),      Pt(x0 + 2 * ca, y1),
-                 Pt(x0 + 2 * ca, y1 - cb), Pt(x0 + ca, y1 - cb),     Pt(x0 + ca, y1 - 2 * cb), Pt(x0, y1 - 2 * cb),
-                 Pt(x0, y0 + 2 * cb),      Pt(x0 + ca, y0 + 2 * cb), Pt(x0 + ca, y0 + cb),     Pt(x0 + 2 * ca, y0 + cb),
-                 Pt(x0 + 2 * ca, y0)};
+            v = {ClampedPoint(x0 + 2 * ca, y0),      ClampedPoint(x1 - 2 * ca, y0),      ClampedPoint(x1 - 2 * ca, y0 + cb), ClampedPoint(x1 - ca, y0 + cb),
+                 ClampedPoint(x1 - ca, y0 + 2 * cb), ClampedPoint(x1, y0 + 2 * cb),      ClampedPoint(x1, y1 - 2 * cb),      ClampedPoint(x1 - ca, y1 - 2 * cb),
+                 ClampedPoint(x1 - ca, y1 - cb),     ClampedPoint(x1 - 2 * ca, y1 - cb), ClampedPoint(x1 - 2 * ca, y1),      ClampedPoint(x0 + 2 * ca, y1),
+                 ClampedPoint(x0 + 2 * ca, y1 - cb), ClampedPoint(x0 + ca, y1 - cb),     ClampedPoint(x0 + ca, y1 - 2 * cb), ClampedPoint(x0, y1 - 2 * cb),
+                 ClampedPoint(x0, y0 + 2 * cb),      ClampedPoint(x0 + ca, y0 + 2 * cb), ClampedPoint(x0 + ca, y0 + cb),     ClampedPoint(x0 + 2 * ca, y0 + cb),
+                 ClampedPoint(x0 + 2 * ca, y0)};
         } else {
-            v = {Pt(x0 + 2 * ca, y0),      Pt(x1 - 2 * ca, y0),  Pt(x1 - 2 * ca, y0 + cb), Pt(x1, y0 + cb),
-                 Pt(x1, y0),               Pt(x1 - ca, y0),      Pt(x1 - ca, y0 + 2 * cb), Pt(x1, y0 + 2 * cb),
-                 Pt(x1, y1 - 2 * cb),      Pt(x1 - ca, y1 - 2 * cb), Pt(x1 - ca, y1),      Pt(x1, y1),
-                 Pt(x1, y1 - cb),          Pt(x1 - 2 * ca, y1 - cb), Pt(x1 - 2 * ca, y1),  Pt(x0 + 2 * ca, y1),
-                 Pt(x0 + 2 * ca, y1 - cb), Pt(x0 + ca, y1 - cb), Pt(x0, y1 - cb),          Pt(x0, y1),
-                 Pt(x0 + ca, y1),          Pt(x0 + ca, y1 - 2 * cb), Pt(x0, y1 - 2 * cb),  Pt(x0, y0 + 2 * cb),
-                 Pt(x0 + ca, y0 + 2 * cb), Pt(x0 + ca, y0),      Pt(x0, y0),               Pt(x0, y0 + cb),
-                 Pt(x0 + 2 * ca, y0 + cb), Pt(x0 + 2 * ca, y0)};
+            v = {ClampedPoint(x0 + 2 * ca, y0),      ClampedPoint(x1 - 2 * ca, y0),  ClampedPoint(x1 - 2 * ca, y0 + cb), ClampedPoint(x1, y0 + cb),
+                 ClampedPoint(x1, y0),               ClampedPoint(x1 - ca, y0),      ClampedPoint(x1 - ca, y0 + 2 * cb), ClampedPoint(x1, y0 + 2 * cb),
+                 ClampedPoint(x1, y1 - 2 * cb),      ClampedPoint(x1 - ca, y1 - 2 * cb), ClampedPoint(x1 - ca, y1),      ClampedPoint(x1, y1),
+                 ClampedPoint(x1, y1 - cb),          ClampedPoint(x1 - 2 * ca, y1 - cb), ClampedPoint(x1 - 2 * ca, y1),  ClampedPoint(x0 + 2 * ca, y1),
+                 ClampedPoint(x0 + 2 * ca, y1 - cb), ClampedPoint(x0 + ca, y1 - cb), ClampedPoint(x0, y1 - cb),          ClampedPoint(x0, y1),
+                 ClampedPoint(x0 + ca, y1),          ClampedPoint(x0 + ca, y1 - 2 * cb), ClampedPoint(x0, y1 - 2 * cb),  ClampedPoint(x0, y0 + 2 * cb),
+                 ClampedPoint(x0 + ca, y0 + 2 * cb), ClampedPoint(x0 + ca, y0),      ClampedPoint(x0, y0),               ClampedPoint(x0, y0 + cb),
+                 ClampedPoint(x0 + 2 * ca, y0 + cb), ClampedPoint(x0 + 2 * ca, y0)};
         }
     }
     path.MoveTo(v[0].x, v[0].y);

@@ -17,7 +17,7 @@ constexpr float kScale = kEpsfPointsPerUnit;
 constexpr float kLimit = 1.0e7f;
 
 // Layout units to points.
-float Pt(float v) { return epsf_finite(v * kScale); }
+float UnitsToPoints(float v) { return epsf_finite(v * kScale); }
 
 }  // namespace
 
@@ -152,7 +152,7 @@ int32_t epsf_frame_points(uint32_t style, const epsf_frame_inputs& in, bool fill
     const float a = static_cast<float>(in.a), b = static_cast<float>(in.b);
     const float l = L + h, r = R - h, t = T + h, bt = B - h;  // the inset sides
     int32_t n = 0;
-    auto add = [&](float x, float y) { out[n++] = {Pt(x), Pt(y)}; };
+    auto add = [&](float x, float y) { out[n++] = {UnitsToPoints(x), UnitsToPoints(y)}; };
     switch (style) {
     case 12:
         add(l + rx, t), add(r - rx, t), add(r, t + ry), add(r, bt - ry), add(r - rx, bt), add(l + rx, bt);

@@ -251,7 +251,7 @@ bool yy_lookup_fontdef(const mystring& name, mystring& text) {
 namespace {
 
 inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
-inline bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool IsAsciiLetterByte(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // The byte at p; only called for p below the length.
@@ -287,7 +287,7 @@ uint32_t yy_skip_blanks(const mystring& text, uint32_t p) {
 uint32_t yy_alnum_length(const mystring& text, uint32_t p) {
     const uint32_t n = text.GetLength();
     uint32_t q = p;
-    while (q < n && (IsLetter(ByteAt(text, q)) || IsDigit(ByteAt(text, q)))) {
+    while (q < n && (IsAsciiLetterByte(ByteAt(text, q)) || IsDigit(ByteAt(text, q)))) {
         ++q;
     }
     return q > p ? q - p : 0;
@@ -304,7 +304,7 @@ int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word) {
         return -1;
     }
     uint32_t q = p + 1;
-    while (q < n && IsLetter(ByteAt(text, q))) {
+    while (q < n && IsAsciiLetterByte(ByteAt(text, q))) {
         ++q;
     }
     if (q >= n && q > p + 1) {
@@ -715,7 +715,7 @@ int IntegralCount() {
             q = r + 2;
             continue;
         }
-        if (!IsLetter(d)) {
+        if (!IsAsciiLetterByte(d)) {
             break;
         }
         mystring word;

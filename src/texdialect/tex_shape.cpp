@@ -69,14 +69,6 @@ void GiveToSlot(ceq* slot, ceq* list) {
     }
 }
 
-ceq* Child(ceq* node, int index) {
-    ceq* c = node != nullptr ? node->firstChild : nullptr;
-    for (; c != nullptr && index > 0; --index) {
-        c = c->next;
-    }
-    return c;
-}
-
 // The left and right operand slots of an infix template.
 void InfixSlots(ceq* t, ceq** left, ceq** right) {
     *left = nullptr;
@@ -84,24 +76,24 @@ void InfixSlots(ceq* t, ceq** left, ceq** right) {
     switch (t->subtype) {
         case 6:
         case 7:
-            *right = Child(t, 0);
-            *left = Child(t, 1);
+            *right = ceq::GetChildAt(t, 0);
+            *left = ceq::GetChildAt(t, 1);
             return;
         case 0:
         case 51: {
-            ceq* pile = Child(t, 0);
+            ceq* pile = ceq::GetChildAt(t, 0);
             if (t->subtype == 51) {
                 pile = pile != nullptr ? pile->firstChild : nullptr;
             }
             if (pile != nullptr && pile->kind == ceq::kMultiBox) {
-                *left = Child(pile, 0);
-                *right = Child(pile, 1);
+                *left = ceq::GetChildAt(pile, 0);
+                *right = ceq::GetChildAt(pile, 1);
             }
             return;
         }
         default:
-            *left = Child(t, 0);
-            *right = Child(t, 1);
+            *left = ceq::GetChildAt(t, 0);
+            *right = ceq::GetChildAt(t, 1);
             return;
     }
 }

@@ -12,8 +12,8 @@ namespace {
 
 using writer_fn = void (*)(std::string& out, const ceq* t);
 
-// Child n of a template, counted from 1.
-const ceq* Child(const ceq* t, int n) {
+// Slot n of a template, counted from 1 as the writers name them; null past the last child.
+const ceq* NthSlot(const ceq* t, int n) {
     const ceq* c = t->firstChild;
     for (int i = 1; c != nullptr && i < n; ++i) {
         c = c->next;
@@ -21,11 +21,11 @@ const ceq* Child(const ceq* t, int n) {
     return c;
 }
 
-void Slot(std::string& out, const ceq* t, int n) { tex_write_slot(out, Child(t, n)); }
+void Slot(std::string& out, const ceq* t, int n) { tex_write_slot(out, NthSlot(t, n)); }
 
 // The stretchy number of child n; 0 when the child is no stretchy symbol.
 uint32_t StretchyOf(const ceq* t, int n) {
-    const ceq* c = Child(t, n);
+    const ceq* c = NthSlot(t, n);
     return c != nullptr && c->kind == ceq::kStretchy ? c->subtype : 0;
 }
 
@@ -65,7 +65,7 @@ void Delimiter(std::string& out, const ceq* t, int n) {
 
 // N(n): the TeX name of a large operator's symbol.
 void OperatorName(std::string& out, const ceq* t, int n) {
-    const ceq_info* info = ceq::GetInfo(Child(t, n));
+    const ceq_info* info = ceq::GetInfo(NthSlot(t, n));
     if (info != nullptr && info->IsKindOf(cinfo_largeop::kClassName)) {
         out += ceqn_table::GetSymbol(static_cast<const cinfo_largeop*>(info)->symbol).name;
     }
@@ -82,13 +82,13 @@ void Arrow(std::string& out, const ceq* t, int n) {
 }
 
 void Accent(std::string& out, const ceq* t, int n) {
-    const ceq* c = Child(t, n);
+    const ceq* c = NthSlot(t, n);
     if (c != nullptr && c->kind == ceq::kAccent) {
         tex_write_accent(out, c);
     }
 }
 
-void Integral(std::string& out, const ceq* t, int n) { tex_write_template_integral(out, Child(t, n)); }
+void Integral(std::string& out, const ceq* t, int n) { tex_write_template_integral(out, NthSlot(t, n)); }
 
 // ---- Fences ----
 
@@ -425,7 +425,7 @@ void Buildrel(std::string& out, const ceq* t) {
 void Wide(std::string& out, const ceq* t) {
     static const int32_t hat = yy_lookup_symbol(mystring("\\widehat"));
     static const int32_t triangle = yy_lookup_symbol(mystring("\\widetriangle"));
-    const ceq* symbol = Child(t, 2);
+    const ceq* symbol = NthSlot(t, 2);
     if (symbol != nullptr) {
         // A wide symbol node keeps its symbol row as its subtype.
         const auto row = static_cast<int64_t>(symbol->subtype);
