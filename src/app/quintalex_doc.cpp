@@ -38,6 +38,7 @@
 #include "ui/frames/clips/clips_palette.h"
 #include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/mainframe.h"
+#include "ui/frames/mainframe2.h"
 #include "ui/dialogs/font_dialogs.h"
 #include "ui/dialogs/preference_dialog.h"
 #include "ui/dialogs/style_set_dialog.h"
@@ -363,6 +364,13 @@ void CQuintalexDoc::RefreshAfterLoad(const QString& path, bool setTitle, bool re
 }
 
 void CQuintalexDoc::UpdateFormatCombos() {
+    // The boxes of the frame that holds this document's window: the embedded run's frame shows the record as it is.
+    if (CQuintalexView* view = GetView()) {
+        if (auto* embedded = dynamic_cast<CMainFrame2*>(view->window())) {
+            embedded->UpdateFormatCombos(engine_.get());
+            return;
+        }
+    }
     if (CMainFrame* frame = GetMainFrameWnd()) {
         frame->UpdateFormatCombos(engine_.get());
     }

@@ -1,4 +1,5 @@
-// The window of an equation edited for another program: its default place, its bars, its title and its close.
+// The window of an equation edited for another program: its default place, its bars, its title and its close, its
+// Import/Export Options and the format boxes following its document.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,15 +12,22 @@
 #include <memory>
 
 #include "app/app_modes.h"
+#include "app/framework/modal_runner.h"
 #include "app/framework/dock_host.h"
 #include "app/framework/resources.h"
+#include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
 #include "app/virtual_keys.h"
 #include "editing/ceqn_editor.h"
 #include "platform/messages.h"
+#include "model/unit.h"
+#include "platform/import_export_options.h"
 #include "platform/profile.h"
+#include "ui/dialogs/import_export_sheet.h"
 #include "ui/frames/child_frame.h"
+#include "ui/frames/combos/flat_combo_box.h"
+#include "ui/frames/combos/format_combo_rules.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe2.h"
@@ -114,6 +122,71 @@ TEST_F(EmbeddedFrameTest, ItsMenusBeginWithUpdateWhoseCtrlSStaysSave) {
         ASSERT_NE(menu, nullptr);
         EXPECT_FALSE(menu->isEmpty());
     }
+}
+
+// Import/Export Options is on the File menu with Ctrl+Shift+E, as in the main window: OK copies the sheet's
+// folders and switches into the application's options, Cancel changes nothing.
+TEST_F(EmbeddedFrameTest, ImportExportOptionsEditsTheApplicationsOptions) {
+    QAction* item = nullptr;
+    for (QAction* a : frame_->Menus().file->actions()) {
+        if (a->data().toUInt() == 32772u) {
+            item = a;
+        }
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text().toStdString(), "Import/Export Options...\tCtrl+Shift+E");
+    EXPECT_EQ(router_.AcceleratorForKey('E', vk::kModCtrl | vk::kModShift), 32772u);
+
+    CQuintalexApp app;
+    CImportExportOptions& options = app.ImportExportOptions();
+    options.UseDefaultPathConvert = 0;
+    options.SetDefaultPathConvert("/before");
+    const CommandTarget::Handler* run = frame_->FindCommand(32772);
+    ASSERT_NE(run, nullptr);
+    for (const bool ok : {false, true}) {
+        ScriptedModalRunner runner;
+        runner.Queue([ok](QDialog& dialog) {
+            auto* sheet = dynamic_cast<CImportExportSheet*>(&dialog);
+            if (sheet == nullptr) {
+                return static_cast<int>(QDialog::Rejected);
+            }
+            sheet->UseFolder(CImportExportSheet::kConvert) = 1;
+            sheet->FolderText(CImportExportSheet::kConvert) = "/after";
+            return static_cast<int>(ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+        (*run)();
+        ASSERT_EQ(runner.shown.size(), 1u);
+        EXPECT_EQ(runner.shown[0].className.toStdString(), "CImportExportSheet");
+        EXPECT_EQ(options.UseDefaultPathConvert, ok ? 1 : 0);
+        EXPECT_EQ(options.GetDefaultPathConvert(), ok ? "/after" : "/before");
+    }
+}
+
+// The format boxes of this window show its document's format record as it stands, picas as a plain number
+// with " pc".
+TEST_F(EmbeddedFrameTest, FormatBoxesFollowItsDocument) {
+    ceqn_editor* engine = doc_->Engine();
+    ASSERT_NE(engine, nullptr);
+    CEditBar* bar = frame_->Bars().EditBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->SizeBox(), nullptr);
+    engine->sizeUnit = cunit::kPica;
+    engine->formatStale = 0;
+    ceqn_current_format& format = engine->currentFormat;
+    format.pointSize = 18.0f;
+    format.knownMask |= ceqn_current_format::kKnownPointSize;
+    format.fontStyle = 2;
+    doc_->UpdateFormatCombos();
+    EXPECT_EQ(bar->SizeBox()->currentText().toStdString(), "1.5 pc");
+    EXPECT_EQ(bar->StyleBox()->currentIndex(), format_combos::FontStyleItem(2));
+    // The record is shown as it is, not worked out again from the caret.
+    EXPECT_EQ(engine->currentFormat.pointSize, 18.0f);
+    EXPECT_EQ(engine->formatStale, 0);
+
+    // A size the selection does not share shows as none.
+    format.knownMask &= ~ceqn_current_format::kKnownPointSize;
+    doc_->UpdateFormatCombos();
+    EXPECT_TRUE(bar->SizeBox()->currentText().isEmpty());
 }
 
 }  // namespace

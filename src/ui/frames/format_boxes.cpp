@@ -263,13 +263,12 @@ void CMainFrame::OnStyleSetPicked(int index) {
 
 // ---- Showing the format ----
 
-void CMainFrame::ShowPointSize(ceqn_editor* engine, float points) {
-    if (engine == nullptr || GetActiveQuintalexDoc() == nullptr) {
-        return;
-    }
-    HFlatComboBox* box = bars_->EditBar()->SizeBox();
+namespace {
+
+// The size box shows a point size in the engine's unit (nothing for 0), on the list item it begins when there is one.
+void ShowSizeInBox(HFlatComboBox* box, const ceqn_editor& engine, float points, bool embeddedFrame) {
     const std::string text =
-        format_combos::SizeDisplayText(points, engine->sizeUnit, engine->GetFullSizePoints(), false);
+        format_combos::SizeDisplayText(points, engine.sizeUnit, engine.GetFullSizePoints(), embeddedFrame);
     const QSignalBlocker block(box);
     if (text.empty()) {
         box->setEditText(QString());
@@ -284,6 +283,34 @@ void CMainFrame::ShowPointSize(ceqn_editor* engine, float points) {
         box->setCurrentIndex(found);
     }
     box->setEditText(QString::fromStdString(text));
+}
+
+}  // namespace
+
+void CMainFrame::ShowPointSize(ceqn_editor* engine, float points) {
+    if (engine == nullptr || GetActiveQuintalexDoc() == nullptr) {
+        return;
+    }
+    ShowSizeInBox(bars_->EditBar()->SizeBox(), *engine, points, false);
+}
+
+void ShowFormatOnEditBar(CEditBar& bar, ceqn_editor& engine, bool showSize, bool embeddedFrame) {
+    if (bar.FontBox() == nullptr) {
+        return;
+    }
+    const ceqn_current_format& format = engine.currentFormat;
+    const int item = format_combos::FontStyleItem(format.fontStyle);
+    if (item >= 0) {
+        bar.StyleBox()->setCurrentIndex(item);
+    }
+    // A size not shared by the whole selection shows as none.
+    if (showSize) {
+        ShowSizeInBox(bar.SizeBox(), engine,
+                      (format.knownMask & ceqn_current_format::kKnownPointSize) != 0 ? format.pointSize : 0.0f,
+                      embeddedFrame);
+    }
+    const std::string face(format.face.c_str(), std::min<size_t>(format.face.GetLength(), 128));
+    bar.FontBox()->SelectFace(face);
 }
 
 void CMainFrame::UpdateSizeBar() {
@@ -306,16 +333,8 @@ void CMainFrame::UpdateFormatCombos(ceqn_editor* engine) {
         promptPane_->setAlignment(Qt::AlignCenter);
         promptPane_->setText(stylePaneText_.mid(1));
     }
-    CEditBar* bar = bars_->EditBar();
-    if (bar != nullptr && bar->FontBox() != nullptr) {
-        const int item = format_combos::FontStyleItem(format.fontStyle);
-        if (item >= 0) {
-            bar->StyleBox()->setCurrentIndex(item);
-        }
-        // A size not shared by the whole selection shows as none.
-        ShowPointSize(engine, (format.knownMask & ceqn_current_format::kKnownPointSize) != 0 ? format.pointSize : 0.0f);
-        const std::string face(format.face.c_str(), std::min<size_t>(format.face.GetLength(), 128));
-        bar->FontBox()->SelectFace(face);
+    if (CEditBar* bar = bars_->EditBar()) {
+        ShowFormatOnEditBar(*bar, *engine, GetActiveQuintalexDoc() != nullptr, false);
     }
     SetZoomCombo(engine->zoom);
     if (colourHook_) {

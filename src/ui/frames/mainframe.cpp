@@ -196,13 +196,15 @@ void CMainFrame::BuildMenus() {
     OnCommand(kImportExportOptionsId, [this] { OnImportExportOptions(); });
 }
 
-void CMainFrame::OnImportExportOptions() {
+void CMainFrame::OnImportExportOptions() { EditImportExportOptions(this); }
+
+void EditImportExportOptions(QWidget* parent) {
     CQuintalexApp* app = CQuintalexApp::Instance();
     if (app == nullptr) {
         return;
     }
     CImportExportOptions& options = app->ImportExportOptions();
-    CImportExportSheet sheet(kImportExportCaptionId, options, this, 0);
+    CImportExportSheet sheet(CMainFrame::kImportExportCaptionId, options, parent, 0);
     if (sheet.DoModal() != QDialog::Accepted) {
         return;  // Cancel changes nothing
     }

@@ -13,6 +13,7 @@
 
 #include "app/framework/doc_view.h"
 
+class CEditBar;
 class CommandRouter;
 class CStatusCombo;
 class QComboBox;
@@ -23,6 +24,14 @@ class ceqn_editor;
 class CQuintalexDoc;
 class FrameBars;
 class FrameCommands;
+
+// What either frame (this one and the embedded run's) does the same way:
+// Import/Export Options (Ctrl+Shift+E): the options sheet over the application's options, over `parent`; OK copies
+// the edited record, the three folder switches and the three folders back, Cancel changes nothing.
+void EditImportExportOptions(QWidget* parent);
+// Shows a current-format record on a frame's toolbar: the style item, the point size (when `showSize`; in the
+// document's unit, picas as a plain number with " pc" in the embedded frame) and the face.
+void ShowFormatOnEditBar(CEditBar& bar, ceqn_editor& engine, bool showSize, bool embeddedFrame);
 
 class CMainFrame : public MdiFrame {
 public:

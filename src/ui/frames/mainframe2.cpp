@@ -1,6 +1,7 @@
 #include "ui/frames/mainframe2.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 
 #include "app/app_modes.h"
@@ -8,6 +9,7 @@
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
 #include "platform/messages.h"
+#include "ui/frames/edit_bar.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/frame_commands.h"
 #include "ui/frames/mainframe.h"
@@ -31,6 +33,10 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
         setWindowTitle(document_->GetTitle());
     }
     menus_ = BuildCommandMenus(menuBar(), nullptr, router_, this, true);
+    menus_.file->addSeparator();
+    menus_.file->addAction(router_.AddAction(CMainFrame::kImportExportOptionsId,
+                                             QStringLiteral("Import/Export Options...\tCtrl+Shift+E"), this, true));
+    OnCommand(CMainFrame::kImportExportOptionsId, [this] { EditImportExportOptions(this); });
     bars_ = std::make_unique<FrameBars>(*this, docks_, router_, true);
     bars_->Create(DefaultRect());
     commands_ = std::make_unique<FrameCommands>(*this, *this, *bars_, router_, true);
@@ -51,6 +57,18 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
 }
 
 CMainFrame2::~CMainFrame2() = default;
+
+void CMainFrame2::UpdateFormatCombos(ceqn_editor* engine) {
+    if (engine == nullptr) {
+        return;
+    }
+    if (CEditBar* bar = bars_->EditBar()) {
+        ShowFormatOnEditBar(*bar, *engine, true, true);
+    }
+    if (CSizeInfoDialogBar* size = bars_->SizeInfo()) {
+        size->UpdateValues();
+    }
+}
 
 void CMainFrame2::ActivateFrame() {
     if (firstActivation_) {

@@ -14,6 +14,7 @@
 #include "ui/frames/command_menus.h"
 
 class CQuintalexDoc;
+class ceqn_editor;
 class FrameBars;
 class FrameCommands;
 class View;
@@ -34,7 +35,8 @@ public:
 
     FrameBars& Bars() { return *bars_; }
     FrameCommands& Commands() { return *commands_; }
-    // The menus of the document's commands (a File menu with Update, Save Copy As and Close first).
+    // The menus of the document's commands (a File menu with Update, Save Copy As and Close first, and
+    // Import/Export Options).
     const CommandMenus& Menus() const { return menus_; }
     DockHost& Docks() { return docks_; }
     CQuintalexDoc* Document() const { return document_; }
@@ -43,6 +45,9 @@ public:
     }
     // Shows the window; the first call places it where a frame was last left.
     void ActivateFrame();
+    // Shows the document's current-format record as it stands (it is neither marked stale nor worked out again):
+    // the style, size and font boxes, picas as a plain number with " pc", and the size window's values.
+    void UpdateFormatCombos(ceqn_editor* engine);
     // The close: the empty-equation notice and the container update, the layout written, the autosave tick
     // stopped. False when the document refused to close.
     bool OnClose();
