@@ -64,10 +64,10 @@ prefetch_window g_scanWindow;
 
 inline void PrefetchNodesAhead(const ceq* node) { g_writeWindow.Show(node); }
 
-bool IsLetter(uint32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
+bool IsAsciiLetterCode(uint32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
 
 bool EndsWithLetter(const std::string& out) {
-    return !out.empty() && IsLetter(static_cast<unsigned char>(out.back()));
+    return !out.empty() && IsAsciiLetterCode(static_cast<unsigned char>(out.back()));
 }
 
 template <class Record>
@@ -91,7 +91,7 @@ bool IsScriptTemplate(const ceq* node) { return IsTemplateOf(node, 15, 16, 17); 
 // A letter in the Function style: the reader gives these back from a backslash word.
 bool IsFunctionLetter(const ceq* node) {
     return node != nullptr && node->kind == ceq::kChar && node->subtype == 0 && node->style == 1 &&
-           IsLetter(node->param);
+           IsAsciiLetterCode(node->param);
 }
 
 bool FontEqual(const ceq* a, const ceq* b) {
@@ -434,7 +434,7 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
         }
     }
     const ceq* after = end;
-    if ((after != nullptr && after->kind == ceq::kChar && after->subtype == 0 && IsLetter(after->param)) ||
+    if ((after != nullptr && after->kind == ceq::kChar && after->subtype == 0 && IsAsciiLetterCode(after->param)) ||
         (after == nullptr && last->parent != nullptr && last->parent->parent != nullptr)) {
         out += ' ';
     }
