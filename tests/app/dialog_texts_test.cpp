@@ -3,7 +3,9 @@
 // titles measured against their controls. The suite runs again at 144 dpi (DialogTexts.At144Dpi).
 #include "app_fixture.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +159,32 @@ TEST_F(DialogTextsTest, InnerDialogTextsFit) {
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
         dialog->hide();
     }
+}
+
+// The Fence Types dialog says where the fence height is adjusted later: the Format menu holds the item it names.
+TEST_F(DialogTextsTest, FenceTypesNamesAFormatMenuItem) {
+    Start();
+    CFenceTypeDlg dialog(nullptr, true);
+    const QString lead = QStringLiteral("select Format -> ");
+    QString named;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        const qsizetype at = label->text().indexOf(lead);
+        if (at >= 0) {
+            named = label->text().mid(at + lead.size());
+            named = named.left(named.indexOf(QStringLiteral(" later")));
+        }
+    }
+    ASSERT_FALSE(named.isEmpty());
+    QStringList items;
+    for (const QAction* action : Frame()->FormatMenu()->actions()) {
+        // The item as the menu shows it: without its mnemonic mark, its key and its dots.
+        QString text = action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        while (text.endsWith(QLatin1Char('.'))) {
+            text.chop(1);
+        }
+        items.push_back(text);
+    }
+    EXPECT_TRUE(items.contains(named)) << named.toStdString() << " in " << items.join(QStringLiteral(", ")).toStdString();
 }
 
 // Fitting widens a cut one-line text and moves what stands to its right, makes a cut wrapped text taller and moves
