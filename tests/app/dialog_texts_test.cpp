@@ -184,7 +184,8 @@ TEST_F(DialogTextsTest, FenceTypesNamesAFormatMenuItem) {
         }
         items.push_back(text);
     }
-    EXPECT_TRUE(items.contains(named)) << named.toStdString() << " in " << items.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(items.contains(named)) << named.toStdString() << " in "
+                                       << items.join(QStringLiteral(", ")).toStdString();
 }
 
 // Fitting widens a cut one-line text and moves what stands to its right, makes a cut wrapped text taller and moves
