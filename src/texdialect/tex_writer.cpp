@@ -9,8 +9,8 @@
 #include "model/info.h"
 #include "model/style.h"
 
-uint8_t tex_root_form = 0;
-myrbtree<yyfontdef_t> tex_fontdefs(&yyfontdef_compare, &yyfontdef_free);
+thread_local uint8_t tex_root_form = 0;
+thread_local myrbtree<yyfontdef_t> tex_fontdefs(&yyfontdef_compare, &yyfontdef_free);
 
 namespace {
 
@@ -29,8 +29,8 @@ constexpr uint32_t kLevelCount = sizeof kLevelBits / sizeof kLevelBits[0];
 
 constexpr char kCr = '\r';
 
-// The equation of the export running now.
-ceqn* g_equation = nullptr;
+// The equation of the export running now on this thread.
+thread_local ceqn* g_equation = nullptr;
 
 // A tree read in one go lies in the node pool in the order the reader built it: forward on the whole, yet in steps
 // back and forth within each item and, along a long row, several kilobytes from one sibling to the next, which the
@@ -59,8 +59,32 @@ private:
     uintptr_t to_ = 0;
 };
 
-prefetch_window g_writeWindow;
-prefetch_window g_scanWindow;
+// Each thread writes with windows of its own: two exports running at once never move each other's.
+thread_local prefetch_window g_writeWindow;
+thread_local prefetch_window g_scanWindow;
+
+// One export on this thread: its equation and fresh windows, and those of an export it runs inside back at the end.
+class export_scope {
+public:
+    explicit export_scope(ceqn* equation)
+        : equation_(g_equation), write_(g_writeWindow), scan_(g_scanWindow) {
+        g_equation = equation;
+        g_writeWindow.Reset();
+        g_scanWindow.Reset();
+    }
+    ~export_scope() {
+        g_equation = equation_;
+        g_writeWindow = write_;
+        g_scanWindow = scan_;
+    }
+    export_scope(const export_scope&) = delete;
+    export_scope& operator=(const export_scope&) = delete;
+
+private:
+    ceqn* equation_;
+    prefetch_window write_;
+    prefetch_window scan_;
+};
 
 inline void PrefetchNodesAhead(const ceq* node) { g_writeWindow.Show(node); }
 
@@ -595,15 +619,12 @@ void tex_export(std::string& out, ceqn* equation) {
     if (equation == nullptr) {
         return;
     }
-    g_equation = equation;
-    g_writeWindow.Reset();
-    g_scanWindow.Reset();
+    const export_scope scope(equation);
     tex_fontdefs.Reset();
     out += "$$";
     WriteContent(out, equation->GetRoot(), false);
     out += "$$";
     tex_fontdefs.RemoveAll();
-    g_equation = nullptr;
 }
 
 void tex_export(mystring& out, ceqn* equation) {

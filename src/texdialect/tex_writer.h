@@ -25,12 +25,13 @@ void tex_export(mystring& out, ceqn* equation);
 void tex_export(std::string& out, ceqn* equation);
 
 // Set: roots with an index are written in the bracketed form "\sqrt[index]{radicand}". Only the clipboard writer
-// sets it, before each export of its flavour; it keeps its value for the process.
-extern uint8_t tex_root_form;
+// sets it, before each export of its flavour; it keeps its value for the thread, so an export on another thread
+// never sees it change halfway.
+extern thread_local uint8_t tex_root_form;
 
-// The face definitions the writer may name, keyed by their text. Created empty for every export and emptied at
-// its end; nothing fills it, so face commands write nothing.
-extern myrbtree<yyfontdef_t> tex_fontdefs;
+// The face definitions the writer may name, keyed by their text, one set per thread. Created empty for every
+// export and emptied at its end; nothing fills it, so face commands write nothing.
+extern thread_local myrbtree<yyfontdef_t> tex_fontdefs;
 
 // ---- Pieces shared by the element and template writers (valid only during an export) ----
 

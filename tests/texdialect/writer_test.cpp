@@ -7,7 +7,9 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "elements/celem_accent.h"
 #include "elements/celem_box.h"
@@ -185,6 +187,70 @@ TEST(TexWriter, FunctionWords) {
     EXPECT_EQ(Write(Box({Tmpl(17, {Box({Fn('l'), Fn('o'), Fn('g')})})})), "$$^{\\log }$$");
     // An accented letter of a word is no part of a backslash word.
     EXPECT_EQ(Write(Box({Accented(Fn('a'), {{0, 12}})})), "$$\\hat a$$");
+}
+
+// Exports on several threads at once each write their own equation: the bold and the bold italic Function style
+// never show in each other's text, nor the plain one when another export ends, and each root form stays with its
+// thread.
+TEST(TexWriter, ExportsOnSeveralThreadsKeepToTheirOwnEquation) {
+    struct Export {
+        uint32_t functionBits;
+        uint8_t rootForm;
+        std::string expected;
+        ceqn eq;
+    };
+    Export exports[4];
+    for (size_t i = 0; i < 4; ++i) {
+        Export& e = exports[i];
+        e.functionBits = i % 2 == 0 ? 1 : 3;
+        e.rootForm = static_cast<uint8_t>(i / 2);
+        e.eq.GetStyle(1)->bits = e.functionBits;
+        ceq* row = Box();
+        ceq* list = nullptr;
+        const auto add = [&list](ceq* c) {
+            if (list == nullptr) {
+                list = c;
+            } else {
+                ceq::AppendSiblings(list, c);
+            }
+        };
+        for (int word = 0; word < 150; ++word) {
+            for (ceq* c : {Fn('s'), Fn('u'), Fn('m'), Tmpl(12, {Box({Ch('x')}), Box({Ch('3')})}), Ch('+')}) {
+                add(c);
+            }
+        }
+        ceq::SetChildren(row, list);
+        e.eq.SetRoot(row);
+        tex_root_form = e.rootForm;
+        std::string text;
+        tex_export(text, &e.eq);
+        tex_root_form = 0;
+        e.expected = text;
+    }
+    ASSERT_NE(exports[0].expected, exports[1].expected);
+    ASSERT_NE(exports[0].expected, exports[2].expected);
+    ASSERT_NE(exports[0].expected.find("\\bf{sum}"), std::string::npos);
+    ASSERT_NE(exports[2].expected.find("\\sqrt[3]{x}"), std::string::npos);
+
+    int wrong[4] = {};
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < 4; ++i) {
+        threads.emplace_back([&exports, &wrong, i] {
+            Export& e = exports[i];
+            tex_root_form = e.rootForm;
+            for (int round = 0; round < 200; ++round) {
+                std::string text;
+                tex_export(text, &e.eq);
+                wrong[i] += text != e.expected ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(wrong[i], 0) << "export " << i;
+    }
 }
 
 TEST(TexWriter, AttributeGroupsAndPiles) {
