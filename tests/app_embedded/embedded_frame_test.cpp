@@ -156,7 +156,7 @@ TEST_F(EmbeddedFrameTest, ImportExportOptionsEditsTheApplicationsOptions) {
         });
         (*run)();
         ASSERT_EQ(runner.shown.size(), 1u);
-        EXPECT_EQ(runner.shown[0].className.toStdString(), "CImportExportSheet");
+        EXPECT_EQ(runner.shown[0].title.toStdString(), "Import/Export Options");
         EXPECT_EQ(options.UseDefaultPathConvert, ok ? 1 : 0);
         EXPECT_EQ(options.GetDefaultPathConvert(), ok ? "/after" : "/before");
     }
