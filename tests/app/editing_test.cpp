@@ -247,26 +247,62 @@ TEST_F(AppTest, KeysRepaintOnlyWhatChangedAndTheWindowShowsWhatARefreshPaints) {
     }
 }
 
-// An inline sum pasted as LaTeX: its limits stand beside the sign and the body follows the wider one, in the view
-// as in every picture drawn from the same layout.
-TEST_F(AppTest, APastedInlineSumDrawsItsBodyAfterItsLimits) {
+// An inline sum pasted as LaTeX: its limits stand beside the sign, and a body they clear stays next to the sign
+// between them, its ink meeting neither limit's; the body is what the reader makes of the text after the limits.
+TEST_F(AppTest, APastedInlineSumKeepsAShortBodyBetweenItsLimits) {
     Start();
-    QGuiApplication::clipboard()->setText(QStringLiteral("\\sum_{j=1000}^{mmm} k"));
-    Key(Qt::Key_V, Qt::ControlModifier);
-    ceq* sum = nullptr;
-    for (ceq* n = Doc()->Engine()->GetRoot()->firstChild; n != nullptr; n = n->next) {
-        if (n->kind == ceq::kTemplate && (n->subtype == 36 || n->subtype == 37)) {
-            sum = n;
+    const auto inkOf = [](const ceq* c) {
+        return myrect(c->box.left + c->ink.left, c->box.top + c->ink.top, c->box.left + c->ink.right,
+                      c->box.top + c->ink.bottom);
+    };
+    const auto meet = [](const myrect& a, const myrect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    // The sum pasted into an empty equation.
+    const auto pastedSum = [this](const char* latex) {
+        Show("\\B{}");
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(latex));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        ceq* sum = nullptr;
+        for (ceq* n = Doc()->Engine()->GetRoot()->firstChild; n != nullptr; n = n->next) {
+            if (n->kind == ceq::kTemplate && (n->subtype == 36 || n->subtype == 37)) {
+                sum = n;
+            }
         }
-    }
+        return sum;
+    };
+    ceq* sum = pastedSum("\\sum_{j=1000}^{mmm} k");
     ASSERT_NE(sum, nullptr) << ContentOf(Doc());
     const ceq* body = sum->firstChild;
     ASSERT_NE(body, nullptr);
     ASSERT_NE(body->next, nullptr);
-    // Body, lower limit, upper limit, sign: the body's k right of j=1000 and of mmm.
-    for (const ceq* c = body->next; c != nullptr; c = c->next) {
-        EXPECT_GT(body->box.left, c->box.right) << ContentOf(Doc());
+    // Body, lower limit, upper limit, sign: k right of the sign, left of j=1000 and mmm, clear of their ink.
+    const ceq* sign = ceq::LastSibling(sum->firstChild);
+    EXPECT_GT(body->box.left, sign->box.right) << ContentOf(Doc());
+    for (const ceq* c = body->next; c != sign; c = c->next) {
+        EXPECT_LT(body->box.left, c->box.right) << ContentOf(Doc());
+        EXPECT_FALSE(meet(inkOf(body), inkOf(c))) << ContentOf(Doc());
     }
+
+    // The body of a sum of squares is the square.
+    sum = pastedSum("\\sum_{i=1}^n i^2");
+    ASSERT_NE(sum, nullptr) << ContentOf(Doc());
+    // The body's characters, a template as "T" followed by the characters of its slots.
+    std::string bodyText;
+    const auto letter = [](const ceq* c) { return c->kind == ceq::kChar ? static_cast<char>(c->param) : '?'; };
+    for (const ceq* n = sum->firstChild->firstChild; n != nullptr; n = n->next) {
+        if (n->kind != ceq::kTemplate) {
+            bodyText += letter(n);
+            continue;
+        }
+        bodyText += 'T';
+        for (const ceq* slot = n->firstChild; slot != nullptr; slot = slot->next) {
+            for (const ceq* c = slot->firstChild; c != nullptr; c = c->next) {
+                bodyText += letter(c);
+            }
+        }
+    }
+    EXPECT_EQ(bodyText, "iT2") << ContentOf(Doc());
 }
 
 TEST_F(AppTest, CharactersOutsideTheCodePageAreTypedAsTheirCodePoints) {
