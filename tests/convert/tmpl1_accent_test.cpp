@@ -137,6 +137,7 @@ TEST_F(AccentTest, UnsupportedDetails) {
     } cases[] = {
         {11, nullptr, "check", "special upper accent", "check"},
         {13, nullptr, "brave", "special upper accent", "brave"},
+        {15, nullptr, "grave", "special upper accent", "grave"},
         {16, nullptr, "grave", "special upper accent", "grave"},
         {19, "upper hacute accent", "upper hacute accent", nullptr, "upper hacute accent"},
         {25, nullptr, "frawn", "special upper accent", "frawn"},

@@ -33,6 +33,7 @@ const UpperRow kUpper[] = {
     {12, "hat", nullptr, "\\[Wedge]", "hat", nullptr},
     {13, nullptr, "brave", nullptr, nullptr, "brave"},
     {14, nullptr, "acute", "'", nullptr, "acute"},
+    {15, nullptr, "grave", nullptr, nullptr, "grave"},
     {16, nullptr, "grave", nullptr, nullptr, "grave"},
     {19, nullptr, "upper hacute accent", "\"", nullptr, "upper hacute accent"},
     {20, nullptr, "upper circle accent", "degree", "degree", nullptr},
@@ -115,7 +116,7 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             int32_t code;
             const char* command;
         } kOver[] = {{2, "\\bar"},    {3, "\\vec"},   {4, "\\tilde"}, {8, "\\dot"},   {9, "\\ddot"},  {10, "\\dddot"},
-                     {11, "\\check"}, {12, "\\hat"},  {13, "\\breve"}, {14, "\\acute"}, {16, "\\grave"},
+                     {11, "\\check"}, {12, "\\hat"},  {13, "\\breve"}, {14, "\\acute"}, {15, "\\grave"}, {16, "\\overset{\\backprime}"},
                      {20, "\\mathring"}, {25, "\\overset{\\frown}"}};
         for (const auto& row : kOver) {
             if (row.code == accentCode_) {
