@@ -13,6 +13,7 @@
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert_import/latex_examples.h"
 #include "convert_import/latex_fixture.h"
 #include "fuzz/fuzz_targets.h"
 #include "support/run_tool.h"
@@ -149,6 +150,9 @@ TEST_F(ExportsInOtherPrograms, MathJaxTypesetsEveryMathMLWithoutAnError) {
     for (const OtherProgramCase& c : kOtherProgramCases) {
         args.push_back(scratch_.Write("eq" + std::to_string(n++) + ".xml", MathMLOf(EditorQxfOfLatex(c.Latex))));
     }
+    for (const LatexExample& c : kLatexExamples) {
+        args.push_back(scratch_.Write("eq" + std::to_string(n++) + ".xml", MathMLOf(EditorQxfOfLatex(c.Latex))));
+    }
     const testtools::ToolResult run = scratch_.Run(args);
     ASSERT_EQ(run.Exit, 0) << run.Output;
     EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), n) << run.Output;
@@ -178,6 +182,39 @@ TEST_F(ExportsInOtherPrograms, LatexReadsInPandocAsTheHandWrittenFormula) {
         EXPECT_FALSE(std::regex_search(latex, doubled)) << latex;
         if (*c.HandTex != '\0') {
             EXPECT_EQ(PandocMath(scratch_, latex), PandocMath(scratch_, c.HandTex)) << latex;
+        }
+    }
+}
+
+// Every LaTeX export of the reader's table of formulas reads in pandoc: its TeX reader refuses none that it reads
+// as the formula was written, and the maths it makes holds the same letters and numbers.
+TEST_F(ExportsInOtherPrograms, PandocReadsTheExportOfEveryTableFormula) {
+    auto tokens = [](const std::string& math) {
+        static const std::regex token("<(mi|mn)(?: [^>]*)?>([^<]*)</\\1>");
+        std::string out;
+        for (auto it = std::sregex_iterator(math.begin(), math.end(), token); it != std::sregex_iterator(); ++it) {
+            if ((*it)[2].length() > 0) {
+                out += std::string((*it)[2]) + " ";
+            }
+        }
+        return out;
+    };
+    for (const LatexExample& c : kLatexExamples) {
+        SCOPED_TRACE(c.Latex);
+        const std::string latex = LatexOf(EditorQxfOfLatex(c.Latex), MlLatexPackageAms | MlLatexPackageColor);
+        const std::string input = PandocMath(scratch_, c.Latex);
+        const std::string output = PandocMath(scratch_, latex);
+        if (input.find("<semantics>") == std::string::npos) {
+            continue;  // pandoc does not read the formula as written either
+        }
+        ASSERT_NE(output.find("<semantics>"), std::string::npos) << latex << "\n" << output;
+        // Where pandoc reads the written formula otherwise than TeX sets it (text, a lone \not, a tag, the empty
+        // delimiter of \bigl), its letters are not compared.
+        const std::string_view written = c.Latex;
+        const bool otherwise = written.find("\\text") != written.npos || written.find("\\not x") != written.npos ||
+                               written.find("\\tag") != written.npos || written.find("\\bigl.") != written.npos;
+        if (!otherwise) {
+            EXPECT_EQ(tokens(output), tokens(input)) << latex;
         }
     }
 }
