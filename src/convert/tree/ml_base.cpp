@@ -502,7 +502,8 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
                 if (!letters.empty()) {
                     r = letters;
                 } else {
-                    wrap("\\mathrm");
+                    // Other letters keep their alphabet: its command, with the note of the package it needs.
+                    wrap(kAlphabets[index - 33]);
                     note = true;
                 }
             } else {
