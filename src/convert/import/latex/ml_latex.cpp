@@ -73,14 +73,7 @@ public:
 private:
     static constexpr size_t kUnsearched = kNone - 1;
 
-    // Whether an odd run of backslashes stands before `at`.
-    bool Escaped(size_t at) const {
-        size_t slashes = 0;
-        while (at > slashes && text_[at - 1 - slashes] == '\\') {
-            ++slashes;
-        }
-        return slashes % 2 == 1;
-    }
+    bool Escaped(size_t at) const { return MlLatexEscaped(text_, at); }
 
     // Whether the opening text at `at` opens a segment: not "\\$", and no dollar inside the group of a text
     // command of maths ("\\text{for $a$}" is a formula with maths in its text, not text around a segment).

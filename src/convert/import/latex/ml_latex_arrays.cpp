@@ -148,14 +148,7 @@ public:
     const std::string_view text_;
 
 private:
-    // Whether an odd run of backslashes stands before `at`.
-    bool Escaped(size_t at) const {
-        size_t slashes = 0;
-        while (at > slashes && text_[at - 1 - slashes] == '\\') {
-            ++slashes;
-        }
-        return slashes % 2 == 1;
-    }
+    bool Escaped(size_t at) const { return MlLatexEscaped(text_, at); }
 
     struct Span {
         size_t Open;

@@ -48,11 +48,7 @@ bool LatexEndsInControlWord(std::string_view text, size_t end) {
         return false;
     }
     // An even run of backslashes before the letters is escaped backslashes, not a command.
-    size_t slashes = 0;
-    while (at > slashes && text[at - 1 - slashes] == '\\') {
-        ++slashes;
-    }
-    return slashes % 2 == 1;
+    return MlLatexEscaped(text, at);
 }
 
 // Puts a depth counter back to its value when the scope ends.

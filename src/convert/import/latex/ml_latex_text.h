@@ -29,6 +29,15 @@ inline bool MlIsAsciiDigitByte(char c) { return c >= '0' && c <= '9'; }
 // The code point of the UTF-8 sequence at `pos` and its length; a byte that starts no valid sequence (also an
 // overlong form, a surrogate or a value above U+10FFFF) is a character of its own, of length 1 and code 0.
 uint32_t MlLatexDecode(std::string_view text, size_t pos, size_t& length);
+// Whether an odd run of backslashes stands right before `at` (the character there is escaped, as in "\\$").
+inline bool MlLatexEscaped(std::string_view text, size_t at) {
+    size_t slashes = 0;
+    while (at > slashes && text[at - 1 - slashes] == '\\') {
+        ++slashes;
+    }
+    return slashes % 2 == 1;
+}
+
 // The byte length of the character at `pos` (1 for a byte that starts no valid sequence).
 inline size_t MlLatexCharacterLength(std::string_view text, size_t pos) {
     size_t length = 1;
