@@ -47,6 +47,7 @@
 #include "ui/frames/clips/clips_palette.h"
 #include "ui/frames/clips/clips_window.h"
 #include "ui/frames/colour/colour_bar.h"
+#include "ui/frames/format_boxes.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
 #include "ui/frames/palettes/palette_bars.h"
@@ -1165,8 +1166,9 @@ bool CQuintalexView::WheelZoomStep(int32_t step) {
     }
     draw_.HideCaret(dc->get());
     e->zoom = static_cast<uint32_t>(zoom);
-    if (CMainFrame* frame = GetMainFrameWnd()) {
-        frame->SetZoomCombo(e->zoom);
+    // The zoom box of the window this view stands in (the main window or the embedded run's).
+    if (FormatBoxes* boxes = FormatBoxes::Of(this)) {
+        boxes->SetZoomCombo(e->zoom);
     }
     ceqn::SetFlagsRecursive(root, 0x4000, true);
     ceqn::SetFlagsRecursive(root, 0xA000, false);

@@ -1,14 +1,25 @@
 // The window of an equation edited for another program: its default place, its bars, its title and its close, its
-// Import/Export Options and the format boxes following its document.
+// Import/Export Options, and the format boxes, the status bar and the colour window following its document and
+// acting on it, as in the main window.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QDockWidget>
 #include <QToolBar>
+#include <QWheelEvent>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/app_modes.h"
@@ -25,10 +36,15 @@
 #include "platform/import_export_options.h"
 #include "platform/profile.h"
 #include "ui/dialogs/import_export_sheet.h"
+#include "model/ceq.h"
+#include "model/qxf_equation.h"
 #include "ui/frames/child_frame.h"
+#include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/combos/flat_combo_box.h"
+#include "ui/frames/combos/font_name_combo.h"
 #include "ui/frames/combos/format_combo_rules.h"
 #include "ui/frames/edit_bar.h"
+#include "ui/frames/format_boxes.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe2.h"
 
@@ -61,8 +77,55 @@ protected:
         return out;
     }
 
+    CEditBar* Bar() { return frame_->Bars().EditBar(); }
+    ceqn_editor* E() { return doc_->Engine(); }
+    std::string ZoomText() { return frame_->Boxes().ZoomBox()->currentText().toStdString(); }
+    // Opens a box's list and clicks an entry in it.
+    static void Pick(QComboBox* box, int index) {
+        box->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView* view = box->view();
+        ASSERT_TRUE(view->isVisible());
+        const QModelIndex item = box->model()->index(index, 0);
+        view->scrollTo(item);
+        view->setCurrentIndex(item);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(item).center());
+        QCoreApplication::processEvents();
+    }
+    static std::vector<std::string> Texts(const QComboBox* box) {
+        std::vector<std::string> out;
+        for (int i = 0; i < box->count(); ++i) {
+            out.push_back(box->itemText(i).toStdString());
+        }
+        return out;
+    }
+    // The format at the caret, worked out afresh.
+    const ceqn_current_format& FormatNow() {
+        E()->formatStale = 1;
+        E()->UpdateCurrentFormat();
+        return E()->currentFormat;
+    }
+    // The point size of each character of the top box.
+    std::vector<float> Sizes() {
+        std::vector<float> out;
+        for (ceq* n = E()->GetRoot()->firstChild; n != nullptr; n = n->next) {
+            out.push_back(E()->GetNodeSymbolPointSize(n));
+        }
+        return out;
+    }
+    void TypeAndSelectAll(const char* text) {
+        QTest::keyClicks(view_, QString::fromLatin1(text));
+        doc_->OnEditSelectAll();
+        QCoreApplication::processEvents();
+    }
+    void Activate() {
+        frame_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    }
+
     ScriptedMessageSink sink_;
-    CommandRouter router_{[] { return std::vector<CommandTarget*>{}; }};
+    // The document's commands first, then the window's, as the running program routes them.
+    CommandRouter router_{[this] { return std::vector<CommandTarget*>{doc_.get(), frame_.get()}; }};
     std::unique_ptr<CQuintalexDoc> doc_;
     CQuintalexView* view_ = nullptr;
     std::unique_ptr<CMainFrame2> frame_;
@@ -187,6 +250,200 @@ TEST_F(EmbeddedFrameTest, FormatBoxesFollowItsDocument) {
     format.knownMask &= ~ceqn_current_format::kKnownPointSize;
     doc_->UpdateFormatCombos();
     EXPECT_TRUE(bar->SizeBox()->currentText().isEmpty());
+}
+
+// The status bar: the style pane shows the style of the record, the zoom box 32846 lists the zooms and shows the
+// document's.
+TEST_F(EmbeddedFrameTest, TheStatusBarShowsTheStyleAndTheZoom) {
+    QStatusBar* status = frame_->statusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(frame_->rect().contains(status->geometry()));
+    QComboBox* zoom = frame_->Boxes().ZoomBox();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(zoom->parentWidget(), status);
+    EXPECT_EQ(zoom->objectName().toStdString(), "32846");
+    EXPECT_EQ(Texts(zoom), (std::vector<std::string>{"100%", "150%", "200%", "300%", "400%", "300%"}));
+
+    ceqn_current_format& format = E()->currentFormat;
+    struct Case {
+        uint32_t style;
+        bool known;
+        const char* shown;
+    };
+    for (const Case& c : {Case{2, true, "Variable"}, Case{0, false, "Multi Styles"}, Case{1, true, "Function"},
+                          Case{33, true, "Blackboard Bold"}}) {
+        E()->formatStale = 0;
+        format.styleIndex = c.style;
+        if (c.known) {
+            format.knownMask |= ceqn_current_format::kKnownStyle;
+        } else {
+            format.knownMask &= ~ceqn_current_format::kKnownStyle;
+        }
+        E()->zoom = 125;
+        doc_->UpdateFormatCombos();
+        EXPECT_EQ(frame_->Boxes().StylePaneText().toStdString(), std::string("\t") + c.shown);
+        // Seen in the pane, whole.
+        const auto* pane = status->findChild<QLabel*>();
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->isVisible());
+        EXPECT_EQ(pane->text().toStdString(), c.shown);
+        EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width());
+        EXPECT_EQ(ZoomText(), "125%");
+        EXPECT_EQ(E()->formatStale, 0);
+    }
+}
+
+// A zoom from the box, the View menu's commands or Ctrl with the wheel shows in this window's zoom box. Showing a
+// zoom the list holds leaves the keyboard where it is; showing any other zoom gives it to the equation.
+TEST_F(EmbeddedFrameTest, TheZoomBoxFollowsAndAppliesTheZoomWithItsOwnFocusRule) {
+    Activate();
+    QComboBox* zoom = frame_->Boxes().ZoomBox();
+    HFlatComboBox* size = Bar()->SizeBox();
+    size->setFocus();
+    ASSERT_TRUE(size->hasFocus());
+    frame_->SetZoomCombo(200);
+    EXPECT_EQ(ZoomText(), "200%");
+    EXPECT_TRUE(size->hasFocus());
+    frame_->SetZoomCombo(125);
+    EXPECT_EQ(ZoomText(), "125%");
+    EXPECT_EQ(zoom->count(), 6);
+    EXPECT_TRUE(view_->hasFocus());
+
+    // A pick in the box: the document takes the zoom, and the keys go on into the equation.
+    zoom->setFocus();
+    Pick(zoom, 4);
+    EXPECT_EQ(E()->zoom, 400u);
+    EXPECT_EQ(ZoomText(), "400%");
+    EXPECT_TRUE(view_->hasFocus());
+    doc_->OnZoom150();
+    EXPECT_EQ(E()->zoom, 150u);
+    EXPECT_EQ(ZoomText(), "150%");
+
+    // Ctrl+Shift with the wheel zooms by 10.
+    const QPoint at = view_->viewport()->rect().center();
+    QWheelEvent wheel(at, view_->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier | Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_->viewport(), &wheel);
+    EXPECT_EQ(E()->zoom, 160u);
+    EXPECT_EQ(ZoomText(), "160%");
+}
+
+// The font, style and size boxes act on this window's document: a pick from the open list, a typed size with
+// Enter, and the size list refilled in the document's unit when it opens. The keys then go to the equation.
+TEST_F(EmbeddedFrameTest, TheFormatBoxesActOnItsDocument) {
+    Activate();
+    TypeAndSelectAll("ab");
+    ASSERT_NE(E()->hasSelection, 0u);
+
+    Pick(Bar()->StyleBox(), 9);  // Bold
+    EXPECT_TRUE(view_->hasFocus());
+    EXPECT_EQ(FormatNow().fontStyle & 1u, 1u) << FormatNow().fontStyle;
+
+    doc_->OnEditSelectAll();
+    E()->sizeUnit = cunit::kPoint;
+    Pick(Bar()->SizeBox(), 7);
+    for (float points : Sizes()) {
+        EXPECT_FLOAT_EQ(points, 14.0f);
+    }
+    EXPECT_TRUE(view_->hasFocus());
+
+    // Enter in the size box applies the typed size, once.
+    doc_->OnEditSelectAll();
+    HFlatComboBox* size = Bar()->SizeBox();
+    size->setFocus();
+    size->lineEdit()->setText(QStringLiteral("20"));
+    const uint32_t steps = E()->actionManager.undoCount;
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    for (float points : Sizes()) {
+        EXPECT_FLOAT_EQ(points, 20.0f);
+    }
+    EXPECT_EQ(E()->actionManager.undoCount, steps + 1);
+    EXPECT_TRUE(view_->hasFocus());
+
+    // The list opens in the document's unit.
+    for (uint32_t unit : {cunit::kPoint, cunit::kMillimetre, cunit::kPica}) {
+        E()->sizeUnit = unit;
+        size->showPopup();
+        EXPECT_EQ(Texts(size), format_combos::SizeListTexts(unit)) << unit;
+        size->hidePopup();
+    }
+
+    // A face picked from the font box.
+    doc_->OnEditSelectAll();
+    HFontComboBox* fonts = Bar()->FontBox();
+    ASSERT_GE(fonts->count(), 2);
+    const int face = fonts->count() > 2 ? 1 : 0;
+    const std::string name = fonts->itemText(face).toStdString();
+    ASSERT_GE(name.size(), 3u);
+    Pick(fonts, face);
+    EXPECT_EQ(std::string(FormatNow().face.c_str()), name);
+    EXPECT_TRUE(view_->hasFocus());
+}
+
+// The style-set box lists the folder's sets only while it is open, and applies the entry picked to this window's
+// document.
+TEST_F(EmbeddedFrameTest, TheStyleSetBoxListsTheSetsWhileOpenAndAppliesAPick) {
+    std::string folder;
+    ASSERT_TRUE(QxfStyleSetsFolder(folder));
+    std::filesystem::create_directories(folder);
+    std::ofstream(std::filesystem::path(folder) / "Gamma.qxs") << "x";
+    std::vector<std::string> read;
+    FormatBoxes::SetStyleSetImporter([&read](CQuintalexDoc&, const std::string& path) {
+        read.push_back(path);
+        return true;
+    });
+    CStyleSetComboBox* sets = Bar()->StyleSetBox();
+    sets->showPopup();
+    const std::vector<std::string> listed = Texts(sets);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Gamma"), listed.end());
+    sets->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sets->count(), format_combos::kStyleSetFixed);
+
+    // Factory Setting gives the equation the built-in spacing.
+    cunit* margin = E()->GetSpacing(57);
+    const float factory = margin->value;
+    margin->value = factory + 5.0f;
+    Pick(sets, 2);
+    EXPECT_FLOAT_EQ(E()->GetSpacing(57)->value, factory);
+    // A set file goes to the reader.
+    sets->showPopup();
+    QCoreApplication::processEvents();
+    const int at = sets->findText(QStringLiteral("Gamma"));
+    ASSERT_GE(at, 0);
+    sets->hidePopup();
+    QCoreApplication::processEvents();
+    Pick(sets, at);
+    EXPECT_EQ(read, (std::vector<std::string>{folder + "Gamma.qxs"}));
+    EXPECT_EQ(sets->currentIndex(), 0);
+    EXPECT_EQ(sets->count(), format_combos::kStyleSetFixed);
+    FormatBoxes::SetStyleSetImporter(nullptr);
+    std::filesystem::remove(std::filesystem::path(folder) / "Gamma.qxs");
+}
+
+// The colour window is told the colour at the caret and enables its apply button exactly while a selection is
+// active.
+TEST_F(EmbeddedFrameTest, TheColourWindowFollowsTheCaret) {
+    CColorListDialogBar* colours = frame_->Bars().ColourWindow();
+    ASSERT_NE(colours, nullptr);
+    QPushButton* apply = colours->Button(CColorListDialogBar::kApplyId);
+    ASSERT_NE(apply, nullptr);
+    TypeAndSelectAll("ab");
+    ceqn_current_format& format = E()->currentFormat;
+    E()->formatStale = 0;
+    format.colourId = 3;
+    format.knownMask |= ceqn_current_format::kKnownColor;
+    doc_->UpdateFormatCombos();
+    EXPECT_EQ(colours->CurrentColourId(), 3);
+    EXPECT_TRUE(apply->isEnabled());
+    // No selection: the apply button is off; colours that differ show as none.
+    E()->DropSelection();
+    format.knownMask &= ~ceqn_current_format::kKnownColor;
+    doc_->UpdateFormatCombos();
+    EXPECT_EQ(colours->CurrentColourId(), -1);
+    EXPECT_FALSE(apply->isEnabled());
 }
 
 }  // namespace

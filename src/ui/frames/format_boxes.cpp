@@ -1,11 +1,18 @@
-// The main window's part of the format boxes: their notifications and the display of the format at the caret.
+// The format boxes of either frame: their notifications and the display of the format at the caret.
+#include "ui/frames/format_boxes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QStandardItemModel>
 #include <QTimer>
 
@@ -22,18 +29,21 @@
 #include "model/unit.h"
 #include "platform/codepage.h"
 #include "platform/size_fields.h"
+#include "app/framework/ui_fonts.h"
+#include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/combos/flat_combo_box.h"
 #include "ui/frames/combos/font_name_combo.h"
 #include "ui/frames/combos/format_combo_rules.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
+#include "ui/frames/mainframe2.h"
 #include "ui/frames/size_info_bar.h"
 
 namespace {
 
-CMainFrame::StyleSetImporter& Importer() {
-    static CMainFrame::StyleSetImporter importer;
+FormatBoxes::StyleSetImporter& Importer() {
+    static FormatBoxes::StyleSetImporter importer;
     return importer;
 }
 
@@ -82,20 +92,77 @@ private:
 
 }  // namespace
 
-QComboBox* CMainFrame::ZoomBox() const { return zoomBox_; }
+FormatBoxes::FormatBoxes(QMainWindow& frame, CommandRouter& router, FrameBars& bars, bool embedded,
+                         DocumentSource document, ViewSource view)
+    : QObject(&frame),
+      frame_(frame),
+      router_(router),
+      bars_(bars),
+      embedded_(embedded),
+      document_(std::move(document)),
+      view_(std::move(view)) {
+    BuildStatusBar();
+    ConnectBoxes();
+}
 
-void CMainFrame::SetStyleSetImporter(StyleSetImporter importer) { Importer() = std::move(importer); }
+FormatBoxes::~FormatBoxes() {
+    // The toolbar may outlive these boxes' handlers while its frame is taken down.
+    if (CEditBar* bar = editBar_.data(); bar != nullptr && bar->FontBox() != nullptr) {
+        bar->SizeBox()->SetDropDownHandler(nullptr);
+        bar->StyleSetBox()->SetDropDownHandler(nullptr);
+        bar->StyleSetBox()->SetCloseUpHandler(nullptr);
+    }
+}
 
-bool CMainFrame::HasStyleSetImporter() { return static_cast<bool>(Importer()); }
+void FormatBoxes::SetStyleSetImporter(StyleSetImporter importer) { Importer() = std::move(importer); }
 
-void CMainFrame::FocusActiveView() {
-    if (View* view = ActiveView()) {
+bool FormatBoxes::HasStyleSetImporter() { return static_cast<bool>(Importer()); }
+
+FormatBoxes* FormatBoxes::Of(const QWidget* widget) {
+    if (widget != nullptr) {
+        if (auto* embedded = dynamic_cast<CMainFrame2*>(widget->window())) {
+            return &embedded->Boxes();
+        }
+    }
+    CMainFrame* frame = GetMainFrameWnd();
+    return frame != nullptr ? &frame->Boxes() : nullptr;
+}
+
+QComboBox* FormatBoxes::ZoomBox() const { return zoomBox_; }
+
+QString FormatBoxes::StylePaneShown() const { return stylePane_->text(); }
+
+void FormatBoxes::FocusView() {
+    if (QWidget* view = view_()) {
         view->setFocus();
     }
 }
 
-void CMainFrame::ConnectFormatBoxes() {
-    CEditBar* bar = bars_ != nullptr ? bars_->EditBar() : nullptr;
+void FormatBoxes::BuildStatusBar() {
+    QStatusBar* bar = frame_.statusBar();
+    stylePane_ = new QLabel(bar);
+    stylePane_->setMinimumWidth(100);
+    bar->addWidget(stylePane_, 1);
+    zoomBox_ = new CStatusCombo(bar);
+    zoomBox_->Create(bar, kZoomBoxId, 55 + 20);
+    QFont font(UiFontFamily("Sans Serif"));
+    font.setPointSize(8);
+    zoomBox_->setFont(font);
+    for (const char* text : {"100%", "150%", "200%", "300%", "400%", "300%"}) {
+        zoomBox_->addItem(QString::fromLatin1(text));
+    }
+    zoomBox_->setCurrentIndex(3);
+    zoomBox_->setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(zoomBox_, &QComboBox::activated, this, [this](int index) { OnZoomSelected(index); });
+    bar->addPermanentWidget(zoomBox_);
+    emptyPane_ = new QLabel(bar);
+    emptyPane_->setFixedWidth(55);
+    bar->addPermanentWidget(emptyPane_);
+}
+
+void FormatBoxes::ConnectBoxes() {
+    CEditBar* bar = bars_.EditBar();
+    editBar_ = bar;
     if (bar == nullptr || bar->FontBox() == nullptr) {
         return;
     }
@@ -104,7 +171,7 @@ void CMainFrame::ConnectFormatBoxes() {
     QObject::connect(bar->SizeBox(), &QComboBox::activated, this, [this](int index) { OnSizeBoxPicked(index); });
     bar->SizeBox()->SetDropDownHandler([this] { OnSizeBoxDropDown(); });
     bar->SizeBox()->lineEdit()->installEventFilter(new EnterFilter(this, [this] { ApplyTypedSize(); }));
-    auto* returner = new BoxFocusReturner(this, [this] { FocusActiveView(); });
+    auto* returner = new BoxFocusReturner(this, [this] { FocusView(); });
     for (QComboBox* box : {static_cast<QComboBox*>(bar->FontBox()), static_cast<QComboBox*>(bar->StyleBox()),
                            static_cast<QComboBox*>(bar->SizeBox()), static_cast<QComboBox*>(bar->StyleSetBox()),
                            static_cast<QComboBox*>(zoomBox_)}) {
@@ -121,50 +188,100 @@ void CMainFrame::ConnectFormatBoxes() {
                      [this](int index) { OnStyleSetPicked(index); });
     // The file names are listed only while the list is open; a pick is handled before they go.
     bar->StyleSetBox()->SetCloseUpHandler([this] { QTimer::singleShot(0, this, [this] { RemoveStyleSetFiles(); }); });
-    // The size window follows the active document, and empties when the last one closes.
-    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, this,
-                     [this] { QTimer::singleShot(0, this, [this] { UpdateSizeBar(); }); });
+}
+
+// ---- The zoom box ----
+
+void FormatBoxes::SetZoomCombo(uint32_t zoom) {
+    const uint32_t fixed[] = {100, 150, 200, 300, 400};
+    const auto at = std::find(std::begin(fixed), std::end(fixed), zoom);
+    const bool listed = at != std::end(fixed);
+    if (listed) {
+        zoomBox_->setCurrentIndex(static_cast<int>(at - std::begin(fixed)));
+    } else {
+        if (zoomBox_->count() > 5) {
+            zoomBox_->removeItem(5);
+        }
+        zoomBox_->addItem(QString::asprintf("%u%%", zoom));
+        zoomBox_->setCurrentIndex(5);
+    }
+    // The focus goes back to the equation, whichever zoom is shown; in the embedded run's window only after a
+    // zoom the list did not hold.
+    if (embedded_ && listed) {
+        return;
+    }
+    if (QWidget* view = view_(); view != nullptr && frame_.isActiveWindow()) {
+        view->setFocus();
+    }
+}
+
+void FormatBoxes::OnZoomSelected(int index) {
+    CQuintalexDoc* doc = document_();
+    if (doc == nullptr || index < 0 || index >= zoomBox_->count()) {
+        return;
+    }
+    zoomBox_->setCurrentIndex(index);
+    const std::string text = zoomBox_->itemText(index).toStdString();
+    // The fixed entries run the View menu's zoom commands; any other text is read as a number.
+    if (text == "100%") {
+        doc->OnZoom100();
+    } else if (text == "150%") {
+        doc->OnZoom150();
+    } else if (text == "200%") {
+        doc->OnZoom200();
+    } else if (text == "300%") {
+        doc->OnZoom300();
+    } else if (text == "400%") {
+        doc->OnZoom400();
+    } else {
+        int zoom = 0;
+        if (std::sscanf(text.c_str(), "%d", &zoom) != 1) {
+            zoom = 0;  // SetZoom brings it into range
+        }
+        doc->SetZoom(zoom);
+    }
+    // Typing goes on into the equation, never into the box.
+    FocusView();
 }
 
 // ---- Notifications ----
 
-void CMainFrame::OnFontBoxPicked(int index) {
-    CEditBar* bar = bars_->EditBar();
-    HFontComboBox* box = bar->FontBox();
+void FormatBoxes::OnFontBoxPicked(int index) {
+    HFontComboBox* box = bars_.EditBar()->FontBox();
     if (index < 0 || index >= box->count()) {
         return;
     }
     const QString face = box->itemText(index);
     box->MoveToRecent(face);
-    FocusActiveView();
-    if (CQuintalexDoc* doc = GetActiveQuintalexDoc()) {
+    FocusView();
+    if (CQuintalexDoc* doc = document_()) {
         doc->SetSelectionFont(face);  // names shorter than 3 characters (the blank entry) change nothing
     }
 }
 
-void CMainFrame::OnStyleBoxPicked(int index) {
-    if (GetActiveQuintalexDoc() == nullptr) {
+void FormatBoxes::OnStyleBoxPicked(int index) {
+    if (document_() == nullptr) {
         return;
     }
     // The menu item's command: it acts exactly when the menu item would.
     router_.Execute(format_combos::StyleItemCommand(index));
-    FocusActiveView();
+    FocusView();
 }
 
-void CMainFrame::OnSizeBoxPicked(int index) {
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+void FormatBoxes::OnSizeBoxPicked(int index) {
+    CQuintalexDoc* doc = document_();
     if (doc == nullptr) {
         return;
     }
     // The item's value in the document's unit, whatever the list shows.
     doc->SetSelectionSize(format_combos::SizeItemPoints(doc->Engine()->sizeUnit, index), false);
     doc->UpdateFormatCombos();
-    FocusActiveView();
+    FocusView();
 }
 
-void CMainFrame::OnSizeBoxDropDown() {
-    HFlatComboBox* box = bars_->EditBar()->SizeBox();
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+void FormatBoxes::OnSizeBoxDropDown() {
+    HFlatComboBox* box = bars_.EditBar()->SizeBox();
+    CQuintalexDoc* doc = document_();
     const QSignalBlocker block(box);
     const QString text = box->currentText();
     box->clear();
@@ -179,12 +296,12 @@ void CMainFrame::OnSizeBoxDropDown() {
     ShowPointSize(doc->Engine(), doc->Engine()->currentFormat.pointSize);
 }
 
-void CMainFrame::ApplyTypedSize() {
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+void FormatBoxes::ApplyTypedSize() {
+    CQuintalexDoc* doc = document_();
     if (doc == nullptr) {
         return;
     }
-    std::string text = Utf8ToCp1252Text(bars_->EditBar()->SizeBox()->currentText().toStdString());
+    std::string text = Utf8ToCp1252Text(bars_.EditBar()->SizeBox()->currentText().toStdString());
     text.resize(std::min<size_t>(text.size(), format_combos::kMaxTypedSize));
     const float value = ParseSizeString(text);
     const float points = cunit(doc->Engine()->sizeUnit, value).ToPoints(0.0f);
@@ -192,16 +309,16 @@ void CMainFrame::ApplyTypedSize() {
         doc->SetSelectionSize(points, false);
         doc->UpdateFormatCombos();
     }
-    FocusActiveView();
+    FocusView();
 }
 
-void CMainFrame::OnStyleSetDropDown() {
+void FormatBoxes::OnStyleSetDropDown() {
     std::string folder;
     if (!QxfStyleSetsFolder(folder)) {
         return;
     }
     RemoveStyleSetFiles();
-    CStyleSetComboBox* box = bars_->EditBar()->StyleSetBox();
+    CStyleSetComboBox* box = bars_.EditBar()->StyleSetBox();
     const QDir dir(QFile::decodeName(folder.c_str()));
     std::vector<std::string> files;
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
@@ -219,16 +336,16 @@ void CMainFrame::OnStyleSetDropDown() {
     }
 }
 
-void CMainFrame::RemoveStyleSetFiles() {
-    CStyleSetComboBox* box = bars_->EditBar()->StyleSetBox();
+void FormatBoxes::RemoveStyleSetFiles() {
+    CStyleSetComboBox* box = bars_.EditBar()->StyleSetBox();
     while (box->count() > format_combos::kStyleSetFixed) {
         box->removeItem(box->count() - 1);
     }
 }
 
-void CMainFrame::OnStyleSetPicked(int index) {
-    CStyleSetComboBox* box = bars_->EditBar()->StyleSetBox();
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+void FormatBoxes::OnStyleSetPicked(int index) {
+    CStyleSetComboBox* box = bars_.EditBar()->StyleSetBox();
+    CQuintalexDoc* doc = document_();
     if (doc == nullptr || index < 0 || index >= box->count()) {
         return;
     }
@@ -258,7 +375,7 @@ void CMainFrame::OnStyleSetPicked(int index) {
     }
     RemoveStyleSetFiles();
     // A letter typed next must reach the equation, never pick another style set.
-    FocusActiveView();
+    FocusView();
 }
 
 // ---- Showing the format ----
@@ -287,57 +404,54 @@ void ShowSizeInBox(HFlatComboBox* box, const ceqn_editor& engine, float points, 
 
 }  // namespace
 
-void CMainFrame::ShowPointSize(ceqn_editor* engine, float points) {
-    if (engine == nullptr || GetActiveQuintalexDoc() == nullptr) {
+void FormatBoxes::ShowPointSize(ceqn_editor* engine, float points) {
+    if (engine == nullptr || document_() == nullptr) {
         return;
     }
-    ShowSizeInBox(bars_->EditBar()->SizeBox(), *engine, points, false);
+    ShowSizeInBox(bars_.EditBar()->SizeBox(), *engine, points, embedded_);
 }
 
-void ShowFormatOnEditBar(CEditBar& bar, ceqn_editor& engine, bool showSize, bool embeddedFrame) {
-    if (bar.FontBox() == nullptr) {
-        return;
-    }
-    const ceqn_current_format& format = engine.currentFormat;
-    const int item = format_combos::FontStyleItem(format.fontStyle);
-    if (item >= 0) {
-        bar.StyleBox()->setCurrentIndex(item);
-    }
-    // A size not shared by the whole selection shows as none.
-    if (showSize) {
-        ShowSizeInBox(bar.SizeBox(), engine,
-                      (format.knownMask & ceqn_current_format::kKnownPointSize) != 0 ? format.pointSize : 0.0f,
-                      embeddedFrame);
-    }
-    const std::string face(format.face.c_str(), std::min<size_t>(format.face.GetLength(), 128));
-    bar.FontBox()->SelectFace(face);
-}
-
-void CMainFrame::UpdateSizeBar() {
-    if (bars_ != nullptr && bars_->SizeInfo() != nullptr) {
-        bars_->SizeInfo()->UpdateValues();
+void FormatBoxes::UpdateSizeBar() {
+    if (bars_.SizeInfo() != nullptr) {
+        bars_.SizeInfo()->UpdateValues();
     }
 }
 
-void CMainFrame::UpdateFormatCombos(ceqn_editor* engine) {
+void FormatBoxes::UpdateFormatCombos(ceqn_editor* engine) {
     if (engine == nullptr) {
         return;
     }
-    engine->formatStale = 1;
-    engine->UpdateCurrentFormat();
+    // The embedded run's window shows the record as it stands.
+    if (!embedded_) {
+        engine->formatStale = 1;
+        engine->UpdateCurrentFormat();
+    }
     const ceqn_current_format& format = engine->currentFormat;
     // The style at the caret in the status bar.
     if (const auto pane = format_combos::StylePaneText(
             format.styleIndex, (format.knownMask & ceqn_current_format::kKnownStyle) != 0)) {
         stylePaneText_ = QString::fromStdString(*pane);
-        promptPane_->setAlignment(Qt::AlignCenter);
-        promptPane_->setText(stylePaneText_.mid(1));
+        stylePane_->setAlignment(Qt::AlignCenter);
+        stylePane_->setText(stylePaneText_.mid(1));
     }
-    if (CEditBar* bar = bars_->EditBar()) {
-        ShowFormatOnEditBar(*bar, *engine, GetActiveQuintalexDoc() != nullptr, false);
+    if (CEditBar* bar = bars_.EditBar(); bar != nullptr && bar->FontBox() != nullptr) {
+        const int item = format_combos::FontStyleItem(format.fontStyle);
+        if (item >= 0) {
+            bar->StyleBox()->setCurrentIndex(item);
+        }
+        // A size not shared by the whole selection shows as none.
+        if (document_() != nullptr) {
+            ShowSizeInBox(bar->SizeBox(), *engine,
+                          (format.knownMask & ceqn_current_format::kKnownPointSize) != 0 ? format.pointSize : 0.0f,
+                          embedded_);
+        }
+        const std::string face(format.face.c_str(), std::min<size_t>(format.face.GetLength(), 128));
+        bar->FontBox()->SelectFace(face);
     }
     SetZoomCombo(engine->zoom);
-    if (colourHook_) {
+    // The colour window: the colour at the caret (-1 when the selection mixes colours), the background of the box
+    // at the caret (the fill box of a framed box around it), and whether a selection is active.
+    if (CColorListDialogBar* colours = bars_.ColourWindow()) {
         static constexpr uint32_t kBoxTemplate = 57;
         ceq* box = engine->currentBox;
         ceq* frame = ceq::FindTemplateOfSubtypes(box, &kBoxTemplate, 1);
@@ -345,8 +459,9 @@ void CMainFrame::UpdateFormatCombos(ceqn_editor* engine) {
         if (frame != nullptr && frame->firstChild != nullptr) {
             background = frame->firstChild->next;
         }
-        colourHook_(format_combos::ShownColourId(format.colourId, format.knownMask),
-                    background != nullptr ? background->background : 0, engine->hasSelection != 0);
+        colours->SetCurrentColors(format_combos::ShownColourId(format.colourId, format.knownMask),
+                                  background != nullptr ? background->background : 0);
+        colours->EnableApply(engine->hasSelection != 0);
     }
     UpdateSizeBar();
 }

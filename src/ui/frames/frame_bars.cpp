@@ -310,17 +310,7 @@ bool FrameBars::Create(const QRect& frameDefault) {
     }
     colourWindow_ = colour;
     colorBar_ = MakeFloatingWindow(QStringLiteral("Color"), colour);
-    if (auto* main = dynamic_cast<CMainFrame*>(&frame_)) {
-        // The format refresh tells the window the colour at the caret and whether a selection is active.
-        main->SetColourWindowHook([window = QPointer<CColorListDialogBar>(colour)](int32_t colourId,
-                                                                                  uint32_t backgroundId,
-                                                                                  bool selection) {
-            if (window != nullptr) {
-                window->SetCurrentColors(colourId, backgroundId);
-                window->EnableApply(selection);
-            }
-        });
-    }
+    // The frame's format boxes tell the window the colour at the caret and whether a selection is active.
 
     // The palette bars: classic view 44 high, the grey views the docked item height plus 12.
     const int32_t paletteHeight =

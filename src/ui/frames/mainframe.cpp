@@ -1,22 +1,16 @@
 #include "ui/frames/mainframe.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFont>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QStatusBar>
 #include <QUrl>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,10 +26,9 @@
 #include "exchange/autosave_file.h"
 #include "ui/frames/command_menus.h"
 #include "ui/frames/frame_bars.h"
+#include "ui/frames/format_boxes.h"
 #include "ui/frames/frame_commands.h"
 #include "ui/frames/palettes/palette_pictures.h"
-#include "ui/frames/combos/flat_combo_box.h"
-#include "app/framework/ui_fonts.h"
 
 namespace {
 
@@ -51,7 +44,6 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     // The palette pictures are drawn when a palette first asks for them.
     PalettePictures::Register();
     BuildMenus();
-    BuildStatusBar();
     // Command states follow the active document at idle as well as before a menu opens.
     idle_.setInterval(250);
     QObject::connect(&idle_, &QTimer::timeout, this, [this] { router_.UpdateActions(); });
@@ -66,7 +58,13 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     bars_->Create(DefaultRect());
     commands_ = std::make_unique<FrameCommands>(*this, *this, *bars_, router_, false);
     commands_->AddViewMenuItems(viewMenu_);
-    ConnectFormatBoxes();
+    // The status bar and the format boxes, acting on the active document.
+    boxes_ = std::make_unique<FormatBoxes>(
+        *this, router_, *bars_, false, [this] { return dynamic_cast<CQuintalexDoc*>(ActiveDocument()); },
+        [this]() -> QWidget* { return ActiveView(); });
+    // The size window follows the active document, and empties when the last one closes.
+    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, this,
+                     [this] { QTimer::singleShot(0, this, [this] { UpdateSizeBar(); }); });
     ActivateFrame();
 }
 
@@ -218,79 +216,16 @@ void EditImportExportOptions(QWidget* parent) {
     options.SetDefaultPathStyleSet(sheet.GetDefaultPathStyleSet());
 }
 
-void CMainFrame::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    promptPane_ = new QLabel(bar);
-    promptPane_->setMinimumWidth(100);
-    bar->addWidget(promptPane_, 1);
-    zoomBox_ = new CStatusCombo(bar);
-    zoomBox_->Create(bar, kZoomBoxId, 55 + 20);
-    QFont font(UiFontFamily("Sans Serif"));
-    font.setPointSize(8);
-    zoomBox_->setFont(font);
-    for (const char* text : {"100%", "150%", "200%", "300%", "400%", "300%"}) {
-        zoomBox_->addItem(QString::fromLatin1(text));
-    }
-    zoomBox_->setCurrentIndex(3);
-    zoomBox_->setFocusPolicy(Qt::ClickFocus);
-    QObject::connect(zoomBox_, &QComboBox::activated, zoomBox_, [this](int index) { OnZoomSelected(index); });
-    bar->addPermanentWidget(zoomBox_);
-    emptyPane_ = new QLabel(bar);
-    emptyPane_->setFixedWidth(55);
-    bar->addPermanentWidget(emptyPane_);
+QComboBox* CMainFrame::ZoomBox() const { return boxes_->ZoomBox(); }
+void CMainFrame::SetZoomCombo(uint32_t zoom) { boxes_->SetZoomCombo(zoom); }
+void CMainFrame::OnZoomSelected(int index) { boxes_->OnZoomSelected(index); }
+void CMainFrame::UpdateFormatCombos(ceqn_editor* engine) { boxes_->UpdateFormatCombos(engine); }
+const QString& CMainFrame::StylePaneText() const { return boxes_->StylePaneText(); }
+void CMainFrame::UpdateSizeBar() { boxes_->UpdateSizeBar(); }
+void CMainFrame::SetStyleSetImporter(StyleSetImporter importer) {
+    FormatBoxes::SetStyleSetImporter(std::move(importer));
 }
-
-void CMainFrame::SetZoomCombo(uint32_t zoom) {
-    if (zoomBox_ == nullptr) {
-        return;
-    }
-    const uint32_t fixed[] = {100, 150, 200, 300, 400};
-    const auto at = std::find(std::begin(fixed), std::end(fixed), zoom);
-    if (at != std::end(fixed)) {
-        zoomBox_->setCurrentIndex(static_cast<int>(at - std::begin(fixed)));
-    } else {
-        if (zoomBox_->count() > 5) {
-            zoomBox_->removeItem(5);
-        }
-        zoomBox_->addItem(QString::asprintf("%u%%", zoom));
-        zoomBox_->setCurrentIndex(5);
-    }
-    // The focus goes back to the equation, whichever zoom is shown.
-    if (View* view = ActiveView()) {
-        if (isActiveWindow()) {
-            view->setFocus();
-        }
-    }
-}
-
-void CMainFrame::OnZoomSelected(int index) {
-    auto* doc = dynamic_cast<CQuintalexDoc*>(ActiveDocument());
-    if (doc == nullptr || zoomBox_ == nullptr || index < 0 || index >= zoomBox_->count()) {
-        return;
-    }
-    zoomBox_->setCurrentIndex(index);
-    const std::string text = zoomBox_->itemText(index).toStdString();
-    // The fixed entries run the View menu's zoom commands; any other text is read as a number.
-    if (text == "100%") {
-        doc->OnZoom100();
-    } else if (text == "150%") {
-        doc->OnZoom150();
-    } else if (text == "200%") {
-        doc->OnZoom200();
-    } else if (text == "300%") {
-        doc->OnZoom300();
-    } else if (text == "400%") {
-        doc->OnZoom400();
-    } else {
-        int zoom = 0;
-        if (std::sscanf(text.c_str(), "%d", &zoom) != 1) {
-            zoom = 0;  // SetZoom brings it into range
-        }
-        doc->SetZoom(zoom);
-    }
-    // Typing goes on into the equation, never into the box.
-    FocusActiveView();
-}
+bool CMainFrame::HasStyleSetImporter() { return FormatBoxes::HasStyleSetImporter(); }
 
 bool CMainFrame::OnClose() {
     idle_.stop();

@@ -9,15 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/framework/doc_view.h"
 
-class CEditBar;
 class CommandRouter;
-class CStatusCombo;
+class FormatBoxes;
 class QComboBox;
-class QLabel;
 class QMenu;
 class QMimeData;
 class ceqn_editor;
@@ -29,9 +28,6 @@ class FrameCommands;
 // Import/Export Options (Ctrl+Shift+E): the options sheet over the application's options, over `parent`; OK copies
 // the edited record, the three folder switches and the three folders back, Cancel changes nothing.
 void EditImportExportOptions(QWidget* parent);
-// Shows a current-format record on a frame's toolbar: the style item, the point size (when `showSize`; in the
-// document's unit, picas as a plain number with " pc" in the embedded frame) and the face.
-void ShowFormatOnEditBar(CEditBar& bar, ceqn_editor& engine, bool showSize, bool embeddedFrame);
 
 class CMainFrame : public MdiFrame {
 public:
@@ -45,7 +41,8 @@ public:
     explicit CMainFrame(CommandRouter& router);
     ~CMainFrame() override;
 
-    // ---- The zoom box ----
+    // ---- The format boxes and the status bar (shared with the embedded run's frame) ----
+    FormatBoxes& Boxes() { return *boxes_; }
     // 100, 150, 200, 300 and 400 select items 0 to 4; any other value is written into item 5 as "%d%%".
     void SetZoomCombo(uint32_t zoom);
     // The user chose an item: it is applied to the active document.
@@ -54,21 +51,8 @@ public:
     // Shows the format at the caret: the style in the status bar, the style, size and font boxes, the zoom, the
     // colour window's colours and the size window's values.
     void UpdateFormatCombos(ceqn_editor* engine);
-
-    // ---- The format boxes (format_boxes.cpp) ----
     // The texts the status bar's first pane was last given ("\t" centres).
-    const QString& StylePaneText() const { return stylePaneText_; }
-    // The box notifications: a face, style or size item picked, the size list opening, a typed size applied
-    // (Enter in the size box), the style-set list opening and an entry picked in it.
-    void OnFontBoxPicked(int index);
-    void OnStyleBoxPicked(int index);
-    void OnSizeBoxPicked(int index);
-    void OnSizeBoxDropDown();
-    void ApplyTypedSize();
-    void OnStyleSetDropDown();
-    void OnStyleSetPicked(int index);
-    // Shows a point size in the size box in the document's unit.
-    void ShowPointSize(ceqn_editor* engine, float points);
+    const QString& StylePaneText() const;
     // Shows the size window's values again.
     void UpdateSizeBar();
     // The reader of style-set files: (document, path) -> whether it applied the file. Until one is installed the
@@ -76,10 +60,6 @@ public:
     using StyleSetImporter = std::function<bool(CQuintalexDoc& document, const std::string& path)>;
     static void SetStyleSetImporter(StyleSetImporter importer);
     static bool HasStyleSetImporter();
-    // The colour window's entry: the current colour (-1 when the selection mixes colours), the background id at
-    // the caret and whether a selection is active. Until one is installed the colours go nowhere.
-    using ColourWindowHook = std::function<void(int32_t colourId, uint32_t backgroundId, bool selection)>;
-    void SetColourWindowHook(ColourWindowHook hook) { colourHook_ = std::move(hook); }
 
     QMenu* FileMenu() const { return fileMenu_; }
     QMenu* EditMenu() const { return editMenu_; }
@@ -156,10 +136,6 @@ protected:
 
 private:
     void BuildMenus();
-    void BuildStatusBar();
-    void ConnectFormatBoxes();
-    void FocusActiveView();
-    void RemoveStyleSetFiles();
 
     CommandRouter& router_;
     QMenu* fileMenu_ = nullptr;
@@ -169,16 +145,12 @@ private:
     QMenu* helpMenu_ = nullptr;
     QMenu* styleMenu_ = nullptr;
     QMenu* sizeMenu_ = nullptr;
-    CStatusCombo* zoomBox_ = nullptr;
-    QString stylePaneText_;
-    ColourWindowHook colourHook_;
-    QLabel* promptPane_ = nullptr;
-    QLabel* emptyPane_ = nullptr;
     QTimer idle_;
     QTimer autosave_;
     bool closing_ = false;
     std::function<void()> paletteHooks_[3];
     std::unique_ptr<FrameBars> bars_;
     std::unique_ptr<FrameCommands> commands_;
+    std::unique_ptr<FormatBoxes> boxes_;
     bool firstActivation_ = true;
 };

@@ -9,7 +9,7 @@
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
 #include "platform/messages.h"
-#include "ui/frames/edit_bar.h"
+#include "ui/frames/format_boxes.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/frame_commands.h"
 #include "ui/frames/mainframe.h"
@@ -50,6 +50,9 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
     if (CSizeInfoDialogBar* size = bars_->SizeInfo()) {
         size->SetDocumentSource([this] { return document_; });
     }
+    // The status bar and the format boxes of the main window, acting on this window's document.
+    boxes_ = std::make_unique<FormatBoxes>(
+        *this, router_, *bars_, true, [this] { return document_; }, [this] { return centralWidget(); });
     autosave_.setInterval(CMainFrame::kAutosaveIntervalMs);
     QObject::connect(&autosave_, &QTimer::timeout, this, [this] { CMainFrame::AutosaveTick({document_}); });
     autosave_.start();
@@ -58,17 +61,9 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
 
 CMainFrame2::~CMainFrame2() = default;
 
-void CMainFrame2::UpdateFormatCombos(ceqn_editor* engine) {
-    if (engine == nullptr) {
-        return;
-    }
-    if (CEditBar* bar = bars_->EditBar()) {
-        ShowFormatOnEditBar(*bar, *engine, true, true);
-    }
-    if (CSizeInfoDialogBar* size = bars_->SizeInfo()) {
-        size->UpdateValues();
-    }
-}
+void CMainFrame2::UpdateFormatCombos(ceqn_editor* engine) { boxes_->UpdateFormatCombos(engine); }
+
+void CMainFrame2::SetZoomCombo(uint32_t zoom) { boxes_->SetZoomCombo(zoom); }
 
 void CMainFrame2::ActivateFrame() {
     if (firstActivation_) {

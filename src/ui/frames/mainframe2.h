@@ -17,6 +17,7 @@ class CQuintalexDoc;
 class ceqn_editor;
 class FrameBars;
 class FrameCommands;
+class FormatBoxes;
 class View;
 
 // The message shown when an equation edited for another program is closed empty.
@@ -45,9 +46,14 @@ public:
     }
     // Shows the window; the first call places it where a frame was last left.
     void ActivateFrame();
+    // The format boxes and the status bar, as in the main window, acting on this window's document.
+    FormatBoxes& Boxes() { return *boxes_; }
     // Shows the document's current-format record as it stands (it is neither marked stale nor worked out again):
-    // the style, size and font boxes, picas as a plain number with " pc", and the size window's values.
+    // the style pane, the style, size and font boxes (picas as a plain number with " pc"), the zoom, the colour
+    // window's colours and the size window's values.
     void UpdateFormatCombos(ceqn_editor* engine);
+    // Shows a zoom in the zoom box; the equation takes the keyboard back only after a zoom the list did not hold.
+    void SetZoomCombo(uint32_t zoom);
     // The close: the empty-equation notice and the container update, the layout written, the autosave tick
     // stopped. False when the document refused to close.
     bool OnClose();
@@ -63,6 +69,7 @@ private:
     CommandMenus menus_;
     std::unique_ptr<FrameBars> bars_;
     std::unique_ptr<FrameCommands> commands_;
+    std::unique_ptr<FormatBoxes> boxes_;
     QTimer autosave_;
     bool firstActivation_ = true;
     bool closing_ = false;
