@@ -1,12 +1,10 @@
 #include "platform/speech/voice.h"
 
+#include <dlfcn.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
-#include <fcntl.h>
 #include <pcaudiolib/audio.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/paths.h"
@@ -32,37 +30,40 @@ std::string& Fault() {
     return fault;
 }
 
-// The standard error stream goes nowhere for the object's lifetime: the sound libraries print their failures
-// there, and the program reports them in its own words.
-class QuietStderr {
+// ALSA, under the sound system's client library, reports every failure to open a device through its error hook,
+// which by default prints it on the standard error stream. While the device is probed the hook takes the reports
+// and drops them: the program reports the failure in its own words. Only the library's own reports are kept off;
+// whatever else the process prints meanwhile goes out as usual. The hook is looked up in the running process
+// (the library comes with the sound client library) so that no development package is needed; without ALSA
+// there is nothing to quiet.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                                  ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void DropAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsaReports {
 public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && nothing >= 0) {
-            dup2(nothing, STDERR_FILENO);
-        }
-        if (nothing >= 0) {
-            close(nothing);
+    QuietAlsaReports()
+        : set_(reinterpret_cast<AlsaSetErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) {
+        if (set_ != nullptr) {
+            set_(&DropAlsaReport);
         }
     }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
+    ~QuietAlsaReports() {
+        if (set_ != nullptr) {
+            set_(nullptr);  // the library's own printing again
         }
     }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
+    QuietAlsaReports(const QuietAlsaReports&) = delete;
+    QuietAlsaReports& operator=(const QuietAlsaReports&) = delete;
 
 private:
-    int saved_ = -1;
+    AlsaSetErrorHandler set_;
 };
 
 std::string OpenSoundDevice() {
-    QuietStderr quiet;
+    QuietAlsaReports quiet;
     audio_object* device = create_audio_device_object(nullptr, "Quintalex", "Speech");
     if (device == nullptr) {
         return "no sound system answered";
