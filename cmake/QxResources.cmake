@@ -72,30 +72,5 @@ add_custom_command(
 add_custom_target(qx_mathml_dtd DEPENDS ${QX_MATHML_DTD})
 qx_resource(3500 ${QX_MATHML_DTD} TARGET qx_mathml_dtd)
 
-# 2501-2618: the SVG font documents of the program's faces, one per row of the SVG font face table, made from the
-# generated TrueType files by resources/fonts/build_fonts.py (zlib-compressed when together above 2 MB).
-execute_process(COMMAND ${QX_FONT_PYTHON} ${QX_FONT_SCRIPT} --table ${QX_FONT_TABLE} --list svg-fonts
-                OUTPUT_VARIABLE _qx_svg_font_names OUTPUT_STRIP_TRAILING_WHITESPACE)
-string(REPLACE "\n" ";" _qx_svg_font_names "${_qx_svg_font_names}")
-set(_qx_svg_font_dir ${QX_RESOURCE_DIR}/svgfonts)
-set(_qx_svg_font_files)
-foreach(name IN LISTS _qx_svg_font_names)
-  list(APPEND _qx_svg_font_files ${_qx_svg_font_dir}/${name})
-endforeach()
-add_custom_command(
-  OUTPUT ${_qx_svg_font_files}
-  COMMAND ${QX_FONT_PYTHON} ${QX_FONT_SCRIPT} --table ${QX_FONT_TABLE} --svg-fonts ${_qx_svg_font_dir}
-          --fonts ${QX_FONT_DIR}
-  DEPENDS ${QX_FONT_SCRIPT} ${_qx_stamp_dir}/all.stamp
-  COMMENT "Resources: SVG font documents"
-  VERBATIM)
-add_custom_target(qx_svg_fonts DEPENDS ${_qx_svg_font_files})
-add_dependencies(qx_svg_fonts qx_fonts)
-set(_qx_svg_font_id 2501)
-foreach(file IN LISTS _qx_svg_font_files)
-  qx_resource(${_qx_svg_font_id} ${file} TARGET qx_svg_fonts)
-  math(EXPR _qx_svg_font_id "${_qx_svg_font_id} + 1")
-endforeach()
-
 # The tips of the day, written into the style-sets folder when none are there.
 qx_resource(3510 ${PROJECT_SOURCE_DIR}/resources/tips/tips.txt)

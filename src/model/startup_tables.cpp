@@ -1,6 +1,5 @@
 #include "model/startup_tables.h"
 
-#include <cstring>
 
 namespace startup_tables {
 
@@ -207,126 +206,6 @@ constexpr const char* kFontNames[kFontSets * kFontSlots] = {
 
 }  // namespace
 
-constexpr svg_font_face svg_font_faces[kSvgFontFaceCount] = {
-    {"QXa Fermat", 2501},
-    {"QXa Fermat-bold", 2502},
-    {"QXa Fraktur", 2503},
-    {"QXa Fraktur-bold", 2504},
-    {"QXa Pascal", 2505},
-    {"QXa Pascal-bold", 2506},
-    {"QXArrow", 2507},
-    {"QXArrow-bold", 2508},
-    {"QXArrow-bold-italic", 2509},
-    {"QXArrow-italic", 2510},
-    {"QXBinary", 2511},
-    {"QXBinary-bold", 2512},
-    {"QXBinary-bold-italic", 2513},
-    {"QXBinary-italic", 2514},
-    {"QXCenturyNew", 2515},
-    {"QXCenturyNew-bold", 2516},
-    {"QXCenturyNew-bold-italic", 2517},
-    {"QXCenturyNew-italic", 2518},
-    {"QXCenturyOld", 2519},
-    {"QXCenturyOld-bold", 2520},
-    {"QXCenturyOld-bold-italic", 2521},
-    {"QXCenturyOld-italic", 2522},
-    {"QXCenturyOldGreek", 2523},
-    {"QXCenturyOldGreek-bold", 2524},
-    {"QXCenturyOldGreek-bold-italic", 2525},
-    {"QXCenturyOldGreek-italic", 2526},
-    {"QXEtc", 2527},
-    {"QXEtc-bold", 2528},
-    {"QXEtc-bold-italic", 2529},
-    {"QXEtc-italic", 2530},
-    {"QXExtra", 2531},
-    {"QXExtra-bold", 2532},
-    {"QXExtra-bold-italic", 2533},
-    {"QXExtra-italic", 2534},
-    {"QXGreek", 2535},
-    {"QXGreek-bold", 2536},
-    {"QXGreek-bold-italic", 2537},
-    {"QXGreek-italic", 2538},
-    {"QXNegate", 2539},
-    {"QXNegate-bold", 2540},
-    {"QXNegate-bold-italic", 2541},
-    {"QXNegate-italic", 2542},
-    {"QXRelation", 2543},
-    {"QXRelation-bold", 2544},
-    {"QXRelation-bold-italic", 2545},
-    {"QXRelation-italic", 2546},
-    {"QXTextBook", 2547},
-    {"QXTextBook-bold", 2548},
-    {"QXTextBook-bold-italic", 2549},
-    {"QXTextBook-italic", 2550},
-    {"QXTimes", 2551},
-    {"QXTimes-bold", 2552},
-    {"QXTimes-bold-italic", 2553},
-    {"QXTimes-italic", 2554},
-    {"QXVariable", 2555},
-    {"QXVariable-bold", 2556},
-    {"QXVariable2", 2557},
-    {"QXVariable2-bold", 2558},
-    {"QXVariableA", 2559},
-    {"QXVariableA-bold", 2560},
-    {"QXVariableB", 2561},
-    {"QXVariableB-bold", 2562},
-    {"QXVariableC", 2563},
-    {"QXVariableC-bold", 2564},
-    {"QXVariableD", 2565},
-    {"QXVariableD-bold", 2566},
-    {"QXVariableF", 2567},
-    {"QXVariableF-bold", 2568},
-    {"QXa Century", 2569},
-    {"QXa Century-bold", 2570},
-    {"QXa Century-italic", 2571},
-    {"QXa Century-bold-italic", 2572},
-    {"QXa TextBook", 2573},
-    {"QXa TextBook-bold", 2574},
-    {"QXa TextBook-italic", 2575},
-    {"QXa TextBook-bold-italic", 2576},
-    {"QXa Greek", 2577},
-    {"QXa Greek-bold", 2578},
-    {"QXa Greek-bold-italic", 2579},
-    {"QXa Greek-italic", 2580},
-    {"QXa Variable", 2581},
-    {"QXa Variable-bold", 2582},
-    {"QXa Variable2", 2583},
-    {"QXa Variable2-bold", 2584},
-    {"QXa VariableA", 2585},
-    {"QXa VariableA-bold", 2586},
-    {"QXa VariableB", 2587},
-    {"QXa VariableB-bold", 2588},
-    {"QXa VariableC", 2589},
-    {"QXa VariableC-bold", 2590},
-    {"QXa VariableD", 2591},
-    {"QXa VariableD-bold", 2592},
-    {"QXa VariableF", 2593},
-    {"QXa VariableF-bold", 2594},
-    {"QXa Arrow", 2595},
-    {"QXa Arrow-bold", 2596},
-    {"QXa Arrow-bold-italic", 2597},
-    {"QXa Arrow-italic", 2598},
-    {"QXa Binary", 2599},
-    {"QXa Binary-bold", 2600},
-    {"QXa Binary-bold-italic", 2601},
-    {"QXa Binary-italic", 2602},
-    {"QXa Etc", 2603},
-    {"QXa Etc-bold", 2604},
-    {"QXa Etc-bold-italic", 2605},
-    {"QXa Etc-italic", 2606},
-    {"QXa Extra", 2607},
-    {"QXa Extra-bold", 2608},
-    {"QXa Extra-bold-italic", 2609},
-    {"QXa Extra-italic", 2610},
-    {"QXa Negate", 2611},
-    {"QXa Negate-bold", 2612},
-    {"QXa Negate-bold-italic", 2613},
-    {"QXa Negate-italic", 2614},
-    {"QXa Relation", 2615},
-    {"QXa Relation-bold", 2616},
-    {"QXa Relation-bold-italic", 2617},
-    {"QXa Relation-italic", 2618},
-};
 
 namespace {
 
@@ -428,17 +307,6 @@ const mystring& DefaultFont(uint32_t index) {
     return table.names[index < kFontSets * kFontSlots ? index : 0];
 }
 
-uint32_t FindSvgFontResource(const char* name) {
-    if (name == nullptr) {
-        return 0;
-    }
-    for (const svg_font_face& face : svg_font_faces) {
-        if (std::strcmp(face.name, name) == 0) {
-            return face.resource;
-        }
-    }
-    return 0;
-}
 
 uint32_t TexKeywordCount(tex_keywords list) {
     const auto i = static_cast<uint32_t>(list);

@@ -1,5 +1,5 @@
 // Program-wide data tables of the equation model: the function names, the default styles, sizes, spacing values
-// and font sets, the SVG font faces and the keyword lists of the TeX dialect. Each table is built on first use
+// and font sets and the keyword lists of the TeX dialect. Each table is built on first use
 // (constant data or a function-local static), so nothing depends on the order in which globals start.
 #pragma once
 
@@ -32,19 +32,6 @@ const cunit& DefaultSpacing(uint32_t i);
 const char* SpacingLabel(uint32_t i);
 // Font name `index` of the 48 (three sets of 16 slots).
 const mystring& DefaultFont(uint32_t index);
-
-// ---- SVG font faces ----
-// One face or face variant and the number of the resource that holds it as an SVG font document.
-struct svg_font_face {
-    const char* name;
-    uint32_t resource;
-};
-inline constexpr uint32_t kSvgFontFaceCount = 118;
-inline constexpr uint32_t kSvgFontResourceFirst = 2501;
-// The table, face by face with each face's variants in the order the SVG fonts list them.
-extern const svg_font_face svg_font_faces[kSvgFontFaceCount];
-// The resource number of a face name (byte for byte); 0 when the table has no such face.
-uint32_t FindSvgFontResource(const char* name);
 
 // ---- TeX-dialect keyword lists ----
 enum class tex_keywords : uint32_t {

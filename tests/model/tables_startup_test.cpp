@@ -1,8 +1,6 @@
-// The start-up tables: default styles, sizes, spacing values and fonts, the SVG font faces and the TeX keywords.
+// The start-up tables: default styles, sizes, spacing values and fonts, and the TeX keywords.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <set>
 #include <string>
 
 #include "model/ceqn_table.h"
@@ -79,44 +77,6 @@ TEST(StartupDefaults, SpacingValuesAndLabels) {
     EXPECT_EQ(ceqn_table::GetDefaultSpacing(145).unit, cunit::kNumber);
     EXPECT_EQ(ceqn_table::GetDefaultSpacing(145).value, 0.0f);
     EXPECT_STREQ(ceqn_table::GetSpacingLabel(145), "");
-}
-
-TEST(SvgFontFaces, RowsVariantsAndResources) {
-    std::set<uint32_t> resources;
-    std::set<std::string> names;
-    for (uint32_t i = 0; i < startup_tables::kSvgFontFaceCount; ++i) {
-        const startup_tables::svg_font_face* row = &startup_tables::svg_font_faces[i];
-        EXPECT_GE(row->resource, 2501u);
-        EXPECT_LE(row->resource, 2712u);
-        EXPECT_TRUE(resources.insert(row->resource).second);
-        EXPECT_TRUE(names.insert(row->name).second) << row->name;
-        EXPECT_EQ(startup_tables::FindSvgFontResource(row->name), row->resource);
-    }
-    EXPECT_EQ(startup_tables::FindSvgFontResource("QXNothing"), 0u);
-    EXPECT_EQ(startup_tables::FindSvgFontResource(nullptr), 0u);
-
-    auto followers = [](const char* face) {
-        std::string out;
-        for (uint32_t i = 0; i < startup_tables::kSvgFontFaceCount; ++i) {
-            if (std::strcmp(startup_tables::svg_font_faces[i].name, face) == 0) {
-                for (uint32_t k = i + 1; k < startup_tables::kSvgFontFaceCount; ++k) {
-                    const std::string name = startup_tables::svg_font_faces[k].name;
-                    if (name.rfind(face, 0) != 0 || name.size() == std::strlen(face) || name[std::strlen(face)] != '-') {
-                        break;
-                    }
-                    out += name.substr(std::strlen(face)) + " ";
-                }
-            }
-        }
-        return out;
-    };
-    EXPECT_EQ(followers("QXa Century"), "-bold -italic -bold-italic ");
-    EXPECT_EQ(followers("QXa Greek"), "-bold -bold-italic -italic ");
-    EXPECT_EQ(followers("QXTimes"), "-bold -bold-italic -italic ");
-    EXPECT_EQ(followers("QXa Fermat"), "-bold ");
-    EXPECT_EQ(followers("QXVariableF"), "-bold ");
-    EXPECT_STREQ(startup_tables::svg_font_faces[0].name, "QXa Fermat");
-    EXPECT_STREQ(startup_tables::svg_font_faces[117].name, "QXa Relation-italic");
 }
 
 TEST(TexKeywords, ListsInOrder) {

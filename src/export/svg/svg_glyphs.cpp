@@ -1,50 +1,10 @@
 // The glyph definitions of the program's own fonts: the used-glyph record the text emitters fill and the "defs"
-// element that copies the used glyphs out of the faces' SVG font documents.
-#include <zlib.h>
-
+// element that holds the outline paths of the glyphs drawn as outlines, built from the faces' own outlines.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "export/svg/svg_writer.h"
-#include "model/startup_tables.h"
 #include "platform/fonts/font_service.h"
-#include "platform/profile.h"
-#include "platform/resources.h"
-
-namespace {
-
-// A font document stored compressed: this marker, the document's length (4 bytes, big-endian), the zlib stream.
-constexpr char kCompressedMarker[4] = {'\0', 'Q', 'X', 'Z'};
-constexpr size_t kMaxFontDocument = 16u << 20;
-
-// The text of the font document of a resource, expanded when it is stored compressed. False when the resource is
-// missing or does not expand to its stated length.
-bool LoadFontDocument(uint32_t resource, std::string& text) {
-    if (resource == 0 || !LoadResourceText(resource, text)) {
-        return false;
-    }
-    if (text.size() < 8 || std::memcmp(text.data(), kCompressedMarker, sizeof kCompressedMarker) != 0) {
-        return true;
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t length = size_t{bytes[4]} << 24 | size_t{bytes[5]} << 16 | size_t{bytes[6]} << 8 | bytes[7];
-    if (length == 0 || length > kMaxFontDocument) {
-        return false;
-    }
-    std::string out(length, '\0');
-    uLongf outLength = length;
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &outLength, bytes + 8, text.size() - 8) != Z_OK ||
-        outLength != length) {
-        return false;
-    }
-    text = std::move(out);
-    return true;
-}
-
-}  // namespace
-
-bool svg_load_font_document(uint32_t resource, std::string& text) { return LoadFontDocument(resource, text); }
 
 void csvg_writer::AddUsedGlyph(const std::string& face, uint32_t code) {
     for (csvg_glyph_use& use : used_) {

@@ -2,8 +2,8 @@
 // child is a comment carrying the equation's "QXF." text. The body is drawn from the same draw items as the EPS text:
 // one "text" element per character, symbol, operator and glyph accent, "rect" elements for box backgrounds,
 // underlines and bar accents, and the stretchy shapes, integrals and box-template backgrounds through a drawer
-// table that the shape writers fill. With the option "SVGExportEmbedQXFonts" on, the document carries SVG font
-// definitions of the program's glyphs it uses.
+// table that the shape writers fill. With the option "SVGExportEmbedQXFonts" on, every glyph is drawn from the
+// outline of its face (a path in "defs" per glyph, placed by "use"), as is any glyph without a character.
 //
 // Every coordinate is a layout value at the export zoom (1/32 point) times 0.03125. Numbers of the body go through
 // csvg_writer::NumberText, colours through csvg_writer::ColorText. A character the text node cannot hold is
@@ -211,10 +211,6 @@ std::string svg_character_text(uint32_t code, std::string_view face, bool double
 // items cannot be collected (`out` unchanged); zoom and layout are restored in every case. True otherwise, `out`
 // being what the document writer gave (empty when the document could not be created).
 bool svg_write_equation(ceqn* equation, const std::string& data, std::string& out);
-
-// The SVG font document of a resource of the SVG font face table (expanded when stored compressed); false when it
-// is missing or damaged.
-bool svg_load_font_document(uint32_t resource, std::string& text);
 
 // For tests: while set, the document writer cannot create its XML document.
 void svg_fail_document_creation_for_tests(bool fail);

@@ -1,5 +1,5 @@
 // The glyphs of the program's faces in SVG: characters as Unicode text, outlines where no character is known or the
-// option asks to embed them, and the SVG font documents the program ships.
+// option asks to embed them.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "export/svg/svg_fixture.h"
-#include "model/startup_tables.h"
 
 namespace {
 
@@ -78,34 +77,6 @@ TEST_F(SvgTest, SymbolsAreTheirUnicodeCharacters) {
     EXPECT_EQ(svg_font_family("Courier New"), "'Courier New', monospace");
     EXPECT_EQ(svg_font_family("QXCenturyOldGreek"), "QXCenturyOldGreek, serif");
     EXPECT_EQ(svg_font_family("Arial"), "Arial, sans-serif");
-}
-
-TEST(SvgFontDocuments, EveryRowLoadsAndParsesUnderItsOwnName) {
-    for (const startup_tables::svg_font_face& row : startup_tables::svg_font_faces) {
-        SCOPED_TRACE(row.name);
-        std::string text;
-        ASSERT_TRUE(svg_load_font_document(row.resource, text));
-        CMlXMLDocument doc;
-        ASSERT_TRUE(doc.CreateByXML(text, std::string(), false));
-        const CMlXMLElement root = doc.GetRootElement();
-        EXPECT_EQ(root.GetNodeName(), "font");
-        EXPECT_EQ(root.GetAttributeUtf8("id"), row.name);
-        size_t glyphs = 0;
-        std::vector<std::string> order;
-        for (CMlXMLNode c = root.GetFirstChild(); !c.IsNull(); c = c.GetNextSibling()) {
-            if (c.GetNodeType() == 1) {
-                order.push_back(c.GetNodeName());
-                glyphs += c.GetNodeName() == "glyph" ? 1 : 0;
-            }
-        }
-        ASSERT_GE(order.size(), 3u);
-        EXPECT_EQ(order[0], "font-face");
-        EXPECT_EQ(order[1], "missing-glyph");
-        EXPECT_GT(glyphs, 10u);
-        EXPECT_EQ(glyphs + 2, order.size());
-    }
-    std::string text;
-    EXPECT_FALSE(svg_load_font_document(0, text));
 }
 
 }  // namespace
