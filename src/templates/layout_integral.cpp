@@ -59,7 +59,9 @@ void LayoutIntegralBox(ceqn* eq, ceq* t, Limits where, bool hasUpper) {
     const float pf = eq->GetFullSizePoints();
     const int32_t one = One(eq);
 
-    // 1-4: the sign sized to the integrand, the template font, the integrand centred, baselines aligned.
+    // 1-4: the sign sized to the integrand, the template font, the integrand centred, baselines aligned. Only an
+    // integral sign is sized: a stretchy shape of another kind in the sign's place (a file may hold one) would be
+    // given the integral's designs and record values, which its own drawing does not read that way.
     if (s->kind == ceq::kStretchy &&
         (s->subtype == 1 || s->subtype == 2 || s->subtype == 43 || s->subtype == 44)) {
         cvariable_integral::Stretch(eq, s, b);

@@ -1,6 +1,7 @@
 // Integral box templates: the sign sized and aligned to the integrand, limits beside or below and above the sign,
 // and where the integrand goes.
 #include "elements/celem_integral.h"
+#include "stretchy/fence.h"
 #include "stretchy/integral.h"
 #include "templates/integral_box.h"
 #include "template_support.h"
@@ -62,6 +63,23 @@ TEST_F(IntegralLayout, StretchySignMeetsTheIntegrandBaselineAndCentringRaisesThe
         EXPECT_EQ(t->baseline, b->baseline);
         EXPECT_EQ(t->box, myrect(0, 0, b->box.right, std::max(b->box.bottom, s->box.bottom)));
     }
+}
+
+// Only the integral signs (stretchy subtypes 1, 2, 43 and 44) are sized to the integrand: another stretchy shape
+// that a file puts in the sign's place keeps its own record and size and is only aligned, as an integral's
+// designs and sizing do not fit it.
+TEST_F(IntegralLayout, OnlyIntegralSignsAreSizedToTheIntegrand) {
+    ceq* b = Box();
+    ceq* s = cvariable_lparen::Create();
+    ceq* t = With(Tmpl(30), {b, s});
+    Lay(With(Box(), {t}));
+    Set(b, 20, 40, 0, 40, 30);
+    Set(s, 10, 30, 0, 30, 20);
+    ctempl_int_box::instance.Layout(&eq, t);
+    EXPECT_EQ(SignedHeight(s->box), 30);
+    EXPECT_EQ(SignedWidth(s->box), 10);
+    // Aligned all the same: the baselines meet.
+    EXPECT_EQ(s->box.top + s->baseline, b->box.top + b->baseline);
 }
 
 TEST_F(IntegralLayout, SideLimitsPlaceTheIntegrandByItsInkHeightAndTheLimits) {
