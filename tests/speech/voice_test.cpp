@@ -118,7 +118,12 @@ TEST(SpeechVoice, ProbingTheSoundDevicePrintsNothingAndHidesNothingElse) {
     for (int i = 0; i < written.load(); ++i) {
         expected += "other thread " + std::to_string(i) + "\n";
     }
-    EXPECT_EQ(printed, expected) << during << " lines written while probing; probe: \"" << why << "\"";
+    const auto [ours, theirs] = std::mismatch(expected.begin(), expected.end(), printed.begin(), printed.end());
+    const size_t at = static_cast<size_t>(ours - expected.begin());
+    EXPECT_TRUE(ours == expected.end() && theirs == printed.end())
+        << "the printed text departs at byte " << at << " of " << expected.size() << ": expected \""
+        << expected.substr(at, 40) << "\", printed \"" << printed.substr(at, 200) << "\" (" << during
+        << " lines written while probing; probe: \"" << why << "\")";
 }
 
 }  // namespace
