@@ -449,7 +449,12 @@ TEST_F(ColourWindowTest, EditorModesWebNamesAndPicking) {
             }
             return out;
         };
-        EXPECT_EQ(e.ModeBox()->itemText(0).toStdString(), "RBG");
+        // The mode box, as the user reads it.
+        std::vector<std::string> modes;
+        for (int k = 0; k < e.ModeBox()->count(); ++k) {
+            modes.push_back(e.ModeBox()->itemText(k).toStdString());
+        }
+        EXPECT_EQ(modes, (std::vector<std::string>{"RGB", "CMYK", "Gray", "Web (RGB)"}));
         EXPECT_EQ(texts(3), (std::vector<std::string>{"255", "0", "0"}));
         EXPECT_FALSE(e.SeparationGroup()->isEnabled());
         EXPECT_FALSE(e.OverprintGroup()->isEnabled());

@@ -4,22 +4,30 @@
 #include "app_fixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "app/framework/dialog_items.h"
 #include "app/framework/modal_runner.h"
 #include "app/framework/property_sheet.h"
 #include "app/framework/resources.h"
 #include "app/framework/text_fitting.h"
 #include "model/ceq.h"
 #include "ui/dialogs/fence_pickers.h"
+#include "ui/dialogs/import_export_sheet.h"
+#include "ui/dialogs/spacing_page.h"
 #include "ui/dialogs/notice_tips.h"
 #include "ui/dialogs/style_set_dialog.h"
 #include "ui/frames/clips/clips_window.h"
@@ -28,8 +36,57 @@
 namespace apptest {
 namespace {
 
+// An item of a menu as the menu shows it: without its mnemonic mark, its key and its dots.
+QStringList MenuItemTexts(const QMenu* menu) {
+    QStringList items;
+    for (const QAction* action : menu->actions()) {
+        QString text = action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        while (text.endsWith(QLatin1Char('.'))) {
+            text.chop(1);
+        }
+        items.push_back(text);
+    }
+    return items;
+}
+
+// The text of the first label of `root` that holds `part`; empty when none does.
+QString LabelHolding(const QWidget* root, const QString& part) {
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text().contains(part)) {
+            return label->text();
+        }
+    }
+    return QString();
+}
+
+// The sub-page of the Define Spacing page in a sheet, or null.
+CDefineSpacingPage* SpacingPageIn(QDialog& dialog) {
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (auto* page = dynamic_cast<CDefineSpacingPage*>(widget)) {
+            return page;
+        }
+    }
+    return nullptr;
+}
+
 class DialogTextsTest : public AppTest {
 protected:
+    // Places the caret after the first element of the first slot of the first template, as a click there would.
+    void CaretIntoFirstTemplate() {
+        ceqn_editor* e = Doc()->Engine();
+        ceq* first = e->GetRoot()->firstChild;
+        ASSERT_TRUE(first != nullptr && first->kind == ceq::kTemplate);
+        ceq* slot = first->firstChild;
+        while (slot != nullptr && slot->kind != ceq::kBox) {
+            slot = slot->next;
+        }
+        ASSERT_NE(slot, nullptr);
+        e->DropSelection();
+        e->currentBox = slot;
+        e->caretElement = slot->firstChild;
+        e->formatStale = 1;
+        e->UpdateCurrentFormat();
+    }
     // The texts that do not fit in the dialog a command opens (every page of a sheet), or a note that none opened.
     QStringList CutTextsOf(uint32_t command) {
         ScriptedModalRunner runner;
@@ -175,17 +232,195 @@ TEST_F(DialogTextsTest, FenceTypesNamesAFormatMenuItem) {
         }
     }
     ASSERT_FALSE(named.isEmpty());
-    QStringList items;
-    for (const QAction* action : Frame()->FormatMenu()->actions()) {
-        // The item as the menu shows it: without its mnemonic mark, its key and its dots.
-        QString text = action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-        while (text.endsWith(QLatin1Char('.'))) {
-            text.chop(1);
-        }
-        items.push_back(text);
-    }
+    const QStringList items = MenuItemTexts(Frame()->FormatMenu());
     EXPECT_TRUE(items.contains(named)) << named.toStdString() << " in "
                                        << items.join(QStringLiteral(", ")).toStdString();
+}
+
+// Adjust Fence Height says where the incremental unit is set for the whole document: the Style menu's Define
+// Spacing, on its fence page, named as the page names itself.
+TEST_F(DialogTextsTest, AdjustFenceHeightNamesTheSpacingPageAsTheMenusHaveIt) {
+    Start();
+    Show("\\B{\\T(0,2){\\B{\\C(a)}\\V(3)\\V(4)}}");
+    CaretIntoFirstTemplate();
+    QString note;
+    ScriptedModalRunner runner;
+    runner.Queue([&note](QDialog& dialog) {
+        note = LabelHolding(&dialog, QStringLiteral("This value is from "));
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(32974);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(note.toStdString(),
+              "(This value is from Style -> Define Spacing -> Fences and Vertical Bars, and valid for the current "
+              "document-wide.)");
+    const QStringList path = note.section(QStringLiteral("from "), 1).section(QLatin1Char(','), 0, 0).split(
+        QStringLiteral(" -> "));
+    ASSERT_EQ(path.size(), 3);
+    EXPECT_EQ(path[0].toStdString(), "Style");
+    EXPECT_TRUE(MenuItemTexts(Frame()->StyleMenu()).contains(path[1]));
+    // The page, as the Define Spacing page shows it.
+    QStringList titles;
+    ScriptedModalRunner spacing;
+    spacing.Queue([&titles](QDialog& dialog) {
+        if (CDefineSpacingPage* page = SpacingPageIn(dialog)) {
+            for (int i = 0; i < page->NestedSheet()->GetPageCount(); ++i) {
+                titles.push_back(page->NestedSheet()->GetPage(i)->Title());
+            }
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(32938);
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.front(), path[2]);
+}
+
+// The Over/Under dialog names no menu that does not exist: the width is adjusted later by opening the dialog again
+// with the cursor inside the template, where it then changes the current fence.
+TEST_F(DialogTextsTest, OverUnderTellsHowToAdjustTheWidthLater) {
+    Start();
+    Show("\\B{\\T(46){\\B{\\C(x)}\\V(23)}}");
+    CaretIntoFirstTemplate();
+    CHorizontalFenceTypeDlg dialog(nullptr, false);
+    const QString note = LabelHolding(&dialog, QStringLiteral("Fence Width"));
+    EXPECT_EQ(note.toStdString(),
+              "To adjust Fence Width later, place the cursor inside the template and open this dialog again from "
+              "the palette. Or, click this button now.");
+    EXPECT_FALSE(note.contains(QStringLiteral("menu")));
+    ScriptedModalRunner runner;
+    bool changesCurrent = false;
+    runner.Queue([&changesCurrent](QDialog& shown) {
+        auto* change = GetDlgItem<QCheckBox>(&shown, 3303);
+        changesCurrent = change != nullptr && change->isEnabled() && change->isChecked();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    dialog.DoModal();
+    EXPECT_TRUE(changesCurrent);
+}
+
+// The Export page of Define Spacing shows every unit and every baseline choice whole, beside its label and clear
+// of the previews; the TeX page's check box reads as it must.
+TEST_F(DialogTextsTest, DefineSpacingShowsItsListsWhole) {
+    Start();
+    ScriptedModalRunner runner;
+    runner.Queue([](QDialog& dialog) {
+        CDefineSpacingPage* page = SpacingPageIn(dialog);
+        EXPECT_NE(page, nullptr);
+        if (page == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        page->NestedSheet()->SetActivePage(kSpacingBounding);
+        QCoreApplication::processEvents();
+        CSpacingSubPage* bounding = page->SubPage(kSpacingBounding);
+        EXPECT_TRUE(bounding->isVisible());
+        const QRect previews = GetDlgItem(bounding, kPreviewFrameId)->geometry();
+        const QList<QComboBox*> lists = bounding->findChildren<QComboBox*>();
+        EXPECT_GE(lists.size(), 9);
+        bool baselineSeen = false;
+        bool millimetresSeen = false;
+        for (QComboBox* list : lists) {
+            EXPECT_TRUE(list->isVisible());
+            EXPECT_LT(list->geometry().right(), previews.left());
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            const QRect field =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+            auto* baseline = dynamic_cast<CElidingComboBox*>(list);
+            const int chosen = list->currentIndex();
+            for (int i = 0; i < list->count(); ++i) {
+                const QString text = list->itemText(i);
+                const bool whole = list->fontMetrics().horizontalAdvance(text) <= field.width();
+                if (text == QStringLiteral("Center line's baseline") || text == QStringLiteral("mm") ||
+                    baseline == nullptr) {
+                    EXPECT_TRUE(whole) << text.toStdString();
+                }
+                if (baseline != nullptr) {
+                    // A choice too long for the field shows cut short, whole in its tooltip.
+                    list->setCurrentIndex(i);
+                    const QString shown = baseline->ShownText();
+                    if (whole) {
+                        EXPECT_EQ(shown, text);
+                        EXPECT_TRUE(list->toolTip().isEmpty());
+                    } else {
+                        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+                        EXPECT_TRUE(text.startsWith(shown.chopped(1))) << shown.toStdString();
+                        EXPECT_EQ(list->toolTip(), text);
+                    }
+                }
+                baselineSeen |= text == QStringLiteral("Center line's baseline");
+                millimetresSeen |= text == QStringLiteral("mm");
+            }
+            list->setCurrentIndex(chosen);
+            // Nothing it covers: a label on its row ends before it.
+            for (const QLabel* label : bounding->findChildren<QLabel*>()) {
+                if (label->geometry().intersects(list->geometry())) {
+                    ADD_FAILURE() << label->text().toStdString() << " under " << list->currentText().toStdString();
+                }
+            }
+        }
+        EXPECT_TRUE(baselineSeen);
+        EXPECT_TRUE(millimetresSeen);
+        const QStringList cut = TextsThatDoNotFit(bounding);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+
+        page->NestedSheet()->SetActivePage(kSpacingTeXRule);
+        QCoreApplication::processEvents();
+        auto* alpha = GetDlgItem<QCheckBox>(page->TeXRulePage(), CPageTeXRule::kAlphaBox);
+        EXPECT_NE(alpha, nullptr);
+        if (alpha != nullptr) {
+            EXPECT_EQ(alpha->text().toStdString(), "Separate Alpha and Numeric from Ordinary");
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(32938);
+    EXPECT_EQ(runner.shown.size(), 1u);
+}
+
+// Import/Export Options keeps its width on every tab: the MathType page wraps its long check boxes within the
+// page's own width instead of widening the sheet, and going back to a narrower page finds the sheet as it was.
+TEST_F(DialogTextsTest, ImportExportOptionsKeepsItsWidthOnEveryPage) {
+    Start();
+    ScriptedModalRunner runner;
+    runner.Queue([](QDialog& dialog) {
+        auto* sheet = dynamic_cast<PropertySheet*>(&dialog);
+        EXPECT_NE(sheet, nullptr);
+        if (sheet == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        QCoreApplication::processEvents();
+        const int width = dialog.width();
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            sheet->SetActivePage(i);
+            QCoreApplication::processEvents();
+            PropertyPage* page = sheet->GetPage(i);
+            SCOPED_TRACE(page->Title().toStdString());
+            EXPECT_EQ(dialog.width(), width);
+            const QStringList cut = TextsThatDoNotFit(page);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+            for (const QCheckBox* box : page->findChildren<QCheckBox*>()) {
+                EXPECT_TRUE(page->rect().contains(box->geometry())) << box->text().toStdString();
+            }
+        }
+        // The MathType page's long check boxes wrap onto lines of their own, whole.
+        sheet->SetActivePage(3);
+        QCoreApplication::processEvents();
+        int wrapped = 0;
+        for (const QCheckBox* box : sheet->GetPage(3)->findChildren<QCheckBox*>()) {
+            EXPECT_TRUE(box->isVisible());
+            if (box->hasHeightForWidth()) {
+                ++wrapped;
+                EXPECT_GE(box->height(), box->heightForWidth(box->width())) << box->text().toStdString();
+                EXPECT_GT(box->heightForWidth(box->width()), 2 * box->fontMetrics().height() - 2);
+            }
+        }
+        EXPECT_EQ(wrapped, 2);
+        sheet->SetActivePage(0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.width(), width);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(32772);
+    EXPECT_EQ(runner.shown.size(), 1u);
 }
 
 // Fitting widens a cut one-line text and moves what stands to its right, makes a cut wrapped text taller and moves

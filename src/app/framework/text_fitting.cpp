@@ -55,6 +55,11 @@ bool NeedOf(const QWidget* widget, TextNeed& need) {
         if (button->text().isEmpty()) {
             return false;
         }
+        // A button whose text wraps needs lines down, as a wrapped label does.
+        if (button->hasHeightForWidth()) {
+            need.height = button->heightForWidth(button->width());
+            return need.height > 0;
+        }
         need.width = button->sizeHint().width();
         return true;
     }

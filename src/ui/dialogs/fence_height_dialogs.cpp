@@ -59,7 +59,7 @@ CAdjustFenceHeight::CAdjustFenceHeight(QWidget* parent, int32_t step, ceq* fence
     AddLabel("Incremental Unit for Fences:", 15, 128, 100);
     QLineEdit* increment = AddEdit(kIdIncrement, 120, 126, 40);
     FillUnitList(AddDropList(kIdIncrementUnit, 165, 126, 45), true);
-    AddLabel("(This value is from Preferences->Spacing->Fence setting pane, and valid for the current "
+    AddLabel("(This value is from Style -> Define Spacing -> Fences and Vertical Bars, and valid for the current "
              "document-wide.)",
              15, 142, 228, 18);
     QPushButton* preview = AddButton(kIdPreview, "&Preview", 7, 172, 50);

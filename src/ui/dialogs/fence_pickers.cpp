@@ -276,8 +276,8 @@ CHorizontalFenceTypeDlg::CHorizontalFenceTypeDlg(QWidget* parent, bool openedOnT
     lower_.Build(this, 2200, kHorizontalKindCount, 18, strips, 12, 131, 23, 32, 18);
     AddCheck(kIdScriptBox, "Use Script box", 12, 206, 100);
     AddGroup("Selected Fence", 7, 220, 150, 90);
-    AddLabel("To adjust Fence Width, select Format menu -> Fence Adjustment submenu later. Or, click this button "
-             "now.",
+    AddLabel("To adjust Fence Width later, place the cursor inside the template and open this dialog again from the "
+             "palette. Or, click this button now.",
              165, 226, 200, 26);
     AddButton(kIdWidth, "Fence Width...", 165, 256, 100);
     AddCheck(kIdChangeCurrent, "Change the current Fence, \ninstead of adding a new one", 12, 314, 200, 20);

@@ -112,6 +112,27 @@ QString SpeechPageAddress() {
 
 // ---- Wrapping check box ----
 
+namespace {
+
+// Where the text of a wrapping check box starts: after the box and the style's spacing.
+int WrappedTextLeft(const QCheckBox& box, const QStyleOptionButton& option) {
+    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    return indicator.right() + box.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, &box) + 1;
+}
+
+constexpr int kWrappedTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+}  // namespace
+
+int CWrappingCheckBox::heightForWidth(int width) const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int left = WrappedTextLeft(*this, option);
+    const QRect lines =
+        fontMetrics().boundingRect(QRect(0, 0, std::max(width - left, 1), 1 << 20), kWrappedTextFlags, option.text);
+    return std::max(lines.height(), fontMetrics().height());
+}
+
 void CWrappingCheckBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
@@ -119,13 +140,13 @@ void CWrappingCheckBox::paintEvent(QPaintEvent*) {
     const QString shown = option.text;
     option.text.clear();
     // The box is drawn beside the first line; the text fills the rest of the width.
-    const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
     option.rect.setHeight(fontMetrics().height());
     painter.drawControl(QStyle::CE_CheckBox, option);
-    const int left = box.right() + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this) + 1;
+    option.text = shown;
+    const int left = WrappedTextLeft(*this, option);
     const QRect textRect(left, 0, width() - left, height());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, shown);
+    painter.drawText(textRect, kWrappedTextFlags, shown);
 }
 
 // ---- Page base ----

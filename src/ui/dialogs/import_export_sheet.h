@@ -21,10 +21,13 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-// A check box whose text wraps onto the lines its height gives it.
+// A check box whose text wraps onto the lines its height gives it. Its height follows its width (the text wrapped
+// beside the box), so that fitting makes it taller, never wider.
 class CWrappingCheckBox : public QCheckBox {
 public:
     explicit CWrappingCheckBox(const QString& text, QWidget* parent = nullptr) : QCheckBox(text, parent) {}
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

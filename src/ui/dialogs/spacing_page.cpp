@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -33,6 +36,8 @@ namespace {
 
 constexpr int kPageWidthUnits = 250;
 constexpr int kPageHeightUnits = 192;
+// The left edge of the previews.
+constexpr int kPreviewLeftUnits = 165;
 constexpr const char* kUnitNames[] = {"%", "pt", "q", "mm", "inch", "pica"};
 // The message of the width check (the percent range's text).
 constexpr uint32_t kWidthMessageKind = 0;
@@ -75,6 +80,18 @@ int RowTop(SpacingPageKind page, int position) {
         y += 8;  // the EPS group below its separator
     }
     return y;
+}
+
+// The width a list needs to show each of its entries whole in its closed field (its frame and arrow included).
+int ListWidthForEntries(const QComboBox& list) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    int widest = 0;
+    for (int i = 0; i < list.count(); ++i) {
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(list.itemText(i)));
+    }
+    return list.width() - field.width() + widest;
 }
 
 QComboBox* NewUnitList(QWidget* parent, bool percentOnly) {
@@ -128,6 +145,33 @@ ceqn* ActiveSpacingEquation() {
     return doc->Engine();
 }
 
+CElidingComboBox::CElidingComboBox(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { UpdateTip(); });
+}
+
+QString CElidingComboBox::ShownText() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width());
+}
+
+void CElidingComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = ShownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void CElidingComboBox::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    UpdateTip();
+}
+
+void CElidingComboBox::UpdateTip() { setToolTip(ShownText() != currentText() ? currentText() : QString()); }
+
 void CSpacingField::focusOutEvent(QFocusEvent* event) {
     CNumEdit::focusOutEvent(event);
     if (onFocusOut) {
@@ -164,7 +208,7 @@ void CSpacingSubPage::BuildControls() {
     heading->setGeometry(MapDialogRect(QRect(7, 3, 155, 10)));
     frame_ = new QFrame(this);
     SetDlgItemId(frame_, kPreviewFrameId);
-    frame_->setGeometry(MapDialogRect(QRect(165, 15, 80, 120)));
+    frame_->setGeometry(MapDialogRect(QRect(kPreviewLeftUnits, 15, 80, 120)));
     frame_->hide();
 
     const std::span<const int16_t> order = SpacingFieldOrder(kind_);
@@ -173,9 +217,25 @@ void CSpacingSubPage::BuildControls() {
         if (order[static_cast<size_t>(position)] == kBaselineListId && kind_ == kSpacingBounding) {
             auto* label = new QLabel(QStringLiteral("Baseline Location"), this);
             label->setGeometry(MapDialogRect(QRect(7, y + 2, 60, 8)));
-            baseline_ = new QComboBox(this);
+            baseline_ = new CElidingComboBox(this);
             SetDlgItemId(baseline_, kBaselineListId);
             baseline_->setGeometry(MapDialogRect(QRect(70, y, 80, 13)));
+            for (const char* choice : kBaselineChoices) {
+                baseline_->addItem(LatinText(choice));
+            }
+            // Wide enough for its longest choice, up to the previews: it starts earlier when it needs to, never
+            // over its label's text. A choice that still does not fit shows cut short with an ellipsis.
+            const QRect place = baseline_->geometry();
+            const int limit = MapDialogPoint(QPoint(kPreviewLeftUnits - 4, 0)).x();
+            const int needed = ListWidthForEntries(*baseline_);
+            if (place.left() + needed > place.right() + 1) {
+                const int labelEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text()) +
+                                     MapDialogPoint(QPoint(3, 0)).x();
+                const int left = std::max(labelEnd, std::min(place.left(), limit - needed));
+                baseline_->setGeometry(left, place.top(), std::min(needed, limit - left), place.height());
+                label->resize(std::min(label->width(), left - label->x()), label->height());
+            }
+            baseline_->clear();  // filled when the page loads from a document
             baseline_->view()->setMinimumWidth(170);
             baseline_->installEventFilter(this);
             continue;
@@ -199,9 +259,13 @@ void CSpacingSubPage::BuildControls() {
         row.field->setGeometry(MapDialogRect(QRect(100, y, 25, 13)));
         row.field->installEventFilter(this);
         row.units = NewUnitList(this, spec->percentOnly);
-        row.units->clear();  // filled when the page loads from a document
         SetDlgItemId(row.units, spec->list);
         row.units->setGeometry(MapDialogRect(QRect(125, y, 25, 13)));
+        // Each unit shows whole ("mm", "inch"), the list kept clear of the previews.
+        row.units->resize(std::clamp(ListWidthForEntries(*row.units), row.units->width(),
+                                     MapDialogPoint(QPoint(kPreviewLeftUnits - 4, 0)).x() - row.units->x()),
+                          row.units->height());
+        row.units->clear();  // filled when the page loads from a document
         row.units->installEventFilter(this);
         rows_.push_back(row);
     }
@@ -530,7 +594,7 @@ void CPageTeXRule::OnInitDialog() {
         int id;
         const char* text;
         int y;
-    } boxes[3] = {{kAlphaBox, "Separate Alpha and Numberic from Ordinary", 74},
+    } boxes[3] = {{kAlphaBox, "Separate Alpha and Numeric from Ordinary", 74},
                   {kCommaBox, "Treat Comma(,) as a Decimal Separator", 86},
                   {kScriptBox, "Do not apply in Sub/Superscript box", 98}};
     for (int i = 0; i < 3; ++i) {

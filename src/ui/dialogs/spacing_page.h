@@ -5,6 +5,7 @@
 // shows the class-gap matrix and writes the function spacings and the comma option into the equation at once.
 #pragma once
 
+#include <QComboBox>
 #include <QString>
 
 #include <array>
@@ -20,7 +21,6 @@
 #include "ui/frames/controls/transparent_bitmap.h"
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QToolButton;
 class ceqn;
@@ -48,6 +48,22 @@ struct SpacingRowValue {
     uint32_t index;
     uint32_t unit;
     float value;
+};
+
+// A drop-down list that shows a current entry too long for its closed field cut short with an ellipsis, the whole
+// entry as its tooltip (the open list shows every entry whole).
+class CElidingComboBox : public QComboBox {
+public:
+    explicit CElidingComboBox(QWidget* parent = nullptr);
+    // The current entry as the closed field shows it.
+    QString ShownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateTip();
 };
 
 // The number field of a spacing row: a number edit that tells its page when it loses the focus.

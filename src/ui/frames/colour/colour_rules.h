@@ -93,7 +93,7 @@ ListScroll ListScrollInfo(bool hasTable, int32_t count, int32_t firstRow, int32_
 
 // ---- The colour editor's values ----
 inline constexpr int32_t kModeRgb = 0, kModeCmyk = 1, kModeGray = 2, kModeWeb = 3;
-inline constexpr const char* kModeTexts[4] = {"RBG", "CMYK", "Gray", "Web (RGB)"};
+inline constexpr const char* kModeTexts[4] = {"RGB", "CMYK", "Gray", "Web (RGB)"};
 
 struct ColourEditorValues {
     std::string name;
