@@ -446,4 +446,35 @@ TEST_F(EmbeddedFrameTest, TheColourWindowFollowsTheCaret) {
     EXPECT_FALSE(apply->isEnabled());
 }
 
+// The colour window lists this window's document's colours, and its Apply colours the selection of that document.
+TEST_F(EmbeddedFrameTest, TheColourWindowAppliesToItsDocument) {
+    CColorListDialogBar* colours = frame_->Bars().ColourWindow();
+    ASSERT_NE(colours, nullptr);
+    frame_->Bars().ColorBar()->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(colours->isVisible());
+    EXPECT_EQ(colours->DocumentList()->GetTable(), &E()->colors);
+    TypeAndSelectAll("ab");
+    doc_->UpdateFormatCombos();
+    QPushButton* apply = colours->Button(CColorListDialogBar::kApplyId);
+    ASSERT_TRUE(apply->isVisible());
+    ASSERT_TRUE(apply->isEnabled());
+    // A colour of the program's list: Apply copies it into the document and colours the selection with it.
+    color_unit_t chosen;
+    ASSERT_TRUE(colours->ApplicationList()->GetTable()->GetAt(2, &chosen));
+    colours->DocumentList()->ClearSelection();
+    colours->ApplicationList()->SelectById(chosen.id);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ceq* first = E()->GetRoot()->firstChild;
+    ASSERT_NE(first, nullptr);
+    color_unit_t applied;
+    ASSERT_TRUE(E()->colors.FindById(first->color, &applied));
+    EXPECT_STREQ(applied.name, chosen.name);
+    for (ceq* n = first; n != nullptr; n = n->next) {
+        EXPECT_EQ(n->color, first->color);
+    }
+    EXPECT_NE(E()->modified, 0u);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
 #include "platform/messages.h"
+#include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/format_boxes.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/frame_commands.h"
@@ -47,8 +48,12 @@ CMainFrame2::CMainFrame2(CommandRouter& router, CQuintalexDoc* document, View* v
             document_->OnFileUpdate();
         }
     });
+    // The size and colour windows act on this window's document.
     if (CSizeInfoDialogBar* size = bars_->SizeInfo()) {
         size->SetDocumentSource([this] { return document_; });
+    }
+    if (CColorListDialogBar* colours = bars_->ColourWindow()) {
+        colours->SetDocumentSource([this] { return document_; });
     }
     // The status bar and the format boxes of the main window, acting on this window's document.
     boxes_ = std::make_unique<FormatBoxes>(
@@ -69,9 +74,13 @@ void CMainFrame2::ActivateFrame() {
     if (firstActivation_) {
         firstActivation_ = false;
         bars_->RestorePlacement(DefaultRect());
-        return;
+    } else {
+        show();
     }
-    show();
+    // The colour window lists this document's colours.
+    if (CColorListDialogBar* colours = bars_->ColourWindow()) {
+        colours->ShowDocumentColours(nullptr);
+    }
 }
 
 bool CMainFrame2::OnClose() {

@@ -219,7 +219,17 @@ bool CColorListDialogBar::ScrollIfUnderPoint(int32_t steps, QPoint screenPoint) 
 
 // ---- Documents ----
 
-CQuintalexDoc* CColorListDialogBar::ActiveDocument() const { return GetActiveQuintalexDoc(); }
+CQuintalexDoc* CColorListDialogBar::ActiveDocument() const {
+    return documentSource_ ? documentSource_() : GetActiveQuintalexDoc();
+}
+
+void CColorListDialogBar::ShowDocumentColours(const CQuintalexDoc* closing) {
+    CQuintalexDoc* doc = ActiveDocument();
+    if (doc == closing) {
+        doc = nullptr;
+    }
+    SetDocumentColors(doc != nullptr ? &doc->Engine()->colors : nullptr);
+}
 
 CQuintalexDoc* CColorListDialogBar::ListedDocument() const {
     CQuintalexDoc* doc = ActiveDocument();
@@ -662,17 +672,8 @@ void CColorListDialogBar::OnApplyFullBackground() {
 }
 
 void ShowActiveDocumentColours(const CQuintalexDoc* closing) {
-    CMainFrame* frame = GetMainFrameWnd();
-    if (frame == nullptr) {
-        return;
+    FrameBars* bars = FrameBarsInUse();
+    if (CColorListDialogBar* bar = bars != nullptr ? bars->ColourWindow() : nullptr) {
+        bar->ShowDocumentColours(closing);
     }
-    CColorListDialogBar* bar = frame->Bars().ColourWindow();
-    if (bar == nullptr) {
-        return;
-    }
-    CQuintalexDoc* doc = GetActiveQuintalexDoc();
-    if (doc == closing) {
-        doc = nullptr;
-    }
-    bar->SetDocumentColors(doc != nullptr ? &doc->Engine()->colors : nullptr);
 }

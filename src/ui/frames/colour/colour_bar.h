@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 
 #include "model/color_table.h"
 #include "ui/frames/colour/colour_list.h"
@@ -36,6 +37,11 @@ public:
     // ---- Called by the frame, the views and the documents ----
     // Shows a document's colour table in the document list (none empties it) and selects its colour 0.
     void SetDocumentColors(ceqn_color_table* table);
+    // Where the window finds the document it acts on: the main window's active document unless a frame of a
+    // single document (the embedded run's window) names its own.
+    void SetDocumentSource(std::function<CQuintalexDoc*()> source) { documentSource_ = std::move(source); }
+    // Lists the colours of the document it acts on, never those of `closing`.
+    void ShowDocumentColours(const CQuintalexDoc* closing);
     // Repaints both lists.
     void RefreshLists();
     // The colour at the caret (-1 when it varies); the background id is not used.
@@ -125,10 +131,11 @@ private:
     QFont panelFont_;
     ceqn_color_table appColors_;
     int32_t currentId_ = kNoColour;
+    std::function<CQuintalexDoc*()> documentSource_;
     uint32_t lastClickTick_ = 0;
     bool clickRecent_ = false;
     bool unreadableFile_ = false;
 };
 
-// Shows the active document's colours in the main frame's colour window; a closing document is never shown.
+// Shows the active document's colours in the colour window of the frame in use; a closing document is never shown.
 void ShowActiveDocumentColours(const CQuintalexDoc* closing);
