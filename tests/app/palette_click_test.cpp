@@ -230,6 +230,46 @@ TEST_F(PaletteClickTest, RightClickTearsTheGroupOffAndItsWindowInserts) {
     EXPECT_EQ(QxfOf(doc), before);
 }
 
+TEST_F(PaletteClickTest, AClickInATornOffWindowGivesTheKeysBackToTheEquation) {
+    Start();
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    Click(Symbols(), ButtonCentre(Symbols(), 0), Qt::RightButton);
+    CFloatDialogBar* greek = Frame()->Bars().DetachedWindow(11);
+    ASSERT_NE(greek, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(greek));
+    Keys("ab");
+    const std::string typed = ContentOf(Doc());
+
+    // The user clicks an item of the torn-off window: the window system makes it the active window first, then
+    // the press and the release reach it.
+    greek->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(greek));
+    CToolFloat* content = greek->Content();
+    myrect r;
+    ASSERT_TRUE(content->GetItemRect(0, r));
+    QTest::mouseClick(greek->windowHandle(), Qt::LeftButton, Qt::NoModifier, content->mapTo(greek, Centre(r)));
+    QCoreApplication::processEvents();
+    const std::string clicked = ContentOf(Doc());
+    ASSERT_NE(clicked, typed) << "the item is inserted";
+
+    // The keys typed next go where the window system sends them, to the window that has the keyboard: the
+    // equation's, where they are typed after the item.
+    QWindow* keys = QGuiApplication::focusWindow();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys, Frame()->windowHandle());
+    EXPECT_TRUE(View()->hasFocus());
+    QTest::keyClick(keys, Qt::Key_C);
+    QCoreApplication::processEvents();
+    const std::string after = ContentOf(Doc());
+    EXPECT_NE(after, clicked) << "the key reached the equation";
+    // The same as the key typed straight into the equation.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(ContentOf(Doc()), clicked);
+    Key(Qt::Key_C);
+    EXPECT_EQ(ContentOf(Doc()), after);
+}
+
 // A right button pressed and released as the window system delivers it: through the window, which asks for a
 // context menu after the press. Gives the menu that the press opened (closed again), or null.
 QString RightClickThroughWindow(QWidget* w, QPoint p) {

@@ -154,6 +154,18 @@ void CPaletteItemWindow::mouseReleaseEvent(QMouseEvent* event) {
     SetFrame(kNoPaletteRect, PaletteFrame::None);
     InsertPaletteItem(kind_, group_, *item, event->modifiers());
     RefreshPalettes(static_cast<uint32_t>(-1));
+    GiveKeysToEquation();
+}
+
+void CPaletteItemWindow::GiveKeysToEquation() {
+    // A torn-off window became the active window when it was clicked; the keys typed next belong to the
+    // equation, as after a click in a drop-down (which never takes the keyboard).
+    QWidget* view = GetActiveQuintalexView();
+    if (view == nullptr || window() == view->window()) {
+        return;
+    }
+    view->window()->activateWindow();
+    view->setFocus(Qt::MouseFocusReason);
 }
 
 bool CPaletteItemWindow::event(QEvent* event) {

@@ -50,6 +50,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+    // After a click on an item: the window holding the active equation gets the keyboard back.
+    void GiveKeysToEquation();
     // Paints the frame of the hovered or pressed item; `hoverLight` colours the raised frame's light edges.
     void PaintItemFrame(QPainter& painter, int hoverLight) const;
     // No item framed or hovered.
