@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "app/framework/drag_source.h"
 #include "app/framework/window_metrics.h"
@@ -503,6 +504,202 @@ TEST_F(PaletteClickTest, ATornOffWindowShowsItsWholePictureAndIsSizedFromEachCor
     // Wide again, the picture shows as it is.
     DragGrip(window->Grip(3), QPoint(image.cx, 0));
     EXPECT_EQ(content->Layout(), cells);
+}
+
+// The window system's smallest floating window, fixed for a test.
+class ScopedWindowMetrics {
+public:
+    explicit ScopedWindowMetrics(QSize minimumFloating) {
+        metrics_.minimumFloating = minimumFloating;
+        previous_ = SetWindowMetrics(&metrics_);
+    }
+    ~ScopedWindowMetrics() { SetWindowMetrics(previous_); }
+    ScopedWindowMetrics(const ScopedWindowMetrics&) = delete;
+    ScopedWindowMetrics& operator=(const ScopedWindowMetrics&) = delete;
+
+private:
+    ScriptedWindowMetrics metrics_;
+    WindowMetrics* previous_ = nullptr;
+};
+
+// What a torn-off window shows: its items' area and where each item stands in it.
+struct ItemsShown {
+    QImage image;
+    std::vector<myrect> items;
+};
+ItemsShown Shown(CToolFloat* content) {
+    ItemsShown shown{content->grab().toImage(), {}};
+    const PaletteCells cells = content->PictureCells();
+    for (uint32_t item = 0; item < static_cast<uint32_t>(cells.columns * cells.rows); ++item) {
+        myrect r;
+        EXPECT_TRUE(content->GetItemRect(item, r)) << item;
+        shown.items.push_back(r);
+    }
+    return shown;
+}
+
+// Every item of a torn-off window shows whole: its frame lies inside the items' area, and the cell drawn there is
+// the one the window showed at its picture's own width.
+void ExpectEveryItemShown(CToolFloat* content, const ItemsShown& wide) {
+    const ItemsShown now = Shown(content);
+    ASSERT_EQ(now.items.size(), wide.items.size());
+    for (size_t i = 0; i < now.items.size(); ++i) {
+        const myrect& r = now.items[i];
+        EXPECT_LE(r.right, content->width()) << i;
+        EXPECT_LE(r.bottom, content->height()) << i;
+        const myrect& w = wide.items[i];
+        const QRect at(r.left + 3, r.top + 3, r.right - r.left - 6, r.bottom - r.top - 6);
+        EXPECT_TRUE(now.image.copy(at) == wide.image.copy(at.translated(w.left - r.left, w.top - r.top))) << i;
+    }
+}
+
+TEST_F(PaletteClickTest, ATornOffWindowDraggedPastItsSmallestSizeStopsThereWithEveryRowShown) {
+    const ScopedWindowMetrics metrics(QSize(112, 27));
+    const BarExtent smallest = FloatBarSmallestFloating(112, 27);
+    ASSERT_EQ(smallest, (BarExtent{109, 26}));
+    Start();
+    Click(Symbols(), ButtonCentre(Symbols(), 0), Qt::RightButton);
+    CFloatDialogBar* window = Frame()->Bars().DetachedWindow(11);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    CToolFloat* content = window->Content();
+    const PaletteCells cells = content->PictureCells();
+    ASSERT_GE(cells.columns, 4);
+    ASSERT_EQ(content->Layout(), cells);
+    const ItemsShown picture = Shown(content);
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.center() - QPoint(window->width() / 2, window->height() / 2));
+    QCoreApplication::processEvents();
+
+    // From the bottom right corner far up and left, past every size: the window stops at the smallest floating
+    // width, in fewer columns, and as high as all its rows; its top left corner stays.
+    const QRect before = window->geometry();
+    DragGrip(window->Grip(3), QPoint(-2000, -2000));
+    const QRect after = window->geometry();
+    EXPECT_EQ(after.topLeft(), before.topLeft());
+    EXPECT_EQ(content->width(), smallest.cx);
+    const PaletteCells laid = content->Layout();
+    EXPECT_LT(laid.columns, cells.columns);
+    EXPECT_GT(laid.rows, cells.rows);
+    ExpectEveryItemShown(content, picture);
+    // No higher than those rows need: one row less would cut the last one off.
+    myrect first;
+    myrect below;
+    ASSERT_TRUE(content->GetItemRect(0, first));
+    ASSERT_TRUE(content->GetItemRect(static_cast<uint32_t>(laid.columns), below));
+    myrect last;
+    ASSERT_TRUE(content->GetItemRect(static_cast<uint32_t>(cells.columns * cells.rows - 1), last));
+    EXPECT_GT(last.bottom, content->height() - (below.top - first.top));
+    EXPECT_EQ(window->Sizes().floating, (BarExtent{content->width(), content->height()}));
+    // What the user sees: the last row below the title, inside the window.
+    const QImage seen = window->grab().toImage();
+    const QPoint lastSeen = content->mapTo(window, QPoint(last.left + 3, last.bottom - 4));
+    EXPECT_TRUE(seen.rect().contains(lastSeen));
+
+    // From the top left corner: the same smallest size, the bottom right corner staying.
+    window->resize(window->size() + QSize(200, 200));
+    QCoreApplication::processEvents();
+    const QRect big = window->geometry();
+    DragGrip(window->Grip(0), QPoint(3000, 3000));
+    EXPECT_EQ(window->geometry().bottomRight(), big.bottomRight());
+    EXPECT_EQ(window->size(), after.size());
+    ExpectEveryItemShown(content, picture);
+
+    // Narrowed a little, not past one column less: taller by the rows it takes; wider again, back to fewer rows.
+    DragGrip(window->Grip(3), QPoint(400, 0));
+    EXPECT_EQ(content->Layout(), cells) << "the picture's own columns";
+    ExpectEveryItemShown(content, picture);
+    const int wide = content->height();
+    DragGrip(window->Grip(3), QPoint(-(content->width() - 150), -500));
+    EXPECT_EQ(content->width(), 150);
+    EXPECT_GT(content->height(), wide - 500);
+    ExpectEveryItemShown(content, picture);
+
+    // Sized by the program or the window system instead: the rows stay whole as well.
+    window->resize(smallest.cx, smallest.cy);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->width(), smallest.cx);
+    ExpectEveryItemShown(content, picture);
+}
+
+TEST_F(PaletteClickTest, ATornOffWindowKeepsItsSizeForTheNextStartAndComesBackOnTheScreen) {
+    auto restart = [this] {
+        ASSERT_TRUE(Frame()->close());
+        app_.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        Start();
+    };
+    auto key = [](const char* name) { return AppProfile().GetInt("QXSetting", name, -12345); };
+    Start();
+    Click(Symbols(), ButtonCentre(Symbols(), 0), Qt::RightButton);
+    CFloatDialogBar* window = Frame()->Bars().DetachedWindow(11);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    const BarExtent image = window->Content()->GetImageSize();
+    // Sized by the user: narrower by a column, and taller.
+    const QRect screen = window->screen()->availableGeometry();
+    window->move(screen.topLeft() + QPoint(40, 40));
+    DragGrip(window->Grip(3), QPoint(-image.cx / 8, 40));
+    const QSize sized = window->Content()->size();
+    ASSERT_EQ(window->Content()->Layout().columns, window->Content()->PictureCells().columns - 1);
+    ASSERT_EQ(window->Sizes().floating, (BarExtent{sized.width(), sized.height()}));
+
+    // Written beside its place, and given back at the next start.
+    restart();
+    EXPECT_EQ(key("GreekA"), 1);
+    EXPECT_EQ(key("GreekA cx"), sized.width());
+    EXPECT_EQ(key("GreekA cy"), sized.height());
+    window = Frame()->Bars().DetachedWindow(11);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Content()->size(), sized);
+    EXPECT_EQ(window->Sizes().floating, (BarExtent{sized.width(), sized.height()}));
+    const QSize whole = window->size();
+
+    // Left partly below the screen's bottom and past its right edge: it comes back whole on the screen, as large
+    // as it was.
+    ASSERT_TRUE(Frame()->close());
+    app_.reset();
+    QCoreApplication::processEvents();
+    AppProfile().WriteInt("QXSetting", "GreekA x", screen.right() - whole.width() / 2);
+    AppProfile().WriteInt("QXSetting", "GreekA y", screen.bottom() - whole.height() / 3);
+    Start();
+    window = Frame()->Bars().DetachedWindow(11);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().bottom();
+    EXPECT_EQ(window->frameGeometry().bottomRight(), screen.bottomRight());
+    EXPECT_EQ(window->Content()->size(), sized);
+
+    // Sizes from a damaged or hand-edited profile: no larger than the screen's work area, no smaller than every
+    // row needs, and nothing taken from a size that is not one.
+    const struct {
+        int32_t cx, cy;
+        bool used;
+    } stored[] = {{100000, 100000, true}, {1, 1, true}, {-5, 200, false}, {200, 0, false}};
+    for (const auto& s : stored) {
+        ASSERT_TRUE(Frame()->close());
+        app_.reset();
+        QCoreApplication::processEvents();
+        AppProfile().WriteInt("QXSetting", "GreekA cx", s.cx);
+        AppProfile().WriteInt("QXSetting", "GreekA cy", s.cy);
+        Start();
+        window = Frame()->Bars().DetachedWindow(11);
+        ASSERT_NE(window, nullptr);
+        CToolFloat* content = window->Content();
+        // On the screen; one that cannot be (a narrow window taller than the screen) with its top left corner.
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(frame.height() > screen.height() ? screen.contains(frame.topLeft()) && frame.top() == screen.top()
+                                                      : screen.contains(frame))
+            << s.cx;
+        const QSize least = window->ContentMinimum(content->width());
+        EXPECT_GE(content->height(), least.height()) << s.cx;
+        EXPECT_GE(content->width(), least.width()) << s.cx;
+        if (!s.used) {
+            EXPECT_EQ(content->size(), QSize(image.cx, image.cy)) << s.cx;
+        } else if (s.cx == 1) {
+            EXPECT_EQ(content->size(), least);
+        }
+    }
 }
 
 TEST_F(PaletteClickTest, GroupKeysOpenTheDropDownWithItsLabels) {

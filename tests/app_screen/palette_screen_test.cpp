@@ -7,12 +7,15 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 #include "app/app_modes.h"
 #include "app/quintalex_app.h"
 #include "platform/profile.h"
 #include "screen_app.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
+#include "ui/frames/palettes/detached_palette_table.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/palette_pictures.h"
 #include "ui/frames/palettes/tool_palette.h"
@@ -76,6 +79,53 @@ TEST_F(AppScreenPalettes, DockedFacesAndAnOpenedDropDownShowTheirPictures) {
     EXPECT_EQ(Differences(palette->DropDown(1).Image(), drop, QPoint(3, 2)), 0);
     RefreshPalettes(static_cast<uint32_t>(-1));
     EXPECT_FALSE(popup.isVisible());
+}
+
+// A torn-off window saved partly below the screen's bottom, with the size the user gave it, comes back whole on
+// the screen and as large as it was.
+TEST_F(AppScreenPalettes, ARestoredTornOffWindowStandsWholeOnTheScreenAtItsSize) {
+    ReloadAppProfile();
+    Profile& p = AppProfile();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    p.WriteInt("QXSetting", "Root", 1);
+    p.WriteInt("QXSetting", "Root x", area.right() - 60);
+    p.WriteInt("QXSetting", "Root y", area.bottom() - 50);
+    p.WriteInt("QXSetting", "Root cx", 150);
+    p.WriteInt("QXSetting", "Root cy", 420);
+    CQuintalexApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    CFloatDialogBar* radicals = frame->Bars().DetachedWindow(DetachedPaletteIndex(0, 5));
+    ASSERT_NE(radicals, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(radicals));
+    QTest::qWait(300);
+    const QRect placed = radicals->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << placed.left() << "," << placed.top() << " " << placed.width() << "x"
+                                       << placed.height();
+    EXPECT_EQ(placed.bottom(), area.bottom());
+    EXPECT_EQ(placed.right(), area.right());
+    const QSize items = radicals->Content()->size();
+    EXPECT_EQ(items.width(), 150);
+    EXPECT_EQ(items.height(), std::max(420, radicals->ContentMinimum(150).height()));
+    // What the screen shows there is the window's own picture: its items' area is drawn where it stands.
+    const QPoint corner = radicals->Content()->mapToGlobal(QPoint(0, 0));
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, corner.x(), corner.y(), items.width(), items.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    const QImage own = radicals->Content()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), own.size());
+    int differences = 0;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            differences += (shot.pixel(x, y) & 0xFFFFFF) != (own.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+    ASSERT_TRUE(frame->close());
+    EXPECT_EQ(p.GetInt("QXSetting", "Root cx", 0), 150);
+    EXPECT_EQ(p.GetInt("QXSetting", "Root y", 0), radicals->geometry().top());
 }
 
 }  // namespace

@@ -796,6 +796,9 @@ void FrameBars::SaveDetachedPalettes() {
             Write(key, 1);
             Write(key + " x", r.left());
             Write(key + " y", r.top());
+            // The size the user gave its items, for the next start.
+            Write(key + " cx", window->Sizes().floating.cx);
+            Write(key + " cy", window->Sizes().floating.cy);
         } else {
             Write(key, 0);
         }
@@ -805,9 +808,19 @@ void FrameBars::SaveDetachedPalettes() {
 void FrameBars::RestoreDetachedPalettes() {
     auto restore = [this](int i) {
         const std::string key = DetachedPalette(i).key;
-        if (P().GetInt(kSettingSection, key, 0) == 1) {
-            FloatPalette(i, RestoredPoint(P().GetInt(kSettingSection, key + " x", 10), P().GetInt(kSettingSection, key + " y", 10)));
+        if (P().GetInt(kSettingSection, key, 0) != 1 ||
+            !FloatPalette(i, RestoredPoint(P().GetInt(kSettingSection, key + " x", 10),
+                                           P().GetInt(kSettingSection, key + " y", 10)))) {
+            return;
         }
+        CFloatDialogBar* window = detached_[static_cast<size_t>(i)];
+        const int32_t cx = P().GetInt(kSettingSection, key + " cx", 0);
+        const int32_t cy = P().GetInt(kSettingSection, key + " cy", 0);
+        if (cx > 0 && cy > 0) {
+            window->SetFloatingSize(BarExtent{cx, cy});
+        }
+        // All of it on the screen, as the main window.
+        window->KeepOnScreen();
     };
     for (int i = 0; i < kDetachedPaletteCount; ++i) {
         if (i != kDetachedPaletteRestoredLast) {

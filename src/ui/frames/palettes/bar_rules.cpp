@@ -147,13 +147,18 @@ int32_t EdgeTravel(BarDock dock, int32_t start, int32_t end) {
     return dock == BarDock::Top || dock == BarDock::Left ? end - start : start - end;
 }
 
-BarExtent FloatBarCornerSize(FloatBarCorner corner, int32_t x, int32_t y, const myrect& frame, int32_t cxMin,
-                             int32_t cyMin, int32_t caption) {
-    const bool left = corner == FloatBarCorner::TopLeft || corner == FloatBarCorner::BottomLeft;
-    const bool top = corner == FloatBarCorner::TopLeft || corner == FloatBarCorner::TopRight;
-    const int32_t w = left ? std::max(frame.right - x, cxMin) - 3 : std::max(x - frame.left, cxMin);
-    const int32_t h = top ? std::max(frame.bottom - caption - y, cyMin) - 1 : std::max(y - caption - frame.top, cyMin);
-    return {w, h};
-}
-
 BarExtent FloatBarSmallestFloating(int32_t cxMin, int32_t cyMin) { return {cxMin - 3, cyMin - 1}; }
+
+myrect KeptInWorkArea(const myrect& window, const myrect& area) {
+    if (area.right <= area.left || area.bottom <= area.top) {
+        return window;
+    }
+    const int64_t width = int64_t{window.right} - window.left;
+    const int64_t height = int64_t{window.bottom} - window.top;
+    int64_t left = std::min<int64_t>(window.left, int64_t{area.right} - width);
+    int64_t top = std::min<int64_t>(window.top, int64_t{area.bottom} - height);
+    left = std::max<int64_t>(left, area.left);
+    top = std::max<int64_t>(top, area.top);
+    auto at = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return myrect(at(left), at(top), at(left + width), at(top + height));
+}

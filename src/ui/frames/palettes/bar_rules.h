@@ -1,7 +1,7 @@
 // The size rules of the palette bars, as pure functions of their state: the docked, floating and stretched sizes of
 // an occupied bar (the base of the template, symbol, user-item, tab, colour and clips bars), the zoom scaling of
-// the palette bars, where a palette sits inside its bar, and the sizes, sizing edge, gripper and corner sizing of a
-// detached palette window. Sizes are (cx, cy); rectangles are (left, top, right, bottom).
+// the palette bars, where a palette sits inside its bar, and the sizes, sizing edge, gripper, smallest size and
+// on-screen place of a detached palette window. Sizes are (cx, cy); rectangles are (left, top, right, bottom).
 #pragma once
 
 #include <cstdint>
@@ -118,11 +118,11 @@ int32_t TrackedThickness(int32_t current, int32_t frameExtent, int32_t travel, i
 // enlarges a bar docked along `dock`.
 int32_t EdgeTravel(BarDock dock, int32_t start, int32_t end);
 
-// Corner sizing of a floating window: the floating size for the cursor (x, y) and the floating frame `frame`,
-// with the smallest frame (cxMin, cyMin) and the caption height. The left and top corners keep 3 and 1 pixels of
-// the frame's own border out of the size.
-enum class FloatBarCorner { TopLeft, TopRight, BottomLeft, BottomRight };
-BarExtent FloatBarCornerSize(FloatBarCorner corner, int32_t x, int32_t y, const myrect& frame, int32_t cxMin,
-                             int32_t cyMin, int32_t caption);
-// The smallest floating size corner sizing can give: (cxMin - 3, cyMin - 1).
+// The smallest floating size of a detached window for the smallest frame (cxMin, cyMin) of the window system: the
+// frame less 3 pixels across and 1 down, which its own border keeps.
 BarExtent FloatBarSmallestFloating(int32_t cxMin, int32_t cyMin);
+
+// Where a floating window `window` stands so that the work area `area` shows it: moved (never sized) left and up
+// until its right and bottom edges are inside, then right and down until its left and top edges are; so a window
+// larger than the area keeps its top left corner on it. An empty area leaves the window where it is.
+myrect KeptInWorkArea(const myrect& window, const myrect& area);

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QStyle>
 #include <QSizeGrip>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -48,6 +50,25 @@ QMainWindow* MainWindowOf(const QWidget* bar) {
 }
 
 void PaintFace(QPainter& painter, const QRect& r) { painter.fillRect(r, ToQColor(SystemColor(kColor3dFace))); }
+
+// The work area (the screen less its panels) of the screen that shows most of `rect`, else the primary screen's.
+QRect FloatWorkAreaOf(const QRect& rect) {
+    QRect area;
+    int64_t shown = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect common = screen->availableGeometry().intersected(rect);
+        const int64_t n = common.isEmpty() ? 0 : int64_t{common.width()} * common.height();
+        if (n > shown) {
+            shown = n;
+            area = screen->availableGeometry();
+        }
+    }
+    if (shown == 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        area = screen != nullptr ? screen->availableGeometry() : QRect();
+    }
+    return area;
+}
 
 // A 3-D frame: highlight along the left and top edges, shadow along the right and bottom ones.
 void Paint3dFrame(QPainter& painter, const QRect& r, int width = 1) {
@@ -279,6 +300,13 @@ PaletteCells CToolFloat::Layout() const {
                : PerZoomDetachedLayout(PaletteZoom::Get().Metrics(1), Picture(), width());
 }
 
+BarExtent CToolFloat::MinimumFor(int32_t width) const {
+    const ::PaletteSize size = PaletteViewType() == kPaletteViewClassic
+                                   ? ClassicDetachedMinimum(ClassicScale(zoomPercent_), Picture(), width)
+                                   : PerZoomDetachedMinimum(PaletteZoom::Get().Metrics(1), Picture(), width);
+    return {size.cx, size.cy};
+}
+
 myrect CToolFloat::CellFrame(int32_t column, int32_t row) const {
     return PaletteViewType() == kPaletteViewClassic
                ? ClassicDetachedFrame(ClassicScale(zoomPercent_), column, row)
@@ -379,6 +407,45 @@ private:
     QToolButton* close_;
 };
 
+// A corner grip of a detached palette window. It sizes the window itself, by the window's own rule (the smallest
+// height depends on the width), where a window system's sizing knows only one smallest size.
+class FloatGrip : public QSizeGrip {
+public:
+    FloatGrip(CFloatDialogBar* bar, int corner) : QSizeGrip(bar), bar_(bar), corner_(corner) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        pressed_ = true;
+        start_ = bar_->geometry();
+        from_ = event->globalPosition().toPoint();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!pressed_ || (event->buttons() & Qt::LeftButton) == 0) {
+            return;
+        }
+        const QRect target = bar_->SizedFromCorner(corner_, start_, event->globalPosition().toPoint() - from_);
+        if (target != bar_->geometry()) {
+            bar_->setGeometry(target);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            pressed_ = false;
+        }
+    }
+
+private:
+    CFloatDialogBar* bar_;
+    int corner_;
+    bool pressed_ = false;
+    QRect start_;
+    QPoint from_;
+};
+
 }  // namespace
 
 CFloatDialogBar::CFloatDialogBar(QWidget* parent) : QDockWidget(parent), content_(new CToolFloat) {
@@ -392,9 +459,9 @@ CFloatDialogBar::CFloatDialogBar(QWidget* parent) : QDockWidget(parent), content
     layout->setSpacing(0);
     layout->addWidget(content_);
     setWidget(holder);
-    for (QSizeGrip*& grip : grips_) {
-        grip = new QSizeGrip(this);
-        grip->resize(grip_, grip_);
+    for (size_t corner = 0; corner < grips_.size(); ++corner) {
+        grips_[corner] = new FloatGrip(this, static_cast<int>(corner));
+        grips_[corner]->resize(grip_, grip_);
     }
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 }
@@ -430,14 +497,66 @@ void CFloatDialogBar::RecalcSizes() {
     }
     const BarExtent image = content_->GetImageSize();
     sizes_.FromImage(image.cx, image.cy);
-    // As small as the corner sizing lets a floating window become, and as large as the user likes.
-    const QSize minimum = Metrics().MinimumFloatingSize();
-    const BarExtent smallest = FloatBarSmallestFloating(minimum.width(), minimum.height());
-    content_->setMinimumSize(std::max(smallest.cx, 1), std::max(smallest.cy, 1));
+    // As large as the user likes; as small as a floating window can be while every row shows.
+    const QSize content = QSize(image.cx, image.cy).expandedTo(ContentMinimum(image.cx));
+    HoldMinimum(content.width());
     content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    content_->resize(image.cx, image.cy);
+    content_->resize(content);
     // The size it floats at: the picture is the client area, the title strip and the grips come on top.
-    resize(QSize(image.cx, image.cy) + Chrome());
+    resize(content + Chrome());
+}
+
+QSize CFloatDialogBar::ContentMinimum(int width) const {
+    const QSize floating = Metrics().MinimumFloatingSize();
+    const BarExtent smallest = FloatBarSmallestFloating(floating.width(), floating.height());
+    const int narrowest = std::max({smallest.cx, content_->MinimumFor(0).cx, 1});
+    const BarExtent rows = content_->MinimumFor(std::max(width, narrowest));
+    return QSize(narrowest, std::max({smallest.cy, rows.cy, 1}));
+}
+
+void CFloatDialogBar::HoldMinimum(int contentWidth) {
+    const QSize minimum = ContentMinimum(contentWidth);
+    if (content_->minimumSize() != minimum) {
+        content_->setMinimumSize(minimum);
+    }
+}
+
+QRect CFloatDialogBar::SizedFromCorner(int corner, const QRect& start, QPoint by) const {
+    const bool left = corner == 0 || corner == 2;
+    const bool top = corner == 0 || corner == 1;
+    const QSize chrome = Chrome();
+    const int64_t wanted = int64_t{start.width()} + (left ? -int64_t{by.x()} : by.x()) - chrome.width();
+    const int64_t high = int64_t{start.height()} + (top ? -int64_t{by.y()} : by.y()) - chrome.height();
+    const int width = static_cast<int>(std::clamp<int64_t>(wanted, ContentMinimum(0).width(), QWIDGETSIZE_MAX / 2));
+    const int height =
+        static_cast<int>(std::clamp<int64_t>(high, ContentMinimum(width).height(), QWIDGETSIZE_MAX / 2));
+    QRect r(QPoint(0, 0), QSize(width, height) + chrome);
+    r.moveLeft(left ? start.right() + 1 - r.width() : start.left());
+    r.moveTop(top ? start.bottom() + 1 - r.height() : start.top());
+    return r;
+}
+
+void CFloatDialogBar::SetFloatingSize(BarExtent size) {
+    const QRect area = FloatWorkAreaOf(frameGeometry());
+    const QSize chrome = Chrome();
+    const int most = std::max(area.width() - chrome.width(), 1);
+    const int width = std::max(std::min(size.cx, most), ContentMinimum(0).width());
+    const int height = std::max(std::min(size.cy, std::max(area.height() - chrome.height(), 1)),
+                                ContentMinimum(width).height());
+    HoldMinimum(width);
+    resize(QSize(width, height) + chrome);
+}
+
+void CFloatDialogBar::KeepOnScreen() {
+    const QRect frame = frameGeometry();
+    const QRect area = FloatWorkAreaOf(frame);
+    const myrect kept = KeptInWorkArea(myrect(frame.left(), frame.top(), frame.left() + frame.width(),
+                                              frame.top() + frame.height()),
+                                       myrect(area.left(), area.top(), area.left() + area.width(),
+                                              area.top() + area.height()));
+    if (QPoint(kept.left, kept.top) != frame.topLeft()) {
+        move(kept.left, kept.top);  // a window's position is its frame's corner
+    }
 }
 
 void CFloatDialogBar::PlaceGrips() {
@@ -453,6 +572,11 @@ void CFloatDialogBar::PlaceGrips() {
 void CFloatDialogBar::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
     PlaceGrips();
+    // Sized by other means than the grips (the window system, the program): the rows the new width takes stay
+    // whole.
+    if (created_) {
+        HoldMinimum(content_->width());
+    }
     // The user's sizing gives the floating size: what the items have of the window.
     if (isFloating() && created_) {
         const QSize client = size() - Chrome();

@@ -121,6 +121,9 @@ public:
     // narrower than the picture).
     PaletteCells PictureCells() const;
     PaletteCells Layout() const;
+    // The smallest size that shows every item whole at a width: one column wide at least, and as high as the
+    // rows the items then take. Nothing (0, 0) without a picture.
+    BarExtent MinimumFor(int32_t width) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -137,7 +140,8 @@ private:
 };
 
 // A detached palette window: always floating, opened with its content's picture as the client area below a title
-// strip of its own; the user sizes it by grips at its four corners and the items flow into the new width.
+// strip of its own; the user sizes it by grips at its four corners and the items flow into the new width. It never
+// becomes smaller than the smallest floating window, nor so small that a row of items is cut off.
 class CFloatDialogBar : public QDockWidget {
 public:
     explicit CFloatDialogBar(QWidget* parent = nullptr);
@@ -152,6 +156,17 @@ public:
     QSizeGrip* Grip(int corner) const {
         return corner >= 0 && corner < 4 ? grips_[static_cast<size_t>(corner)] : nullptr;
     }
+    // The smallest size of the items' area at a width of the window's items' area.
+    QSize ContentMinimum(int width) const;
+    // The window's rectangle when the grip at `corner` (as Grip) of a window at `start` moved by `by`: the
+    // opposite corner stays, and the size keeps to the smallest one (every row shown at the new width).
+    QRect SizedFromCorner(int corner, const QRect& start, QPoint by) const;
+    // Sizes the items' area to `size` as far as the smallest size at that width allows (a size from the
+    // settings), at most as large as the screen's work area.
+    void SetFloatingSize(BarExtent size);
+    // Moves the window (never sizes it) so that the work area of the screen showing most of it shows all of it;
+    // a window larger than the work area keeps its top left corner there.
+    void KeepOnScreen();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -160,6 +175,8 @@ private:
     // What the window adds around its content's client area.
     QSize Chrome() const;
     void PlaceGrips();
+    // The items' smallest size for a width of them becomes the window's.
+    void HoldMinimum(int contentWidth);
 
     static constexpr int kFloatGripSize = 8;  // the side of a corner grip, in pixels
 

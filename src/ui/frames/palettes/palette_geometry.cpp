@@ -269,6 +269,39 @@ PaletteCells PerZoomDetachedLayout(const PaletteMetrics& m, PaletteSize picture,
                      : PaletteCells{};
 }
 
+namespace {
+
+// The picture's size with the rows the cells take at a width that holds `columns` of them.
+PaletteSize DetachedMinimum(PaletteSize image, PaletteCells cells, PaletteCells laid, int32_t narrowest,
+                            int32_t rowPitch) {
+    if (cells.columns <= 0 || cells.rows <= 0 || laid.columns <= 0) {
+        return {};
+    }
+    return {narrowest, image.cy + (laid.rows - cells.rows) * rowPitch};
+}
+
+}  // namespace
+
+PaletteSize ClassicDetachedMinimum(double s, PaletteSize picture, int32_t width) {
+    const int32_t pitch = ClassicPitch(s);
+    if (pitch <= 0) {
+        return {};
+    }
+    const int32_t narrowest = pitch + Trunc(3 * s);
+    return DetachedMinimum(ClassicDetachedImageSize(s, picture), ClassicDetachedCells(s, picture),
+                           ClassicDetachedLayout(s, picture, std::max(width, narrowest)), narrowest, pitch);
+}
+
+PaletteSize PerZoomDetachedMinimum(const PaletteMetrics& m, PaletteSize picture, int32_t width) {
+    if (m.item + m.gap <= 0) {
+        return {};
+    }
+    const int32_t narrowest = m.item + 2 * m.margin;
+    return DetachedMinimum(PerZoomDetachedImageSize(picture), PerZoomDetachedCells(m, picture),
+                           PerZoomDetachedLayout(m, picture, std::max(width, narrowest)), narrowest,
+                           m.height + m.gap);
+}
+
 std::optional<uint32_t> ClassicDetachedItemAt(double s, PaletteSize picture, PaletteSize client, mypoint p) {
     const PaletteCells laid = ClassicDetachedLayout(s, picture, client.cx);
     if (laid.columns == 0) {

@@ -116,6 +116,11 @@ myrect PerZoomDetachedFrame(const PaletteMetrics& m, int32_t column, int32_t row
 // by row) stands at column i % columns, row i / columns.
 PaletteCells ClassicDetachedLayout(double s, PaletteSize picture, int32_t width);
 PaletteCells PerZoomDetachedLayout(const PaletteMetrics& m, PaletteSize picture, int32_t width);
+// The smallest client area that shows every cell whole when the window is `width` wide: one column at least,
+// and as high as the rows the cells take at that width (so never lower than the picture). Nothing (0, 0) for a
+// picture without cells.
+PaletteSize ClassicDetachedMinimum(double s, PaletteSize picture, int32_t width);
+PaletteSize PerZoomDetachedMinimum(const PaletteMetrics& m, PaletteSize picture, int32_t width);
 // The item under a point of a client area `client`, laid out for its width.
 std::optional<uint32_t> ClassicDetachedItemAt(double s, PaletteSize picture, PaletteSize client, mypoint p);
 std::optional<uint32_t> PerZoomDetachedItemAt(const PaletteMetrics& m, PaletteSize picture, PaletteSize client,

@@ -134,19 +134,26 @@ TEST(FloatBarRules, NonClientLayoutGripperAndHitTest) {
     EXPECT_EQ(g.ridges[0].bottom, 90);
 }
 
-TEST(FloatBarRules, CornerSizingNeverGoesBelowTheSmallestFrame) {
-    const myrect frame(100, 100, 400, 300);
-    const int32_t cxMin = 112, cyMin = 27, cap = 18;
-    // Far past the opposite corners: the smallest floating size.
-    EXPECT_EQ(FloatBarCornerSize(FloatBarCorner::TopLeft, 5000, 5000, frame, cxMin, cyMin, cap),
-              FloatBarSmallestFloating(cxMin, cyMin));
-    EXPECT_EQ(FloatBarSmallestFloating(cxMin, cyMin), (BarExtent{109, 26}));
-    EXPECT_EQ(FloatBarCornerSize(FloatBarCorner::BottomRight, 0, 0, frame, cxMin, cyMin, cap), (BarExtent{112, 27}));
-    // Ordinary moves.
-    EXPECT_EQ(FloatBarCornerSize(FloatBarCorner::TopLeft, 50, 60, frame, cxMin, cyMin, cap), (BarExtent{347, 221}));
-    EXPECT_EQ(FloatBarCornerSize(FloatBarCorner::TopRight, 500, 60, frame, cxMin, cyMin, cap), (BarExtent{400, 221}));
-    EXPECT_EQ(FloatBarCornerSize(FloatBarCorner::BottomLeft, 50, 400, frame, cxMin, cyMin, cap),
-              (BarExtent{347, 282}));
+TEST(FloatBarRules, AWindowIsMovedOntoTheWorkAreaAndKeepsItsSize) {
+    const myrect area(0, 30, 1280, 1000);
+    const struct {
+        myrect window;
+        myrect kept;
+    } cases[] = {
+        {{100, 100, 300, 400}, {100, 100, 300, 400}},         // inside: where it is
+        {{100, 900, 300, 1200}, {100, 700, 300, 1000}},       // below the bottom: up
+        {{1200, 100, 1400, 400}, {1080, 100, 1280, 400}},     // past the right edge: left
+        {{-2000, -50, -1800, 250}, {0, 30, 200, 330}},        // off the left and the top
+        {{1270, 990, 1470, 1290}, {1080, 700, 1280, 1000}},   // off the bottom right corner
+        {{500, 100, 700, 1400}, {500, 30, 700, 1330}},        // taller than the area: its top on it
+        {{-10, 500, 1500, 600}, {0, 500, 1510, 600}},         // wider than the area: its left edge on it
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeptInWorkArea(c.window, area), c.kept) << c.window.left << "," << c.window.top;
+    }
+    EXPECT_EQ(KeptInWorkArea(myrect(5, 5, 10, 10), myrect()), myrect(5, 5, 10, 10));
+    const myrect far(INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(KeptInWorkArea(far, area), myrect(1270, 990, 1280, 1000));
 }
 
 TEST(DetachedPaletteTable, RowsKeysGroupsAndPictures) {

@@ -238,6 +238,52 @@ TEST(PaletteGeometryTest, DetachedWindowReflowsIntoItsWidth) {
     EXPECT_EQ(PerZoomDetachedLayout(m, PaletteSize{0, 0}, 100), (PaletteCells{}));
 }
 
+// The smallest client area of a detached window shows every cell whole at the columns its width gives: one
+// column wide at least, and as high as the rows then taken.
+TEST(PaletteGeometryTest, DetachedWindowMinimumShowsEveryRow) {
+    const PaletteMetrics m = Level(1);
+    const PaletteSize picture = PerZoomDropDownPictureSize(m, 4, 6);  // 24 cells, pitch 51 x 57
+    const struct {
+        int32_t width;
+        PaletteSize minimum;
+    } perZoom[] = {{picture.cx + 100, {58, picture.cy}}, {picture.cx, {58, picture.cy}},
+                   {picture.cx - 1, {58, picture.cy + 2 * 57}}, {2 * 51 - 3 + 10, {58, picture.cy + 6 * 57}},
+                   {58, {58, picture.cy + 18 * 57}}, {57, {58, picture.cy + 18 * 57}}, {0, {58, picture.cy + 18 * 57}}};
+    for (const auto& c : perZoom) {
+        EXPECT_EQ(PerZoomDetachedMinimum(m, picture, c.width), c.minimum) << c.width;
+    }
+    // At every width the last cell's frame lies inside the minimum, in both views and at every zoom.
+    for (int level = 0; level < 4; ++level) {
+        const PaletteMetrics metrics = Level(static_cast<uint32_t>(level));
+        const PaletteSize grid = PerZoomDropDownPictureSize(metrics, 5, 8);
+        for (int32_t width = 0; width <= grid.cx + 10; ++width) {
+            const PaletteSize minimum = PerZoomDetachedMinimum(metrics, grid, width);
+            const int32_t w = std::max(width, minimum.cx);
+            const PaletteCells laid = PerZoomDetachedLayout(metrics, grid, w);
+            const myrect last = PerZoomDetachedFrame(metrics, 39 % laid.columns, 39 / laid.columns);
+            const myrect first = PerZoomDetachedFrame(metrics, 0, 0);
+            ASSERT_LE(last.bottom, minimum.cy) << level << " " << width;
+            ASSERT_LE(first.right, minimum.cx) << level << " " << width;
+        }
+    }
+    for (int percent : {50, 100, 115, 150, 200, 400}) {
+        const double s = ClassicScale(percent);
+        const PaletteSize grid = ClassicDropDownPictureSize(5, 8);
+        const PaletteSize image = ClassicDetachedImageSize(s, grid);
+        for (int32_t width = 0; width <= image.cx + 10; ++width) {
+            const PaletteSize minimum = ClassicDetachedMinimum(s, grid, width);
+            const PaletteCells laid = ClassicDetachedLayout(s, grid, std::max(width, minimum.cx));
+            const myrect last = ClassicDetachedFrame(s, 39 % laid.columns, 39 / laid.columns);
+            ASSERT_LE(last.bottom, minimum.cy) << percent << " " << width;
+            ASSERT_LE(ClassicDetachedFrame(s, 0, 0).right, minimum.cx) << percent << " " << width;
+            ASSERT_GE(minimum.cy, image.cy) << percent << " " << width;
+        }
+        EXPECT_EQ(ClassicDetachedMinimum(s, grid, image.cx).cy, image.cy) << percent;
+    }
+    EXPECT_EQ(ClassicDetachedMinimum(1.0, ClassicDropDownPictureSize(4, 6), 63), (PaletteSize{33, 183 + 6 * 30}));
+    EXPECT_EQ(PerZoomDetachedMinimum(m, PaletteSize{0, 0}, 100), (PaletteSize{}));
+}
+
 TEST(PaletteGeometryTest, UserPaletteCells) {
     const PaletteMetrics m = Level(0);
     const struct {
