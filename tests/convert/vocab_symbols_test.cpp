@@ -64,8 +64,9 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     // The accent-sized frown and smile give way to the relations of their character; the triple dot to the dots.
     EXPECT_EQ(preferredZero, 64);
     EXPECT_EQ(classTwo, 69);
-    EXPECT_EQ(latexNone, 234);
-    EXPECT_EQ(latexKey, 408);
+    // The diagonals write their commands \diagup and \diagdown.
+    EXPECT_EQ(latexNone, 232);
+    EXPECT_EQ(latexKey, 410);
     EXPECT_EQ(741 - latexNone - latexKey, 99);
     EXPECT_EQ(asciiMath, 174);
     EXPECT_EQ(asciiNames.size(), 153u);
