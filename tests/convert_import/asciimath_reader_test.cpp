@@ -51,11 +51,11 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 // Digits, fractions and their numerators, aliases, symbols against keywords, quoted text and font prefixes.
 TEST_F(AsciiMathReader, TokensReadByTheTables) {
     RunAsciiMathCases({
+        // A number is one token: 12/5 is twelve fifths.
         {"12/5",
-         R"t(Char "1" strut=0 k=9 set=0 f=0 si=-1
-Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Char "2" strut=0 k=9 set=0 f=0 si=-1
+    Char "12" strut=0 k=9 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "5" strut=0 k=9 set=0 f=0 si=-1
 )t"},
@@ -308,6 +308,41 @@ Space 6 k=5 set=0 f=-1 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t"},
     });
+}
+
+// A number is one token, its decimal point with it; a point without digits on both sides stays a point.
+// An accent over anything but one character or symbol is the accent template over its box: over a sum with its
+// limits the editor keeps the accent.
+TEST_F(AsciiMathReader, NumbersAndAccentsOverOperators) {
+    RunAsciiMathCases({
+        {"3.14 + 2.",
+         R"t(Char "3.14" strut=0 k=9 set=0 f=0 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Char "2" strut=0 k=9 set=0 f=0 si=-1
+Char "." strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"hat(sum)",
+         R"t(Accent pos=2 code=12 t=49 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Sum t=35 id=450 k=0 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+)t"},
+        {"vec(int)",
+         R"t(Accent pos=2 code=3 t=49 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Integral t=30 \I(0,1) k=0 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+)t"},
+    });
+    std::string qxf;
+    ASSERT_TRUE(MlConvertAsciiMathToQxf("hat(sum)", qxf, AsciiMathOptions()));
+    std::string written;
+    ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written));
+    EXPECT_NE(written.find("\\T(49){\\B{\\T(35,0){\\B{}\\L(450,1)}}\\A(2,12)}"), std::string::npos) << written;
 }
 
 // A "^" after the limits of an integral is read as its integrand: ignored with a warning.

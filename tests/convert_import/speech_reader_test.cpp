@@ -71,6 +71,45 @@ MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
     });
 }
 
+// A modifier after a script marks the script with its base, as the accent template over their box ("x squared
+// prime" is the derivative of x squared); the editor keeps the accent.
+TEST_F(SpeechReader, AModifierAfterAScriptMarksItWithItsBase) {
+    RunSpeechCases({
+        {"x squared prime",
+         R"t(Accent pos=1 code=5 t=50 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"y plus x squared over bar",
+         R"t(Char "y" strut=0 k=9 set=0 f=4 si=-1
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Accent pos=2 code=2 t=49 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=4 si=-1
+    MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t"},
+        {"sine prime",
+         R"t(Accent pos=1 code=5 t=50 k=7 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "sin" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+    });
+    std::string qxf;
+    ASSERT_TRUE(MlConvertMathSpeechToQxf("x squared prime", qxf, SpeechOptions()));
+    std::string written;
+    ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written));
+    EXPECT_NE(written.find("\\T(50){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\A(1,5)}"), std::string::npos) << written;
+}
+
 // Fractions, divisions, fences, scripts and under/over decorations.
 TEST_F(SpeechReader, FractionsFencesAndScripts) {
     RunSpeechCases({

@@ -643,6 +643,23 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     }
     token.Kind = CMlAsciiMathToken::kCharacters;
     const auto c = static_cast<unsigned char>(view[q]);
+    auto isDigit = [](char d) { return d >= '0' && d <= '9'; };
+    if (isDigit(static_cast<char>(c))) {
+        // A number is one token: its digits, and a decimal point between digits with the digits after it.
+        size_t end = q + 1;
+        auto digits = [&] {
+            while (end < view.size() && isDigit(view[end])) {
+                ++end;
+            }
+        };
+        digits();
+        if (end + 1 < view.size() && view[end] == '.' && isDigit(view[end + 1])) {
+            ++end;
+            digits();
+        }
+        token.Text.assign(view.substr(q, end - q));
+        return finish(end);
+    }
     if (c >= 33 && c <= 126) {
         token.Text.assign(1, static_cast<char>(c));
         return finish(q + 1);

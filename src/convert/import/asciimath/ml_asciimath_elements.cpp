@@ -18,6 +18,15 @@
 
 namespace {
 
+// True when the box holds one character or one symbol, the one element the editor's accent marks.
+bool HoldsOneCharacter(const CMlTemplate& box) {
+    const CMlBase* sole = box.GetSoleElement();
+    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
+        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
+    }
+    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
+}
+
 constexpr const char* kReadScript = "CMlAsciiMath::ReadScript";
 constexpr const char* kReadFraction = "CMlAsciiMath::ReadFraction";
 constexpr const char* kReadRoot = "CMlAsciiMath::ReadRoot";
@@ -295,7 +304,14 @@ bool CMlAsciiMath::ReadAccentUpper(const Token& token, const CMlAttribute& style
     }
     const bool wide = IsCompound(TokenizeQuietly(Argument(token, 0), style));
     auto* accent = Append<CMlAccent>(kReadAccentUpper, style, box, 2, code, wide ? 49 : -1);
-    return accent != nullptr && ReadElements(Argument(token, 0), style, accent->GetContent(), false);
+    if (accent == nullptr || !ReadElements(Argument(token, 0), style, accent->GetContent(), false)) {
+        return false;
+    }
+    // A word that became more than one character ("hat(sum)" is a sum with its limits) takes the template too.
+    if (!HoldsOneCharacter(*accent->GetContent())) {
+        accent->SetTemplateNumber(49);
+    }
+    return true;
 }
 
 bool CMlAsciiMath::ReadArray(const Token& token, const CMlAttribute& style, CMlTemplate* box) {

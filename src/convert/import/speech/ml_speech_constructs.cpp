@@ -75,6 +75,15 @@ constexpr int32_t kModifierAccents[][2] = {
     {2, 2}, {2, 3}, {2, 4}, {2, 8}, {2, 9}, {2, 10}, {2, 12}, {2, 21}, {1, 5}, {1, 6}, {1, 7}, {1, 21},
 };
 
+// True when the box holds one character or one symbol, the one element the editor's accent marks.
+bool HoldsOneCharacter(const CMlTemplate& box) {
+    const CMlBase* sole = box.GetSoleElement();
+    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
+        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
+    }
+    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
+}
+
 // Moves the box's last element (when it has one) into `to`.
 void MoveLast(CMlTemplate* box, CMlTemplate* to) {
     const int32_t count = box->GetChildCount();
@@ -528,7 +537,25 @@ bool CMlMathSpeech::ReadModifier(const CMlMathSpeechWord& word, const CMlAttribu
         MlReportError(MlErrMemory, kReadModifier);
         return false;
     }
-    MoveLast(box, element->GetContent());
+    // The accent marks the last element; a script that stands after its base ("x squared") marks it with its
+    // base.
+    const int32_t count = box->GetChildCount();
+    const auto* scripts = count >= 2 ? dynamic_cast<const CMlMultiScript*>(box->GetChild(static_cast<uint32_t>(count - 1)))
+                                     : nullptr;
+    if (scripts != nullptr && scripts->GetPreCount() == 0 && scripts->GetBase()->GetChildCount() == 0) {
+        CMlBase* base = box->GetChild(static_cast<uint32_t>(count - 2));
+        CMlBase* script = box->GetChild(static_cast<uint32_t>(count - 1));
+        box->RemoveLastChild();
+        box->RemoveLastChild();
+        element->GetContent()->AddChild(base);
+        element->GetContent()->AddChild(script);
+    } else {
+        MoveLast(box, element->GetContent());
+    }
+    // Over more than one character it is the accent template (left, right or over its box).
+    if (!HoldsOneCharacter(*element->GetContent())) {
+        element->SetTemplateNumber(accent[0] == 0 ? 48 : accent[0] == 1 ? 50 : 49);
+    }
     box->AddChild(element);
     element->SetStyle(style);
     return true;
