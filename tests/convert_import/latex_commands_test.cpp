@@ -121,9 +121,10 @@ Through kind=22 code=23 k=0 set=1 f=0 si=-1 size=12pt
         {"$\\phantom{x}$", R"t(CMlPhantom k=0 set=1 f=0 si=-1 size=12pt
   Char "x" strut=0 k=9 set=1 f=-1 si=-1 c=FFFFFF/128
 )t"},
+        // \fbox frames text: its letters stand upright in the text font.
         {"$\\fbox{x}\\overline{a}\\underbrace{b}\\overrightarrow{c}\\underleftarrow{d}$", R"t(Frame style=0 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Char "x" strut=0 k=9 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
 UnderOver t=46 kind=23 k=8 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1

@@ -51,8 +51,9 @@ Symbol 14 strut=0 k=4 set=0 f=0 si=-1
         {"$a {b {}}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
 Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\hbox{ab} \\label{x} \\rule{1pt}{2pt}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
-Char "b" strut=0 k=9 set=0 f=-1 si=-1
+        // \hbox holds text, upright as \mbox sets it.
+        {"$\\hbox{ab} \\label{x} \\rule{1pt}{2pt}$", R"t(Char "a" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
+Char "b" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
 )t"},
         {"\\[ $y$ \\]", R"t(Char "y" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
@@ -70,7 +71,7 @@ TEST_F(LatexElements, UnknownCommandsAndCharactersAreKeptWithAWarning) {
         {"$a # b$", "Char \"a\" strut=0 k=9 set=0 f=-1 si=-1\nChar \"b\" strut=0 k=9 set=0 f=-1 si=-1\n", {"#"}},
         {"$a & } b {$", "Char \"a\" strut=0 k=9 set=0 f=-1 si=-1\nChar \"b\" strut=0 k=9 set=0 f=-1 si=-1\n",
          {"&", "}"}},
-        {"$\\raisebox{2pt}{y}$", "Char \"y\" strut=0 k=9 set=0 f=-1 si=-1\n", {"\\raisebox"}},
+        {"$\\raisebox{2pt}{y}$", "Char \"y\" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes\n", {"\\raisebox"}},
         {"$\xF0\x9F\x98\x80$", "Unicode 128512 strut=0 k=0 set=0 f=-1 si=-1\n", {}},
     };
     for (const auto& c : cases) {

@@ -82,6 +82,32 @@ private:
     bool packs_ = false;
 };
 
+// While it lives, the tokenizer pairs the sized delimiters ("\\bigl(" ... "\\bigr)") of `text` once per kind of
+// delimiter, on the first opening it meets, instead of searching the rest of the text for each opening: a text of
+// many openings without a partner is read in one pass. GetElementList holds one for the text it cuts; scopes nest.
+class CMlLatexSizedPairs {
+public:
+    explicit CMlLatexSizedPairs(std::string_view text);
+    ~CMlLatexSizedPairs();
+    CMlLatexSizedPairs(const CMlLatexSizedPairs&) = delete;
+    CMlLatexSizedPairs& operator=(const CMlLatexSizedPairs&) = delete;
+
+    // Whether the opening of the enclosure row at `at` of the text has its closing partner after it: a closing
+    // pairs with the latest opening before it that no other closing took, so that an opening left over is a size
+    // word of its own.
+    static bool Paired(std::string_view text, size_t at, size_t rowIndex);
+
+private:
+    struct Row {
+        size_t Index;
+        std::vector<size_t> Openings;  // the paired openings, in text order
+    };
+    std::string_view text_;
+    CMlLatexSizedPairs* previous_;
+    std::vector<Row> rows_;
+    static thread_local CMlLatexSizedPairs* current_;
+};
+
 // Token kinds that are not command codes.
 enum : uint32_t {
     MlLatexGroup = 1,        // a braced group
@@ -216,9 +242,15 @@ public:
     // when the rest starts with a script, or with an empty group that carries scripts ({}^2 after the limits
     // stays a script of its own).
     bool ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode);
-    // Scripts that stand before `base` (a script without a base of its own sets on the token after it).
-    bool ReadPreScripts(const CMlLatexToken& base, const CMlLatexToken* subscript, const CMlLatexToken* superscript,
-                        const CMlAttribute& style, CMlTemplate* parent, int32_t textMode);
+    // Scripts that stand before `base` (a script without a base of its own sets on the token after it). The
+    // base keeps its own scripts after it (`postSubscript`, `postSuperscript`): {}_2F_1 is F with a script on
+    // each side. An integral or big operator as the base takes its limits and its body from `following`.
+    struct Scripts {
+        const CMlLatexToken* Subscript = nullptr;
+        const CMlLatexToken* Superscript = nullptr;
+    };
+    bool ReadPreScripts(const CMlLatexToken& base, Scripts before, Scripts after, const CMlAttribute& style,
+                        CMlTemplate* parent, int32_t textMode, Rest& following);
     bool ReadInlineMath(Call& call);
 
     // --- characters and symbols ---
@@ -229,6 +261,11 @@ public:
     // The style record a character gets: italic for a letter without a style of its own, then reduced to what
     // differs from the default style of its class.
     CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& style);
+    // The style record reduced to what differs from the default style of the class.
+    CMlAttribute ReduceToClass(CMlAttribute style, int32_t styleClass) const;
+    // Characters of text-mode material ("\\text", "\\mbox" ...): ASCII characters other than letters stay
+    // characters of the text in its style (a hyphen is no minus sign); anything else as ReadText reads it.
+    bool ReadTextModeCharacters(std::string_view text, const CMlAttribute& style, CMlTemplate* parent);
 
     // --- command readers of this part ---
     bool ReadGroup(Call& call);
@@ -294,6 +331,10 @@ public:
     bool ReadFont(Call& call);
     bool ReadColor(Call& call);
     bool ReadMBox(Call& call);
+    // "\\hbox to", "\\makebox" and "\\raisebox": the text, their dimensions dropped with a warning.
+    bool ReadMBoxWithWarning(Call& call);
+    // Text material ("\\mbox{...}", "\\hbox{...}", "\\fbox{...}"): upright, read in text mode.
+    bool ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset = false);
     bool ReadTextMode(Call& call);
     bool ReadVerbatim(Call& call);
     // "\displaystyle" with an argument: the argument read as a group that starts with the command.
@@ -334,6 +375,8 @@ public:
                                         std::string_view& close);
 
 private:
+    // Whether the base is an integral or big operator, which takes limits and a body.
+    bool IsLimitsOperator(const CMlLatexToken& base) const;
     // A fraction of the variant from the token's two arguments.
     bool ReadFractionOf(Call& call, int32_t variant, const char* location);
     // A group read of `text` with the call's style, parent and text mode.

@@ -1,6 +1,7 @@
 // LaTeX text into elements: characters, double-byte characters, the operator characters as symbols and the
 // symbols of the symbol table, each with the style record that names only what differs from the default style
 // of its class.
+#include <algorithm>
 #include <new>
 
 #include "convert/import/latex/ml_latex.h"
@@ -48,6 +49,7 @@ char Letter1252At(std::string_view text, size_t pos, size_t& length) {
     const uint32_t byte = UnicodeToCp1252(code);
     return byte <= 0xFF ? static_cast<char>(byte) : 0;
 }
+
 
 // The style class of a character by its first byte.
 int32_t ClassOf(std::string_view text, int32_t styleFlags) {
@@ -129,6 +131,21 @@ bool CMlLatex::ReadText(std::string_view text, const CMlAttribute& style, CMlTem
     return true;
 }
 
+bool CMlLatex::ReadTextModeCharacters(std::string_view text, const CMlAttribute& style, CMlTemplate* parent) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // The characters only a command names ("\\&", "\\%" ...) are read as the command's character.
+    const bool named = text.size() == 1 && std::string_view("#$&_%{}").find(text[0]) != std::string_view::npos;
+    if (!ascii || named || text.empty() || IsLetter1252(text[0])) {
+        return ReadText(text, style, parent);
+    }
+    // A hyphen, a point, a comma or a digit in text is a character of the text, in the text's style: no minus
+    // sign, no operator, no number in the maths style between the words.
+    CMlAttribute own = style;
+    CutFaceWord(own);
+    const int32_t styleClass = own.StyleFlags == 1 ? kClassPlain : kClassLetter;
+    return AppendCharacter(std::string(text), 0, ReduceToClass(own, styleClass), parent);
+}
+
 bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const CMlAttribute& style,
                                    CMlTemplate* parent) {
     // A character of Windows-1252 is that byte.
@@ -195,7 +212,11 @@ CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAtt
         own.StyleFlags = 4;
     }
     CutFaceWord(own);
-    const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(ClassOf(text, own.StyleFlags))];
+    return ReduceToClass(own, ClassOf(text, own.StyleFlags));
+}
+
+CMlAttribute CMlLatex::ReduceToClass(CMlAttribute own, int32_t styleClass) const {
+    const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(styleClass)];
     bool reduce = true;
     if (own.Set == 1) {
         if (own == standard && own.NudgeX == 0 && own.NudgeY == 0) {

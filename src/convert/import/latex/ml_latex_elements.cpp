@@ -51,6 +51,39 @@ bool LatexEndsInControlWord(std::string_view text, size_t end) {
     return MlLatexEscaped(text, at);
 }
 
+// The end of the number whose first digit ends before `pos`: the digits that follow, then a decimal point with
+// at least one digit after it and those digits.
+size_t LatexNumberEnd(std::string_view text, size_t pos) {
+    auto digitsFrom = [&](size_t at) {
+        while (at < text.size() && MlIsAsciiDigitByte(text[at])) {
+            ++at;
+        }
+        return at;
+    };
+    pos = digitsFrom(pos);
+    if (pos + 1 < text.size() && text[pos] == '.' && MlIsAsciiDigitByte(text[pos + 1])) {
+        pos = digitsFrom(pos + 1);
+    }
+    return pos;
+}
+
+// The command name a base token is: the command, or the one command a group holds and nothing else; empty for
+// any other token.
+std::string LatexOperatorName(const CMlLatexToken& base) {
+    if (base.kind == MlLatexCommand) {
+        return base.name;
+    }
+    if (base.kind != MlLatexGroup) {
+        return std::string();
+    }
+    std::string inner = CMlLatex::Trim(base.name);
+    bool word = inner.size() > 1 && inner[0] == '\\';
+    for (size_t i = 1; i < inner.size() && word; ++i) {
+        word = MlIsAsciiLetterByte(inner[i]);
+    }
+    return word ? inner : std::string();
+}
+
 // Puts a depth counter back to its value when the scope ends.
 struct DepthRestore {
     int32_t& Depth;
@@ -89,10 +122,10 @@ const std::array<CMlLatex::Reader, MlLatexKindCount> CMlLatex::Readers = [] {
     readers[MlLatexOperator] = &CMlLatex::ReadOperatorClass;
     readers[MlLatexComment] = &CMlLatex::ReadNothing;
     readers[35] = &CMlLatex::ReadFirstArgument;           // "\ooalign"
-    readers[36] = &CMlLatex::ReadFirstArgument;           // "\hbox"
-    readers[37] = &CMlLatex::ReadFirstArgumentWithWarning; // "\hbox to": the width is dropped
-    readers[41] = &CMlLatex::ReadFirstArgumentWithWarning; // "\raisebox"
-    readers[42] = &CMlLatex::ReadFirstArgumentWithWarning; // "\makebox"
+    readers[36] = &CMlLatex::ReadMBox;                     // "\hbox": text, as "\mbox"
+    readers[37] = &CMlLatex::ReadMBoxWithWarning;          // "\hbox to": the width is dropped
+    readers[41] = &CMlLatex::ReadMBoxWithWarning;          // "\raisebox"
+    readers[42] = &CMlLatex::ReadMBoxWithWarning;          // "\makebox"
     readers[43] = &CMlLatex::ReadFirstArgumentWithWarning; // "\smash"
     readers[44] = &CMlLatex::ReadNothing;                  // "\rule"
     readers[45] = &CMlLatex::ReadNothing;                  // "\fboxsep"
@@ -262,6 +295,7 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
     if (pack) {
         list.PackAsItGoes();
     }
+    const CMlLatexSizedPairs pairs(text);
     // Whether every other token so far is "\cr" (the line-list rule below).
     bool crAtOdd = true;
     size_t count = 0;
@@ -293,6 +327,12 @@ bool CMlLatex::GetElementList(std::string_view text, CMlLatexTokenList& list, bo
             }
             pos = start + length;
             continue;
+        }
+        if (token.kind == MlLatexCharacter && token.name.size() == 1 && MlIsAsciiDigitByte(token.name[0])) {
+            // A number is one element: its digits, and a decimal point between digits with the digits after it
+            // ("12.34", as TeX sets it, without space after the point).
+            pos = LatexNumberEnd(text, pos);
+            token.name.assign(text.substr(start, pos - start));
         }
         if (token.kind == MlLatexFraction) {
             // "\over" and "\atop" take the whole group: what stands before the name and what follows it.
@@ -413,10 +453,18 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
             const CMlLatexToken* superscript = script.kind == MlLatexSuperscript ? &script : pair ? second : nullptr;
             const size_t after = first + (pair ? 2 : 1);
             if (after < count && !IsScript(tokens[after]) && Options.TargetVersion >= kLimitTemplatesVersion) {
-                if (!ReadPreScripts(tokens[after], subscript, superscript, own, parent, textMode)) {
+                // The base keeps the scripts that follow it as its own.
+                Scripts post;
+                size_t next = after + 1;
+                if (next < count && IsScript(tokens[next])) {
+                    next = LatexScriptsAfter(tokens, after, post.Subscript, post.Superscript);
+                }
+                Rest following{tokens, next};
+                if (!ReadPreScripts(tokens[after], {subscript, superscript}, post, own, parent, textMode,
+                                    following)) {
                     return false;
                 }
-                i = after;
+                i = next - 1 + following.Used;
             } else {
                 if (!ReadScript(emptyBase, subscript, superscript, own, parent, textMode, operatorFlag, nullptr)) {
                     return false;
@@ -567,20 +615,7 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
 
     if (Options.TargetVersion >= kLimitTemplatesVersion && subscript != nullptr) {
         // An integral or big operator takes the place of a base that is that one command.
-        std::string name;
-        if (base.kind == MlLatexCommand) {
-            name = base.name;
-        } else if (base.kind == MlLatexGroup) {
-            // A group that holds nothing but one command name.
-            std::string inner = Trim(base.name);
-            bool word = inner.size() > 1 && inner[0] == '\\';
-            for (size_t i = 1; i < inner.size() && word; ++i) {
-                word = MlIsAsciiLetterByte(inner[i]);
-            }
-            if (word) {
-                name = std::move(inner);
-            }
-        }
+        const std::string name = LatexOperatorName(base);
         const int32_t platform = Options.Platform;
         const int32_t version = Options.TargetVersion;
         MlIntegralRecord integral{};
@@ -624,28 +659,62 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
            readArgument(superscript, script->GetUpper());
 }
 
-bool CMlLatex::ReadPreScripts(const CMlLatexToken& base, const CMlLatexToken* subscript,
-                              const CMlLatexToken* superscript, const CMlAttribute& style, CMlTemplate* parent,
-                              int32_t textMode) {
-    CMlMultiScript* scripts = CMlMultiScript::Create(1, 0);
+bool CMlLatex::IsLimitsOperator(const CMlLatexToken& base) const {
+    const std::string name = LatexOperatorName(base);
+    MlIntegralRecord integral{};
+    MlBigOperatorRecord bigOperator{};
+    return !name.empty() &&
+           (MlGetIntegralRecordByLatexName(name, Options.Platform, Options.TargetVersion, integral) ||
+            MlGetBigOperatorRecordByLatexName(name, Options.Platform, Options.TargetVersion, bigOperator));
+}
+
+bool CMlLatex::ReadPreScripts(const CMlLatexToken& base, Scripts before, Scripts after, const CMlAttribute& style,
+                              CMlTemplate* parent, int32_t textMode, Rest& following) {
+    following.Used = 0;
+    const bool post = after.Subscript != nullptr || after.Superscript != nullptr;
+    // An integral or big operator keeps its limits: it is read whole, with its body, as the base.
+    const bool limits = post && IsLimitsOperator(base);
+    CMlMultiScript* scripts = CMlMultiScript::Create(1, post && !limits ? 1 : 0);
     if (scripts == nullptr) {
         MlReportError(MlErrMemory, kReadScript);
         return false;
     }
     parent->AddChild(scripts);
     scripts->SetStyle(style);
-    uint8_t permission = 0;
-    uint8_t flag = 0;
-    int32_t kern = 0;
-    Call call{base, style, scripts->GetBase(), textMode, permission, flag, 1, kern, nullptr};
     auto readArgument = [&](const CMlLatexToken* script, CMlBox* box) {
         return script == nullptr || ReadElements(MlLatexArgument(*script, 0), style, box, textMode, true, 0);
     };
-    if (!ReadCommand(call) || !readArgument(subscript, scripts->GetPreSubscript(0)) ||
-        !readArgument(superscript, scripts->GetPreSuperscript(0))) {
+    auto kindOf = [](Scripts pair, int32_t both, int32_t lower, int32_t upper) {
+        return pair.Subscript != nullptr && pair.Superscript != nullptr ? both : pair.Subscript != nullptr ? lower
+                                                                                                           : upper;
+    };
+    if (limits) {
+        if (!ReadScript(base, after.Subscript, after.Superscript, style, scripts->GetBase(), textMode, 0,
+                        &following)) {
+            return false;
+        }
+    } else {
+        uint8_t permission = 0;
+        uint8_t flag = 0;
+        int32_t kern = 0;
+        Call call{base, style, scripts->GetBase(), textMode, permission, flag, 1, kern,
+                  base.kind == MlLatexCommand && !post ? &following : nullptr};
+        if (!ReadCommand(call)) {
+            return false;
+        }
+        if (post) {
+            if (!readArgument(after.Subscript, scripts->GetPostSubscript(0)) ||
+                !readArgument(after.Superscript, scripts->GetPostSuperscript(0))) {
+                return false;
+            }
+            scripts->SetPostScriptKind(0, kindOf(after, 15, 16, 17));
+        }
+    }
+    if (!readArgument(before.Subscript, scripts->GetPreSubscript(0)) ||
+        !readArgument(before.Superscript, scripts->GetPreSuperscript(0))) {
         return false;
     }
-    scripts->SetPreScriptKind(0, subscript != nullptr && superscript != nullptr ? 18 : subscript != nullptr ? 19 : 20);
+    scripts->SetPreScriptKind(0, kindOf(before, 18, 19, 20));
     return true;
 }
 
@@ -704,7 +773,10 @@ bool CMlLatex::ReadSymbol(Call& call) {
     return call.Following == nullptr || ReadBody(*call.Following, call.Style, body, call.TextMode);
 }
 
-bool CMlLatex::ReadCharacters(Call& call) { return ReadText(call.Token.name, call.Style, call.Parent); }
+bool CMlLatex::ReadCharacters(Call& call) {
+    return call.TextMode == 1 ? ReadTextModeCharacters(call.Token.name, call.Style, call.Parent)
+                              : ReadText(call.Token.name, call.Style, call.Parent);
+}
 
 bool CMlLatex::ReadOperatorClass(Call& call) {
     call.OperatorFlag = 1;

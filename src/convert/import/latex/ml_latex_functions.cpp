@@ -63,6 +63,15 @@ bool IsOneCharacterOrSymbol(const CMlLatexTokenList& list) {
            (token.kind == MlLatexCommand && CMlLatex::FindSymbolOfWord(token.name) != -1);
 }
 
+// True when the box holds one character or one symbol, the one element the editor's accent marks.
+bool HoldsOneCharacter(const CMlTemplate& box) {
+    const CMlBase* sole = box.GetSoleElement();
+    if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
+        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
+    }
+    return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
+}
+
 }  // namespace
 
 bool CMlLatex::ReadTrigon(Call& call) {
@@ -135,7 +144,14 @@ bool CMlLatex::ReadAccentUpper(Call& call) {
     }
     auto* accent =
         MlLatexAppend<CMlAccent>("CMlLatex::ReadAccentUpper", call.Style, call.Parent, 2, code, templateNumber);
-    return accent != nullptr && ReadElements(argument, call.Style, accent->GetContent(), call.TextMode, true, 0);
+    if (accent == nullptr || !ReadElements(argument, call.Style, accent->GetContent(), call.TextMode, true, 0)) {
+        return false;
+    }
+    // A word that became more than one character ("\\hat{\\sum}" is a sum with its limits) takes the template too.
+    if (!HoldsOneCharacter(*accent->GetContent())) {
+        accent->SetTemplateNumber(49);
+    }
+    return true;
 }
 
 int32_t CMlLatex::GetFenceCode(std::string_view delimiter) { return FindCode(kDelimiters, delimiter); }

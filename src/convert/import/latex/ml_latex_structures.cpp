@@ -203,8 +203,14 @@ bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location)
 
 bool CMlLatex::ReadFBox(Call& call) {
     auto* frame = MlLatexAppend<CMlTempBox>("CMlLatex::ReadFBox", call.Style, call.Parent, 0);
-    return frame != nullptr &&
-           ReadElements(MlLatexArgument(call.Token, 0), call.Style, frame->contentBox, call.TextMode, true, 0);
+    if (frame == nullptr) {
+        return false;
+    }
+    // "\\fbox" frames text; "\\boxed" frames maths.
+    if (call.Token.name == "\\fbox") {
+        return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, frame->contentBox, true);
+    }
+    return ReadElements(MlLatexArgument(call.Token, 0), call.Style, frame->contentBox, call.TextMode, true, 0);
 }
 
 bool CMlLatex::ReadRoot(Call& call) {

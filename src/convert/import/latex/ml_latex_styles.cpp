@@ -22,6 +22,14 @@ bool HasNudges(int32_t platform, int32_t version) {
     return platform == 0 ? version >= 370 : platform == 1 ? version >= 570 : true;
 }
 
+// The alphabet styles exist from these versions on: double-struck, calligraphic, Fraktur, sans-serif and
+// typewriter, numbered from kDoubleStruckStyle in that order.
+bool HasAlphabets(int32_t platform, int32_t version) {
+    return platform == 0 ? version >= 372 : platform == 1 ? version >= 585 : false;
+}
+constexpr int32_t kDoubleStruckStyle = 33;
+constexpr int32_t kCalligraphicStyle = 34;
+
 // Style flags as a number to change: unset counts as none.
 int32_t Flags(const CMlAttribute& style) { return style.StyleFlags == -1 ? 0 : style.StyleFlags; }
 
@@ -64,7 +72,9 @@ constexpr ColorName kColorNames[] = {
 };
 
 // Group-start commands after the size commands, in the order they are tried; matched by their characters alone.
-enum class StyleAction { Display, Text, Script, ScriptScript, BoldMath, Bold, Italic, Roman, Ignored };
+enum class StyleAction {
+    Display, Text, Script, ScriptScript, BoldMath, Bold, Italic, Roman, Ignored, Calligraphic, DoubleStruck
+};
 struct StyleCommand {
     std::string_view Name;
     StyleAction Action;
@@ -82,6 +92,9 @@ constexpr StyleCommand kStyleCommands[] = {
     {"\\tt", StyleAction::Ignored},
     {"\\sl", StyleAction::Ignored},
     {"\\em", StyleAction::Ignored},
+    // The old spellings of the alphabets, which switch to the end of the group as "\\bf" does.
+    {"\\cal", StyleAction::Calligraphic},
+    {"\\Bbb", StyleAction::DoubleStruck},
 };
 
 void ScaleSize(CMlAttribute& style, double factor) {
@@ -243,13 +256,11 @@ bool CMlLatex::ReadFont(Call& call) {
         changed = true;
     } else {
         constexpr std::string_view kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
-        const int32_t platform = Options.Platform;
-        const int32_t version = Options.TargetVersion;
-        const bool alphabets = platform == 0 ? version >= 372 : platform == 1 ? version >= 585 : false;
+        const bool alphabets = HasAlphabets(Options.Platform, Options.TargetVersion);
         for (size_t i = 0; i < std::size(kAlphabets) && alphabets; ++i) {
             if (name == kAlphabets[i]) {
                 own.StyleFlags = 1;
-                own.StyleIndex = 33 + static_cast<int32_t>(i);
+                own.StyleIndex = kDoubleStruckStyle + static_cast<int32_t>(i);
                 changed = true;
             }
         }
@@ -295,12 +306,19 @@ bool CMlLatex::ReadColor(Call& call) {
     return ReadElements(MlLatexArgument(call.Token, 1), own, call.Parent, call.TextMode, false, 0);
 }
 
-bool CMlLatex::ReadMBox(Call& call) {
+bool CMlLatex::ReadTextBox(std::string_view text, const CMlAttribute& style, CMlTemplate* parent, bool resetOffset) {
     // Text stands upright: plain style, not merely the italic bit cleared, which letters would take back.
-    CMlAttribute own = call.Style;
+    CMlAttribute own = style;
     own.StyleFlags = (Flags(own) & ~4) == 0 ? 1 : Flags(own) & ~4;
     own.Set = 1;
-    return ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, 1, false, 0);
+    return ReadElements(text, own, parent, 1, resetOffset, 0);
+}
+
+bool CMlLatex::ReadMBox(Call& call) { return ReadTextBox(MlLatexArgument(call.Token, 0), call.Style, call.Parent); }
+
+bool CMlLatex::ReadMBoxWithWarning(Call& call) {
+    MlReportWarning(kMlLatexIgnored, call.Token.name);
+    return ReadMBox(call);
 }
 
 bool CMlLatex::ReadTextMode(Call& call) {
@@ -408,6 +426,15 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
                 break;
             case StyleAction::Ignored:
                 MlReportWarning(kMlLatexIgnored, std::string(found->Name));
+                break;
+            case StyleAction::Calligraphic:
+            case StyleAction::DoubleStruck:
+                // As "\\mathcal" and "\\mathbb" set it, where the target has the alphabets.
+                if (HasAlphabets(Options.Platform, Options.TargetVersion)) {
+                    style.StyleFlags = 1;
+                    style.StyleIndex = found->Action == StyleAction::DoubleStruck ? kDoubleStruckStyle
+                                                                                   : kCalligraphicStyle;
+                }
                 break;
             }
             pos += found->Name.size();

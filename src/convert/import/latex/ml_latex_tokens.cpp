@@ -212,8 +212,8 @@ constexpr CommandRow kCommands[] = {
     {"\\llap", 0, 1, 43},
     {"\\clap", 0, 1, 43},
     {"\\ensuremath", 0, 1, 35},
-    {"\\tag", 0, 1, 63},
     {"\\tag*", 0, 1, 63},
+    {"\\tag", 0, 1, 63},
     {"\\rule", 0, 2, 44},
     {"\\label", 0, 1, 46},
     {"\\overleftrightarrow", 0, 1, 8},
@@ -363,14 +363,24 @@ size_t EnclosureStandsAt(std::string_view text, size_t at, std::string_view what
     return WordStandsAt(text, at, what) ? what.size() : 0;
 }
 
-// Whether the closing text of the row stands anywhere from `from` on.
-bool HasClosing(std::string_view text, size_t from, const EnclosureRow& row) {
-    for (size_t at = text.find(row.Close, from); at != std::string_view::npos; at = text.find(row.Close, at + 1)) {
+// The openings of a sized delimiter's row that a closing of the row pairs with, in text order: a closing pairs
+// with the latest opening before it that no other closing took, as nested pairs pair. An opening left without
+// a partner is a size word of its own ("\\bigl( \\bigl( x \\bigr)" pairs the second opening only).
+std::vector<size_t> PairedOpenings(std::string_view text, const EnclosureRow& row) {
+    std::vector<size_t> open;
+    std::vector<size_t> paired;
+    for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 1)) {
         if (EnclosureStandsAt(text, at, row.Close) != 0) {
-            return true;
+            if (!open.empty()) {
+                paired.push_back(open.back());
+                open.pop_back();
+            }
+        } else if (EnclosureStandsAt(text, at, row.Open) != 0) {
+            open.push_back(at);
         }
     }
-    return false;
+    std::sort(paired.begin(), paired.end());
+    return paired;
 }
 
 // The size words of a delimiter ("\\big", "\\Biggl" ...).
@@ -476,6 +486,29 @@ void ReadOptionalArguments(std::string_view text, size_t& pos, uint32_t count, C
 }
 
 }  // namespace
+
+thread_local CMlLatexSizedPairs* CMlLatexSizedPairs::current_ = nullptr;
+
+CMlLatexSizedPairs::CMlLatexSizedPairs(std::string_view text) : text_(text), previous_(current_) { current_ = this; }
+
+CMlLatexSizedPairs::~CMlLatexSizedPairs() { current_ = previous_; }
+
+bool CMlLatexSizedPairs::Paired(std::string_view text, size_t at, size_t rowIndex) {
+    const EnclosureRow& row = kEnclosures[rowIndex];
+    CMlLatexSizedPairs* pairs = current_;
+    if (pairs == nullptr || pairs->text_.data() != text.data() || pairs->text_.size() != text.size()) {
+        const std::vector<size_t> paired = PairedOpenings(text, row);
+        return std::binary_search(paired.begin(), paired.end(), at);
+    }
+    for (Row& known : pairs->rows_) {
+        if (known.Index == rowIndex) {
+            return std::binary_search(known.Openings.begin(), known.Openings.end(), at);
+        }
+    }
+    pairs->rows_.push_back(Row{rowIndex, PairedOpenings(text, row)});
+    const std::vector<size_t>& paired = pairs->rows_.back().Openings;
+    return std::binary_search(paired.begin(), paired.end(), at);
+}
 
 bool CMlLatex::GetNextElement(std::string_view text, size_t& pos, CMlLatexToken& token, bool* noToken,
                               int32_t depth) {
@@ -606,7 +639,7 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
         if (openLength == 0) {
             continue;
         }
-        if (row.Code == MlLatexFence && row.Open != "\\left" && !HasClosing(text, start + openLength, row)) {
+        if (row.Code == MlLatexFence && row.Open != "\\left" && !CMlLatexSizedPairs::Paired(text, start, r)) {
             break;
         }
         token.name = std::string(row.Open);

@@ -1,0 +1,226 @@
+// Formulas as papers write them, pasted: numbers with a decimal point, scripts before a letter, text with its
+// hyphens and blanks, accents over operators, starred tags and the old spellings of the alphabets. Each row gives
+// the QXF the reader writes and, where the editor merges runs, what the editor keeps of it.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "convert/tree/ml_context.h"
+#include "convert_export/qxf_fixture.h"
+#include "convert_import/latex_fixture.h"
+#include "fuzz/fuzz_targets.h"
+
+namespace {
+
+using LatexPaperFormulas = ImportTest;
+
+// The content block the editor writes of what the reader made of `latex`.
+std::string EditorContent(const std::string& latex) {
+    const std::string qxf = LatexQxf(latex);
+    std::string written;
+    EXPECT_TRUE(qxfuzz::EditorRead(qxf, &written)) << latex;
+    MlResetConversionContext();
+    const std::string content = LatexContentOf(written);
+    const size_t first = content.find_first_not_of("\r\n");
+    const size_t last = content.find_last_not_of("\r\n");
+    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
+}
+
+// The MathML export of the reader's QXF content, its elements without their attributes.
+std::string BareMathML(const std::string& content) {
+    const std::string mathml = MathMLExported(QxfWithContent(content));
+    static const std::regex attributes("<([a-z]+)(?: [^>/]*)?(/?)>");
+    return std::regex_replace(mathml, attributes, "<$1$2>");
+}
+
+struct PastedCase {
+    const char* Latex;
+    const char* Content;  // the reader's QXF content
+    const char* Kept;     // what the editor keeps of it; null: not checked
+};
+
+void RunPastedCases(const std::vector<PastedCase>& cases) {
+    for (const PastedCase& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        EXPECT_EQ(LatexContentBare(std::string("$") + c.Latex + "$"), c.Content);
+        if (c.Kept != nullptr) {
+            EXPECT_EQ(EditorContent(std::string("$") + c.Latex + "$"), c.Kept);
+        }
+    }
+}
+
+// A decimal point between digits belongs to the number: one element, as TeX sets it (no space after the
+// point). A point without a digit on both sides stays a point; a script after a number is the number's.
+TEST_F(LatexPaperFormulas, ANumberKeepsItsDecimalPoint) {
+    RunPastedCases({
+        {"12.34", "\\B{\\C(12.34)}", nullptr},
+        {"x = 3.5 + .5 + 5.", "\\B{\\C(x)\\S(187)\\C(3.5)\\S(378)\\C(.)\\C(5)\\S(378)\\C(5)\\C(.)}", nullptr},
+        {"1.2.3", "\\B{\\C(1.2)\\C(.)\\C(3)}", nullptr},
+        {"12^2", "\\B{\\C(12)\\T(17){\\B{\\C(2)}}}", "\\B{\\C(12)\\T(17){\\B{\\C(2)}}}"},
+        // A script takes one digit, as TeX's argument rule has it: x^12 is x to the 1, then 2.
+        {"x^12", "\\B{\\C(x)\\T(17){\\B{\\C(1)}}\\C(2)}", "\\B{\\C(x)\\T(17){\\B{\\C(1)}}\\C(2)}"},
+    });
+    // So are the arguments of a command: \frac12 is a half.
+    EXPECT_EQ(LatexContentBare("$\\frac12$"), LatexContentBare("$\\frac{1}{2}$"));
+    // The number is one token of the MathML export.
+    EXPECT_EQ(BareMathML("\\B{\\C(12)\\T(17){\\B{\\C(2)}}}"), BareMathML(LatexContentBare("$12^2$")));
+}
+
+// A script without a base sets on what follows it, as a script before it; the base keeps its own scripts after
+// it ({}_2F_1 is F with 2 before and 1 after, the hypergeometric function). TeX sets x{}^2 and a{}^2_3 on the
+// empty group after the letter: with nothing after them the scripts stay on an empty base, after the letter.
+TEST_F(LatexPaperFormulas, AScriptWithoutABaseStandsBeforeWhatFollowsIt) {
+    struct Case {
+        const char* Latex;
+        const char* Content;
+        const char* MathML;  // the export, attributes aside; empty: not checked
+    };
+    const Case cases[] = {
+        {"{}_2F_1(a)", "\\B{\\T(19){\\B{\\C(2)}}\\C(F)\\T(16){\\B{\\C(1)}}\\C(\\()\\C(a)\\C(\\))}",
+         "<mmultiscripts><mi>F</mi><mn>1</mn><none/><mprescripts/><mn>2</mn><none/></mmultiscripts>"
+         "<mo>(</mo><mi>a</mi><mo>)</mo>"},
+        {"{}_2F_1^3", "\\B{\\T(19){\\B{\\C(2)}}\\C(F)\\T(15){\\B{\\C(1)}\\B{\\C(3)}}}",
+         "<mmultiscripts><mi>F</mi><mn>1</mn><mn>3</mn><mprescripts/><mn>2</mn><none/></mmultiscripts>"},
+        {"{}^{14}_{6}C", "\\B{\\T(18){\\B{\\C(6)}\\B{\\C(14)}}\\C(C)}",
+         "<mmultiscripts><mi>C</mi><mprescripts/><mn>6</mn><mn>14</mn></mmultiscripts>"},
+        {"{}^{14}_{6}C^{2+}", "\\B{\\T(18){\\B{\\C(6)}\\B{\\C(14)}}\\C(C)\\T(17){\\B{\\C(2)\\S(378)}}}", ""},
+        {"{}^2 x", "\\B{\\T(20){\\B{\\C(2)}}\\C(x)}",
+         "<mmultiscripts><mi>x</mi><mprescripts/><none/><mn>2</mn></mmultiscripts>"},
+        {"x{}^2", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}", ""},
+        {"a {}^2_3", "\\B{\\C(a)\\T(15){\\B{\\C(3)}\\B{\\C(2)}}}", ""},
+        // A sum after the scripts keeps its limits and its body.
+        {"{}^2\\sum_i x", "\\B{\\T(20){\\B{\\C(2)}}\\T(36){\\B{\\C(x)}\\B{\\C(i)}\\L[,,,,,,,0,,](450,1)}}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        const std::string content = LatexContentBare(std::string("$") + c.Latex + "$");
+        EXPECT_EQ(content, c.Content);
+        if (*c.MathML != '\0') {
+            EXPECT_NE(BareMathML(content).find(c.MathML), std::string::npos) << BareMathML(content);
+        }
+        // The program's own LaTeX reads back the same.
+        EXPECT_EQ(LatexContentBare(LatexExported(QxfWithContent(content))), content);
+    }
+}
+
+// Text is text: in \text, \mbox, \hbox and \fbox a hyphen, a point, a comma and a digit stay characters of the
+// text (no minus sign, no operator between two runs of text) and the blanks stay word spaces. The editor keeps
+// each word as one run of text. \boxed frames maths.
+TEST_F(LatexPaperFormulas, TextKeepsItsHyphensPointsAndBlanks) {
+    const std::string t = "\\C[,,,,,0,,1,0,]";
+    const std::string k = "\\C[,,,,,0,,1,,]";
+    const std::string frame = "\\V[,,,,,,12,0,,](38,0)";
+    const std::string keptFrame = "\\V[,,,,,,012,,,,](38,0)";
+    const struct {
+        std::string Latex;
+        std::string Content;
+        std::string Kept;
+    } cases[] = {
+        {"\\text{non-residue}",
+         "\\B{" + t + "(n)" + t + "(o)" + t + "(n)" + t + "(-)" + t + "(r)" + t + "(e)" + t + "(s)" + t + "(i)" + t +
+             "(d)" + t + "(u)" + t + "(e)}",
+         "\\B{" + k + "(non-residue)}"},
+        {"\\text{a, b. 1.5}",
+         "\\B{" + t + "(a)" + t + "(\\,)\\SP(12)" + t + "(b)" + t + "(.)\\SP(12)" + t + "(1.5)}",
+         "\\B{" + k + "(a\\,)\\SP(12)" + k + "(b.)\\SP(12)" + k + "(1.5)}"},
+        // The editor holds a plus and an equals sign as its symbols, in the style of the text.
+        {"\\mbox{a+b=c}", "\\B{" + t + "(a)" + t + "(+)" + t + "(b)" + t + "(=)" + t + "(c)}",
+         "\\B{" + k + "(a)\\S[,,,,,0,,1,,](378)" + k + "(b)\\S[,,,,,0,,1,,](187)" + k + "(c)}"},
+        {"\\hbox{a b-c}", "\\B{" + t + "(a)\\SP(12)" + t + "(b)" + t + "(-)" + t + "(c)}",
+         "\\B{" + k + "(a)\\SP(12)" + k + "(b-c)}"},
+        {"\\fbox{a b-c}", "\\B{\\T(57){\\B{" + t + "(a)\\SP(12)" + t + "(b)" + t + "(-)" + t + "(c)}" + frame + "}}",
+         "\\B{\\T(57){\\B{" + k + "(a)\\SP(12)" + k + "(b-c)}" + keptFrame + "}}"},
+        {"\\boxed{a b-c}", "\\B{\\T(57){\\B{\\C(a)\\C(b)\\S(291)\\C(c)}" + frame + "}}",
+         "\\B{\\T(57){\\B{\\C(ab)\\S(291)\\C(c)}" + keptFrame + "}}"},
+        // The characters a command names keep what the command means.
+        {"\\text{a\\&b}", "\\B{" + t + "(a)\\C(&)" + t + "(b)}", "\\B{" + k + "(a)\\C(&)" + k + "(b)}"},
+        // Maths keeps its minus.
+        {"\\mathrm{a}-b", "\\B{" + t + "(a)\\S(291)\\C(b)}", "\\B{" + k + "(a)\\S(291)\\C(b)}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        EXPECT_EQ(LatexContentBare("$" + c.Latex + "$"), c.Content);
+        EXPECT_EQ(EditorContent("$" + c.Latex + "$"), c.Kept);
+    }
+}
+
+// An accent over anything but one character or symbol is the accent template over its box, as the MathML reader
+// reads it: the editor keeps the accent over a sum or an integral (the sign with its limits is no character).
+TEST_F(LatexPaperFormulas, AnAccentOverAnOperatorIsTheAccentTemplate) {
+    RunPastedCases({
+        {"\\hat{\\sum}", "\\B{\\T(49){\\B{\\T(35){\\B{}\\L[,,,,,,,0,,](450,1)}}\\A[,,,,,,12,0,,](2,12)}}",
+         "\\B{\\T(49){\\B{\\T(35,0){\\B{}\\L(450,1)}}\\A[,,,,,,012,1,,](2,12)}}"},
+        {"\\vec{\\int}", "\\B{\\T(49){\\B{\\T(30){\\B{}\\I[,,,,,,12,0,,](0,1)}}\\A[,,,,,,12,0,,](2,3)}}",
+         "\\B{\\T(49){\\B{\\T(30,0){\\B{}\\I(0,1)}}\\A[,,,,,,012,1,,](2,3)}}"},
+        {"\\hat{12}", "\\B{\\T(49){\\B{\\C(12)}\\A[,,,,,,12,0,,](2,12)}}",
+         "\\B{\\T(49){\\B{\\C(12)}\\A[,,,,,,012,1,,](2,12)}}"},
+        // One character or symbol keeps the editor's accent.
+        {"\\hat{x}+\\bar\\alpha",
+         "\\B{\\A[,,,,,,12,0,,](2,12){\\C(x)}\\S(378)\\A[,,,,,,12,0,,](2,2){\\S[,,,,,,,0,,](57)}}",
+         "\\B{\\A[,,,,,,012,1,,](2,12){\\C(x)}\\S(378)\\A[,,,,,,012,1,,](2,2){\\S[,,,,,,,1,,](57)}}"},
+    });
+}
+
+// "\tag*" is the tag as it stands, upright, without parentheses; "\tag" puts it in parentheses.
+TEST_F(LatexPaperFormulas, AStarredTagHasNoParentheses) {
+    RunPastedCases({
+        {"x \\tag*{A}", "\\B{\\C(x)\\SP(14)\\C[,,,,,0,,1,0,](A)}", "\\B{\\C(x)\\SP(14)\\C[,,,,,0,,1,,](A)}"},
+        {"x \\tag{A}", "\\B{\\C(x)\\SP(14)\\C(\\()\\C[,,,,,0,,1,0,](A)\\C(\\))}",
+         "\\B{\\C(x)\\SP(14)\\C(\\()\\C[,,,,,0,,1,,](A)\\C(\\))}"},
+    });
+}
+
+// The signs of real papers are the characters their commands mean, in the reader, the MathML export and the
+// LaTeX export: the diagonals, the negated less-or-equal and greater-or-equal over two lines (no closer single
+// character than the negated one-line signs), the subset and superset signs not equal over two lines. The old
+// spellings \cal and \Bbb switch the alphabet to the end of their group.
+TEST_F(LatexPaperFormulas, SignsAndOldAlphabetSpellings) {
+    const struct {
+        const char* Latex;
+        const char* Content;
+        const char* MathML;
+        const char* Exported;
+    } cases[] = {
+        {"\\diagup", "\\B{\\S(165)}", "<mo>&#x2571;</mo>", "\\diagup"},
+        {"\\diagdown", "\\B{\\S(164)}", "<mo>&#x2572;</mo>", "\\diagdown"},
+        {"\\ngeqq", "\\B{\\S(309)}", "<mo>&#x2271;</mo>", "\\ngeqq"},
+        {"\\nleqq", "\\B{\\S(316)}", "<mo>&#x2270;</mo>", "\\nleqq"},
+        {"\\subsetneqq", "\\B{\\S(441)}", "<mo>&#x2acb;</mo>", "\\subsetneqq"},
+        {"\\varsubsetneqq", "\\B{\\S(509)}", "<mo>&#x2acb;</mo>", "\\varsubsetneqq"},
+        {"\\supsetneqq", "\\B{\\S(455)}", "<mo>&#x2acc;</mo>", "\\supsetneqq"},
+        {"\\varsupsetneqq", "\\B{\\S(511)}", "<mo>&#x2acc;</mo>", "\\varsupsetneqq"},
+        {"{\\cal L}", "\\B{\\C[,,,34,,,,1,0,](L)}", "<mi>&#x2112;</mi>", "\\mathcal{L}"},
+        {"{\\Bbb R}", "\\B{\\C[,,,33,,,,1,0,](R)}", "<mi>&#x211d;</mi>", "\\mathbb{R}"},
+        {"{a \\cal L M} b", "\\B{\\C(a)\\C[,,,34,,,,1,0,](L)\\C[,,,34,,,,1,0,](M)\\C(b)}", "<mi>&#x2133;</mi>",
+         "a\\mathcal{L}\\mathcal{M}b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        const std::string content = LatexContentBare(std::string("$") + c.Latex + "$");
+        EXPECT_EQ(content, c.Content);
+        EXPECT_TRUE(LatexWarnings().empty());
+        EXPECT_NE(BareMathML(content).find(c.MathML), std::string::npos) << BareMathML(content);
+        EXPECT_NE(LatexExported(QxfWithContent(content)).find(c.Exported), std::string::npos)
+            << LatexExported(QxfWithContent(content));
+    }
+}
+
+// A sized delimiter pairs with the closing after it the way nested pairs pair; an opening left over is a size
+// word of its own, not a fence that fails to find its end.
+TEST_F(LatexPaperFormulas, SizedDelimitersPairAsNestedPairs) {
+    const std::string fence = "\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}";
+    EXPECT_EQ(LatexContentBare("$\\bigl( \\bigl( x \\bigr)$"), "\\B{\\C(\\()" + fence + "}");
+    EXPECT_EQ(LatexContentBare("$\\bigl( x \\bigr) \\bigr)$"), "\\B{" + fence + "\\C(\\))}");
+    EXPECT_EQ(LatexContentBare("$\\bigl( x \\bigr)$"), "\\B{" + fence + "}");
+    // Many openings without a partner read as their delimiters.
+    std::string unpaired = "$";
+    for (int i = 0; i < 2000; ++i) {
+        unpaired += "\\bigl( x ";
+    }
+    const std::string content = LatexContentBare(unpaired + "$");
+    EXPECT_EQ(content.find("\\T(0"), std::string::npos);
+    EXPECT_EQ(content.substr(0, 16), "\\B{\\C(\\()\\C(x)\\C");
+}
+
+}  // namespace
