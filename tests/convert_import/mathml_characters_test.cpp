@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "convert/export/ml_entry_points.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_context.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert_import/import_fixture.h"
@@ -97,10 +99,44 @@ constexpr std::pair<uint32_t, const char*> kLatexVariants[] = {
     {0x2206, "\\Delta"}, {0x220A, "\\in"}, {0x220D, "\\ni"}, {0x2329, "\\langle"}, {0x232A, "\\rangle"},
 };
 
-// True when the LaTeX export keeps the character: written as itself or as a command for it (one the symbol
-// table knows must name this character; a negated relation names the relation), never left out or traded for
-// another character. LaTeX's own ways stand: the minus is "-", an omicron the letter o, a capital Greek letter
-// that has the form of a Latin one that letter upright, and the variants above.
+// The capital Greek letters that have the form of a Latin one, which LaTeX writes as that letter upright.
+constexpr std::pair<uint32_t, const char*> kGreekLookAlikes[] = {
+    {0x0391, "\\mathrm{A}"}, {0x0392, "\\mathrm{B}"}, {0x0395, "\\mathrm{E}"}, {0x0396, "\\mathrm{Z}"},
+    {0x0397, "\\mathrm{H}"}, {0x0399, "\\mathrm{I}"}, {0x039A, "\\mathrm{K}"}, {0x039C, "\\mathrm{M}"},
+    {0x039D, "\\mathrm{N}"}, {0x039F, "\\mathrm{O}"}, {0x03A1, "\\mathrm{P}"}, {0x03A4, "\\mathrm{T}"},
+    {0x03A7, "\\mathrm{X}"},
+};
+
+// Whether the LaTeX reader reads the maths as the one character: no word it does not know, and the MathML of
+// what it read holds the character. A command that names another character, a negation of another sign or a
+// word no table holds reads as something else.
+bool ReadsBackAs(const std::string& math, uint32_t code) {
+    MlResetConversionContext();
+    std::string qxf;
+    bool handedBack = false;
+    std::string backText;
+    if (!MlConvertLatexToQxf("$" + math + "$", qxf, ImportOptions(), handedBack, backText) ||
+        !CMlWarning::GetInstance().GetRecords().empty()) {
+        return false;
+    }
+    std::string written;
+    if (!qxfuzz::EditorRead(qxf, &written)) {
+        return false;
+    }
+    MlResetConversionContext();
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    options.Entity = 0;
+    options.WarningComment = 0;
+    options.MinimizeAttr = 1;
+    std::string mathml;
+    return MlConvertQxfToMathML(written, mathml, options, "", "", "") && Holds(mathml, code);
+}
+
+// True when the LaTeX export keeps the character: written as itself or as the command that means it (the LaTeX
+// reader reads it back as this character), never left out or traded for another character. LaTeX's own ways
+// stand: the minus is "-", an omicron the letter o, a capital Greek letter that has the form of a Latin one that
+// letter upright, and the variants above.
 bool LatexKeeps(const std::string& latex, uint32_t code) {
     const std::string math = LatexMath(latex);
     if (math.empty()) {
@@ -114,21 +150,15 @@ bool LatexKeeps(const std::string& latex, uint32_t code) {
             return true;
         }
     }
-    if (math.starts_with("\\not\\")) {
+    for (const auto& [greek, letter] : kGreekLookAlikes) {
+        if (greek == code && math == letter) {
+            return true;
+        }
+    }
+    if ((code == 0x2212 && math == "-") || (code == 0x03BF && math == "o")) {
         return true;
     }
-    if (math.find('\\') != std::string::npos) {
-        // A command the symbol table knows must name this character: its last control word, out of any
-        // alphabet wrapper ("\\mathit{\\alpha}").
-        const size_t word = math.rfind('\\');
-        size_t end = word + 1;
-        while (end < math.size() && std::isalpha(static_cast<unsigned char>(math[end])) != 0) {
-            ++end;
-        }
-        const int32_t id = MlFindSymbolByLatexName(math.substr(word, end - word));
-        return id == -1 || MlGetSymbolUnicode(id) == code || MlGetSymbolUnicode(id) == 0;
-    }
-    return (code == 0x2212 && math == "-") || (code == 0x03BF && math == "o");
+    return math.find('\\') != std::string::npos && ReadsBackAs(math, code);
 }
 
 class MathMLCharacters : public ImportTest {
@@ -190,6 +220,25 @@ TEST_F(MathMLCharacters, EveryMathsCharacterStaysItself) {
     }
     EXPECT_GT(tried, 1800u);
     EXPECT_EQ(lost, "");
+}
+
+// The check itself: only the command that means the character passes, not any negation nor a word no table holds.
+TEST_F(MathMLCharacters, OnlyTheCommandThatMeansTheCharacterPasses) {
+    const struct {
+        uint32_t Code;
+        const char* Math;
+        bool Keeps;
+    } rows[] = {
+        {0x2284, "\\not\\subset", true},     {0x2284, "\\not\\alpha", false}, {0x2284, "\\not\\supset", false},
+        {0x2284, "\\subset", false},          {0x2284, "\\nsubsetfoo", false}, {0x2112, "\\mathcal{L}", true},
+        {0x2112, "\\mathcal{M}", false},      {0x2ACB, "\\subsetneqq", true},  {0x2ACB, "\\subsetneq", false},
+        {0x2571, "\\diagup", true},           {0x2571, "\\diagdown", false},   {0x0391, "\\mathrm{A}", true},
+        {0x0391, "\\mathrm{B}", false},       {0x2206, "\\Delta", true},       {0x2206, "\\nabla", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Math);
+        EXPECT_EQ(LatexKeeps(std::string("$") + row.Math + "$", row.Code), row.Keeps);
+    }
 }
 
 // The formerly traded characters one by one, as operators and as identifiers: each stays itself in MathML and
