@@ -130,8 +130,6 @@ FormatBoxes* FormatBoxes::Of(const QWidget* widget) {
 
 QComboBox* FormatBoxes::ZoomBox() const { return zoomBox_; }
 
-QString FormatBoxes::StylePaneShown() const { return stylePane_->text(); }
-
 void FormatBoxes::FocusView() {
     if (QWidget* view = view_()) {
         view->setFocus();

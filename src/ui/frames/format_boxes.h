@@ -40,8 +40,6 @@ public:
     QComboBox* ZoomBox() const;
     // The text the style pane was last given ("\t" centres).
     const QString& StylePaneText() const { return stylePaneText_; }
-    // What the style pane shows.
-    QString StylePaneShown() const;
     // 100, 150, 200, 300 and 400 select items 0 to 4; any other value is written into item 5 as "%d%%".
     void SetZoomCombo(uint32_t zoom);
     // The user chose a zoom item: it is applied to the document.

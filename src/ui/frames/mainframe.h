@@ -34,7 +34,6 @@ public:
     static constexpr const char* kTitle = "Quintalex Mini v8.4";
     // The default normal rectangle: left, top, right, bottom.
     static constexpr int kDefaultLeft = 1, kDefaultTop = 1, kDefaultRight = 1000, kDefaultBottom = 700;
-    static constexpr uint32_t kZoomBoxId = 32846;
     static constexpr uint32_t kImportExportOptionsId = 32772;
     static constexpr int kImportExportCaptionId = 59410;
 
