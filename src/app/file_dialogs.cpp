@@ -22,7 +22,9 @@
 #include "foundation/helpers.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/folders.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 
 // Lists folders and the files whose names match one of the chosen filter's patterns (without regard to case).
 // The dialog's own name filters would take the patterns from the filter text's parentheses instead.
@@ -61,6 +63,36 @@ private:
     std::vector<QRegularExpression> patterns_;
 };
 
+// ---- Start folder ----
+
+namespace {
+
+// The folder of the last file chosen in a file dialog of this run; empty before the first.
+QString& RunFolder() {
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+QString DocumentsOrHomeFolder() {
+    const QString documents = QString::fromStdString(GetDocumentsFolder());
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+        return QDir(documents).absolutePath();
+    }
+    const QString home = QString::fromStdString(GetHomeFolder());
+    return !home.isEmpty() && QFileInfo(home).isDir() ? QDir(home).absolutePath() : QDir::homePath();
+}
+
+QString FileDialogStartFolder() {
+    const QString& folder = RunFolder();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : DocumentsOrHomeFolder();
+}
+
+void RememberFileDialogFolder(const QString& chosenFile) {
+    RunFolder() = chosenFile.isEmpty() ? QString() : QFileInfo(chosenFile).absolutePath();
+}
+
 // ---- CKSFileDialog ----
 
 CKSFileDialog::CKSFileDialog(bool openMode, const QString& fileName, uint32_t flags,
@@ -73,6 +105,8 @@ CKSFileDialog::CKSFileDialog(bool openMode, const QString& fileName, uint32_t fl
     setAcceptMode(openMode ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setProxyModel(proxy_);
+    // Never the process's current folder: the folder of this run's last file, else the user's documents.
+    setDirectory(FileDialogStartFolder());
     QStringList texts;
     for (const FileKindFilter& filter : filters_) {
         texts.push_back(QString::fromStdString(filter.text));
@@ -86,6 +120,9 @@ CKSFileDialog::CKSFileDialog(bool openMode, const QString& fileName, uint32_t fl
     // What the dialog ended with; its selection may change once it is hidden.
     connect(this, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
         chosen_ = files.isEmpty() ? QString() : files.front();
+        if (!chosen_.isEmpty()) {
+            RememberFileDialogFolder(chosen_);
+        }
     });
     if (!fileName.isEmpty()) {
         FileNameBox()->setText(fileName);

@@ -28,6 +28,16 @@ enum FileDialogFlags : uint32_t {
     kFileDialogHideReadOnly = 0x4,     // no read-only choice (the dialog never offers one)
 };
 
+// The folder the file dialogs start in unless the settings or the document give one: the folder of the last file
+// chosen in a file dialog of this run, else the user's documents folder (the XDG documents folder), else the home
+// folder; never the process's current folder.
+QString FileDialogStartFolder();
+// The user's documents folder when it exists, else the home folder.
+QString DocumentsOrHomeFolder();
+// A file was chosen in a file dialog: its folder is where the next dialogs of this run start (an empty name
+// forgets it).
+void RememberFileDialogFolder(const QString& chosenFile);
+
 class CKSFileDialog : public QFileDialog {
     Q_OBJECT
 

@@ -250,6 +250,8 @@ bool CQuintalexApp::InitInstance(const QStringList& arguments) {
     RegisterNudgeButtonsClass();
     RegisterTransparentBitmapClass();
     InstallElementDialogs();  // the palette items' pickers and the element dialogs' pictures
+    // No file chosen yet: the file dialogs start in the documents folder.
+    RememberFileDialogFolder(QString());
     // The recent files, 4 of them.
     LoadRecentFiles();
     SetRecentFileSink([this](const QString& path) { AddToRecentFileList(path); });

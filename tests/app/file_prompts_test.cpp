@@ -8,14 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "app/file_dialogs.h"
 #include "app/framework/modal_runner.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
 
 namespace apptest {
 namespace {
@@ -219,6 +224,89 @@ TEST_F(FilePromptTest, DialogOpensLeftOfAndAboveTheScreenCentre) {
     EXPECT_EQ(parent, Frame());
     EXPECT_NE(modality, Qt::NonModal);
     EXPECT_EQ(Frame()->focusWidget(), View()) << "the focus goes back";
+}
+
+// Open and Save As start in the user's documents folder, else the home folder, whatever folder the program was
+// started from; after a file was chosen, in that file's folder for the rest of the run.
+TEST_F(FilePromptTest, DialogsStartInTheDocumentsFolderThenInTheLastChosenFolder) {
+    // Started from another folder, as from the source checkout.
+    struct CurrentFolder {
+        QString saved = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(saved); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir_.string())));
+    const QString documents = QString::fromStdString(GetDocumentsFolder());
+    ASSERT_FALSE(documents.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString home = QDir(QString::fromStdString(GetHomeFolder())).absolutePath();
+    ASSERT_NE(QDir(documents).absolutePath(), QDir::currentPath());
+    Start();
+    // The File menu's Open, as the menu bar holds it now (the menus are made again as documents come and go).
+    auto open = [this] {
+        for (QAction* action : Frame()->menuBar()->actions()) {
+            if (action->menu() == nullptr || action->text().remove(QLatin1Char('&')) != QStringLiteral("File")) {
+                continue;
+            }
+            for (QAction* item : action->menu()->actions()) {
+                if (item->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0) == QStringLiteral("Open...")) {
+                    item->trigger();
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // The folder each dialog opens in, by the File menu's Open and by Save As of the equation.
+    auto startFolders = [&] {
+        ScriptedModalRunner runner;
+        QString opened;
+        QString saved;
+        runner.Queue([&](QDialog& dialog) {
+            opened = FileDialog(dialog).directory().absolutePath();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        EXPECT_TRUE(open());
+        runner.Queue([&](QDialog& dialog) {
+            saved = FileDialog(dialog).directory().absolutePath();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        QString name;
+        int32_t kind = 1;
+        CQuintalexApp::PromptSaveAs(name, QStringLiteral("Save As"), 0, *Doc(), kind);
+        EXPECT_EQ(runner.shown.size(), 2u);
+        return std::make_pair(opened.toStdString(), saved.toStdString());
+    };
+    const std::string inDocuments = QDir(documents).absolutePath().toStdString();
+    EXPECT_EQ(startFolders(), std::make_pair(inDocuments, inDocuments));
+
+    // Without a documents folder: the home folder.
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    EXPECT_EQ(startFolders(), std::make_pair(home.toStdString(), home.toStdString()));
+    ASSERT_TRUE(QDir().mkpath(documents));
+
+    // A file chosen (opened) in a folder: the next dialogs start there, Cancel changes nothing.
+    Keys("x");
+    std::filesystem::create_directories(dir_ / "picked");
+    WriteFile(dir_ / "picked" / "eq.qxf", QxfOf(Doc()));
+    {
+        ScriptedModalRunner runner;
+        runner.Queue([&](QDialog& dialog) {
+            FileDialog(dialog).setDirectory(QPath("picked"));
+            TypeName(dialog, QStringLiteral("eq.qxf"));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        ASSERT_TRUE(open());
+        ASSERT_EQ(Doc()->GetTitle().toStdString(), "eq.qxf");
+    }
+    app_->Router().Execute(57600);  // File New: a document without a file
+    ASSERT_TRUE(Doc()->GetPathName().isEmpty());
+    const std::string picked = QPath("picked").toStdString();
+    EXPECT_EQ(startFolders(), std::make_pair(picked, picked));
+    // The next run starts in the documents folder again.
+    app_.reset();
+    QCoreApplication::processEvents();
+    Start();
+    EXPECT_EQ(startFolders(), std::make_pair(inDocuments, inDocuments));
 }
 
 TEST_F(FilePromptTest, AnOpenDocumentIsNotOpenedAgain) {
