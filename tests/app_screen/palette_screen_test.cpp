@@ -11,6 +11,9 @@
 
 #include "app/app_modes.h"
 #include "app/quintalex_app.h"
+#include "app/quintalex_doc.h"
+#include "editing/ceqn_editor.h"
+#include "model/ceq.h"
 #include "platform/profile.h"
 #include "screen_app.h"
 #include "ui/frames/frame_bars.h"
@@ -126,6 +129,50 @@ TEST_F(AppScreenPalettes, ARestoredTornOffWindowStandsWholeOnTheScreenAtItsSize)
     ASSERT_TRUE(frame->close());
     EXPECT_EQ(p.GetInt("QXSetting", "Root cx", 0), 150);
     EXPECT_EQ(p.GetInt("QXSetting", "Root y", 0), radicals->geometry().top());
+}
+
+// On the X server: after a click on an item of a torn-off window that had the keyboard, the keyboard is the
+// equation's window's again, and a key typed lands in the equation.
+TEST_F(AppScreenPalettes, AClickInATornOffWindowGivesTheKeyboardBack) {
+    ReloadAppProfile();
+    CQuintalexApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(frame->Bars().FloatPalette(DetachedPaletteIndex(1, 0), QPoint(900, 200)));
+    CFloatDialogBar* greek = frame->Bars().DetachedWindow(DetachedPaletteIndex(1, 0));
+    ASSERT_NE(greek, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(greek));
+    greek->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(greek));
+    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+    ASSERT_NE(doc, nullptr);
+    myrect r;
+    ASSERT_TRUE(greek->Content()->GetItemRect(0, r));
+    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QTest::mouseClick(greek->windowHandle(), Qt::LeftButton, Qt::NoModifier, greek->Content()->mapTo(greek, at));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 2000));
+    QWindow* keys = QGuiApplication::focusWindow();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys, frame->windowHandle());
+    EXPECT_TRUE(doc->IsModified()) << "the item is inserted";
+    ceq* root = doc->Engine()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    int before = 0;
+    for (ceq* c = root->firstChild; c != nullptr; c = c->next) {
+        ++before;
+    }
+    QTest::keyClick(keys, Qt::Key_C);
+    QCoreApplication::processEvents();
+    int after = 0;
+    for (ceq* c = doc->Engine()->GetRoot()->firstChild; c != nullptr; c = c->next) {
+        ++after;
+    }
+    EXPECT_EQ(after, before + 1) << "the key typed a letter into the equation";
+    doc->SetModifiedFlag(false);
 }
 
 }  // namespace
