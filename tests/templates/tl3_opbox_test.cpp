@@ -163,9 +163,9 @@ TEST_F(OperatorBoxLayout, OperandBesideTwoLimitsMovesPastTheWiderWhenEitherReach
     }
 }
 
-// Templates with limits beside the sign, read and laid out with the real fonts: the operand or integrand never
-// meets a limit's ink, whatever "Max height to stay inbetween script boxes" says, and a negative value always
-// puts the integrand past the limits.
+// Templates with limits beside the sign, read and laid out with the real fonts, empty limits included: the operand
+// or integrand never meets a limit's ink, whatever "Max height to stay inbetween script boxes" says, and a
+// negative value always puts the integrand past the limits.
 TEST_F(OperatorBoxLayout, BodiesBesideTheLimitsNeverMeetTheirInk) {
     const auto inkOf = [](const ceq* c) {
         return myrect(c->box.left + c->ink.left, c->box.top + c->ink.top, c->box.left + c->ink.right,
@@ -180,11 +180,15 @@ TEST_F(OperatorBoxLayout, BodiesBesideTheLimitsNeverMeetTheirInk) {
                              "\\B{\\T(37,1){\\B{\\C(x)}\\B{\\C(i)}\\B{\\C(n)\\C(n)\\C(n)\\C(n)}\\L(450,1)}}",
                              "\\B{\\T(37,0){\\B{\\M(0,0){\\B{\\C(x)}\\B{\\C(y)}\\B{\\C(z)}}}\\B{\\C(i)}"
                              "\\B{\\C(n)}\\L(450,1)}}",
+                             "\\B{\\T(37,0){\\B{\\C(x)}\\B{}\\B{}\\L(450,1)}}",
                              "\\B{\\T(36,0){\\B{\\C(x)}\\B{\\C(i)\\C(=)\\C(1)}\\L(450,1)}}",
+                             "\\B{\\T(36,0){\\B{\\C(x)}\\B{}\\L(450,2)}}",
                              "\\B{\\T(32,0){\\B{\\C(x)}\\B{\\C(a)\\C(a)\\C(a)}\\B{\\C(b)\\C(b)\\C(b)\\C(b)}\\I(0,1)}}",
                              "\\B{\\T(32,1){\\B{\\C(x)}\\B{\\C(a)}\\B{\\C(b)}\\V(1,1)}}",
+                             "\\B{\\T(32,0){\\B{\\C(x)}\\B{}\\B{}\\I(0,1)}}",
                              "\\B{\\T(31,0){\\B{\\C(x)}\\B{\\C(0)}\\I(0,1)}}",
-                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{\\C(0)}\\I(0,3)}}"}) {
+                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{\\C(0)}\\I(0,3)}}",
+                             "\\B{\\T(31,0){\\B{\\C(x)}\\B{}\\V(2,1)}}"}) {
         for (const float entry92 : {-10.0f, 0.0f, 50.0f, 500.0f}) {
             eq.GetSpacing(92)->value = entry92;
             ceq* root = tmpltest::Read(text);
