@@ -128,9 +128,10 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
         }
     } else if (position_ == 1) {
         switch (accentCode_) {
-            case 5: text = c + "\\prime"; break;
-            case 6: text = c + "\\doubleprime"; break;
-            case 7: text = c + "\\tripleprime"; break;
+            // Quote marks: TeX raises them to the base's shoulder; a bare \prime would stand on the baseline.
+            case 5: text = c + "'"; break;
+            case 6: text = c + "''"; break;
+            case 7: text = c + "'''"; break;
             case 21: text = "\\mathop " + c + "\\nolimits^{\\circ}"; break;
             default: break;
         }
