@@ -4,8 +4,18 @@
 #include "convert/import/ml_import_entry_points.h"
 #include "convert_export/export_test_support.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
+
+namespace {
+
+// Whether the conversions of this program fail once their document is serialised.
+std::atomic<bool> g_failAfterSerialising{false};
+
+}  // namespace
+
+bool MlMathMLFailsAfterSerialisingForTests() { return g_failAfterSerialising.load(); }
 
 namespace {
 
@@ -86,7 +96,7 @@ class MathMLDocumentTest : public ExportTest {
 protected:
     void TearDown() override {
         CMlQxfMathMLFrontEnd::BuildOnDom(false);
-        CMlQxfMathMLFrontEnd::FailAfterSerialising(false);
+        g_failAfterSerialising = false;
         ExportTest::TearDown();
     }
 };
@@ -121,7 +131,7 @@ TEST_F(MathMLDocumentTest, LargeDocumentTextIsLetGoOnFailureToo) {
     const MlMathMLOptions options = ExportMathMLOptions();
     for (const bool fail : {false, true}) {
         SCOPED_TRACE(fail ? "failing" : "succeeding");
-        CMlQxfMathMLFrontEnd::FailAfterSerialising(fail);
+        g_failAfterSerialising = fail;
         std::string out;
         EXPECT_EQ(MlConvertQxfToMathML(large, out, options, "", "", ""), !fail);
         EXPECT_LE(CMlQxfMathMLFrontEnd::KeptDocumentTextCapacity(), size_t{4} << 20);

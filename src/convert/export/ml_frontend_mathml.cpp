@@ -12,7 +12,6 @@
 namespace {
 
 std::atomic<bool> g_buildOnDom{false};
-std::atomic<bool> g_failAfterSerialising{false};
 
 constexpr std::string_view kEscapedReference = "&amp;#x";
 constexpr std::string_view kEscapedAmpersand = "&amp;";
@@ -120,10 +119,6 @@ size_t NextMarkedByte(std::string_view text, size_t i, size_t to) {
 }  // namespace
 
 void CMlQxfMathMLFrontEnd::BuildOnDom(bool dom) { g_buildOnDom.store(dom, std::memory_order_relaxed); }
-
-void CMlQxfMathMLFrontEnd::FailAfterSerialising(bool fail) {
-    g_failAfterSerialising.store(fail, std::memory_order_relaxed);
-}
 
 size_t CMlQxfMathMLFrontEnd::KeptDocumentTextCapacity() { return t_documentText.capacity(); }
 
@@ -323,7 +318,7 @@ bool CMlQxfMathMLFrontEnd::GenerateMathMLDocument(std::string& out) const {
     DocumentTextLease lease;
     std::string& xml = lease.Text();
     document.WriteXML(xml, options.IndentOutput != 0);
-    if (g_failAfterSerialising.load(std::memory_order_relaxed)) {
+    if (MlMathMLFailsAfterSerialisingForTests != nullptr && MlMathMLFailsAfterSerialisingForTests()) {
         MlReportError(MlErrParse, kLocation);
         return false;
     }

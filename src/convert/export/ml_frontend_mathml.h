@@ -16,6 +16,12 @@ inline constexpr const char* kMlMathMLPageAddress = "https://quintalex.example/"
 // The XHTML namespace name, of the page's own elements.
 inline constexpr const char* kMlXhtmlNamespace = "http://www.w3.org/1999/xhtml";
 
+// The tests' seam: a program that defines this function is asked, once each document has been serialised, whether
+// the conversion fails there, as one that runs out of memory on the way to its result does (the tests check that
+// such a failure lets the thread's large text go). The program itself defines none, and its conversions never fail
+// there.
+bool MlMathMLFailsAfterSerialisingForTests() __attribute__((weak));
+
 class CMlQxfMathMLFrontEnd {
 public:
     // The parser must outlive the front end and must have read an equation before GenerateMathMLDocument.
@@ -48,10 +54,6 @@ public:
     // The document is built in the XML wrapper's light nodes; with true, on the library's DOM instead, which writes
     // the same text (the tests compare the two). Process-wide.
     static void BuildOnDom(bool dom);
-
-    // With true, every document fails once it has been serialised, as a conversion that runs out of memory on the
-    // way to its result does (the tests check that such a failure lets the thread's large text go). Process-wide.
-    static void FailAfterSerialising(bool fail);
 
     // The bytes the calling thread's serialised-document buffer holds on to between conversions.
     static size_t KeptDocumentTextCapacity();
