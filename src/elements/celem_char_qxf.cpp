@@ -71,6 +71,25 @@ bool SameAttributes(const ceq* a, const ceq* b) {
     return a->own.styleBits == b->own.styleBits && a->own.pointSize == b->own.pointSize;
 }
 
+bool IsFunctionLetter(const ceq* node) {
+    const cinfo_char* info = node->kind == ceq::kChar ? CharInfoOf(node) : nullptr;
+    return node->style == char_style::kFunction && info != nullptr && info->function >= 0;
+}
+
+// Whether `node` begins a function name other than the one `previous` belongs to, `letters` of which stand before
+// it: a name of another index, or the same name again once all its letters are there.
+bool StartsAnotherFunctionName(const ceq* previous, const ceq* node, uint32_t letters) {
+    if (previous == nullptr || !IsFunctionLetter(previous) || !IsFunctionLetter(node)) {
+        return false;
+    }
+    const int32_t index = CharInfoOf(node)->function;
+    if (CharInfoOf(previous)->function != index) {
+        return true;
+    }
+    const ceqn_function* name = ceqn_table::GetFunction(static_cast<uint32_t>(index));
+    return name != nullptr && letters >= name->name.GetLength();
+}
+
 enum class run_kind { plain, unicode, double_byte, byte, symbol };
 
 bool FitsRun(run_kind kind, const ceq* s) {
@@ -148,10 +167,15 @@ ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run
     text.Put('(');
     AppendItem(text, kind, first);
     ceq* s = first->next;
+    uint32_t nameLetters = IsFunctionLetter(first) ? 1 : 0;  // letters of the current function name so far
     for (; s != nullptr && s != end; s = s->next) {
         if (!FitsRun(kind, s) || !SameAttributes(first, s) || ceq::HasAccents(s)) {
             break;
         }
+        if (StartsAnotherFunctionName(s->previous, s, nameLetters)) {
+            break;  // two names side by side are two items: "ln" and "tan", never the one word "lntan"
+        }
+        nameLetters = IsFunctionLetter(s) ? nameLetters + 1 : 0;
         if (separated) {
             text.Put(',');
         }

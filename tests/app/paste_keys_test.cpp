@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "model/char_styles.h"
 #include "platform/clipboard_formats.h"
 
 namespace apptest {
@@ -73,6 +74,48 @@ TEST_F(PasteKeysTest, TheEditMenusPasteTakesTextAndMathML) {
     EXPECT_TRUE(TakeMessages().empty());
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Content(), "\\B{\\C(x)}");
+}
+
+// A function name pasted as LaTeX is what the same letters typed in the window make: the same stored form, the
+// function style, the same places on the screen. Two names pasted side by side stay apart there.
+TEST_F(PasteKeysTest, PastedFunctionNamesLookAndStoreAsTyped) {
+    Start();
+    const auto row = [this] {
+        std::vector<std::pair<uint32_t, int32_t>> styleAndLeft;
+        QCoreApplication::processEvents();
+        for (const ceq* c = Doc()->Engine()->GetRoot()->firstChild; c != nullptr; c = c->next) {
+            styleAndLeft.emplace_back(c->style, c->box.left);
+        }
+        return styleAndLeft;
+    };
+    Keys("sinx");
+    const std::string typed = Content();
+    const auto typedRow = row();
+    ASSERT_EQ(typedRow.size(), 4u) << typed;
+    EXPECT_EQ(typedRow[0].first, char_style::kFunction);
+
+    Show("\\B{}");
+    OfferText(QStringLiteral("\\sin x"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), typed);
+    EXPECT_EQ(row(), typedRow);
+    EXPECT_TRUE(View()->isVisible());
+
+    // "ln" and "tan": a gap between the names wider than between the letters of one.
+    Show("\\B{}");
+    OfferText(QStringLiteral("\\ln\\tan x"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(ln)\\SP(9)\\C(tan)\\C(x)}");
+    std::vector<const ceq*> nodes;
+    for (const ceq* c = Doc()->Engine()->GetRoot()->firstChild; c != nullptr; c = c->next) {
+        nodes.push_back(c);
+    }
+    ASSERT_EQ(nodes.size(), 7u);
+    const int32_t withinName = nodes[1]->box.left - nodes[0]->box.right;
+    const int32_t betweenNames = nodes[3]->box.left - nodes[1]->box.right;
+    EXPECT_GT(betweenNames, withinName);
+    EXPECT_EQ(nodes[3]->style, char_style::kFunction);
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(PasteKeysTest, AnUnreadableEquationChangesNothing) {

@@ -186,8 +186,8 @@ TEST_F(BaseTest, LatexAlphabetStylesAndThePackageNote) {
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0, MlLatexPackageTxfonts)), "\\mathbb{x}");
     EXPECT_EQ(CMlWarning::GetInstance().GetText(), "");
 
-    // Without the package the letter keeps its alphabet's command (never plain upright), with the note.
-    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mathbb{x}");
+    // Without the package plain LaTeX has no such alphabet: the letter upright, with the note naming the packages.
+    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mathrm{x}");
     EXPECT_EQ(CMlWarning::GetInstance().GetText(),
               "For better output : The style is not supported  Please use AMS-Latex,txfonts,pxfonts.\n");
 
@@ -195,7 +195,7 @@ TEST_F(BaseTest, LatexAlphabetStylesAndThePackageNote) {
     withComment.WarningComment = 1;
     withComment.NewLine = "\r\n";
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", withComment),
-              "\\mathbb{x}%For better output:The style is not supported  Please use AMS-Latex,txfonts,pxfonts.\r\n");
+              "\\mathrm{x}%For better output:The style is not supported  Please use AMS-Latex,txfonts,pxfonts.\r\n");
 
     // MediaWiki writes every alphabet without a package condition.
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "\\mathbb{x}");

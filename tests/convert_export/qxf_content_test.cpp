@@ -58,7 +58,11 @@ TEST_F(QxfContentTest, ElementsAndTheirStylesInEveryVariant) {
          "Unicode 65 strut=0 k=0 set=0 f=-1 si=-1\n"},
         {"\\MSH(4)\\C(x)\\MSD\\MSH(7)\\C(y)",
          "Char \"x\" strut=5 k=9 set=1 f=4 si=-1\nChar \"y\" strut=3 k=9 set=1 f=4 si=-1\n"},
-        {"\\T(16){\\B{\\C(i)}}\\T(51){}\\C(z)", "Char \"z\" strut=0 k=9 set=1 f=4 si=-1\n"},
+        // A script at the start of a row stands on an empty base.
+        {"\\T(16){\\B{\\C(i)}}\\T(51){}\\C(z)",
+         "MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
+         "    Box k=3 set=0 f=-1 si=-1\n      Char \"i\" strut=0 k=9 set=1 f=4 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
+         "Char \"z\" strut=0 k=9 set=1 f=4 si=-1\n"},
         {"\\T(-1){}\\T(64){}\\T(99999999999){}", ""},
     };
     for (QxfVariant variant : kQxfVariants) {
@@ -101,12 +105,14 @@ TEST_F(QxfContentTest, SkippedTemplatesAndUnsupportedCommandsWarn) {
     const std::string unknown = "The QXF command is not supported. Ignored. : ";
     for (QxfVariant variant : kQxfVariants) {
         const std::string cls = QxfClassName(variant);
-        EXPECT_EQ(Read(variant, "\\T(16){\\B{\\C(i)}}\\T(51){}\\T(63){}"), "");
+        // The script on an empty base is kept; the other two templates are skipped.
+        EXPECT_EQ(Read(variant, "\\T(16){\\B{\\C(i)}}\\T(51){}\\T(63){}"),
+                  "MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
+                  "    Box k=3 set=0 f=-1 si=-1\n      Char \"i\" strut=0 k=9 set=1 f=4 si=-1\n  Box k=3 set=0 f=-1 si=-1\n");
         const std::string centre = variant == QxfVariant::MathML
                                        ? "The center arrow is not converted : CMlQxf::ReadTemplate\n"
                                        : unknown + cls + "::ReadTemplate - Unknown Template\n";
-        EXPECT_EQ(Warnings(), unknown + cls + "::ReadTemplate - Unknown Template\n" + unknown + cls +
-                                  "::ReadTemplate - Unknown Template\n" + centre);
+        EXPECT_EQ(Warnings(), unknown + cls + "::ReadTemplate - Unknown Template\n" + centre);
 
         EXPECT_EQ(Read(variant, "\\XY[1](2){3}\\C(x)", 1),
                   std::string(variant == QxfVariant::MathML

@@ -74,8 +74,9 @@ TEST_F(QxfScriptsTest, PreScriptsGatherABaseAndLaterPostScripts) {
         {"\\T(20){\\B{\\C(a)}}\\C(z)\\T(20){\\B{\\C(b)}}\\C(w)", "z", {20}, {}, 2},
         {"\\T(20){\\B{\\C(a)}}\\C(z)\\T(17){\\B{\\C(b)}}\\C(w)", "z", {20}, {17}, 2},
         {"\\T(20){\\B{\\C(a)}}", "", {20}, {}, 1},
-        // A template with its own post-scripts is their base, also a script template itself.
-        {"\\T(17){\\B{\\C(a)}}\\T(16){\\B{\\C(b)}}", "", {}, {16}, 1},
+        // Scripts at the start of a row stand on an empty base.
+        {"\\T(17){\\B{\\C(a)}}\\T(16){\\B{\\C(b)}}", "", {}, {17, 16}, 1},
+        {"\\T(17){\\B{\\C(a)}}\\C(z)", "", {}, {17}, 2},
     };
     for (const Case& c : cases) {
         Parse(QxfVariant::Latex, c.content);
@@ -89,9 +90,7 @@ TEST_F(QxfScriptsTest, PreScriptsGatherABaseAndLaterPostScripts) {
         for (int32_t i = 0; i < s->GetPostCount(); ++i) post.push_back(s->GetPostScriptKind(i));
         EXPECT_EQ(pre, c.pre) << c.content;
         EXPECT_EQ(post, c.post) << c.content;
-        if (std::string(c.content).rfind("\\T(17)", 0) != 0) {
-            EXPECT_EQ(Text(s->GetBase()), c.base) << c.content;
-        }
+        EXPECT_EQ(Text(s->GetBase()), c.base) << c.content;
     }
     // Slots by kind: 18 fills both pre rows, 19 the subscript, 20 the superscript.
     Parse(QxfVariant::MathML, "\\T(18){\\B{\\C(a)}\\B{\\C(b)}}\\T(19){\\B{\\C(c)}}\\T(20){\\B{\\C(d)}}\\C(z)");
@@ -101,10 +100,10 @@ TEST_F(QxfScriptsTest, PreScriptsGatherABaseAndLaterPostScripts) {
     EXPECT_EQ(Text(s->GetPreSubscript(0)) + Text(s->GetPreSuperscript(0)), "ab");
     EXPECT_EQ(Text(s->GetPreSubscript(1)) + "|" + Text(s->GetPreSuperscript(1)), "c|");
     EXPECT_EQ(Text(s->GetPreSubscript(2)) + "|" + Text(s->GetPreSuperscript(2)), "|d");
-    // The template of a base reaches the base row whole: its own script template is read there.
+    // A script without a base is read, not skipped.
     Parse(QxfVariant::MathML, "\\T(17){\\B{\\C(a)}}\\T(16){\\B{\\C(b)}}");
     EXPECT_TRUE(ok_);
-    EXPECT_EQ(Warnings(), "The QXF command is not supported. Ignored. : CMlQxf::ReadTemplate - Unknown Template\n");
+    EXPECT_EQ(Warnings(), "");
 }
 
 TEST_F(QxfScriptsTest, TheBaseSymbolGivesTheStyle) {

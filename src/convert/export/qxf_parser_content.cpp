@@ -233,6 +233,12 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
                 }
             }
         } else {
+            // A script after no base (at the start of a row) stands on an empty one.
+            const bool scriptWithoutBase = isTemplate && number >= 15 && number <= 17;
+            if (scriptWithoutBase) {
+                Append(post, item);
+                ++postCount;
+            }
             for (const QxfCommand* following = items.At(next); following != nullptr; following = items.At(++next)) {
                 bool nextIsTemplate = false;
                 int32_t nextNumber = 0;
@@ -245,7 +251,7 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
                 Append(post, following->Text);
                 ++postCount;
             }
-            if (postCount > 0) {
+            if (postCount > 0 && !scriptWithoutBase) {
                 Append(base, item);
             }
         }

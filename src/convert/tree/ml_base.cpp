@@ -245,24 +245,49 @@ CMlAttribute CMlBase::GetScaledInheritedAttribute(double factor) const {
     return copy;
 }
 
-void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers,
-                                 bool compareStyleIndex) const {
+void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers, bool compareStyleIndex,
+                                 bool scriptLevels) const {
     colorDiffers = sizeDiffers = styleDiffers = false;
     if (Style->Set == 0) {
         return;
     }
-    const CMlAttribute* found = FindSetAncestor();
+    // One walk to the top: the nearest ancestor with a record of its own, the scripts between the element and it,
+    // and the element's script level in the equation. The depth of a tree is bounded by its readers.
+    const CMlAttribute* found = nullptr;
+    int32_t crossed = 0;
+    int32_t level = 1;
+    const CMlBase* top = this;
+    for (const CMlBase* child = this; child->Parent != nullptr; child = child->Parent) {
+        const CMlTemplate* parent = child->Parent->AsTemplate();
+        if (parent != nullptr && parent->HoldsScript(child)) {
+            ++level;
+            if (found == nullptr) {
+                ++crossed;
+            }
+        }
+        if (found == nullptr && child->Parent->Style->Set != 0) {
+            found = child->Parent->Style.get();
+        }
+        top = child->Parent;
+    }
     CMlAttribute inherited = found != nullptr ? *found : CMlAttribute();
-    if (found == nullptr) {
+    if (found == nullptr && top != this && top->Kind == MlKindTop && top->Style->Size > 0.0) {
         // Outside every element with a style of its own the equation's size holds, which its outermost "mstyle"
         // states: a size equal to it changes nothing.
-        const CMlBase* top = this;
-        while (top->Parent != nullptr) {
-            top = top->Parent;
-        }
-        if (top != this && top->Kind == MlKindTop && top->Style->Size > 0.0) {
-            inherited.Size = top->Style->Size;
-            inherited.Unit = top->Style->Unit;
+        inherited.Size = top->Style->Size;
+        inherited.Unit = top->Style->Unit;
+    }
+    if (scriptLevels && crossed > 0) {
+        // Inside a script the renderer sets the script size: a size of the element's own that is not it is written,
+        // even one equal to the equation's.
+        double size = -1.0;
+        std::string unit;
+        const auto* equation = top->Kind == MlKindTop ? dynamic_cast<const CMlTopEquation*>(top) : nullptr;
+        if (equation != nullptr && equation->GetScriptSize(level, size, unit)) {
+            inherited.Size = size;
+            inherited.Unit = unit;
+        } else {
+            inherited.Size = -1.0;  // not known: any size of the element's own differs
         }
     }
     colorDiffers = Style->Color != inherited.Color;
@@ -296,7 +321,7 @@ CMlXMLElement CMlBase::GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument
                                            const CMlXMLElement& parent, uint8_t) {
     CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
-    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false, true);
     if (!colorDiffers && !sizeDiffers) {
         return root;
     }
@@ -433,6 +458,11 @@ std::string CMlBase::GenerateQxfAttributeFromStyle(const MlConvertOptions& optio
     return QxfAttribute(options, style, mode, sizeFlag, true);
 }
 
+std::string CMlBase::GenerateQxfAttributeOf(const MlConvertOptions& options, const CMlAttribute& style, int32_t mode,
+                                            bool sizeFlag) {
+    return QxfAttribute(options, style, mode, sizeFlag, false);
+}
+
 std::string CMlBase::GenerateQxfAttributeForMac(const MlConvertOptions& options) const {
     return options.Platform == 1 ? GenerateQxfAttribute(options, 2, true) : std::string();
 }
@@ -483,29 +513,15 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         const int32_t bits = Style->StyleFlags < 0 ? 0 : Style->StyleFlags;
         const bool bold = (bits & 2) != 0;
         const bool italic = (bits & 4) != 0;
-        const uint32_t alphabetPackages = MlLatexPackageAms | MlLatexPackageTxfonts | MlLatexPackagePxfonts;
         bool note = false;
         auto wrap = [&r](const char* command) { r = std::string(command) + "{" + r + "}"; };
         if (index >= 33 && index <= 37) {
             static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
-            if (latexKind && (index == 33 || index == 35) && (options.Packages & alphabetPackages) == 0) {
-                // Without a package for the alphabet its capitals are written as the characters they are.
-                std::string letters;
-                for (const char c : r) {
-                    const uint32_t code = MlGetAlphabetCapitalCode(c, index);
-                    if (code == 0) {
-                        letters.clear();
-                        break;
-                    }
-                    letters += MlCodePointUtf8(code);
-                }
-                if (!letters.empty()) {
-                    r = letters;
-                } else {
-                    // Other letters keep their alphabet: its command, with the note of the package it needs.
-                    wrap(kAlphabets[index - 33]);
-                    note = true;
-                }
+            if ((index == 33 || index == 35) && !LatexHasAlphabets(options)) {
+                // Plain LaTeX has neither alphabet (nor reads its characters): the letters upright, with the note
+                // that names the packages which have it.
+                wrap("\\mathrm");
+                note = true;
             } else {
                 wrap(kAlphabets[index - 33]);
             }
@@ -527,12 +543,7 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
             wrap("\\mathrm");
         }
         if (note) {
-            const std::string message = "For better output";
-            const std::string detail = "The style is not supported" + GetLatexPackageNotice(alphabetPackages);
-            if (options.WarningComment == 1) {
-                r += MakeLatexComment(message, detail, options.NewLine);
-            }
-            MlReportWarning(message, detail);
+            NoteAlphabetPackages(r, options);
         }
     }
 
@@ -586,6 +597,24 @@ std::string CMlBase::GetLatexPackageNotice(uint32_t packages) {
         }
     }
     return "  Please use " + names + ".";
+}
+
+uint32_t CMlBase::LatexAlphabetPackages() {
+    return MlLatexPackageAms | MlLatexPackageTxfonts | MlLatexPackagePxfonts;
+}
+
+bool CMlBase::LatexHasAlphabets(const MlLatexOptions& options) {
+    const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
+    return !latexKind || (options.Packages & LatexAlphabetPackages()) != 0;
+}
+
+void CMlBase::NoteAlphabetPackages(std::string& text, const MlLatexOptions& options) {
+    const std::string message = "For better output";
+    const std::string detail = "The style is not supported" + GetLatexPackageNotice(LatexAlphabetPackages());
+    if (options.WarningComment == 1) {
+        text += MakeLatexComment(message, detail, options.NewLine);
+    }
+    MlReportWarning(message, detail);
 }
 
 std::string CMlBase::MakeLatexComment(const std::string& first, const std::string& second,

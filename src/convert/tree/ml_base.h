@@ -213,7 +213,11 @@ public:
     CMlXMLElement CreateMathMLRoot(uint8_t contentMarkup, CMlXMLDocument& document, const CMlXMLElement& parent);
     CMlXMLElement GenerateMathMLStyle(uint8_t contentMarkup, CMlXMLDocument& document, const CMlXMLElement& parent,
                                       uint8_t flag);
-    void DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers, bool compareStyleIndex) const;
+    // Compares the element's record with the one it inherits. With `scriptLevels` (MathML, whose renderers set
+    // scripts smaller) an element inside a script, below its nearest ancestor with a record of its own, inherits
+    // the script size of its level.
+    void DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& styleDiffers, bool compareStyleIndex,
+                            bool scriptLevels = false) const;
     // The record of the nearest ancestor whose record is set; the neutral record when none is.
     CMlAttribute GetInheritedAttribute() const;
     // GetInheritedAttribute with its size multiplied by factor; an unset or non-positive size stays as it is.
@@ -233,6 +237,9 @@ public:
     static std::string GenerateQxfAttributeFromStyle(const MlConvertOptions& options, const CMlAttribute& style,
                                                      int32_t mode, bool sizeFlag);
     std::string GenerateQxfAttributeForMac(const MlConvertOptions& options) const;
+    // GenerateQxfAttribute for a record given as argument.
+    static std::string GenerateQxfAttributeOf(const MlConvertOptions& options, const CMlAttribute& style, int32_t mode,
+                                              bool sizeFlag);
     std::string GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const;
     // Whether GenerateLatexAttribute gives its text as it stands: no style of its own, or none that differs from
     // the inherited one in what LaTeX writes (colour, style, size, nudge).
@@ -249,6 +256,14 @@ public:
     }
     static std::string WrapBracket(const std::string& text, int32_t mode);
     static std::string GetLatexPackageNotice(uint32_t packages);
+    // The packages that give LaTeX the double-struck and fraktur alphabets (AMS-LaTeX, txfonts, pxfonts).
+    static uint32_t LatexAlphabetPackages();
+    // Whether a double-struck or fraktur letter is written in its alphabet: any LaTeX but plain LaTeX and
+    // AMS-LaTeX, and those with one of the alphabet packages.
+    static bool LatexHasAlphabets(const MlLatexOptions& options);
+    // Reports the note that one of the alphabet packages gives a better output, and appends it to `text` as a
+    // comment line when the options ask for warning comments.
+    static void NoteAlphabetPackages(std::string& text, const MlLatexOptions& options);
     static std::string MakeLatexComment(const std::string& first, const std::string& second,
                                         const std::string& third);
     static std::string WrapParenthesis(const std::string& text);

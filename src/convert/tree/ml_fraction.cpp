@@ -44,6 +44,10 @@ int32_t CMlFraction::GetBarCode() const {
     }
 }
 
+bool CMlFraction::HoldsScript(const CMlBase* child) const {
+    return (variant_ == 7 || variant_ == 9) && child != nullptr && (child == first_ || child == second_);
+}
+
 void CMlFraction::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                                   double& scriptScriptSize, const std::string& scriptScriptUnit) {
     if (variant_ != 7 && variant_ != 9) {

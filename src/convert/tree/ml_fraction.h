@@ -13,6 +13,7 @@ public:
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
     // The small forms (7 and 9) put both rows one script level deeper.
+    bool HoldsScript(const CMlBase* child) const override;
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     // The small forms without a text-style command of their own (7 without AMS-LaTeX, 9) scale the element's

@@ -57,6 +57,10 @@ CMlIntegral::SignClass CMlIntegral::Classify() const {
     }
 }
 
+bool CMlIntegral::HoldsScript(const CMlBase* child) const {
+    return child != nullptr && (child == upper_ || child == lower_);
+}
+
 void CMlIntegral::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                                   double& scriptScriptSize, const std::string& scriptScriptUnit) {
     integrand_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);

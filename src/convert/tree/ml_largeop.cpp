@@ -57,6 +57,10 @@ CMlSum::CMlSum(int32_t templateNumber, int32_t symbolId) : templateNumber_(templ
     AddChild(lower_);
 }
 
+bool CMlSum::HoldsScript(const CMlBase* child) const {
+    return child != nullptr && (child == upper_ || child == lower_);
+}
+
 void CMlSum::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                              double& scriptScriptSize, const std::string& scriptScriptUnit) {
     operand_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);

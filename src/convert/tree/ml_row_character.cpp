@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "convert/tree/ml_context.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_template.h"
 #include "convert/tree/ml_vocab_symbols.h"
@@ -125,7 +127,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
             target.AppendChild(token);
 
             bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
-            DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+            DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false, true);
             CMlXMLElement node = token;
             if (content && (colorDiffers || sizeDiffers)) {
                 node = document.CreateElement("mi");
@@ -185,7 +187,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
     target.AppendChild(token);
 
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
-    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false, true);
     CMlXMLElement node = token;
     if (colorDiffers || sizeDiffers || styleDiffers) {
         node = document.CreateElement(digit ? "mn" : "mi");
@@ -200,6 +202,55 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
     SetTokenSizeAndColor(node, sizeDiffers, colorDiffers);
     AppendTokenText(document, node, Text);
     return true;
+}
+
+bool CMlCharacter::IsFunctionNameLook() const {
+    if (WideText != 0 || Padding != 0 || !MlIsFunctionName(Text)) {
+        return false;
+    }
+    if (Style->Set == 0) {
+        return true;
+    }
+    const int32_t flags = Style->StyleFlags;
+    const int32_t index = Style->StyleIndex;
+    return (flags == -1 || flags == 0 || flags == 1) && index != kMlTextStyleId && (index == -1 || (index & 32) == 0);
+}
+
+bool CMlCharacter::IsPlainFunctionName() const {
+    if (!IsFunctionNameLook()) {
+        return false;
+    }
+    if (Style->Set == 0) {
+        return true;
+    }
+    constexpr int32_t kFunctionStyleId = 1;
+    const CMlAttribute& s = *Style;
+    if (s.NudgeX != 0 || s.NudgeY != 0 || s.ColorId != 0 || s.Size != -1.0 ||
+        (s.StyleIndex != -1 && s.StyleIndex != kFunctionStyleId)) {
+        return false;
+    }
+    if (s.FontIndex == -1) {
+        return true;
+    }
+    // The font the readers name for upright words: the one of the function style is no font of its own.
+    const CMlPreference& preference = MlCurrentPreference();
+    CMlPreference::StyleRecord function;
+    if (!preference.GetStyle(kFunctionStyleId, function)) {
+        return false;
+    }
+    for (const CMlPreference::FontRecord& font : preference.Fonts) {
+        if (font.Id == s.FontIndex) {
+            return font.Name == function.FontName;
+        }
+    }
+    return false;
+}
+
+bool CMlCharacter::IsPlainDigits() const {
+    if (WideText != 0 || Text.empty() || (Padding >= 4 && Padding <= 6) || IsStyled() || IsTextStyle()) {
+        return false;
+    }
+    return std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiDigit(c); });
 }
 
 bool CMlCharacter::IsTextStyle() const {
@@ -247,7 +298,7 @@ void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElemen
     CMlXMLElement token = document.CreateElement(kind);
     target.AppendChild(token);
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
-    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false, true);
     const bool oneLetter = kindName == "mi" && text.size() == 1;
     const std::string variant = kindName == "mtext" ? std::string()
                                                     : GetTokenVariant(styleDiffers, oneLetter, options.MinimizeAttr != 0);
@@ -268,7 +319,7 @@ void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement
     CMlXMLElement token = document.CreateElement("mtext");
     target.AppendChild(token);
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
-    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false, true);
     const std::string variant = GetTokenVariant(styleDiffers, false, options.MinimizeAttr != 0);
     if (!variant.empty()) {
         token.SetAttribute("mathvariant", variant);
@@ -293,7 +344,11 @@ void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement
 // QXF, LaTeX, AsciiMath, Wolfram Alpha
 
 std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
-    const std::string attributes = GenerateQxfAttribute(options, 0, true);
+    // A function name the editor would recognise is written as typed: the editor then styles and spaces it as it
+    // does a name typed in the window.
+    static const CMlAttribute kNoStyle{};
+    const std::string attributes = IsPlainFunctionName() ? GenerateQxfAttributeOf(options, kNoStyle, 0, true)
+                                                         : GenerateQxfAttribute(options, 0, true);
     if (WideText == 1) {
         // A trail byte may be a bracket, comma or backslash: escaped like any other character text.
         return "\\W" + attributes + "(" + MlEscapeQxfText(Text) + ")";

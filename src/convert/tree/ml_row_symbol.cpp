@@ -53,7 +53,7 @@ void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32
     CMlXMLElement token = document.CreateElement(content ? "ci" : kind);
     target.AppendChild(token);
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
-    element.DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    element.DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false, true);
     CMlXMLElement node = token;
     if (content && (colorDiffers || sizeDiffers || styleDiffers)) {
         node = document.CreateElement("mi");
@@ -204,6 +204,15 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
     if (options.Flavour == 1 && name != "?") {
         return GenerateLatexAttribute(name, options);
     }
+    // A double-struck or fraktur capital where LaTeX has no such alphabet (nor reads the character): the letter
+    // upright, with the note that names the packages which have it.
+    int32_t alphabet = 0;
+    const char capital = MlGetAlphabetCapital(Code, alphabet);
+    if (capital != 0 && (alphabet == 33 || alphabet == 35) && !LatexHasAlphabets(options)) {
+        std::string text = GenerateLatexAttribute("\\mathrm{" + std::string(1, capital) + "}", options);
+        NoteAlphabetPackages(text, options);
+        return text;
+    }
     // The command of the symbol the character is, or of its letter of an alphabet.
     if (const int32_t id = MlFindSymbolByLookAlike(Code); id != -1) {
         uint32_t symbolPackages = 0;
@@ -212,11 +221,7 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
             return GenerateLatexAttribute(command, options);  // bare, as the symbol itself is written
         }
     }
-    int32_t alphabet = 0;
-    const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
-    const uint32_t alphabetPackages = MlLatexPackageAms | MlLatexPackageTxfonts | MlLatexPackagePxfonts;
-    if (const char capital = MlGetAlphabetCapital(Code, alphabet);
-        capital != 0 && (alphabet == 34 || !latexKind || (options.Packages & alphabetPackages) != 0)) {
+    if (capital != 0) {
         static const char* const kAlphabets[] = {"\\mathbb{", "\\mathcal{", "\\mathfrak{"};
         return GenerateLatexAttribute(std::string(kAlphabets[alphabet - 33]) + capital + "}", options);
     }

@@ -85,6 +85,10 @@ bool CMlScript::UsesUpper() const {
     }
 }
 
+bool CMlScript::HoldsScript(const CMlBase* child) const {
+    return child != nullptr && (child == lower_ || child == upper_);
+}
+
 void CMlScript::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                                 double& scriptScriptSize, const std::string& scriptScriptUnit) {
     base_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
@@ -391,6 +395,10 @@ CMlBox* CMlMultiScript::GetPostSuperscript(int32_t index) const {
     return index >= 0 && index < postCount_ ? postSup_[index] : nullptr;
 }
 
+bool CMlMultiScript::HoldsScript(const CMlBase* child) const {
+    return child != nullptr && child != base_;
+}
+
 void CMlMultiScript::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                                      double& scriptScriptSize, const std::string& scriptScriptUnit) {
     base_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
@@ -410,6 +418,14 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& document, const CMlXMLElemen
                                     uint8_t, const MlMathMLOptions& options) {
     const CMlXMLElement target = CreateMathMLRoot(contentMarkup, document, parent);
     auto box = [&](CMlBox* b, const CMlXMLElement& into) { return b->GenerateMathML(document, into, 0, 1, options); };
+    // A script with nothing before it stands on an empty row, as TeX's "{}^3" does, not on a space.
+    auto baseBox = [&](const CMlXMLElement& into) {
+        if (base_->GetChildCount() == 0) {
+            into.AppendChild(document.CreateElement("mrow"));
+            return true;
+        }
+        return box(base_, into);
+    };
     auto none = [&](const CMlXMLElement& into) {
         into.AppendChild(document.CreateElement("none"));
         return true;
@@ -422,7 +438,7 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& document, const CMlXMLElemen
         }
         CMlXMLElement element = document.CreateElement(name);
         target.AppendChild(element);
-        if (!box(base_, element)) {
+        if (!baseBox(element)) {
             return false;
         }
         if (kind != 17 && !box(postSub_[0], element)) {
@@ -432,7 +448,7 @@ bool CMlMultiScript::GenerateMathML(CMlXMLDocument& document, const CMlXMLElemen
     }
     CMlXMLElement element = document.CreateElement("mmultiscripts");
     target.AppendChild(element);
-    if (!box(base_, element)) {
+    if (!baseBox(element)) {
         return false;
     }
     // One position: both scripts, or the one its kind holds and "none" in place of the other.
@@ -493,7 +509,10 @@ std::string CMlMultiScript::GenerateLatex(const MlLatexOptions& options) {
 
 std::string CMlMultiScript::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     auto p = [&](CMlBox* b) { return WrapParenthesis(b->GenerateAsciiMath(options)); };
-    return ChainScripts(*this, "{::}", p, [&] { return base_->GenerateAsciiMath(options); });
+    // An empty base is AsciiMath's empty group, as before the scripts in front of a base.
+    return ChainScripts(*this, "{::}", p, [&] {
+        return base_->GetChildCount() == 0 ? std::string("{::}") : base_->GenerateAsciiMath(options);
+    });
 }
 
 std::string CMlMultiScript::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -523,24 +542,26 @@ std::string CMlMultiScript::GenerateMathSpeech(const MlMathSpeechOptions& option
         MlReportWarning(kNotConverted, "script");
         return std::string();
     }
-    auto j = [&](const char* words, int32_t mode) { return JoinSpeechWords(words, options, mode); };
-    auto end = [&](const char* words) { return options.AllEndClause == 1 ? j(words, 1) : std::string(","); };
     const std::string base = base_->GenerateMathSpeech(options);
+    auto j = [&](const char* words, int32_t mode) { return JoinSpeechWords(words, options, mode); };
+    // The words right after the base; without a base they open the text, with no blank before them.
+    auto lead = [&](const char* words, int32_t mode) { return j(words, base.empty() ? mode & 2 : mode); };
+    auto end = [&](const char* words) { return options.AllEndClause == 1 ? j(words, 1) : std::string(","); };
     switch (postKinds_[0]) {
         case 17: {
             const std::string sup = postSup_[0]->GenerateMathSpeech(options);
             if (sup == "2") {
-                return base + j("squared", 1) + " ";
+                return base + lead("squared", 1) + " ";
             }
             if (sup == "3") {
-                return base + j("cubed", 1);
+                return base + lead("cubed", 1);
             }
-            return base + j("to the power of", 3) + sup + ",";
+            return base + lead("to the power of", 3) + sup + ",";
         }
         case 16:
-            return base + j("sub", 3) + postSub_[0]->GenerateMathSpeech(options) + end("end sub");
+            return base + lead("sub", 3) + postSub_[0]->GenerateMathSpeech(options) + end("end sub");
         case 15:
-            return base + j("sub", 3) + postSub_[0]->GenerateMathSpeech(options) + j("super", 3) +
+            return base + lead("sub", 3) + postSub_[0]->GenerateMathSpeech(options) + j("super", 3) +
                    postSup_[0]->GenerateMathSpeech(options) + end("end subsuper");
         default:
             return std::string();

@@ -14,6 +14,7 @@ public:
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
     // Both scripts one level deeper than the base.
+    bool HoldsScript(const CMlBase* child) const override;
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     // Templates 24 to 29 give the base row 1.4 times the inherited size (its record is replaced on each call).
@@ -55,6 +56,7 @@ public:
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
+    bool HoldsScript(const CMlBase* child) const override;
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;

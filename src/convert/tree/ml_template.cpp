@@ -4,11 +4,32 @@
 #include <limits>
 #include <new>
 
+#include "convert/tree/ml_format.h"
 #include "convert/tree/ml_line_string.h"
+#include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_tree_storage.h"
 #include "convert/tree/ml_vocab_words.h"
 #include "foundation/node_pool.h"
+
+namespace {
+
+// The thin space that keeps two function names apart ("ln tan", not the one word "lntan"), as TeX sets two
+// operators side by side.
+constexpr int32_t kFunctionNameGap = 9;
+
+bool IsFunctionNameElement(const CMlBase* element) {
+    return element != nullptr && element->Kind == MlKindCharacter &&
+           static_cast<const CMlCharacter*>(element)->IsFunctionNameLook();
+}
+
+// A thin space of LaTeX ("\\,").
+bool IsFunctionNameGap(const CMlBase* element) {
+    return element != nullptr && element->Kind == MlKindSpace &&
+           CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) == "\\,";
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // CMlTemplate
@@ -137,12 +158,61 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
                 i = next - 1;
                 continue;
             }
+            // A decimal point between digits belongs to the number: "12.34" is one "mn", not a point operator
+            // between two numbers.
+            const uint32_t end = DecimalNumberEnd(i);
+            if (end != i) {
+                std::string number;
+                for (uint32_t k = i; k < end; ++k) {
+                    number += static_cast<const CMlCharacter*>(children[k])->Text;
+                }
+                first->WriteMathMLNumber(document, current, number, options);
+                i = end - 1;
+                continue;
+            }
+        }
+        if (contentMarkup != 1 && i > 0 && IsFunctionNameElement(children[i - 1]) && IsFunctionNameElement(child)) {
+            // Two names side by side stay two: "ln tan x".
+            CMlXMLElement gap = document.CreateElement("mspace");
+            current.AppendChild(gap);
+            gap.SetAttribute("width", CMlSpace::GetWidthText(kFunctionNameGap));
         }
         if (!child->GenerateMathML(document, current, contentMarkup, groupInRow, options)) {
             return false;
         }
     }
     return true;
+}
+
+uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i) const {
+    CMlBase* const* children = Data();
+    const auto character = [&](uint32_t k) -> const CMlCharacter* {
+        return k < childCount_ && children[k]->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(children[k])
+                                                                       : nullptr;
+    };
+    const CMlCharacter* first = character(i);
+    if (first == nullptr || !first->IsPlainDigits()) {
+        return i;
+    }
+    // Digits, the point and digits alike in colour and size: the number reads as one.
+    const auto sameLook = [&](const CMlCharacter* other) {
+        return other->Style->Color == first->Style->Color && other->Style->Size == first->Style->Size &&
+               other->Style->Unit == first->Style->Unit && other->Style->NudgeX == 0 && other->Style->NudgeY == 0;
+    };
+    uint32_t k = i + 1;
+    while (character(k) != nullptr && character(k)->IsPlainDigits() && sameLook(character(k))) {
+        ++k;
+    }
+    const CMlCharacter* point = character(k);
+    if (point == nullptr || point->Text != "." || point->WideText != 0 || point->Padding != 0 || !sameLook(point) ||
+        first->Style->NudgeX != 0 || first->Style->NudgeY != 0) {
+        return i;
+    }
+    uint32_t end = k + 1;
+    while (character(end) != nullptr && character(end)->IsPlainDigits() && sameLook(character(end))) {
+        ++end;
+    }
+    return end == k + 1 ? i : end;
 }
 
 std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
@@ -152,9 +222,18 @@ std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
 }
 
 void CMlTemplate::AppendChildrenQxf(std::string& out, const MlConvertOptions& options) {
+    const CMlBase* previous = nullptr;
     for (CMlBase* child : Children()) {
         FetchAhead(child);
+        if (IsFunctionNameElement(previous) && IsFunctionNameElement(child)) {
+            // The target's thin space (an older one may know it by another kind).
+            const int32_t gap = CMlSpace::FindLatexSpace("\\,", options.Platform, options.TargetVersion);
+            if (gap != -1) {
+                out += "\\SP(" + MlFormatInt(gap) + ")";
+            }
+        }
         child->AppendQxf(out, options);
+        previous = child;
     }
 }
 
@@ -190,6 +269,10 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
         if (child->Kind == MlKindCharacter) {
             static_cast<CMlCharacter*>(child)->SetWordNeighbours(i > 0 ? children[i - 1] : nullptr,
                                                                  i + 1 < children.size() ? children[i + 1] : nullptr);
+        }
+        if (IsFunctionNameGap(child) && i > 0 && i + 1 < children.size() && IsFunctionNameElement(children[i - 1]) &&
+            IsFunctionNameElement(children[i + 1])) {
+            continue;  // TeX puts its thin space between two operators itself: "\ln\tan x"
         }
         child->AppendLatex(out, options);
     }
@@ -284,6 +367,21 @@ bool CMlTopEquation::GenerateMathML(CMlXMLDocument& document, const CMlXMLElemen
         mstyle.SetAttribute("mathcolor", GetColorString());
     }
     return CMlTemplate::GenerateMathML(document, mstyle, 0, 0, options);
+}
+
+void CMlTopEquation::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
+                                     double& scriptScriptSize, const std::string& scriptScriptUnit) {
+    scriptSize_ = scriptSize;
+    scriptUnit_ = scriptUnit;
+    scriptScriptSize_ = scriptScriptSize;
+    scriptScriptUnit_ = scriptScriptUnit;
+    CMlTemplate::ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
+}
+
+bool CMlTopEquation::GetScriptSize(int32_t level, double& size, std::string& unit) const {
+    size = level <= 2 ? scriptSize_ : scriptScriptSize_;
+    unit = level <= 2 ? scriptUnit_ : scriptScriptUnit_;
+    return size > 0.0;
 }
 
 std::string CMlTopEquation::GenerateQxf(const MlConvertOptions& options) {

@@ -35,6 +35,9 @@ public:
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
+    // Whether `child`, one of the template's children, holds scripts (limits, a script, the parts of a small
+    // fraction): set a script level smaller than the template, as ApplyScriptSize sizes it.
+    virtual bool HoldsScript(const CMlBase* /*child*/) const { return false; }
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     // The children's LaTeX joined in order; a control word that would run into a following letter is ended by
@@ -56,6 +59,9 @@ protected:
     // The children's speech joined onto `out` from `start` on as GenerateMathSpeech joins them (the text from
     // `start` on stands for the row's own text so far).
     void AppendChildrenSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options);
+    // The child after the last of a decimal number that starts at child `i` (digits, a point and digits, as
+    // character elements of one colour and size); `i` when none starts there.
+    uint32_t DecimalNumberEnd(uint32_t i) const;
     // The children's QXF texts concatenated.
     std::string ChildrenQxf(const MlConvertOptions& options);
     void AppendChildrenQxf(std::string& out, const MlConvertOptions& options);
@@ -118,4 +124,16 @@ public:
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
+    // Sizes the scripts and remembers the two script sizes: the sizes an element inherits inside scripts.
+    void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
+                         const std::string& scriptScriptUnit) override;
+    // The size and unit text an element inherits at script level `level` (2 a script, 3 or more a script of a
+    // script); false when the scripts were never sized.
+    bool GetScriptSize(int32_t level, double& size, std::string& unit) const;
+
+private:
+    double scriptSize_ = -1.0;
+    double scriptScriptSize_ = -1.0;
+    std::string scriptUnit_;
+    std::string scriptScriptUnit_;
 };

@@ -42,6 +42,20 @@ public:
     // character's attributes; blanks are kept.
     void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                          const MlMathMLOptions& options) const;
+    // A function name ("sin") in the function look: single-byte, upright or plain, in no alphabet and not text.
+    bool IsFunctionNameLook() const;
+    // A function name with nothing of its own beyond the function look (no colour, size, nudge or font other than
+    // the function style's): QXF writes it as the editor stores a name typed in the window, without an attribute
+    // list, so that the editor recognises the name and gives it the function style, spacing and look.
+    bool IsPlainFunctionName() const;
+    // A run of ASCII digits with the plain number look: no alphabet, text or double-byte form and no padding.
+    bool IsPlainDigits() const;
+    // One "mn" holding `number` (this character's digits, a decimal point and the digits after it), with this
+    // character's attributes.
+    void WriteMathMLNumber(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& number,
+                           const MlMathMLOptions& options) const {
+        WriteMathMLToken(document, target, number, options);
+    }
     // The row tells a character which elements stand right before and after it (null at either end): a run of
     // upright letters that a letter beyond ASCII continues ("Gr" of "Größe") is part of that word, written as
     // letters and not as an operator name.
