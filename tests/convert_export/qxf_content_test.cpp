@@ -107,8 +107,9 @@ TEST_F(QxfContentTest, SkippedTemplatesAndUnsupportedCommandsWarn) {
         const std::string cls = QxfClassName(variant);
         // The script on an empty base is kept; the other two templates are skipped.
         EXPECT_EQ(Read(variant, "\\T(16){\\B{\\C(i)}}\\T(51){}\\T(63){}"),
-                  "MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
-                  "    Box k=3 set=0 f=-1 si=-1\n      Char \"i\" strut=0 k=9 set=1 f=4 si=-1\n  Box k=3 set=0 f=-1 si=-1\n");
+                  "MultiScript pre=[] post=[16] k=11 set=0 f=-1 si=-1\n  Box k=3 set=0 f=-1 si=-1\n"
+                  "  Box k=3 set=0 f=-1 si=-1\n    Box k=3 set=0 f=-1 si=-1\n"
+                  "      Char \"i\" strut=0 k=9 set=1 f=4 si=-1\n  Box k=3 set=0 f=-1 si=-1\n");
         const std::string centre = variant == QxfVariant::MathML
                                        ? "The center arrow is not converted : CMlQxf::ReadTemplate\n"
                                        : unknown + cls + "::ReadTemplate - Unknown Template\n";

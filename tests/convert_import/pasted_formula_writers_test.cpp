@@ -40,8 +40,8 @@ const PastedCase kCases[] = {
     // Two names side by side stay two, with TeX's thin space between them.
     {"\\ln\\tan x", "\\B{\\C(ln)\\SP(9)\\C(tan)\\C(x)}", "<mi>ln</mi><mspace width=\"0.125em\"/><mi>tan</mi><mi>x</mi>",
      "\\ln\\tan x", " ln tan x ", "natural logarithm tangent x"},
-    {"\\sin\\cos x", "\\B{\\C(sin)\\SP(9)\\C(cos)\\C(x)}", "<mi>sin</mi><mspace width=\"0.125em\"/><mi>cos</mi><mi>x</mi>",
-     "\\sin\\cos x", "", "sine cosine x"},
+    {"\\sin\\cos x", "\\B{\\C(sin)\\SP(9)\\C(cos)\\C(x)}",
+     "<mi>sin</mi><mspace width=\"0.125em\"/><mi>cos</mi><mi>x</mi>", "\\sin\\cos x", "", "sine cosine x"},
     {"\\ln\\,\\tan x", "\\B{\\C(ln)\\SP(9)\\C(tan)\\C(x)}", "", "\\ln\\tan x", "", ""},
     {"Q:\\B{\\C(ln)\\C(tan)}", "", "<mi>ln</mi><mspace width=\"0.125em\"/><mi>tan</mi>", "\\ln\\tan", "", ""},
     // A script with no base stands on an empty one.
