@@ -21,16 +21,6 @@ void SkipMtefRuler(ByteCursor& cursor) {
     }
 }
 
-void SkipMtefObjectRuler(ByteCursor& cursor, bool v3) {
-    if (!cursor.AtEnd()) {
-        const uint8_t tag = cursor.PeekByte();
-        if ((v3 ? (tag & 0x0F) : tag) == kMtefTagRuler) {
-            cursor.ReadByte();
-        }
-    }
-    SkipMtefRuler(cursor);
-}
-
 void SkipMtefEqnPrefs(ByteCursor& cursor, std::vector<uint8_t>* styleFonts) {
     cursor.ReadByte();  // options
     cursor.ResetNibbles();

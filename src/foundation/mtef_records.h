@@ -55,13 +55,10 @@ struct MtefNudge {
 // Two bytes dx + 128 and dy + 128; when both are 128, two signed 16-bit little-endian offsets follow instead.
 MtefNudge ReadMtefNudge(ByteCursor& cursor);
 
-// A signed count byte and, when it is positive, that many tab stops of a type byte and a 16-bit offset.
+// A ruler, in both versions: a signed count byte and, when it is positive, that many tab stops of a type byte and
+// a 16-bit offset. The RULER record has it after its tag; a LINE or PILE whose options hold 2 carries it with no
+// tag of its own (after the line spacing of an MTEF 5 LINE, after the alignments of a PILE).
 void SkipMtefRuler(ByteCursor& cursor);
-
-// The ruler a LINE or PILE carries when its options hold 2: a whole RULER record, its tag (7; in MTEF 3 the low
-// four bits of the tag, `v3`) first, then the tab stops as SkipMtefRuler reads them. Data that leaves the tag out
-// is read from the count on.
-void SkipMtefObjectRuler(ByteCursor& cursor, bool v3);
 
 // The equation preferences of MTEF 5, after the tag: an options byte; the sizes and the spacing values, each a
 // count byte and that many dimensions of 4-bit values (a unit, then digits up to a 15), the array ending on a

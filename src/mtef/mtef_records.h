@@ -52,11 +52,8 @@ int mtef_read_record(MtefReaderState& state, int32_t& nesting, mystring& out, Mo
     if (nesting >= kMtefMaxRecordNesting) {
         return state.Fail("records nest too deep");
     }
+    // Data that ends where a record is due ends before the END of its list: it fails, the outermost list too.
     const int found = modifiers();
-    if (found == 0 && nesting == 0 && state.depth == 0 && !out.IsEmpty()) {
-        // The end of the data ends the outermost list once it holds something, as the MathType reader takes it.
-        return 0;
-    }
     if (found != 1) {
         return found == 0 ? state.Fail("the data ends before the END of a list") : -1;
     }
@@ -126,7 +123,7 @@ int mtef_skip_to_end(Reader& reader) {
 template <class Reader>
 int mtef_read_line(Reader& reader, mystring& out, bool ruler) {
     MtefReaderState& state = reader.State();
-    if (ruler && mtef_read_object_ruler(state, Reader::kVersion3) < 0) {
+    if (ruler && mtef_read_ruler(state) < 0) {
         return -1;
     }
     out.Append("\\B");
@@ -153,7 +150,7 @@ int mtef_read_pile(Reader& reader, mystring& out, bool ruler) {
     if (c.Overrun()) {
         return state.Fail("a pile runs past the data");
     }
-    if (ruler && mtef_read_object_ruler(state, Reader::kVersion3) < 0) {
+    if (ruler && mtef_read_ruler(state) < 0) {
         return -1;
     }
     out.Append("\\M");

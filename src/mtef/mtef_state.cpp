@@ -135,11 +135,6 @@ int mtef_read_ruler(MtefReaderState& state) {
     return Checked(state, "a ruler runs past the data");
 }
 
-int mtef_read_object_ruler(MtefReaderState& state, bool v3) {
-    SkipMtefObjectRuler(state.cursor, v3);
-    return Checked(state, "a ruler runs past the data");
-}
-
 int mtef_read_size(MtefReaderState& state) {
     ByteCursor& c = state.cursor;
     const uint8_t first = c.ReadByte();

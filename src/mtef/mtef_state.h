@@ -78,9 +78,8 @@ bool mtef_find_in_text(myinputstream& stream, mystring& out);
 // Records both MTEF readers read the same way, called after the record's tag. Each returns 1, or -1 when the
 // record runs past the data.
 int mtef_read_nudge(MtefReaderState& state);
+// A ruler: the RULER record after its tag, or the one a LINE or PILE carries (no tag of its own).
 int mtef_read_ruler(MtefReaderState& state);
-// The ruler a LINE or PILE carries: a RULER record with its tag (MTEF 3 when `v3`).
-int mtef_read_object_ruler(MtefReaderState& state, bool v3);
 int mtef_read_size(MtefReaderState& state);
 // FULL, SUB, SUB2, SYM, SUBSYM: the size index 0 to 4.
 int mtef_read_type_size(MtefReaderState& state, uint32_t sizeIndex);

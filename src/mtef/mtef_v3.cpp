@@ -258,6 +258,9 @@ int MtefV3Reader::ReadEmbell(mystring& out, uint8_t options) {
         return -1;
     }
     const int32_t type = state_.cursor.ReadSignedByte();
+    if (version_ == 3) {
+        state_.cursor.ReadByte();  // the byte after the type is not used
+    }
     if (state_.cursor.Overrun()) {
         return Overrun("an embellishment runs past the data");
     }
@@ -292,6 +295,7 @@ bool MtefV3Reader::Read(mystring& out) {
     state_.fonts.clear();
     ByteCursor& c = state_.cursor;
     const uint8_t version = c.ReadByte();
+    version_ = version;
     if (version != 1 && version != 101) {
         c.Skip(4);  // platform, product, product version and subversion
     }

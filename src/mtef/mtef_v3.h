@@ -35,7 +35,6 @@ class MtefV3Reader {
 public:
     // A font name's zero byte lies within this many bytes.
     static constexpr uint32_t kMaxFontName = 2047;
-    static constexpr bool kVersion3 = true;
 
     explicit MtefV3Reader(MtefReaderState& state) : state_(state) {}
 
@@ -69,6 +68,8 @@ private:
 
     MtefReaderState& state_;
     int32_t nesting_ = 0;
+    // The MTEF version of the header: an MTEF 3 EMBELL carries one more byte after its type.
+    uint8_t version_ = 0;
     // The accent prefix of the last EMBELL record read, for the character whose list holds it.
     // What the last EMBELL record wraps around a character: the text before and after it.
     mystring embellBefore_;

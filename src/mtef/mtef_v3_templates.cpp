@@ -24,6 +24,9 @@ struct SelectorForm {
 #define QX_FENCE_FORM(l, r)                                                                                    \
     { 3, {3, 2, 2, 1}, { "\\T(0,0){%B1\\V%A2(" l ")\\V%A3(" r ")}", "\\T(1,0){%B1\\V%A2(" l ")}",             \
                          "\\T(2,0){%B1\\V%A2(" r ")}", nullptr } }
+// Floors, ceilings and the mixed bracket pairs have no variation: both delimiters around the slot, whatever the
+// variation holds.
+#define QX_BOTH_FENCE_FORM(l, r) { 0, {3}, { "\\T(0,0){%B1\\V%A2(" l ")\\V%A3(" r ")}" } }
 #define QX_LIMIT_OP_FORM(id)                                                                                   \
     { 3, {4, 4, 4, 4}, { "\\T(38){%B1%B2%L(" id ",1)}", "\\T(39){%B1%B2%B3%L(" id ",1)}",                     \
                          "\\T(35){%B1%L(" id ",1)}", nullptr } }
@@ -38,13 +41,13 @@ constexpr SelectorForm kForms[49] = {
     QX_FENCE_FORM("5", "6"),    // 3 brackets
     QX_FENCE_FORM("22", "22"),  // 4 bars
     QX_FENCE_FORM("24", "24"),  // 5 double bars
-    QX_FENCE_FORM("11", "12"),  // 6 floor
-    QX_FENCE_FORM("13", "14"),  // 7 ceiling
-    QX_FENCE_FORM("5", "5"),    // 8 to 12: the mixed bracket pairs
-    QX_FENCE_FORM("6", "6"),
-    QX_FENCE_FORM("6", "5"),
-    QX_FENCE_FORM("5", "4"),
-    QX_FENCE_FORM("3", "6"),
+    QX_BOTH_FENCE_FORM("11", "12"),  // 6 floor
+    QX_BOTH_FENCE_FORM("13", "14"),  // 7 ceiling
+    QX_BOTH_FENCE_FORM("5", "5"),    // 8 to 12: the mixed bracket pairs
+    QX_BOTH_FENCE_FORM("6", "6"),
+    QX_BOTH_FENCE_FORM("6", "5"),
+    QX_BOTH_FENCE_FORM("5", "4"),
+    QX_BOTH_FENCE_FORM("3", "6"),
     {1, {2, 2}, {"\\T(11,0){%B1\\V(0)}", "\\T(12,0){%B1%B2\\V(0)}"}},  // 13 root
     {1, {2, 2}, {"\\T(6){%B2%B1\\V(23)}", "\\T(7){%B2%B1\\V(23)}"}},   // 14 fraction: the second slot first
     {3, {2, 2, 2, 2}, {"\\T(17){%B2}", "\\T(16){%B1}", "\\T(15){%B1%B2}", nullptr}},  // 15 scripts
@@ -92,6 +95,7 @@ constexpr SelectorForm kForms[49] = {
 };
 
 #undef QX_FENCE_FORM
+#undef QX_BOTH_FENCE_FORM
 #undef QX_LIMIT_OP_FORM
 #undef QX_INDEX_OP_FORM
 #undef QX_ARROW_FORM

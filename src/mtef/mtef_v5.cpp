@@ -17,6 +17,7 @@ namespace {
 constexpr uint8_t kOptNudge = 0x08;
 constexpr uint8_t kOptRuler = 0x02;
 constexpr uint8_t kOptNullLine = 0x01;
+constexpr uint8_t kOptLineSpacing = 0x04;  // LINE: a 16-bit line spacing follows the nudge
 // Option bits of a character.
 constexpr uint8_t kCharEmbell = 0x01;
 constexpr uint8_t kCharPosition8 = 0x04;
@@ -192,6 +193,12 @@ int MtefV5Reader::ReadLine(mystring& out) {
     }
     if (Enter() < 0 || Nudge(options) < 0) {
         return -1;
+    }
+    if ((options & kOptLineSpacing) != 0) {
+        c.ReadU16();  // the line spacing is not kept
+        if (c.Overrun()) {
+            return state_.Fail("a line runs past the data");
+        }
     }
     return mtef_read_line(*this, out, (options & kOptRuler) != 0);
 }

@@ -12,7 +12,6 @@ struct MtefReaderState;
 
 class MtefV5Reader {
 public:
-    static constexpr bool kVersion3 = false;
     enum Tag : uint8_t {
         kEnd = 0,
         kLine = 1,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "convert_import/reader_exports.h"
 #include "convert/export/ml_entry_points.h"
 #include "convert/import/mathtype/ml_mathtype.h"
+#include "convert/import/mathtype/ml_mathtype_chars.h"
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_arrow.h"
 #include "convert/tree/ml_fence.h"
@@ -63,7 +65,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 
 // The MTEF 5 header: version 5, Windows, MathType 6, application key "A", options 0.
 const Bytes kHeader = Hex("05 01 00 06 00 41 00 00");
-const Bytes kBare = Hex("05 01 00 06 00 41 00 00 01 00 02 00 83 78 00 00");
+const Bytes kBare = Hex("05 01 00 06 00 41 00 00 01 00 02 00 83 78 00 00 00");
 
 const char* const kItalicX =
     "Top k=1 set=1 f=0 si=-1\n"
@@ -107,7 +109,7 @@ TEST_F(MathType, EveryCarrierGivesTheSameTree) {
         {"standard metafile", Fixture("standard.wmf"), CMlMathType::kKindWmf},
         {"PICT with file header", Fixture("pict_header.pict"), CMlMathType::kKindPict},
         {"PICT without file header", Fixture("pict_bare.pict"), CMlMathType::kKindPict},
-        {"Mac bare", Hex("05 00 00 06 00 41 00 00 01 00 02 00 83 78 00 00"), CMlMathType::kKindBare},
+        {"Mac bare", Hex("05 00 00 06 00 41 00 00 01 00 02 00 83 78 00 00 00"), CMlMathType::kKindBare},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -154,13 +156,17 @@ TEST_F(MathType, CarrierFailuresSayWhere) {
     Bytes formatZero = badSum;
     formatZero[600 + 5] = 0;
     Bytes early(700, 0);
-    const Bytes comment = Join({Hex("4d 41 54 48 00 01 00 10"), Hex("05 d8"), kBare});
+    const Bytes comment = Join({Hex("4d 41 54 48 00 01 00 11"), Hex("05 d8"), kBare});
     std::copy(comment.begin(), comment.end(), early.begin() + 100);
     early[0] = 700 >> 8;
     early[1] = 700 & 0xFF;
     Bytes version7 = Fixture("placeable.wmf");
     Bytes version200 = version7;
-    const size_t mtefAt = version7.size() - 6 - kBare.size();
+    // The MTEF data follows the comment's "MathTypeUU" and its 16-bit length.
+    const std::string marker = "MathTypeUU";
+    const size_t mtefAt =
+        static_cast<size_t>(std::search(version7.begin(), version7.end(), marker.begin(), marker.end()) -
+                            version7.begin()) + marker.size() + 2;
     ASSERT_EQ(version7[mtefAt], 5);
     version7[mtefAt] = 7;
     version200[mtefAt] = 200;
@@ -871,7 +877,7 @@ TEST_F(MathType, Mtef3Records) {
     EXPECT_EQ(Letters(*reader_->GetTopEquation()), "x");
     EXPECT_EQ(Warnings(), "");
     // Embellishment 19 is the frown accent in MTEF 3 as in MTEF 5.
-    ASSERT_NE(Read(Join({kHeader3, Line3(Hex("22 83 78 00 06 13 00"))})), "");
+    ASSERT_NE(Read(Join({kHeader3, Line3(Hex("22 83 78 00 06 13 00 00"))})), "");
     EXPECT_EQ(Warnings(), "");
     EXPECT_EQ(QxfDumpElement(*LineChild(0)), "Accent pos=2 code=25 t=-1 k=7 set=1 f=0 si=-1");
     EXPECT_EQ(Letters(*reader_->GetTopEquation()), "x");
@@ -891,7 +897,7 @@ TEST_F(MathType, FrownAndSmileMarksExportAsTheirCharacters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Embellishment);
-        const Bytes data = Join({kHeader3, Line3(Hex(std::string("22 83 78 00 06 ") + c.Embellishment + " 00"))});
+        const Bytes data = Join({kHeader3, Line3(Hex(std::string("22 83 78 00 06 ") + c.Embellishment + " 00 00"))});
         std::string qxf;
         MlResetConversionContext();
         ASSERT_TRUE(MlConvertMathTypeToQxf(data.data(), data.size(), qxf, ImportOptions()));
@@ -917,8 +923,8 @@ TEST_F(MathType, FrownAndSmileMarksExportAsTheirCharacters) {
 }
 
 TEST_F(MathType, Mtef3EmbellishmentKeepsItsNudge) {
-    // x with a dot whose record carries the nudge (2, -2).
-    const Bytes dotted = Hex("22 83 78 00 86 82 7e 02 00");
+    // x with a dot whose record carries the nudge (2, -2), then the byte an MTEF 3 EMBELL has after its type.
+    const Bytes dotted = Hex("22 83 78 00 86 82 7e 02 00 00");
     ASSERT_NE(Read(Join({kHeader3, Line3(dotted)})), "");
     EXPECT_EQ(Describe(*LineChild(0)).rfind("Accent", 0), 0u);
     EXPECT_EQ(LineChild(0)->Style->NudgeX, 2);
@@ -964,6 +970,90 @@ TEST_F(MathType, NestedTemplatesStopAtTheNestingLimit) {
     std::string qxf = "kept";
     EXPECT_FALSE(MlConvertMathTypeToQxf(data.data(), data.size(), qxf, ImportOptions()));
     EXPECT_EQ(qxf, "kept");
+}
+
+}  // namespace
+
+namespace {
+
+// A font name gives its letters an alphabet only when it names a maths alphabet face: "Gothic" is the name of the
+// far-east sans-serif faces and "Script" of handwriting text faces, whose letters stay plain.
+TEST(MathTypeFontNames, OnlyMathsAlphabetFacesGiveAnAlphabet) {
+    const struct {
+        const char* name;
+        int32_t alphabet;
+    } cases[] = {
+        {"MS Gothic", 0},         {"Yu Gothic", 0},         {"Century Gothic", 0},    {"MS PGothic", 0},
+        {"Segoe Script", 0},      {"Brush Script MT", 0},   {"Times New Roman", 0},   {"Symbol", 0},
+        {"Lucida Calligraphy", 0}, {"Euclid Fraktur", 35},  {"Euclid Math One", 34},  {"Euclid Math Two", 33},
+        {"Double-Struck", 33},    {"Blackboard Bold", 33},  {nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MlMathTypeAlphabetOfFont(c.name), c.alphabet) << (c.name != nullptr ? c.name : "(none)");
+    }
+}
+
+// The root's index of a real cube root: a LINE with no size record before it, holding a nudged 3. It takes the
+// script size, the size a SUB record before it gives, and not the radicand's.
+TEST_F(MathType, RootIndexTakesTheScriptSize) {
+    auto sizes = [this](const Bytes& index) {
+        const Bytes data = Join({kHeader, Hex("01 00 03 00 0a 01 00 01 00 02 00 83 78 00 00"), index, Hex("00 00 00")});
+        EXPECT_NE(Read(data), "") << ErrorCode() << " " << ErrorAt();
+        const auto* root = dynamic_cast<const CMlRoot*>(LineChild(0));
+        EXPECT_NE(root, nullptr);
+        // The size of the character in a slot (inside the box of the slot's line).
+        auto character = [](const CMlBase* slot) {
+            while (slot != nullptr && slot->GetKind() == MlKindBox && slot->AsTemplate()->GetChildCount() == 1) {
+                slot = slot->AsTemplate()->GetChild(0);
+            }
+            return slot != nullptr && slot->GetKind() == MlKindCharacter ? slot->Style->Size : 0.0;
+        };
+        return root == nullptr ? std::pair<double, double>(0, 0)
+                               : std::pair<double, double>(character(root->GetRadicand()),
+                                                           character(root->GetIndex()));
+    };
+    const auto bare = sizes(Hex("01 00 02 08 6e 68 88 33 00 00"));
+    const auto withSub = sizes(Hex("0b 01 00 02 08 6e 68 88 33 00 00"));
+    EXPECT_EQ(bare.first, 12.0);
+    EXPECT_LT(bare.second, bare.first);
+    EXPECT_EQ(bare.second, withSub.second);
+    // A size record of the index's own still decides: 10 pt.
+    EXPECT_EQ(sizes(Hex("01 00 09 65 40 01 02 08 6e 68 88 33 00 00")).second, 10.0);
+}
+
+// A fraction's denominator that opens with a subscript template, as a real document holds it (S at 10 pt with
+// its own subscript 0): the MathML and LaTeX of the equation the editor opens keep S and 0, the script standing
+// on an empty base. (Both MathType paths give the editor the same equation: tests/mtef/mtef_both_paths_test.cpp.)
+TEST_F(MathType, ScriptThatOpensALineKeepsItsContentInTheExports) {
+    const Bytes data = Join({kHeader, Hex("01 00 03 00 0b 00 00 01 00 02 00 83 61 00 00"),
+                             Hex("01 00 03 00 1b 00 00 0b 01 00 09 65 40 01 02 00 83 53 00 0a 03 00 1b 00 00 0b 01 "
+                                 "00 09 65 00 01 02 00 88 30 00 00 0b 01 01 00 00 01 01 00 00"),
+                             Hex("00 00 00")});
+    std::string qxf;
+    MlResetConversionContext();
+    ASSERT_TRUE(MlConvertMathTypeToQxf(data.data(), data.size(), qxf, ImportOptions()));
+    {
+        std::string written;
+        ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written)) << qxf;
+        MlMathMLOptions mathmlOptions;
+        mathmlOptions.CompactFormat = 1;
+        std::string mathml;
+        ASSERT_TRUE(MlConvertQxfToMathML(written, mathml, mathmlOptions, "", "", ""));
+        const size_t denominator = mathml.find("</mi>", mathml.find("<mfrac>"));
+        ASSERT_NE(denominator, std::string::npos) << mathml;
+        const std::string after = mathml.substr(denominator);
+        EXPECT_NE(after.find(">S</mi>"), std::string::npos) << mathml;
+        EXPECT_NE(after.find(">0</mn>"), std::string::npos) << mathml;
+        EXPECT_NE(after.find("<msub>"), std::string::npos) << mathml;
+        MlLatexOptions latexOptions;
+        latexOptions.CompactFormat = 1;
+        latexOptions.Flavour = 4;
+        std::string latex;
+        ASSERT_TRUE(MlConvertQxfToLatex(written, latex, latexOptions, "", "", ""));
+        EXPECT_EQ(latex.rfind("\\frac{a}{{}_{", 0), 0u) << latex;
+        EXPECT_NE(latex.find("$S$"), std::string::npos) << latex;
+        EXPECT_NE(latex.find("$0$"), std::string::npos) << latex;
+    }
 }
 
 }  // namespace

@@ -171,21 +171,13 @@ TEST_F(MtefImportTest, RecordsStartAfterTheHeaderOfTheirVersion) {
 TEST_F(MtefImportTest, EveryCutBeforeTheLastEndFailsWithoutOutput) {
     for (const Fixture& f : Fixtures()) {
         const std::vector<uint8_t>& bytes = f.data.Bytes();
-        const Outcome whole = Import(f.data);
+        ASSERT_TRUE(Import(f.data).read) << f.name;
         for (size_t n = 0; n < bytes.size(); ++n) {
             // A buffer of exactly n bytes: a read past it is a fault the address sanitizer reports.
             std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
             mystring out("left from before");
             const bool read = mtef_import(n == 0 ? nullptr : cut.data(), n, false, out);
-            if (read) {
-                // The data ends where a record of the outermost list ends: the end of the data ends that list, as
-                // for the MathType reader, and what it holds is what the whole begins with.
-                const Outcome part = Import(cut.data(), n, false);
-                EXPECT_TRUE(whole.read) << f.name;
-                EXPECT_EQ(whole.content.rfind(part.content.substr(0, part.content.size() - 1), 0), 0u)
-                    << f.name << " cut at " << n;
-                continue;
-            }
+            // Between two records or inside one: the data ends before the END of the outermost list.
             EXPECT_FALSE(read) << f.name << " cut at " << n;
             EXPECT_TRUE(out.IsEmpty()) << f.name << " cut at " << n;
             EXPECT_FALSE(MtefState().failure.empty());
@@ -467,7 +459,7 @@ TEST_F(MtefImportTest, EverySelectorWritesALoadableTemplateOrIsLeftOut) {
     auto refused = [](int selector, int variation) {
         const int v3 = variation & 3;
         switch (selector) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+        case 0: case 1: case 2: case 3: case 4: case 5:
         case 15: case 24: case 29: case 31: case 33: case 35: case 37: case 39: case 41: case 42: case 43: case 44:
         case 46: case 47:
             return v3 == 3;

@@ -140,8 +140,19 @@ inline std::string Opened(const std::string& qxf) {
 struct PathDumps {
     std::string direct;
     std::string reader;
-    std::string textForm;  // the direct import of the same bytes in the 6-bit text form
+    std::string textForm;    // the direct import of the same bytes in the 6-bit text form
+    std::string readerText;  // the MathType reader of the text form in the comment lines of an EPS file
 };
+
+// The 6-bit text form as an EPS file's comment lines carry it: a marker line, then lines of at most 64 characters
+// after "%", the last ended by "!".
+inline std::string EpsCommentLines(const std::string& textForm) {
+    std::string lines = "%MathType!MTEF!5!1!+-\n";
+    for (size_t at = 0; at < textForm.size(); at += 64) {
+        lines += "%" + textForm.substr(at, 64) + "\n";
+    }
+    return lines;
+}
 
 inline PathDumps BothPaths(const std::vector<uint8_t>& data) {
     PathDumps dumps;
@@ -158,6 +169,11 @@ inline PathDumps BothPaths(const std::vector<uint8_t>& data) {
     dumps.textForm = mtef_import(text.data(), text.size(), true, fromText)
                          ? Opened(std::string(fromText.c_str(), fromText.GetLength()))
                          : "(failed: " + MtefState().failure + ")";
+    const std::string lines = EpsCommentLines(text);
+    std::string fromLines;
+    dumps.readerText = MlConvertMathTypeToQxf(lines.data(), lines.size(), fromLines, MlEditorImportOptions())
+                           ? Opened(fromLines)
+                           : "(failed)";
     return dumps;
 }
 

@@ -43,7 +43,7 @@ def ch3(code, face=VARIABLE, embell=(), options=0):
     tag = 0x02 | (0x20 if embell else 0) | options << 4
     out = bytes([tag, face + 128 if face > 0 else 128 + face, code & 0xFF, code >> 8])
     if embell:
-        out += b"".join(bytes([6, t]) for t in embell) + b"\0"
+        out += b"".join(bytes([6, t, 0]) for t in embell) + b"\0"  # an MTEF 3 EMBELL: its type, then a byte 0
     return out
 
 

@@ -91,14 +91,17 @@ int32_t MlMathTypeAlphabetOfFont(const char* name) {
     for (const char* p = name; *p != '\0'; ++p) {
         lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
     }
+    // Only the faces of a maths alphabet: "Gothic" names the sans-serif faces of far-east fonts and "Script" the
+    // handwriting text faces, whose letters stay plain letters.
     auto has = [&lower](const char* word) { return lower.find(word) != std::string::npos; };
-    if (has("fraktur") || has("gothic")) {
+    if (has("fraktur")) {
         return 35;
     }
-    if (has("double") || has("struck") || has("blackboard") || has("bbold") || has("math two")) {
+    if (has("double-struck") || has("doublestruck") || has("double struck") || has("blackboard") || has("bbold") ||
+        has("math two")) {
         return 33;
     }
-    if (has("script") || has("calligraph") || has("math one")) {
+    if (has("math one")) {
         return 34;
     }
     return 0;

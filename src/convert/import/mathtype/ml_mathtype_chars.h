@@ -31,8 +31,9 @@ MlMathTypeGlyph MlMathTypeSymbolGlyph(int32_t typeface, int32_t code, int32_t po
 // Whether a font name is one of the symbol character set, whose bytes are the symbol typeface's positions.
 bool MlMathTypeIsSymbolFont(const char* name);
 
-// The letter alphabet a font's name names, as the editor's style index: 33 double-struck, 34 script, 35 fraktur;
-// 0 for any other font.
+// The letter alphabet a font's name names, as the editor's style index: 33 a double-struck face ("Math Two" among
+// them), 34 the script face "Math One", 35 a Fraktur face; 0 for any other font (a "Gothic" or "Script" text
+// face among them).
 int32_t MlMathTypeAlphabetOfFont(const char* name);
 
 // The letter a character of such a font stands for: its code when that is a letter, a letter's private-use code

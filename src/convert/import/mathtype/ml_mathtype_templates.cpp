@@ -279,6 +279,11 @@ int CMlMathType::MakeRoot(const TemplateCall& call, CMlAttribute& style, int32_t
     if (ReadSlot(content, root->GetRadicand()) != 1) {
         return -1;
     }
+    // The index is set in the script size, as a SUB record before it gives it; a size record of its own still
+    // decides.
+    if (Read_type_size(content, 1) != 1) {
+        return -1;
+    }
     return ReadSlot(content, templateNumber == 12 ? root->GetIndex() : nullptr);
 }
 
@@ -809,7 +814,12 @@ int CMlMathType::Read_v5_templ_box(const TemplateCall& call, CMlAttribute& style
 // --- MTEF 3 ---
 
 int CMlMathType::Read_v3_ParBoxClass(const TemplateCall& call, CMlAttribute& style) {
-    const int32_t low = call.Variation & 3;
+    int32_t low = call.Variation & 3;
+    // Floors, ceilings and the mixed bracket pairs (selectors 6 to 12) with both variation bits: both delimiters
+    // around the slot, which keeps its content.
+    if (low == 3 && call.Selector >= 6 && call.Selector <= 12) {
+        low = 0;
+    }
     if (call.Build != 1) {
         return Read_v5_SkipElements(low == 0 ? 3 : 2);
     }

@@ -44,6 +44,7 @@ constexpr int8_t kMaxMatrixLines = 32;
 constexpr uint8_t kOptNullLine = 0x01;
 constexpr uint8_t kOptCharEmbell = 0x01;
 constexpr uint8_t kOptRuler = 0x02;
+constexpr uint8_t kOptLineSpacing = 0x04;  // MTEF 5 LINE: a 16-bit line spacing follows the nudge
 constexpr uint8_t kOptFontPosition = 0x04;
 constexpr uint8_t kOptFontPosition16 = 0x10;
 constexpr uint8_t kOptNoCode = 0x20;
@@ -127,8 +128,11 @@ int CMlMathType::ReadLineContent(uint8_t options, const CMlAttribute& style, Par
     if ((options & kOptNudge) != 0) {
         ReadNudge(copy);
     }
+    if (!IsV3() && (options & kOptLineSpacing) != 0) {
+        cursor_.Skip(2);  // the line spacing is not kept
+    }
     if ((options & kOptRuler) != 0) {
-        SkipMtefObjectRuler(cursor_, IsV3());
+        SkipMtefRuler(cursor_);
     }
     if (Checked(kReadV5Line, 1) != 1) {
         return -1;
@@ -477,6 +481,9 @@ int CMlMathType::ReadEmbellContent(uint8_t options, const CMlAttribute& style, P
             ReadNudge(copy);
         }
         type = cursor_.ReadSignedByte();
+        if (IsV3()) {
+            cursor_.ReadByte();  // MTEF 3: the byte after the type is not used
+        }
     }
     if (Checked(location, 1) != 1) {
         return -1;
@@ -554,7 +561,7 @@ int CMlMathType::ReadPileContent(uint8_t options, const CMlAttribute& style, Par
     const int8_t horizontal = cursor_.ReadSignedByte();
     const int8_t vertical = cursor_.ReadSignedByte();
     if ((options & kOptRuler) != 0) {
-        SkipMtefObjectRuler(cursor_, IsV3());
+        SkipMtefRuler(cursor_);
     }
     if (Checked(location, 1) != 1) {
         return -1;

@@ -3,7 +3,8 @@
 carrier, and an equation that uses every record kind the version-5 reader converts."""
 import struct
 
-BARE = bytes.fromhex("05010006004100000100020083780000")
+# The top-level list ends with its END too.
+BARE = bytes.fromhex("0501000600410000010002008378000000")
 
 
 def write(name, data):
@@ -136,7 +137,7 @@ TEMPLATES5 = bytes.fromhex("05 01 00 06 00 41 00 00") + line5(
     tmpl5(36, 6, line5(ch5("c"))),                                                   # cross
     tmpl5(31, 0x0B, line5(tmpl5(11, 0, line5(ch5("p")), line5(ch5("q")))), ch5("h")),  # read over
     nested(line5, tmpl5, ch5, 11, 6),
-    ch5("z"))
+    ch5("z")) + b"\x00"
 
 TEMPLATES3 = bytes.fromhex("03 01 01 03 00") + line3(
     tmpl3(1, 0, line3(ch3("x")), ch3("("), ch3(")")),
@@ -148,12 +149,15 @@ TEMPLATES3 = bytes.fromhex("03 01 01 03 00") + line3(
     tmpl3(45, 0, line3(ch3("u")), line3(ch3("v")), ch3("<"), ch3("|"), ch3(">")),
     tmpl3(47, 0, line3(ch3("v"))),
     tmpl3(15, 3, line3(tmpl3(14, 0, line3(ch3("p")), line3(ch3("q")))), b"\x11"),
-    b"\x22\x83\x78\x00\x86\x82\x7e\x02\x00",                                          # x with a nudged dot
+    b"\x22\x83\x78\x00\x86\x82\x7e\x02\x00\x00",                                      # x with a nudged dot
     bytes.fromhex("02 98 02 00 12 82 73 00"),                                        # a space, an automatic s
     nested(line3, tmpl3, ch3, 14, 6),
-    ch3("z"))
+    ch3("z")) + b"\x00"
 
 write("templates5.bin", TEMPLATES5)
 write("templates3.bin", TEMPLATES3)
 write("../../fuzz/mtef/templates5.bin", TEMPLATES5)
 write("../../fuzz/mtef/templates3.bin", TEMPLATES3)
+for name in ("bare.bin", "pict_bare.pict", "pict_header.pict", "placeable.wmf", "standard.wmf"):
+    with open(name, "rb") as source:
+        write("../../fuzz/mtef/" + name, source.read())
