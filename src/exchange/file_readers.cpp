@@ -39,6 +39,15 @@ uint32_t LittleEndian32(const char* p) {
            static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24;
 }
 
+// A failed import of the file as `name`: its name and a plain reason, said once (or kept by the open that reads it).
+void ShowTextImportError(std::string_view name, const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    ReportImportFailure(name, "\"" + Utf8ToCp1252Text(file) + "\"");
+}
+
+bool ContainsText(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
 // Replaces the first occurrence of `from` by `to`.
 void ReplaceFirst(std::string& text, std::string_view from, std::string_view to) {
     if (const size_t at = text.find(from); at != std::string::npos) {
@@ -208,8 +217,15 @@ bool ReadEpsFile(const std::string& path, bool mathMLPreferred, const QxfLoader&
                             MlConvertMathMLToQxf(mathml, qxf, FileImportOptions(true)) && load(qxf)) {
         return true;
     }
+    CMlError::Instance().Clear();
     if (MlConvertMathTypeToQxf(bytes.data(), bytes.size(), qxf, FileImportOptions(false)) && load(qxf)) {
         return true;
+    }
+    // Why the MathType reader refused the data, for the message when nothing else reads.
+    int32_t mathTypeCode = CMlError::Instance().GetCode();
+    const std::string mathTypeAt = CMlError::Instance().GetDetail();
+    if (mathTypeCode < MlErrIllegalMathType || mathTypeCode > MlErrMathTypeVersion) {
+        mathTypeCode = MlErrIllegalMtef;  // read, but the equation written did not load
     }
     mybufferinputstream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     if (mystring text; mtef_find_in_text(stream, text)) {
@@ -218,7 +234,19 @@ bool ReadEpsFile(const std::string& path, bool mathMLPreferred, const QxfLoader&
             return true;
         }
     }
-    error = "The EPS file does not carry an equation.";
+    if (!ContainsText(bytes, "MathType!MTEF!") && !ContainsText(bytes, "MathType@MTEF@")) {
+        error = "The EPS file does not carry an equation.";
+        return false;
+    }
+    // MathType data that cannot be read: the MathML the file carries as well, when it was not read first.
+    if (std::string mathml; !mathMLPreferred && FindMathTypeMathML(bytes, mathml) &&
+                            MlConvertMathMLToQxf(mathml, qxf, FileImportOptions(true)) && load(qxf)) {
+        return true;
+    }
+    // The file's reason: the MathType data in it cannot be read.
+    MlReportError(mathTypeCode, mathTypeAt);
+    ShowTextImportError("MathType", path);
+    error = "The MathType data in the EPS file cannot be read.";
     return false;
 }
 
@@ -255,13 +283,6 @@ bool ReadMetafileFile(const std::string& path, const QxfLoader& load, std::strin
 
 namespace {
 
-// A failed import of the file as `name`: its name and a plain reason, said once (or kept by the open that reads it).
-void ShowTextImportError(std::string_view name, const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    ReportImportFailure(name, "\"" + Utf8ToCp1252Text(file) + "\"");
-}
-
 bool HasUtf8Sequences(std::string_view text) {
     bool wide = false;
     for (size_t pos = 0; pos < text.size();) {
@@ -297,8 +318,6 @@ bool ConvertLatexText(std::string_view latex, const MlConvertOptions& options, c
     }
     return target.loadQxf(qxf);
 }
-
-bool ContainsText(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
 

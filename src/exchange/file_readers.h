@@ -44,8 +44,9 @@ int32_t ImpExpOptionValue(std::string_view key);
 MlConvertOptions FileImportOptions(bool forMathML);
 
 // Reads an EPS file in turn as: the program's own block; MathType's MathML when "MathMLPreferred" is set; MathType
-// data found by the MathType reader; MathType's text-form data in comment lines. Each QXF text goes to `load`;
-// true when one of them loaded.
+// data found by the MathType reader; MathType's text-form data in comment lines; MathType's MathML when it was not
+// read first. Each QXF text goes to `load`; true when one of them loaded. A file whose MathType data none of them
+// reads reports that reason (the MathType data in it cannot be read) to the open that reads it.
 bool ReadEpsFile(const std::string& path, bool mathMLPreferred, const QxfLoader& load, std::string& error);
 
 // Reads a metafile (enhanced, or an old Windows metafile) in turn as: the program's own comment; MathType data in

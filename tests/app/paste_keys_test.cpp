@@ -9,6 +9,7 @@
 #include <QMimeData>
 
 #include "model/char_styles.h"
+#include "mtef/mtef_builder.h"
 #include "platform/clipboard_formats.h"
 
 namespace apptest {
@@ -132,6 +133,35 @@ TEST_F(PasteKeysTest, AnUnreadableEquationChangesNothing) {
     const std::vector<std::string> messages = TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("could not be pasted"), std::string::npos) << messages[0];
+}
+
+// MathType text the reader refuses: after its message nothing is pasted, however long the text; readable MathType
+// text pastes its equation.
+TEST_F(PasteKeysTest, MathTypeTextThatCannotBeReadPastesNothing) {
+    Start();
+    Keys("ab");
+    MtefV5Builder unreadable;
+    unreadable.Line();
+    for (int i = 0; i < 400; ++i) {
+        unreadable.Var('x');
+    }
+    unreadable.Raw({0x50}).End().End();  // a record tag no list holds
+    OfferText(QString::fromStdString("MathType!MTEF!5!1!+-\n" + unreadable.Text() + "\n"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(ab)}");
+    EXPECT_EQ(Doc()->Engine()->actionManager.GetUndoTop()->typeId, ceqn_action::kChar);
+    const std::vector<std::string> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Error while importing MathType: the text holds MathType data that cannot be read.");
+
+    MtefV5Builder readable;
+    readable.Line().Var('z').End().End();
+    OfferText(QString::fromStdString("MathType!MTEF!5!1!+-\n" + readable.Text() + "\n"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_NE(Content(), "\\B{\\C(ab)}");
+    EXPECT_NE(Content().find("z)"), std::string::npos) << Content();
+    EXPECT_EQ(Doc()->Engine()->actionManager.GetUndoTop()->typeId, ceqn_action::kPaste);
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "exchange/picture_carriers.h"
 #include "exchange/qxf_text.h"
 #include "foundation/qxzip.h"
+#include "mtef/mtef_builder.h"
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
@@ -461,6 +462,43 @@ TEST_F(PasteTest, AFailingReaderIsReportedOnceAndTheStagesGoOn) {
     const auto mathml = std::find(recorder_.calls.begin(), recorder_.calls.end(), "mathml");
     ASSERT_NE(mathml, recorder_.calls.end());
     EXPECT_NE(mathml + 1, recorder_.calls.end());
+}
+
+// Text recognised as MathType data that the MathType reader refuses: the message is the whole answer, none of its
+// bytes are typed or read by another reader, short or long. MathML carrying such data in an annotation is still
+// read as MathML.
+TEST_F(PasteTest, MathTypeTextThatCannotBeReadIsRefusedWithItsMessageAlone) {
+    ScopedPasteConverters scope(recorder_.Make());
+    const auto unreadable = [](int characters) {
+        MtefV5Builder b;
+        b.Line();
+        for (int i = 0; i < characters; ++i) {
+            b.Var('x');
+        }
+        b.Raw({0x50}).End().End();  // a record tag no list holds
+        return b.Text();
+    };
+    for (const int characters : {1, 400}) {
+        SCOPED_TRACE(characters);
+        const std::string text = "MathType!MTEF!5!1!+-\n" + unreadable(characters) + "\n";
+        EXPECT_GT(text.size(), characters == 1 ? 10u : 500u);
+        recorder_.calls.clear();
+        sink_.messages.clear();
+        EXPECT_FALSE(PasteText(text));
+        EXPECT_EQ(Characters(), "");
+        EXPECT_FALSE(e->actionManager.CanUndo());
+        EXPECT_EQ(recorder_.calls, std::vector<std::string>{"mathtype"});
+        ASSERT_EQ(sink_.messages.size(), 1u);
+        EXPECT_EQ(sink_.messages[0].text,
+                  "Error while importing MathType: the text holds MathType data that cannot be read.");
+    }
+    recorder_.calls.clear();
+    std::string annotated = unreadable(1);
+    annotated.back() = '@';
+    EXPECT_TRUE(PasteText("<math><semantics><mi>y</mi><annotation encoding='MathType-MTEF'>MathType@MTEF@5@5@+=" +
+                          annotated + "</annotation></semantics></math>"));
+    EXPECT_EQ(Characters(), "y");
+    EXPECT_NE(std::find(recorder_.calls.begin(), recorder_.calls.end(), "mathml"), recorder_.calls.end());
 }
 
 TEST_F(PasteTest, TextNothingConvertsIsTypedUpTo500Bytes) {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "exchange/file_buffer.h"
+#include "exchange/import_failure.h"
 #include "exchange/picture_carriers.h"
 #include "exchange/qxf_text.h"
 #include "exchange_test_util.h"
 #include "foundation/qxzip.h"
+#include "mtef/mtef_builder.h"
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/profile.h"
 
@@ -163,6 +165,56 @@ TEST(FileReaders, ARefusedTextGoesOnToTheNextWay) {
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0], kQxf);
     EXPECT_NE(offered[1].find("(y)"), std::string::npos);
+}
+
+// MathType's data in an EPS file's comment lines: its 6-bit text form after the marker line.
+std::string MathTypeComments(const std::vector<uint8_t>& mtef) {
+    const std::string text = MtefTextForm(std::string_view(reinterpret_cast<const char*>(mtef.data()), mtef.size()));
+    std::string lines = "%MathType!MTEF!5!1!+-\r";
+    for (size_t at = 0; at < text.size(); at += 64) {
+        lines += "%" + text.substr(at, 64) + "\r";
+    }
+    return lines;
+}
+
+// A file whose MathType data cannot be read: the MathML it carries too is read, though it was not preferred; with
+// no MathML the reason is the MathType data, never "holds no equation".
+TEST(FileReaders, UnreadableMathTypeDataFallsBackToTheMathMLOrNamesItself) {
+    MtefV5Builder unreadable;
+    unreadable.Line().Var('x').Raw({0x50}).End().End();  // a record tag no list holds
+    MtefV5Builder readable;
+    readable.Line().Var('z').End().End();
+    const std::string mathml = "%MathType@Translator@5@5@MathML2\r%<math><mi>y</mi></math>\r";
+    std::string loaded, error;
+    const auto load = [&](const std::string& qxf) {
+        loaded = qxf;
+        return true;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool read;
+        const char* character;  // the character the equation read holds
+    } cases[] = {
+        {"unreadable data and MathML", "%!PS\r" + MathTypeComments(unreadable.Data()) + mathml, true, "(y)"},
+        {"readable data and MathML", "%!PS\r" + MathTypeComments(readable.Data()) + mathml, true, "(z)"},
+        {"unreadable data alone", "%!PS\r" + MathTypeComments(unreadable.Data()), false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loaded.clear();
+        const ImportFailureCapture capture;
+        EXPECT_EQ(ReadEpsFile(WriteFile("mathtype.eps", c.bytes), false, load, error), c.read) << error;
+        if (c.read) {
+            EXPECT_NE(loaded.find(c.character), std::string::npos) << loaded;
+            EXPECT_FALSE(capture.Failed());
+        } else {
+            EXPECT_TRUE(loaded.empty());
+            ASSERT_TRUE(capture.Failed());
+            EXPECT_EQ(capture.Reason(), "holds MathType data that cannot be read");
+            EXPECT_EQ(error, "The MathType data in the EPS file cannot be read.");
+        }
+    }
 }
 
 TEST(FileReaders, PicturesGiveTheirEquation) {

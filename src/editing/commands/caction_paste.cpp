@@ -4,7 +4,8 @@
 //   whole text for Paste as Text, typed;  4 the program's own flavour, an embedded object, a metafile or a PNG
 //   that carries an equation;  5 the text, tried as MathType text, wiki, bracketed TeX, MathML (with its
 //   annotations), QXF carried as text or plain, percent-encoded dollars, links (typed), speech or AsciiMath,
-//   LaTeX and last the TeX dialect. A text nothing converts is typed in.
+//   LaTeX and last the TeX dialect. A text nothing converts is typed in; MathType text that cannot be read is
+//   refused with its message alone.
 // Text from the clipboard is UTF-8: the MathML and LaTeX readers take it as it is, the others (and typing) take it
 // in code page 1252.
 #include <algorithm>
@@ -431,6 +432,11 @@ bool caction_paste::FromText(const std::string& original) {
             return Insert(source{std::move(out), false});
         }
         ShowImportError("MathType");
+        // MathType text refused: the message is the whole answer, its data is no text to type. A MathML document
+        // that carries MathType data in an annotation is still read as MathML.
+        if (!Contains(text, "<math") && !Contains(text, "<m:math") && !Contains(text, "<mml:math")) {
+            return false;
+        }
     }
 
     const size_t wiki = text.find("<math>");
