@@ -12,6 +12,7 @@
 
 #include "app/framework/modal_runner.h"
 #include "model/ceqn.h"
+#include "mtef/mtef_builder.h"
 
 namespace apptest {
 namespace {
@@ -102,6 +103,11 @@ TEST_F(FileTest, UnreadableFilesSayWhyAndOpenNoWindow) {
     png += std::string("\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90\x77\x53\xDE", 25);
     png += std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
     const std::string noise("\x01\x9C\x02\xF3\x00\x7F\x11\xE0\x05", 9);
+    // An EPS file whose MathType data (in its comment lines) cannot be read: a record tag no list holds.
+    MtefV5Builder unreadable;
+    unreadable.Line().Var('x').Raw({0x50}).End().End();
+    const std::string mathTypeEps =
+        "%!PS-Adobe-3.0 EPSF-3.0\r%MathType!MTEF!5!1!+-\r%" + unreadable.Text() + "\r%%EOF\r";
     const struct {
         const char* name;
         std::string bytes;  // "-": not written
@@ -120,6 +126,7 @@ TEST_F(FileTest, UnreadableFilesSayWhyAndOpenNoWindow) {
         {"empty.tex", "", "is empty"},
         {"empty.eps", "", "is empty"},
         {"plain.png", png, "holds no equation"},
+        {"mathtype.eps", mathTypeEps, "holds MathType data that cannot be read"},
         {"random.pdf", noise, "is not a PDF file"},
         {"random.mml", noise, "is not a MathML document"},
         {"random.tex", noise, "is not a LaTeX document"},
