@@ -53,15 +53,17 @@ constexpr uint32_t kLowSurrogate = 0xDC00;
 bool IsHighSurrogate(int64_t v) { return v >= 0xD800 && v <= 0xDBFF; }
 bool IsLowSurrogate(int64_t v) { return v >= 0xDC00 && v <= 0xDFFF; }
 
-// The two nodes write the same attribute block and may stand in one run.
-bool SameAttributes(const ceq* a, const ceq* b) {
+// The two nodes write the same attribute block and may stand in one run; without `compareStyle` the automatic
+// style may differ.
+bool SameAttributes(const ceq* a, const ceq* b, bool compareStyle = true) {
     if ((a->flags & kTextMask) != (b->flags & kTextMask)) {
         return false;
     }
     if (a->nudge.x != b->nudge.x || a->nudge.y != b->nudge.y) {
         return false;
     }
-    if (a->size != b->size || a->style != b->style || a->color != b->color || a->spacingClass != b->spacingClass) {
+    if (a->size != b->size || (compareStyle && a->style != b->style) || a->color != b->color ||
+        a->spacingClass != b->spacingClass) {
         return false;
     }
     // The attributes the nodes were given, never what a layout measured them with.
@@ -88,6 +90,23 @@ bool StartsAnotherFunctionName(const ceq* previous, const ceq* node, uint32_t le
     }
     const ceqn_function* name = ceqn_table::GetFunction(static_cast<uint32_t>(index));
     return name != nullptr && letters >= name->name.GetLength();
+}
+
+// A decimal point between digits of one number: `point` has the attributes of the run's digits but for its
+// automatic style (digits take the number style, the point none), which the reader gives it again. The number
+// stays one run, "12.34", as it is typed; a second point ends the number.
+bool IsDecimalPoint(const ceq* first, const ceq* point, const ceq* end, bool runIsDigits) {
+    const ceq* after = point->next;
+    if (!runIsDigits || after == end || point->kind != ceq::kChar || point->subtype != 0 || point->param != '.' ||
+        ceq::HasAccents(point) || after == nullptr || after->kind != ceq::kChar || after->subtype != 0 ||
+        !char_style::IsAsciiDigit(after->param) || !SameAttributes(first, after)) {
+        return false;
+    }
+    constexpr uint32_t kOwnStyle = ceq::kFlagOwnStyle;
+    if ((first->flags & kOwnStyle) != 0 || (point->flags & kOwnStyle) != 0 || point->style != 0) {
+        return false;
+    }
+    return SameAttributes(first, point, false);
 }
 
 enum class run_kind { plain, unicode, double_byte, byte, symbol };
@@ -168,9 +187,15 @@ ceq* WriteRun(ceqn_export_mgr* writer, mystring* out, ceq* first, ceq* stop, run
     AppendItem(text, kind, first);
     ceq* s = first->next;
     uint32_t nameLetters = IsFunctionLetter(first) ? 1 : 0;  // letters of the current function name so far
+    // Whether the run so far is the digits of a number before its decimal point.
+    bool digits = kind == run_kind::plain && char_style::IsAsciiDigit(first->param);
     for (; s != nullptr && s != end; s = s->next) {
-        if (!FitsRun(kind, s) || !SameAttributes(first, s) || ceq::HasAccents(s)) {
+        if (kind == run_kind::plain && IsDecimalPoint(first, s, end, digits)) {
+            digits = false;
+        } else if (!FitsRun(kind, s) || !SameAttributes(first, s) || ceq::HasAccents(s)) {
             break;
+        } else if (digits && !char_style::IsAsciiDigit(s->param)) {
+            digits = false;
         }
         if (StartsAnotherFunctionName(s->previous, s, nameLetters)) {
             break;  // two names side by side are two items: "ln" and "tan", never the one word "lntan"

@@ -145,6 +145,51 @@ TEST_F(LatexPaperFormulas, TextKeepsItsHyphensPointsAndBlanks) {
     }
 }
 
+// What the window holds after a paste (the reader's text opened and written again by the editor), and what the
+// MathML and LaTeX exports make of it: a number keeps its decimal point as a typed number does, and text keeps its
+// hyphens, commas, points and blanks as one run of text.
+TEST_F(LatexPaperFormulas, PastedNumbersAndTextThroughTheEditor) {
+    const std::string k = "\\C[,,,,,0,,1,,]";
+    const struct {
+        std::string Latex;
+        std::string Kept;     // the editor's QXF content
+        std::string MathML;   // in the MathML export, attributes aside
+        std::string Exported; // in the LaTeX export
+    } cases[] = {
+        // A number is kept as typed, one run with its point.
+        {"12.34", "\\B{\\C(12.34)}", "<mn>12.34</mn>", "12.34"},
+        {"x=0.5", "\\B{\\C(x)\\S(187)\\C(0.5)}", "<mi>x</mi><mo>&#x3d;</mo><mn>0.5</mn>", "x=0.5"},
+        {"1.2.3", "\\B{\\C(1.2)\\C(.)\\C(3)}", "<mn>1.2</mn><mo>.</mo><mn>3</mn>", "1.2.3"},
+        {"5.", "\\B{\\C(5)\\C(.)}", "<mn>5</mn><mo>.</mo>", "5."},
+        {".5", "\\B{\\C(.)\\C(5)}", "<mo>.</mo><mn>5</mn>", ".5"},
+        {"\\text{non-residue}", "\\B{" + k + "(non-residue)}", "<mtext>non-residue</mtext>",
+         "\\text{non-residue}"},
+        {"\\text{a, b. 1.5}", "\\B{" + k + "(a\\,)\\SP(12)" + k + "(b.)\\SP(12)" + k + "(1.5)}",
+         "<mtext>a,&#xA0;b.&#xA0;1.5</mtext>", "\\text{a, b. 1.5}"},
+        // Maths keeps its minus; upright letters alone keep their LaTeX.
+        {"\\mathrm{a}-b", "\\B{" + k + "(a)\\S(291)\\C(b)}", "<mtext>a</mtext><mo>&#x2212;</mo><mi>b</mi>",
+         "\\mathrm{a}-b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        const std::string qxf = LatexQxf("$" + c.Latex + "$");
+        std::string written;
+        ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written));
+        MlResetConversionContext();
+        if (!c.Kept.empty()) {
+            EXPECT_EQ(EditorContent("$" + c.Latex + "$"), c.Kept);
+        }
+        const std::string mathml = MathMLExported(written);
+        static const std::regex attributes("<([a-z]+)(?: [^>/]*)?(/?)>");
+        const std::string bare = std::regex_replace(mathml, attributes, "<$1$2>");
+        if (!c.MathML.empty()) {
+            EXPECT_NE(bare.find(c.MathML), std::string::npos) << bare;
+        }
+        const std::string latex = LatexExported(written);
+        EXPECT_NE(latex.find(c.Exported), std::string::npos) << latex;
+    }
+}
+
 // An accent over anything but one character or symbol is the accent template over its box, as the MathML reader
 // reads it: the editor keeps the accent over a sum or an integral (the sign with its limits is no character).
 TEST_F(LatexPaperFormulas, AnAccentOverAnOperatorIsTheAccentTemplate) {

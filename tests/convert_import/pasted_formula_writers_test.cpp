@@ -29,7 +29,7 @@ struct PastedCase {
 const PastedCase kCases[] = {
     // A decimal point between digits belongs to the number, whether read or typed.
     {"12.34", "", "<mn>12.34</mn>", "12.34", "12.34", ""},
-    {"Q:\\B{\\C(12.34)}", "\\B{\\C(12)\\C(.)\\C(34)}", "<mn>12.34</mn>", "12.34", "", ""},
+    {"Q:\\B{\\C(12.34)}", "\\B{\\C(12.34)}", "<mn>12.34</mn>", "12.34", "", ""},
     {"Q:\\B{\\C(0.5)\\C(x)}", "", "<mn>0.5</mn><mi>x</mi>", "", "", ""},
     {"Q:\\B{\\C(1.2.3)}", "", "<mn>1.2</mn><mo>.</mo><mn>3</mn>", "", "", ""},
     {"Q:\\B{\\C(1.)\\C(x)}", "", "<mn>1</mn><mo>.</mo><mi>x</mi>", "", "", ""},

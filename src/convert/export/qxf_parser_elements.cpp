@@ -180,7 +180,11 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
         return style;
     };
 
-    if (uniform) {
+    // A run in a font of its own, upright and without a style is what the readers make of text: a hyphen, a
+    // point, a comma or a digit in it belongs to the text ("non-residue"), so the run stays one element.
+    const bool textFont = block.Set != 0 && block.StyleIndex == -1 && block.FontIndex >= 0 &&
+                          (block.StyleFlags == 0 || block.StyleFlags == 1);
+    if (uniform || textFont) {
         auto* character = AddElement<CMlCharacter>(*this, container, "ReadCharacter", std::string(run), 0, strut);
         if (character == nullptr) {
             return false;

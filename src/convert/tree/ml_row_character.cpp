@@ -440,17 +440,21 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
     }
     // A run in the text style is text, its blanks kept (runs side by side join into one group).
     if (Style->Set != 0 && Style->StyleIndex == kMlTextStyleId && WideText == 0) {
-        std::string utf8;
-        for (const char c : Text) {
-            const uint32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
-            AppendUtf8(utf8, cp != 0 ? cp : 0xFFFD);
-        }
-        return (MlLatexHasAms(options) ? "\\text{" : "\\mbox{") + MlLatexTextModeOfUtf8(utf8) + "}";
+        return LatexText(Text, options);
     }
     // LaTeX reads UTF-8: characters of the code pages are converted, letters of other scripts set as text.
     // Bare, like the symbols beside it: a brace group would make TeX treat an operator character as an ordinary
     // atom and drop its spacing. The row's joining keeps a letter apart from a control word before it.
     return GenerateLatexAttribute(MlLatexUtf8Text(Text, WideText == 1), options);
+}
+
+std::string CMlCharacter::LatexText(const std::string& text, const MlLatexOptions& options) {
+    std::string utf8;
+    for (const char c : text) {
+        const uint32_t cp = Cp1252ToUnicode(static_cast<unsigned char>(c));
+        AppendUtf8(utf8, cp != 0 ? cp : 0xFFFD);
+    }
+    return (MlLatexHasAms(options) ? "\\text{" : "\\mbox{") + MlLatexTextModeOfUtf8(utf8) + "}";
 }
 
 std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {

@@ -1,5 +1,6 @@
 #include "convert/tree/ml_template.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -143,17 +144,9 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
         if (contentMarkup != 1 && child->Kind == MlKindCharacter) {
             // Neighbouring text-style characters of one style are one text: "Theorem 1:" is one "mtext".
             const auto* first = static_cast<const CMlCharacter*>(child);
-            if (first->IsTextStyle()) {
-                std::string text = first->Text;
-                uint32_t next = i + 1;
-                while (next < childCount_ && children[next]->Kind == MlKindCharacter) {
-                    const auto* other = static_cast<const CMlCharacter*>(children[next]);
-                    if (!other->IsTextStyle() || !(*other->Style == *first->Style)) {
-                        break;
-                    }
-                    text += other->Text;
-                    ++next;
-                }
+            std::string text;
+            bool onlyLetters = true;
+            if (const uint32_t next = TextRunEnd(i, text, onlyLetters); next != i) {
                 first->WriteMathMLText(document, current, text, options);
                 i = next - 1;
                 continue;
@@ -215,6 +208,53 @@ uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i) const {
     return end == k + 1 ? i : end;
 }
 
+uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters) const {
+    CMlBase* const* children = Data();
+    const auto character = [&](uint32_t k) -> const CMlCharacter* {
+        return k < childCount_ && children[k]->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(children[k])
+                                                                       : nullptr;
+    };
+    const CMlCharacter* first = character(i);
+    if (first == nullptr || !first->IsTextStyle()) {
+        return i;
+    }
+    // A character after the first continues the text in its font, size and colour (a number in it, "1.5", is
+    // text too); its style bits may differ by the kind of its first character.
+    const auto continues = [&](const CMlCharacter* other) {
+        if (other == nullptr || other->WideText != 0 || (other->Padding >= 4 && other->Padding <= 6)) {
+            return false;
+        }
+        if (other->IsTextStyle()) {
+            return *other->Style == *first->Style;
+        }
+        const CMlAttribute& a = *first->Style;
+        const CMlAttribute& b = *other->Style;
+        return a.StyleIndex == -1 && b.Set != 0 && b.StyleIndex == -1 && b.FontIndex == a.FontIndex &&
+               (b.StyleFlags == 0 || b.StyleFlags == 1) && b.Size == a.Size && b.Unit == a.Unit &&
+               b.Color == a.Color && b.ColorId == a.ColorId && b.NudgeX == a.NudgeX && b.NudgeY == a.NudgeY;
+    };
+    // A word space between two pieces of text is a blank of the text.
+    const auto isWordSpace = [&](uint32_t k) {
+        return k < childCount_ && children[k]->Kind == MlKindSpace &&
+               CMlSpace::GetLatexText(static_cast<const CMlSpace*>(children[k])->spaceKind) == "\\;";
+    };
+    text = first->Text;
+    uint32_t end = i + 1;
+    for (;;) {
+        if (const CMlCharacter* other = character(end); other != nullptr && continues(other)) {
+            text += other->Text;
+            ++end;
+        } else if (isWordSpace(end) && continues(character(end + 1))) {
+            text += ' ';
+            ++end;
+        } else {
+            break;
+        }
+    }
+    onlyLetters = std::all_of(text.begin(), text.end(), [](char c) { return MlIsAsciiLetter(c); });
+    return end;
+}
+
 std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
     std::string text;
     AppendChildrenQxf(text, options);
@@ -267,6 +307,16 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
         CMlBase* child = children[i];
         FetchAhead(child);
         if (child->Kind == MlKindCharacter) {
+            // Text with more than letters (a hyphen, a point, a blank, a digit) is one text group, as it was
+            // typed: "\text{non-residue}", never a minus sign between two words.
+            std::string text;
+            bool onlyLetters = true;
+            if (const uint32_t end = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters);
+                end != i && !onlyLetters) {
+                MlAppendLatex(out, CMlCharacter::LatexText(text, options));
+                i = end - 1;
+                continue;
+            }
             static_cast<CMlCharacter*>(child)->SetWordNeighbours(i > 0 ? children[i - 1] : nullptr,
                                                                  i + 1 < children.size() ? children[i + 1] : nullptr);
         }

@@ -53,6 +53,10 @@ public:
     uint8_t hasAlignment = 0;
 
 protected:
+    // The end of the run of text that begins with child `i` (i itself when none does): characters of text and,
+    // after the first, characters in the same font, size and colour, with the word spaces between them, which
+    // `text` receives as blanks. `onlyLetters` tells whether the text holds letters alone.
+    uint32_t TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters) const;
     // The children's LaTeX joined onto `out` (MlAppendLatex), their AsciiMath appended to it.
     void AppendChildrenLatex(std::string& out, const MlLatexOptions& options);
     void AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOptions& options);

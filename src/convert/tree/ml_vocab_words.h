@@ -38,6 +38,8 @@ public:
     // Set, in the text style (or upright words in a font of their own), single-byte and without padding: written
     // in MathML as text ("mtext"), together with the text-style characters beside it.
     bool IsTextStyle() const;
+    // `text` (one-byte characters) as a text group of LaTeX: \text, or \mbox without AMS-LaTeX.
+    static std::string LatexText(const std::string& text, const MlLatexOptions& options);
     // One "mtext" holding `text` (this character's run and those of its text-style neighbours), with this
     // character's attributes; blanks are kept.
     void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
