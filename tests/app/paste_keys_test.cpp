@@ -119,6 +119,38 @@ TEST_F(PasteKeysTest, PastedFunctionNamesLookAndStoreAsTyped) {
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// A number pasted as LaTeX is the number typed in the window: one run with its decimal point, the digits in the
+// number style and the point without one. Pasted text keeps its hyphen inside the one run of text.
+TEST_F(PasteKeysTest, PastedNumbersAndTextStoreAsTyped) {
+    Start();
+    const auto styles = [this] {
+        std::vector<uint32_t> list;
+        for (const ceq* c = Doc()->Engine()->GetRoot()->firstChild; c != nullptr; c = c->next) {
+            list.push_back(c->style);
+        }
+        return list;
+    };
+    Keys("12.34");
+    EXPECT_EQ(Content(), "\\B{\\C(12.34)}");
+    const std::vector<uint32_t> typed = styles();
+    ASSERT_EQ(typed.size(), 5u);
+    EXPECT_EQ(typed[0], char_style::kNumber);
+    EXPECT_EQ(typed[2], 0u);
+
+    Show("\\B{}");
+    OfferText(QStringLiteral("12.34"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(12.34)}");
+    EXPECT_EQ(styles(), typed);
+
+    Show("\\B{}");
+    OfferText(QStringLiteral("\\text{non-residue}"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C[,,,,,0,,1,,](non-residue)}");
+    EXPECT_TRUE(View()->isVisible());
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
 TEST_F(PasteKeysTest, AnUnreadableEquationChangesNothing) {
     Start();
     Keys("ab");
