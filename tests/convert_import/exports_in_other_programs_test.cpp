@@ -44,6 +44,15 @@ const OtherProgramCase kOtherProgramCases[] = {
     {"x_{i}^{2}+\\lim_{n\\to\\infty}a_{n}", "", ""},
     {"\\text{if }x\\leq y", "", ""},
     {"\\overrightarrow{AB}\\cdot\\mathbb{R}", "", ""},
+    // Formulas as papers write them: a decimal number, two functions side by side, scripts before a letter, text
+    // with a hyphen, an accent over an operator, a prime and a script without a base.
+    {"12.34+x", "mn:12.34 mo:+ mi:x", "12.34+x"},
+    {"\\ln\\tan x", "mi:ln mi:tan mi:x", "\\ln\\tan x"},
+    {"{}_2F_1(a)", "mi:F mn:1 mn:2 mo:( mi:a mo:)", "{}_2F_1(a)"},
+    {"\\text{non-residue}", "mtext:non-residue", "\\text{non-residue}"},
+    {"\\hat{\\sum}", "mo:\xE2\x88\x91 mo:\xCC\x82", ""},
+    {"f'(x)", "", "f'(x)"},
+    {"^3", "mn:3", "{}^{3}"},
 };
 
 // The QXF text the editor writes of what the LaTeX reader made of `latex`.
