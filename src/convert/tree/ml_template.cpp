@@ -177,12 +177,14 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
     return true;
 }
 
-uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i) const {
+const CMlCharacter* CMlTemplate::CharacterChild(uint32_t k) const {
     CMlBase* const* children = Data();
-    const auto character = [&](uint32_t k) -> const CMlCharacter* {
-        return k < childCount_ && children[k]->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(children[k])
-                                                                       : nullptr;
-    };
+    return k < childCount_ && children[k]->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(children[k])
+                                                                   : nullptr;
+}
+
+uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i) const {
+    const auto character = [this](uint32_t k) { return CharacterChild(k); };
     const CMlCharacter* first = character(i);
     if (first == nullptr || !first->IsPlainDigits()) {
         return i;
@@ -210,10 +212,7 @@ uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i) const {
 
 uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters) const {
     CMlBase* const* children = Data();
-    const auto character = [&](uint32_t k) -> const CMlCharacter* {
-        return k < childCount_ && children[k]->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(children[k])
-                                                                       : nullptr;
-    };
+    const auto character = [this](uint32_t k) { return CharacterChild(k); };
     const CMlCharacter* first = character(i);
     if (first == nullptr || !first->IsTextStyle()) {
         return i;

@@ -9,6 +9,8 @@
 
 #include "convert/tree/ml_base.h"
 
+class CMlCharacter;
+
 class CMlTemplate : public CMlBase {
 public:
     CMlTemplate() = default;
@@ -66,6 +68,8 @@ protected:
     // The child after the last of a decimal number that starts at child `i` (digits, a point and digits, as
     // character elements of one colour and size); `i` when none starts there.
     uint32_t DecimalNumberEnd(uint32_t i) const;
+    // Child `k` when it is a character element; null past the end or for any other kind.
+    const CMlCharacter* CharacterChild(uint32_t k) const;
     // The children's QXF texts concatenated.
     std::string ChildrenQxf(const MlConvertOptions& options);
     void AppendChildrenQxf(std::string& out, const MlConvertOptions& options);
