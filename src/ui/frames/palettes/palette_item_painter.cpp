@@ -45,6 +45,22 @@ constexpr DialogItemText kDialogItems[] = {
     {{0, 15, 41}, "\\CONTENT{\\B{\\C(a)\\SP(2)\\C(b)\\SP(8)\\C(c)}}"},
 };
 
+// What a group's face shows where its first item would not: a base with both its script slots, a letter under an
+// accent, a letter struck through, a gap between two slots, a letter beside the strut that gives it the height of a
+// parenthesis, and two lines aligned at their marks.
+struct FaceSample {
+    uint32_t group;
+    const char* qxf;
+};
+constexpr FaceSample kFaceSamples[] = {
+    {2, "\\CONTENT{\\B{\\C(x)\\T(15){\\B{}\\B{}}}}"},
+    {3, "\\CONTENT{\\B{\\A(2,12){\\C(x)}}}"},
+    {4, "\\CONTENT{\\B{\\A(4,1){\\C(x)}}}"},
+    {15, "\\CONTENT{\\B{\\B{}\\SP(6)\\B{}}}"},
+    {16, "\\CONTENT{\\B{\\C(x)\\MS}}"},
+    {17, "\\CONTENT{\\M(0,0){\\B{\\C(x)&\\S(187)\\C(1)}\\B{\\C(2)\\C(y)&\\S(187)\\C(3)}}}"},
+};
+
 // Swallows beeps (a refused item beeps through its handler) and passes everything else on.
 class QuietSink final : public MessageSink {
 public:
@@ -87,6 +103,18 @@ constexpr const char* kBareLetterQxf = "\\CONTENT{\\B{\\C(x)}}";
 const char* PaletteDialogItemQxf(const PaletteItemRef& item) {
     for (const DialogItemText& entry : kDialogItems) {
         if (entry.item == item) {
+            return entry.qxf;
+        }
+    }
+    return nullptr;
+}
+
+const char* PaletteFaceSampleQxf(uint32_t kind, uint32_t group) {
+    if (kind != kPaletteKindTemplate) {
+        return nullptr;
+    }
+    for (const FaceSample& entry : kFaceSamples) {
+        if (entry.group == group) {
             return entry.qxf;
         }
     }
@@ -162,6 +190,12 @@ bool PaletteItemPainter::Build(const PaletteItemRef& item) {
         Reset();
     }
     return inserted;
+}
+
+bool PaletteItemPainter::BuildFaceSample(uint32_t kind, uint32_t group) {
+    Reset();
+    const char* text = PaletteFaceSampleQxf(kind, group);
+    return text != nullptr && LoadQxf(text);
 }
 
 myrect PaletteItemPainter::Extent() const {

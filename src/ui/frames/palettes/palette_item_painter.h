@@ -17,6 +17,12 @@ class ceqn_editor;
 // The QXF text an item that opens a dialog is drawn from; null for every other item.
 const char* PaletteDialogItemQxf(const PaletteItemRef& item);
 
+// The QXF text a group's face is drawn from in place of its first item, for the groups whose first item alone
+// shows little or nothing of what the group holds; null for every other group.
+const char* PaletteFaceSampleQxf(uint32_t kind, uint32_t group);
+// A face sample is laid out at this many times the zoom of an item, lowered as far as it must to fit.
+inline constexpr uint32_t kPaletteFaceSampleScale = 2;
+
 // The tool tip of an item: a symbol's command (as "\\forall"), a styled letter's group and letter, any other
 // item's group name; "" for an item that inserts nothing.
 std::string PaletteItemToolTip(const PaletteItemRef& item);
@@ -35,6 +41,9 @@ public:
     // inserts nothing (no handler for its group, an item its handler does not list, a refused insertion).
     // Handlers never open dialogs or beep here.
     bool Build(const PaletteItemRef& item);
+    // Empties the scratch equation and builds the face sample of a group. False, with the equation empty, for a
+    // group without one.
+    bool BuildFaceSample(uint32_t kind, uint32_t group);
 
     // Lays the built equation out at `zoom` percent, lowered (down to kPaletteMinItemZoom) until it fits `cell`
     // with one pixel to spare on every side, and draws it centred in `cell` on the canvas, clipped to the cell.

@@ -22,6 +22,7 @@ constexpr uint32_t kKeyThreshold = 40;
 struct Cell {
     uint32_t item;
     myrect rect;
+    bool sample = false;  // the group's face sample rather than an item
 };
 
 using Kept = std::map<std::pair<int32_t, int32_t>, QImage>;
@@ -44,11 +45,16 @@ PaletteSize PictureSize(const PalettePictureId& p, const PaletteGroupRecord& g) 
                      : PerZoomDropDownPictureSize(m, grid.columns, grid.rows);
 }
 
-// The items of a picture and their rectangles: a face shows one item over its whole picture.
+// The items of a picture and their rectangles: a face shows its group's sample, or else one item, over its whole
+// picture.
 std::vector<Cell> PictureCells(const PalettePictureId& p, const PaletteGroupRecord& g) {
     std::vector<Cell> cells;
     if (p.face) {
         const PaletteSize size = PictureSize(p, g);
+        if (PaletteFaceSampleQxf(p.kind, p.group) != nullptr) {
+            cells.push_back({0, myrect(0, 0, size.cx, size.cy), true});
+            return cells;
+        }
         const int32_t item = PalettePictures::FaceItem(p.kind, p.group);
         if (item >= 0) {
             cells.push_back({static_cast<uint32_t>(item), myrect(0, 0, size.cx, size.cy)});
@@ -199,8 +205,9 @@ QImage PalettePictures::Draw(int32_t id, int32_t viewType) {
     const uint32_t zoom = StartZoom(*picture);
     PaletteItemPainter painter;
     for (const Cell& cell : cells) {
-        if (painter.Build(PaletteItemRef{picture->kind, picture->group, cell.item}) &&
-            painter.Paint(canvas, cell.rect, zoom) != 0) {
+        const bool built = cell.sample ? painter.BuildFaceSample(picture->kind, picture->group)
+                                       : painter.Build(PaletteItemRef{picture->kind, picture->group, cell.item});
+        if (built && painter.Paint(canvas, cell.rect, cell.sample ? zoom * kPaletteFaceSampleScale : zoom) != 0) {
             ToneCell(canvas, cell.rect, look, image);
         }
     }

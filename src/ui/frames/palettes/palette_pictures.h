@@ -56,7 +56,8 @@ public:
     // How many pictures are kept.
     static size_t KeptCount();
 
-    // The item a group's face shows: its first item that inserts something; -1 when none does.
+    // The item a group's face shows when the group has no face sample (PaletteFaceSampleQxf): its first item that
+    // inserts something; -1 when none does.
     static int32_t FaceItem(uint32_t kind, uint32_t group);
     // The zoom an item is drawn at before it is fitted to its cell: the level's scale x 100, 100 for classic
     // pictures.

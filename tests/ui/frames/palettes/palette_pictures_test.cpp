@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/framework/palette_view_type.h"
 #include "app/framework/resources.h"
@@ -298,6 +300,163 @@ TEST_F(PalettePicturesTest, FaceShowsTheFirstItemThatInsertsSomething) {
     EXPECT_EQ(CountOther(PalettePictures::Draw(kFractionFace, kPaletteViewDarkGrey), myrect(0, 0, 32, 36),
                          kPaletteKeyColor),
               0);
+}
+
+// The ink of a picture, read from its indexes: the coverage summed over all pixels; of the pixels at least a quarter
+// covered, their bounding box, how many separate marks (8-connected runs) they make, and in each column the
+// distance from the first to the last of them.
+struct PictureInk {
+    myrect box;
+    double area = 0;
+    int marks = 0;
+    std::vector<int> columnSpans;
+};
+
+PictureInk MeasureInk(const QImage& picture) {
+    const int w = picture.width();
+    const int h = picture.height();
+    std::vector<uint8_t> inked(static_cast<size_t>(w) * h, 0);
+    PictureInk ink;
+    ink.box = myrect(w, h, 0, 0);
+    std::vector<int> top(w, h), bottom(w, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int index = picture.pixelIndex(x, y);
+            if (index == kPaletteKeyIndex) {
+                continue;
+            }
+            const double cover = static_cast<double>(index - 1) / kPaletteInkLevels;
+            ink.area += cover;
+            if (cover >= 0.25) {
+                inked[static_cast<size_t>(y) * w + x] = 1;
+                ink.box = myrect(std::min(ink.box.left, x), std::min(ink.box.top, y), std::max(ink.box.right, x + 1),
+                                 std::max(ink.box.bottom, y + 1));
+                top[x] = std::min(top[x], y);
+                bottom[x] = std::max(bottom[x], y + 1);
+            }
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        ink.columnSpans.push_back(std::max(0, bottom[x] - top[x]));
+    }
+    std::vector<std::pair<int, int>> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (inked[start] != 1) {
+            continue;
+        }
+        ++ink.marks;
+        inked[start] = 2;
+        stack.emplace_back(start % w, start / w);
+        while (!stack.empty()) {
+            const auto [x, y] = stack.back();
+            stack.pop_back();
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && inked[static_cast<size_t>(ny) * w + nx] == 1) {
+                        inked[static_cast<size_t>(ny) * w + nx] = 2;
+                        stack.emplace_back(nx, ny);
+                    }
+                }
+            }
+        }
+    }
+    return ink;
+}
+
+// The runs of neighbouring columns whose ink spans at least `percent` of the ink's height, as [first, last).
+std::vector<std::pair<int, int>> TallColumns(const PictureInk& ink, int percent) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < static_cast<int>(ink.columnSpans.size()); ++x) {
+        if (100 * ink.columnSpans[x] < percent * ink.box.Height()) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == x) {
+            runs.back().second = x + 1;
+        } else {
+            runs.emplace_back(x, x + 1);
+        }
+    }
+    return runs;
+}
+
+// The face pictures of a template group at every size a palette shows them: the classic face and the faces of the
+// four levels.
+std::vector<int32_t> TemplateFaceIds(uint32_t group) {
+    const PaletteGroupRecord* g = FindPaletteGroup(0, group);
+    std::vector<int32_t> ids{g->classicFace};
+    for (uint32_t level = 0; level < kPaletteZoomLevels; ++level) {
+        ids.push_back(g->faceBase + static_cast<int32_t>(level));
+    }
+    return ids;
+}
+
+// Every template group's face, at every size, is about as large as the fraction's face with its two slots: a fair
+// share of its ink's bounding box and of its ink, inside the picture with a pixel to spare.
+TEST_F(PalettePicturesTest, EveryTemplateFaceHasAboutAsMuchInkAsTheFractions) {
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    const std::vector<int32_t> fraction = TemplateFaceIds(1);
+    for (size_t size = 0; size < fraction.size(); ++size) {
+        const PictureInk reference = MeasureInk(PalettePictures::Draw(fraction[size], kPaletteViewLightGrey));
+        ASSERT_GT(reference.area, 20) << "size " << size;
+        for (uint32_t group = 0; group < kPaletteGroupCount; ++group) {
+            const QImage face = PalettePictures::Draw(TemplateFaceIds(group)[size], kPaletteViewLightGrey);
+            const PictureInk ink = MeasureInk(face);
+            SCOPED_TRACE(std::string(PaletteGroupName(0, group)) + " at size " + std::to_string(size));
+            ASSERT_GT(ink.box.Width(), 0);
+            EXPECT_GE(3 * ink.box.Width() * ink.box.Height(), reference.box.Width() * reference.box.Height());
+            EXPECT_GE(2 * ink.area, reference.area);
+            EXPECT_GE(ink.box.left, 1);
+            EXPECT_GE(ink.box.top, 1);
+            EXPECT_LE(ink.box.right, face.width() - 1);
+            EXPECT_LE(ink.box.bottom, face.height() - 1);
+        }
+    }
+    EXPECT_TRUE(sink.beeps.empty());
+}
+
+// The groups whose first item shows little of the group draw a sample of it on their faces, whose parts stay
+// apart at every size: a base and its two script slots, a letter and its accent, two slots with a gap between
+// them, a letter with the strut beside it standing above and below it, two lines of letters, relations and digits.
+TEST_F(PalettePicturesTest, FaceSamplesShowTheirParts) {
+    for (uint32_t group : {2u, 3u, 15u, 16u, 17u}) {
+        PaletteItemPainter painter;
+        EXPECT_TRUE(painter.BuildFaceSample(0, group)) << group;
+        for (const int32_t id : TemplateFaceIds(group)) {
+            const PictureInk ink = MeasureInk(PalettePictures::Draw(id, kPaletteViewDarkGrey));
+            SCOPED_TRACE(std::string(PaletteGroupName(0, group)) + " picture " + std::to_string(id));
+            const int width = ink.box.Width();
+            switch (group) {
+                case 2: EXPECT_GE(ink.marks, 3); break;
+                case 3: EXPECT_GE(ink.marks, 2); break;
+                case 17: EXPECT_GE(ink.marks, 6); break;
+                case 15: {
+                    const auto boxes = TallColumns(ink, 50);
+                    EXPECT_EQ(boxes.size(), 2u);
+                    if (boxes.size() >= 2) {
+                        EXPECT_GE(4 * (boxes[1].first - boxes[0].second), width);
+                    }
+                    break;
+                }
+                case 16: {
+                    const auto strut = TallColumns(ink, 90);
+                    EXPECT_EQ(strut.size(), 1u);
+                    if (strut.size() == 1) {
+                        EXPECT_LE(3 * (strut[0].second - strut[0].first), width);
+                        EXPECT_GE(2 * (strut[0].first - ink.box.left), width);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    // The other groups' faces show their first items.
+    PaletteItemPainter painter;
+    EXPECT_FALSE(painter.BuildFaceSample(0, 1));
+    EXPECT_FALSE(painter.BuildFaceSample(1, 2));
+    EXPECT_EQ(painter.Engine().GetRoot()->firstChild, nullptr);
 }
 
 // The matrix items that open a dialog are drawn from their texts: no handler runs, no dialog opens, no beep.
