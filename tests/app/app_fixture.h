@@ -100,6 +100,8 @@ protected:
         CQuintalexDoc::ResetLastSaveKindForTests();
         app_ = std::make_unique<CQuintalexApp>();
         ASSERT_TRUE(app_->InitInstance(arguments));
+        // Autosave ticks come only from the tests that drive them, however long a test takes.
+        Frame()->SetAutosaveIntervalForTests(24 * 60 * 60 * 1000);
         Frame()->show();
         QCoreApplication::processEvents();
     }

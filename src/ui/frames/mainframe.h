@@ -87,6 +87,8 @@ public:
     // document that needs one (CQuintalexDoc::AutosaveIfDue).
     static void AutosaveTick(const std::vector<CQuintalexDoc*>& documents);
     bool IsAutosaveTimerActive() const { return autosave_.isActive(); }
+    // Tests drive the ticks themselves: a window test slowed past the interval must not see one of its own.
+    void SetAutosaveIntervalForTests(int ms) { autosave_.setInterval(ms); }
 
     // ---- Palette hooks ----
     // What RefreshPalettes calls, registered by the palettes: flag 1 clears the template palette bar's hover
