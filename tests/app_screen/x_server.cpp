@@ -1,6 +1,8 @@
 #include "x_server.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace xserver {
@@ -56,6 +58,58 @@ bool TypeKey(const char* keysym) {
     XTestFakeKeyEvent(d, code, False, CurrentTime);
     XSync(d, False);
     return true;
+}
+
+void ActivateAsWindowManager(uint64_t window) {
+    Display* d = Server();
+    if (d == nullptr) {
+        return;
+    }
+    // The server's time now: the time of a change to a property of a window of this connection.
+    static const Window clock = [d] {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        return XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask,
+                             &attributes);
+    }();
+    const Atom tick = XInternAtom(d, "QX_TEST_TIME", False);
+    XChangeProperty(d, clock, tick, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e{};
+    XWindowEvent(d, clock, PropertyChangeMask, &e);
+    const Time now = e.xproperty.time;
+
+    const auto target = static_cast<Window>(window);
+    bool input = true;  // no hints: a window manager gives it the focus
+    if (XWMHints* hints = XGetWMHints(d, target)) {
+        if ((hints->flags & InputHint) != 0) {
+            input = hints->input != 0;
+        }
+        XFree(hints);
+    }
+    const Atom takeFocus = XInternAtom(d, "WM_TAKE_FOCUS", False);
+    bool notify = false;
+    Atom* protocols = nullptr;
+    int count = 0;
+    if (XGetWMProtocols(d, target, &protocols, &count) != 0) {
+        for (int i = 0; i < count; ++i) {
+            notify = notify || protocols[i] == takeFocus;
+        }
+        XFree(protocols);
+    }
+    if (input) {
+        XSetInputFocus(d, target, RevertToPointerRoot, now);
+    }
+    if (notify) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = target;
+        message.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = static_cast<long>(takeFocus);
+        message.xclient.data.l[1] = static_cast<long>(now);
+        XSendEvent(d, target, False, NoEventMask, &message);
+    }
+    XSync(d, False);
 }
 
 TopWindowChanges::TopWindowChanges() {

@@ -16,6 +16,9 @@ uint64_t FocusWindow();
 bool Click(int x, int y);
 // A key pressed and released, by its X keysym name ("c").
 bool TypeKey(const char* keysym);
+// Activates a window as a window manager does on a click, at the server's time now: gives it the keyboard focus
+// when its hints say it takes input, and sends it WM_TAKE_FOCUS when its protocols list that.
+void ActivateAsWindowManager(uint64_t window);
 
 // From its making on, what the server tells of the windows at the top (children of the root window): each
 // showing (map) and each hiding, whether the server hid the window or its program told the window manager it
