@@ -22,6 +22,8 @@
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/palette_pictures.h"
 #include "ui/frames/palettes/tool_palette.h"
+#include "x_server.h"
+#include "x_server.h"
 
 namespace {
 
@@ -131,9 +133,57 @@ TEST_F(AppScreenPalettes, ARestoredTornOffWindowStandsWholeOnTheScreenAtItsSize)
     EXPECT_EQ(p.GetInt("QXSetting", "Root y", 0), radicals->geometry().top());
 }
 
-// On the X server: after a click on an item of a torn-off window that had the keyboard, the keyboard is the
-// equation's window's again, and a key typed lands in the equation.
-TEST_F(AppScreenPalettes, AClickInATornOffWindowGivesTheKeyboardBack) {
+int TopLevelCount(CQuintalexDoc* doc) {
+    int n = 0;
+    for (ceq* c = doc->Engine()->GetRoot()->firstChild; c != nullptr; c = c->next) {
+        ++n;
+    }
+    return n;
+}
+
+// On the X server: a click on an item of a torn-off window while another window of the program has the keyboard
+// inserts the item and gives the keyboard to the equation's window, and a key typed then lands in the equation.
+TEST_F(AppScreenPalettes, AClickInATornOffWindowGivesTheKeyboardToTheEquation) {
+    ReloadAppProfile();
+    CQuintalexApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(frame->Bars().FloatPalette(DetachedPaletteIndex(1, 0), QPoint(900, 200)));
+    CFloatDialogBar* greek = frame->Bars().DetachedWindow(DetachedPaletteIndex(1, 0));
+    ASSERT_NE(greek, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(greek));
+    QWidget other;
+    other.setGeometry(100, 600, 200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    CQuintalexDoc* doc = GetActiveQuintalexDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->Engine()->GetRoot(), nullptr);
+    const int before = TopLevelCount(doc);
+    myrect r;
+    ASSERT_TRUE(greek->Content()->GetItemRect(0, r));
+    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QTest::mouseClick(greek->windowHandle(), Qt::LeftButton, Qt::NoModifier, greek->Content()->mapTo(greek, at));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 2000));
+    QWindow* keys = QGuiApplication::focusWindow();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys, frame->windowHandle());
+    EXPECT_EQ(TopLevelCount(doc), before + 1) << "the item is inserted";
+    ASSERT_TRUE(xserver::TypeKey("c"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TopLevelCount(doc) == before + 2; }, 3000))
+        << "the key typed did not reach the equation";
+    doc->SetModifiedFlag(false);
+}
+
+// On the X server, 30 clicks in a row on an item of a torn-off window, each a press and a release with nothing
+// between them, while a window manager activates the clicked window as it does on a click: sometimes before the
+// program has handled the click, sometimes once the click has given the keys back. After each, the keyboard is
+// the equation's window's, and a key typed through the server lands in the equation.
+TEST_F(AppScreenPalettes, ShortClicksInATornOffWindowLeaveTheKeysWithTheEquation) {
     ReloadAppProfile();
     CQuintalexApp app;
     ASSERT_TRUE(app.InitInstance({}));
@@ -145,33 +195,35 @@ TEST_F(AppScreenPalettes, AClickInATornOffWindowGivesTheKeyboardBack) {
     CFloatDialogBar* greek = frame->Bars().DetachedWindow(DetachedPaletteIndex(1, 0));
     ASSERT_NE(greek, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(greek));
-    greek->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(greek));
     CQuintalexDoc* doc = GetActiveQuintalexDoc();
     ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->Engine()->GetRoot(), nullptr);
     myrect r;
     ASSERT_TRUE(greek->Content()->GetItemRect(0, r));
-    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    QTest::mouseClick(greek->windowHandle(), Qt::LeftButton, Qt::NoModifier, greek->Content()->mapTo(greek, at));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
-    EXPECT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 2000));
-    QWindow* keys = QGuiApplication::focusWindow();
-    ASSERT_NE(keys, nullptr);
-    EXPECT_EQ(keys, frame->windowHandle());
-    EXPECT_TRUE(doc->IsModified()) << "the item is inserted";
-    ceq* root = doc->Engine()->GetRoot();
-    ASSERT_NE(root, nullptr);
-    int before = 0;
-    for (ceq* c = root->firstChild; c != nullptr; c = c->next) {
-        ++before;
+    const QPoint item = greek->Content()->mapToGlobal(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    const uint64_t frameWindow = frame->winId();
+    for (int i = 0; i < 30 && !HasFailure(); ++i) {
+        const int before = TopLevelCount(doc);
+        ASSERT_TRUE(xserver::Click(item.x(), item.y())) << "no XTest on this display";
+        const bool afterRelease = i % 2 == 1;
+        if (afterRelease) {
+            // The release has inserted the item and given the keys back.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return TopLevelCount(doc) == before + 1; }, 3000)) << i;
+        }
+        xserver::ActivateAsWindowManager(greek->winId());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TopLevelCount(doc) == before + 1; }, 3000)) << i;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QGuiApplication::focusWindow() == frame->windowHandle() &&
+                       xserver::FocusWindow() == frameWindow;
+            },
+            3000))
+            << i << (afterRelease ? ": activated after the click" : ": activated before the click was handled")
+            << ", the torn-off window keeps the keyboard";
+        ASSERT_TRUE(xserver::TypeKey("c"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TopLevelCount(doc) == before + 2; }, 3000))
+            << i << ": the key typed did not reach the equation";
     }
-    QTest::keyClick(keys, Qt::Key_C);
-    QCoreApplication::processEvents();
-    int after = 0;
-    for (ceq* c = doc->Engine()->GetRoot()->firstChild; c != nullptr; c = c->next) {
-        ++after;
-    }
-    EXPECT_EQ(after, before + 1) << "the key typed a letter into the equation";
     doc->SetModifiedFlag(false);
 }
 

@@ -96,8 +96,11 @@ void DockHost::AddDockWindow(QDockWidget* bar, DockEdge edge, bool alwaysFloatin
     }
     window_.addDockWidget(DockArea(edge), bar);
     if (alwaysFloating || edge == DockEdge::Floating) {
-        bar->setFloating(true);
+        // Hidden before it becomes a window of its own, so that floating it does not show it for a moment: a
+        // window shown, hidden and shown again at once can be lost by a window manager that sees the hiding
+        // last (the window stays unmapped while it counts as shown).
         bar->hide();
+        bar->setFloating(true);
     } else {
         ShowUnlessHidden(bar);
     }
@@ -125,8 +128,14 @@ bool DockHost::Float(QWidget* bar, QPoint screenPoint) {
     if (b->toolBar != nullptr) {
         QToolBar* toolBar = b->toolBar;
         const bool shown = !(toolBar->isHidden() && toolBar->testAttribute(Qt::WA_WState_ExplicitShowHide));
-        // A tool window of its own, framed like the floating dock windows.
-        toolBar->setWindowFlags(Qt::Tool);
+        // A tool window of its own, framed like the floating dock windows. A bar that floats already only moves:
+        // changing a shown window's flags hides and shows it again.
+        const bool framedTool = toolBar->isWindow() && toolBar->windowType() == Qt::Tool &&
+                                !toolBar->windowFlags().testAnyFlags(Qt::FramelessWindowHint |
+                                                                     Qt::X11BypassWindowManagerHint);
+        if (!framedTool) {
+            toolBar->setWindowFlags(Qt::Tool);
+        }
         toolBar->adjustSize();
         toolBar->move(screenPoint);
         if (shown) {
@@ -136,7 +145,10 @@ bool DockHost::Float(QWidget* bar, QPoint screenPoint) {
         return true;
     }
     QDockWidget* dock = b->dock;
-    dock->setFloating(true);
+    // Floating a window that floats already would hide and show it again; it only moves.
+    if (!dock->isFloating()) {
+        dock->setFloating(true);
+    }
     const QSize minimum = Metrics().MinimumFloatingSize();
     dock->resize(std::max(dock->width(), minimum.width()), std::max(dock->height(), minimum.height()));
     dock->move(screenPoint);  // a window's position is its frame's corner

@@ -575,7 +575,10 @@ void FrameBars::ResizePaletteBars(int32_t percent) {
     QToolBar* bars[] = {templateBar_, symbolBar_, userBar_};
     bool shown[3] = {};
     for (int i = 0; i < 3; ++i) {
-        shown[i] = docks_.IsVisible(bars[i]);
+        // A docked bar is hidden and shown again for the frame to lay its rows out anew; a floating bar, a window of
+        // its own, takes its new size as it stands (hiding a window and showing it again at once can lose it to a
+        // window manager that sees the hiding last).
+        shown[i] = docks_.IsVisible(bars[i]) && !docks_.IsFloating(bars[i]);
         if (shown[i]) {
             docks_.Show(bars[i], false);
         }

@@ -464,6 +464,18 @@ CFloatDialogBar::CFloatDialogBar(QWidget* parent) : QDockWidget(parent), content
         grips_[corner]->resize(grip_, grip_);
     }
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    // A floating window that never takes the keyboard, as the drop-down: it holds nothing to type into, and a
+    // window manager that made it active on a click (before or after the click gave the keys back) kept the keys
+    // typed next from the equation. The flag is set while the window is hidden (it floats hidden when made).
+    QObject::connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating && !windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            const bool shown = isVisible();
+            setWindowFlag(Qt::WindowDoesNotAcceptFocus);  // hides a shown window
+            if (shown) {
+                show();
+            }
+        }
+    });
 }
 
 bool CFloatDialogBar::Create(QWidget* parent, uint32_t kind, uint32_t group, int32_t pictureId,
