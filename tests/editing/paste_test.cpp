@@ -297,6 +297,23 @@ TEST_F(PasteTest, TextReachesTheReaderItIsWrittenFor) {
     EXPECT_TRUE(sink_.messages.empty());
 }
 
+// Only a blank or a digit after a backslash keeps a text without math segments from the LaTeX reader's turn before
+// the plain notations: a backslash before a tab, a line break or DEL makes a LaTeX text.
+TEST_F(PasteTest, ABackslashBeforeAnyOtherCharacterMakesLaTeXText) {
+    ScopedPasteConverters scope(recorder_.Make());
+    const struct {
+        const char* text;
+        bool latexFirst;
+    } cases[] = {{"x\\\ty", true}, {"x\\\ny", true}, {"x\\\x7Fy", true}, {"x\\ y", false}, {"x\\2y", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Load("\\B{}");
+        recorder_.calls.clear();
+        PasteText(c.text);
+        EXPECT_EQ(recorder_.First() == "latex", c.latexFirst) << recorder_.First();
+    }
+}
+
 // Formulas pasted as LaTeX, AsciiMath and MathML mean what they say: each row inserts what the hand-written
 // equation holds, as the editor writes it.
 TEST_F(PasteTest, PastedFormulasMeanWhatTheySay) {
