@@ -16,6 +16,7 @@
 #include <QStyleOptionComboBox>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -244,16 +245,19 @@ TEST_F(DialogTextsTest, AdjustFenceHeightNamesTheSpacingPageAsTheMenusHaveIt) {
     Show("\\B{\\T(0,2){\\B{\\C(a)}\\V(3)\\V(4)}}");
     CaretIntoFirstTemplate();
     QString note;
+    QString level;
     ScriptedModalRunner runner;
-    runner.Queue([&note](QDialog& dialog) {
+    runner.Queue([&note, &level](QDialog& dialog) {
         note = LabelHolding(&dialog, QStringLiteral("This value is from "));
+        level = LabelHolding(&dialog, QStringLiteral("This value is for "));
         return static_cast<int>(QDialog::Rejected);
     });
     app_->Router().Execute(32974);
     ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(level.toStdString(), "(This value is for the fence at the cursor.)");
     EXPECT_EQ(note.toStdString(),
-              "(This value is from Style -> Define Spacing -> Fences and Vertical Bars, and valid for the current "
-              "document-wide.)");
+              "(This value is from Style -> Define Spacing -> Fences and Vertical Bars, and valid for the whole "
+              "document.)");
     const QStringList path = note.section(QStringLiteral("from "), 1).section(QLatin1Char(','), 0, 0).split(
         QStringLiteral(" -> "));
     ASSERT_EQ(path.size(), 3);
@@ -414,6 +418,18 @@ TEST_F(DialogTextsTest, ImportExportOptionsKeepsItsWidthOnEveryPage) {
             }
         }
         EXPECT_EQ(wrapped, 2);
+        // A blank after every comma.
+        for (const auto& [page, id, text] :
+             {std::tuple{1, 1217, "Use TeX annotation if found, instead of parsing MathML"},
+              std::tuple{3, 1228,
+                         "When opening or pasting MathType(tm) equation, use MathML data over the native MTEF data, "
+                         "if MathML data found"}}) {
+            const auto* box = GetDlgItem<QCheckBox>(sheet->GetPage(page), id);
+            EXPECT_NE(box, nullptr) << id;
+            if (box != nullptr) {
+                EXPECT_EQ(box->text().toStdString(), text);
+            }
+        }
         sheet->SetActivePage(0);
         QCoreApplication::processEvents();
         EXPECT_EQ(dialog.width(), width);
