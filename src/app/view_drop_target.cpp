@@ -13,6 +13,7 @@
 #include "editing/commands/paste_channel.h"
 #include "platform/clipboard_formats.h"
 #include "ui/frames/colour/colour_bar.h"
+#include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
 #include "ui/frames/palettes/tool_palette.h"
 
@@ -73,7 +74,10 @@ bool cquintalexview_droptarget::DropEquation(const QByteArray& qxf) {
         pasted = e->Paste();
     }
     if (CMainFrame* frame = GetMainFrameWnd()) {
-        ShowActiveDocumentColours(nullptr);
+        // The lists show what the drop added to the document's colours; the chosen colour stays chosen.
+        if (CColorListDialogBar* colours = frame->Bars().ColourWindow()) {
+            colours->RefreshLists();
+        }
         frame->UpdateSizeBar();
     }
     doc->RefreshAfterLoad(QString(), false, true, true);

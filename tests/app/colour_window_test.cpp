@@ -3,11 +3,14 @@
 #include "app_fixture.h"
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -15,6 +18,7 @@
 #include <QWheelEvent>
 
 #include "app/framework/modal_runner.h"
+#include "platform/clipboard_formats.h"
 #include "platform/folders.h"
 #include "ui/frames/colour/colour_bar.h"
 #include "ui/frames/colour/colour_editor.h"
@@ -563,6 +567,34 @@ TEST_F(ColourWindowTest, WheelAndScrollingKeepTheSelectionInSight) {
     DocList()->repaint();
     EXPECT_TRUE(DocList()->ScrollBar()->isEnabled());
     EXPECT_EQ(DocList()->ScrollBar()->maximum(), 16 - visible);
+}
+
+// An equation dropped onto the view brings its colours into the document's list, and the colour chosen in that
+// list stays chosen.
+TEST_F(ColourWindowTest, ADropKeepsTheChosenDocumentColour) {
+    StartShown();
+    BuiltInDocumentColours();
+    Keys("ab");
+    ClickRow(DocList(), 3);
+    ASSERT_EQ(DocList()->Selection(), 3);
+    ASSERT_EQ(IndexOf(&DocColours(), "Dropped"), -1);
+    QMimeData data;
+    data.setData(QString::fromLatin1(kMimeQuintalex.data()),
+                 QByteArray::fromStdString(qxftest::Text("\\CLR(200,Dropped,1,1,0,65535,0,0,1.0,1)\r",
+                                                         "\\B{\\C[,,,,,,,,200,](z)}")));
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(View()->viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(View()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    EXPECT_NE(qxftest::WriteElement(Doc()->Engine()->GetRoot()).find('z'), std::string::npos);
+    EXPECT_EQ(DocList()->Selection(), 3);
+    EXPECT_NE(IndexOf(&DocColours(), "Dropped"), -1);
+    // Ten colours in nine rows: the list scrolls to the dropped one.
+    DocList()->repaint();
+    EXPECT_TRUE(DocList()->ScrollBar()->isEnabled());
 }
 
 }  // namespace

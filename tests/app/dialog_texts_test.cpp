@@ -16,6 +16,7 @@
 #include <QStyleOptionComboBox>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -244,16 +245,19 @@ TEST_F(DialogTextsTest, AdjustFenceHeightNamesTheSpacingPageAsTheMenusHaveIt) {
     Show("\\B{\\T(0,2){\\B{\\C(a)}\\V(3)\\V(4)}}");
     CaretIntoFirstTemplate();
     QString note;
+    QString level;
     ScriptedModalRunner runner;
-    runner.Queue([&note](QDialog& dialog) {
+    runner.Queue([&note, &level](QDialog& dialog) {
         note = LabelHolding(&dialog, QStringLiteral("This value is from "));
+        level = LabelHolding(&dialog, QStringLiteral("This value is for "));
         return static_cast<int>(QDialog::Rejected);
     });
     app_->Router().Execute(32974);
     ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(level.toStdString(), "(This value is for the fence at the cursor.)");
     EXPECT_EQ(note.toStdString(),
-              "(This value is from Style -> Define Spacing -> Fences and Vertical Bars, and valid for the current "
-              "document-wide.)");
+              "(This value is from Style -> Define Spacing -> Fences and Vertical Bars, and valid for the whole "
+              "document.)");
     const QStringList path = note.section(QStringLiteral("from "), 1).section(QLatin1Char(','), 0, 0).split(
         QStringLiteral(" -> "));
     ASSERT_EQ(path.size(), 3);
@@ -376,6 +380,57 @@ TEST_F(DialogTextsTest, DefineSpacingShowsItsListsWhole) {
     EXPECT_EQ(runner.shown.size(), 1u);
 }
 
+// Every row label of the Define Spacing pages shows whole and clear of the fields and lists: the long ones, such as
+// "Incremental unit for fixed fence", move the fields along instead of running into them.
+TEST_F(DialogTextsTest, DefineSpacingRowLabelsStandClearOfTheirFields) {
+    Start();
+    ScriptedModalRunner runner;
+    int pagesSeen = 0;
+    runner.Queue([&pagesSeen](QDialog& dialog) {
+        CDefineSpacingPage* page = SpacingPageIn(dialog);
+        EXPECT_NE(page, nullptr);
+        if (page == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        for (int k = 0; k < kSpacingTeXRule; ++k) {
+            page->NestedSheet()->SetActivePage(k);
+            QCoreApplication::processEvents();
+            CSpacingSubPage* sub = page->SubPage(static_cast<SpacingPageKind>(k));
+            SCOPED_TRACE(GetSpacingPageText(static_cast<SpacingPageKind>(k)).heading);
+            ++pagesSeen;
+            QList<QWidget*> fields;
+            for (QWidget* w : sub->findChildren<QWidget*>()) {
+                if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr) {
+                    fields.push_back(w);
+                }
+            }
+            EXPECT_FALSE(fields.isEmpty());
+            for (const QLabel* label : sub->findChildren<QLabel*>()) {
+                if (label->wordWrap() ||
+                    label->text() == QLatin1String(GetSpacingPageText(static_cast<SpacingPageKind>(k)).heading)) {
+                    continue;  // the notes and the heading
+                }
+                EXPECT_TRUE(label->isVisible()) << label->text().toStdString();
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                // Its text ends a few pixels before the field of its row.
+                const int textEnd = label->x() + label->fontMetrics().boundingRect(label->text()).width();
+                for (const QWidget* field : fields) {
+                    EXPECT_FALSE(label->geometry().intersects(field->geometry()))
+                        << label->text().toStdString() << " under a field at " << field->x();
+                    if (field->geometry().top() <= label->geometry().bottom() &&
+                        field->geometry().bottom() >= label->geometry().top()) {
+                        EXPECT_GE(field->x() - textEnd, 3) << label->text().toStdString();
+                    }
+                }
+            }
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(32938);
+    EXPECT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(pagesSeen, static_cast<int>(kSpacingTeXRule));
+}
+
 // Import/Export Options keeps its width on every tab: the MathType page wraps its long check boxes within the
 // page's own width instead of widening the sheet, and going back to a narrower page finds the sheet as it was.
 TEST_F(DialogTextsTest, ImportExportOptionsKeepsItsWidthOnEveryPage) {
@@ -414,6 +469,18 @@ TEST_F(DialogTextsTest, ImportExportOptionsKeepsItsWidthOnEveryPage) {
             }
         }
         EXPECT_EQ(wrapped, 2);
+        // A blank after every comma.
+        for (const auto& [page, id, text] :
+             {std::tuple{1, 1217, "Use TeX annotation if found, instead of parsing MathML"},
+              std::tuple{3, 1228,
+                         "When opening or pasting MathType(tm) equation, use MathML data over the native MTEF data, "
+                         "if MathML data found"}}) {
+            const auto* box = GetDlgItem<QCheckBox>(sheet->GetPage(page), id);
+            EXPECT_NE(box, nullptr) << id;
+            if (box != nullptr) {
+                EXPECT_EQ(box->text().toStdString(), text);
+            }
+        }
         sheet->SetActivePage(0);
         QCoreApplication::processEvents();
         EXPECT_EQ(dialog.width(), width);
@@ -441,11 +508,14 @@ TEST(TextFitting, CutTextsGetRoomAndTheirNeighboursMove) {
     auto* below = new QLineEdit(&dialog);
     below->setGeometry(5, 60, 60, 14);
     ASSERT_FALSE(TextsThatDoNotFit(&dialog).isEmpty());
-    const int excess = label->fontMetrics().horizontalAdvance(label->text()) - 40;
+    // The room the label asks for its text, which may be a pixel more than the text's advance.
+    const int excess = label->sizeHint().width() - 40;
+    ASSERT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(label->text()));
     ASSERT_GT(excess, 0);
 
     FitTextsToControls(&dialog);
     EXPECT_TRUE(TextsThatDoNotFit(&dialog).isEmpty()) << TextsThatDoNotFit(&dialog).join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(label->width(), label->sizeHint().width());
     EXPECT_EQ(field->x(), 50 + excess);
     EXPECT_EQ(group->width(), 120 + excess);
     EXPECT_GT(below->y(), 60);

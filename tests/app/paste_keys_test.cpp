@@ -167,9 +167,10 @@ TEST_F(PasteKeysTest, AnUnreadableEquationChangesNothing) {
     EXPECT_NE(messages[0].find("could not be pasted"), std::string::npos) << messages[0];
 }
 
-// MathType text the reader refuses: after its message nothing is pasted, however long the text; readable MathType
-// text pastes its equation.
-TEST_F(PasteKeysTest, MathTypeTextThatCannotBeReadPastesNothing) {
+// MathType text the reader refuses: after its message the paste goes on without the MathType data lines. The bare
+// data (a 3 KB block) leaves nothing to paste; the TeX that MathType's translators write after the data, in comment
+// lines, is pasted. Readable MathType text pastes its equation.
+TEST_F(PasteKeysTest, MathTypeDataThatCannotBeReadIsLeftOutOfThePaste) {
     Start();
     Keys("ab");
     MtefV5Builder unreadable;
@@ -178,13 +179,29 @@ TEST_F(PasteKeysTest, MathTypeTextThatCannotBeReadPastesNothing) {
         unreadable.Var('x');
     }
     unreadable.Raw({0x50}).End().End();  // a record tag no list holds
-    OfferText(QString::fromStdString("MathType!MTEF!5!1!+-\n" + unreadable.Text() + "\n"));
+    const std::string block = "MathType!MTEF!5!1!+-\n" + unreadable.Text() + "\n";
+    ASSERT_GT(block.size(), 2500u);
+    const std::string message = "Error while importing MathType: the text holds MathType data that cannot be read.";
+    OfferText(QString::fromStdString(block));
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Content(), "\\B{\\C(ab)}");
     EXPECT_EQ(Doc()->Engine()->actionManager.GetUndoTop()->typeId, ceqn_action::kChar);
-    const std::vector<std::string> messages = TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Error while importing MathType: the text holds MathType data that cannot be read.");
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{message});
+
+    // As a TeX translator writes it: the data in comment lines, then the TeX.
+    std::string commented = "%MathType!MTEF!5!1!+-\r\n";
+    const std::string data = unreadable.Text();
+    for (size_t at = 0; at < data.size(); at += 60) {
+        commented += "% " + data.substr(at, 60) + "\r\n";
+    }
+    commented += "%MathType!End!5!1!\r\n$x^2$\r\n";
+    OfferText(QString::fromStdString(commented));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(abx)\\T(17){\\B{\\C(2)}}}");
+    EXPECT_EQ(Doc()->Engine()->actionManager.GetUndoTop()->typeId, ceqn_action::kPaste);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{message});
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(ab)}");
 
     MtefV5Builder readable;
     readable.Line().Var('z').End().End();

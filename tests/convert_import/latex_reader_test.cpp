@@ -335,6 +335,8 @@ TEST_F(LatexSegments, LatexTextIsAQuery) {
     } cases[] = {
         {"amath $x$", false}, {"$x$", true},    {"\\alpha", true},  {"\\ 1", false}, {"\\1", false},
         {"a\\", true},        {"`a` `b`", false}, {"plain", false}, {"x$ \\ ", false},
+        // Only a blank or a digit after the backslash says "not LaTeX"; a control character or DEL does not.
+        {"a\\\tb", true},    {"a\\\nb", true},  {"\\\x7F", true}, {"\\\x01", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);

@@ -297,6 +297,23 @@ TEST_F(PasteTest, TextReachesTheReaderItIsWrittenFor) {
     EXPECT_TRUE(sink_.messages.empty());
 }
 
+// Only a blank or a digit after a backslash keeps a text without math segments from the LaTeX reader's turn before
+// the plain notations: a backslash before a tab, a line break or DEL makes a LaTeX text.
+TEST_F(PasteTest, ABackslashBeforeAnyOtherCharacterMakesLaTeXText) {
+    ScopedPasteConverters scope(recorder_.Make());
+    const struct {
+        const char* text;
+        bool latexFirst;
+    } cases[] = {{"x\\\ty", true}, {"x\\\ny", true}, {"x\\\x7Fy", true}, {"x\\ y", false}, {"x\\2y", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Load("\\B{}");
+        recorder_.calls.clear();
+        PasteText(c.text);
+        EXPECT_EQ(recorder_.First() == "latex", c.latexFirst) << recorder_.First();
+    }
+}
+
 // Formulas pasted as LaTeX, AsciiMath and MathML mean what they say: each row inserts what the hand-written
 // equation holds, as the editor writes it.
 TEST_F(PasteTest, PastedFormulasMeanWhatTheySay) {
@@ -464,10 +481,11 @@ TEST_F(PasteTest, AFailingReaderIsReportedOnceAndTheStagesGoOn) {
     EXPECT_NE(mathml + 1, recorder_.calls.end());
 }
 
-// Text recognised as MathType data that the MathType reader refuses: the message is the whole answer, none of its
-// bytes are typed or read by another reader, short or long. MathML carrying such data in an annotation is still
-// read as MathML.
-TEST_F(PasteTest, MathTypeTextThatCannotBeReadIsRefusedWithItsMessageAlone) {
+// Text recognised as MathType data that the MathType reader refuses: after the message the stages go on without
+// the data lines, so that bare data, short or long, gives nothing more (none of its bytes are typed or read by
+// another reader) and the text around the data is read as any text. MathML carrying such data in an annotation is
+// still read as MathML.
+TEST_F(PasteTest, MathTypeDataThatCannotBeReadIsLeftOutOfTheStages) {
     ScopedPasteConverters scope(recorder_.Make());
     const auto unreadable = [](int characters) {
         MtefV5Builder b;
@@ -491,6 +509,38 @@ TEST_F(PasteTest, MathTypeTextThatCannotBeReadIsRefusedWithItsMessageAlone) {
         ASSERT_EQ(sink_.messages.size(), 1u);
         EXPECT_EQ(sink_.messages[0].text,
                   "Error while importing MathType: the text holds MathType data that cannot be read.");
+    }
+
+    // Data lines between text: from the line that opens the data to the line that closes it, line breaks of
+    // either kind, and a second run of data; the rest reaches the next readers as one text.
+    const struct {
+        std::string text;
+        std::string rest;        // what the LaTeX reader is given first; empty: no reader after the MathType one
+        std::string characters;  // the top box's characters after the paste
+    } around[] = {
+        {"%MathType!MTEF!2!1!+-\r\n% " + unreadable(1) + "\r\n%MathType!End!2!1!\r\n$x^2$\r\n", "$x^2$\r\n",
+         "x"},
+        {"\\sqrt{a}\n MathType!MTEF!5!1!+-\n" + unreadable(1) + "\nMathType!End!5!1! b\nc\n%MathType!MTEF!2!1!+-\n" +
+             unreadable(2) + "\n%MathType!End!2!1!",
+         "\\sqrt{a}\nc\n", "c"},
+        {"%MathType!MTEF!2!1!+-\n%" + unreadable(1) + "\n%MathType!End!2!1!\n \r\n", "", "c"},
+    };
+    for (const auto& c : around) {
+        SCOPED_TRACE(c.text);
+        recorder_.calls.clear();
+        sink_.messages.clear();
+        e->SelectAll();
+        EXPECT_EQ(PasteText(c.text), !c.rest.empty());
+        EXPECT_EQ(Characters(), c.characters);
+        ASSERT_FALSE(recorder_.calls.empty());
+        EXPECT_EQ(recorder_.calls[0], "mathtype");
+        EXPECT_EQ(sink_.messages.size(), 1u);
+        if (c.rest.empty()) {
+            EXPECT_EQ(recorder_.calls.size(), 1u);
+            continue;
+        }
+        EXPECT_NE(std::find(recorder_.calls.begin(), recorder_.calls.end(), "latex:" + c.rest), recorder_.calls.end())
+            << ::testing::PrintToString(recorder_.calls);
     }
     recorder_.calls.clear();
     std::string annotated = unreadable(1);

@@ -76,10 +76,11 @@ public:
         return Raw({0, static_cast<uint8_t>(hJust), static_cast<uint8_t>(vJust), static_cast<uint8_t>(rows),
                     static_cast<uint8_t>(columns)});
     }
-    // An EMBELL record as MTEF 3 data holds it: the type, then a byte 0.
+    // An EMBELL record: the type, and in MTEF 3 data a byte 0 after it.
     MtefBuilder& Embell(int type) {
         Tag(6);
-        return Raw({static_cast<uint8_t>(type), 0});
+        Raw({static_cast<uint8_t>(type)});
+        return bytes_[0] == 3 ? Raw({0}) : *this;
     }
     // Type sizes: 0 full, 1 sub, 2 sub2, 3 sym, 4 subsym.
     MtefBuilder& TypeSize(int size) { return Tag(static_cast<uint8_t>(10 + size)); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/myinputstream.h"
@@ -101,6 +102,16 @@ std::vector<Fixture> Fixtures() {
                  MtefBuilder().Line().Char(3, 'x', 2).Embell(2).Embell(5).Embell(12).End().Char(7, 'v', 2).Embell(2)
                      .End().End().End(),
                  L("\\T(44){\\B{\\A(1,5){\\A(2,8){" + V('x') + "}}}\\V(29)}\\A(2,8){}")});
+    // Only MTEF 3 data has the byte after an embellishment's type.
+    for (const auto& [version, name] : {std::pair<uint8_t, const char*>{1, "dot then prime, version 1"},
+                                        {2, "dot then prime, version 2"},
+                                        {4, "dot then prime, version 4"},
+                                        {101, "dot then prime, version 101"}}) {
+        f.push_back({name,
+                     MtefBuilder(version).Line().Char(3, 'x', 2).Embell(2).Embell(5).Embell(12).End().Char(7, 'v', 2)
+                         .Embell(2).End().End().End(),
+                     L("\\T(44){\\B{\\A(1,5){\\A(2,8){" + V('x') + "}}}\\V(29)}\\A(2,8){}")});
+    }
     f.push_back({"matrix 2 x 3 with a rule under row 1",
                  MtefBuilder()
                      .Line()

@@ -42,12 +42,13 @@ bool NeedOf(const QWidget* widget, TextNeed& need) {
             need.height = label->heightForWidth(label->width());
             return need.height > 0;
         }
-        // Every line of the text must fit across.
+        // Every line of the text must fit across, with the room the label itself asks for its text (its ink may
+        // reach a pixel beyond the advance).
         int widest = 0;
         for (const QString& line : ShownText(label->text()).split(QLatin1Char('\n'))) {
             widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
         }
-        need.width = widest + margins;
+        need.width = std::max(widest + margins, label->sizeHint().width());
         return true;
     }
     if (qobject_cast<const QCheckBox*>(widget) != nullptr || qobject_cast<const QRadioButton*>(widget) != nullptr) {

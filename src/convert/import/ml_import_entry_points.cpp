@@ -197,8 +197,8 @@ bool MlIsLatexText(std::string text) {
         if (i + 1 >= text.size()) {
             return true;
         }
-        const auto next = static_cast<unsigned char>(text[i + 1]);
-        if (next > 0x20 && next != 0x7F && !(next >= '0' && next <= '9')) {
+        const char next = text[i + 1];
+        if (next != ' ' && !(next >= '0' && next <= '9')) {
             return true;
         }
     }

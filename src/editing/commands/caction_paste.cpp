@@ -4,14 +4,16 @@
 //   whole text for Paste as Text, typed;  4 the program's own flavour, an embedded object, a metafile or a PNG
 //   that carries an equation;  5 the text, tried as MathType text, wiki, bracketed TeX, MathML (with its
 //   annotations), QXF carried as text or plain, percent-encoded dollars, links (typed), speech or AsciiMath,
-//   LaTeX and last the TeX dialect. A text nothing converts is typed in; MathType text that cannot be read is
-//   refused with its message alone.
+//   LaTeX and last the TeX dialect. A text nothing converts is typed in. MathType text that cannot be read is
+//   tried further without its data lines, so that the TeX which MathType writes after them is still pasted.
 // Text from the clipboard is UTF-8: the MathML and LaTeX readers take it as it is, the others (and typing) take it
 // in code page 1252.
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/import/ml_import_entry_points.h"
 #include "editing/commands/caction_paste.h"
@@ -94,6 +96,31 @@ std::string_view Trimmed(std::string_view text) {
     }
     while (!text.empty() && blank(text.back())) {
         text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The text without its MathType data: every run of lines from the one that opens the data ("MathType!MTEF!", or
+// "MathType@MTEF@") to the one that closes it ("MathType!End!", or "MathType@End@"), or to the end of the text
+// when none closes it.
+std::string WithoutMathTypeData(std::string text) {
+    for (const char mark : {'!', '@'}) {
+        const std::string open = std::string("MathType") + mark + "MTEF" + mark;
+        const std::string close = std::string("MathType") + mark + "End" + mark;
+        for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+            const size_t lineStart = text.find_last_of("\r\n", at);
+            const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+            const size_t end = text.find(close, at + open.size());
+            const size_t lineEnd = end == std::string::npos ? end : text.find_first_of("\r\n", end);
+            if (lineEnd == std::string::npos) {
+                text.erase(from);
+                break;
+            }
+            // The line break after the closing line goes with it (CR LF as one).
+            const size_t to = text.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
+            text.erase(from, to - from);
+            at = from;
+        }
     }
     return text;
 }
@@ -432,10 +459,13 @@ bool caction_paste::FromText(const std::string& original) {
             return Insert(source{std::move(out), false});
         }
         ShowImportError("MathType");
-        // MathType text refused: the message is the whole answer, its data is no text to type. A MathML document
-        // that carries MathType data in an annotation is still read as MathML.
+        // The order goes on without the data lines, which are no text to type: MathType's TeX translators write the
+        // TeX after them. A MathML document that carries MathType data in an annotation is read whole as MathML.
         if (!Contains(text, "<math") && !Contains(text, "<m:math") && !Contains(text, "<mml:math")) {
-            return false;
+            text = WithoutMathTypeData(std::move(text));
+            if (Trimmed(text).empty()) {
+                return false;
+            }
         }
     }
 

@@ -48,7 +48,7 @@ CAdjustFenceHeight::CAdjustFenceHeight(QWidget* parent, int32_t step, ceq* fence
         const int value = 10 - position;
         level->addItem(value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value));
     }
-    AddLabel("(This value is for the current Fence where the cursor is located at.)", 7, 22, 236);
+    AddLabel("(This value is for the fence at the cursor.)", 7, 22, 236);
     AddLabel("Adjusted Height on each end:", 7, 38, 110);
     AddLabel("0", 120, 38, 40, 8, kIdEachEnd);
     FillUnitList(AddDropList(kIdDisplayUnit, 165, 36, 45), true);
@@ -59,8 +59,8 @@ CAdjustFenceHeight::CAdjustFenceHeight(QWidget* parent, int32_t step, ceq* fence
     AddLabel("Incremental Unit for Fences:", 15, 128, 100);
     QLineEdit* increment = AddEdit(kIdIncrement, 120, 126, 40);
     FillUnitList(AddDropList(kIdIncrementUnit, 165, 126, 45), true);
-    AddLabel("(This value is from Style -> Define Spacing -> Fences and Vertical Bars, and valid for the current "
-             "document-wide.)",
+    AddLabel("(This value is from Style -> Define Spacing -> Fences and Vertical Bars, and valid for the whole "
+             "document.)",
              15, 142, 228, 18);
     QPushButton* preview = AddButton(kIdPreview, "&Preview", 7, 172, 50);
     AddOkCancel(136, 172);

@@ -421,7 +421,7 @@ void CImportExportMathMLPage::OnInitDialog() {
     AddGroup("MathML Import ", 7, 158, 236, 76);
     checks_[8] = AddCheck(1215, "Open all <math> tags in each window if more than one", 15, 170, 225);
     checks_[9] = AddCheck(1216, "Use Quintalex data(.qxf) annotation if found", 15, 182, 225);
-    checks_[10] = AddCheck(1217, "Use TeX annotation if found,instead of parsing MathML", 15, 194, 225);
+    checks_[10] = AddCheck(1217, "Use TeX annotation if found, instead of parsing MathML", 15, 194, 225);
     SetMtefBox(AddCheck(1218, "Use MathType(tm) annotation if found, instead of parsing MathML", 15, 206, 225));
     checks_[11] = AddCheck(1219, "Ignore DTD path located over the internet, for fast reading", 15, 218, 225);
     AddLabel(" (if ignored, some symbols defined in DTD may not be converted)", 27, 228, 210);
@@ -549,7 +549,7 @@ CImportExportMathTypePage::CImportExportMathTypePage()
 void CImportExportMathTypePage::OnInitDialog() {
     AddGroup("Converting priority when MathML found in EPS or Clipboard", 7, 4, 236, 110);
     mathML_ = AddCheck(1228,
-                       "When opening or pasting MathType(tm) equation,use MathML data over the native MTEF data, if "
+                       "When opening or pasting MathType(tm) equation, use MathML data over the native MTEF data, if "
                        "MathML data found",
                        15, 18, 225, 20);
     AddLabel(" (MathML data is not embedded in MathType 5.x files)", 27, 40, 210);

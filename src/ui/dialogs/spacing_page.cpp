@@ -253,6 +253,8 @@ void CSpacingSubPage::BuildControls() {
         row.spec = spec;
         auto* label = new QLabel(LatinText(ceqn_table::GetSpacingLabel(spec->index)), this);
         label->setGeometry(MapDialogRect(QRect(7, y + 2, 92, 8)));
+        // A label too long for its place keeps a gap before the field when the page is fitted to its texts.
+        label->setContentsMargins(0, 0, MapDialogPoint(QPoint(3, 0)).x(), 0);
         row.field = new CSpacingField(this);
         SetDlgItemId(row.field, spec->field);
         row.field->setMaxLength(kSpacingFieldLimit);

@@ -52,8 +52,8 @@ constexpr const char* kPageSamples[kSpacingPageCount] = {
     "\\M(0,0){\\B{\\C(a)\\C(+)\\C(b)}\\B{\\C(c)\\C(=)\\C(d)}}",
     // An enlarged parenthesis and a variable integral.
     "\\B{\\T(0,2){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(3)\\V(4)}\\T(30){\\B{\\C(f)}\\I(0,2)}}",
-    // The exported picture's frame around an equation.
-    "\\B{\\T(57){\\B{\\C(E)\\C(=)\\C(m)\\C(c)}\\V(38,0)}}",
+    // The exported picture's frame around an equation, E = mc squared.
+    "\\B{\\T(57){\\B{\\C(E)\\C(=)\\C(m)\\C(c)\\T(17){\\B{\\C(2)}}}\\V(38,0)}}",
     // Spacing between classes.
     "\\B{\\C(a)\\C(+)\\C(b)}",
 };

@@ -4,8 +4,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/framework/resources.h"
 #include "platform/fonts/program_fonts.h"
@@ -91,6 +93,60 @@ TEST_F(SpacingPicturesTest, BaselineCardsMarkTheirLevel) {
     EXPECT_LT(levels[1], levels[2]);
     EXPECT_LT(levels[4], levels[0]);
     EXPECT_GT(levels[3], levels[2]);
+}
+
+// The Export page's previews show E = mc squared in the exported picture's frame: right of the c, the 2 stands
+// raised, above the c's baseline and reaching over its top.
+TEST_F(SpacingPicturesTest, TheExportPreviewsDrawTheSquare) {
+    const SpacingRow* row = FindSpacingRow(57);  // Left Margin
+    ASSERT_NE(row, nullptr);
+    const QImage image = LoadBitmapResource(row->preview);
+    ASSERT_EQ(image.size(), QSize(120, 179));
+    // The frame: the rows and then the columns inked over most of their length.
+    int top = -1;
+    int bottom = -1;
+    for (int y = 2; y < 177; ++y) {
+        if (Count(image, QRect(2, y, 116, 1)).ink > 40) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    ASSERT_GT(bottom - top, 10);
+    int left = -1;
+    int right = -1;
+    for (int x = 2; x < 118; ++x) {
+        if (Count(image, QRect(x, top, 1, bottom - top + 1)).ink > (bottom - top) / 2) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    }
+    ASSERT_GT(right - left, 20);
+    // The glyphs inside it, as runs of inked columns, each with its top and bottom ink row.
+    struct Run {
+        int top = 1000;
+        int bottom = -1;
+    };
+    std::vector<Run> runs;
+    bool inRun = false;
+    for (int x = left + 2; x <= right - 2; ++x) {
+        bool inked = false;
+        for (int y = top + 2; y <= bottom - 2; ++y) {
+            if (Count(image, QRect(x, y, 1, 1)).ink == 1) {
+                if (!inRun) {
+                    runs.emplace_back();
+                }
+                inRun = inked = true;
+                runs.back().top = std::min(runs.back().top, y);
+                runs.back().bottom = std::max(runs.back().bottom, y);
+            }
+        }
+        inRun = inked;
+    }
+    ASSERT_GE(runs.size(), 5u);  // E, =, m, c, 2
+    const Run& square = runs.back();
+    const Run& c = runs[runs.size() - 2];
+    EXPECT_LT(square.bottom, c.bottom - (c.bottom - c.top) / 3);
+    EXPECT_LT(square.top, c.top);
 }
 
 TEST_F(SpacingPicturesTest, ClassCardsFunctionCardAndTabStrip) {
