@@ -26,7 +26,7 @@ static_assert(sizeof(kGreekFallback) / sizeof(kGreekFallback[0]) == 47);
 
 // Face, style bits and point size of a node into its glyph, then measured at the zoom.
 void MeasureGlyph(ceqn* eq, ceq* node, uint32_t code, bool doubleByte) {
-    eq->GetNodeFontName(node, node->glyph.face);
+    eq->GetNodeGlyphFace(node, node->glyph.face);
     node->glyph.style = eq->GetNodeFontStyle(node);
     const float ps = eq->GetNodeSymbolPointSize(node);
     if (ps > 0) {

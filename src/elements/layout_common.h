@@ -54,5 +54,10 @@ inline float ParentSizePoints(ceqn* eq, const ceq* node) {
 // The spacing class of a symbol id.
 inline uint32_t SymbolClass(const ceq* n) { return ceqn_table::GetSymbol(n->param).spacingClass; }
 inline bool OwnClass(const ceq* n) { return (n->flags & ceq::kFlagOwnSpacingClass) != 0; }
+// The class a one-byte character takes by its code. A hyphen of text joins the words beside it: it is an ordinary
+// character, never a binary or single operator.
+inline uint32_t CharCodeClass(const ceq* n) {
+    return ceqn::IsTextHyphen(n) ? 0 : ceqn_table::GetCharClass(n->param);
+}
 
 }  // namespace qxlayout

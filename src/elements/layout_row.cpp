@@ -150,7 +150,7 @@ uint32_t CharLeftClass(const ceq* left) {
     if (OwnClass(left)) {
         return left->spacingClass;
     }
-    const uint32_t lc = ceqn_table::GetCharClass(left->param);
+    const uint32_t lc = CharCodeClass(left);
     return (lc == 3 && left->previous == nullptr) ? 2 : lc;
 }
 uint32_t DbcsClass(const ceq* n) { return OwnClass(n) ? n->spacingClass : 0; }
@@ -374,7 +374,7 @@ int32_t TemplateBeforeChar(ceqn* eq, ceq* left, ceq* right, uint32_t form) {
     bool scriptDone = false;
     uint32_t R = 0;
     if (form == 0) {
-        R = OwnClass(right) ? right->spacingClass : ceqn_table::GetCharClass(right->param);
+        R = OwnClass(right) ? right->spacingClass : CharCodeClass(right);
         if (t >= 15 && t <= 20 && IsWordClass(R) && right->style != 1) {
             const float P = eq->GetNodePointSize(right);
             const auto [sup, sub] = CharScriptWeights(eq, right, P, 0);
@@ -897,13 +897,13 @@ int32_t celem_box::AdvanceCharChar(ceqn* eq, ceq* left, ceq* right) {
     if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 0, right, 0)) {
         return *settled;
     }
-    const uint32_t lc = ceqn_table::GetCharClass(left->param);
+    const uint32_t lc = CharCodeClass(left);
     uint32_t L = CharLeftClass(left);
     uint32_t R;
     if (OwnClass(right)) {
         R = right->spacingClass;
     } else {
-        const uint32_t rc = ceqn_table::GetCharClass(right->param);
+        const uint32_t rc = CharCodeClass(right);
         R = (rc == 3 && (lc == 3 || lc == 4)) ? 2 : rc;
     }
     if ((eq->GetOptionWord() & ceqn::kOptionCommaDecimalSeparator) != 0) {
@@ -946,7 +946,7 @@ int32_t celem_box::AdvanceCharSymbol(ceqn* eq, ceq* left, ceq* right) {
     if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 0, right, 2)) {
         return *settled;
     }
-    const uint32_t lc = ceqn_table::GetCharClass(left->param);
+    const uint32_t lc = CharCodeClass(left);
     uint32_t R;
     if (OwnClass(right)) {
         R = right->spacingClass;
@@ -973,7 +973,7 @@ int32_t celem_box::AdvanceDbcsChar(ceqn* eq, ceq* left, ceq* right) {
     if (const std::optional<int32_t> settled = SettledAdvance(eq, left, 3, right, 0)) {
         return *settled;
     }
-    const uint32_t R = OwnClass(right) ? right->spacingClass : ceqn_table::GetCharClass(right->param);
+    const uint32_t R = OwnClass(right) ? right->spacingClass : CharCodeClass(right);
     const uint32_t size = ceq::GetSizeIndex(left);
     uint32_t gap = eq->GetGapKind(DbcsClass(left), R, size);
     if (right->style == 1) {
@@ -1024,7 +1024,7 @@ int32_t celem_box::AdvanceSymbolChar(ceqn* eq, ceq* left, ceq* right) {
     } else {
         L = SymbolClass(left);
     }
-    const uint32_t R = OwnClass(right) ? right->spacingClass : ceqn_table::GetCharClass(right->param);
+    const uint32_t R = OwnClass(right) ? right->spacingClass : CharCodeClass(right);
     const uint32_t size = ceq::GetSizeIndex(left);
     uint32_t gap = eq->GetGapKind(L, R, size);
     if (right->style == 1) {

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "foundation/font/mychar.h"
+#include "model/char_styles.h"
 #include "model/element.h"
 #include "model/info.h"
 #include "model/qxf_equation.h"
+#include "platform/fonts/program_fonts.h"
 
 namespace {
 
@@ -40,6 +42,23 @@ bool FullSizeKind(uint32_t kind) {
 // (by a file or the point-size command) sizes its glyphs like a character's.
 bool OwnPointSizeKind(uint32_t kind) {
     return kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 9 || kind == 21;
+}
+
+// The character the program's text faces hold at the hyphen's code.
+constexpr char32_t kMinusSign = 0x2212;
+
+void AssignFace(const char* text, mystring& out) {
+    // A layout assigns every character's face again; most of the time the name is there already.
+    const char* have = std::as_const(out).c_str();
+    const uint32_t n = out.GetLength();
+    uint32_t i = 0;
+    while (i < n && text[i] != '\0' && text[i] == have[i]) {
+        ++i;
+    }
+    if (i == n && text[n] == '\0') {
+        return;
+    }
+    out = text;
 }
 
 }  // namespace
@@ -321,20 +340,23 @@ const char* ceqn::GetNodeFontNameText(const ceq* node) {
     }
 }
 
-void ceqn::GetNodeFontName(const ceq* node, mystring& out) {
-    const char* text = GetNodeFontNameText(node);
-    // A layout assigns every character's face again; most of the time the name is there already.
-    const char* have = std::as_const(out).c_str();
-    const uint32_t n = out.GetLength();
-    uint32_t i = 0;
-    while (i < n && text[i] != '\0' && text[i] == have[i]) {
-        ++i;
-    }
-    if (i == n && text[n] == '\0') {
-        return;
-    }
-    out = text;
+bool ceqn::IsTextHyphen(const ceq* node) {
+    return node != nullptr && node->kind == ceq::kChar && node->subtype == 0 && node->param == '-' &&
+           (node->style == char_style::kText || (node->flags & ceq::kFlagOwnFace) != 0);
 }
+
+const char* ceqn::GetNodeGlyphFaceText(const ceq* node) {
+    const char* face = GetNodeFontNameText(node);
+    if (!IsTextHyphen(node) || ProgramFontCharacter(face, '-') != kMinusSign) {
+        return face;
+    }
+    const char* text = TextOf(&GetStyle(char_style::kText)->face);
+    return ProgramFontCharacter(text, '-') != kMinusSign ? text : face;
+}
+
+void ceqn::GetNodeGlyphFace(const ceq* node, mystring& out) { AssignFace(GetNodeGlyphFaceText(node), out); }
+
+void ceqn::GetNodeFontName(const ceq* node, mystring& out) { AssignFace(GetNodeFontNameText(node), out); }
 
 uint32_t ceqn::GetNodeFontStyle(const ceq* node) const {
     if (node == nullptr || node->kind < 1 || node->kind > 20) {

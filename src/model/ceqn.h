@@ -149,6 +149,14 @@ public:
     // The same face without a copy: the text lives in the node, the equation's style and font tables or the
     // program's constants, and stays valid until the node or those tables change.
     const char* GetNodeFontNameText(const ceq* node);
+    // The face the node's glyph is drawn from: its face, except for a hyphen of text in a face that holds the minus
+    // sign at the hyphen's code (the program's text faces do), which is drawn from the Text style's face. Layout,
+    // the screen and the exports draw with this face; the file and the format commands keep the node's own.
+    void GetNodeGlyphFace(const ceq* node, mystring& out);
+    const char* GetNodeGlyphFaceText(const ceq* node);
+    // A hyphen of text: a one-byte '-' in the text style or in a face of its own, as a hyphen of a text run read
+    // from LaTeX or MathML stands and as a file's "\C(-)" reads. Typing '-' makes the minus symbol instead.
+    static bool IsTextHyphen(const ceq* node);
     uint32_t GetNodeFontStyle(const ceq* node) const;
     // At the current zoom.
     float GetNodePointSize(const ceq* node);

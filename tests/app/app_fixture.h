@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 
@@ -16,8 +17,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/app_modes.h"
+#include "app/file_dialogs.h"
+#include "app/framework/modal_runner.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_doc.h"
 #include "app/quintalex_view.h"
@@ -118,6 +122,29 @@ protected:
     CQuintalexView* View() const { return GetActiveQuintalexView(); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }
+    // Runs Save Copy As from the menu command with a filter (from 1) and a typed name; the filter texts shown go to
+    // `filters` when given.
+    void SaveCopy(int filter, const QString& name, std::vector<std::string>* filters = nullptr) {
+        ScriptedModalRunner runner;
+        runner.Queue([&](QDialog& dialog) {
+            auto* file = dynamic_cast<CKSFileDialog*>(&dialog);
+            EXPECT_NE(file, nullptr);
+            EXPECT_EQ(dialog.windowTitle().toStdString(), "Save Copy As");
+            auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (filters != nullptr) {
+                for (int i = 0; i < combo->count(); ++i) {
+                    filters->push_back(combo->itemText(i).toStdString());
+                }
+            }
+            file->setDirectory(QString::fromStdString(dir_.string()));
+            combo->setCurrentIndex(filter - 1);
+            emit combo->activated(filter - 1);
+            file->FileNameBox()->setText(name);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        app_->Router().Execute(32881);
+        EXPECT_EQ(runner.shown.size(), 1u);
+    }
     std::string ZoomText() const { return Frame()->ZoomBox()->currentText().toStdString(); }
     void Keys(const char* text) { QTest::keyClicks(View(), QString::fromLatin1(text)); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

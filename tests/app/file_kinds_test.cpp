@@ -34,29 +34,6 @@ protected:
         CQuintalexDoc::SetSaveAsPrompt([path](CQuintalexDoc&) { return path; });
         return doc->DoSave(QString(), true);
     }
-    // Runs Save Copy As from the menu command with a filter (from 1) and a typed name; the filter texts shown go to
-    // `filters` when given.
-    void SaveCopy(int filter, const QString& name, std::vector<std::string>* filters = nullptr) {
-        ScriptedModalRunner runner;
-        runner.Queue([&](QDialog& dialog) {
-            auto* file = dynamic_cast<CKSFileDialog*>(&dialog);
-            EXPECT_NE(file, nullptr);
-            EXPECT_EQ(dialog.windowTitle().toStdString(), "Save Copy As");
-            auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            if (filters != nullptr) {
-                for (int i = 0; i < combo->count(); ++i) {
-                    filters->push_back(combo->itemText(i).toStdString());
-                }
-            }
-            file->setDirectory(QString::fromStdString(dir_.string()));
-            combo->setCurrentIndex(filter - 1);
-            emit combo->activated(filter - 1);
-            file->FileNameBox()->setText(name);
-            return static_cast<int>(QDialog::Accepted);
-        });
-        app_->Router().Execute(32881);
-        EXPECT_EQ(runner.shown.size(), 1u);
-    }
     size_t DocumentCount() const { return app_->GetDocManager()->AllDocuments().size(); }
     std::vector<std::string> Titles() const {
         std::vector<std::string> titles;

@@ -11,12 +11,15 @@
 #include "model/char_styles.h"
 #include "mtef/mtef_builder.h"
 #include "platform/clipboard_formats.h"
+#include "platform/fonts/program_fonts.h"
+#include "support/run_tool.h"
 
 namespace apptest {
 namespace {
 
 class PasteKeysTest : public AppTest {
 protected:
+    testtools::ScratchFolder tools_{"qx_paste_"};
     std::string Content() { return qxftest::WriteElement(Doc()->Engine()->GetRoot()); }
     static void OfferText(const QString& text, const char* mime = nullptr) {
         auto* data = new QMimeData();
@@ -149,6 +152,76 @@ TEST_F(PasteKeysTest, PastedNumbersAndTextStoreAsTyped) {
     EXPECT_EQ(Content(), "\\B{\\C[,,,,,0,,1,,](non-residue)}");
     EXPECT_TRUE(View()->isVisible());
     EXPECT_TRUE(TakeMessages().empty());
+}
+
+// A hyphen in pasted text, from LaTeX or MathML, stays a hyphen: one run of text in the file, no operator gaps on
+// either side of it on the screen, drawn from a face that holds a hyphen, and a hyphen-minus in the text of the
+// saved PDF and SVG.
+TEST_F(PasteKeysTest, AHyphenInPastedTextIsAHyphen) {
+    Start();
+    const struct {
+        std::string name;
+        QString text;
+        const char* mime;
+        std::string stored;
+    } cases[] = {
+        {"latex", QStringLiteral("\\text{non-residue}"), nullptr, "\\B{\\C[,,,,,0,,1,,](non-residue)}"},
+        {"mathml", QStringLiteral("<math><mtext>non-residue</mtext></math>"), "application/mathml+xml",
+         "\\B{\\C[,,,7,,,,1,,](non-residue)}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Show("\\B{}");
+        OfferText(c.text, c.mime);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Content(), c.stored);
+        QCoreApplication::processEvents();
+        std::vector<const ceq*> nodes;
+        for (const ceq* n = Doc()->Engine()->GetRoot()->firstChild; n != nullptr; n = n->next) {
+            nodes.push_back(n);
+        }
+        ASSERT_EQ(nodes.size(), 11u);
+        const ceq* hyphen = nodes[3];
+        ASSERT_EQ(hyphen->kind, ceq::kChar);
+        ASSERT_EQ(hyphen->subtype, 0u);
+        EXPECT_EQ(hyphen->param, uint32_t{'-'});
+        // Each character starts where the one before it ends its glyph: no gap before or after the hyphen.
+        for (size_t i = 2; i <= 3; ++i) {
+            const ceq* left = nodes[i];
+            const ceq* right = nodes[i + 1];
+            EXPECT_EQ(right->box.left - left->box.left,
+                      left->glyph.advance - left->glyph.bearing + right->glyph.bearing)
+                << "after character " << i;
+        }
+        EXPECT_NE(ProgramFontCharacter(hyphen->glyph.face.c_str(), '-'), U'\u2212') << hyphen->glyph.face.c_str();
+
+        SaveCopy(3, QString::fromStdString(c.name + ".pdf"));
+        const testtools::ToolResult text = tools_.Run({"pdftotext", Path(c.name + ".pdf"), "-"});
+        ASSERT_EQ(text.Exit, 0) << text.Output;
+        std::string compact;
+        for (const char ch : text.Output) {
+            if (ch != ' ' && ch != '\n' && ch != '\f') {
+                compact += ch;
+            }
+        }
+        EXPECT_EQ(compact, "non-residue") << text.Output;
+
+        SaveCopy(8, QString::fromStdString(c.name + ".svg"));
+        const std::string svg = ReadFile(Path(c.name + ".svg"));
+        EXPECT_NE(svg.find(">-</text>"), std::string::npos) << svg;
+        EXPECT_EQ(svg.find("&#8722;"), std::string::npos) << svg;
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    }
+
+    // A minus sign of maths stays the minus symbol, with a gap on either side.
+    Show("\\B{}");
+    OfferText(QStringLiteral("a-b"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Content(), "\\B{\\C(a)\\S(291)\\C(b)}");
+    QCoreApplication::processEvents();
+    const ceq* a = Doc()->Engine()->GetRoot()->firstChild;
+    ASSERT_NE(a->next, nullptr);
+    EXPECT_GT(a->next->box.left - a->box.left, a->glyph.advance - a->glyph.bearing + a->next->glyph.bearing);
 }
 
 TEST_F(PasteKeysTest, AnUnreadableEquationChangesNothing) {

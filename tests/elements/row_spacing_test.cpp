@@ -66,6 +66,47 @@ TEST_F(RowSpacing, ClassGapsOfCharacterPairs) {
     }
 }
 
+// A hyphen of text (the text style, or a face of its own) is an ordinary character: the words beside it touch it.
+// Its own class still decides, and a '-' of maths stays a binary operator.
+TEST_F(RowSpacing, AHyphenOfTextHasNoOperatorGaps) {
+    const struct {
+        const char* name;
+        void (*give)(ceq* hyphen);
+        std::vector<uint32_t> kinds;
+    } cases[] = {
+        {"maths", [](ceq*) {}, {8, 8}},
+        {"text style", [](ceq* h) { h->style = 7; }, {0, 0}},
+        {"own face",
+         [](ceq* h) {
+             h->flags |= ceq::kFlagOwnFace;
+             h->own.face = "QXTimes";
+         },
+         {0, 0}},
+        {"own class",
+         [](ceq* h) {
+             h->style = 7;
+             h->flags |= ceq::kFlagOwnSpacingClass;
+             h->spacingClass = 3;
+         },
+         {8, 8}},
+    };
+    for (const auto& c : cases) {
+        ceq* row = Row("a-b");
+        c.give(Child(row, 1));
+        Lay(row);
+        for (size_t i = 0; i < c.kinds.size(); ++i) {
+            EXPECT_EQ(Extra(row, static_cast<int>(i)), Kind(c.kinds[i])) << c.name << " gap " << i;
+        }
+    }
+    // After a hyphen of text a '-' of maths is binary, not demoted to a single operator (whose gap after a binary
+    // operator is set to none here, so that the two differ).
+    eq.gaps[3][2] = 0;
+    ceq* row = Row("a--b");
+    Child(row, 1)->style = 7;
+    Lay(row);
+    EXPECT_EQ(Extra(row, 1), Kind(8));
+}
+
 TEST_F(RowSpacing, SizeSwitchWords) {
     // Size index 10 reads the \INT word (1 by default): no class spacing; size 9 reads \SUM (2): spacing on.
     ceq* row10 = Lay(Row("a-b", 10));

@@ -23,7 +23,7 @@ epsf_key KeyOf(const ceq* n) {
     k.style = n->style & 0xFFu;
     k.spacingClass = n->spacingClass;
     if (ceqn* eq = epsf_state().equation; eq != nullptr) {
-        k.face = eq->GetNodeFontNameText(n);
+        k.face = eq->GetNodeGlyphFaceText(n);
     }
     k.glyphSize = n->glyph.size;
     k.glyphStyle = n->glyph.style;

@@ -353,7 +353,7 @@ void epsf_select_font(ceqn* equation, mystring& body, const ceq* node) {
     }
     epsf_appendf(body, "%.3f /", static_cast<double>(equation->GetNodeSymbolPointSize(node)));
     mystring family;
-    equation->GetNodeFontName(node, family);
+    equation->GetNodeGlyphFace(node, family);
     mystring name;
     epsf_postscript_font_name(family, equation->GetNodeFontStyle(node), name);
     epsf_append(body, name);

@@ -27,7 +27,7 @@ constexpr uint32_t kWideSymbolRow = 523;
 float F(double v) { return static_cast<float>(v); }
 
 std::string FaceOf(ceqn* equation, const ceq* node) {
-    const char* face = equation->GetNodeFontNameText(node);
+    const char* face = equation->GetNodeGlyphFaceText(node);
     return face != nullptr ? face : "";
 }
 

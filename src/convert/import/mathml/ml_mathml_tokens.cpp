@@ -511,11 +511,13 @@ bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, cons
 
 bool CMlMathML::CreateCharacter(const std::string& text, int32_t /*unused*/, const CMlAttribute& style,
                                 CMlTemplate* target) {
+    // In text an operator character is a character of the text: the hyphen of "non-residue" is no minus sign.
     bool split = false;
     for (size_t pos = 0; pos < text.size() && !split;) {
         const size_t at = pos;
         const uint32_t code = NextUtf8(text, pos);
-        split = code > 126 || MlGetOperatorSymbolId(std::string_view(text).substr(at, pos - at)) != -1;
+        split = code > 126 ||
+                (!readingText_ && MlGetOperatorSymbolId(std::string_view(text).substr(at, pos - at)) != -1);
     }
 
     if (split) {
