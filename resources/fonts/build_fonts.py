@@ -15,6 +15,7 @@ import argparse
 import hashlib
 import math
 import os
+import re
 import shutil
 import struct
 import sys
@@ -589,6 +590,9 @@ class Generator:
                 nb = glyph.boundingBox()
                 if nb[2] > width:
                     glyph.width = int(round(nb[2] + max(0, bb[0])))
+            elif op == "text":
+                if not re.fullmatch(r"U\+[0-9A-Fa-f]{4,6}", arg):
+                    raise BuildError("%s: %r names no character" % (where, t))
             else:
                 raise BuildError("%s: unknown transform %r" % (where, t))
 

@@ -4,8 +4,9 @@
 The fonts carry their glyphs at 8-bit codes whose standard-encoding characters are mere carriers (the summation sign
 sits at "/", the Greek capital sigma at "R"). A document that shows such a code and wants its text to read right
 (a PDF's ToUnicode map) needs the character the glyph stands for: the Unicode source the layout table gives for the
-row. Rows drawn by turning, mirroring or composing a glyph, and rows without a Unicode source, stand for no
-character of their own and get U+FFFD.
+row, or the character its "text:" step names. Rows drawn by turning, mirroring or composing a glyph, and rows
+without a Unicode source (or with a private-use one), stand for no character of their own and get U+FFFD, unless
+a "text:" step names one.
 
     font_characters.py --table resources/fonts/layout.tsv --out <build>/generated/qx_font_characters.h
 """
@@ -20,23 +21,34 @@ import build_fonts  # noqa: E402  (needs no fontforge for reading the table)
 
 _UNICODE_SOURCE = re.compile(r"(?:^|:)U\+([0-9A-Fa-f]{4,6})(?:/|$)")
 _NAMED_SOURCE = re.compile(r"(?:^|:)name:uni([0-9A-Fa-f]{4,6})(?:[./]|$)")
+_TEXT_STEP = re.compile(r"text:U\+([0-9A-Fa-f]{4,6})")
 _MEANING_CHANGES = ("mirror", "rotate", "add")
 REPLACEMENT = 0xFFFD
 
 
+def _usable(c):
+    private = 0xE000 <= c <= 0xF8FF or c >= 0xF0000
+    return 0x20 <= c <= 0x10FFFF and not 0xD800 <= c <= 0xDFFF and not private
+
+
 def row_character(row):
     """The character one symbol or glyph row stands for."""
-    transform = row.get("transform", "")
-    if any(step.strip().startswith(_MEANING_CHANGES) for step in transform.split(";") if step.strip()):
+    steps = [step.strip() for step in row.get("transform", "").split(";") if step.strip()]
+    for step in steps:
+        if step.startswith("text:"):
+            m = _TEXT_STEP.fullmatch(step)
+            if m is None or not _usable(int(m.group(1), 16)):
+                raise build_fonts.BuildError("symbol or glyph row %r: %r names no usable character"
+                                             % (row.get("name", row.get("role")), step))
+            return int(m.group(1), 16)
+    if any(step.startswith(_MEANING_CHANGES) for step in steps):
         return REPLACEMENT
     source = row["source"]
     m = _UNICODE_SOURCE.search(source) or _NAMED_SOURCE.search(source)
     if m is None:
         return REPLACEMENT
     c = int(m.group(1), 16)
-    if c < 0x20 or 0xD800 <= c <= 0xDFFF or c > 0x10FFFF:
-        return REPLACEMENT
-    return c
+    return c if _usable(c) else REPLACEMENT
 
 
 def header_text(layout):

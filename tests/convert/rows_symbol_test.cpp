@@ -54,19 +54,29 @@ TEST_F(SymbolTest, EntityModesAndOperatorOverrides) {
     EXPECT_EQ(Add<CMlSymbol>(0, 0)->GenerateAsciiMath({}), " \"A\" ");
 }
 
-TEST_F(SymbolTest, NotConvertedNeedsPackages) {
-    // A symbol without a character and whose command needs a package is left out, with the note.
-    auto* approx = Add<CMlSymbol>(65, 0);
+TEST_F(SymbolTest, NotConvertedWithoutACharacter) {
+    // A symbol without a character of its own (a segment of a stretched brace) is left out, with the note.
+    auto* segment = Add<CMlSymbol>(111, 0);
     MlLatexOptions latex;
     latex.WarningComment = 1;
-    EXPECT_EQ(approx->GenerateLatex(latex), "%The Symbol was not converted:65  Please use MnSymbol.\n");
-    EXPECT_EQ(Warnings(), "The Symbol was not converted : 65  Please use MnSymbol.\n");
+    EXPECT_EQ(segment->GenerateLatex(latex), "%The Symbol was not converted:111\n");
+    EXPECT_EQ(Warnings(), "The Symbol was not converted : 111\n");
     latex.WarningComment = 0;
-    EXPECT_EQ(approx->GenerateLatex(latex), "");
-    // MediaWiki names no packages.
+    EXPECT_EQ(segment->GenerateLatex(latex), "");
+    // MediaWiki as well.
     latex.Flavour = 2;
     latex.WarningComment = 1;
-    EXPECT_EQ(approx->GenerateLatex(latex), "%The Symbol was not converted:65\n");
+    EXPECT_EQ(segment->GenerateLatex(latex), "%The Symbol was not converted:111\n");
+    // A sign the fonts draw has its character: \backapprox, mirrored approx, is its command with MnSymbol at hand
+    // and the approx sign it is drawn from without.
+    CMlWarning::GetInstance().Clear();
+    auto* approx = Add<CMlSymbol>(65, 0);
+    latex.Flavour = 0;
+    EXPECT_EQ(approx->GenerateLatex(latex), "\xE2\x89\x88");
+    EXPECT_EQ(Warnings(), "");
+    latex.Packages = MlLatexPackageMnSymbol;
+    EXPECT_EQ(approx->GenerateLatex(latex), "\\backapprox");
+    latex.Packages = 0;
     // A symbol with a character is written as the character where its command is not at hand.
     CMlWarning::GetInstance().Clear();
     auto* bbbk = Add<CMlSymbol>(1, 0);

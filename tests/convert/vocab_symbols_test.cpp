@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "convert/symbol_glyph_rows.h"
+#include "platform/fonts/program_fonts.h"
 #include "platform/resources.h"
+#include "qx_symbol_codes.h"
 
 namespace {
 
@@ -62,16 +69,19 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     EXPECT_FALSE(ids.contains(710));
     EXPECT_FALSE(ids.contains(711));
     // The accent-sized frown and smile give way to the relations of their character; the triple dot to the dots.
-    EXPECT_EQ(preferredZero, 64);
+    // The signs the fonts draw with another row's character leave the reverse lookups to that row.
+    EXPECT_EQ(preferredZero, 109);
     EXPECT_EQ(classTwo, 69);
     // The diagonals write their commands \diagup and \diagdown.
     EXPECT_EQ(latexNone, 232);
     EXPECT_EQ(latexKey, 410);
     EXPECT_EQ(741 - latexNone - latexKey, 99);
-    EXPECT_EQ(asciiMath, 174);
+    // \to and \reverseDelta take the AsciiMath names of \rightarrow and \nabla; \bprime, \midbar, \vartriangle
+    // and \reverseDelta the spoken names of their kind.
+    EXPECT_EQ(asciiMath, 176);
     EXPECT_EQ(asciiNames.size(), 153u);
-    EXPECT_EQ(speech, 187);
-    EXPECT_EQ(speechNames.size(), 148u);
+    EXPECT_EQ(speech, 191);
+    EXPECT_EQ(speechNames.size(), 149u);
     EXPECT_EQ(wolfram, 243);
     EXPECT_EQ(wolframNamed, 163);
 
@@ -97,9 +107,74 @@ TEST(VocabSymbolTable, KeepsRowsThatLookLikeSlipsVerbatim)
     EXPECT_EQ(rowOf("jmath")->id, 238);
     EXPECT_STREQ(rowOf("jlbracket")->latex, "\\jmath");
     EXPECT_STREQ(rowOf("dblquoteleftdown")->entity, "#x201F");
-    EXPECT_EQ(rowOf("dblquoteleftdown")->unicode, 0u);
+    EXPECT_EQ(rowOf("dblquoteleftdown")->unicode, 0x201Fu);  // the character its entity and its glyph name
     EXPECT_STREQ(rowOf("ddagb")->entity, "Dagger");
     EXPECT_STREQ(rowOf("digamma")->entity, "?");
+}
+
+// The face of the default font set that holds a font slot's symbol rows.
+std::string_view SlotFace(int slot)
+{
+    static const std::string_view kFaces[] = {"",          "",          "",          "QXTimes",    "QXGreek",
+                                              "QXArrow",   "QXBinary",  "QXNegate",  "QXRelation", "QXVariable",
+                                              "QXEtc",     "QXExtra",   "QXVariableF"};
+    return slot >= 0 && slot < 13 ? kFaces[slot] : "";
+}
+
+// The character the converters write for a symbol and the character its glyph stands for (the text a PDF or SVG
+// file carries for it) are one, so that a sign copied out of a PDF reads as the same sign in the MathML. The few
+// deliberate differences stand here, each with its reason; any other drift between the fonts' layout table and
+// the symbol table fails.
+TEST(VocabSymbolTable, EachSymbolWritesTheCharacterItsGlyphStandsFor)
+{
+    struct Listed {
+        std::vector<int> ids;
+        const char* reason;
+    };
+    const Listed listed[] = {
+        {symbolrows::Segments(), "a segment the layout assembles a stretched sign from: the converters write the "
+                                 "whole sign"},
+        {symbolrows::kUnnamedDesigns, "the first sized design of a stretchy sign without a character of its own"},
+        {{353, 362, 478, 487, 531}, "the first sized design of a stretchy sign: the converters write the sign's "
+                                    "compatibility or own character"},
+        {{87, 88, 89, 90, 94}, "a glyph borrowed from the larger form: the display design of the n-ary operator"},
+        {{63, 126, 129}, "the text character's glyph; the converters write the operator TeX means (\\ast, \\bullet, "
+                         "\\cdot)"},
+        {{48}, "upsilon drawn plain; the converters' hooked form is also \\varUpsilon's"},
+        {{435, 436, 689}, "a look-alike glyph the fonts hold for the converters' character"},
+        {{65, 598, 599, 619, 620, 653, 654, 680, 681, 700},
+         "a turned or mirrored glyph, which stands for no character; the converters write the sign it is turned from"},
+        {{146, 581, 629}, "a composite; the converters keep the character that names the sign"},
+        {symbolrows::kAccentMarks, "an accent mark, written by the converters through the accent templates"},
+        {symbolrows::kUnheld, "numbers the converters' table does not hold"},
+    };
+    std::map<int, const char*> reasons;
+    for (const Listed& l : listed) {
+        for (const int id : l.ids)
+            EXPECT_TRUE(reasons.emplace(id, l.reason).second) << "listed twice: " << id;
+    }
+    int agreeing = 0;
+    for (int id = 0; id < static_cast<int>(qx::fontlayout::kSymbolCount); ++id) {
+        const uint8_t slot = qx::fontlayout::kSymbolSlots[static_cast<size_t>(id)];
+        const uint16_t code = qx::fontlayout::kSymbolCodes[static_cast<size_t>(id)];
+        const std::string_view face = SlotFace(slot);
+        ASSERT_FALSE(face.empty()) << qx::fontlayout::kSymbolNames[static_cast<size_t>(id)];
+        const char32_t glyph = ProgramFontCharacter(face, static_cast<uint8_t>(code));
+        const uint32_t written = MlGetSymbolUnicode(id);
+        const auto found = reasons.find(id);
+        if (found == reasons.end()) {
+            EXPECT_EQ(written, static_cast<uint32_t>(glyph))
+                << qx::fontlayout::kSymbolNames[static_cast<size_t>(id)] << " (" << id << ") writes U+" << std::hex
+                << written << " but its glyph stands for U+" << static_cast<uint32_t>(glyph);
+            agreeing += written == static_cast<uint32_t>(glyph);
+        } else {
+            // A listed row that agrees after all no longer needs its place on the list.
+            EXPECT_NE(written, static_cast<uint32_t>(glyph))
+                << qx::fontlayout::kSymbolNames[static_cast<size_t>(id)] << " (" << id << ") is listed: "
+                << found->second;
+        }
+    }
+    EXPECT_EQ(agreeing + static_cast<int>(reasons.size()), 716);
 }
 
 TEST(VocabSymbolLookups, EntityTextFollowsModeAndClass)
@@ -152,7 +227,7 @@ TEST(VocabSymbolLookups, EveryWrittenNameIsDeclaredByTheProgramsEntityDtd)
     }
     EXPECT_EQ(MlGetEntityNameById(304, 2), "ne");
     EXPECT_EQ(MlGetEntityNameById2(57, 2), "#x2980");  // VERT
-    EXPECT_EQ(MlGetEntityNameById(681, 1), "?");       // no character and no declared name
+    EXPECT_EQ(MlGetEntityNameById(681, 1), "#x2234");  // no declared name: the character's number
 }
 
 TEST(VocabSymbolLookups, StretchyAndAccentEntitiesTakeTheLastRowWithTheCode)

@@ -82,15 +82,16 @@ TEST_F(ExportTest, FunctionNamesWithoutALatexCommandAreWrittenAsOperators) {
 }
 
 TEST_F(ExportTest, CommentLinesAreNotSeparated) {
-    // A symbol the packages do not allow leaves a comment line; the line end after it already ends it.
+    // A symbol without a character (a segment of a stretched brace) leaves a comment line; the line end after it
+    // already ends it.
     MlLatexOptions options;
     options.CompactFormat = 1;
     options.Flavour = 0;
     options.WarningComment = 1;
     options.DocumentClass = 0;
     std::string out;
-    ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent("\\B{\\C(sin)\\S(65)\\C(y)}"), out, options, "", "", ""));
-    EXPECT_EQ(out, "$\n\\sin%The Symbol was not converted:65  Please use MnSymbol.\ny\n$\n");
+    ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent("\\B{\\C(sin)\\S(111)\\C(y)}"), out, options, "", "", ""));
+    EXPECT_EQ(out, "$\n\\sin%The Symbol was not converted:111\ny\n$\n");
 }
 
 // A run in the text style is LaTeX text with its blanks, one group for runs side by side (letters of other

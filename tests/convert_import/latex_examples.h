@@ -77,7 +77,7 @@ inline const LatexExample kLatexExamples[] = {
      "mi:a mi:mod mi:n mo:&#x2b; mi:a mo:( mi:m mo:)"},
     {"\\tfrac12", "\\B{\\T(7){\\B{\\C(2)}\\B{\\C(1)}\\V[,,,,,,12,0,,](23)}}", "mn:1 mn:2"},
     {"\\iiiint+\\backprime+\\eqsim+\\Doteq+\\lgroup x\\rgroup",
-     "\\B{\\u(10764)\\S(378)\\u(8245)\\S(378)\\u(8770)\\S(378)\\S(173)\\S(378)\\u(10222)\\C(x)\\u(10223)}",
+     "\\B{\\u(10764)\\S(378)\\S(110)\\S(378)\\u(8770)\\S(378)\\S(173)\\S(378)\\u(10222)\\C(x)\\u(10223)}",
      "mo:&#x2a0c; mo:&#x2b; mo:&#x2035; mo:&#x2b; mo:&#x2242; mo:&#x2b; mo:&#x2251; mo:&#x2b; mo:&#x27ee; mi:x "
      "mo:&#x27ef;"},
     {"\\underbar{x}+\\mathstrut y", "\\B{\\T(45){\\B{\\C(x)}\\V[,,,,,,12,0,,](23)}\\S(378)\\C(y)}",

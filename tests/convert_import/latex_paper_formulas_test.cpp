@@ -227,8 +227,8 @@ TEST_F(LatexPaperFormulas, SignsAndOldAlphabetSpellings) {
         const char* MathML;
         const char* Exported;
     } cases[] = {
-        {"\\diagup", "\\B{\\S(165)}", "<mo>&#x2571;</mo>", "\\diagup"},
-        {"\\diagdown", "\\B{\\S(164)}", "<mo>&#x2572;</mo>", "\\diagdown"},
+        {"\\diagup", "\\B{\\S(165)}", "<mo>&#x27cb;</mo>", "\\diagup"},
+        {"\\diagdown", "\\B{\\S(164)}", "<mo>&#x27cd;</mo>", "\\diagdown"},
         {"\\ngeqq", "\\B{\\S(309)}", "<mo>&#x2271;</mo>", "\\ngeqq"},
         {"\\nleqq", "\\B{\\S(316)}", "<mo>&#x2270;</mo>", "\\nleqq"},
         {"\\subsetneqq", "\\B{\\S(441)}", "<mo>&#x2acb;</mo>", "\\subsetneqq"},

@@ -232,7 +232,7 @@ TEST_F(MathMLCharacters, OnlyTheCommandThatMeansTheCharacterPasses) {
         {0x2284, "\\not\\subset", true},     {0x2284, "\\not\\alpha", false}, {0x2284, "\\not\\supset", false},
         {0x2284, "\\subset", false},          {0x2284, "\\nsubsetfoo", false}, {0x2112, "\\mathcal{L}", true},
         {0x2112, "\\mathcal{M}", false},      {0x2ACB, "\\subsetneqq", true},  {0x2ACB, "\\subsetneq", false},
-        {0x2571, "\\diagup", true},           {0x2571, "\\diagdown", false},   {0x0391, "\\mathrm{A}", true},
+        {0x27CB, "\\diagup", true},           {0x27CB, "\\diagdown", false},   {0x0391, "\\mathrm{A}", true},
         {0x0391, "\\mathrm{B}", false},       {0x2206, "\\Delta", true},       {0x2206, "\\nabla", false},
     };
     for (const auto& row : rows) {

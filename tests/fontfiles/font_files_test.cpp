@@ -14,6 +14,8 @@
 #include <set>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "fontfiles/fontfiles_support.h"
 #include "foundation/helpers.h"
@@ -305,3 +307,70 @@ TEST(FontFiles, TransformedGlyphsKeepTheirAdvance) {
 }
 
 }  // namespace
+
+namespace {
+
+// The outline of a code's glyph as its points and contour ends, in font units.
+std::vector<long> OutlineOf(FT_Face face, uint32_t code) {
+    std::vector<long> out;
+    const FT_UInt gid = GlyphOfCode(face, code);
+    if (gid == 0 || FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE) != 0) {
+        return out;
+    }
+    const FT_Outline& o = face->glyph->outline;
+    for (int i = 0; i < o.n_points; ++i) {
+        out.push_back(o.points[i].x);
+        out.push_back(o.points[i].y);
+    }
+    for (int i = 0; i < o.n_contours; ++i) {
+        out.push_back(-1 - o.contours[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A sign is drawn as itself, not as the sign it is easily taken for: each pair of rows has different outlines in
+// every face of its slot (the negated two-line relations once showed the not-equal forms, the var forms their
+// plain twins, the long double arrows the short ones).
+TEST(FontFiles, EachSignLooksUnlikeItsLookAlike) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"\\ngeqq", "\\gneqq"},           {"\\nleqq", "\\lneqq"},           {"\\ngeqq", "\\ngeq"},
+        {"\\nleqq", "\\nleq"},            {"\\subsetneqq", "\\subsetneq"},  {"\\supsetneqq", "\\supsetneq"},
+        {"\\varsubsetneqq", "\\subsetneqq"}, {"\\varsupsetneqq", "\\supsetneqq"},
+        {"\\varsubsetneqq", "\\subsetneq"},  {"\\varsupsetneqq", "\\supsetneq"},
+        {"\\varsubsetneq", "\\subsetneq"},   {"\\varsupsetneq", "\\supsetneq"},
+        {"\\Longleftarrow", "\\Leftarrow"},  {"\\Longrightarrow", "\\Rightarrow"},
+    };
+    const auto row = [](const std::string& name) -> const SymbolRow* {
+        for (const auto& r : Table().symbols) {
+            if (r.name == name) {
+                return &r;
+            }
+        }
+        ADD_FAILURE() << name;
+        return nullptr;
+    };
+    int compared = 0;
+    for (const auto& [one, other] : pairs) {
+        const SymbolRow* a = row(one);
+        const SymbolRow* b = row(other);
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        ASSERT_EQ(a->slot, b->slot) << one << " " << other;
+        for (const auto& file : Table().Files()) {
+            const auto& groups = Table().slot_groups.at(a->slot);
+            if (std::find(groups.begin(), groups.end(), file.group) == groups.end()) {
+                continue;
+            }
+            auto face = OpenFace(file.path);
+            ASSERT_TRUE(face) << file.path;
+            const std::vector<long> first = OutlineOf(face.get(), a->code);
+            const std::vector<long> second = OutlineOf(face.get(), b->code);
+            ASSERT_FALSE(first.empty()) << file.postscript << " " << one;
+            ASSERT_FALSE(second.empty()) << file.postscript << " " << other;
+            EXPECT_NE(first, second) << file.postscript << ": " << one << " is drawn as " << other;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 14 * 4);
+}
