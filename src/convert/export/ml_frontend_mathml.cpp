@@ -67,6 +67,34 @@ std::string XmlAttributeText(std::string_view text) {
     return out;
 }
 
+// Whether an escaped character reference starts at `at`: "&amp;#x", hexadecimal digits and ";", naming a
+// character XML allows. Only such a text is a reference the generators wrote; any other "&#x" (an annotation's
+// TeX after an alignment mark) stays escaped, since restored it would not be XML.
+bool IsEscapedReferenceAt(std::string_view text, size_t at) {
+    if (text.substr(at, kEscapedReference.size()) != kEscapedReference) {
+        return false;
+    }
+    uint32_t code = 0;
+    size_t i = at + kEscapedReference.size();
+    const size_t digits = i;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) {
+            break;
+        }
+        code = code > 0x10FFFF ? code : code * 16 + static_cast<uint32_t>(digit);
+    }
+    if (i == digits || i >= text.size() || text[i] != ';') {
+        return false;
+    }
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
 // The first `pattern` (not empty) in `text` from `from` on, as std::string_view::find gives it. A short text is
 // searched byte by byte, which costs less than setting up the library's search.
 size_t FindInMathText(std::string_view text, std::string_view pattern, size_t from) {
@@ -125,7 +153,19 @@ size_t CMlQxfMathMLFrontEnd::KeptDocumentTextCapacity() { return t_documentText.
 std::string CMlQxfMathMLFrontEnd::UnescapeEntities(std::string_view text) {
     std::string references;
     references.reserve(text.size());
-    AppendReplaced(references, text, kEscapedReference, "&#x");
+    for (size_t pos = 0;;) {
+        size_t hit = text.find(kEscapedReference, pos);
+        while (hit != std::string_view::npos && !IsEscapedReferenceAt(text, hit)) {
+            hit = text.find(kEscapedReference, hit + 1);
+        }
+        if (hit == std::string_view::npos) {
+            references.append(text.substr(pos));
+            break;
+        }
+        references.append(text.substr(pos, hit - pos));
+        references.append("&#x");
+        pos = hit + kEscapedReference.size();
+    }
 
     const std::string_view first = references;
     const size_t cut = first.find(kAnnotationMark);
@@ -201,7 +241,7 @@ void CMlQxfMathMLFrontEnd::AppendMathElement(std::string& out, std::string_view 
         out += '"';
         from += open.size();
     }
-    // "&amp;" is unescaped only before the first annotation mark; "&amp;#x" everywhere.
+    // "&amp;" is unescaped only before the first annotation mark; "&amp;#x" of a whole reference everywhere.
     // Looked for when the first "&amp;" not followed by "#x" asks for it.
     size_t mark = 0;
     bool markFound = false;
@@ -222,7 +262,7 @@ void CMlQxfMathMLFrontEnd::AppendMathElement(std::string& out, std::string_view 
             break;
         }
         if (xml[i] == '&') {
-            if (xml.substr(i, kEscapedReference.size()) == kEscapedReference) {
+            if (IsEscapedReferenceAt(xml, i)) {
                 out += "&#x";
                 i += kEscapedReference.size();
             } else if (xml.substr(i, kEscapedAmpersand.size()) == kEscapedAmpersand && beforeMark(i)) {
