@@ -8,6 +8,7 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_xml.h"
 #include "foundation/helpers.h"
+#include "platform/text_routines.h"
 
 namespace {
 
@@ -67,6 +68,14 @@ std::string XmlAttributeText(std::string_view text) {
     return out;
 }
 
+bool IsAsciiHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Whether XML 1.0 allows the character in a document.
+bool IsXmlCharacter(uint32_t code) {
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
 // Whether an escaped character reference starts at `at`: "&amp;#x", hexadecimal digits and ";", naming a
 // character XML allows. Only such a text is a reference the generators wrote; any other "&#x" (an annotation's
 // TeX after an alignment mark) stays escaped, since restored it would not be XML.
@@ -77,22 +86,10 @@ bool IsEscapedReferenceAt(std::string_view text, size_t at) {
     uint32_t code = 0;
     size_t i = at + kEscapedReference.size();
     const size_t digits = i;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-        if (digit < 0) {
-            break;
-        }
-        code = code > 0x10FFFF ? code : code * 16 + static_cast<uint32_t>(digit);
+    for (; i < text.size() && IsAsciiHexDigit(text[i]); ++i) {
+        code = std::min<uint32_t>(code * 16 + static_cast<uint32_t>(HexDigitValue(text[i])), 0x110000);
     }
-    if (i == digits || i >= text.size() || text[i] != ';') {
-        return false;
-    }
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    return i > digits && i < text.size() && text[i] == ';' && IsXmlCharacter(code);
 }
 
 // The first `pattern` (not empty) in `text` from `from` on, as std::string_view::find gives it. A short text is
