@@ -11,6 +11,7 @@
 
 #include "app/clipboard_flavours.h"
 #include "app/equation_clipboard.h"
+#include "app/file_kinds.h"
 #include "app/framework/drag_source.h"
 #include "editing/caction_copy.h"
 #include "exchange/picture_carriers.h"
@@ -19,6 +20,7 @@
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
 #include "platform/import_export_options.h"
+#include "support/xml_sweep.h"
 
 namespace apptest {
 namespace {
@@ -156,6 +158,47 @@ TEST_F(ClipboardCopyTest, ConverterOptionsFollowTheCopy) {
     SetOption("LaTeXExpPackages", 0x3FE);
     ASSERT_TRUE(CopyEquationToClipboard(qxf, kClipQxf | kClipWikiTex));
     EXPECT_EQ(ClipboardText(), none);
+}
+
+// LaTeX pasted into the window, copied with the MathML text flavour (and the SVG picture beside it) and saved as
+// MathML and SVG: every text reads in xmllint, and an ampersand in an alphabet is an escaped ampersand.
+TEST_F(ClipboardCopyTest, PastedAlphabetsCopyAndSaveAsWellFormedXml) {
+    Start();
+    SetOption("ClipboardText", 1);
+    SetOption("ClipboardTextIdx", 1);
+    SetOption("MathMLExpQXFAnno", 1);
+    SetOption("MathMLExpTeXAnno", 1);
+    const struct {
+        const char* Latex;
+        const char* Token;  // in the MathML copied; empty: not checked
+    } cases[] = {
+        {"\\mathsf{\\&}", "<mi mathvariant=\"sans-serif\">&amp;</mi>"},
+        {"\\mathcal{\\&}", "<mi mathvariant=\"script\">&amp;</mi>"},
+        {"\\texttt{R\\&D}", "<mi mathvariant=\"monospace\">&amp;</mi>"},
+        {testtools::kXmlSweepTemplates, ""},
+    };
+    testtools::ScratchFolder scratch("qx_window_xml_");
+    std::vector<std::string> files;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Latex);
+        app_->Router().Execute(57600);  // a new document
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(cases[i].Latex));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(TakeMessages().empty());
+        const std::string mathml = ClipboardData(kMimeMathML).toStdString();
+        EXPECT_NE(mathml.find(cases[i].Token), std::string::npos) << mathml;
+        const std::string name = "eq" + std::to_string(i);
+        files.push_back(scratch.Write(name + "_copied.mml", mathml));
+        files.push_back(scratch.Write(name + "_copied.svg", ClipboardData(kMimeClipboardSvg).toStdString()));
+        for (const auto& [kind, extension] : {std::pair{kSaveKindMathML, ".mml"}, std::pair{7, ".svg"}}) {
+            const std::string path = (scratch.Path() / (name + "_saved" + extension)).string();
+            ASSERT_TRUE(Doc()->WriteCopy(kind, QString::fromStdString(path)));
+            files.push_back(path);
+        }
+    }
+    EXPECT_EQ(testtools::XmllintErrors(scratch, files), "");
 }
 
 // Records the open document's QXF text at every message box.

@@ -257,6 +257,11 @@ TEST(ExportEntities, UnescapeEntitiesHasTwoPasses) {
         {"<mo>&amp;rarr;</mo><annotation encoding=\"Quintalex\">a&amp;b&amp;#x41;</annotation>",
          "<mo>&rarr;</mo><annotation encoding=\"Quintalex\">a&amp;b&#x41;</annotation>"},
         {"&amp;&amp;annotation encoding=&amp;", "&&annotation encoding=&amp;"},
+        // Only a whole reference to a character XML allows is restored: an annotation's TeX may hold "&#x" of
+        // its own, which restored would not be XML.
+        {"<annotation encoding=\"TeX\">a&amp;#xZZ;&amp;#x;&amp;#x0;&amp;#xD800;&amp;#x110000;&amp;#x41</annotation>",
+         "<annotation encoding=\"TeX\">a&amp;#xZZ;&amp;#x;&amp;#x0;&amp;#xD800;&amp;#x110000;&amp;#x41</annotation>"},
+        {"&amp;#x1D538;&amp;#xa0;&amp;#x000000041;", "&#x1D538;&#xa0;&#x000000041;"},
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(CMlQxfMathMLFrontEnd::UnescapeEntities(in), out) << in;
@@ -278,6 +283,7 @@ TEST(ExportEntities, MathElementInOnePassIsTheThreeStepsInTurn) {
         "</math>&amp;tail</r>",
         "<m:root><m:math><m:mi>&amp;</m:mi></m:math><math>x</math></m:root>",
         "no tags &amp; here \xFF &amp;#x",
+        "<math>&amp;#xZZ;<annotation encoding=\"TeX\">&amp;#x41;&amp;#x0;&amp;#xZZ;</annotation></math>",
         "<math>open only &amp;alpha;",
         "close only &amp;</math> after",
         "annotation encoding=&amp;<math>&amp;&amp;</math>",

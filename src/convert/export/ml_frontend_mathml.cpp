@@ -8,6 +8,7 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_xml.h"
 #include "foundation/helpers.h"
+#include "platform/text_routines.h"
 
 namespace {
 
@@ -65,6 +66,30 @@ std::string XmlAttributeText(std::string_view text) {
         }
     }
     return out;
+}
+
+bool IsAsciiHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// Whether XML 1.0 allows the character in a document.
+bool IsXmlCharacter(uint32_t code) {
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// Whether an escaped character reference starts at `at`: "&amp;#x", hexadecimal digits and ";", naming a
+// character XML allows. Only such a text is a reference the generators wrote; any other "&#x" (an annotation's
+// TeX after an alignment mark) stays escaped, since restored it would not be XML.
+bool IsEscapedReferenceAt(std::string_view text, size_t at) {
+    if (text.substr(at, kEscapedReference.size()) != kEscapedReference) {
+        return false;
+    }
+    uint32_t code = 0;
+    size_t i = at + kEscapedReference.size();
+    const size_t digits = i;
+    for (; i < text.size() && IsAsciiHexDigit(text[i]); ++i) {
+        code = std::min<uint32_t>(code * 16 + static_cast<uint32_t>(HexDigitValue(text[i])), 0x110000);
+    }
+    return i > digits && i < text.size() && text[i] == ';' && IsXmlCharacter(code);
 }
 
 // The first `pattern` (not empty) in `text` from `from` on, as std::string_view::find gives it. A short text is
@@ -125,7 +150,19 @@ size_t CMlQxfMathMLFrontEnd::KeptDocumentTextCapacity() { return t_documentText.
 std::string CMlQxfMathMLFrontEnd::UnescapeEntities(std::string_view text) {
     std::string references;
     references.reserve(text.size());
-    AppendReplaced(references, text, kEscapedReference, "&#x");
+    for (size_t pos = 0;;) {
+        size_t hit = text.find(kEscapedReference, pos);
+        while (hit != std::string_view::npos && !IsEscapedReferenceAt(text, hit)) {
+            hit = text.find(kEscapedReference, hit + 1);
+        }
+        if (hit == std::string_view::npos) {
+            references.append(text.substr(pos));
+            break;
+        }
+        references.append(text.substr(pos, hit - pos));
+        references.append("&#x");
+        pos = hit + kEscapedReference.size();
+    }
 
     const std::string_view first = references;
     const size_t cut = first.find(kAnnotationMark);
@@ -201,7 +238,7 @@ void CMlQxfMathMLFrontEnd::AppendMathElement(std::string& out, std::string_view 
         out += '"';
         from += open.size();
     }
-    // "&amp;" is unescaped only before the first annotation mark; "&amp;#x" everywhere.
+    // "&amp;" is unescaped only before the first annotation mark; "&amp;#x" of a whole reference everywhere.
     // Looked for when the first "&amp;" not followed by "#x" asks for it.
     size_t mark = 0;
     bool markFound = false;
@@ -222,7 +259,7 @@ void CMlQxfMathMLFrontEnd::AppendMathElement(std::string& out, std::string_view 
             break;
         }
         if (xml[i] == '&') {
-            if (xml.substr(i, kEscapedReference.size()) == kEscapedReference) {
+            if (IsEscapedReferenceAt(xml, i)) {
                 out += "&#x";
                 i += kEscapedReference.size();
             } else if (xml.substr(i, kEscapedAmpersand.size()) == kEscapedAmpersand && beforeMark(i)) {

@@ -31,7 +31,8 @@ public:
     // cannot be built or an element fails to write its markup.
     bool GenerateMathMLDocument(std::string& out) const;
 
-    // "&amp;#x" becomes "&#x" everywhere; then "&amp;" becomes "&" before the first "annotation encoding=" (in the
+    // "&amp;#x" becomes "&#x" everywhere where a whole character reference follows (hexadecimal digits and ";",
+    // naming a character XML allows); then "&amp;" becomes "&" before the first "annotation encoding=" (in the
     // whole text when there is none). Two linear passes; a replacement never takes part in another.
     static std::string UnescapeEntities(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 
 #include <mutex>
+#include <iterator>
 #include <set>
 
 #include "convert/tree/ml_context.h"
@@ -384,6 +385,38 @@ void CMlBase::AppendTextNode(const std::string& text, CMlXMLDocument& document, 
     } else {
         parent.AppendChild(document.CreateEntityReference(text));
     }
+}
+
+namespace {
+
+// The characters as the text of a generator's text node (see CMlBase::AppendCharacters).
+template <class Char>
+std::basic_string<Char> MathMLCharacters(std::basic_string_view<Char> text, bool keepBlanks) {
+    static constexpr Char kAmpersand[] = {'&', 'a', 'm', 'p', ';'};
+    static constexpr Char kNoBreakSpace[] = {'&', '#', 'x', 'A', '0', ';'};
+    std::basic_string<Char> out;
+    out.reserve(text.size() + 8);
+    for (const Char c : text) {
+        if (c == Char('&')) {
+            out.append(std::begin(kAmpersand), std::end(kAmpersand));
+        } else if (keepBlanks && c == Char(' ')) {
+            out.append(std::begin(kNoBreakSpace), std::end(kNoBreakSpace));
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void CMlBase::AppendCharacters(std::string_view text, CMlXMLDocument& document, const CMlXMLElement& parent,
+                               bool keepBlanks) {
+    parent.AppendChild(document.CreateTextNode(MathMLCharacters(text, keepBlanks)));
+}
+
+void CMlBase::AppendCharacters(std::u16string_view text, CMlXMLDocument& document, const CMlXMLElement& parent) {
+    parent.AppendChild(document.CreateTextNodeUtf16(MathMLCharacters(text, false)));
 }
 
 void CMlBase::AppendCodeComment(const std::string& message, int32_t code, CMlXMLDocument& document,

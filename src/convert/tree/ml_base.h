@@ -231,6 +231,15 @@ public:
     // there. Empty when the element has no style of its own.
     std::string GetTokenVariant(bool styleDiffers, bool italicByDefault, bool minimize) const;
     static void AppendTextNode(const std::string& text, CMlXMLDocument& document, const CMlXMLElement& parent);
+    // Appends a text node holding the characters of `text` (code page 1252 bytes, or UTF-16), every one of them
+    // as itself. A text node of the generators is MathML text in which "&" begins a reference ("&#x2261;" of
+    // AppendTextNode), and the MathML front end's last pass turns the document writer's "&amp;" back into "&":
+    // so every "&" of the characters goes in as "&amp;" and comes out as one escaped ampersand, whatever the
+    // style or alphabet. The document writer escapes "<" and ">" itself. With `keepBlanks`, every blank is a
+    // no-break space, which is not trimmed from the ends of a token.
+    static void AppendCharacters(std::string_view text, CMlXMLDocument& document, const CMlXMLElement& parent,
+                                 bool keepBlanks = false);
+    static void AppendCharacters(std::u16string_view text, CMlXMLDocument& document, const CMlXMLElement& parent);
     static void AppendCodeComment(const std::string& message, int32_t code, CMlXMLDocument& document,
                                   const CMlXMLElement& parent);
     std::string GenerateQxfAttribute(const MlConvertOptions& options, int32_t mode, bool sizeFlag) const;

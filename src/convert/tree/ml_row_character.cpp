@@ -38,33 +38,6 @@ std::string PadWithBlanks(const std::string& text) {
     return ContainsAsciiLetter(text) ? " " + text + " " : text;
 }
 
-// "&" becomes "&amp;"; the MathML front end's last pass undoes the document writer's second escaping of it.
-std::string EscapeAmpersands(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c == '&') {
-            out += "&amp;";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::u16string EscapeAmpersands(const std::u16string& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (const char16_t c : text) {
-        if (c == u'&') {
-            out += u"&amp;";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 CMlCharacter::CMlCharacter(std::string text, uint8_t wideText, int32_t padding)
@@ -150,7 +123,7 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
             if (!noEntity) {
                 AppendTextNode(entity, document, node);
             } else {
-                node.AppendChild(document.CreateTextNode(std::string(1, byte)));
+                AppendCharacters(std::string_view(&byte, 1), document, node);
             }
         }
         return true;
@@ -279,9 +252,9 @@ void CMlCharacter::AppendTokenText(CMlXMLDocument& document, const CMlXMLElement
                                    const std::string& text) const {
     if (WideText == 1) {
         // Double-byte text goes to the document as the characters of the configured double-byte code page.
-        node.AppendChild(document.CreateTextNodeUtf16(EscapeAmpersands(MlDoubleByteToUtf16(text))));
+        AppendCharacters(MlDoubleByteToUtf16(text), document, node);
     } else {
-        node.AppendChild(document.CreateTextNode(EscapeAmpersands(text)));
+        AppendCharacters(text, document, node);
     }
 }
 
@@ -326,18 +299,7 @@ void CMlCharacter::WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement
     }
     SetTokenSizeAndColor(token, sizeDiffers, colorDiffers);
     // White space at either end of a token is trimmed away; no-break spaces keep the text's blanks.
-    std::string kept;
-    kept.reserve(text.size() + 8);
-    for (const char c : text) {
-        if (c == ' ') {
-            kept += "&#xA0;";
-        } else if (c == '&') {
-            kept += "&amp;";
-        } else {
-            kept += c;
-        }
-    }
-    token.AppendChild(document.CreateTextNode(kept));
+    AppendCharacters(text, document, token, true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
