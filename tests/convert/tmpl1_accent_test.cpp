@@ -73,9 +73,9 @@ TEST_F(AccentTest, PrimesRightAndLeft) {
         const char* speech;
         const char* warnings;
     } cases[] = {
-        {1, 5, "{x}'", " x '", " x '", "x prime", ""},
-        {1, 6, "{x}''", " x ''", " x ''", "x double prime", ""},
-        {1, 7, "{x}'''", " x '''", " x '''", "x triple prime", ""},
+        {1, 5, "x'", " x '", " x '", "x prime", ""},
+        {1, 6, "x''", " x ''", " x ''", "x double prime", ""},
+        {1, 7, "x'''", " x '''", " x '''", "x triple prime", ""},
         {1, 9, "", "", "", "", "script\n"},
         {0, 5, "", " x '", " x '", "x prime", "script\n"},
         {0, 16, "", "", "", "", "left bprime accent\nleft bprime accent\nscript\nleft bprime accent\n"},

@@ -53,6 +53,11 @@ const OtherProgramCase kOtherProgramCases[] = {
     {"\\hat{\\sum}", "mo:\xE2\x88\x91 mo:\xCC\x82", ""},
     {"f'(x)", "", "f'(x)"},
     {"^3", "mn:3", "{}^{3}"},
+    // Primes written as TeX writes them, the label of a brace, and a word in italic.
+    {"x^{\\prime}+y^{\\prime\\prime}", "mi:x mo:\xE2\x80\xB2 mo:+ mi:y mo:\xE2\x80\xB3", "x'+y''"},
+    {"\\underbrace{a+b}_{n}", "mi:a mo:+ mi:b mo:\xE2\x8F\x9F mi:n", "\\underbrace{a+b}_{n}"},
+    {"\\overbrace{a+b}^{n}", "", "\\overbrace{a+b}^{n}"},
+    {"\\mathit{single}", "", "\\mathit{single}"},
 };
 
 // The QXF text the editor writes of what the LaTeX reader made of `latex`.

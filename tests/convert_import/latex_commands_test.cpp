@@ -218,7 +218,7 @@ Char "y" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
         {"$\\mathbf{x}\\mathrm{y}\\mathit{z}$", R"t(Char "x" strut=0 k=9 set=1 f=2 si=-1
 Char "y" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
-Char "z" strut=0 k=9 set=0 f=-1 si=-1
+Char "z" strut=0 k=9 set=1 f=4 si=-1
 )t"},
         {"$\\color{Red}{x}$", R"t(Char "x" strut=0 k=9 set=1 f=-1 si=-1 c=FF0000/128
 )t"},

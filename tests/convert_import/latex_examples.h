@@ -14,7 +14,11 @@ inline const LatexExample kLatexExamples[] = {
     {"\\int\\limits_0^1 x", "\\B{\\T(34){\\B{\\C(x)}\\B{\\C(0)}\\B{\\C(1)}\\I[,,,,,,12,0,,](0,1)}}",
      "mo:&#x222b; mn:0 mn:1 mi:x"},
     {"x\\overset?=1", "\\B{\\C(x)\\T(23){\\B{\\S(187)}\\B{\\C(?)}}\\C(1)}", "mi:x mo:&#x3d; mo:? mn:1"},
-    {"\\textit{single}", "\\B{\\C(s)\\C(i)\\C(n)\\C(g)\\C(l)\\C(e)}", "mi:s mi:i mi:n mi:g mi:l mi:e"},
+    // The italic \\textit asks for is the letters' own: no function name is found in them.
+    {"\\textit{single}",
+     "\\B{\\C[,,,,,,,4,0,](s)\\C[,,,,,,,4,0,](i)\\C[,,,,,,,4,0,](n)\\C[,,,,,,,4,0,](g)\\C[,,,,,,,4,0,](l)"
+     "\\C[,,,,,,,4,0,](e)}",
+     "mi:s mi:i mi:n mi:g mi:l mi:e"},
     // Arguments by TeX's rule.
     {"\\frac12+\\dfrac12+\\sqrt2+\\frac1{x}",
      "\\B{\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V[,,,,,,12,0,,](23)}\\S(378)\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V[,,,,,,12,0,,](23)}"

@@ -10,29 +10,36 @@
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "fuzz/fuzz_targets.h"
+#include "support/window_paste.h"
 
 namespace {
 
 using LatexPaperFormulas = ImportTest;
 
-// The content block the editor writes of what the reader made of `latex`.
+// The text without the line ends around it.
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of("\r\n");
+    const size_t last = text.find_last_not_of("\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// The content block the window saves of `latex` pasted into it (the paste stages, the insertion and the
+// function-name matching); opened again, it is the same.
 std::string EditorContent(const std::string& latex) {
-    const std::string qxf = LatexQxf(latex);
-    std::string written;
-    EXPECT_TRUE(qxfuzz::EditorRead(qxf, &written)) << latex;
+    const testtools::WindowDocument window = testtools::PasteInWindow(latex);
+    EXPECT_EQ(LatexContentOf(window.Reopened), LatexContentOf(window.Saved)) << latex;
     MlResetConversionContext();
-    const std::string content = LatexContentOf(written);
-    const size_t first = content.find_first_not_of("\r\n");
-    const size_t last = content.find_last_not_of("\r\n");
-    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
+    return Trimmed(LatexContentOf(window.Saved));
+}
+
+// The MathML export of a document, its elements without their attributes.
+std::string BareMathMLOf(const std::string& qxf) {
+    static const std::regex attributes("<([a-z]+)(?: [^>/]*)?(/?)>");
+    return std::regex_replace(MathMLExported(qxf), attributes, "<$1$2>");
 }
 
 // The MathML export of the reader's QXF content, its elements without their attributes.
-std::string BareMathML(const std::string& content) {
-    const std::string mathml = MathMLExported(QxfWithContent(content));
-    static const std::regex attributes("<([a-z]+)(?: [^>/]*)?(/?)>");
-    return std::regex_replace(mathml, attributes, "<$1$2>");
-}
+std::string BareMathML(const std::string& content) { return BareMathMLOf(QxfWithContent(content)); }
 
 struct PastedCase {
     const char* Latex;
@@ -145,7 +152,7 @@ TEST_F(LatexPaperFormulas, TextKeepsItsHyphensPointsAndBlanks) {
     }
 }
 
-// What the window holds after a paste (the reader's text opened and written again by the editor), and what the
+// What the window holds after a paste, and what the
 // MathML and LaTeX exports make of it: a number keeps its decimal point as a typed number does, and text keeps its
 // hyphens, commas, points and blanks as one run of text.
 TEST_F(LatexPaperFormulas, PastedNumbersAndTextThroughTheEditor) {
@@ -172,21 +179,85 @@ TEST_F(LatexPaperFormulas, PastedNumbersAndTextThroughTheEditor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);
-        const std::string qxf = LatexQxf("$" + c.Latex + "$");
-        std::string written;
-        ASSERT_TRUE(qxfuzz::EditorRead(qxf, &written));
+        const std::string written = testtools::PasteInWindow("$" + c.Latex + "$").Saved;
         MlResetConversionContext();
         if (!c.Kept.empty()) {
             EXPECT_EQ(EditorContent("$" + c.Latex + "$"), c.Kept);
         }
-        const std::string mathml = MathMLExported(written);
-        static const std::regex attributes("<([a-z]+)(?: [^>/]*)?(/?)>");
-        const std::string bare = std::regex_replace(mathml, attributes, "<$1$2>");
+        const std::string bare = BareMathMLOf(written);
         if (!c.MathML.empty()) {
             EXPECT_NE(bare.find(c.MathML), std::string::npos) << bare;
         }
         const std::string latex = LatexExported(written);
         EXPECT_NE(latex.find(c.Exported), std::string::npos) << latex;
+    }
+}
+
+// Primes, brace labels and italic words as the window keeps them after a paste, and as the exports write them.
+// x^{\prime} (how LaTeX itself writes f') is the prime accent at the base's shoulder, at the size of the pasted f'
+// (as a script the small raised prime would shrink again); any other superscript stays a script. The label of
+// \underbrace and \overbrace stands centred under or over the brace, and the export writes it as the label. A
+// word in \mathit or \textit keeps its italic as its own, so no function name is found in it ("single" stays one
+// word, also in the saved file and after opening it), and the export says \mathit; a bare word still meets the
+// function-name matcher.
+TEST_F(LatexPaperFormulas, PrimesBraceLabelsAndItalicWordsInTheWindow) {
+    const std::string sum = "\\T(35,0){\\B{}\\L(450,1)}";
+    const struct {
+        std::string Latex;
+        std::string Kept;      // the content the window saves
+        std::string MathML;    // in the MathML export, attributes aside; empty: not checked
+        std::string Exported;  // in the LaTeX export
+        bool ReadsBack;        // the export pasted again gives the same content
+    } cases[] = {
+        {"x^{\\prime}", "\\B{\\A(1,5){\\C(x)}}", "<msup><mi>x</mi><mo>&#x2032;</mo></msup>", "x'", false},
+        {"f^\\prime(x)", "\\B{\\A(1,5){\\C(f)}\\C(\\()\\C(x)\\C(\\))}", "<msup><mi>f</mi><mo>&#x2032;</mo></msup>",
+         "f'(x)", false},
+        {"x^{\\prime\\prime}", "\\B{\\A(1,6){\\C(x)}}", "<msup><mi>x</mi><mo>&#x2033;</mo></msup>", "x''", false},
+        {"x^{\\prime \\prime \\prime}", "\\B{\\A(1,7){\\C(x)}}", "<msup><mi>x</mi><mo>&#x2034;</mo></msup>",
+         "x'''", false},
+        {"{ab}^{\\prime}", "\\B{\\T(50){\\B{\\C(ab)}\\A(1,5)}}",
+         "<msup><mrow><mi>a</mi><mi>b</mi></mrow><mo>&#x2032;</mo></msup>", "{ab}'", false},
+        {"e^{x^{\\prime}}", "\\B{\\C(e)\\T(17){\\B{\\A(1,5){\\C(x)}}}}",
+         "<msup><mi>e</mi><msup><mi>x</mi><mo>&#x2032;</mo></msup></msup>", "x'", false},
+        {"x^{\\prime 2}", "\\B{\\C(x)\\T(17){\\B{\\S(388)\\C(2)}}}", "", "{x}^{\\prime2}", true},
+        {"x_1^{\\prime}", "\\B{\\C(x)\\T(15){\\B{\\C(1)}\\B{\\S(388)}}}", "", "{x}_{1}^{\\prime}", true},
+        {"\\sum^{\\prime}", "\\B{" + sum + "\\T(17){\\B{\\S(388)}}}", "", "^{\\prime}", false},
+        {"\\underbrace{a+b}_{n}",
+         "\\B{\\T(22){\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V[,,,,,,012,,,,](16)}}\\B{\\C(n)}}}",
+         "<munder><munder><mrow><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mrow><mo>&#x23df;</mo></munder><mi>n</mi>"
+         "</munder>",
+         "\\underbrace{a+b}_{n}", true},
+        {"\\overbrace{a+b}^{n}",
+         "\\B{\\T(23){\\B{\\T(46){\\B{\\C(a)\\S(378)\\C(b)}\\V[,,,,,,012,,,,](15)}}\\B{\\C(n)}}}",
+         "<mover><mover><mrow><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mrow><mo>&#x23de;</mo></mover><mi>n</mi>"
+         "</mover>",
+         "\\overbrace{a+b}^{n}", true},
+        {"\\underbrace{x}_{a}^{b}",
+         "\\B{\\T(21){\\B{\\T(45){\\B{\\C(x)}\\V[,,,,,,012,,,,](16)}}\\B{\\C(a)}\\B{\\C(b)}}}",
+         "<munderover><munder><mi>x</mi><mo>&#x23df;</mo></munder><mi>a</mi><mi>b</mi></munderover>",
+         "\\underbrace{x}_{a}^{b}", true},
+        {"\\mathit{single}", "\\B{\\C[,,,,,,,4,,](single)}", "<mi>s</mi><mi>i</mi><mi>n</mi>", "\\mathit{single}",
+         true},
+        {"\\textit{single}", "\\B{\\C[,,,,,,,4,,](single)}", "", "\\mathit{single}", true},
+        {"{\\it single}", "\\B{\\C[,,,,,,,4,,](single)}", "", "\\mathit{single}", true},
+        {"\\mathit{sin}\\,x", "\\B{\\C[,,,,,,,4,,](sin)\\SP(9)\\C(x)}", "", "\\mathit{sin}\\,x", true},
+        {"\\mathrm{single}", "\\B{\\C[,,,,,0,,1,,](single)}", "<mtext>single</mtext>", "", true},
+        {"single", "\\B{\\C(sin)\\C(gle)}", "<mi>sin</mi><mi>g</mi>", "\\sin gle", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        const testtools::WindowDocument window = testtools::PasteInWindow("$" + c.Latex + "$");
+        MlResetConversionContext();
+        EXPECT_EQ(Trimmed(LatexContentOf(window.Saved)), c.Kept);
+        EXPECT_EQ(Trimmed(LatexContentOf(window.Reopened)), c.Kept);
+        if (!c.MathML.empty()) {
+            EXPECT_NE(BareMathMLOf(window.Saved).find(c.MathML), std::string::npos) << BareMathMLOf(window.Saved);
+        }
+        const std::string latex = LatexExported(window.Saved);
+        EXPECT_NE(latex.find(c.Exported), std::string::npos) << latex;
+        if (c.ReadsBack) {
+            EXPECT_EQ(EditorContent(latex), c.Kept) << latex;
+        }
     }
 }
 

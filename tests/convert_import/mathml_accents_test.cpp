@@ -76,7 +76,7 @@ TEST_F(MathMLAccents, AnAccentCoversExactlyItsArgument) {
          "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover>"},
         {"<mover accent=\"true\"><mi>&#x3B1;</mi><mo>&#xA8;</mo></mover>", "\\A(2,9){\\S(57)}", "\\ddot{\\mathit{\\alpha}}",
          "<mover><mi>&#x3b1;</mi><mo accent=\"true\">&#xa8;</mo></mover>"},
-        {"<msup><mi>f</mi><mo>&#x2032;</mo></msup>", "\\A(1,5){\\C(f)}", "{f}'",
+        {"<msup><mi>f</mi><mo>&#x2032;</mo></msup>", "\\A(1,5){\\C(f)}", "f'",
          "<msup><mi>f</mi><mo accent=\"true\">&#x2032;</mo></msup>"},
         // Two and three characters of one token, and of several: the accent template over a box.
         {"<mover accent=\"true\"><mi>xy</mi><mo>&#x2D9;</mo></mover>", "\\T(49){\\B{\\C(xy)}\\A(2,8)}",
@@ -119,7 +119,7 @@ TEST_F(MathMLAccents, AnEditorAccentOnOneCharacterCoversThatCharacterOnly) {
     } rows[] = {
         {"\\B{\\A(2,8){\\C(xy)}}", "\\dot{x}y", "<mover><mi>x</mi><mo accent=\"true\">&#x2d9;</mo></mover><mi>y</mi>",
          "dot( x ) y"},
-        {"\\B{\\A(1,5){\\C(xy)}}", "{x}'y", "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup><mi>y</mi>",
+        {"\\B{\\A(1,5){\\C(xy)}}", "x'y", "<msup><mi>x</mi><mo accent=\"true\">&#x2032;</mo></msup><mi>y</mi>",
          " x ' y"},
         {"\\B{\\A(2,3){\\C(abc)}\\C(+1)}", "\\vec{a}bc+1", "</mover><mi>b</mi><mi>c</mi><mo>&#x2b;</mo><mn>1</mn>",
          "vec( a ) bc + 1"},

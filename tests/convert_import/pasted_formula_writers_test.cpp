@@ -14,6 +14,7 @@
 #include "convert_import/latex_fixture.h"
 #include "fuzz/fuzz_targets.h"
 #include "support/run_tool.h"
+#include "support/window_paste.h"
 
 namespace {
 
@@ -50,10 +51,25 @@ const PastedCase kCases[] = {
     {"Q:\\B{\\T(15){\\B{\\C(n)}\\B{\\C(k)}}}", "", "<msubsup><mrow/><mi>n</mi><mi>k</mi></msubsup>", "{}_{n}^{k}", "",
      ""},
     // A prime after its base is TeX's quote mark, never a bare \prime on the baseline.
-    {"Q:\\B{\\A(1,5){\\C(f)}\\C(\\()\\C(x)\\C(\\))}", "", "", "{f}'(x)", "", ""},
-    {"Q:\\B{\\A(1,6){\\C(f)}}", "", "", "{f}''", "", ""},
-    {"Q:\\B{\\A(1,7){\\C(f)}}", "", "", "{f}'''", "", ""},
-    {"f'(x)", "", "", "f'(x)", "", ""},
+    {"Q:\\B{\\A(1,5){\\C(f)}\\C(\\()\\C(x)\\C(\\))}", "", "", "f'(x)", "", ""},
+    {"Q:\\B{\\A(1,6){\\C(f)}}", "", "", "f''", "", ""},
+    {"Q:\\B{\\A(1,7){\\C(f)}}", "", "", "f'''", "", ""},
+    // Pasted as plain text, f'(x) is AsciiMath: the prime symbol after f and a fence. The exports write the prime
+    // symbols after their base as TeX's quote marks and as an msup of the base, the double prime as U+2033.
+    {"f'(x)", "\\B{\\C(f)\\S(388)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}", "", "f'\\left({x}\\right)", "", ""},
+    {"f'(x)+f''(x)", "",
+     "<msup><mi>f</mi><mo accent=\"true\">&#x2032;</mo></msup><mfenced close=\")\" open=\"(\"><mi>x</mi></mfenced>"
+     "<mo>&#x2b;</mo><msup><mi>f</mi><mo accent=\"true\">&#x2033;</mo></msup>"
+     "<mfenced close=\")\" open=\"(\"><mi>x</mi></mfenced>",
+     "f'\\left({x}\\right)+f''\\left({x}\\right)", "", ""},
+    {"Q:\\B{\\C(xf)\\S(388,388)\\S(378)\\C(1)}", "",
+     "<mi>x</mi><msup><mi>f</mi><mo accent=\"true\">&#x2033;</mo></msup><mo>&#x2b;</mo><mn>1</mn>", "xf''+1", "", ""},
+    {"Q:\\B{\\A(1,5){\\C(g)}\\S(388)\\C(x)\\S(475)}", "",
+     "<msup><mi>g</mi><mo accent=\"true\">&#x2033;</mo></msup><msup><mi>x</mi><mo accent=\"true\">&#x2034;</mo></msup>",
+     "g''x'''", "", ""},
+    // A prime after an operator or at the start of a row stands on nothing: it stays the symbol.
+    {"Q:\\B{\\S(388)\\C(a)\\S(378)\\S(388)}", "", "<mo>&#x2032;</mo><mi>a</mi><mo>&#x2b;</mo><mo>&#x2032;</mo>",
+     "\\prime a+\\prime", "", ""},
     // A size of its own is written where it differs from the size inherited there: inside a script that is the
     // script size, so a full-size 2 in a superscript says so; outside, the equation's size.
     {"Q:\\B{\\C(x)\\T(17){\\B{\\C[,,,,,,12,,,](2)}}}", "", "<msup><mi>x</mi><mn mathsize=\"12.0pt\">2</mn></msup>",
@@ -62,13 +78,15 @@ const PastedCase kCases[] = {
     {"Q:\\B{\\C[,,,,,,12,,,](2)\\C[,,,,,,18,,,](y)}", "", "<mn>2</mn><mi mathsize=\"18.0pt\">y</mi>", "", "", ""},
 };
 
-// What the window holds after the paste: the LaTeX reader's text opened by the editor, or the QXF as it stands.
+// What the window holds after the paste: the text pasted as a user pastes it (the paste stages, the insertion and
+// the function-name matching), or the QXF opened as a document; saved, it opens again as the same.
 std::string EditorHolds(const std::string& pasted) {
-    const std::string qxf = pasted.rfind("Q:", 0) == 0 ? QxfWithContent(pasted.substr(2)) : LatexQxf(pasted);
-    std::string written;
-    EXPECT_TRUE(qxfuzz::EditorRead(qxf, &written)) << pasted;
+    const testtools::WindowDocument window = pasted.rfind("Q:", 0) == 0
+                                                 ? testtools::OpenInWindow(QxfWithContent(pasted.substr(2)))
+                                                 : testtools::PasteInWindow(pasted);
+    EXPECT_EQ(LatexContentOf(window.Reopened), LatexContentOf(window.Saved)) << pasted;
     MlResetConversionContext();
-    return written;
+    return window.Saved;
 }
 
 // The text without the line ends and, for LaTeX, the dollars around it.
@@ -183,8 +201,8 @@ TEST_F(PastedFormulaWriters, AlphabetsFollowThePackageSwitch) {
     }
 }
 
-// pandoc reads the exports of a script without a base and of two names side by side as TeX sets them: the
-// script on an empty row, and two operators.
+// pandoc reads the exports of a script without a base, of two names side by side, of primes and of a brace's label
+// as TeX sets them: the script on an empty row, two operators, the primes and the label under the brace.
 TEST_F(PastedFormulaWriters, PandocReadsTheExportsAsTeXSetsThem) {
     const auto pandoc = [&](const std::string& latex) {
         const std::string file = scratch_.Write("f.tex", "$" + latex + "$\n");
@@ -198,6 +216,15 @@ TEST_F(PastedFormulaWriters, PandocReadsTheExportsAsTeXSetsThem) {
     EXPECT_NE(pandoc(PlainLatex(EditorHolds("^3"))).find("<msup><mrow></mrow><mn>3</mn></msup>"), std::string::npos);
     EXPECT_NE(pandoc(PlainLatex(EditorHolds("\\ln\\tan x"))).find("<mo>ln</mo><mo>tan</mo><mi>x</mi>"),
               std::string::npos);
+    // The primes of f' pasted as plain text read as the primes of hand-written TeX (pandoc cannot convert
+    // \doubleprime at all); the label of a brace stands under it.
+    const auto maths = [&](const std::string& latex) {
+        const std::string out = pandoc(latex);
+        return out.substr(0, out.find("<annotation"));
+    };
+    EXPECT_EQ(maths(PlainLatex(EditorHolds("f'(x)+f''(x)"))), maths("f'\\left(x\\right)+f''\\left(x\\right)"));
+    const std::string brace = pandoc(PlainLatex(EditorHolds("\\underbrace{a+b}_{n}")));
+    EXPECT_NE(brace.find("<munder><munder>"), std::string::npos) << brace;
 }
 
 // The failure after serialising is a seam of the tests alone: this program, like the product, defines no hook, so

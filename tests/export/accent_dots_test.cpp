@@ -1,5 +1,6 @@
-// Dots above letters as the user sees them: a pasted \dot{x}\ddot{y}\dddot{z} (accent kinds 8, 9 and 10) shows
-// one, two and three dots over its letters, on the screen and in a saved PDF.
+// Dots above letters and primes beside them as the user sees them: a pasted \dot{x}\ddot{y}\dddot{z} (accent kinds
+// 8, 9 and 10) shows one, two and three dots over its letters, on the screen and in a saved PDF, and a prime
+// written x^{\prime} is as legible as a pasted x'.
 #include <cairo.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -178,6 +180,45 @@ TEST_F(AccentDotsTest, OneTwoAndThreeDotsOnTheScreenAndInThePdf) {
     ASSERT_EQ(r.Exit, 0) << r.Output;
     why.clear();
     EXPECT_EQ(DotsPerLetter(ReadPng(prefix + ".png"), why), (std::vector<int>{1, 2, 3})) << why << "PDF";
+}
+
+// The ink of a picture: its dark pixels.
+int InkOf(const InkPicture& p) { return static_cast<int>(std::count(p.ink.begin(), p.ink.end(), 1)); }
+
+// x^{\prime}, how LaTeX itself writes a prime, is drawn as legibly as the pasted x': the prime beside the x has as
+// much ink on the screen and in a saved PDF at 600 dpi (a superscript would shrink the small raised prime again
+// to a speck), and so have the double primes.
+TEST_F(AccentDotsTest, APrimeWrittenAsASuperscriptIsAsLegibleAsAPastedOne) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    int n = 0;
+    // The ink of the pasted LaTeX on the screen and in the PDF.
+    auto ink = [&](const char* latex) {
+        const std::string qxf = testtools::QxfOfPastedLatex(latex);
+        EXPECT_FALSE(qxf.empty()) << latex;
+        const std::string name = (dir.Path() / ("p" + std::to_string(n++))).string();
+        std::string error;
+        EXPECT_TRUE(RenderQxfToPng(qxf, 400, name + ".png", &error)) << error;
+        EXPECT_TRUE(LoadQxf(eq, qxf)) << latex;
+        std::string failure;
+        EXPECT_TRUE(pdf_save_equation(&eq, name + ".pdf", failure)) << failure;
+        const testtools::ToolResult r =
+            dir.Run({"pdftoppm", "-png", "-r", "600", "-gray", "-singlefile", name + ".pdf", name + "-pdf"});
+        EXPECT_EQ(r.Exit, 0) << r.Output;
+        return std::pair<int, int>{InkOf(ReadPng(name + ".png")), InkOf(ReadPng(name + "-pdf.png"))};
+    };
+    const auto letter = ink("x");
+    const struct {
+        const char* Written;
+        const char* Pasted;
+    } pairs[] = {{"x^{\\prime}", "x'"}, {"x^{\\prime\\prime}", "x''"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.Written);
+        const auto written = ink(pair.Written);
+        const auto pasted = ink(pair.Pasted);
+        // At least three quarters of the pasted prime's ink, on the screen and in the PDF.
+        EXPECT_GE(4 * (written.first - letter.first), 3 * (pasted.first - letter.first)) << "screen";
+        EXPECT_GE(4 * (written.second - letter.second), 3 * (pasted.second - letter.second)) << "PDF";
+    }
 }
 
 }  // namespace

@@ -176,6 +176,11 @@ public:
     bool ReadDoubleByteCharacter(std::string_view options, std::string_view parameters, int32_t strut,
                                  CMlTemplate* container);
     bool ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
+    // Prime symbols right after a base (f' pasted as plain text, or the primes typed after a letter) are the prime
+    // accent on that base, which the exports write as TeX and MathML write a prime: "f'" and an msup of the base.
+    // `taken` tells whether the symbol command was read so; false only on a memory error.
+    bool ReadPrimesAfterBase(std::string_view options, std::string_view parameters, CMlTemplate* container,
+                             bool& taken);
     bool ReadUnicode(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
     bool ReadSpace(std::string_view parameters, CMlTemplate* container);
     // A base with the scripts attached before and after it; templateOptions is the attribute text whose nudges

@@ -286,10 +286,15 @@ bool CMlQxfParser::ReadContent(std::string_view text, CMlTemplate* container) {
         case QxfName::W:
             ok = ReadDoubleByteCharacter(command.Options, command.Parameters, strut, container);
             break;
-        case QxfName::S:
-            ok = ReadSymbol(command.Options, command.Parameters, strut, container);
+        case QxfName::S: {
+            bool taken = false;
+            ok = strut != 0 || ReadPrimesAfterBase(command.Options, command.Parameters, container, taken);
+            if (ok && !taken) {
+                ok = ReadSymbol(command.Options, command.Parameters, strut, container);
+            }
             strut = 0;
             break;
+        }
         case QxfName::U:
             ok = ReadUnicode(command.Options, command.Parameters, strut, container);
             strut = 0;

@@ -193,6 +193,8 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
         if (block.Set == 0 && MlIsFunctionName(run)) {
             character->EditStyle().StyleFlags = 0;
         }
+        // Italic bits of the block itself, not of a style: the italic is the run's own.
+        character->OwnItalic = block.Set != 0 && block.StyleIndex == -1 && block.StyleFlags == 4;
         return true;
     }
     for (char c : run) {

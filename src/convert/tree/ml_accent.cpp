@@ -1,5 +1,7 @@
 #include "convert/tree/ml_accent.h"
 
+#include <algorithm>
+
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_vocab_symbols.h"
@@ -127,11 +129,16 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             detail = accentCode_ == 19 ? "upper hacute accent" : kSpecialUpper;
         }
     } else if (position_ == 1) {
+        // Quote marks: TeX raises them to the base's shoulder; a bare \prime would stand on the baseline. A base
+        // of one letter, digit or control word stands bare before them ("f'"), as TeX readers expect it.
+        const std::string inner = c.substr(1, c.size() - 2);
+        const bool word = inner.size() >= 2 && inner[0] == '\\' &&
+                          std::all_of(inner.begin() + 1, inner.end(), [](char ch) { return MlIsAsciiLetter(ch); });
+        const std::string base = (inner.size() == 1 && MlIsAsciiLetterOrDigit(inner[0])) || word ? inner : c;
         switch (accentCode_) {
-            // Quote marks: TeX raises them to the base's shoulder; a bare \prime would stand on the baseline.
-            case 5: text = c + "'"; break;
-            case 6: text = c + "''"; break;
-            case 7: text = c + "'''"; break;
+            case 5: text = base + "'"; break;
+            case 6: text = base + "''"; break;
+            case 7: text = base + "'''"; break;
             case 21: text = "\\mathop " + c + "\\nolimits^{\\circ}"; break;
             default: break;
         }

@@ -21,6 +21,7 @@ public:
     CMlBox* GetContent() const { return content_; }
     int32_t GetPosition() const { return position_; }
     int32_t GetAccentCode() const { return accentCode_; }
+    void SetAccentCode(int32_t accentCode) { accentCode_ = accentCode; }
     int32_t GetTemplateNumber() const { return templateNumber_; }
     // 48 to 50 makes the accent the accent template over its content box; not above 0 the plain accent command.
     void SetTemplateNumber(int32_t templateNumber) { templateNumber_ = templateNumber; }

@@ -569,7 +569,9 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         } else if (bold) {
             wrap("\\mathbf");
         } else if (italic) {
-            if (!text.empty() && text[0] == '\\') {
+            // A control word is set italic; a word that is already "\mathit{...}" says so itself.
+            const bool italicWord = text.starts_with("\\mathit{") && text.find('}') == text.size() - 1;
+            if (!text.empty() && text[0] == '\\' && !italicWord) {
                 wrap("\\mathit");
             }
         } else if (!text.empty() && MlIsAsciiLetter(text[0]) && (index & 2) != 0) {

@@ -318,6 +318,11 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
     return "\\C" + attributes + "(" + MlEscapeQxfText(Text) + ")";
 }
 
+bool CMlCharacter::IsItalicWord() const {
+    return OwnItalic && WideText == 0 && Padding == 0 && Text.size() >= 2 &&
+           std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
+}
+
 bool CMlCharacter::IsLatexOperatorName() const {
     // A function name, and any word of letters kept as one upright run in the function style (what the readers
     // make of "\sin" and "\operatorname{sgn}"): one operator name, never letters set one by one.
@@ -378,7 +383,7 @@ bool IsPlainLatexByte(char c) {
 
 void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) {
     const bool plainText = WideText == 0 && !Text.empty() && std::all_of(Text.begin(), Text.end(), IsPlainLatexByte);
-    bool asItStands = plainText && !IsLatexOperatorName() &&
+    bool asItStands = plainText && !IsLatexOperatorName() && !IsItalicWord() &&
                       !(Style->Set != 0 && Style->StyleIndex == kMlTextStyleId);
     if (asItStands) {
         // GenerateLatexAttribute adds nothing: no colour it writes, no style, size or nudge of its own.
@@ -403,6 +408,9 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
     // A run in the text style is text, its blanks kept (runs side by side join into one group).
     if (Style->Set != 0 && Style->StyleIndex == kMlTextStyleId && WideText == 0) {
         return LatexText(Text, options);
+    }
+    if (IsItalicWord()) {
+        return GenerateLatexAttribute("\\mathit{" + Text + "}", options);
     }
     // LaTeX reads UTF-8: characters of the code pages are converted, letters of other scripts set as text.
     // Bare, like the symbols beside it: a brace group would make TeX treat an operator character as an ordinary

@@ -4,6 +4,7 @@
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -13,6 +14,14 @@ bool ScriptBoxIsFourDots(const CMlBox* box) {
     constexpr int32_t kFourDotsSymbol = 676;
     const auto* symbol = box != nullptr ? dynamic_cast<const CMlSymbol*>(box->GetSoleElement()) : nullptr;
     return symbol != nullptr && symbol->SymbolId == kFourDotsSymbol;
+}
+
+// A base that is an under or over brace alone (decoration templates 45 and 46 with stretchy kinds 16 and 15): TeX
+// sets the scripts of \underbrace and \overbrace under and over it as its labels, "\underbrace{a+b}_{n}".
+bool ScriptBoxIsBrace(const CMlBox* box) {
+    const auto* brace = box != nullptr ? dynamic_cast<const CMlUnderOver*>(box->GetSoleElement()) : nullptr;
+    return brace != nullptr && ((brace->TemplateNumber == 45 && brace->SymbolKind == 16) ||
+                                (brace->TemplateNumber == 46 && brace->SymbolKind == 15));
 }
 
 // The scripts before the base, the base and the scripts after it, for a notation that writes a script as "_" or
@@ -147,7 +156,8 @@ void CMlScript::WriteLatex(std::string& out, const MlLatexOptions& options) {
     }
     const bool nolimits = templateNumber_ >= 24 && templateNumber_ <= 26;
     const bool fourDots = templateNumber_ == 23 && MlLatexHasAms(options) && ScriptBoxIsFourDots(upper_);
-    if ((lowerLead == nullptr && upperLead == nullptr) || (!plain && !nolimits && !fourDots)) {
+    const bool braceLabels = templateNumber_ >= 21 && templateNumber_ <= 23 && ScriptBoxIsBrace(base_);
+    if ((lowerLead == nullptr && upperLead == nullptr) || (!plain && !nolimits && !fourDots) || braceLabels) {
         out += GenerateLatex(options);
         return;
     }
@@ -180,6 +190,12 @@ std::string CMlScript::GenerateLatex(const MlLatexOptions& options) {
     const std::string u =
         UsesUpper() && !fourDots ? WrapBracket(upper_->GenerateLatex(options), 1) : std::string();
     const bool plain = options.Flavour == 0 || options.Flavour == 1;
+    if (templateNumber_ >= 21 && templateNumber_ <= 23 && ScriptBoxIsBrace(base_)) {
+        // The brace's own scripts: no group around it, which would set them beside it.
+        return GenerateLatexAttribute(base_->GenerateLatex(options) + (UsesLower() ? "_" + l : std::string()) +
+                                          (UsesUpper() ? "^" + u : std::string()),
+                                      options);
+    }
     std::string body;
     switch (templateNumber_) {
         case 21:

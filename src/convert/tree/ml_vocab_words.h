@@ -52,6 +52,9 @@ public:
     bool IsPlainFunctionName() const;
     // A run of ASCII digits with the plain number look: no alphabet, text or double-byte form and no padding.
     bool IsPlainDigits() const;
+    // A word of two or more ASCII letters whose italic is its own: LaTeX writes it "\mathit{single}", as its
+    // letters side by side would read as letters a function name may be found in ("sin gle").
+    bool IsItalicWord() const;
     // One "mn" holding `number` (this character's digits, a decimal point and the digits after it), with this
     // character's attributes.
     void WriteMathMLNumber(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& number,
@@ -76,6 +79,7 @@ public:
     // The two small members first: they fit the last bytes of the base element, and the character its block.
     uint8_t WideText = 0;
     bool InLongerWord = false;  // see SetWordNeighbours
+    bool OwnItalic = false;     // italic is the run's own attribute (\mathit, Italic chosen), not a letter's default
     int32_t Padding = 0;
     std::string Text;
 

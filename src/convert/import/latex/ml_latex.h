@@ -377,6 +377,11 @@ public:
 private:
     // Whether the base is an integral or big operator, which takes limits and a body.
     bool IsLimitsOperator(const CMlLatexToken& base) const;
+    // The prime accent (5, 6, 7) of a superscript that holds one, two or three \prime and nothing else
+    // (x^{\prime\prime}); -1 for any other superscript and where the target has no such accent.
+    int32_t PrimeAccentCode(const CMlLatexToken& superscript);
+    // Whether the base takes its scripts under and over it, as TeX sets the label of \underbrace and \overbrace.
+    static bool TakesLabelsUnderOver(const CMlLatexToken& base);
     // A fraction of the variant from the token's two arguments.
     bool ReadFractionOf(Call& call, int32_t variant, const char* location);
     // A group read of `text` with the call's style, parent and text mode.

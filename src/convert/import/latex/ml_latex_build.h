@@ -24,6 +24,10 @@ T* MlLatexAppend(const char* location, const CMlAttribute& style, CMlTemplate* p
     return element;
 }
 
+// True when the box holds one character or one symbol, the one element the editor's accent marks; an accent
+// over anything else is an accent template over the box.
+bool MlLatexHoldsOneCharacter(const CMlTemplate& box);
+
 // The token's argument at the index; empty when it has none there.
 inline const std::string& MlLatexArgument(const CMlLatexToken& token, size_t index) {
     static const std::string empty;

@@ -208,11 +208,20 @@ bool CMlLatex::CreateSymbol(int32_t id, int32_t characterClass, const CMlAttribu
 CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAttribute& style) {
     CMlAttribute own = style;
     const bool letter = !text.empty() && IsLetter1252(text[0]);
-    if (letter && own.StyleFlags == 0 && (own.StyleIndex == -1 || (own.StyleIndex & 32) == 0)) {
+    const bool ownAlphabet = own.StyleIndex != -1 && (own.StyleIndex & 32) != 0;
+    // Italic that the text asks for (\mathit, \textit, \it) looks like a letter's default, yet it is the letters'
+    // own: kept as their attribute, so that no function name is found in them ("single" stays one word).
+    const bool askedItalic = letter && !ownAlphabet && own.StyleFlags != -1 && (own.StyleFlags & 4) != 0;
+    if (letter && own.StyleFlags == 0 && !ownAlphabet) {
         own.StyleFlags = 4;
     }
     CutFaceWord(own);
-    return ReduceToClass(own, ClassOf(text, own.StyleFlags));
+    CMlAttribute reduced = ReduceToClass(own, ClassOf(text, own.StyleFlags));
+    if (askedItalic && own.StyleFlags != -1 && (own.StyleFlags & 4) != 0) {
+        reduced.Set = 1;
+        reduced.StyleFlags = own.StyleFlags;
+    }
+    return reduced;
 }
 
 CMlAttribute CMlLatex::ReduceToClass(CMlAttribute own, int32_t styleClass) const {

@@ -6,6 +6,7 @@
 #include "convert/import/latex/ml_latex.h"
 #include "convert/import/latex/ml_latex_build.h"
 #include "convert/import/latex/ml_latex_text.h"
+#include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_integral.h"
 #include "convert/tree/ml_largeop.h"
@@ -586,7 +587,9 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
         following->Used = 0;
     }
     bool limits = false;
-    if (subscript != nullptr && subscript->name == "_") {
+    if (TakesLabelsUnderOver(base)) {
+        limits = true;  // the label of a brace stands centred under (or over) it, whichever script carries it
+    } else if (subscript != nullptr && subscript->name == "_") {
         limits = operatorFlag != 0 && mathMode_ != 2;
     } else if (subscript != nullptr && subscript->name == "\\limits_") {
         limits = true;
@@ -633,6 +636,23 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
             auto* sign = MlLatexAppend<CMlSum>(kReadScript, style, parent, variant, bigOperator.symbolId);
             return sign != nullptr && readLimits(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
                    takeFollowing(sign->GetOperand());
+        }
+    }
+
+    // A superscript of primes alone (x^{\prime}, how LaTeX writes f') is the prime accent right of the base: the
+    // prime at its own size at the base's shoulder, where a script would shrink the small raised prime again.
+    if (superscript != nullptr && subscript == nullptr && !limits && !IsLimitsOperator(base)) {
+        if (const int32_t code = PrimeAccentCode(*superscript); code != -1) {
+            // The mark has the size of where it stands: only what differs from a symbol's style is its own.
+            auto* accent =
+                MlLatexAppend<CMlAccent>(kReadScript, ReduceToClass(style, kClassOther), parent, 1, code, -1);
+            if (accent == nullptr || !dispatch(base, accent->GetContent())) {
+                return false;
+            }
+            if (!MlLatexHoldsOneCharacter(*accent->GetContent())) {
+                accent->SetTemplateNumber(50);  // the prime template over a compound base
+            }
+            return true;
         }
     }
 

@@ -8,6 +8,7 @@
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_fence.h"
+#include "convert/tree/ml_vocab_unicode.h"
 
 namespace {
 
@@ -63,16 +64,15 @@ bool IsOneCharacterOrSymbol(const CMlLatexTokenList& list) {
            (token.kind == MlLatexCommand && CMlLatex::FindSymbolOfWord(token.name) != -1);
 }
 
-// True when the box holds one character or one symbol, the one element the editor's accent marks.
-bool HoldsOneCharacter(const CMlTemplate& box) {
+}  // namespace
+
+bool MlLatexHoldsOneCharacter(const CMlTemplate& box) {
     const CMlBase* sole = box.GetSoleElement();
     if (const auto* run = dynamic_cast<const CMlCharacter*>(sole); run != nullptr) {
         return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
     }
     return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
 }
-
-}  // namespace
 
 bool CMlLatex::ReadTrigon(Call& call) {
     const CMlAttribute own = FunctionStyle(call.Style);
@@ -148,10 +148,40 @@ bool CMlLatex::ReadAccentUpper(Call& call) {
         return false;
     }
     // A word that became more than one character ("\\hat{\\sum}" is a sum with its limits) takes the template too.
-    if (!HoldsOneCharacter(*accent->GetContent())) {
+    if (!MlLatexHoldsOneCharacter(*accent->GetContent())) {
         accent->SetTemplateNumber(49);
     }
     return true;
+}
+
+int32_t CMlLatex::PrimeAccentCode(const CMlLatexToken& superscript) {
+    CMlLatexTokenList list;
+    if (!GetElementList(MlLatexArgument(superscript, 0), list, false)) {
+        return -1;
+    }
+    if (list.size() == 1 && list.front().kind == MlLatexGroup) {
+        CMlLatexTokenList inner;
+        if (!GetElementList(list.front().name, inner, false)) {
+            return -1;
+        }
+        list = std::move(inner);
+    }
+    constexpr size_t kMostPrimes = 3;
+    if (list.empty() || list.size() > kMostPrimes) {
+        return -1;
+    }
+    for (const CMlLatexToken& token : list) {
+        if (token.kind != MlLatexCommand || token.name != "\\prime") {
+            return -1;
+        }
+    }
+    // U+2032, U+2033 and U+2034 are the prime, double prime and triple prime.
+    return MlGetPrimeAccentCode(0x2031 + static_cast<uint32_t>(list.size()), Options.Platform, Options.TargetVersion);
+}
+
+bool CMlLatex::TakesLabelsUnderOver(const CMlLatexToken& base) {
+    return base.kind != MlLatexCharacter && base.kind != MlLatexGroup &&
+           (base.name == "\\underbrace" || base.name == "\\overbrace");
 }
 
 int32_t CMlLatex::GetFenceCode(std::string_view delimiter) { return FindCode(kDelimiters, delimiter); }
