@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,84 @@ void ExpectNoFontSearch(const testtools::ToolResult& r) {
     for (const char* word : {"Substituting", "Can't find", "Error", "Warning"}) {
         EXPECT_EQ(r.Output.find(word), std::string::npos) << word << " in\n" << r.Output;
     }
+}
+
+// A TrueType font of `count` glyphs after an empty .notdef, each a zigzag of 800 points (4 KB), reached from the
+// characters "A" onwards: more glyph data than one string of a Type 42 font holds.
+std::vector<uint8_t> LargeGlyphFont(uint32_t count) {
+    const auto put16 = [](std::vector<uint8_t>& b, uint32_t v) {
+        b.push_back(static_cast<uint8_t>(v >> 8));
+        b.push_back(static_cast<uint8_t>(v));
+    };
+    const auto put32 = [&](std::vector<uint8_t>& b, uint32_t v) {
+        put16(b, v >> 16);
+        put16(b, v & 0xFFFF);
+    };
+    constexpr uint32_t kPoints = 800;
+    std::vector<uint8_t> glyph;
+    for (const uint32_t v : {1u, 0u, 0u, 800u, 400u, kPoints - 1, 0u}) {  // contours, box, end point, no code
+        put16(glyph, v);
+    }
+    glyph.insert(glyph.end(), kPoints, 0x01);  // on the curve, two-byte x and y
+    for (uint32_t i = 0; i < kPoints; ++i) {
+        put16(glyph, 1);
+    }
+    for (uint32_t i = 0; i < kPoints; ++i) {
+        put16(glyph, i % 2 == 0 ? 400 : 0x10000 - 400);
+    }
+    glyph.resize((glyph.size() + 3) & ~size_t{3}, 0);
+    std::vector<uint8_t> glyf;
+    std::vector<uint8_t> loca;
+    std::vector<uint8_t> hmtx;
+    for (uint32_t g = 0; g <= count; ++g) {
+        put32(loca, static_cast<uint32_t>(glyf.size()));
+        put16(hmtx, 900);
+        put16(hmtx, 0);
+        if (g > 0) {
+            glyf.insert(glyf.end(), glyph.begin(), glyph.end());
+        }
+    }
+    put32(loca, static_cast<uint32_t>(glyf.size()));
+    std::vector<uint8_t> head(54, 0);
+    head[1] = 1;  // version 1.0
+    head[12] = 0x5F, head[13] = 0x0F, head[14] = 0x3C, head[15] = 0xF5;
+    head[18] = 1000 >> 8, head[19] = 1000 & 0xFF;  // units per em
+    head[40] = 800 >> 8, head[41] = 800 & 0xFF, head[42] = 400 >> 8, head[43] = 400 & 0xFF;
+    head[51] = 1;  // long glyph offsets
+    std::vector<uint8_t> hhea(36, 0);
+    hhea[1] = 1;
+    hhea[34] = static_cast<uint8_t>((count + 1) >> 8), hhea[35] = static_cast<uint8_t>(count + 1);
+    std::vector<uint8_t> maxp;
+    for (const uint32_t v : {1u, 0u, count + 1, kPoints, 1u, 0u, 0u, 2u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) {
+        put16(maxp, v);
+    }
+    std::vector<uint8_t> cmap;
+    for (const uint32_t v : {0u, 1u, 3u, 1u, 0u, 12u, 4u, 32u, 0u, 4u, 4u, 1u, 0u}) {  // one (3,1) subtable, 2 runs
+        put16(cmap, v);
+    }
+    for (const uint32_t v : {'A' + count - 1, 0xFFFFu, 0u, uint32_t{'A'}, 0xFFFFu, (1u - 'A') & 0xFFFF, 1u, 0u, 0u}) {
+        put16(cmap, v);
+    }
+    const std::pair<const char*, std::vector<uint8_t>*> tables[] = {{"cmap", &cmap}, {"glyf", &glyf}, {"head", &head},
+                                                                    {"hhea", &hhea}, {"hmtx", &hmtx}, {"loca", &loca},
+                                                                    {"maxp", &maxp}};
+    std::vector<uint8_t> file;
+    for (const uint32_t v : {0x0001u, 0x0000u, 7u, 64u, 2u, 48u}) {
+        put16(file, v);
+    }
+    size_t offset = 12 + 16 * std::size(tables);
+    for (const auto& [tag, data] : tables) {
+        file.insert(file.end(), tag, tag + 4);
+        put32(file, 0);
+        put32(file, static_cast<uint32_t>(offset));
+        put32(file, static_cast<uint32_t>(data->size()));
+        offset += (data->size() + 3) & ~size_t{3};
+    }
+    for (const auto& [tag, data] : tables) {
+        file.insert(file.end(), data->begin(), data->end());
+        file.resize((file.size() + 3) & ~size_t{3}, 0);
+    }
+    return file;
 }
 
 class EpsFontsTest : public EpsTest {
@@ -177,6 +256,87 @@ TEST_F(EpsFontsTest, ComposedGlyphKeepsItsParts) {
     ASSERT_EQ(r.Exit, 0) << r.Output;
     const InkComparison c = CompareInk(wholePng, cutPng, Failures("udieresis"));
     EXPECT_TRUE(c.match) << c.message;
+}
+
+// Glyph data beyond one string is split between glyphs: every string of the font is shorter than 65535 bytes, even,
+// and ends where a table or a glyph ends; ghostscript draws every glyph.
+TEST_F(EpsFontsTest, LongGlyphDataSplitsBetweenGlyphs) {
+    constexpr uint32_t kGlyphs = 24;
+    const std::vector<uint8_t> file = LargeGlyphFont(kGlyphs);
+    epsf_face_use use;
+    std::string shown;
+    for (uint32_t i = 0; i < kGlyphs; ++i) {
+        use.codes.set('A' + i);
+        shown += static_cast<char>('A' + i);
+    }
+    std::string resource;
+    ASSERT_TRUE(epsf_type42_resource("Zigzag", file, use, resource));
+
+    // The strings of the array, and the font they make.
+    std::vector<std::vector<uint8_t>> strings;
+    const size_t array = resource.find("/sfnts [");
+    ASSERT_NE(array, std::string::npos);
+    for (size_t at = resource.find('<', array); at != std::string::npos; at = resource.find('<', at)) {
+        const size_t end = resource.find('>', at);
+        std::vector<uint8_t> bytes;
+        std::string digits;
+        for (size_t i = at + 1; i < end; ++i) {
+            if (resource[i] != '\r') {
+                digits += resource[i];
+            }
+        }
+        for (size_t i = 0; i + 1 < digits.size(); i += 2) {
+            bytes.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+        }
+        strings.push_back(bytes);
+        at = end;
+    }
+    ASSERT_GE(strings.size(), 2u);
+    std::vector<uint8_t> font;
+    std::vector<size_t> ends;
+    for (const std::vector<uint8_t>& s : strings) {
+        EXPECT_LT(s.size(), 65535u);
+        EXPECT_EQ(s.size() % 2, 0u);
+        font.insert(font.end(), s.begin(), s.end());
+        ends.push_back(font.size());
+    }
+    // Where a string may end: after the directory, a table or a glyph.
+    const auto u32 = [&font](size_t at) {
+        return uint32_t{font[at]} << 24 | uint32_t{font[at + 1]} << 16 | uint32_t{font[at + 2]} << 8 | font[at + 3];
+    };
+    const size_t tables = static_cast<size_t>(font[4] << 8 | font[5]);
+    std::set<size_t> cuts = {12 + 16 * tables};
+    size_t glyf = 0;
+    size_t loca = 0;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = 12 + 16 * i;
+        const std::string tag(font.begin() + static_cast<std::ptrdiff_t>(record),
+                              font.begin() + static_cast<std::ptrdiff_t>(record + 4));
+        cuts.insert(u32(record + 8) + ((u32(record + 12) + 3) & ~3u));
+        if (tag == "glyf") {
+            glyf = u32(record + 8);
+        } else if (tag == "loca") {
+            loca = u32(record + 8);
+        }
+    }
+    ASSERT_NE(glyf, 0u);
+    ASSERT_NE(loca, 0u);
+    for (uint32_t g = 0; g <= kGlyphs + 1; ++g) {
+        cuts.insert(glyf + u32(loca + 4 * g));
+    }
+    for (const size_t end : ends) {
+        EXPECT_TRUE(cuts.contains(end)) << end;
+    }
+
+    const std::string eps = dir.Write("zigzag.eps", "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 600 40\r" + resource +
+                                                        "/Zigzag findfont 24 scalefont setfont 0 5 moveto (" + shown +
+                                                        ") show\r");
+    const std::string png = (dir.Path() / "zigzag.png").string();
+    ExpectNoFontSearch(Ghostscript(eps, png));
+    InkBox box;
+    ASSERT_TRUE(FindInkBox(png, box));
+    // 24 advances of 0.9 em at 24 points, at 288 dpi: the last glyph drawn too.
+    EXPECT_GT(box.right - box.left, 4 * (kGlyphs - 1) * 24 * 9 / 10 - 8);
 }
 
 // What the body shows in each face: strings by their bytes (escapes read), glyph arrays by their names, a show
