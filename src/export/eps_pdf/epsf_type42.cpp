@@ -200,7 +200,6 @@ public:
             glyphs_[g] = glyf.subspan(static_cast<size_t>(start), static_cast<size_t>(end - start));
         }
         ReadCharacterMap();
-        ReadGlyphNames();
         return true;
     }
 
@@ -250,6 +249,10 @@ public:
 
     // The glyph of a name of the "post" table; -1 when it has none.
     int32_t GlyphOfName(const std::string& name) const {
+        if (!namesRead_) {
+            ReadGlyphNames();
+            namesRead_ = true;
+        }
         const auto it = names_.find(name);
         return it == names_.end() ? -1 : static_cast<int32_t>(it->second);
     }
@@ -342,7 +345,7 @@ private:
     }
 
     // The names of a version 2 "post" table; another version gives none.
-    void ReadGlyphNames() {
+    void ReadGlyphNames() const {
         const Bytes post = Table("post");
         if (post.size() < 34 || U32(post.data()) != 0x00020000u) {
             return;
@@ -377,7 +380,9 @@ private:
     uint32_t unitsPerEm_ = 0;
     Bytes map_;
     std::vector<Segment> segments_;
-    std::unordered_map<std::string, uint32_t> names_;
+    // Read on the first question: most texts show codes only.
+    mutable std::unordered_map<std::string, uint32_t> names_;
+    mutable bool namesRead_ = false;
 };
 
 // ---- The cut-down font ----
