@@ -1,5 +1,5 @@
-// The EPS document: header comments, the dictionary set-up, the prolog texts the body needs, the background, the
-// body and the trailer.
+// The EPS document: header comments, the dictionary set-up, the faces the body shows (epsf_type42.h), the prolog
+// texts the body needs, the background, the body and the trailer.
 #include <algorithm>
 #include <span>
 #include <string>

@@ -25,7 +25,8 @@ class ceqn;
 // The full EPS text (emptied first) and, appended to `body`, its drawing lines. False for a null equation, while
 // another export runs, or when the draw items cannot be collected; the zoom and the layout are restored in every
 // case. Fonts without a known PostScript name are written under composed names and reported once, after the text
-// is complete, through the message sink.
+// is complete, through the message sink. The faces whose TrueType files are found are carried in the text, after
+// the set-up lines, and listed in "%%DocumentSuppliedResources:".
 bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body);
 // Appends the header comments and the set-up lines. The equation must be laid out at the export zoom (it is, inside
 // epsf_write_equation). Stores the background rectangle for the document step.
