@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "export/eps_pdf/epsf_writer.h"
@@ -777,11 +776,16 @@ void epsf_embed_fonts(const std::vector<std::string>& faces, std::string_view bo
         if (path.empty()) {
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in.tellg();
+        std::vector<uint8_t> file(size > 0 ? static_cast<size_t>(size) : 0);
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()))) {
+            continue;
+        }
         const auto use = uses.find(face);
         const epsf_face_use none;
-        if (!in.bad() && epsf_type42_resource(face, file, use != uses.end() ? use->second : none, resources)) {
+        if (epsf_type42_resource(face, file, use != uses.end() ? use->second : none, resources)) {
             supplied.push_back(face);
         }
     }
