@@ -35,8 +35,8 @@ size_t Count(const std::string& text, const std::string& part) {
 
 // The text without its font resources and their header lines: the text as it was before faces were carried.
 std::string WithoutFonts(const std::string& full) {
-    std::string out = std::regex_replace(full, std::regex("%%BeginResource: font [^\r]*\r[^%]*%%EndResource\r"), "");
-    return std::regex_replace(out, std::regex("%%DocumentSuppliedResources: [^\r]*\r(%%\\+ font [^\r]*\r)*"), "");
+    return std::regex_replace(WithoutFontResources(full),
+                              std::regex("%%DocumentSuppliedResources: [^\r]*\r(%%\\+ font [^\r]*\r)*"), "");
 }
 
 // The names after "%%DocumentFonts: " and its "%%+ " lines.

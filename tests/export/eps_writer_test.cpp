@@ -148,16 +148,17 @@ TEST_F(EpsTest, GoldenTexts) {
         ExpectCleanOperands(k.name, body);
         EXPECT_NE(full.find(body), std::string::npos);
         const fs::path golden = dir / (std::string(k.name) + ".eps");
+        const std::string text = WithoutFontResources(full);
         if (regenerate) {
             fs::create_directories(dir);
-            std::ofstream(golden, std::ios::binary) << full;
+            std::ofstream(golden, std::ios::binary) << text;
             continue;
         }
         std::ifstream in(golden, std::ios::binary);
         ASSERT_TRUE(in.good()) << "no golden text " << golden << " (QX_REGENERATE_GOLDENS=1 takes it)";
         std::ostringstream want;
         want << in.rdbuf();
-        EXPECT_EQ(full, want.str()) << "golden " << golden;
+        EXPECT_EQ(text, want.str()) << "golden " << golden;
     }
 }
 
