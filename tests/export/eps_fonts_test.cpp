@@ -221,6 +221,12 @@ TEST_F(EpsFontsTest, GhostscriptDrawsTheSavedFileAsThePdfExport) {
     const std::string bare = WithoutFonts(full);
     ASSERT_EQ(bare.find("%%BeginResource"), std::string::npos);
     ASSERT_EQ(bare.find("%%DocumentSuppliedResources"), std::string::npos);
+    // The text the PDF save converts names the faces only: the text above without them.
+    mystring named;
+    mystring namedBody;
+    ASSERT_TRUE(epsf_write_equation(&eq, named, namedBody, false));
+    EXPECT_EQ(std::string(named.c_str(), named.GetLength()), bare);
+    EXPECT_EQ(std::string(namedBody.c_str(), namedBody.GetLength()), body);
     std::string pdfs[2];
     for (int i = 0; i < 2; ++i) {
         const std::string path = (dir.Path() / ("converted" + std::to_string(i) + ".pdf")).string();
@@ -230,6 +236,7 @@ TEST_F(EpsFontsTest, GhostscriptDrawsTheSavedFileAsThePdfExport) {
     }
     EXPECT_FALSE(pdfs[0].empty());
     EXPECT_EQ(pdfs[0], pdfs[1]);
+    EXPECT_EQ(testfiles::ReadFile(pdf), pdfs[0]);
 }
 
 // A glyph built from others (U with dieresis, in a face of the system) keeps its parts: the cut-down face draws it

@@ -150,7 +150,7 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
 
 }  // namespace
 
-bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
+bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body, bool carryFaces) {
     if (equation == nullptr) {
         return false;
     }
@@ -174,13 +174,15 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
             return false;
         }
         epsf_write_nodes(equation, scope.Items(), body);
-        std::vector<std::string> faces;
-        const myarray<mystring*>& listed = epsf_state().documentFonts;
-        for (uint32_t i = 0; i < listed.GetCount(); ++i) {
-            faces.emplace_back(listed.GetItems()[i]->c_str(), listed.GetItems()[i]->GetLength());
-        }
         std::vector<std::string> supplied;
-        epsf_embed_fonts(faces, std::string_view(body.c_str(), body.GetLength()), supplied, fonts);
+        if (carryFaces) {
+            std::vector<std::string> faces;
+            const myarray<mystring*>& listed = epsf_state().documentFonts;
+            for (uint32_t i = 0; i < listed.GetCount(); ++i) {
+                faces.emplace_back(listed.GetItems()[i]->c_str(), listed.GetItems()[i]->GetLength());
+            }
+            epsf_embed_fonts(faces, std::string_view(body.c_str(), body.GetLength()), supplied, fonts);
+        }
         WriteHeader(equation, head, nullptr, false, &blockAt, supplied);
     }
     // The block: left out when the text cannot be compressed.
