@@ -1,7 +1,10 @@
 #include "export/eps_pdf/epsf_type42.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "export/eps_pdf/epsf_writer.h"
@@ -764,6 +767,65 @@ bool epsf_type42_resource(const std::string& name, std::span<const uint8_t> file
 
 // ---- The document's fonts ----
 
+namespace {
+
+// The faces' files for the life of the process: a face's file is looked up once (the look-up lists the installed
+// fonts), and a file's bytes are read again only when its size or time changes.
+class CarriedFiles {
+public:
+    std::string PathOf(const std::string& face, const std::string& folder) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto [it, added] = paths_.try_emplace(face + '\n' + folder);
+        if (added) {
+            it->second = pdf_font_file_of(face, folder);
+        }
+        return it->second;
+    }
+    // The bytes of the file at `path`; null when it cannot be read.
+    std::shared_ptr<const std::vector<uint8_t>> Bytes(const std::string& path) {
+        std::error_code error;
+        const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
+        const uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
+        if (error) {
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        File& f = files_[path];
+        if (f.bytes == nullptr || f.time != time || f.size != size) {
+            f = File{time, size, Read(path)};
+        }
+        return f.bytes;
+    }
+
+private:
+    struct File {
+        std::filesystem::file_time_type time;
+        uintmax_t size = 0;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    };
+    static std::shared_ptr<const std::vector<uint8_t>> Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in.tellg();
+        auto file = std::make_shared<std::vector<uint8_t>>(size > 0 ? static_cast<size_t>(size) : 0);
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(file->data()), static_cast<std::streamsize>(file->size()))) {
+            return nullptr;
+        }
+        return file;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::string> paths_;
+    std::unordered_map<std::string, File> files_;
+};
+
+CarriedFiles& Carried() {
+    static CarriedFiles files;
+    return files;
+}
+
+}  // namespace
+
 void epsf_embed_fonts(const std::vector<std::string>& faces, std::string_view body, std::vector<std::string>& supplied,
                       std::string& resources) {
     if (faces.empty()) {
@@ -772,20 +834,14 @@ void epsf_embed_fonts(const std::vector<std::string>& faces, std::string_view bo
     const std::map<std::string, epsf_face_use> uses = epsf_collect_face_use(body);
     const std::string folder = GetProgramFontsFolder();
     for (const std::string& face : faces) {
-        const std::string path = pdf_font_file_of(face, folder);
-        if (path.empty()) {
-            continue;
-        }
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in.tellg();
-        std::vector<uint8_t> file(size > 0 ? static_cast<size_t>(size) : 0);
-        in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()))) {
+        const std::string path = Carried().PathOf(face, folder);
+        const std::shared_ptr<const std::vector<uint8_t>> file = path.empty() ? nullptr : Carried().Bytes(path);
+        if (file == nullptr) {
             continue;
         }
         const auto use = uses.find(face);
         const epsf_face_use none;
-        if (epsf_type42_resource(face, file, use != uses.end() ? use->second : none, resources)) {
+        if (epsf_type42_resource(face, *file, use != uses.end() ? use->second : none, resources)) {
             supplied.push_back(face);
         }
     }
