@@ -45,7 +45,7 @@ void BM_PdfSave(benchmark::State& state) {
         mystring full;
         mystring body;
         epsf_SetColorMode(1);
-        const bool written = epsf_write_equation(&eq, full, body);
+        const bool written = epsf_write_equation(&eq, full, body, false);
         const auto t1 = Clock::now();
         const std::string fullText(full.c_str(), full.GetLength());
         const std::string bodyText(body.c_str(), body.GetLength());

@@ -3,7 +3,9 @@
 // and the limit on windows.
 #include "app_fixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "app/text_exports.h"
 #include "platform/codepage.h"
 #include "platform/import_export_options.h"
+#include "support/run_tool.h"
 #include "texdialect/tex_writer.h"
 
 namespace apptest {
@@ -111,6 +114,31 @@ TEST_F(FileKindsTest, SaveCopyAsWritesAnyKindAndChangesNothing) {
         EXPECT_FALSE(opened->IsModified());
         EXPECT_EQ(opened->LastSaveKind(), 0);
     }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+// A sum, a fraction, a root and alpha pasted as LaTeX and saved through Save Copy As as EPS: ghostscript, with no
+// font of the system or of the program to fall back on, draws the file with the faces it carries and looks for none.
+TEST_F(FileKindsTest, SavedEpsDrawsWithTheFacesItCarries) {
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("\\sum_{k=1}^{n}\\frac{\\alpha}{\\sqrt{k}}"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(QxfOf(Doc()).find("\\L("), std::string::npos) << QxfOf(Doc());
+    TakeMessages();
+    SaveCopy(11, QStringLiteral("sum.eps"));
+    const std::string eps = ReadFile(Path("sum.eps"));
+    ASSERT_EQ(eps.substr(0, 4), "%!PS");
+    EXPECT_NE(eps.find("%%DocumentSuppliedResources: font "), std::string::npos);
+    testtools::ScratchFolder tools("qx_eps_fonts_");
+    const std::string png = (tools.Path() / "sum.png").string();
+    const testtools::ToolResult r =
+        tools.Run({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPLATFONTS", "-dEPSCrop", "-sDEVICE=pnggray", "-r144",
+                   "-sOutputFile=" + png, Path("sum.eps"), "-c", "showpage"});
+    EXPECT_EQ(r.Exit, 0) << r.Output;
+    for (const char* word : {"Substituting", "Can't find", "Error"}) {
+        EXPECT_EQ(r.Output.find(word), std::string::npos) << word << " in\n" << r.Output;
+    }
+    EXPECT_GT(std::filesystem::file_size(png), 200u);
     EXPECT_TRUE(TakeMessages().empty());
 }
 

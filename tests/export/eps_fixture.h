@@ -115,6 +115,24 @@ inline PageBox PageBoxOf(const std::string& full) {
     }
     return b;
 }
+// The text with its font resources ("%%BeginResource: font <name>" to "%%EndResource" and the line end after it)
+// taken out: the font data comes from the installed font files, so the golden texts hold everything else.
+inline std::string WithoutFontResources(const std::string& full) {
+    static const std::string kBegin = "%%BeginResource: font ";
+    static const std::string kEnd = "%%EndResource\r";
+    std::string out;
+    size_t from = 0;
+    for (size_t at = full.find(kBegin); at != std::string::npos; at = full.find(kBegin, from)) {
+        const size_t end = full.find(kEnd, at);
+        if (end == std::string::npos) {
+            break;
+        }
+        out.append(full, from, at - from);
+        from = end + kEnd.size();
+    }
+    out.append(full, from, std::string::npos);
+    return out;
+}
 inline std::string ReadBack(const std::string& full) {
     std::string data;
     if (!ExtractQXFDataFromText(full, data)) {

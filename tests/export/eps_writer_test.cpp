@@ -148,16 +148,17 @@ TEST_F(EpsTest, GoldenTexts) {
         ExpectCleanOperands(k.name, body);
         EXPECT_NE(full.find(body), std::string::npos);
         const fs::path golden = dir / (std::string(k.name) + ".eps");
+        const std::string text = WithoutFontResources(full);
         if (regenerate) {
             fs::create_directories(dir);
-            std::ofstream(golden, std::ios::binary) << full;
+            std::ofstream(golden, std::ios::binary) << text;
             continue;
         }
         std::ifstream in(golden, std::ios::binary);
         ASSERT_TRUE(in.good()) << "no golden text " << golden << " (QX_REGENERATE_GOLDENS=1 takes it)";
         std::ostringstream want;
         want << in.rdbuf();
-        EXPECT_EQ(full, want.str()) << "golden " << golden;
+        EXPECT_EQ(text, want.str()) << "golden " << golden;
     }
 }
 
@@ -170,12 +171,12 @@ TEST_F(EpsTest, HeaderOfOneLetter) {
     const char* const prefixes[] = {"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: ", "%%Creator: Quintalex Solo Win v8.42",
                                     "%%Title: Quintalex Equation EPS", "%%CreationDate: 2026.12.11",
                                     "%%DefaultFontSize: 12.0", "%%DocumentFonts: QXCenturyNew-Italic",
-                                    "%%Baseline: ", "%%Dimensions: H=", "%%QXPageBox: ", "%%LanguageLevel: 2",
-                                    "%%QXFDataBegin"};
+                                    "%%DocumentSuppliedResources: font QXCenturyNew-Italic", "%%Baseline: ",
+                                    "%%Dimensions: H=", "%%QXPageBox: ", "%%LanguageLevel: 2", "%%QXFDataBegin"};
     for (size_t i = 0; i < std::size(prefixes); ++i) {
         EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u) << i << ": " << lines[i];
     }
-    EXPECT_NE(lines[8].find("in, W="), std::string::npos);
+    EXPECT_NE(lines[9].find("in, W="), std::string::npos);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "%%EndComments"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "/QXDEF save def 40 dict begin"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "/SHOWBSLINE 0 def"), lines.end());

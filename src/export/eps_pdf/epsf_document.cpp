@@ -1,12 +1,14 @@
-// The EPS document: header comments, the dictionary set-up, the prolog texts the body needs, the background, the
-// body and the trailer.
+// The EPS document: header comments, the dictionary set-up, the faces the body shows (epsf_type42.h), the prolog
+// texts the body needs, the background, the body and the trailer.
 #include <algorithm>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "exchange/qxf_text.h"
 #include "export/eps_pdf/epsf_format.h"
 #include "export/eps_pdf/epsf_prolog.h"
+#include "export/eps_pdf/epsf_type42.h"
 #include "export/eps_pdf/epsf_writer.h"
 #include "foundation/qxzip.h"
 #include "model/ceq.h"
@@ -53,9 +55,10 @@ bool EncodeEquation(ceqn* equation, std::string& units) {
 }
 
 // The header; the block from the units given, from the equation when none are given, left out when `encoded`
-// is null and `withBlock` false. With `blockAt`, no block is written and its place is stored there.
+// is null and `withBlock` false. With `blockAt`, no block is written and its place is stored there. The fonts
+// the text carries are listed after the document fonts.
 void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock,
-                 size_t* blockAt = nullptr);
+                 size_t* blockAt = nullptr, const std::vector<std::string>& supplied = {});
 
 }  // namespace
 
@@ -73,7 +76,8 @@ void epsf_write_header(ceqn* equation, mystring& full) { WriteHeader(equation, f
 
 namespace {
 
-void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock, size_t* blockAt) {
+void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock, size_t* blockAt,
+                 const std::vector<std::string>& supplied) {
     if (equation == nullptr || equation->root == nullptr) {
         return;
     }
@@ -111,6 +115,11 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
         epsf_append(full, *fonts.GetItems()[i]);
         epsf_append(full, "\r");
     }
+    for (size_t i = 0; i < supplied.size(); ++i) {
+        epsf_append(full, i == 0 ? "%%DocumentSuppliedResources: font " : "%%+ font ");
+        epsf_append(full, supplied[i].c_str(), supplied[i].size());
+        epsf_append(full, "\r");
+    }
     epsf_appendf(full, "%%%%Baseline: %.3f\r", B.bottom * s + mT);
     const myrect& root = equation->root->box;
     epsf_appendf(full, "%%%%Dimensions: H=%.4fin, W=%.4fin\r", root.Height() / 2304.0, root.Width() / 2304.0);
@@ -141,7 +150,7 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
 
 }  // namespace
 
-bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
+bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body, bool carryFaces) {
     if (equation == nullptr) {
         return false;
     }
@@ -157,19 +166,31 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
     // held at once.
     mystring head;
     size_t blockAt = 0;
+    // The faces the body shows, carried in the text so that it draws alike wherever it is opened.
+    std::string fonts;
     {
         epsf_export_scope scope(equation);
         if (!scope.Ok()) {
             return false;
         }
         epsf_write_nodes(equation, scope.Items(), body);
-        WriteHeader(equation, head, nullptr, false, &blockAt);
+        std::vector<std::string> supplied;
+        if (carryFaces) {
+            std::vector<std::string> faces;
+            const myarray<mystring*>& listed = epsf_state().documentFonts;
+            for (uint32_t i = 0; i < listed.GetCount(); ++i) {
+                faces.emplace_back(listed.GetItems()[i]->c_str(), listed.GetItems()[i]->GetLength());
+            }
+            epsf_embed_fonts(faces, std::string_view(body.c_str(), body.GetLength()), supplied, fonts);
+        }
+        WriteHeader(equation, head, nullptr, false, &blockAt, supplied);
     }
     // The block: left out when the text cannot be compressed.
     std::string units;
     const bool encoded = EncodeEquation(equation, units);
     constexpr size_t kPrologAndEnd = 32768;
-    epsf_reserve(full, head.GetLength() + kPrologAndEnd + units.size() + units.size() / 25 + body.GetLength());
+    epsf_reserve(full, head.GetLength() + fonts.size() + kPrologAndEnd + units.size() + units.size() / 25 +
+                           body.GetLength());
     epsf_append(full, head.c_str(), blockAt);
     if (encoded) {
         epsf_append_equation_block(units, full);
@@ -177,6 +198,8 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body) {
     std::string().swap(units);
     epsf_append(full, head.c_str() + blockAt, head.GetLength() - blockAt);
     head.Empty();
+    epsf_append(full, fonts.data(), fonts.size());
+    std::string().swap(fonts);
     if (equation->background >= 2) {
         epsf_mark_text(kPrologLine);
     }

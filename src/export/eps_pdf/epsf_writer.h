@@ -25,8 +25,10 @@ class ceqn;
 // The full EPS text (emptied first) and, appended to `body`, its drawing lines. False for a null equation, while
 // another export runs, or when the draw items cannot be collected; the zoom and the layout are restored in every
 // case. Fonts without a known PostScript name are written under composed names and reported once, after the text
-// is complete, through the message sink.
-bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body);
+// is complete, through the message sink. The faces whose TrueType files are found are carried in the text, after
+// the set-up lines, and listed in "%%DocumentSuppliedResources:"; with `carryFaces` false (the converter to PDF,
+// which embeds the files itself) they are named only.
+bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body, bool carryFaces = true);
 // Appends the header comments and the set-up lines. The equation must be laid out at the export zoom (it is, inside
 // epsf_write_equation). Stores the background rectangle for the document step.
 void epsf_write_header(ceqn* equation, mystring& full);

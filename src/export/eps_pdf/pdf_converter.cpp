@@ -1247,7 +1247,8 @@ bool pdf_save_equation(ceqn* equation, const std::string& path, std::string& fai
     epsf_SetColorMode(1);
     mystring full;
     mystring body;
-    const bool written = epsf_write_equation(equation, full, body);
+    // The converter embeds the faces' files itself: the text names them only.
+    const bool written = epsf_write_equation(equation, full, body, false);
     epsf_SetColorMode(mode);
     if (!written) {
         failure = kPdfEpsFailedText;

@@ -45,6 +45,11 @@ struct pdf_font_pair_t {
 
 // True when the TrueType file maps every character in its Windows Unicode table (the one the PDF library reads).
 bool pdf_font_file_maps(const std::string& path, const std::u32string& characters);
+// The file of a face's PostScript name that opens for reading: for names starting "QX" the name's file in the
+// program's font folder (ending with '/'), for others the installed TrueType face (a single font with glyph outlines)
+// of that PostScript name, else of that full name; "" when there is none or the name holds more than ASCII letters,
+// digits, '-' and '_'.
+std::string pdf_font_file_of(const std::string& workingName, const std::string& programFolder);
 // An installed TrueType face (a single font with glyph outlines) that maps every character, tried in the order the
 // screen's fallback tries faces; "" when there is none.
 std::string pdf_fallback_font_file(const std::u32string& characters);

@@ -222,13 +222,17 @@ std::string cpdf_converter::LocateFont(const std::string& workingName) const {
     if (locate_) {
         return locate_(workingName);
     }
+    return pdf_font_file_of(workingName, pdfFontsFolder_);
+}
+
+std::string pdf_font_file_of(const std::string& workingName, const std::string& programFolder) {
     if (!PlainName(workingName)) {
         return {};
     }
     std::string path;
     if (workingName.compare(0, 2, "QX") == 0) {
-        if (!pdfFontsFolder_.empty()) {
-            path = pdfFontsFolder_ + workingName + ".ttf";
+        if (!programFolder.empty()) {
+            path = programFolder + workingName + ".ttf";
         }
     } else {
         path = SystemFontFile(FC_POSTSCRIPT_NAME, workingName);

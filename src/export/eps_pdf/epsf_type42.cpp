@@ -1,0 +1,848 @@
+#include "export/eps_pdf/epsf_type42.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "export/eps_pdf/epsf_writer.h"
+#include "export/eps_pdf/pdf_converter.h"
+#include "foundation/helpers.h"
+#include "platform/fonts/program_fonts.h"
+
+namespace {
+
+// ---- Names ----
+
+struct StandardCode {
+    uint8_t code;
+    const char* name;
+    char16_t character;
+};
+
+// The PostScript standard encoding: code, glyph name and the character the converter to PDF reads the code as.
+// clang-format off
+constexpr StandardCode kStandardEncoding[] = {
+    {0x20, "space", 0x20}, {0x21, "exclam", 0x21}, {0x22, "quotedbl", 0x22}, {0x23, "numbersign", 0x23},
+    {0x24, "dollar", 0x24}, {0x25, "percent", 0x25}, {0x26, "ampersand", 0x26}, {0x27, "quoteright", 0x2019},
+    {0x28, "parenleft", 0x28}, {0x29, "parenright", 0x29}, {0x2A, "asterisk", 0x2A}, {0x2B, "plus", 0x2B},
+    {0x2C, "comma", 0x2C}, {0x2D, "hyphen", 0x2D}, {0x2E, "period", 0x2E}, {0x2F, "slash", 0x2F},
+    {0x30, "zero", 0x30}, {0x31, "one", 0x31}, {0x32, "two", 0x32}, {0x33, "three", 0x33}, {0x34, "four", 0x34},
+    {0x35, "five", 0x35}, {0x36, "six", 0x36}, {0x37, "seven", 0x37}, {0x38, "eight", 0x38}, {0x39, "nine", 0x39},
+    {0x3A, "colon", 0x3A}, {0x3B, "semicolon", 0x3B}, {0x3C, "less", 0x3C}, {0x3D, "equal", 0x3D},
+    {0x3E, "greater", 0x3E}, {0x3F, "question", 0x3F}, {0x40, "at", 0x40},
+    {0x41, "A", 0x41}, {0x42, "B", 0x42}, {0x43, "C", 0x43}, {0x44, "D", 0x44}, {0x45, "E", 0x45}, {0x46, "F", 0x46},
+    {0x47, "G", 0x47}, {0x48, "H", 0x48}, {0x49, "I", 0x49}, {0x4A, "J", 0x4A}, {0x4B, "K", 0x4B}, {0x4C, "L", 0x4C},
+    {0x4D, "M", 0x4D}, {0x4E, "N", 0x4E}, {0x4F, "O", 0x4F}, {0x50, "P", 0x50}, {0x51, "Q", 0x51}, {0x52, "R", 0x52},
+    {0x53, "S", 0x53}, {0x54, "T", 0x54}, {0x55, "U", 0x55}, {0x56, "V", 0x56}, {0x57, "W", 0x57}, {0x58, "X", 0x58},
+    {0x59, "Y", 0x59}, {0x5A, "Z", 0x5A}, {0x5B, "bracketleft", 0x5B}, {0x5C, "backslash", 0x5C},
+    {0x5D, "bracketright", 0x5D}, {0x5E, "asciicircum", 0x5E}, {0x5F, "underscore", 0x5F},
+    {0x60, "quoteleft", 0x2018},
+    {0x61, "a", 0x61}, {0x62, "b", 0x62}, {0x63, "c", 0x63}, {0x64, "d", 0x64}, {0x65, "e", 0x65}, {0x66, "f", 0x66},
+    {0x67, "g", 0x67}, {0x68, "h", 0x68}, {0x69, "i", 0x69}, {0x6A, "j", 0x6A}, {0x6B, "k", 0x6B}, {0x6C, "l", 0x6C},
+    {0x6D, "m", 0x6D}, {0x6E, "n", 0x6E}, {0x6F, "o", 0x6F}, {0x70, "p", 0x70}, {0x71, "q", 0x71}, {0x72, "r", 0x72},
+    {0x73, "s", 0x73}, {0x74, "t", 0x74}, {0x75, "u", 0x75}, {0x76, "v", 0x76}, {0x77, "w", 0x77}, {0x78, "x", 0x78},
+    {0x79, "y", 0x79}, {0x7A, "z", 0x7A}, {0x7B, "braceleft", 0x7B}, {0x7C, "bar", 0x7C}, {0x7D, "braceright", 0x7D},
+    {0x7E, "asciitilde", 0x7E},
+    {0xA1, "exclamdown", 0xA1}, {0xA2, "cent", 0xA2}, {0xA3, "sterling", 0xA3}, {0xA4, "fraction", 0x2044},
+    {0xA5, "yen", 0xA5}, {0xA6, "florin", 0x192}, {0xA7, "section", 0xA7}, {0xA8, "currency", 0xA4},
+    {0xA9, "quotesingle", 0x27}, {0xAA, "quotedblleft", 0x201C}, {0xAB, "guillemotleft", 0xAB},
+    {0xAC, "guilsinglleft", 0x2039}, {0xAD, "guilsinglright", 0x203A}, {0xAE, "fi", 0xFB01}, {0xAF, "fl", 0xFB02},
+    {0xB1, "endash", 0x2013}, {0xB2, "dagger", 0x2020}, {0xB3, "daggerdbl", 0x2021}, {0xB4, "periodcentered", 0xB7},
+    {0xB6, "paragraph", 0xB6}, {0xB7, "bullet", 0x2022}, {0xB8, "quotesinglbase", 0x201A},
+    {0xB9, "quotedblbase", 0x201E}, {0xBA, "quotedblright", 0x201D}, {0xBB, "guillemotright", 0xBB},
+    {0xBC, "ellipsis", 0x2026}, {0xBD, "perthousand", 0x2030}, {0xBF, "questiondown", 0xBF}, {0xC1, "grave", 0x60},
+    {0xC2, "acute", 0xB4}, {0xC3, "circumflex", 0x2C6}, {0xC4, "tilde", 0x2DC}, {0xC5, "macron", 0xAF},
+    {0xC6, "breve", 0x2D8}, {0xC7, "dotaccent", 0x2D9}, {0xC8, "dieresis", 0xA8}, {0xCA, "ring", 0x2DA},
+    {0xCB, "cedilla", 0xB8}, {0xCD, "hungarumlaut", 0x2DD}, {0xCE, "ogonek", 0x2DB}, {0xCF, "caron", 0x2C7},
+    {0xD0, "emdash", 0x2014}, {0xE1, "AE", 0xC6}, {0xE3, "ordfeminine", 0xAA}, {0xE8, "Lslash", 0x141},
+    {0xE9, "Oslash", 0xD8}, {0xEA, "OE", 0x152}, {0xEB, "ordmasculine", 0xBA}, {0xF1, "ae", 0xE6},
+    {0xF5, "dotlessi", 0x131}, {0xF8, "lslash", 0x142}, {0xF9, "oslash", 0xF8}, {0xFA, "oe", 0x153},
+    {0xFB, "germandbls", 0xDF},
+};
+
+// The 258 glyph names a version 2 "post" table refers to by number.
+constexpr const char* kStandardGlyphOrder[258] = {
+    ".notdef", ".null", "nonmarkingreturn", "space", "exclam", "quotedbl", "numbersign", "dollar", "percent",
+    "ampersand", "quotesingle", "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash",
+    "zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "colon", "semicolon", "less",
+    "equal", "greater", "question", "at", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "bracketleft", "backslash", "bracketright",
+    "asciicircum", "underscore", "grave", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde",
+    "Adieresis", "Aring", "Ccedilla", "Eacute", "Ntilde", "Odieresis", "Udieresis", "aacute", "agrave",
+    "acircumflex", "adieresis", "atilde", "aring", "ccedilla", "eacute", "egrave", "ecircumflex", "edieresis",
+    "iacute", "igrave", "icircumflex", "idieresis", "ntilde", "oacute", "ograve", "ocircumflex", "odieresis",
+    "otilde", "uacute", "ugrave", "ucircumflex", "udieresis", "dagger", "degree", "cent", "sterling", "section",
+    "bullet", "paragraph", "germandbls", "registered", "copyright", "trademark", "acute", "dieresis", "notequal",
+    "AE", "Oslash", "infinity", "plusminus", "lessequal", "greaterequal", "yen", "mu", "partialdiff", "summation",
+    "product", "pi", "integral", "ordfeminine", "ordmasculine", "Omega", "ae", "oslash", "questiondown",
+    "exclamdown", "logicalnot", "radical", "florin", "approxequal", "Delta", "guillemotleft", "guillemotright",
+    "ellipsis", "nonbreakingspace", "Agrave", "Atilde", "Otilde", "OE", "oe", "endash", "emdash", "quotedblleft",
+    "quotedblright", "quoteleft", "quoteright", "divide", "lozenge", "ydieresis", "Ydieresis", "fraction",
+    "currency", "guilsinglleft", "guilsinglright", "fi", "fl", "daggerdbl", "periodcentered", "quotesinglbase",
+    "quotedblbase", "perthousand", "Acircumflex", "Ecircumflex", "Aacute", "Edieresis", "Egrave", "Iacute",
+    "Icircumflex", "Idieresis", "Igrave", "Oacute", "Ocircumflex", "apple", "Ograve", "Uacute", "Ucircumflex",
+    "Ugrave", "dotlessi", "circumflex", "tilde", "macron", "breve", "dotaccent", "ring", "cedilla", "hungarumlaut",
+    "ogonek", "caron", "Lslash", "lslash", "Scaron", "scaron", "Zcaron", "zcaron", "brokenbar", "Eth", "eth",
+    "Yacute", "yacute", "Thorn", "thorn", "minus", "multiply", "onesuperior", "twosuperior", "threesuperior",
+    "onehalf", "onequarter", "threequarters", "franc", "Gbreve", "gbreve", "Idotaccent", "Scedilla", "scedilla",
+    "Cacute", "cacute", "Ccaron", "ccaron", "dcroat",
+};
+// clang-format on
+
+const StandardCode* StandardCodeOf(uint8_t code) {
+    for (const StandardCode& s : kStandardEncoding) {
+        if (s.code == code) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+// The character a glyph name stands for, from the standard encoding and the writer's name table; 0 when neither
+// has the name.
+uint32_t CharacterOfName(std::string_view name) {
+    for (const StandardCode& s : kStandardEncoding) {
+        if (name == s.name) {
+            return s.character;
+        }
+    }
+    const epsf_glyph_name_t* rows = epsf_unicode_glyph_names();
+    for (uint32_t i = 0; i < kEpsfUnicodeGlyphNameRows; ++i) {
+        if (name == rows[i].name) {
+            return rows[i].code;
+        }
+    }
+    return 0;
+}
+
+// A name that can stand in the font's text: printable ASCII without blanks and delimiters, at most 127 bytes.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name.size() > 127) {
+        return false;
+    }
+    for (const char c : name) {
+        if (c <= ' ' || c > '~' || std::string_view("()<>[]{}/%").find(c) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- The TrueType file ----
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+int16_t S16(const uint8_t* p) { return static_cast<int16_t>(U16(p)); }
+uint32_t U32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v >> 16);
+    Put16(out, v & 0xFFFF);
+}
+
+using Bytes = std::span<const uint8_t>;
+
+class TrueTypeFont {
+public:
+    // False when the bytes are not a single TrueType font with glyph outlines whose tables lie inside them.
+    bool Read(Bytes file) {
+        if (file.size() < 12) {
+            return false;
+        }
+        const uint32_t version = U32(file.data());
+        if (version != 0x00010000u && version != 0x74727565u) {  // 1.0 or 'true'
+            return false;
+        }
+        const uint32_t count = U16(file.data() + 4);
+        if (file.size() < 12 + 16 * size_t{count}) {
+            return false;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* r = file.data() + 12 + 16 * size_t{i};
+            const uint64_t offset = U32(r + 8);
+            const uint64_t length = U32(r + 12);
+            if (offset > file.size() || length > file.size() - offset) {
+                return false;
+            }
+            tables_[std::string(reinterpret_cast<const char*>(r), 4)] =
+                file.subspan(static_cast<size_t>(offset), static_cast<size_t>(length));
+        }
+        const Bytes head = Table("head");
+        const Bytes maxp = Table("maxp");
+        const Bytes hhea = Table("hhea");
+        if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || Table("hmtx").empty() ||
+            !tables_.contains("glyf") || !tables_.contains("loca")) {
+            return false;
+        }
+        glyphCount_ = U16(maxp.data() + 4);
+        unitsPerEm_ = U16(head.data() + 18);
+        const bool longOffsets = S16(head.data() + 50) != 0;
+        const Bytes loca = Table("loca");
+        const Bytes glyf = Table("glyf");
+        if (glyphCount_ == 0 || unitsPerEm_ < 16 || unitsPerEm_ > 16384 ||
+            loca.size() < (size_t{glyphCount_} + 1) * (longOffsets ? 4 : 2)) {
+            return false;
+        }
+        glyphs_.resize(glyphCount_);
+        for (uint32_t g = 0; g < glyphCount_; ++g) {
+            const uint64_t start = longOffsets ? U32(loca.data() + 4 * g) : uint64_t{U16(loca.data() + 2 * g)} * 2;
+            const uint64_t end =
+                longOffsets ? U32(loca.data() + 4 * (g + 1)) : uint64_t{U16(loca.data() + 2 * (g + 1))} * 2;
+            if (start > end || end > glyf.size()) {
+                return false;
+            }
+            glyphs_[g] = glyf.subspan(static_cast<size_t>(start), static_cast<size_t>(end - start));
+        }
+        ReadCharacterMap();
+        return true;
+    }
+
+    Bytes Table(const char* tag) const {
+        const auto it = tables_.find(tag);
+        return it == tables_.end() ? Bytes() : it->second;
+    }
+    uint32_t GlyphCount() const { return glyphCount_; }
+    uint32_t UnitsPerEm() const { return unitsPerEm_; }
+    Bytes Glyph(uint32_t g) const { return g < glyphs_.size() ? glyphs_[g] : Bytes(); }
+
+    // The OS/2 table's embedding bits forbid carrying the font (restricted licence, or bitmaps only).
+    bool ForbidsEmbedding() const {
+        const Bytes os2 = Table("OS/2");
+        if (os2.size() < 10) {
+            return false;
+        }
+        const uint16_t type = U16(os2.data() + 8);
+        return ((type & 0x000F) == 0x0002) || (type & 0x0200) != 0;
+    }
+
+    // The glyph of a character through the Windows Unicode table; 0 when it has none.
+    uint32_t GlyphOfCharacter(uint32_t c) const {
+        if (c > 0xFFFF || segments_.empty()) {
+            return 0;
+        }
+        for (const Segment& s : segments_) {
+            if (c > s.end) {
+                continue;
+            }
+            if (c < s.start) {
+                return 0;
+            }
+            if (s.rangeOffset == 0) {
+                return (c + s.delta) & 0xFFFF;
+            }
+            // The offset counts from the segment's own entry in the range-offset array.
+            const uint64_t at = uint64_t{s.rangeOffsetAt} + s.rangeOffset + 2 * uint64_t{c - s.start};
+            if (at + 2 > map_.size()) {
+                return 0;
+            }
+            const uint32_t g = U16(map_.data() + at);
+            return g == 0 ? 0 : (g + s.delta) & 0xFFFF;
+        }
+        return 0;
+    }
+
+    // The glyph of a name of the "post" table; -1 when it has none.
+    int32_t GlyphOfName(const std::string& name) const {
+        if (!namesRead_) {
+            ReadGlyphNames();
+            namesRead_ = true;
+        }
+        const auto it = names_.find(name);
+        return it == names_.end() ? -1 : static_cast<int32_t>(it->second);
+    }
+
+    // Where a composite glyph names the glyphs it is built from (offsets into its data); empty for a simple glyph.
+    std::vector<size_t> ComponentOffsets(uint32_t g) const {
+        std::vector<size_t> out;
+        const Bytes data = Glyph(g);
+        if (data.size() < 10 || S16(data.data()) >= 0) {
+            return out;
+        }
+        size_t at = 10;
+        while (at + 4 <= data.size()) {
+            const uint16_t flags = U16(data.data() + at);
+            out.push_back(at + 2);
+            at += 4 + ((flags & 0x0001) != 0 ? 4 : 2);
+            if ((flags & 0x0008) != 0) {
+                at += 2;
+            } else if ((flags & 0x0040) != 0) {
+                at += 4;
+            } else if ((flags & 0x0080) != 0) {
+                at += 8;
+            }
+            if ((flags & 0x0020) == 0) {
+                break;
+            }
+        }
+        return out;
+    }
+
+    // The advance width and left side bearing of a glyph; false when the metrics tables do not hold them.
+    bool Metrics(uint32_t g, uint16_t& advance, uint16_t& bearing) const {
+        const Bytes hhea = Table("hhea");
+        const Bytes hmtx = Table("hmtx");
+        const uint32_t long_ = U16(hhea.data() + 34);
+        if (long_ == 0 || g >= glyphCount_) {
+            return false;
+        }
+        const size_t last = 4 * size_t{std::min(g, long_ - 1)};
+        const size_t side = g < long_ ? 4 * size_t{g} + 2 : 4 * size_t{long_} + 2 * size_t{g - long_};
+        if (last + 4 > hmtx.size() || side + 2 > hmtx.size()) {
+            return false;
+        }
+        advance = U16(hmtx.data() + last);
+        bearing = U16(hmtx.data() + side);
+        return true;
+    }
+
+private:
+    struct Segment {
+        uint32_t start;
+        uint32_t end;
+        uint32_t delta;
+        uint32_t rangeOffset;
+        uint32_t rangeOffsetAt;  // where the segment's range offset stands in the subtable
+    };
+
+    // The (3,1) format 4 subtable; a subtable that does not lie inside the table is left unread.
+    void ReadCharacterMap() {
+        const Bytes cmap = Table("cmap");
+        if (cmap.size() < 4) {
+            return;
+        }
+        const uint32_t count = U16(cmap.data() + 2);
+        for (uint32_t i = 0; i < count && 4 + 8 * size_t{i} + 8 <= cmap.size(); ++i) {
+            const uint8_t* r = cmap.data() + 4 + 8 * size_t{i};
+            const uint32_t offset = U32(r + 4);
+            if (U16(r) != 3 || U16(r + 2) != 1 || offset > cmap.size() || cmap.size() - offset < 14 ||
+                U16(cmap.data() + offset) != 4) {
+                continue;
+            }
+            const Bytes sub = cmap.subspan(offset);
+            const size_t length = std::min<size_t>(U16(sub.data() + 2), sub.size());
+            const uint32_t segments = U16(sub.data() + 6) / 2;
+            if (16 + 8 * size_t{segments} > length) {
+                continue;
+            }
+            map_ = sub.first(length);
+            for (uint32_t s = 0; s < segments; ++s) {
+                const size_t ends = 14;
+                const size_t starts = ends + 2 * size_t{segments} + 2;
+                const size_t deltas = starts + 2 * size_t{segments};
+                const size_t ranges = deltas + 2 * size_t{segments};
+                segments_.push_back(Segment{U16(map_.data() + starts + 2 * s), U16(map_.data() + ends + 2 * s),
+                                            U16(map_.data() + deltas + 2 * s), U16(map_.data() + ranges + 2 * s),
+                                            static_cast<uint32_t>(ranges + 2 * s)});
+            }
+            return;
+        }
+    }
+
+    // The names of a version 2 "post" table; another version gives none.
+    void ReadGlyphNames() const {
+        const Bytes post = Table("post");
+        if (post.size() < 34 || U32(post.data()) != 0x00020000u) {
+            return;
+        }
+        const uint32_t count = std::min<uint32_t>(U16(post.data() + 32), glyphCount_);
+        if (post.size() < 34 + 2 * size_t{count}) {
+            return;
+        }
+        std::vector<std::string> extra;
+        for (size_t at = 34 + 2 * size_t{U16(post.data() + 32)}; at < post.size();) {
+            const size_t n = post[at];
+            if (at + 1 + n > post.size()) {
+                break;
+            }
+            extra.emplace_back(reinterpret_cast<const char*>(post.data() + at + 1), n);
+            at += 1 + n;
+        }
+        for (uint32_t g = 0; g < count; ++g) {
+            const uint32_t index = U16(post.data() + 34 + 2 * g);
+            const std::string name = index < 258 ? std::string(kStandardGlyphOrder[index])
+                                     : index - 258 < extra.size() ? extra[index - 258]
+                                                                  : std::string();
+            if (!name.empty()) {
+                names_.emplace(name, g);  // the first glyph of a name keeps it
+            }
+        }
+    }
+
+    std::map<std::string, Bytes, std::less<>> tables_;
+    std::vector<Bytes> glyphs_;
+    uint32_t glyphCount_ = 0;
+    uint32_t unitsPerEm_ = 0;
+    Bytes map_;
+    std::vector<Segment> segments_;
+    // Read on the first question: most texts show codes only.
+    mutable std::unordered_map<std::string, uint32_t> names_;
+    mutable bool namesRead_ = false;
+};
+
+// ---- The cut-down font ----
+
+// Longest string of the font's "sfnts" array (the Type 42 limit is 65535 bytes; strings stay even).
+constexpr size_t kMaxSfntsString = 65534;
+
+size_t Padded(size_t n) { return (n + 3) & ~size_t{3}; }
+
+uint32_t Checksum(Bytes data) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i < data.size(); i += 4) {
+        uint8_t word[4] = {0, 0, 0, 0};
+        std::copy_n(data.data() + i, std::min<size_t>(4, data.size() - i), word);
+        sum += U32(word);
+    }
+    return sum;
+}
+
+// The font cut down to the glyphs given (old numbers; glyph i of the new font is glyphs[i], and the composites
+// among them name their parts by the new numbers), as the strings of its "sfnts" array: the tables a Type 42 font
+// needs, each split from the next string at a table boundary or, inside "glyf", at a glyph boundary. False when the
+// metrics do not hold a glyph, or when a table other than "glyf", or one glyph, does not fit one string.
+bool CutDownStrings(const TrueTypeFont& font, const std::vector<uint32_t>& glyphs,
+                    const std::map<uint32_t, uint32_t>& numbers, std::vector<std::vector<uint8_t>>& out) {
+    const auto n = static_cast<uint32_t>(glyphs.size());
+    std::vector<uint8_t> glyf;
+    std::vector<uint8_t> loca;
+    std::vector<uint8_t> hmtx;
+    std::vector<size_t> glyphEnds;  // where each glyph ends in "glyf"
+    for (const uint32_t g : glyphs) {
+        uint16_t advance = 0;
+        uint16_t bearing = 0;
+        if (!font.Metrics(g, advance, bearing)) {
+            return false;
+        }
+        Put16(hmtx, advance);
+        Put16(hmtx, bearing);
+        Put32(loca, static_cast<uint32_t>(glyf.size()));
+        const Bytes data = font.Glyph(g);
+        const size_t start = glyf.size();
+        glyf.insert(glyf.end(), data.begin(), data.end());
+        for (const size_t at : font.ComponentOffsets(g)) {
+            const uint32_t part = numbers.at(U16(data.data() + at));
+            glyf[start + at] = static_cast<uint8_t>(part >> 8);
+            glyf[start + at + 1] = static_cast<uint8_t>(part);
+        }
+        glyf.resize(Padded(glyf.size()), 0);
+        glyphEnds.push_back(glyf.size());
+    }
+    Put32(loca, static_cast<uint32_t>(glyf.size()));
+    std::vector<uint8_t> head(font.Table("head").begin(), font.Table("head").end());
+    head[8] = head[9] = head[10] = head[11] = 0;  // checksum adjustment, set below
+    head[50] = 0;
+    head[51] = 1;  // long glyph offsets
+    std::vector<uint8_t> hhea(font.Table("hhea").begin(), font.Table("hhea").end());
+    hhea[34] = static_cast<uint8_t>(n >> 8);
+    hhea[35] = static_cast<uint8_t>(n);  // every glyph with its own advance
+    std::vector<uint8_t> maxp(font.Table("maxp").begin(), font.Table("maxp").end());
+    maxp[4] = static_cast<uint8_t>(n >> 8);
+    maxp[5] = static_cast<uint8_t>(n);
+
+    struct Entry {
+        const char* tag;
+        Bytes data;
+    };
+    // In the order of their tags.
+    std::vector<Entry> tables;
+    for (const char* tag : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
+        const std::string_view t(tag);
+        const Bytes data = t == "glyf"   ? Bytes(glyf)
+                           : t == "head" ? Bytes(head)
+                           : t == "hhea" ? Bytes(hhea)
+                           : t == "hmtx" ? Bytes(hmtx)
+                           : t == "loca" ? Bytes(loca)
+                           : t == "maxp" ? Bytes(maxp)
+                                         : font.Table(tag);
+        if (!data.empty() || t == "glyf") {
+            tables.push_back({tag, data});
+        }
+    }
+    const auto count = static_cast<uint32_t>(tables.size());
+    uint32_t power = 1;
+    uint32_t log = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log;
+    }
+    std::vector<uint8_t> file;
+    Put32(file, 0x00010000u);
+    Put16(file, count);
+    Put16(file, power * 16);
+    Put16(file, log);
+    Put16(file, count * 16 - power * 16);
+    size_t offset = 12 + 16 * size_t{count};
+    size_t headAt = 0;
+    std::vector<size_t> starts;
+    for (const Entry& e : tables) {
+        file.insert(file.end(), e.tag, e.tag + 4);
+        Put32(file, Checksum(e.data));
+        Put32(file, static_cast<uint32_t>(offset));
+        Put32(file, static_cast<uint32_t>(e.data.size()));
+        if (std::string_view(e.tag) == "head") {
+            headAt = offset;
+        }
+        starts.push_back(offset);
+        offset += Padded(e.data.size());
+    }
+    const size_t directoryEnd = file.size();
+    for (const Entry& e : tables) {
+        file.insert(file.end(), e.data.begin(), e.data.end());
+        file.resize(Padded(file.size()), 0);
+    }
+    const uint32_t adjustment = 0xB1B0AFBAu - Checksum(file);
+    file[headAt + 8] = static_cast<uint8_t>(adjustment >> 24);
+    file[headAt + 9] = static_cast<uint8_t>(adjustment >> 16);
+    file[headAt + 10] = static_cast<uint8_t>(adjustment >> 8);
+    file[headAt + 11] = static_cast<uint8_t>(adjustment);
+
+    // Where a string may end: after the directory, after every table and after every glyph.
+    std::vector<size_t> cuts = {directoryEnd};
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (std::string_view(tables[i].tag) == "glyf") {
+            for (const size_t end : glyphEnds) {
+                cuts.push_back(starts[i] + end);
+            }
+        }
+        cuts.push_back(starts[i] + Padded(tables[i].data.size()));
+    }
+    out.clear();
+    size_t begin = 0;
+    size_t last = 0;  // the furthest cut that fits the current string
+    for (const size_t cut : cuts) {
+        if (cut - begin > kMaxSfntsString) {
+            if (last == begin) {
+                return false;
+            }
+            out.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(begin),
+                             file.begin() + static_cast<std::ptrdiff_t>(last));
+            begin = last;
+            if (cut - begin > kMaxSfntsString) {
+                return false;
+            }
+        }
+        last = cut;
+    }
+    if (last > begin) {
+        out.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(begin),
+                         file.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+    return true;
+}
+
+void AppendHex(const std::vector<uint8_t>& bytes, std::string& out) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    constexpr size_t kBytesPerLine = 40;
+    out += '<';
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0 && i % kBytesPerLine == 0) {
+            out += '\r';
+        }
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 0xF];
+    }
+    out += ">\r";
+}
+
+std::string Number(double v) { return FormatCLocale(32, "%.4f", v); }
+
+}  // namespace
+
+// ---- What the body shows ----
+
+std::map<std::string, epsf_face_use> epsf_collect_face_use(std::string_view body) {
+    std::map<std::string, epsf_face_use> faces;
+    constexpr size_t kMaxSaved = 4096;
+    std::string current;
+    std::vector<std::string> saved;
+    std::string lastName;
+    std::string strings;
+    std::vector<std::string> names;
+    int arrays = 0;
+    const auto delimiter = [](char c) {
+        return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == '\0' ||
+               std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
+    };
+    size_t at = 0;
+    while (at < body.size()) {
+        const char c = body[at];
+        if (c == '%') {
+            while (at < body.size() && body[at] != '\r' && body[at] != '\n') {
+                ++at;
+            }
+        } else if (c == '(') {
+            // A string: its bytes, with the escapes of PostScript strings read.
+            int depth = 1;
+            ++at;
+            while (at < body.size() && depth > 0) {
+                char b = body[at++];
+                if (b == '\\' && at < body.size()) {
+                    const char e = body[at++];
+                    if (e >= '0' && e <= '7') {
+                        unsigned v = static_cast<unsigned>(e - '0');
+                        for (int k = 0; k < 2 && at < body.size() && body[at] >= '0' && body[at] <= '7'; ++k) {
+                            v = v * 8 + static_cast<unsigned>(body[at++] - '0');
+                        }
+                        strings += static_cast<char>(v & 0xFF);
+                    } else if (e == '\r' || e == '\n') {
+                        if (e == '\r' && at < body.size() && body[at] == '\n') {
+                            ++at;
+                        }
+                    } else {
+                        const std::string_view from = "nrtbf";
+                        const size_t k = from.find(e);
+                        strings += k == std::string_view::npos ? e : "\n\r\t\b\f"[k];
+                    }
+                    continue;
+                }
+                if (b == '(') {
+                    ++depth;
+                } else if (b == ')' && --depth == 0) {
+                    break;
+                }
+                strings += b;
+            }
+        } else if (c == '<') {
+            // A hex string is never shown in a face.
+            const size_t end = body.find('>', at);
+            at = end == std::string_view::npos ? body.size() : end + 1;
+        } else if (c == '[') {
+            ++arrays;
+            ++at;
+        } else if (c == ']') {
+            arrays = std::max(0, arrays - 1);
+            ++at;
+        } else if (delimiter(c) && c != '/') {
+            ++at;
+        } else {
+            const bool literal = c == '/';
+            const size_t start = literal ? at + 1 : at;
+            at = start;
+            while (at < body.size() && !delimiter(body[at])) {
+                ++at;
+            }
+            const std::string_view token = body.substr(start, at - start);
+            if (literal) {
+                (arrays > 0 ? names.emplace_back(token) : lastName.assign(token));
+            } else if (token == "BUZ0sf" || token == "BUZ0vsf") {
+                current = lastName;
+                faces[current];
+            } else if (token == "gsave") {
+                if (saved.size() < kMaxSaved) {
+                    saved.push_back(current);
+                }
+            } else if (token == "grestore") {
+                if (!saved.empty()) {
+                    current = std::move(saved.back());
+                    saved.pop_back();
+                }
+            } else if (token == "BUZ0sh" || token == "BUZ0bsh" || token == "BUZ0gsh" || token == "BUZ0gls" ||
+                       token == "show" || token == "glyphshow") {
+                if (!current.empty()) {
+                    epsf_face_use& use = faces[current];
+                    for (const char b : strings) {
+                        use.codes.set(static_cast<uint8_t>(b));
+                    }
+                    use.glyphNames.insert(names.begin(), names.end());
+                }
+                strings.clear();
+                names.clear();
+            }
+        }
+    }
+    return faces;
+}
+
+// ---- One font ----
+
+bool epsf_type42_resource(const std::string& name, std::span<const uint8_t> file, const epsf_face_use& use,
+                          std::string& out) {
+    TrueTypeFont font;
+    if (!IsPlainName(name) || !font.Read(file) || font.ForbidsEmbedding()) {
+        return false;
+    }
+    // The names the text shows through, each with its glyph: codes through the standard encoding's character
+    // (else its name), glyph names through the font's names (else their character).
+    std::map<std::string, uint32_t> charStrings = {{".notdef", 0}};
+    std::vector<std::pair<uint32_t, std::string>> encoding;
+    for (uint32_t code = 0; code < 256; ++code) {
+        const StandardCode* s = use.codes.test(code) ? StandardCodeOf(static_cast<uint8_t>(code)) : nullptr;
+        if (s == nullptr) {
+            continue;
+        }
+        uint32_t g = font.GlyphOfCharacter(s->character);
+        if (g == 0) {
+            g = static_cast<uint32_t>(std::max(0, font.GlyphOfName(s->name)));
+        }
+        if (g != 0 && g < font.GlyphCount()) {
+            encoding.emplace_back(code, s->name);
+            charStrings[s->name] = g;
+        }
+    }
+    for (const std::string& glyphName : use.glyphNames) {
+        if (!IsPlainName(glyphName) || charStrings.contains(glyphName)) {
+            continue;
+        }
+        int32_t g = font.GlyphOfName(glyphName);
+        if (g < 0) {
+            g = static_cast<int32_t>(font.GlyphOfCharacter(CharacterOfName(glyphName)));
+        }
+        if (g > 0 && static_cast<uint32_t>(g) < font.GlyphCount()) {
+            charStrings[glyphName] = static_cast<uint32_t>(g);
+        }
+    }
+    // The glyphs kept, numbered anew in the order of their old numbers: those reached, and every glyph a composite
+    // among them is built from.
+    std::map<uint32_t, uint32_t> numbers;
+    std::vector<uint32_t> pending;
+    for (const auto& [glyphName, g] : charStrings) {
+        pending.push_back(g);
+    }
+    while (!pending.empty()) {
+        const uint32_t g = pending.back();
+        pending.pop_back();
+        if (g >= font.GlyphCount() || !numbers.emplace(g, 0).second) {
+            continue;
+        }
+        const Bytes data = font.Glyph(g);
+        for (const size_t at : font.ComponentOffsets(g)) {
+            if (U16(data.data() + at) >= font.GlyphCount()) {
+                return false;  // a part the font does not have
+            }
+            pending.push_back(U16(data.data() + at));
+        }
+    }
+    std::vector<uint32_t> glyphs;
+    for (auto& [g, number] : numbers) {
+        number = static_cast<uint32_t>(glyphs.size());
+        glyphs.push_back(g);
+    }
+    for (auto& [glyphName, g] : charStrings) {
+        g = numbers.at(g);
+    }
+    std::vector<std::vector<uint8_t>> strings;
+    if (!CutDownStrings(font, glyphs, numbers, strings)) {
+        return false;
+    }
+
+    const Bytes head = font.Table("head");
+    const double em = font.UnitsPerEm();
+    std::string text;
+    text += "%%BeginResource: font " + name + "\r";
+    text += "10 dict begin\r";
+    text += "/FontName /" + name + " def\r";
+    text += "/FontType 42 def\r";
+    text += "/PaintType 0 def\r";
+    text += "/FontMatrix [1 0 0 1 0 0] def\r";
+    text += "/FontBBox [" + Number(S16(head.data() + 36) / em) + " " + Number(S16(head.data() + 38) / em) + " " +
+            Number(S16(head.data() + 40) / em) + " " + Number(S16(head.data() + 42) / em) + "] def\r";
+    text += "/Encoding 256 array\r0 1 255 {1 index exch /.notdef put} for\r";
+    for (const auto& [code, glyphName] : encoding) {
+        text += "dup " + std::to_string(code) + " /" + glyphName + " put\r";
+    }
+    text += "readonly def\r";
+    text += "/CharStrings " + std::to_string(charStrings.size()) + " dict dup begin\r";
+    for (const auto& [glyphName, g] : charStrings) {
+        text += "/" + glyphName + " " + std::to_string(g) + " def\r";
+    }
+    text += "end readonly def\r";
+    text += "/sfnts [\r";
+    for (const std::vector<uint8_t>& s : strings) {
+        AppendHex(s, text);
+    }
+    text += "] def\r";
+    text += "FontName currentdict end definefont pop\r";
+    text += "%%EndResource\r";
+    out += text;
+    return true;
+}
+
+// ---- The document's fonts ----
+
+namespace {
+
+// The faces' files for the life of the process: a face's file is looked up once (the look-up lists the installed
+// fonts), and a file's bytes are read again only when its size or time changes.
+class CarriedFiles {
+public:
+    std::string PathOf(const std::string& face, const std::string& folder) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto [it, added] = paths_.try_emplace(face + '\n' + folder);
+        if (added) {
+            it->second = pdf_font_file_of(face, folder);
+        }
+        return it->second;
+    }
+    // The bytes of the file at `path`; null when it cannot be read.
+    std::shared_ptr<const std::vector<uint8_t>> Bytes(const std::string& path) {
+        std::error_code error;
+        const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
+        const uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
+        if (error) {
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        File& f = files_[path];
+        if (f.bytes == nullptr || f.time != time || f.size != size) {
+            f = File{time, size, Read(path)};
+        }
+        return f.bytes;
+    }
+
+private:
+    struct File {
+        std::filesystem::file_time_type time;
+        uintmax_t size = 0;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    };
+    static std::shared_ptr<const std::vector<uint8_t>> Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in.tellg();
+        auto file = std::make_shared<std::vector<uint8_t>>(size > 0 ? static_cast<size_t>(size) : 0);
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(file->data()), static_cast<std::streamsize>(file->size()))) {
+            return nullptr;
+        }
+        return file;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::string> paths_;
+    std::unordered_map<std::string, File> files_;
+};
+
+CarriedFiles& Carried() {
+    static CarriedFiles files;
+    return files;
+}
+
+}  // namespace
+
+void epsf_embed_fonts(const std::vector<std::string>& faces, std::string_view body, std::vector<std::string>& supplied,
+                      std::string& resources) {
+    if (faces.empty()) {
+        return;
+    }
+    const std::map<std::string, epsf_face_use> uses = epsf_collect_face_use(body);
+    const std::string folder = GetProgramFontsFolder();
+    for (const std::string& face : faces) {
+        const std::string path = Carried().PathOf(face, folder);
+        const std::shared_ptr<const std::vector<uint8_t>> file = path.empty() ? nullptr : Carried().Bytes(path);
+        if (file == nullptr) {
+            continue;
+        }
+        const auto use = uses.find(face);
+        const epsf_face_use none;
+        if (epsf_type42_resource(face, *file, use != uses.end() ? use->second : none, resources)) {
+            supplied.push_back(face);
+        }
+    }
+}

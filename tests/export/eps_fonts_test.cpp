@@ -1,0 +1,455 @@
+// The faces an EPS text carries: ghostscript draws a saved file with its own faces as the PDF export draws the
+// same equation, the PDF converter and the EPS reader read such a file as before, the faces are cut down to the
+// glyphs the body shows, and a damaged font file is not carried.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/file_readers.h"
+#include "export/eps_fixture.h"
+#include "export/eps_pdf/epsf_type42.h"
+#include "export/eps_pdf/pdf_converter.h"
+#include "support/ink_compare.h"
+#include "support/pasted_latex.h"
+#include "support/read_file.h"
+#include "support/run_tool.h"
+
+namespace {
+
+using namespace epstest;
+namespace fs = std::filesystem;
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// The text without its font resources and their header lines: the text as it was before faces were carried.
+std::string WithoutFonts(const std::string& full) {
+    return std::regex_replace(WithoutFontResources(full),
+                              std::regex("%%DocumentSuppliedResources: [^\r]*\r(%%\\+ font [^\r]*\r)*"), "");
+}
+
+// The names after "%%DocumentFonts: " and its "%%+ " lines.
+std::vector<std::string> DocumentFonts(const std::string& full) {
+    std::vector<std::string> out;
+    const std::regex line("(%%DocumentFonts: |%%\\+ )([^ \r]+)\r");
+    const std::string header = full.substr(0, full.find("%%EndComments"));
+    for (std::sregex_iterator it(header.begin(), header.end(), line), end; it != end; ++it) {
+        out.push_back((*it)[2]);
+    }
+    return out;
+}
+
+// The font resource of a face, "" when the text has none.
+std::string ResourceOf(const std::string& full, const std::string& face) {
+    const size_t begin = full.find("%%BeginResource: font " + face + "\r");
+    const size_t end = begin == std::string::npos ? begin : full.find("%%EndResource\r", begin);
+    return end == std::string::npos ? std::string() : full.substr(begin, end - begin);
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Ghostscript's messages about fonts it had to look for or replace.
+void ExpectNoFontSearch(const testtools::ToolResult& r) {
+    EXPECT_EQ(r.Exit, 0) << r.Output;
+    for (const char* word : {"Substituting", "Can't find", "Error", "Warning"}) {
+        EXPECT_EQ(r.Output.find(word), std::string::npos) << word << " in\n" << r.Output;
+    }
+}
+
+// A TrueType font of `count` glyphs after an empty .notdef, each a zigzag of 800 points (4 KB), reached from the
+// characters "A" onwards: more glyph data than one string of a Type 42 font holds.
+std::vector<uint8_t> LargeGlyphFont(uint32_t count) {
+    const auto put16 = [](std::vector<uint8_t>& b, uint32_t v) {
+        b.push_back(static_cast<uint8_t>(v >> 8));
+        b.push_back(static_cast<uint8_t>(v));
+    };
+    const auto put32 = [&](std::vector<uint8_t>& b, uint32_t v) {
+        put16(b, v >> 16);
+        put16(b, v & 0xFFFF);
+    };
+    constexpr uint32_t kPoints = 800;
+    std::vector<uint8_t> glyph;
+    for (const uint32_t v : {1u, 0u, 0u, 800u, 400u, kPoints - 1, 0u}) {  // contours, box, end point, no code
+        put16(glyph, v);
+    }
+    glyph.insert(glyph.end(), kPoints, 0x01);  // on the curve, two-byte x and y
+    for (uint32_t i = 0; i < kPoints; ++i) {
+        put16(glyph, 1);
+    }
+    for (uint32_t i = 0; i < kPoints; ++i) {
+        put16(glyph, i % 2 == 0 ? 400 : 0x10000 - 400);
+    }
+    glyph.resize((glyph.size() + 3) & ~size_t{3}, 0);
+    std::vector<uint8_t> glyf;
+    std::vector<uint8_t> loca;
+    std::vector<uint8_t> hmtx;
+    for (uint32_t g = 0; g <= count; ++g) {
+        put32(loca, static_cast<uint32_t>(glyf.size()));
+        put16(hmtx, 900);
+        put16(hmtx, 0);
+        if (g > 0) {
+            glyf.insert(glyf.end(), glyph.begin(), glyph.end());
+        }
+    }
+    put32(loca, static_cast<uint32_t>(glyf.size()));
+    std::vector<uint8_t> head(54, 0);
+    head[1] = 1;  // version 1.0
+    head[12] = 0x5F, head[13] = 0x0F, head[14] = 0x3C, head[15] = 0xF5;
+    head[18] = 1000 >> 8, head[19] = 1000 & 0xFF;  // units per em
+    head[40] = 800 >> 8, head[41] = 800 & 0xFF, head[42] = 400 >> 8, head[43] = 400 & 0xFF;
+    head[51] = 1;  // long glyph offsets
+    std::vector<uint8_t> hhea(36, 0);
+    hhea[1] = 1;
+    hhea[34] = static_cast<uint8_t>((count + 1) >> 8), hhea[35] = static_cast<uint8_t>(count + 1);
+    std::vector<uint8_t> maxp;
+    for (const uint32_t v : {1u, 0u, count + 1, kPoints, 1u, 0u, 0u, 2u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) {
+        put16(maxp, v);
+    }
+    std::vector<uint8_t> cmap;
+    for (const uint32_t v : {0u, 1u, 3u, 1u, 0u, 12u, 4u, 32u, 0u, 4u, 4u, 1u, 0u}) {  // one (3,1) subtable, 2 runs
+        put16(cmap, v);
+    }
+    for (const uint32_t v : {'A' + count - 1, 0xFFFFu, 0u, uint32_t{'A'}, 0xFFFFu, (1u - 'A') & 0xFFFF, 1u, 0u, 0u}) {
+        put16(cmap, v);
+    }
+    const std::pair<const char*, std::vector<uint8_t>*> tables[] = {{"cmap", &cmap}, {"glyf", &glyf}, {"head", &head},
+                                                                    {"hhea", &hhea}, {"hmtx", &hmtx}, {"loca", &loca},
+                                                                    {"maxp", &maxp}};
+    std::vector<uint8_t> file;
+    for (const uint32_t v : {0x0001u, 0x0000u, 7u, 64u, 2u, 48u}) {
+        put16(file, v);
+    }
+    size_t offset = 12 + 16 * std::size(tables);
+    for (const auto& [tag, data] : tables) {
+        file.insert(file.end(), tag, tag + 4);
+        put32(file, 0);
+        put32(file, static_cast<uint32_t>(offset));
+        put32(file, static_cast<uint32_t>(data->size()));
+        offset += (data->size() + 3) & ~size_t{3};
+    }
+    for (const auto& [tag, data] : tables) {
+        file.insert(file.end(), data->begin(), data->end());
+        file.resize((file.size() + 3) & ~size_t{3}, 0);
+    }
+    return file;
+}
+
+class EpsFontsTest : public EpsTest {
+protected:
+    // Ghostscript on its own: no font of the system or of the program's folder can stand in for a missing face.
+    testtools::ToolResult Ghostscript(const std::string& eps, const std::string& png) {
+        return dir.Run({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPLATFONTS", "-dEPSCrop", "-sDEVICE=png16m",
+                        "-r288", "-sOutputFile=" + png, eps, "-c", "showpage"});
+    }
+    std::string Failures(const std::string& name) const {
+        const fs::path failures = fs::path(QX_BIN_DIR) / "eps-fonts-failures";
+        fs::create_directories(failures);
+        return (failures / name).string();
+    }
+
+    testtools::ScratchFolder dir{"eps-fonts-"};
+};
+
+// A sum, a fraction, a root and alpha: ghostscript looks for no face and draws what the PDF export of the same
+// equation draws. The file reopens as the equation and converts to the same PDF as the text without the faces.
+TEST_F(EpsFontsTest, GhostscriptDrawsTheSavedFileAsThePdfExport) {
+    const std::string qxf = testtools::QxfOfPastedLatex("\\sum_{k=1}^{n}\\frac{\\alpha}{\\sqrt{k}}");
+    ASSERT_FALSE(qxf.empty());
+    ASSERT_TRUE(LoadQxf(eq, qxf));
+    ASSERT_TRUE(WriteLoaded());
+    const std::string eps = dir.Write("sum.eps", full);
+
+    const std::string vector = (dir.Path() / "sum-eps.png").string();
+    ExpectNoFontSearch(Ghostscript(eps, vector));
+    const std::string pdf = (dir.Path() / "sum.pdf").string();
+    std::string failure;
+    ASSERT_TRUE(pdf_save_equation(&eq, pdf, failure)) << failure;
+    const std::string prefix = (dir.Path() / "sum-pdf").string();
+    const testtools::ToolResult r = dir.Run({"pdftoppm", "-png", "-r", "288", "-singlefile", pdf, prefix});
+    ASSERT_EQ(r.Exit, 0) << r.Output;
+    const InkComparison c = CompareInk(prefix + ".png", vector, Failures("sum"), InkToleranceAtZoom(400));
+    EXPECT_TRUE(c.match) << c.message;
+
+    // Every listed face carried once, listed as supplied, and defined before the body selects it.
+    const std::vector<std::string> faces = DocumentFonts(full);
+    ASSERT_GE(faces.size(), 3u);
+    std::string supplied = "%%DocumentSuppliedResources: font " + faces[0] + "\r";
+    for (size_t i = 1; i < faces.size(); ++i) {
+        supplied += "%%+ font " + faces[i] + "\r";
+    }
+    EXPECT_NE(full.find(supplied), std::string::npos) << full.substr(0, full.find("%%QXFDataBegin"));
+    EXPECT_LT(full.find(supplied), full.find("%%EndComments"));
+    for (const std::string& face : faces) {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(Count(full, "%%BeginResource: font " + face + "\r"), 1u);
+        EXPECT_LT(full.find("%%BeginResource: font " + face + "\r"), full.find("/" + face + " BUZ0s"));
+        EXPECT_LT(full.find("/QXDEF save def"), full.find("%%BeginResource: font " + face + "\r"));
+    }
+    // The sum's face holds the one glyph shown, the sign at "/", and is far smaller than its file.
+    const std::string sum = ResourceOf(full, "QXVariable2");
+    ASSERT_FALSE(sum.empty());
+    EXPECT_EQ(Count(sum, " put\r"), 1u);
+    EXPECT_NE(sum.find("\rdup 47 /slash put\r"), std::string::npos);
+    EXPECT_NE(sum.find("/CharStrings 2 dict"), std::string::npos);
+    EXPECT_LT(sum.size(), FileBytes(GetProgramFontsFolder() + "QXVariable2.ttf").size() / 2);
+
+    // Opened again: the equation of the block.
+    std::string opened;
+    std::string error;
+    ASSERT_TRUE(ReadEpsFile(eps, false, [&opened](const std::string& text) { opened = text; return true; }, error))
+        << error;
+    mystring written;
+    ceqn_export_mgr writer;
+    ASSERT_TRUE(writer.WriteDocument(&eq, written));
+    EXPECT_EQ(opened, std::string(written.c_str(), written.GetLength()));
+
+    // The converter passes over the faces: the same PDF from the text with and without them.
+    const std::string bare = WithoutFonts(full);
+    ASSERT_EQ(bare.find("%%BeginResource"), std::string::npos);
+    ASSERT_EQ(bare.find("%%DocumentSuppliedResources"), std::string::npos);
+    // The text the PDF save converts names the faces only: the text above without them.
+    mystring named;
+    mystring namedBody;
+    ASSERT_TRUE(epsf_write_equation(&eq, named, namedBody, false));
+    EXPECT_EQ(std::string(named.c_str(), named.GetLength()), bare);
+    EXPECT_EQ(std::string(namedBody.c_str(), namedBody.GetLength()), body);
+    std::string pdfs[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = (dir.Path() / ("converted" + std::to_string(i) + ".pdf")).string();
+        cpdf_converter converter(i == 0 ? full : bare, body);
+        ASSERT_TRUE(converter.ConvertEps(path)) << pdf_error_text();
+        pdfs[i] = testfiles::ReadFile(path);
+    }
+    EXPECT_FALSE(pdfs[0].empty());
+    EXPECT_EQ(pdfs[0], pdfs[1]);
+    EXPECT_EQ(testfiles::ReadFile(pdf), pdfs[0]);
+}
+
+// A glyph built from others (U with dieresis, in a face of the system) keeps its parts: the cut-down face draws it
+// as ghostscript draws it from the whole font file.
+TEST_F(EpsFontsTest, ComposedGlyphKeepsItsParts) {
+    const std::string path = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+    const std::vector<uint8_t> file = FileBytes(path);
+    ASSERT_FALSE(file.empty()) << path;
+    epsf_face_use use;
+    use.glyphNames = {"Udieresis"};
+    std::string resource;
+    ASSERT_TRUE(epsf_type42_resource("LiberationSerif", file, use, resource));
+    const std::string show = "/LiberationSerif findfont 60 scalefont setfont 10 20 moveto /Udieresis glyphshow\r";
+    const std::string header = "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 80 80\r";
+    const std::string cut = dir.Write("cut.eps", header + resource + show);
+    const std::string whole = dir.Write("whole.eps", header + show);
+    const std::string cutPng = (dir.Path() / "cut.png").string();
+    const std::string wholePng = (dir.Path() / "whole.png").string();
+    ExpectNoFontSearch(Ghostscript(cut, cutPng));
+    const testtools::ToolResult r =
+        dir.Run({"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m", "-r288",
+                 "-sFONTPATH=" + fs::path(path).parent_path().string(), "-sOutputFile=" + wholePng, whole, "-c",
+                 "showpage"});
+    ASSERT_EQ(r.Exit, 0) << r.Output;
+    const InkComparison c = CompareInk(wholePng, cutPng, Failures("udieresis"));
+    EXPECT_TRUE(c.match) << c.message;
+}
+
+// Glyph data beyond one string is split between glyphs: every string of the font is shorter than 65535 bytes, even,
+// and ends where a table or a glyph ends; ghostscript draws every glyph.
+TEST_F(EpsFontsTest, LongGlyphDataSplitsBetweenGlyphs) {
+    constexpr uint32_t kGlyphs = 24;
+    const std::vector<uint8_t> file = LargeGlyphFont(kGlyphs);
+    epsf_face_use use;
+    std::string shown;
+    for (uint32_t i = 0; i < kGlyphs; ++i) {
+        use.codes.set('A' + i);
+        shown += static_cast<char>('A' + i);
+    }
+    std::string resource;
+    ASSERT_TRUE(epsf_type42_resource("Zigzag", file, use, resource));
+
+    // The strings of the array, and the font they make.
+    std::vector<std::vector<uint8_t>> strings;
+    const size_t array = resource.find("/sfnts [");
+    ASSERT_NE(array, std::string::npos);
+    for (size_t at = resource.find('<', array); at != std::string::npos; at = resource.find('<', at)) {
+        const size_t end = resource.find('>', at);
+        std::vector<uint8_t> bytes;
+        std::string digits;
+        for (size_t i = at + 1; i < end; ++i) {
+            if (resource[i] != '\r') {
+                digits += resource[i];
+            }
+        }
+        for (size_t i = 0; i + 1 < digits.size(); i += 2) {
+            bytes.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+        }
+        strings.push_back(bytes);
+        at = end;
+    }
+    ASSERT_GE(strings.size(), 2u);
+    std::vector<uint8_t> font;
+    std::vector<size_t> ends;
+    for (const std::vector<uint8_t>& s : strings) {
+        EXPECT_LT(s.size(), 65535u);
+        EXPECT_EQ(s.size() % 2, 0u);
+        font.insert(font.end(), s.begin(), s.end());
+        ends.push_back(font.size());
+    }
+    // Where a string may end: after the directory, a table or a glyph.
+    const auto u32 = [&font](size_t at) {
+        return uint32_t{font[at]} << 24 | uint32_t{font[at + 1]} << 16 | uint32_t{font[at + 2]} << 8 | font[at + 3];
+    };
+    const size_t tables = static_cast<size_t>(font[4] << 8 | font[5]);
+    std::set<size_t> cuts = {12 + 16 * tables};
+    size_t glyf = 0;
+    size_t loca = 0;
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = 12 + 16 * i;
+        const std::string tag(font.begin() + static_cast<std::ptrdiff_t>(record),
+                              font.begin() + static_cast<std::ptrdiff_t>(record + 4));
+        cuts.insert(u32(record + 8) + ((u32(record + 12) + 3) & ~3u));
+        if (tag == "glyf") {
+            glyf = u32(record + 8);
+        } else if (tag == "loca") {
+            loca = u32(record + 8);
+        }
+    }
+    ASSERT_NE(glyf, 0u);
+    ASSERT_NE(loca, 0u);
+    for (uint32_t g = 0; g <= kGlyphs + 1; ++g) {
+        cuts.insert(glyf + u32(loca + 4 * g));
+    }
+    for (const size_t end : ends) {
+        EXPECT_TRUE(cuts.contains(end)) << end;
+    }
+
+    const std::string eps = dir.Write("zigzag.eps", "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 600 40\r" + resource +
+                                                        "/Zigzag findfont 24 scalefont setfont 0 5 moveto (" + shown +
+                                                        ") show\r");
+    const std::string png = (dir.Path() / "zigzag.png").string();
+    ExpectNoFontSearch(Ghostscript(eps, png));
+    InkBox box;
+    ASSERT_TRUE(FindInkBox(png, box));
+    // 24 advances of 0.9 em at 24 points, at 288 dpi: the last glyph drawn too.
+    EXPECT_GT(box.right - box.left, 4 * (kGlyphs - 1) * 24 * 9 / 10 - 8);
+}
+
+// What the body shows in each face: strings by their bytes (escapes read), glyph arrays by their names, a show
+// after "grestore" in the face selected before "gsave"; outlines and hex strings in none.
+TEST(EpsFaceUse, FollowsTheSelectionsOfTheBody) {
+    const std::string body =
+        "12.000 /A BUZ0sf\r(\\101\\102) 1 2 BUZ0sh\r"
+        "[/alpha/summation] 3 4 BUZ0gsh\r"
+        "gsave  %% (\\103) in a comment\r"
+        "6.000 100 120 /B BUZ0vsf\r(\\057) 5 6 BUZ0sh\r"
+        "grestore\r"
+        "(a\\)\\\\) 7 8 BUZ0sh\r"
+        "<0430> 1 2 { 1 2 moveto } BUZ0osh\r"
+        "10.000 /C BUZ0sf\r";
+    const std::map<std::string, epsf_face_use> faces = epsf_collect_face_use(body);
+    ASSERT_EQ(faces.size(), 3u);
+    const epsf_face_use& a = faces.at("A");
+    std::bitset<256> codes;
+    for (const unsigned char c : std::string("AB)\\a")) {
+        codes.set(c);
+    }
+    EXPECT_EQ(a.codes, codes);
+    EXPECT_EQ(a.glyphNames, (std::set<std::string>{"alpha", "summation"}));
+    EXPECT_EQ(faces.at("B").codes, std::bitset<256>().set('/'));
+    EXPECT_TRUE(faces.at("B").glyphNames.empty());
+    EXPECT_TRUE(faces.at("C").codes.none());
+}
+
+// A font file whose tables or glyphs do not lie where its directory says is not carried, and nothing is written.
+TEST_F(EpsFontsTest, DamagedFontFileIsNotCarried) {
+    const std::vector<uint8_t> good = FileBytes(GetProgramFontsFolder() + "QXVariable2.ttf");
+    ASSERT_GT(good.size(), 1000u);
+    epsf_face_use use;
+    use.codes.set('/');
+    std::string out;
+    ASSERT_TRUE(epsf_type42_resource("QXVariable2", good, use, out));
+    ASSERT_FALSE(out.empty());
+
+    const auto u16 = [](const std::vector<uint8_t>& b, size_t at) {
+        return static_cast<uint32_t>(b[at] << 8 | b[at + 1]);
+    };
+    const auto u32 = [&](const std::vector<uint8_t>& b, size_t at) { return u16(b, at) << 16 | u16(b, at + 2); };
+    const auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+        }
+    };
+    // The directory record of a table.
+    const auto record = [&](const char* tag) {
+        for (size_t i = 0; i < u16(good, 4); ++i) {
+            if (std::equal(tag, tag + 4, good.begin() + static_cast<std::ptrdiff_t>(12 + 16 * i))) {
+                return 12 + 16 * i;
+            }
+        }
+        ADD_FAILURE() << "no table " << tag;
+        return size_t{0};
+    };
+    const std::vector<uint8_t> damaged[] = {
+        // The directory cut short.
+        std::vector<uint8_t>(good.begin(), good.begin() + 40),
+        // The glyph table reaching past the file.
+        [&] {
+            std::vector<uint8_t> b = good;
+            put32(b, record("glyf") + 12, static_cast<uint32_t>(b.size()));
+            return b;
+        }(),
+        // A table starting past the file.
+        [&] {
+            std::vector<uint8_t> b = good;
+            put32(b, record("hmtx") + 8, static_cast<uint32_t>(b.size() + 16));
+            return b;
+        }(),
+        // A glyph offset past the glyph table.
+        [&] {
+            std::vector<uint8_t> b = good;
+            const size_t loca = u32(b, record("loca") + 8);
+            const bool longOffsets = b[u32(b, record("head") + 8) + 51] != 0;
+            if (longOffsets) {
+                put32(b, loca + 4, 0x7FFFFFF0u);
+            } else {
+                b[loca + 2] = 0x7F;
+            }
+            return b;
+        }(),
+        // A glyph count of 0.
+        [&] {
+            std::vector<uint8_t> b = good;
+            const size_t maxp = u32(b, record("maxp") + 8);
+            b[maxp + 4] = b[maxp + 5] = 0;
+            return b;
+        }(),
+        // A licence that forbids embedding.
+        [&] {
+            std::vector<uint8_t> b = good;
+            const size_t os2 = u32(b, record("OS/2") + 8);
+            b[os2 + 8] = 0;
+            b[os2 + 9] = 2;
+            return b;
+        }(),
+    };
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        SCOPED_TRACE(i);
+        std::string text = "kept";
+        EXPECT_FALSE(epsf_type42_resource("QXVariable2", damaged[i], use, text));
+        EXPECT_EQ(text, "kept");
+    }
+}
+
+}  // namespace
