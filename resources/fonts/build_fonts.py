@@ -24,6 +24,8 @@ import time
 
 SOURCE_DATE_EPOCH = 1577836800  # 2020-01-01: fixed so that two builds give the same bytes
 CACHE_FORMAT = "qxfonts-1"
+# The math axis in font units: the middle of the minus sign in every text face the fonts are built from.
+MATH_AXIS = 250
 
 # Codes above 0x7F that Windows-1252 and the PostScript standard encoding both define, with no two used codes
 # sharing a carrier character.
@@ -590,6 +592,10 @@ class Generator:
                 nb = glyph.boundingBox()
                 if nb[2] > width:
                     glyph.width = int(round(nb[2] + max(0, bb[0])))
+            elif op == "axis":
+                # The ink's middle onto the math axis: the middle of the minus sign of every text face.
+                glyph.transform(m.translate(0, MATH_AXIS - (bb[1] + bb[3]) / 2))
+                glyph.width = width
             elif op == "text":
                 if not re.fullmatch(r"U\+[0-9A-Fa-f]{4,6}", arg):
                     raise BuildError("%s: %r names no character" % (where, t))

@@ -138,10 +138,11 @@ TEST(VocabSymbolTable, EachSymbolWritesTheCharacterItsGlyphStandsFor)
         {{353, 362, 478, 487, 531}, "the first sized design of a stretchy sign: the converters write the sign's "
                                     "compatibility or own character"},
         {{87, 88, 89, 90, 94}, "a glyph borrowed from the larger form: the display design of the n-ary operator"},
-        {{63, 126, 129}, "the text character's glyph; the converters write the operator TeX means (\\ast, \\bullet, "
-                         "\\cdot)"},
+        {{126, 129}, "the text character's glyph; the converters write the operator TeX means (\\bullet, \\cdot)"},
         {{48}, "upsilon drawn plain; the converters' hooked form is also \\varUpsilon's"},
-        {{435, 436, 689}, "a look-alike glyph the fonts hold for the converters' character"},
+        {{435, 689}, "a look-alike glyph the fonts hold for the converters' character"},
+        {{614, 615, 616, 617, 671, 672}, "a two-line relation with its stroke (its glyph stands for U+2ACB or U+2ACC); "
+                                         "the converters write the one-line sign the rows have always exported"},
         {{65, 598, 599, 619, 620, 653, 654, 680, 681, 700},
          "a turned or mirrored glyph, which stands for no character; the converters write the sign it is turned from"},
         {{146, 581, 629}, "a composite; the converters keep the character that names the sign"},

@@ -9,6 +9,7 @@
 #include FT_OUTLINE_H
 #include FT_BBOX_H
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -330,9 +331,47 @@ std::vector<long> OutlineOf(FT_Face face, uint32_t code) {
 
 }  // namespace
 
+namespace {
+
+const SymbolRow* RowNamed(const std::string& name) {
+    for (const auto& r : Table().symbols) {
+        if (r.name == name) {
+            return &r;
+        }
+    }
+    ADD_FAILURE() << name;
+    return nullptr;
+}
+
+// The font files of a symbol row's slot.
+std::vector<FontFile> FilesOfSlot(int slot) {
+    std::vector<FontFile> out;
+    const auto& groups = Table().slot_groups.at(slot);
+    for (const auto& file : Table().Files()) {
+        if (std::find(groups.begin(), groups.end(), file.group) != groups.end()) {
+            out.push_back(file);
+        }
+    }
+    return out;
+}
+
+// The ink box of a code's glyph in font units; false when the code has no glyph.
+bool InkOf(FT_Face face, uint32_t code, FT_BBox& box) {
+    const FT_UInt gid = GlyphOfCode(face, code);
+    if (gid == 0 || FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE) != 0 || face->glyph->outline.n_points == 0) {
+        return false;
+    }
+    FT_Outline_Get_BBox(&face->glyph->outline, &box);
+    return true;
+}
+
+}  // namespace
+
 // A sign is drawn as itself, not as the sign it is easily taken for: each pair of rows has different outlines in
-// every face of its slot (the negated two-line relations once showed the not-equal forms, the var forms their
-// plain twins, the long double arrows the short ones).
+// every face of its slot, or, for signs of two slots, in the faces of the same style (the negated two-line
+// relations once showed the not-equal forms, the var forms their plain twins, the long double arrows the short
+// ones, the star operator the big black star, and the two-line subset and superset forms with their strokes the
+// one-line relation).
 TEST(FontFiles, EachSignLooksUnlikeItsLookAlike) {
     const std::pair<const char*, const char*> pairs[] = {
         {"\\ngeqq", "\\gneqq"},           {"\\nleqq", "\\lneqq"},           {"\\ngeqq", "\\ngeq"},
@@ -341,36 +380,73 @@ TEST(FontFiles, EachSignLooksUnlikeItsLookAlike) {
         {"\\varsubsetneqq", "\\subsetneq"},  {"\\varsupsetneqq", "\\supsetneq"},
         {"\\varsubsetneq", "\\subsetneq"},   {"\\varsupsetneq", "\\supsetneq"},
         {"\\Longleftarrow", "\\Leftarrow"},  {"\\Longrightarrow", "\\Rightarrow"},
+        {"\\star", "\\bigstar"},           {"\\ast", "\\bigast"},
+        {"\\varsubsetneqqleft", "\\subsetneq"},  {"\\varsubsetneqqvert", "\\subsetneq"},
+        {"\\varsubsetneqqright", "\\subsetneq"}, {"\\varsupsetneqqleft", "\\supsetneq"},
+        {"\\varsupsetneqqvert", "\\supsetneq"},  {"\\varsupsetneqqright", "\\supsetneq"},
+        {"\\varsubsetneqqleft", "\\subsetneqq"}, {"\\varsubsetneqqvert", "\\subsetneqq"},
+        {"\\varsubsetneqqright", "\\subsetneqq"}, {"\\varsupsetneqqleft", "\\supsetneqq"},
+        {"\\varsupsetneqqvert", "\\supsetneqq"},  {"\\varsupsetneqqright", "\\supsetneqq"},
+        {"\\varsubsetneqqleft", "\\varsubsetneqqvert"},  {"\\varsubsetneqqleft", "\\varsubsetneqqright"},
+        {"\\varsubsetneqqvert", "\\varsubsetneqqright"}, {"\\varsupsetneqqleft", "\\varsupsetneqqvert"},
+        {"\\varsupsetneqqleft", "\\varsupsetneqqright"}, {"\\varsupsetneqqvert", "\\varsupsetneqqright"},
     };
-    const auto row = [](const std::string& name) -> const SymbolRow* {
-        for (const auto& r : Table().symbols) {
-            if (r.name == name) {
-                return &r;
-            }
-        }
-        ADD_FAILURE() << name;
-        return nullptr;
-    };
-    int compared = 0;
+    size_t compared = 0;
     for (const auto& [one, other] : pairs) {
-        const SymbolRow* a = row(one);
-        const SymbolRow* b = row(other);
+        const SymbolRow* a = RowNamed(one);
+        const SymbolRow* b = RowNamed(other);
         ASSERT_TRUE(a != nullptr && b != nullptr);
-        ASSERT_EQ(a->slot, b->slot) << one << " " << other;
-        for (const auto& file : Table().Files()) {
-            const auto& groups = Table().slot_groups.at(a->slot);
-            if (std::find(groups.begin(), groups.end(), file.group) == groups.end()) {
-                continue;
-            }
+        const std::vector<FontFile> others = FilesOfSlot(b->slot);
+        for (const auto& file : FilesOfSlot(a->slot)) {
+            // The same face, or the first face of the other slot in the same style.
+            const auto twin = std::find_if(others.begin(), others.end(), [&](const FontFile& f) {
+                return a->slot == b->slot ? f.path == file.path : f.subfamily == file.subfamily;
+            });
+            ASSERT_NE(twin, others.end()) << file.postscript << " " << other;
             auto face = OpenFace(file.path);
-            ASSERT_TRUE(face) << file.path;
+            auto otherFace = OpenFace(twin->path);
+            ASSERT_TRUE(face && otherFace) << file.path;
             const std::vector<long> first = OutlineOf(face.get(), a->code);
-            const std::vector<long> second = OutlineOf(face.get(), b->code);
+            const std::vector<long> second = OutlineOf(otherFace.get(), b->code);
             ASSERT_FALSE(first.empty()) << file.postscript << " " << one;
-            ASSERT_FALSE(second.empty()) << file.postscript << " " << other;
+            ASSERT_FALSE(second.empty()) << twin->postscript << " " << other;
             EXPECT_NE(first, second) << file.postscript << ": " << one << " is drawn as " << other;
             ++compared;
         }
     }
-    EXPECT_GE(compared, 14 * 4);
+    EXPECT_GE(compared, std::size(pairs) * 4);
+}
+
+// The binary operators TeX centres on the math axis sit there in every face: the middle of their ink is the
+// middle of the minus sign's in the text faces of the same style (the asterisk and the star once stood 220 and 44
+// units above it, drawn from the raised text asterisk and the big star).
+TEST(FontFiles, AsteriskAndStarOperatorsSitOnTheAxis) {
+    const SymbolRow* minus = RowNamed("\\minus");
+    ASSERT_NE(minus, nullptr);
+    std::map<std::string, std::vector<double>> axes;  // by style: the minus sign's middle in every text face
+    for (const auto& file : FilesOfSlot(minus->slot)) {
+        auto face = OpenFace(file.path);
+        ASSERT_TRUE(face) << file.path;
+        FT_BBox box;
+        ASSERT_TRUE(InkOf(face.get(), minus->code, box)) << file.postscript;
+        axes[file.subfamily].push_back((box.yMin + box.yMax) / 2.0);
+    }
+    int checked = 0;
+    for (const char* name : {"\\ast", "\\star"}) {
+        const SymbolRow* row = RowNamed(name);
+        ASSERT_NE(row, nullptr);
+        for (const auto& file : FilesOfSlot(row->slot)) {
+            auto face = OpenFace(file.path);
+            ASSERT_TRUE(face) << file.path;
+            FT_BBox box;
+            ASSERT_TRUE(InkOf(face.get(), row->code, box)) << file.postscript << " " << name;
+            const double middle = (box.yMin + box.yMax) / 2.0;
+            ASSERT_FALSE(axes[file.subfamily].empty()) << file.subfamily;
+            for (const double axis : axes[file.subfamily]) {
+                EXPECT_NEAR(middle, axis, 1.0) << file.postscript << " " << name;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2 * 8);
 }
