@@ -54,7 +54,7 @@ const std::array<OptionKey, kImpExpOptionKeyCount> kKeys = {
     QX_FLAG(MathMLImpQXFAnno, 1),
     QX_FLAG(MathMLImpTexAnno, 0),
     QX_FLAG(MathMLImpIgnoreDTDPath, 1),
-    QX_FLAG(SVGExportEmbedQXFonts, 0),
+    QX_FLAG(SVGExportEmbedQXFonts, 1),
     QX_FLAG(SVGExportXMLHeader, 1),
     QX_FLAG(EPSUseMinBoundingBox, 1),
     QX_FLAG(LaTeXExpQXFAnno, 1),

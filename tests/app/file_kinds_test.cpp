@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/file_dialogs.h"
@@ -16,6 +18,7 @@
 #include "app/text_exports.h"
 #include "platform/codepage.h"
 #include "platform/import_export_options.h"
+#include "support/ink_compare.h"
 #include "support/run_tool.h"
 #include "texdialect/tex_writer.h"
 
@@ -140,6 +143,82 @@ TEST_F(FileKindsTest, SavedEpsDrawsWithTheFacesItCarries) {
     }
     EXPECT_GT(std::filesystem::file_size(png), 200u);
     EXPECT_TRUE(TakeMessages().empty());
+}
+
+// An equation with a sum, a fraction, a root, a Greek letter and a negated two-line relation, pasted as LaTeX and
+// saved through Save Copy As as SVG on a fresh installation: librsvg, with the system's fonts only (no other
+// machine has the program's faces), draws it as pdftoppm draws the PDF export of the same equation, and the
+// program opens the SVG again as the same equation. With the option off the glyphs are text again.
+TEST_F(FileKindsTest, SavedSvgDrawsAsThePdfWithoutTheProgramsFonts) {
+    AppProfile().WriteInt("QXSetting", "ExportRate", 100);  // the SVG page in points, as the PDF's
+    Start();
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("x=\\frac{a+b}{c}+\\sum_{i=1}^{n} i^2+\\sqrt{\\alpha}+a\\ngeqq b"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    const std::string text = QxfOf(Doc());
+    ASSERT_NE(text.find("\\L("), std::string::npos) << text;
+    TakeMessages();
+    SaveCopy(8, QStringLiteral("eq.svg"));
+    SaveCopy(3, QStringLiteral("eq.pdf"));
+    EXPECT_TRUE(TakeMessages().empty());
+    const std::string svg = ReadFile(Path("eq.svg"));
+    ASSERT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("<use "), std::string::npos);
+    EXPECT_EQ(svg.find("<text"), std::string::npos) << svg.substr(0, 2000);
+
+    testtools::ScratchFolder tools("qx_svg_pdf_");
+    const std::string conf = tools.Write(
+        "fonts.conf", "<?xml version=\"1.0\"?><fontconfig><include ignore_missing=\"yes\">/etc/fonts/fonts.conf"
+                      "</include><cachedir>" + (tools.Path() / "cache").string() + "</cachedir></fontconfig>");
+    const auto drawSvg = [&](const std::string& file, const std::string& png) {
+        const char* saved = std::getenv("FONTCONFIG_FILE");
+        const std::string restore = saved != nullptr ? saved : "";
+        ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        const testtools::ToolResult r = tools.Run(
+            {"rsvg-convert", "--dpi-x", "288", "--dpi-y", "288", "--background-color", "white", "-o", png, file});
+        if (saved != nullptr) {
+            ::setenv("FONTCONFIG_FILE", restore.c_str(), 1);
+        } else {
+            ::unsetenv("FONTCONFIG_FILE");
+        }
+        EXPECT_EQ(r.Exit, 0) << r.Output;
+    };
+    const std::string svgPng = (tools.Path() / "svg.png").string();
+    drawSvg(Path("eq.svg"), svgPng);
+    const std::string prefix = (tools.Path() / "pdf").string();
+    const testtools::ToolResult r = tools.Run({"pdftoppm", "-png", "-r", "288", "-singlefile", Path("eq.pdf"), prefix});
+    ASSERT_EQ(r.Exit, 0) << r.Output;
+    InkBox fromSvg;
+    InkBox fromPdf;
+    size_t svgInk = 0;
+    size_t pdfInk = 0;
+    ASSERT_TRUE(FindInkBox(svgPng, fromSvg, &svgInk));
+    ASSERT_TRUE(FindInkBox(prefix + ".png", fromPdf, &pdfInk));
+    const auto within = [](double value, double reference, double share) {
+        return std::abs(value - reference) <= share * reference;
+    };
+    EXPECT_TRUE(within(static_cast<double>(svgInk), static_cast<double>(pdfInk), 0.05)) << svgInk << " " << pdfInk;
+    const int svgWidth = fromSvg.right - fromSvg.left + 1;
+    const int pdfWidth = fromPdf.right - fromPdf.left + 1;
+    const int svgHeight = fromSvg.bottom - fromSvg.top + 1;
+    const int pdfHeight = fromPdf.bottom - fromPdf.top + 1;
+    EXPECT_TRUE(within(svgWidth, pdfWidth, 0.03)) << svgWidth << " " << pdfWidth;
+    EXPECT_TRUE(within(svgHeight, pdfHeight, 0.03)) << svgHeight << " " << pdfHeight;
+
+    CQuintalexDoc* opened = app_->OpenDocumentFile(QPath("eq.svg"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Body(QxfOf(opened)), Body(text));
+    EXPECT_TRUE(TakeMessages().empty());
+
+    // The option off: the glyphs are text in the program's faces, and the file still opens.
+    SetOption("SVGExportEmbedQXFonts", 0);
+    SaveCopy(8, QStringLiteral("text.svg"));
+    const std::string asText = ReadFile(Path("text.svg"));
+    EXPECT_NE(asText.find("<text "), std::string::npos) << asText.substr(0, 3000);
+    EXPECT_NE(asText.find("font-family=\"QX"), std::string::npos);
+    opened = app_->OpenDocumentFile(QPath("text.svg"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Body(QxfOf(opened)), Body(text));
 }
 
 // Every kind the program writes opens again through File Open with its default filter, as the same equation; in

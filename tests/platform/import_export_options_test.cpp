@@ -24,7 +24,7 @@ const NumberDefault kNumberDefaults[] = {
     {"MathMLExpContentMarkup", 0}, {"MathMLExpHTMLHeader", 1}, {"MathExpWarningComment", 1},
     {"MathMLImpUseMathBlockForMSWord", 0}, {"MathMLImpIndentOutput", 1}, {"MathMLImpMinimizeAttr", 1},
     {"MathMLImpAllMathtags", 1}, {"MathMLImpQXFAnno", 1}, {"MathMLImpTexAnno", 0}, {"MathMLImpIgnoreDTDPath", 1},
-    {"SVGExportEmbedQXFonts", 0}, {"SVGExportXMLHeader", 1}, {"EPSUseMinBoundingBox", 1}, {"LaTeXExpQXFAnno", 1},
+    {"SVGExportEmbedQXFonts", 1}, {"SVGExportXMLHeader", 1}, {"EPSUseMinBoundingBox", 1}, {"LaTeXExpQXFAnno", 1},
     {"LaTeXExpWarningComment", 1}, {"LaTeXExpDocumentClass", 1}, {"LaTeXExpMathStyle", 0}, {"LaTeXExpNewLine", 0},
     {"LaTeXExpPackages", 0}, {"LaTeXImpAllBlocks", 1}, {"LaTeXImpQXFAnno", 1}, {"MathTypeImpMathML", 0},
     {"MathTypeImpMTEF", 1}, {"ClipboardWMF", 1}, {"ClipboardBITMAP", 1}, {"PNGWhiteBackground", 0},
@@ -72,6 +72,7 @@ TEST(ImportExportOptions, FlagsAreOnOnlyForOneAndNumbersKeepTheirValueInTheirWid
               "[ImpExpOptions]\n"
               "ClipboardWMF=2\n"           // a flag stored as 2 is off
               "EPSRGBColor=1\n"
+              "SVGExportEmbedQXFonts=0\n"  // a stored off holds against the default on
               "CompactFormat=-1\n"
               "UseDefaultPathSaveAs=7\n"
               "LaTeXExpPackages=580\n"     // numbers, not flags
@@ -91,6 +92,7 @@ TEST(ImportExportOptions, FlagsAreOnOnlyForOneAndNumbersKeepTheirValueInTheirWid
     const ImpExpOptionValues v = options.GetValues();
     EXPECT_EQ(v.ClipboardWMF, 0);
     EXPECT_EQ(v.EPSRGBColor, 1);
+    EXPECT_EQ(v.SVGExportEmbedQXFonts, 0);
     EXPECT_EQ(v.CompactFormat, 0);
     EXPECT_EQ(options.UseDefaultPathSaveAs, 0);
     EXPECT_EQ(v.LaTeXExpPackages, 580);
@@ -110,6 +112,7 @@ TEST(ImportExportOptions, FlagsAreOnOnlyForOneAndNumbersKeepTheirValueInTheirWid
     Profile reread(path);
     EXPECT_EQ(reread.GetString("ImpExpOptions", "ClipboardWMF", ""), "0");
     EXPECT_EQ(reread.GetString("ImpExpOptions", "CompactFormat", ""), "0");
+    EXPECT_EQ(reread.GetString("ImpExpOptions", "SVGExportEmbedQXFonts", ""), "0");
     EXPECT_EQ(reread.GetString("ImpExpOptions", "MathSpeechUseLink", ""), "5");
     EXPECT_EQ(reread.GetString("ImpExpOptions", "LaTeXExpNewLine", ""), "-3");
     EXPECT_EQ(reread.GetString("ImpExpOptions", "MathSpeechEndClause", ""), "0");

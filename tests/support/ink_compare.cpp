@@ -136,9 +136,16 @@ void WriteFailure(const Grey& a, const Grey& b, const std::string& prefix) {
 
 }  // namespace
 
-bool FindInkBox(const std::string& png, InkBox& box) {
+bool FindInkBox(const std::string& png, InkBox& box, size_t* inkPixels) {
     Grey grey;
-    return ReadGrey(png, grey) && InkBoxOf(grey, box);
+    if (!ReadGrey(png, grey) || !InkBoxOf(grey, box)) {
+        return false;
+    }
+    if (inkPixels != nullptr) {
+        *inkPixels = static_cast<size_t>(
+            std::count_if(grey.pixels.begin(), grey.pixels.end(), [](uint8_t v) { return v < kInkBelow; }));
+    }
+    return true;
 }
 
 InkTolerance InkToleranceAtZoom(uint32_t zoom) {

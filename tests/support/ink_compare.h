@@ -6,6 +6,7 @@
 // most 1 % of the ink pixels of either picture may lie farther than 2 pixels from ink of the other.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -33,8 +34,8 @@ struct InkBox {
     int right = -1;
     int bottom = -1;
 };
-// False when the picture cannot be read or has no ink.
-bool FindInkBox(const std::string& png, InkBox& box);
+// False when the picture cannot be read or has no ink. With `inkPixels`, the number of ink pixels goes there too.
+bool FindInkBox(const std::string& png, InkBox& box, size_t* inkPixels = nullptr);
 
 // Compares the two PNG files. On a mismatch both crops and a difference picture (ink of the first only in red, of
 // the second only in blue, of both in black) are written as failPrefix + "-first.png", "-second.png" and

@@ -45,7 +45,7 @@ csvg_drawer_table& csvg_drawers() {
 }
 
 csvg_writer::csvg_writer(ceqn* equation)
-    : equation_(equation), embedOutlines_(GetImpExpOption("SVGExportEmbedQXFonts", 0) == 1) {}
+    : equation_(equation), embedOutlines_(GetImpExpOption("SVGExportEmbedQXFonts", 1) == 1) {}
 csvg_writer::~csvg_writer() = default;
 
 std::string csvg_writer::NumberText(float value) {

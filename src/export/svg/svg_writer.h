@@ -2,8 +2,9 @@
 // child is a comment carrying the equation's "QXF." text. The body is drawn from the same draw items as the EPS text:
 // one "text" element per character, symbol, operator and glyph accent, "rect" elements for box backgrounds,
 // underlines and bar accents, and the stretchy shapes, integrals and box-template backgrounds through a drawer
-// table that the shape writers fill. With the option "SVGExportEmbedQXFonts" on, every glyph is drawn from the
-// outline of its face (a path in "defs" per glyph, placed by "use"), as is any glyph without a character.
+// table that the shape writers fill. With the option "SVGExportEmbedQXFonts" on (its default: no other machine has
+// the program's faces), every glyph is drawn from the outline of its face (a path in "defs" per glyph, placed by
+// "use"); with it off, only a glyph without a character is.
 //
 // Every coordinate is a layout value at the export zoom (1/32 point) times 0.03125. Numbers of the body go through
 // csvg_writer::NumberText, colours through csvg_writer::ColorText. A character the text node cannot hold is

@@ -28,11 +28,21 @@ std::vector<std::pair<std::string, std::string>> OutlinesOf(const SvgDocument& d
     return out;
 }
 
-TEST_F(SvgTest, TypedTextStaysTextWhileTheOptionIsOff) {
+// Outlines are the default, as no other machine has the program's faces; a stored "off" (or any value but 1)
+// writes the glyphs as text.
+TEST_F(SvgTest, OutlinesByDefaultAndTypedTextStaysTextWhileTheOptionIsOff) {
     ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXTimes", 0)})));
-    EXPECT_TRUE(parsed.Named("defs").empty()) << svg;
-    ASSERT_EQ(parsed.Named("text").size(), 1u);
-    EXPECT_EQ(parsed.Named("text")[0].Text(), "x");
+    EXPECT_TRUE(parsed.Named("text").empty()) << svg;
+    ASSERT_EQ(parsed.Named("use").size(), 1u) << svg;
+    ASSERT_EQ(parsed.Named("defs").size(), 1u) << svg;
+    for (const int32_t off : {0, 2}) {
+        auto text = SvgOption("SVGExportEmbedQXFonts", off);
+        ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXTimes", 0)})));
+        EXPECT_TRUE(parsed.Named("defs").empty()) << svg;
+        EXPECT_TRUE(parsed.Named("use").empty()) << svg;
+        ASSERT_EQ(parsed.Named("text").size(), 1u);
+        EXPECT_EQ(parsed.Named("text")[0].Text(), "x");
+    }
 }
 
 // With the option on every glyph is drawn from its outline, which every viewer shows without the program's
@@ -65,6 +75,7 @@ TEST_F(SvgTest, EmbeddedGlyphsAreOutlinePaths) {
 // The program's symbol faces hold their characters at private codes: the SVG text carries the character a symbol
 // stands for, its face first and a generic family after.
 TEST_F(SvgTest, SymbolsAreTheirUnicodeCharacters) {
+    auto text = SvgOption("SVGExportEmbedQXFonts", 0);  // glyphs as text
     ASSERT_TRUE(SvgOf("\\B{\\S(57)\\C(+)\\S(81)\\S(58)}"));
     std::vector<std::string> characters;
     for (const SvgElement& text : parsed.Named("text")) {

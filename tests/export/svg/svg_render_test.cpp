@@ -153,6 +153,7 @@ protected:
 // the outlines below.
 TEST_F(SvgRenderTest, RsvgMatchesTheScreen) {
     ASSERT_TRUE(RenderLayoutAvailable());
+    auto text = SvgOption("SVGExportEmbedQXFonts", 0);
     for (const RenderCase& k : kCases) {
         const std::string name = k.name;
         if (name == "greek" || name == "large_operator" || name == "accents") {
@@ -258,6 +259,7 @@ TEST_F(SvgRenderTest, StyledAlphabetLettersShowWithoutTheProgramFonts) {
     ASSERT_TRUE(RenderLayoutAvailable());
     const auto paste = [&](const char* latex) { EXPECT_TRUE(LoadQxf(eq, testtools::QxfOfPastedLatex(latex))) << latex; };
     ScopedSetting rate("QXSetting", "ExportRate", 100);
+    auto text = SvgOption("SVGExportEmbedQXFonts", 0);
     WithoutOwnFonts();
 
     paste("$\\mathbb{k} + \\mathbb{R} + \\mathfrak{A} + \\mathcal{A} - x$");

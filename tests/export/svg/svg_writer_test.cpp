@@ -115,6 +115,7 @@ TEST(SvgCharacterText, DashesControlCodesAndDoubleByte) {
 }
 
 TEST_F(SvgTest, DocumentFrame) {
+    auto text = SvgOption("SVGExportEmbedQXFonts", 0);  // glyphs as text
     ScopedSetting rate("QXSetting", "ExportRate", 200);
     ASSERT_TRUE(SvgOf("\\B{\\C(a+b)}"));
     EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg", 0), 0u) << svg.substr(0, 80);
@@ -173,6 +174,7 @@ TEST_F(SvgTest, WithoutDeclarationTheTextStartsWithTheRoot) {
 }
 
 TEST_F(SvgTest, TextOfAccentedEuroAndAmpersand) {
+    auto text = SvgOption("SVGExportEmbedQXFonts", 0);  // glyphs as text
     ASSERT_TRUE(SvgOfTree(Row({Letter(0xE9), Letter(0x80), Letter('&')})));
     EXPECT_EQ(Count(svg, "&#233;"), 1u) << svg;
     EXPECT_EQ(Count(svg, "&#8364;"), 1u) << svg;
@@ -181,6 +183,7 @@ TEST_F(SvgTest, TextOfAccentedEuroAndAmpersand) {
 }
 
 TEST_F(SvgTest, BoldItalicFaceAndUsedGlyphs) {
+    auto text = SvgOption("SVGExportEmbedQXFonts", 0);  // glyphs as text
     ASSERT_TRUE(SvgOfTree(Row({WithFace(Letter('x'), "QXArrow", 3)})));
     const std::vector<SvgElement> texts = parsed.Named("text");
     ASSERT_EQ(texts.size(), 1u);
@@ -198,6 +201,7 @@ TEST_F(SvgTest, BoldItalicFaceAndUsedGlyphs) {
 }
 
 TEST_F(SvgTest, FaultyCharactersKeepTheFileWellFormed) {
+    auto text = SvgOption("SVGExportEmbedQXFonts", 0);  // glyphs as text
     ASSERT_TRUE(SetDoubleByteCodePage(932));
     const uint32_t codes[] = {1, 9, 31, 0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xD800, 0xDFFF, 0xFFFE, 0xFFFF, 301, 464, 465};
     for (uint32_t code : codes) {
@@ -224,7 +228,10 @@ TEST_F(SvgTest, CharactersBeyondTheFontsAreTheirCodePoints) {
         return Row({Letter(codes[0]), Letter(codes[1]), Letter(codes[2]), Letter(codes[3]), Letter(codes[4]),
                     Letter(codes[5])});
     };
-    ASSERT_TRUE(SvgOfTree(row()));
+    {
+        auto text = SvgOption("SVGExportEmbedQXFonts", 0);
+        ASSERT_TRUE(SvgOfTree(row()));
+    }
     const std::vector<SvgElement> nodes = parsed.Named("text");
     ASSERT_EQ(nodes.size(), std::size(codes)) << svg;
     for (size_t i = 0; i < std::size(codes); ++i) {
