@@ -158,6 +158,8 @@ TEST_F(PasteKeysTest, PastedNumbersAndTextStoreAsTyped) {
 // either side of it on the screen, drawn from a face that holds a hyphen, and a hyphen-minus in the text of the
 // saved PDF and SVG.
 TEST_F(PasteKeysTest, AHyphenInPastedTextIsAHyphen) {
+    // The SVG copy below writes its glyphs as text, whose characters can be read.
+    AppProfile().WriteInt("ImpExpOptions", "SVGExportEmbedQXFonts", 0);
     Start();
     const struct {
         std::string name;
