@@ -137,7 +137,8 @@ TEST_F(AppTest, ScrollingAfterAKeyInALongRowPaintsWhatARefreshPaints) {
     Start();
     QString row;
     for (int i = 0; i < 60; ++i) {
-        row += QStringLiteral("a_{%1}+f").arg(i);
+        // AsciiMath: each subscript's braces stay drawn (a_{1} without the parentheses is LaTeX).
+        row += QStringLiteral("a_({%1})+f").arg(i);
     }
     const int scrolls[] = {0, 24, -24, 400, -400, -5000};
     for (const int by : scrolls) {

@@ -139,8 +139,11 @@ TEST_F(BaseTest, LatexAttributeWrappers) {
     {
         LatexFixture f;
         f.leaf->EditStyle().StyleFlags = 6;
-        EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(1, MlLatexPackageAms)), "\\mbox{\\boldmath $x$}");
-        EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "\\mathit{x}");
+        // Bold italic: amsmath's bold symbol where amsmath is at hand, else the bold maths of a box.
+        EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(1, MlLatexPackageAms)), "\\boldsymbol{x}");
+        EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0, MlLatexPackageAms)), "\\boldsymbol{x}");
+        EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "\\boldsymbol{x}");
+        EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mbox{\\boldmath $x$}");
     }
     {
         LatexFixture f;

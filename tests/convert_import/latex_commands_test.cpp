@@ -214,7 +214,8 @@ Char "y" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
         {"$\\mathbb{R}$", R"t(Char "R" strut=0 k=9 set=0 f=-1 si=-1
 )t", 371},
-        {"$\\boldsymbol{x}$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
+        // \boldsymbol sets a letter bold italic, as TeX sets it.
+        {"$\\boldsymbol{x}$", R"t(Char "x" strut=0 k=9 set=1 f=6 si=-1
 )t"},
         {"$\\mathbf{x}\\mathrm{y}\\mathit{z}$", R"t(Char "x" strut=0 k=9 set=1 f=2 si=-1
 Char "y" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes

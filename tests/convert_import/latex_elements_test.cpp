@@ -252,7 +252,7 @@ TEST_F(LatexElements, ABodyTakesTheScriptedElementAfterTheSign) {
          "\\B{\\T(32){\\B{\\C(e)\\T(17){\\B{\\S(291)\\C(x)\\T(17){\\B{\\C(2)}}}}}\\B{\\C(0)}\\B{\\S(227)}"
          "\\I[,,,,,,12,0,,](0,1)}\\SP(9)\\C(d)\\C(x)}"},
         {"\\oint_C f'(z)\\,dz",
-         "\\B{\\T(31){\\B{\\C(f)\\C(')}\\B{\\C(C)}\\I[,,,,,,12,0,,](1,1)}\\C(\\()\\C(z)\\C(\\))\\SP(9)\\C(d)\\C(z)}"},
+         "\\B{\\T(31){\\B{\\A(1,5){\\C(f)}}\\B{\\C(C)}\\I[,,,,,,12,0,,](1,1)}\\C(\\()\\C(z)\\C(\\))\\SP(9)\\C(d)\\C(z)}"},
         // A script on an empty base stands before what follows it.
         {"\\sum_a^b{}^2 x",
          "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L[,,,,,,,0,,](450,1)}\\T(20){\\B{\\C(2)}}\\C(x)}"},

@@ -202,7 +202,8 @@ bool MlIsLatexText(std::string text) {
             return true;
         }
     }
-    return false;
+    // Braces right after a script sign: AsciiMath writes a script as a^2 or a^(2), LaTeX as a^{2} and x_{i}.
+    return text.find("^{") != std::string::npos || text.find("_{") != std::string::npos;
 }
 
 // ---- AsciiMath ----

@@ -46,7 +46,8 @@ bool MlReadLatexHeader(std::string_view latex, const MlConvertOptions& options, 
 // The number of math segments of the text; with `fallBack` a text without any counts as one when it reads as
 // inline math. Always true; a failed search stays in the error record.
 bool MlCountLatexMath(std::string_view latex, const MlConvertOptions& options, uint16_t& count, bool fallBack);
-// Whether pasted or opened plain text is LaTeX. A query: the error record and the warnings stay as they were.
+// Whether pasted or opened plain text is LaTeX: a "$" segment, a backslash before a letter or a sign, or braces
+// right after "^" or "_" (a^{2}, x_{i}). A query: the error record and the warnings stay as they were.
 bool MlIsLatexText(std::string text);
 
 // ---- AsciiMath ----

@@ -561,7 +561,10 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         } else if (index != -1 && (index & 32) != 0) {
             // another alphabet style: nothing to write
         } else if (bold && italic) {
-            if (latexKind) {
+            if (MlLatexHasAms(options)) {
+                // amsmath's bold symbol keeps the size of where it stands (in a script too), and reads back.
+                wrap("\\boldsymbol");
+            } else if (latexKind) {
                 r = "\\mbox{\\boldmath $" + r + "$}";
             } else {
                 wrap("\\mathit");

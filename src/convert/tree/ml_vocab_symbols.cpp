@@ -399,8 +399,10 @@ bool MlIsFunctionName(std::string_view text)
     return false;
 }
 
-// Symbols the table gives no LaTeX text whose command LaTeX (or amssymb, bit 1) has: the LaTeX reader reads each
-// back as the same symbol. The accent-sized frown and smile are written as the relations of the same look.
+// Symbols whose own LaTeX text is missing or needs a package that is not at hand, where LaTeX or amssymb (bit 1)
+// names the sign: the LaTeX reader reads each back as the same sign (a sign that shares its character with another
+// row, as the same character). The accent-sized frown and smile are written as the relations of the same look; the
+// degree sign as TeX's raised ring, which needs no package.
 namespace {
 struct LatexNameOfSymbol {
     int32_t id;
@@ -417,7 +419,56 @@ constexpr LatexNameOfSymbol kLatexNamesOfSymbols[] = {
     {674, "\\varkappa", MlPackageAms},       {66, "\\backepsilon", MlPackageAms},
     {693, "\\checkmark", MlPackageAms},      {168, "\\digamma", MlPackageAms},
     {55, "\\frown", 0},            {62, "\\smile", 0},
+    // Arrows and harpoons.
+    {201, "\\gets", 0},            {702, "\\dashleftarrow", MlPackageAms},
+    {703, "\\dashrightarrow", MlPackageAms}, {267, "\\leftharpoonup", 0},
+    {398, "\\rightharpoonup", 0},  {283, "\\leftrightarrow", 0},  {412, "\\rightarrow", 0},
+    {518, "\\rightarrow", 0},      {465, "\\to", 0},              {714, "\\leftrightarrow", 0},
+    {712, "\\rightleftarrows", MlPackageAms}, {550, "\\rightleftharpoons", 0},
+    {552, "\\leftrightharpoons", MlPackageAms},
+    // Relations.
+    {330, "\\nsubseteqq", MlPackageAms},     {334, "\\nsupseteqq", MlPackageAms},
+    {385, "\\precneqq", MlPackageAms},       {447, "\\succneqq", MlPackageAms},
+    {614, "\\varsubsetneqq", MlPackageAms},  {615, "\\varsubsetneqq", MlPackageAms},
+    {616, "\\varsupsetneqq", MlPackageAms},  {617, "\\varsupsetneqq", MlPackageAms},
+    {234, "\\risingdotseq", MlPackageAms},   {235, "\\leqq", MlPackageAms},
+    {236, "\\fallingdotseq", MlPackageAms},  {237, "\\geqq", MlPackageAms},
+    {563, "\\neq", 0},             {564, "\\not\\equiv", 0},      {565, "\\not\\equiv", 0},
+    {632, "\\not\\equiv", 0},      {636, "\\not\\subset", 0},     {637, "\\nsupseteq", MlPackageAms},
+    {290, "\\mid", 0},             {631, "\\nmid", MlPackageAms},
+    // Shapes.
+    {99, "\\blacktriangle", MlPackageAms},   {100, "\\blacktriangledown", MlPackageAms},
+    {101, "\\blacktriangleleft", MlPackageAms}, {102, "\\blacktriangleright", MlPackageAms},
+    {513, "\\vartriangle", MlPackageAms},    {644, "\\triangle", 0},
+    {268, "\\lhd", MlPackageAms},            {399, "\\rhd", MlPackageAms},
+    {105, "\\square", MlPackageAms},         {645, "\\square", MlPackageAms},
+    {600, "\\blacksquare", MlPackageAms},    {655, "\\blacksquare", MlPackageAms},
+    {646, "\\Diamond", MlPackageAms},        {281, "\\lozenge", MlPackageAms},
+    {588, "\\bigcirc", 0},         {643, "\\bigcirc", 0},
+    // Big operators and integrals as signs alone.
+    {84, "\\bigcap", 0},           {86, "\\bigcup", 0},           {90, "\\bigsqcup", 0},
+    {94, "\\biguplus", 0},         {95, "\\bigvee", 0},           {96, "\\bigwedge", 0},
+    {145, "\\coprod", 0},          {389, "\\prod", 0},            {228, "\\int", 0},
+    {224, "\\iint", MlPackageAms}, {223, "\\iiint", MlPackageAms}, {346, "\\oint", 0},
+    // Other signs.
+    {544, "^{\\circ}", 0},         {70, "\\backslash", 0},        {155, "\\dagger", 0},
+    {110, "\\backprime", MlPackageAms},      {424, "\\smallsetminus", MlPackageAms},
+    {578, "\\sphericalangle", MlPackageAms}, {320, "\\neg", 0},   {572, "\\nabla", 0},
+    {618, "\\surd", 0},            {568, "\\hbar", 0},            {619, "\\S", 0},
+    {620, "\\$", 0},               {673, "\\Upsilon", 0},
 };
+
+// The supplied name of the symbol; null when it has none.
+const LatexNameOfSymbol* SuppliedLatexName(int32_t id)
+{
+    for (const LatexNameOfSymbol& named : kLatexNamesOfSymbols) {
+        if (named.id == id)
+            return &named;
+    }
+    return nullptr;
+}
+
+bool PackagesAllowed(uint32_t needed, uint32_t allowed) { return needed == 0 || (needed & allowed) != 0; }
 }  // namespace
 
 std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages)
@@ -425,18 +476,18 @@ std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32
     const MlSymbolRecord* row = FirstSymbolRow(id);
     if (row == nullptr)
         return std::string(kMlNoName);
-    if (!MlHasName(row->latex)) {
-        for (const LatexNameOfSymbol& named : kLatexNamesOfSymbols) {
-            if (named.id != id)
-                continue;
-            packages = named.packages;
-            return named.packages == 0 || (named.packages & allowedPackages) != 0 ? named.latex
-                                                                                : std::string(kMlNoName);
-        }
-    }
-    packages = row->latexPackages;
-    if (row->latexPackages == 0 || (row->latexPackages & allowedPackages) != 0)
+    const bool ownName = MlHasName(row->latex);
+    if (ownName && PackagesAllowed(row->latexPackages, allowedPackages)) {
+        packages = row->latexPackages;
         return LatinTwinOfGreek(row->latex);
+    }
+    // The row's own name needs a package that is not at hand, or it has none: the name LaTeX or amssymb gives.
+    const LatexNameOfSymbol* named = SuppliedLatexName(id);
+    if (named != nullptr && PackagesAllowed(named->packages, allowedPackages)) {
+        packages = named->packages;
+        return named->latex;
+    }
+    packages = ownName || named == nullptr ? row->latexPackages : named->packages;
     return std::string(kMlNoName);
 }
 

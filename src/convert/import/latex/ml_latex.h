@@ -380,6 +380,10 @@ private:
     // The prime accent (5, 6, 7) of a superscript that holds one, two or three \prime and nothing else
     // (x^{\prime\prime}); -1 for any other superscript and where the target has no such accent.
     int32_t PrimeAccentCode(const CMlLatexToken& superscript);
+    // The degree sign of a superscript that is the ring alone (30^{\circ}, how LaTeX writes 30°); -1 for any other.
+    int32_t DegreeSignOf(const CMlLatexToken& superscript);
+    // The tokens of a script's text, those of the one group it is when it is one.
+    bool ScriptTokens(const CMlLatexToken& script, CMlLatexTokenList& list);
     // Whether the base takes its scripts under and over it, as TeX sets the label of \underbrace and \overbrace.
     static bool TakesLabelsUnderOver(const CMlLatexToken& base);
     // A fraction of the variant from the token's two arguments.
@@ -391,6 +395,8 @@ private:
 
     uint32_t mathMode_ = 2;
     int32_t groupDepth_ = 0;
+    // Inside \boldsymbol or \bold: a letter whose style is bold alone is bold italic, as TeX sets it.
+    bool boldSymbol_ = false;
 };
 
 // A text that begins with a UTF-8 byte-order mark without it.

@@ -214,6 +214,8 @@ CMlAttribute CMlLatex::GetCharacterAttribute(std::string_view text, const CMlAtt
     const bool askedItalic = letter && !ownAlphabet && own.StyleFlags != -1 && (own.StyleFlags & 4) != 0;
     if (letter && own.StyleFlags == 0 && !ownAlphabet) {
         own.StyleFlags = 4;
+    } else if (letter && boldSymbol_ && own.StyleFlags == 2 && !ownAlphabet) {
+        own.StyleFlags = 6;  // \boldsymbol{v}: the letter keeps its italic
     }
     CutFaceWord(own);
     CMlAttribute reduced = ReduceToClass(own, ClassOf(text, own.StyleFlags));

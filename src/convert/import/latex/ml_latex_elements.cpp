@@ -13,6 +13,7 @@
 #include "convert/tree/ml_script.h"
 #include "convert/tree/ml_strike.h"
 #include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 
 namespace {
@@ -37,6 +38,64 @@ size_t LatexScriptsAfter(const CMlLatexTokenList& tokens, size_t i, const CMlLat
     subscript = first.kind == MlLatexSubscript ? &first : second;
     superscript = first.kind == MlLatexSuperscript ? &first : second;
     return i + (pair ? 3 : 2);
+}
+
+// Whether the token is a quote mark, which maths reads as a prime (f' is f^{\prime}).
+bool IsPrimeMark(const CMlLatexToken& token) { return token.kind == MlLatexCharacter && token.name == "'"; }
+
+// Whether primes written as quote marks after the token are its own: not after an operator, a relation, an
+// opening or a punctuation mark (a+'x), where the prime stands alone.
+bool TakesPrimes(const CMlLatexToken& token) {
+    if (token.kind != MlLatexCharacter) {
+        return token.kind != MlLatexComment && token.kind != MlLatexOperator;
+    }
+    return token.name != "'" && token.name.find_first_of(",;:([{|") == std::string::npos &&
+           MlGetOperatorSymbolId(token.name) == -1;
+}
+
+// The scripts after the base at `i`, with the quote marks among them when `primes` (maths): TeX reads a run of
+// quote marks right after the base or its subscript as a superscript of as many \prime, which a superscript right
+// after the run continues (f'_1 and f_1' are f_1^{\prime}, f''^2 is f^{\prime\prime2}). That superscript is made
+// in `primed`. A subscript, a superscript or both in either order; the index after them.
+size_t LatexScriptsAndPrimesAfter(const CMlLatexTokenList& tokens, size_t i, bool primes,
+                                  const CMlLatexToken*& subscript, const CMlLatexToken*& superscript,
+                                  CMlLatexToken& primed) {
+    subscript = nullptr;
+    superscript = nullptr;
+    size_t marks = 0;
+    bool run = true;  // a quote mark still belongs to the run
+    size_t j = i + 1;
+    for (; j < tokens.size(); ++j) {
+        const CMlLatexToken& token = tokens[j];
+        if (primes && run && superscript == nullptr && IsPrimeMark(token)) {
+            ++marks;
+            continue;
+        }
+        run = marks == 0;
+        if (token.kind == MlLatexSubscript && subscript == nullptr) {
+            subscript = &token;
+        } else if (token.kind == MlLatexSuperscript && superscript == nullptr) {
+            superscript = &token;
+        } else {
+            break;
+        }
+    }
+    if (marks > 0) {
+        std::string text;
+        text.reserve(marks * 6 + 1);
+        for (size_t k = 0; k < marks; ++k) {
+            text += "\\prime";
+        }
+        if (superscript != nullptr) {
+            text += ' ';
+            text += MlLatexArgument(*superscript, 0);
+        }
+        primed.kind = MlLatexSuperscript;
+        primed.name = "^";
+        primed.arguments.assign(1, std::move(text));
+        superscript = &primed;
+    }
+    return j;
 }
 
 // Whether the text before `end` ends in a control word, whose name the blanks after it end (they are no space).
@@ -432,11 +491,17 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
     uint8_t permission = multiLine;
     CMlLatexToken emptyBase;
     emptyBase.kind = MlLatexGroup;
+    CMlLatexToken primeWord;
+    primeWord.kind = MlLatexCommand;
+    primeWord.name = "\\prime";
+    CMlLatexToken primed;  // the superscript that quote marks after a base make
+    const bool maths = textMode != 1;
     for (size_t i = 0; i < count; ++i) {
         tokens.ReleaseBefore(i);
         own.NudgeX = kern;
         kern = 0;
-        const CMlLatexToken& token = tokens[i];
+        // A quote mark with no base before it is the prime alone.
+        const CMlLatexToken& token = textMode != 1 && IsPrimeMark(tokens[i]) ? primeWord : tokens[i];
         if (keepBlanks && i > 0 && token.blankBefore && !appendBlank()) {
             return false;
         }
@@ -453,6 +518,17 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
             const CMlLatexToken* subscript = script.kind == MlLatexSubscript ? &script : pair ? second : nullptr;
             const CMlLatexToken* superscript = script.kind == MlLatexSuperscript ? &script : pair ? second : nullptr;
             const size_t after = first + (pair ? 2 : 1);
+            if (const int32_t degree = pair || superscript == nullptr ? -1 : DegreeSignOf(*superscript);
+                degree != -1) {
+                // The degree sign before what follows (^{\circ}C), as the ring alone is after a base.
+                if (!CreateSymbol(degree, 0, own, parent)) {
+                    MlReportError(MlErrMemory, kReadElements);
+                    return false;
+                }
+                i = after - 1;
+                operatorFlag = 0;
+                continue;
+            }
             if (after < count && !IsScript(tokens[after]) && Options.TargetVersion >= kLimitTemplatesVersion) {
                 // The base keeps the scripts that follow it as its own.
                 Scripts post;
@@ -476,11 +552,12 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
             continue;
         }
 
-        // A base with its scripts.
-        if (i + 1 < count && IsScript(tokens[i + 1])) {
+        // A base with its scripts, or with primes written as quote marks (a prime alone takes none).
+        const bool primes = maths && &token != &primeWord && TakesPrimes(token);
+        if (i + 1 < count && (IsScript(tokens[i + 1]) || (primes && IsPrimeMark(tokens[i + 1])))) {
             const CMlLatexToken* subscript = nullptr;
             const CMlLatexToken* superscript = nullptr;
-            const size_t after = LatexScriptsAfter(tokens, i, subscript, superscript);
+            const size_t after = LatexScriptsAndPrimesAfter(tokens, i, primes, subscript, superscript, primed);
             Rest following{tokens, after};
             if (!ReadScript(token, subscript, superscript, own, parent, textMode, operatorFlag, &following)) {
                 return false;
@@ -536,7 +613,9 @@ bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body
         return true;
     }
     const CMlLatexToken& token = tokens[i];
-    const bool scripted = i + 1 < tokens.size() && IsScript(tokens[i + 1]);
+    const bool maths = textMode != 1 && TakesPrimes(token);
+    const bool scripted =
+        i + 1 < tokens.size() && (IsScript(tokens[i + 1]) || (maths && IsPrimeMark(tokens[i + 1])));
     if (scripted && token.kind == MlLatexGroup && Trim(token.name).empty()) {
         return true;
     }
@@ -550,7 +629,8 @@ bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body
     if (scripted) {
         const CMlLatexToken* subscript = nullptr;
         const CMlLatexToken* superscript = nullptr;
-        const size_t after = LatexScriptsAfter(tokens, i, subscript, superscript);
+        CMlLatexToken primed;
+        const size_t after = LatexScriptsAndPrimesAfter(tokens, i, maths, subscript, superscript, primed);
         Rest next{tokens, after};
         if (!ReadScript(token, subscript, superscript, style, body, textMode, 0, &next)) {
             return false;
@@ -636,6 +716,24 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
             auto* sign = MlLatexAppend<CMlSum>(kReadScript, style, parent, variant, bigOperator.symbolId);
             return sign != nullptr && readLimits(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
                    takeFollowing(sign->GetOperand());
+        }
+    }
+
+    // The ring alone as a superscript is the degree sign after the base.
+    if (superscript != nullptr && subscript == nullptr && !limits && !IsLimitsOperator(base)) {
+        if (const int32_t degree = DegreeSignOf(*superscript); degree != -1) {
+            uint8_t permission = 0;
+            uint8_t flag = 0;
+            int32_t kern = 0;
+            Call call{base, style, parent, textMode, permission, flag, 1, kern, nullptr};
+            if (!ReadCommand(call)) {
+                return false;
+            }
+            if (!CreateSymbol(degree, 0, style, parent)) {
+                MlReportError(MlErrMemory, kReadScript);
+                return false;
+            }
+            return true;
         }
     }
 

@@ -154,17 +154,33 @@ bool CMlLatex::ReadAccentUpper(Call& call) {
     return true;
 }
 
-int32_t CMlLatex::PrimeAccentCode(const CMlLatexToken& superscript) {
-    CMlLatexTokenList list;
-    if (!GetElementList(MlLatexArgument(superscript, 0), list, false)) {
-        return -1;
+bool CMlLatex::ScriptTokens(const CMlLatexToken& script, CMlLatexTokenList& list) {
+    if (!GetElementList(MlLatexArgument(script, 0), list, false)) {
+        return false;
     }
     if (list.size() == 1 && list.front().kind == MlLatexGroup) {
         CMlLatexTokenList inner;
         if (!GetElementList(list.front().name, inner, false)) {
-            return -1;
+            return false;
         }
         list = std::move(inner);
+    }
+    return true;
+}
+
+int32_t CMlLatex::DegreeSignOf(const CMlLatexToken& superscript) {
+    CMlLatexTokenList list;
+    if (superscript.name != "^" || !ScriptTokens(superscript, list) || list.size() != 1 ||
+        list.front().kind != MlLatexCommand || list.front().name != "\\circ") {
+        return -1;
+    }
+    return MlLatexFindSymbolByKey("\\degree");
+}
+
+int32_t CMlLatex::PrimeAccentCode(const CMlLatexToken& superscript) {
+    CMlLatexTokenList list;
+    if (!ScriptTokens(superscript, list)) {
+        return -1;
     }
     constexpr size_t kMostPrimes = 3;
     if (list.empty() || list.size() > kMostPrimes) {

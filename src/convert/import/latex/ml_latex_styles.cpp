@@ -245,9 +245,16 @@ bool CMlLatex::ReadFont(Call& call) {
                                   : written == "\\textnormal" || written == "\\textup" ? "\\textrm"
                                                                                        : written;
     bool changed = false;
+    bool boldSymbol = false;
     if (name == "\\mathbf" || name == "\\textbf") {
         own.StyleFlags = (Flags(own) & ~4) | 2;
         changed = true;
+    } else if (name == "\\boldsymbol" || name == "\\bold") {
+        // Bold as TeX sets its symbols: letters bold italic, digits and signs bold upright, Greek bold in the
+        // Greek letters' own style.
+        own.StyleFlags = Flags(own) | 2;
+        changed = true;
+        boldSymbol = true;
     } else if (name == "\\mathit" || name == "\\textit") {
         own.StyleFlags = Flags(own) | 4;
         changed = true;
@@ -270,7 +277,11 @@ bool CMlLatex::ReadFont(Call& call) {
     }
     // \textbf and its kin set text: their blanks stay.
     const int32_t mode = written.starts_with("\\text") ? 1 : call.TextMode;
-    return ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, mode, false, 0);
+    const bool outerBoldSymbol = boldSymbol_;
+    boldSymbol_ = boldSymbol_ || boldSymbol;
+    const bool read = ReadElements(MlLatexArgument(call.Token, 0), own, call.Parent, mode, false, 0);
+    boldSymbol_ = outerBoldSymbol;
+    return read;
 }
 
 bool CMlLatex::ReadColor(Call& call) {

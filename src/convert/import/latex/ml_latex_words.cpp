@@ -45,6 +45,14 @@ constexpr LatexCharacterWord kLatexCharacterWords[] = {
     {"\\textunderscore", '_'}, {"\\textendash", 0x2013},  {"\\textemdash", 0x2014},
 };
 
+// The quotation marks of text, which the symbol table holds as signs of their own.
+constexpr LatexCharacterWord kLatexQuotationMarks[] = {
+    {"\\textquoteleft", 0x2018},
+    {"\\textquoteright", 0x2019},
+    {"\\textquotedblleft", 0x201C},
+    {"\\textquotedblright", 0x201D},
+};
+
 // What "\not" makes of the word after it, by the negated symbol's name or character.
 constexpr LatexAlias kLatexNegations[] = {
     {"=", "\\ne"},         {"<", "\\nless"},         {">", "\\ngtr"},          {"\\in", "\\notin"},
@@ -219,6 +227,17 @@ bool CMlLatex::ReadOtherWord(Call& call) {
     }
     if (const uint32_t mark = LatexCodeOf(kLatexTextAccents, name); mark != 0) {
         return ReadTextAccent(call, mark);
+    }
+    if (const uint32_t code = LatexCodeOf(kLatexQuotationMarks, name); code != 0) {
+        const int32_t id = MlFindSymbolByUnicode(code);
+        if (id == -1) {
+            return ReadCodePoint(code, call.Style, call.Parent);
+        }
+        if (!CreateSymbol(id, 0, call.Style, call.Parent)) {
+            MlReportError(MlErrMemory, kReadWord);
+            return false;
+        }
+        return true;
     }
     if (const uint32_t code = LatexCodeOf(kLatexCharacterWords, name); code != 0) {
         return ReadCodePoint(code, call.Style, call.Parent);
