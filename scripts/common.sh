@@ -20,11 +20,11 @@ qx_wanted_packages() {
     sed -e 's/#.*//' -e 's/[[:space:]]//g' "$QX_ROOT/scripts/debian-packages" | grep -v '^$'
 }
 
-# The wanted packages that are not installed, one a line, in the list's order. dpkg is asked once for all of them;
-# a package it does not know is missing too (it names that one on stderr and exits 1, listing the others).
+# The wanted packages (the list $1, or scripts/debian-packages) that are not installed, one a line, in the list's
+# order. dpkg is asked once for all of them; a package it does not know is missing too (it names that one on stderr
+# and exits 1, listing the others).
 qx_missing_packages() {
-    local wanted installed
-    wanted=$(qx_wanted_packages)
+    local wanted=${1:-$(qx_wanted_packages)} installed
     # shellcheck disable=SC2086  # one argument per package
     installed=$(dpkg-query -W -f='${Package} ${Status}\n' $wanted 2>/dev/null |
                     awk '($2 == "install" || $2 == "hold") && $3 == "ok" && $4 == "installed" { print $1 }') || true
@@ -32,10 +32,11 @@ qx_missing_packages() {
 }
 
 qx_install_packages() {
-    local missing=()
-    mapfile -t missing < <(qx_missing_packages)
+    local wanted missing=()
+    wanted=$(qx_wanted_packages)
+    mapfile -t missing < <(qx_missing_packages "$wanted")
     if [ ${#missing[@]} -eq 0 ]; then
-        echo "All $(qx_wanted_packages | wc -l) Debian packages are installed."
+        echo "All $(wc -l <<<"$wanted") Debian packages are installed."
         return 0
     fi
     echo "Installing: ${missing[*]}"
