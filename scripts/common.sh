@@ -15,16 +15,28 @@ qx_phase_end() {
     echo "== $QX_PHASE_NAME took $((t1 - QX_PHASE_T0)) s"
 }
 
+# The packages of scripts/debian-packages, one a line.
+qx_wanted_packages() {
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' "$QX_ROOT/scripts/debian-packages" | grep -v '^$'
+}
+
+# The wanted packages (the list $1, or scripts/debian-packages) that are not installed, one a line, in the list's
+# order. dpkg is asked once for all of them; a package it does not know is missing too (it names that one on stderr
+# and exits 1, listing the others).
+qx_missing_packages() {
+    local wanted=${1:-$(qx_wanted_packages)} installed
+    # shellcheck disable=SC2086  # one argument per package
+    installed=$(dpkg-query -W -f='${Package} ${Status}\n' $wanted 2>/dev/null |
+                    awk '($2 == "install" || $2 == "hold") && $3 == "ok" && $4 == "installed" { print $1 }') || true
+    awk 'NR == FNR { have[$1]; next } !($1 in have)' <(printf '%s\n' "$installed") <(printf '%s\n' "$wanted")
+}
+
 qx_install_packages() {
-    local wanted missing=() pkg
-    wanted=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$QX_ROOT/scripts/debian-packages" | grep -v '^$')
-    for pkg in $wanted; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-            missing+=("$pkg")
-        fi
-    done
+    local wanted missing=()
+    wanted=$(qx_wanted_packages)
+    mapfile -t missing < <(qx_missing_packages "$wanted")
     if [ ${#missing[@]} -eq 0 ]; then
-        echo "All ${QX_PKG_COUNT:-$(echo "$wanted" | wc -l)} Debian packages are installed."
+        echo "All $(wc -l <<<"$wanted") Debian packages are installed."
         return 0
     fi
     echo "Installing: ${missing[*]}"
@@ -33,6 +45,22 @@ qx_install_packages() {
     export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get update -q </dev/null || return 1
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null || return 1
+}
+
+# Configures the build tree $1 with Ninja and the cmake arguments after it, unless the tree was configured before
+# with the same source folder and arguments: its build.ninja then re-runs cmake by itself whenever a CMakeLists.txt
+# or another input of the configure step changes. A configure that failed or was cut short runs again.
+qx_configure_tree() {
+    local build=$1
+    shift
+    local stamp="$build/qx-configure-command" command
+    command=$(printf '%s\n' "$QX_ROOT" "$@")
+    if [ -f "$build/build.ninja" ] && [ -f "$build/CMakeCache.txt" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$command" ]; then
+        return 0
+    fi
+    rm -f "$stamp"
+    cmake -S "$QX_ROOT" -B "$build" -G Ninja "$@" || return 1
+    printf '%s\n' "$command" >"$stamp"
 }
 
 # The build puts ccache in front of the compilers when it is on PATH (CMakeLists.txt); make its cache keys relative

@@ -32,7 +32,7 @@ constexpr Row kRows[] = {
     {32999, "Copy As Sp&eech Text", Family::Edit},
     {32922, "Con&vert TeX to equation\tShift+Return", Family::Edit},
     {32819, "&Make a Clip\tCtrl+M", Family::Edit},
-    {32876, "&Palette Keys with the Menu Key", Family::Edit},
+    {32876, "Palette &Keys with the Menu Key", Family::Edit},
     {33000, "Sp&eak Selection\tCtrl+Alt+Shift+T", Family::Edit},
     // Styles.
     {32778, "&Math Default\tCtrl+Shift+D", Family::Styles},

@@ -14,6 +14,7 @@
 #include "app/document_command_table.h"
 #include "app/virtual_keys.h"
 #include "platform/clipboard.h"
+#include "support/menu_keys.h"
 
 namespace apptest {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(CommandTableTest, EveryIdWithTextIsOneMenuActionAndTheOthersStandInNoMenu
     }
     EXPECT_EQ(app_->Router().Action(32927)->text().toStdString(), "&Paste as Text\tCtrl+Shift+V");
     EXPECT_EQ(app_->Router().Action(33106)->text().toStdString(), "   &Max. Box Wide");
-    EXPECT_EQ(app_->Router().Action(32876)->text().toStdString(), "&Palette Keys with the Menu Key");
+    EXPECT_EQ(app_->Router().Action(32876)->text().toStdString(), "Palette &Keys with the Menu Key");
     // Prompts: the status text before the line break, the tooltip after it.
     EXPECT_EQ(app_->Router().Action(32789)->toolTip().toStdString(), "Align Left for multi-lined equation");
     EXPECT_TRUE(app_->Router().Action(32789)->statusTip().isEmpty());
@@ -110,6 +111,17 @@ TEST_F(CommandTableTest, EveryIdWithTextIsOneMenuActionAndTheOthersStandInNoMenu
     };
     EXPECT_TRUE(has(32812) && has(32813) && has(32814) && has(32780));
     EXPECT_TRUE(Frame()->SizeMenu()->actions().contains(app_->Router().Action(32862)));
+}
+
+TEST_F(CommandTableTest, NoTwoItemsOfAMenuShareAnAccessKeyUnlessBothTextsAreFixed) {
+    Start();
+    const menukeys::Findings found = menukeys::Check(Frame()->menuBar());
+    EXPECT_TRUE(found.unexpected.empty()) << ::testing::PrintToString(found.unexpected);
+    // Each listed group still stands in its menu as listed, so that the list says what the menus hold.
+    EXPECT_TRUE(found.unmet.empty()) << ::testing::PrintToString(found.unmet);
+    // Save As and Save Copy As answer to different keys.
+    EXPECT_NE(menukeys::AccessKey(app_->Router().Action(57604)->text()),
+              menukeys::AccessKey(app_->Router().Action(32881)->text()));
 }
 
 TEST_F(CommandTableTest, KeysReachTheIdsTheirTextsShow) {

@@ -16,6 +16,7 @@
 
 #include "app/framework/dialog_items.h"
 #include "app/framework/modal_runner.h"
+#include "app/framework/resources.h"
 #include "editing/palette/palette_groups.h"
 #include "model/ceqn_table.h"
 #include "model/settings.h"
@@ -210,6 +211,82 @@ TEST_F(StyleSheetTest, DefineSpacingOpenedByItsKeyShowsTheIconStripAndEveryPage)
         }
         return static_cast<int>(QDialog::Rejected);
     });
+}
+
+// The part of a widget its window shows, in the window's coordinates: its rectangle cut by every parent's.
+QRect ShownRect(const QWidget* widget) {
+    QRect shown(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    for (const QWidget* w = widget->parentWidget(); w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        shown &= QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    }
+    return shown;
+}
+
+// Every spacing page's preview stands whole inside the page, at the size the sheet opens with and at its smallest:
+// no control covers it, the window shows each of its pixels as the picture has it, and no key colour shows.
+TEST_F(StyleSheetTest, EverySpacingPreviewShowsWholeInsideItsPage) {
+    Start();
+    int checked = 0;
+    OpenByKey(Qt::Key_5, Qt::ControlModifier, [&checked](CDefineStyleSheet* s) {
+        PropertySheet* nested = s->SpacingPage()->NestedSheet();
+        for (const bool smallest : {false, true}) {
+            if (smallest) {
+                s->resize(s->minimumSize());
+            }
+            for (int i = 0; i < nested->GetPageCount(); ++i) {
+                nested->SetActivePage(i);
+                QCoreApplication::processEvents();
+                PropertyPage* page = nested->GetPage(i);
+                const std::string where = page->Title().toStdString() + (smallest ? " (smallest)" : " (default)");
+                auto* frame = GetDlgItem<QWidget>(page, kPreviewFrameId);
+                if (frame == nullptr) {
+                    ADD_FAILURE() << where << ": no preview frame";
+                    continue;
+                }
+                auto* rows = dynamic_cast<CSpacingSubPage*>(page);
+                // Each page opens on its first preview.
+                EXPECT_TRUE(rows == nullptr || rows->CurrentPreview() == 1) << where;
+                const int32_t id = rows != nullptr ? rows->PreviewPicture(1) : CPageTeXRule::kFirstPreview;
+                const QImage picture = LoadBitmapResource(id).convertToFormat(QImage::Format_RGB32);
+                if (picture.isNull()) {
+                    ADD_FAILURE() << where << ": no picture " << id;
+                    continue;
+                }
+                const QRect preview(frame->pos(), picture.size());
+                const QPoint offset = page->mapTo(s, QPoint(0, 0));
+                const QRect shown = ShownRect(page);
+                EXPECT_TRUE(shown.contains(frame->geometry().translated(offset))) << where;
+                EXPECT_TRUE(shown.contains(preview.translated(offset))) << where;
+                for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    EXPECT_FALSE(control->isVisible() && control->geometry().intersects(preview))
+                        << where << ": " << control->metaObject()->className() << " over the preview";
+                }
+                const QImage shot = s->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int wrong = 0;
+                for (int y = 0; y < picture.height(); ++y) {
+                    for (int x = 0; x < picture.width(); ++x) {
+                        const QRgb want = picture.pixel(x, y);
+                        const QPoint at = preview.topLeft() + offset + QPoint(x, y);
+                        if ((want & 0xFFFFFF) != 0xFF00FF && (!shot.rect().contains(at) || shot.pixel(at) != want)) {
+                            ++wrong;
+                        }
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << where << ": pixels of the preview the window does not show";
+                const QImage area = shot.copy(shown);
+                int key = 0;
+                for (int y = 0; y < area.height(); ++y) {
+                    for (int x = 0; x < area.width(); ++x) {
+                        key += (area.pixel(x, y) & 0xFFFFFF) == 0xFF00FF ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(key, 0) << where << ": the key colour shows";
+                ++checked;
+            }
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_EQ(checked, 36);
 }
 
 TEST_F(StyleSheetTest, BoldVariablesThroughEnterInAFontListIsOneUndoStep) {

@@ -36,6 +36,7 @@
 #include "platform/import_export_options.h"
 #include "platform/profile.h"
 #include "ui/dialogs/import_export_sheet.h"
+#include "support/menu_keys.h"
 #include "model/ceq.h"
 #include "model/qxf_equation.h"
 #include "ui/frames/child_frame.h"
@@ -185,6 +186,12 @@ TEST_F(EmbeddedFrameTest, ItsMenusBeginWithUpdateWhoseCtrlSStaysSave) {
         ASSERT_NE(menu, nullptr);
         EXPECT_FALSE(menu->isEmpty());
     }
+}
+
+// The embedded window's menus share no access key either, but for the fixed texts the main window's menus share.
+TEST_F(EmbeddedFrameTest, NoTwoItemsOfAMenuShareAnAccessKeyUnlessBothTextsAreFixed) {
+    const menukeys::Findings found = menukeys::Check(frame_->menuBar());
+    EXPECT_TRUE(found.unexpected.empty()) << ::testing::PrintToString(found.unexpected);
 }
 
 // Import/Export Options is on the File menu with Ctrl+Shift+E, as in the main window: OK copies the sheet's

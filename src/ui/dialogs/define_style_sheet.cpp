@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -171,6 +172,16 @@ void CDefineStyleSheet::OnInitDialog() {
     }
     if (width() < widest + 20) {
         resize(widest + 20, height());
+    }
+    // Large enough, now and at its smallest, for every spacing sub-page to show whole.
+    if (spacing_->IsCreated()) {
+        if (QLayout* sheetLayout = layout()) {
+            sheetLayout->activate();
+        }
+        const QSize lack = (spacing_->WholeSize() - spacing_->size()).expandedTo(QSize(0, 0));
+        const QSize whole = size() + lack;
+        setMinimumSize(minimumSize().expandedTo(whole));
+        resize(size().expandedTo(whole));
     }
     LoadSavedCopy();
     if (ActiveSpacingEquation() == nullptr) {

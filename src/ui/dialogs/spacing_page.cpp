@@ -208,10 +208,10 @@ void CSpacingSubPage::BuildControls() {
     heading->setGeometry(MapDialogRect(QRect(7, 3, 155, 10)));
     frame_ = new QFrame(this);
     SetDlgItemId(frame_, kPreviewFrameId);
-    frame_->setGeometry(MapDialogRect(QRect(kPreviewLeftUnits, 15, 80, 120)));
     frame_->hide();
 
     const std::span<const int16_t> order = SpacingFieldOrder(kind_);
+    std::vector<QLabel*> rowLabels;
     for (int position = 0; position < static_cast<int>(order.size()); ++position) {
         const int y = RowTop(kind_, position);
         if (order[static_cast<size_t>(position)] == kBaselineListId && kind_ == kSpacingBounding) {
@@ -263,14 +263,14 @@ void CSpacingSubPage::BuildControls() {
         row.units = NewUnitList(this, spec->percentOnly);
         SetDlgItemId(row.units, spec->list);
         row.units->setGeometry(MapDialogRect(QRect(125, y, 25, 13)));
-        // Each unit shows whole ("mm", "inch"), the list kept clear of the previews.
-        row.units->resize(std::clamp(ListWidthForEntries(*row.units), row.units->width(),
-                                     MapDialogPoint(QPoint(kPreviewLeftUnits - 4, 0)).x() - row.units->x()),
-                          row.units->height());
+        // Each unit shows whole ("mm", "inch").
+        row.units->resize(std::max(ListWidthForEntries(*row.units), row.units->width()), row.units->height());
         row.units->clear();  // filled when the page loads from a document
         row.units->installEventFilter(this);
         rows_.push_back(row);
+        rowLabels.push_back(label);
     }
+    PlaceRowsAndPreview(rowLabels);
     if (kind_ == kSpacingBounding) {
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
@@ -280,6 +280,15 @@ void CSpacingSubPage::BuildControls() {
         script2Box_ = new QCheckBox(QStringLiteral("Apply Char's 'Sub/Superscript Bfr gaps' for Under/Over Bars"), this);
         SetDlgItemId(script2Box_, 1370);
         script2Box_->setGeometry(MapDialogRect(QRect(7, RowTop(kind_, 8) + 2, 155, 12)));
+        // Its text whole: beside the preview when there is room, else below it.
+        const QRect preview = frame_->geometry();
+        const int gap = MapDialogPoint(QPoint(4, 4)).x();
+        QRect box = script2Box_->geometry();
+        box.setWidth(std::max(box.width(), script2Box_->sizeHint().width()));
+        if (box.right() + gap > preview.left() && box.top() <= preview.bottom()) {
+            box.moveTop(preview.bottom() + 1 + MapDialogPoint(QPoint(0, 2)).y());
+        }
+        script2Box_->setGeometry(box);
     }
     for (const PageText& note : kNotes) {
         if (note.page == kind_) {
@@ -308,6 +317,36 @@ void CSpacingSubPage::BuildControls() {
             }
         });
     }
+}
+
+void CSpacingSubPage::PlaceRowsAndPreview(const std::vector<QLabel*>& labels) {
+    // The labels' column is as wide as its longest text, so that every label shows whole on its line; the fields
+    // and unit lists follow it.
+    int shift = 0;
+    for (QLabel* label : labels) {
+        const QMargins margins = label->contentsMargins();
+        const int need = std::max(label->fontMetrics().horizontalAdvance(label->text()) + margins.left() +
+                                      margins.right(),
+                                  label->sizeHint().width());
+        shift = std::max(shift, need - label->width());
+    }
+    int rowsRight = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        labels[i]->resize(labels[i]->width() + shift, labels[i]->height());
+        rows_[i].field->move(rows_[i].field->pos() + QPoint(shift, 0));
+        rows_[i].units->move(rows_[i].units->pos() + QPoint(shift, 0));
+        rowsRight = std::max(rowsRight, rows_[i].units->geometry().right() + 1);
+    }
+    if (baseline_ != nullptr) {
+        rowsRight = std::max(rowsRight, baseline_->geometry().right() + 1);
+    }
+    // The preview stands at its place or, when the rows reach further, right of them; the page is wide enough for
+    // it, so that the sheet shows the whole picture.
+    const QPoint place = MapDialogPoint(QPoint(kPreviewLeftUnits, 15));
+    const int left = std::max(place.x(), rowsRight + MapDialogPoint(QPoint(4, 0)).x());
+    frame_->setGeometry(left, place.y(), kPreviewWidth, kPreviewHeight);
+    const int width = frame_->geometry().right() + 1 + MapDialogPoint(QPoint(5, 0)).x();
+    setMinimumWidth(std::max(minimumWidth(), width));
 }
 
 void CSpacingSubPage::OnInitDialog() {
@@ -344,12 +383,13 @@ void CSpacingSubPage::OnInitDialog() {
         row.field->setText(LatinText(text));  // the loaded text passes the row's check
     }
     if (baseline_ != nullptr) {
+        // Filling the list selects its first entry: the page still opens on its first preview.
+        const QSignalBlocker blocker(baseline_);
         for (const char* choice : kBaselineChoices) {
             baseline_->addItem(LatinText(choice));
         }
         const float stored = equation->GetSpacing(kBaselineIndex)->value;
         const int entry = stored >= 1.0f && stored <= 6.0f ? static_cast<int>(stored) - 1 : -1;
-        const QSignalBlocker blocker(baseline_);
         baseline_->setCurrentIndex(entry);
     }
     if (script2Box_ != nullptr) {
@@ -604,16 +644,19 @@ void CPageTeXRule::OnInitDialog() {
         SetDlgItemId(boxes_[i], boxes[i].id);
         boxes_[i]->setGeometry(MapDialogRect(QRect(7, boxes[i].y, 155, 10)));
     }
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setGeometry(MapDialogRect(QRect(7, 112, 236, 2)));
-    label("Spacing for Function style:", 7, 118, 155);
-    auto* picture = new CTransparentBitmapItem(QString::number(kFunctionPicture), this);
-    picture->setGeometry(MapDialogRect(QRect(165, 118, 80, 40)));
     frame_ = new QFrame(this);
     SetDlgItemId(frame_, kPreviewFrameId);
     frame_->setGeometry(MapDialogRect(QRect(166, 4, 80, 108)));
     frame_->hide();
+    // The separator runs below the class preview, which may reach further down than its frame.
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    QRect place = MapDialogRect(QRect(7, 112, 236, 2));
+    place.moveTop(std::max(place.top(), frame_->y() + kPreviewHeight + 1));
+    line->setGeometry(place);
+    label("Spacing for Function style:", 7, 118, 155);
+    auto* picture = new CTransparentBitmapItem(QString::number(kFunctionPicture), this);
+    picture->setGeometry(MapDialogRect(QRect(165, 118, 80, 40)));
 
     for (QComboBox* classes : {lists_[0], lists_[1]}) {
         connect(classes, &QComboBox::currentIndexChanged, this, [this](int selection) {
@@ -816,6 +859,28 @@ void CDefineSpacingPage::OnInitDialog() {
     nested_->SetActivePage(0);
     strip_->SetCurrent(0);
     nested_->move(0, 0);
+}
+
+QSize CDefineSpacingPage::WholeSize() const {
+    // The largest sub-page, and what the nested sheet puts around the page it shows (the frame of its pages).
+    QSize largest(0, 0);
+    for (int i = 0; i < nested_->GetPageCount(); ++i) {
+        largest = largest.expandedTo(nested_->GetPage(i)->minimumSize());
+    }
+    const QWidget* shown = nested_->GetActivePage();
+    const QSize around = shown != nullptr && shown->parentWidget() != nullptr
+                             ? nested_->Tabs()->size() - shown->parentWidget()->size()
+                             : QSize(0, 0);
+    const int width = std::max(kWidth, largest.width() + around.width());
+    // The strip above the pages, in as many rows as it takes at that width (never more at a larger one).
+    const int count = strip_ != nullptr ? strip_->Count() : 0;
+    int stripHeight = 0;
+    if (count > 0) {
+        const SpacingTabLayout tabs = ComputeSpacingTabLayout(width, count);
+        const int columns = std::max(1, (count + tabs.rows - 1) / tabs.rows);
+        stripHeight = (count + columns - 1) / columns * kTabHeight;
+    }
+    return {width, std::max(kHeight, stripHeight + largest.height() + around.height())};
 }
 
 void CDefineSpacingPage::ArrangeTabs(int width) {

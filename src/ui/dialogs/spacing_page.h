@@ -22,6 +22,7 @@
 
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QToolButton;
 class ceqn;
 
@@ -120,6 +121,8 @@ private:
         uint32_t remembered = 0;
     };
     void BuildControls();
+    // Places the row columns after the widest row label and the preview right of the rows.
+    void PlaceRowsAndPreview(const std::vector<QLabel*>& labels);
     void CheckRow(Row& row);
     void ApplyLowerBound(Row& row);
     void ChangeUnit(Row& row);
@@ -276,6 +279,9 @@ public:
     CPageTeXRule* TeXRulePage() const { return texRule_; }
     SpacingTabLayout TabLayout() const { return tabLayout_; }
     CSpacingTabStrip* TabStrip() const { return strip_; }
+
+    // The size at which every sub-page shows whole below the strip of tabs (after OnInitDialog).
+    QSize WholeSize() const;
 
     // Every row of every built sub-page, for the style-definition sheet.
     std::vector<SpacingRowValue> ReadRows() const;

@@ -5,6 +5,7 @@
 
 #include "app/framework/resources.h"
 #include "ui/dialogs/sample_pictures.h"
+#include "ui/frames/controls/custom_controls.h"
 
 namespace {
 
@@ -332,7 +333,20 @@ QImage DrawSpacingPicture(int32_t id) {
         return DrawTabStrip();
     }
     if (id == kFunctionPicture) {
-        return DrawSampleCard(kPreviewW, kPreviewW / 2, kFunctionSample, kFunctionMarks, 2, 300, 5);
+        // Shown by a picture control, whose transparent colour is another one.
+        QImage card = DrawSampleCard(kPreviewW, kPreviewW / 2, kFunctionSample, kFunctionMarks, 2, 300, 5);
+        const QRgb from = qRgb(255, 0, 255);
+        const QRgb to = qRgb(static_cast<int>(CanvasRed(kBitmapItemKey)), static_cast<int>(CanvasGreen(kBitmapItemKey)),
+                             static_cast<int>(CanvasBlue(kBitmapItemKey)));
+        for (int y = 0; y < card.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(card.scanLine(y));
+            for (int x = 0; x < card.width(); ++x) {
+                if ((line[x] & 0xFFFFFF) == (from & 0xFFFFFF)) {
+                    line[x] = to;
+                }
+            }
+        }
+        return card;
     }
     if (id >= kClassFirst && id <= kClassLast) {
         const ClassCard& card = kClassCards[id - kClassFirst];

@@ -157,7 +157,7 @@ void CMainFrame::BuildMenus() {
                      {57601, "&Open...\tCtrl+O", true},
                      {32901, "&Close\tCtrl+W", true},
                      {57603, "&Save\tCtrl+S", true},
-                     {57604, "Save &As...", false},
+                     {57604, "Sav&e As...", false},
                      {0, nullptr, false},
                      {57616, "Recent File", false},
                      {57617, "Recent File 2", false},
