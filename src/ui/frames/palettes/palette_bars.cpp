@@ -232,10 +232,18 @@ BarExtent CPaletteItemBar::Layout(BarDock dock, bool stretch, bool horizontal) c
     return extent;
 }
 
+QSize CPaletteItemBar::minimumSizeHint() const {
+    QSize least = COccupiedBar::minimumSizeHint();
+    if (::IsHorzDocked(Dock())) {
+        least.setHeight(least.height() - std::max(wrapHeight_, 0));
+    }
+    return least;
+}
+
 void CPaletteItemBar::UpdateWrapHeight() {
     const auto* palette = dynamic_cast<const CToolPalette*>(palette_);
     int32_t wrap = 0;
-    if (palette != nullptr && ::IsHorzDocked(Dock())) {
+    if (palette != nullptr && isVisible() && ::IsHorzDocked(Dock())) {
         // The palette's width in the bar, as PalettePlacement gives it to a wide docked bar.
         const int32_t paletteWidth = std::max(width() - 12, 1);
         wrap = (palette->RowsFor(paletteWidth) - 1) * palette->RowPitch();
@@ -244,6 +252,11 @@ void CPaletteItemBar::UpdateWrapHeight() {
         wrapHeight_ = wrap;
         updateGeometry();
     }
+}
+
+void CPaletteItemBar::showEvent(QShowEvent* event) {
+    COccupiedBar::showEvent(event);
+    UpdateWrapHeight();
 }
 
 void CPaletteItemBar::resizeEvent(QResizeEvent* event) {
