@@ -86,6 +86,49 @@ TEST_F(AppScreenPalettes, DockedFacesAndAnOpenedDropDownShowTheirPictures) {
     EXPECT_FALSE(popup.isVisible());
 }
 
+// At palette size 200 % and the window's default size, the template and symbol bars wrap their group buttons onto
+// further rows: every group's button stands whole inside the window, and a click there, made by the X server,
+// opens its drop-down. The palette keys still open each group on whatever row it stands.
+TEST_F(AppScreenPalettes, EveryGroupOpensFromItsBarAtPaletteSize200) {
+    ReloadAppProfile();
+    AppProfile().WriteInt("QXSetting", "PaletteIconList2", 200);
+    CQuintalexApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QTest::qWait(300);
+    const QRect window(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    FrameBars& bars = frame->Bars();
+    for (CPaletteItemBar* bar : {static_cast<CPaletteItemBar*>(bars.TemplatePaletteBar()),
+                                 static_cast<CPaletteItemBar*>(bars.SymbolPaletteBar())}) {
+        auto* palette = dynamic_cast<CToolPalette*>(bar->Palette());
+        ASSERT_NE(palette, nullptr);
+        ASSERT_TRUE(palette->isVisible());
+        SCOPED_TRACE(bar->windowTitle().toStdString() + " bar, window " + std::to_string(frame->width()) + " wide");
+        EXPECT_GT(palette->RowsFor(palette->width()), 1) << "the default window is narrower than one row";
+        for (size_t g = 0; g < palette->GroupCount(); ++g) {
+            const myrect button = palette->ButtonRect(g);
+            const QRect local(button.left, button.top, button.Width(), button.Height());
+            EXPECT_TRUE(palette->visibleRegion().boundingRect().contains(local)) << "group " << g;
+            const QPoint centre = palette->mapToGlobal(local.center());
+            EXPECT_TRUE(window.contains(centre)) << "group " << g;
+            ASSERT_TRUE(xserver::Click(centre.x(), centre.y())) << "no XTest on this display";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return palette->Popup().isVisible(); }, 3000)) << "group " << g;
+            EXPECT_EQ(palette->OpenGroup(), static_cast<int32_t>(g));
+            RefreshPalettes(static_cast<uint32_t>(-1));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !palette->Popup().isVisible(); }, 3000)) << "group " << g;
+            // The group's key.
+            const QPoint key = palette->GroupKeyPoint(static_cast<int32_t>(g));
+            EXPECT_TRUE(palette->HitTestGroup(key.x(), key.y())) << "group " << g;
+            EXPECT_EQ(palette->OpenGroup(), static_cast<int32_t>(g));
+            EXPECT_TRUE(palette->Popup().isVisible());
+            RefreshPalettes(static_cast<uint32_t>(-1));
+            QTest::qWait(20);
+        }
+    }
+    ASSERT_TRUE(frame->close());
+}
+
 // A torn-off window saved partly below the screen's bottom, with the size the user gave it, comes back whole on
 // the screen and as large as it was.
 TEST_F(AppScreenPalettes, ARestoredTornOffWindowStandsWholeOnTheScreenAtItsSize) {

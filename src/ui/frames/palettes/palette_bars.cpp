@@ -218,16 +218,50 @@ void CPaletteItemBar::RecalcForZoom() {
     } else if (auto* user = dynamic_cast<CUserItemPalette*>(palette_)) {
         user->RecalcForZoom();
     }
+    wrapHeight_ = -1;  // the rows again at the new size
+    UpdateWrapHeight();
     updateGeometry();
 }
 
 BarExtent CPaletteItemBar::Layout(BarDock dock, bool stretch, bool horizontal) const {
-    return PaletteBarFixedLayout(kind_, sizes_, dock, stretch, horizontal, RowWidth(), ColumnHeight(),
-                                 PaletteViewType() == kPaletteViewClassic, zoomPercent_);
+    BarExtent extent = PaletteBarFixedLayout(kind_, sizes_, dock, stretch, horizontal, RowWidth(), ColumnHeight(),
+                                             PaletteViewType() == kPaletteViewClassic, zoomPercent_);
+    if (::IsHorzDocked(dock) && horizontal) {
+        extent.cy += std::max(wrapHeight_, 0);
+    }
+    return extent;
+}
+
+QSize CPaletteItemBar::minimumSizeHint() const {
+    QSize least = COccupiedBar::minimumSizeHint();
+    if (::IsHorzDocked(Dock())) {
+        least.setHeight(least.height() - std::max(wrapHeight_, 0));
+    }
+    return least;
+}
+
+void CPaletteItemBar::UpdateWrapHeight() {
+    const auto* palette = dynamic_cast<const CToolPalette*>(palette_);
+    int32_t wrap = 0;
+    if (palette != nullptr && isVisible() && ::IsHorzDocked(Dock())) {
+        // The palette's width in the bar, as PalettePlacement gives it to a wide docked bar.
+        const int32_t paletteWidth = std::max(width() - 12, 1);
+        wrap = (palette->RowsFor(paletteWidth) - 1) * palette->RowPitch();
+    }
+    if (wrap != wrapHeight_) {
+        wrapHeight_ = wrap;
+        updateGeometry();
+    }
+}
+
+void CPaletteItemBar::showEvent(QShowEvent* event) {
+    COccupiedBar::showEvent(event);
+    UpdateWrapHeight();
 }
 
 void CPaletteItemBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    UpdateWrapHeight();
     const std::optional<myrect> place = PalettePlacement(width(), height(), Dock() == BarDock::Floating);
     if (!place) {
         return;

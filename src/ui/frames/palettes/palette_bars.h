@@ -71,12 +71,23 @@ public:
     // The palette's size at the docked palettes' current zoom level.
     virtual BarExtent PaletteSize() const;
 
+    // What a bar docked along the top or bottom edge adds to its thickness for the rows its palette's group
+    // buttons wrap onto at the bar's width (0 while they stand in one row).
+    int32_t WrapHeight() const { return wrapHeight_; }
+    // The rows past the first are asked for, never held: the window's smallest height leaves them out.
+    QSize minimumSizeHint() const override;
+
 protected:
     BarExtent Layout(BarDock dock, bool stretch, bool horizontal) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The wrap height again for the bar's width; the bar asks for its new size when it changed.
+    void UpdateWrapHeight();
+
     PaletteBarKind kind_;
+    int32_t wrapHeight_ = 0;
     int32_t zoomPercent_ = 100;
     QWidget* palette_;
 };

@@ -1,6 +1,8 @@
 #include "ui/frames/palettes/palette_item_painter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -44,6 +46,38 @@ constexpr DialogItemText kDialogItems[] = {
     {{0, 14, 9}, "\\CONTENT{\\B{\\T(57){\\B{}\\V(38,10)}}}"},
     {{0, 15, 41}, "\\CONTENT{\\B{\\C(a)\\SP(2)\\C(b)\\SP(8)\\C(c)}}"},
 };
+
+// Where the items of a group are built: in a box that already holds one or two framed slots, the caret after
+// `caretAfter` of them. A script stands beside its framed base (a left script before it); a space or an alignment
+// mark stands between two framed slots, so that the space's width and the mark's place show; a strut stands
+// beside a framed slot, whose height it keeps or hides a part of. The first entry that holds an item is its.
+struct ItemSetting {
+    uint32_t group;
+    uint32_t firstItem, lastItem;
+    const char* qxf;
+    uint32_t caretAfter;
+};
+constexpr const char* kOneSlot = "\\CONTENT{\\B{\\B{}}}";
+constexpr const char* kTwoSlots = "\\CONTENT{\\B{\\B{}\\B{}}}";
+constexpr ItemSetting kItemSettings[] = {
+    {2, 3, 5, kOneSlot, 0},
+    {2, 0, UINT32_MAX, kOneSlot, 1},
+    {15, 0, UINT32_MAX, kTwoSlots, 1},
+    {16, 0, UINT32_MAX, kOneSlot, 1},
+    {17, 0, UINT32_MAX, kTwoSlots, 1},
+};
+
+const ItemSetting* FindItemSetting(const PaletteItemRef& item) {
+    if (item.kind != kPaletteKindTemplate) {
+        return nullptr;
+    }
+    for (const ItemSetting& entry : kItemSettings) {
+        if (entry.group == item.group && item.item >= entry.firstItem && item.item <= entry.lastItem) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
 
 // What a group's face shows where its first item would not: a base with both its script slots, a letter under an
 // accent, a letter struck through, a gap between two slots, a letter beside the strut that gives it the height of a
@@ -158,7 +192,23 @@ bool PaletteItemPainter::Insert(const PaletteItemRef& item) {
     if (handler == nullptr) {
         return false;
     }
-    if (NeedsCharacterBefore(item)) {
+    if (const ItemSetting* setting = FindItemSetting(item)) {
+        // The item goes among the setting's slots, in the box that holds them.
+        if (!LoadQxf(setting->qxf) || e.root == nullptr) {
+            return false;
+        }
+        ceq* before = nullptr;
+        for (uint32_t i = 0; i < setting->caretAfter; ++i) {
+            before = before == nullptr ? e.root->firstChild : before->next;
+            if (before == nullptr) {
+                return false;
+            }
+        }
+        e.currentBox = e.root;
+        e.caretElement = before;
+        e.formatStale = 1;
+        e.UpdateCurrentFormat();
+    } else if (NeedsCharacterBefore(item)) {
         e.TypeChar('x');
     }
     ceq_infoholder holder;
@@ -214,7 +264,7 @@ myrect PaletteItemPainter::Extent() const {
     return r;
 }
 
-uint32_t PaletteItemPainter::Paint(CairoCanvas& canvas, const myrect& cell, uint32_t zoom) {
+uint32_t PaletteItemPainter::Paint(CairoCanvas& canvas, const myrect& cell, uint32_t zoom, bool enlargeSmall) {
     ceqn_editor& e = *engine_;
     ceq* root = e.root;
     if (root == nullptr || root->firstChild == nullptr) {
@@ -224,6 +274,18 @@ uint32_t PaletteItemPainter::Paint(CairoCanvas& canvas, const myrect& cell, uint
     const int32_t availW = std::max(1, cell.Width() - room);
     const int32_t availH = std::max(1, cell.Height() - room);
     uint32_t z = std::max(zoom, kPaletteMinItemZoom);
+    if (enlargeSmall) {
+        // A small mark is drawn larger, as far as its ink then covers a share of the cell.
+        e.zoom = z;
+        e.ForceLayoutBox(root);
+        const myrect& ink = root->ink.IsFlat() ? root->box : root->ink;
+        const double share = static_cast<double>(ink.Width()) * ink.Height() /
+                             (static_cast<double>(std::max(1, cell.Width())) * std::max(1, cell.Height()));
+        if (share > 0 && share < kPaletteSmallItemShare) {
+            const double grow = std::min<double>(kPaletteSmallItemGrowth, std::sqrt(kPaletteSmallItemShare / share));
+            z = static_cast<uint32_t>(TruncToInt(z * grow));
+        }
+    }
     myrect extent;
     for (;;) {
         e.zoom = z;

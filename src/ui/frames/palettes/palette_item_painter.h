@@ -27,6 +27,12 @@ inline constexpr uint32_t kPaletteFaceSampleScale = 2;
 // item's group name; "" for an item that inserts nothing.
 std::string PaletteItemToolTip(const PaletteItemRef& item);
 
+// A symbol is laid out at this many times the zoom of a template; one whose ink then covers less than
+// kPaletteSmallItemShare of its cell is drawn larger, by at most kPaletteSmallItemGrowth.
+inline constexpr double kPaletteSymbolScale = 1.4;
+inline constexpr double kPaletteSmallItemShare = 0.08;
+inline constexpr double kPaletteSmallItemGrowth = 3.0;
+
 // The lowest zoom an item is shrunk to.
 inline constexpr uint32_t kPaletteMinItemZoom = 10;
 
@@ -39,7 +45,9 @@ public:
 
     // Empties the scratch equation and builds the item in it. False, with the equation empty, when the item
     // inserts nothing (no handler for its group, an item its handler does not list, a refused insertion).
-    // Handlers never open dialogs or beep here.
+    // Handlers never open dialogs or beep here. An item that shows only beside something is built there: a script
+    // beside a framed base slot, a space or an alignment mark between two framed slots, a strut beside a framed
+    // slot, an accent or a stroke on a letter.
     bool Build(const PaletteItemRef& item);
     // Empties the scratch equation and builds the face sample of a group. False, with the equation empty, for a
     // group without one.
@@ -47,8 +55,10 @@ public:
 
     // Lays the built equation out at `zoom` percent, lowered (down to kPaletteMinItemZoom) until it fits `cell`
     // with one pixel to spare on every side, and draws it centred in `cell` on the canvas, clipped to the cell.
-    // Returns the zoom used; 0 (nothing drawn) when the equation is empty.
-    uint32_t Paint(CairoCanvas& canvas, const myrect& cell, uint32_t zoom);
+    // With `enlargeSmall`, an equation whose ink covers less than kPaletteSmallItemShare of the cell at `zoom`
+    // starts from a zoom raised until it would (at most kPaletteSmallItemGrowth times `zoom`). Returns the zoom
+    // used; 0 (nothing drawn) when the equation is empty.
+    uint32_t Paint(CairoCanvas& canvas, const myrect& cell, uint32_t zoom, bool enlargeSmall = false);
 
     // The built equation's extent (box and ink together) at its last layout.
     myrect Extent() const;

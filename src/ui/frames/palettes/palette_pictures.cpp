@@ -207,7 +207,11 @@ QImage PalettePictures::Draw(int32_t id, int32_t viewType) {
     for (const Cell& cell : cells) {
         const bool built = cell.sample ? painter.BuildFaceSample(picture->kind, picture->group)
                                        : painter.Build(PaletteItemRef{picture->kind, picture->group, cell.item});
-        if (built && painter.Paint(canvas, cell.rect, cell.sample ? zoom * kPaletteFaceSampleScale : zoom) != 0) {
+        const bool symbol = picture->kind == kPaletteKindSymbol;
+        const uint32_t start = cell.sample ? zoom * kPaletteFaceSampleScale
+                               : symbol    ? static_cast<uint32_t>(zoom * kPaletteSymbolScale)
+                                           : zoom;
+        if (built && painter.Paint(canvas, cell.rect, start, symbol) != 0) {
             ToneCell(canvas, cell.rect, look, image);
         }
     }

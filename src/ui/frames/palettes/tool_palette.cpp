@@ -230,12 +230,55 @@ void CToolPalette::ReloadBitmapsForZoom() {
 
 PaletteSize CToolPalette::GetPaletteSize() const { return PerZoomPaletteSize(PaletteZoom::Get().Metrics(0)); }
 
+int32_t CToolPalette::ButtonsPerRow(int32_t width) const {
+    // Button i of one row: its left edge at `first` + i `pitch`, `side` wide.
+    int32_t first = 0, pitch = 0, side = 0;
+    if (Classic()) {
+        const double s = ClassicScale(zoomPercent_);
+        const myrect b = ClassicGroupButton(s, 0, 0);
+        first = b.left;
+        pitch = ClassicGroupButton(s, 0, 1).left - b.left;
+        side = b.Width();
+    } else {
+        const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
+        const myrect b = PerZoomGroupButton(m, 0, 0);
+        first = b.left;
+        pitch = PerZoomGroupButton(m, 0, 1).left - b.left;
+        side = b.Width();
+    }
+    if (pitch <= 0 || width < first + side) {
+        return 1;
+    }
+    return 1 + (width - first - side) / pitch;
+}
+
+int32_t CToolPalette::RowsFor(int32_t width) const {
+    const auto groups = static_cast<int32_t>(groups_.size());
+    const int32_t perRow = ButtonsPerRow(width);
+    return groups == 0 ? 1 : (groups + perRow - 1) / perRow;
+}
+
+int32_t CToolPalette::RowPitch() const {
+    if (Classic()) {
+        return PaletteRound(33 * ClassicScale(zoomPercent_));
+    }
+    const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
+    return m.height + 2 * m.gap;
+}
+
 void CToolPalette::LayoutGroups() {
     const double s = ClassicScale(zoomPercent_);
     const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
+    const int32_t perRow = ButtonsPerRow(width());
+    const int32_t pitch = RowPitch();
+    // The height of one row: what the palette has less the rows below the first.
+    const int32_t rowHeight = height() - (RowsFor(width()) - 1) * pitch;
     for (size_t i = 0; i < groups_.size(); ++i) {
-        groups_[i]->button = Classic() ? ClassicGroupButton(s, height(), static_cast<int32_t>(i))
-                                       : PerZoomGroupButton(m, height(), static_cast<int32_t>(i));
+        const auto column = static_cast<int32_t>(i) % perRow;
+        const auto row = static_cast<int32_t>(i) / perRow;
+        myrect button = Classic() ? ClassicGroupButton(s, rowHeight, column) : PerZoomGroupButton(m, rowHeight, column);
+        button.Offset(0, row * pitch);
+        groups_[i]->button = button;
     }
 }
 
@@ -277,6 +320,20 @@ bool CToolPalette::OpenPopupAt(int32_t x, int32_t y) {
 }
 
 bool CToolPalette::HitTestGroup(int32_t x, int32_t y) {
+    // The keys' point names a group by where its button stands in one row; it opens on the row it stands now.
+    const double s = ClassicScale(zoomPercent_);
+    const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
+    const int32_t rowHeight = height() - (RowsFor(width()) - 1) * RowPitch();
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        const auto k = static_cast<int32_t>(i);
+        const myrect inOneRow = Classic() ? ClassicGroupButton(s, rowHeight, k) : PerZoomGroupButton(m, rowHeight, k);
+        if (inOneRow.HoldsPixel(x, y)) {
+            const myrect now = ButtonRect(i);
+            x = (now.left + now.right) / 2;
+            y = (now.top + now.bottom) / 2;
+            break;
+        }
+    }
     if (!OpenPopupAt(x, y)) {
         return false;
     }

@@ -73,6 +73,12 @@ public:
     void SetZoomPercent(int32_t percent);
     void ReloadBitmapsForZoom();
     PaletteSize GetPaletteSize() const;
+    // The group buttons flow into rows: as many stand on a row as fit the palette's width (one at least), the
+    // rest wrap onto the rows below, each row a row pitch lower. The first row stands where the one row of a
+    // palette wide enough for every group stands; the palette grows by a row pitch for each further row.
+    int32_t ButtonsPerRow(int32_t width) const;
+    int32_t RowsFor(int32_t width) const;
+    int32_t RowPitch() const;
     void LayoutGroups();
     bool GetGroupRectAt(int32_t x, int32_t y, myrect& out);
     myrect ButtonRect(size_t group);
@@ -99,7 +105,8 @@ public:
     const myrect& HoverRect() const { return hover_; }
     // The button framed now (hovered or pressed); empty when none is.
     const myrect& FramedRect() const { return framed_; }
-    // The point at which the palette keys hit group k (0 to 17).
+    // The point at which the palette keys hit group k (0 to 17): where group k stands in one row. HitTestGroup
+    // opens the group whose button stands there in one row, on whatever row it stands now.
     QPoint GroupKeyPoint(int32_t k) const;
 
 protected:

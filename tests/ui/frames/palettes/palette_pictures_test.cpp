@@ -459,6 +459,107 @@ TEST_F(PalettePicturesTest, FaceSamplesShowTheirParts) {
     EXPECT_EQ(painter.Engine().GetRoot()->firstChild, nullptr);
 }
 
+// The ink of the cells of a drop-down picture whose items insert something, as MeasureInk reads it.
+struct CellInk {
+    uint32_t item = 0;
+    double area = 0;
+    int64_t box = 0;  // the ink's bounding box, in pixels
+};
+
+std::vector<CellInk> MeasureDropDownCells(uint32_t kind, uint32_t group, uint32_t level, int64_t& cellArea) {
+    const PaletteGroupRecord* g = FindPaletteGroup(kind, group);
+    const QImage picture = PalettePictures::Draw(g->dropDownBase + static_cast<int32_t>(level), kPaletteViewLightGrey);
+    const PaletteMetrics& m = PaletteLevelMetrics(level);
+    cellArea = int64_t{m.item} * m.height;
+    std::vector<CellInk> cells;
+    PaletteItemPainter painter;
+    for (int32_t r = 0; r < g->rows; ++r) {
+        for (int32_t c = 0; c < g->columns; ++c) {
+            const uint32_t item = static_cast<uint32_t>(r * g->columns + c);
+            if (!painter.Build(PaletteItemRef{kind, group, item})) {
+                continue;
+            }
+            const myrect rect = PerZoomPictureItemRect(m, c, r);
+            const PictureInk ink = MeasureInk(picture.copy(rect.left, rect.top, rect.Width(), rect.Height()));
+            cells.push_back({item, ink.area, int64_t{std::max(0, ink.box.Width())} * std::max(0, ink.box.Height())});
+        }
+    }
+    return cells;
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? T{} : values[values.size() / 2];
+}
+
+// Every drop-down cell whose item inserts something can be read at every palette level: measured against the
+// fraction group's cells at the same level, a group's median cell has at least 40 % of their median ink and an ink
+// box of at least a twentieth of the cell, and no cell has less than a fifth of their ink.
+TEST_F(PalettePicturesTest, EveryDropDownCellIsLegibleAtEveryLevel) {
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    for (uint32_t level = 0; level < kPaletteZoomLevels; ++level) {
+        int64_t cellArea = 0;
+        std::vector<double> fractionInk;
+        for (const CellInk& cell : MeasureDropDownCells(0, 1, level, cellArea)) {
+            fractionInk.push_back(cell.area);
+        }
+        const double reference = Median(fractionInk);
+        ASSERT_GT(reference, 20) << "level " << level;
+        for (uint32_t kind = 0; kind < 2; ++kind) {
+            for (uint32_t group = 0; group < kPaletteGroupCount; ++group) {
+                const std::vector<CellInk> cells = MeasureDropDownCells(kind, group, level, cellArea);
+                SCOPED_TRACE(std::string(PaletteGroupName(kind, group)) + " at level " + std::to_string(level));
+                ASSERT_FALSE(cells.empty());
+                std::vector<double> inks;
+                std::vector<int64_t> boxes;
+                for (const CellInk& cell : cells) {
+                    inks.push_back(cell.area);
+                    boxes.push_back(cell.box);
+                    EXPECT_GE(5 * cell.area, reference) << "item " << cell.item << ": ink " << cell.area << " of "
+                                                        << reference;
+                }
+                EXPECT_GE(Median(inks) / reference, 0.4) << "median ink " << Median(inks) << " of " << reference;
+                EXPECT_GE(20 * Median(boxes), cellArea) << "median ink box " << Median(boxes) << " of " << cellArea;
+            }
+        }
+    }
+    EXPECT_TRUE(sink.beeps.empty());
+}
+
+// The items that show only beside something are built there: a script after its framed base (a left script
+// before it), a space and an alignment mark between two framed slots, a strut after a framed slot.
+TEST_F(PalettePicturesTest, ScriptSpaceStrutAndAlignmentItemsStandAmongFramedSlots) {
+    const struct {
+        uint32_t group, item;
+        std::vector<uint32_t> kinds;  // the kinds of the root box's children, in order
+    } cases[] = {
+        {2, 0, {ceq::kBox, ceq::kTemplate}},
+        {2, 8, {ceq::kBox, ceq::kTemplate}},
+        {2, 4, {ceq::kTemplate, ceq::kBox}},
+        {15, 6, {ceq::kBox, ceq::kSpace, ceq::kBox}},
+        {16, 0, {ceq::kBox, ceq::kStrut}},
+        {17, 0, {ceq::kBox, ceq::kAlignMark, ceq::kBox}},
+    };
+    for (const auto& c : cases) {
+        PaletteItemPainter painter;
+        ASSERT_TRUE(painter.Build(PaletteItemRef{0, c.group, c.item})) << c.group << "/" << c.item;
+        std::vector<uint32_t> kinds;
+        for (const ceq* child = painter.Engine().GetRoot()->firstChild; child != nullptr; child = child->next) {
+            kinds.push_back(child->kind);
+            if (child->kind == ceq::kBox) {
+                EXPECT_EQ(child->firstChild, nullptr) << "a slot is empty";
+            }
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.group << "/" << c.item;
+    }
+    // An item its group does not list still builds nothing.
+    PaletteItemPainter painter;
+    EXPECT_FALSE(painter.Build(PaletteItemRef{0, 15, 22}));
+    EXPECT_EQ(painter.Engine().GetRoot()->firstChild, nullptr);
+}
+
 // The matrix items that open a dialog are drawn from their texts: no handler runs, no dialog opens, no beep.
 TEST_F(PalettePicturesTest, DialogItemsAreDrawnFromTheirTexts) {
     CountingDialogs dialogs;
