@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -99,12 +100,14 @@ constexpr const char* kStandardGlyphOrder[258] = {
 // clang-format on
 
 const StandardCode* StandardCodeOf(uint8_t code) {
-    for (const StandardCode& s : kStandardEncoding) {
-        if (s.code == code) {
-            return &s;
+    static const std::array<const StandardCode*, 256> byCode = [] {
+        std::array<const StandardCode*, 256> table{};
+        for (const StandardCode& s : kStandardEncoding) {
+            table[s.code] = &s;
         }
-    }
-    return nullptr;
+        return table;
+    }();
+    return byCode[code];
 }
 
 // The character the converter to PDF shows for a name of a glyph array: a name of the Mac name table (its printable
@@ -407,26 +410,43 @@ size_t Padded(size_t n) { return (n + 3) & ~size_t{3}; }
 
 uint32_t Checksum(Bytes data) {
     uint32_t sum = 0;
-    for (size_t i = 0; i < data.size(); i += 4) {
+    const size_t whole = data.size() & ~size_t{3};
+    for (size_t i = 0; i < whole; i += 4) {
+        sum += U32(data.data() + i);
+    }
+    if (whole < data.size()) {
         uint8_t word[4] = {0, 0, 0, 0};
-        std::copy_n(data.data() + i, std::min<size_t>(4, data.size() - i), word);
+        std::copy_n(data.data() + whole, data.size() - whole, word);
         sum += U32(word);
     }
     return sum;
 }
 
-// The font cut down to the glyphs given (old numbers; glyph i of the new font is glyphs[i], and the composites
-// among them name their parts by the new numbers), in `file`, and where the strings of its "sfnts" array end, in
-// `ends`: the tables a Type 42 font needs, each split from the next string at a table boundary or, inside "glyf",
-// at a glyph boundary. False when the metrics do not hold a glyph, or when a table other than "glyf", or one glyph,
-// does not fit one string.
+// The new number of a kept glyph: its place among the kept glyphs' old numbers (ascending).
+uint32_t NewNumber(const std::vector<uint32_t>& glyphs, uint32_t old) {
+    return static_cast<uint32_t>(std::lower_bound(glyphs.begin(), glyphs.end(), old) - glyphs.begin());
+}
+
+// The font cut down to the glyphs given (old numbers, ascending; glyph i of the new font is glyphs[i], and the
+// composites among them name their parts by the new numbers), in `file`, and where the strings of its "sfnts"
+// array end, in `ends`: the tables a Type 42 font needs, each split from the next string at a table boundary or,
+// inside "glyf", at a glyph boundary. False when the metrics do not hold a glyph, or when a table other than
+// "glyf", or one glyph, does not fit one string.
 bool CutDownFont(const TrueTypeFont& font, const std::vector<uint32_t>& glyphs,
-                 const std::map<uint32_t, uint32_t>& numbers, std::vector<uint8_t>& file, std::vector<size_t>& ends) {
+                 std::vector<uint8_t>& file, std::vector<size_t>& ends) {
     const auto n = static_cast<uint32_t>(glyphs.size());
     std::vector<uint8_t> glyf;
     std::vector<uint8_t> loca;
     std::vector<uint8_t> hmtx;
     std::vector<size_t> glyphEnds;  // where each glyph ends in "glyf"
+    size_t glyphBytes = 0;
+    for (const uint32_t g : glyphs) {
+        glyphBytes += Padded(font.Glyph(g).size());
+    }
+    glyf.reserve(glyphBytes);
+    loca.reserve(4 * (size_t{n} + 1));
+    hmtx.reserve(4 * size_t{n});
+    glyphEnds.reserve(n);
     for (const uint32_t g : glyphs) {
         uint16_t advance = 0;
         uint16_t bearing = 0;
@@ -440,7 +460,7 @@ bool CutDownFont(const TrueTypeFont& font, const std::vector<uint32_t>& glyphs,
         const size_t start = glyf.size();
         glyf.insert(glyf.end(), data.begin(), data.end());
         for (const size_t at : font.ComponentOffsets(g)) {
-            const uint32_t part = numbers.at(U16(data.data() + at));
+            const uint32_t part = NewNumber(glyphs, U16(data.data() + at));
             glyf[start + at] = static_cast<uint8_t>(part >> 8);
             glyf[start + at + 1] = static_cast<uint8_t>(part);
         }
@@ -587,7 +607,18 @@ void AppendHex(const uint8_t* bytes, size_t n, std::string& out) {
     *at = '\r';
 }
 
-std::string Number(double v) { return FormatCLocale(32, "%.4f", v); }
+// The decimal digits of a whole number.
+void AppendWhole(uint64_t v, std::string& out) {
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+// "%.4f" of the value, whatever the locale.
+std::string Number(double v) {
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
+    return r.ec == std::errc() ? std::string(text, r.ptr) : std::string("0.0000");
+}
 
 }  // namespace
 
@@ -637,7 +668,10 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
     // The names the text shows through, each with its glyph: codes through the standard encoding's character
     // (else its name), glyph names through the character the converter to PDF shows for them (else the font's
     // own name).
-    std::map<std::string, uint32_t, std::less<>> charStrings = {{".notdef", 0}};
+    std::vector<std::pair<std::string_view, uint32_t>> charStrings = {{".notdef", 0}};
+    const auto named = [&charStrings](std::string_view n) {
+        return std::any_of(charStrings.begin(), charStrings.end(), [n](const auto& e) { return e.first == n; });
+    };
     std::vector<std::pair<uint32_t, const char*>> encoding;
     for (uint32_t code = 0; code < 256; ++code) {
         const StandardCode* s = use.codes.test(code) ? StandardCodeOf(static_cast<uint8_t>(code)) : nullptr;
@@ -650,11 +684,11 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
         }
         if (g != 0 && g < font.GlyphCount()) {
             encoding.emplace_back(code, s->name);
-            charStrings[s->name] = g;
+            charStrings.emplace_back(s->name, g);  // each name stands at one code of the encoding
         }
     }
     for (const std::string& glyphName : use.glyphNames) {
-        if (!IsPlainName(glyphName) || charStrings.contains(glyphName)) {
+        if (!IsPlainName(glyphName) || named(glyphName)) {
             continue;
         }
         auto g = static_cast<int32_t>(font.GlyphOfCharacter(CharacterOfGlyphName(glyphName)));
@@ -662,12 +696,14 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
             g = font.GlyphOfName(glyphName);
         }
         if (g > 0 && static_cast<uint32_t>(g) < font.GlyphCount()) {
-            charStrings[glyphName] = static_cast<uint32_t>(g);
+            charStrings.emplace_back(glyphName, static_cast<uint32_t>(g));
         }
     }
+    std::sort(charStrings.begin(), charStrings.end());
     // The glyphs kept, numbered anew in the order of their old numbers: those reached, and every glyph a composite
     // among them is built from.
-    std::map<uint32_t, uint32_t> numbers;
+    std::vector<bool> reached(font.GlyphCount());
+    std::vector<uint32_t> glyphs;
     std::vector<uint32_t> pending;
     for (const auto& [glyphName, g] : charStrings) {
         pending.push_back(g);
@@ -675,9 +711,11 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
     while (!pending.empty()) {
         const uint32_t g = pending.back();
         pending.pop_back();
-        if (g >= font.GlyphCount() || !numbers.emplace(g, 0).second) {
+        if (g >= font.GlyphCount() || reached[g]) {
             continue;
         }
+        reached[g] = true;
+        glyphs.push_back(g);
         const Bytes data = font.Glyph(g);
         for (const size_t at : font.ComponentOffsets(g)) {
             if (U16(data.data() + at) >= font.GlyphCount()) {
@@ -686,17 +724,13 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
             pending.push_back(U16(data.data() + at));
         }
     }
-    std::vector<uint32_t> glyphs;
-    for (auto& [g, number] : numbers) {
-        number = static_cast<uint32_t>(glyphs.size());
-        glyphs.push_back(g);
-    }
+    std::sort(glyphs.begin(), glyphs.end());
     for (auto& [glyphName, g] : charStrings) {
-        g = numbers.at(g);
+        g = NewNumber(glyphs, g);
     }
     std::vector<uint8_t> file;
     std::vector<size_t> ends;
-    if (!CutDownFont(font, glyphs, numbers, file, ends)) {
+    if (!CutDownFont(font, glyphs, file, ends)) {
         return false;
     }
 
@@ -706,7 +740,10 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
     for (size_t i = 0; i < ends.size(); ++i) {
         hex += HexLength(ends[i] - (i == 0 ? 0 : ends[i - 1]));
     }
-    out.reserve(out.size() + 512 + 24 * (encoding.size() + charStrings.size()) + hex);
+    const size_t needed = out.size() + 512 + 24 * (encoding.size() + charStrings.size()) + hex;
+    if (needed > out.capacity()) {
+        out.reserve(std::max(needed, 2 * out.capacity()));
+    }
     out += "%%BeginResource: font " + name + "\r";
     out += "10 dict begin\r";
     out += "/FontName /" + name + " def\r";
@@ -717,12 +754,22 @@ bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf
            Number(S16(head.data() + 40) / em) + " " + Number(S16(head.data() + 42) / em) + "] def\r";
     out += "/Encoding 256 array\r0 1 255 {1 index exch /.notdef put} for\r";
     for (const auto& [code, glyphName] : encoding) {
-        out += "dup " + std::to_string(code) + " /" + glyphName + " put\r";
+        out += "dup ";
+        AppendWhole(code, out);
+        out += " /";
+        out += glyphName;
+        out += " put\r";
     }
     out += "readonly def\r";
-    out += "/CharStrings " + std::to_string(charStrings.size()) + " dict dup begin\r";
+    out += "/CharStrings ";
+    AppendWhole(charStrings.size(), out);
+    out += " dict dup begin\r";
     for (const auto& [glyphName, g] : charStrings) {
-        out += "/" + glyphName + " " + std::to_string(g) + " def\r";
+        out += '/';
+        out += glyphName;
+        out += ' ';
+        AppendWhole(g, out);
+        out += " def\r";
     }
     out += "end readonly def\r";
     out += "/sfnts [\r";
@@ -751,9 +798,10 @@ std::atomic<uint64_t> g_fontFileReads{0};
 // fonts), and a file is read and parsed again only when its size or time changes.
 class CarriedFiles {
 public:
+    // The file of the face (the program's font folder does not change while it runs).
     std::string PathOf(const std::string& face, const std::string& folder) {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto [it, added] = paths_.try_emplace(face + '\n' + folder);
+        const auto [it, added] = paths_.try_emplace(face);
         if (added) {
             it->second = pdf_font_file_of(face, folder);
         }
@@ -839,7 +887,7 @@ void epsf_embed_fonts(const std::vector<std::string>& faces, const epsf_face_use
     if (faces.empty()) {
         return;
     }
-    const std::string folder = GetProgramFontsFolder();
+    static const std::string folder = GetProgramFontsFolder();  // the program's place does not change
     for (const std::string& face : faces) {
         const auto use = uses.find(face);
         if (use == uses.end() || use->second.Empty()) {
