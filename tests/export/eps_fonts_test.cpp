@@ -527,6 +527,19 @@ TEST_F(EpsFontsTest, ChangedFaceFileIsReadAgain) {
     EXPECT_EQ(resource(), direct(other));
     EXPECT_EQ(epsf_font_file_reads(), reads + 3);
 
+    // Replaced: another file renamed over it.
+    const fs::path next = dir.Path() / "next.ttf";
+    std::ofstream(next, std::ios::binary).write(reinterpret_cast<const char*>(small.data()),
+                                                static_cast<std::streamsize>(small.size()));
+    fs::last_write_time(next, fs::file_time_type::clock::now() - std::chrono::seconds(50));
+    fs::rename(next, path);
+    EXPECT_EQ(resource(), direct(small));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 4);
+    // And changed again in place after that.
+    store(large, 5);
+    EXPECT_EQ(resource(), direct(large));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 5);
+
     // Gone: nothing appended.
     fs::remove(path);
     std::string out = "kept";
