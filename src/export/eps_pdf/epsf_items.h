@@ -86,10 +86,10 @@ void epsf_fail_item_allocation_at(uint32_t n);
 uint64_t epsf_compare_count();
 void epsf_reset_compare_count();
 
-// One font the PostScript name resolver had no answer for: the family, the composed PostScript name and the
-// style (1 bold, 2 italic, 3 both, 0 regular).
 class epsf_face_recorder;
 
+// One font the PostScript name resolver had no answer for: the family, the composed PostScript name and the
+// style (1 bold, 2 italic, 3 both, 0 regular).
 struct epsf_fontname_t {
     mystring family;
     mystring postScriptName;

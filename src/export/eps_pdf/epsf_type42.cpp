@@ -830,7 +830,7 @@ public:
         for (;;) {
             const ssize_t n = ::read(watcher_, buffer, sizeof buffer);
             if (n <= 0) {
-                return;  // nothing more (EAGAIN), or the queue cannot be read: the stamps still guard
+                return;  // nothing more (EAGAIN); what an interrupted read leaves is taken with the next document
             }
             for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
                 inotify_event event;
@@ -862,8 +862,9 @@ public:
         }
         if (watcher_ >= 0) {
             f.watch = ::inotify_add_watch(watcher_, path.c_str(), kChanges);
-            if (f.watch >= 0) {
-                byWatch_[f.watch] = path;
+            // A file reached by two paths has one watch: the second path compares stamps instead.
+            if (f.watch >= 0 && !byWatch_.try_emplace(f.watch, path).second && byWatch_[f.watch] != path) {
+                f.watch = -1;
             }
         }
         f.changed = false;
