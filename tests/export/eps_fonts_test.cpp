@@ -1,6 +1,9 @@
 // The faces an EPS text carries: ghostscript draws a saved file with its own faces as the PDF export draws the
 // same equation, the PDF converter and the EPS reader read such a file as before, the faces are cut down to the
 // glyphs the body shows, and a damaged font file is not carried.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "elements/layout_fixture.h"
 #include "exchange/file_readers.h"
 #include "export/eps_fixture.h"
 #include "export/eps_pdf/epsf_type42.h"
@@ -18,6 +22,7 @@
 #include "support/ink_compare.h"
 #include "support/pasted_latex.h"
 #include "support/read_file.h"
+#include "support/render_png.h"
 #include "support/run_tool.h"
 
 namespace {
@@ -148,6 +153,112 @@ std::vector<uint8_t> LargeGlyphFont(uint32_t count) {
     return file;
 }
 
+// What the body shows in each face, read back from its text as a PostScript interpreter follows it: the faces of
+// its font selections, each with the bytes of its strings and the names of its glyph arrays; a show after
+// "grestore" in the face in force before the matching "gsave".
+epsf_face_uses FaceUseOfBody(std::string_view body) {
+    epsf_face_uses faces;
+    constexpr size_t kMaxSaved = 4096;
+    std::string current;
+    std::vector<std::string> saved;
+    std::string lastName;
+    std::string strings;
+    std::vector<std::string> names;
+    int arrays = 0;
+    const auto delimiter = [](char c) {
+        return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == '\0' ||
+               std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
+    };
+    size_t at = 0;
+    while (at < body.size()) {
+        const char c = body[at];
+        if (c == '%') {
+            while (at < body.size() && body[at] != '\r' && body[at] != '\n') {
+                ++at;
+            }
+        } else if (c == '(') {
+            // A string: its bytes, with the escapes of PostScript strings read.
+            int depth = 1;
+            ++at;
+            while (at < body.size() && depth > 0) {
+                char b = body[at++];
+                if (b == '\\' && at < body.size()) {
+                    const char e = body[at++];
+                    if (e >= '0' && e <= '7') {
+                        unsigned v = static_cast<unsigned>(e - '0');
+                        for (int k = 0; k < 2 && at < body.size() && body[at] >= '0' && body[at] <= '7'; ++k) {
+                            v = v * 8 + static_cast<unsigned>(body[at++] - '0');
+                        }
+                        strings += static_cast<char>(v & 0xFF);
+                    } else if (e == '\r' || e == '\n') {
+                        if (e == '\r' && at < body.size() && body[at] == '\n') {
+                            ++at;
+                        }
+                    } else {
+                        const std::string_view from = "nrtbf";
+                        const size_t k = from.find(e);
+                        strings += k == std::string_view::npos ? e : "\n\r\t\b\f"[k];
+                    }
+                    continue;
+                }
+                if (b == '(') {
+                    ++depth;
+                } else if (b == ')' && --depth == 0) {
+                    break;
+                }
+                strings += b;
+            }
+        } else if (c == '<') {
+            // A hex string is never shown in a face.
+            const size_t end = body.find('>', at);
+            at = end == std::string_view::npos ? body.size() : end + 1;
+        } else if (c == '[') {
+            ++arrays;
+            ++at;
+        } else if (c == ']') {
+            arrays = std::max(0, arrays - 1);
+            ++at;
+        } else if (delimiter(c) && c != '/') {
+            ++at;
+        } else {
+            const bool literal = c == '/';
+            const size_t start = literal ? at + 1 : at;
+            at = start;
+            while (at < body.size() && !delimiter(body[at])) {
+                ++at;
+            }
+            const std::string_view token = body.substr(start, at - start);
+            if (literal) {
+                (arrays > 0 ? names.emplace_back(token) : lastName.assign(token));
+            } else if (token == "BUZ0sf" || token == "BUZ0vsf") {
+                current = lastName;
+                faces[current];
+            } else if (token == "gsave") {
+                if (saved.size() < kMaxSaved) {
+                    saved.push_back(current);
+                }
+            } else if (token == "grestore") {
+                if (!saved.empty()) {
+                    current = std::move(saved.back());
+                    saved.pop_back();
+                }
+            } else if (token == "BUZ0sh" || token == "BUZ0bsh" || token == "BUZ0gsh" || token == "BUZ0gls" ||
+                       token == "show" || token == "glyphshow") {
+                if (!current.empty()) {
+                    epsf_face_use& use = faces[current];
+                    for (const char b : strings) {
+                        use.codes.set(static_cast<uint8_t>(b));
+                    }
+                    use.glyphNames.insert(names.begin(), names.end());
+                }
+                strings.clear();
+                names.clear();
+            }
+        }
+    }
+    return faces;
+}
+
 class EpsFontsTest : public EpsTest {
 protected:
     // Ghostscript on its own: no font of the system or of the program's folder can stand in for a missing face.
@@ -237,6 +348,203 @@ TEST_F(EpsFontsTest, GhostscriptDrawsTheSavedFileAsThePdfExport) {
     EXPECT_FALSE(pdfs[0].empty());
     EXPECT_EQ(pdfs[0], pdfs[1]);
     EXPECT_EQ(testfiles::ReadFile(pdf), pdfs[0]);
+}
+
+// The text with its line ends shown as line feeds.
+std::string Printable(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+
+// A character set in a face of its own (style bits 0).
+ceq* InFace(ceq* node, const char* face) {
+    node->flags |= ceq::kFlagOwnFace | ceq::kFlagOwnStyleBits;
+    node->own.face = face;
+    node->own.styleBits = 0;
+    return node;
+}
+
+// An omega set in a face of the system whose own glyph names spell it otherwise (Liberation Serif and Sans, which
+// stand in for Times New Roman and Arial, call it "Omegagreek"): the body shows it by the name "Omega", the face
+// carries that name through its character map, and ghostscript, with no font to fall back on, draws the omega as
+// the window draws it.
+TEST_F(EpsFontsTest, GlyphTheFaceNamesOtherwiseIsCarried) {
+    ASSERT_TRUE(RenderLayoutAvailable());
+    struct Case {
+        const char* carried;
+        ceq* (*build)();
+    };
+    const Case cases[] = {
+        {"LiberationSerif", [] { return Row({InFace(Letter(0x3A9), "Times New Roman")}); }},
+        {"LiberationSans", [] { return Row({InFace(Letter(0x3A9), "Arial")}); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.carried);
+        ASSERT_TRUE(LoadCase(nullptr, k.build, nullptr));
+        ASSERT_TRUE(WriteLoaded());
+        ASSERT_NE(body.find("/" + std::string(k.carried) + " BUZ0sf\r"), std::string::npos) << Printable(body);
+        ASSERT_NE(body.find("\r[/Omega] "), std::string::npos) << Printable(body);
+        const std::string resource = ResourceOf(full, k.carried);
+        ASSERT_FALSE(resource.empty()) << Printable(WithoutFontResources(full));
+        EXPECT_NE(resource.find("\r/Omega 1 def\r"), std::string::npos) << Printable(resource.substr(0, 800));
+        EXPECT_NE(resource.find("/CharStrings 2 dict"), std::string::npos);
+
+        const std::string name = std::string(k.carried) + "-omega";
+        const std::string eps = dir.Write(name + ".eps", full);
+        const std::string vector = (dir.Path() / (name + "-eps.png")).string();
+        ExpectNoFontSearch(Ghostscript(eps, vector));
+        mystring qxf;
+        ceqn_export_mgr writer;
+        ASSERT_TRUE(writer.WriteDocument(&eq, qxf));
+        const std::string screen = (dir.Path() / (name + "-screen.png")).string();
+        std::string error;
+        ASSERT_TRUE(RenderQxfToPng(std::string(qxf.c_str(), qxf.GetLength()), 400, screen, &error)) << error;
+        InkBox box;
+        ASSERT_TRUE(FindInkBox(screen, box));
+        const InkComparison c = CompareInk(screen, vector, Failures(name), InkToleranceAtZoom(400));
+        EXPECT_TRUE(c.match) << c.message;
+    }
+}
+
+// A face the body selects but shows nothing in (a character drawn from its outline) is listed as a document font
+// and not carried; the faces that show something are carried as before.
+TEST_F(EpsFontsTest, FaceThatShowsNothingIsNotCarried) {
+    ASSERT_TRUE(WriteTree(Row({Letter('x'), InFace(Letter(0x101), "Times New Roman")})));
+    ASSERT_NE(body.find("/LiberationSerif BUZ0sf\r"), std::string::npos) << body;
+    ASSERT_NE(body.find("<0101> "), std::string::npos) << body;
+    const std::vector<std::string> listed = DocumentFonts(full);
+    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(listed[1], "LiberationSerif");
+    EXPECT_EQ(ResourceOf(full, "LiberationSerif"), "");
+    EXPECT_EQ(full.find("font LiberationSerif\r"), std::string::npos);
+    EXPECT_FALSE(ResourceOf(full, listed[0]).empty());
+    EXPECT_NE(full.find("%%DocumentSuppliedResources: font " + listed[0] + "\r%%Baseline"), std::string::npos);
+
+    // Nothing shown in any face: nothing carried and no supplied resources listed.
+    ASSERT_TRUE(WriteTree(Row({InFace(Letter(0x101), "Times New Roman")})));
+    EXPECT_EQ(DocumentFonts(full), std::vector<std::string>{"LiberationSerif"});
+    EXPECT_EQ(full.find("%%BeginResource"), std::string::npos);
+    EXPECT_EQ(full.find("%%DocumentSuppliedResources"), std::string::npos);
+}
+
+// The faces carried are those the body shows something in, read back from the body's text, each cut down to what
+// the text shows in it: random equations of every template family (characters, symbols, accents, large operators,
+// fences and the stretchy shapes drawn from glyphs), pasted formulas and characters of the system's faces, each
+// glyph in a string by itself and in runs.
+TEST_F(EpsFontsTest, CarriedFacesAreTheFacesTheBodyShows) {
+    const std::string folder = GetProgramFontsFolder();
+    const auto check = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        const epsf_face_uses read = FaceUseOfBody(body);
+        std::string supplied;
+        for (const std::string& face : DocumentFonts(full)) {
+            SCOPED_TRACE(face);
+            const auto use = read.find(face);
+            const std::string path = pdf_font_file_of(face, folder);
+            std::string want;
+            if (use != read.end() && !use->second.Empty() && !path.empty()) {
+                ASSERT_TRUE(epsf_type42_resource(face, FileBytes(path), use->second, want));
+                supplied += (supplied.empty() ? "%%DocumentSuppliedResources: font " : "%%+ font ") + face + "\r";
+            }
+            EXPECT_EQ(ResourceOf(full, face), want.empty() ? want : want.substr(0, want.size() - 14));
+        }
+        const size_t from = full.find("%%DocumentSuppliedResources: ");
+        const size_t to = full.find("%%Baseline: ");
+        ASSERT_NE(to, std::string::npos);
+        EXPECT_EQ(from == std::string::npos ? std::string() : full.substr(from, to - from), supplied);
+    };
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        qxtest::Generator gen(seed, qxtest::Generator::kIntegralOperatorArrowTemplates |
+                                        qxtest::Generator::kFenceRootDivisionBarMatrixTemplates);
+        gen.UseTemplates(seed * 5, 6);
+        ASSERT_TRUE(WriteTree(gen.Equation(300 * seed)));
+        check("random equation " + std::to_string(seed));
+    }
+    for (const char* latex : {"\\sum_{k=1}^{n}\\frac{\\alpha}{\\sqrt{k}}",
+                              "\\left(\\int_0^\\infty e^{-x^2}\\,dx\\right)^2=\\frac{\\pi}{4}",
+                              "\\overbrace{a+b}^{n}\\underbrace{c-d}_{m}\\widehat{xy}\\overrightarrow{AB}",
+                              "\\text{caf\u00e9 \u2013 na\u00efve}\\;\\Omega\\star\\ast\\ngeqq\\varsubsetneqq",
+                              "\\begin{pmatrix}1&0\\\\0&1\\end{pmatrix}\\lfloor x\\rfloor\\langle y\\rangle"}) {
+        const std::string qxf = testtools::QxfOfPastedLatex(latex);
+        ASSERT_FALSE(qxf.empty()) << latex;
+        ASSERT_TRUE(LoadQxf(eq, qxf));
+        ASSERT_TRUE(WriteLoaded());
+        check(latex);
+    }
+    for (const int byChar : {1, 0}) {
+        ScopedOption runs("EPSByChar", byChar);
+        ASSERT_TRUE(WriteTree(Row({InFace(Letter(0x3A9), "Times New Roman"), InFace(Letter(0xE9), "Times New Roman"),
+                                   InFace(Letter('x'), "Times New Roman"), InFace(Letter(0x101), "Arial"),
+                                   InFace(Letter(0x96), "Arial"), Letter(0xD0), Letter('('), Letter(0x2212)})));
+        check("system faces, by character " + std::to_string(byChar));
+    }
+}
+
+// A face's file is read and parsed once while it stays as it is, and read again when it changes: the resource
+// then holds the new file's glyphs.
+TEST_F(EpsFontsTest, ChangedFaceFileIsReadAgain) {
+    const fs::path path = dir.Path() / "face.ttf";
+    const std::vector<uint8_t> small = LargeGlyphFont(2);
+    const std::vector<uint8_t> large = LargeGlyphFont(3);
+    const auto store = [&](const std::vector<uint8_t>& bytes, int64_t secondsAgo) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+    };
+    epsf_face_use use;
+    use.codes.set('C');
+    const auto resource = [&] {
+        std::string out;
+        EXPECT_TRUE(epsf_type42_resource_of_file("Zigzag", path.string(), use, out));
+        return out;
+    };
+    const auto direct = [&](const std::vector<uint8_t>& bytes) {
+        std::string out;
+        EXPECT_TRUE(epsf_type42_resource("Zigzag", bytes, use, out));
+        return out;
+    };
+
+    store(small, 100);
+    const uint64_t reads = epsf_font_file_reads();
+    EXPECT_EQ(resource(), direct(small));  // 'C' is beyond its two glyphs: .notdef only
+    EXPECT_EQ(resource(), direct(small));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 1);
+
+    // Another size.
+    store(large, 100);
+    EXPECT_EQ(resource(), direct(large));
+    EXPECT_NE(direct(large), direct(small));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 2);
+
+    // The same size, written again later.
+    std::vector<uint8_t> other = large;
+    const std::string zigzag = direct(large);
+    other[other.size() - 7] ^= 0x01;  // a y of the last glyph
+    store(other, 10);
+    EXPECT_EQ(resource(), direct(other));
+    EXPECT_NE(direct(other), zigzag);
+    EXPECT_EQ(epsf_font_file_reads(), reads + 3);
+    EXPECT_EQ(resource(), direct(other));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 3);
+
+    // Replaced: another file renamed over it.
+    const fs::path next = dir.Path() / "next.ttf";
+    std::ofstream(next, std::ios::binary).write(reinterpret_cast<const char*>(small.data()),
+                                                static_cast<std::streamsize>(small.size()));
+    fs::last_write_time(next, fs::file_time_type::clock::now() - std::chrono::seconds(50));
+    fs::rename(next, path);
+    EXPECT_EQ(resource(), direct(small));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 4);
+    // And changed again in place after that.
+    store(large, 5);
+    EXPECT_EQ(resource(), direct(large));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 5);
+
+    // Gone: nothing appended.
+    fs::remove(path);
+    std::string out = "kept";
+    EXPECT_FALSE(epsf_type42_resource_of_file("Zigzag", path.string(), use, out));
+    EXPECT_EQ(out, "kept");
 }
 
 // A glyph built from others (U with dieresis, in a face of the system) keeps its parts: the cut-down face draws it
@@ -346,30 +654,47 @@ TEST_F(EpsFontsTest, LongGlyphDataSplitsBetweenGlyphs) {
     EXPECT_GT(box.right - box.left, 4 * (kGlyphs - 1) * 24 * 9 / 10 - 8);
 }
 
-// What the body shows in each face: strings by their bytes (escapes read), glyph arrays by their names, a show
-// after "grestore" in the face selected before "gsave"; outlines and hex strings in none.
-TEST(EpsFaceUse, FollowsTheSelectionsOfTheBody) {
-    const std::string body =
-        "12.000 /A BUZ0sf\r(\\101\\102) 1 2 BUZ0sh\r"
-        "[/alpha/summation] 3 4 BUZ0gsh\r"
-        "gsave  %% (\\103) in a comment\r"
-        "6.000 100 120 /B BUZ0vsf\r(\\057) 5 6 BUZ0sh\r"
-        "grestore\r"
-        "(a\\)\\\\) 7 8 BUZ0sh\r"
-        "<0430> 1 2 { 1 2 moveto } BUZ0osh\r"
-        "10.000 /C BUZ0sf\r";
-    const std::map<std::string, epsf_face_use> faces = epsf_collect_face_use(body);
-    ASSERT_EQ(faces.size(), 3u);
-    const epsf_face_use& a = faces.at("A");
-    std::bitset<256> codes;
-    for (const unsigned char c : std::string("AB)\\a")) {
-        codes.set(c);
+// The recorder takes a shown code as the string "(\\%03o)" holds it: a code above 0777 writes more than three octal
+// digits, and PostScript reads the first three as a byte and the rest as characters. Shows before a selection
+// count for no face; a face selected again adds to what it showed.
+TEST(EpsFaceRecorder, TakesShowsAsTheBodyHoldsThem) {
+    epsf_face_recorder r;
+    std::string body;
+    const auto show = [&](uint32_t code) {
+        r.ShowCode(code);
+        char text[32];
+        std::snprintf(text, sizeof text, "(\\%03o) 1 2 BUZ0sh\r", code);
+        body += text;
+    };
+    const auto select = [&](const char* face) {
+        r.Select(face);
+        body += std::string("12.000 /") + face + " BUZ0sf\r";
+    };
+    show('q');
+    select("A");
+    for (const uint32_t code : {0u, 7u, 'A' + 0u, 0377u, 0400u, 0777u, 01000u, 01234u, 0xFFFFu}) {
+        show(code);
     }
-    EXPECT_EQ(a.codes, codes);
-    EXPECT_EQ(a.glyphNames, (std::set<std::string>{"alpha", "summation"}));
-    EXPECT_EQ(faces.at("B").codes, std::bitset<256>().set('/'));
-    EXPECT_TRUE(faces.at("B").glyphNames.empty());
-    EXPECT_TRUE(faces.at("C").codes.none());
+    select("B");
+    r.ShowName("alpha");
+    r.ShowByte(' ');
+    body += "[/alpha] 1 2 BUZ0gsh\r( ) 1 2 BUZ0sh\r";
+    select("A");
+    r.ShowName("summation");
+    r.ShowName("summation");
+    body += "[/summation/summation] 1 2 BUZ0gsh\r";
+    select("C");
+    const epsf_face_uses read = FaceUseOfBody(body);
+    ASSERT_EQ(r.Uses().size(), 3u);
+    EXPECT_TRUE(r.Uses().at("C").Empty());
+    for (const auto& [face, use] : read) {
+        SCOPED_TRACE(face);
+        ASSERT_TRUE(r.Uses().contains(face));
+        EXPECT_EQ(r.Uses().at(face).codes, use.codes);
+        EXPECT_EQ(r.Uses().at(face).glyphNames, use.glyphNames);
+    }
+    EXPECT_FALSE(r.Uses().at("A").codes.test('q'));
+    EXPECT_TRUE(r.Uses().at("A").codes.test('4'));  // the fourth digit of 01234
 }
 
 // A font file whose tables or glyphs do not lie where its directory says is not carried, and nothing is written.

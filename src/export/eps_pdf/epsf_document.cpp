@@ -173,7 +173,17 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body, bool ca
         if (!scope.Ok()) {
             return false;
         }
-        epsf_write_nodes(equation, scope.Items(), body);
+        // The drawers tell the recorder what they show in which face as they write the body.
+        epsf_face_recorder shown;
+        {
+            struct Recording {
+                explicit Recording(epsf_face_recorder* r) { epsf_state().faces = r; }
+                ~Recording() { epsf_state().faces = nullptr; }
+                Recording(const Recording&) = delete;
+                Recording& operator=(const Recording&) = delete;
+            } recording(carryFaces ? &shown : nullptr);
+            epsf_write_nodes(equation, scope.Items(), body);
+        }
         std::vector<std::string> supplied;
         if (carryFaces) {
             std::vector<std::string> faces;
@@ -181,7 +191,7 @@ bool epsf_write_equation(ceqn* equation, mystring& full, mystring& body, bool ca
             for (uint32_t i = 0; i < listed.GetCount(); ++i) {
                 faces.emplace_back(listed.GetItems()[i]->c_str(), listed.GetItems()[i]->GetLength());
             }
-            epsf_embed_fonts(faces, std::string_view(body.c_str(), body.GetLength()), supplied, fonts);
+            epsf_embed_fonts(faces, shown.Uses(), supplied, fonts);
         }
         WriteHeader(equation, head, nullptr, false, &blockAt, supplied);
     }

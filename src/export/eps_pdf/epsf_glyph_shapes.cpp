@@ -6,6 +6,7 @@
 #include "export/eps_pdf/epsf_format.h"
 #include "export/eps_pdf/epsf_lines.h"
 #include "export/eps_pdf/epsf_prolog.h"
+#include "export/eps_pdf/epsf_type42.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "stretchy/stretch_common.h"
@@ -30,6 +31,9 @@ void WritePieceFont(mystring& body, const epsf_piece_set& p) {
     epsf_append(body, name);
     epsf_append(body, " BUZ0sf\r");
     epsf_mark_text(kPrologFonts);
+    if (epsf_face_recorder* shown = epsf_face_recording(); shown != nullptr) {
+        shown->Select(std::string_view(name.c_str(), name.GetLength()));
+    }
 }
 
 double OnePoint(const ceqn& equation) { return static_cast<double>(equation.ApplyZoom(1.0f)); }

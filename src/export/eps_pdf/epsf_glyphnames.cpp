@@ -4,6 +4,7 @@
 
 #include "export/eps_pdf/epsf_format.h"
 #include "export/eps_pdf/epsf_prolog.h"
+#include "export/eps_pdf/epsf_type42.h"
 #include "export/eps_pdf/epsf_writer.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
@@ -188,6 +189,7 @@ void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item) 
         return;
     }
     const bool byChar = GetImpExpOption("EPSByChar", 1) != 0;
+    epsf_face_recorder* const shown = epsf_face_recording();
     const epsf_t* i = item;
     // A code point beyond both name tables is drawn from its outline.
     const auto named = [](uint32_t k) { return k < 0x100 || epsf_known_glyph_name(k) != nullptr; };
@@ -222,22 +224,36 @@ void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item) 
         if (IsPlainStringCode(c)) {
             // Every byte as an octal escape: the operand never holds a blank, a parenthesis or a backslash.
             epsf_appendf(body, "(\\%03o", c);
+            if (shown != nullptr) {
+                shown->ShowCode(c);
+            }
             const epsf_t* next = nullptr;
             while (!byChar && (next = NextOfRun(i, [](uint32_t k) { return k < 0x7F; })) != nullptr) {
                 i = next;
-                epsf_appendf(body, "\\%03o", static_cast<uint32_t>(i->node->param));
+                const auto k = static_cast<uint32_t>(i->node->param);
+                epsf_appendf(body, "\\%03o", k);
+                if (shown != nullptr) {
+                    shown->ShowCode(k);
+                }
             }
             epsf_append(body, ')');
             procedure = "BUZ0sh";
             epsf_mark_text(kPrologShow);
         } else {
+            const auto writeName = [&body, shown](uint32_t k) {
+                const char* name = epsf_glyph_name_of(k);
+                epsf_append(body, name);
+                if (shown != nullptr) {
+                    shown->ShowName(name);
+                }
+            };
             epsf_append(body, "[/");
-            epsf_append(body, epsf_glyph_name_of(c));
+            writeName(c);
             const epsf_t* next = nullptr;
             while (!byChar && (next = NextOfRun(i, [&named](uint32_t k) { return k > 0x7F && named(k); })) != nullptr) {
                 i = next;
                 epsf_append(body, "/");
-                epsf_append(body, epsf_glyph_name_of(static_cast<uint32_t>(i->node->param)));
+                writeName(static_cast<uint32_t>(i->node->param));
             }
             epsf_append(body, ']');
             procedure = "BUZ0gsh";

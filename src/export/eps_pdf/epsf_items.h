@@ -86,6 +86,8 @@ void epsf_fail_item_allocation_at(uint32_t n);
 uint64_t epsf_compare_count();
 void epsf_reset_compare_count();
 
+class epsf_face_recorder;
+
 // One font the PostScript name resolver had no answer for: the family, the composed PostScript name and the
 // style (1 bold, 2 italic, 3 both, 0 regular).
 struct epsf_fontname_t {
@@ -110,6 +112,7 @@ public:
     uint32_t colorMode = 0;
     myarray<epsf_fontname_t*> unresolvedFonts;  // owning
     myarray<mystring*> documentFonts;           // owning, each PostScript name once, in first-use order
+    epsf_face_recorder* faces = nullptr;        // what the body shows in each face, when the text carries them
 };
 
 epsf_writer_state& epsf_state();

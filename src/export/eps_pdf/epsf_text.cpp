@@ -17,6 +17,7 @@
 #include "export/eps_pdf/epsf_glyph_shapes.h"
 #include "export/eps_pdf/epsf_lines.h"
 #include "export/eps_pdf/epsf_prolog.h"
+#include "export/eps_pdf/epsf_type42.h"
 #include "export/eps_pdf/epsf_writer.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
@@ -31,6 +32,16 @@ namespace {
 void ShowCode(mystring& body, uint32_t code, double x, double y) {
     epsf_appendf(body, "(\\%03o) %.3f %.3f BUZ0sh\r", code, x * kEpsfScale, y * kEpsfScale);
     epsf_mark_text(kPrologShow);
+    if (epsf_face_recorder* shown = epsf_face_recording(); shown != nullptr) {
+        shown->ShowCode(code);
+    }
+}
+
+// A font selection's face, for the faces the text carries.
+void RecordFace(const mystring& name) {
+    if (epsf_face_recorder* shown = epsf_face_recording(); shown != nullptr) {
+        shown->Select(std::string_view(name.c_str(), name.GetLength()));
+    }
 }
 
 void Bar(mystring& body, double left, double top, double right, double bottom) {
@@ -359,6 +370,7 @@ void epsf_select_font(ceqn* equation, mystring& body, const ceq* node) {
     epsf_append(body, name);
     epsf_append(body, " BUZ0sf\r");
     epsf_mark_text(kPrologFonts);
+    RecordFace(name);
 }
 
 void epsf_select_scaled_font(ceqn* equation, mystring& body, const myrect& rect, const mystring& family,
@@ -382,6 +394,7 @@ void epsf_select_scaled_font(ceqn* equation, mystring& body, const myrect& rect,
     epsf_append(body, name);
     epsf_append(body, " BUZ0vsf\r");
     epsf_mark_text(kPrologFonts);
+    RecordFace(name);
     // The glyph is stretched by w / gw across: its ink starts at the rectangle's left edge.
     const double x = rect.left - glyph.bearing * (w / gw);
     const double y = glyph.bounds.top * h / gh + rect.bottom + 1;
@@ -469,6 +482,10 @@ void epsf_write_char_space(ceqn* equation, mystring& body, const epsf_t* item) {
         if (remapped && i == item && single) {
             epsf_appendf(body, "(\\%03o\\40) %.3f %.3f BUZ0sh\r", code, x * kEpsfScale, y * kEpsfScale);
             epsf_mark_text(kPrologShow);
+            if (epsf_face_recorder* shown = epsf_face_recording(); shown != nullptr) {
+                shown->ShowCode(code);
+                shown->ShowByte(' ');
+            }
         } else {
             ShowCode(body, code, x, y);
         }

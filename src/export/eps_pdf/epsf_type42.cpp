@@ -1,7 +1,14 @@
 #include "export/eps_pdf/epsf_type42.h"
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -11,6 +18,7 @@
 #include "export/eps_pdf/pdf_converter.h"
 #include "foundation/helpers.h"
 #include "platform/fonts/program_fonts.h"
+#include "platform/text_routines.h"
 
 namespace {
 
@@ -94,29 +102,39 @@ constexpr const char* kStandardGlyphOrder[258] = {
 // clang-format on
 
 const StandardCode* StandardCodeOf(uint8_t code) {
-    for (const StandardCode& s : kStandardEncoding) {
-        if (s.code == code) {
-            return &s;
+    static const std::array<const StandardCode*, 256> byCode = [] {
+        std::array<const StandardCode*, 256> table{};
+        for (const StandardCode& s : kStandardEncoding) {
+            table[s.code] = &s;
         }
-    }
-    return nullptr;
+        return table;
+    }();
+    return byCode[code];
 }
 
-// The character a glyph name stands for, from the standard encoding and the writer's name table; 0 when neither
-// has the name.
-uint32_t CharacterOfName(std::string_view name) {
-    for (const StandardCode& s : kStandardEncoding) {
-        if (name == s.name) {
-            return s.character;
+// The character the converter to PDF shows for a name of a glyph array: a name of the Mac name table (its printable
+// rows first, so that "space" is the blank) as the Mac OS Roman character of its code, else a name of the Unicode
+// name table as its code; 0 for any other name.
+uint32_t CharacterOfGlyphName(std::string_view name) {
+    static const std::unordered_map<std::string_view, uint32_t> characters = [] {
+        std::unordered_map<std::string_view, uint32_t> map;
+        const epsf_glyph_name_t* mac = epsf_mac_glyph_names();
+        for (uint32_t k = 0; k < 256; ++k) {
+            const epsf_glyph_name_t& row = mac[(k + 32) % 256];
+            if (row.code != 0) {
+                map.try_emplace(row.name, MacRomanToUnicode(static_cast<uint8_t>(row.code)));
+            }
         }
-    }
-    const epsf_glyph_name_t* rows = epsf_unicode_glyph_names();
-    for (uint32_t i = 0; i < kEpsfUnicodeGlyphNameRows; ++i) {
-        if (name == rows[i].name) {
-            return rows[i].code;
+        const epsf_glyph_name_t* unicode = epsf_unicode_glyph_names();
+        for (uint32_t i = 0; i < kEpsfUnicodeGlyphNameRows; ++i) {
+            if (unicode[i].code != 0) {
+                map.try_emplace(unicode[i].name, unicode[i].code);
+            }
         }
-    }
-    return 0;
+        return map;
+    }();
+    const auto it = characters.find(name);
+    return it == characters.end() ? 0 : it->second;
 }
 
 // A name that can stand in the font's text: printable ASCII without blanks and delimiters, at most 127 bytes.
@@ -250,11 +268,8 @@ public:
     }
 
     // The glyph of a name of the "post" table; -1 when it has none.
-    int32_t GlyphOfName(const std::string& name) const {
-        if (!namesRead_) {
-            ReadGlyphNames();
-            namesRead_ = true;
-        }
+    int32_t GlyphOfName(std::string_view name) const {
+        std::call_once(namesRead_, [this] { ReadGlyphNames(); });
         const auto it = names_.find(name);
         return it == names_.end() ? -1 : static_cast<int32_t>(it->second);
     }
@@ -356,7 +371,7 @@ private:
         if (post.size() < 34 + 2 * size_t{count}) {
             return;
         }
-        std::vector<std::string> extra;
+        std::vector<std::string_view> extra;
         for (size_t at = 34 + 2 * size_t{U16(post.data() + 32)}; at < post.size();) {
             const size_t n = post[at];
             if (at + 1 + n > post.size()) {
@@ -365,11 +380,12 @@ private:
             extra.emplace_back(reinterpret_cast<const char*>(post.data() + at + 1), n);
             at += 1 + n;
         }
+        names_.reserve(count);
         for (uint32_t g = 0; g < count; ++g) {
             const uint32_t index = U16(post.data() + 34 + 2 * g);
-            const std::string name = index < 258 ? std::string(kStandardGlyphOrder[index])
-                                     : index - 258 < extra.size() ? extra[index - 258]
-                                                                  : std::string();
+            const std::string_view name = index < 258                   ? std::string_view(kStandardGlyphOrder[index])
+                                          : index - 258 < extra.size() ? extra[index - 258]
+                                                                       : std::string_view();
             if (!name.empty()) {
                 names_.emplace(name, g);  // the first glyph of a name keeps it
             }
@@ -382,9 +398,9 @@ private:
     uint32_t unitsPerEm_ = 0;
     Bytes map_;
     std::vector<Segment> segments_;
-    // Read on the first question: most texts show codes only.
-    mutable std::unordered_map<std::string, uint32_t> names_;
-    mutable bool namesRead_ = false;
+    // Read on the first question (most texts show codes only); views into the file's bytes or kStandardGlyphOrder.
+    mutable std::unordered_map<std::string_view, uint32_t> names_;
+    mutable std::once_flag namesRead_;
 };
 
 // ---- The cut-down font ----
@@ -396,25 +412,43 @@ size_t Padded(size_t n) { return (n + 3) & ~size_t{3}; }
 
 uint32_t Checksum(Bytes data) {
     uint32_t sum = 0;
-    for (size_t i = 0; i < data.size(); i += 4) {
+    const size_t whole = data.size() & ~size_t{3};
+    for (size_t i = 0; i < whole; i += 4) {
+        sum += U32(data.data() + i);
+    }
+    if (whole < data.size()) {
         uint8_t word[4] = {0, 0, 0, 0};
-        std::copy_n(data.data() + i, std::min<size_t>(4, data.size() - i), word);
+        std::copy_n(data.data() + whole, data.size() - whole, word);
         sum += U32(word);
     }
     return sum;
 }
 
-// The font cut down to the glyphs given (old numbers; glyph i of the new font is glyphs[i], and the composites
-// among them name their parts by the new numbers), as the strings of its "sfnts" array: the tables a Type 42 font
-// needs, each split from the next string at a table boundary or, inside "glyf", at a glyph boundary. False when the
-// metrics do not hold a glyph, or when a table other than "glyf", or one glyph, does not fit one string.
-bool CutDownStrings(const TrueTypeFont& font, const std::vector<uint32_t>& glyphs,
-                    const std::map<uint32_t, uint32_t>& numbers, std::vector<std::vector<uint8_t>>& out) {
+// The new number of a kept glyph: its place among the kept glyphs' old numbers (ascending).
+uint32_t NewNumber(const std::vector<uint32_t>& glyphs, uint32_t old) {
+    return static_cast<uint32_t>(std::lower_bound(glyphs.begin(), glyphs.end(), old) - glyphs.begin());
+}
+
+// The font cut down to the glyphs given (old numbers, ascending; glyph i of the new font is glyphs[i], and the
+// composites among them name their parts by the new numbers), in `file`, and where the strings of its "sfnts"
+// array end, in `ends`: the tables a Type 42 font needs, each split from the next string at a table boundary or,
+// inside "glyf", at a glyph boundary. False when the metrics do not hold a glyph, or when a table other than
+// "glyf", or one glyph, does not fit one string.
+bool CutDownFont(const TrueTypeFont& font, const std::vector<uint32_t>& glyphs,
+                 std::vector<uint8_t>& file, std::vector<size_t>& ends) {
     const auto n = static_cast<uint32_t>(glyphs.size());
     std::vector<uint8_t> glyf;
     std::vector<uint8_t> loca;
     std::vector<uint8_t> hmtx;
     std::vector<size_t> glyphEnds;  // where each glyph ends in "glyf"
+    size_t glyphBytes = 0;
+    for (const uint32_t g : glyphs) {
+        glyphBytes += Padded(font.Glyph(g).size());
+    }
+    glyf.reserve(glyphBytes);
+    loca.reserve(4 * (size_t{n} + 1));
+    hmtx.reserve(4 * size_t{n});
+    glyphEnds.reserve(n);
     for (const uint32_t g : glyphs) {
         uint16_t advance = 0;
         uint16_t bearing = 0;
@@ -428,7 +462,7 @@ bool CutDownStrings(const TrueTypeFont& font, const std::vector<uint32_t>& glyph
         const size_t start = glyf.size();
         glyf.insert(glyf.end(), data.begin(), data.end());
         for (const size_t at : font.ComponentOffsets(g)) {
-            const uint32_t part = numbers.at(U16(data.data() + at));
+            const uint32_t part = NewNumber(glyphs, U16(data.data() + at));
             glyf[start + at] = static_cast<uint8_t>(part >> 8);
             glyf[start + at + 1] = static_cast<uint8_t>(part);
         }
@@ -473,7 +507,12 @@ bool CutDownStrings(const TrueTypeFont& font, const std::vector<uint32_t>& glyph
         power *= 2;
         ++log;
     }
-    std::vector<uint8_t> file;
+    file.clear();
+    size_t total = 12 + 16 * size_t{count};
+    for (const Entry& e : tables) {
+        total += Padded(e.data.size());
+    }
+    file.reserve(total);
     Put32(file, 0x00010000u);
     Put16(file, count);
     Put16(file, power * 16);
@@ -514,7 +553,7 @@ bool CutDownStrings(const TrueTypeFont& font, const std::vector<uint32_t>& glyph
         }
         cuts.push_back(starts[i] + Padded(tables[i].data.size()));
     }
-    out.clear();
+    ends.clear();
     size_t begin = 0;
     size_t last = 0;  // the furthest cut that fits the current string
     for (const size_t cut : cuts) {
@@ -522,8 +561,7 @@ bool CutDownStrings(const TrueTypeFont& font, const std::vector<uint32_t>& glyph
             if (last == begin) {
                 return false;
             }
-            out.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(begin),
-                             file.begin() + static_cast<std::ptrdiff_t>(last));
+            ends.push_back(last);
             begin = last;
             if (cut - begin > kMaxSfntsString) {
                 return false;
@@ -532,147 +570,111 @@ bool CutDownStrings(const TrueTypeFont& font, const std::vector<uint32_t>& glyph
         last = cut;
     }
     if (last > begin) {
-        out.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(begin),
-                         file.begin() + static_cast<std::ptrdiff_t>(last));
+        ends.push_back(last);
     }
     return true;
 }
 
-void AppendHex(const std::vector<uint8_t>& bytes, std::string& out) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    constexpr size_t kBytesPerLine = 40;
-    out += '<';
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0 && i % kBytesPerLine == 0) {
-            out += '\r';
+constexpr size_t kHexBytesPerLine = 40;
+
+// The length of AppendHex's text for `n` bytes.
+size_t HexLength(size_t n) { return 1 + 2 * n + (n == 0 ? 0 : (n - 1) / kHexBytesPerLine) + 2; }
+
+// "<" and the bytes as hex digits, 40 bytes to a line, then ">" and a line end; written in place, a line at a time.
+void AppendHex(const uint8_t* bytes, size_t n, std::string& out) {
+    static constexpr auto kPairs = [] {
+        std::array<char, 512> pairs{};
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        for (size_t b = 0; b < 256; ++b) {
+            pairs[2 * b] = kDigits[b >> 4];
+            pairs[2 * b + 1] = kDigits[b & 0xF];
         }
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 0xF];
+        return pairs;
+    }();
+    const size_t start = out.size();
+    out.resize(start + HexLength(n));
+    char* at = out.data() + start;
+    *at++ = '<';
+    for (size_t line = 0; line < n; line += kHexBytesPerLine) {
+        if (line != 0) {
+            *at++ = '\r';
+        }
+        const size_t end = std::min(n, line + kHexBytesPerLine);
+        for (size_t i = line; i < end; ++i) {
+            std::memcpy(at, kPairs.data() + 2 * size_t{bytes[i]}, 2);
+            at += 2;
+        }
     }
-    out += ">\r";
+    *at++ = '>';
+    *at = '\r';
 }
 
-std::string Number(double v) { return FormatCLocale(32, "%.4f", v); }
+// The decimal digits of a whole number.
+void AppendWhole(uint64_t v, std::string& out) {
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+}
+
+// "%.4f" of the value, whatever the locale.
+std::string Number(double v) {
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
+    return r.ec == std::errc() ? std::string(text, r.ptr) : std::string("0.0000");
+}
 
 }  // namespace
 
 // ---- What the body shows ----
 
-std::map<std::string, epsf_face_use> epsf_collect_face_use(std::string_view body) {
-    std::map<std::string, epsf_face_use> faces;
-    constexpr size_t kMaxSaved = 4096;
-    std::string current;
-    std::vector<std::string> saved;
-    std::string lastName;
-    std::string strings;
-    std::vector<std::string> names;
-    int arrays = 0;
-    const auto delimiter = [](char c) {
-        return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\f' || c == '\0' ||
-               std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
-    };
-    size_t at = 0;
-    while (at < body.size()) {
-        const char c = body[at];
-        if (c == '%') {
-            while (at < body.size() && body[at] != '\r' && body[at] != '\n') {
-                ++at;
-            }
-        } else if (c == '(') {
-            // A string: its bytes, with the escapes of PostScript strings read.
-            int depth = 1;
-            ++at;
-            while (at < body.size() && depth > 0) {
-                char b = body[at++];
-                if (b == '\\' && at < body.size()) {
-                    const char e = body[at++];
-                    if (e >= '0' && e <= '7') {
-                        unsigned v = static_cast<unsigned>(e - '0');
-                        for (int k = 0; k < 2 && at < body.size() && body[at] >= '0' && body[at] <= '7'; ++k) {
-                            v = v * 8 + static_cast<unsigned>(body[at++] - '0');
-                        }
-                        strings += static_cast<char>(v & 0xFF);
-                    } else if (e == '\r' || e == '\n') {
-                        if (e == '\r' && at < body.size() && body[at] == '\n') {
-                            ++at;
-                        }
-                    } else {
-                        const std::string_view from = "nrtbf";
-                        const size_t k = from.find(e);
-                        strings += k == std::string_view::npos ? e : "\n\r\t\b\f"[k];
-                    }
-                    continue;
-                }
-                if (b == '(') {
-                    ++depth;
-                } else if (b == ')' && --depth == 0) {
-                    break;
-                }
-                strings += b;
-            }
-        } else if (c == '<') {
-            // A hex string is never shown in a face.
-            const size_t end = body.find('>', at);
-            at = end == std::string_view::npos ? body.size() : end + 1;
-        } else if (c == '[') {
-            ++arrays;
-            ++at;
-        } else if (c == ']') {
-            arrays = std::max(0, arrays - 1);
-            ++at;
-        } else if (delimiter(c) && c != '/') {
-            ++at;
-        } else {
-            const bool literal = c == '/';
-            const size_t start = literal ? at + 1 : at;
-            at = start;
-            while (at < body.size() && !delimiter(body[at])) {
-                ++at;
-            }
-            const std::string_view token = body.substr(start, at - start);
-            if (literal) {
-                (arrays > 0 ? names.emplace_back(token) : lastName.assign(token));
-            } else if (token == "BUZ0sf" || token == "BUZ0vsf") {
-                current = lastName;
-                faces[current];
-            } else if (token == "gsave") {
-                if (saved.size() < kMaxSaved) {
-                    saved.push_back(current);
-                }
-            } else if (token == "grestore") {
-                if (!saved.empty()) {
-                    current = std::move(saved.back());
-                    saved.pop_back();
-                }
-            } else if (token == "BUZ0sh" || token == "BUZ0bsh" || token == "BUZ0gsh" || token == "BUZ0gls" ||
-                       token == "show" || token == "glyphshow") {
-                if (!current.empty()) {
-                    epsf_face_use& use = faces[current];
-                    for (const char b : strings) {
-                        use.codes.set(static_cast<uint8_t>(b));
-                    }
-                    use.glyphNames.insert(names.begin(), names.end());
-                }
-                strings.clear();
-                names.clear();
-            }
-        }
+void epsf_face_recorder::Select(std::string_view face) {
+    if (current_ != nullptr && face == currentName_) {
+        return;
     }
-    return faces;
+    auto it = uses_.find(face);
+    if (it == uses_.end()) {
+        it = uses_.emplace(std::string(face), epsf_face_use()).first;
+    }
+    current_ = &it->second;
+    currentName_ = it->first;
 }
+
+void epsf_face_recorder::ShowCode(uint32_t code) {
+    if (current_ == nullptr) {
+        return;
+    }
+    uint32_t digits = 3;
+    while (digits < 11 && (code >> (3 * digits)) != 0) {
+        ++digits;
+    }
+    // An escape reads at most three octal digits; the rest are characters of the string.
+    current_->codes.set((code >> (3 * (digits - 3))) & 0xFF);
+    for (uint32_t d = digits - 3; d-- > 0;) {
+        current_->codes.set('0' + ((code >> (3 * d)) & 7));
+    }
+}
+
+void epsf_face_recorder::ShowName(std::string_view name) {
+    if (current_ != nullptr && !current_->glyphNames.contains(name)) {
+        current_->glyphNames.emplace(name);
+    }
+}
+
+epsf_face_recorder* epsf_face_recording() { return epsf_state().faces; }
 
 // ---- One font ----
 
-bool epsf_type42_resource(const std::string& name, std::span<const uint8_t> file, const epsf_face_use& use,
-                          std::string& out) {
-    TrueTypeFont font;
-    if (!IsPlainName(name) || !font.Read(file) || font.ForbidsEmbedding()) {
-        return false;
-    }
+namespace {
+
+// The resource of a font read already (its name checked).
+bool WriteResource(const std::string& name, const TrueTypeFont& font, const epsf_face_use& use, std::string& out) {
     // The names the text shows through, each with its glyph: codes through the standard encoding's character
-    // (else its name), glyph names through the font's names (else their character).
-    std::map<std::string, uint32_t> charStrings = {{".notdef", 0}};
-    std::vector<std::pair<uint32_t, std::string>> encoding;
+    // (else its name), glyph names through the character the converter to PDF shows for them (else the font's
+    // own name).
+    std::vector<std::pair<std::string_view, uint32_t>> charStrings = {{".notdef", 0}};
+    const auto named = [&charStrings](std::string_view n) {
+        return std::any_of(charStrings.begin(), charStrings.end(), [n](const auto& e) { return e.first == n; });
+    };
+    std::vector<std::pair<uint32_t, const char*>> encoding;
     for (uint32_t code = 0; code < 256; ++code) {
         const StandardCode* s = use.codes.test(code) ? StandardCodeOf(static_cast<uint8_t>(code)) : nullptr;
         if (s == nullptr) {
@@ -684,24 +686,26 @@ bool epsf_type42_resource(const std::string& name, std::span<const uint8_t> file
         }
         if (g != 0 && g < font.GlyphCount()) {
             encoding.emplace_back(code, s->name);
-            charStrings[s->name] = g;
+            charStrings.emplace_back(s->name, g);  // each name stands at one code of the encoding
         }
     }
     for (const std::string& glyphName : use.glyphNames) {
-        if (!IsPlainName(glyphName) || charStrings.contains(glyphName)) {
+        if (!IsPlainName(glyphName) || named(glyphName)) {
             continue;
         }
-        int32_t g = font.GlyphOfName(glyphName);
-        if (g < 0) {
-            g = static_cast<int32_t>(font.GlyphOfCharacter(CharacterOfName(glyphName)));
+        auto g = static_cast<int32_t>(font.GlyphOfCharacter(CharacterOfGlyphName(glyphName)));
+        if (g == 0) {
+            g = font.GlyphOfName(glyphName);
         }
         if (g > 0 && static_cast<uint32_t>(g) < font.GlyphCount()) {
-            charStrings[glyphName] = static_cast<uint32_t>(g);
+            charStrings.emplace_back(glyphName, static_cast<uint32_t>(g));
         }
     }
+    std::sort(charStrings.begin(), charStrings.end());
     // The glyphs kept, numbered anew in the order of their old numbers: those reached, and every glyph a composite
     // among them is built from.
-    std::map<uint32_t, uint32_t> numbers;
+    std::vector<bool> reached(font.GlyphCount());
+    std::vector<uint32_t> glyphs;
     std::vector<uint32_t> pending;
     for (const auto& [glyphName, g] : charStrings) {
         pending.push_back(g);
@@ -709,9 +713,11 @@ bool epsf_type42_resource(const std::string& name, std::span<const uint8_t> file
     while (!pending.empty()) {
         const uint32_t g = pending.back();
         pending.pop_back();
-        if (g >= font.GlyphCount() || !numbers.emplace(g, 0).second) {
+        if (g >= font.GlyphCount() || reached[g]) {
             continue;
         }
+        reached[g] = true;
+        glyphs.push_back(g);
         const Bytes data = font.Glyph(g);
         for (const size_t at : font.ComponentOffsets(g)) {
             if (U16(data.data() + at) >= font.GlyphCount()) {
@@ -720,103 +726,196 @@ bool epsf_type42_resource(const std::string& name, std::span<const uint8_t> file
             pending.push_back(U16(data.data() + at));
         }
     }
-    std::vector<uint32_t> glyphs;
-    for (auto& [g, number] : numbers) {
-        number = static_cast<uint32_t>(glyphs.size());
-        glyphs.push_back(g);
-    }
+    std::sort(glyphs.begin(), glyphs.end());
     for (auto& [glyphName, g] : charStrings) {
-        g = numbers.at(g);
+        g = NewNumber(glyphs, g);
     }
-    std::vector<std::vector<uint8_t>> strings;
-    if (!CutDownStrings(font, glyphs, numbers, strings)) {
+    std::vector<uint8_t> file;
+    std::vector<size_t> ends;
+    if (!CutDownFont(font, glyphs, file, ends)) {
         return false;
     }
 
     const Bytes head = font.Table("head");
     const double em = font.UnitsPerEm();
-    std::string text;
-    text += "%%BeginResource: font " + name + "\r";
-    text += "10 dict begin\r";
-    text += "/FontName /" + name + " def\r";
-    text += "/FontType 42 def\r";
-    text += "/PaintType 0 def\r";
-    text += "/FontMatrix [1 0 0 1 0 0] def\r";
-    text += "/FontBBox [" + Number(S16(head.data() + 36) / em) + " " + Number(S16(head.data() + 38) / em) + " " +
-            Number(S16(head.data() + 40) / em) + " " + Number(S16(head.data() + 42) / em) + "] def\r";
-    text += "/Encoding 256 array\r0 1 255 {1 index exch /.notdef put} for\r";
+    size_t hex = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        hex += HexLength(ends[i] - (i == 0 ? 0 : ends[i - 1]));
+    }
+    const size_t needed = out.size() + 512 + 24 * (encoding.size() + charStrings.size()) + hex;
+    if (needed > out.capacity()) {
+        out.reserve(std::max(needed, 2 * out.capacity()));
+    }
+    out += "%%BeginResource: font " + name + "\r";
+    out += "10 dict begin\r";
+    out += "/FontName /" + name + " def\r";
+    out += "/FontType 42 def\r";
+    out += "/PaintType 0 def\r";
+    out += "/FontMatrix [1 0 0 1 0 0] def\r";
+    out += "/FontBBox [" + Number(S16(head.data() + 36) / em) + " " + Number(S16(head.data() + 38) / em) + " " +
+           Number(S16(head.data() + 40) / em) + " " + Number(S16(head.data() + 42) / em) + "] def\r";
+    out += "/Encoding 256 array\r0 1 255 {1 index exch /.notdef put} for\r";
     for (const auto& [code, glyphName] : encoding) {
-        text += "dup " + std::to_string(code) + " /" + glyphName + " put\r";
+        out += "dup ";
+        AppendWhole(code, out);
+        out += " /";
+        out += glyphName;
+        out += " put\r";
     }
-    text += "readonly def\r";
-    text += "/CharStrings " + std::to_string(charStrings.size()) + " dict dup begin\r";
+    out += "readonly def\r";
+    out += "/CharStrings ";
+    AppendWhole(charStrings.size(), out);
+    out += " dict dup begin\r";
     for (const auto& [glyphName, g] : charStrings) {
-        text += "/" + glyphName + " " + std::to_string(g) + " def\r";
+        out += '/';
+        out += glyphName;
+        out += ' ';
+        AppendWhole(g, out);
+        out += " def\r";
     }
-    text += "end readonly def\r";
-    text += "/sfnts [\r";
-    for (const std::vector<uint8_t>& s : strings) {
-        AppendHex(s, text);
+    out += "end readonly def\r";
+    out += "/sfnts [\r";
+    size_t begin = 0;
+    for (const size_t end : ends) {
+        AppendHex(file.data() + begin, end - begin, out);
+        begin = end;
     }
-    text += "] def\r";
-    text += "FontName currentdict end definefont pop\r";
-    text += "%%EndResource\r";
-    out += text;
+    out += "] def\r";
+    out += "FontName currentdict end definefont pop\r";
+    out += "%%EndResource\r";
     return true;
 }
 
-// ---- The document's fonts ----
+// A font file read and parsed: its bytes and the font they hold; `usable` false when they hold no TrueType font
+// that may be carried.
+struct ParsedFont {
+    std::vector<uint8_t> bytes;
+    TrueTypeFont font;
+    bool usable = false;
+};
 
-namespace {
+std::atomic<uint64_t> g_fontFileReads{0};
 
 // The faces' files for the life of the process: a face's file is looked up once (the look-up lists the installed
-// fonts), and a file's bytes are read again only when its size or time changes.
+// fonts), and a file is read and parsed again only when it changes. The system tells of changes to the files read
+// (inotify, one read of its queue per document); a file that cannot be watched has its size and time compared on
+// every use.
 class CarriedFiles {
 public:
+    CarriedFiles() : watcher_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~CarriedFiles() {
+        if (watcher_ >= 0) {
+            ::close(watcher_);
+        }
+    }
+    CarriedFiles(const CarriedFiles&) = delete;
+    CarriedFiles& operator=(const CarriedFiles&) = delete;
+
+    // The file of the face (the program's font folder does not change while it runs).
     std::string PathOf(const std::string& face, const std::string& folder) {
         std::lock_guard<std::mutex> lock(mutex_);
-        const auto [it, added] = paths_.try_emplace(face + '\n' + folder);
+        const auto [it, added] = paths_.try_emplace(face);
         if (added) {
             it->second = pdf_font_file_of(face, folder);
         }
         return it->second;
     }
-    // The bytes of the file at `path`; null when it cannot be read.
-    std::shared_ptr<const std::vector<uint8_t>> Bytes(const std::string& path) {
-        std::error_code error;
-        const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
-        const uintmax_t size = error ? 0 : std::filesystem::file_size(path, error);
-        if (error) {
-            return nullptr;
+    // Marks the files the system reports changed since the last call.
+    void TakeChanges() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (watcher_ < 0) {
+            return;
         }
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(watcher_, buffer, sizeof buffer);
+            if (n <= 0) {
+                return;  // nothing more (EAGAIN); what an interrupted read leaves is taken with the next document
+            }
+            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                if ((event.mask & IN_Q_OVERFLOW) != 0) {
+                    for (auto& [path, file] : files_) {
+                        file.changed = true;
+                    }
+                } else if (const auto it = byWatch_.find(event.wd); it != byWatch_.end()) {
+                    files_[it->second].changed = true;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+            }
+        }
+    }
+    // The font in the file at `path`; null when it cannot be read.
+    std::shared_ptr<const ParsedFont> Font(const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         File& f = files_[path];
-        if (f.bytes == nullptr || f.time != time || f.size != size) {
-            f = File{time, size, Read(path)};
+        if (f.font != nullptr && f.watch >= 0 && !f.changed) {
+            return f.font;  // watched, and unchanged since it was read
         }
-        return f.bytes;
+        // A change may have replaced the file watched: watch the path's file again, before its stamp is taken, so
+        // that a change after this look is reported.
+        if (f.watch >= 0) {
+            ::inotify_rm_watch(watcher_, f.watch);
+            byWatch_.erase(f.watch);
+            f.watch = -1;
+        }
+        if (watcher_ >= 0) {
+            f.watch = ::inotify_add_watch(watcher_, path.c_str(), kChanges);
+            // A file reached by two paths has one watch: the second path compares stamps instead.
+            if (f.watch >= 0 && !byWatch_.try_emplace(f.watch, path).second && byWatch_[f.watch] != path) {
+                f.watch = -1;
+            }
+        }
+        f.changed = false;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            f.font = nullptr;
+            return nullptr;
+        }
+        const Stamp stamp{static_cast<uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+        if (f.font == nullptr || !(f.stamp == stamp)) {
+            f.stamp = stamp;
+            f.font = Read(path);
+        }
+        return f.font;
     }
 
 private:
-    struct File {
-        std::filesystem::file_time_type time;
-        uintmax_t size = 0;
-        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    static constexpr uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+
+    struct Stamp {
+        uint64_t size = 0;
+        int64_t seconds = 0;
+        int64_t nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
     };
-    static std::shared_ptr<const std::vector<uint8_t>> Read(const std::string& path) {
+    struct File {
+        Stamp stamp;
+        std::shared_ptr<const ParsedFont> font;
+        int watch = -1;        // the system's watch of the file, -1 when it has none
+        bool changed = false;  // reported changed since it was last looked at
+    };
+    static std::shared_ptr<const ParsedFont> Read(const std::string& path) {
+        g_fontFileReads.fetch_add(1, std::memory_order_relaxed);
+        auto parsed = std::make_shared<ParsedFont>();
         std::ifstream in(path, std::ios::binary | std::ios::ate);
         const std::streamoff size = in.tellg();
-        auto file = std::make_shared<std::vector<uint8_t>>(size > 0 ? static_cast<size_t>(size) : 0);
+        parsed->bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
         in.seekg(0);
-        if (!in.read(reinterpret_cast<char*>(file->data()), static_cast<std::streamsize>(file->size()))) {
+        std::vector<uint8_t>& bytes = parsed->bytes;
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
             return nullptr;
         }
-        return file;
+        parsed->usable = parsed->font.Read(parsed->bytes) && !parsed->font.ForbidsEmbedding();
+        return parsed;
     }
 
+    const int watcher_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::string> paths_;
     std::unordered_map<std::string, File> files_;
+    std::unordered_map<int, std::string> byWatch_;
 };
 
 CarriedFiles& Carried() {
@@ -826,22 +925,52 @@ CarriedFiles& Carried() {
 
 }  // namespace
 
-void epsf_embed_fonts(const std::vector<std::string>& faces, std::string_view body, std::vector<std::string>& supplied,
-                      std::string& resources) {
+namespace {
+
+// The resource of the file, as its changes were last taken.
+bool ResourceOfFile(const std::string& name, const std::string& path, const epsf_face_use& use, std::string& out) {
+    const std::shared_ptr<const ParsedFont> parsed = Carried().Font(path);
+    return parsed != nullptr && parsed->usable && WriteResource(name, parsed->font, use, out);
+}
+
+}  // namespace
+
+bool epsf_type42_resource(const std::string& name, std::span<const uint8_t> file, const epsf_face_use& use,
+                          std::string& out) {
+    TrueTypeFont font;
+    if (!IsPlainName(name) || !font.Read(file) || font.ForbidsEmbedding()) {
+        return false;
+    }
+    return WriteResource(name, font, use, out);
+}
+
+bool epsf_type42_resource_of_file(const std::string& name, const std::string& path, const epsf_face_use& use,
+                                  std::string& out) {
+    if (!IsPlainName(name)) {
+        return false;
+    }
+    Carried().TakeChanges();
+    return ResourceOfFile(name, path, use, out);
+}
+
+uint64_t epsf_font_file_reads() { return g_fontFileReads.load(std::memory_order_relaxed); }
+
+// ---- The document's fonts ----
+
+void epsf_embed_fonts(const std::vector<std::string>& faces, const epsf_face_uses& uses,
+                      std::vector<std::string>& supplied, std::string& resources) {
     if (faces.empty()) {
         return;
     }
-    const std::map<std::string, epsf_face_use> uses = epsf_collect_face_use(body);
-    const std::string folder = GetProgramFontsFolder();
+    static const std::string folder = GetProgramFontsFolder();  // the program's place does not change
+    Carried().TakeChanges();
     for (const std::string& face : faces) {
-        const std::string path = Carried().PathOf(face, folder);
-        const std::shared_ptr<const std::vector<uint8_t>> file = path.empty() ? nullptr : Carried().Bytes(path);
-        if (file == nullptr) {
-            continue;
-        }
         const auto use = uses.find(face);
-        const epsf_face_use none;
-        if (epsf_type42_resource(face, *file, use != uses.end() ? use->second : none, resources)) {
+        if (use == uses.end() || use->second.Empty()) {
+            continue;  // nothing drawn in it
+        }
+        const std::string path = Carried().PathOf(face, folder);
+        if (!path.empty() && IsPlainName(face) && ResourceOfFile(face, path, use->second, resources)) {
             supplied.push_back(face);
         }
     }
