@@ -174,13 +174,18 @@ bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLEle
             }
             // A decimal point between digits belongs to the number: "12.34" is one "mn", not a point operator
             // between two numbers.
-            const uint32_t numberEnd = DecimalNumberEnd(i, end);
+            uint32_t numberEnd = DecimalNumberEnd(i, end);
+            if (numberEnd == i && (begin > 0 || end < childCount_)) {
+                numberEnd = CutNumberEnd(i, begin, end);
+            }
             if (numberEnd != i) {
                 std::string number;
                 for (uint32_t k = i; k < numberEnd; ++k) {
                     number += static_cast<const CMlCharacter*>(children[k])->Text;
                 }
-                first->WriteMathMLNumber(document, current, number, options);
+                // A number that begins with its point has the look of its digits.
+                const CMlCharacter* look = first->IsPlainDigits() ? first : CharacterChild(i + 1, end);
+                look->WriteMathMLNumber(document, current, number, options);
                 i = numberEnd - 1;
                 continue;
             }
@@ -230,6 +235,38 @@ uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i, uint32_t end) const {
         ++last;
     }
     return last == k + 1 ? i : last;
+}
+
+uint32_t CMlTemplate::CutNumberEnd(uint32_t i, uint32_t begin, uint32_t end) const {
+    const auto character = [this, end](uint32_t k) { return CharacterChild(k, end); };
+    const auto plainPoint = [](const CMlCharacter* c) {
+        return c != nullptr && c->Text == "." && c->WideText == 0 && c->Padding == 0 && c->Style->NudgeX == 0 &&
+               c->Style->NudgeY == 0;
+    };
+    const CMlCharacter* first = character(i);
+    const bool fromPoint = i == begin && begin > 0 && plainPoint(first);
+    const uint32_t digitsFrom = fromPoint ? i + 1 : i;
+    const CMlCharacter* digit = character(digitsFrom);
+    if (digit == nullptr || !digit->IsPlainDigits() || digit->Style->NudgeX != 0 || digit->Style->NudgeY != 0) {
+        return i;
+    }
+    const auto sameLook = [&](const CMlCharacter* other) {
+        return other->Style->Color == digit->Style->Color && other->Style->Size == digit->Style->Size &&
+               other->Style->Unit == digit->Style->Unit && other->Style->NudgeX == 0 && other->Style->NudgeY == 0;
+    };
+    if (fromPoint && !sameLook(first)) {
+        return i;
+    }
+    uint32_t k = digitsFrom + 1;
+    while (character(k) != nullptr && character(k)->IsPlainDigits() && sameLook(character(k))) {
+        ++k;
+    }
+    if (fromPoint) {
+        return k;
+    }
+    // Digits the part's end cuts from their point.
+    const CMlCharacter* point = k == end ? CharacterChild(k) : nullptr;
+    return k > i + 1 && plainPoint(point) && sameLook(point) ? k : i;
 }
 
 uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end) const {

@@ -83,6 +83,10 @@ protected:
     // The child after the last of a decimal number that starts at child `i` (digits, a point and digits, as
     // character elements of one colour and size); `i` when none starts there.
     uint32_t DecimalNumberEnd(uint32_t i, uint32_t end = UINT32_MAX) const;
+    // In a part of the row (children `begin` up to `end`) cut at a decimal point: the child after the digits
+    // before the cut, or after the point and the digits that begin the part; `i` when no such number starts at
+    // child `i`.
+    uint32_t CutNumberEnd(uint32_t i, uint32_t begin, uint32_t end) const;
     // Child `k` when it is a character element; null from `end` on, past the last child or for any other kind.
     const CMlCharacter* CharacterChild(uint32_t k, uint32_t end = UINT32_MAX) const;
     // The children's QXF texts concatenated.
