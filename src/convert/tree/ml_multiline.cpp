@@ -164,9 +164,9 @@ CMlTemplate* CMlMultiLine::RowOf(int32_t index) const {
     return row;
 }
 
-const std::vector<CMlMultiLine::Cut>& CMlMultiLine::GetCuts(int32_t index) const {
+const std::vector<CMlMultiLine::Cut>& CMlMultiLine::CutsOf(size_t index) const {
     static const std::vector<Cut> none;
-    return index >= 0 && static_cast<size_t>(index) < cuts_.size() ? cuts_[static_cast<size_t>(index)] : none;
+    return index < cuts_.size() ? cuts_[index] : none;
 }
 
 int32_t CMlMultiLine::WrittenAlignment() const { return leftWithoutAnchors_ ? 0 : horizontalAlign; }
@@ -254,7 +254,7 @@ bool CMlMultiLine::GenerateAlignedMathML(CMlXMLDocument& document, const CMlXMLE
             }
             return td;
         };
-        const std::vector<Cut>& cuts = cuts_[i];
+        const std::vector<Cut>& cuts = CutsOf(i);
         CMlTemplate* row = RowOf(static_cast<int32_t>(i));
         if (cuts.empty() || row == nullptr) {
             // Nothing to align at: the line stands at the left.
@@ -363,7 +363,7 @@ std::vector<std::string> CMlMultiLine::SplitAlignedLine(const std::string& latex
 }
 
 std::string CMlMultiLine::AlignedLatex(size_t index, const MlLatexOptions& options) {
-    const std::vector<Cut>& cuts = cuts_[index];
+    const std::vector<Cut>& cuts = CutsOf(index);
     CMlTemplate* row = RowOf(static_cast<int32_t>(index));
     CMlBase* line = lines_[index];
     if (cuts.empty() || row == nullptr) {
@@ -399,7 +399,7 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
         size_t columns = 1;
         for (size_t i = 0; i < lines_.size(); ++i) {
             body += AlignedLatex(i, options);
-            columns = std::max(columns, cuts_[i].size() + 1);
+            columns = std::max(columns, CutsOf(i).size() + 1);
             if (i + 1 < lines_.size()) {
                 body += "\\\\" + nl;
             }

@@ -46,14 +46,6 @@ public:
     // aligned. False when memory ran out while cutting a run (the lines are then written unaligned).
     bool FindAlignmentPoints();
 
-    // Where a line is cut: its row's children before `End` stand in one column, those from `Start` on in the
-    // next (an anchor begins the next column; a mark is skipped).
-    struct Cut {
-        uint32_t End;
-        uint32_t Start;
-    };
-    // The cuts of line `index`: none for a line written whole. Empty before FindAlignmentPoints.
-    const std::vector<Cut>& GetCuts(int32_t index) const;
     // The symbols the window aligns a line at as relation signs: those its symbol table classes as relations or
     // arrows.
     static bool IsRelationSymbol(int32_t id);
@@ -64,7 +56,17 @@ public:
     int32_t verticalAlign = 0;    // 1 top, 2 bottom, anything else no alignment written
 
 private:
+    // Where a line is cut: its row's children before `End` stand in one column, those from `Start` on in the
+    // next (an anchor begins the next column; a mark is skipped).
+    struct Cut {
+        uint32_t End;
+        uint32_t Start;
+    };
+
     CMlMultiLine(int32_t horizontalAlign, int32_t verticalAlign, int32_t lineCount);
+
+    // The cuts of line `index`: none for a line written whole.
+    const std::vector<Cut>& CutsOf(size_t index) const;
 
     // The row holding the line's elements: the line's one box, or the line itself.
     CMlTemplate* RowOf(int32_t index) const;
