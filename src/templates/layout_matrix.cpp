@@ -107,13 +107,16 @@ void ctempl_matrix::Layout(ceqn* eq, ceq* t) const {
     const uint32_t nc = g.nc;
     const uint32_t nr = g.nr;
 
-    // Cells aligned across each column; row baselines from the deepest cell baseline.
+    // Cells aligned across each column, each column by its own alignment (the matrix's, unless the column was
+    // given one of its own: the columns of aligned equations alternate right and left); row baselines from the
+    // deepest cell baseline. Rows are placed by the matrix's row alignment, which each column's record follows.
     int32_t base[kMax] = {};
     for (uint32_t i = 0; i < nc; ++i) {
         ceq* col = g.columns[i];
+        uint32_t columnAlign = m.columnAlign;
         if (ceq_info* ci = ceq::GetInfo(col); ci != nullptr && ci->IsKindOf(cinfo_multibox::kClassName)) {
             auto* mb = static_cast<cinfo_multibox*>(ci);
-            mb->first = m.columnAlign;
+            columnAlign = mb->first;
             mb->second = m.rowAlign;
         }
         // Cells start from their natural placement, so that aligning twice gives what aligning once gives: a
@@ -130,7 +133,7 @@ void ctempl_matrix::Layout(ceqn* eq, ceq* t) const {
             }
             MoveRectTo(cell->box, 0, 0);
         }
-        celem_multibox::AlignRows(eq, col, m.columnAlign);
+        celem_multibox::AlignRows(eq, col, columnAlign);
         for (uint32_t j = 0; j < nr; ++j) {
             if (const ceq* cell = g.cells[i][j]; cell != nullptr) {
                 base[j] = Max(base[j], cell->baseline);

@@ -46,8 +46,9 @@ TEST_F(MatrixTest, AlignmentsAndColumnLines) {
     ASSERT_TRUE(m->SetLine(0, 0, 0, 1, 0, 1));  // left, top, line right of column 0
     ASSERT_TRUE(m->SetLine(0, 2, 2, 2, 0, 0));  // right, bottom
     ASSERT_TRUE(m->SetLine(1, 1, 2, 0, 0, 1));  // right, line right of column 1
+    // The table says how its columns align (as its first row does); a cell that differs says so itself.
     EXPECT_EQ(MathMLText(*m),
-              "<math><mtable columnlines=\"solid solid\" rowlines=\"none\"><mtr>"
+              "<math><mtable columnalign=\"left center right\" columnlines=\"solid solid\" rowlines=\"none\"><mtr>"
               "<mtd columnalign=\"left\" rowalign=\"top\"><mi>a</mi></mtd><mtd><mi>b</mi></mtd>"
               "<mtd columnalign=\"right\" rowalign=\"bottom\"><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></mtd>"
               "<mtd columnalign=\"right\"><mi>e</mi></mtd><mtd><mi>f</mi></mtd></mtr></mtable></math>");

@@ -246,7 +246,7 @@ TEST_F(ExportsInOtherPrograms, ReaderCommandsComeBackAsCommandsPandocReads) {
         {"a\\xrightarrow[b]{c}d", "a\\xrightarrow[b]{c}d"},
         {"\\operatorname{sgn}x", "\\operatorname{sgn}x"},
         {"\\mathring{A}+\\ddddot{x}", "\\mathring{A}+\\ddddot{x}"},
-        {"\\begin{align*}a&=b\\\\c&=d\\end{align*}", "\\begin{split}a&=b\\\\c&=d\\end{split}"},
+        {"\\begin{align*}a&=b\\\\c&=d\\end{align*}", "\\begin{aligned}a&=b\\\\c&=d\\end{aligned}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);

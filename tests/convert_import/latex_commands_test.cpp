@@ -432,7 +432,8 @@ Matrix 2x1 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{aligned} a \\\\ b \\hfill \\end{aligned}$", R"t(MultiLine h=1 v=0 lines=2 align=0 k=2 set=0 f=-1 si=-1
+        // "aligned" sets one column to the right, as TeX does; a line's trailing "\\hfill" goes.
+        {"$\\begin{aligned} a \\\\ b \\hfill \\end{aligned}$", R"t(MultiLine h=2 v=0 lines=2 align=0 k=2 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -780,10 +781,14 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
         {"\\land\\lor\\lbrack\\rbrack\\iff\\longmapsto\\dagger\\ddagger",
          "\\B{\\S(522)\\S(519)\\C(\\[)\\C(\\])\\S(24)\\S(277)\\S(154)\\S(158)}"},
         {"\\varrho\\hookrightarrow\\setminus", "\\B{\\S(506)\\S(221)\\S(414)}"},
-        // Display environments: two lines of align* stay two rows.
+        // Display environments: two lines of align* stay two rows, their columns right and left.
         {"\\begin{align*} a &= b \\\\ c &= d \\end{align*}",
-         "\\B{\\T(47,2,2,0,2){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\S(187)\\C(b)}\\B{\\S(187)\\C(d)}}}}"},
+         "\\B{\\T(47,2,2,0,2){\\R(2,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(0,0){\\B{\\S(187)\\C(b)}\\B{\\S(187)\\C(d)}}}}"},
         {"\\begin{gather} a \\\\ b \\end{gather}", "\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}"},
+        // A row that begins with "&" keeps its cells in their columns, its first one empty.
+        {"\\begin{split} a &= b+c \\\\ &= f \\end{split}",
+         "\\B{\\T(47,2,2,0,2){\\R(2,0){\\B{\\C(a)}\\B{}}\\R(0,0){\\B{\\S(187)\\C(b)\\S(378)\\C(c)}\\B{\\S(187)\\C(f)}}}}"},
+        {"\\begin{aligned} &x \\\\ y \\end{aligned}", "\\B{\\T(47,2,2,0,2){\\R(2,0){\\B{}\\B{\\C(y)}}\\R(0,0){\\B{\\C(x)}\\B{}}}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

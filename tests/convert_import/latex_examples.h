@@ -93,8 +93,8 @@ inline const LatexExample kLatexExamples[] = {
     {"\\text{\\textasciicircum\\textbackslash}", "\\B{\\C(^)\\S(70)}", "mo:^ mo:&#x2216;"},
     {"\\ensuremath{x}", "\\B{\\C(x)}", "mi:x"},
     {"\\begin{alignedat}{2} a &= b & c &= d \\end{alignedat}",
-     "\\B{\\T(47,1,4,0,1){\\R(1,0){\\B{\\C(a)}}\\R(1,0){\\B{\\S(187)\\C(b)}}\\R(1,0){\\B{\\C(c)}}"
-     "\\R(1,0){\\B{\\S(187)\\C(d)}}}}",
+     "\\B{\\T(47,1,4,0,2){\\R(2,0){\\B{\\C(a)}}\\R(0,0){\\B{\\S(187)\\C(b)}}\\R(2,0){\\B{\\C(c)}}"
+     "\\R(0,0){\\B{\\S(187)\\C(d)}}}}",
      "mi:a mo:&#x3d; mi:b mi:c mo:&#x3d; mi:d"},
     {"\\begin{rcases} a \\\\ b \\end{rcases}",
      "\\B{\\T(2,3){\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(b)}}}}\\V[,,,,,,12,0,,](8)}}", "mi:a mi:b"},

@@ -181,5 +181,38 @@ TEST_F(TemplateLayout, RowAlignmentsPlaceCellsInTheirRow) {
     }
 }
 
+// Each column aligns its cells by its own alignment (aligned equations: right, then left); the record keeps it
+// through any number of layouts, and its row alignment follows the matrix's. Columns that carry the matrix's
+// alignment lay out as the matrix's alignment alone would.
+TEST_F(TemplateLayout, ColumnsAlignTheirCellsByTheirOwnAlignment) {
+    ceq* t = Grid(2, 2, {"a", "bcd", "x", "yzw"}, 1, 0);
+    auto own = [&](uint32_t i) { return static_cast<cinfo_multibox*>(Column(t, i)->info); };
+    own(0)->first = 2;
+    own(1)->first = 0;
+    own(1)->second = 2;
+    ceq* root = With(Box(), {t});
+    for (int pass = 0; pass < 2; ++pass) {
+        Lay(root);
+        EXPECT_EQ(Cell(t, 0, 0)->box.right, Cell(t, 0, 1)->box.right);
+        EXPECT_EQ(Cell(t, 1, 0)->box.left, Cell(t, 1, 1)->box.left);
+        EXPECT_NE(Cell(t, 0, 0)->box.left, Cell(t, 0, 1)->box.left);
+        EXPECT_EQ(own(0)->first, 2u);
+        EXPECT_EQ(own(1)->first, 0u);
+        EXPECT_EQ(own(1)->second, 0u);
+    }
+    for (uint32_t align : {0u, 1u, 2u}) {
+        ceq* same = Grid(2, 2, {"a", "bcd", "x", "yzw"}, align, 0);
+        Lay(With(Box(), {same}));
+        for (uint32_t i = 0; i < 2; ++i) {
+            const ceq* top = Cell(same, i, 0);
+            const ceq* bottom = Cell(same, i, 1);
+            const int32_t gap = align == 0   ? bottom->box.left - top->box.left
+                                : align == 2 ? bottom->box.right - top->box.right
+                                             : (bottom->box.left + bottom->box.right) - (top->box.left + top->box.right);
+            EXPECT_LE(std::abs(gap), align == 1 ? 1 : 0) << align;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tlayout_test

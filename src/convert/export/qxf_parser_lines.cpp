@@ -41,6 +41,11 @@ bool CMlQxfParser::ReadMultiBox(std::string_view parameters, std::string_view bo
             return false;
         }
     }
+    // LaTeX and MathML write the lines aligned where the window aligns them.
+    if ((GetVariant() == QxfVariant::MathML || GetVariant() == QxfVariant::Latex) && !lines->FindAlignmentPoints()) {
+        Fail(MlErrMemory, "ReadMultiBox");
+        return false;
+    }
     return true;
 }
 

@@ -96,6 +96,19 @@ bool CMlMatrix::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
     root.AppendChild(table);
     table.SetAttribute("rowlines", rowLines);
     table.SetAttribute("columnlines", columnLines);
+    // The columns' alignments (the first row's cells give them) on the table as well, where other programs read
+    // them: one word for each column, written when some column is not centred.
+    std::string columnAlign;
+    bool centred = true;
+    for (int32_t c = 0; c < columns_; ++c) {
+        const int32_t code = GetFormat(0, c).HorizontalAlign;
+        centred = centred && code != 0 && code != 2;
+        if (c > 0) columnAlign += ' ';
+        columnAlign += code == 0 ? "left" : code == 2 ? "right" : "center";
+    }
+    if (!centred) {
+        table.SetAttribute("columnalign", columnAlign);
+    }
     for (int32_t r = 0; r < rows_; ++r) {
         CMlXMLElement tr = document.CreateElement("mtr");
         table.AppendChild(tr);
@@ -176,10 +189,20 @@ bool CMlMatrix::IsCentredStack() const {
 }
 
 bool CMlMatrix::IsAlignedLayout() const {
-    if (columns_ < 2 || verticalDefault_ != 0 || (horizontalDefault_ != 0 && horizontalDefault_ != 2)) {
+    if (columns_ < 2 || verticalDefault_ != 0) {
         return false;
     }
-    return std::all_of(formats_.begin(), formats_.end(), MatrixCellIsPlainCentred);
+    for (int32_t c = 0; c < columns_; ++c) {
+        const int32_t side = c % 2 == 0 ? 2 : 0;
+        for (int32_t r = 0; r < rows_; ++r) {
+            const MlCellFormat& format = formats_[IndexOf(r, c)];
+            if (format.HorizontalAlign != side || format.VerticalAlign != 0 || format.LineBelow != 0 ||
+                format.LineRight != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
@@ -191,12 +214,9 @@ std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
 void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
     const size_t start = out.size();
     if (MlLatexHasAms(options) && IsAlignedLayout()) {
-        // The aligned equations of "align" and "split": the matrix aligns its columns to the right, or to the
-        // left where every row begins with "&", and centres no cell of its own.
-        const char* rowStart = horizontalDefault_ == 0 ? "&" : "";
-        out += "\\begin{split}";
+        // Aligned equations: columns right, left, right... as "aligned" sets them.
+        out += "\\begin{aligned}";
         for (int32_t r = 0; r < rows_; ++r) {
-            out += rowStart;
             for (int32_t c = 0; c < columns_; ++c) {
                 if (c > 0) out += "&";
                 WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
@@ -205,7 +225,7 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
                 out += "\\\\";
             }
         }
-        out += "\\end{split}";
+        out += "\\end{aligned}";
         ApplyLatexAttributeAt(out, start, options);
         return;
     }

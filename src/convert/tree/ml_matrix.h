@@ -57,8 +57,8 @@ public:
     MlCellFormat GetFormat(int32_t row, int32_t column) const;
 
 private:
-    // The layout the readers give "align" and "split": two or more columns aligned by the matrix alone (right,
-    // or left), every cell centred, the default row alignment and no rules.
+    // Aligned equations: two or more columns aligned right, left, right... in every row, the default row
+    // alignment and no rules.
     bool IsAlignedLayout() const;
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
 

@@ -1,6 +1,124 @@
 #include "convert/tree/ml_multiline.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <new>
+#include <utility>
+
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_row_marks.h"
+#include "convert/tree/ml_row_space.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
+
+namespace {
+
+// The alignment kinds of the editor's multi-line box that align the lines at a character.
+constexpr int32_t kAlignAtMarks = 0;
+constexpr int32_t kAlignAtRelation = 3;
+constexpr int32_t kAlignAllAtRelation = 4;
+constexpr int32_t kAlignAtPoint = 5;
+constexpr int32_t kAlignAtComma = 6;
+// The window aligns the first hundred lines at their anchors; the lines after them stay where they are.
+constexpr int32_t kMostAnchoredLines = 100;
+
+// Ranges of symbol numbers of the relations and arrows, first and last included, in order.
+constexpr std::pair<int16_t, int16_t> kRelationSymbols[] = {
+    {3, 3},     {9, 9},     {17, 17},   {20, 26},   {37, 39},   {42, 43},   {46, 47},   {49, 49},   {51, 51},
+    {60, 61},   {64, 69},   {80, 80},   {83, 83},   {101, 104}, {127, 127}, {135, 137}, {144, 144}, {148, 149},
+    {152, 153}, {157, 157}, {172, 173}, {177, 180}, {184, 188}, {193, 193}, {196, 196}, {198, 203}, {205, 208},
+    {210, 216}, {220, 221}, {226, 226}, {234, 237}, {247, 255}, {257, 265}, {269, 280}, {285, 286}, {289, 289},
+    {292, 292}, {295, 300}, {303, 305}, {308, 319}, {321, 338}, {340, 342}, {366, 366}, {374, 374}, {377, 377},
+    {380, 387}, {390, 390}, {401, 407}, {409, 409}, {413, 413}, {416, 417}, {419, 422}, {425, 426}, {431, 434},
+    {437, 449}, {451, 455}, {457, 457}, {459, 459}, {461, 462}, {465, 466}, {470, 471}, {473, 473}, {476, 477},
+    {493, 496}, {499, 500}, {505, 505}, {508, 511}, {514, 516}, {545, 560}, {563, 567}, {574, 575}, {584, 584},
+    {602, 617}, {619, 620}, {627, 634}, {636, 638}, {640, 640}, {657, 658}, {661, 666}, {671, 672}, {697, 712},
+};
+
+// The strut an element stands after in the editor: the strut kind the reader gave it, 0 for none.
+int32_t StrutOf(const CMlBase* element) {
+    if (element == nullptr) {
+        return 0;
+    }
+    if (element->Kind == MlKindCharacter) {
+        return static_cast<const CMlCharacter*>(element)->Padding;
+    }
+    if (element->Kind == MlKindSymbol) {
+        return static_cast<const CMlSymbol*>(element)->StrutKind;
+    }
+    if (const auto* unicode = dynamic_cast<const CMlUnicode*>(element)) {
+        return unicode->StrutKind;
+    }
+    return 0;
+}
+
+// The anchor of a row: the child it is in and the byte of a character run it begins at.
+struct Anchor {
+    bool Found = false;
+    uint32_t Child = 0;
+    size_t Offset = 0;
+    bool First = false;  // no element of the window stands before it
+};
+
+// The first anchor of the row as the window finds it: the first character of the code (for "=" also "<", ">"
+// and the relation symbols) that does not follow a space of kind 0 or a strut. The reader gives a strut to
+// every element of the command after it; only the first of them follows the strut in the window.
+Anchor FindAnchor(const CMlTemplate& row, uint32_t code) {
+    Anchor anchor;
+    bool afterSpace = false;
+    bool anyBefore = false;
+    const auto count = static_cast<uint32_t>(row.GetChildCount());
+    for (uint32_t k = 0; k < count; ++k) {
+        const CMlBase* element = row.GetChild(k);
+        const CMlBase* previous = k > 0 ? row.GetChild(k - 1) : nullptr;
+        const int32_t strut = StrutOf(element);
+        const bool afterStrut =
+            strut != 0 && (previous == nullptr || previous->Kind != element->Kind || StrutOf(previous) != strut);
+        const bool blocked = afterSpace || afterStrut;
+        afterSpace = false;
+        if (element->Kind == MlKindCharacter) {
+            const auto* run = static_cast<const CMlCharacter*>(element);
+            const size_t step = run->WideText != 0 ? 2 : 1;
+            for (size_t j = 0; j + step <= run->Text.size(); j += step) {
+                const auto high = static_cast<unsigned char>(run->Text[j]);
+                const uint32_t c = step == 2 ? (static_cast<uint32_t>(high) << 8) |
+                                                   static_cast<unsigned char>(run->Text[j + 1])
+                                             : high;
+                const bool hit = c == code || (code == '=' && step == 1 && (c == '<' || c == '>'));
+                if (hit && !(j == 0 && blocked)) {
+                    return {true, k, j, !anyBefore && j == 0};
+                }
+                anyBefore = true;
+            }
+            continue;
+        }
+        bool hit = false;
+        if (element->Kind == MlKindSymbol) {
+            hit = code == '=' && CMlMultiLine::IsRelationSymbol(static_cast<const CMlSymbol*>(element)->SymbolId);
+        } else if (const auto* unicode = dynamic_cast<const CMlUnicode*>(element)) {
+            hit = unicode->Code == code;
+        } else if (element->Kind == MlKindSpace) {
+            afterSpace = static_cast<const CMlSpace*>(element)->spaceKind == 0;
+        }
+        if (hit && !blocked) {
+            return {true, k, 0, !anyBefore};
+        }
+        anyBefore = true;
+    }
+    return anchor;
+}
+
+}  // namespace
+
+bool CMlMultiLine::IsRelationSymbol(int32_t id) {
+    const auto* after = std::upper_bound(std::begin(kRelationSymbols), std::end(kRelationSymbols), id,
+                                         [](int32_t value, const std::pair<int16_t, int16_t>& range) {
+                                             return value < range.first;
+                                         });
+    return after != std::begin(kRelationSymbols) && id <= std::prev(after)->second;
+}
 
 std::unique_ptr<CMlMultiLine> CMlMultiLine::Create(int32_t horizontalAlign, int32_t verticalAlign,
                                                    int32_t lineCount) {
@@ -37,19 +155,147 @@ CMlBase* CMlMultiLine::GetLine(int32_t index) const {
     return index >= 0 && index < lineCount_ ? lines_[static_cast<size_t>(index)] : nullptr;
 }
 
+CMlTemplate* CMlMultiLine::RowOf(int32_t index) const {
+    CMlBase* line = GetLine(index);
+    CMlTemplate* row = line != nullptr ? line->AsTemplate() : nullptr;
+    if (row != nullptr && row->GetChildCount() == 1 && row->GetChild(0)->Kind == MlKindBox) {
+        row = row->GetChild(0)->AsTemplate();
+    }
+    return row;
+}
+
+const std::vector<CMlMultiLine::Cut>& CMlMultiLine::CutsOf(size_t index) const {
+    static const std::vector<Cut> none;
+    return index < cuts_.size() ? cuts_[index] : none;
+}
+
+int32_t CMlMultiLine::WrittenAlignment() const { return leftWithoutAnchors_ ? 0 : horizontalAlign; }
+
+bool CMlMultiLine::FindAlignmentPoints() {
+    cuts_.assign(lines_.size(), {});
+    alignedTable_ = false;
+    leftWithoutAnchors_ = false;
+    if (horizontalAlign == kAlignAtMarks) {
+        // A mark of the line itself aligns it; one deeper inside does not.
+        for (int32_t i = 0; i < lineCount_; ++i) {
+            const CMlTemplate* row = RowOf(i);
+            for (uint32_t k = 0; row != nullptr && k < static_cast<uint32_t>(row->GetChildCount()); ++k) {
+                if (dynamic_cast<const CMlAlign*>(row->GetChild(k)) != nullptr) {
+                    cuts_[static_cast<size_t>(i)].push_back({k, k + 1});
+                    alignedTable_ = true;
+                }
+            }
+        }
+        return true;
+    }
+    if (horizontalAlign < kAlignAtRelation || horizontalAlign > kAlignAtComma) {
+        return true;
+    }
+    const uint32_t code = horizontalAlign == kAlignAtPoint ? '.' : horizontalAlign == kAlignAtComma ? ',' : '=';
+    // "Align All Lines" puts a line without an anchor, or with one at its start, at the anchors; the other kinds
+    // leave such a line at the left.
+    const bool pad = horizontalAlign == kAlignAllAtRelation;
+    for (int32_t i = 0; i < std::min(lineCount_, kMostAnchoredLines); ++i) {
+        CMlTemplate* row = RowOf(i);
+        if (row == nullptr) {
+            continue;
+        }
+        const Anchor anchor = FindAnchor(*row, code);
+        std::vector<Cut>& cuts = cuts_[static_cast<size_t>(i)];
+        if (!anchor.Found || anchor.First) {
+            if (pad) {
+                cuts.push_back({0, 0});
+            }
+            continue;
+        }
+        uint32_t at = anchor.Child;
+        if (anchor.Offset > 0) {
+            // The run is cut: its characters from the anchor on become a run of their own after it.
+            auto* run = static_cast<CMlCharacter*>(row->GetChild(at));
+            auto* tail = new (std::nothrow) CMlCharacter(run->Text.substr(anchor.Offset), run->WideText, run->Padding);
+            if (tail == nullptr) {
+                return false;
+            }
+            tail->SetStyle(run->Style);
+            tail->OwnItalic = run->OwnItalic;
+            try {
+                row->InsertChild(at + 1, tail);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            run->Text.resize(anchor.Offset);
+            ++at;
+        }
+        cuts.push_back({at, at});
+        alignedTable_ = true;
+    }
+    if (!alignedTable_) {
+        cuts_.assign(lines_.size(), {});
+        leftWithoutAnchors_ = true;
+    }
+    return true;
+}
+
+bool CMlMultiLine::GenerateAlignedMathML(CMlXMLDocument& document, const CMlXMLElement& table,
+                                         const MlMathMLOptions& options) {
+    // The cells of a line meet without a gap, as the line's parts stand in the window.
+    table.SetAttribute("columnalign", "right left");
+    table.SetAttribute("columnspacing", "0em");
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        CMlXMLElement tr = document.CreateElement("mtr");
+        table.AppendChild(tr);
+        const auto cell = [&]() {
+            CMlXMLElement td = document.CreateElement("mtd");
+            tr.AppendChild(td);
+            if (verticalAlign == 1) {
+                td.SetAttribute("rowalign", "top");
+            } else if (verticalAlign == 2) {
+                td.SetAttribute("rowalign", "bottom");
+            }
+            return td;
+        };
+        const std::vector<Cut>& cuts = CutsOf(i);
+        CMlTemplate* row = RowOf(static_cast<int32_t>(i));
+        if (cuts.empty() || row == nullptr) {
+            // Nothing to align at: the line stands at the left.
+            CMlXMLElement td = cell();
+            td.SetAttribute("columnalign", "left");
+            if (!lines_[i]->GenerateMathML(document, td, 0, 0, options)) {
+                return false;
+            }
+            continue;
+        }
+        uint32_t from = 0;
+        for (const Cut& cut : cuts) {
+            if (!row->GenerateChildrenMathML(document, cell(), from, cut.End, options)) {
+                return false;
+            }
+            from = cut.Start;
+        }
+        if (!row->GenerateChildrenMathML(document, cell(), from, UINT32_MAX, options)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CMlMultiLine::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                   uint8_t, const MlMathMLOptions& options) {
     CMlXMLElement root = CreateMathMLRoot(contentMarkup, document, parent);
     CMlXMLElement table = document.CreateElement("mtable");
     root.AppendChild(table);
+    if (alignedTable_) {
+        return GenerateAlignedMathML(document, table, options);
+    }
+    const int32_t horizontal = WrittenAlignment();
     for (CMlBase* line : lines_) {
         CMlXMLElement tr = document.CreateElement("mtr");
         table.AppendChild(tr);
         CMlXMLElement td = document.CreateElement("mtd");
         tr.AppendChild(td);
-        if (horizontalAlign == 0) {
+        if (horizontal == 0) {
             td.SetAttribute("columnalign", "left");
-        } else if (horizontalAlign == 2) {
+        } else if (horizontal == 2) {
             td.SetAttribute("columnalign", "right");
         }
         if (verticalAlign == 1) {
@@ -116,7 +362,55 @@ std::vector<std::string> CMlMultiLine::SplitAlignedLine(const std::string& latex
     return pieces;
 }
 
+std::string CMlMultiLine::AlignedLatex(size_t index, const MlLatexOptions& options) {
+    const std::vector<Cut>& cuts = CutsOf(index);
+    CMlTemplate* row = RowOf(static_cast<int32_t>(index));
+    CMlBase* line = lines_[index];
+    if (cuts.empty() || row == nullptr) {
+        return "{" + line->GenerateLatex(options) + "}";
+    }
+    // A part of the line in the line's style.
+    const auto part = [&](uint32_t from, uint32_t to) {
+        std::string text = row->GenerateChildrenLatex(from, to, options);
+        if (text.empty()) {
+            return text;
+        }
+        text = row->GenerateLatexAttribute(text, options);
+        return row == line ? text : line->GenerateLatexAttribute(text, options);
+    };
+    // The part before the anchor ends in a right-aligned column, the part from the anchor on begins the next,
+    // left-aligned column: after "&" TeX sets a relation with its space on both sides. In the pairs of columns
+    // of "aligned" and "align" every part after a further mark begins the left column of the next pair.
+    std::string text = part(0, cuts[0].End);
+    if (!text.empty()) {
+        text = "{" + text + "}";
+    }
+    for (size_t k = 0; k < cuts.size(); ++k) {
+        text += k == 0 || options.Flavour == 0 ? "&" : "&&";
+        text += part(cuts[k].Start, k + 1 < cuts.size() ? cuts[k + 1].End : UINT32_MAX);
+    }
+    return text;
+}
+
 std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
+    const std::string& nl = options.NewLine;
+    if (alignedTable_) {
+        std::string body;
+        size_t columns = 1;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            body += AlignedLatex(i, options);
+            columns = std::max(columns, CutsOf(i).size() + 1);
+            if (i + 1 < lines_.size()) {
+                body += "\\\\" + nl;
+            }
+        }
+        if (options.Flavour == 0) {
+            return "\\begin{array}{r" + std::string(columns - 1, 'l') + "}" + nl + body + nl + "\\end{array}";
+        }
+        const char* environment = options.Flavour == 1 ? "aligned" : "align";
+        return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
+    }
+    const int32_t horizontal = WrittenAlignment();
     std::string body;
     size_t columns = 1;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -131,13 +425,13 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
                 columns = pieces.size();
             }
         } else {
-            if (options.Flavour == 1 && horizontalAlign == 2) {
+            if (options.Flavour == 1 && horizontal == 2) {
                 body += " \\hfill";
-            } else if (options.Flavour == 2 && horizontalAlign == 0) {
+            } else if (options.Flavour == 2 && horizontal == 0) {
                 body += "& ";
             }
             body += "{" + latex + "}";
-            if (options.Flavour == 1 && horizontalAlign == 0) {
+            if (options.Flavour == 1 && horizontal == 0) {
                 body += " \\hfill";
             }
         }
@@ -146,9 +440,8 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
         }
     }
 
-    const std::string& nl = options.NewLine;
     if (options.Flavour == 0) {
-        const char letter = horizontalAlign == 0 ? 'l' : horizontalAlign == 2 ? 'r' : 'c';
+        const char letter = horizontal == 0 ? 'l' : horizontal == 2 ? 'r' : 'c';
         return "\\begin{array}{" + std::string(columns, letter) + "}" + nl + body + nl + "\\end{array}";
     }
     if (options.Flavour == 1) {

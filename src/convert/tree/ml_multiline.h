@@ -1,5 +1,5 @@
 // The multi-line equation (QXF "\M"): a column of lines with one horizontal and one vertical alignment,
-// optionally aligned at alignment marks.
+// optionally aligned at alignment marks or at each line's first relation sign, point or comma.
 #pragma once
 
 #include <memory>
@@ -38,12 +38,46 @@ public:
     // is not escaped and is not the first character.
     static std::vector<std::string> SplitAlignedLine(const std::string& latex);
 
+    // Finds where the window aligns each line, by the editor's alignment kind in horizontalAlign: at the line's
+    // alignment marks (kind 0), at its first relation sign (3, and 4, which aligns a line without one at its
+    // start), first point (5) or first comma (6); a character run is cut at its anchor. From then on LaTeX and
+    // MathML write the lines as the columns of an aligned table (right, left), each line cut there. Lines with
+    // nothing to align at stand at the left, as in the window; the kinds 3 to 6 without any anchor are left
+    // aligned. False when memory ran out while cutting a run (the lines are then written unaligned).
+    bool FindAlignmentPoints();
+
+    // The symbols the window aligns a line at as relation signs: those its symbol table classes as relations or
+    // arrows.
+    static bool IsRelationSymbol(int32_t id);
+    // Whether the lines are written as an aligned table.
+    bool IsAlignedTable() const { return alignedTable_; }
+
     int32_t horizontalAlign = 1;  // 0 left, 2 right, anything else centred
     int32_t verticalAlign = 0;    // 1 top, 2 bottom, anything else no alignment written
 
 private:
+    // Where a line is cut: its row's children before `End` stand in one column, those from `Start` on in the
+    // next (an anchor begins the next column; a mark is skipped).
+    struct Cut {
+        uint32_t End;
+        uint32_t Start;
+    };
+
     CMlMultiLine(int32_t horizontalAlign, int32_t verticalAlign, int32_t lineCount);
+
+    // The cuts of line `index`: none for a line written whole.
+    const std::vector<Cut>& CutsOf(size_t index) const;
+
+    // The row holding the line's elements: the line's one box, or the line itself.
+    CMlTemplate* RowOf(int32_t index) const;
+    // The horizontal alignment the unaligned writers use.
+    int32_t WrittenAlignment() const;
+    bool GenerateAlignedMathML(CMlXMLDocument& document, const CMlXMLElement& table, const MlMathMLOptions& options);
+    std::string AlignedLatex(size_t index, const MlLatexOptions& options);
 
     int32_t lineCount_ = 0;
     std::vector<CMlBase*> lines_;  // the children, named again; not owned
+    std::vector<std::vector<Cut>> cuts_;  // by line; empty when not aligned
+    bool alignedTable_ = false;
+    bool leftWithoutAnchors_ = false;  // a kind from 3 to 6 whose lines hold no anchor: written left aligned
 };

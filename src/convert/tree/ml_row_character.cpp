@@ -260,7 +260,9 @@ void CMlCharacter::AppendTokenText(CMlXMLDocument& document, const CMlXMLElement
 
 void CMlCharacter::WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                                     const MlMathMLOptions& options) const {
-    const auto first = static_cast<unsigned char>(text.empty() ? 0 : text[0]);
+    // A number that begins with its point (".25", the part of a number after an alignment point) is a number.
+    const bool pointFirst = text.size() > 1 && text[0] == '.' && MlIsAsciiDigit(text[1]);
+    const auto first = static_cast<unsigned char>(text.empty() ? 0 : pointFirst ? text[1] : text[0]);
     // Double-byte characters of the text style are text ("ж" of an "mtext"); others are identifiers.
     const bool wideText = WideText == 1 && Style->Set != 0 && Style->StyleIndex == kMlTextStyleId;
     const char* kind = wideText         ? "mtext"

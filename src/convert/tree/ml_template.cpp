@@ -91,6 +91,16 @@ void CMlTemplate::AddChild(CMlBase* child) {
     }
 }
 
+void CMlTemplate::InsertChild(uint32_t position, CMlBase* element) {
+    const uint32_t before = childCount_;
+    AddChild(element);
+    if (childCount_ != before + 1 || position >= before) {
+        return;
+    }
+    CMlBase** children = Data();
+    std::rotate(children + position, children + before, children + childCount_);
+}
+
 CMlBase* CMlTemplate::GetChild(uint32_t position) const {
     return position < childCount_ ? Data()[position] : nullptr;
 }
@@ -137,8 +147,19 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
         parent.AppendChild(row);
         current = row;
     }
+    return AppendChildrenMathML(document, current, contentMarkup, groupInRow, 0, childCount_, options);
+}
+
+bool CMlTemplate::GenerateChildrenMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint32_t begin,
+                                         uint32_t end, const MlMathMLOptions& options) {
+    return AppendChildrenMathML(document, parent, 0, 0, begin, std::min(end, childCount_), options);
+}
+
+bool CMlTemplate::AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLElement& current, uint8_t contentMarkup,
+                                       uint8_t groupInRow, uint32_t begin, uint32_t end,
+                                       const MlMathMLOptions& options) {
     CMlBase* const* children = Data();
-    for (uint32_t i = 0; i < childCount_; ++i) {
+    for (uint32_t i = begin; i < end; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
         if (contentMarkup != 1 && child->Kind == MlKindCharacter) {
@@ -146,25 +167,31 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
             const auto* first = static_cast<const CMlCharacter*>(child);
             std::string text;
             bool onlyLetters = true;
-            if (const uint32_t next = TextRunEnd(i, text, onlyLetters); next != i) {
+            if (const uint32_t next = TextRunEnd(i, text, onlyLetters, end); next != i) {
                 first->WriteMathMLText(document, current, text, options);
                 i = next - 1;
                 continue;
             }
             // A decimal point between digits belongs to the number: "12.34" is one "mn", not a point operator
             // between two numbers.
-            const uint32_t end = DecimalNumberEnd(i);
-            if (end != i) {
+            uint32_t numberEnd = DecimalNumberEnd(i, end);
+            if (numberEnd == i && (begin > 0 || end < childCount_)) {
+                numberEnd = CutNumberEnd(i, begin, end);
+            }
+            if (numberEnd != i) {
                 std::string number;
-                for (uint32_t k = i; k < end; ++k) {
+                for (uint32_t k = i; k < numberEnd; ++k) {
                     number += static_cast<const CMlCharacter*>(children[k])->Text;
                 }
-                first->WriteMathMLNumber(document, current, number, options);
-                i = end - 1;
+                // A number that begins with its point has the look of its digits.
+                const CMlCharacter* look = first->IsPlainDigits() ? first : CharacterChild(i + 1, end);
+                look->WriteMathMLNumber(document, current, number, options);
+                i = numberEnd - 1;
                 continue;
             }
         }
-        if (contentMarkup != 1 && i > 0 && IsFunctionNameElement(children[i - 1]) && IsFunctionNameElement(child)) {
+        if (contentMarkup != 1 && i > begin && IsFunctionNameElement(children[i - 1]) &&
+            IsFunctionNameElement(child)) {
             // Two names side by side stay two: "ln tan x".
             CMlXMLElement gap = document.CreateElement("mspace");
             current.AppendChild(gap);
@@ -177,14 +204,14 @@ bool CMlTemplate::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& 
     return true;
 }
 
-const CMlCharacter* CMlTemplate::CharacterChild(uint32_t k) const {
+const CMlCharacter* CMlTemplate::CharacterChild(uint32_t k, uint32_t end) const {
     CMlBase* const* children = Data();
-    return k < childCount_ && children[k]->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(children[k])
+    return k < std::min(end, childCount_) && children[k]->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(children[k])
                                                                    : nullptr;
 }
 
-uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i) const {
-    const auto character = [this](uint32_t k) { return CharacterChild(k); };
+uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i, uint32_t end) const {
+    const auto character = [this, end](uint32_t k) { return CharacterChild(k, end); };
     const CMlCharacter* first = character(i);
     if (first == nullptr || !first->IsPlainDigits()) {
         return i;
@@ -203,16 +230,49 @@ uint32_t CMlTemplate::DecimalNumberEnd(uint32_t i) const {
         first->Style->NudgeX != 0 || first->Style->NudgeY != 0) {
         return i;
     }
-    uint32_t end = k + 1;
-    while (character(end) != nullptr && character(end)->IsPlainDigits() && sameLook(character(end))) {
-        ++end;
+    uint32_t last = k + 1;
+    while (character(last) != nullptr && character(last)->IsPlainDigits() && sameLook(character(last))) {
+        ++last;
     }
-    return end == k + 1 ? i : end;
+    return last == k + 1 ? i : last;
 }
 
-uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters) const {
+uint32_t CMlTemplate::CutNumberEnd(uint32_t i, uint32_t begin, uint32_t end) const {
+    const auto character = [this, end](uint32_t k) { return CharacterChild(k, end); };
+    const auto plainPoint = [](const CMlCharacter* c) {
+        return c != nullptr && c->Text == "." && c->WideText == 0 && c->Padding == 0 && c->Style->NudgeX == 0 &&
+               c->Style->NudgeY == 0;
+    };
+    const CMlCharacter* first = character(i);
+    const bool fromPoint = i == begin && begin > 0 && plainPoint(first);
+    const uint32_t digitsFrom = fromPoint ? i + 1 : i;
+    const CMlCharacter* digit = character(digitsFrom);
+    if (digit == nullptr || !digit->IsPlainDigits() || digit->Style->NudgeX != 0 || digit->Style->NudgeY != 0) {
+        return i;
+    }
+    const auto sameLook = [&](const CMlCharacter* other) {
+        return other->Style->Color == digit->Style->Color && other->Style->Size == digit->Style->Size &&
+               other->Style->Unit == digit->Style->Unit && other->Style->NudgeX == 0 && other->Style->NudgeY == 0;
+    };
+    if (fromPoint && !sameLook(first)) {
+        return i;
+    }
+    uint32_t k = digitsFrom + 1;
+    while (character(k) != nullptr && character(k)->IsPlainDigits() && sameLook(character(k))) {
+        ++k;
+    }
+    if (fromPoint) {
+        return k;
+    }
+    // Digits the part's end cuts from their point.
+    const CMlCharacter* point = k == end ? CharacterChild(k) : nullptr;
+    return k > i + 1 && plainPoint(point) && sameLook(point) ? k : i;
+}
+
+uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end) const {
     CMlBase* const* children = Data();
-    const auto character = [this](uint32_t k) { return CharacterChild(k); };
+    const uint32_t limit = std::min(end, childCount_);
+    const auto character = [this, limit](uint32_t k) { return CharacterChild(k, limit); };
     const CMlCharacter* first = character(i);
     if (first == nullptr || !first->IsTextStyle()) {
         return i;
@@ -234,24 +294,24 @@ uint32_t CMlTemplate::TextRunEnd(uint32_t i, std::string& text, bool& onlyLetter
     };
     // A word space between two pieces of text is a blank of the text.
     const auto isWordSpace = [&](uint32_t k) {
-        return k < childCount_ && children[k]->Kind == MlKindSpace &&
+        return k < limit && children[k]->Kind == MlKindSpace &&
                CMlSpace::GetLatexText(static_cast<const CMlSpace*>(children[k])->spaceKind) == "\\;";
     };
     text = first->Text;
-    uint32_t end = i + 1;
+    uint32_t next = i + 1;
     for (;;) {
-        if (const CMlCharacter* other = character(end); other != nullptr && continues(other)) {
+        if (const CMlCharacter* other = character(next); other != nullptr && continues(other)) {
             text += other->Text;
-            ++end;
-        } else if (isWordSpace(end) && continues(character(end + 1))) {
+            ++next;
+        } else if (isWordSpace(next) && continues(character(next + 1))) {
             text += ' ';
-            ++end;
+            ++next;
         } else {
             break;
         }
     }
     onlyLetters = std::all_of(text.begin(), text.end(), [](char c) { return MlIsAsciiLetter(c); });
-    return end;
+    return next;
 }
 
 std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
@@ -300,9 +360,11 @@ void CMlTemplate::ApplyScriptSize(int32_t& level, double& scriptSize, const std:
     }
 }
 
-void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& options) {
+void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& options, uint32_t begin,
+                                      uint32_t end) {
     const std::span<CMlBase* const> children = Children();
-    for (size_t i = 0; i < children.size(); ++i) {
+    const uint32_t limit = std::min(end, childCount_);
+    for (size_t i = begin; i < limit; ++i) {
         CMlBase* child = children[i];
         FetchAhead(child);
         if (child->Kind == MlKindCharacter) {
@@ -310,16 +372,16 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
             // typed: "\text{non-residue}", never a minus sign between two words.
             std::string text;
             bool onlyLetters = true;
-            if (const uint32_t end = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters);
-                end != i && !onlyLetters) {
+            if (const uint32_t runEnd = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters, limit);
+                runEnd != i && !onlyLetters) {
                 MlAppendLatex(out, CMlCharacter::LatexText(text, options));
-                i = end - 1;
+                i = runEnd - 1;
                 continue;
             }
             static_cast<CMlCharacter*>(child)->SetWordNeighbours(i > 0 ? children[i - 1] : nullptr,
                                                                  i + 1 < children.size() ? children[i + 1] : nullptr);
         }
-        if (IsFunctionNameGap(child) && i > 0 && i + 1 < children.size() && IsFunctionNameElement(children[i - 1]) &&
+        if (IsFunctionNameGap(child) && i > begin && i + 1 < limit && IsFunctionNameElement(children[i - 1]) &&
             IsFunctionNameElement(children[i + 1])) {
             continue;  // TeX puts its thin space between two operators itself: "\ln\tan x"
         }
@@ -330,6 +392,12 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
 std::string CMlTemplate::GenerateLatex(const MlLatexOptions& options) {
     std::string text;
     AppendChildrenLatex(text, options);
+    return text;
+}
+
+std::string CMlTemplate::GenerateChildrenLatex(uint32_t begin, uint32_t end, const MlLatexOptions& options) {
+    std::string text;
+    AppendChildrenLatex(text, options, begin, end);
     return text;
 }
 

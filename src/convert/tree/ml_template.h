@@ -51,6 +51,15 @@ public:
     void SetColor(uint32_t color, int32_t colorId, uint8_t force) override;
     void ResetStyle() override;
 
+    // A part of the row, the children from `begin` up to `end` (not included), written as the whole row writes
+    // them, without the row's own style: the sides of an aligned line. A text, a number or a pair of names ends
+    // at `end`.
+    std::string GenerateChildrenLatex(uint32_t begin, uint32_t end, const MlLatexOptions& options);
+    bool GenerateChildrenMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint32_t begin, uint32_t end,
+                                const MlMathMLOptions& options);
+    // Puts `element` at `position` among the children (at the end past the last); the template owns it.
+    void InsertChild(uint32_t position, CMlBase* element);
+
     // Set on a multi-line element when one of its lines holds an alignment mark.
     uint8_t hasAlignment = 0;
 
@@ -58,18 +67,28 @@ protected:
     // The end of the run of text that begins with child `i` (i itself when none does): characters of text and,
     // after the first, characters in the same font, size and colour, with the word spaces between them, which
     // `text` receives as blanks. `onlyLetters` tells whether the text holds letters alone.
-    uint32_t TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters) const;
-    // The children's LaTeX joined onto `out` (MlAppendLatex), their AsciiMath appended to it.
-    void AppendChildrenLatex(std::string& out, const MlLatexOptions& options);
+    // Children from `end` on are not looked at.
+    uint32_t TextRunEnd(uint32_t i, std::string& text, bool& onlyLetters, uint32_t end = UINT32_MAX) const;
+    // The children's LaTeX joined onto `out` (MlAppendLatex), their AsciiMath appended to it; the LaTeX of the
+    // children from `begin` up to `end` only.
+    void AppendChildrenLatex(std::string& out, const MlLatexOptions& options, uint32_t begin = 0,
+                             uint32_t end = UINT32_MAX);
+    // The MathML of the children from `begin` up to `end` appended to `current`.
+    bool AppendChildrenMathML(CMlXMLDocument& document, const CMlXMLElement& current, uint8_t contentMarkup,
+                              uint8_t groupInRow, uint32_t begin, uint32_t end, const MlMathMLOptions& options);
     void AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOptions& options);
     // The children's speech joined onto `out` from `start` on as GenerateMathSpeech joins them (the text from
     // `start` on stands for the row's own text so far).
     void AppendChildrenSpeech(std::string& out, size_t start, const MlMathSpeechOptions& options);
     // The child after the last of a decimal number that starts at child `i` (digits, a point and digits, as
     // character elements of one colour and size); `i` when none starts there.
-    uint32_t DecimalNumberEnd(uint32_t i) const;
-    // Child `k` when it is a character element; null past the end or for any other kind.
-    const CMlCharacter* CharacterChild(uint32_t k) const;
+    uint32_t DecimalNumberEnd(uint32_t i, uint32_t end = UINT32_MAX) const;
+    // In a part of the row (children `begin` up to `end`) cut at a decimal point: the child after the digits
+    // before the cut, or after the point and the digits that begin the part; `i` when no such number starts at
+    // child `i`.
+    uint32_t CutNumberEnd(uint32_t i, uint32_t begin, uint32_t end) const;
+    // Child `k` when it is a character element; null from `end` on, past the last child or for any other kind.
+    const CMlCharacter* CharacterChild(uint32_t k, uint32_t end = UINT32_MAX) const;
     // The children's QXF texts concatenated.
     std::string ChildrenQxf(const MlConvertOptions& options);
     void AppendChildrenQxf(std::string& out, const MlConvertOptions& options);

@@ -441,9 +441,13 @@ bool CMlLatex::ReadAligned(Call& call) {
     auto readCell = [&](std::string_view text, CMlTemplate* box) {
         return ReadElements(text, call.Style, box, call.TextMode, true, 0);
     };
-    const bool align = call.Token.kind == 49;
+    const std::string& name = call.Token.name;
+    // "align", "align*", "alignat", "split", "aligned" and "alignedat" set their columns as TeX does: right, left,
+    // right, left..., so that the relation after each "&" stands in one column; "gathered", "gather" and
+    // "multline" centre their lines or push them aside with "\hfill".
+    const bool pairs = call.Token.kind == 49 || name.starts_with("\\begin{aligned");
     std::string_view body = MlLatexArgument(call.Token, 0);
-    if (call.Token.name.find("alignat") != std::string::npos || call.Token.name.find("alignedat") != std::string::npos) {
+    if (name.find("alignat") != std::string::npos || name.find("alignedat") != std::string::npos) {
         // The count of column pairs before the body: the cells tell it.
         size_t pos = 0;
         MlSkipBlanks(body, pos);
@@ -457,47 +461,60 @@ bool CMlLatex::ReadAligned(Call& call) {
     if (!BodyRows(splitter, rows)) {
         return false;
     }
-    const std::string_view first = MlLatexTrimView(rows[0].Text);
-    int32_t alignment = 0;
-    if (align) {
-        alignment = first.starts_with("&") ? 0 : 2;
-    } else {
-        alignment = first.starts_with("\\hfill") ? 2 : first.ends_with("\\hfill") ? 0 : 1;
-    }
-    // Each row trimmed, without its leading "&" ("align") or its leading or else trailing "\hfill".
     for (GridRow& row : rows) {
-        std::string_view text = MlLatexTrimView(row.Text);
-        if (align && text.starts_with("&")) {
-            text.remove_prefix(1);
-        } else if (!align && text.size() >= 6) {
-            if (text.starts_with("\\hfill")) {
-                text.remove_prefix(6);
-            } else if (text.ends_with("\\hfill")) {
-                text.remove_suffix(6);
+        row.Text = MlLatexTrimView(row.Text);
+    }
+    // "\hfill" at the start (end) of the first line puts every line right (left); each line loses its leading or
+    // else its trailing one. The lines of "align" keep theirs.
+    const bool hfill = call.Token.kind != 49;
+    const std::string_view first = rows[0].Text;
+    const int32_t hfillAlignment = !hfill                           ? 1
+                                   : first.starts_with("\\hfill") ? 2
+                                   : first.ends_with("\\hfill")   ? 0
+                                                                   : 1;
+    if (hfill) {
+        for (GridRow& row : rows) {
+            if (row.Text.size() >= 6) {
+                if (row.Text.starts_with("\\hfill")) {
+                    row.Text.remove_prefix(6);
+                } else if (row.Text.ends_with("\\hfill")) {
+                    row.Text.remove_suffix(6);
+                }
             }
         }
-        row.Text = text;
     }
     size_t columns = 0;
     if (!SplitGrid(splitter, rows, columns, kReadArray)) {
         return false;
     }
-    if (columns == 1 && rows.size() > 1 && call.MultiLine == 1) {
+    // One column of several lines is a multi-line element where the caller allows it. In the aligned kinds,
+    // lines without "&" are the right-hand column (unless "\hfill" says otherwise), and lines that all begin with
+    // "&" and hold no other are the left-hand column: each loses its "&".
+    const bool leftColumn = pairs && std::all_of(rows.begin(), rows.end(), [](const GridRow& row) {
+        return row.Cells.size() == 2 && row.Text.starts_with("&");
+    });
+    if (call.MultiLine == 1 && rows.size() > 1 && (columns == 1 || leftColumn)) {
+        const int32_t alignment = leftColumn ? 0 : pairs && hfillAlignment == 1 ? 2 : hfillAlignment;
         CMlMultiLine* lines = AppendLines(rows.size(), alignment, 0, call.Parent, kReadArray);
         if (lines == nullptr) {
             return false;
         }
         std::vector<std::string_view> texts;
         for (const GridRow& row : rows) {
-            texts.push_back(row.Text);
+            texts.push_back(leftColumn ? row.Text.substr(1) : row.Text);
         }
         return FillLines(lines, texts, readCell);
     }
-    CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, alignment, call.Style, call.Parent, kReadArray);
+    // A grid: every row keeps its cells in their columns, a row that begins with "&" (the next step of a
+    // derivation) with its first cell empty.
+    CMlMatrix* matrix =
+        AppendMatrix(rows.size(), columns, 0, pairs ? 2 : hfillAlignment, call.Style, call.Parent, kReadArray);
     if (matrix == nullptr) {
         return false;
     }
-    return FillGrid(matrix, rows, readCell, [](size_t, const GridRow&) { return MlCellFormat{1, 0, 0, 0}; });
+    return FillGrid(matrix, rows, readCell, [pairs](size_t j, const GridRow&) {
+        return MlCellFormat{pairs ? (j % 2 == 0 ? 2 : 0) : 1, 0, 0, 0};
+    });
 }
 
 bool CMlLatex::ReadMatrix(Call& call) {

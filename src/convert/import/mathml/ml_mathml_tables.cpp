@@ -206,8 +206,11 @@ bool CMlMathML::ReadMTable(const CMlXMLNode& node, const CMlAttribute& style, CM
                 labels->SetLine(r, 0, 0, 0, 0, 0);
                 continue;
             }
+            // A cell's own "columnalign" (one value) comes before its row's and its table's.
             const auto column = static_cast<size_t>(c);
-            const int32_t columnCode = ColumnAlignCode(WordAt(columnAlignWords, column));
+            const std::vector<std::string> ownCellAlign = SplitWords(cells[i].GetAttribute("columnalign"));
+            const int32_t columnCode = ColumnAlignCode(
+                ownCellAlign.empty() ? WordAt(columnAlignWords, column) : ownCellAlign.front());
             const uint8_t lineRight = DrawsLine(WordAt(columnLines, column));
             if (!ReadNode(cells[i], own, matrix->GetCell(r, c), nullptr, nullptr, 0)) {
                 return false;

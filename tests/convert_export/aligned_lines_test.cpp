@@ -1,0 +1,185 @@
+// The editor's multi-line boxes aligned at "=" (and the other relations), at a point, at a comma or at alignment
+// marks, written by LaTeX and MathML as aligned tables: each line cut where the window aligns it, the part before
+// in a right-aligned column, the rest in a left-aligned one. Lines with nothing to align at, and the kinds that do
+// not align at anchors, are written as before.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "convert/tree/ml_multiline.h"
+#include "convert_export/export_test_support.h"
+
+namespace {
+
+class AlignedLinesTest : public ExportTest {};
+
+// The text between the dollars of the LaTeX export.
+std::string LatexOf(const std::string& content, uint16_t flavour) {
+    MlLatexOptions options = ExportLatexOptions(flavour);
+    options.WarningComment = 0;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(QxfWithContent(content), latex, options, "", "", ""))
+        << CMlError::Instance().GetDetail();
+    const size_t first = latex.find_first_not_of("$\r\n");
+    const size_t last = latex.find_last_not_of("$\r\n");
+    return first == std::string::npos ? std::string() : latex.substr(first, last - first + 1);
+}
+
+// The MathML inside the equation's mstyle.
+std::string MathMLOf(const std::string& content) {
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(QxfWithContent(content), mathml, ExportMathMLOptions(), "", "", ""))
+        << CMlError::Instance().GetDetail();
+    const std::string open = "<mstyle>";
+    const size_t from = mathml.find(open);
+    const size_t to = mathml.rfind("</mstyle>");
+    return from == std::string::npos || to == std::string::npos ? mathml
+                                                                : mathml.substr(from + open.size(), to - from - open.size());
+}
+
+std::string Unblanked(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+struct AlignedCase {
+    const char* Content;
+    const char* Latex;  // plain LaTeX; the AMS-LaTeX and MediaWiki texts are the same lines in "aligned", "align"
+    const char* MathML;
+};
+
+constexpr const char* kTable = "<mtable columnalign=\"right left\" columnspacing=\"0em\">";
+
+const AlignedCase kCases[] = {
+    // "Align at =": each line cut before its "=".
+    {"\\M(3,0){\\B{\\C(a=b+c)}\\B{\\C(d+e=f)}}", "\\begin{array}{rl}\n{a}&=b+c\\\\\n{d+e}&=f\n\\end{array}",
+     "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi><mo>+</mo><mi>c</mi></mtd></mtr>"
+     "<mtr><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd><mo>=</mo><mi>f</mi></mtd></mtr>"},
+    // Three lines; the relation is the first of "<", "=", ">" or a relation symbol, and "=" read as a symbol.
+    {"\\M(3,0){\\B{\\C(x<y=z)}\\B{\\C(xx)\\S(187)\\C(1)}\\B{\\C(a)\\S(378)\\C(b)\\S(257)\\C(c)}}",
+     "\\begin{array}{rl}\n{x}&<y=z\\\\\n{xx}&=1\\\\\n{a+b}&\\leq c\n\\end{array}",
+     "<mtr><mtd><mi>x</mi></mtd><mtd><mo>&lt;</mo><mi>y</mi><mo>=</mo><mi>z</mi></mtd></mtr>"
+     "<mtr><mtd><mi>x</mi><mi>x</mi></mtd><mtd><mo>&#x3d;</mo><mn>1</mn></mtd></mtr>"
+     "<mtr><mtd><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mtd><mtd><mo>&#x2264;</mo><mi>c</mi></mtd></mtr>"},
+    // A relation after a space of kind 0 or after a strut is not the anchor: the next one is.
+    {"\\M(3,0){\\B{\\C(a)\\SP(0)\\C(=b=c)}\\B{\\C(d)\\MS\\C(=e)\\S(187)\\C(f)}\\B{\\MS\\C(g=h)}}",
+     "\\begin{array}{rl}\n{a =b}&=c\\\\\n{d=e}&=f\\\\\n{g}&=h\n\\end{array}", ""},
+    // A run of characters of one kind is cut at its anchor.
+    {"\\M(3,0){\\B{\\C(x)\\C(+=)\\C(y)}\\B{\\C(z)\\C(=)}}", "\\begin{array}{rl}\n{x+}&=y\\\\\n{z}&=\n\\end{array}",
+     "<mtr><mtd><mi>x</mi><mo>+</mo></mtd><mtd><mo>=</mo><mi>y</mi></mtd></mtr>"
+     "<mtr><mtd><mi>z</mi></mtd><mtd><mo>=</mo></mtd></mtr>"},
+    // "Align at =" leaves a line without "=", or beginning with it, at the left; "Align All Lines at =" puts such
+    // a line at the signs.
+    {"\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}\\B{\\C(d)}}", "\\begin{array}{rl}\n{a}&=b\\\\\n{=c}\\\\\n{d}\n\\end{array}",
+     "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
+     "<mtr><mtd columnalign=\"left\"><mo>=</mo><mi>c</mi></mtd></mtr>"
+     "<mtr><mtd columnalign=\"left\"><mi>d</mi></mtd></mtr>"},
+    {"\\M(4,0){\\B{\\C(a=b)}\\B{\\C(=c)}\\B{\\C(d)}}", "\\begin{array}{rl}\n{a}&=b\\\\\n&=c\\\\\n&d\n\\end{array}",
+     "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
+     "<mtr><mtd/><mtd><mo>=</mo><mi>c</mi></mtd></mtr><mtr><mtd/><mtd><mi>d</mi></mtd></mtr>"},
+    // "Align at ." and "Align at ,".
+    {"\\M(5,0){\\B{\\C(1.5)}\\B{\\C(12.25)}}", "\\begin{array}{rl}\n{1}&.5\\\\\n{12}&.25\n\\end{array}",
+     "<mtr><mtd><mn>1</mn></mtd><mtd><mn>.5</mn></mtd></mtr><mtr><mtd><mn>12</mn></mtd><mtd><mn>.25</mn></mtd></mtr>"},
+    {"\\M(6,0){\\B{\\C(x\\,y)}\\B{\\C(ab\\,c)}}", "\\begin{array}{rl}\n{x}&,y\\\\\n{ab}&,c\n\\end{array}",
+     "<mtr><mtd><mi>x</mi></mtd><mtd><mo>,</mo><mi>y</mi></mtd></mtr>"
+     "<mtr><mtd><mi>a</mi><mi>b</mi></mtd><mtd><mo>,</mo><mi>c</mi></mtd></mtr>"},
+    // Marks of the line itself cut it; a line without one stands at the left. Every further mark begins a
+    // further left-aligned column.
+    {"\\M(0,0){\\B{\\C(a)&\\C(=b)&\\C(+c)}\\B{\\C(dd)&\\C(=e)}\\B{\\C(f)}}",
+     "\\begin{array}{rll}\n{a}&=b&+c\\\\\n{dd}&=e\\\\\n{f}\n\\end{array}",
+     "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd><mtd><mo>+</mo><mi>c</mi></mtd></mtr>"
+     "<mtr><mtd><mi>d</mi><mi>d</mi></mtd><mtd><mo>=</mo><mi>e</mi></mtd></mtr>"
+     "<mtr><mtd columnalign=\"left\"><mi>f</mi></mtd></mtr>"},
+    // The block's vertical alignment reaches every cell.
+    {"\\M(3,1){\\B{\\C(a=b)}}", "\\begin{array}{rl}\n{a}&=b\n\\end{array}",
+     "<mtr><mtd rowalign=\"top\"><mi>a</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>b</mi></mtd></mtr>"},
+};
+
+TEST_F(AlignedLinesTest, LinesAreCutWhereTheWindowAlignsThem) {
+    for (const AlignedCase& c : kCases) {
+        SCOPED_TRACE(c.Content);
+        const std::string plain = LatexOf(c.Content, 0);
+        EXPECT_EQ(plain, c.Latex);
+        // AMS-LaTeX and MediaWiki: the same lines in pairs of columns.
+        std::string body = c.Latex;
+        body = body.substr(body.find('\n'), body.rfind('\n') - body.find('\n') + 1);
+        const std::string pairs = std::regex_replace(body, std::regex("&([^&\n]*)&"), "&$1&&");
+        EXPECT_EQ(LatexOf(c.Content, 1), "\\begin{aligned}" + pairs + "\\end{aligned}");
+        // MediaWiki writes a space of kind 0 as nothing.
+        EXPECT_EQ(Unblanked(LatexOf(c.Content, 2)), Unblanked("<math>\n\\begin{align}" + pairs + "\\end{align}\n</math>"));
+        if (*c.MathML != '\0') {
+            EXPECT_EQ(MathMLOf(c.Content), kTable + std::string(c.MathML) + "</mtable>");
+        }
+    }
+}
+
+// The kinds that do not align at anchors, and a box of marks without one, are written as they always were; the
+// kinds 3 to 6 without any anchor stand at the left, as the window draws them.
+TEST_F(AlignedLinesTest, UnalignedLinesKeepTheirEnvironments) {
+    const struct {
+        const char* Content;
+        const char* Plain;
+        const char* Ams;
+        const char* MathMLCell;
+    } cases[] = {
+        {"\\M(1,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}", "\\begin{array}{c}\n{a=b}\\\\\n{c=d}\n\\end{array}",
+         "\\begin{gathered}\n{a=b}\\\\\n{c=d}\n\\end{gathered}", "<mtd>"},
+        {"\\M(2,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}", "\\begin{array}{r}\n{a=b}\\\\\n{c=d}\n\\end{array}",
+         "\\begin{gathered}\n \\hfill{a=b}\\\\\n \\hfill{c=d}\n\\end{gathered}", "<mtd columnalign=\"right\">"},
+        {"\\M(0,0){\\B{\\C(a=b)}\\B{\\C(c=d)}}", "\\begin{array}{l}\n{a=b}\\\\\n{c=d}\n\\end{array}",
+         "\\begin{gathered}\n{a=b} \\hfill\\\\\n{c=d} \\hfill\n\\end{gathered}", "<mtd columnalign=\"left\">"},
+        {"\\M(3,0){\\B{\\C(ab)}\\B{\\C(=c)}}", "\\begin{array}{l}\n{ab}\\\\\n{=c}\n\\end{array}",
+         "\\begin{gathered}\n{ab} \\hfill\\\\\n{=c} \\hfill\n\\end{gathered}", "<mtd columnalign=\"left\">"},
+        {"\\M(5,0){\\B{\\C(1)}\\B{\\C(2)}}", "\\begin{array}{l}\n{1}\\\\\n{2}\n\\end{array}",
+         "\\begin{gathered}\n{1} \\hfill\\\\\n{2} \\hfill\n\\end{gathered}", "<mtd columnalign=\"left\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        EXPECT_EQ(LatexOf(c.Content, 0), c.Plain);
+        EXPECT_EQ(LatexOf(c.Content, 1), c.Ams);
+        const std::string mathml = MathMLOf(c.Content);
+        EXPECT_EQ(mathml.rfind("<mtable><mtr>" + std::string(c.MathMLCell), 0), 0u) << mathml;
+    }
+}
+
+// The window aligns the first hundred lines at their anchors; the lines after them stay at the left. A box
+// nested in a line aligns its own lines.
+TEST_F(AlignedLinesTest, TheHundredFirstLinesAndNestedBoxes) {
+    std::string content = "\\M(3,0){";
+    for (int i = 0; i < 101; ++i) {
+        content += "\\B{\\C(a=b)}";
+    }
+    content += "}";
+    const std::string latex = LatexOf(content, 0);
+    EXPECT_TRUE(latex.ends_with("\\\\\n{a}&=b\\\\\n{a=b}\n\\end{array}")) << latex;
+
+    const std::string nested = "\\M(1,0){\\B{\\C(x)\\T(0,0){\\M(3,0){\\B{\\C(a=b)}\\B{\\C(cd=e)}}\\V(3)\\V(4)}}\\B{\\C(y)}}";
+    EXPECT_NE(LatexOf(nested, 1).find("\\begin{aligned}\n{a}&=b\\\\\n{cd}&=e\n\\end{aligned}"), std::string::npos)
+        << LatexOf(nested, 1);
+    EXPECT_NE(MathMLOf(nested).find(std::string(kTable) + "<mtr><mtd><mi>a</mi></mtd>"), std::string::npos);
+}
+
+// The cut belongs to LaTeX and MathML: the text notations read the lines as those of a centred box.
+TEST_F(AlignedLinesTest, TextNotationsAreUnchanged) {
+    const std::string lines = "{\\B{\\C(x)\\C(+=)\\C(y)}\\B{\\C(z=1)}}";
+    const ExportOutputs aligned = ExportConvertAll(QxfWithContent("\\M(3,0)" + lines));
+    const ExportOutputs centred = ExportConvertAll(QxfWithContent("\\M(1,0)" + lines));
+    EXPECT_EQ(aligned.AsciiMath, centred.AsciiMath);
+    EXPECT_EQ(aligned.WolframAlpha, centred.WolframAlpha);
+    EXPECT_EQ(aligned.Speech, centred.Speech);
+    EXPECT_NE(aligned.Latex, centred.Latex);
+}
+
+TEST_F(AlignedLinesTest, RelationSymbolRanges) {
+    EXPECT_FALSE(CMlMultiLine::IsRelationSymbol(-1));
+    EXPECT_FALSE(CMlMultiLine::IsRelationSymbol(0));
+    EXPECT_TRUE(CMlMultiLine::IsRelationSymbol(3));
+    EXPECT_TRUE(CMlMultiLine::IsRelationSymbol(187));  // =
+    EXPECT_FALSE(CMlMultiLine::IsRelationSymbol(378));  // +
+    EXPECT_TRUE(CMlMultiLine::IsRelationSymbol(712));
+    EXPECT_FALSE(CMlMultiLine::IsRelationSymbol(713));
+    EXPECT_FALSE(CMlMultiLine::IsRelationSymbol(100000));
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The editor's own aligned lines (at "=", at a point, at a comma, at alignment marks) opened in the window, exported
+// as LaTeX, AMS-LaTeX and MathML and pasted into the window again: the anchors of the lines stand in one column
+// after the window's layout, as they do in the lines themselves. Other programs read the exports as aligned
+// tables: xmllint the MathML, pandoc the LaTeX.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_multiline.h"
+#include "convert_export/qxf_fixture.h"
+#include "model/ceqn_table.h"
+#include "model/symbol_codes.h"
+#include "support/run_tool.h"
+#include "support/window_paste.h"
+
+namespace {
+
+// The x (points) of the anchors of each row, rows from the top, anchors from the left.
+using Anchors = std::vector<std::vector<double>>;
+
+bool IsAnchor(const ceq* n, uint32_t code) {
+    if (n->kind != ceq::kChar) {
+        return false;
+    }
+    if (n->subtype == 2) {
+        return code == '=' && n->param == symbol_codes::kEqual;
+    }
+    return n->param == code;
+}
+
+void CollectAnchors(const ceqn& e, const ceq* n, uint32_t code, std::vector<std::pair<int32_t, int32_t>>& at) {
+    for (; n != nullptr; n = n->next) {
+        if (IsAnchor(n, code)) {
+            myrect box;
+            myrect ink;
+            e.GetAbsoluteRects(n, box, ink);
+            at.emplace_back(box.top + n->baseline, box.left);
+        }
+        CollectAnchors(e, n->firstChild, code, at);
+    }
+}
+
+// The anchors of the laid-out equation, grouped into rows by their baselines.
+Anchors AnchorsOf(ceqn_editor& e, uint32_t code) {
+    EXPECT_TRUE(ceqn::IsLayoutClean(e.root));
+    std::vector<std::pair<int32_t, int32_t>> at;
+    CollectAnchors(e, e.root, code, at);
+    std::sort(at.begin(), at.end());
+    const double perPoint = e.zoom / 100.0;
+    Anchors rows;
+    int32_t rowBaseline = 0;
+    for (const auto& [baseline, left] : at) {
+        if (rows.empty() || baseline - rowBaseline > 3 * perPoint) {
+            rows.emplace_back();
+            rowBaseline = baseline;
+        }
+        rows.back().push_back(left / perPoint);
+    }
+    for (auto& row : rows) {
+        std::sort(row.begin(), row.end());
+    }
+    return rows;
+}
+
+// Every row holds `perRow` anchors and the k-th anchor of every row stands at one x, within half a point.
+void ExpectAligned(const Anchors& rows, size_t rowCount, size_t perRow, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(rows.size(), rowCount);
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), perRow);
+    }
+    for (size_t k = 0; k < perRow; ++k) {
+        for (const auto& row : rows) {
+            EXPECT_NEAR(row[k], rows[0][k], 0.5) << "anchor " << k;
+        }
+    }
+}
+
+struct Window {
+    Anchors Shown;     // after the paste or the open
+    Anchors Reopened;  // the saved document opened again
+    std::string Saved;
+};
+
+template <typename Act>
+Window InWindow(const std::string& start, uint32_t code, Act act) {
+    Window w;
+    const testtools::WindowDocument doc = testtools::window_detail::InWindow(start, [&](ceqn_editor& e) {
+        act(e);
+        w.Shown = AnchorsOf(e, code);
+    });
+    w.Saved = doc.Saved;
+    testtools::window_detail::InWindow(doc.Saved, [&](ceqn_editor& e) { w.Reopened = AnchorsOf(e, code); });
+    MlResetConversionContext();
+    return w;
+}
+
+Window Open(const std::string& content, uint32_t code) {
+    return InWindow(QxfWithContent(content), code, [](ceqn_editor&) {});
+}
+
+Window Paste(const std::string& text, uint32_t code) {
+    return InWindow(std::string(), code, [&](ceqn_editor& e) {
+        MemoryClipboardData clip;
+        const ScopedClipboardReader clipScope(clip);
+        clip.Set(kMimeText, text);
+        const PasteChannelScope channel;
+        EXPECT_TRUE(e.Paste()) << text;
+    });
+}
+
+std::string Latex(const std::string& qxf, uint16_t flavour) {
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = flavour;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return latex;
+}
+
+std::string MathML(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    options.AlwaysOne = 1;
+    options.Format = 2;
+    options.MinimizeAttr = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return mathml;
+}
+
+struct LinesCase {
+    const char* Content;  // the editor's multi-line box
+    uint32_t Anchor;      // the character the lines align at
+    size_t Rows;
+};
+
+const LinesCase kCases[] = {
+    // "Align at =", two and three lines, "=" typed and "=" as the symbol.
+    {"\\M(3,0){\\B{\\C(a=b+c)}\\B{\\C(d+e=f)}}", '=', 2},
+    {"\\M(3,0){\\B{\\C(x)\\S(378)\\C(yy=1)}\\B{\\C(a)\\S(187)\\C(bc)}\\B{\\C(long)\\S(378)\\C(t=z)}}", '=', 3},
+    // "Align All Lines at =": four lines, continuation lines that begin with "=".
+    {"\\M(4,0){\\B{\\C(a+b=c)}\\B{\\C(=d)}\\B{\\C(=e+f)}\\B{\\C(gh=k)}}", '=', 4},
+    // "Align at ." and "Align at ,".
+    {"\\M(5,0){\\B{\\C(1.5)}\\B{\\C(12.25)}\\B{\\C(123.125)}}", '.', 3},
+    {"\\M(6,0){\\B{\\C(x\\,yz)}\\B{\\C(abc\\,d)}}", ',', 2},
+    // Alignment marks, before the signs.
+    {"\\M(0,0){\\B{\\C(a)&\\C(=bcd)}\\B{\\C(ddd)&\\C(=e)}}", '=', 2},
+};
+
+class AlignedLinesRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override { MlResetConversionContext(); }
+    void TearDown() override { MlResetConversionContext(); }
+    testtools::ScratchFolder scratch_{"qx_aligned_lines_"};
+};
+
+// The window aligns the lines; saved and opened again they stay so. Each export pasted into the window again
+// gives the same column of anchors.
+TEST_F(AlignedLinesRoundTrip, EachExportPastedAgainKeepsTheAnchorsInOneColumn) {
+    for (const LinesCase& c : kCases) {
+        SCOPED_TRACE(c.Content);
+        const Window own = Open(c.Content, c.Anchor);
+        ExpectAligned(own.Shown, c.Rows, 1, "in the window");
+        ExpectAligned(own.Reopened, c.Rows, 1, "reopened");
+        const struct {
+            const char* Name;
+            std::string Text;
+        } exports[] = {
+            {"LaTeX", Latex(own.Saved, 0)},
+            {"AMS-LaTeX", Latex(own.Saved, 1)},
+            {"MathML", MathML(own.Saved)},
+        };
+        for (const auto& x : exports) {
+            const Window pasted = Paste(x.Text, c.Anchor);
+            ExpectAligned(pasted.Shown, c.Rows, 1, std::string(x.Name) + " pasted: " + x.Text);
+            ExpectAligned(pasted.Reopened, c.Rows, 1, std::string(x.Name) + " pasted and reopened: " + x.Text);
+        }
+    }
+}
+
+// xmllint finds the MathML valid (against the MathML 3 DTD where the system has it); pandoc reads the LaTeX as a
+// table whose every row holds the part before the anchor in a right-aligned cell and the anchor first in a
+// left-aligned one.
+TEST_F(AlignedLinesRoundTrip, OtherProgramsReadTheExportsAsAlignedTables) {
+    const std::filesystem::path dtd = "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-MathML3-20101021/mathml3.dtd";
+    const bool havePandoc = testtools::RunTool({"pandoc", "--version"}, (scratch_.Path() / "v.out").string()).Started;
+    for (const LinesCase& c : kCases) {
+        SCOPED_TRACE(c.Content);
+        const std::string qxf = Open(c.Content, c.Anchor).Saved;
+        const std::string mathml = MathML(qxf);
+        const std::string file = scratch_.Write("lines.xml", mathml);
+        std::vector<std::string> lint = {"xmllint", "--noout", "--nonet"};
+        if (std::filesystem::exists(dtd)) {
+            lint.insert(lint.end(), {"--dtdvalid", dtd.string()});
+        }
+        lint.push_back(file);
+        const testtools::ToolResult linted = scratch_.Run(lint);
+        EXPECT_EQ(linted.Exit, 0) << linted.Output << mathml;
+        EXPECT_NE(mathml.find("<mtable columnalign=\"right left\""), std::string::npos) << mathml;
+
+        if (!havePandoc) {
+            continue;
+        }
+        const std::string anchor = c.Anchor == '=' ? "=" : c.Anchor == '.' ? "." : ",";
+        for (const uint16_t flavour : {0, 1}) {
+            const std::string tex = scratch_.Write("lines.tex", Latex(qxf, flavour));
+            const testtools::ToolResult read = scratch_.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", tex});
+            ASSERT_EQ(read.Exit, 0) << read.Output;
+            const std::string out = read.Output.substr(0, read.Output.find("<annotation"));
+            const std::regex row("<mtr><mtd columnalign=\"right\">.*?</mtd><mtd columnalign=\"left\"><m[on]>\\" +
+                                 anchor);
+            const auto rows = std::distance(std::sregex_iterator(out.begin(), out.end(), row), std::sregex_iterator());
+            EXPECT_EQ(static_cast<size_t>(rows), c.Rows) << flavour << "\n" << out;
+        }
+    }
+}
+
+// The writers know a relation sign by the symbol numbers of the window's symbol table: every symbol of the
+// relation class, and no other.
+TEST_F(AlignedLinesRoundTrip, RelationSymbolsAreThoseOfTheSymbolTable) {
+    for (uint32_t id = 0; id < ceqn_table::kSymbolCount; ++id) {
+        EXPECT_EQ(CMlMultiLine::IsRelationSymbol(static_cast<int32_t>(id)),
+                  ceqn_table::GetSymbol(id).spacingClass == 4)
+            << id;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// Aligned rows pasted into the window: the relation signs of every row stand in one column after the window's
+// layout, after saving and opening again, and after pasting the window's own LaTeX and MathML exports again; other
+// programs read those exports (xmllint the MathML, pandoc the LaTeX) as aligned tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert_import/import_fixture.h"
+#include "model/symbol_codes.h"
+#include "support/run_tool.h"
+#include "support/window_paste.h"
+
+namespace {
+
+// The x (points) of the relation signs "=" of each row, rows from the top, signs from the left.
+using Relations = std::vector<std::vector<double>>;
+
+bool IsEqualSign(const ceq* n) {
+    return n->kind == ceq::kChar &&
+           ((n->subtype == 2 && n->param == symbol_codes::kEqual) || (n->subtype < 2 && n->param == '='));
+}
+
+void CollectSigns(const ceqn& e, const ceq* n, std::vector<std::pair<int32_t, int32_t>>& at) {
+    for (; n != nullptr; n = n->next) {
+        if (IsEqualSign(n)) {
+            myrect box;
+            myrect ink;
+            e.GetAbsoluteRects(n, box, ink);
+            at.emplace_back(box.top + n->baseline, box.left);
+        }
+        CollectSigns(e, n->firstChild, at);
+    }
+}
+
+// The signs of the laid-out equation, grouped into rows by their baselines.
+Relations RelationsOf(ceqn_editor& e) {
+    EXPECT_TRUE(ceqn::IsLayoutClean(e.root));
+    std::vector<std::pair<int32_t, int32_t>> at;
+    CollectSigns(e, e.root, at);
+    std::sort(at.begin(), at.end());
+    const double perPoint = e.zoom / 100.0;
+    Relations rows;
+    int32_t rowBaseline = 0;
+    for (const auto& [baseline, left] : at) {
+        if (rows.empty() || baseline - rowBaseline > 3 * perPoint) {
+            rows.emplace_back();
+            rowBaseline = baseline;
+        }
+        rows.back().push_back(left / perPoint);
+    }
+    for (auto& row : rows) {
+        std::sort(row.begin(), row.end());
+    }
+    return rows;
+}
+
+struct Window {
+    Relations Pasted;    // after the paste
+    Relations Reopened;  // the saved document opened again
+    std::string Saved;
+};
+
+Window PasteAndMeasure(const std::string& text) {
+    Window w;
+    const testtools::WindowDocument doc = testtools::window_detail::InWindow(std::string(), [&](ceqn_editor& e) {
+        MemoryClipboardData clip;
+        const ScopedClipboardReader clipScope(clip);
+        clip.Set(kMimeText, text);
+        const PasteChannelScope channel;
+        EXPECT_TRUE(e.Paste()) << text;
+        w.Pasted = RelationsOf(e);
+    });
+    w.Saved = doc.Saved;
+    testtools::window_detail::InWindow(doc.Saved, [&](ceqn_editor& e) { w.Reopened = RelationsOf(e); });
+    MlResetConversionContext();
+    return w;
+}
+
+// Every row holds `perRow` signs and the k-th sign of every row stands at one x, within half a point.
+void ExpectAligned(const Relations& rows, size_t rowCount, size_t perRow, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(rows.size(), rowCount);
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), perRow);
+    }
+    for (size_t k = 0; k < perRow; ++k) {
+        for (const auto& row : rows) {
+            EXPECT_NEAR(row[k], rows[0][k], 0.5) << "sign " << k;
+        }
+    }
+}
+
+void ExpectSamePositions(const Relations& got, const Relations& want, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t r = 0; r < got.size(); ++r) {
+        ASSERT_EQ(got[r].size(), want[r].size());
+        for (size_t k = 0; k < got[r].size(); ++k) {
+            EXPECT_NEAR(got[r][k], want[r][k], 0.5) << "row " << r << " sign " << k;
+        }
+    }
+}
+
+std::string Latex(const std::string& qxf, uint16_t flavour) {
+    // The window's factory options.
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = flavour;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    return latex;
+}
+
+std::string MathML(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    options.AlwaysOne = 1;
+    options.Format = 2;
+    options.MinimizeAttr = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
+    return mathml;
+}
+
+struct AlignedCase {
+    const char* Pasted;   // LaTeX or MathML
+    size_t Rows;
+    size_t PerRow;        // relation signs in each row
+    const char* Columns;  // the columns' letters the exports write, "" when the columns are not compared
+};
+
+const AlignedCase kCases[] = {
+    // Each aligned environment, its columns right, left.
+    {"\\begin{align*} a &= b+c \\\\ d+e &= f \\end{align*}", 2, 1, "rl"},
+    {"\\begin{align} a &= b+c \\\\ d+e &= f \\end{align}", 2, 1, "rl"},
+    {"\\begin{aligned} a &= b+c \\\\ d+e &= f \\end{aligned}", 2, 1, "rl"},
+    {"\\begin{split} a &= b+c \\\\ d+e &= f \\end{split}", 2, 1, "rl"},
+    {"\\begin{alignat*}{1} a &= b+c \\\\ d+e &= f \\end{alignat*}", 2, 1, "rl"},
+    // Continuation rows keep their cells in their columns, the first one empty; three and four rows.
+    {"\\begin{split} a &= b+c \\\\ &= f \\end{split}", 2, 1, "rl"},
+    {"\\begin{align*} x+y+z &= b+c \\\\ &= d \\\\ &= e \\end{align*}", 3, 1, "rl"},
+    {"\\begin{aligned} x &= a+b \\\\ &= c \\\\ d+e+f &= g \\\\ &= h \\end{aligned}", 4, 1, "rl"},
+    // Two relation columns.
+    {"\\begin{align*} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{align*}", 2, 2, "rlrl"},
+    {"\\begin{alignedat}{2} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{alignedat}", 2, 2, "rlrl"},
+    // Arrays keep each column's letter: the signs end right-aligned cells or begin left-aligned ones.
+    {"\\begin{array}{rl} a & =b+c \\\\ d+e & =f \\end{array}", 2, 1, "rl"},
+    {"\\begin{array}{lr} x & a= \\\\ yyy & bcd= \\end{array}", 2, 1, "lr"},
+    {"\\begin{array}{cl} x & =a \\\\ y+z & =b+c \\end{array}", 2, 1, "cl"},
+    // MathML's column alignment on the table, on each row, on each cell.
+    {"<math><mtable columnalign=\"right left\"><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi><mo>+</mo>"
+     "<mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd><mo>=</mo><mi>f</mi></mtd></mtr>"
+     "</mtable></math>",
+     2, 1, "rl"},
+    {"<math><mtable><mtr columnalign=\"right left\"><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi><mo>+</mo>"
+     "<mi>c</mi></mtd></mtr><mtr columnalign=\"right left\"><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd>"
+     "<mo>=</mo><mi>f</mi></mtd></mtr></mtable></math>",
+     2, 1, "rl"},
+    {"<math><mtable><mtr><mtd columnalign=\"right\"><mi>a</mi></mtd><mtd columnalign=\"left\"><mo>=</mo><mi>b</mi>"
+     "<mo>+</mo><mi>c</mi></mtd></mtr><mtr><mtd columnalign=\"right\"><mi>d</mi><mo>+</mo><mi>e</mi></mtd>"
+     "<mtd columnalign=\"left\"><mo>=</mo><mi>f</mi></mtd></mtr></mtable></math>",
+     2, 1, "rl"},
+    {"<math><mtable columnalign=\"right left right left\"><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd>"
+     "<mtd><mi>c</mi></mtd><mtd><mo>=</mo><mi>d</mi></mtd></mtr><mtr><mtd><mi>a</mi><mo>+</mo><mi>b</mi></mtd><mtd>"
+     "<mo>=</mo><mi>c</mi></mtd><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd><mo>=</mo><mi>g</mi></mtd></mtr>"
+     "</mtable></math>",
+     2, 2, "rlrl"},
+};
+
+std::string Words(const std::string& letters) {
+    std::string words;
+    for (const char c : letters) {
+        words += words.empty() ? "" : " ";
+        words += c == 'l' ? "left" : c == 'r' ? "right" : "center";
+    }
+    return words;
+}
+
+class AlignedRows : public ImportTest {
+protected:
+    testtools::ScratchFolder scratch_{"qx_aligned_rows_"};
+};
+
+// Pasted, laid out, saved and opened again, each environment's relation signs stand in one column.
+TEST_F(AlignedRows, RelationSignsStandInOneColumnAfterPasteAndReopen) {
+    for (const AlignedCase& c : kCases) {
+        SCOPED_TRACE(c.Pasted);
+        const Window w = PasteAndMeasure(c.Pasted);
+        ExpectAligned(w.Pasted, c.Rows, c.PerRow, "pasted");
+        ExpectSamePositions(w.Reopened, w.Pasted, "reopened");
+    }
+}
+
+// The window's LaTeX (AMS-LaTeX and LaTeX) and MathML exports say how the columns align, xmllint and pandoc read
+// them, and pasted again they give the same positions.
+TEST_F(AlignedRows, ExportsKeepTheAlignmentAndPasteBackTheSame) {
+    for (const AlignedCase& c : kCases) {
+        SCOPED_TRACE(c.Pasted);
+        const Window w = PasteAndMeasure(c.Pasted);
+        const std::string columns = c.Columns;
+        const bool pairs = std::regex_match(columns, std::regex("(rl)+"));
+        const std::string ams = Latex(w.Saved, 1);
+        const std::string plain = Latex(w.Saved, 0);
+        const std::string mathml = MathML(w.Saved);
+        if (pairs) {
+            EXPECT_NE(ams.find("\\begin{aligned}"), std::string::npos) << ams;
+        } else {
+            EXPECT_NE(ams.find("\\begin{array}{" + columns + "}"), std::string::npos) << ams;
+        }
+        EXPECT_NE(plain.find("\\begin{array}{" + columns + "}"), std::string::npos) << plain;
+        EXPECT_NE(mathml.find("columnalign=\"" + Words(columns) + "\""), std::string::npos) << mathml;
+
+        const std::string file = scratch_.Write("aligned.mml", mathml);
+        const testtools::ToolResult lint = scratch_.Run({"xmllint", "--noout", "--nonet", file});
+        EXPECT_EQ(lint.Exit, 0) << lint.Output << mathml;
+
+        // pandoc reads each LaTeX export as a table whose cells, row by row, align as the columns say; its MathML
+        // (an alignment on every cell) pasted into the window lines the signs up again.
+        std::string everyRow;
+        for (size_t r = 0; r < c.Rows; ++r) {
+            everyRow += columns;
+        }
+        for (const std::string& latex : {ams, plain}) {
+            const std::string tex = scratch_.Write("aligned.tex", latex);
+            const testtools::ToolResult read = scratch_.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", tex});
+            ASSERT_EQ(read.Exit, 0) << read.Output;
+            const std::regex cell("<mtd( columnalign=\"(left|right|center)\")?>");
+            std::string seen;
+            for (auto it = std::sregex_iterator(read.Output.begin(), read.Output.end(), cell);
+                 it != std::sregex_iterator(); ++it) {
+                const std::string word = (*it)[2];
+                seen += word.empty() ? 'c' : word[0];
+            }
+            EXPECT_EQ(seen, everyRow) << latex << "\n" << read.Output;
+            const size_t open = read.Output.find("<math");
+            const size_t close = read.Output.find("</math>");
+            ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << read.Output;
+            // Without the TeX annotation, so that the MathML is what is read.
+            const std::string math = std::regex_replace(read.Output.substr(open, close + 7 - open),
+                                                        std::regex("<annotation[\\s\\S]*?</annotation>"), "");
+            ExpectAligned(PasteAndMeasure(math).Pasted, c.Rows, c.PerRow, "pandoc's MathML pasted");
+        }
+
+        for (const std::string& exported : {ams, plain, mathml}) {
+            SCOPED_TRACE(exported);
+            const Window again = PasteAndMeasure(exported);
+            ExpectSamePositions(again.Pasted, w.Pasted, "export pasted again");
+        }
+    }
+}
+
+}  // namespace
