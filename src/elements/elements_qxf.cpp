@@ -140,9 +140,9 @@ void WriteHead(ceqn_export_mgr* writer, mystring* out, ceq* node, const char* wo
 }
 
 // Multi-line and row boxes: an optional block (nudges and size taken), "(" a "," b ")" and a body whose children
-// `readChild` reads.
+// `readChild` reads; `swapped` takes the pair as b, a.
 template <class Handler, class ReadChild>
-ceq* ReadRecordBox(ceqn_import_mgr* reader, uint32_t size, uint32_t mask, ReadChild readChild) {
+ceq* ReadRecordBox(ceqn_import_mgr* reader, uint32_t size, uint32_t mask, ReadChild readChild, bool swapped = false) {
     if (reader == nullptr) {
         return nullptr;
     }
@@ -150,8 +150,8 @@ ceq* ReadRecordBox(ceqn_import_mgr* reader, uint32_t size, uint32_t mask, ReadCh
     try {
         const ceq_attrib block = ReadOptionalBlock(reader, mask);
         const std::vector<std::string> items = ReadParameters(reader, 2);
-        const int32_t a = qxf::ItemToInt(items[0]);
-        const int32_t b = qxf::ItemToInt(items[1]);
+        const int32_t a = qxf::ItemToInt(items[swapped ? 1 : 0]);
+        const int32_t b = qxf::ItemToInt(items[swapped ? 0 : 1]);
         node = Require(Handler::Create(static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
         ApplyNudgeAndSize(node, block, size);
         ReadBody(reader, node, readChild);
@@ -454,16 +454,21 @@ ceq* celem_rowbox::Create(uint32_t first, uint32_t second) {
     });
 }
 
+// A column's pair is its column alignment, then its row alignment; texts of Mac creators from 5.10 on write them
+// the other way round.
 ceq* celem_rowbox::ReadElement(ceqn_import_mgr* reader, uint32_t sizeIndex) const {
-    return ReadRecordBox<celem_rowbox>(reader, sizeIndex, kRowBoxMask, [&](const std::string& word) -> ceq* {
-        if (word == "\\B") {
-            return celem_box::ReadBox(reader, 0, sizeIndex);
-        }
-        if (word == "\\M") {
-            return celem_multibox::instance.ReadElement(reader, sizeIndex);
-        }
-        throw kQxErrFormat;
-    });
+    return ReadRecordBox<celem_rowbox>(
+        reader, sizeIndex, kRowBoxMask,
+        [&](const std::string& word) -> ceq* {
+            if (word == "\\B") {
+                return celem_box::ReadBox(reader, 0, sizeIndex);
+            }
+            if (word == "\\M") {
+                return celem_multibox::instance.ReadElement(reader, sizeIndex);
+            }
+            throw kQxErrFormat;
+        },
+        reader != nullptr && reader->columnPairSwapped != 0);
 }
 
 ceq* celem_rowbox::Write(ceqn_export_mgr* writer, mystring* out, ceq* node) const {

@@ -39,6 +39,25 @@ bool Contains(std::string_view text, std::string_view part, size_t* at = nullptr
     return pos != std::string_view::npos;
 }
 
+// The creator's version as three digits ("v5.1" is 510): the first three digits of its last word, padded with
+// zeros; 0 without a digit.
+int32_t CreatorVersion(std::string_view creator) {
+    const size_t blank = creator.rfind(' ');
+    const std::string_view word = blank == std::string_view::npos ? creator : creator.substr(blank + 1);
+    int32_t version = 0;
+    int digits = 0;
+    for (const char c : word) {
+        if (c >= '0' && c <= '9' && digits < 3) {
+            version = version * 10 + (c - '0');
+            ++digits;
+        }
+    }
+    for (; digits > 0 && digits < 3; ++digits) {
+        version *= 10;
+    }
+    return version;
+}
+
 uint16_t ClampChannel(int64_t v) {
     if (v < 0) {
         return 0;
@@ -263,7 +282,9 @@ void ceqn_import_mgr::ReadInformation() {
         ReadControlWord(word);
         if (word == "\\CREATOR") {
             ReadGroup('(', ')', creator);
-            macCreator = Contains(std::string_view(creator.c_str(), creator.GetLength()), "Mac") ? 1 : 0;
+            const std::string_view named(creator.c_str(), creator.GetLength());
+            macCreator = Contains(named, "Mac") ? 1 : 0;
+            columnPairSwapped = macCreator != 0 && CreatorVersion(named) >= 510 ? 1 : 0;
         } else if (word == "\\VERSION") {
             AsFormatError([&] {
                 if (ReadList('(', ')', items_) < 3) {

@@ -47,6 +47,8 @@ public:
     int32_t minor = 0;
     int32_t patch = 0;
     uint8_t macCreator = 0;
+    // A Mac creator from version 5.10 on writes a matrix column's row alignment before its column alignment.
+    uint8_t columnPairSwapped = 0;
     uint8_t colorRecordFlag = 0;  // set once a \CLR item was read
     bool rootRead = false;        // a \ROOT item was read
 

@@ -11,6 +11,7 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert_export/qxf_fixture.h"
 #include "convert_import/import_fixture.h"
 #include "model/symbol_codes.h"
 #include "support/run_tool.h"
@@ -251,6 +252,46 @@ TEST_F(AlignedRows, ExportsKeepTheAlignmentAndPasteBackTheSame) {
             SCOPED_TRACE(exported);
             const Window again = PasteAndMeasure(exported);
             ExpectSamePositions(again.Pasted, w.Pasted, "export pasted again");
+        }
+    }
+}
+
+// What a window holds after opening the document.
+Window OpenAndMeasure(const std::string& document) {
+    Window w;
+    w.Saved = testtools::window_detail::InWindow(document, [&](ceqn_editor& e) { w.Pasted = RelationsOf(e); }).Saved;
+    return w;
+}
+
+std::string ContentOf(const std::string& document) {
+    const size_t at = document.find("\\CONTENT");
+    return at == std::string::npos ? document : document.substr(at);
+}
+
+// Stored matrices open as they were written: columns that carry the matrix's alignment lay out by it alone, and the
+// texts of Mac creators from 5.10 on, which write a column's row alignment first, open as the same matrix written
+// on Windows (or by an earlier Mac creator).
+TEST_F(AlignedRows, StoredMatricesOpenAsTheyWereWritten) {
+    for (const char* align : {"0", "1", "2"}) {
+        SCOPED_TRACE(align);
+        auto document = [&](const std::string& creator, bool rowFirst) {
+            const std::string pair = rowFirst ? std::string("0,") + align : std::string(align) + ",0";
+            const std::string content = std::string("\\B{\\T(47,2,2,0,") + align + "){\\R(" + pair +
+                                        "){\\B{\\C(a)}\\B{\\C(bcd)}}\\R(" + pair +
+                                        "){\\B{\\S(187)\\C(x)}\\B{\\S(187)\\C(yzw)}}}}";
+            return QxfReplace(QxfWithContent(content), "Quintalex Solo Win v8.42", creator);
+        };
+        const Window windows = OpenAndMeasure(document("Quintalex Solo Win v8.42", false));
+        ASSERT_EQ(windows.Pasted.size(), 2u);
+        // Left: the signs that begin the cells stand one above the other; centred and right they do not.
+        EXPECT_EQ(windows.Pasted[0][0] == windows.Pasted[1][0], std::string(align) == "0");
+        for (const auto& [creator, rowFirst] : {std::pair<const char*, bool>{"Quintalex Solo Mac v5.10", true},
+                                                {"Quintalex Solo Mac v6.0", true},
+                                                {"Quintalex Solo Mac v5.0", false}}) {
+            SCOPED_TRACE(creator);
+            const Window mac = OpenAndMeasure(document(creator, rowFirst));
+            ExpectSamePositions(mac.Pasted, windows.Pasted, "opened");
+            EXPECT_EQ(ContentOf(mac.Saved), ContentOf(windows.Saved));
         }
     }
 }
