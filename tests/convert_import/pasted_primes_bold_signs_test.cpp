@@ -6,7 +6,9 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "convert/export/ml_entry_points.h"
@@ -196,6 +198,11 @@ const std::set<std::string> kSignsWithoutLatexName = {
     "hdotdot", "diamonddots", "fivedots", "slashdiv", "dashleftrightarrow", "leftarrowtriangle",
     "rightarrowtriangle", "leftrightarrowtriangle", "leftleftharpoons", "rightrightharpoons",
     "longrightshortleftarrows", "shortrightlongleftarrows",
+    // Signs that only other packages name (\VDash of mathabx, \dblcolon of mathtools, \female, \male and
+    // \CheckedBox of wasysym or bbding), and the triple dagger.
+    "Vvdash", "coloncolon", "female", "male", "CheckedBox", "dddag",
+    // The combining circumflex and the small tilde alone: LaTeX names the accent over a base.
+    "bighat", "tilde",
     // The euro sign: LaTeX names it in text only (\texteuro), eurosym in maths.
     "euro", "zzeurob", "zzeuroc", "lopenbracket", "openbracketleftbt",
 };
@@ -296,5 +303,59 @@ TEST(PastedSigns, TheSignsOfTheReaderExportByTheirCommands) {
         // Plain LaTeX without packages has no amssymb: the character stays.
         const std::string plain = EquationLine(SavedLatex(content, 0));
         EXPECT_EQ(IsAscii(plain), !sign.Ams) << plain;
+    }
+}
+
+// Rows whose own LaTeX text is no command of LaTeX or amssymb, on which pdflatex stops ("Undefined control
+// sequence"): the AMS-LaTeX export writes the name LaTeX or amssymb gives their sign, or the character where
+// neither names it; the reader still reads the own texts that stored LaTeX holds.
+TEST(PastedSigns, OwnNamesOutsideLatexAreNotWritten) {
+    const struct {
+        int32_t Id;
+        const char* Own;      // the row's own text, which LaTeX does not know
+        const char* Written;  // what the AMS-LaTeX export writes; null for the character
+    } rows[] = {
+        {51, "\\VDash", nullptr},          {159, "\\ddager", "\\ddag"},
+        {463, "\\textasciitilde", nullptr}, {590, "\\medsquare", "\\square"},
+        {694, "\\CheckedBox", nullptr},
+        {559, "\\notvin", "\\notin"},      {560, "\\notvni", "\\not\\ni"},
+        {585, "\\ddagb", "\\ddag"},        {586, "\\dddag", nullptr},
+        {587, "\\ddddag", "\\ddag"},       {602, "\\notlin", "\\notin"},
+        {604, "\\notlni", "\\not\\ni"},    {605, "\\notni", "\\not\\ni"},
+        {608, "\\notsmallvin", "\\notin"}, {609, "\\notsmallvni", "\\not\\ni"},
+        {610, "\\notsmalllin", "\\notin"}, {611, "\\notsmallin", "\\notin"},
+        {612, "\\notsmalllni", "\\not\\ni"}, {613, "\\notsmallni", "\\not\\ni"},
+        {627, "\\neleft", "\\neq"},        {628, "\\notequiv", "\\not\\equiv"},
+        {641, "\\bighat", nullptr},        {678, "\\coloncolon", nullptr},
+        {680, "\\lefttherefore", "\\therefore"}, {681, "\\righttherefore", "\\therefore"},
+        {695, "\\female", nullptr},        {696, "\\male", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Own);
+        const std::string symbol = "\\S(" + std::to_string(row.Id) + ")";
+        const std::string line = EquationLine(SavedLatex("\\B{\\C(x)" + symbol + "\\C(y)}", 1));
+        EXPECT_EQ(line.find(row.Own + std::string(" ")), std::string::npos) << line;
+        if (row.Written != nullptr) {
+            EXPECT_EQ(line, "x" + std::string(row.Written) + " y");
+        } else {
+            EXPECT_FALSE(IsAscii(line)) << line;
+        }
+        // The own text that stored LaTeX holds still reads as the row's sign (\notequiv as the other row of the
+        // same character, which has the same text).
+        const std::string read = PastedContent("$" + std::string(row.Own) + "$");
+        const size_t at = read.find("\\S(");
+        ASSERT_NE(at, std::string::npos) << read;
+        EXPECT_EQ(MlGetSymbolUnicode(std::atoi(read.c_str() + at + 3)), MlGetSymbolUnicode(row.Id)) << read;
+    }
+    // No symbol row writes one of those texts (rows share them).
+    for (const auto& [id, symbolRow] : SymbolRows()) {
+        const std::string line =
+            EquationLine(SavedLatex("\\B{\\C(x)\\S(" + std::to_string(id) + ")\\C(y)}", 1)) + " ";
+        for (const auto& row : rows) {
+            const size_t at = line.find(row.Own);
+            EXPECT_TRUE(at == std::string::npos || std::isalpha(static_cast<unsigned char>(
+                                                       line[at + std::strlen(row.Own)])))
+                << symbolRow->key << ": " << line;
+        }
     }
 }

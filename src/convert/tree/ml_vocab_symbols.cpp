@@ -456,6 +456,22 @@ constexpr LatexNameOfSymbol kLatexNamesOfSymbols[] = {
     {578, "\\sphericalangle", MlPackageAms}, {320, "\\neg", 0},   {572, "\\nabla", 0},
     {618, "\\surd", 0},            {568, "\\hbar", 0},            {619, "\\S", 0},
     {620, "\\$", 0},               {673, "\\Upsilon", 0},
+    // Rows whose own text is no command of LaTeX or amssymb (listed below), by the name of their character.
+    {159, "\\ddag", 0},            {585, "\\ddag", 0},            {587, "\\ddag", 0},
+    {559, "\\notin", 0},           {602, "\\notin", 0},           {608, "\\notin", 0},
+    {610, "\\notin", 0},           {611, "\\notin", 0},           {560, "\\not\\ni", 0},
+    {604, "\\not\\ni", 0},         {605, "\\not\\ni", 0},         {609, "\\not\\ni", 0},
+    {612, "\\not\\ni", 0},         {613, "\\not\\ni", 0},         {627, "\\neq", 0},
+    {628, "\\not\\equiv", 0},      {680, "\\therefore", MlPackageAms},
+    {681, "\\therefore", MlPackageAms},    {590, "\\square", MlPackageAms},
+};
+
+// The rows whose own LaTeX text neither LaTeX nor amssymb defines (or is a text command), so that LaTeX stops on
+// it: each writes its supplied name above where it has one, else its character. The reader still reads the own
+// texts.
+constexpr int32_t kOwnNamesOutsideLatex[] = {
+    51,  159, 463, 559, 560, 585, 586, 587, 590, 602, 604, 605, 608, 609, 610,
+    611, 612, 613, 627, 628, 641, 678, 680, 681, 694, 695, 696,
 };
 
 // The supplied name of the symbol; null when it has none.
@@ -469,6 +485,15 @@ const LatexNameOfSymbol* SuppliedLatexName(int32_t id)
 }
 
 bool PackagesAllowed(uint32_t needed, uint32_t allowed) { return needed == 0 || (needed & allowed) != 0; }
+
+bool OwnNameOutsideLatex(int32_t id)
+{
+    for (const int32_t outside : kOwnNamesOutsideLatex) {
+        if (outside == id)
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages)
@@ -476,12 +501,13 @@ std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32
     const MlSymbolRecord* row = FirstSymbolRow(id);
     if (row == nullptr)
         return std::string(kMlNoName);
-    const bool ownName = MlHasName(row->latex);
+    const bool ownName = MlHasName(row->latex) && !OwnNameOutsideLatex(id);
     if (ownName && PackagesAllowed(row->latexPackages, allowedPackages)) {
         packages = row->latexPackages;
         return LatinTwinOfGreek(row->latex);
     }
-    // The row's own name needs a package that is not at hand, or it has none: the name LaTeX or amssymb gives.
+    // The row's own name needs a package that is not at hand, is no LaTeX command, or it has none: the name LaTeX
+    // or amssymb gives.
     const LatexNameOfSymbol* named = SuppliedLatexName(id);
     if (named != nullptr && PackagesAllowed(named->packages, allowedPackages)) {
         packages = named->packages;

@@ -77,9 +77,9 @@ public:
     int32_t SymbolId = 0;
     int32_t StrutKind = 0;
 
-    // The row's LaTeX text when it needs no package or one of `allowedPackages`; else the name LaTeX or amssymb
-    // gives the sign when that one is at hand ("\\blacktriangle" for a row of MnSymbol's name, "\\gets" for a row
-    // without one); else "?". The package set of the name (or the row's) goes to `packages` (left as it was when
+    // The row's LaTeX text when it needs no package or one of `allowedPackages` (and is a command LaTeX knows);
+    // else the name LaTeX or amssymb gives the sign when that one is at hand ("\\blacktriangle" for a row of
+    // MnSymbol's name, "\\gets" for a row without one, "\\notin" for "\\notvin"); else "?". The package set of the name (or the row's) goes to `packages` (left as it was when
     // no row has the number). The Greek letters LaTeX has no command for are their Latin twins ("\\mathrm{A}" for
     // "\\Alpha").
     static std::string GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages);
