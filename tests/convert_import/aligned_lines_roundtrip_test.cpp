@@ -18,12 +18,12 @@
 #include "model/ceqn_table.h"
 #include "model/symbol_codes.h"
 #include "support/run_tool.h"
+#include "support/sign_columns.h"
 #include "support/window_paste.h"
 
 namespace {
 
-// The x (points) of the anchors of each row, rows from the top, anchors from the left.
-using Anchors = std::vector<std::vector<double>>;
+using Anchors = testtools::SignRows;
 
 bool IsAnchor(const ceq* n, uint32_t code) {
     if (n->kind != ceq::kChar) {
@@ -35,52 +35,13 @@ bool IsAnchor(const ceq* n, uint32_t code) {
     return n->param == code;
 }
 
-void CollectAnchors(const ceqn& e, const ceq* n, uint32_t code, std::vector<std::pair<int32_t, int32_t>>& at) {
-    for (; n != nullptr; n = n->next) {
-        if (IsAnchor(n, code)) {
-            myrect box;
-            myrect ink;
-            e.GetAbsoluteRects(n, box, ink);
-            at.emplace_back(box.top + n->baseline, box.left);
-        }
-        CollectAnchors(e, n->firstChild, code, at);
-    }
-}
-
 // The anchors of the laid-out equation, grouped into rows by their baselines.
 Anchors AnchorsOf(ceqn_editor& e, uint32_t code) {
-    EXPECT_TRUE(ceqn::IsLayoutClean(e.root));
-    std::vector<std::pair<int32_t, int32_t>> at;
-    CollectAnchors(e, e.root, code, at);
-    std::sort(at.begin(), at.end());
-    const double perPoint = e.zoom / 100.0;
-    Anchors rows;
-    int32_t rowBaseline = 0;
-    for (const auto& [baseline, left] : at) {
-        if (rows.empty() || baseline - rowBaseline > 3 * perPoint) {
-            rows.emplace_back();
-            rowBaseline = baseline;
-        }
-        rows.back().push_back(left / perPoint);
-    }
-    for (auto& row : rows) {
-        std::sort(row.begin(), row.end());
-    }
-    return rows;
+    return testtools::SignRowsOf(e, [code](const ceq* n) { return IsAnchor(n, code); });
 }
 
-// Every row holds `perRow` anchors and the k-th anchor of every row stands at one x, within half a point.
 void ExpectAligned(const Anchors& rows, size_t rowCount, size_t perRow, const std::string& what) {
-    SCOPED_TRACE(what);
-    ASSERT_EQ(rows.size(), rowCount);
-    for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), perRow);
-    }
-    for (size_t k = 0; k < perRow; ++k) {
-        for (const auto& row : rows) {
-            EXPECT_NEAR(row[k], rows[0][k], 0.5) << "anchor " << k;
-        }
-    }
+    testtools::ExpectSignsInColumns(rows, rowCount, perRow, what);
 }
 
 struct Window {

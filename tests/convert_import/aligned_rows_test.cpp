@@ -15,51 +15,19 @@
 #include "convert_import/import_fixture.h"
 #include "model/symbol_codes.h"
 #include "support/run_tool.h"
+#include "support/sign_columns.h"
 #include "support/window_paste.h"
 
 namespace {
-
-// The x (points) of the relation signs "=" of each row, rows from the top, signs from the left.
-using Relations = std::vector<std::vector<double>>;
 
 bool IsEqualSign(const ceq* n) {
     return n->kind == ceq::kChar &&
            ((n->subtype == 2 && n->param == symbol_codes::kEqual) || (n->subtype < 2 && n->param == '='));
 }
 
-void CollectSigns(const ceqn& e, const ceq* n, std::vector<std::pair<int32_t, int32_t>>& at) {
-    for (; n != nullptr; n = n->next) {
-        if (IsEqualSign(n)) {
-            myrect box;
-            myrect ink;
-            e.GetAbsoluteRects(n, box, ink);
-            at.emplace_back(box.top + n->baseline, box.left);
-        }
-        CollectSigns(e, n->firstChild, at);
-    }
-}
+using Relations = testtools::SignRows;
 
-// The signs of the laid-out equation, grouped into rows by their baselines.
-Relations RelationsOf(ceqn_editor& e) {
-    EXPECT_TRUE(ceqn::IsLayoutClean(e.root));
-    std::vector<std::pair<int32_t, int32_t>> at;
-    CollectSigns(e, e.root, at);
-    std::sort(at.begin(), at.end());
-    const double perPoint = e.zoom / 100.0;
-    Relations rows;
-    int32_t rowBaseline = 0;
-    for (const auto& [baseline, left] : at) {
-        if (rows.empty() || baseline - rowBaseline > 3 * perPoint) {
-            rows.emplace_back();
-            rowBaseline = baseline;
-        }
-        rows.back().push_back(left / perPoint);
-    }
-    for (auto& row : rows) {
-        std::sort(row.begin(), row.end());
-    }
-    return rows;
-}
+Relations RelationsOf(ceqn_editor& e) { return testtools::SignRowsOf(e, IsEqualSign); }
 
 struct Window {
     Relations Pasted;    // after the paste
@@ -83,29 +51,10 @@ Window PasteAndMeasure(const std::string& text) {
     return w;
 }
 
-// Every row holds `perRow` signs and the k-th sign of every row stands at one x, within half a point.
-void ExpectAligned(const Relations& rows, size_t rowCount, size_t perRow, const std::string& what) {
-    SCOPED_TRACE(what);
-    ASSERT_EQ(rows.size(), rowCount);
-    for (const auto& row : rows) {
-        ASSERT_EQ(row.size(), perRow);
-    }
-    for (size_t k = 0; k < perRow; ++k) {
-        for (const auto& row : rows) {
-            EXPECT_NEAR(row[k], rows[0][k], 0.5) << "sign " << k;
-        }
-    }
-}
+using testtools::ExpectSamePositions;
 
-void ExpectSamePositions(const Relations& got, const Relations& want, const std::string& what) {
-    SCOPED_TRACE(what);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t r = 0; r < got.size(); ++r) {
-        ASSERT_EQ(got[r].size(), want[r].size());
-        for (size_t k = 0; k < got[r].size(); ++k) {
-            EXPECT_NEAR(got[r][k], want[r][k], 0.5) << "row " << r << " sign " << k;
-        }
-    }
+void ExpectAligned(const Relations& rows, size_t rowCount, size_t perRow, const std::string& what) {
+    testtools::ExpectSignsInColumns(rows, rowCount, perRow, what);
 }
 
 std::string Latex(const std::string& qxf, uint16_t flavour) {
