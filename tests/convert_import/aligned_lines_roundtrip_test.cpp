@@ -44,23 +44,11 @@ void ExpectAligned(const Anchors& rows, size_t rowCount, size_t perRow, const st
     testtools::ExpectSignsInColumns(rows, rowCount, perRow, what);
 }
 
-struct Window {
-    Anchors Shown;     // after the paste or the open
-    Anchors Reopened;  // the saved document opened again
-    std::string Saved;
-};
+using Window = testtools::MeasuredWindow;
 
 template <typename Act>
-Window InWindow(const std::string& start, uint32_t code, Act act) {
-    Window w;
-    const testtools::WindowDocument doc = testtools::window_detail::InWindow(start, [&](ceqn_editor& e) {
-        act(e);
-        w.Shown = AnchorsOf(e, code);
-    });
-    w.Saved = doc.Saved;
-    testtools::window_detail::InWindow(doc.Saved, [&](ceqn_editor& e) { w.Reopened = AnchorsOf(e, code); });
-    MlResetConversionContext();
-    return w;
+Window InWindow(const std::string& start, uint32_t code, const Act& act) {
+    return testtools::MeasureInWindow(start, act, [code](ceqn_editor& e) { return AnchorsOf(e, code); });
 }
 
 Window Open(const std::string& content, uint32_t code) {
@@ -68,36 +56,12 @@ Window Open(const std::string& content, uint32_t code) {
 }
 
 Window Paste(const std::string& text, uint32_t code) {
-    return InWindow(std::string(), code, [&](ceqn_editor& e) {
-        MemoryClipboardData clip;
-        const ScopedClipboardReader clipScope(clip);
-        clip.Set(kMimeText, text);
-        const PasteChannelScope channel;
-        EXPECT_TRUE(e.Paste()) << text;
-    });
+    return InWindow(std::string(), code, [&](ceqn_editor& e) { testtools::PasteText(e, text); });
 }
 
-std::string Latex(const std::string& qxf, uint16_t flavour) {
-    MlLatexOptions options;
-    options.CompactFormat = 1;
-    options.Flavour = flavour;
-    std::string latex;
-    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
-    MlResetConversionContext();
-    return latex;
-}
+std::string Latex(const std::string& qxf, uint16_t flavour) { return testtools::WindowLatex(qxf, flavour); }
 
-std::string MathML(const std::string& qxf) {
-    MlMathMLOptions options;
-    options.CompactFormat = 1;
-    options.AlwaysOne = 1;
-    options.Format = 2;
-    options.MinimizeAttr = 1;
-    std::string mathml;
-    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
-    MlResetConversionContext();
-    return mathml;
-}
+std::string MathML(const std::string& qxf) { return testtools::WindowMathML(qxf); }
 
 struct LinesCase {
     const char* Content;  // the editor's multi-line box

@@ -29,26 +29,11 @@ using Relations = testtools::SignRows;
 
 Relations RelationsOf(ceqn_editor& e) { return testtools::SignRowsOf(e, IsEqualSign); }
 
-struct Window {
-    Relations Pasted;    // after the paste
-    Relations Reopened;  // the saved document opened again
-    std::string Saved;
-};
+using Window = testtools::MeasuredWindow;
 
 Window PasteAndMeasure(const std::string& text) {
-    Window w;
-    const testtools::WindowDocument doc = testtools::window_detail::InWindow(std::string(), [&](ceqn_editor& e) {
-        MemoryClipboardData clip;
-        const ScopedClipboardReader clipScope(clip);
-        clip.Set(kMimeText, text);
-        const PasteChannelScope channel;
-        EXPECT_TRUE(e.Paste()) << text;
-        w.Pasted = RelationsOf(e);
-    });
-    w.Saved = doc.Saved;
-    testtools::window_detail::InWindow(doc.Saved, [&](ceqn_editor& e) { w.Reopened = RelationsOf(e); });
-    MlResetConversionContext();
-    return w;
+    return testtools::MeasureInWindow(std::string(), [&](ceqn_editor& e) { testtools::PasteText(e, text); },
+                                      RelationsOf);
 }
 
 using testtools::ExpectSamePositions;
@@ -57,26 +42,9 @@ void ExpectAligned(const Relations& rows, size_t rowCount, size_t perRow, const 
     testtools::ExpectSignsInColumns(rows, rowCount, perRow, what);
 }
 
-std::string Latex(const std::string& qxf, uint16_t flavour) {
-    // The window's factory options.
-    MlLatexOptions options;
-    options.CompactFormat = 1;
-    options.Flavour = flavour;
-    std::string latex;
-    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
-    return latex;
-}
+std::string Latex(const std::string& qxf, uint16_t flavour) { return testtools::WindowLatex(qxf, flavour); }
 
-std::string MathML(const std::string& qxf) {
-    MlMathMLOptions options;
-    options.CompactFormat = 1;
-    options.AlwaysOne = 1;
-    options.Format = 2;
-    options.MinimizeAttr = 1;
-    std::string mathml;
-    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
-    return mathml;
-}
+std::string MathML(const std::string& qxf) { return testtools::WindowMathML(qxf); }
 
 struct AlignedCase {
     const char* Pasted;   // LaTeX or MathML
@@ -142,8 +110,8 @@ TEST_F(AlignedRows, RelationSignsStandInOneColumnAfterPasteAndReopen) {
     for (const AlignedCase& c : kCases) {
         SCOPED_TRACE(c.Pasted);
         const Window w = PasteAndMeasure(c.Pasted);
-        ExpectAligned(w.Pasted, c.Rows, c.PerRow, "pasted");
-        ExpectSamePositions(w.Reopened, w.Pasted, "reopened");
+        ExpectAligned(w.Shown, c.Rows, c.PerRow, "pasted");
+        ExpectSamePositions(w.Reopened, w.Shown, "reopened");
     }
 }
 
@@ -194,13 +162,13 @@ TEST_F(AlignedRows, ExportsKeepTheAlignmentAndPasteBackTheSame) {
             // Without the TeX annotation, so that the MathML is what is read.
             const std::string math = std::regex_replace(read.Output.substr(open, close + 7 - open),
                                                         std::regex("<annotation[\\s\\S]*?</annotation>"), "");
-            ExpectAligned(PasteAndMeasure(math).Pasted, c.Rows, c.PerRow, "pandoc's MathML pasted");
+            ExpectAligned(PasteAndMeasure(math).Shown, c.Rows, c.PerRow, "pandoc's MathML pasted");
         }
 
         for (const std::string& exported : {ams, plain, mathml}) {
             SCOPED_TRACE(exported);
             const Window again = PasteAndMeasure(exported);
-            ExpectSamePositions(again.Pasted, w.Pasted, "export pasted again");
+            ExpectSamePositions(again.Shown, w.Shown, "export pasted again");
         }
     }
 }
@@ -208,7 +176,7 @@ TEST_F(AlignedRows, ExportsKeepTheAlignmentAndPasteBackTheSame) {
 // What a window holds after opening the document.
 Window OpenAndMeasure(const std::string& document) {
     Window w;
-    w.Saved = testtools::window_detail::InWindow(document, [&](ceqn_editor& e) { w.Pasted = RelationsOf(e); }).Saved;
+    w.Saved = testtools::window_detail::InWindow(document, [&](ceqn_editor& e) { w.Shown = RelationsOf(e); }).Saved;
     return w;
 }
 
@@ -231,15 +199,15 @@ TEST_F(AlignedRows, StoredMatricesOpenAsTheyWereWritten) {
             return QxfReplace(QxfWithContent(content), "Quintalex Solo Win v8.42", creator);
         };
         const Window windows = OpenAndMeasure(document("Quintalex Solo Win v8.42", false));
-        ASSERT_EQ(windows.Pasted.size(), 2u);
+        ASSERT_EQ(windows.Shown.size(), 2u);
         // Left: the signs that begin the cells stand one above the other; centred and right they do not.
-        EXPECT_EQ(windows.Pasted[0][0] == windows.Pasted[1][0], std::string(align) == "0");
+        EXPECT_EQ(windows.Shown[0][0] == windows.Shown[1][0], std::string(align) == "0");
         for (const auto& [creator, rowFirst] : {std::pair<const char*, bool>{"Quintalex Solo Mac v5.10", true},
                                                 {"Quintalex Solo Mac v6.0", true},
                                                 {"Quintalex Solo Mac v5.0", false}}) {
             SCOPED_TRACE(creator);
             const Window mac = OpenAndMeasure(document(creator, rowFirst));
-            ExpectSamePositions(mac.Pasted, windows.Pasted, "opened");
+            ExpectSamePositions(mac.Shown, windows.Shown, "opened");
             EXPECT_EQ(ContentOf(mac.Saved), ContentOf(windows.Saved));
         }
     }

@@ -10,8 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
 #include "editing/ceqn_editor.h"
 #include "model/ceqn_table.h"
+#include "support/window_paste.h"
 
 namespace testtools {
 
@@ -81,6 +85,59 @@ inline void ExpectSamePositions(const SignRows& got, const SignRows& want, const
             EXPECT_NEAR(got[r][k], want[r][k], 0.5) << "row " << r << " sign " << k;
         }
     }
+}
+
+// The signs measured in the window after `act` (a paste, or nothing after an open), and again in the saved document
+// opened anew.
+struct MeasuredWindow {
+    SignRows Shown;
+    SignRows Reopened;
+    std::string Saved;
+};
+
+template <typename Act, typename Measure>
+MeasuredWindow MeasureInWindow(const std::string& start, const Act& act, const Measure& measure) {
+    MeasuredWindow w;
+    const WindowDocument doc = window_detail::InWindow(start, [&](ceqn_editor& e) {
+        act(e);
+        w.Shown = measure(e);
+    });
+    w.Saved = doc.Saved;
+    window_detail::InWindow(doc.Saved, [&](ceqn_editor& e) { w.Reopened = measure(e); });
+    MlResetConversionContext();
+    return w;
+}
+
+// `text` pasted as the Paste command takes plain text from the clipboard.
+inline void PasteText(ceqn_editor& e, const std::string& text) {
+    MemoryClipboardData clip;
+    const ScopedClipboardReader clipScope(clip);
+    clip.Set(kMimeText, text);
+    const PasteChannelScope channel;
+    EXPECT_TRUE(e.Paste()) << text;
+}
+
+// The LaTeX (flavour 0 LaTeX, 1 AMS-LaTeX) and MathML exports of a document, with the window's factory options.
+inline std::string WindowLatex(const std::string& qxf, uint16_t flavour) {
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = flavour;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return latex;
+}
+
+inline std::string WindowMathML(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    options.AlwaysOne = 1;
+    options.Format = 2;
+    options.MinimizeAttr = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return mathml;
 }
 
 }  // namespace testtools
