@@ -70,7 +70,7 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     EXPECT_FALSE(ids.contains(711));
     // The accent-sized frown and smile give way to the relations of their character; the triple dot to the dots.
     // The signs the fonts draw with another row's character leave the reverse lookups to that row.
-    EXPECT_EQ(preferredZero, 109);
+    EXPECT_EQ(preferredZero, 115);
     EXPECT_EQ(classTwo, 69);
     // The diagonals write their commands \diagup and \diagdown.
     EXPECT_EQ(latexNone, 232);
@@ -141,8 +141,6 @@ TEST(VocabSymbolTable, EachSymbolWritesTheCharacterItsGlyphStandsFor)
         {{126, 129}, "the text character's glyph; the converters write the operator TeX means (\\bullet, \\cdot)"},
         {{48}, "upsilon drawn plain; the converters' hooked form is also \\varUpsilon's"},
         {{435, 689}, "a look-alike glyph the fonts hold for the converters' character"},
-        {{614, 615, 616, 617, 671, 672}, "a two-line relation with its stroke (its glyph stands for U+2ACB or U+2ACC); "
-                                         "the converters write the one-line sign the rows have always exported"},
         {{65, 598, 599, 619, 620, 653, 654, 680, 681, 700},
          "a turned or mirrored glyph, which stands for no character; the converters write the sign it is turned from"},
         {{146, 581, 629}, "a composite; the converters keep the character that names the sign"},
