@@ -47,20 +47,42 @@ qx_install_packages() {
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null || return 1
 }
 
+# The compiler tools a configure of this shell would choose, one a line: the C and C++ compilers (CC and CXX, or cc
+# and c++), ccache and ld.lld, each as found on PATH and the file it resolves to ("-" for a tool not found).
+qx_compiler_tools() {
+    local tool found
+    for tool in "${CC:-cc}" "${CXX:-c++}" ccache ld.lld; do
+        if found=$(command -v "$tool" 2>/dev/null); then
+            printf '%s %s %s\n' "$tool" "$found" "$(readlink -f "$found" 2>/dev/null || echo "$found")"
+        else
+            printf '%s -\n' "$tool"
+        fi
+    done
+}
+
 # Configures the build tree $1 with Ninja and the cmake arguments after it, unless the tree was configured before
-# with the same source folder and arguments: its build.ninja then re-runs cmake by itself whenever a CMakeLists.txt
-# or another input of the configure step changes. A configure that failed or was cut short runs again.
+# with the same source folder, arguments and compiler tools (qx_compiler_tools): its build.ninja then re-runs cmake
+# by itself whenever a CMakeLists.txt or another input of the configure step changes. A configure that failed or was
+# cut short runs again. When the tools differ (ccache or lld installed or removed since), the tree is configured
+# again and looks for ccache and lld anew; another compiler starts the tree's cache afresh, as cmake keeps the
+# compiler it found first.
 qx_configure_tree() {
     local build=$1
     shift
-    local stamp="$build/qx-configure-command" command
+    local stamp="$build/qx-configure-command" tools="$build/qx-compiler-tools" command current
     command=$(printf '%s\n' "$QX_ROOT" "$@")
-    if [ -f "$build/build.ninja" ] && [ -f "$build/CMakeCache.txt" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$command" ]; then
+    current=$(qx_compiler_tools)
+    if [ -f "$build/build.ninja" ] && [ -f "$build/CMakeCache.txt" ] && [ -f "$stamp" ] && [ -f "$tools" ] &&
+        [ "$(cat "$stamp")" = "$command" ] && [ "$(cat "$tools")" = "$current" ]; then
         return 0
     fi
-    rm -f "$stamp"
-    cmake -S "$QX_ROOT" -B "$build" -G Ninja "$@" || return 1
+    if [ -f "$tools" ] && [ "$(head -n 2 "$tools")" != "$(head -n 2 <<<"$current")" ]; then
+        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+    fi
+    rm -f "$stamp" "$tools"
+    cmake -S "$QX_ROOT" -B "$build" -G Ninja -UQX_CCACHE -UQX_LLD_PROGRAM "$@" || return 1
     printf '%s\n' "$command" >"$stamp"
+    printf '%s\n' "$current" >"$tools"
 }
 
 # The build puts ccache in front of the compilers when it is on PATH (CMakeLists.txt); make its cache keys relative

@@ -3,18 +3,25 @@
 #include "app_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "app/framework/dialog_items.h"
 #include "app/framework/modal_runner.h"
 #include "editing/caction_format.h"
 #include "model/info.h"
+#include "model/symbol_codes.h"
+#include "support/sign_columns.h"
 #include "ui/dialogs/font_dialogs.h"
 #include "ui/dialogs/matrix_dialog.h"
 
@@ -185,6 +192,116 @@ TEST_F(MatrixFontDialogsTest, ChangeMatrixKeepsAnOuterLineAndTheFlags) {
     EXPECT_NE(info->GetHLineNode(1), nullptr) << "the outer line goes back out";
     EXPECT_EQ(info->sameWidth, 1);
     EXPECT_EQ(QxfOf(Doc()), before);
+}
+
+// A pasted derivation keeps its right and left columns through Change Matrix unless the user picks a column
+// alignment: OK untouched, a row added or a rule added leave every "=" where it was.
+TEST_F(MatrixFontDialogsTest, ChangeMatrixKeepsEachColumnsAlignmentUnlessOneIsChosen) {
+    const auto isEqual = [](const ceq* n) {
+        return n->kind == ceq::kChar &&
+               ((n->subtype == 2 && n->param == symbol_codes::kEqual) || (n->subtype < 2 && n->param == '='));
+    };
+    const auto columnAligns = [](const ceq* m) {
+        std::vector<uint32_t> aligns;
+        for (const ceq* c = m->firstChild; c != nullptr; c = c->next) {
+            aligns.push_back(static_cast<const cinfo_multibox*>(c->info)->first);
+        }
+        return aligns;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(CMatrixDialog&)> act;
+        bool samePlace;  // a rule may move the whole matrix, the "=" stay in one column
+    };
+    const std::vector<Case> cases = {
+        {"OK untouched", [](CMatrixDialog&) {}, true},
+        {"a row added", [](CMatrixDialog& d) { Type(GetDlgItem<QLineEdit>(&d, 1004), "3"); }, true},
+        {"a rule added",
+         [](CMatrixDialog& d) {
+             QWidget* view = GetDlgItem(&d, 1000);
+             QTest::mousePress(view, Qt::LeftButton, {}, BelowRow(d, 0, 0));
+             QTest::mouseMove(view, BelowRow(d, 0, 1));
+             QTest::mouseRelease(view, Qt::LeftButton, {}, BelowRow(d, 0, 1));
+             EXPECT_EQ(d.Spec().hlines[0].present, 1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        auto* data = new QMimeData();
+        data->setText(QStringLiteral("\\begin{align*} a &= b+c \\\\ d+e &= f \\end{align*}"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        ceq* m = Matrix();
+        ASSERT_NE(m, nullptr) << QxfOf(Doc());
+        const std::vector<uint32_t> aligns = columnAligns(m);
+        ASSERT_EQ(aligns.size(), 2u);
+        ASSERT_NE(aligns[0], aligns[1]) << "a right and a left column";
+        const testtools::SignRows before = testtools::SignRowsOf(*E(), isEqual);
+        testtools::ExpectSignsInColumns(before, 2, 1, "pasted");
+
+        E()->currentBox = m->firstChild->firstChild;
+        E()->caretElement = nullptr;
+        E()->hasSelection = 0;
+        ScriptedModalRunner runner;
+        bool noneChecked = false;
+        runner.Queue([&](QDialog& dialog) {
+            auto* d = dynamic_cast<CMatrixDialog*>(&dialog);
+            if (d == nullptr) {
+                ADD_FAILURE() << "no matrix dialog";
+                return static_cast<int>(QDialog::Rejected);
+            }
+            noneChecked = true;
+            for (int a = 0; a <= 6; ++a) {
+                noneChecked = noneChecked && !GetDlgItem<QRadioButton>(d, 1263 + a)->isChecked();
+            }
+            c.act(*d);
+            EXPECT_FALSE(d->ColumnAlignChosen());
+            return static_cast<int>(QDialog::Accepted);
+        });
+        Menu(32933);
+        ASSERT_EQ(runner.shown.size(), 1u);
+        EXPECT_TRUE(noneChecked) << "columns of two alignments check no alignment";
+        m = Matrix();
+        ASSERT_NE(m, nullptr);
+        const std::vector<uint32_t> after = columnAligns(m);
+        ASSERT_GE(after.size(), 2u);
+        EXPECT_EQ(after[0], aligns[0]);
+        EXPECT_EQ(after[1], aligns[1]);
+        const testtools::SignRows changed = testtools::SignRowsOf(*E(), isEqual);
+        testtools::ExpectSignsInColumns(changed, 2, 1, c.what);
+        if (c.samePlace) {
+            testtools::ExpectSamePositions(changed, before, c.what);
+        }
+        app_.reset();
+    }
+
+    // A column alignment clicked in the dialog goes to every column.
+    Start();
+    auto* data = new QMimeData();
+    data->setText(QStringLiteral("\\begin{align*} a &= b+c \\\\ d+e &= f \\end{align*}"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ceq* m = Matrix();
+    ASSERT_NE(m, nullptr);
+    E()->currentBox = m->firstChild->firstChild;
+    E()->caretElement = nullptr;
+    E()->hasSelection = 0;
+    ScriptedModalRunner runner;
+    runner.Queue([](QDialog& dialog) {
+        auto* d = dynamic_cast<CMatrixDialog*>(&dialog);
+        if (d != nullptr) {
+            GetDlgItem<QRadioButton>(d, 1263 + 1)->click();
+            EXPECT_TRUE(d->ColumnAlignChosen());
+        }
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Menu(32933);
+    m = Matrix();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(columnAligns(m), std::vector<uint32_t>(2, 1u));
+    EXPECT_EQ(static_cast<const cinfo_matrix*>(m->info)->columnAlign, 1u);
 }
 
 TEST_F(MatrixFontDialogsTest, CountFieldsCorrectWhatIsTyped) {

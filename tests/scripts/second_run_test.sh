@@ -3,7 +3,9 @@
 # and cmake that write down how they are called. The first run installs the two missing packages (one dpkg knows
 # as removed, one it does not know at all), configures the tree, builds and starts the program; the second asks
 # dpkg once for every package, configures nothing and starts the program after the build step; a configure that
-# was cut short (no build.ninja) runs again on the third.
+# was cut short (no build.ninja) runs again on the third. Then ccache appears on PATH: the next run configures the
+# tree again (looking for ccache and lld anew) and the one after it does not; another C++ compiler configures the
+# tree from a fresh cache.
 set -euo pipefail
 
 source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -68,7 +70,10 @@ if [ "\$1" = --build ]; then
     exit 0
 fi
 while [ \$# -gt 0 ]; do
-    if [ "\$1" = -B ]; then mkdir -p "\$2" && touch "\$2/build.ninja" "\$2/CMakeCache.txt"; fi
+    if [ "\$1" = -B ]; then
+        if [ ! -f "\$2/CMakeCache.txt" ]; then echo "fresh cache" >>"$log"; fi
+        mkdir -p "\$2" && touch "\$2/build.ninja" "\$2/CMakeCache.txt"
+    fi
     shift
 done
 EOF
@@ -108,6 +113,23 @@ tail -n 1 "$log" | grep -qx 'quintalex b.qxf' || fail "second run: the program d
 rm "$root/build/run/build.ninja"
 start
 [ "$(configures)" = 1 ] || fail "a tree without build.ninja was not configured again"
+
+# A compiler tool installed after the tree was configured: here a ccache earlier on PATH than any other.
+printf '#!/bin/sh\nexec "$@"\n' >"$bin/ccache"
+chmod +x "$bin/ccache"
+start
+[ "$(configures)" = 1 ] || fail "ccache installed: configured $(configures) times"
+grep -q -- "-UQX_CCACHE" "$log" || fail "ccache installed: the configure did not look for ccache anew"
+[ "$(calls 'fresh cache')" = 0 ] || fail "ccache installed: the tree's cache was thrown away"
+start
+[ "$(configures)" = 0 ] || fail "after ccache: the tree was configured again with the same tools"
+printf '#!/bin/sh\nexit 0\n' >"$bin/c++"
+chmod +x "$bin/c++"
+start
+[ "$(configures)" = 1 ] || fail "another compiler: configured $(configures) times"
+[ "$(calls 'fresh cache')" = 1 ] || fail "another compiler: the tree kept the cache of the old one"
+start
+[ "$(configures)" = 0 ] || fail "after the compiler: the tree was configured again with the same tools"
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed"

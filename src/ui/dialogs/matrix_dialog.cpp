@@ -296,6 +296,7 @@ CMatrixDialog::CMatrixDialog(QWidget* parent, int32_t columns, int32_t rows) : Q
         columnGrid->addWidget(radio, a < 3 ? 0 : 1, a < 3 ? a : a - 3);
         connect(radio, &QRadioButton::clicked, this, [this, a] {
             spec_.columnAlign = static_cast<uint32_t>(a);
+            columnAlignChosen_ = true;
             ShowValues();
         });
     }
@@ -338,14 +339,27 @@ void CMatrixDialog::ShowValues() {
     const QSignalBlocker blockRows(rowsEdit_);
     columnsEdit_->setText(QString::number(spec_.columns));
     rowsEdit_->setText(QString::number(spec_.rows));
+    const int32_t shownAlign = ShownColumnAlign();
     for (int a = 0; a <= 6; ++a) {
         auto* radio = GetDlgItem<QRadioButton>(this, kFirstColumnAlign + a);
-        radio->setChecked(spec_.columnAlign == static_cast<uint32_t>(a));
+        // Columns of different alignments check no button: an exclusive button cannot be unchecked otherwise.
+        radio->setAutoExclusive(false);
+        radio->setChecked(shownAlign == a);
+        radio->setAutoExclusive(true);
     }
     GetDlgItem<QRadioButton>(this, kVerticalTop)->setChecked(spec_.rowAlign == 1);
     GetDlgItem<QRadioButton>(this, kVerticalBaseline)->setChecked(spec_.rowAlign == 0);
     GetDlgItem<QRadioButton>(this, kVerticalBottom)->setChecked(spec_.rowAlign == 2);
     sameWidth_->setChecked(spec_.sameWidth != 0);
+}
+
+int32_t CMatrixDialog::ShownColumnAlign() const {
+    if (columnAlignChosen_ || columnAligns_.empty()) {
+        return static_cast<int32_t>(spec_.columnAlign);
+    }
+    const uint32_t first = columnAligns_.front();
+    const bool same = std::all_of(columnAligns_.begin(), columnAligns_.end(), [first](uint32_t a) { return a == first; });
+    return same && first <= 6 ? static_cast<int32_t>(first) : -1;
 }
 
 void CMatrixDialog::OnCountEdited(QLineEdit* edit, bool columns) {
@@ -394,6 +408,15 @@ void CMatrixDialog::InitFromMatrix(const ceq* matrix) {
     spec_.columnAlign = info->columnAlign;
     spec_.sameWidth = info->sameWidth;
     spec_.secondFlag = info->secondFlag;
+    columnAligns_.clear();
+    columnAlignChosen_ = false;
+    for (const ceq* column = matrix->firstChild; column != nullptr && columnAligns_.size() < info->columns;
+         column = column->next) {
+        const ceq_info* own = ceq::GetInfo(column);
+        columnAligns_.push_back(own != nullptr && own->IsKindOf(cinfo_multibox::kClassName)
+                                    ? static_cast<const cinfo_multibox*>(own)->first
+                                    : info->columnAlign);
+    }
     ClearLines(spec_);
     layout_ = MatrixGridLayout();
     LayoutMatrixGrid(layout_, static_cast<int32_t>(spec_.rows), static_cast<int32_t>(spec_.columns));
@@ -419,7 +442,22 @@ void CMatrixDialog::InitFromMatrix(const ceq* matrix) {
     view_->update();
 }
 
-ceq* CMatrixDialog::CreateMatrix() const { return ctempl_matrix::CreateFromSpec(spec_); }
+ceq* CMatrixDialog::CreateMatrix() const {
+    ceq* built = ctempl_matrix::CreateFromSpec(spec_);
+    if (built == nullptr || columnAlignChosen_) {
+        return built;
+    }
+    // The alignment was left as it was: each column kept keeps its own (a derivation's right and left columns stay
+    // as they are when a row or a rule is added); a new column takes the matrix's.
+    size_t c = 0;
+    for (ceq* column = built->firstChild; column != nullptr && c < columnAligns_.size(); column = column->next, ++c) {
+        ceq_info* own = ceq::GetInfo(column);
+        if (own != nullptr && own->IsKindOf(cinfo_multibox::kClassName)) {
+            static_cast<cinfo_multibox*>(own)->first = columnAligns_[c];
+        }
+    }
+    return built;
+}
 
 // ---- Palette service ----
 

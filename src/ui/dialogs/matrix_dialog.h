@@ -3,6 +3,8 @@
 // document's Change Matrix command puts it in the place of the matrix at the caret.
 #pragma once
 
+#include <vector>
+
 #include <QDialog>
 #include <QWidget>
 
@@ -50,10 +52,13 @@ public:
     // Columns first, as the matrix template counts them.
     CMatrixDialog(QWidget* parent, int32_t columns, int32_t rows);
 
-    // Takes rows, columns, alignments, flags and the lines of an existing matrix.
+    // Takes rows, columns, alignments, flags and the lines of an existing matrix, and each column's own alignment.
     void InitFromMatrix(const ceq* matrix);
-    // A new matrix template built from the dialog's values (null when it cannot be made).
+    // A new matrix template built from the dialog's values (null when it cannot be made). Unless the user chose a
+    // column alignment, the columns kept from the matrix taken keep their own alignments.
     ceq* CreateMatrix() const;
+    // True once the user has clicked a column alignment.
+    bool ColumnAlignChosen() const { return columnAlignChosen_; }
 
     const ctempl_matrix::spec& Spec() const { return spec_; }
     const MatrixGridLayout& Layout() const { return layout_; }
@@ -65,8 +70,13 @@ private:
     void OnCountEdited(QLineEdit* edit, bool columns);
     // The controls shown from the values.
     void ShowValues();
+    // The column alignment the radio buttons show: the chosen one, the one all the taken columns share, or none
+    // (-1) when they differ.
+    int32_t ShownColumnAlign() const;
 
     ctempl_matrix::spec spec_;
+    std::vector<uint32_t> columnAligns_;  // each column's own alignment, of the matrix taken
+    bool columnAlignChosen_ = false;
     MatrixGridLayout layout_;
     CMatrixView* view_ = nullptr;
     QLineEdit* columnsEdit_ = nullptr;
