@@ -99,6 +99,7 @@ public:
         entry.text = FormatPathData(outline);
         return entry.text;
     }
+    void Forget() { kept_.clear(); }
 
 private:
     // More glyphs than this start the record afresh.
@@ -124,6 +125,8 @@ private:
 thread_local KeptPathData t_keptPathData;
 
 }  // namespace
+
+void svg_forget_kept_outlines_for_tests() { t_keptPathData.Forget(); }
 
 void csvg_writer::WriteGlyphDefinitions(const csvg_document& doc, const csvg_element& root) {
     if (outlines_.empty()) {
