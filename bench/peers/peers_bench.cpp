@@ -5,10 +5,15 @@
 // it). The file is QX_PEERS_FORMULAS, else formulas.txt beside this source. Argument: the size class (0: up to 50
 // bytes, 1: 51 to 200, 2: 201 to 1,000, 3: more). Counters: "formulas" of the class and "us_per_formula", the
 // mean time of one formula. A class without formulas is skipped.
+// BM_PeersSvgOutlineOverText: the SVG document with glyph outlines (the default) against its text form (outlines
+// off), side by side on the formulas of a size class (first argument), either written from the equations laid out
+// beforehand (second argument 0) or converted from their LaTeX text (1). Target: the outline form at most 1.25 x the
+// text form.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +26,7 @@
 #include "model/ceqn.h"
 #include "model/qxf_reader.h"
 #include "support/editor_header.h"
+#include "support/svg_side_by_side.h"
 
 namespace {
 
@@ -73,11 +79,11 @@ bool ToMathML(const std::string& formula, std::string& qxf, std::string& mathml)
     return MlConvertQxfToMathML(document, mathml, options, "", "", "");
 }
 
-bool ToSvg(const std::string& formula, std::string& qxf, std::string& svg) {
+// The reader's QXF text of the formula read into `equation` and laid out.
+bool ToEquation(const std::string& formula, std::string& qxf, ceqn& equation) {
     if (!ToQxf(formula, qxf)) {
         return false;
     }
-    ceqn equation;
     {
         ceqn_import_mgr settings;
         mybufferinputstream stream(qxf.data(), static_cast<uint32_t>(qxf.size()));
@@ -93,6 +99,14 @@ bool ToSvg(const std::string& formula, std::string& qxf, std::string& svg) {
     }
     equation.SetRoot(root);
     equation.ForceLayoutBox(root);
+    return true;
+}
+
+bool ToSvg(const std::string& formula, std::string& qxf, std::string& svg) {
+    ceqn equation;
+    if (!ToEquation(formula, qxf, equation)) {
+        return false;
+    }
     std::string error;
     return svg_equation_document(&equation, svg, error);
 }
@@ -129,6 +143,52 @@ BENCHMARK(BM_PeersLatexToMathML)->DenseRange(0, 3)->Unit(benchmark::kMillisecond
 
 void BM_PeersLatexToSvg(benchmark::State& state) { Run(state, &ToSvg); }
 BENCHMARK(BM_PeersLatexToSvg)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_PeersSvgOutlineOverText(benchmark::State& state) {
+    qxbench::UseProgramFonts();
+    const std::vector<std::string> formulas = Formulas(static_cast<size_t>(state.range(0)));
+    if (formulas.empty()) {
+        state.SkipWithError("no formulas of this size class");
+        return;
+    }
+    const bool convert = state.range(1) != 0;
+    std::vector<std::unique_ptr<ceqn>> equations;
+    std::string qxf;
+    for (const std::string& f : formulas) {
+        equations.push_back(std::make_unique<ceqn>());
+        if (!ToEquation(f, qxf, *equations.back())) {
+            state.SkipWithError(("not converted: " + f + ": " + CMlError::Instance().GetDetail()).c_str());
+            return;
+        }
+    }
+    std::string svg;
+    std::string error;
+    const auto write = [&] {
+        bool ok = true;
+        if (convert) {
+            for (const std::string& f : formulas) {
+                ok = ToSvg(f, qxf, svg) && ok;
+                benchmark::DoNotOptimize(svg.data());
+            }
+        } else {
+            for (const std::unique_ptr<ceqn>& equation : equations) {
+                ok = svg_equation_document(equation.get(), svg, error) && ok;
+                benchmark::DoNotOptimize(svg.data());
+            }
+        }
+        return ok;
+    };
+    for (const bool outlines : {false, true}) {  // the caches of both forms warm
+        const qxbench::SvgOutlines option(outlines);
+        write();
+    }
+    qxbench::SvgOutlineOverText(state, write);
+    state.counters["formulas"] = static_cast<double>(formulas.size());
+}
+BENCHMARK(BM_PeersSvgOutlineOverText)
+    ->ArgNames({"class", "convert"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

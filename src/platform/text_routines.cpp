@@ -1,12 +1,37 @@
 #include "platform/text_routines.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "foundation/helpers.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 
-std::string AnsiToUtf8(std::string_view text) { return Cp1252TextToUtf8(text); }
+std::string AnsiToUtf8(std::string_view text) {
+    // ASCII is the same bytes in UTF-8: runs of it are copied whole and only the bytes from 0x80 up are converted,
+    // each as Cp1252TextToUtf8 converts it.
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    const auto first = std::find_if_not(text.begin(), text.end(), ascii);
+    if (first == text.end()) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    auto at = first;
+    out.append(text.begin(), first);
+    while (at != text.end()) {
+        const auto high = std::find_if_not(at, text.end(), ascii);
+        out.append(at, high);
+        if (high == text.end()) {
+            break;
+        }
+        const auto b = static_cast<unsigned char>(*high);
+        const uint32_t cp = Cp1252ToUnicode(b);
+        AppendUtf8(out, cp != 0 ? cp : b);
+        at = high + 1;
+    }
+    return out;
+}
 
 int32_t HexDigitValue(int ch) {
     if (ch >= '0' && ch <= '9') {

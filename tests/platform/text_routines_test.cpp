@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/text_routines.h"
 
 TEST(TextRoutines, HexDigitsAndCaseFreeComparison) {
@@ -55,6 +56,23 @@ TEST(TextRoutines, ColourNamesTrimmingAndAnsiText) {
 
     EXPECT_EQ(AnsiToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(AnsiToUtf8(""), "");
+}
+
+// ASCII runs are copied whole: every byte, alone, at the start or end of a run, doubled and beside NUL, converts as
+// the code page's own conversion converts it.
+TEST(TextRoutines, AnsiTextConvertsEveryByteAsTheCodePage) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const std::string texts[] = {std::string(1, c),         std::string("ab") + c,
+                                     std::string(1, c) + "cd",  std::string("x") + c + c + "y",
+                                     std::string("\0", 1) + c + '\xE9' + std::string("\0", 1) + "z"};
+        for (const std::string& text : texts) {
+            EXPECT_EQ(AnsiToUtf8(text), Cp1252TextToUtf8(text)) << "byte " << b;
+        }
+    }
+    // The five unassigned bytes give their C1 controls.
+    EXPECT_EQ(AnsiToUtf8("\x81\x8D\x8F\x90\x9D"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+    EXPECT_EQ(AnsiToUtf8("plain ASCII text"), "plain ASCII text");
 }
 
 TEST(TextRoutines, ShortDateStampComesFromTheClock) {

@@ -1,6 +1,7 @@
 // The SVG save and open sequences around the document writer and the reader of its comment.
 #include "export/svg/svg_file.h"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,12 @@ bool svg_equation_document(ceqn* equation, std::string& utf8, std::string& error
         error = "The SVG document of the equation could not be created.";
         return false;
     }
-    utf8 = AnsiToUtf8(text);
+    // The writer's text is in code page 1252; a text of ASCII alone (the common case) is UTF-8 as it stands.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        utf8 = std::move(text);
+    } else {
+        utf8 = AnsiToUtf8(text);
+    }
     return true;
 }
 

@@ -1,7 +1,10 @@
 // The glyph definitions of the program's own fonts: the used-glyph record the text emitters fill and the "defs"
 // element that holds the outline paths of the glyphs drawn as outlines, built from the faces' own outlines.
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "export/svg/svg_writer.h"
 #include "platform/fonts/font_service.h"
@@ -30,14 +33,11 @@ std::string csvg_writer::OutlineGlyphId(const std::string& face, uint32_t style,
 
 namespace {
 
-// The outline of a glyph as SVG path data at an em of 1000, y down. Empty for a blank or unmapped glyph.
-std::string OutlinePathData(const std::string& face, uint32_t style, uint32_t code) {
-    FontService& fonts = ReferenceFonts();
-    const FontHandle font = fonts.Open(face, (style & 1u) != 0, (style & 2u) != 0, 1000, 2);
-    FontGlyphPath path;
-    if (!fonts.GlyphOutline(font, code, false, path)) {
-        return std::string();
-    }
+// The em the outlines are written at (units of 1/1000 em).
+constexpr int32_t kOutlineEm = 1000;
+
+// The outline as SVG path data, y down. Empty for a blank glyph.
+std::string FormatPathData(const FontGlyphPath& path) {
     std::string d;
     size_t at = 0;
     const auto point = [&](char command, size_t count) {
@@ -65,7 +65,68 @@ std::string OutlinePathData(const std::string& face, uint32_t style, uint32_t co
     return d;
 }
 
+// The path data of the glyphs written before, kept for the documents that follow: formatting the outline numbers
+// is most of the cost of a glyph drawn from its outline. An entry is found by face, style bits, em size and code,
+// and its text is used only when the outline the font service gives now is, point for point, the one the text was
+// made from: another face, a font registered since or another font service never gets a text made from other
+// outlines.
+class KeptPathData {
+public:
+    // The path data of the glyph, from the kept text when the outline is unchanged. `outline` is scratch room.
+    const std::string& Get(const std::string& face, uint32_t style, uint32_t code, FontGlyphPath& outline) {
+        FontService& fonts = ReferenceFonts();
+        const FontHandle font = fonts.Open(face, (style & 1u) != 0, (style & 2u) != 0, kOutlineEm, 2);
+        if (!fonts.GlyphOutline(font, code, false, outline)) {
+            outline.Clear();  // unmapped: no path, as a glyph without contours
+        }
+        key_.assign(face);
+        key_.push_back('\0');
+        const uint32_t numbers[3] = {style, static_cast<uint32_t>(kOutlineEm), code};
+        key_.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+        auto found = kept_.find(key_);
+        if (found != kept_.end() && SameOutline(found->second, outline)) {
+            return found->second.text;
+        }
+        if (found == kept_.end()) {
+            if (kept_.size() >= kMostGlyphs) {
+                kept_.clear();
+            }
+            found = kept_.emplace(key_, Entry{}).first;
+        }
+        Entry& entry = found->second;
+        entry.ops = outline.ops;
+        entry.points = outline.points;
+        entry.text = FormatPathData(outline);
+        return entry.text;
+    }
+    void Forget() { kept_.clear(); }
+
+private:
+    // More glyphs than this start the record afresh.
+    static constexpr size_t kMostGlyphs = 4096;
+
+    struct Entry {
+        std::vector<FontGlyphPath::Op> ops;
+        std::vector<FontGlyphPath::Point> points;
+        std::string text;
+    };
+
+    static_assert(sizeof(FontGlyphPath::Point) == 2 * sizeof(double), "points compared as bytes");
+    static bool SameOutline(const Entry& entry, const FontGlyphPath& outline) {
+        return entry.ops == outline.ops && entry.points.size() == outline.points.size() &&
+               (entry.points.empty() || std::memcmp(entry.points.data(), outline.points.data(),
+                                                    entry.points.size() * sizeof(FontGlyphPath::Point)) == 0);
+    }
+
+    std::unordered_map<std::string, Entry> kept_;
+    std::string key_;
+};
+
+thread_local KeptPathData t_keptPathData;
+
 }  // namespace
+
+void svg_forget_kept_outlines_for_tests() { t_keptPathData.Forget(); }
 
 void csvg_writer::WriteGlyphDefinitions(const csvg_document& doc, const csvg_element& root) {
     if (outlines_.empty()) {
@@ -73,10 +134,11 @@ void csvg_writer::WriteGlyphDefinitions(const csvg_document& doc, const csvg_ele
     }
     const csvg_element defs = doc.CreateElement("defs");
     root.InsertFirstChild(defs);
+    FontGlyphPath outline;
     for (const csvg_outline_glyph& glyph : outlines_) {
         const csvg_element path = doc.CreateElement("path");
         defs.AppendChild(path);
         path.SetAttribute("id", glyph.id);
-        path.SetAttribute("d", OutlinePathData(glyph.face, glyph.style, glyph.code));
+        path.SetAttribute("d", t_keptPathData.Get(glyph.face, glyph.style, glyph.code, outline));
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "export/svg/svg_fixture.h"
+#include "platform/fonts/fake_font_service.h"
 
 namespace {
 
@@ -88,6 +89,88 @@ TEST_F(SvgTest, SymbolsAreTheirUnicodeCharacters) {
     EXPECT_EQ(svg_font_family("Courier New"), "'Courier New', monospace");
     EXPECT_EQ(svg_font_family("QXCenturyOldGreek"), "QXCenturyOldGreek, serif");
     EXPECT_EQ(svg_font_family("Arial"), "Arial, sans-serif");
+}
+
+// A letter in its own face, style bits and point size.
+ceq* StyledLetter(uint32_t code, const char* face, uint32_t styleBits, float pointSize) {
+    ceq* c = WithFace(Letter(code), face, styleBits);
+    c->flags |= ceq::kFlagOwnPointSize;
+    c->own.pointSize = pointSize;
+    return c;
+}
+
+// The path data of a glyph is kept from one document to the next. The same letter in other faces, styles and sizes
+// must each keep their own outline: every document written after the others is what it is written alone.
+TEST_F(SvgTest, KeptOutlinesNeverServeAnotherFaceStyleOrSize) {
+    struct Case {
+        const char* face;
+        uint32_t style;
+        float size;
+    };
+    const Case cases[] = {{"QXTimes", 0, 12}, {"QXTimes", 1, 20}, {"QXTimes", 2, 12}, {"QXTimes", 3, 7},
+                          {"QXCenturyOld", 0, 12}, {"QXCenturyOld", 1, 30}, {"QXTextBook", 0, 9}};
+    const auto write = [&](const Case& c) {
+        std::string out;
+        EXPECT_TRUE(LoadTree(
+            Row({StyledLetter('g', c.face, c.style, c.size), StyledLetter('2', c.face, c.style, c.size)})));
+        EXPECT_TRUE(svg_write_equation(&eq, "QXF.data", out));
+        return out;
+    };
+    std::vector<std::string> alone;
+    for (const Case& c : cases) {
+        svg_forget_kept_outlines_for_tests();
+        alone.push_back(write(c));
+    }
+    // The faces and styles draw the letters differently, so a path served for the wrong one shows.
+    std::vector<std::string> paths;
+    for (const std::string& text : alone) {
+        ASSERT_TRUE(parsed.Parse(text)) << text;
+        const auto outlines = OutlinesOf(parsed);
+        ASSERT_EQ(outlines.size(), 2u) << text;
+        paths.push_back(outlines[0].second);
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        for (size_t j = i + 1; j < paths.size(); ++j) {
+            EXPECT_NE(paths[i], paths[j]) << cases[i].face << " " << cases[i].style << " / " << cases[j].face << " "
+                                          << cases[j].style;
+        }
+    }
+    svg_forget_kept_outlines_for_tests();
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_EQ(write(cases[i]), alone[i]) << "round " << round << ": " << cases[i].face << " style "
+                                                 << cases[i].style << " size " << cases[i].size;
+        }
+    }
+    for (size_t i = std::size(cases); i-- > 0;) {
+        EXPECT_EQ(write(cases[i]), alone[i]) << "backwards: " << cases[i].face << " style " << cases[i].style;
+    }
+}
+
+// Another font service (or a font registered since) may draw a face of the same name otherwise: the kept path data
+// of that name is not used for it, and the first service's outline comes back with that service.
+TEST_F(SvgTest, KeptOutlinesFollowTheFontService) {
+    const auto pathOfX = [&] {
+        std::string out;
+        EXPECT_TRUE(LoadTree(Row({WithFace(Letter('x'), "QXTimes", 0)})));
+        EXPECT_TRUE(svg_write_equation(&eq, "QXF.data", out));
+        EXPECT_TRUE(parsed.Parse(out)) << out;
+        const auto outlines = OutlinesOf(parsed);
+        return outlines.size() == 1 ? outlines[0].second : std::string();
+    };
+    const std::string real = pathOfX();
+    ASSERT_NE(real.find_first_of("QC"), std::string::npos) << real;  // the face's curves
+    std::string fake;
+    {
+        auto service = std::make_unique<FakeFontService>();
+        service->AddFace(FakeFace::Standard("QXTimes"));
+        ScopedReferenceFonts fonts(std::move(service));
+        fake = pathOfX();
+    }
+    // The table-driven face draws every glyph as its box: one closed four-corner contour.
+    EXPECT_EQ(fake.find_first_of("QC"), std::string::npos) << fake;
+    EXPECT_EQ(std::count(fake.begin(), fake.end(), 'L'), 3) << fake;
+    EXPECT_EQ(pathOfX(), real);
 }
 
 }  // namespace
