@@ -373,3 +373,28 @@ TEST_F(PdfCharactersTest, PastedTextStyleIsDrawnAndReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the EPS text a character is shown by its glyph name only when the name reads back as that character: Greek mu,
+// D with stroke, the hyphen and the modifier macron, whose names stand for the micro sign, Eth, the hyphen-minus and
+// the macron, go out by their code points with their outlines; the micro sign, Eth, L with stroke and the euro keep
+// their names.
+TEST_F(PdfCharactersTest, OnlyNamesThatReadBackAsTheCharacterAreWritten) {
+    const struct {
+        uint32_t codePoint;
+        const char* written;
+    } cases[] = {
+        {0x3BC, "<03BC> "},       {0x110, "<0110> "},       {0x2010, "<2010> "},      {0x2C9, "<02C9> "},
+        {0xB5, "[/mu] "},         {0xD0, "[/Eth] "},        {0x141, "[/Lslash] "},    {0x20AC, "[/Euro] "},
+        {0x3A9, "[/Omega] "},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.written);
+        ASSERT_TRUE(WriteTree(Row({InFace(Letter(CodePointToCharCode(k.codePoint)), "Times New Roman")})));
+        EXPECT_NE(body.find(std::string("\r") + k.written), std::string::npos) << body;
+        EXPECT_NE(body.find(k.written[0] == '<' ? " BUZ0osh\r" : " BUZ0gsh\r"), std::string::npos) << body;
+    }
+}
+
+}  // namespace
