@@ -168,7 +168,8 @@ TEST_F(EpsTest, HeaderOfOneLetter) {
     ASSERT_TRUE(Write("\\B{\\C(x)}"));
     const std::vector<std::string> lines = Lines(full);
     ASSERT_GT(lines.size(), 20u);
-    const char* const prefixes[] = {"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: ", "%%Creator: Quintalex Solo Win v8.42",
+    const char* const prefixes[] = {"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: ", "%%HiResBoundingBox: ",
+                                    "%%Creator: Quintalex Solo Win v8.42",
                                     "%%Title: Quintalex Equation EPS", "%%CreationDate: 2026.12.11",
                                     "%%DefaultFontSize: 12.0", "%%DocumentFonts: QXCenturyNew-Italic",
                                     "%%DocumentSuppliedResources: font QXCenturyNew-Italic", "%%Baseline: ",
@@ -176,7 +177,7 @@ TEST_F(EpsTest, HeaderOfOneLetter) {
     for (size_t i = 0; i < std::size(prefixes); ++i) {
         EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u) << i << ": " << lines[i];
     }
-    EXPECT_NE(lines[9].find("in, W="), std::string::npos);
+    EXPECT_NE(lines[10].find("in, W="), std::string::npos);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "%%EndComments"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "/QXDEF save def 40 dict begin"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "/SHOWBSLINE 0 def"), lines.end());

@@ -120,13 +120,21 @@ TEST(PdfReplay, GlyphNamesShowInOrderThroughTheirEncodings) {
               (Calls{"SetFontAndSize F 12.000", "SetHorizontalScalling 100.000", "BeginText",
                      "SetFontAndSize F/MacRomanEncoding 12.000", "TextOut 1.000 70.000 ( )", "EndText",
                      "SetFontAndSize F 12.000"}));
-    const Replay two = ReplayOf("12 /F BUZ0sf\r[/eacute/minus/a] 1 2 BUZ0gsh\r", header);
+    // Beyond ASCII every name shows its character by its code in the face's UTF-8 form, when the face maps it:
+    // the Mac OS Roman rows as Mac OS Roman reads them (the euro at 219, where PDF's Mac Roman encoding has the
+    // currency sign) and the Unicode rows. The face here is one the system has.
+    const std::string serif = pdf_font_file_of("LiberationSerif", "");
+    ASSERT_FALSE(serif.empty());
+    const auto inSerif = [&serif](const std::string&) { return serif; };
+    const std::string face = fs::path(serif).stem().string();
+    const Replay two = ReplayOf("12 /F BUZ0sf\r[/eacute/minus/a/Euro/Omega/currency] 1 2 BUZ0gsh\r", header, inSerif);
     ASSERT_TRUE(two.ok) << two.error;
     EXPECT_EQ(two.page.From("BeginText"),
-              (Calls{"BeginText", "SetFontAndSize F/MacRomanEncoding 12.000", "TextOut 1.000 70.000 (\\216)",
-                     "SetFontAndSize F/UTF-8 12.000", "ShowText (\\342\\210\\222)",
-                     "SetFontAndSize F/MacRomanEncoding 12.000", "ShowText (a)", "EndText",
-                     "SetFontAndSize F 12.000"}));
+              (Calls{"BeginText", "SetFontAndSize " + face + "/UTF-8 12.000",
+                     "TextOut 1.000 70.000 (\\303\\251\\342\\210\\222)",
+                     "SetFontAndSize " + face + "/MacRomanEncoding 12.000", "ShowText (a)",
+                     "SetFontAndSize " + face + "/UTF-8 12.000", "ShowText (\\342\\202\\254\\316\\251\\302\\244)",
+                     "EndText", "SetFontAndSize " + face + " 12.000"}));
     // A name in neither table draws nothing; the empty name of row 0 fails.
     const Replay unknown = ReplayOf("12 /F BUZ0sf\r[/nosuchglyph] 1 2 BUZ0gsh\r", header);
     EXPECT_TRUE(unknown.ok);

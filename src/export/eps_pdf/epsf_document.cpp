@@ -1,6 +1,9 @@
 // The EPS document: header comments, the dictionary set-up, the faces the body shows (epsf_type42.h), the prolog
 // texts the body needs, the background, the body and the trailer.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,6 +79,26 @@ void epsf_write_header(ceqn* equation, mystring& full) { WriteHeader(equation, f
 
 namespace {
 
+// The box in whole points, rounded outwards from the exact box as "%.3f" writes it (so that it holds the exact
+// box as a reader of that line sees it), then the exact box: readers that take the first line's numbers as
+// integers get a box that holds the picture.
+void WriteBoundingBox(mystring& full, double left, double bottom, double right, double top) {
+    const double exact[4] = {left, bottom, right, top};
+    double written[4];
+    for (int i = 0; i < 4; ++i) {
+        char text[64];
+        const int n = std::snprintf(text, sizeof text, "%.3f", exact[i]);
+        written[i] = exact[i];
+        if (n > 0 && static_cast<size_t>(n) < sizeof text) {
+            std::from_chars(text, text + n, written[i]);
+        }
+    }
+    const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -2e9, 2e9)); };
+    epsf_appendf(full, "%%%%BoundingBox: %d %d %d %d\r", whole(std::floor(written[0])),
+                 whole(std::floor(written[1])), whole(std::ceil(written[2])), whole(std::ceil(written[3])));
+    epsf_appendf(full, "%%%%HiResBoundingBox: %.3f %.3f %.3f %.3f\r", left, bottom, right, top);
+}
+
 void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, bool withBlock, size_t* blockAt,
                  const std::vector<std::string>& supplied) {
     if (equation == nullptr || equation->root == nullptr) {
@@ -98,11 +121,10 @@ void WriteHeader(ceqn* equation, mystring& full, const std::string* encoded, boo
     g_background.Set(stretchy::Trunc(L - 32 * mL - 6), stretchy::Trunc(T - 32 * mT - 6),
                      stretchy::Trunc(R + 32 * mR + 6), stretchy::Trunc(Bot + 32 * mB + 6));
     if (GetImpExpOption("EPSUseMinBoundingBox", 1) != 0) {
-        epsf_appendf(full, "%%%%BoundingBox: %.3f %.3f %.3f %.3f\r", (B.left - 3) * s - mL,
-                     (Bot - B.bottom - 3) * s - mB, (B.right + 3) * s + mR, (Bot - B.top - T + 3) * s + mT);
+        WriteBoundingBox(full, (B.left - 3) * s - mL, (Bot - B.bottom - 3) * s - mB, (B.right + 3) * s + mR,
+                         (Bot - B.top - T + 3) * s + mT);
     } else {
-        epsf_appendf(full, "%%%%BoundingBox: %.3f %.3f %.3f %.3f\r", (L - 3) * s - mL, (T - 3) * s - mB,
-                     (R + 3) * s + mR, (Bot + 3) * s + mT);
+        WriteBoundingBox(full, (L - 3) * s - mL, (T - 3) * s - mB, (R + 3) * s + mR, (Bot + 3) * s + mT);
     }
     epsf_appendf(full, "%%%%Creator: Quintalex Solo Win %s\r", "v8.42");
     epsf_appendf(full, "%%%%Title: %s\r", "Quintalex Equation EPS");

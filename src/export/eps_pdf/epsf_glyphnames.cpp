@@ -143,6 +143,35 @@ bool IsDash(const ceq* n, uint32_t c, ceqn* equation, mystring& family) {
     return false;
 }
 
+// The character a reader of the text takes a name for, as the PDF converter reads it back: the Mac OS Roman
+// character of its Mac row (the printable rows first), else the character of its first Unicode row; 0 for none.
+uint32_t CharacterOfName(const char* name) {
+    for (uint32_t k = 0; k < 256; ++k) {
+        const uint32_t row = (k + 32) % 256;
+        if (std::strcmp(kMacNames[row].name, name) == 0) {
+            return MacRomanToUnicode(static_cast<uint8_t>(row));
+        }
+    }
+    for (uint32_t i = 0; i < kEpsfUnicodeGlyphNameRows; ++i) {
+        if (std::strcmp(kUnicodeNames[i].name, name) == 0) {
+            return kUnicodeNames[i].code;
+        }
+    }
+    return 0;
+}
+
+// Whether a code is shown by its glyph name: every 8-bit code, and a code point whose name reads back as that
+// character. A name that stands for another character first ("mu" for the micro sign, not Greek mu; "Eth" for
+// U+00D0, not U+0110; "hyphen" for the hyphen-minus) would make a reader of the text take the other character, so
+// such a code point is drawn from its outline with the code point beside it.
+bool ShownByName(uint32_t code) {
+    if (code < 0x100) {
+        return true;
+    }
+    const char* name = epsf_known_glyph_name(code);
+    return name != nullptr && CharacterOfName(name) == CharCodeToCodePoint(code);
+}
+
 }  // namespace
 
 const epsf_glyph_name_t* epsf_mac_glyph_names() { return kMacNames; }
@@ -191,8 +220,8 @@ void epsf_write_glyph_names(ceqn* equation, mystring& body, const epsf_t* item) 
     const bool byChar = GetImpExpOption("EPSByChar", 1) != 0;
     epsf_face_recorder* const shown = epsf_face_recording();
     const epsf_t* i = item;
-    // A code point beyond both name tables is drawn from its outline.
-    const auto named = [](uint32_t k) { return k < 0x100 || epsf_known_glyph_name(k) != nullptr; };
+    // A code point beyond both name tables, or whose name stands for another character, is drawn from its outline.
+    const auto named = [](uint32_t k) { return ShownByName(k); };
     while (i != nullptr && i->node != nullptr) {
         const ceq* n = i->node;
         const auto c = static_cast<uint32_t>(n->param);

@@ -869,6 +869,13 @@ bool cpdf_converter::DoShow(const std::vector<std::string>& t) {
     return ShowRuns({run{font_, bytes}}, xy[0], xy[1]);
 }
 
+// "[/name/name ...] x y BUZ0gsh": the names of the EPS writer's tables. A name of a printable ASCII code shows its
+// byte in the face under the Mac OS Roman encoding (the same as ASCII there, apostrophe and grave included). Every
+// other name stands for its character (the Mac OS Roman character of its row, as the EPS writer chose the name, or
+// the Unicode row's character), shown by its code in a font of the UTF-8 form: of the current face when the face
+// maps it, else of an installed face that does, so that the glyph is the one the face's character map gives, as on
+// the screen, and not the one a reader finds for the name (PDF's Mac Roman encoding puts "currency" where Mac OS
+// Roman has the euro, and a face may give a glyph name such as "Omega" to another character).
 bool cpdf_converter::DoGlyphShow(const std::vector<std::string>& t) {
     float xy[2];
     if (!Count(t, 4) || !Numbers(t, 1, 2, xy)) {
@@ -882,13 +889,17 @@ bool cpdf_converter::DoGlyphShow(const std::vector<std::string>& t) {
     const std::string names = s.substr(2, s.size() - 3);
     std::vector<run> runs;
     pdf_font mac = nullptr;
-    pdf_font utf = nullptr;
+    const auto add = [&runs](pdf_font font, const std::string& bytes) {
+        if (!runs.empty() && runs.back().font == font) {
+            runs.back().bytes += bytes;
+        } else {
+            runs.push_back(run{font, bytes});
+        }
+    };
     size_t start = 0;
     for (;;) {
         const size_t slash = names.find('/', start);
         const std::string name = names.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        std::string bytes;
-        pdf_font font = nullptr;
         // The rows of the control codes are searched last, so that a name they share with a printable row
         // ("space") shows the printable code.
         const epsf_glyph_name_t* macRows = epsf_mac_glyph_names();
@@ -899,38 +910,45 @@ bool cpdf_converter::DoGlyphShow(const std::vector<std::string>& t) {
                 row = i;
             }
         }
+        char32_t character = 0;
         if (row >= 0) {
             if (macRows[row].code == 0) {
                 pdf_set_error(2);
                 return false;
             }
-            if (mac == nullptr) {
-                mac = page_->GetFont(fontName_, "MacRomanEncoding");
+            const auto code = static_cast<uint8_t>(macRows[row].code & 0xFF);
+            if (code < 0x80) {
+                if (mac == nullptr) {
+                    mac = page_->GetFont(fontName_, "MacRomanEncoding");
+                }
+                if (!Ok()) {
+                    return false;
+                }
+                add(mac, std::string(1, static_cast<char>(code)));
+            } else {
+                character = MacRomanToUnicode(code);
             }
-            font = mac;
-            bytes += static_cast<char>(macRows[row].code & 0xFF);
         } else {
             const epsf_glyph_name_t* uniRows = epsf_unicode_glyph_names();
             for (uint32_t i = 0; i < kEpsfUnicodeGlyphNameRows; ++i) {
                 if (name == uniRows[i].name && uniRows[i].code != 0) {
-                    if (utf == nullptr) {
-                        utf = page_->GetFont(fontName_, "UTF-8");
-                    }
-                    font = utf;
-                    AppendUtf8(uniRows[i].code, bytes);
+                    character = uniRows[i].code;
                     break;
                 }
             }
         }
-        if (!Ok()) {
-            return false;
-        }
-        if (!bytes.empty()) {
-            if (!runs.empty() && runs.back().font == font) {
-                runs.back().bytes += bytes;
-            } else {
-                runs.push_back(run{font, bytes});
+        if (character != 0) {
+            pdf_font font = fontSize_ > 0 ? UnicodeFontFor(std::u32string(1, character)) : nullptr;
+            if (font == nullptr && Ok()) {
+                // No face has it: the current face's notdef glyph, which still reads as the character.
+                font = page_->GetFont(fontName_, "UTF-8");
             }
+            if (!Ok()) {
+                return false;
+            }
+            std::string bytes;
+            AppendUtf8(character, bytes);
+            add(font, bytes);
         }
         if (slash == std::string::npos) {
             break;

@@ -8,7 +8,8 @@
 
 #include <string>
 
-// Adds a ToUnicode stream holding the CMap text to the font's dictionary; false when the library refuses it.
-bool pdf_haru_add_to_unicode(HPDF_Doc doc, HPDF_Font font, const std::string& cmap);
+// Gives the font a ToUnicode stream holding the CMap text: the stream the library made for the font gets the text
+// in place of its own, else a new stream is added to the font's dictionary. False when the library refuses it.
+bool pdf_haru_set_to_unicode(HPDF_Doc doc, HPDF_Font font, const std::string& cmap);
 // Appends the text to the page's content stream, between the operators the library's calls write.
 void pdf_haru_write_content(HPDF_Page page, const std::string& text);

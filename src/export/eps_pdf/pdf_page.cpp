@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "export/eps_pdf/pdf_converter.h"
@@ -32,8 +33,12 @@ public:
     }
     pdf_font GetFont(const std::string& name, const char* encoding) override {
         HPDF_Font font = HPDF_GetFont(doc_, name.c_str(), encoding);
-        if (font != nullptr && encoding == nullptr && mapped_.insert(font).second) {
-            AddProgramFaceToUnicode(font, name);
+        if (font != nullptr && mapped_.insert(font).second) {
+            if (encoding == nullptr) {
+                AddProgramFaceToUnicode(font, name);
+            } else if (std::strcmp(encoding, "UTF-8") == 0) {
+                AddUnicodeToUnicode(font);
+            }
         }
         return font;
     }
@@ -119,42 +124,64 @@ private:
     // summation sign at "/"): a ToUnicode map gives each used code the character it stands for, so that the
     // page's text copies and searches as the equation reads. Other faces keep their encoding's characters.
     void AddProgramFaceToUnicode(HPDF_Font font, const std::string& name) {
-        std::vector<std::pair<uint8_t, char32_t>> rows;
+        std::vector<std::string> rows;
+        char unit[32];
         for (uint32_t code = 0; code < 256; ++code) {
             const char32_t c = ProgramFontCharacter(name, static_cast<uint8_t>(code));
-            if (c != 0) {
-                rows.emplace_back(static_cast<uint8_t>(code), c);
+            if (c == 0) {
+                continue;
             }
+            if (c > 0xFFFF) {
+                const char32_t v = c - 0x10000;
+                std::snprintf(unit, sizeof unit, "<%02X> <%04X%04X>", code, static_cast<unsigned>(0xD800 + (v >> 10)),
+                              static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+            } else {
+                std::snprintf(unit, sizeof unit, "<%02X> <%04X>", code, static_cast<unsigned>(c));
+            }
+            rows.emplace_back(unit);
         }
-        if (rows.empty()) {
-            return;
+        if (!rows.empty()) {
+            pdf_haru_set_to_unicode(doc_, font, ToUnicodeCMap("<00> <FF>", "bfchar", rows));
         }
+    }
+
+    // A font of the UTF-8 form shows each character by its UTF-16 code (a two-byte code, the character itself):
+    // its ToUnicode map is the identity over the codes below the surrogates and above them, one range for each
+    // high byte (a range may not cross one).
+    void AddUnicodeToUnicode(HPDF_Font font) {
+        std::vector<std::string> ranges;
+        char unit[32];
+        for (uint32_t high = 0; high < 256; ++high) {
+            if (high >= 0xD8 && high <= 0xDF) {
+                continue;
+            }
+            std::snprintf(unit, sizeof unit, "<%02X00> <%02XFF> <%02X00>", high, high, high);
+            ranges.emplace_back(unit);
+        }
+        pdf_haru_set_to_unicode(doc_, font, ToUnicodeCMap("<0000> <FFFF>", "bfrange", ranges));
+    }
+
+    // The text of a ToUnicode CMap over the code space with the rows of one kind ("bfchar" or "bfrange"), in
+    // sections of at most 100 rows.
+    static std::string ToUnicodeCMap(const char* codeSpace, const char* kind, const std::vector<std::string>& rows) {
         std::string cmap =
             "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
             "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
             "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-            "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
-        char unit[16];
+            "1 begincodespacerange\n";
+        cmap += codeSpace;
+        cmap += "\nendcodespacerange\n";
         for (size_t i = 0; i < rows.size(); i += 100) {
             const size_t n = std::min<size_t>(100, rows.size() - i);
-            cmap += std::to_string(n) + " beginbfchar\n";
+            cmap += std::to_string(n) + " begin" + kind + "\n";
             for (size_t k = i; k < i + n; ++k) {
-                std::snprintf(unit, sizeof unit, "<%02X> <", rows[k].first);
-                cmap += unit;
-                const char32_t c = rows[k].second;
-                if (c > 0xFFFF) {
-                    const char32_t v = c - 0x10000;
-                    std::snprintf(unit, sizeof unit, "%04X%04X>\n", static_cast<unsigned>(0xD800 + (v >> 10)),
-                                  static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
-                } else {
-                    std::snprintf(unit, sizeof unit, "%04X>\n", static_cast<unsigned>(c));
-                }
-                cmap += unit;
+                cmap += rows[k];
+                cmap += '\n';
             }
-            cmap += "endbfchar\n";
+            cmap += std::string("end") + kind + "\n";
         }
         cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-        pdf_haru_add_to_unicode(doc_, font, cmap);
+        return cmap;
     }
 
     void WriteContent(const std::string& text) { pdf_haru_write_content(page_, text); }
