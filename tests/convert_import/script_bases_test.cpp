@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
-#include "convert_export/qxf_fixture.h"
 #include "convert_import/import_fixture.h"
 #include "support/read_file.h"
 #include "support/sign_columns.h"
