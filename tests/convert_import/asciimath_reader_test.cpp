@@ -243,8 +243,33 @@ TEST_F(AsciiMathReader, ElementsOfTheTokens) {
   Box k=3 set=0 f=-1 si=-1
     Char "2" strut=0 k=9 set=0 f=0 si=-1
 )t"},
+        // A compound base that opens with a large operator keeps the operator-script layouts there.
+        {"{:sum x:}_i",
+         R"t(Script t=25 k=10 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Sum t=35 id=450 k=0 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+        Char "x" strut=0 k=9 set=0 f=4 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         500},
+        {"{:ab:}^2",
+         R"t(MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         500},
+        // A compound base keeps the size around it on the older targets too.
         {"(a+b)^2",
-         R"t(Script t=26 k=10 set=0 f=-1 si=-1
+         R"t(MultiScript pre=[] post=[17] k=11 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1

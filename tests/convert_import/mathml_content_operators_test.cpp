@@ -120,7 +120,7 @@ TEST_F(MathMLContentOperators, Calculus) {
 )t",
          "\\B{\\A[,,,,,,12,,0,](1,5){\\C(f)}}", ""},
         {"<apply><diff/><apply><plus/><ci>f</ci><ci>g</ci></apply></apply>",
-         R"t(Script t=26 k=10 set=1 f=-1 si=-1 size=12pt
+         R"t(MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -131,7 +131,7 @@ TEST_F(MathMLContentOperators, Calculus) {
   Box k=3 set=0 f=-1 si=-1
     Char "'" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(26){\\B{\\T(0,3){\\B{\\C(f)\\S(378)\\C(g)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}\\B{\\C(')}}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(f)\\S(378)\\C(g)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\T(17){\\B{\\C(')}}}", ""},
         {"<apply><diff/></apply>",
          R"t(FAIL 5 CMlMathML::ReadDiff
 )t",
@@ -346,7 +346,7 @@ Char "S" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr, ""},
         {"<apply><log/><logbase><cn>2</cn></logbase><ci>x</ci></apply>",
-         R"t(Script t=25 k=10 set=1 f=-1 si=-1 size=12pt
+         R"t(MultiScript pre=[] post=[16] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "log" strut=0 k=9 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -354,7 +354,7 @@ Char "S" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(25){\\B{\\C(log)}\\B{\\C(2)}}\\C(x)}", ""},
+         "\\B{\\C(log)\\T(16){\\B{\\C(2)}}\\C(x)}", ""},
         {"<apply><log/><ci>x</ci></apply>",
          R"t(Char "log" strut=0 k=9 set=0 f=0 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1

@@ -13,7 +13,8 @@ namespace {
 using MathMLScripts = ImportTest;
 
 // Sub- and superscripts: integrals and large operators with limits take the next element as their body, primes
-// become accents, compound bases take the operator-script layouts, and everything else a script pair.
+// become accents, compound bases that open with an integral or a large operator take the operator-script layouts,
+// and everything else a script pair: a compound base keeps the size around it.
 TEST_F(MathMLScripts, SubAndSuperscripts) {
     RunCases({
         {"<msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup><mrow><mi>f</mi></mrow><mi>y</mi>",
@@ -74,16 +75,14 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\A[,,,,,,12,,0,](1,5){\\C(f)}"},
+        // A prime on a compound base is an accent right of the whole base, on every target.
         {"<msup><mrow><mi>f</mi><mi>g</mi></mrow><mo>&#x2032;</mo></msup>",
-         R"t(Script t=26 k=10 set=1 f=-1 si=-1 size=12pt
+         R"t(Accent pos=1 code=5 t=50 k=7 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "g" strut=0 k=9 set=0 f=4 si=-1
-  Box k=3 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Symbol 388 strut=0 k=4 set=0 f=0 si=-1
 )t",
-         "\\T(26)"},
+         nullptr},
         {"<msup><mrow><mi>f</mi><mi>g</mi></mrow><mo>&#x2032;</mo></msup>",
          R"t(Accent pos=1 code=5 t=50 k=7 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -111,8 +110,10 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "2" strut=0 k=9 set=0 f=0 si=-1
 )t",
          nullptr},
+        // A row of letters, a fenced group and a name with the function application: the base as it stands and
+        // the script after it, on the old targets too.
         {"<msub><mrow><mi>a</mi><mi>b</mi></mrow><mi>i</mi></msub>",
-         R"t(Script t=25 k=10 set=1 f=-1 si=-1 size=12pt
+         R"t(MultiScript pre=[] post=[16] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
@@ -120,7 +121,60 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "i" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
+         "\\C(a)\\C(b)\\T(16){\\B{\\C(i)}}"},
+        {"<msup><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow><mn>2</mn></msup>",
+         R"t(MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=10.5pt
+  Box k=3 set=0 f=-1 si=-1
+    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=10.5pt
+      Box k=3 set=0 f=-1 si=-1
+        Char "a" strut=0 k=9 set=0 f=4 si=-1
+        Symbol 378 strut=0 k=4 set=0 f=0 si=-1
+        Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+)t",
+         "\\T(17){\\B{\\C(2)}}", 0, 300},
+        {"<msub><mrow><mi>log</mi><mo>&#x2061;</mo></mrow><mn>2</mn></msub>",
+         R"t(MultiScript pre=[] post=[16] k=11 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Char "log" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "2" strut=0 k=9 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         "\\C(log)\\T(16){\\B{\\C(2)}}"},
+        // A compound base that opens with an integral or a large-operator sign keeps the operator-script layouts.
+        {"<msub><mrow><mo>&#x2211;</mo><mo>&#x2032;</mo></mrow><mi>n</mi></msub>",
+         R"t(Script t=25 k=10 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Symbol 388 strut=0 k=4 set=0 f=0 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "n" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
          "\\T(25)"},
+        {"<msubsup><mrow><mo>&#x222B;</mo><mo>&#x222B;</mo></mrow><mi>D</mi><mi>E</mi></msubsup>",
+         R"t(Script t=24 k=10 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+          Box k=3 set=0 f=-1 si=-1
+          Box k=3 set=0 f=-1 si=-1
+          Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "D" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "E" strut=0 k=9 set=0 f=4 si=-1
+)t",
+         "\\T(24)"},
         // The later Mac targets lay out compound bases themselves: a prime is a right accent, a number a pair.
         {"<msup><mrow><mi>f</mi><mi>g</mi></mrow><mn>2</mn></msup>",
          R"t(MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
@@ -552,10 +606,24 @@ Script t=21 k=10 set=1 f=-1 si=-1 size=12pt
          nullptr},
         {"<msubsup><mrow><mi>a</mi><mi>b</mi></mrow><mi>i</mi></msubsup>",
          R"t(FAIL 5 CMlMathML::ReadMScript
-Script t=24 k=10 set=1 f=-1 si=-1 size=12pt
+MultiScript pre=[] post=[15] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "i" strut=0 k=9 set=0 f=4 si=-1
+  Box k=3 set=0 f=-1 si=-1
+)t",
+         nullptr},
+        {"<msubsup><mrow><mo>&#x2211;</mo><mo>&#x2032;</mo></mrow><mi>i</mi></msubsup>",
+         R"t(FAIL 5 CMlMathML::ReadMScript
+Script t=24 k=10 set=1 f=-1 si=-1 size=12pt
+  Box k=3 set=0 f=-1 si=-1
+    Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+      Box k=3 set=0 f=-1 si=-1
+        Symbol 388 strut=0 k=4 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
+      Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "i" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1

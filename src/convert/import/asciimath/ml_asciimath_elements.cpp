@@ -237,23 +237,32 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
     };
     auto readBody = [&](CMlTemplate* body) { return rest == nullptr || ReadBody(*rest, style, body); };
 
-    if ((IsCompound(split) && Options.TargetVersion < 510) || emptyRun) {
+    const std::string first = split.empty() ? std::string() : split[0].Text;
+    const int32_t platform = Options.Platform;
+    const int32_t version = Options.TargetVersion;
+    MlIntegralRecord integral{};
+    MlBigOperatorRecord bigOperator{};
+    const bool integralName = MlGetIntegralRecordByAsciiMathName(first, platform, version, integral);
+    const bool operatorName =
+        !integralName && MlGetBigOperatorRecordByAsciiMathName(first, platform, version, bigOperator);
+    // A compound base is drawn at the size around it with its scripts after it at script size, whatever the
+    // target, as the same formula typed as LaTeX. Only an older target's compound base that opens with an integral
+    // or a large operator takes the operator-script layouts, whose base is set larger.
+    const bool operatorBase = IsCompound(split) && version < 510 && (integralName || operatorName);
+    if (operatorBase || emptyRun) {
         const int32_t number = subscript != nullptr && superscript != nullptr ? 24 : subscript != nullptr ? 25 : 26;
         auto* script = Append<CMlScript>(kReadScript, style, box, number);
         return script != nullptr && ReadElement(base, style, script->GetBase(), nullptr) &&
                readScripts(script->GetLower(), script->GetUpper());
     }
     if (subscript != nullptr) {
-        const std::string first = split.empty() ? std::string() : split[0].Text;
-        MlIntegralRecord integral{};
-        MlBigOperatorRecord bigOperator{};
-        if (MlGetIntegralRecordByAsciiMathName(first, Options.Platform, Options.TargetVersion, integral)) {
+        if (integralName) {
             auto* sign = Append<CMlIntegral>(kReadScript, style, box, superscript != nullptr ? 32 : 31,
                                              static_cast<uint8_t>(integral.fixedSign), integral.kind, integral.count);
             return sign != nullptr && readScripts(sign->GetLowerLimit(), sign->GetUpperLimit()) &&
                    readBody(sign->GetIntegrand());
         }
-        if (MlGetBigOperatorRecordByAsciiMathName(first, Options.Platform, Options.TargetVersion, bigOperator)) {
+        if (operatorName) {
             auto* sign =
                 Append<CMlSum>(kReadScript, style, box, superscript != nullptr ? 37 : 36, bigOperator.symbolId);
             return sign != nullptr && readScripts(sign->GetLowerLimit(), sign->GetUpperLimit()) &&

@@ -399,6 +399,9 @@ private:
     bool IsSignHere(uint32_t code) const;
     // The Mac targets from version 510 on, which lay out scripts on a compound base themselves.
     bool IsLateMacTarget() const;
+    // True when the character is an integral or a large-operator sign of the target: a compound base that opens
+    // with one takes the operator-script layouts.
+    bool OpensWithOperatorSign(uint32_t code) const;
     // The editor's accent command marks one character (the rest of a run it is given stands after the accent): an
     // accent whose content is more than one character or symbol becomes the accent template of the given number
     // (48 left, 49 over, 50 right) over its box. Always true.

@@ -199,9 +199,10 @@ bool CMlMathML::ReadDiff(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, c
         return accent != nullptr && CreateCharacter(GetTextPiece(operand), 0, style, accent->GetContent()) &&
                FitAccentToBase(*accent, 50);
     }
-    auto* script = Append<CMlScript>(kReadDiff, &style, target, 26);
-    return script != nullptr && ReadNode(operand, style, script->GetBase(), nullptr, nullptr, 0) &&
-           CreateCharacter("'", 0, style, script->GetUpper());
+    // A compound operand keeps its size, with the prime after it as a superscript.
+    CMlMultiScript* scripts = AppendPostScript(17, style, target, kReadDiff);
+    return scripts != nullptr && ReadNode(operand, style, scripts->GetBase(), nullptr, nullptr, 0) &&
+           CreateCharacter("'", 0, style, scripts->GetPostSuperscript(0));
 }
 
 bool CMlMathML::ReadPartialDiff(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, const CMlAttribute& style,

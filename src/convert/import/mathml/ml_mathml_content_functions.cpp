@@ -118,10 +118,11 @@ bool CMlMathML::ReadLog(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, co
     if (CountElements(list, start) == 1) {
         return CreateCharacter("log", 0, style, target) && ReadChildNode(list, style, target, 1, start);
     }
-    // The base is the first operand, whatever its name.
-    auto* script = Append<CMlScript>(kReadLog, &style, target, 25);
-    return script != nullptr && CreateCharacter("log", 0, style, script->GetBase()) &&
-           ReadChildNode(list, style, script->GetLower(), 1, start) && ReadChildNode(list, style, target, 2, start);
+    // The base is the first operand, whatever its name: a subscript after the name, both at their usual sizes.
+    CMlMultiScript* scripts = AppendPostScript(16, style, target, kReadLog);
+    return scripts != nullptr && CreateCharacter("log", 0, style, scripts->GetBase()) &&
+           ReadChildNode(list, style, scripts->GetPostSubscript(0), 1, start) &&
+           ReadChildNode(list, style, target, 2, start);
 }
 
 bool CMlMathML::ReadMean(const CMlXMLNode& /*op*/, const CMlXMLNodeList& list, const CMlAttribute& style,

@@ -89,6 +89,13 @@ bool CMlMathML::FitAccentToBase(CMlAccent& accent, int32_t templateNumber) {
     return true;
 }
 
+bool CMlMathML::OpensWithOperatorSign(uint32_t code) const {
+    MlIntegralRecord integral{};
+    MlBigOperatorRecord bigOperator{};
+    return MlGetIntegralRecordByUnicode(code, Options.Platform, Options.TargetVersion, integral) ||
+           MlGetBigOperatorRecordByUnicode(code, Options.Platform, Options.TargetVersion, bigOperator);
+}
+
 bool CMlMathML::IsLateMacTarget() const { return Options.Platform == 1 && Options.TargetVersion >= 510; }
 
 bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, bool subscript,
@@ -112,8 +119,11 @@ bool CMlMathML::ReadMScript(const CMlXMLNode& node, const CMlAttribute& style, C
                (!both || ReadPart(children, 3, own, second, kReadMScript));
     };
 
-    // A compound base takes the operator-script layouts, except on the later Mac targets.
-    if (base.Elements != 1 && base.Leaves > 1 && !IsLateMacTarget()) {
+    // A compound base is drawn at the size around it with its scripts after it at script size, as the same
+    // formula typed as LaTeX: a fenced group and then its scripts, a name or a word and then its scripts, a row of
+    // letters with the scripts after the last. Only a base that opens with an integral or a large-operator sign
+    // takes the operator-script layouts, whose base is set larger; the later Mac targets never take them.
+    if (base.Elements != 1 && base.Leaves > 1 && !IsLateMacTarget() && OpensWithOperatorSign(base.Code)) {
         const int32_t layout = both ? 24 : subscript ? 25 : 26;
         auto* script = Append<CMlScript>(kReadMScript, &own, target, layout);
         if (script == nullptr) {
