@@ -547,6 +547,68 @@ TEST_F(EpsFontsTest, ChangedFaceFileIsReadAgain) {
     EXPECT_EQ(out, "kept");
 }
 
+// A face's path that is a link: pointed at another face between two documents, the second carries the new face,
+// though both files have one size and one time (only the file the link leads to tells them apart); pointed back,
+// the first face again. Each document looks at the file once, and an unchanged link reads nothing.
+TEST_F(EpsFontsTest, LinkedFacePointedElsewhereIsReadAgain) {
+    const std::vector<uint8_t> first = LargeGlyphFont(3);
+    std::vector<uint8_t> second = first;
+    second[second.size() - 7] ^= 0x01;  // a y of the last glyph: the same size
+    const auto written = fs::file_time_type::clock::now() - std::chrono::seconds(100);
+    const auto store = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        const fs::path at = dir.Path() / name;
+        std::ofstream(at, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+        fs::last_write_time(at, written);
+        return at;
+    };
+    const fs::path a = store("first.ttf", first);
+    const fs::path b = store("second.ttf", second);
+    const fs::path link = dir.Path() / "face.ttf";
+    const auto pointAt = [&](const fs::path& target) {
+        fs::remove(link);
+        fs::create_symlink(target, link);
+    };
+    epsf_face_use use;
+    use.codes.set('C');
+    const auto document = [&] {
+        std::string out;
+        EXPECT_TRUE(epsf_type42_resource_of_file("Zigzag", link.string(), use, out));
+        return out;
+    };
+    const auto direct = [&](const std::vector<uint8_t>& bytes) {
+        std::string out;
+        EXPECT_TRUE(epsf_type42_resource("Zigzag", bytes, use, out));
+        return out;
+    };
+    ASSERT_NE(direct(first), direct(second));
+
+    pointAt(a);
+    const uint64_t reads = epsf_font_file_reads();
+    EXPECT_EQ(document(), direct(first));
+    EXPECT_EQ(document(), direct(first));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 1);
+
+    pointAt(b);
+    EXPECT_EQ(document(), direct(second));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 2);
+    EXPECT_EQ(document(), direct(second));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 2);
+
+    // A link to the link, pointed back at the first face.
+    const fs::path inner = dir.Path() / "inner.ttf";
+    fs::create_symlink(a, inner);
+    pointAt(inner);
+    EXPECT_EQ(document(), direct(first));
+    EXPECT_EQ(epsf_font_file_reads(), reads + 3);
+
+    // A link that leads nowhere: nothing appended.
+    pointAt(dir.Path() / "missing.ttf");
+    std::string out = "kept";
+    EXPECT_FALSE(epsf_type42_resource_of_file("Zigzag", link.string(), use, out));
+    EXPECT_EQ(out, "kept");
+}
+
 // A glyph built from others (U with dieresis, in a face of the system) keeps its parts: the cut-down face draws it
 // as ghostscript draws it from the whole font file.
 TEST_F(EpsFontsTest, ComposedGlyphKeepsItsParts) {

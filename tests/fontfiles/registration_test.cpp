@@ -2,8 +2,13 @@
 // families are, and a face opened by name and style resolves to its file in the program's folder.
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "fontfiles/fontfiles_support.h"
 #include "platform/fonts/font_service.h"
@@ -53,6 +58,60 @@ TEST(ProgramFonts, RegistrationMakesEveryFamilyInstalled) {
         const std::string resolved = ReferenceFonts().ResolvedFile(h);
         ASSERT_FALSE(resolved.empty()) << c.face;
         EXPECT_TRUE(std::filesystem::equivalent(resolved, folder + c.file)) << c.face << " -> " << resolved;
+    }
+    ReplaceReferenceFonts(std::move(previous));
+}
+
+// fontconfig forgets the fonts an application added: the toolkit clears them all whenever it removes a font of its
+// own (the face copies a print adds), and a new configuration (fonts installed meanwhile) starts without them.
+// The program's faces stay found all the same: every Greek face in every style, asked for after that, resolves to
+// its own file (not to a text face whose Latin letters stand at the Greek letters' codes) and draws its own glyph.
+TEST(ProgramFonts, FacesStayFoundWhenFontconfigForgetsTheApplicationFonts) {
+    const struct {
+        const char* what;
+        void (*forget)();
+    } forgettings[] = {
+        {"application fonts cleared", [] { FcConfigAppFontClear(nullptr); }},
+        {"a new configuration", [] { ASSERT_EQ(FcInitReinitialize(), FcTrue); }},
+    };
+    const struct {
+        const char* family;
+        const char* file;
+    } faces[] = {{"QXGreek", "QXGreek"}, {"QXa Greek", "QXaGreek"}, {"QXCenturyOldGreek", "QXCenturyOldGreek"}};
+    const char* const styles[] = {"", "-Bold", "-Italic", "-BoldItalic"};
+    const std::string folder = GetProgramFontsFolder();
+    auto previous = ReplaceReferenceFonts(MakeSystemFontService());
+    for (const auto& forgetting : forgettings) {
+        SCOPED_TRACE(forgetting.what);
+        ReplaceReferenceFonts(MakeSystemFontService());
+        ASSERT_TRUE(RegisterProgramFonts());
+        FontService& fonts = ReferenceFonts();
+        // The plain face drawn before, as the window does at start.
+        ASSERT_FALSE(fonts.ResolvedFile(fonts.Open("QXGreek", false, false, 40, 2)).empty());
+        forgetting.forget();
+        for (const auto& face : faces) {
+            for (int style = 0; style < 4; ++style) {
+                const bool bold = (style & 1) != 0;
+                const bool italic = (style & 2) != 0;
+                SCOPED_TRACE(std::string(face.family) + styles[style]);
+                const FontHandle h = fonts.Open(face.family, bold, italic, 40, 2);
+                const std::string resolved = fonts.ResolvedFile(h);
+                const std::string expected = folder + face.file + styles[style] + ".ttf";
+                ASSERT_FALSE(resolved.empty());
+                EXPECT_TRUE(std::filesystem::equivalent(resolved, expected)) << resolved;
+                // Alpha's code: the face's own glyph, not the serif text face's "a".
+                FontGlyphPath alpha;
+                FontGlyphPath latin;
+                ASSERT_TRUE(fonts.GlyphOutline(h, 'a', false, alpha));
+                ASSERT_TRUE(fonts.GlyphOutline(fonts.Open("Liberation Serif", bold, italic, 40, 2), 'a', false,
+                                               latin));
+                EXPECT_NE(alpha.points.size(), latin.points.size());
+            }
+        }
+        // And the families are still listed with their format.
+        const std::vector<FontFamilyEntry> families = fonts.FamilyFormats();
+        EXPECT_TRUE(std::any_of(families.begin(), families.end(),
+                                [](const FontFamilyEntry& f) { return f.name == "QXa Greek"; }));
     }
     ReplaceReferenceFonts(std::move(previous));
 }

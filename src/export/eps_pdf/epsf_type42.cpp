@@ -1,8 +1,6 @@
 #include "export/eps_pdf/epsf_type42.h"
 
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -797,20 +795,11 @@ struct ParsedFont {
 std::atomic<uint64_t> g_fontFileReads{0};
 
 // The faces' files for the life of the process: a face's file is looked up once (the look-up lists the installed
-// fonts), and a file is read and parsed again only when it changes. The system tells of changes to the files read
-// (inotify, one read of its queue per document); a file that cannot be watched has its size and time compared on
-// every use.
+// fonts), and a file is read and parsed again only when the file its path names has changed. Each use compares
+// the file the path leads to (links followed) with the one read: another file (renamed over it, or a link pointed
+// elsewhere), another size or another time of change reads it again.
 class CarriedFiles {
 public:
-    CarriedFiles() : watcher_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-    ~CarriedFiles() {
-        if (watcher_ >= 0) {
-            ::close(watcher_);
-        }
-    }
-    CarriedFiles(const CarriedFiles&) = delete;
-    CarriedFiles& operator=(const CarriedFiles&) = delete;
-
     // The file of the face (the program's font folder does not change while it runs).
     std::string PathOf(const std::string& face, const std::string& folder) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -820,60 +809,20 @@ public:
         }
         return it->second;
     }
-    // Marks the files the system reports changed since the last call.
-    void TakeChanges() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (watcher_ < 0) {
-            return;
-        }
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(watcher_, buffer, sizeof buffer);
-            if (n <= 0) {
-                return;  // nothing more (EAGAIN); what an interrupted read leaves is taken with the next document
-            }
-            for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
-                inotify_event event;
-                std::memcpy(&event, buffer + at, sizeof event);
-                if ((event.mask & IN_Q_OVERFLOW) != 0) {
-                    for (auto& [path, file] : files_) {
-                        file.changed = true;
-                    }
-                } else if (const auto it = byWatch_.find(event.wd); it != byWatch_.end()) {
-                    files_[it->second].changed = true;
-                }
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
-            }
-        }
-    }
     // The font in the file at `path`; null when it cannot be read.
     std::shared_ptr<const ParsedFont> Font(const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         File& f = files_[path];
-        if (f.font != nullptr && f.watch >= 0 && !f.changed) {
-            return f.font;  // watched, and unchanged since it was read
-        }
-        // A change may have replaced the file watched: watch the path's file again, before its stamp is taken, so
-        // that a change after this look is reported.
-        if (f.watch >= 0) {
-            ::inotify_rm_watch(watcher_, f.watch);
-            byWatch_.erase(f.watch);
-            f.watch = -1;
-        }
-        if (watcher_ >= 0) {
-            f.watch = ::inotify_add_watch(watcher_, path.c_str(), kChanges);
-            // A file reached by two paths has one watch: the second path compares stamps instead.
-            if (f.watch >= 0 && !byWatch_.try_emplace(f.watch, path).second && byWatch_[f.watch] != path) {
-                f.watch = -1;
-            }
-        }
-        f.changed = false;
+        // The stamp is taken before the bytes are read: a change in between reads the file again next time.
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) {
             f.font = nullptr;
             return nullptr;
         }
-        const Stamp stamp{static_cast<uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+        const Stamp stamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                          static_cast<uint64_t>(info.st_size),  info.st_mtim.tv_sec,
+                          info.st_mtim.tv_nsec,                 info.st_ctim.tv_sec,
+                          info.st_ctim.tv_nsec};
         if (f.font == nullptr || !(f.stamp == stamp)) {
             f.stamp = stamp;
             f.font = Read(path);
@@ -882,19 +831,19 @@ public:
     }
 
 private:
-    static constexpr uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
-
     struct Stamp {
+        uint64_t device = 0;
+        uint64_t inode = 0;
         uint64_t size = 0;
-        int64_t seconds = 0;
+        int64_t seconds = 0;  // last modification
         int64_t nanoseconds = 0;
+        int64_t changeSeconds = 0;  // last change of the file or of its attributes
+        int64_t changeNanoseconds = 0;
         bool operator==(const Stamp&) const = default;
     };
     struct File {
         Stamp stamp;
         std::shared_ptr<const ParsedFont> font;
-        int watch = -1;        // the system's watch of the file, -1 when it has none
-        bool changed = false;  // reported changed since it was last looked at
     };
     static std::shared_ptr<const ParsedFont> Read(const std::string& path) {
         g_fontFileReads.fetch_add(1, std::memory_order_relaxed);
@@ -911,11 +860,9 @@ private:
         return parsed;
     }
 
-    const int watcher_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::string> paths_;
     std::unordered_map<std::string, File> files_;
-    std::unordered_map<int, std::string> byWatch_;
 };
 
 CarriedFiles& Carried() {
@@ -927,7 +874,7 @@ CarriedFiles& Carried() {
 
 namespace {
 
-// The resource of the file, as its changes were last taken.
+// The resource of the file as it is now.
 bool ResourceOfFile(const std::string& name, const std::string& path, const epsf_face_use& use, std::string& out) {
     const std::shared_ptr<const ParsedFont> parsed = Carried().Font(path);
     return parsed != nullptr && parsed->usable && WriteResource(name, parsed->font, use, out);
@@ -949,7 +896,6 @@ bool epsf_type42_resource_of_file(const std::string& name, const std::string& pa
     if (!IsPlainName(name)) {
         return false;
     }
-    Carried().TakeChanges();
     return ResourceOfFile(name, path, use, out);
 }
 
@@ -963,7 +909,6 @@ void epsf_embed_fonts(const std::vector<std::string>& faces, const epsf_face_use
         return;
     }
     static const std::string folder = GetProgramFontsFolder();  // the program's place does not change
-    Carried().TakeChanges();
     for (const std::string& face : faces) {
         const auto use = uses.find(face);
         if (use == uses.end() || use->second.Empty()) {

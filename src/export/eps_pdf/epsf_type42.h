@@ -64,8 +64,9 @@ bool epsf_type42_resource(const std::string& name, std::span<const uint8_t> file
                           std::string& out);
 
 // The same for the font file at `path`. A file is read and its tables parsed once for the life of the process,
-// and again only when its size or its modification time changes. False, appending nothing, when the file cannot
-// be read.
+// and again whenever the file the path leads to has changed: another file there (renamed over it, or a link
+// pointed elsewhere), another size or another time of change. False, appending nothing, when the file cannot be
+// read.
 bool epsf_type42_resource_of_file(const std::string& name, const std::string& path, const epsf_face_use& use,
                                   std::string& out);
 // For tests: how many times a font file has been read and parsed for a resource since the process started.

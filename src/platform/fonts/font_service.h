@@ -139,8 +139,9 @@ public:
     // The quality the handle was opened with.
     virtual uint8_t Quality(FontHandle font) = 0;
 
-    // Adds the fonts of a folder to those the service sees (the program's own fonts at start). False when the
-    // folder cannot be added.
+    // Adds the fonts of a folder to those the service sees (the program's own fonts at start), for the service's
+    // life: whatever becomes of fontconfig's application fonts later, its faces stay found. False when the folder
+    // cannot be added.
     virtual bool RegisterFontFolder(const std::string& path) = 0;
 
     // Collects the installed font family names once (call it at start, after the program's own folder is

@@ -17,7 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,43 @@ int StyleDistance(int weight, int slant, int width, bool bold, bool italic) {
     return score;
 }
 
+// The fonts one look-up searches: fontconfig's system and application fonts, and the fonts of the folders
+// registered with the service, which it keeps itself (see RegisterFontFolder). Holds the configuration for the
+// look-up's length.
+class SearchedFonts {
+public:
+    explicit SearchedFonts(FcFontSet* own) {
+        FcInitBringUptoDate();  // fonts installed meanwhile, as fontconfig's own look-ups see them
+        config_ = FcConfigReference(nullptr);
+        if (config_ != nullptr) {
+            for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
+                if (FcFontSet* set = FcConfigGetFonts(config_, name); set != nullptr) {
+                    sets_[count_++] = set;
+                }
+            }
+        }
+        if (own != nullptr && own->nfont > 0) {
+            sets_[count_++] = own;
+        }
+    }
+    ~SearchedFonts() {
+        if (config_ != nullptr) {
+            FcConfigDestroy(config_);
+        }
+    }
+    SearchedFonts(const SearchedFonts&) = delete;
+    SearchedFonts& operator=(const SearchedFonts&) = delete;
+
+    FcConfig* Config() const { return config_; }
+    FcFontSet** Sets() { return sets_; }
+    int Count() const { return count_; }
+
+private:
+    FcConfig* config_ = nullptr;
+    FcFontSet* sets_[3] = {};
+    int count_ = 0;
+};
+
 class SystemFontService final : public FontService {
 public:
     SystemFontService() {
@@ -75,9 +115,13 @@ public:
             library_ = nullptr;
         }
         fcOk_ = FcInit() == FcTrue;
+        folderFonts_ = fcOk_ ? FcFontSetCreate() : nullptr;
     }
 
     ~SystemFontService() override {
+        if (folderFonts_ != nullptr) {
+            FcFontSetDestroy(folderFonts_);
+        }
         for (FileFace& f : files_) {
             if (f.face != nullptr) {
                 FT_Done_Face(f.face);
@@ -260,6 +304,11 @@ public:
         if (FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())) != FcTrue) {
             return false;
         }
+        // The folder's fonts are kept by the service too: fontconfig's application fonts do not last. The
+        // toolkit clears them all whenever it removes a font of its own (the face copies a print adds), and a new
+        // configuration (fonts installed while the program runs) starts without them. A face asked for after
+        // that would resolve to another family: a symbol face's codes drawn as that family's letters.
+        KeepFolderFonts(path, 0);
         // Faces asked for before may resolve differently now; handles already given out stay as they are.
         resolved_.clear();
         opened_.clear();
@@ -276,7 +325,8 @@ protected:
         FcPattern* pat = FcPatternCreate();
         FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
         FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-        FcFontSet* fs = FcFontList(nullptr, pat, os);
+        SearchedFonts searched(folderFonts_);
+        FcFontSet* fs = FcFontSetList(searched.Config(), searched.Sets(), searched.Count(), pat, os);
         FcObjectSetDestroy(os);
         FcPatternDestroy(pat);
         if (fs == nullptr) {
@@ -309,7 +359,8 @@ protected:
         }
         FcPattern* pat = FcPatternCreate();
         FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, FC_OUTLINE, nullptr);
-        FcFontSet* fs = FcFontList(nullptr, pat, os);
+        SearchedFonts searched(folderFonts_);
+        FcFontSet* fs = FcFontSetList(searched.Config(), searched.Sets(), searched.Count(), pat, os);
         FcObjectSetDestroy(os);
         FcPatternDestroy(pat);
         if (fs == nullptr) {
@@ -391,7 +442,8 @@ private:
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
         FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
-        FcFontSet* fs = FcFontList(nullptr, pat, os);
+        SearchedFonts searched(folderFonts_);
+        FcFontSet* fs = FcFontSetList(searched.Config(), searched.Sets(), searched.Count(), pat, os);
         FcObjectSetDestroy(os);
         FcPatternDestroy(pat);
         if (fs == nullptr) {
@@ -453,7 +505,8 @@ private:
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pat, &result);
+        SearchedFonts searched(folderFonts_);
+        FcPattern* match = FcFontSetMatch(searched.Config(), searched.Sets(), searched.Count(), pat, &result);
         FcPatternDestroy(pat);
         if (match == nullptr) {
             return;
@@ -510,7 +563,9 @@ private:
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult result = FcResultNoMatch;
-        FcFontSet* fs = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+        SearchedFonts searched(folderFonts_);
+        FcFontSet* fs =
+            FcFontSetSort(searched.Config(), searched.Sets(), searched.Count(), pat, FcFalse, nullptr, &result);
         FcPatternDestroy(pat);
         FcCharSetDestroy(wanted);
         int found = -1;
@@ -550,6 +605,49 @@ private:
             FcFontSetDestroy(fs);
         }
         return found;
+    }
+
+    // Adds the fonts of a folder and of its subfolders (to a depth of 8) to those the service keeps, each file
+    // and face once, as fontconfig's cache of the folder describes them.
+    void KeepFolderFonts(const std::string& path, int depth) {
+        if (folderFonts_ == nullptr || depth > 8) {
+            return;
+        }
+        FcCache* cache = FcDirCacheRead(reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse, nullptr);
+        if (cache == nullptr) {
+            return;
+        }
+        if (FcFontSet* set = FcCacheCopySet(cache); set != nullptr) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcPattern* font = set->fonts[i];
+                FcChar8* file = nullptr;
+                int index = 0;
+                if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
+                    continue;
+                }
+                FcPatternGetInteger(font, FC_INDEX, 0, &index);
+                std::string key = reinterpret_cast<const char*>(file);
+                key.push_back('\0');
+                key += std::to_string(index);
+                if (folderFiles_.insert(std::move(key)).second) {
+                    FcPatternReference(font);
+                    if (FcFontSetAdd(folderFonts_, font) != FcTrue) {
+                        FcPatternDestroy(font);
+                    }
+                }
+            }
+            FcFontSetDestroy(set);
+        }
+        std::vector<std::string> subfolders;
+        for (int i = 0; i < FcCacheNumSubdir(cache); ++i) {
+            if (const FcChar8* sub = FcCacheSubdir(cache, i); sub != nullptr) {
+                subfolders.emplace_back(reinterpret_cast<const char*>(sub));
+            }
+        }
+        FcDirCacheUnload(cache);
+        for (const std::string& sub : subfolders) {
+            KeepFolderFonts(sub, depth + 1);
+        }
     }
 
     // One FT_Face per font file (and face index).
@@ -708,6 +806,9 @@ private:
     std::unordered_map<std::string, FontHandle> opened_;
     // (styled face << 32 | character) -> styled face of the system font that draws it, -1 when none
     std::unordered_map<uint64_t, int> fallbacks_;
+    // The fonts of the registered folders, and their files ("path\0index") so that each is kept once.
+    FcFontSet* folderFonts_ = nullptr;
+    std::unordered_set<std::string> folderFiles_;
     std::string openKey_;
     std::string lastOpenKey_;
     FontHandle lastOpened_{};
