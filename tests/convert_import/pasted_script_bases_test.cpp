@@ -89,33 +89,37 @@ std::string Shape(const XmlNode& node) {
     return out + ")";
 }
 
-// The first child of every script element (msub, msup, msubsup, mmultiscripts) in document order, and of every
-// power and selector in content markup (the second child of their apply).
-void CollectBases(const XmlNode& node, std::vector<std::string>& bases) {
+// The characters of an element and of all elements in it.
+std::string TextOf(const XmlNode& node) {
+    std::string out = node.Text;
+    for (const XmlNode& child : node.Children) {
+        out += TextOf(child);
+    }
+    return out;
+}
+
+// The first child of every script element (msub, msup, msubsup, mmultiscripts) in document order, as its shape or
+// as its characters alone (the same base, whatever tokens a reader makes of it).
+void CollectBases(const XmlNode& node, bool textOnly, std::vector<std::string>& bases) {
     const std::string& n = node.Name;
     if ((n == "msub" || n == "msup" || n == "msubsup" || n == "mmultiscripts") && !node.Children.empty()) {
-        bases.push_back(Shape(node.Children[0]));
-    }
-    if (n == "apply" && node.Children.size() >= 2 &&
-        (node.Children[0].Name == "power" || node.Children[0].Name == "selector")) {
-        bases.push_back(Shape(node.Children[1]));
+        bases.push_back(textOnly ? TextOf(node.Children[0]) : Shape(node.Children[0]));
     }
     for (const XmlNode& child : node.Children) {
-        CollectBases(child, bases);
+        CollectBases(child, textOnly, bases);
     }
 }
 
-std::string BasesOfMathML(const std::string& mathml, uint16_t contentMarkup = 0) {
+std::string BasesOfMathML(const std::string& mathml, bool textOnly = false) {
     XmlNode root;
     XmlWalk walk(mathml);
     EXPECT_TRUE(walk.Read(root)) << mathml;
     std::vector<std::string> bases;
-    CollectBases(root, bases);
+    CollectBases(root, textOnly, bases);
     std::string out;
     for (const std::string& base : bases) {
         out += (out.empty() ? "" : " | ") + base;
     }
-    (void)contentMarkup;
     return out;
 }
 
@@ -127,7 +131,8 @@ struct Pasted {
 // The text pasted as a user pastes it; the saved document opens again as the same.
 Pasted PasteIntoWindow(const std::string& text) {
     Pasted out;
-    const testtools::WindowDocument window = testtools::window_detail::InWindow(std::string(), [&](ceqn_editor& engine) {
+    using testtools::window_detail::InWindow;
+    const testtools::WindowDocument window = InWindow(std::string(), [&](ceqn_editor& engine) {
         MemoryClipboardData clip;
         const ScopedClipboardReader clipScope(clip);
         clip.Set(kMimeText, text);
@@ -197,19 +202,133 @@ std::string Speech(const std::string& qxf) {
     return out;
 }
 
-TEST(PastedScriptBases, Explore) {
-    for (const char* text : {"ax^2+bx+c=0", "E=mc^2", "3xy_i", "\\alpha\\beta^2", "x_{n+1}=rx_n(1-x_n)", "\\sin^2 x",
-                             "123^2", "2.5^2", "f(x)^2", "\\mathrm{Var}^2", "x_i^2", "\\mathrm{ab}^2", "\\text{if }x^2", "(a+b)^2", "\\mathit{abc}^2", "x\\sin^2", "a\\left(b\\right)^2", "\\mathbb{AB}^2", "{}_1^2ab^3", "12.5x3^2"}) {
-        const Pasted p = PasteIntoWindow(text);
-        std::printf("== %s\nQXF  %s\nMML  %s\nCMML %s\nAMS  %s\nLTX  %s\nWIKI %s\nASCI %s\nWOLF %s\nSPCH %s\nTEX  %s\n",
-                    text, Content(p.Saved).c_str(), BasesOfMathML(MathML(p.Saved, 0)).c_str(),
-                    BasesOfMathML(MathML(p.Saved, 1)).c_str(), Latex(p.Saved, 1, 0).c_str(),
-                    Latex(p.Saved, 0, 0).c_str(), Latex(p.Saved, 2, 0).c_str(), AsciiMath(p.Saved).c_str(),
-                    WolframAlpha(p.Saved).c_str(), Speech(p.Saved).c_str(), p.Tex.c_str());
-        std::printf("TEX< %s\nAMS< %s\nASC< %s\n", Content(PasteIntoWindow(p.Tex).Saved).c_str(),
-                    Content(PasteIntoWindow(Latex(p.Saved, 1, 0)).Saved).c_str(),
-                    Content(PasteIntoWindow(AsciiMath(p.Saved)).Saved).c_str());
-        std::printf("%s\n", MathML(p.Saved, 1).c_str());
+struct BaseCase {
+    const char* Pasted;
+    const char* Content;    // the QXF content the window holds (and draws): the run as pasted
+    const char* Bases;      // the base of each script in the MathML, " | " between them
+    const char* Latex;      // AMS-LaTeX
+    const char* AsciiMath;
+    const char* Wolfram;
+    const char* Tex;        // the window's TeX-dialect export
+};
+
+const BaseCase kCases[] = {
+    {"ax^2+bx+c=0", "\\B{\\C(ax)\\T(17){\\B{\\C(2)}}\\S(378)\\C(bx)\\S(378)\\C(c)\\S(187)\\C(0)}", "mi:x",
+     "a{x}^{2}+bx+c=0", " a x ^2 + bx + c = 0", " a x ^2 + bx + c = 0", "$$ax^{2}+bx+c=0$$"},
+    {"E=mc^2", "\\B{\\C(E)\\S(187)\\C(mc)\\T(17){\\B{\\C(2)}}}", "mi:c", "E=m{c}^{2}", " E = m c ^2", " E = m c ^2",
+     "$$E=mc^{2}$$"},
+    {"3xy_i", "\\B{\\C(3)\\C(xy)\\T(16){\\B{\\C(i)}}}", "mi:y", "3x{y}_{i}", "3 x y _( i )", "3 x y _( i )",
+     "$$3xy_{i}$$"},
+    {"\\alpha\\beta^2", "\\B{\\S[,,,,,,,1,,](57,81)\\T(17){\\B{\\C(2)}}}", "mi:&#x3b2;", "\\alpha{\\beta}^{2}",
+     " alpha beta ^2", " alpha beta ^2", "$${\\rm \\alpha}{\\rm \\beta}^{2}$$"},
+    {"x_{n+1}=rx_n(1-x_n)",
+     "\\B{\\C(x)\\T(16){\\B{\\C(n)\\S(378)\\C(1)}}\\S(187)\\C(rx)\\T(16){\\B{\\C(n)}}\\C(\\()\\C(1)\\S(291)\\C(x)"
+     "\\T(16){\\B{\\C(n)}}\\C(\\))}",
+     "mi:x | mi:x | mi:x", "{x}_{n+1}=r{x}_{n}(1-{x}_{n})", " x _( n + 1) = r x _( n )(1 - x _( n ))",
+     " x _( n + 1) = r x _( n )(1 - x _( n ))", "$$x_{n+1}=rx_{n}(1-x_{n})$$"},
+    {"\\sin^2 x", "\\B{\\C(sin)\\T(17){\\B{\\C(2)}}\\C(x)}", "mi:sin", "{\\sin}^{2}x", " sin ^2 x ", " sin ^2 x ",
+     "$$\\sin^{2}x$$"},
+    {"x\\sin^2", "\\B{\\C(x)\\C(sin)\\T(17){\\B{\\C(2)}}}", "mi:sin", "x{\\sin}^{2}", " x sin ^2", " x sin ^2",
+     "$$x\\sin^{2}$$"},
+    {"123^2", "\\B{\\C(123)\\T(17){\\B{\\C(2)}}}", "mn:123", "{123}^{2}", "123^2", "123^2", "$$123^{2}$$"},
+    {"2.5^2", "\\B{\\C(2.5)\\T(17){\\B{\\C(2)}}}", "mrow(mn:2.5)", "{2.5}^{2}", "2.5^2", "(2.5)^2", "$$2.5^{2}$$"},
+    {"12.5x3^2", "\\B{\\C(12.5)\\C(x)\\C(3)\\T(17){\\B{\\C(2)}}}", "mn:3", "12.5x{3}^{2}", "12.5 x 3^2",
+     "12.5 x 3^2", "$$12.5x3^{2}$$"},
+    {"f(x)^2", "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}", "mfenced(mi:x)",
+     "f{\\left({x}\\right)}^{2}", " f ( x )^2", " f (( x ))^2", "$$f{\\left({x}\\right)}^{2}$$"},
+    {"\\mathrm{Var}^2", "\\B{\\C[,,,,,0,,1,,](Var)\\T(17){\\B{\\C(2)}}}", "mtext:Var", "{\\operatorname{Var}}^{2}",
+     " \"Var\" ^2", " Var ^2", "$${\\rm Var}^{2}$$"},
+    {"\\text{if }x^2", "\\B{\\C[,,,,,0,,1,,](if)\\SP(12)\\C(x)\\T(17){\\B{\\C(2)}}}", "mi:x",
+     "\\operatorname{if}\\;{x}^{2}", " \"if\" x ^2", " if x ^2", "$${\\rm if}\\>x^{2}$$"},
+    {"x_i^2", "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}}", "mi:x", "{x}_{i}^{2}", " x _( i )^2", " x _( i )^2",
+     "$$x_{i}^{2}$$"},
+};
+
+// The pasted formula in the window and in each export: the window keeps the run as pasted; the MathML, in
+// presentation and content markup, has the expected bases; the LaTeX and AsciiMath writers write them.
+TEST(PastedScriptBases, EachExportTakesTheLastItemOfTheRun) {
+    for (const BaseCase& c : kCases) {
+        SCOPED_TRACE(c.Pasted);
+        const Pasted pasted = PasteIntoWindow(c.Pasted);
+        const std::string& qxf = pasted.Saved;
+        EXPECT_EQ(Content(qxf), c.Content);
+        EXPECT_EQ(BasesOfMathML(MathML(qxf, 0)), c.Bases);
+        EXPECT_EQ(BasesOfMathML(MathML(qxf, 1)), c.Bases);
+        EXPECT_EQ(Latex(qxf, 1, 0), c.Latex);
+        EXPECT_EQ(Latex(qxf, 4, MlLatexPackageAms), c.Latex);
+        EXPECT_EQ(AsciiMath(qxf), c.AsciiMath);
+        EXPECT_EQ(WolframAlpha(qxf), c.Wolfram);
+        EXPECT_EQ(pasted.Tex, c.Tex);
+    }
+}
+
+// Every LaTeX kind, the AsciiMath and the TeX dialect pasted back into the window read as the same formula: the
+// same bases, and for LaTeX the same MathML.
+TEST(PastedScriptBases, ExportsPastedBackReadTheSameBases) {
+    for (const BaseCase& c : kCases) {
+        SCOPED_TRACE(c.Pasted);
+        const Pasted pasted = PasteIntoWindow(c.Pasted);
+        const std::string mathml = MathML(pasted.Saved, 0);
+        const struct {
+            const char* Kind;
+            std::string Text;
+            bool SameTree;
+        } exports[] = {
+            {"LaTeX", Latex(pasted.Saved, 0, 0), true},
+            {"AMS-LaTeX", Latex(pasted.Saved, 1, 0), true},
+            {"MediaWiki", Latex(pasted.Saved, 2, 0), true},
+            {"clipboard LaTeX", Latex(pasted.Saved, 4, MlLatexPackageAms), true},
+            // AsciiMath has no styles and reads brackets as fences; TeX-dialect text keeps the run as the window
+            // does.
+            {"AsciiMath", AsciiMath(pasted.Saved), false},
+            {"TeX dialect", pasted.Tex, false},
+        };
+        for (const auto& e : exports) {
+            SCOPED_TRACE(std::string(e.Kind) + ": " + e.Text);
+            const std::string back = MathML(PasteIntoWindow(e.Text).Saved, 0);
+            if (e.SameTree) {
+                EXPECT_EQ(back, mathml);
+                EXPECT_EQ(BasesOfMathML(back), c.Bases);
+            } else {
+                EXPECT_EQ(BasesOfMathML(back, true), BasesOfMathML(mathml, true));
+            }
+        }
+    }
+}
+
+// Runs as stored files hold them: brackets typed as characters, numbers, text, scripts before a base.
+TEST(PastedScriptBases, RunsOfStoredFiles) {
+    const struct {
+        const char* Content;
+        const char* Bases;
+        const char* Latex;  // "" not compared
+    } cases[] = {
+        // A bracket typed as a character is the base with what it closes; one that closes nothing alone.
+        {"\\B{\\C(f\\(x\\))\\T(17){\\B{\\C(2)}}}", "mrow(mo:( mi:x mo:))", "f{(x)}^{2}"},
+        {"\\B{\\C(\\(a\\)\\(b\\))\\T(17){\\B{\\C(2)}}}", "mrow(mo:( mi:b mo:))", "(a){(b)}^{2}"},
+        {"\\B{\\C(a\\))\\T(17){\\B{\\C(2)}}}", "mo:)", "a{)}^{2}"},
+        {"\\B{\\C(x2)\\T(17){\\B{\\C(3)}}}", "mn:2", "x{2}^{3}"},
+        {"\\B{\\C(x+)\\T(17){\\B{\\C(3)}}}", "mo:+", ""},
+        // A number ends at a second point.
+        {"\\B{\\C(1.2.3)\\T(17){\\B{\\C(4)}}}", "mrow(mn:2.3)", "1.{2.3}^{4}"},
+        // Text stays one word, blanks and all.
+        {"\\B{\\C[,,,7,,,,1,0,](if x)\\T(17){\\B{\\C(2)}}}", "mrow(mtext:if&#xA0;x)", ""},
+        // A function name typed after letters is a command of its own; a word in italic of its own stays whole.
+        {"\\B{\\C[,,,,,,,4,,](abc)\\T(17){\\B{\\C(2)}}}", "mrow(mi:a mi:b mi:c)", "{\\mathit{abc}}^{2}"},
+        // Two scripts after one run: both stand on its last letter.
+        {"\\B{\\C(ab)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(2)}}}", "mi:b", ""},
+        // Scripts before a base keep the whole run as the base.
+        {"\\B{\\T(20){\\B{\\C(1)}}\\C(ab)\\T(17){\\B{\\C(2)}}}", "mrow(mi:a mi:b)", ""},
+        // A run of symbols: the last one.
+        {"\\B{\\S(57,81)\\T(16){\\B{\\C(i)}}}", "mi:&#x3b2;", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string qxf = QxfWithContent(c.Content);
+        EXPECT_EQ(BasesOfMathML(MathML(qxf, 0)), c.Bases);
+        if (*c.Latex != '\0') {
+            EXPECT_EQ(Latex(qxf, 1, 0), c.Latex);
+        }
     }
 }
 
