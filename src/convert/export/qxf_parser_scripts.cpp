@@ -66,7 +66,6 @@ bool TakesPrime(const CMlBase& element) {
     }
 }
 
-
 // Whether the character run is a word that stands whole: text, a function name, an italic word of its own, or
 // upright letters in a font or style of their own (\operatorname{Var}).
 bool IsWholeWord(const CMlCharacter& run) {
@@ -80,8 +79,8 @@ bool IsWholeWord(const CMlCharacter& run) {
            });
 }
 
-// Where the item before a script begins among the elements one character run made (the row's children from
-// `first` on), as TeX and MathML read the item before "^": a word that stands whole, a number with its decimal
+// Where the item before a script begins among the elements one run of characters or symbols made (the children
+// of `row`), as TeX and MathML read the item before "^": a word that stands whole, a number with its decimal
 // point, a closing bracket with what it closes, else the last character. The cut is a child and an offset into
 // its text.
 struct RunCut {
@@ -89,7 +88,7 @@ struct RunCut {
     size_t Offset = 0;
 };
 
-RunCut LastItemOfRun(const CMlTemplate& row, uint32_t first) {
+RunCut LastItemOfRun(const CMlTemplate& row) {
     const auto count = static_cast<uint32_t>(row.GetChildCount());
     const CMlBase* lastElement = row.GetChild(count - 1);
     const auto* last = lastElement->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(lastElement) : nullptr;
@@ -99,7 +98,7 @@ RunCut LastItemOfRun(const CMlTemplate& row, uint32_t first) {
     if (last->IsTextStyle()) {
         // The characters of a text run are one word, however they were split by class.
         uint32_t k = count - 1;
-        while (k > first) {
+        while (k > 0) {
             const CMlBase* before = row.GetChild(k - 1);
             if (before->Kind != MlKindCharacter || !static_cast<const CMlCharacter*>(before)->IsTextStyle()) {
                 break;
@@ -119,7 +118,7 @@ RunCut LastItemOfRun(const CMlTemplate& row, uint32_t first) {
         size_t Offset;
     };
     std::vector<Position> chars;
-    for (uint32_t k = first; k < count; ++k) {
+    for (uint32_t k = 0; k < count; ++k) {
         const CMlBase* element = row.GetChild(k);
         const auto* run = element->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(element) : nullptr;
         if (run == nullptr || run->WideText != 0 || run->Text.empty()) {
@@ -156,6 +155,7 @@ RunCut LastItemOfRun(const CMlTemplate& row, uint32_t first) {
     }
     return {chars[q].Child, chars[q].Offset};
 }
+
 }  // namespace
 
 bool CMlQxfParser::ReadMultiScript(std::string_view base, std::string_view templateOptions, std::string_view pre,
@@ -249,7 +249,7 @@ bool CMlQxfParser::MoveRunBeforeScripts(CMlTemplate* row, CMlMultiScript* script
     if (count == 0) {
         return true;
     }
-    const RunCut cut = LastItemOfRun(*base, 0);
+    const RunCut cut = LastItemOfRun(*base);
     if (cut.Child == 0 && cut.Offset == 0) {
         return true;
     }
