@@ -333,6 +333,12 @@ const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const
         }
         bool group = false;
         const bool asBox = (box->flags & inForce) == inForce && SameValues(node, box);
+        // A script stands on the last item before it, and a braced group would be the whole group: a symbol
+        // (a Greek letter) that ends a run of several before a script gets a group of its own.
+        if (!asBox && (inForce & kBracedBits) != 0 && last != node && IsScriptTemplate(last->next) &&
+            last->kind == ceq::kChar && last->subtype == 2) {
+            last = last->previous;
+        }
         // A class word's group right before a script would read as an operator with limits or not at all: an
         // outer group makes the run the script's base.
         const bool shielded = !asBox && (inForce & ceq::kFlagOwnSpacingClass) != 0 && IsScriptTemplate(last->next);

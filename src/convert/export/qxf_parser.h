@@ -71,6 +71,7 @@ struct QxfMatrixLine {
 };
 
 class CMlQxfParser;
+class CMlMultiScript;
 
 // What a template reader is handed: the template number (after the variant's mapping), the "\T" command's
 // attribute block, its parameters and its slot group.
@@ -187,6 +188,9 @@ public:
     // reach the base's symbol (empty from the content reader).
     bool ReadMultiScript(std::string_view base, std::string_view templateOptions, std::string_view pre,
                          std::string_view post, CMlTemplate* container);
+    // Of the run of characters or symbols the base of the scripts (the row's last child) holds, moves all but the
+    // last item (a letter, a number, a word that stands whole, a bracketed group) into the row before them.
+    bool MoveRunBeforeScripts(CMlTemplate* row, CMlMultiScript* scripts);
 
     // --- template readers (one element per "\T" command; the element is attached before its slots are read) ---
     bool ReadFence(const QxfTemplateCall& call);

@@ -66,6 +66,96 @@ bool TakesPrime(const CMlBase& element) {
     }
 }
 
+// Whether the character run is a word that stands whole: text, a function name, an italic word of its own, or
+// upright letters in a font or style of their own (\operatorname{Var}).
+bool IsWholeWord(const CMlCharacter& run) {
+    if (run.IsTextStyle() || run.IsFunctionNameLook() || run.IsItalicWord()) {
+        return true;
+    }
+    const CMlAttribute& style = *run.Style;
+    return style.Set != 0 && style.StyleIndex == -1 && (style.StyleFlags == 0 || style.StyleFlags == 1) &&
+           run.Text.size() >= 2 && std::all_of(run.Text.begin(), run.Text.end(), [](char c) {
+               return MlIsAsciiLetter(c);
+           });
+}
+
+// Where the item before a script begins among the elements one run of characters or symbols made (the children
+// of `row`), as TeX and MathML read the item before "^": a word that stands whole, a number with its decimal
+// point, a closing bracket with what it closes, else the last character. The cut is a child and an offset into
+// its text.
+struct RunCut {
+    uint32_t Child = 0;
+    size_t Offset = 0;
+};
+
+RunCut LastItemOfRun(const CMlTemplate& row) {
+    const auto count = static_cast<uint32_t>(row.GetChildCount());
+    const CMlBase* lastElement = row.GetChild(count - 1);
+    const auto* last = lastElement->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(lastElement) : nullptr;
+    if (last == nullptr || last->WideText != 0 || last->Padding != 0 || last->Text.empty()) {
+        return {count - 1, 0};
+    }
+    if (last->IsTextStyle()) {
+        // The characters of a text run are one word, however they were split by class.
+        uint32_t k = count - 1;
+        while (k > 0) {
+            const CMlBase* before = row.GetChild(k - 1);
+            if (before->Kind != MlKindCharacter || !static_cast<const CMlCharacter*>(before)->IsTextStyle()) {
+                break;
+            }
+            --k;
+        }
+        return {k, 0};
+    }
+    if (IsWholeWord(*last)) {
+        return {count - 1, 0};
+    }
+    // The run's characters one by one, with where each stands; an element of another kind (a dash of two bytes)
+    // is one character that is no letter, digit or bracket.
+    struct Position {
+        char Byte;
+        uint32_t Child;
+        size_t Offset;
+    };
+    std::vector<Position> chars;
+    for (uint32_t k = 0; k < count; ++k) {
+        const CMlBase* element = row.GetChild(k);
+        const auto* run = element->Kind == MlKindCharacter ? static_cast<const CMlCharacter*>(element) : nullptr;
+        if (run == nullptr || run->WideText != 0 || run->Text.empty()) {
+            chars.push_back({'\0', k, 0});
+            continue;
+        }
+        for (size_t i = 0; i < run->Text.size(); ++i) {
+            chars.push_back({run->Text[i], k, i});
+        }
+    }
+    size_t q = chars.size() - 1;
+    const char end = chars[q].Byte;
+    auto digitAt = [&](size_t i) { return MlIsAsciiDigit(chars[i].Byte); };
+    if (MlIsAsciiDigit(end)) {
+        while (q > 0 && digitAt(q - 1)) {
+            --q;
+        }
+        if (q >= 2 && chars[q - 1].Byte == '.' && digitAt(q - 2)) {
+            q -= 2;
+            while (q > 0 && digitAt(q - 1)) {
+                --q;
+            }
+        }
+    } else if (end == ')' || end == ']') {
+        const char open = end == ')' ? '(' : '[';
+        int depth = 0;
+        for (size_t i = chars.size(); i-- > 0;) {
+            depth += chars[i].Byte == end ? 1 : chars[i].Byte == open ? -1 : 0;
+            if (depth == 0) {
+                q = i;
+                break;
+            }
+        }
+    }
+    return {chars[q].Child, chars[q].Offset};
+}
+
 }  // namespace
 
 bool CMlQxfParser::ReadMultiScript(std::string_view base, std::string_view templateOptions, std::string_view pre,
@@ -83,24 +173,33 @@ bool CMlQxfParser::ReadMultiScript(std::string_view base, std::string_view templ
         Fail(MlErrIllegalQxf, "ReadMultiScript");
         return false;
     }
+    // The base's last command gives the style.
+    QxfCommand command;
+    std::string_view lastBaseCommand;
+    std::string_view lastBaseName;
+    for (size_t pos = 0; ScanCommand(base, pos, command);) {
+        lastBaseCommand = command.Text;
+        lastBaseName = command.Info.Name;
+    }
     CMlMultiScript* scripts = CMlMultiScript::Create(static_cast<int32_t>(preCount), static_cast<int32_t>(postCount));
     if (scripts == nullptr) {
         Fail(MlErrIllegalQxf, "ReadMultiScript");
         return false;
     }
     container->AddChild(scripts);
-    // The base's last command gives the style.
-    QxfCommand command;
-    std::string_view lastBaseCommand;
-    for (size_t pos = 0; ScanCommand(base, pos, command);) {
-        lastBaseCommand = command.Text;
-    }
     if (!lastBaseCommand.empty()) {
         CMlAttribute style;
         ReadSymbolAttribute(lastBaseCommand, templateOptions, style);
         scripts->SetStyle(style);
     }
     if (!ReadContent(base, scripts->GetBase())) {
+        return false;
+    }
+    // A run of characters or symbols before the scripts stands in the row; only its last item (a letter, a
+    // number, a word that stands whole) is their base, as the window draws the scripts after the run and as TeX
+    // and MathML read "^" after it. Scripts before a base keep the whole run.
+    const bool run = lastBaseName == "\\C" || lastBaseName == "\\S" || lastBaseName == "\\u";
+    if (preCount == 0 && run && !MoveRunBeforeScripts(container, scripts)) {
         return false;
     }
 
@@ -142,6 +241,46 @@ bool CMlQxfParser::ReadMultiScript(std::string_view base, std::string_view templ
         return true;
     };
     return readSide(preCommands, true) && readSide(postCommands, false);
+}
+
+bool CMlQxfParser::MoveRunBeforeScripts(CMlTemplate* row, CMlMultiScript* scripts) {
+    CMlBox* base = scripts->GetBase();
+    const int32_t count = base->GetChildCount();
+    if (count == 0) {
+        return true;
+    }
+    const RunCut cut = LastItemOfRun(*base);
+    if (cut.Child == 0 && cut.Offset == 0) {
+        return true;
+    }
+    // The scripts are the row's last child.
+    auto at = static_cast<uint32_t>(row->GetChildCount() - 1);
+    if (cut.Offset != 0) {
+        // The characters before the item go into the row as their own run.
+        auto* split = static_cast<CMlCharacter*>(base->GetChild(cut.Child));
+        auto* head = new (std::nothrow) CMlCharacter(split->Text.substr(0, cut.Offset), 0, split->Padding);
+        if (head == nullptr) {
+            Fail(MlErrMemory, "ReadMultiScript");
+            return false;
+        }
+        row->InsertChild(at, head);
+        head->SetStyle(*split->Style);
+        head->OwnItalic = split->OwnItalic;
+        split->Text.erase(0, cut.Offset);
+    }
+    std::vector<CMlBase*> elements(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        elements[static_cast<size_t>(k)] = base->GetChild(static_cast<uint32_t>(k));
+    }
+    base->RemoveAllChildren();
+    for (uint32_t k = 0; k < elements.size(); ++k) {
+        if (k < cut.Child) {
+            row->InsertChild(at++, elements[k]);
+        } else {
+            base->AddChild(elements[k]);
+        }
+    }
+    return true;
 }
 
 bool CMlQxfParser::ReadPrimesAfterBase(std::string_view options, std::string_view parameters,
