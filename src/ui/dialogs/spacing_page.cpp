@@ -295,9 +295,30 @@ void CSpacingSubPage::BuildControls() {
             auto* label = new QLabel(LatinText(note.text), this);
             label->setWordWrap(note.cy > 10);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setGeometry(MapDialogRect(QRect(note.x, note.y, note.cx, note.cy)));
+            QRect place = MapDialogRect(QRect(note.x, note.y, note.cx, note.cy));
+            if (label->wordWrap()) {
+                // As high as its lines at its width, and below any control that stands in its way (the check
+                // box that went below the preview).
+                place.setHeight(std::max(place.height(), label->heightForWidth(place.width())));
+                const int gap = MapDialogPoint(QPoint(0, 2)).y();
+                for (const QWidget* other : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (other != label && other != frame_ && qobject_cast<const QLabel*>(other) == nullptr &&
+                        other->geometry().intersects(place)) {
+                        place.moveTop(other->geometry().bottom() + 1 + gap);
+                    }
+                }
+            }
+            label->setGeometry(place);
         }
     }
+    // The page is high enough for everything on it: no note loses its last line at the page's edge.
+    int bottom = 0;
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden() || child == frame_) {
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+        }
+    }
+    setMinimumHeight(std::max(minimumHeight(), bottom + MapDialogPoint(QPoint(0, 4)).y()));
 
     // Each row checks its number on every change and converts it when its unit changes.
     for (Row& row : rows_) {
@@ -859,6 +880,9 @@ void CDefineSpacingPage::OnInitDialog() {
     nested_->SetActivePage(0);
     strip_->SetCurrent(0);
     nested_->move(0, 0);
+    // Never smaller than its tallest sub-page and the strip above it need: the sheet around it keeps room for
+    // every line of every sub-page.
+    setMinimumSize(minimumSize().expandedTo(WholeSize()));
 }
 
 QSize CDefineSpacingPage::WholeSize() const {
