@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -880,9 +881,28 @@ void CDefineSpacingPage::OnInitDialog() {
     nested_->SetActivePage(0);
     strip_->SetCurrent(0);
     nested_->move(0, 0);
-    // Never smaller than its tallest sub-page and the strip above it need: the sheet around it keeps room for
-    // every line of every sub-page.
-    setMinimumSize(minimumSize().expandedTo(WholeSize()));
+}
+
+void CDefineSpacingPage::showEvent(QShowEvent* event) {
+    PropertyPage::showEvent(event);
+    // Once its sheet has laid it out, the page lacks nothing of its whole size.
+    QTimer::singleShot(0, this, [this] { GrowWindowToWholeSize(); });
+}
+
+void CDefineSpacingPage::GrowWindowToWholeSize() {
+    QWidget* top = window();
+    if (strip_ == nullptr || top == this || !isVisible()) {
+        return;
+    }
+    const QSize lack = (WholeSize() - size()).expandedTo(QSize(0, 0));
+    if (lack == QSize(0, 0)) {
+        return;
+    }
+    // The window grows by what the page lacks and is never made smaller than that again: no sub-page loses a line
+    // at its edge.
+    const QSize grown = top->size() + lack;
+    top->setMinimumSize(top->minimumSize().expandedTo(grown));
+    top->resize(top->size().expandedTo(grown));
 }
 
 QSize CDefineSpacingPage::WholeSize() const {
@@ -916,6 +936,7 @@ void CDefineSpacingPage::ArrangeTabs(int width) {
     strip_->setGeometry(0, 0, width, strip_->height());
     if (QLayout* layout = nested_->layout()) {
         layout->setContentsMargins(0, strip_->height(), 0, 0);
+        layout->activate();  // the pages stand below the strip's rows at once
     }
     strip_->raise();
 }
