@@ -16,6 +16,8 @@
 #include <QStyleOptionComboBox>
 
 #include <memory>
+#include <regex>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -28,7 +30,9 @@
 #include "model/ceq.h"
 #include "ui/dialogs/fence_pickers.h"
 #include "ui/dialogs/import_export_sheet.h"
+#include "ui/dialogs/sample_pictures.h"
 #include "ui/dialogs/spacing_page.h"
+#include "ui/dialogs/spacing_pictures.h"
 #include "ui/dialogs/notice_tips.h"
 #include "ui/dialogs/style_set_dialog.h"
 #include "ui/frames/clips/clips_window.h"
@@ -527,6 +531,136 @@ TEST(TextFitting, CutTextsGetRoomAndTheirNeighboursMove) {
     const QRect fieldAt = field->geometry();
     FitTextsToControls(&dialog);
     EXPECT_EQ(field->geometry(), fieldAt);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The rectangle of a widget that its parents leave visible, in its own coordinates.
+QRect VisiblePart(const QWidget* widget) {
+    QRect visible = widget->rect();
+    QPoint offset(0, 0);  // the widget's origin in the coordinates of the parent reached
+    for (const QWidget* w = widget; w->parentWidget() != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        offset += w->pos();
+        visible &= w->parentWidget()->rect().translated(-offset);
+    }
+    return visible;
+}
+
+// Every help text of the Define Spacing pages shows whole: each wrapped note has the height its lines need at its
+// width, and the page and the sheet show all of it (no line cut off at the page's edge), clear of the controls.
+TEST_F(DialogTextsTest, DefineSpacingNotesShowEveryLine) {
+    Start();
+    ScriptedModalRunner runner;
+    int notes = 0;
+    runner.Queue([&notes](QDialog& dialog) {
+        CDefineSpacingPage* page = SpacingPageIn(dialog);
+        EXPECT_NE(page, nullptr);
+        if (page == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        for (int k = 0; k < kSpacingTeXRule; ++k) {
+            page->NestedSheet()->SetActivePage(k);
+            QCoreApplication::processEvents();
+            CSpacingSubPage* sub = page->SubPage(static_cast<SpacingPageKind>(k));
+            SCOPED_TRACE(GetSpacingPageText(static_cast<SpacingPageKind>(k)).heading);
+            for (const QLabel* label : sub->findChildren<QLabel*>()) {
+                if (!label->wordWrap()) {
+                    continue;
+                }
+                ++notes;
+                const std::string text = label->text().toStdString();
+                EXPECT_TRUE(label->isVisible()) << text;
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << text;
+                // Its lines as the label draws them, all inside the part of it the page and sheet show.
+                const QRect lines = label->fontMetrics().boundingRect(label->contentsRect(),
+                                                                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                                                      label->text());
+                EXPECT_TRUE(VisiblePart(label).contains(lines)) << text << ": lines to y " << lines.bottom()
+                                                                << ", shown to y " << VisiblePart(label).bottom();
+                for (const QWidget* other : sub->findChildren<QWidget*>()) {
+                    if (other != label && other->isVisible() && other->parentWidget() == sub &&
+                        qobject_cast<const QLabel*>(other) == nullptr) {
+                        EXPECT_FALSE(lines.translated(label->pos()).intersects(other->geometry()))
+                            << text << " under " << other->metaObject()->className();
+                    }
+                }
+            }
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(32938);
+    EXPECT_EQ(runner.shown.size(), 1u);
+    EXPECT_GE(notes, 6);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The Accents page's previews show the primed character they are about: the page draws its preview picture, and
+// that picture differs from the same sample with the accents on its characters taken off, around the character.
+TEST_F(DialogTextsTest, DefineSpacingAccentPreviewShowsThePrime) {
+    const std::string sample = SpacingPageSample(kSpacingAccent);
+    // The sample with every accent taken off its character (an accent around nothing left out).
+    const std::string bare = std::regex_replace(
+        std::regex_replace(sample, std::regex(R"(\\A\(\d+,\d+\)\{(\\C\([^)]*\))\})"), "$1"),
+        std::regex(R"(\\A\(\d+,\d+\)\{\})"), "");
+    ASSERT_NE(bare, sample) << "no accent on a character";
+    const QImage primed = DrawSampleCard(120, 179, sample.c_str(), nullptr, 0);
+    const QImage plain = DrawSampleCard(120, 179, bare.c_str(), nullptr, 0);
+    ASSERT_FALSE(primed.isNull());
+    ASSERT_FALSE(plain.isNull());
+    int differing = 0;
+    for (int y = 0; y < primed.height(); ++y) {
+        for (int x = 0; x < primed.width(); ++x) {
+            differing += primed.pixel(x, y) != plain.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 4) << "the preview shows no prime";
+
+    // The page in the real dialog draws the picture of its first preview at the preview's place.
+    Start();
+    ScriptedModalRunner runner;
+    bool seen = false;
+    runner.Queue([&seen](QDialog& dialog) {
+        CDefineSpacingPage* page = SpacingPageIn(dialog);
+        EXPECT_NE(page, nullptr);
+        if (page == nullptr) {
+            return static_cast<int>(QDialog::Rejected);
+        }
+        page->NestedSheet()->SetActivePage(kSpacingAccent);
+        QCoreApplication::processEvents();
+        CSpacingSubPage* sub = page->SubPage(kSpacingAccent);
+        EXPECT_EQ(sub->CurrentPreview(), 1);
+        const QImage picture = LoadBitmapResource(sub->PreviewPicture(1)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_FALSE(picture.isNull());
+        // At the picture's own size (a screen of more dots to the inch draws it scaled).
+        const QImage shown = sub->grab(QRect(sub->PreviewOrigin(), picture.size()))
+                                 .toImage()
+                                 .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
+        int same = 0, drawn = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFF00FF) {
+                    ++drawn;
+                    same += std::abs(qGray(picture.pixel(x, y)) - qGray(shown.pixel(x, y))) < 48 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 1000);
+        EXPECT_GE(same * 100, drawn * 95);
+        seen = true;
+        return static_cast<int>(QDialog::Rejected);
+    });
+    app_->Router().Execute(32938);
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

@@ -356,10 +356,10 @@ TEST_F(FrameLayoutTest, UnusableStoredValuesGiveTheDefaults) {
         app_.reset();
         QCoreApplication::processEvents();
     }
-    // A rectangle partly on the desktop stays as stored (high enough for the palette bars' two rows at its width).
-    AppProfile().WriteString("window size", "rect", "600 20 1000 480");
+    // A rectangle partly on the desktop stays as stored.
+    AppProfile().WriteString("window size", "rect", "600 20 1000 420");
     Start();
-    EXPECT_EQ(Frame()->frameGeometry(), QRect(600, 20, 400, 460));
+    EXPECT_EQ(Frame()->frameGeometry(), QRect(600, 20, 400, 400));
 }
 
 TEST_F(FrameLayoutTest, StartExitStartKeepsTheFramesPlaceAndSize) {
@@ -376,11 +376,11 @@ TEST_F(FrameLayoutTest, StartExitStartKeepsTheFramesPlaceAndSize) {
     } cases[] = {
         {nullptr, QRect(1, 1, 999, 699)},
         {"0020 0040 0700 0500", QRect(20, 40, 680, 460)},
-        {"0600 0020 1000 0480", QRect(600, 20, 400, 460)},
+        {"0600 0020 1000 0420", QRect(600, 20, 400, 400)},
         {"-3000 -3000 800 600", QRect(0, 0, screen.width(), screen.height())},
         {"-9000 -9000 -8000 -8500", QRect(0, 0, std::min(1000, screen.width()), 500)},
-        {"0000 -019 0500 0460", QRect(0, 0, 500, 479)},
-        {"5000 100 5400 560", QRect(screen.width() - 400, 100, 400, 460)},
+        {"0000 -019 0500 0400", QRect(0, 0, 500, 419)},
+        {"5000 100 5400 500", QRect(screen.width() - 400, 100, 400, 400)},
     };
     for (const auto& c : cases) {
         const std::string label = c.stored != nullptr ? c.stored : "(none)";

@@ -60,6 +60,25 @@ bool TypeKey(const char* keysym) {
     return true;
 }
 
+bool WindowManagerRuns() {
+    Display* d = Server();
+    if (d == nullptr) {
+        return false;
+    }
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &left, &data) == Success &&
+                       type == XA_WINDOW && count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return named;
+}
+
 void ActivateAsWindowManager(uint64_t window) {
     Display* d = Server();
     if (d == nullptr) {

@@ -16,6 +16,8 @@ uint64_t FocusWindow();
 bool Click(int x, int y);
 // A key pressed and released, by its X keysym name ("c").
 bool TypeKey(const char* keysym);
+// True when a window manager runs on the display: the root window names the window manager's check window.
+bool WindowManagerRuns();
 // Activates a window as a window manager does on a click, at the server's time now: gives it the keyboard focus
 // when its hints say it takes input, and sends it WM_TAKE_FOCUS when its protocols list that.
 void ActivateAsWindowManager(uint64_t window);

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -295,9 +296,30 @@ void CSpacingSubPage::BuildControls() {
             auto* label = new QLabel(LatinText(note.text), this);
             label->setWordWrap(note.cy > 10);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            label->setGeometry(MapDialogRect(QRect(note.x, note.y, note.cx, note.cy)));
+            QRect place = MapDialogRect(QRect(note.x, note.y, note.cx, note.cy));
+            if (label->wordWrap()) {
+                // As high as its lines at its width, and below any control that stands in its way (the check
+                // box that went below the preview).
+                place.setHeight(std::max(place.height(), label->heightForWidth(place.width())));
+                const int gap = MapDialogPoint(QPoint(0, 2)).y();
+                for (const QWidget* other : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (other != label && other != frame_ && qobject_cast<const QLabel*>(other) == nullptr &&
+                        other->geometry().intersects(place)) {
+                        place.moveTop(other->geometry().bottom() + 1 + gap);
+                    }
+                }
+            }
+            label->setGeometry(place);
         }
     }
+    // The page is high enough for everything on it: no note loses its last line at the page's edge.
+    int bottom = 0;
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden() || child == frame_) {
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+        }
+    }
+    setMinimumHeight(std::max(minimumHeight(), bottom + MapDialogPoint(QPoint(0, 4)).y()));
 
     // Each row checks its number on every change and converts it when its unit changes.
     for (Row& row : rows_) {
@@ -861,6 +883,28 @@ void CDefineSpacingPage::OnInitDialog() {
     nested_->move(0, 0);
 }
 
+void CDefineSpacingPage::showEvent(QShowEvent* event) {
+    PropertyPage::showEvent(event);
+    // Once its sheet has laid it out, the page lacks nothing of its whole size.
+    QTimer::singleShot(0, this, [this] { GrowWindowToWholeSize(); });
+}
+
+void CDefineSpacingPage::GrowWindowToWholeSize() {
+    QWidget* top = window();
+    if (strip_ == nullptr || top == this || !isVisible()) {
+        return;
+    }
+    const QSize lack = (WholeSize() - size()).expandedTo(QSize(0, 0));
+    if (lack == QSize(0, 0)) {
+        return;
+    }
+    // The window grows by what the page lacks and is never made smaller than that again: no sub-page loses a line
+    // at its edge.
+    const QSize grown = top->size() + lack;
+    top->setMinimumSize(top->minimumSize().expandedTo(grown));
+    top->resize(top->size().expandedTo(grown));
+}
+
 QSize CDefineSpacingPage::WholeSize() const {
     // The largest sub-page, and what the nested sheet puts around the page it shows (the frame of its pages).
     QSize largest(0, 0);
@@ -892,6 +936,7 @@ void CDefineSpacingPage::ArrangeTabs(int width) {
     strip_->setGeometry(0, 0, width, strip_->height());
     if (QLayout* layout = nested_->layout()) {
         layout->setContentsMargins(0, strip_->height(), 0, 0);
+        layout->activate();  // the pages stand below the strip's rows at once
     }
     strip_->raise();
 }

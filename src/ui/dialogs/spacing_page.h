@@ -293,9 +293,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ArrangeTabs(int width);
+    // Grows the window holding the page by what the page lacks of its whole size, and keeps it at least that large.
+    void GrowWindowToWholeSize();
 
     PropertySheet* nested_;
     CSpacingTabStrip* strip_ = nullptr;

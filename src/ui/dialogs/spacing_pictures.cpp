@@ -48,7 +48,7 @@ constexpr const char* kPageSamples[kSpacingPageCount] = {
     // A negated character.
     "\\B{\\T(56){\\B{\\C(x)}\\V(21)}}",
     // A character with a prime, a right accent and an upper accent on a template.
-    "\\B{\\C(f)\\A(2,12){}\\T(50){\\B{\\C(y)}\\A(1,12)}\\T(49){\\B{\\C(a)\\C(b)}\\A(2,3)}}",
+    "\\B{\\A(1,5){\\C(f)}\\T(50){\\B{\\C(y)}\\A(1,12)}\\T(49){\\B{\\C(a)\\C(b)}\\A(2,3)}}",
     // Two lines.
     "\\M(0,0){\\B{\\C(a)\\C(+)\\C(b)}\\B{\\C(c)\\C(=)\\C(d)}}",
     // An enlarged parenthesis and a variable integral.
@@ -74,7 +74,7 @@ constexpr const char* kTabSamples[kSpacingPageCount] = {
     "\\B{\\T(46){\\B{}\\V(23)}}",
     "\\B{\\T(57){\\B{\\T(57){\\B{}\\V(38,0)}}\\V(38,0)}}",
     "\\B{\\T(56){\\B{}\\V(21)}}",
-    "\\B{\\C(x)\\A(2,12){}}",
+    "\\B{\\A(1,6){\\C(x)}}",
     "\\B{\\B{}}",
     "\\B{\\T(30){\\B{}\\I(0,1)}\\T(0,2){\\B{}\\V(3)\\V(4)}}",
     "\\B{\\T(57){\\B{}\\V(38,0)}}",

@@ -252,6 +252,15 @@ QToolBar* FrameBars::MakePaletteToolBar(const QString& title, QWidget* content) 
     bar->setMovable(true);
     bar->setFloatable(true);
     bar->addWidget(content);
+    // Along the top or bottom edge, a bar may be given less than it asks for (down to its first row): the rows
+    // its palette wraps onto take only room the window has, and never hold the window taller.
+    auto keepRowsUnheld = [bar](Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal) {
+            bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        }
+    };
+    keepRowsUnheld(bar->orientation());
+    QObject::connect(bar, &QToolBar::orientationChanged, bar, keepRowsUnheld);
     return bar;
 }
 

@@ -54,6 +54,9 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     QObject::connect(&autosave_, &QTimer::timeout, this, [this] { OnTimer(kAutosaveTimerId); });
     autosave_.start();
     // The bars in their order, where the user left them, then the window at its stored placement.
+    // The document area gives way to the bars: the window's smallest height is that of its menu, bars and status
+    // bar, so that a window of any size the user stored comes back at that size.
+    MdiArea()->setMinimumHeight(1);
     bars_ = std::make_unique<FrameBars>(*this, Docks(), router_, false);
     bars_->Create(DefaultRect());
     commands_ = std::make_unique<FrameCommands>(*this, *this, *bars_, router_, false);

@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
 
 #include "app/app_modes.h"
 #include "app/framework/palette_view_type.h"
@@ -241,12 +242,29 @@ QSize CPaletteItemBar::minimumSizeHint() const {
 }
 
 void CPaletteItemBar::UpdateWrapHeight() {
-    const auto* palette = dynamic_cast<const CToolPalette*>(palette_);
+    auto* palette = dynamic_cast<CToolPalette*>(palette_);
     int32_t wrap = 0;
     if (palette != nullptr && isVisible() && ::IsHorzDocked(Dock())) {
         // The palette's width in the bar, as PalettePlacement gives it to a wide docked bar.
         const int32_t paletteWidth = std::max(width() - 12, 1);
-        wrap = (palette->RowsFor(paletteWidth) - 1) * palette->RowPitch();
+        const int32_t pitch = std::max(palette->RowPitch(), 1);
+        int32_t further = palette->RowsFor(paletteWidth) - 1;
+        if (const QMainWindow* window = MainWindowOf(this)) {
+            // The room beyond the window's smallest height (which leaves every further row out), less what the
+            // other palette bars' further rows take of it.
+            int64_t room = int64_t{window->height()} - window->minimumSizeHint().height();
+            for (const QWidget* child : window->findChildren<QWidget*>()) {
+                const auto* other = dynamic_cast<const CPaletteItemBar*>(child);
+                if (other != nullptr && other != this) {
+                    room -= std::max(other->wrapHeight_, 0);
+                }
+            }
+            further = static_cast<int32_t>(std::clamp<int64_t>(room / pitch, 0, further));
+        }
+        palette->SetRowLimit(1 + further);
+        wrap = further * pitch;
+    } else if (palette != nullptr) {
+        palette->SetRowLimit(INT32_MAX);
     }
     if (wrap != wrapHeight_) {
         wrapHeight_ = wrap;
@@ -256,7 +274,27 @@ void CPaletteItemBar::UpdateWrapHeight() {
 
 void CPaletteItemBar::showEvent(QShowEvent* event) {
     COccupiedBar::showEvent(event);
+    QWidget* window = MainWindowOf(this);
+    if (window != watchedWindow_) {
+        if (watchedWindow_ != nullptr) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        watchedWindow_ = window;
+        if (window != nullptr) {
+            window->installEventFilter(this);
+        }
+    }
     UpdateWrapHeight();
+}
+
+bool CPaletteItemBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().height() != resize->oldSize().height()) {
+            UpdateWrapHeight();
+        }
+    }
+    return COccupiedBar::eventFilter(watched, event);
 }
 
 void CPaletteItemBar::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QPointer>
 #include <QSizeGrip>
 #include <QString>
 #include <QWidget>
@@ -72,7 +73,9 @@ public:
     virtual BarExtent PaletteSize() const;
 
     // What a bar docked along the top or bottom edge adds to its thickness for the rows its palette's group
-    // buttons wrap onto at the bar's width (0 while they stand in one row).
+    // buttons wrap onto at the bar's width (0 while they stand in one row). The further rows take only the
+    // height the window has beyond its smallest one and beyond the further rows of its other palette bars: a bar
+    // shows as many of them as fit, and more when the window grows taller.
     int32_t WrapHeight() const { return wrapHeight_; }
     // The rows past the first are asked for, never held: the window's smallest height leaves them out.
     QSize minimumSizeHint() const override;
@@ -81,13 +84,17 @@ protected:
     BarExtent Layout(BarDock dock, bool stretch, bool horizontal) const override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The window's height changes the room for the further rows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The wrap height again for the bar's width; the bar asks for its new size when it changed.
+    // The wrap height again for the bar's width and the window's room; the bar asks for its new size when it
+    // changed.
     void UpdateWrapHeight();
 
     PaletteBarKind kind_;
     int32_t wrapHeight_ = 0;
+    QPointer<QWidget> watchedWindow_;
     int32_t zoomPercent_ = 100;
     QWidget* palette_;
 };

@@ -1,11 +1,13 @@
 #include "ui/frames/palettes/palette_item_painter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "editing/ceqn_editor.h"
 #include "editing/palette/palette_dialogs.h"
@@ -47,8 +49,8 @@ constexpr DialogItemText kDialogItems[] = {
     {{0, 15, 41}, "\\CONTENT{\\B{\\C(a)\\SP(2)\\C(b)\\SP(8)\\C(c)}}"},
 };
 
-// Where the items of a group are built: in a box that already holds one or two framed slots, the caret after
-// `caretAfter` of them. A script stands beside its framed base (a left script before it); a space or an alignment
+// Where the items of a group are built: in a box that already holds a letter or one or two framed slots, the caret after
+// `caretAfter` of them. A script stands beside its base letter (a left script before it); a space or an alignment
 // mark stands between two framed slots, so that the space's width and the mark's place show; a strut stands
 // beside a framed slot, whose height it keeps or hides a part of. The first entry that holds an item is its.
 struct ItemSetting {
@@ -59,9 +61,12 @@ struct ItemSetting {
 };
 constexpr const char* kOneSlot = "\\CONTENT{\\B{\\B{}}}";
 constexpr const char* kTwoSlots = "\\CONTENT{\\B{\\B{}\\B{}}}";
+// Scripts stand beside a letter: beside an empty slot the script rules have no letter's height and depth to
+// place a subscript below the baseline, and every script slot came out at the same place.
+constexpr const char* kLetterBase = "\\CONTENT{\\B{\\C(x)}}";
 constexpr ItemSetting kItemSettings[] = {
-    {2, 3, 5, kOneSlot, 0},
-    {2, 0, UINT32_MAX, kOneSlot, 1},
+    {2, 3, 5, kLetterBase, 0},
+    {2, 0, UINT32_MAX, kLetterBase, 1},
     {15, 0, UINT32_MAX, kTwoSlots, 1},
     {16, 0, UINT32_MAX, kOneSlot, 1},
     {17, 0, UINT32_MAX, kTwoSlots, 1},
@@ -95,6 +100,20 @@ constexpr FaceSample kFaceSamples[] = {
     {17, "\\CONTENT{\\M(0,0){\\B{\\C(x)&\\S(187)\\C(1)}\\B{\\C(2)\\C(y)&\\S(187)\\C(3)}}}"},
 };
 
+// The captions of the spaces (template group 15, items 0 to 20): the widths of the first row are parts of the
+// letter M's width (an em), those of the second row the same parts of the point size, those of the third row
+// fixed, up to the width of the font's space character. Neighbours a pixel apart, and the first two rows, which
+// come out almost alike, are told apart by them.
+constexpr const char* kSpaceCaptions[] = {
+    "1/16 em",  "1/8 em",  "1/6 em",  "1/4 em",  "1/3 em",  "1/2 em",  "1 em",
+    "1/16 size", "1/8 size", "1/6 size", "1/4 size", "1/3 size", "1/2 size", "1 size",
+    "0 pt",     "0.5 pt",  "1 pt",    "2 pt",    "3 pt",    "4 pt",    "space",
+};
+
+// The groups whose items are laid out larger than a template: scripts, arrows over and under, spaces.
+constexpr uint32_t kGrownGroups[] = {2, 11, 15};
+constexpr uint32_t kGrownScale = 2;
+
 // Swallows beeps (a refused item beeps through its handler) and passes everything else on.
 class QuietSink final : public MessageSink {
 public:
@@ -119,6 +138,11 @@ private:
     palette_dialog_service none_;
     palette_dialog_service* installed_;
 };
+
+// The arrows over and under a slot stretch over two letters typed into it: over an empty slot they are as short as
+// their heads, and every arrow looked alike.
+bool FillsItsSlot(const PaletteItemRef& item) { return item.kind == kPaletteKindTemplate && item.group == 11; }
+constexpr const char* kSlotLetters = "AB";
 
 // Items that work on the character before the caret (accents and strokes) are shown on a letter.
 bool NeedsCharacterBefore(const PaletteItemRef& item) {
@@ -151,6 +175,28 @@ const char* PaletteFaceSampleQxf(uint32_t kind, uint32_t group) {
         if (entry.group == group) {
             return entry.qxf;
         }
+    }
+    return nullptr;
+}
+
+uint32_t PaletteItemScale(const PaletteItemRef& item) {
+    if (item.kind == kPaletteKindTemplate &&
+        std::find(std::begin(kGrownGroups), std::end(kGrownGroups), item.group) != std::end(kGrownGroups)) {
+        return kGrownScale;
+    }
+    return 1;
+}
+
+const char* PaletteItemCaptionQxf(const PaletteItemRef& item) {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all;
+        for (const char* caption : kSpaceCaptions) {
+            all.push_back(std::string("\\CONTENT{\\B{\\C[,,,0,,,,,](") + caption + ")}}");
+        }
+        return all;
+    }();
+    if (item.kind == kPaletteKindTemplate && item.group == 15 && item.item < texts.size()) {
+        return texts[item.item].c_str();
     }
     return nullptr;
 }
@@ -214,6 +260,12 @@ bool PaletteItemPainter::Insert(const PaletteItemRef& item) {
     ceq_infoholder holder;
     const bool inserted = handler->InsertItem(item.item, holder);
     holder.Clear();
+    if (inserted && FillsItsSlot(item) && e.currentBox != nullptr && e.currentBox->firstChild == nullptr) {
+        // The letters in the slot the caret went into, under or over which the arrow stretches.
+        for (const char* c = kSlotLetters; *c != '\0'; ++c) {
+            e.TypeChar(static_cast<uint8_t>(*c));
+        }
+    }
     // The steps recorded on the way point into this scratch tree only.
     e.actionManager.Reset();
     e.DropSelection();
@@ -246,6 +298,15 @@ bool PaletteItemPainter::BuildFaceSample(uint32_t kind, uint32_t group) {
     Reset();
     const char* text = PaletteFaceSampleQxf(kind, group);
     return text != nullptr && LoadQxf(text);
+}
+
+bool PaletteItemPainter::BuildFromQxf(const char* text) {
+    Reset();
+    if (text == nullptr || !LoadQxf(text)) {
+        Reset();
+        return false;
+    }
+    return true;
 }
 
 myrect PaletteItemPainter::Extent() const {

@@ -33,6 +33,15 @@ inline constexpr double kPaletteSymbolScale = 1.4;
 inline constexpr double kPaletteSmallItemShare = 0.08;
 inline constexpr double kPaletteSmallItemGrowth = 3.0;
 
+// The items whose parts are small beside their cell (script slots, an arrow over a slot, a space between two
+// slots) are laid out at this many times the zoom of a template, lowered as far as they must to fit.
+uint32_t PaletteItemScale(const PaletteItemRef& item);
+
+// The QXF text of the caption drawn under an item whose picture alone cannot tell it from its neighbours (the
+// spaces of one width measured in another unit, and spaces a pixel apart): what the item inserts, as the spacing
+// settings name it; null for every other item.
+const char* PaletteItemCaptionQxf(const PaletteItemRef& item);
+
 // The lowest zoom an item is shrunk to.
 inline constexpr uint32_t kPaletteMinItemZoom = 10;
 
@@ -52,6 +61,9 @@ public:
     // Empties the scratch equation and builds the face sample of a group. False, with the equation empty, for a
     // group without one.
     bool BuildFaceSample(uint32_t kind, uint32_t group);
+    // Empties the scratch equation and reads a QXF content text into it (a caption). False, with the equation
+    // empty, for a text that cannot be read.
+    bool BuildFromQxf(const char* text);
 
     // Lays the built equation out at `zoom` percent, lowered (down to kPaletteMinItemZoom) until it fits `cell`
     // with one pixel to spare on every side, and draws it centred in `cell` on the canvas, clipped to the cell.

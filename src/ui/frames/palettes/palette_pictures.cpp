@@ -19,6 +19,9 @@ namespace {
 // otherwise show as a halo on whatever lies under the picture.
 constexpr uint32_t kKeyThreshold = 40;
 
+// The share of a cell's height, in percent, that a caption under the item takes.
+constexpr int32_t kCaptionShare = 40;
+
 struct Cell {
     uint32_t item;
     myrect rect;
@@ -205,15 +208,30 @@ QImage PalettePictures::Draw(int32_t id, int32_t viewType) {
     const uint32_t zoom = StartZoom(*picture);
     PaletteItemPainter painter;
     for (const Cell& cell : cells) {
-        const bool built = cell.sample ? painter.BuildFaceSample(picture->kind, picture->group)
-                                       : painter.Build(PaletteItemRef{picture->kind, picture->group, cell.item});
+        const PaletteItemRef item{picture->kind, picture->group, cell.item};
+        const bool built = cell.sample ? painter.BuildFaceSample(picture->kind, picture->group) : painter.Build(item);
         const bool symbol = picture->kind == kPaletteKindSymbol;
         const uint32_t start = cell.sample ? zoom * kPaletteFaceSampleScale
                                : symbol    ? static_cast<uint32_t>(zoom * kPaletteSymbolScale)
-                                           : zoom;
-        if (built && painter.Paint(canvas, cell.rect, start, symbol) != 0) {
-            ToneCell(canvas, cell.rect, look, image);
+                                           : zoom * PaletteItemScale(item);
+        // A drop-down item with a caption: the item in the upper part of its cell, the caption below it.
+        const char* caption = !picture->face && !cell.sample && built ? PaletteItemCaptionQxf(item) : nullptr;
+        myrect place = cell.rect;
+        if (!cell.sample && PaletteItemScale(item) > 1) {
+            // Drawn large, an arrow's head reaches a pixel past the extent it is fitted by.
+            place.left += 1;
+            place.right -= 1;
         }
+        if (caption != nullptr) {
+            place.bottom = place.top + place.Height() * (100 - kCaptionShare) / 100;
+        }
+        if (!built || painter.Paint(canvas, place, start, symbol) == 0) {
+            continue;
+        }
+        if (caption != nullptr && painter.BuildFromQxf(caption)) {
+            painter.Paint(canvas, myrect(cell.rect.left, place.bottom, cell.rect.right, cell.rect.bottom), zoom);
+        }
+        ToneCell(canvas, cell.rect, look, image);
     }
     return image;
 }

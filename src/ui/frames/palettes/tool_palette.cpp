@@ -258,6 +258,17 @@ int32_t CToolPalette::RowsFor(int32_t width) const {
     return groups == 0 ? 1 : (groups + perRow - 1) / perRow;
 }
 
+void CToolPalette::SetRowLimit(int32_t rows) {
+    rows = std::max(rows, 1);
+    if (rows != rowLimit_) {
+        rowLimit_ = rows;
+        layoutValid_ = false;
+        update();
+    }
+}
+
+int32_t CToolPalette::ShownRows() const { return std::min(RowsFor(width()), rowLimit_); }
+
 int32_t CToolPalette::RowPitch() const {
     if (Classic()) {
         return PaletteRound(33 * ClassicScale(zoomPercent_));
@@ -272,7 +283,7 @@ void CToolPalette::LayoutGroups() {
     const int32_t perRow = ButtonsPerRow(width());
     const int32_t pitch = RowPitch();
     // The height of one row: what the palette has less the rows below the first.
-    const int32_t rowHeight = height() - (RowsFor(width()) - 1) * pitch;
+    const int32_t rowHeight = height() - (ShownRows() - 1) * pitch;
     for (size_t i = 0; i < groups_.size(); ++i) {
         const auto column = static_cast<int32_t>(i) % perRow;
         const auto row = static_cast<int32_t>(i) / perRow;
@@ -323,7 +334,7 @@ bool CToolPalette::HitTestGroup(int32_t x, int32_t y) {
     // The keys' point names a group by where its button stands in one row; it opens on the row it stands now.
     const double s = ClassicScale(zoomPercent_);
     const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
-    const int32_t rowHeight = height() - (RowsFor(width()) - 1) * RowPitch();
+    const int32_t rowHeight = height() - (ShownRows() - 1) * RowPitch();
     for (size_t i = 0; i < groups_.size(); ++i) {
         const auto k = static_cast<int32_t>(i);
         const myrect inOneRow = Classic() ? ClassicGroupButton(s, rowHeight, k) : PerZoomGroupButton(m, rowHeight, k);

@@ -79,6 +79,11 @@ public:
     int32_t ButtonsPerRow(int32_t width) const;
     int32_t RowsFor(int32_t width) const;
     int32_t RowPitch() const;
+    // The rows the palette shows at most (its bar gives it no more height than that); the buttons of the rows
+    // below stand outside the palette until it shows more rows.
+    void SetRowLimit(int32_t rows);
+    // The rows the buttons stand on at the palette's width, as far as the row limit shows them.
+    int32_t ShownRows() const;
     void LayoutGroups();
     bool GetGroupRectAt(int32_t x, int32_t y, myrect& out);
     myrect ButtonRect(size_t group);
@@ -136,6 +141,7 @@ private:
     std::unique_ptr<CToolPopup> popup_;
     int32_t id_ = 0;
     bool layoutValid_ = false;
+    int32_t rowLimit_ = INT32_MAX;
     bool buttonDown_ = false;
     bool popupOpen_ = false;
     uint32_t openTime_ = 0;

@@ -19,6 +19,7 @@
 #include "elements/celem_box.h"
 #include "elements/ceqn_draw.h"
 #include "model/ceq.h"
+#include "model/qxf_writer.h"
 #include "platform/canvas/cairo_canvas.h"
 #include "platform/fonts/program_fonts.h"
 #include "platform/messages.h"
@@ -528,16 +529,16 @@ TEST_F(PalettePicturesTest, EveryDropDownCellIsLegibleAtEveryLevel) {
     EXPECT_TRUE(sink.beeps.empty());
 }
 
-// The items that show only beside something are built there: a script after its framed base (a left script
+// The items that show only beside something are built there: a script after its base letter (a left script
 // before it), a space and an alignment mark between two framed slots, a strut after a framed slot.
 TEST_F(PalettePicturesTest, ScriptSpaceStrutAndAlignmentItemsStandAmongFramedSlots) {
     const struct {
         uint32_t group, item;
         std::vector<uint32_t> kinds;  // the kinds of the root box's children, in order
     } cases[] = {
-        {2, 0, {ceq::kBox, ceq::kTemplate}},
-        {2, 8, {ceq::kBox, ceq::kTemplate}},
-        {2, 4, {ceq::kTemplate, ceq::kBox}},
+        {2, 0, {ceq::kChar, ceq::kTemplate}},
+        {2, 8, {ceq::kChar, ceq::kTemplate}},
+        {2, 4, {ceq::kTemplate, ceq::kChar}},
         {15, 6, {ceq::kBox, ceq::kSpace, ceq::kBox}},
         {16, 0, {ceq::kBox, ceq::kStrut}},
         {17, 0, {ceq::kBox, ceq::kAlignMark, ceq::kBox}},
@@ -665,6 +666,81 @@ TEST_F(PalettePicturesTest, TheAccentRemovalCellShowsALetterAndSaysWhatItDoes) {
     EXPECT_TRUE(sink.beeps.empty());
     EXPECT_EQ(PaletteItemToolTip(PaletteItemRef{0, 3, 0}), "Remove Accents");
     EXPECT_EQ(PaletteItemToolTip(PaletteItemRef{0, 3, 3}), "Accents");
+}
+
+}  // namespace
+
+
+namespace {
+
+// What a built item holds, as the QXF text of its scratch equation.
+std::string BuiltText(PaletteItemPainter& painter) {
+    ceqn_export_mgr writer;
+    mystring out;
+    writer.WriteDocument(&painter.Engine(), out);
+    return std::string(out.c_str(), out.GetLength());
+}
+
+// The pixels of two cells of a picture whose colours lie far apart (a quarter of the ink's range or more).
+int CellsApart(const QImage& picture, const myrect& a, const myrect& b) {
+    int apart = 0;
+    for (int32_t y = 0; y < a.Height(); ++y) {
+        for (int32_t x = 0; x < a.Width(); ++x) {
+            const int p = qGray(picture.pixel(a.left + x, a.top + y));
+            const int q = qGray(picture.pixel(b.left + x, b.top + y));
+            apart += std::abs(p - q) >= 48 ? 1 : 0;
+        }
+    }
+    return apart;
+}
+
+// Each drop-down cell shows its own item, at 100 % and at 200 %: in the groups whose items differ only in where
+// their slots stand and how wide they are, no two cells draw the same picture, or pictures a few pixels apart,
+// unless their items build the same equation. The script slots stand where each script goes, the arrows over and
+// under a slot point their own ways, and every space tells its width.
+TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame) {
+    ScriptedMessageSink sink;
+    ScopedMessageSink scoped(sink);
+    for (uint32_t level : {0u, 2u}) {
+        const PaletteMetrics& m = PaletteLevelMetrics(level);
+        // Apart by more than a stroke's end: at least a hundred-and-fiftieth of the cell (8 pixels at 100 %).
+        const int least = m.item * m.height / 150;
+        const uint32_t kind = kPaletteKindTemplate;
+        for (uint32_t group : {2u, 11u, 15u}) {  // scripts, arrows over and under, spaces
+            {
+                const PaletteGroupRecord* g = FindPaletteGroup(kind, group);
+                const QImage picture =
+                    PalettePictures::Draw(g->dropDownBase + static_cast<int32_t>(level), kPaletteViewLightGrey);
+                struct Drawn {
+                    uint32_t item;
+                    myrect rect;
+                    std::string built;
+                };
+                std::vector<Drawn> cells;
+                PaletteItemPainter painter;
+                for (int32_t r = 0; r < g->rows; ++r) {
+                    for (int32_t c = 0; c < g->columns; ++c) {
+                        const uint32_t item = static_cast<uint32_t>(r * g->columns + c);
+                        if (painter.Build(PaletteItemRef{kind, group, item})) {
+                            cells.push_back({item, PerZoomPictureItemRect(m, c, r), BuiltText(painter)});
+                        }
+                    }
+                }
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    for (size_t j = i + 1; j < cells.size(); ++j) {
+                        if (cells[i].built == cells[j].built) {
+                            continue;
+                        }
+                        const int apart = CellsApart(picture, cells[i].rect, cells[j].rect);
+                        EXPECT_GE(apart, least) << PaletteGroupName(kind, group) << " at level " << level << ": items "
+                                                << cells[i].item << " and " << cells[j].item << " are " << apart
+                                                << " pixels apart";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(sink.beeps.empty());
 }
 
 }  // namespace

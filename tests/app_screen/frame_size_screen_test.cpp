@@ -1,0 +1,114 @@
+// On a real X server managed by openbox, 800 x 800: the main window comes back at the size it was stored at, with
+// its palette bars wrapped onto further rows in a narrow window, at every palette size; and no palette size holds
+// a window taller than the screen's work area.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <cstdio>
+#include <string>
+
+#include "app/quintalex_app.h"
+#include "platform/profile.h"
+#include "screen_app.h"
+#include "ui/frames/frame_bars.h"
+#include "ui/frames/mainframe.h"
+#include "ui/frames/palettes/palette_bars.h"
+#include "x_server.h"
+
+namespace {
+
+class AppScreenFrameSize : public ScreenAppTest {};
+
+QRect StoredRect(const std::string& text) {
+    int l = 0, t = 0, r = 0, b = 0;
+    if (std::sscanf(text.c_str(), "%d %d %d %d", &l, &t, &r, &b) != 4) {
+        return QRect();
+    }
+    return QRect(l, t, r - l, b - t);
+}
+
+// Puts the window's frame back at a rectangle and waits until it stands there.
+void PlaceBack(QWidget& frame, const QRect& rect) {
+    const QRect inner = frame.geometry();
+    const QRect outer = frame.frameGeometry();
+    frame.resize(rect.width() - (outer.width() - inner.width()), rect.height() - (outer.height() - inner.height()));
+    frame.move(rect.topLeft());
+    (void)QTest::qWaitFor([&] { return frame.frameGeometry() == rect; }, 3000);
+}
+
+TEST_F(AppScreenFrameSize, AStoredSizeComesBackWithTheBarsWrappedAndNoWindowIsTallerThanTheWorkArea) {
+    ASSERT_TRUE(QTest::qWaitFor([] { return xserver::WindowManagerRuns(); }, 10000)) << "no window manager runs";
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen->geometry(), QRect(0, 0, 800, 800));
+    const QRect area = screen->availableGeometry();
+    const struct {
+        int percent;
+        const char* stored;
+        bool bothWrapped;  // the stored height has room for both bars' second rows
+    } cases[] = {
+        {100, "0020 0040 0420 0440", true},
+        {200, "0020 0040 0420 0440", false},
+        {100, "0020 0040 0220 0440", false},
+        {200, "0020 0040 0220 0440", false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::to_string(c.percent) + " % " + c.stored;
+        ReloadAppProfile();
+        Profile& p = AppProfile();
+        p.WriteString("window size", "rect", c.stored);
+        p.WriteInt("QXSetting", "PaletteIconList2", c.percent);
+        const QRect stored = StoredRect(c.stored);
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(label + " run " + std::to_string(run));
+            CQuintalexApp app;
+            ASSERT_TRUE(app.InitInstance({}));
+            CMainFrame* frame = app.MainFrame();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+            // The window manager decorates the window, then the program fits it to its stored rectangle.
+            (void)QTest::qWaitFor([&] { return frame->frameGeometry() == stored; }, 3000);
+            QTest::qWait(500);
+            const QRect shown = frame->frameGeometry();
+            const QMargins frameWidths(frame->geometry().left() - shown.left(), frame->geometry().top() - shown.top(),
+                                       shown.right() - frame->geometry().right(),
+                                       shown.bottom() - frame->geometry().bottom());
+            FrameBars& bars = frame->Bars();
+            EXPECT_EQ(shown, stored);
+            // Too narrow for one row of group buttons: both bars stand in two rows in the stored height.
+            if (c.bothWrapped) {
+                EXPECT_GT(bars.TemplatePaletteBar()->WrapHeight(), 0);
+                EXPECT_GT(bars.SymbolPaletteBar()->WrapHeight(), 0);
+            }
+            // The bars and their further rows stand inside the window, above the status bar.
+            for (const QToolBar* bar : {bars.TemplateBar(), bars.SymbolBar(), bars.UserItemBar()}) {
+                EXPECT_LE(bar->geometry().bottom(), frame->statusBar()->geometry().top())
+                    << bar->windowTitle().toStdString();
+            }
+            // Never held taller than the work area, at this width or any other.
+            EXPECT_LE(shown.height(), area.height());
+            EXPECT_LE(frame->minimumSize().height() + frameWidths.top() + frameWidths.bottom(), area.height());
+            EXPECT_LE(frame->minimumSizeHint().height() + frameWidths.top() + frameWidths.bottom(), area.height());
+            if (run == 1) {
+                // Made taller, the window has room for further rows.
+                frame->resize(frame->width(), area.bottom() + 1 - shown.top() - frameWidths.top() - frameWidths.bottom());
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return bars.TemplatePaletteBar()->WrapHeight() + bars.SymbolPaletteBar()->WrapHeight() > 0; },
+                    3000));
+                QTest::qWait(200);
+                for (const QToolBar* bar : {bars.TemplateBar(), bars.SymbolBar(), bars.UserItemBar()}) {
+                    EXPECT_LE(bar->geometry().bottom(), frame->statusBar()->geometry().top())
+                        << bar->windowTitle().toStdString();
+                }
+                PlaceBack(*frame, shown);
+            }
+            ASSERT_TRUE(frame->close());
+            EXPECT_EQ(StoredRect(p.GetString("window size", "rect", "")), stored);
+        }
+    }
+}
+
+}  // namespace
