@@ -77,6 +77,7 @@ TEST(PastedDisplayMath, LargeOperatorsTakeTheirLimitsUnderAndOver) {
         {"\\[ \\sum^{n} k \\]", "<mover>"},
         {"\\[ \\operatorname*{argmax}_{x} f \\]", "<munder>"},
         {"\\[ \\int\\limits_{0}^{1} f \\]", "<munderover>"},
+        {"<math>\\sum_{k=1}^{n} k</math>", "<munderover>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);
@@ -111,6 +112,7 @@ TEST(PastedDisplayMath, InlineMathKeepsSideLimits) {
         {"\\[ \\textstyle\\sum_{k} a_k \\]", "<msub>", true},
         {"\\[ \\begin{pmatrix} \\sum_{k} a_k \\end{pmatrix} \\]", "<msub>", true},
         {"\\begin{equation} \\begin{array}{c} \\sum_{k} a_k \\end{array} \\end{equation}", "<msub>", true},
+        {"<math>\\textstyle\\sum_{k} a_k</math>", "<msub>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);

@@ -631,7 +631,7 @@ bool CMlLatex::TakesDisplayLimits(const CMlLatexToken& base, uint8_t operatorFla
     if (base.kind == MlLatexOperatorName) {
         return base.name == "\\operatorname*";
     }
-    constexpr uint32_t kFunctionName = 14;  // "\\arccos" ... "\\tan"
+    constexpr uint32_t kFunctionName = 14;  // the function names \arccos ... \tan
     const std::string name = base.kind == kFunctionName ? base.name : LatexOperatorName(base);
     if (name.empty()) {
         return false;
