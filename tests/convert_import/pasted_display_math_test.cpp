@@ -93,7 +93,8 @@ TEST(PastedDisplayMath, LargeOperatorsTakeTheirLimitsUnderAndOver) {
 }
 
 // Inline math, a formula without delimiters, \nolimits, integrals, \log and what TeX sets in text or script style
-// inside display math (a script, the parts of \frac, a matrix cell, after \textstyle) keep the limits at the side.
+// inside display math (a script, the parts of \frac, a matrix cell, after \textstyle, "$...$" in a text) keep the
+// limits at the side.
 TEST(PastedDisplayMath, InlineMathKeepsSideLimits) {
     const struct {
         const char* Latex;
@@ -113,6 +114,7 @@ TEST(PastedDisplayMath, InlineMathKeepsSideLimits) {
         {"\\[ \\begin{pmatrix} \\sum_{k} a_k \\end{pmatrix} \\]", "<msub>", true},
         {"\\begin{equation} \\begin{array}{c} \\sum_{k} a_k \\end{array} \\end{equation}", "<msub>", true},
         {"<math>\\textstyle\\sum_{k} a_k</math>", "<msub>", true},
+        {"\\[ x \\text{ for $\\sum_{k} a_k$} \\]", "<msub>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);
@@ -155,7 +157,7 @@ TEST(PastedPlainText, EachTextIsDrawnAsItsReaderReadsIt) {
         {"a^{2}+b^{2}=c^{2}", true},
         {"x_{i}^{2}", true},
         {"e^{i pi}", true},
-        {"x^{\\{y\\}}", true},
+        {"x^{a{b}}", true},
     };
     const MlConvertOptions options = PasteConvertOptions();
     for (const auto& c : cases) {

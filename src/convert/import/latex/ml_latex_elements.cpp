@@ -894,6 +894,8 @@ bool CMlLatex::ReadInlineMath(Call& call) {
     if (call.TextMode == 1) {
         own.StyleFlags = 0;
     }
+    // "$...$" is inline math, also within a displayed formula.
+    const MathModeScope inlineMath(*this, kInlineMode);
     return ReadElements(call.Token.name, own, call.Parent, 2, false, 0);
 }
 
