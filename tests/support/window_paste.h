@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editing/ceqn_editor.h"
 #include "editing/commands/paste_channel.h"
@@ -27,6 +28,7 @@ namespace testtools {
 struct WindowDocument {
     std::string Saved;     // the document text saved after the paste (or the open)
     std::string Reopened;  // that text opened again and saved
+    std::vector<std::string> Messages;  // the message boxes the window showed meanwhile
 };
 
 namespace window_detail {
@@ -70,6 +72,9 @@ WindowDocument InWindow(const std::string& start, Act act) {
         EXPECT_TRUE(Open(*engine, start));
     }
     act(*engine);
+    for (const ScriptedMessageSink::Message& message : sink.messages) {
+        out.Messages.push_back(message.text);
+    }
     out.Saved = Written(*engine);
     auto reopened = std::make_unique<ceqn_editor>();
     EXPECT_TRUE(Open(*reopened, out.Saved));

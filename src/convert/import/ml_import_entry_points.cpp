@@ -95,6 +95,42 @@ bool MlCheckMathML(std::string_view mathml, const MlConvertOptions& options, uin
 
 namespace {
 
+// Whether every brace of the text closes one opened before it and every one opened is closed; a brace after a
+// backslash is a character, not a group.
+bool BracesPair(std::string_view text) {
+    size_t depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}') {
+            if (depth == 0) {
+                return false;
+            }
+            --depth;
+        }
+    }
+    return depth == 0;
+}
+
+// Braces right after a script sign, in a text whose braces pair: AsciiMath writes a script as a^2 or a^(2), LaTeX
+// as a^{2} and x_{i}. AsciiMath's invisible brackets "{:" and ":}" after a script sign (e^{:i pi:}) make the text
+// AsciiMath, and so does a brace that does not pair (x^{y).
+bool HoldsLatexScriptBraces(std::string_view text) {
+    bool braces = false;
+    for (size_t i = text.find('{'); i != std::string_view::npos; i = text.find('{', i + 1)) {
+        if (i == 0 || (text[i - 1] != '^' && text[i - 1] != '_')) {
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == ':') {
+            return false;
+        }
+        braces = true;
+    }
+    return braces && BracesPair(text);
+}
+
 // Runs one LaTeX call: the input is bounded first, then body(input) runs inside the entry.
 template <class Body>
 bool RunLatex(const char* name, std::string_view text, Body&& body) {
@@ -202,8 +238,7 @@ bool MlIsLatexText(std::string text) {
             return true;
         }
     }
-    // Braces right after a script sign: AsciiMath writes a script as a^2 or a^(2), LaTeX as a^{2} and x_{i}.
-    return text.find("^{") != std::string::npos || text.find("_{") != std::string::npos;
+    return HoldsLatexScriptBraces(text);
 }
 
 // ---- AsciiMath ----

@@ -151,12 +151,14 @@ std::string DecodePercentDollars(const std::string& text) {
 
 enum class latex_result { converted, failed, exhausted };
 
-// The LaTeX reader, again on the segment it hands back (display math) with each pair of `pair` made single, until
-// it reads a segment itself or no `pair` is left.
-latex_result ConvertLatexRepeated(std::string text, std::string_view pair, std::string_view single,
-                                  const MlConvertOptions& options, std::string& qxf) {
+// The LaTeX reader, again on the segment it hands back ("$$" display math) with its "$$" pair made "\[" and "\]",
+// so that it stays display math, until it reads a segment itself or no "$$" is left.
+latex_result ConvertLatexRepeated(std::string text, const MlConvertOptions& options, std::string& qxf) {
+    constexpr std::string_view pair = "$$";
+    constexpr std::string_view open = "\\[";
+    constexpr std::string_view close = "\\]";
     const PasteConverters& convert = ThePasteConverters();
-    // Each round makes the text shorter, so the count of its characters bounds the rounds.
+    // Each round takes a "$$" out of the text, so the count of its characters bounds the rounds.
     for (size_t round = 0; round <= text.size() + 1; ++round) {
         bool more = false;
         std::string rest;
@@ -172,10 +174,10 @@ latex_result ConvertLatexRepeated(std::string text, std::string_view pair, std::
         if (a == std::string::npos) {
             return latex_result::exhausted;
         }
-        rest.replace(a, pair.size(), single);
-        const size_t b = rest.find(pair, a + pair.size() - single.size() + 1);
+        rest.replace(a, pair.size(), open);
+        const size_t b = rest.find(pair, a + open.size());
         if (b != std::string::npos) {
-            rest.replace(b, pair.size(), single);
+            rest.replace(b, pair.size(), close);
         }
         text = std::move(rest);
     }
@@ -508,7 +510,7 @@ bool caction_paste::FromText(const std::string& original) {
             const size_t open = tex == std::string::npos ? tex : text.find('>', tex);
             const size_t close = open == std::string::npos ? open : text.find("</annotation", open);
             if (close != std::string::npos &&
-                ConvertLatexRepeated(text.substr(open + 1, close - open - 1), "$$", "$", options, out) ==
+                ConvertLatexRepeated(text.substr(open + 1, close - open - 1), options, out) ==
                     latex_result::converted) {
                 return Insert(source{std::move(out), false});
             }
@@ -571,7 +573,7 @@ bool caction_paste::FromText(const std::string& original) {
         }
     }
 
-    switch (ConvertLatexRepeated(copy, "$$", "$", options, out)) {
+    switch (ConvertLatexRepeated(copy, options, out)) {
         case latex_result::converted:
             return Insert(source{std::move(out), false});
         case latex_result::failed:

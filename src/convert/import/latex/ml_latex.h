@@ -386,6 +386,31 @@ private:
     bool ScriptTokens(const CMlLatexToken& script, CMlLatexTokenList& list);
     // Whether the base takes its scripts under and over it, as TeX sets the label of \underbrace and \overbrace.
     static bool TakesLabelsUnderOver(const CMlLatexToken& base);
+    // Whether the base takes its limits under and over it in display math: the big operators (not the integrals),
+    // the names \lim, \max, \sup ... that TeX sets as such operators, "\operatorname*" and a base after
+    // "\mathop" (`operatorFlag`).
+    bool TakesDisplayLimits(const CMlLatexToken& base, uint8_t operatorFlag) const;
+    // Whether the environment token sets its lines as display math (equation, align, gather, multline, flalign
+    // and their starred forms), which the environments nested in them (aligned, split) then are too.
+    static bool IsDisplayEnvironment(const CMlLatexToken& token);
+    // The reader's math mode for the life of the scope, put back when the scope ends.
+    class MathModeScope {
+    public:
+        MathModeScope(CMlLatex& reader, uint32_t mode) : mode_(reader.mathMode_), saved_(reader.mathMode_) {
+            mode_ = mode;
+        }
+        ~MathModeScope() { mode_ = saved_; }
+        MathModeScope(const MathModeScope&) = delete;
+        MathModeScope& operator=(const MathModeScope&) = delete;
+
+    private:
+        uint32_t& mode_;
+        uint32_t saved_;
+    };
+    // The math mode of material TeX sets in text style or smaller inside display math (scripts, the parts of a
+    // fraction, the cells of a matrix): inline.
+    static constexpr uint32_t kInlineMode = 2;
+    static constexpr uint32_t kDisplayMode = 1;
     // A fraction of the variant from the token's two arguments.
     bool ReadFractionOf(Call& call, int32_t variant, const char* location);
     // A group read of `text` with the call's style, parent and text mode.

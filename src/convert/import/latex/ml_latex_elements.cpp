@@ -1,5 +1,6 @@
 // The LaTeX element sequence: a group's text cut into tokens, bases paired with their scripts, and every other
 // token run through the reader of its kind.
+#include <algorithm>
 #include <new>
 #include <span>
 
@@ -602,7 +603,50 @@ bool CMlLatex::ReadCommand(Call& call) {
         }
     }
     const Reader reader = kind < Readers.size() ? Readers[kind] : &CMlLatex::ReadIgnored;
+    if (IsDisplayEnvironment(call.Token)) {
+        // The lines of a displayed equation are display math wherever the environment was found.
+        const MathModeScope display(*this, kDisplayMode);
+        return (this->*reader)(call);
+    }
     return (this->*reader)(call);
+}
+
+bool CMlLatex::IsDisplayEnvironment(const CMlLatexToken& token) {
+    static constexpr std::string_view kDisplayed[] = {
+        "\\begin{equation}", "\\begin{equation*}", "\\begin{align}",     "\\begin{align*}",
+        "\\begin{alignat}",  "\\begin{alignat*}",  "\\begin{gather}",    "\\begin{gather*}",
+        "\\begin{multline}", "\\begin{multline*}", "\\begin{flalign}",   "\\begin{flalign*}",
+    };
+    const uint32_t kind = token.kind;
+    if (kind != 36 && kind != 48 && kind != 49) {
+        return false;
+    }
+    return std::find(std::begin(kDisplayed), std::end(kDisplayed), token.name) != std::end(kDisplayed);
+}
+
+bool CMlLatex::TakesDisplayLimits(const CMlLatexToken& base, uint8_t operatorFlag) const {
+    if (operatorFlag != 0) {
+        return true;
+    }
+    if (base.kind == MlLatexOperatorName) {
+        return base.name == "\\operatorname*";
+    }
+    constexpr uint32_t kFunctionName = 14;  // the function names \arccos ... \tan
+    const std::string name = base.kind == kFunctionName ? base.name : LatexOperatorName(base);
+    if (name.empty()) {
+        return false;
+    }
+    // The names TeX defines as operators with their limits under and over them in display math; \sin, \log
+    // and the other names keep their scripts at the side.
+    static constexpr std::string_view kLimitNames[] = {
+        "\\lim", "\\liminf", "\\limsup", "\\max", "\\min", "\\sup", "\\inf", "\\det", "\\gcd", "\\Pr",
+    };
+    if (std::find(std::begin(kLimitNames), std::end(kLimitNames), name) != std::end(kLimitNames)) {
+        return true;
+    }
+    // The big operators; the integrals keep their limits at the side, as TeX sets them.
+    MlBigOperatorRecord bigOperator{};
+    return MlGetBigOperatorRecordByLatexName(name, Options.Platform, Options.TargetVersion, bigOperator);
 }
 
 bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body, int32_t textMode) {
@@ -676,9 +720,17 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
     } else {
         limits = superscript != nullptr && superscript->name == "\\limits^";
     }
+    // In display math a large operator sets its limits under and over it unless \nolimits says otherwise; a
+    // script of the formula's inline math, a fraction or a matrix cell keeps them at its side.
+    const bool noLimits = (subscript != nullptr && subscript->name.starts_with("\\nolimits")) ||
+                          (superscript != nullptr && superscript->name.starts_with("\\nolimits"));
+    if (!limits && !noLimits && mathMode_ != kInlineMode && TakesDisplayLimits(base, operatorFlag)) {
+        limits = true;
+    }
 
-    // Reads a script's text into a box of the new element.
+    // Reads a script's text into a box of the new element; TeX sets scripts in script style, never in display.
     auto readArgument = [&](const CMlLatexToken* script, CMlBox* box) {
+        const MathModeScope inScript(*this, kInlineMode);
         return script == nullptr || ReadElements(MlLatexArgument(*script, 0), style, box, textMode, true, 0);
     };
     // Runs one token into a box of the new element, on its own.
@@ -842,6 +894,8 @@ bool CMlLatex::ReadInlineMath(Call& call) {
     if (call.TextMode == 1) {
         own.StyleFlags = 0;
     }
+    // "$...$" is inline math, also within a displayed formula.
+    const MathModeScope inlineMath(*this, kInlineMode);
     return ReadElements(call.Token.name, own, call.Parent, 2, false, 0);
 }
 

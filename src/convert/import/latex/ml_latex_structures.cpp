@@ -193,6 +193,10 @@ bool CMlLatex::ReadFourDots(Call& call) {
 }
 
 bool CMlLatex::ReadFractionOf(Call& call, int32_t variant, const char* location) {
+    // TeX sets the parts of a fraction one style smaller, so never in display style, unless the command asks for it.
+    const std::string_view name = call.Token.name;
+    const bool displayed = name == "\\dfrac" || name == "\\cfrac" || name == "\\dbinom";
+    const MathModeScope parts(*this, displayed ? mathMode_ : kInlineMode);
     auto* fraction = MlLatexAppend<CMlFraction>(location, call.Style, call.Parent, variant, -1);
     return fraction != nullptr &&
            ReadElements(MlLatexArgument(call.Token, 0), call.Style, fraction->GetNumerator(), call.TextMode, true,

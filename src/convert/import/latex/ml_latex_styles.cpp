@@ -416,12 +416,15 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
                 display = 1;
                 break;
             case StyleAction::Text:
+                display = kInlineMode;
                 break;
             case StyleAction::Script:
                 ScaleSize(style, 0.7);
+                display = kInlineMode;
                 break;
             case StyleAction::ScriptScript:
                 ScaleSize(style, 0.5);
+                display = kInlineMode;
                 break;
             case StyleAction::BoldMath:
                 style.StyleFlags = Flags(style) | 6;

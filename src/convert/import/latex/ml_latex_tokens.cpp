@@ -264,6 +264,8 @@ constexpr EnclosureRow kEnclosures[] = {
     {"\\begin{alignedat}", "\\end{alignedat}", 48},
     {"\\begin{alignat}", "\\end{alignat}", 49},
     {"\\begin{alignat*}", "\\end{alignat*}", 49},
+    {"\\begin{flalign}", "\\end{flalign}", 49},
+    {"\\begin{flalign*}", "\\end{flalign*}", 49},
     {"\\begin{CD}", "\\end{CD}", 50},
     {"\\begin{smallmatrix}", "\\end{smallmatrix}", 50},
     {"\\begin{cases}", "\\end{cases}", 50},
@@ -274,7 +276,7 @@ constexpr EnclosureRow kEnclosures[] = {
     {"\\begin{Vmatrix}", "\\end{Vmatrix}", 50},
     {"\\begin{matrix}", "\\end{matrix}", 50},
 };
-static_assert(std::size(kEnclosures) == 37);
+static_assert(std::size(kEnclosures) == 39);
 
 // The token reader tries the three tables only at a character a table name can begin with.
 constexpr bool BeginsTableName(char c) { return c == '\\' || c == '^' || c == '_' || c == '~'; }
