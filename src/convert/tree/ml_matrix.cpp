@@ -266,10 +266,14 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
     for (int32_t r = 0; r < rows_; ++r) {
         for (int32_t c = 0; c < columns_; ++c) {
             if (c > 0) out += "&";
-            // A relation that begins a cell follows an empty group, so that TeX gives it its space on the left
-            // as well.
-            if (CMlMultiLine::BeginsWithRelation(GetCell(r, c))) out += "{}";
-            WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
+            // A relation that begins a cell stands bare after an empty group, so that TeX gives it its space on
+            // the left as well.
+            if (CMlMultiLine::BeginsWithRelation(GetCell(r, c))) {
+                out += "{}";
+                out += GetCell(r, c)->GenerateLatex(options);
+            } else {
+                WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
+            }
         }
         if (r + 1 < rows_) {
             out += "\\\\";

@@ -445,7 +445,8 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
             }
             return "\\begin{array}{" + letters + "}" + nl + body + nl + "\\end{array}";
         }
-        const char* environment = options.Flavour == 1 ? "aligned" : "align";
+        // MediaWiki sets its math in display math, where only "aligned" stands (its "align" is taken for it).
+        const char* environment = "aligned";
         return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
     }
     const int32_t horizontal = WrittenAlignment();
@@ -486,7 +487,10 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
         const char* environment = hasAlignment != 0 ? "aligned" : "gathered";
         return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
     }
-    return "\\begin{align}" + nl + body + nl + "\\end{align}";
+    // MediaWiki: centred lines gathered; lines at the left ("& " before each) or at the right in one column of
+    // "aligned", which display math takes as its "align" was taken.
+    const char* environment = hasAlignment == 0 && horizontal != 0 && horizontal != 2 ? "gathered" : "aligned";
+    return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
 }
 
 std::string CMlMultiLine::GenerateAsciiMath(const MlAsciiMathOptions& options) {
