@@ -154,7 +154,7 @@ TEST_F(AlignedLinesTest, TheHundredFirstLinesAndNestedBoxes) {
     }
     content += "}";
     const std::string latex = LatexOf(content, 0);
-    EXPECT_TRUE(latex.ends_with("\\\\\n{a}&=b\\\\\n{a=b}\n\\end{array}")) << latex;
+    EXPECT_TRUE(latex.ends_with("\\\\\n{a}&{}=b\\\\\n{a=b}\n\\end{array}")) << latex;
 
     const std::string nested = "\\M(1,0){\\B{\\C(x)\\T(0,0){\\M(3,0){\\B{\\C(a=b)}\\B{\\C(cd=e)}}\\V(3)\\V(4)}}\\B{\\C(y)}}";
     EXPECT_NE(LatexOf(nested, 1).find("\\begin{aligned}\n{a}&=b\\\\\n{cd}&=e\n\\end{aligned}"), std::string::npos)

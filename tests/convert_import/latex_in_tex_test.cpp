@@ -287,21 +287,28 @@ TEST_F(LatexInTex, DegreeAfterAScriptIsNoDoubleScript) {
 
 // Bold Greek letters and bold signs are set bold by TeX as the window draws them: more ink than the plain ones.
 TEST_F(LatexInTex, BoldSignsAreSetBold) {
-    for (const std::string sign : {"\\alpha", "\\beta", "\\nabla"}) {
+    const std::string signs[] = {"\\alpha", "\\beta", "\\nabla"};
+    std::vector<std::pair<std::string, std::string>> pasted;  // bold, plain
+    for (const std::string& sign : signs) {
         SCOPED_TRACE(sign);
-        const std::string bold = Pasted("\\boldsymbol{" + sign + "}");
-        const std::string plain = Pasted(sign);
-        const double window = static_cast<double>(InkPixels(WindowPicture(scratch_, bold, "wb"))) /
-                              static_cast<double>(InkPixels(WindowPicture(scratch_, plain, "wp")));
+        pasted.emplace_back(Pasted("\\boldsymbol{" + sign + "}"), Pasted(sign));
+        const double window = static_cast<double>(InkPixels(WindowPicture(scratch_, pasted.back().first, "wb"))) /
+                              static_cast<double>(InkPixels(WindowPicture(scratch_, pasted.back().second, "wp")));
         EXPECT_GT(window, 1.15) << "the window draws the pasted sign bold";
-        for (const uint16_t kind : {0, 1, 2}) {
-            SCOPED_TRACE(kind);
-            const std::string latex = Export(bold, kind);
-            const Compiled compiled = CompileFormulas(scratch_, "bold", kind, {latex, Export(plain, kind)});
-            ASSERT_TRUE(compiled.Ok) << compiled.Errors;
-            const double tex = static_cast<double>(InkPixels(DrawPage(scratch_, compiled.Pdf, 1, "tb"))) /
-                               static_cast<double>(InkPixels(DrawPage(scratch_, compiled.Pdf, 2, "tp")));
-            EXPECT_GT(tex, 1.15) << latex;
+    }
+    for (const uint16_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> pages;
+        for (const auto& [bold, plain] : pasted) {
+            pages.push_back(Export(bold, kind));
+            pages.push_back(Export(plain, kind));
+        }
+        const Compiled compiled = CompileFormulas(scratch_, "bold", kind, pages);
+        ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+        for (size_t i = 0; i < pasted.size(); ++i) {
+            const double tex = static_cast<double>(InkPixels(DrawPage(scratch_, compiled.Pdf, 2 * i + 1, "tb"))) /
+                               static_cast<double>(InkPixels(DrawPage(scratch_, compiled.Pdf, 2 * i + 2, "tp")));
+            EXPECT_GT(tex, 1.15) << pages[2 * i];
         }
     }
 }
@@ -322,16 +329,19 @@ TEST_F(LatexInTex, ExportsSetAsThePastedFormula) {
         {"\\begin{align*} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{align*}",
          "\\begin{aligned} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{aligned}"},
     };
+    std::vector<std::string> pages;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Pasted);
-        const std::string latex = Export(Pasted(c.Pasted), 1);
-        const Compiled compiled =
-            CompileFormulas(scratch_, "same", 1, {latex, std::string("$") + c.Tex + "$"});
-        ASSERT_TRUE(compiled.Ok) << compiled.Errors;
-        const InkComparison same = CompareInk(DrawPage(scratch_, compiled.Pdf, 1, "export"),
-                                              DrawPage(scratch_, compiled.Pdf, 2, "source"),
+        pages.push_back(Export(Pasted(c.Pasted), 1));
+        pages.push_back(std::string("$") + c.Tex + "$");
+    }
+    const Compiled compiled = CompileFormulas(scratch_, "same", 1, pages);
+    ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Pasted);
+        const InkComparison same = CompareInk(DrawPage(scratch_, compiled.Pdf, 2 * i + 1, "export"),
+                                              DrawPage(scratch_, compiled.Pdf, 2 * i + 2, "source"),
                                               (scratch_.Path() / "fail").string(), InkToleranceAtZoom(kZoom));
-        EXPECT_TRUE(same.match) << same.message << "\n" << latex;
+        EXPECT_TRUE(same.match) << same.message << "\n" << pages[2 * i];
     }
 }
 
@@ -346,20 +356,26 @@ TEST_F(LatexInTex, TheGapBeforeTheRelationIsTheLinesOwn) {
         {"\\M(3,0){\\B{\\C(a=b+c)}\\B{\\C(d+e=f)}}", "$a=b+c$"},
         {"\\M(0,0){\\B{\\C(a)&\\C(=bcd)}\\B{\\C(ddd)&\\C(=e)}}", "$a=bcd$"},
     };
+    std::vector<std::string> documents;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Content);
-        const std::string qxf =
-            testtools::window_detail::InWindow(QxfWithContent(c.Content), [](ceqn_editor&) {}).Saved;
+        documents.push_back(testtools::window_detail::InWindow(QxfWithContent(c.Content), [](ceqn_editor&) {}).Saved);
         MlResetConversionContext();
-        for (const uint16_t kind : {0, 1, 2}) {
-            SCOPED_TRACE(kind);
-            const std::string latex = Export(qxf, kind);
-            const Compiled compiled = CompileFormulas(scratch_, "gap", kind, {latex, c.FirstLine});
-            ASSERT_TRUE(compiled.Ok) << compiled.Errors;
-            const double exported = GapAfterFirstRun(DrawPage(scratch_, compiled.Pdf, 1, "export"));
-            const double alone = GapAfterFirstRun(DrawPage(scratch_, compiled.Pdf, 2, "alone"));
+    }
+    for (const uint16_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> pages;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            pages.push_back(Export(documents[i], kind));
+            pages.push_back(cases[i].FirstLine);
+        }
+        const Compiled compiled = CompileFormulas(scratch_, "gap", kind, pages);
+        ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].Content);
+            const double exported = GapAfterFirstRun(DrawPage(scratch_, compiled.Pdf, 2 * i + 1, "export"));
+            const double alone = GapAfterFirstRun(DrawPage(scratch_, compiled.Pdf, 2 * i + 2, "alone"));
             EXPECT_GT(alone, 2.0);
-            EXPECT_NEAR(exported, alone, 0.5) << latex;
+            EXPECT_NEAR(exported, alone, 0.5) << pages[2 * i];
         }
     }
 }
