@@ -128,8 +128,11 @@ TEST_F(SymbolTest, StrutPaddingAndStyles) {
     bold->EditStyle().StyleFlags = 2;
     EXPECT_EQ(MathML(*bold, 1, Entity(2)).first, "<math><ci><mi mathvariant=\"bold\">&alpha;</mi></ci></math>");
     EXPECT_EQ(MathML(*bold, 0, Entity(2)).first, "<math><mi mathvariant=\"bold\">&alpha;</mi></math>");
+    // \mathbf would leave a Greek letter in its normal face: the bold symbol, in plain LaTeX through \boldmath.
     MlLatexOptions latex;
-    EXPECT_EQ(bold->GenerateLatex(latex), "\\mathbf{\\alpha}");
+    EXPECT_EQ(bold->GenerateLatex(latex), "\\mbox{\\boldmath $\\alpha$}");
+    latex.Flavour = 1;
+    EXPECT_EQ(bold->GenerateLatex(latex), "\\boldsymbol{\\alpha}");
 }
 
 TEST_F(SymbolTest, QxfOfASymbolTheTargetLacks) {

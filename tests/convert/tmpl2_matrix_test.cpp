@@ -168,11 +168,11 @@ TEST_F(MultiLineTest, LatexEnvironments) {
     EXPECT_EQ(centred->Kind, MlKindMultiLine);
     EXPECT_EQ(centred->GenerateLatex(Latex(0)), "\\begin{array}{c}\n{a}\\\\\n{b}\\\\\n{c}\n\\end{array}");
     EXPECT_EQ(centred->GenerateLatex(Latex(1)), "\\begin{gathered}\n{a}\\\\\n{b}\\\\\n{c}\n\\end{gathered}");
-    EXPECT_EQ(centred->GenerateLatex(Latex(2)), "\\begin{align}\n{a}\\\\\n{b}\\\\\n{c}\n\\end{align}");
+    EXPECT_EQ(centred->GenerateLatex(Latex(2)), "\\begin{gathered}\n{a}\\\\\n{b}\\\\\n{c}\n\\end{gathered}");
 
     CMlMultiLine* left = Make(0, {"a", "b"});
     EXPECT_EQ(left->GenerateLatex(Latex(1)), "\\begin{gathered}\n{a} \\hfill\\\\\n{b} \\hfill\n\\end{gathered}");
-    EXPECT_EQ(left->GenerateLatex(Latex(2)), "\\begin{align}\n& {a}\\\\\n& {b}\n\\end{align}");
+    EXPECT_EQ(left->GenerateLatex(Latex(2)), "\\begin{aligned}\n& {a}\\\\\n& {b}\n\\end{aligned}");
     EXPECT_EQ(left->GenerateLatex(Latex(0)), "\\begin{array}{l}\n{a}\\\\\n{b}\n\\end{array}");
     MlLatexOptions crlf = Latex(1);
     crlf.NewLine = "\r\n";

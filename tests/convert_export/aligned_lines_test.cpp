@@ -45,7 +45,7 @@ std::string Unblanked(std::string text) {
 
 struct AlignedCase {
     const char* Content;
-    const char* Latex;  // plain LaTeX; the AMS-LaTeX and MediaWiki texts are the same lines in "aligned", "align"
+    const char* Latex;  // plain LaTeX; the AMS-LaTeX and MediaWiki texts are the same lines in "aligned"
     const char* MathML;
 };
 
@@ -53,46 +53,46 @@ constexpr const char* kTable = "<mtable columnalign=\"right left\" columnspacing
 
 const AlignedCase kCases[] = {
     // "Align at =": each line cut before its "=".
-    {"\\M(3,0){\\B{\\C(a=b+c)}\\B{\\C(d+e=f)}}", "\\begin{array}{rl}\n{a}&=b+c\\\\\n{d+e}&=f\n\\end{array}",
+    {"\\M(3,0){\\B{\\C(a=b+c)}\\B{\\C(d+e=f)}}", "\\begin{array}{r@{}l}\n{a}&{}=b+c\\\\\n{d+e}&{}=f\n\\end{array}",
      "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi><mo>+</mo><mi>c</mi></mtd></mtr>"
      "<mtr><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd><mo>=</mo><mi>f</mi></mtd></mtr>"},
     // Three lines; the relation is the first of "<", "=", ">" or a relation symbol, and "=" read as a symbol.
     {"\\M(3,0){\\B{\\C(x<y=z)}\\B{\\C(xx)\\S(187)\\C(1)}\\B{\\C(a)\\S(378)\\C(b)\\S(257)\\C(c)}}",
-     "\\begin{array}{rl}\n{x}&<y=z\\\\\n{xx}&=1\\\\\n{a+b}&\\leq c\n\\end{array}",
+     "\\begin{array}{r@{}l}\n{x}&{}<y=z\\\\\n{xx}&{}=1\\\\\n{a+b}&{}\\leq c\n\\end{array}",
      "<mtr><mtd><mi>x</mi></mtd><mtd><mo>&lt;</mo><mi>y</mi><mo>=</mo><mi>z</mi></mtd></mtr>"
      "<mtr><mtd><mi>x</mi><mi>x</mi></mtd><mtd><mo>&#x3d;</mo><mn>1</mn></mtd></mtr>"
      "<mtr><mtd><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mtd><mtd><mo>&#x2264;</mo><mi>c</mi></mtd></mtr>"},
     // A relation after a space of kind 0 or after a strut is not the anchor: the next one is.
     {"\\M(3,0){\\B{\\C(a)\\SP(0)\\C(=b=c)}\\B{\\C(d)\\MS\\C(=e)\\S(187)\\C(f)}\\B{\\MS\\C(g=h)}}",
-     "\\begin{array}{rl}\n{a =b}&=c\\\\\n{d=e}&=f\\\\\n{g}&=h\n\\end{array}", ""},
+     "\\begin{array}{r@{}l}\n{a =b}&{}=c\\\\\n{d=e}&{}=f\\\\\n{g}&{}=h\n\\end{array}", ""},
     // A run of characters of one kind is cut at its anchor.
-    {"\\M(3,0){\\B{\\C(x)\\C(+=)\\C(y)}\\B{\\C(z)\\C(=)}}", "\\begin{array}{rl}\n{x+}&=y\\\\\n{z}&=\n\\end{array}",
+    {"\\M(3,0){\\B{\\C(x)\\C(+=)\\C(y)}\\B{\\C(z)\\C(=)}}", "\\begin{array}{r@{}l}\n{x+}&{}=y\\\\\n{z}&{}=\n\\end{array}",
      "<mtr><mtd><mi>x</mi><mo>+</mo></mtd><mtd><mo>=</mo><mi>y</mi></mtd></mtr>"
      "<mtr><mtd><mi>z</mi></mtd><mtd><mo>=</mo></mtd></mtr>"},
     // "Align at =" leaves a line without "=", or beginning with it, at the left; "Align All Lines at =" puts such
     // a line at the signs.
-    {"\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}\\B{\\C(d)}}", "\\begin{array}{rl}\n{a}&=b\\\\\n{=c}\\\\\n{d}\n\\end{array}",
+    {"\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}\\B{\\C(d)}}", "\\begin{array}{r@{}l}\n{a}&{}=b\\\\\n{=c}\\\\\n{d}\n\\end{array}",
      "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
      "<mtr><mtd columnalign=\"left\"><mo>=</mo><mi>c</mi></mtd></mtr>"
      "<mtr><mtd columnalign=\"left\"><mi>d</mi></mtd></mtr>"},
-    {"\\M(4,0){\\B{\\C(a=b)}\\B{\\C(=c)}\\B{\\C(d)}}", "\\begin{array}{rl}\n{a}&=b\\\\\n&=c\\\\\n&d\n\\end{array}",
+    {"\\M(4,0){\\B{\\C(a=b)}\\B{\\C(=c)}\\B{\\C(d)}}", "\\begin{array}{r@{}l}\n{a}&{}=b\\\\\n&{}=c\\\\\n&{}d\n\\end{array}",
      "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
      "<mtr><mtd/><mtd><mo>=</mo><mi>c</mi></mtd></mtr><mtr><mtd/><mtd><mi>d</mi></mtd></mtr>"},
     // "Align at ." and "Align at ,".
-    {"\\M(5,0){\\B{\\C(1.5)}\\B{\\C(12.25)}}", "\\begin{array}{rl}\n{1}&.5\\\\\n{12}&.25\n\\end{array}",
+    {"\\M(5,0){\\B{\\C(1.5)}\\B{\\C(12.25)}}", "\\begin{array}{r@{}l}\n{1}&{}.5\\\\\n{12}&{}.25\n\\end{array}",
      "<mtr><mtd><mn>1</mn></mtd><mtd><mn>.5</mn></mtd></mtr><mtr><mtd><mn>12</mn></mtd><mtd><mn>.25</mn></mtd></mtr>"},
-    {"\\M(6,0){\\B{\\C(x\\,y)}\\B{\\C(ab\\,c)}}", "\\begin{array}{rl}\n{x}&,y\\\\\n{ab}&,c\n\\end{array}",
+    {"\\M(6,0){\\B{\\C(x\\,y)}\\B{\\C(ab\\,c)}}", "\\begin{array}{r@{}l}\n{x}&{},y\\\\\n{ab}&{},c\n\\end{array}",
      "<mtr><mtd><mi>x</mi></mtd><mtd><mo>,</mo><mi>y</mi></mtd></mtr>"
      "<mtr><mtd><mi>a</mi><mi>b</mi></mtd><mtd><mo>,</mo><mi>c</mi></mtd></mtr>"},
     // Marks of the line itself cut it; a line without one stands at the left. Every further mark begins a
     // further left-aligned column.
     {"\\M(0,0){\\B{\\C(a)&\\C(=b)&\\C(+c)}\\B{\\C(dd)&\\C(=e)}\\B{\\C(f)}}",
-     "\\begin{array}{rll}\n{a}&=b&+c\\\\\n{dd}&=e\\\\\n{f}\n\\end{array}",
+     "\\begin{array}{r@{}l@{}l}\n{a}&{}=b&{}+c\\\\\n{dd}&{}=e\\\\\n{f}\n\\end{array}",
      "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd><mtd><mo>+</mo><mi>c</mi></mtd></mtr>"
      "<mtr><mtd><mi>d</mi><mi>d</mi></mtd><mtd><mo>=</mo><mi>e</mi></mtd></mtr>"
      "<mtr><mtd columnalign=\"left\"><mi>f</mi></mtd></mtr>"},
     // The block's vertical alignment reaches every cell.
-    {"\\M(3,1){\\B{\\C(a=b)}}", "\\begin{array}{rl}\n{a}&=b\n\\end{array}",
+    {"\\M(3,1){\\B{\\C(a=b)}}", "\\begin{array}{r@{}l}\n{a}&{}=b\n\\end{array}",
      "<mtr><mtd rowalign=\"top\"><mi>a</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>b</mi></mtd></mtr>"},
 };
 
@@ -104,10 +104,12 @@ TEST_F(AlignedLinesTest, LinesAreCutWhereTheWindowAlignsThem) {
         // AMS-LaTeX and MediaWiki: the same lines in pairs of columns.
         std::string body = c.Latex;
         body = body.substr(body.find('\n'), body.rfind('\n') - body.find('\n') + 1);
+        // (Without the empty group before each part, which only the array needs.)
+        body = std::regex_replace(body, std::regex("&\\{\\}"), "&");
         const std::string pairs = std::regex_replace(body, std::regex("&([^&\n]*)&"), "&$1&&");
         EXPECT_EQ(LatexOf(c.Content, 1), "\\begin{aligned}" + pairs + "\\end{aligned}");
         // MediaWiki writes a space of kind 0 as nothing.
-        EXPECT_EQ(Unblanked(LatexOf(c.Content, 2)), Unblanked("<math>\n\\begin{align}" + pairs + "\\end{align}\n</math>"));
+        EXPECT_EQ(Unblanked(LatexOf(c.Content, 2)), Unblanked("<math>\n\\begin{aligned}" + pairs + "\\end{aligned}\n</math>"));
         if (*c.MathML != '\0') {
             EXPECT_EQ(MathMLOf(c.Content), kTable + std::string(c.MathML) + "</mtable>");
         }
@@ -152,7 +154,7 @@ TEST_F(AlignedLinesTest, TheHundredFirstLinesAndNestedBoxes) {
     }
     content += "}";
     const std::string latex = LatexOf(content, 0);
-    EXPECT_TRUE(latex.ends_with("\\\\\n{a}&=b\\\\\n{a=b}\n\\end{array}")) << latex;
+    EXPECT_TRUE(latex.ends_with("\\\\\n{a}&{}=b\\\\\n{a=b}\n\\end{array}")) << latex;
 
     const std::string nested = "\\M(1,0){\\B{\\C(x)\\T(0,0){\\M(3,0){\\B{\\C(a=b)}\\B{\\C(cd=e)}}\\V(3)\\V(4)}}\\B{\\C(y)}}";
     EXPECT_NE(LatexOf(nested, 1).find("\\begin{aligned}\n{a}&=b\\\\\n{cd}&=e\n\\end{aligned}"), std::string::npos)

@@ -137,7 +137,9 @@ TEST_F(AlignedLinesRoundTrip, OtherProgramsReadTheExportsAsAlignedTables) {
             continue;
         }
         const std::string anchor = c.Anchor == '=' ? "=" : c.Anchor == '.' ? "." : ",";
-        for (const uint16_t flavour : {0, 1}) {
+        // AMS-LaTeX only: plain LaTeX's array keeps the window's gap between the parts of a line with "@{}"
+        // between its columns, which pandoc's math reader does not know (pdflatex sets it: latex_in_tex_test).
+        for (const uint16_t flavour : {1}) {
             const std::string tex = scratch_.Write("lines.tex", Latex(qxf, flavour));
             const testtools::ToolResult read = scratch_.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", tex});
             ASSERT_EQ(read.Exit, 0) << read.Output;

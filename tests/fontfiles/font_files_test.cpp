@@ -10,6 +10,7 @@
 #include FT_BBOX_H
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -449,4 +450,66 @@ TEST(FontFiles, AsteriskAndStarOperatorsSitOnTheAxis) {
         }
     }
     EXPECT_EQ(checked, 2 * 8);
+}
+
+namespace {
+
+// The ink box of a glyph in ems (font units over the face's units per em).
+struct EmBox {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+bool EmInk(FT_Face face, FT_UInt gid, EmBox& box) {
+    if (gid == 0 || FT_Load_Glyph(face, gid, FT_LOAD_NO_SCALE) != 0 || face->glyph->outline.n_points == 0) {
+        return false;
+    }
+    FT_BBox b;
+    FT_Outline_Get_BBox(&face->glyph->outline, &b);
+    const double em = face->units_per_EM;
+    box = {b.xMin / em, b.yMin / em, b.xMax / em, b.yMax / em};
+    return true;
+}
+
+bool SameBox(const EmBox& a, const EmBox& b) {
+    constexpr double kSlack = 0.01;
+    return std::abs(a.xMin - b.xMin) < kSlack && std::abs(a.yMin - b.yMin) < kSlack &&
+           std::abs(a.xMax - b.xMax) < kSlack && std::abs(a.yMax - b.yMax) < kSlack;
+}
+
+}  // namespace
+
+// The female and male signs are drawn from their own characters, U+2640 and U+2642 (the male row once drew the
+// earth sign U+2641): in every regular face of their slot the glyph has the ink box of the source face's
+// character (the male sign's is not the earth sign's).
+TEST(FontFiles, FemaleAndMaleSignsAreDrawnFromTheirCharacters) {
+    const std::string sourcePath = "/usr/share/fonts/opentype/stix/STIXGeneral-Regular.otf";
+    auto source = OpenFace(sourcePath);
+    ASSERT_TRUE(source) << sourcePath;
+    EmBox earth;
+    ASSERT_TRUE(EmInk(source.get(), FT_Get_Char_Index(source.get(), 0x2641), earth));
+    size_t compared = 0;
+    for (const auto& [name, character] : {std::pair<const char*, uint32_t>{"\\female", 0x2640},
+                                          {"\\male", 0x2642}}) {
+        SCOPED_TRACE(name);
+        const SymbolRow* row = RowNamed(name);
+        ASSERT_NE(row, nullptr);
+        EmBox want;
+        ASSERT_TRUE(EmInk(source.get(), FT_Get_Char_Index(source.get(), character), want));
+        if (character == 0x2642) {
+            ASSERT_FALSE(SameBox(want, earth));  // the female sign has the earth sign's box
+        }
+        for (const auto& file : FilesOfSlot(row->slot)) {
+            if (file.subfamily != "Regular") {
+                continue;
+            }
+            auto face = OpenFace(file.path);
+            ASSERT_TRUE(face) << file.path;
+            EmBox got;
+            ASSERT_TRUE(EmInk(face.get(), GlyphOfCode(face.get(), row->code), got)) << file.postscript;
+            EXPECT_TRUE(SameBox(got, want)) << file.postscript << ": " << got.xMin << " " << got.yMin << " "
+                                            << got.xMax << " " << got.yMax;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 2u);
 }

@@ -525,6 +525,23 @@ void CMlBase::ApplyLatexAttributeAt(std::string& out, size_t start, const MlLate
     out += GenerateLatexAttribute(text, options);
 }
 
+namespace {
+
+// Whether \mathbf sets all of the text bold: Latin letters and digits alone (a group of them too).
+bool LatexIsLettersAndDigits(std::string_view text) {
+    bool any = false;
+    for (const char c : text) {
+        if (MlIsAsciiLetter(c) || (c >= '0' && c <= '9')) {
+            any = true;
+        } else if (c != '{' && c != '}' && c != ' ') {
+            return false;
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
 std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const {
     if (Style->Set == 0) {
         return text;
@@ -560,7 +577,9 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
             }
         } else if (index != -1 && (index & 32) != 0) {
             // another alphabet style: nothing to write
-        } else if (bold && italic) {
+        } else if (bold && (italic || !LatexIsLettersAndDigits(text))) {
+            // \mathbf makes only Latin letters and digits bold: Greek letters, signs and operators keep their
+            // normal face in it. Those take the bold symbol.
             if (MlLatexHasAms(options)) {
                 // amsmath's bold symbol keeps the size of where it stands (in a script too), and reads back.
                 wrap("\\boldsymbol");

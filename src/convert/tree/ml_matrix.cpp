@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_multiline.h"
 
 std::unique_ptr<CMlMatrix> CMlMatrix::Create(int32_t rows, int32_t columns, int32_t verticalDefault,
                                              int32_t horizontalDefault) {
@@ -205,6 +206,23 @@ bool CMlMatrix::IsAlignedLayout() const {
     return true;
 }
 
+bool CMlMatrix::IsRelationPairs() const {
+    if (!IsAlignedLayout()) {
+        return false;
+    }
+    // Every cell of a left column is empty or begins with its relation sign.
+    for (int32_t c = 1; c < columns_; c += 2) {
+        for (int32_t r = 0; r < rows_; ++r) {
+            CMlBase* cell = GetCell(r, c);
+            const CMlTemplate* row = cell != nullptr ? cell->AsTemplate() : nullptr;
+            if (row != nullptr && row->GetChildCount() != 0 && !CMlMultiLine::BeginsWithRelation(cell)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
     std::string text;
     WriteLatex(text, options);
@@ -213,13 +231,15 @@ std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
 
 void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
     const size_t start = out.size();
-    if (MlLatexHasAms(options) && IsAlignedLayout()) {
-        // Aligned equations: columns right, left, right... as "aligned" sets them.
+    if (MlLatexHasAms(options) && IsRelationPairs()) {
+        // Aligned equations: columns right, left, right... as "aligned" sets them, which puts the space of a
+        // relation that begins a left column on both its sides. The cells stand bare: a relation inside a group
+        // of its own would lose the space on its left.
         out += "\\begin{aligned}";
         for (int32_t r = 0; r < rows_; ++r) {
             for (int32_t c = 0; c < columns_; ++c) {
                 if (c > 0) out += "&";
-                WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
+                out += GetCell(r, c)->GenerateLatex(options);
             }
             if (r + 1 < rows_) {
                 out += "\\\\";
@@ -246,7 +266,14 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
     for (int32_t r = 0; r < rows_; ++r) {
         for (int32_t c = 0; c < columns_; ++c) {
             if (c > 0) out += "&";
-            WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
+            // A relation that begins a cell stands bare after an empty group, so that TeX gives it its space on
+            // the left as well.
+            if (CMlMultiLine::BeginsWithRelation(GetCell(r, c))) {
+                out += "{}";
+                out += GetCell(r, c)->GenerateLatex(options);
+            } else {
+                WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
+            }
         }
         if (r + 1 < rows_) {
             out += "\\\\";

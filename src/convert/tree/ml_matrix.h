@@ -60,6 +60,9 @@ private:
     // Aligned equations: two or more columns aligned right, left, right... in every row, the default row
     // alignment and no rules.
     bool IsAlignedLayout() const;
+    // Aligned equations whose left columns hold relations: the aligned layout above, every cell of a left column
+    // empty or beginning with a relation sign.
+    bool IsRelationPairs() const;
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
 
     bool Inside(int32_t row, int32_t column) const {

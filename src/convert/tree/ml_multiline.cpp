@@ -120,6 +120,33 @@ bool CMlMultiLine::IsRelationSymbol(int32_t id) {
     return after != std::begin(kRelationSymbols) && id <= std::prev(after)->second;
 }
 
+bool CMlMultiLine::BeginsWithRelation(const CMlBase* element) {
+    for (int depth = 0; element != nullptr && depth < 64; ++depth) {
+        if (element->Kind == MlKindCharacter) {
+            const auto* run = static_cast<const CMlCharacter*>(element);
+            if (run->Text.empty()) {
+                return false;
+            }
+            const char first = run->WideText != 0 && run->Text.size() >= 2 && run->Text[0] == 0 ? run->Text[1]
+                                                                                              : run->Text[0];
+            return first == '=' || first == '<' || first == '>';
+        }
+        if (element->Kind == MlKindSymbol) {
+            return IsRelationSymbol(static_cast<const CMlSymbol*>(element)->SymbolId);
+        }
+        if (const auto* unicode = dynamic_cast<const CMlUnicode*>(element)) {
+            const int32_t id = MlFindSymbolByLookAlike(unicode->Code);
+            return id != -1 && IsRelationSymbol(id);
+        }
+        const CMlTemplate* row = element->Kind == MlKindBox ? element->AsTemplate() : nullptr;
+        if (row == nullptr || row->GetChildCount() == 0) {
+            return false;
+        }
+        element = row->GetChild(0);
+    }
+    return false;
+}
+
 std::unique_ptr<CMlMultiLine> CMlMultiLine::Create(int32_t horizontalAlign, int32_t verticalAlign,
                                                    int32_t lineCount) {
     if (lineCount < 0 || lineCount > kMaxLines) {
@@ -385,9 +412,15 @@ std::string CMlMultiLine::AlignedLatex(size_t index, const MlLatexOptions& optio
     if (!text.empty()) {
         text = "{" + text + "}";
     }
+    // LaTeX's array sets a cell on its own: the part after an empty group, so that a relation (or a binary sign)
+    // that begins it keeps its space on the left, as "aligned" gives it.
     for (size_t k = 0; k < cuts.size(); ++k) {
         text += k == 0 || options.Flavour == 0 ? "&" : "&&";
-        text += part(cuts[k].Start, k + 1 < cuts.size() ? cuts[k + 1].End : UINT32_MAX);
+        const std::string after = part(cuts[k].Start, k + 1 < cuts.size() ? cuts[k + 1].End : UINT32_MAX);
+        if (options.Flavour == 0 && !after.empty()) {
+            text += "{}";
+        }
+        text += after;
     }
     return text;
 }
@@ -405,9 +438,15 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
             }
         }
         if (options.Flavour == 0) {
-            return "\\begin{array}{r" + std::string(columns - 1, 'l') + "}" + nl + body + nl + "\\end{array}";
+            // The parts of a line meet without the array's gap between columns, as in the window.
+            std::string letters = "r";
+            for (size_t c = 1; c < columns; ++c) {
+                letters += "@{}l";
+            }
+            return "\\begin{array}{" + letters + "}" + nl + body + nl + "\\end{array}";
         }
-        const char* environment = options.Flavour == 1 ? "aligned" : "align";
+        // MediaWiki sets its math in display math, where only "aligned" stands (its "align" is taken for it).
+        const char* environment = "aligned";
         return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
     }
     const int32_t horizontal = WrittenAlignment();
@@ -448,7 +487,10 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
         const char* environment = hasAlignment != 0 ? "aligned" : "gathered";
         return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
     }
-    return "\\begin{align}" + nl + body + nl + "\\end{align}";
+    // MediaWiki: centred lines gathered; lines at the left ("& " before each) or at the right in one column of
+    // "aligned", which display math takes as its "align" was taken.
+    const char* environment = hasAlignment == 0 && horizontal != 0 && horizontal != 2 ? "gathered" : "aligned";
+    return std::string("\\begin{") + environment + "}" + nl + body + nl + "\\end{" + environment + "}";
 }
 
 std::string CMlMultiLine::GenerateAsciiMath(const MlAsciiMathOptions& options) {

@@ -49,6 +49,9 @@ public:
     // The symbols the window aligns a line at as relation signs: those its symbol table classes as relations or
     // arrows.
     static bool IsRelationSymbol(int32_t id);
+    // Whether the element (a cell or a line) begins with a relation sign: "=", "<", ">" or a relation symbol
+    // (a character of one too), the first element of its row, inside boxes that hold nothing else.
+    static bool BeginsWithRelation(const CMlBase* element);
     // Whether the lines are written as an aligned table.
     bool IsAlignedTable() const { return alignedTable_; }
 

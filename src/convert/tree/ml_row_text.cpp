@@ -130,6 +130,35 @@ bool LatexEndsInTextGroup(std::string_view text) {
     return false;
 }
 
+// Whether the text ends in a script: a group "^{...}" or "_{...}" ("\limits^{...}" too).
+bool LatexEndsInScript(std::string_view text) {
+    if (text.size() < 3 || text.back() != '}' || text[text.size() - 2] == '\\') {
+        return false;
+    }
+    int depth = 0;
+    for (size_t i = text.size(); i-- > 0;) {
+        const char c = text[i];
+        if ((c == '{' || c == '}') && i > 0 && text[i - 1] == '\\') {
+            --i;  // an escaped brace
+            continue;
+        }
+        if (c == '}') {
+            ++depth;
+        } else if (c == '{' && --depth == 0) {
+            return i > 0 && (text[i - 1] == '^' || text[i - 1] == '_');
+        }
+    }
+    return false;
+}
+
+// A piece that begins with a script of its own (the degree sign "^{\circ}", a prime) after a script: TeX takes
+// "x^{2}^{\circ}" for a double superscript and stops, so the piece's script stands on an empty base, after the
+// first script as the window draws it.
+bool NeedsEmptyBase(std::string_view before, std::string_view piece) {
+    return !piece.empty() && (piece.front() == '^' || piece.front() == '_' || piece.front() == '\'') &&
+           LatexEndsInScript(before);
+}
+
 }  // namespace
 
 namespace {
@@ -147,6 +176,10 @@ void MlJoinLatexAt(std::string& text, size_t start) {
         text.erase(start - 1, 1 + kLatexTextGroup.size());
         return;
     }
+    if (NeedsEmptyBase(before, piece)) {
+        text.insert(start, "{}");
+        return;
+    }
     if (!piece.empty() && MlIsAsciiLetter(piece.front()) && EndsInControlWord(before)) {
         text.insert(start, 1, ' ');
     }
@@ -159,7 +192,9 @@ void MlAppendLatex(std::string& text, std::string_view piece) {
         text += piece.substr(kTextGroup.size());
         return;
     }
-    if (!piece.empty() && MlIsAsciiLetter(piece.front()) && EndsInControlWord(text)) {
+    if (NeedsEmptyBase(text, piece)) {
+        text += "{}";
+    } else if (!piece.empty() && MlIsAsciiLetter(piece.front()) && EndsInControlWord(text)) {
         text += ' ';
     }
     text += piece;

@@ -402,10 +402,16 @@ bool CMlLatex::ReadArray(Call& call) {
     }
     // The alignment of each column and the rules right of them from the column layout: each character other
     // than "|" is a column ("l" left, "r" right, else centred), and a "|" stands right of the column before it.
+    // "@{...}" and "!{...}" are what stands between two columns, no column.
     std::vector<int32_t> alignment(columns, 1);
     std::vector<uint8_t> ruleRight(columns, 0);
     size_t counted = 0;
-    for (const char c : columnsText) {
+    for (size_t at = 0; at < columnsText.size(); ++at) {
+        const char c = columnsText[at];
+        if ((c == '@' || c == '!') && at + 1 < columnsText.size() && columnsText[at + 1] == '{') {
+            at = MlLatexClosingBracket(columnsText, at + 2, '{', '}');
+            continue;
+        }
         if (c != '|') {
             if (counted < columns) {
                 alignment[counted] = c == 'l' ? 0 : c == 'r' ? 2 : 1;

@@ -1,0 +1,423 @@
+// The LaTeX exports compiled by pdflatex: every kind (LaTeX, AMS-LaTeX, MediaWiki) compiles with the packages its
+// lines name, and TeX sets what the window draws: the relation columns and the gap before the relation, the gap
+// between a matrix's columns, bold ink, the sign of every symbol row. Many formulas go into one document, one page
+// each, so that pdflatex runs a few times per test; pdftoppm draws the pages that are compared.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert_export/qxf_fixture.h"
+#include "support/ink_compare.h"
+#include "support/render_png.h"
+#include "support/run_tool.h"
+#include "support/sign_columns.h"
+#include "support/window_paste.h"
+
+namespace {
+
+// pdftoppm draws at four pixels a point, as the window's pictures at 400 %.
+constexpr int kDpi = 288;
+constexpr uint32_t kZoom = 400;
+constexpr double kPixelsPerPoint = 4.0;
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path == nullptr ? "" : path);
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / program)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The LaTeX of a kind (0 LaTeX, 1 AMS-LaTeX, 2 MediaWiki) as the window exports it, the math delimiters
+// included ("$" for the LaTeX kinds; the MediaWiki text is put between "$" in place of its <math> tags).
+std::string Export(const std::string& qxf, uint16_t kind) {
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = kind;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    if (kind == 2) {
+        latex = std::regex_replace(latex, std::regex("</?math>"), "$");
+    }
+    return latex;
+}
+
+// The package lines a kind's notes name: AMS-LaTeX and MediaWiki have amsmath and amssymb, LaTeX nothing.
+std::string Preamble(uint16_t kind) {
+    std::string text = "\\documentclass[12pt]{article}\n";
+    if (kind != 0) {
+        text += "\\usepackage{amsmath}\n\\usepackage{amssymb}\n";
+    }
+    return text + "\\pagestyle{empty}\n\\begin{document}\n";
+}
+
+struct Compiled {
+    bool Ok = false;
+    std::string Errors;  // each formula TeX stopped on, with TeX's message
+    std::string Pdf;
+};
+
+// Compiles the formulas, one page each, in one document; names each formula on which TeX reports an error.
+Compiled CompileFormulas(const testtools::ScratchFolder& scratch, const std::string& name, uint16_t kind,
+                         const std::vector<std::string>& formulas) {
+    std::string tex = Preamble(kind);
+    std::vector<std::pair<int, size_t>> firstLines;  // the line each formula starts on
+    int line = static_cast<int>(std::count(tex.begin(), tex.end(), '\n')) + 1;
+    for (size_t i = 0; i < formulas.size(); ++i) {
+        firstLines.emplace_back(line, i);
+        const std::string page = formulas[i] + "\n\\newpage\n";
+        tex += page;
+        line += static_cast<int>(std::count(page.begin(), page.end(), '\n'));
+    }
+    tex += "\\end{document}\n";
+    const std::string file = scratch.Write(name + ".tex", tex);
+    const testtools::ToolResult run =
+        scratch.Run({"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
+    Compiled result;
+    result.Pdf = (scratch.Path() / (name + ".pdf")).string();
+    std::ifstream logFile(scratch.Path() / (name + ".log"));
+    std::stringstream log;
+    log << logFile.rdbuf();
+    const std::string text = log.str();
+    const std::regex error("\\n(! [^\\n]*)[\\s\\S]*?\\nl\\.(\\d+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), error); it != std::sregex_iterator(); ++it) {
+        const int at = std::stoi((*it)[2]);
+        size_t formula = 0;
+        for (const auto& [first, index] : firstLines) {
+            if (first <= at) formula = index;
+        }
+        result.Errors += (*it)[1].str() + " in: " + (formula < formulas.size() ? formulas[formula] : "?") + "\n";
+    }
+    result.Ok = run.Exit == 0 && result.Errors.empty() && std::filesystem::exists(result.Pdf);
+    if (!result.Ok && result.Errors.empty()) {
+        result.Errors = run.Output;
+    }
+    return result;
+}
+
+// Page `page` (from 1) of the PDF as a grey PNG at kDpi.
+std::string DrawPage(const testtools::ScratchFolder& scratch, const std::string& pdf, size_t page,
+                     const std::string& name) {
+    const std::string prefix = (scratch.Path() / name).string();
+    const std::string number = std::to_string(page);
+    const testtools::ToolResult run = scratch.Run({"pdftoppm", "-r", std::to_string(kDpi), "-gray", "-png", "-f",
+                                                   number, "-l", number, "-singlefile", pdf, prefix});
+    EXPECT_EQ(run.Exit, 0) << run.Output;
+    return prefix + ".png";
+}
+
+std::string WindowPicture(const testtools::ScratchFolder& scratch, const std::string& qxf, const std::string& name) {
+    const std::string png = (scratch.Path() / (name + ".png")).string();
+    std::string error;
+    EXPECT_TRUE(RenderQxfToPng(qxf, kZoom, png, &error)) << error;
+    return png;
+}
+
+// The ink of the first line of a picture (its rows down to the first row without ink) as runs of columns with
+// ink, in points from the left of that ink.
+std::vector<std::pair<double, double>> FirstLineInkRuns(const std::string& path) {
+    std::vector<std::pair<double, double>> runs;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        ADD_FAILURE() << "cannot read " << path;
+        return runs;
+    }
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        ADD_FAILURE() << "cannot read " << path;
+        return runs;
+    }
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
+    auto ink = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] < 128; };
+    auto rowHasInk = [&](int y) {
+        for (int x = 0; x < width; ++x) {
+            if (ink(x, y)) return true;
+        }
+        return false;
+    };
+    int top = 0;
+    while (top < height && !rowHasInk(top)) ++top;
+    int bottom = top;
+    while (bottom < height && rowHasInk(bottom)) ++bottom;
+    int left = -1;
+    bool inRun = false;
+    int runStart = 0;
+    for (int x = 0; x <= width; ++x) {
+        bool column = false;
+        for (int y = top; x < width && y < bottom && !column; ++y) {
+            column = ink(x, y);
+        }
+        if (column && left < 0) left = x;
+        if (column && !inRun) {
+            runStart = x;
+            inRun = true;
+        } else if (!column && inRun) {
+            runs.emplace_back((runStart - left) / kPixelsPerPoint, (x - left) / kPixelsPerPoint);
+            inRun = false;
+        }
+    }
+    return runs;
+}
+
+// The gap between the first and the second ink run of the first line, in points.
+double GapAfterFirstRun(const std::string& png) {
+    const auto runs = FirstLineInkRuns(png);
+    if (runs.size() < 2) {
+        ADD_FAILURE() << png << " has fewer than two ink runs in its first line";
+        return -1;
+    }
+    return runs[1].first - runs[0].second;
+}
+
+size_t InkPixels(const std::string& png) {
+    InkBox box;
+    size_t pixels = 0;
+    EXPECT_TRUE(FindInkBox(png, box, &pixels)) << png;
+    return pixels;
+}
+
+std::string Pasted(const std::string& text) {
+    const std::string saved = testtools::window_detail::InWindow(
+                                  std::string(), [&](ceqn_editor& e) { testtools::PasteText(e, text); })
+                                  .Saved;
+    MlResetConversionContext();
+    return saved;
+}
+
+// The pasted formulas of the aligned-row tests and the formulas TeX once stopped on or set otherwise.
+const char* const kPastedFormulas[] = {
+    "\\begin{align*} a &= b+c \\\\ d+e &= f \\end{align*}",
+    "\\begin{align} a &= b+c \\\\ d+e &= f \\end{align}",
+    "\\begin{aligned} a &= b+c \\\\ d+e &= f \\end{aligned}",
+    "\\begin{split} a &= b+c \\\\ d+e &= f \\end{split}",
+    "\\begin{alignat*}{1} a &= b+c \\\\ d+e &= f \\end{alignat*}",
+    "\\begin{split} a &= b+c \\\\ &= f \\end{split}",
+    "\\begin{align*} x+y+z &= b+c \\\\ &= d \\\\ &= e \\end{align*}",
+    "\\begin{aligned} x &= a+b \\\\ &= c \\\\ d+e+f &= g \\\\ &= h \\end{aligned}",
+    "\\begin{align*} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{align*}",
+    "\\begin{alignedat}{2} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{alignedat}",
+    "\\begin{array}{rl} a & =b+c \\\\ d+e & =f \\end{array}",
+    "\\begin{array}{lr} x & a= \\\\ yyy & bcd= \\end{array}",
+    "\\begin{array}{cl} x & =a \\\\ y+z & =b+c \\end{array}",
+    "<math><mtable columnalign=\"right left\"><mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi><mo>+</mo>"
+    "<mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd><mo>=</mo><mi>f</mi></mtd></mtr>"
+    "</mtable></math>",
+    "x^{2}{}^{\\circ}",
+    "x_{1}{}^{\\circ}+\\sin^{2}x{}^{\\circ}",
+    "\\boldsymbol{\\alpha}+\\boldsymbol{\\beta x}",
+    "\\mathbf{x}+\\boldsymbol{\\alpha}+\\boldsymbol{+}",
+    "\\left(\\begin{array}{rl}1&2\\\\10&20\\end{array}\\right)",
+    "\\begin{pmatrix}1&2\\\\3&4\\end{pmatrix}",
+};
+
+// The editor's own lines of the aligned-line tests: aligned at "=", at ".", at ",", at marks.
+const char* const kLines[] = {
+    "\\M(3,0){\\B{\\C(a=b+c)}\\B{\\C(d+e=f)}}",
+    "\\M(3,0){\\B{\\C(x)\\S(378)\\C(yy=1)}\\B{\\C(a)\\S(187)\\C(bc)}\\B{\\C(long)\\S(378)\\C(t=z)}}",
+    "\\M(4,0){\\B{\\C(a+b=c)}\\B{\\C(=d)}\\B{\\C(=e+f)}\\B{\\C(gh=k)}}",
+    "\\M(5,0){\\B{\\C(1.5)}\\B{\\C(12.25)}\\B{\\C(123.125)}}",
+    "\\M(6,0){\\B{\\C(x\\,yz)}\\B{\\C(abc\\,d)}}",
+    "\\M(0,0){\\B{\\C(a)&\\C(=bcd)}\\B{\\C(ddd)&\\C(=e)}}",
+};
+
+class LatexInTex : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("pdflatex")) {
+            GTEST_SKIP() << "pdflatex is not installed (Debian package texlive-latex-base)";
+        }
+        MlResetConversionContext();
+    }
+    void TearDown() override { MlResetConversionContext(); }
+
+    testtools::ScratchFolder scratch_{"qx_latex_in_tex_"};
+};
+
+// Every kind's export of the pasted formulas and of the editor's aligned lines compiles.
+TEST_F(LatexInTex, EveryKindOfEveryExportCompiles) {
+    std::vector<std::string> documents;
+    for (const char* pasted : kPastedFormulas) {
+        documents.push_back(Pasted(pasted));
+    }
+    for (const char* lines : kLines) {
+        documents.push_back(QxfWithContent(lines));
+    }
+    for (const uint16_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> formulas;
+        for (const std::string& qxf : documents) {
+            formulas.push_back(Export(qxf, kind));
+        }
+        const Compiled compiled = CompileFormulas(scratch_, "kind" + std::to_string(kind), kind, formulas);
+        EXPECT_TRUE(compiled.Ok) << compiled.Errors;
+    }
+}
+
+// The degree sign after a script stands on an empty base of its own: no double superscript.
+TEST_F(LatexInTex, DegreeAfterAScriptIsNoDoubleScript) {
+    const std::string qxf = Pasted("x^{2}{}^{\\circ}");
+    for (const uint16_t kind : {0, 1, 2}) {
+        const std::string latex = Export(qxf, kind);
+        EXPECT_EQ(latex.find("}^{\\circ}"), latex.find("{}^{\\circ}") + 1) << latex;
+        const Compiled compiled = CompileFormulas(scratch_, "degree", kind, {latex});
+        EXPECT_TRUE(compiled.Ok) << compiled.Errors;
+    }
+}
+
+// Bold Greek letters and bold signs are set bold by TeX as the window draws them: more ink than the plain ones.
+TEST_F(LatexInTex, BoldSignsAreSetBold) {
+    const std::string signs[] = {"\\alpha", "\\beta", "\\nabla"};
+    std::vector<std::pair<std::string, std::string>> pasted;  // bold, plain
+    for (const std::string& sign : signs) {
+        SCOPED_TRACE(sign);
+        pasted.emplace_back(Pasted("\\boldsymbol{" + sign + "}"), Pasted(sign));
+        const double window = static_cast<double>(InkPixels(WindowPicture(scratch_, pasted.back().first, "wb"))) /
+                              static_cast<double>(InkPixels(WindowPicture(scratch_, pasted.back().second, "wp")));
+        EXPECT_GT(window, 1.15) << "the window draws the pasted sign bold";
+    }
+    for (const uint16_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> pages;
+        for (const auto& [bold, plain] : pasted) {
+            pages.push_back(Export(bold, kind));
+            pages.push_back(Export(plain, kind));
+        }
+        const Compiled compiled = CompileFormulas(scratch_, "bold", kind, pages);
+        ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+        for (size_t i = 0; i < pasted.size(); ++i) {
+            const double tex = static_cast<double>(InkPixels(DrawPage(scratch_, compiled.Pdf, 2 * i + 1, "tb"))) /
+                               static_cast<double>(InkPixels(DrawPage(scratch_, compiled.Pdf, 2 * i + 2, "tp")));
+            EXPECT_GT(tex, 1.15) << pages[2 * i];
+        }
+    }
+}
+
+// TeX sets each export as it sets the formula that was pasted: a matrix of columns right and left keeps the gap
+// between its columns, relation columns keep the space on both sides of the relation.
+TEST_F(LatexInTex, ExportsSetAsThePastedFormula) {
+    const struct {
+        const char* Pasted;
+        const char* Tex;  // the same formula as TeX users write it
+    } cases[] = {
+        {"\\left(\\begin{array}{rl}1&2\\\\10&20\\end{array}\\right)",
+         "\\left(\\begin{array}{rl}1&2\\\\10&20\\end{array}\\right)"},
+        {"\\begin{array}{cl} x & =a \\\\ y+z & =b+c \\end{array}",
+         "\\begin{array}{cl} x & {}=a \\\\ y+z & {}=b+c \\end{array}"},
+        {"\\begin{align*} a &= b+c \\\\ d+e &= f \\end{align*}",
+         "\\begin{aligned} a &= b+c \\\\ d+e &= f \\end{aligned}"},
+        {"\\begin{align*} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{align*}",
+         "\\begin{aligned} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{aligned}"},
+    };
+    std::vector<std::string> pages;
+    for (const auto& c : cases) {
+        pages.push_back(Export(Pasted(c.Pasted), 1));
+        pages.push_back(std::string("$") + c.Tex + "$");
+    }
+    const Compiled compiled = CompileFormulas(scratch_, "same", 1, pages);
+    ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Pasted);
+        const InkComparison same = CompareInk(DrawPage(scratch_, compiled.Pdf, 2 * i + 1, "export"),
+                                              DrawPage(scratch_, compiled.Pdf, 2 * i + 2, "source"),
+                                              (scratch_.Path() / "fail").string(), InkToleranceAtZoom(kZoom));
+        EXPECT_TRUE(same.match) << same.message << "\n" << pages[2 * i];
+    }
+}
+
+// The editor's own lines aligned at "=" (or at marks before "=") stand in the window as the line itself would, the
+// relation with its own space before it: TeX sets every kind's export with the gap it sets before the relation
+// of the first line written alone, not with the array's gap between columns.
+TEST_F(LatexInTex, TheGapBeforeTheRelationIsTheLinesOwn) {
+    const struct {
+        const char* Content;
+        const char* FirstLine;
+    } cases[] = {
+        {"\\M(3,0){\\B{\\C(a=b+c)}\\B{\\C(d+e=f)}}", "$a=b+c$"},
+        {"\\M(0,0){\\B{\\C(a)&\\C(=bcd)}\\B{\\C(ddd)&\\C(=e)}}", "$a=bcd$"},
+    };
+    std::vector<std::string> documents;
+    for (const auto& c : cases) {
+        documents.push_back(testtools::window_detail::InWindow(QxfWithContent(c.Content), [](ceqn_editor&) {}).Saved);
+        MlResetConversionContext();
+    }
+    for (const uint16_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> pages;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            pages.push_back(Export(documents[i], kind));
+            pages.push_back(cases[i].FirstLine);
+        }
+        const Compiled compiled = CompileFormulas(scratch_, "gap", kind, pages);
+        ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].Content);
+            const double exported = GapAfterFirstRun(DrawPage(scratch_, compiled.Pdf, 2 * i + 1, "export"));
+            const double alone = GapAfterFirstRun(DrawPage(scratch_, compiled.Pdf, 2 * i + 2, "alone"));
+            EXPECT_GT(alone, 2.0);
+            EXPECT_NEAR(exported, alone, 0.5) << pages[2 * i];
+        }
+    }
+}
+
+// Every symbol row's LaTeX name compiles, in LaTeX and in AMS-LaTeX, all in one document each. The rows written
+// as their character (no name in LaTeX or amssymb) are left out: the other tests list them.
+TEST_F(LatexInTex, EverySymbolRowsNameCompiles) {
+    std::map<int32_t, const MlSymbolRecord*> rows;
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        rows.emplace(row.id, &row);
+    }
+    for (const uint16_t kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> lines;
+        size_t count = 0;
+        for (const auto& [id, row] : rows) {
+            const std::string latex = Export(QxfWithContent("\\B{\\C(a)\\S(" + std::to_string(id) + ")\\C(b)}"), kind);
+            if (std::any_of(latex.begin(), latex.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+                continue;
+            }
+            lines.push_back(latex);
+            ++count;
+        }
+        EXPECT_GT(count, kind == 0 ? 300u : 500u);
+        const Compiled compiled = CompileFormulas(scratch_, "symbols", kind, lines);
+        EXPECT_TRUE(compiled.Ok) << compiled.Errors;
+    }
+}
+
+// The dagger row writes the dagger: TeX sets its export as \dagger, not as the double dagger.
+TEST_F(LatexInTex, TheDaggerRowIsSetAsTheDagger) {
+    const std::string latex = Export(QxfWithContent("\\B{\\S(159)}"), 1);
+    EXPECT_EQ(testtools::WindowMathML(QxfWithContent("\\B{\\S(159)}")).find("&#x2021;"), std::string::npos);
+    const Compiled compiled = CompileFormulas(scratch_, "dagger", 1, {latex, "$\\dagger$", "$\\ddagger$"});
+    ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+    const std::string exported = DrawPage(scratch_, compiled.Pdf, 1, "export");
+    const InkComparison dagger = CompareInk(exported, DrawPage(scratch_, compiled.Pdf, 2, "dagger"),
+                                            (scratch_.Path() / "fail").string(), InkToleranceAtZoom(kZoom));
+    EXPECT_TRUE(dagger.match) << dagger.message << "\n" << latex;
+    const InkComparison ddagger = CompareInk(exported, DrawPage(scratch_, compiled.Pdf, 3, "ddagger"),
+                                             (scratch_.Path() / "fail2").string(), InkToleranceAtZoom(kZoom));
+    EXPECT_FALSE(ddagger.match) << latex;
+}
+
+}  // namespace
