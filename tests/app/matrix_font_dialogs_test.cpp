@@ -50,6 +50,13 @@ protected:
         const MatrixRect& s = g.horizontal[row].strip;
         return {g.gridLeft + column * (g.cellWidth + g.columnGap) + g.cellWidth / 2, (s.top + s.bottom) / 2};
     }
+    // A two-row derivation pasted as LaTeX with Ctrl+V.
+    void PasteAligned() {
+        auto* data = new QMimeData();
+        data->setText(QStringLiteral("\\begin{align*} a &= b+c \\\\ d+e &= f \\end{align*}"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        Key(Qt::Key_V, Qt::ControlModifier);
+    }
     // The first matrix of the root row.
     ceq* Matrix() {
         for (ceq* n = E()->GetRoot()->firstChild; n != nullptr; n = n->next) {
@@ -229,10 +236,7 @@ TEST_F(MatrixFontDialogsTest, ChangeMatrixKeepsEachColumnsAlignmentUnlessOneIsCh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start();
-        auto* data = new QMimeData();
-        data->setText(QStringLiteral("\\begin{align*} a &= b+c \\\\ d+e &= f \\end{align*}"));
-        QGuiApplication::clipboard()->setMimeData(data);
-        Key(Qt::Key_V, Qt::ControlModifier);
+        PasteAligned();
         ceq* m = Matrix();
         ASSERT_NE(m, nullptr) << QxfOf(Doc());
         const std::vector<uint32_t> aligns = columnAligns(m);
@@ -279,10 +283,7 @@ TEST_F(MatrixFontDialogsTest, ChangeMatrixKeepsEachColumnsAlignmentUnlessOneIsCh
 
     // A column alignment clicked in the dialog goes to every column.
     Start();
-    auto* data = new QMimeData();
-    data->setText(QStringLiteral("\\begin{align*} a &= b+c \\\\ d+e &= f \\end{align*}"));
-    QGuiApplication::clipboard()->setMimeData(data);
-    Key(Qt::Key_V, Qt::ControlModifier);
+    PasteAligned();
     ceq* m = Matrix();
     ASSERT_NE(m, nullptr);
     E()->currentBox = m->firstChild->firstChild;

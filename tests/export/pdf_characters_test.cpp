@@ -2,7 +2,6 @@
 // 0x80-0x9F, Latin-1, Latin Extended-A, Greek, Cyrillic and Japanese, in the system's faces (Times New Roman and
 // Arial stand-ins) and in the program's mathematics face with the screen's fallback. Each is drawn where the window
 // draws it, and pdftotext reads the characters back without a warning.
-#include <png.h>
 
 #include <cstring>
 #include <filesystem>
@@ -82,32 +81,9 @@ std::vector<uint32_t> Join(std::initializer_list<std::vector<uint32_t>> parts) {
 
 // ---- Glyph by glyph ----
 
-// A grey picture; ink is every pixel darker than 128.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-    bool Ink(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] < 128; }
-};
+using Picture = GreyPicture;
 
-bool ReadPng(const std::string& path, Picture& out) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return false;
-    }
-    image.format = PNG_FORMAT_GRAY;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.assign(PNG_IMAGE_SIZE(image), 255);
-    png_color white{255, 255, 255};
-    if (png_image_finish_read(&image, &white, out.pixels.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return false;
-    }
-    return true;
-}
+bool ReadPng(const std::string& path, Picture& out) { return ReadGreyPicture(path, out); }
 
 // The rows of the `count` lines of a pile, as runs [first, last] of rows with ink: the runs of rows with ink
 // with the smallest gaps between them joined (accents stand apart from their letters) until `count` are left.

@@ -9,20 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-constexpr int kInkBelow = 128;
-
-struct Grey {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-    bool Ink(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height && pixels[static_cast<size_t>(y) * width + x] < kInkBelow;
-    }
-};
-
-bool ReadGrey(const std::string& path, Grey& out) {
+bool ReadGreyPicture(const std::string& path, GreyPicture& out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -40,6 +27,14 @@ bool ReadGrey(const std::string& path, Grey& out) {
     }
     return true;
 }
+
+namespace {
+
+constexpr int kInkBelow = 128;
+
+using Grey = GreyPicture;
+
+bool ReadGrey(const std::string& path, Grey& out) { return ReadGreyPicture(path, out); }
 
 bool WritePng(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& pixels) {
     png_image image;

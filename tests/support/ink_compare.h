@@ -9,6 +9,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// A PNG file read in grey (on white where it is transparent); ink is every pixel darker than 128.
+struct GreyPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    bool Ink(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && pixels[static_cast<size_t>(y) * width + x] < 128;
+    }
+};
+// False when the file cannot be read as a PNG.
+bool ReadGreyPicture(const std::string& path, GreyPicture& out);
 
 struct InkComparison {
     bool match = false;

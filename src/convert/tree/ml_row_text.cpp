@@ -109,10 +109,11 @@ std::string MlLatexTextModeOfUtf8(std::string_view utf8) {
 
 namespace {
 
-// Whether the text ends in a whole "\text{...}" group.
-bool LatexEndsInTextGroup(std::string_view text) {
-    if (text.empty() || text.back() != '}') {
-        return false;
+// Where the brace group the text ends in opens (the "{" of its closing "}"), or npos when the text does not end in
+// a whole group. Escaped braces do not count.
+size_t LastGroupOpening(std::string_view text) {
+    if (text.size() < 2 || text.back() != '}' || text[text.size() - 2] == '\\') {
+        return std::string_view::npos;
     }
     int depth = 0;
     for (size_t i = text.size(); i-- > 0;) {
@@ -124,31 +125,22 @@ bool LatexEndsInTextGroup(std::string_view text) {
         if (c == '}') {
             ++depth;
         } else if (c == '{' && --depth == 0) {
-            return text.substr(0, i).ends_with("\\text");
+            return i;
         }
     }
-    return false;
+    return std::string_view::npos;
+}
+
+// Whether the text ends in a whole "\text{...}" group.
+bool LatexEndsInTextGroup(std::string_view text) {
+    const size_t open = LastGroupOpening(text);
+    return open != std::string_view::npos && text.substr(0, open).ends_with("\\text");
 }
 
 // Whether the text ends in a script: a group "^{...}" or "_{...}" ("\limits^{...}" too).
 bool LatexEndsInScript(std::string_view text) {
-    if (text.size() < 3 || text.back() != '}' || text[text.size() - 2] == '\\') {
-        return false;
-    }
-    int depth = 0;
-    for (size_t i = text.size(); i-- > 0;) {
-        const char c = text[i];
-        if ((c == '{' || c == '}') && i > 0 && text[i - 1] == '\\') {
-            --i;  // an escaped brace
-            continue;
-        }
-        if (c == '}') {
-            ++depth;
-        } else if (c == '{' && --depth == 0) {
-            return i > 0 && (text[i - 1] == '^' || text[i - 1] == '_');
-        }
-    }
-    return false;
+    const size_t open = LastGroupOpening(text);
+    return open != std::string_view::npos && open > 0 && (text[open - 1] == '^' || text[open - 1] == '_');
 }
 
 // A piece that begins with a script of its own (the degree sign "^{\circ}", a prime) after a script: TeX takes
