@@ -66,6 +66,10 @@ std::string Preamble(uint16_t kind) {
     if (kind != 0) {
         text += "\\usepackage{amsmath}\n\\usepackage{amssymb}\n";
     }
+    // Small pages, each formula a quarter inch from the top left corner: pdftoppm and the ink counts then go over
+    // a sixth of a letter page's pixels.
+    text += "\\pdfpagewidth=6in \\pdfpageheight=2.5in \\hoffset=-1in \\voffset=-1in \\oddsidemargin=0.25in\n"
+            "\\evensidemargin=0.25in \\topmargin=0.25in \\headheight=0pt \\headsep=0pt\n";
     return text + "\\pagestyle{empty}\n\\begin{document}\n";
 }
 
