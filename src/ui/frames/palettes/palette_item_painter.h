@@ -29,7 +29,7 @@ std::string PaletteItemToolTip(const PaletteItemRef& item);
 
 // A symbol is laid out at this many times the zoom of a template; one whose ink then covers less than
 // kPaletteSmallItemShare of its cell is drawn larger, by at most kPaletteSmallItemGrowth.
-inline constexpr double kPaletteSymbolScale = 1.4;
+inline constexpr double kPaletteSymbolScale = 2.0;
 inline constexpr double kPaletteSmallItemShare = 0.08;
 inline constexpr double kPaletteSmallItemGrowth = 3.0;
 

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -697,22 +700,53 @@ int CellsApart(const QImage& picture, const myrect& a, const myrect& b) {
     return apart;
 }
 
-// Cells that still draw alike although their items differ, for causes the palette pictures cannot mend: the
-// program's fonts hold one glyph for several symbol rows (\nin and \ninsmall, \subset and \subsetsmall,
-// \lesssim and \lessapprox, \doteq and \circeq, \ominus and \circleddash, \hbar, \hslash and \hbarwide
-// ...) and for the accents 3 and 27, or draw letters that differ only in hairlines; a horizontal strut's mark is a
-// few pixels high whatever the zoom; at 200 % the long arrows differ only at their heads and a row matrix from its
-// dialog item only by its short rules. `level` -1 and `items` {0, 0} stand for every level and every pair.
+// The character each symbol row's glyph was made from, by the fonts' layout table: rows made from one character
+// (\nin and \ninsmall, \subset and \subsetsmall, \hbar, \hslash and \hbarwide ...) hold the same glyph.
+std::map<uint32_t, std::string> SymbolCharacters() {
+    std::map<uint32_t, std::string> characters;
+    std::ifstream table(std::string(QX_TEST_DATA_DIR) + "/../../resources/fonts/layout.tsv");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) {
+            fields.push_back(field);
+        }
+        if (fields.size() > 6 && fields[0] == "symbol") {
+            characters[static_cast<uint32_t>(std::stoul(fields[1]))] = fields[6];
+        }
+    }
+    return characters;
+}
+
+// The symbol row a built item holds alone ("\CONTENT{\B{\S(id)}}"); -1 for anything else.
+int64_t LoneSymbol(std::string built) {
+    built.erase(std::remove_if(built.begin(), built.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                built.end());
+    const std::string head = "\\CONTENT{\\B{\\S(";
+    if (built.rfind(head, 0) != 0) {
+        return -1;
+    }
+    const size_t close = built.find(')', head.size());
+    if (close == std::string::npos || built.compare(close, 3, ")}}") != 0) {
+        return -1;
+    }
+    return std::stoll(built.substr(head.size(), close - head.size()));
+}
+
+// Cells that still draw alike although their items differ, for causes outside the palette pictures: the accents
+// 3 and 27 are the same arrow in the fonts; Alpha and Lambda differ by a crossbar; a horizontal strut's mark is a
+// few pixels high whatever the zoom; at 200 % the long arrows differ only at their heads, a row matrix from its
+// dialog item only by its short rules, and a few symbols by a short stroke. `level` -1 stands for every level, the
+// items {0, 0} for every pair of the group.
 struct StillAlike {
     uint32_t kind, group;
     int32_t level;
     uint32_t first, second;
 };
 constexpr StillAlike kStillAlike[] = {
-    {0, 3, -1, 4, 21},  {0, 12, 2, 0, 0},  {0, 13, 2, 6, 9},   {0, 16, -1, 0, 0}, {1, 0, -1, 0, 0},
-    {1, 2, -1, 0, 0},   {1, 3, -1, 0, 0},  {1, 4, -1, 0, 0},   {1, 5, -1, 0, 0},  {1, 6, -1, 0, 0},
-    {1, 7, -1, 0, 0},   {1, 8, -1, 0, 0},  {1, 9, -1, 0, 0},   {1, 11, -1, 0, 0}, {1, 12, -1, 0, 0},
-    {1, 13, -1, 0, 0},  {1, 14, -1, 0, 0}, {1, 15, -1, 0, 0},  {1, 16, -1, 0, 0}, {1, 17, -1, 0, 0},
+    {0, 3, -1, 4, 21}, {0, 12, 2, 0, 0}, {0, 13, 2, 6, 9}, {0, 16, -1, 0, 0},
+    {1, 0, -1, 0, 10}, {1, 2, 2, 3, 51}, {1, 8, 2, 2, 13},
 };
 
 bool StillLooksAlike(uint32_t kind, uint32_t group, uint32_t level, uint32_t first, uint32_t second) {
@@ -734,6 +768,8 @@ TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame
     ScopedMessageSink scoped(sink);
     // QX_ALIKE_DIR names a folder for the pictures of the pairs found alike, one PNG a pair.
     const char* dumpDir = std::getenv("QX_ALIKE_DIR");
+    std::map<uint32_t, std::string> characters = SymbolCharacters();
+    ASSERT_EQ(characters.size(), 716u);
     for (uint32_t level : {0u, 2u}) {
         const PaletteMetrics& m = PaletteLevelMetrics(level);
         // Apart by more than a stroke's end: at least a hundred-and-fiftieth of the cell (8 pixels at 100 %).
@@ -764,6 +800,13 @@ TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame
                 for (size_t i = 0; i < cells.size(); ++i) {
                     for (size_t j = i + 1; j < cells.size(); ++j) {
                         if (cells[i].built == cells[j].built) {
+                            continue;
+                        }
+                        // Two symbols whose glyphs the fonts made from one character insert that character's look.
+                        const int64_t si = LoneSymbol(cells[i].built);
+                        const int64_t sj = LoneSymbol(cells[j].built);
+                        if (si >= 0 && sj >= 0 && characters.count(static_cast<uint32_t>(si)) != 0 &&
+                            characters[static_cast<uint32_t>(si)] == characters[static_cast<uint32_t>(sj)]) {
                             continue;
                         }
                         const int apart = CellsApart(picture, cells[i].rect, cells[j].rect);
