@@ -760,13 +760,15 @@ bool StillLooksAlike(uint32_t kind, uint32_t group, uint32_t level, uint32_t fir
 }
 
 // Each drop-down cell shows its own item, at 100 % and at 200 %: in every group, template and symbol, no two cells
-// draw the same picture, or pictures a few pixels apart, unless their items build the same equation. The script
+// draw the same picture, or pictures a few pixels apart, unless their items build the same equation or symbols
+// that the fonts draw from one character. The script
 // slots stand where each script goes, the arrows over and under a slot point their own ways, every space tells its
 // width, and every symbol is drawn from its own glyph.
 TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame) {
     ScriptedMessageSink sink;
     ScopedMessageSink scoped(sink);
-    // QX_ALIKE_DIR names a folder for the pictures of the pairs found alike, one PNG a pair.
+    // QX_ALIKE_DIR names a folder for every group's picture and for the pairs found alike, one PNG a pair; with it
+    // the pairs known to look alike are reported too.
     const char* dumpDir = std::getenv("QX_ALIKE_DIR");
     std::map<uint32_t, std::string> characters = SymbolCharacters();
     ASSERT_EQ(characters.size(), 716u);
