@@ -110,8 +110,11 @@ constexpr const char* kSpaceCaptions[] = {
     "0 pt",     "0.5 pt",  "1 pt",    "2 pt",    "3 pt",    "4 pt",    "space",
 };
 
-// The groups whose items are laid out larger than a template: scripts, arrows over and under, spaces.
-constexpr uint32_t kGrownGroups[] = {2, 11, 15};
+// The groups whose items are laid out larger than a template, because their cells tell each other apart only by
+// small parts (an accent, a bar or an arrow's head, a fence's inner stroke, a stroke through a letter, a root's
+// index, a matrix's rules, a strut's mark, where a script slot stands, how wide a space is): fences, scripts,
+// accents, strokes, radicals, bars, arrows over and under, long arrows, matrices, spaces, struts.
+constexpr uint32_t kGrownGroups[] = {0, 2, 3, 4, 5, 10, 11, 12, 13, 15, 16};
 constexpr uint32_t kGrownScale = 2;
 
 // Swallows beeps (a refused item beeps through its handler) and passes everything else on.

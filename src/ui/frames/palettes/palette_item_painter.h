@@ -29,12 +29,12 @@ std::string PaletteItemToolTip(const PaletteItemRef& item);
 
 // A symbol is laid out at this many times the zoom of a template; one whose ink then covers less than
 // kPaletteSmallItemShare of its cell is drawn larger, by at most kPaletteSmallItemGrowth.
-inline constexpr double kPaletteSymbolScale = 1.4;
+inline constexpr double kPaletteSymbolScale = 2.0;
 inline constexpr double kPaletteSmallItemShare = 0.08;
 inline constexpr double kPaletteSmallItemGrowth = 3.0;
 
-// The items whose parts are small beside their cell (script slots, an arrow over a slot, a space between two
-// slots) are laid out at this many times the zoom of a template, lowered as far as they must to fit.
+// The items whose parts are small beside their cell (script slots, accents, bars, arrows' heads, fences' inner
+// strokes, a space between two slots) are laid out at this many times the zoom of a template, lowered as far as they must to fit.
 uint32_t PaletteItemScale(const PaletteItemRef& item);
 
 // The QXF text of the caption drawn under an item whose picture alone cannot tell it from its neighbours (the

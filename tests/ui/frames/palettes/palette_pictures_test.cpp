@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -673,12 +677,14 @@ TEST_F(PalettePicturesTest, TheAccentRemovalCellShowsALetterAndSaysWhatItDoes) {
 
 namespace {
 
-// What a built item holds, as the QXF text of its scratch equation.
+// What a built item holds, as the QXF content text of its scratch equation (without the header, whose date moves).
 std::string BuiltText(PaletteItemPainter& painter) {
     ceqn_export_mgr writer;
     mystring out;
     writer.WriteDocument(&painter.Engine(), out);
-    return std::string(out.c_str(), out.GetLength());
+    const std::string whole(out.c_str(), out.GetLength());
+    const size_t content = whole.find("\\CONTENT");
+    return content == std::string::npos ? whole : whole.substr(content);
 }
 
 // The pixels of two cells of a picture whose colours lie far apart (a quarter of the ink's range or more).
@@ -694,23 +700,90 @@ int CellsApart(const QImage& picture, const myrect& a, const myrect& b) {
     return apart;
 }
 
-// Each drop-down cell shows its own item, at 100 % and at 200 %: in the groups whose items differ only in where
-// their slots stand and how wide they are, no two cells draw the same picture, or pictures a few pixels apart,
-// unless their items build the same equation. The script slots stand where each script goes, the arrows over and
-// under a slot point their own ways, and every space tells its width.
+// The character each symbol row's glyph was made from, by the fonts' layout table: rows made from one character
+// (\nin and \ninsmall, \subset and \subsetsmall, \hbar, \hslash and \hbarwide ...) hold the same glyph.
+std::map<uint32_t, std::string> SymbolCharacters() {
+    std::map<uint32_t, std::string> characters;
+    std::ifstream table(std::string(QX_TEST_DATA_DIR) + "/../../resources/fonts/layout.tsv");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) {
+            fields.push_back(field);
+        }
+        if (fields.size() > 6 && fields[0] == "symbol") {
+            characters[static_cast<uint32_t>(std::stoul(fields[1]))] = fields[6];
+        }
+    }
+    return characters;
+}
+
+// The symbol row a built item holds alone ("\CONTENT{\B{\S(id)}}"); -1 for anything else.
+int64_t LoneSymbol(std::string built) {
+    built.erase(std::remove_if(built.begin(), built.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                built.end());
+    const std::string head = "\\CONTENT{\\B{\\S(";
+    if (built.rfind(head, 0) != 0) {
+        return -1;
+    }
+    const size_t close = built.find(')', head.size());
+    if (close == std::string::npos || built.compare(close, 3, ")}}") != 0) {
+        return -1;
+    }
+    return std::stoll(built.substr(head.size(), close - head.size()));
+}
+
+// Cells that still draw alike although their items differ, for causes outside the palette pictures: the accents
+// 3 and 27 are the same arrow in the fonts; Alpha and Lambda differ by a crossbar; a horizontal strut's mark is a
+// few pixels high whatever the zoom; at 200 % the long arrows differ only at their heads, a row matrix from its
+// dialog item only by its short rules, and a few symbols by a short stroke. `level` -1 stands for every level, the
+// items {0, 0} for every pair of the group.
+struct StillAlike {
+    uint32_t kind, group;
+    int32_t level;
+    uint32_t first, second;
+};
+constexpr StillAlike kStillAlike[] = {
+    {0, 3, -1, 4, 21}, {0, 12, 2, 0, 0}, {0, 13, 2, 6, 9}, {0, 16, -1, 0, 0},
+    {1, 0, -1, 0, 10}, {1, 2, 2, 3, 51}, {1, 8, 2, 2, 13},
+};
+
+bool StillLooksAlike(uint32_t kind, uint32_t group, uint32_t level, uint32_t first, uint32_t second) {
+    for (const StillAlike& a : kStillAlike) {
+        if (a.kind == kind && a.group == group && (a.level < 0 || static_cast<uint32_t>(a.level) == level) &&
+            ((a.first == 0 && a.second == 0) || (a.first == first && a.second == second))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Each drop-down cell shows its own item, at 100 % and at 200 %: in every group, template and symbol, no two cells
+// draw the same picture, or pictures a few pixels apart, unless their items build the same equation or symbols
+// that the fonts draw from one character. The script
+// slots stand where each script goes, the arrows over and under a slot point their own ways, every space tells its
+// width, and every symbol is drawn from its own glyph.
 TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame) {
     ScriptedMessageSink sink;
     ScopedMessageSink scoped(sink);
+    // QX_ALIKE_DIR names a folder for every group's picture and for the pairs found alike, one PNG a pair; with it
+    // the pairs known to look alike are reported too.
+    const char* dumpDir = std::getenv("QX_ALIKE_DIR");
+    std::map<uint32_t, std::string> characters = SymbolCharacters();
+    ASSERT_EQ(characters.size(), 716u);
     for (uint32_t level : {0u, 2u}) {
         const PaletteMetrics& m = PaletteLevelMetrics(level);
         // Apart by more than a stroke's end: at least a hundred-and-fiftieth of the cell (8 pixels at 100 %).
         const int least = m.item * m.height / 150;
-        const uint32_t kind = kPaletteKindTemplate;
-        for (uint32_t group : {2u, 11u, 15u}) {  // scripts, arrows over and under, spaces
-            {
+        for (uint32_t kind = 0; kind < 2; ++kind) {
+            for (uint32_t group = 0; group < kPaletteGroupCount; ++group) {
                 const PaletteGroupRecord* g = FindPaletteGroup(kind, group);
                 const QImage picture =
                     PalettePictures::Draw(g->dropDownBase + static_cast<int32_t>(level), kPaletteViewLightGrey);
+                if (dumpDir != nullptr) {
+                    picture.save(QString::asprintf("%s/k%u-g%u-l%u.png", dumpDir, kind, group, level));
+                }
                 struct Drawn {
                     uint32_t item;
                     myrect rect;
@@ -731,10 +804,36 @@ TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame
                         if (cells[i].built == cells[j].built) {
                             continue;
                         }
+                        // Two symbols whose glyphs the fonts made from one character insert that character's look.
+                        const int64_t si = LoneSymbol(cells[i].built);
+                        const int64_t sj = LoneSymbol(cells[j].built);
+                        if (si >= 0 && sj >= 0 && characters.count(static_cast<uint32_t>(si)) != 0 &&
+                            characters[static_cast<uint32_t>(si)] == characters[static_cast<uint32_t>(sj)]) {
+                            continue;
+                        }
                         const int apart = CellsApart(picture, cells[i].rect, cells[j].rect);
-                        EXPECT_GE(apart, least) << PaletteGroupName(kind, group) << " at level " << level << ": items "
-                                                << cells[i].item << " and " << cells[j].item << " are " << apart
-                                                << " pixels apart";
+                        if (dumpDir == nullptr && StillLooksAlike(kind, group, level, cells[i].item, cells[j].item)) {
+                            continue;
+                        }
+                        EXPECT_GE(apart, least) << PaletteGroupName(kind, group) << " (kind " << kind << ", group "
+                                                << group << ") at level " << level << ": items " << cells[i].item
+                                                << " and " << cells[j].item << " are " << apart
+                                                << " pixels apart; they build\n  " << cells[i].built << "\n  "
+                                                << cells[j].built;
+                        if (apart < least && dumpDir != nullptr) {
+                            const myrect& a = cells[i].rect;
+                            const myrect& b = cells[j].rect;
+                            QImage pair(a.Width() * 2 + 4, a.Height(), QImage::Format_RGB32);
+                            pair.fill(Qt::white);
+                            for (int32_t y = 0; y < a.Height(); ++y) {
+                                for (int32_t x = 0; x < a.Width(); ++x) {
+                                    pair.setPixel(x, y, picture.pixel(a.left + x, a.top + y));
+                                    pair.setPixel(a.Width() + 4 + x, y, picture.pixel(b.left + x, b.top + y));
+                                }
+                            }
+                            pair.save(QString::asprintf("%s/k%u-g%u-l%u-%u-%u.png", dumpDir, kind, group, level,
+                                                        cells[i].item, cells[j].item));
+                        }
                     }
                 }
             }
