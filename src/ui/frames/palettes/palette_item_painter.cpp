@@ -110,6 +110,10 @@ constexpr const char* kSpaceCaptions[] = {
     "0 pt",     "0.5 pt",  "1 pt",    "2 pt",    "3 pt",    "4 pt",    "space",
 };
 
+// The captions of the struts (template group 16, items 0 to 5): their marks are a few pixels whatever the zoom, and
+// the ascent and descent struts draw the same mark; the last three differ by where their mark aligns.
+constexpr const char* kStrutCaptions[] = {"strut", "ascent", "descent", "centre", "left", "right"};
+
 // The groups whose items are laid out larger than a template, because their cells tell each other apart only by
 // small parts (an accent, a bar or an arrow's head, a fence's inner stroke, a stroke through a letter, a root's
 // index, a matrix's rules, a strut's mark, where a script slot stands, how wide a space is): fences, scripts,
@@ -191,17 +195,20 @@ uint32_t PaletteItemScale(const PaletteItemRef& item) {
 }
 
 const char* PaletteItemCaptionQxf(const PaletteItemRef& item) {
-    static const std::vector<std::string> texts = [] {
+    const auto captions = [](const auto& words) {
         std::vector<std::string> all;
-        for (const char* caption : kSpaceCaptions) {
+        for (const char* caption : words) {
             all.push_back(std::string("\\CONTENT{\\B{\\C[,,,0,,,,,](") + caption + ")}}");
         }
         return all;
-    }();
-    if (item.kind == kPaletteKindTemplate && item.group == 15 && item.item < texts.size()) {
-        return texts[item.item].c_str();
-    }
-    return nullptr;
+    };
+    static const std::vector<std::string> spaces = captions(kSpaceCaptions);
+    static const std::vector<std::string> struts = captions(kStrutCaptions);
+    const std::vector<std::string>* texts = item.kind != kPaletteKindTemplate ? nullptr
+                                            : item.group == 15                ? &spaces
+                                            : item.group == 16                ? &struts
+                                                                              : nullptr;
+    return texts != nullptr && item.item < texts->size() ? (*texts)[item.item].c_str() : nullptr;
 }
 
 PaletteItemPainter::PaletteItemPainter() : engine_(std::make_unique<ceqn_editor>(ceqn_editor::kScratch)) {

@@ -38,8 +38,8 @@ inline constexpr double kPaletteSmallItemGrowth = 3.0;
 uint32_t PaletteItemScale(const PaletteItemRef& item);
 
 // The QXF text of the caption drawn under an item whose picture alone cannot tell it from its neighbours (the
-// spaces of one width measured in another unit, and spaces a pixel apart): what the item inserts, as the spacing
-// settings name it; null for every other item.
+// spaces of one width measured in another unit, and spaces a pixel apart, as the spacing settings name them; the
+// struts, whose marks are a few pixels, by their kind or where their mark aligns); null for every other item.
 const char* PaletteItemCaptionQxf(const PaletteItemRef& item);
 
 // The lowest zoom an item is shrunk to.

@@ -735,17 +735,16 @@ int64_t LoneSymbol(std::string built) {
 }
 
 // Cells that still draw alike although their items differ, for causes outside the palette pictures: the accents
-// 3 and 27 are the same arrow in the fonts; Alpha and Lambda differ by a crossbar; a horizontal strut's mark is a
-// few pixels high whatever the zoom; at 200 % the long arrows differ only at their heads, a row matrix from its
-// dialog item only by its short rules, and a few symbols by a short stroke. `level` -1 stands for every level, the
-// items {0, 0} for every pair of the group.
+// 3 and 27 are the same arrow in the fonts; Alpha and Lambda differ by a crossbar; at 200 % the long arrows differ
+// only at their heads, a row matrix from its dialog item only by its short rules, and a few symbols by a short
+// stroke. `level` -1 stands for every level, the items {0, 0} for every pair of the group.
 struct StillAlike {
     uint32_t kind, group;
     int32_t level;
     uint32_t first, second;
 };
 constexpr StillAlike kStillAlike[] = {
-    {0, 3, -1, 4, 21}, {0, 12, 2, 0, 0}, {0, 13, 2, 6, 9}, {0, 16, -1, 0, 0},
+    {0, 3, -1, 4, 21}, {0, 12, 2, 0, 0}, {0, 13, 2, 6, 9},
     {1, 0, -1, 0, 10}, {1, 2, 2, 3, 51}, {1, 8, 2, 2, 13},
 };
 
