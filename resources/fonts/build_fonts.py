@@ -592,12 +592,17 @@ class Generator:
                 nb = glyph.boundingBox()
                 if nb[2] > width:
                     glyph.width = int(round(nb[2] + max(0, bb[0])))
+            elif op == "merge":
+                # Overlapping outlines (a stroke laid over a sign) become one outline, so that no fill rule
+                # leaves their crossings empty.
+                glyph.removeOverlap()
+                glyph.width = width
             elif op == "axis":
                 # The ink's middle onto the math axis: the middle of the minus sign of every text face.
                 glyph.transform(m.translate(0, MATH_AXIS - (bb[1] + bb[3]) / 2))
                 glyph.width = width
             elif op == "text":
-                if not re.fullmatch(r"U\+[0-9A-Fa-f]{4,6}", arg):
+                if not re.fullmatch(r"U\+[0-9A-Fa-f]{4,6}(\+U\+[0-9A-Fa-f]{4,6})?", arg):
                     raise BuildError("%s: %r names no character" % (where, t))
             else:
                 raise BuildError("%s: unknown transform %r" % (where, t))

@@ -6,7 +6,8 @@ sits at "/", the Greek capital sigma at "R"). A document that shows such a code 
 (a PDF's ToUnicode map) needs the character the glyph stands for: the Unicode source the layout table gives for the
 row, or the character its "text:" step names. Rows drawn by turning, mirroring or composing a glyph, and rows
 without a Unicode source (or with a private-use one), stand for no character of their own and get U+FFFD, unless
-a "text:" step names one.
+a "text:" step names one. A sign no single character holds ("text:U+2A7D+U+0338") stands for its character and the
+combining mark after it, which a second table lists.
 
     font_characters.py --table resources/fonts/layout.tsv --out <build>/generated/qx_font_characters.h
 """
@@ -21,7 +22,7 @@ import build_fonts  # noqa: E402  (needs no fontforge for reading the table)
 
 _UNICODE_SOURCE = re.compile(r"(?:^|:)U\+([0-9A-Fa-f]{4,6})(?:/|$)")
 _NAMED_SOURCE = re.compile(r"(?:^|:)name:uni([0-9A-Fa-f]{4,6})(?:[./]|$)")
-_TEXT_STEP = re.compile(r"text:U\+([0-9A-Fa-f]{4,6})")
+_TEXT_STEP = re.compile(r"text:U\+([0-9A-Fa-f]{4,6})(?:\+U\+([0-9A-Fa-f]{4,6}))?")
 _MEANING_CHANGES = ("mirror", "rotate", "add")
 REPLACEMENT = 0xFFFD
 
@@ -31,16 +32,32 @@ def _usable(c):
     return 0x20 <= c <= 0x10FFFF and not 0xD800 <= c <= 0xDFFF and not private
 
 
-def row_character(row):
-    """The character one symbol or glyph row stands for."""
+def _text_step(row):
+    """The "text:" step of a row as (character, mark or 0); None when the row has none."""
     steps = [step.strip() for step in row.get("transform", "").split(";") if step.strip()]
     for step in steps:
         if step.startswith("text:"):
             m = _TEXT_STEP.fullmatch(step)
-            if m is None or not _usable(int(m.group(1), 16)):
+            mark = int(m.group(2), 16) if m is not None and m.group(2) else 0
+            if m is None or not _usable(int(m.group(1), 16)) or not (mark == 0 or 0x0300 <= mark <= 0x036F):
                 raise build_fonts.BuildError("symbol or glyph row %r: %r names no usable character"
                                              % (row.get("name", row.get("role")), step))
-            return int(m.group(1), 16)
+            return int(m.group(1), 16), mark
+    return None
+
+
+def row_mark(row):
+    """The combining mark that follows the character of a row in a document's text; 0 for none."""
+    text = _text_step(row)
+    return text[1] if text is not None else 0
+
+
+def row_character(row):
+    """The character one symbol or glyph row stands for."""
+    steps = [step.strip() for step in row.get("transform", "").split(";") if step.strip()]
+    text = _text_step(row)
+    if text is not None:
+        return text[0]
     if any(step.startswith(_MEANING_CHANGES) for step in steps):
         return REPLACEMENT
     source = row["source"]
@@ -76,6 +93,23 @@ def header_text(layout):
         for i in range(0, 256, 8):
             lines.append("        " + ", ".join("0x%04X" % c for c in table[i:i + 8]) + ",")
         lines.append("    }},")
+    marks = []
+    for index, group in enumerate(groups):
+        for code, row in sorted(layout.group_glyphs(group).items()):
+            mark = row_mark(row)
+            if mark:
+                marks.append((index, code, mark))
+    lines += ["}};", "",
+              "// The codes whose character a combining mark follows (a struck-through sign no character holds), by",
+              "// group and code.",
+              "struct GroupMark {",
+              "    std::uint8_t group;",
+              "    std::uint8_t code;",
+              "    char32_t mark;",
+              "};", "",
+              "inline constexpr std::array<GroupMark, %d> kGroupMarks = {{" % len(marks)]
+    for index, code, mark in marks:
+        lines.append("    {%d, 0x%02X, 0x%04X}," % (index, code, mark))
     lines += ["}};", "", "}  // namespace qx::fontlayout", ""]
     return "\n".join(lines)
 

@@ -101,7 +101,11 @@ TEST(VocabRoundTrip, SymbolEntityNamesDenoteTheRowsCharacter)
             continue;
         auto found = DeclaredEntities().find(entity);
         ASSERT_NE(found, DeclaredEntities().end()) << entity;
-        EXPECT_EQ(found->second, std::vector<uint32_t>{row.unicode}) << row.key << " writes " << entity;
+        // A sign no single character holds: the name means its character and the combining mark after it.
+        std::vector<uint32_t> written{row.unicode};
+        if (const uint32_t mark = MlGetSymbolMark(row.id); mark != 0)
+            written.push_back(mark);
+        EXPECT_EQ(found->second, written) << row.key << " writes " << entity;
         EXPECT_FALSE(AmbiguousEntities().contains(entity)) << row.key << " writes the ambiguous " << entity;
     }
     for (const MlUnicodeRecord& row : MlUnicodeTable) {

@@ -69,8 +69,9 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     EXPECT_FALSE(ids.contains(710));
     EXPECT_FALSE(ids.contains(711));
     // The accent-sized frown and smile give way to the relations of their character; the triple dot to the dots.
-    // The signs the fonts draw with another row's character leave the reverse lookups to that row.
-    EXPECT_EQ(preferredZero, 115);
+    // The signs the fonts draw with another row's character leave the reverse lookups to that row; \nleq and
+    // \ngeq are the rows of U+2270 and U+2271, which \lneq and \gneq no longer share.
+    EXPECT_EQ(preferredZero, 113);
     EXPECT_EQ(classTwo, 69);
     // The diagonals write their commands \diagup and \diagdown.
     EXPECT_EQ(latexNone, 232);

@@ -20,7 +20,7 @@ const char kUnicodeNotConverted[] = "The Unicode was not converted";
 // style attributes that differ from the inherited style. An entity of "?" becomes a "?" reference, reported.
 void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32_t number, int32_t strutKind,
                       const char* message, CMlXMLDocument& document, const CMlXMLElement& parent,
-                      uint8_t contentMarkup, const MlMathMLOptions& options) {
+                      uint8_t contentMarkup, const MlMathMLOptions& options, uint32_t mark = 0) {
     if (entity == "?") {
         code = 0;
         entity = "#x003F";
@@ -72,6 +72,10 @@ void WriteSymbolToken(CMlBase& element, std::string entity, uint32_t code, int32
         node.SetAttribute("mathcolor", element.GetColorString());
     }
     CMlBase::AppendTextNode(entity, document, node);
+    // A sign no single character holds: the combining mark after its character (a named entity holds both).
+    if (mark != 0 && entity.starts_with("#x")) {
+        CMlBase::AppendTextNode(MlEntityText(kMlNoName, 1, 0, mark), document, node);
+    }
 }
 
 // The LaTeX of a name that was not converted: nothing, or the comment line; the warning either way.
@@ -96,7 +100,8 @@ std::string TextNameOrCharacter(std::string name, int32_t symbolId) {
     }
     const uint32_t character = MlGetSymbolUnicode(symbolId);
     if (character >= 0x20 && MlIsWritableCodePoint(character)) {
-        return MlCodePointUtf8(character);
+        const uint32_t mark = MlGetSymbolMark(symbolId);
+        return MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
     }
     MlReportWarning(kSymbolNotConverted, MlFormatInt(symbolId));
     return std::string();
@@ -115,7 +120,7 @@ bool CMlSymbol::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
                                uint8_t /*groupInRow*/, const MlMathMLOptions& options) {
     WriteSymbolToken(*this, MlGetEntityNameById(SymbolId, options.Entity),
                      MlCodeOfNumericEntity(MlGetEntityNameById(SymbolId, 0)), SymbolId, StrutKind,
-                     kSymbolNotSupported, document, parent, contentMarkup, options);
+                     kSymbolNotSupported, document, parent, contentMarkup, options, MlGetSymbolMark(SymbolId));
     return true;
 }
 
@@ -148,7 +153,9 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         // is UTF-8, and a character lost would change the formula.
         const uint32_t character = MlGetSymbolUnicode(SymbolId);
         if (character >= 0x20 && MlIsWritableCodePoint(character)) {
-            return GenerateLatexAttribute(MlLatexTextOfUtf8(MlCodePointUtf8(character)), options);
+            const uint32_t mark = MlGetSymbolMark(SymbolId);
+            const std::string text = MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
+            return GenerateLatexAttribute(MlLatexTextOfUtf8(text), options);
         }
         return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
     }

@@ -215,6 +215,38 @@ uint32_t MlGetSymbolUnicode(int32_t id)
     return row != nullptr ? row->unicode : 0;
 }
 
+namespace {
+
+// The signs no single character holds: their row's character and the combining mark written after it.
+struct MarkedSymbol {
+    int32_t id;
+    uint32_t mark;
+};
+constexpr MarkedSymbol kMarkedSymbols[] = {
+    {310, 0x0338}, // \ngeqslant: U+2A7E struck through
+    {317, 0x0338}, // \nleqslant: U+2A7D struck through
+};
+
+} // namespace
+
+uint32_t MlGetSymbolMark(int32_t id)
+{
+    for (const MarkedSymbol& marked : kMarkedSymbols) {
+        if (marked.id == id)
+            return marked.mark;
+    }
+    return 0;
+}
+
+int32_t MlFindSymbolByUnicodeAndMark(uint32_t unicode, uint32_t mark)
+{
+    for (const MarkedSymbol& marked : kMarkedSymbols) {
+        if (marked.mark == mark && unicode != 0 && MlGetSymbolUnicode(marked.id) == unicode)
+            return marked.id;
+    }
+    return -1;
+}
+
 int32_t MlFindSymbolByLookAlike(uint32_t unicode)
 {
     const int32_t id = MlFindSymbolByUnicode(unicode);

@@ -33,6 +33,11 @@ int32_t MlFindSymbolByUnicode(uint32_t unicode);
 int32_t MlFindSymbolByLookAlike(uint32_t unicode);
 // The character of the symbol's first row; 0 when it has none.
 uint32_t MlGetSymbolUnicode(int32_t id);
+// The combining mark that follows the symbol's character where no single character holds the sign (the slanted
+// less-or-equal struck through is U+2A7D and U+0338); 0 for every other symbol.
+uint32_t MlGetSymbolMark(int32_t id);
+// The symbol written as `unicode` followed by the combining mark `mark`; -1 when none is.
+int32_t MlFindSymbolByUnicodeAndMark(uint32_t unicode, uint32_t mark);
 // Exact lookups: the first row with the LaTeX text (stretchy subtype of the character, operator text).
 int32_t MlFindSymbolByLatexName(std::string_view latex);
 int32_t MlFindSymbolByUnicode2(uint32_t unicode);

@@ -135,6 +135,10 @@ private:
                 const char32_t v = c - 0x10000;
                 std::snprintf(unit, sizeof unit, "<%02X> <%04X%04X>", code, static_cast<unsigned>(0xD800 + (v >> 10)),
                               static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+            } else if (const char32_t mark = ProgramFontMark(name, static_cast<uint8_t>(code)); mark != 0) {
+                // A struck-through sign no character holds: its character and the combining stroke.
+                std::snprintf(unit, sizeof unit, "<%02X> <%04X%04X>", code, static_cast<unsigned>(c),
+                              static_cast<unsigned>(mark));
             } else {
                 std::snprintf(unit, sizeof unit, "<%02X> <%04X>", code, static_cast<unsigned>(c));
             }

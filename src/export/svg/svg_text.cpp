@@ -135,6 +135,11 @@ std::string svg_character_text(uint32_t code, std::string_view face, bool double
             // for (the double-struck R of a blackboard face, not the R that carries it).
             const char32_t drawn = own && code < 0x100 ? ProgramFontCharacter(face, static_cast<uint8_t>(code)) : 0;
             c = drawn != 0 && drawn != 0xFFFD ? drawn : CodeToCharacter(code, false);
+            // A struck-through sign no character holds: its character and the combining stroke after it.
+            if (const char32_t mark = drawn == c ? ProgramFontMark(face, static_cast<uint8_t>(code)) : 0; mark != 0) {
+                return "&##" + std::to_string(static_cast<uint32_t>(c)) + ";&##" +
+                       std::to_string(static_cast<uint32_t>(mark)) + ";";
+            }
         }
     }
     if (c == 0 || c < 0x20 || !ValidXmlCharacter(c)) {

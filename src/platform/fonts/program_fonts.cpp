@@ -22,7 +22,10 @@ bool RegisterProgramFonts(const std::string& folder) {
     return registered;
 }
 
-char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code) {
+namespace {
+
+// The glyph group of one of the program's own faces by any of its names; -1 for any other face.
+int ProgramFaceGroup(std::string_view postScriptName) {
     if (const size_t comma = postScriptName.find(','); comma != std::string_view::npos) {
         postScriptName = postScriptName.substr(0, comma);  // a PDF's style form, "QXGreek-Italic,Italic"
     }
@@ -32,7 +35,7 @@ char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code) {
     for (const char c : postScriptName) {
         if (c != ' ') {
             if (length == sizeof packed) {
-                return 0;
+                return -1;
             }
             packed[length++] = c;
         }
@@ -49,7 +52,24 @@ char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code) {
         std::lower_bound(faces.begin(), faces.end(), postScriptName,
                          [](const qx::fontlayout::FaceGroup& f, std::string_view n) { return f.face < n; });
     if (face == faces.end() || face->face != postScriptName) {
-        return 0;
+        return -1;
     }
-    return qx::fontlayout::kGroupCharacters[face->group][code];
+    return face->group;
+}
+
+}  // namespace
+
+char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code) {
+    const int group = ProgramFaceGroup(postScriptName);
+    return group < 0 ? 0 : qx::fontlayout::kGroupCharacters[static_cast<size_t>(group)][code];
+}
+
+char32_t ProgramFontMark(std::string_view postScriptName, uint8_t code) {
+    const int group = ProgramFaceGroup(postScriptName);
+    for (const qx::fontlayout::GroupMark& m : qx::fontlayout::kGroupMarks) {
+        if (m.group == group && m.code == code) {
+            return m.mark;
+        }
+    }
+    return 0;
 }

@@ -23,3 +23,7 @@ bool RegisterProgramFonts(const std::string& folder);
 // U+FFFD for a glyph that stands for no character of its own (a turned or composed one); 0 for a code the face
 // leaves unused and for any other face.
 char32_t ProgramFontCharacter(std::string_view postScriptName, uint8_t code);
+
+// The combining mark that follows the character of code `code` in a document's text, for a sign no single character
+// holds (the slanted less-or-equal struck through: U+2A7D and U+0338); 0 for every other code and face.
+char32_t ProgramFontMark(std::string_view postScriptName, uint8_t code);

@@ -352,6 +352,17 @@ bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, 
             }
             continue;
         }
+        // A sign no single character holds: its character and the combining mark after it.
+        if (size_t after = pos; after < text.size()) {
+            const uint32_t mark = NextUtf8(text, after);
+            if (const int32_t id = MlFindSymbolByUnicodeAndMark(original, mark); id != -1) {
+                pos = after;
+                if (!CreateSymbol(id, style, target, CodeDetail(original))) {
+                    return false;
+                }
+                continue;
+            }
+        }
         int32_t alphabet = -1;
         if (const char capital = StyledCapital(original, alphabet); capital != 0) {
             CMlAttribute own = style;

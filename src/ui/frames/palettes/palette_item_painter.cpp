@@ -391,6 +391,43 @@ uint32_t PaletteItemPainter::Paint(CairoCanvas& canvas, const myrect& cell, uint
     return z;
 }
 
+namespace {
+
+// What tells a variant symbol from the row it varies, named after its command in the tooltip: the cells of a
+// variant and its neighbour differ by size, lines or design only.
+struct VariantNote {
+    uint32_t symbol;
+    const char* note;
+};
+constexpr VariantNote kVariantNotes[] = {
+    {218, "h with a level bar"},
+    {222, "h with a slanted stroke"},
+    {568, "upright h with a wide bar"},
+    {191, "euro sign"},
+    {540, "narrow euro sign"},
+    {541, "wide euro sign"},
+    {329, "one line under the relation"},
+    {333, "one line under the relation"},
+    {330, "two lines under the relation"},
+    {334, "two lines under the relation"},
+    {606, "small \\nsubset"},
+    {607, "small \\nsupset"},
+    {608, "small \\nin"},
+    {609, "small \\nni"},
+    {610, "small \\ninlslash"},
+    {611, "small \\ninrslash"},
+    {612, "small \\nnilslash"},
+    {613, "small \\nnirslash"},
+    {657, "small \\subset"},
+    {658, "small \\supset"},
+    {659, "small \\cap"},
+    {660, "small \\cup"},
+    {661, "small \\in"},
+    {662, "small \\ni"},
+};
+
+}  // namespace
+
 std::string PaletteItemToolTip(const PaletteItemRef& item) {
     if (RemovesAccents(item)) {
         return "Remove Accents";
@@ -407,7 +444,13 @@ std::string PaletteItemToolTip(const PaletteItemRef& item) {
     }
     // A symbol by its command; a styled letter by its group and the letter.
     if (only->subtype == 2) {
-        return ceqn_table::GetSymbol(only->param).name;
+        std::string name = ceqn_table::GetSymbol(only->param).name;
+        for (const VariantNote& variant : kVariantNotes) {
+            if (variant.symbol == only->param) {
+                name = name + " (" + variant.note + ")";
+            }
+        }
+        return name;
     }
     if (only->param >= 'A' && only->param <= 'Z') {
         return group + " " + static_cast<char>(only->param);

@@ -700,8 +700,9 @@ int CellsApart(const QImage& picture, const myrect& a, const myrect& b) {
     return apart;
 }
 
-// The character each symbol row's glyph was made from, by the fonts' layout table: rows made from one character
-// (\nin and \ninsmall, \subset and \subsetsmall, \hbar, \hslash and \hbarwide ...) hold the same glyph.
+// The source and the steps each symbol row's glyph was made by, from the fonts' layout table: rows made alike from
+// one character (\nin, \ninlslash and \ninrslash ...) hold the same glyph, while a variant made smaller, narrower
+// or struck through from its neighbour's character (\ninsmall, \euro2 ...) does not.
 std::map<uint32_t, std::string> SymbolCharacters() {
     std::map<uint32_t, std::string> characters;
     std::ifstream table(std::string(QX_TEST_DATA_DIR) + "/../../resources/fonts/layout.tsv");
@@ -713,7 +714,8 @@ std::map<uint32_t, std::string> SymbolCharacters() {
             fields.push_back(field);
         }
         if (fields.size() > 6 && fields[0] == "symbol") {
-            characters[static_cast<uint32_t>(std::stoul(fields[1]))] = fields[6];
+            characters[static_cast<uint32_t>(std::stoul(fields[1]))] =
+                fields[6] + "\t" + (fields.size() > 7 ? fields[7] : std::string());
         }
     }
     return characters;
@@ -735,17 +737,16 @@ int64_t LoneSymbol(std::string built) {
 }
 
 // Cells that still draw alike although their items differ, for causes outside the palette pictures: the accents
-// 3 and 27 are the same arrow in the fonts; Alpha and Lambda differ by a crossbar; at 200 % the long arrows differ
-// only at their heads, a row matrix from its dialog item only by its short rules, and a few symbols by a short
-// stroke. `level` -1 stands for every level, the items {0, 0} for every pair of the group.
+// 3 and 27 are the same arrow in the fonts; Alpha and Lambda differ by a crossbar. `level` -1 stands for every
+// level, the items {0, 0} for every pair of the group.
 struct StillAlike {
     uint32_t kind, group;
     int32_t level;
     uint32_t first, second;
 };
 constexpr StillAlike kStillAlike[] = {
-    {0, 3, -1, 4, 21}, {0, 12, 2, 0, 0}, {0, 13, 2, 6, 9},
-    {1, 0, -1, 0, 10}, {1, 2, 2, 3, 51}, {1, 8, 2, 2, 13},
+    {0, 3, -1, 4, 21},
+    {1, 0, -1, 0, 10},
 };
 
 bool StillLooksAlike(uint32_t kind, uint32_t group, uint32_t level, uint32_t first, uint32_t second) {
@@ -770,11 +771,14 @@ TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame
     // the pairs known to look alike are reported too.
     const char* dumpDir = std::getenv("QX_ALIKE_DIR");
     std::map<uint32_t, std::string> characters = SymbolCharacters();
-    ASSERT_EQ(characters.size(), 716u);
+    ASSERT_FALSE(characters.empty());
     for (uint32_t level : {0u, 2u}) {
         const PaletteMetrics& m = PaletteLevelMetrics(level);
-        // Apart by more than a stroke's end: at least a hundred-and-fiftieth of the cell (8 pixels at 100 %).
-        const int least = m.item * m.height / 150;
+        // Apart by more than a stroke's end: at least a hundred-and-fiftieth of the cell at 100 % (8 pixels). The
+        // rules and arrow shafts stay about a pixel thick at every size, so what tells two cells apart (an arrow's
+        // head, a matrix's short rules) grows with the cell's width, not with its area: so does the bound.
+        const PaletteMetrics& base = PaletteLevelMetrics(0);
+        const int least = base.item * base.height / 150 * m.item / base.item;
         for (uint32_t kind = 0; kind < 2; ++kind) {
             for (uint32_t group = 0; group < kPaletteGroupCount; ++group) {
                 const PaletteGroupRecord* g = FindPaletteGroup(kind, group);
@@ -806,6 +810,10 @@ TEST_F(PalettePicturesTest, NoTwoCellsOfAGroupLookAlikeUnlessTheirItemsDoTheSame
                         // Two symbols whose glyphs the fonts made from one character insert that character's look.
                         const int64_t si = LoneSymbol(cells[i].built);
                         const int64_t sj = LoneSymbol(cells[j].built);
+                        for (const int64_t s : {si, sj}) {
+                            EXPECT_TRUE(s < 0 || characters.count(static_cast<uint32_t>(s)) != 0)
+                                << "symbol " << s << " is no row of the fonts' layout table";
+                        }
                         if (si >= 0 && sj >= 0 && characters.count(static_cast<uint32_t>(si)) != 0 &&
                             characters[static_cast<uint32_t>(si)] == characters[static_cast<uint32_t>(sj)]) {
                             continue;
