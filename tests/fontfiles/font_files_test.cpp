@@ -10,6 +10,7 @@
 #include FT_BBOX_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 
 #include "fontfiles/fontfiles_support.h"
 #include "foundation/helpers.h"
+#include "support/named_symbols.h"
 
 using namespace qxfonttest;
 
@@ -512,4 +514,103 @@ TEST(FontFiles, FemaleAndMaleSignsAreDrawnFromTheirCharacters) {
         }
     }
     EXPECT_GE(compared, 2u);
+}
+
+namespace {
+
+// The pixels a glyph inks at 250 pixels per em (a quarter pixel a unit of a 1000-unit em), unhinted, as
+// (x, y) with y upwards from the baseline.
+std::set<std::pair<int, int>> InkPixels(FT_Face face, FT_UInt gid) {
+    std::set<std::pair<int, int>> ink;
+    if (gid == 0 || FT_Set_Pixel_Sizes(face, 0, 250) != 0 ||
+        FT_Load_Glyph(face, gid, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        return ink;
+    }
+    const FT_Bitmap& b = face->glyph->bitmap;
+    for (unsigned row = 0; row < b.rows; ++row) {
+        for (unsigned col = 0; col < b.width; ++col) {
+            if (b.buffer[static_cast<ptrdiff_t>(row) * b.pitch + col] >= 128) {
+                ink.emplace(face->glyph->bitmap_left + static_cast<int>(col),
+                            face->glyph->bitmap_top - static_cast<int>(row));
+            }
+        }
+    }
+    return ink;
+}
+
+// The pixels of `mark` moved so that the middle of its ink box lies on the middle of `base`'s, added to `base`:
+// a sign struck through as the font build lays a combining mark over its character.
+std::set<std::pair<int, int>> Overlaid(std::set<std::pair<int, int>> base, const std::set<std::pair<int, int>>& mark) {
+    const auto middle = [](const std::set<std::pair<int, int>>& s) {
+        int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (const auto& [x, y] : s) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        return std::pair<double, double>((x0 + x1) / 2.0, (y0 + y1) / 2.0);
+    };
+    if (base.empty() || mark.empty()) {
+        return base;
+    }
+    const auto [bx, by] = middle(base);
+    const auto [mx, my] = middle(mark);
+    const int dx = static_cast<int>(std::lround(bx - mx));
+    const int dy = static_cast<int>(std::lround(by - my));
+    for (const auto& [x, y] : mark) {
+        base.emplace(x + dx, y + dy);
+    }
+    return base;
+}
+
+// How much two inks agree: the pixels both ink over the pixels either inks.
+double Agreement(const std::set<std::pair<int, int>>& a, const std::set<std::pair<int, int>>& b) {
+    size_t both = 0;
+    for (const auto& p : a) {
+        both += b.count(p);
+    }
+    const size_t either = a.size() + b.size() - both;
+    return either == 0 ? 0.0 : static_cast<double>(both) / static_cast<double>(either);
+}
+
+}  // namespace
+
+// Each symbol row draws the character its TeX name means, not the look-alike it once drew: in every regular face
+// of its slot the glyph's ink is the ink of that character in the source face (with the negation stroke laid over
+// it for the struck-through slanted pair), and plainly not the ink of the character it was taken for.
+TEST(FontFiles, NamedSymbolsDrawTheCharacterTheirNameMeans) {
+    const std::string sourcePath = "/usr/share/fonts/opentype/stix/STIXGeneral-Regular.otf";
+    auto source = OpenFace(sourcePath);
+    ASSERT_TRUE(source) << sourcePath;
+    const auto sourceInk = [&](uint32_t c) { return InkPixels(source.get(), FT_Get_Char_Index(source.get(), c)); };
+    size_t compared = 0;
+    for (const namedsymbols::NamedSymbol& s : namedsymbols::kNamedSymbols) {
+        SCOPED_TRACE(s.name);
+        const SymbolRow* row = RowNamed(s.name);
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->id, s.id);
+        std::set<std::pair<int, int>> meant = sourceInk(s.character);
+        ASSERT_FALSE(meant.empty()) << std::hex << s.character;
+        if (s.mark != 0) {
+            meant = Overlaid(meant, sourceInk(s.mark));
+        }
+        const std::set<std::pair<int, int>> mistaken = sourceInk(s.mistaken);
+        ASSERT_FALSE(mistaken.empty()) << std::hex << s.mistaken;
+        for (const auto& file : FilesOfSlot(row->slot)) {
+            if (file.subfamily != "Regular") {
+                continue;
+            }
+            auto face = OpenFace(file.path);
+            ASSERT_TRUE(face) << file.path;
+            const std::set<std::pair<int, int>> drawn = InkPixels(face.get(), GlyphOfCode(face.get(), row->code));
+            ASSERT_FALSE(drawn.empty()) << file.postscript;
+            EXPECT_GE(Agreement(drawn, meant), 0.9) << file.postscript << " does not draw U+" << std::hex
+                                                     << s.character;
+            EXPECT_LE(Agreement(drawn, mistaken), 0.75) << file.postscript << " draws U+" << std::hex << s.mistaken;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, std::size(namedsymbols::kNamedSymbols) * 2);
 }

@@ -240,7 +240,12 @@ void csvg_writer::WriteGlyph(const csvg_document& doc, const csvg_element& paren
     parent.AppendChild(text);
     const std::string used = SetGlyphAttributes(text, face, pointSize, gx, gy, style, ColorText(colorId));
     if (unicode != 0 && ValidXmlCharacter(unicode) && unicode >= 0x20) {
-        AppendText(doc, text, CharacterNodeText(unicode));
+        // A struck-through sign no character holds: its character and the combining stroke after it.
+        const char32_t mark =
+            code < 0x100 && ProgramFontCharacter(face, static_cast<uint8_t>(code)) == unicode
+                ? ProgramFontMark(face, static_cast<uint8_t>(code))
+                : 0;
+        AppendText(doc, text, CharacterNodeText(unicode) + (mark != 0 ? CharacterNodeText(mark) : std::string()));
     } else {
         AppendText(doc, text, svg_character_text(code, face, false));
     }
