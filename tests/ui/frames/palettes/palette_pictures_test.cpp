@@ -672,6 +672,32 @@ TEST_F(PalettePicturesTest, TheAccentRemovalCellShowsALetterAndSaysWhatItDoes) {
     EXPECT_EQ(PaletteItemToolTip(PaletteItemRef{0, 3, 3}), "Accents");
 }
 
+// A symbol's tooltip is its command; a variant drawn apart from a neighbour by size, lines or design says how.
+TEST_F(PalettePicturesTest, VariantTooltipsNameWhatDiffers) {
+    const struct {
+        uint32_t group, item;
+        const char* tip;
+    } cases[] = {
+        {3, 0, "\\subset"},
+        {3, 24, "\\subsetsmall (small \\subset)"},
+        {3, 27, "\\cupsmall (small \\cup)"},
+        {4, 0, "\\nsubset"},
+        {4, 2, "\\nsubsetsmall (small \\nsubset)"},
+        {4, 20, "\\nsubseteq (one line under the relation)"},
+        {4, 22, "\\nsubseteqq (two lines under the relation)"},
+        {6, 8, "\\lneq"},
+        {12, 16, "\\hbar (h with a level bar)"},
+        {12, 17, "\\hslash (h with a slanted stroke)"},
+        {12, 18, "\\hbarwide (upright h with a wide bar)"},
+        {13, 12, "\\euro (euro sign)"},
+        {13, 13, "\\euro2 (narrow euro sign)"},
+        {13, 14, "\\euro3 (wide euro sign)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PaletteItemToolTip(PaletteItemRef{1, c.group, c.item}), c.tip) << c.group << " " << c.item;
+    }
+}
+
 }  // namespace
 
 
