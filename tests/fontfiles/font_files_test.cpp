@@ -373,8 +373,9 @@ bool InkOf(FT_Face face, uint32_t code, FT_BBox& box) {
 // A sign is drawn as itself, not as the sign it is easily taken for: each pair of rows has different outlines in
 // every face of its slot, or, for signs of two slots, in the faces of the same style (the negated two-line
 // relations once showed the not-equal forms, the var forms their plain twins, the long double arrows the short
-// ones, the star operator the big black star, and the two-line subset and superset forms with their strokes the
-// one-line relation).
+// ones, the star operator the big black star, the two-line subset and superset forms with their strokes the
+// one-line relation, \lneq the "neither less nor equal" sign, and the small, narrow and wide variants their
+// neighbours).
 TEST(FontFiles, EachSignLooksUnlikeItsLookAlike) {
     const std::pair<const char*, const char*> pairs[] = {
         {"\\ngeqq", "\\gneqq"},           {"\\nleqq", "\\lneqq"},           {"\\ngeqq", "\\ngeq"},
@@ -393,6 +394,20 @@ TEST(FontFiles, EachSignLooksUnlikeItsLookAlike) {
         {"\\varsubsetneqqleft", "\\varsubsetneqqvert"},  {"\\varsubsetneqqleft", "\\varsubsetneqqright"},
         {"\\varsubsetneqqvert", "\\varsubsetneqqright"}, {"\\varsupsetneqqleft", "\\varsupsetneqqvert"},
         {"\\varsupsetneqqleft", "\\varsupsetneqqright"}, {"\\varsupsetneqqvert", "\\varsupsetneqqright"},
+        // Signs that once took a neighbour's character.
+        {"\\lneq", "\\nleq"},          {"\\gneq", "\\ngeq"},          {"\\nleqslant", "\\nleq"},
+        {"\\ngeqslant", "\\ngeq"},     {"\\circeq", "\\doteq"},       {"\\divideontimes", "\\ast"},
+        {"\\lessapprox", "\\lesssim"}, {"\\gtrapprox", "\\gtrsim"},   {"\\lesseqqgtr", "\\lesseqgtr"},
+        {"\\gtreqqless", "\\gtreqless"}, {"\\precapprox", "\\precsim"}, {"\\succapprox", "\\succsim"},
+        {"\\preceq", "\\preccurlyeq"}, {"\\succeq", "\\succcurlyeq"}, {"\\precnapprox", "\\precnsim"},
+        {"\\succnapprox", "\\succnsim"},
+        // Variants drawn smaller, with two lines, narrower, wider or in another design than their neighbours.
+        {"\\nsubsetsmall", "\\nsubset"}, {"\\nsupsetsmall", "\\nsupset"}, {"\\ninsmall", "\\nin"},
+        {"\\nnismall", "\\nni"},         {"\\subsetsmall", "\\subset"},   {"\\supsetsmall", "\\supset"},
+        {"\\capsmall", "\\cap"},         {"\\cupsmall", "\\cup"},         {"\\nsubseteqq", "\\nsubseteq"},
+        {"\\nsupseteqq", "\\nsupseteq"}, {"\\euro2", "\\euro"},          {"\\euro3", "\\euro"},
+        {"\\euro3", "\\euro2"},          {"\\hbar", "\\hslash"},         {"\\hbarwide", "\\hbar"},
+        {"\\hbarwide", "\\hslash"},
     };
     size_t compared = 0;
     for (const auto& [one, other] : pairs) {
