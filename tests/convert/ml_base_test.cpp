@@ -139,11 +139,14 @@ TEST_F(BaseTest, LatexAttributeWrappers) {
     {
         LatexFixture f;
         f.leaf->EditStyle().StyleFlags = 6;
-        // Bold italic: amsmath's bold symbol where amsmath is at hand, else the bold maths of a box.
+        // Bold italic: amsmath's bold symbol where amsmath is at hand, else the bold maths of a box in each of TeX's
+        // four styles.
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(1, MlLatexPackageAms)), "\\boldsymbol{x}");
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0, MlLatexPackageAms)), "\\boldsymbol{x}");
         EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "\\boldsymbol{x}");
-        EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mbox{\\boldmath $x$}");
+        EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)),
+                  "\\mathchoice{\\mbox{\\boldmath$\\displaystyle x$}}{\\mbox{\\boldmath$\\textstyle x$}}"
+                  "{\\mbox{\\boldmath$\\scriptstyle x$}}{\\mbox{\\boldmath$\\scriptscriptstyle x$}}");
     }
     {
         LatexFixture f;

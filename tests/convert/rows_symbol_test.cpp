@@ -130,7 +130,9 @@ TEST_F(SymbolTest, StrutPaddingAndStyles) {
     EXPECT_EQ(MathML(*bold, 0, Entity(2)).first, "<math><mi mathvariant=\"bold\">&alpha;</mi></math>");
     // \mathbf would leave a Greek letter in its normal face: the bold symbol, in plain LaTeX through \boldmath.
     MlLatexOptions latex;
-    EXPECT_EQ(bold->GenerateLatex(latex), "\\mbox{\\boldmath $\\alpha$}");
+    EXPECT_EQ(bold->GenerateLatex(latex),
+              "\\mathchoice{\\mbox{\\boldmath$\\displaystyle\\alpha$}}{\\mbox{\\boldmath$\\textstyle\\alpha$}}"
+              "{\\mbox{\\boldmath$\\scriptstyle\\alpha$}}{\\mbox{\\boldmath$\\scriptscriptstyle\\alpha$}}");
     latex.Flavour = 1;
     EXPECT_EQ(bold->GenerateLatex(latex), "\\boldsymbol{\\alpha}");
 }

@@ -115,13 +115,13 @@ TEST_F(ExportToolTest, PandocReadsEveryEquationAsMath) {
     }
 }
 
-// The token pandoc's MathML gives a function name: its letters, but "mod" for both modulus forms and the
-// Fraktur I that LaTeX's own \Im is.
+// The token pandoc's MathML gives a function name: its letters ("Im" upright too, as the operator name it is
+// written as), but "mod" for both modulus forms.
 std::string PandocFunctionToken(const std::string& name) {
     if (name == "bmod" || name == "pmod") {
         return "mod";
     }
-    return name == "Im" ? "\xE2\x84\x91" : name;
+    return name;
 }
 
 // The paragraphs "Q<n> $formula$" read by pandoc as LaTeX into HTML with MathML; the paragraphs of the result

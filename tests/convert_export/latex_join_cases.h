@@ -39,9 +39,10 @@ inline bool LatexIsControlWord(const std::string& latex) {
 }
 
 // The LaTeX text the export writes for a function name in the flavour: the command itself, or, for the two
-// names LaTeX has no command for, amsmath's operator name (every flavour has amsmath with the packages here).
+// names LaTeX has no command for and for "Im" (LaTeX's "\Im" is the blackletter symbol), amsmath's operator name
+// (every flavour has amsmath with the packages here).
 inline std::string LatexFunctionCommand(const std::string& name, uint16_t /*flavour*/) {
-    if (name == "cosec" || name == "cov") {
+    if (name == "cosec" || name == "cov" || name == "Im") {
         return "\\operatorname{" + name + "}";
     }
     return "\\" + name;

@@ -424,4 +424,109 @@ TEST_F(LatexInTex, TheDaggerRowIsSetAsTheDagger) {
     EXPECT_FALSE(ddagger.match) << latex;
 }
 
+// The width and the height above the baseline TeX gives each formula, in points: each set in a box of its own,
+// whose dimensions TeX writes to its log.
+std::vector<std::pair<double, double>> BoxSizes(const testtools::ScratchFolder& scratch, const std::string& name,
+                                                uint16_t kind, const std::vector<std::string>& formulas) {
+    std::vector<std::string> pages;
+    for (size_t i = 0; i < formulas.size(); ++i) {
+        // The line end after the closing "$" would be a blank in the box.
+        const size_t end = formulas[i].find_last_not_of("\r\n ");
+        const std::string formula = formulas[i].substr(0, end == std::string::npos ? 0 : end + 1);
+        pages.push_back("\\setbox0\\hbox{" + formula + "}\\immediate\\write16{QXBOX " + std::to_string(i) +
+                        " \\the\\wd0 \\space\\the\\ht0}\\box0");
+    }
+    const Compiled compiled = CompileFormulas(scratch, name, kind, pages);
+    EXPECT_TRUE(compiled.Ok) << compiled.Errors;
+    std::ifstream logFile(scratch.Path() / (name + ".log"));
+    std::stringstream log;
+    log << logFile.rdbuf();
+    const std::string text = log.str();
+    std::vector<std::pair<double, double>> sizes(formulas.size(), {-1.0, -1.0});
+    const std::regex line("QXBOX (\\d+) ([0-9.]+)pt ([0-9.]+)pt");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+        const size_t index = std::stoul((*it)[1]);
+        if (index < sizes.size()) {
+            sizes[index] = {std::stod((*it)[2]), std::stod((*it)[3])};
+        }
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        EXPECT_GE(sizes[i].first, 0.0) << "no size for " << formulas[i];
+    }
+    return sizes;
+}
+
+// A script on a function name keeps the operator's space after the name: every kind's export is as wide as the
+// formula as TeX users write it, where the name in a group of its own is narrower.
+TEST_F(LatexInTex, ScriptsOnFunctionNamesKeepTheOperatorSpace) {
+    const struct {
+        const char* Pasted;
+        const char* Plain;   // as written without amsmath
+        const char* Ams;     // as written with amsmath
+        const char* Braced;  // the name as an ordinary atom
+    } cases[] = {
+        {"\\sin^2 x+\\cos^2 x=1", "$\\sin^{2}x+\\cos^{2}x=1$", "$\\sin^{2}x+\\cos^{2}x=1$",
+         "${\\sin}^{2}x+{\\cos}^{2}x=1$"},
+        {"\\operatorname{Var}^2 X", "$\\mathop{\\mathrm{Var}}\\nolimits^{2}X$", "$\\operatorname{Var}^{2}X$",
+         "${\\mathrm{Var}}^{2}X$"},
+        {"\\lim_{n} a_n", "$\\lim_{n}a_n$", "$\\lim_{n}a_n$", "${\\lim}_{n}a_n$"},
+    };
+    for (const uint16_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> formulas;
+        for (const auto& c : cases) {
+            formulas.push_back(Export(Pasted(c.Pasted), kind));
+            formulas.push_back(kind == 0 ? c.Plain : c.Ams);
+            formulas.push_back(c.Braced);
+        }
+        const auto sizes = BoxSizes(scratch_, "names" + std::to_string(kind), kind, formulas);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].Pasted);
+            EXPECT_NEAR(sizes[3 * i].first, sizes[3 * i + 1].first, 0.01) << formulas[3 * i];
+            EXPECT_GT(sizes[3 * i].first, sizes[3 * i + 2].first + 1.0) << formulas[3 * i];
+        }
+    }
+}
+
+// Plain LaTeX's bold Greek letter in a subscript is set at the subscript's size: the formula is as wide as with the
+// plain letter within a tenth (the bold letter is a little wider than the plain one at any size), where the text-size
+// box once written made the subscript half as wide again. A bold sign keeps its class: the formula is wider than
+// with the plain sign by the bold sign's own extra width alone, the space around it being the same.
+TEST_F(LatexInTex, PlainBoldTakesTheScriptSizeAndTheSignsClass) {
+    const std::string beta = Export(Pasted("x_{\\boldsymbol{\\beta}}"), 0);
+    const std::string plus = Export(QxfWithContent("\\B{\\S(57,81)\\S[,,,,,,,2,,](378)\\C(x)}"), 0);
+    const std::string leq = Export(QxfWithContent("\\B{\\C(a)\\S[,,,,,,,2,,](257)\\C(b)}"), 0);
+    const std::vector<std::string> formulas = {
+        beta, "$x_{\\beta}$", "$x$", "$x_{\\mbox{\\boldmath $\\beta$}}$",
+        plus, "$\\alpha\\beta+x$", "\\mbox{\\boldmath $+$}", "$+$",
+        leq,  "$a\\leq b$", "\\mbox{\\boldmath $\\leq$}", "$\\leq$",
+    };
+    const auto sizes = BoxSizes(scratch_, "bold", 0, formulas);
+    const double x = sizes[2].first;
+    const double boldScript = sizes[0].first - x;
+    const double plainScript = sizes[1].first - x;
+    EXPECT_NEAR(sizes[0].first / sizes[1].first, 1.0, 0.1) << beta;
+    EXPECT_NEAR(boldScript / plainScript, 1.0, 0.15) << beta;
+    EXPECT_GT((sizes[3].first - x) / plainScript, 1.4);
+    for (const size_t i : {4, 8}) {
+        SCOPED_TRACE(formulas[i]);
+        EXPECT_NEAR(sizes[i].first - sizes[i + 1].first, sizes[i + 2].first - sizes[i + 3].first, 0.01);
+    }
+}
+
+// The degree sign in a superscript is one superscript: the exports of a superscript holding it set as "30^{\circ}"
+// does, where a superscript inside the superscript is set higher.
+TEST_F(LatexInTex, DegreeInASuperscriptIsSetAsTheDegree) {
+    const std::string qxf = QxfWithContent("\\B{\\C(30)\\T(17){\\B{\\S(544)}}}");
+    for (const uint16_t kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        const std::vector<std::string> formulas = {Export(qxf, kind), "$30^{\\circ}$", "${30}^{^{\\circ}}$"};
+        const auto sizes = BoxSizes(scratch_, "degree" + std::to_string(kind), kind, formulas);
+        // TeX sets a superscript on a group ("{30}") a fraction of a point higher than on characters.
+        EXPECT_NEAR(sizes[0].first, sizes[1].first, 0.01) << formulas[0];
+        EXPECT_NEAR(sizes[0].second, sizes[1].second, 0.25) << formulas[0];
+        EXPECT_GT(sizes[2].second, sizes[0].second + 0.5);
+    }
+}
+
 }  // namespace

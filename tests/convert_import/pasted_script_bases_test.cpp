@@ -210,42 +210,49 @@ struct BaseCase {
     const char* AsciiMath;
     const char* Wolfram;
     const char* Tex;        // the window's TeX-dialect export
+    const char* Speech;     // the speech text: the script spoken after its base alone
 };
 
 const BaseCase kCases[] = {
     {"ax^2+bx+c=0", "\\B{\\C(ax)\\T(17){\\B{\\C(2)}}\\S(378)\\C(bx)\\S(378)\\C(c)\\S(187)\\C(0)}", "mi:x",
-     "a{x}^{2}+bx+c=0", " a x ^2 + bx + c = 0", " a x ^2 + bx + c = 0", "$$ax^{2}+bx+c=0$$"},
+     "a{x}^{2}+bx+c=0", " a x ^2 + bx + c = 0", " a x ^2 + bx + c = 0", "$$ax^{2}+bx+c=0$$",
+     "a x squared  plus b x plus c equals 0"},
     {"E=mc^2", "\\B{\\C(E)\\S(187)\\C(mc)\\T(17){\\B{\\C(2)}}}", "mi:c", "E=m{c}^{2}", " E = m c ^2", " E = m c ^2",
-     "$$E=mc^{2}$$"},
+     "$$E=mc^{2}$$", "capital e equals m c squared "},
     {"3xy_i", "\\B{\\C(3)\\C(xy)\\T(16){\\B{\\C(i)}}}", "mi:y", "3x{y}_{i}", "3 x y _( i )", "3 x y _( i )",
-     "$$3xy_{i}$$"},
+     "$$3xy_{i}$$", "3 x y sub i"},
     {"\\alpha\\beta^2", "\\B{\\S[,,,,,,,1,,](57,81)\\T(17){\\B{\\C(2)}}}", "mi:&#x3b2;", "\\alpha{\\beta}^{2}",
-     " alpha beta ^2", " alpha beta ^2", "$${\\rm \\alpha}{\\rm \\beta}^{2}$$"},
+     " alpha beta ^2", " alpha beta ^2", "$${\\rm \\alpha}{\\rm \\beta}^{2}$$", "alpha beta squared "},
     {"x_{n+1}=rx_n(1-x_n)",
      "\\B{\\C(x)\\T(16){\\B{\\C(n)\\S(378)\\C(1)}}\\S(187)\\C(rx)\\T(16){\\B{\\C(n)}}\\C(\\()\\C(1)\\S(291)\\C(x)"
      "\\T(16){\\B{\\C(n)}}\\C(\\))}",
      "mi:x | mi:x | mi:x", "{x}_{n+1}=r{x}_{n}(1-{x}_{n})", " x _( n + 1) = r x _( n )(1 - x _( n ))",
-     " x _( n + 1) = r x _( n )(1 - x _( n ))", "$$x_{n+1}=rx_{n}(1-x_{n})$$"},
-    {"\\sin^2 x", "\\B{\\C(sin)\\T(17){\\B{\\C(2)}}\\C(x)}", "mi:sin", "{\\sin}^{2}x", " sin ^2 x ", " sin ^2 x ",
-     "$$\\sin^{2}x$$"},
-    {"x\\sin^2", "\\B{\\C(x)\\C(sin)\\T(17){\\B{\\C(2)}}}", "mi:sin", "x{\\sin}^{2}", " x sin ^2", " x sin ^2",
-     "$$x\\sin^{2}$$"},
-    {"123^2", "\\B{\\C(123)\\T(17){\\B{\\C(2)}}}", "mn:123", "{123}^{2}", "123^2", "123^2", "$$123^{2}$$"},
-    {"2.5^2", "\\B{\\C(2.5)\\T(17){\\B{\\C(2)}}}", "mrow(mn:2.5)", "{2.5}^{2}", "2.5^2", "(2.5)^2", "$$2.5^{2}$$"},
+     " x _( n + 1) = r x _( n )(1 - x _( n ))", "$$x_{n+1}=rx_{n}(1-x_{n})$$",
+     "x sub n plus 1, equals r x sub n, left parenthesis 1 minus x sub n, right parenthesis"},
+    {"\\sin^2 x", "\\B{\\C(sin)\\T(17){\\B{\\C(2)}}\\C(x)}", "mi:sin", "\\sin^{2}x", " sin ^2 x ", " sin ^2 x ",
+     "$$\\sin^{2}x$$", "sine squared  x"},
+    {"x\\sin^2", "\\B{\\C(x)\\C(sin)\\T(17){\\B{\\C(2)}}}", "mi:sin", "x\\sin^{2}", " x sin ^2", " x sin ^2",
+     "$$x\\sin^{2}$$", "x sine squared "},
+    {"123^2", "\\B{\\C(123)\\T(17){\\B{\\C(2)}}}", "mn:123", "{123}^{2}", "123^2", "123^2", "$$123^{2}$$",
+     "1 2 3 squared "},
+    {"2.5^2", "\\B{\\C(2.5)\\T(17){\\B{\\C(2)}}}", "mrow(mn:2.5)", "{2.5}^{2}", "2.5^2", "(2.5)^2", "$$2.5^{2}$$",
+     "2 . 5 squared "},
     {"12.5x3^2", "\\B{\\C(12.5)\\C(x)\\C(3)\\T(17){\\B{\\C(2)}}}", "mn:3", "12.5x{3}^{2}", "12.5 x 3^2",
-     "12.5 x 3^2", "$$12.5x3^{2}$$"},
+     "12.5 x 3^2", "$$12.5x3^{2}$$", "1 2 . 5 x 3 squared "},
     {"f(x)^2", "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}", "mfenced(mi:x)",
-     "f{\\left({x}\\right)}^{2}", " f ( x )^2", " f (( x ))^2", "$$f{\\left({x}\\right)}^{2}$$"},
-    {"\\mathrm{Var}^2", "\\B{\\C[,,,,,0,,1,,](Var)\\T(17){\\B{\\C(2)}}}", "mtext:Var", "{\\operatorname{Var}}^{2}",
-     " \"Var\" ^2", " Var ^2", "$${\\rm Var}^{2}$$"},
+     "f{\\left({x}\\right)}^{2}", " f ( x )^2", " f (( x ))^2", "$$f{\\left({x}\\right)}^{2}$$",
+     "f open left parenthesis x right parenthesis, squared "},
+    {"\\mathrm{Var}^2", "\\B{\\C[,,,,,0,,1,,](Var)\\T(17){\\B{\\C(2)}}}", "mtext:Var", "\\operatorname{Var}^{2}",
+     " \"Var\" ^2", " Var ^2", "$${\\rm Var}^{2}$$", "capital v a r squared "},
     {"\\text{if }x^2", "\\B{\\C[,,,,,0,,1,,](if)\\SP(12)\\C(x)\\T(17){\\B{\\C(2)}}}", "mi:x",
-     "\\operatorname{if}\\;{x}^{2}", " \"if\" x ^2", " if x ^2", "$${\\rm if}\\>x^{2}$$"},
+     "\\operatorname{if}\\;{x}^{2}", " \"if\" x ^2", " if x ^2", "$${\\rm if}\\>x^{2}$$", "i f x squared "},
     {"x_i^2", "\\B{\\C(x)\\T(15){\\B{\\C(i)}\\B{\\C(2)}}}", "mi:x", "{x}_{i}^{2}", " x _( i )^2", " x _( i )^2",
-     "$$x_{i}^{2}$$"},
+     "$$x_{i}^{2}$$", "x sub i super 2"},
 };
 
 // The pasted formula in the window and in each export: the window keeps the run as pasted; the MathML, in
-// presentation and content markup, has the expected bases; the LaTeX and AsciiMath writers write them.
+// presentation and content markup, has the expected bases; the LaTeX and AsciiMath writers write them, and the
+// speech text speaks each script right after its base.
 TEST(PastedScriptBases, EachExportTakesTheLastItemOfTheRun) {
     for (const BaseCase& c : kCases) {
         SCOPED_TRACE(c.Pasted);
@@ -259,6 +266,7 @@ TEST(PastedScriptBases, EachExportTakesTheLastItemOfTheRun) {
         EXPECT_EQ(AsciiMath(qxf), c.AsciiMath);
         EXPECT_EQ(WolframAlpha(qxf), c.Wolfram);
         EXPECT_EQ(pasted.Tex, c.Tex);
+        EXPECT_EQ(Speech(qxf), c.Speech);
     }
 }
 

@@ -584,7 +584,7 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
                 // amsmath's bold symbol keeps the size of where it stands (in a script too), and reads back.
                 wrap("\\boldsymbol");
             } else if (latexKind) {
-                r = "\\mbox{\\boldmath $" + r + "$}";
+                r = MlPlainLatexBold(r);
             } else {
                 wrap("\\mathit");
             }

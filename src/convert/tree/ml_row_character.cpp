@@ -5,6 +5,8 @@
 // of the code page are no letters, so speech passes a text that begins with one through unchanged.
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_format.h"
@@ -30,9 +32,17 @@ bool ContainsAsciiLetter(const std::string& text) {
     return false;
 }
 
-// Two of the function names are no command of LaTeX or of its usual packages: "\cosec" and "\cov" would stop
-// any reader at an undefined control sequence.
-bool IsLatexFunctionCommand(const std::string& name) { return name != "cosec" && name != "cov"; }
+// Three of the function names are no function command of LaTeX or of its usual packages: "\cosec" and "\cov"
+// would stop any reader at an undefined control sequence, and "\Im" is the blackletter symbol for the imaginary
+// part, not the upright name.
+bool IsLatexFunctionCommand(const std::string& name) { return name != "cosec" && name != "cov" && name != "Im"; }
+
+// The function commands LaTeX defines to set their scripts under and over them in display style.
+bool IsLatexLimitsCommand(const std::string& name) {
+    static constexpr std::string_view kNames[] = {"Pr",     "det",    "gcd", "inf", "lim",
+                                                  "liminf", "limsup", "max", "min", "sup"};
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
 
 std::string PadWithBlanks(const std::string& text) {
     return ContainsAsciiLetter(text) ? " " + text + " " : text;
@@ -333,6 +343,11 @@ bool CMlCharacter::IsLatexOperatorName() const {
                               (Style->StyleFlags == 0 || Style->StyleFlags == 1) && Text.size() >= 2 &&
                               std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
     return functionName || (operatorWord && !InLongerWord);
+}
+
+bool CMlCharacter::IsLatexLimitsName() const {
+    return IsLatexOperatorName() && MlIsFunctionName(Text) && IsLatexFunctionCommand(Text) &&
+           IsLatexLimitsCommand(Text);
 }
 
 namespace {

@@ -1,11 +1,14 @@
 // The symbol element (a symbol-table id) and the Unicode character element (a 16-bit code point): table
 // lookups in every notation, "?" tokens and warnings for what a notation lacks.
 
+#include <string_view>
+
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_row_text.h"
+#include "convert/tree/ml_script.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 
@@ -107,6 +110,44 @@ std::string TextNameOrCharacter(std::string name, int32_t symbolId) {
     return std::string();
 }
 
+// The degree sign's LaTeX: a ring raised as a superscript of what stands before it.
+constexpr std::string_view kDegreeLatex = "^{\\circ}";
+
+// Whether the element is the first item of a superscript (after a base, before one, or over it), rows inside
+// rows included. A superscript raises what it holds already: the degree sign there is the ring alone, where
+// "^{\circ}" would raise it again as a second, smaller superscript.
+bool OpensSuperscript(const CMlBase& element) {
+    const CMlBase* child = &element;
+    for (int depth = 0; depth < 64; ++depth) {
+        const CMlBase* parent = child->GetParent();
+        if (parent == nullptr) {
+            return false;
+        }
+        if (parent->Kind == MlKindBox) {
+            const CMlTemplate* row = parent->AsTemplate();
+            if (row == nullptr || row->GetChildCount() == 0 || row->GetChild(0) != child) {
+                return false;
+            }
+            child = parent;
+            continue;
+        }
+        if (const auto* script = dynamic_cast<const CMlMultiScript*>(parent)) {
+            return script->HoldsSuperscript(child);
+        }
+        const auto* script = dynamic_cast<const CMlScript*>(parent);
+        return script != nullptr && script->HoldsSuperscript(child);
+    }
+    return false;
+}
+
+// The symbol's LaTeX name where it stands: the degree sign that opens a superscript is the ring alone.
+std::string LatexNameHere(std::string name, const CMlBase& element) {
+    if (name == kDegreeLatex && OpensSuperscript(element)) {
+        return "\\circ";
+    }
+    return name;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -160,7 +201,7 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
     }
     // Operators and relations stand bare ("a+b"), so that TeX spaces them as what they are.
-    return GenerateLatexAttribute(name, options);
+    return GenerateLatexAttribute(LatexNameHere(name, *this), options);
 }
 
 std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
@@ -209,7 +250,7 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
     uint32_t packages = 0;
     std::string name = GetLatexName(Code, options.Packages, packages);
     if (options.Flavour == 1 && name != "?") {
-        return GenerateLatexAttribute(name, options);
+        return GenerateLatexAttribute(LatexNameHere(name, *this), options);
     }
     // A double-struck or fraktur capital where LaTeX has no such alphabet (nor reads the character): the letter
     // upright, with the note that names the packages which have it.
@@ -225,7 +266,8 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
         uint32_t symbolPackages = 0;
         const std::string command = CMlSymbol::GetLatexName(id, options.Packages, symbolPackages);
         if (command != "?" && !command.empty() && !(options.Flavour == 2 && MlIsLatexTextCommand(command))) {
-            return GenerateLatexAttribute(command, options);  // bare, as the symbol itself is written
+            // bare, as the symbol itself is written
+            return GenerateLatexAttribute(LatexNameHere(command, *this), options);
         }
     }
     if (capital != 0) {

@@ -1,6 +1,8 @@
 #include "convert/tree/ml_row_text.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_vocab_unicode.h"
@@ -190,6 +192,93 @@ void MlAppendLatex(std::string& text, std::string_view piece) {
         text += ' ';
     }
     text += piece;
+}
+
+namespace {
+
+// The commands that LaTeX, latexsym and amssymb define as binary signs and as relations, in byte order.
+constexpr std::string_view kLatexBinarySigns[] = {
+    "\\Cap", "\\Cup", "\\amalg", "\\ast", "\\barwedge", "\\bigcirc", "\\bigtriangledown", "\\bigtriangleup",
+    "\\boxdot", "\\boxminus", "\\boxplus", "\\boxtimes", "\\bullet", "\\cap", "\\cdot", "\\circ", "\\circledast",
+    "\\circledcirc", "\\circleddash", "\\cup", "\\curlyvee", "\\curlywedge", "\\dagger", "\\diamond", "\\div",
+    "\\divideontimes", "\\dotplus", "\\doublebarwedge", "\\gtrdot", "\\intercal", "\\leftthreetimes", "\\lessdot",
+    "\\lhd", "\\ltimes", "\\mp", "\\odot", "\\ominus", "\\oplus", "\\oslash", "\\otimes", "\\pm", "\\rhd",
+    "\\rightthreetimes", "\\rtimes", "\\setminus", "\\smallsetminus", "\\sqcap", "\\sqcup", "\\star", "\\times",
+    "\\triangleleft", "\\triangleright", "\\unlhd", "\\unrhd", "\\uplus", "\\vee", "\\veebar", "\\wedge", "\\wr",
+};
+constexpr std::string_view kLatexRelations[] = {
+    "\\Bumpeq", "\\Downarrow", "\\Join", "\\Leftarrow", "\\Leftrightarrow", "\\Lleftarrow", "\\Longleftarrow",
+    "\\Longleftrightarrow", "\\Longrightarrow", "\\Lsh", "\\Rightarrow", "\\Rrightarrow", "\\Rsh", "\\Subset",
+    "\\Supset", "\\Uparrow", "\\Updownarrow", "\\Vdash", "\\approx", "\\approxeq", "\\asymp", "\\backepsilon",
+    "\\backsim", "\\backsimeq", "\\because", "\\between", "\\blacktriangleleft", "\\blacktriangleright",
+    "\\bowtie", "\\bumpeq", "\\circeq", "\\circlearrowleft", "\\circlearrowright", "\\cong", "\\curlyeqprec",
+    "\\curlyeqsucc", "\\curvearrowleft", "\\curvearrowright", "\\dashleftarrow", "\\dashrightarrow", "\\dashv",
+    "\\doteq", "\\doteqdot", "\\downarrow", "\\downdownarrows", "\\downharpoonleft", "\\downharpoonright",
+    "\\eqcirc", "\\eqslantgtr", "\\eqslantless", "\\equiv", "\\fallingdotseq", "\\frown", "\\geq", "\\geqq",
+    "\\geqslant", "\\gets", "\\gg", "\\ggg", "\\gnapprox", "\\gneq", "\\gneqq", "\\gnsim", "\\gtrapprox",
+    "\\gtreqless", "\\gtreqqless", "\\gtrless", "\\gtrsim", "\\gvertneqq", "\\hookleftarrow", "\\hookrightarrow",
+    "\\in", "\\leadsto", "\\leftarrow", "\\leftarrowtail", "\\leftharpoondown", "\\leftharpoonup",
+    "\\leftleftarrows", "\\leftrightarrow", "\\leftrightarrows", "\\leftrightharpoons", "\\leftrightsquigarrow",
+    "\\leq", "\\leqq", "\\leqslant", "\\lessapprox", "\\lesseqgtr", "\\lesseqqgtr", "\\lessgtr", "\\lesssim",
+    "\\ll", "\\lll", "\\lnapprox", "\\lneq", "\\lneqq", "\\lnsim", "\\longleftarrow", "\\longleftrightarrow",
+    "\\longmapsto", "\\longrightarrow", "\\looparrowleft", "\\looparrowright", "\\lvertneqq", "\\mapsto", "\\mid",
+    "\\models", "\\multimap", "\\nLeftarrow", "\\nLeftrightarrow", "\\nRightarrow", "\\nVDash", "\\nVdash",
+    "\\ncong", "\\ne", "\\nearrow", "\\neq", "\\ngeq", "\\ngeqq", "\\ngeqslant", "\\ngtr", "\\ni", "\\nleftarrow",
+    "\\nleftrightarrow", "\\nleq", "\\nleqq", "\\nleqslant", "\\nless", "\\nmid", "\\nparallel", "\\nprec",
+    "\\npreceq", "\\nrightarrow", "\\nshortmid", "\\nshortparallel", "\\nsim", "\\nsubseteq", "\\nsubseteqq",
+    "\\nsucc", "\\nsucceq", "\\nsupseteq", "\\nsupseteqq", "\\ntriangleleft", "\\ntrianglelefteq",
+    "\\ntriangleright", "\\ntrianglerighteq", "\\nvDash", "\\nvdash", "\\nwarrow", "\\parallel", "\\perp",
+    "\\pitchfork", "\\prec", "\\precapprox", "\\preccurlyeq", "\\preceq", "\\precnapprox", "\\precneqq",
+    "\\precnsim", "\\precsim", "\\propto", "\\rightarrow", "\\rightarrowtail", "\\rightharpoondown",
+    "\\rightharpoonup", "\\rightleftarrows", "\\rightleftharpoons", "\\rightrightarrows", "\\rightsquigarrow",
+    "\\risingdotseq", "\\searrow", "\\shortmid", "\\shortparallel", "\\sim", "\\simeq", "\\smallfrown",
+    "\\smallsmile", "\\smile", "\\sqsubset", "\\sqsubseteq", "\\sqsupset", "\\sqsupseteq", "\\subset",
+    "\\subseteq", "\\subseteqq", "\\subsetneq", "\\subsetneqq", "\\succ", "\\succapprox", "\\succcurlyeq",
+    "\\succeq", "\\succnapprox", "\\succneqq", "\\succnsim", "\\succsim", "\\supset", "\\supseteq", "\\supseteqq",
+    "\\supsetneq", "\\supsetneqq", "\\swarrow", "\\therefore", "\\thickapprox", "\\thicksim", "\\to",
+    "\\trianglelefteq", "\\triangleq", "\\trianglerighteq", "\\twoheadleftarrow", "\\twoheadrightarrow",
+    "\\uparrow", "\\updownarrow", "\\upharpoonleft", "\\upharpoonright", "\\upuparrows", "\\vDash",
+    "\\varsubsetneq", "\\varsubsetneqq", "\\varsupsetneq", "\\varsupsetneqq", "\\vartriangle", "\\vdash",
+};
+
+static_assert(std::is_sorted(std::begin(kLatexBinarySigns), std::end(kLatexBinarySigns)));
+static_assert(std::is_sorted(std::begin(kLatexRelations), std::end(kLatexRelations)));
+
+// TeX's class command for the math text when it is one binary sign or one relation; "" for anything else.
+std::string_view LatexSignClass(std::string_view math) {
+    if (math.size() == 1) {
+        switch (math[0]) {
+        case '+': case '-': case '*': return "\\mathbin";
+        case '=': case '<': case '>': case ':': return "\\mathrel";
+        default: return {};
+        }
+    }
+    if (math.starts_with("\\not\\") || math.starts_with("\\not ")) {
+        return "\\mathrel";
+    }
+    if (std::binary_search(std::begin(kLatexBinarySigns), std::end(kLatexBinarySigns), math)) {
+        return "\\mathbin";
+    }
+    if (std::binary_search(std::begin(kLatexRelations), std::end(kLatexRelations), math)) {
+        return "\\mathrel";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string MlPlainLatexBold(std::string_view math) {
+    static constexpr std::string_view kStyles[] = {"\\displaystyle", "\\textstyle", "\\scriptstyle",
+                                                   "\\scriptscriptstyle"};
+    std::string text = "\\mathchoice";
+    for (const std::string_view style : kStyles) {
+        text += "{\\mbox{\\boldmath$";
+        text += style;
+        MlAppendLatex(text, math);
+        text += "$}}";
+    }
+    const std::string_view signClass = LatexSignClass(math);
+    return signClass.empty() ? text : std::string(signClass) + "{" + text + "}";
 }
 
 std::u16string MlDoubleByteToUtf16(std::string_view bytes) {

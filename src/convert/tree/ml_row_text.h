@@ -35,6 +35,12 @@ void MlAppendLatex(std::string& text, std::string_view piece);
 // The same rule for a piece already written at the end of the text, from `start` on.
 void MlJoinLatexAt(std::string& text, size_t start);
 
+// Math text set bold by plain LaTeX, which has no bold symbol command: "\boldmath" in a box for each of TeX's four
+// styles ("\mathchoice"), so that the bold text is as large as the plain text would be where it stands (a box
+// alone keeps the size of the text around the formula, in a script too). A binary sign or a relation alone keeps
+// its class ("\mathbin{...}", "\mathrel{...}") and so TeX's space around it; anything else is an ordinary atom.
+std::string MlPlainLatexBold(std::string_view math);
+
 // Double-byte text of the configured code page as UTF-16; bytes that form no character become U+FFFD.
 std::u16string MlDoubleByteToUtf16(std::string_view bytes);
 

@@ -6,6 +6,7 @@
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_words.h"
 
 namespace {
 
@@ -415,6 +416,23 @@ bool CMlMultiScript::HoldsScript(const CMlBase* child) const {
     return child != nullptr && child != base_;
 }
 
+bool CMlMultiScript::HoldsSuperscript(const CMlBase* child) const {
+    if (child == nullptr) {
+        return false;
+    }
+    for (int32_t i = 0; i < preCount_; ++i) {
+        if (child == preSup_[i]) {
+            return preKinds_[i] == 18 || preKinds_[i] == 20;
+        }
+    }
+    for (int32_t j = 0; j < postCount_; ++j) {
+        if (child == postSup_[j]) {
+            return postKinds_[j] == 15 || postKinds_[j] == 17;
+        }
+    }
+    return false;
+}
+
 void CMlMultiScript::ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit,
                                      double& scriptScriptSize, const std::string& scriptScriptUnit) {
     base_->ApplyScriptSize(level, scriptSize, scriptUnit, scriptScriptSize, scriptScriptUnit);
@@ -520,7 +538,22 @@ std::string CMlMultiScript::GenerateQxf(const MlConvertOptions& options) {
 
 std::string CMlMultiScript::GenerateLatex(const MlLatexOptions& options) {
     auto w = [&](CMlBox* b) { return WrapBracket(b->GenerateLatex(options), 1); };
-    return GenerateLatexAttribute(ChainScripts(*this, "{}", w, [&] { return w(base_); }), options);
+    auto baseText = [&] {
+        // An operator name takes the scripts on itself ("\sin^{2}"): in a group of its own it would be an ordinary
+        // atom and lose its operator spacing. A name whose scripts LaTeX sets under and over it in display style
+        // keeps them beside it, as drawn.
+        const auto* name = base_->GetChildCount() == 1 ? dynamic_cast<const CMlCharacter*>(base_->GetChild(0))
+                                                       : nullptr;
+        if (name == nullptr || !name->IsLatexOperatorName() || !base_->LatexAttributeAddsNothing(options)) {
+            return w(base_);
+        }
+        std::string text = base_->GenerateLatex(options);
+        if (name->IsLatexLimitsName() && postCount_ > 0) {
+            text += "\\nolimits";
+        }
+        return text;
+    };
+    return GenerateLatexAttribute(ChainScripts(*this, "{}", w, baseText), options);
 }
 
 std::string CMlMultiScript::GenerateAsciiMath(const MlAsciiMathOptions& options) {

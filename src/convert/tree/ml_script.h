@@ -15,6 +15,8 @@ public:
     std::string GenerateQxf(const MlConvertOptions& options) override;
     // Both scripts one level deeper than the base.
     bool HoldsScript(const CMlBase* child) const override;
+    // Whether the child is the script row over the base, in a kind that uses it.
+    bool HoldsSuperscript(const CMlBase* child) const { return child != nullptr && child == upper_ && UsesUpper(); }
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     // Templates 24 to 29 give the base row 1.4 times the inherited size (its record is replaced on each call).
@@ -57,6 +59,8 @@ public:
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
     bool HoldsScript(const CMlBase* child) const override;
+    // Whether the child is a superscript row, before or after the base, that its position's kind uses.
+    bool HoldsSuperscript(const CMlBase* child) const;
     void ApplyScriptSize(int32_t& level, double& scriptSize, const std::string& scriptUnit, double& scriptScriptSize,
                          const std::string& scriptScriptUnit) override;
     std::string GenerateLatex(const MlLatexOptions& options) override;

@@ -65,11 +65,15 @@ public:
     // upright letters that a letter beyond ASCII continues ("Gr" of "Größe") is part of that word, written as
     // letters and not as an operator name.
     void SetWordNeighbours(const CMlBase* before, const CMlBase* after);
+    // A function name, or a word of letters kept as one upright run in the function style: written as one
+    // operator name ("\sin", "\operatorname{Var}", "\mathop{\mathrm{Var}}\nolimits"), which takes a script
+    // on itself ("\sin^{2}").
+    bool IsLatexOperatorName() const;
+    // An operator name that LaTeX writes as its own command setting its scripts under and over it in display
+    // style ("\lim", "\max", "\Pr"): beside it, as the window draws them, they follow "\nolimits".
+    bool IsLatexLimitsName() const;
 
 private:
-    // A function name, or a word of letters kept as one upright run in the function style: written as one
-    // operator name.
-    bool IsLatexOperatorName() const;
     void WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                           const MlMathMLOptions& options) const;
     void SetTokenSizeAndColor(const CMlXMLElement& node, bool sizeDiffers, bool colorDiffers) const;

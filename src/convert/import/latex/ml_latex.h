@@ -116,6 +116,7 @@ enum : uint32_t {
     MlLatexFence = 19,       // "\left" ... "\right" and the "\bigl" family
     MlLatexCommand = 23,     // a symbol name, or a backslash command no table knows
     MlLatexCharacter = 24,   // one character
+    MlLatexMathChoice = 25,  // "\mathchoice"
     MlLatexInlineMath = 27,  // "$...$" inside math
     MlLatexOperator = 31,    // "\mathop" and its kin
     MlLatexComment = 34,     // "%" to the line end
@@ -287,6 +288,9 @@ public:
     bool ReadNothing(Call& call);
     bool ReadFirstArgument(Call& call);
     bool ReadFirstArgumentWithWarning(Call& call);
+    // "\mathchoice{display}{text}{script}{scriptscript}": the text-style form, whose size the tree gives by where
+    // it stands; the bold symbol of plain LaTeX ("\mbox{\boldmath$\textstyle ...$}" there) reads as "\boldsymbol".
+    bool ReadMathChoice(Call& call);
     // A command that is dropped: the warning "The Command was ignored" with its name; true.
     bool ReadIgnored(Call& call);
 

@@ -183,6 +183,7 @@ const std::array<CMlLatex::Reader, MlLatexKindCount> CMlLatex::Readers = [] {
     readers[MlLatexOperator] = &CMlLatex::ReadOperatorClass;
     readers[MlLatexComment] = &CMlLatex::ReadNothing;
     readers[35] = &CMlLatex::ReadFirstArgument;           // "\ooalign"
+    readers[MlLatexMathChoice] = &CMlLatex::ReadMathChoice;
     readers[36] = &CMlLatex::ReadMBox;                     // "\hbox": text, as "\mbox"
     readers[37] = &CMlLatex::ReadMBoxWithWarning;          // "\hbox to": the width is dropped
     readers[41] = &CMlLatex::ReadMBoxWithWarning;          // "\raisebox"
@@ -962,6 +963,19 @@ bool CMlLatex::ReadFirstArgument(Call& call) { return ReadGroupText(MlLatexArgum
 bool CMlLatex::ReadFirstArgumentWithWarning(Call& call) {
     MlReportWarning(kMlLatexIgnored, call.Token.name);
     return ReadGroupText(MlLatexArgument(call.Token, 0), call, 0);
+}
+
+bool CMlLatex::ReadMathChoice(Call& call) {
+    std::string_view text = MlLatexArgument(call.Token, 1);
+    // The argument as written, its braces included.
+    constexpr std::string_view kBoldOpen = "{\\mbox{\\boldmath$\\textstyle";
+    constexpr std::string_view kBoldClose = "$}}";
+    if (text.starts_with(kBoldOpen) && text.ends_with(kBoldClose) &&
+        text.size() > kBoldOpen.size() + kBoldClose.size()) {
+        text = text.substr(kBoldOpen.size(), text.size() - kBoldOpen.size() - kBoldClose.size());
+        return ReadGroupText("\\boldsymbol{" + std::string(text) + "}", call, 0);
+    }
+    return ReadGroupText(text, call, 0);
 }
 
 bool CMlLatex::ReadIgnored(Call& call) {

@@ -53,6 +53,7 @@ constexpr CommandRow kCommands[] = {
     {"\\dbinom", 0, 2, 56},
     {"\\tbinom", 0, 2, 56},
     {"\\genfrac", 0, 6, 57},
+    {"\\mathchoice", 0, 4, MlLatexMathChoice},
     {"\\operatorname*", 0, 1, 58},
     {"\\operatorname", 0, 1, 58},
     {"\\cancel", 0, 1, 59},
@@ -233,7 +234,7 @@ constexpr CommandRow kCommands[] = {
     {"\\underset", 0, 2, 52},
     {"\\over", 0, 0, 54},
 };
-static_assert(std::size(kCommands) == 190);
+static_assert(std::size(kCommands) == 191);
 
 constexpr EnclosureRow kEnclosures[] = {
     {"\\left", "\\right", 19},
