@@ -276,9 +276,6 @@ cpdf_converter::~cpdf_converter() = default;
 bool cpdf_converter::Ok() const { return g_error == 0; }
 
 bool cpdf_converter::ConvertEps(const std::string& path) {
-    // Whatever the PDF library formats or reads through the C library, it does in the C locale: the thread keeps
-    // that locale from the library document's making to its end (the page below goes before this scope).
-    const CLocaleScope cLocale;
     if (!FindPdfFontsFolder() || !FindSystemFontsFolder()) {
         return false;
     }
