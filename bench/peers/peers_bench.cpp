@@ -6,13 +6,15 @@
 // bytes, 1: 51 to 200, 2: 201 to 1,000, 3: more). Counters: "formulas" of the class and "us_per_formula", the
 // mean time of one formula. A class without formulas is skipped.
 // BM_PeersSvgOutlineOverText: the SVG document with glyph outlines (the default) against its text form (outlines
-// off), side by side on the formulas of a size class (first argument), either written from the equations laid out
-// beforehand (second argument 0) or converted from their LaTeX text (1). Target: the outline form at most 1.25 x the
-// text form.
+// off), side by side on the formulas of a size class (first argument; 4 for every formula of the file), either
+// written from the equations laid out beforehand (second argument 0) or converted from their LaTeX text (1). Target:
+// the outline form at most 1.25 x the text form in every class and over the whole file.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@
 namespace {
 
 constexpr size_t kClassLimits[] = {50, 200, 1000};
+// The argument that stands for every formula of the file, whatever its size.
+constexpr size_t kEveryClass = std::size(kClassLimits) + 1;
 
 size_t SizeClass(size_t bytes) {
     size_t c = 0;
@@ -54,7 +58,7 @@ std::vector<std::string> Formulas(size_t sizeClass) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
             line.pop_back();
         }
-        if (!line.empty() && SizeClass(line.size()) == sizeClass) {
+        if (!line.empty() && (sizeClass == kEveryClass || SizeClass(line.size()) == sizeClass)) {
             out.push_back(line);
         }
     }
@@ -187,7 +191,7 @@ void BM_PeersSvgOutlineOverText(benchmark::State& state) {
 }
 BENCHMARK(BM_PeersSvgOutlineOverText)
     ->ArgNames({"class", "convert"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, static_cast<int64_t>(kEveryClass)}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

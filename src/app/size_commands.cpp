@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "foundation/c_locale.h"
 #include "model/unit.h"
 #include "platform/size_fields.h"
 
@@ -41,6 +42,7 @@ const Row* FindRow(const Row (&rows)[N], uint32_t id) {
 }
 
 std::string Format(const char* format, double value, const char* tail = nullptr) {
+    const CLocaleScope cLocale;  // read back in the C locale
     char buffer[64];
     if (tail != nullptr) {
         std::snprintf(buffer, sizeof buffer, format, value, tail);

@@ -162,10 +162,6 @@ void celem_char::Draw(Canvas* dc, ceqn_draw* context, ceqn_editor* editor, ceq* 
         myfont zoomed = font;
         zoomed.size = font.size * scale / 100.0f;
         context->DrawGlyph(dc, zoomed, ink, '-');
-    } else if (form == 0 && code == 208) {
-        context->DrawChar(dc, font, scale, x, y, 150);
-    } else if (form == 0 && code == 209) {
-        context->DrawChar(dc, font, scale, x, y, 151);
     } else {
         context->DrawChar(dc, font, scale, x, y, code);
     }

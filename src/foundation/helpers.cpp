@@ -1,11 +1,16 @@
 #include "foundation/helpers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
+#include "foundation/c_locale.h"
 #include "foundation/mystring.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -124,29 +129,65 @@ uint32_t HashText31(const mystring& text) {
     return HashText31(std::string_view(bytes.c_str(), bytes.GetLength()));
 }
 
+// ---- Numbers in the C locale ----
 namespace {
 
-// Switches the calling thread to the C locale for the lifetime of the object, so that printf-style formatting
-// never picks up a decimal comma from the user's locale.
-class CLocaleScope {
-public:
-    CLocaleScope() {
-        static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        if (cLocale != static_cast<locale_t>(nullptr)) {
-            previous_ = uselocale(cLocale);
-        }
-    }
-    ~CLocaleScope() {
-        if (previous_ != static_cast<locale_t>(nullptr)) {
-            uselocale(previous_);
-        }
-    }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
+// The C locale object, made once for the process; null when the C library cannot make one (the C locale is then
+// the one every thread uses unless the process changed it).
+locale_t ProcessCLocale() noexcept {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
 
-private:
-    locale_t previous_ = static_cast<locale_t>(nullptr);
-};
+}  // namespace
+
+CLocaleScope::CLocaleScope() noexcept {
+    if (const locale_t c = ProcessCLocale(); c != static_cast<locale_t>(nullptr)) {
+        previous_ = static_cast<void*>(uselocale(c));
+    }
+}
+
+CLocaleScope::~CLocaleScope() {
+    if (previous_ != nullptr) {
+        uselocale(static_cast<locale_t>(previous_));
+    }
+}
+
+size_t FormatFixedCLocale(char* out, size_t size, double value, int precision) noexcept {
+    if (out == nullptr || size == 0) {
+        return 0;
+    }
+    // std::to_chars writes the digits printf writes in the C locale, never through the process's locale.
+    char buffer[400];  // the longest fixed form of a double: 309 digits, sign, point and 17 decimals
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::clamp(precision, 0, 17));
+    const size_t length = r.ec == std::errc() ? static_cast<size_t>(r.ptr - buffer) : 0;
+    const size_t kept = std::min(length, size - 1);
+    std::memcpy(out, buffer, kept);
+    out[kept] = '\0';
+    return kept;
+}
+
+std::string FixedCLocale(double value, int precision) {
+    char buffer[400];
+    const size_t n = FormatFixedCLocale(buffer, sizeof buffer, value, precision);
+    return std::string(buffer, n);
+}
+
+double ParseDoubleCLocale(const char* text, char** end) noexcept {
+    if (text == nullptr) {
+        if (end != nullptr) {
+            *end = nullptr;
+        }
+        return 0.0;
+    }
+    if (const locale_t c = ProcessCLocale(); c != static_cast<locale_t>(nullptr)) {
+        return strtod_l(text, end, c);
+    }
+    return std::strtod(text, end);
+}
+
+namespace {
 
 // Upper bound of one formatted text, whatever the caller asks.
 constexpr size_t kMaxFormatBytes = 64u << 20;

@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
-#include <locale.h>
 
+#include "foundation/c_locale.h"
 #include "foundation/helpers.h"
 #include "foundation/mystring.h"
 #include "foundation/myvm.h"
@@ -229,16 +229,12 @@ void AppendEscaped(mystring& out, std::string_view text) {
 
 void AppendFormat(mystring& out, const char* format, ...) {
     // Numbers are always written with the C locale's decimal point, whatever locale the user runs.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    const locale_t previous = cLocale != static_cast<locale_t>(nullptr) ? uselocale(cLocale) : static_cast<locale_t>(nullptr);
+    const CLocaleScope cLocale;
     char buffer[4096];
     va_list args;
     va_start(args, format);
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (previous != static_cast<locale_t>(nullptr)) {
-        uselocale(previous);
-    }
     if (n > 0) {
         out.Append(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
     }

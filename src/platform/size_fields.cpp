@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 
+#include "foundation/c_locale.h"
 #include "foundation/helpers.h"
 #include "platform/messages.h"
 
@@ -59,11 +59,9 @@ std::string FormatSevenDecimals(double value) {
 
 // A number as "%f" reads it, in the C locale; 0 when unreadable, not a number or beyond the float range.
 float ReadNumber(const std::string& text) {
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     const char* start = text.c_str();
     char* end = nullptr;
-    const double value = cLocale != static_cast<locale_t>(nullptr) ? strtod_l(start, &end, cLocale)
-                                                                   : std::strtod(start, &end);
+    const double value = ParseDoubleCLocale(start, &end);
     if (end == start || !std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX)) {
         return 0.0f;
     }

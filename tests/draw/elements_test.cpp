@@ -66,7 +66,8 @@ TEST_F(ElementDrawTest, CharactersDrawTheMeasuredGlyph) {
         {'x', CanvasRecord::Op::Char, 'x'},
         {945, CanvasRecord::Op::Char, 945},     // alpha, not its low byte
         {8734, CanvasRecord::Op::Char, 8734},   // infinity
-        {208, CanvasRecord::Op::Char, 150},     // en dash byte of a face other than the program's own
+        {208, CanvasRecord::Op::Char, 208},     // Ð in a face other than the program's own, as the exports draw it
+        {209, CanvasRecord::Op::Char, 209},     // Ñ
         {0x1D0, CanvasRecord::Op::GlyphInRect, '-'},  // the program's en dash: a hyphen stretched to its width
     };
     for (const Case& k : cases) {

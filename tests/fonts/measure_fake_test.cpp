@@ -34,6 +34,8 @@ FakeFace SerifTable(std::string family) {
     f.glyphs[U'j'] = FakeGlyph{280, -30, -200, 300, 700};   // x -1..6, y -4..14
     f.glyphs[U'\u2013'] = FakeGlyph{500, 0, 200, 500, 250}; // x 0..10, y 4..5
     f.glyphs[U'\u2014'] = FakeGlyph{1000, 0, 200, 1000, 250};
+    f.glyphs[U'\u00D0'] = FakeGlyph{720, 15, 0, 705, 670};  // Ð: as 'A'
+    f.glyphs[U'\u00D1'] = FakeGlyph{760, 20, 0, 740, 850};  // Ñ: x 0..15, y 0..17, advance 15.2 -> 15
     return f;
 }
 
@@ -220,9 +222,9 @@ TEST_F(FakeMeasure, CharactersMeasureByTheGlyphRules) {
         {"0x1D1 like M", "Times New Roman", 0x1D1, 18, 1, {0, 3, 16, 6}},
         {"0xD1 in a QX face", "QXa Pascal", 0xD1, 18, 1, {0, 3, 16, 6}},
         {"0xD0 in a QX face", "QXa Pascal", 0xD0, 10, 1, {0, 3, 9, 6}},
-        // Elsewhere 0xD0 and 0xD1 are the code page's en and em dash bytes.
-        {"0xD1 as 0x97", "Times New Roman", 0xD1, 20, 0, {0, 4, 20, 5}},
-        {"0xD0 as 0x96", "Times New Roman", 0xD0, 10, 0, {0, 4, 10, 5}},
+        // Elsewhere 0xD0 and 0xD1 are the code page's letters Ð and Ñ, measured as their own glyphs.
+        {"0xD0 as Ð", "Times New Roman", 0xD0, 14, 0, {0, 0, 15, 14}},
+        {"0xD1 as Ñ", "Times New Roman", 0xD1, 15, 0, {0, 0, 15, 17}},
         {"0x97", "Times New Roman", 0x97, 20, 0, {0, 4, 20, 5}},
         // An unknown face falls back and still measures.
         {"unknown face", "NoSuchFace", 'A', 14, 0, {0, 0, 15, 14}},

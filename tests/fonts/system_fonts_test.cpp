@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -240,3 +241,60 @@ TEST_F(SystemFonts, HugeAndTinyHeightsStayInRange) {
 }
 
 }  // namespace
+
+// A glyph's source names the file, face, glyph and made-up styles its outline comes from, without loading it: the
+// Windows name and the family it stands for share their glyphs, other letters, files and styles do not, a
+// character the face lacks is the fallback face's, and equal sources give equal outlines.
+TEST_F(SystemFonts, GlyphSourcesTellOutlinesApartWithoutLoadingThem) {
+    const auto source = [](const char* face, bool bold, bool italic, uint32_t code, FontGlyphSource& out) {
+        return Fonts().GlyphSource(Fonts().Open(face, bold, italic, 1000, 2), code, false, out);
+    };
+    FontGlyphSource times;
+    FontGlyphSource liberation;
+    ASSERT_TRUE(source("Times New Roman", false, false, 'A', times));
+    ASSERT_TRUE(source("Liberation Serif", false, false, 'A', liberation));
+    EXPECT_EQ(times, liberation);
+    struct stat info {};
+    ASSERT_EQ(::stat(Fonts().ResolvedFile(Fonts().Open("Times New Roman", false, false, 1000, 2)).c_str(), &info), 0);
+    EXPECT_EQ(times.inode, static_cast<uint64_t>(info.st_ino));
+    EXPECT_EQ(times.size, static_cast<uint64_t>(info.st_size));
+    EXPECT_FALSE(times.syntheticBold || times.syntheticItalic);
+
+    FontGlyphSource other;
+    ASSERT_TRUE(source("Times New Roman", false, false, 'B', other));
+    EXPECT_NE(other, times);
+    EXPECT_EQ(other.inode, times.inode);
+    ASSERT_TRUE(source("Times New Roman", true, false, 'A', other));
+    EXPECT_NE(other.inode, times.inode) << "the bold file";
+    ASSERT_TRUE(source("Arial", false, false, 'A', other));
+    EXPECT_NE(other.inode, times.inode);
+
+    // Made-up styles: a family with one file makes its bold and italic up, from the same glyph of the same file.
+    FontGlyphSource plain;
+    FontGlyphSource madeUp;
+    ASSERT_TRUE(source("IPAMincho", false, false, 'A', plain));
+    ASSERT_TRUE(source("IPAMincho", true, true, 'A', madeUp));
+    EXPECT_EQ(madeUp.inode, plain.inode);
+    EXPECT_EQ(madeUp.glyph, plain.glyph);
+    EXPECT_TRUE(madeUp.syntheticBold && madeUp.syntheticItalic);
+
+    // A kanji is not in the serif face: its source is the face the outline comes from.
+    FontGlyphSource kanji;
+    ASSERT_TRUE(source("Times New Roman", false, false, 0x6F22, kanji));
+    EXPECT_NE(kanji.inode, times.inode);
+    FontGlyphPath fromTimes;
+    FontGlyphPath fromMincho;
+    ASSERT_TRUE(Fonts().GlyphOutline(Fonts().Open("Times New Roman", false, false, 1000, 2), 0x6F22, false, fromTimes));
+    FontGlyphSource direct;
+    if (source("IPAMincho", false, false, 0x6F22, direct) && direct == kanji) {
+        ASSERT_TRUE(Fonts().GlyphOutline(Fonts().Open("IPAMincho", false, false, 1000, 2), 0x6F22, false, fromMincho));
+        EXPECT_EQ(fromTimes.ops, fromMincho.ops);
+        EXPECT_EQ(fromTimes.points.size(), fromMincho.points.size());
+    }
+    // A code no installed face maps: the face's own file, no glyph, and no outline.
+    ASSERT_TRUE(source("Times New Roman", false, false, 0x10FFFD, other));
+    EXPECT_EQ(other.inode, times.inode);
+    EXPECT_EQ(other.glyph, 0u);
+    EXPECT_FALSE(Fonts().GlyphOutline(Fonts().Open("Times New Roman", false, false, 1000, 2), 0x10FFFD, false,
+                                      fromTimes));
+}

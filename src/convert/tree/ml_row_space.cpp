@@ -1,12 +1,11 @@
 #include "convert/tree/ml_row_space.h"
 
-#include <clocale>
 #include <cstdlib>
-#include <locale.h>
 #include <span>
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "foundation/c_locale.h"
 
 namespace {
 
@@ -104,13 +103,7 @@ const SpaceRow* FindKind(int32_t kind) {
 
 // A number as the runtime's text-to-number conversion reads it, in the C locale whatever the process locale:
 // leading blanks skipped, the longest numeric prefix taken, 0 when there is none.
-double ParseNumber(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    if (cLocale == static_cast<locale_t>(nullptr)) {
-        return 0.0;
-    }
-    return strtod_l(text.c_str(), nullptr, cLocale);
-}
+double ParseNumber(const std::string& text) { return ParseDoubleCLocale(text.c_str()); }
 
 }  // namespace
 

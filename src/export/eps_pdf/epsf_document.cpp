@@ -13,6 +13,7 @@
 #include "export/eps_pdf/epsf_prolog.h"
 #include "export/eps_pdf/epsf_type42.h"
 #include "export/eps_pdf/epsf_writer.h"
+#include "foundation/c_locale.h"
 #include "foundation/qxzip.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
@@ -86,12 +87,10 @@ void WriteBoundingBox(mystring& full, double left, double bottom, double right, 
     const double exact[4] = {left, bottom, right, top};
     double written[4];
     for (int i = 0; i < 4; ++i) {
-        char text[64];
-        const int n = std::snprintf(text, sizeof text, "%.3f", exact[i]);
+        char text[400];
+        const size_t n = FormatFixedCLocale(text, sizeof text, exact[i], 3);
         written[i] = exact[i];
-        if (n > 0 && static_cast<size_t>(n) < sizeof text) {
-            std::from_chars(text, text + n, written[i]);
-        }
+        std::from_chars(text, text + n, written[i]);
     }
     const auto whole = [](double v) { return static_cast<int>(std::clamp(v, -2e9, 2e9)); };
     epsf_appendf(full, "%%%%BoundingBox: %d %d %d %d\r", whole(std::floor(written[0])),

@@ -19,6 +19,7 @@
 #include "export/eps_pdf/epsf_prolog.h"
 #include "export/eps_pdf/epsf_type42.h"
 #include "export/eps_pdf/epsf_writer.h"
+#include "foundation/c_locale.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/info.h"
@@ -95,7 +96,8 @@ bool AppendThirtySeconds(char*& at, double value) {
 }  // namespace
 
 // The conversions the EPS lines use (%d %u %o %x %c %s %f with flags, width and precision, and %%), each written
-// through the C library except "%.3f" of whole thirty-seconds, the bulk of every body, written directly.
+// through the C library in the C locale except "%.3f" of whole thirty-seconds, the bulk of every body, written
+// directly.
 void epsf_appendf(mystring& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -135,6 +137,7 @@ void epsf_appendf(mystring& out, const char* format, ...) {
             if (spec == "%.3f" && AppendThirtySeconds(at, v)) {
                 continue;
             }
+            const CLocaleScope cLocale;  // a decimal point whatever the process's locale
             n = std::snprintf(item, sizeof item, spec.c_str(), v);
             break;
         }

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 #include "export/eps_pdf/epsf_writer.h"
+#include "foundation/c_locale.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/text_routines.h"
@@ -21,10 +21,8 @@ constexpr uint32_t kFontErrors[] = {0x102D, 0x102E, 0x102F, 0x104E, 0x104F, 0x10
 
 // The standard conversion of the token's leading number in the C locale; `whole` when it is all number.
 double ReadNumber(const std::string& token, bool* whole = nullptr) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     char* end = nullptr;
-    const double v = cLocale != static_cast<locale_t>(nullptr) ? strtod_l(token.c_str(), &end, cLocale)
-                                                                 : std::strtod(token.c_str(), &end);
+    const double v = ParseDoubleCLocale(token.c_str(), &end);
     if (whole != nullptr) {
         *whole = !token.empty() && end == token.c_str() + token.size();
     }

@@ -9,6 +9,7 @@
 
 #include "export/eps_pdf/pdf_converter.h"
 #include "export/eps_pdf/pdf_haru_internals.h"
+#include "foundation/c_locale.h"
 #include "platform/fonts/program_fonts.h"
 
 namespace {
@@ -195,11 +196,7 @@ private:
     std::set<HPDF_Font> mapped_;
 };
 
-std::string Number(float v) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v));
-    return text;
-}
+std::string Number(float v) { return FixedCLocale(static_cast<double>(v), 3); }
 
 // Printable ASCII as it is, every other byte and the delimiters as an octal escape.
 std::string Shown(const std::string& bytes) {

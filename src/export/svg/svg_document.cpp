@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "export/svg/svg_writer.h"
+#include "foundation/c_locale.h"
 #include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
@@ -17,17 +18,7 @@ namespace {
 
 bool g_failDocumentCreation = false;
 
-std::string Fixed3(float value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(value));
-    // "%.3f" is written with the C library; a comma-decimal locale would give a comma.
-    for (char* p = buffer; *p != '\0'; ++p) {
-        if (*p == ',') {
-            *p = '.';
-        }
-    }
-    return buffer;
-}
+std::string Fixed3(float value) { return FixedCLocale(static_cast<double>(value), 3); }
 
 }  // namespace
 

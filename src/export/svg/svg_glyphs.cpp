@@ -66,50 +66,97 @@ std::string FormatPathData(const FontGlyphPath& path) {
 }
 
 // The path data of the glyphs written before, kept for the documents that follow: formatting the outline numbers
-// is most of the cost of a glyph drawn from its outline. An entry is found by face, style bits, em size and code,
-// and its text is used only when the outline the font service gives now is, point for point, the one the text was
-// made from: another face, a font registered since or another font service never gets a text made from other
-// outlines.
+// is most of the cost of a glyph drawn from its outline. Where the font service tells the glyph's source (the font
+// file's identity, the face in it, the glyph and the made-up styles), the text is kept under that source and the
+// outline is loaded only the first time: a glyph of another file, a file changed since or made-up styles of their
+// own never get a text made from other outlines, whatever face name leads to them. Otherwise an entry is found by
+// face, style bits and code, and its text is used only when the outline the service gives now is, point for
+// point, the one the text was made from. The record holds a whole corpus of documents (thousands of glyphs); only
+// past kMostGlyphs entries or kMostBytes of text does it start afresh.
 class KeptPathData {
 public:
-    // The path data of the glyph, from the kept text when the outline is unchanged. `outline` is scratch room.
+    // The path data of the glyph. `outline` is scratch room.
     const std::string& Get(const std::string& face, uint32_t style, uint32_t code, FontGlyphPath& outline) {
         FontService& fonts = ReferenceFonts();
         const FontHandle font = fonts.Open(face, (style & 1u) != 0, (style & 2u) != 0, kOutlineEm, 2);
-        if (!fonts.GlyphOutline(font, code, false, outline)) {
-            outline.Clear();  // unmapped: no path, as a glyph without contours
+        FontGlyphSource source;
+        if (fonts.GlyphSource(font, code, false, source)) {
+            if (const auto found = bySource_.find(source); found != bySource_.end()) {
+                return found->second;
+            }
+            LoadOutline(fonts, font, code, outline);
+            std::string text = FormatPathData(outline);
+            MakeRoom(text.size());
+            bytes_ += text.size();
+            return bySource_.emplace(source, std::move(text)).first->second;
         }
+        LoadOutline(fonts, font, code, outline);
         key_.assign(face);
         key_.push_back('\0');
         const uint32_t numbers[3] = {style, static_cast<uint32_t>(kOutlineEm), code};
         key_.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-        auto found = kept_.find(key_);
-        if (found != kept_.end() && SameOutline(found->second, outline)) {
+        auto found = byOutline_.find(key_);
+        if (found != byOutline_.end() && SameOutline(found->second, outline)) {
             return found->second.text;
         }
-        if (found == kept_.end()) {
-            if (kept_.size() >= kMostGlyphs) {
-                kept_.clear();
-            }
-            found = kept_.emplace(key_, Entry{}).first;
+        if (found != byOutline_.end()) {
+            bytes_ -= std::min(bytes_, found->second.text.size());
+            byOutline_.erase(found);
         }
-        Entry& entry = found->second;
+        std::string text = FormatPathData(outline);
+        MakeRoom(text.size());
+        bytes_ += text.size();
+        Entry& entry = byOutline_.emplace(key_, Entry{}).first->second;
         entry.ops = outline.ops;
         entry.points = outline.points;
-        entry.text = FormatPathData(outline);
+        entry.text = std::move(text);
         return entry.text;
     }
-    void Forget() { kept_.clear(); }
+    uint64_t Loads() const { return loads_; }
+    void Forget() {
+        bySource_.clear();
+        byOutline_.clear();
+        bytes_ = 0;
+    }
 
 private:
-    // More glyphs than this start the record afresh.
-    static constexpr size_t kMostGlyphs = 4096;
+    // More glyphs or more text than this start the record afresh.
+    static constexpr size_t kMostGlyphs = 65536;
+    static constexpr size_t kMostBytes = size_t{64} << 20;
 
     struct Entry {
         std::vector<FontGlyphPath::Op> ops;
         std::vector<FontGlyphPath::Point> points;
         std::string text;
     };
+    struct SourceHash {
+        size_t operator()(const FontGlyphSource& s) const noexcept {
+            uint64_t h = 0x9E3779B97F4A7C15ull;
+            const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull + (h >> 29); };
+            mix(s.device);
+            mix(s.inode);
+            mix(s.size);
+            mix(static_cast<uint64_t>(s.modified));
+            mix(static_cast<uint64_t>(s.changed));
+            mix(static_cast<uint64_t>(static_cast<uint32_t>(s.faceIndex)) << 32 | s.glyph);
+            mix((s.syntheticBold ? 1u : 0u) | (s.syntheticItalic ? 2u : 0u));
+            return static_cast<size_t>(h);
+        }
+    };
+
+    // The glyph's outline at the em size; none for a code the face does not map, as a glyph without contours.
+    void LoadOutline(FontService& fonts, FontHandle font, uint32_t code, FontGlyphPath& outline) {
+        ++loads_;
+        if (!fonts.GlyphOutline(font, code, false, outline)) {
+            outline.Clear();
+        }
+    }
+
+    void MakeRoom(size_t more) {
+        if (bySource_.size() + byOutline_.size() >= kMostGlyphs || bytes_ + more > kMostBytes) {
+            Forget();
+        }
+    }
 
     static_assert(sizeof(FontGlyphPath::Point) == 2 * sizeof(double), "points compared as bytes");
     static bool SameOutline(const Entry& entry, const FontGlyphPath& outline) {
@@ -118,7 +165,10 @@ private:
                                                     entry.points.size() * sizeof(FontGlyphPath::Point)) == 0);
     }
 
-    std::unordered_map<std::string, Entry> kept_;
+    std::unordered_map<FontGlyphSource, std::string, SourceHash> bySource_;
+    std::unordered_map<std::string, Entry> byOutline_;
+    size_t bytes_ = 0;
+    uint64_t loads_ = 0;
     std::string key_;
 };
 
@@ -127,6 +177,7 @@ thread_local KeptPathData t_keptPathData;
 }  // namespace
 
 void svg_forget_kept_outlines_for_tests() { t_keptPathData.Forget(); }
+uint64_t svg_kept_outline_loads_for_tests() { return t_keptPathData.Loads(); }
 
 void csvg_writer::WriteGlyphDefinitions(const csvg_document& doc, const csvg_element& root) {
     if (outlines_.empty()) {

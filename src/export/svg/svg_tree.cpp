@@ -3,6 +3,7 @@
 #include "export/svg/svg_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -17,6 +18,31 @@ bool g_svgTreeThroughWrapper = false;
 
 bool SvgTreePlainText(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// The kinds of a byte: outside printable ASCII (the wrapper's domain), escaped in an attribute value, escaped in a
+// text, as PutSvgEscaped escapes them.
+constexpr uint8_t kByteOutsidePlain = 1;
+constexpr uint8_t kByteEscapedInValue = 2;
+constexpr uint8_t kByteEscapedInText = 4;
+constexpr std::array<uint8_t, 256> kByteKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    for (size_t c = 0; c < kinds.size(); ++c) {
+        kinds[c] = c >= 0x20 && c <= 0x7E ? 0 : kByteOutsidePlain;
+    }
+    kinds['&'] = kByteEscapedInValue | kByteEscapedInText;
+    kinds['<'] = kByteEscapedInValue | kByteEscapedInText;
+    kinds['>'] = kByteEscapedInText;
+    kinds['"'] = kByteEscapedInValue;
+    return kinds;
+}();
+
+uint8_t ByteKinds(std::string_view text) {
+    uint8_t kinds = 0;
+    for (const char c : text) {
+        kinds |= kByteKinds[static_cast<unsigned char>(c)];
+    }
+    return kinds;
 }
 
 // Counts the bytes a serialisation takes, so that the text is written into a buffer of its final size.
@@ -191,8 +217,9 @@ char* csvg_document::Memory::Take(size_t bytes) {
     return out;
 }
 
-csvg_document::Place csvg_document::Keep(std::string_view text) const {
-    plain_ = plain_ && SvgTreePlainText(text);
+csvg_document::Place csvg_document::Keep(std::string_view text, uint8_t& kinds) const {
+    kinds = ByteKinds(text);
+    plain_ = plain_ && (kinds & kByteOutsidePlain) == 0;
     Place at;
     if (text.size() > kTextBlock / 4) {
         texts_.push_back(memory_.Take(text.size()));
@@ -232,8 +259,10 @@ uint32_t csvg_document::NewNode(Kind kind, std::string_view nameOrText) const {
     if (kind == Kind::Element) {
         node.name = NameId(nameOrText);
     } else {
-        node.text = Keep(nameOrText);
+        uint8_t kinds = 0;
+        node.text = Keep(nameOrText, kinds);
         node.textLength = static_cast<uint32_t>(nameOrText.size());
+        node.escaped = (kinds & kByteEscapedInText) != 0;
     }
     return nodes_.push_back(node, memory_);
 }
@@ -245,15 +274,19 @@ void csvg_document::SetAttribute(uint32_t element, std::string_view name, std::s
     const uint32_t id = NameId(name);
     for (uint32_t a = nodes_[element].firstAttribute; a != kNone; a = attributes_[a].next) {
         if (attributes_[a].name == id) {
-            attributes_[a].value = Keep(value);
+            uint8_t kinds = 0;
+            attributes_[a].value = Keep(value, kinds);
             attributes_[a].valueLength = static_cast<uint32_t>(value.size());
+            attributes_[a].escaped = (kinds & kByteEscapedInValue) != 0 ? 1 : 0;
             return;
         }
     }
     Attribute attribute;
     attribute.name = id;
-    attribute.value = Keep(value);
+    uint8_t kinds = 0;
+    attribute.value = Keep(value, kinds);
     attribute.valueLength = static_cast<uint32_t>(value.size());
+    attribute.escaped = (kinds & kByteEscapedInValue) != 0 ? 1 : 0;
     const uint32_t index = attributes_.push_back(attribute, memory_);
     Node& node = nodes_[element];
     if (node.lastAttribute == kNone) {
@@ -349,7 +382,12 @@ void csvg_document::Serialise(bool prettyPrint, Sink& sink) const {
                 sink.Put(' ');
                 sink.Put(std::string_view(names_[attributes_[a].name]));
                 sink.Put(std::string_view("=\""));
-                PutSvgEscaped(sink, Text(attributes_[a].value, attributes_[a].valueLength), true);
+                const std::string_view value = Text(attributes_[a].value, attributes_[a].valueLength);
+                if (attributes_[a].escaped != 0) {
+                    PutSvgEscaped(sink, value, true);
+                } else {
+                    sink.Put(value);  // nothing to escape: most values, and every glyph's path data
+                }
                 sink.Put('"');
             }
             if (node.firstChild != kNone) {
@@ -363,7 +401,11 @@ void csvg_document::Serialise(bool prettyPrint, Sink& sink) const {
             }
             break;
         case Kind::Text:
-            PutSvgEscaped(sink, Text(node.text, node.textLength), false);
+            if (node.escaped) {
+                PutSvgEscaped(sink, Text(node.text, node.textLength), false);
+            } else {
+                sink.Put(Text(node.text, node.textLength));
+            }
             break;
         case Kind::Comment:
             if (level == 0 || hasElementSibling(index)) {

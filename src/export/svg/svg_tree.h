@@ -133,17 +133,21 @@ private:
         uint32_t next = kNone;
         uint32_t parent = kNone;
         Kind kind = Kind::Element;
+        bool escaped = false;  // the text holds a byte a text escapes
     };
     struct Attribute {
         Place value;
-        uint32_t valueLength = 0;
+        uint32_t valueLength : 31 = 0;
+        uint32_t escaped : 1 = 0;  // the value holds a byte an attribute value escapes
         uint32_t name = 0;
         uint32_t next = kNone;
     };
 
     uint32_t NewNode(Kind kind, std::string_view nameOrText) const;
     uint32_t NameId(std::string_view name) const;
-    Place Keep(std::string_view text) const;
+    // Keeps the text in the text store; `kinds` gets the kinds of its bytes (kByteOutsidePlain, kByteEscapedInValue,
+    // kByteEscapedInText), or-ed.
+    Place Keep(std::string_view text, uint8_t& kinds) const;
     std::string_view Text(Place at, uint32_t length) const {
         return std::string_view(texts_[at.block] + at.offset, length);
     }

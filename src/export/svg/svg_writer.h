@@ -216,9 +216,12 @@ bool svg_write_equation(ceqn* equation, const std::string& data, std::string& ou
 // For tests: while set, the document writer cannot create its XML document.
 void svg_fail_document_creation_for_tests(bool fail);
 
-// The outline path data is kept from document to document (per face, style bits, em size and code, used again only
-// while the font service gives the same outline). For tests: forgets it all, as at the program's start.
+// The outline path data is kept from document to document (per glyph source where the font service tells it, else
+// per face, style bits, em size and code, used again only while the service gives the same outline). For tests:
+// forgets it all, as at the program's start.
 void svg_forget_kept_outlines_for_tests();
+// How many outlines the kept path data of the calling thread has loaded from the font service.
+uint64_t svg_kept_outline_loads_for_tests();
 
 // The equation data text of an SVG file: the rest of the first comment among the root element's direct children
 // whose text begins with "QXFDATA". False, `out` unchanged, when the text does not parse (through the wrapper's

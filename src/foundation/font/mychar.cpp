@@ -156,9 +156,10 @@ uint32_t SubstituteMeasuredCode(uint32_t code, std::string_view face) {
         case kCodeEmDash:
             return 0x2D;
         case 0xD0:
-            return IsOwnFace(face) ? 0x2D : 0x96;
         case 0xD1:
-            return IsOwnFace(face) ? 0x2D : 0x97;
+            // Dashes only in the program's own faces, whose encoding puts them there; in any other face these bytes
+            // are the characters of code page 1252 (Ð and Ñ), measured and drawn as such.
+            return IsOwnFace(face) ? 0x2D : code;
         default:
             return code;
     }

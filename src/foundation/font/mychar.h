@@ -9,7 +9,8 @@
 
 // The program's dash codes: 0x12D is a figure dash as wide as '0', 0x1D0 an en dash as wide as 'n', 0x1D1 an em
 // dash as wide as 'M'; all three are drawn from the hyphen. In the program's own "QX" faces the bytes 0xD0 and 0xD1
-// are those dashes too; in any other face they are measured as the Windows en and em dash bytes 0x96 and 0x97.
+// are those dashes too; in any other face they are the code page 1252 characters Ð and Ñ, as every export draws
+// them.
 inline constexpr uint16_t kCodeFigureDash = 0x12D;
 inline constexpr uint16_t kCodeEnDash = 0x1D0;
 inline constexpr uint16_t kCodeEmDash = 0x1D1;

@@ -71,6 +71,24 @@ struct FontGlyphPath {
     }
 };
 
+// Where a glyph's outline comes from, known without loading it: the font file as the file system identified it when
+// the service opened it (device, inode, size, times of the last modification and change), the face in that file,
+// the glyph (0: none, the code is not mapped) and the styles the service makes up for a face that lacks them. Glyphs
+// of equal sources have equal outlines at equal pixel heights, whatever face name, service or font registration led
+// to them.
+struct FontGlyphSource {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modified = 0;  // nanoseconds since the epoch
+    int64_t changed = 0;
+    int32_t faceIndex = 0;
+    uint32_t glyph = 0;
+    bool syntheticBold = false;
+    bool syntheticItalic = false;
+    bool operator==(const FontGlyphSource&) const = default;
+};
+
 // Font metrics in font units, as the face's tables hold them. The real and the fake service both feed these
 // through the same scaling code below.
 struct FontFaceUnits {
@@ -132,6 +150,17 @@ public:
     // The glyph's contours; false (and `out` empty) when the code is not mapped. A blank glyph gives true and no
     // contours.
     virtual bool GlyphOutline(FontHandle font, uint32_t code, bool doubleByte, FontGlyphPath& out) = 0;
+
+    // The source of the outline GlyphOutline gives for the code, glyph 0 when no face maps it (GlyphOutline then
+    // fails); false when the service cannot tell (a service without font files), and then nothing may be assumed
+    // about the outline.
+    virtual bool GlyphSource(FontHandle font, uint32_t code, bool doubleByte, FontGlyphSource& out) {
+        (void)font;
+        (void)code;
+        (void)doubleByte;
+        (void)out;
+        return false;
+    }
 
     // The font file the handle resolved to (empty when none), for tests and diagnostics.
     virtual std::string ResolvedFile(FontHandle font) = 0;

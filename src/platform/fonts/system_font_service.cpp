@@ -8,6 +8,7 @@
 #include "platform/fonts/code_mapping.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -31,6 +32,8 @@ constexpr double kItalicShear = 0.2;
 struct FileFace {
     std::string path;
     int index = 0;
+    bool identified = false;  // `file` holds the file's identity when it was opened (glyph and styles left 0)
+    FontGlyphSource file;
     FT_Face face = nullptr;
     FontFaceUnits units;
     bool symbolCmap = false;  // only a symbol (3,0) cmap: byte codes live at 0xF000 + byte
@@ -280,6 +283,36 @@ public:
         if (ctx.open) {
             out.ops.push_back(FontGlyphPath::Op::Close);
         }
+        return true;
+    }
+
+    bool GlyphSource(FontHandle font, uint32_t code, bool doubleByte, FontGlyphSource& out) override {
+        Instance* inst = Find(font);
+        if (inst == nullptr || !inst->metricsOk) {
+            return false;
+        }
+        // The face GlyphOutline takes the glyph from: the handle's, else the fallback that has the character; the
+        // handle's face with glyph 0 (no outline) when none has it.
+        int styled = inst->styled;
+        uint32_t gi = GlyphIndex(files_[static_cast<size_t>(styled_[static_cast<size_t>(styled)].file)], code,
+                                 doubleByte);
+        if (gi == 0) {
+            const int fallback = FallbackFace(styled, code, doubleByte, gi);
+            if (fallback >= 0) {
+                styled = fallback;
+            } else {
+                gi = 0;
+            }
+        }
+        const StyledFace& sf = styled_[static_cast<size_t>(styled)];
+        const FileFace& ff = files_[static_cast<size_t>(sf.file)];
+        if (!ff.identified) {
+            return false;
+        }
+        out = ff.file;
+        out.glyph = gi;
+        out.syntheticBold = sf.synthBold;
+        out.syntheticItalic = sf.synthItalic;
         return true;
     }
 
@@ -660,6 +693,9 @@ private:
         if (library_ == nullptr) {
             return -1;
         }
+        // The identity is taken before FreeType reads the file: a change in between gives another one later.
+        struct stat info {};
+        const bool known = ::stat(path.c_str(), &info) == 0;
         FT_Face face = nullptr;
         if (FT_New_Face(library_, path.c_str(), index, &face) != 0 || face == nullptr) {
             return -1;
@@ -672,6 +708,15 @@ private:
         ff.path = path;
         ff.index = index;
         ff.face = face;
+        if (known) {
+            ff.file.device = static_cast<uint64_t>(info.st_dev);
+            ff.file.inode = static_cast<uint64_t>(info.st_ino);
+            ff.file.size = static_cast<uint64_t>(info.st_size);
+            ff.file.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+            ff.file.changed = static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+            ff.file.faceIndex = index;
+            ff.identified = true;
+        }
         ff.units = ReadUnits(face);
         if (face->charmap == nullptr || face->charmap->encoding != FT_ENCODING_UNICODE) {
             if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {

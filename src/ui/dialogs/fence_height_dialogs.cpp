@@ -13,6 +13,7 @@
 #include "app/framework/dialog_items.h"
 #include "app/quintalex_doc.h"
 #include "editing/ceqn_editor.h"
+#include "foundation/c_locale.h"
 #include "model/ceq.h"
 #include "model/info.h"
 #include "platform/size_fields.h"
@@ -26,6 +27,7 @@ cinfo_box* BoxRecord(ceq* box) {
 }
 
 std::string FormatG(float value) {
+    const CLocaleScope cLocale;  // read back in the C locale
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
     return buffer;

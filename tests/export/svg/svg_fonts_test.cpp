@@ -174,3 +174,55 @@ TEST_F(SvgTest, KeptOutlinesFollowTheFontService) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every byte of several of the program's faces in each style, one document a face and style: thousands of glyphs,
+// as a corpus of formulas draws.
+constexpr const char* kCorpusFaces[] = {"QXTimes",  "QXCenturyNew", "QXCenturyOld", "QXCenturyOldGreek", "QXGreek",
+                                        "QXTextBook", "QXEtc",      "QXExtra",      "QXRelation",      "QXBinary",
+                                        "QXArrow",  "QXNegate",     "QXaCentury",   "QXaFraktur"};
+constexpr size_t kCorpusDocuments = std::size(kCorpusFaces) * 4;
+
+std::string CorpusDocument(SvgTest& t, size_t n) {
+    const char* face = kCorpusFaces[n / 4];
+    const auto style = static_cast<uint32_t>(n % 4);
+    ceq* first = nullptr;
+    for (uint32_t code = 0x21; code <= 0xFF; code = code == 0x7E ? 0xA1 : code + 1) {
+        ceq* c = WithFace(Letter(code), face, style);
+        if (first == nullptr) {
+            first = c;
+        } else {
+            ceq::AppendSiblings(first, c);
+        }
+    }
+    ceq* row = Row({});
+    ceq::SetChildren(row, first);
+    std::string text;
+    EXPECT_TRUE(t.LoadTree(row));
+    EXPECT_TRUE(svg_write_equation(&t.eq, "QXF.data", text));
+    return text;
+}
+
+}  // namespace
+
+// The kept path data holds a corpus of thousands of glyphs: written again, every document is the same text and no
+// outline is loaded from the font service a second time; a document written from an empty record is the same too.
+TEST_F(SvgTest, KeptOutlinesHoldACorpusAndAreNotLoadedAgain) {
+    svg_forget_kept_outlines_for_tests();
+    const uint64_t before = svg_kept_outline_loads_for_tests();
+    std::vector<std::string> first;
+    for (size_t n = 0; n < kCorpusDocuments; ++n) {
+        first.push_back(CorpusDocument(*this, n));
+    }
+    const uint64_t loaded = svg_kept_outline_loads_for_tests() - before;
+    EXPECT_GT(loaded, 5000u) << "the corpus must pass the 4,096 glyphs a smaller record held";
+    for (size_t n = 0; n < kCorpusDocuments; ++n) {
+        EXPECT_EQ(CorpusDocument(*this, n), first[n]) << "document " << n;
+    }
+    EXPECT_EQ(svg_kept_outline_loads_for_tests() - before, loaded) << "outlines loaded again";
+    for (const size_t n : {size_t{0}, kCorpusDocuments / 2, kCorpusDocuments - 1}) {
+        svg_forget_kept_outlines_for_tests();
+        EXPECT_EQ(CorpusDocument(*this, n), first[n]) << "document " << n << " alone";
+    }
+}

@@ -12,6 +12,7 @@
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "foundation/c_locale.h"
 
 namespace {
 
@@ -163,9 +164,9 @@ bool CMlLatex::ReadMuSpace(Call& call) {
         ++pos;
     }
     const std::string number = inner.substr(0, pos);
-    const double mu = std::strtod(number.c_str(), nullptr);
+    const double mu = ParseDoubleCLocale(number.c_str());
     char em[32];
-    std::snprintf(em, sizeof em, "%.4f", mu / 18.0);
+    FormatFixedCLocale(em, sizeof em, mu / 18.0, 4);
     const int32_t kind = mu > 0 ? CMlSpace::FindSpaceByWidth(em, "em", Options.Platform, Options.TargetVersion) : -1;
     if (kind == -1) {
         return ReadIgnored(call);
@@ -208,7 +209,7 @@ bool CMlLatex::ReadKern(Call& call) {
     if (call.Token.options[1] == "mu") {
         // 18 mu make an em.
         char em[32];
-        std::snprintf(em, sizeof em, "%.4f", std::strtod(call.Token.options[0].c_str(), nullptr) / 18.0);
+        FormatFixedCLocale(em, sizeof em, ParseDoubleCLocale(call.Token.options[0].c_str()) / 18.0, 4);
         call.Kern = GetLength(em, "em");
         return true;
     }

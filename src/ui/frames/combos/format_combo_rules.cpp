@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/c_locale.h"
 #include "foundation/helpers.h"
 #include "model/unit.h"
 #include "platform/size_fields.h"
@@ -40,9 +41,7 @@ char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 // "%.3f" with its trailing zeros and then a bare point removed.
 std::string ThreeDecimals(float value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-    std::string out = text;
+    std::string out = FixedCLocale(static_cast<double>(value), 3);
     if (out.find('.') != std::string::npos) {
         while (!out.empty() && out.back() == '0') {
             out.pop_back();
@@ -62,6 +61,7 @@ std::vector<std::string> SizeListTexts(uint32_t unit) {
     const SizeList& list = ListOf(unit);
     std::vector<std::string> texts;
     texts.reserve(kSizeItems);
+    const CLocaleScope cLocale;  // read back in the C locale
     char text[64];
     for (float v : list.values) {
         switch (list.unit) {
