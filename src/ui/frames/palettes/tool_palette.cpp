@@ -49,8 +49,16 @@ std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data) {
 
 // ---- CToolPopup ----
 
-CToolPopup::CToolPopup(QWidget* owner)
-    : CPaletteItemWindow(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
+namespace {
+
+// The drop-downs' windows: out of the window manager's hands, as menus are, so that one shown again stands where
+// the palette puts it (a manager places a window mapped again by its own rules) and never takes the activation.
+constexpr Qt::WindowFlags kDropDownFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                           Qt::X11BypassWindowManagerHint;
+
+}  // namespace
+
+CToolPopup::CToolPopup(QWidget* owner) : CPaletteItemWindow(owner, kDropDownFlags) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -138,8 +146,7 @@ constexpr int32_t kOverflowPad = 3;  // between the window's edge and its button
 
 }  // namespace
 
-CToolOverflow::CToolOverflow(CToolPalette& palette)
-    : QWidget(&palette, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint), palette_(palette) {
+CToolOverflow::CToolOverflow(CToolPalette& palette) : QWidget(&palette, kDropDownFlags), palette_(palette) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
