@@ -1,12 +1,17 @@
 #include "app/quintalex_doc.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <new>
 #include <string>
 #include <sys/stat.h>
@@ -44,6 +49,13 @@
 #include "ui/dialogs/style_set_dialog.h"
 
 namespace {
+
+// Returns the free memory the allocator keeps to the system, where the allocator can.
+void GiveFreedMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 constexpr uint32_t kSpacingMaximumWidth = 117;
 // A file with more equations than this asks before opening each in its own window; no file opens more windows
@@ -163,6 +175,13 @@ CQuintalexDoc::~CQuintalexDoc() {
     // The node pools keep the slabs a freed tree leaves for the next tree; a closed document gives them back.
     engine_.reset();
     NodePoolsRelease();
+    // What the allocator kept of the freed tree, its undo steps and its view goes back to the system once the
+    // close has finished: a closed large document leaves the program no larger than before it.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QTimer::singleShot(0, app, [] { GiveFreedMemoryBack(); });
+    } else {
+        GiveFreedMemoryBack();
+    }
 }
 
 int32_t CQuintalexDoc::ProcessLastSaveKind() { return g_lastSaveKind; }

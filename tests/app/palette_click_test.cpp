@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "app/framework/drag_source.h"
+#include "app/framework/system_colors.h"
 #include "app/framework/window_metrics.h"
 #include "app_fixture.h"
 #include "editing/palette/palette_groups.h"
 #include "ui/frames/controls/custom_controls.h"
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/bar_rules.h"
+#include "ui/frames/palettes/detached_palette_table.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/tool_palette.h"
 
@@ -341,6 +343,94 @@ TEST_F(PaletteClickTest, EscapeClosesTheOpenDropDownAndTheKeyGoesNoFurther) {
     // With nothing open, Escape is the view's as before.
     Key(Qt::Key_Escape);
     EXPECT_EQ(QxfOf(Doc()), typed);
+}
+
+// A palette with room for fewer rows than its groups take keeps the last place of its last row for the extension
+// button; the groups from there on stand in the overflow window it opens, where a click opens a group's drop-down
+// below the window and inserts from it, a right click tears the group off, and the group keys reach them too.
+TEST_F(PaletteClickTest, GroupsWithoutRoomOnTheBarOpenFromTheExtensionButtonsWindow) {
+    Start();
+    Keys("a");
+    CToolPalette* palette = Symbols();
+    ASSERT_EQ(palette->GroupCount(), 18u);
+    // Five buttons to a row, and one row shown.
+    const int width = palette->ButtonRect(4).right + 1;
+    palette->resize(width, palette->height());
+    ASSERT_EQ(palette->ButtonsPerRow(width), 5);
+    palette->SetRowLimit(1);
+    ASSERT_EQ(palette->GroupsOnBar(), 4u);
+    const myrect extension = palette->ExtensionRect();
+    EXPECT_FALSE(extension.IsFlat());
+    EXPECT_EQ(extension.left, palette->ButtonRect(3).left + palette->ButtonPitch().x());
+    EXPECT_TRUE(palette->ButtonRect(4).IsFlat()) << "a group past the shown places has no button on the bar";
+    CToolOverflow& overflow = palette->Overflow();
+    CToolPopup& popup = palette->Popup();
+
+    // The extension button opens the window with groups 4 to 17, each at a button of its own; a second click
+    // closes it.
+    Click(palette, Centre(extension));
+    ASSERT_TRUE(overflow.isVisible());
+    EXPECT_EQ(overflow.FirstGroup(), 4u);
+    EXPECT_TRUE(overflow.ButtonRect(3).IsFlat());
+    std::set<std::pair<int32_t, int32_t>> places;
+    for (size_t g = 4; g < 18; ++g) {
+        const myrect r = overflow.ButtonRect(g);
+        EXPECT_TRUE(QRect(QPoint(0, 0), overflow.size()).contains(ToQRect(r))) << g;
+        EXPECT_EQ(overflow.GroupAt(Centre(r).x(), Centre(r).y()), std::optional<size_t>(g));
+        places.insert({r.left, r.top});
+    }
+    EXPECT_EQ(places.size(), 14u);
+    Click(palette, Centre(extension));
+    EXPECT_FALSE(overflow.isVisible());
+
+    // A click on group 9 there opens its drop-down below the window; its item 0 goes into the equation as one
+    // step, and both windows close.
+    const std::string before = QxfOf(Doc());
+    Click(palette, Centre(extension));
+    Click(&overflow, Centre(overflow.ButtonRect(9)));
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(palette->OpenGroup(), 9);
+    EXPECT_EQ(popup.Group(), 9u);
+    EXPECT_GE(popup.geometry().top(), overflow.geometry().bottom());
+    // A second click on it closes the drop-down alone; a click on the bar's own button closes the window.
+    Click(&overflow, Centre(overflow.ButtonRect(9)));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_TRUE(overflow.isVisible());
+    Click(&overflow, Centre(overflow.ButtonRect(9)));
+    Click(&popup, ItemCentre(popup, 0));
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_FALSE(overflow.isVisible());
+    const std::string inserted = QxfOf(Doc());
+    EXPECT_NE(inserted, before);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(QxfOf(Doc()), before);
+
+    // The group keys open a group without room on the bar from the window; Escape closes both.
+    const QPoint key = palette->GroupKeyPoint(12);
+    ASSERT_TRUE(palette->HitTestGroup(key.x(), key.y()));
+    EXPECT_TRUE(overflow.isVisible());
+    EXPECT_EQ(palette->OpenGroup(), 12);
+    EXPECT_TRUE(popup.LabelsShown());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_FALSE(overflow.isVisible());
+    EXPECT_EQ(QxfOf(Doc()), before);
+
+    // A right click there tears the group off.
+    Click(palette, Centre(extension));
+    Click(&overflow, Centre(overflow.ButtonRect(15)), Qt::RightButton);
+    EXPECT_NE(Frame()->Bars().DetachedWindow(DetachedPaletteIndex(1, 15)), nullptr);
+    EXPECT_FALSE(overflow.isVisible());
+
+    // Room for every row: every group on the bar again, no extension button; an open window closes as the groups
+    // move.
+    Click(palette, Centre(extension));
+    palette->SetRowLimit(INT32_MAX);
+    EXPECT_FALSE(overflow.isVisible());
+    EXPECT_EQ(palette->GroupsOnBar(), 18u);
+    EXPECT_TRUE(palette->ExtensionRect().IsFlat());
+    EXPECT_FALSE(palette->ButtonRect(4).IsFlat());
+    Doc()->SetModifiedFlag(false);
 }
 
 TEST_F(PaletteClickTest, GroupButtonsNameTheirGroupsInToolTipsAndTornOffTitles) {

@@ -1,6 +1,7 @@
 // On a real X server managed by openbox, 800 x 800: the main window comes back at the size it was stored at, with
-// its palette bars wrapped onto further rows in a narrow window, at every palette size; and no palette size holds
-// a window taller than the screen's work area.
+// its palette bars wrapped onto further rows in a narrow window, at every palette size; no palette size holds a
+// window taller than the screen's work area; and every group of both bars opens by the mouse, from its button on
+// the bar or, past the rows the window has room for, from the overflow window of the bar's extension button.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/mainframe.h"
 #include "ui/frames/palettes/palette_bars.h"
+#include "ui/frames/palettes/tool_palette.h"
+#include "palette_reach.h"
 #include "x_server.h"
 
 namespace {
@@ -87,6 +90,43 @@ TEST_F(AppScreenFrameSize, AStoredSizeComesBackWithTheBarsWrappedAndNoWindowIsTa
             for (const QToolBar* bar : {bars.TemplateBar(), bars.SymbolBar(), bars.UserItemBar()}) {
                 EXPECT_LE(bar->geometry().bottom(), frame->statusBar()->geometry().top())
                     << bar->windowTitle().toStdString();
+            }
+            // Every group within reach of the mouse; the narrow window and the large palettes leave groups
+            // without room on the bars, and those open from the overflow windows. A group reached that way
+            // inserts its first item on a click.
+            if (run == 0) {
+                size_t overflowing = 0;
+                for (CPaletteItemBar* bar : {static_cast<CPaletteItemBar*>(bars.TemplatePaletteBar()),
+                                             static_cast<CPaletteItemBar*>(bars.SymbolPaletteBar())}) {
+                    auto* palette = dynamic_cast<CToolPalette*>(bar->Palette());
+                    ASSERT_NE(palette, nullptr);
+                    overflowing += palette->GroupCount() - palette->GroupsOnBar();
+                    bool inserted = false;
+                    for (size_t g = 0; g < palette->GroupCount(); ++g) {
+                        bool fromOverflow = false;
+                        const std::string failure = palette_reach::OpenGroupByClicks(*palette, g, fromOverflow);
+                        ASSERT_EQ(failure, "") << bar->windowTitle().toStdString() << " group " << g;
+                        if (fromOverflow && !inserted && palette->Kind() == 1) {
+                            EXPECT_EQ(palette_reach::InsertFirstItemByClick(*palette), "") << "group " << g;
+                            inserted = true;
+                        }
+                        RefreshPalettes(static_cast<uint32_t>(-1));
+                        EXPECT_TRUE(QTest::qWaitFor(
+                            [&] { return !palette->Popup().isVisible() && !palette->Overflow().isVisible(); }, 3000));
+                        // The group's key opens it where the mouse does.
+                        const QPoint key = palette->GroupKeyPoint(static_cast<int32_t>(g));
+                        EXPECT_TRUE(palette->HitTestGroup(key.x(), key.y())) << "group " << g;
+                        EXPECT_EQ(palette->OpenGroup(), static_cast<int32_t>(g));
+                        EXPECT_EQ(palette->Overflow().isVisible(), fromOverflow) << "group " << g;
+                        RefreshPalettes(static_cast<uint32_t>(-1));
+                    }
+                }
+                if (!c.bothWrapped) {
+                    EXPECT_GT(overflowing, 0u) << "every group has room on the bars";
+                }
+                if (CQuintalexDoc* doc = GetActiveQuintalexDoc()) {
+                    doc->SetModifiedFlag(false);
+                }
             }
             // Never held taller than the work area, at this width or any other.
             EXPECT_LE(shown.height(), area.height());

@@ -18,6 +18,59 @@ using namespace qxfonttest;
 
 namespace {
 
+// Keeps fontconfig's current configuration and the fonts the application added to it, and puts both back when it
+// goes: a test that makes fontconfig forget them leaves the later tests of the program what they found.
+class KeepFontconfig {
+public:
+    KeepFontconfig() : config_(FcConfigReference(nullptr)) {
+        if (config_ == nullptr) {
+            return;
+        }
+        if (FcFontSet* set = FcConfigGetFonts(config_, FcSetApplication); set != nullptr) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+                    files_.insert(reinterpret_cast<const char*>(file));
+                }
+            }
+        }
+    }
+    ~KeepFontconfig() {
+        if (config_ == nullptr) {
+            return;
+        }
+        if (FcConfigGetCurrent() != config_) {
+            FcConfigSetCurrent(config_);
+        }
+        FcConfigAppFontClear(config_);
+        for (const std::string& file : files_) {
+            FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str()));
+        }
+        FcConfigDestroy(config_);  // the reference taken here; the configuration stays current
+    }
+    KeepFontconfig(const KeepFontconfig&) = delete;
+    KeepFontconfig& operator=(const KeepFontconfig&) = delete;
+
+    // The files of the fonts the application had added.
+    static std::set<std::string> ApplicationFonts() {
+        std::set<std::string> files;
+        if (FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication); set != nullptr) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+                    files.insert(reinterpret_cast<const char*>(file));
+                }
+            }
+        }
+        return files;
+    }
+    const std::set<std::string>& Files() const { return files_; }
+
+private:
+    FcConfig* config_;
+    std::set<std::string> files_;
+};
+
 TEST(ProgramFonts, RegistrationMakesEveryFamilyInstalled) {
     // A fresh reference service for this process (each test runs in a process of its own).
     auto previous = ReplaceReferenceFonts(MakeSystemFontService());
@@ -80,40 +133,49 @@ TEST(ProgramFonts, FacesStayFoundWhenFontconfigForgetsTheApplicationFonts) {
     } faces[] = {{"QXGreek", "QXGreek"}, {"QXa Greek", "QXaGreek"}, {"QXCenturyOldGreek", "QXCenturyOldGreek"}};
     const char* const styles[] = {"", "-Bold", "-Italic", "-BoldItalic"};
     const std::string folder = GetProgramFontsFolder();
-    auto previous = ReplaceReferenceFonts(MakeSystemFontService());
-    for (const auto& forgetting : forgettings) {
-        SCOPED_TRACE(forgetting.what);
-        ReplaceReferenceFonts(MakeSystemFontService());
-        ASSERT_TRUE(RegisterProgramFonts());
-        FontService& fonts = ReferenceFonts();
-        // The plain face drawn before, as the window does at start.
-        ASSERT_FALSE(fonts.ResolvedFile(fonts.Open("QXGreek", false, false, 40, 2)).empty());
-        forgetting.forget();
-        for (const auto& face : faces) {
-            for (int style = 0; style < 4; ++style) {
-                const bool bold = (style & 1) != 0;
-                const bool italic = (style & 2) != 0;
-                SCOPED_TRACE(std::string(face.family) + styles[style]);
-                const FontHandle h = fonts.Open(face.family, bold, italic, 40, 2);
-                const std::string resolved = fonts.ResolvedFile(h);
-                const std::string expected = folder + face.file + styles[style] + ".ttf";
-                ASSERT_FALSE(resolved.empty());
-                EXPECT_TRUE(std::filesystem::equivalent(resolved, expected)) << resolved;
-                // Alpha's code: the face's own glyph, not the serif text face's "a".
-                FontGlyphPath alpha;
-                FontGlyphPath latin;
-                ASSERT_TRUE(fonts.GlyphOutline(h, 'a', false, alpha));
-                ASSERT_TRUE(fonts.GlyphOutline(fonts.Open("Liberation Serif", bold, italic, 40, 2), 'a', false,
-                                               latin));
-                EXPECT_NE(alpha.points.size(), latin.points.size());
+    FcConfig* const configBefore = FcConfigGetCurrent();
+    std::set<std::string> fontsBefore;
+    {
+        const KeepFontconfig kept;
+        fontsBefore = kept.Files();
+        auto previous = ReplaceReferenceFonts(MakeSystemFontService());
+        for (const auto& forgetting : forgettings) {
+            SCOPED_TRACE(forgetting.what);
+            ReplaceReferenceFonts(MakeSystemFontService());
+            ASSERT_TRUE(RegisterProgramFonts());
+            FontService& fonts = ReferenceFonts();
+            // The plain face drawn before, as the window does at start.
+            ASSERT_FALSE(fonts.ResolvedFile(fonts.Open("QXGreek", false, false, 40, 2)).empty());
+            forgetting.forget();
+            for (const auto& face : faces) {
+                for (int style = 0; style < 4; ++style) {
+                    const bool bold = (style & 1) != 0;
+                    const bool italic = (style & 2) != 0;
+                    SCOPED_TRACE(std::string(face.family) + styles[style]);
+                    const FontHandle h = fonts.Open(face.family, bold, italic, 40, 2);
+                    const std::string resolved = fonts.ResolvedFile(h);
+                    const std::string expected = folder + face.file + styles[style] + ".ttf";
+                    ASSERT_FALSE(resolved.empty());
+                    EXPECT_TRUE(std::filesystem::equivalent(resolved, expected)) << resolved;
+                    // Alpha's code: the face's own glyph, not the serif text face's "a".
+                    FontGlyphPath alpha;
+                    FontGlyphPath latin;
+                    ASSERT_TRUE(fonts.GlyphOutline(h, 'a', false, alpha));
+                    ASSERT_TRUE(fonts.GlyphOutline(fonts.Open("Liberation Serif", bold, italic, 40, 2), 'a', false,
+                                                   latin));
+                    EXPECT_NE(alpha.points.size(), latin.points.size());
+                }
             }
+            // And the families are still listed with their format.
+            const std::vector<FontFamilyEntry> families = fonts.FamilyFormats();
+            EXPECT_TRUE(std::any_of(families.begin(), families.end(),
+                                    [](const FontFamilyEntry& f) { return f.name == "QXa Greek"; }));
         }
-        // And the families are still listed with their format.
-        const std::vector<FontFamilyEntry> families = fonts.FamilyFormats();
-        EXPECT_TRUE(std::any_of(families.begin(), families.end(),
-                                [](const FontFamilyEntry& f) { return f.name == "QXa Greek"; }));
+        ReplaceReferenceFonts(std::move(previous));
     }
-    ReplaceReferenceFonts(std::move(previous));
+    // Fontconfig is as the test found it: the same configuration, holding the same application fonts.
+    EXPECT_EQ(FcConfigGetCurrent(), configBefore);
+    EXPECT_EQ(KeepFontconfig::ApplicationFonts(), fontsBefore);
 }
 
 TEST(ProgramFonts, MissingFolderIsReportedAndNothingIsInstalled) {

@@ -1,10 +1,12 @@
 #include "ui/frames/mainframe.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -37,6 +39,43 @@ bool IsQxfPath(const QString& path) {
            path.endsWith(QLatin1String(".qxc"), Qt::CaseInsensitive);
 }
 
+// Tells its owner of every event of the application that the user makes (keys, clicks, the wheel, drops, windows
+// activated or focused): each can change what the commands may do.
+class InputWatch final : public QObject {
+public:
+    explicit InputWatch(std::function<void()> seen) : seen_(std::move(seen)) {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            app->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::ApplicationStateChange:
+            seen_();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> seen_;
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
@@ -44,9 +83,14 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     // The palette pictures are drawn when a palette first asks for them.
     PalettePictures::Register();
     BuildMenus();
-    // Command states follow the active document at idle as well as before a menu opens.
+    // Command states follow the active document at idle as well as before a menu opens; an idle tick brings them
+    // up to date only after a change (OnIdle).
+    idleWatch_ = std::make_unique<InputWatch>([this] { idleInput_ = true; });
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { idleInput_ = true; });
+    }
     idle_.setInterval(250);
-    QObject::connect(&idle_, &QTimer::timeout, this, [this] { router_.UpdateActions(); });
+    QObject::connect(&idle_, &QTimer::timeout, this, [this] { OnIdle(); });
     idle_.start();
     // The autosave tick runs from creation to the start of the close; its first tick only arms it.
     cautosave_file::SetArmed(false);
@@ -72,6 +116,45 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
 }
 
 CMainFrame::~CMainFrame() = default;
+
+CMainFrame::IdleState CMainFrame::ActiveIdleState() const {
+    IdleState state;
+    auto* doc = dynamic_cast<CQuintalexDoc*>(ActiveDocument());
+    state.document = doc;
+    state.view = ActiveView();
+    const ceqn_editor* e = doc != nullptr ? doc->Engine() : nullptr;
+    if (e == nullptr) {
+        return state;
+    }
+    const ceq* root = e->GetRoot();
+    state.root = root;
+    state.firstNode = root != nullptr ? root->firstChild : nullptr;
+    state.box = e->currentBox;
+    state.caret = e->caretElement;
+    state.selection[0] = e->selFromBox;
+    state.selection[1] = e->selFromElement;
+    state.selection[2] = e->selToBox;
+    state.selection[3] = e->selToElement;
+    state.undo = e->actionManager.GetUndoTop();
+    state.redo = e->actionManager.GetRedoTop();
+    state.zoom = e->zoom;
+    state.flags = uint32_t{e->hasSelection} | uint32_t{e->modified} << 1 | (doc->IsModified() ? 4u : 0u) |
+                  uint32_t{e->showControls} << 3 | uint32_t{e->showEmptySlots} << 4 |
+                  static_cast<uint32_t>(e->shortcutPrefix & 0xFF) << 8;
+    return state;
+}
+
+void CMainFrame::OnIdle() {
+    ++idleTicks_;
+    const IdleState state = ActiveIdleState();
+    if (!idleInput_ && state == idleState_) {
+        return;
+    }
+    idleInput_ = false;
+    idleState_ = state;
+    ++idleUpdates_;
+    router_.UpdateActions();
+}
 
 void CMainFrame::ActivateFrame() {
     if (firstActivation_) {

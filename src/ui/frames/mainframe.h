@@ -77,6 +77,14 @@ public:
     // edited record, the three folder switches and the three folders back.
     void OnImportExportOptions();
 
+    // ---- Idle ----
+    // The idle timer's ticks so far, and those that brought the command states up to date: a tick does that only
+    // when the user did something (a key, a click, the wheel, a drop, a window activated), the clipboard changed or
+    // the active equation's state (document, caret, selection, undo steps, zoom, modified flag) differs from the
+    // last update's, so that an idle window asks nothing of its documents.
+    uint64_t IdleTicks() const { return idleTicks_; }
+    uint64_t IdleUpdates() const { return idleUpdates_; }
+
     // ---- The autosave timer ----
     static constexpr uint32_t kAutosaveTimerId = 5;
     static constexpr int kAutosaveIntervalMs = 15000;
@@ -137,6 +145,23 @@ protected:
 
 private:
     void BuildMenus();
+    void OnIdle();
+    // What the command states of the active equation follow, compared from tick to tick.
+    struct IdleState {
+        const void* document = nullptr;
+        const void* view = nullptr;
+        const void* root = nullptr;
+        const void* firstNode = nullptr;
+        const void* box = nullptr;
+        const void* caret = nullptr;
+        const void* selection[4] = {};
+        const void* undo = nullptr;
+        const void* redo = nullptr;
+        uint32_t zoom = 0;
+        uint32_t flags = 0;
+        bool operator==(const IdleState&) const = default;
+    };
+    IdleState ActiveIdleState() const;
 
     CommandRouter& router_;
     QMenu* fileMenu_ = nullptr;
@@ -147,6 +172,11 @@ private:
     QMenu* styleMenu_ = nullptr;
     QMenu* sizeMenu_ = nullptr;
     QTimer idle_;
+    uint64_t idleTicks_ = 0;
+    uint64_t idleUpdates_ = 0;
+    bool idleInput_ = true;  // something happened since the last update
+    IdleState idleState_;
+    std::unique_ptr<QObject> idleWatch_;
     QTimer autosave_;
     bool closing_ = false;
     std::function<void()> paletteHooks_[3];

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QToolTip>
 
 #include "app/app_modes.h"
@@ -48,8 +49,16 @@ std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data) {
 
 // ---- CToolPopup ----
 
-CToolPopup::CToolPopup(QWidget* owner)
-    : CPaletteItemWindow(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+namespace {
+
+// The drop-downs' windows: out of the window manager's hands, as menus are, so that one shown again stands where
+// the palette puts it (a manager places a window mapped again by its own rules) and never takes the activation.
+constexpr Qt::WindowFlags kDropDownFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                           Qt::X11BypassWindowManagerHint;
+
+}  // namespace
+
+CToolPopup::CToolPopup(QWidget* owner) : CPaletteItemWindow(owner, kDropDownFlags) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -129,9 +138,180 @@ void CToolPopup::paintEvent(QPaintEvent*) {
     }
 }
 
+// ---- CToolOverflow ----
+
+namespace {
+
+constexpr int32_t kOverflowPad = 3;  // between the window's edge and its buttons
+
+}  // namespace
+
+CToolOverflow::CToolOverflow(CToolPalette& palette) : QWidget(&palette, kDropDownFlags), palette_(palette) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+int32_t CToolOverflow::Columns(size_t groups) const {
+    if (groups == 0) {
+        return 1;
+    }
+    // As many as stand on a row of the palette, and enough to keep the window about as wide as it is high.
+    int32_t square = 1;
+    while (static_cast<size_t>(square) * static_cast<size_t>(square) < groups) {
+        ++square;
+    }
+    const int32_t perRow = palette_.ButtonsPerRow(palette_.width());
+    return static_cast<int32_t>(std::min<size_t>(groups, static_cast<size_t>(std::max(perRow, square))));
+}
+
+QSize CToolOverflow::SizeFor(size_t groups) const {
+    const int32_t columns = Columns(groups);
+    const int32_t rows = static_cast<int32_t>((std::max<size_t>(groups, 1) + static_cast<size_t>(columns) - 1) /
+                                              static_cast<size_t>(columns));
+    const QSize button = palette_.ButtonSize();
+    const QPoint pitch = palette_.ButtonPitch();
+    return QSize(2 * kOverflowPad + (columns - 1) * pitch.x() + button.width(),
+                 2 * kOverflowPad + (rows - 1) * pitch.y() + button.height());
+}
+
+void CToolOverflow::ShowFrom(size_t first, QPoint anchor) {
+    first_ = std::min(first, palette_.GroupCount());
+    hover_ = -1;
+    open_ = -1;
+    const QSize size = SizeFor(palette_.GroupCount() - first_);
+    setFixedSize(size);
+    QPoint at = anchor;
+    const QScreen* screen = QGuiApplication::screenAt(anchor);
+    if (screen == nullptr) {
+        screen = palette_.screen();
+    }
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::max(std::min(at.x(), area.right() + 1 - size.width()), area.left()));
+        at.setY(std::max(std::min(at.y(), area.bottom() + 1 - size.height()), area.top()));
+    }
+    move(at);
+    show();
+    raise();
+    update();
+}
+
+void CToolOverflow::Hide() {
+    hover_ = -1;
+    open_ = -1;
+    hide();
+}
+
+myrect CToolOverflow::ButtonRect(size_t group) const {
+    if (group < first_ || group >= palette_.GroupCount()) {
+        return kNoPaletteRect;
+    }
+    const auto columns = static_cast<size_t>(Columns(palette_.GroupCount() - first_));
+    const auto column = static_cast<int32_t>((group - first_) % columns);
+    const auto row = static_cast<int32_t>((group - first_) / columns);
+    const QSize button = palette_.ButtonSize();
+    const QPoint pitch = palette_.ButtonPitch();
+    const int32_t left = kOverflowPad + column * pitch.x();
+    const int32_t top = kOverflowPad + row * pitch.y();
+    return myrect(left, top, left + button.width(), top + button.height());
+}
+
+std::optional<size_t> CToolOverflow::GroupAt(int32_t x, int32_t y) const {
+    for (size_t g = first_; g < palette_.GroupCount(); ++g) {
+        if (ButtonRect(g).HoldsPixel(x, y)) {
+            return g;
+        }
+    }
+    return std::nullopt;
+}
+
+void CToolOverflow::SetOpenGroup(int32_t group) {
+    if (group != open_) {
+        open_ = group;
+        update();
+    }
+}
+
+bool CToolOverflow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto group = GroupAt(help->pos().x(), help->pos().y());
+        const char* name =
+            group ? PaletteGroupName(static_cast<uint32_t>(palette_.Kind()), static_cast<uint32_t>(*group)) : "";
+        if (*name != '\0') {
+            QToolTip::showText(help->globalPos(), QString::fromLatin1(name), this, ToQRect(ButtonRect(*group)));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CToolOverflow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), SystemQColor(kColor3dFace));
+    PaintPaletteFrame(painter, myrect(0, 0, width() - 1, height() - 1), PaletteFrame::Hover, kColor3dHilight);
+    for (size_t g = first_; g < palette_.GroupCount(); ++g) {
+        palette_.DrawFace(painter, g, GroupFaceOrigin(ButtonRect(g)));
+    }
+    if (open_ >= 0) {
+        PaintPaletteFrame(painter, ButtonRect(static_cast<size_t>(open_)), PaletteFrame::Pressed, kColor3dHilight);
+    } else if (hover_ >= 0) {
+        PaintPaletteFrame(painter, ButtonRect(static_cast<size_t>(hover_)), PaletteFrame::Hover, kColor3dHilight);
+    }
+}
+
+void CToolOverflow::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const auto group = GroupAt(p.x(), p.y());
+    if (!group) {
+        return;
+    }
+    const bool tearOff = event->button() == Qt::RightButton ||
+                         (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier) != 0);
+    if (tearOff) {
+        const myrect r = ButtonRect(*group);
+        palette_.TearOffGroupAt(*group, mapToGlobal(QPoint(r.left, r.bottom + 1)));
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (palette_.OpenGroup() == static_cast<int32_t>(*group)) {
+        palette_.CloseOverflowDropDown();
+    } else {
+        palette_.OpenOverflowGroup(*group);
+    }
+}
+
+void CToolOverflow::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const auto group = GroupAt(p.x(), p.y());
+    const int32_t under = group ? static_cast<int32_t>(*group) : -1;
+    // Only a click opens another group: the way from a button to its drop-down crosses the buttons below it.
+    if (under != hover_) {
+        hover_ = under;
+        update();
+    }
+}
+
+void CToolOverflow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (hover_ >= 0) {
+        hover_ = -1;
+        update();
+    }
+}
+
 // ---- CToolPalette ----
 
-CToolPalette::CToolPalette(QWidget* parent) : QWidget(parent), popup_(std::make_unique<CToolPopup>(this)) {
+CToolPalette::CToolPalette(QWidget* parent)
+    : QWidget(parent),
+      popup_(std::make_unique<CToolPopup>(this)),
+      overflow_(std::make_unique<CToolOverflow>(*this)) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The drop-down takes no focus: Escape reaches whatever has it, and is looked at here first.
@@ -142,7 +322,7 @@ CToolPalette::CToolPalette(QWidget* parent) : QWidget(parent), popup_(std::make_
 
 bool CToolPalette::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        popup_->isVisible()) {
+        (popup_->isVisible() || overflow_->isVisible())) {
         ResetHover();
         return true;  // the key closed the drop-down and does nothing else
     }
@@ -154,6 +334,11 @@ bool CToolPalette::event(QEvent* event) {
         const QPoint p = static_cast<QHelpEvent*>(event)->pos();
         const auto group = GroupAt(p.x(), p.y());
         const char* name = group ? PaletteGroupName(static_cast<uint32_t>(kind_), static_cast<uint32_t>(*group)) : "";
+        if (!group && ExtensionRect().HoldsPixel(p.x(), p.y())) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QStringLiteral("More groups"), this,
+                               ToQRect(extension_));
+            return true;
+        }
         if (*name != '\0') {
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromLatin1(name), this,
                                ToQRect(ButtonRect(*group)));
@@ -230,6 +415,30 @@ void CToolPalette::ReloadBitmapsForZoom() {
 
 PaletteSize CToolPalette::GetPaletteSize() const { return PerZoomPaletteSize(PaletteZoom::Get().Metrics(0)); }
 
+QSize CToolPalette::ButtonSize() const {
+    const myrect b = Classic() ? ClassicGroupButton(ClassicScale(zoomPercent_), 0, 0)
+                               : PerZoomGroupButton(PaletteZoom::Get().Metrics(0), 0, 0);
+    return QSize(b.Width(), b.Height());
+}
+
+QPoint CToolPalette::ButtonPitch() const {
+    int32_t pitch = 0;
+    if (Classic()) {
+        const double s = ClassicScale(zoomPercent_);
+        pitch = ClassicGroupButton(s, 0, 1).left - ClassicGroupButton(s, 0, 0).left;
+    } else {
+        const PaletteMetrics m = PaletteZoom::Get().Metrics(0);
+        pitch = PerZoomGroupButton(m, 0, 1).left - PerZoomGroupButton(m, 0, 0).left;
+    }
+    return QPoint(std::max(pitch, ButtonSize().width()), std::max(RowPitch(), ButtonSize().height()));
+}
+
+void CToolPalette::DrawFace(QPainter& painter, size_t group, mypoint at) {
+    if (group < groups_.size()) {
+        groups_[group]->face.Draw(painter, at.x, at.y, kPaletteKeyColor);
+    }
+}
+
 int32_t CToolPalette::ButtonsPerRow(int32_t width) const {
     // Button i of one row: its left edge at `first` + i `pitch`, `side` wide.
     int32_t first = 0, pitch = 0, side = 0;
@@ -263,6 +472,10 @@ void CToolPalette::SetRowLimit(int32_t rows) {
     if (rows != rowLimit_) {
         rowLimit_ = rows;
         layoutValid_ = false;
+        // The groups move between the palette and the overflow window: nothing stays open over them.
+        if (popup_->isVisible() || overflow_->isVisible()) {
+            ResetHover();
+        }
         update();
     }
 }
@@ -283,22 +496,87 @@ void CToolPalette::LayoutGroups() {
     const int32_t perRow = ButtonsPerRow(width());
     const int32_t pitch = RowPitch();
     // The height of one row: what the palette has less the rows below the first.
-    const int32_t rowHeight = height() - (ShownRows() - 1) * pitch;
+    const int32_t shown = ShownRows();
+    const int32_t rowHeight = height() - (shown - 1) * pitch;
+    // The places on the shown rows; when they are too few, the last of them is the extension button's.
+    const size_t places = static_cast<size_t>(perRow) * static_cast<size_t>(shown);
+    const bool overflows = groups_.size() > places;
+    onBar_ = overflows ? places - 1 : groups_.size();
+    extension_ = kNoPaletteRect;
     for (size_t i = 0; i < groups_.size(); ++i) {
         const auto column = static_cast<int32_t>(i) % perRow;
         const auto row = static_cast<int32_t>(i) / perRow;
         myrect button = Classic() ? ClassicGroupButton(s, rowHeight, column) : PerZoomGroupButton(m, rowHeight, column);
         button.Offset(0, row * pitch);
-        groups_[i]->button = button;
+        if (overflows && i == onBar_) {
+            extension_ = button;
+        }
+        groups_[i]->button = i < onBar_ ? button : kNoPaletteRect;
     }
 }
 
-myrect CToolPalette::ButtonRect(size_t group) {
+void CToolPalette::EnsureLayout() {
     if (!layoutValid_) {
         LayoutGroups();
         layoutValid_ = true;
     }
+}
+
+myrect CToolPalette::ButtonRect(size_t group) {
+    EnsureLayout();
     return group < groups_.size() ? groups_[group]->button : kNoPaletteRect;
+}
+
+size_t CToolPalette::GroupsOnBar() {
+    EnsureLayout();
+    return onBar_;
+}
+
+myrect CToolPalette::ExtensionRect() {
+    EnsureLayout();
+    return extension_;
+}
+
+bool CToolPalette::OpenOverflow() {
+    EnsureLayout();
+    if (extension_.IsFlat()) {
+        return false;
+    }
+    if (popup_->isVisible()) {
+        popup_->Hide();
+        openGroup_ = -1;
+    }
+    overflow_->ShowFrom(onBar_, mapToGlobal(QPoint(extension_.left, extension_.bottom + 1)));
+    SetFrame(extension_, PaletteFrame::Pressed);
+    return true;
+}
+
+bool CToolPalette::OpenOverflowGroup(size_t group) {
+    EnsureLayout();
+    if (group < onBar_ || group >= groups_.size()) {
+        return false;
+    }
+    if (!overflow_->isVisible() && !OpenOverflow()) {
+        return false;
+    }
+    // Below the window, under the group's column: the drop-down covers none of the window's buttons.
+    const myrect r = overflow_->ButtonRect(group);
+    ShowDropDown(group, overflow_->mapToGlobal(QPoint(r.left, overflow_->height())));
+    overflow_->SetOpenGroup(static_cast<int32_t>(group));
+    return true;
+}
+
+void CToolPalette::CloseOverflowDropDown() {
+    popup_->Hide();
+    openGroup_ = -1;
+    popupOpen_ = false;
+    overflow_->SetOpenGroup(-1);
+}
+
+void CToolPalette::ShowDropDown(size_t group, QPoint anchor) {
+    openGroup_ = static_cast<int32_t>(group);
+    popup_->SetGroup(static_cast<uint32_t>(kind_), static_cast<uint32_t>(group));
+    popup_->ShowAt(anchor.x(), anchor.y(), &groups_[group]->dropDown);
 }
 
 std::optional<size_t> CToolPalette::GroupAt(int32_t x, int32_t y) {
@@ -321,11 +599,9 @@ bool CToolPalette::OpenPopupAt(int32_t x, int32_t y) {
     if (!group || static_cast<int32_t>(*group) == openGroup_) {
         return false;
     }
-    openGroup_ = static_cast<int32_t>(*group);
+    overflow_->Hide();
     const myrect& button = groups_[*group]->button;
-    const QPoint anchor = mapToGlobal(QPoint(button.left, button.bottom + 1));
-    popup_->SetGroup(static_cast<uint32_t>(kind_), static_cast<uint32_t>(*group));
-    popup_->ShowAt(anchor.x(), anchor.y(), &groups_[*group]->dropDown);
+    ShowDropDown(*group, mapToGlobal(QPoint(button.left, button.bottom + 1)));
     SetFrame(button, PaletteFrame::Pressed);
     return true;
 }
@@ -339,6 +615,15 @@ bool CToolPalette::HitTestGroup(int32_t x, int32_t y) {
         const auto k = static_cast<int32_t>(i);
         const myrect inOneRow = Classic() ? ClassicGroupButton(s, rowHeight, k) : PerZoomGroupButton(m, rowHeight, k);
         if (inOneRow.HoldsPixel(x, y)) {
+            if (i >= GroupsOnBar()) {
+                // A group the palette has no room for opens from the overflow window.
+                if (static_cast<int32_t>(i) == openGroup_ || !OpenOverflowGroup(i)) {
+                    return false;
+                }
+                popupOpen_ = true;
+                popup_->DrawShortcutLabels();
+                return true;
+            }
             const myrect now = ButtonRect(i);
             x = (now.left + now.right) / 2;
             y = (now.top + now.bottom) / 2;
@@ -363,6 +648,7 @@ void CToolPalette::ResetHover() {
     popupOpen_ = false;
     openGroup_ = -1;
     popup_->Hide();
+    overflow_->Hide();
     // The pressed frame of a group the keys opened has no hover rectangle: both go.
     if (!hover_.IsFlat() || !framed_.IsFlat()) {
         hover_ = kNoPaletteRect;
@@ -386,15 +672,36 @@ void CToolPalette::ClearShortcutLabels() {
 
 void CToolPalette::TearOffGroup(int32_t x, int32_t y) {
     const auto group = GroupAt(x, y);
-    if (group) {
+    if (!group) {
+        RefreshPalettes(static_cast<uint32_t>(-1));
+        return;
+    }
+    const myrect& button = groups_[*group]->button;
+    TearOffGroupAt(*group, mapToGlobal(QPoint(button.left, button.bottom + 1)));
+}
+
+void CToolPalette::TearOffGroupAt(size_t group, QPoint anchor) {
+    if (group < groups_.size()) {
         SetFrame(kNoPaletteRect, PaletteFrame::None);
-        const myrect& button = groups_[*group]->button;
-        const QPoint anchor = mapToGlobal(QPoint(button.left, button.bottom + 1));
         if (FrameBars* bars = FrameBarsInUse()) {
-            bars->ShowDetachedPalette(static_cast<uint32_t>(kind_), static_cast<uint32_t>(*group), anchor);
+            bars->ShowDetachedPalette(static_cast<uint32_t>(kind_), static_cast<uint32_t>(group), anchor);
         }
     }
     RefreshPalettes(static_cast<uint32_t>(-1));
+}
+
+void CToolPalette::PaintExtension(QPainter& painter, const myrect& r) const {
+    // Two chevrons pointing on along the row.
+    const int32_t side = std::max<int32_t>(std::min(r.Width(), r.Height()) / 6, 2);
+    const int32_t cx = (r.left + r.right) / 2;
+    const int32_t cy = (r.top + r.bottom) / 2;
+    QPen pen(SystemQColor(kColorWindowText));
+    pen.setWidth(std::max(side / 2, 1));
+    painter.setPen(pen);
+    for (const int32_t x : {cx - side, cx + 1}) {
+        painter.drawLine(x - side / 2, cy - side, x + side / 2, cy);
+        painter.drawLine(x + side / 2, cy, x - side / 2, cy + side);
+    }
 }
 
 void CToolPalette::SetFrame(const myrect& r, PaletteFrame frame) {
@@ -406,13 +713,13 @@ void CToolPalette::SetFrame(const myrect& r, PaletteFrame frame) {
 void CToolPalette::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), SystemQColor(kColor3dFace));
-    if (!layoutValid_) {
-        LayoutGroups();
-        layoutValid_ = true;
+    EnsureLayout();
+    for (size_t i = 0; i < onBar_; ++i) {
+        const mypoint at = GroupFaceOrigin(groups_[i]->button);
+        groups_[i]->face.Draw(painter, at.x, at.y, kPaletteKeyColor);
     }
-    for (auto& group : groups_) {
-        const mypoint at = GroupFaceOrigin(group->button);
-        group->face.Draw(painter, at.x, at.y, kPaletteKeyColor);
+    if (!extension_.IsFlat()) {
+        PaintExtension(painter, extension_);
     }
     PaintPaletteFrame(painter, framed_, frame_, kColor3dHilight);
     if (labels_) {
@@ -420,7 +727,7 @@ void CToolPalette::paintEvent(QPaintEvent*) {
         const double scale = Classic() ? ClassicScale(zoomPercent_) : PaletteZoom::Get().GetScale(0);
         painter.setFont(UiFont("Arial", false, PaletteLabelFontHeight(scale)));
         painter.setPen(Qt::black);
-        for (size_t i = 0; i < groups_.size() && i < kPaletteGroupCount; ++i) {
+        for (size_t i = 0; i < onBar_ && i < kPaletteGroupCount; ++i) {
             const myrect r = Classic() ? ClassicGroupLabelRect(scale, groups_[i]->button, kind_ == 1)
                                        : PerZoomGroupLabelRect(PaletteZoom::Get().Metrics(0), groups_[i]->button);
             painter.fillRect(ToQRect(r), QColor(255, 222, 0));
@@ -449,6 +756,15 @@ void CToolPalette::mousePressEvent(QMouseEvent* event) {
     downPoint_ = p;
     // The other kind's bar palette closes its drop-down; this one is left alone.
     RefreshPalettes(static_cast<uint32_t>(static_cast<int32_t>(kind_ == 0 ? -2 : -3)));
+    if (ExtensionRect().HoldsPixel(p.x(), p.y())) {
+        // The extension button opens and closes the overflow window.
+        const bool open = overflow_->isVisible();
+        ResetHover();
+        if (!open) {
+            OpenOverflow();
+        }
+        return;
+    }
     if (!popupOpen_) {
         OpenPopupAt(p.x(), p.y());
         openTime_ = GetClock().TickMs();
@@ -474,7 +790,12 @@ void CToolPalette::contextMenuEvent(QContextMenuEvent* event) {
 void CToolPalette::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     myrect under;
-    GetGroupRectAt(p.x(), p.y(), under);
+    if (!GetGroupRectAt(p.x(), p.y(), under) && ExtensionRect().HoldsPixel(p.x(), p.y())) {
+        under = extension_;
+    }
+    if (overflow_->isVisible() && !popupOpen_) {
+        return;  // the extension button stays pressed while its window is open
+    }
     if (popupOpen_) {
         if (!under.IsFlat() && !(under == hover_)) {
             hover_ = under;

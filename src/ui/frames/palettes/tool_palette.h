@@ -53,6 +53,46 @@ private:
     bool labels_ = false;
 };
 
+class CToolPalette;
+
+// The groups a docked palette has no room for: a frameless tool window, shown without activation or focus below
+// the palette's extension button, holding the face buttons of the groups that stand past the palette's last shown
+// row. A click on a face opens the group's drop-down below the window, under the face's column; a right click (or
+// Ctrl+click) tears the group off.
+class CToolOverflow : public QWidget {
+public:
+    explicit CToolOverflow(CToolPalette& palette);
+
+    // Shows the buttons of the groups from `first` to the last, with the window's top left corner at `anchor` in
+    // screen coordinates, moved as far as it must to stand whole on the screen holding the anchor.
+    void ShowFrom(size_t first, QPoint anchor);
+    void Hide();
+    size_t FirstGroup() const { return first_; }
+    // A group's button in the window; nothing (kNoPaletteRect) for a group the window does not hold.
+    myrect ButtonRect(size_t group) const;
+    std::optional<size_t> GroupAt(int32_t x, int32_t y) const;
+    // The columns of buttons for a number of groups.
+    int32_t Columns(size_t groups) const;
+    // Marks the button of the group whose drop-down is open (none for -1).
+    void SetOpenGroup(int32_t group);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // The size the buttons of the groups take.
+    QSize SizeFor(size_t groups) const;
+
+    CToolPalette& palette_;
+    size_t first_ = 0;
+    int32_t hover_ = -1;
+    int32_t open_ = -1;
+};
+
 class CToolPalette : public QWidget {
 public:
     explicit CToolPalette(QWidget* parent = nullptr);
@@ -84,22 +124,43 @@ public:
     void SetRowLimit(int32_t rows);
     // The rows the buttons stand on at the palette's width, as far as the row limit shows them.
     int32_t ShownRows() const;
+    // When the shown rows cannot hold every group, the last place of the last shown row holds the extension
+    // button instead, which opens the overflow window with the groups from there on. The groups whose buttons
+    // stand on the palette (all of them when they fit), and the extension button (nothing when every group fits).
+    size_t GroupsOnBar();
+    myrect ExtensionRect();
+    // The overflow window, and opening it below the extension button (false when every group fits).
+    CToolOverflow& Overflow() { return *overflow_; }
+    bool OpenOverflow();
+    // Opens the drop-down of a group held by the overflow window below it, under the group's button there (the
+    // window open).
+    bool OpenOverflowGroup(size_t group);
+    // Closes the drop-down opened from the overflow window; the window stays open.
+    void CloseOverflowDropDown();
     void LayoutGroups();
     bool GetGroupRectAt(int32_t x, int32_t y, myrect& out);
     myrect ButtonRect(size_t group);
     bool OpenPopupAt(int32_t x, int32_t y);
     bool HitTestGroup(int32_t x, int32_t y);
+    // Closes the drop-down and the overflow window and takes the frames and labels away.
     void ResetHover();
     // Shows the group shortcut labels until the next change of the row.
     void DrawShortcutLabels();
     void ClearShortcutLabels();
     bool ShortcutLabelsShown() const { return labels_; }
     void TearOffGroup(int32_t x, int32_t y);
+    // Tears a group off into its detached window, opened at a point on the screen.
+    void TearOffGroupAt(size_t group, QPoint anchor);
     virtual void InsertItem(uint32_t group, uint32_t item) = 0;
 
     // A group's face and drop-down pictures (the group must exist).
     const CTransparentBitmap& Face(size_t group) const { return groups_[group]->face; }
     const CTransparentBitmap& DropDown(size_t group) const { return groups_[group]->dropDown; }
+    // Draws a group's face with its top left corner at a point.
+    void DrawFace(QPainter& painter, size_t group, mypoint at);
+    // The size of a group button, and how far apart the buttons stand along a row and from row to row.
+    QSize ButtonSize() const;
+    QPoint ButtonPitch() const;
     // A group's drop-down picture for other windows that draw its items; null for a group that does not exist.
     CTransparentBitmap* DropDownPicture(size_t group) {
         return group < groups_.size() ? &groups_[group]->dropDown : nullptr;
@@ -136,9 +197,16 @@ private:
     };
     std::optional<size_t> GroupAt(int32_t x, int32_t y);
     void SetFrame(const myrect& r, PaletteFrame frame);
+    void EnsureLayout();
+    // Opens a group's drop-down with its top left corner below a point on the screen.
+    void ShowDropDown(size_t group, QPoint anchor);
+    void PaintExtension(QPainter& painter, const myrect& r) const;
 
     std::vector<std::unique_ptr<Group>> groups_;
     std::unique_ptr<CToolPopup> popup_;
+    std::unique_ptr<CToolOverflow> overflow_;
+    size_t onBar_ = 0;              // the groups whose buttons stand on the palette
+    myrect extension_ = kNoPaletteRect;
     int32_t id_ = 0;
     bool layoutValid_ = false;
     int32_t rowLimit_ = INT32_MAX;
