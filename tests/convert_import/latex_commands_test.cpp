@@ -243,7 +243,8 @@ Char "c" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
 Symbol 378 strut=0 k=4 set=0 f=0 si=-1
 Char "b" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
 )t"},
-        {"${\\displaystyle x}$", R"t(Char "x" strut=0 k=9 set=1 f=-1 si=-1 size=14.4pt
+        // Display style leaves the letters at their size.
+        {"${\\displaystyle x}$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
         {"${\\textstyle x}{\\scriptstyle y}$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
 Char "y" strut=0 k=9 set=1 f=-1 si=-1 size=8.4pt
@@ -258,7 +259,7 @@ Char "y" strut=0 k=9 set=1 f=2 si=-1
         {"${\\tt x}$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
         {"$a\\displaystyle{b}$", R"t(Char "a" strut=0 k=9 set=0 f=-1 si=-1
-Char "b" strut=0 k=9 set=1 f=-1 si=-1 size=14.4pt
+Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
     });
 }

@@ -253,8 +253,11 @@ TEST_F(LatexElements, ABodyTakesTheScriptedElementAfterTheSign) {
          "\\I[,,,,,,12,0,,](0,1)}\\SP(9)\\C(d)\\C(x)}"},
         {"\\oint_C f'(z)\\,dz",
          "\\B{\\T(31){\\B{\\A(1,5){\\C(f)}}\\B{\\C(C)}\\I[,,,,,,12,0,,](1,1)}\\C(\\()\\C(z)\\C(\\))\\SP(9)\\C(d)\\C(z)}"},
-        // A script on an empty base stands before what follows it.
+        // A script on an empty base right after the limits is a script of the sign, not one before what follows.
         {"\\sum_a^b{}^2 x",
+         "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L[,,,,,,,0,,](450,1)}\\T(17){\\B{\\C(2)}}\\C(x)}"},
+        // After a blank it stands before what follows it.
+        {"\\sum_a^b {}^2 x",
          "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L[,,,,,,,0,,](450,1)}\\T(20){\\B{\\C(2)}}\\C(x)}"},
         {"\\sum x^2", "\\B{\\T(35){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\L[,,,,,,,0,,](450,1)}}"},
         // A body that is a sign itself takes its own body.

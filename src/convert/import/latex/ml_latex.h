@@ -426,6 +426,9 @@ private:
     int32_t groupDepth_ = 0;
     // Inside \boldsymbol or \bold: a letter whose style is bold alone is bold italic, as TeX sets it.
     bool boldSymbol_ = false;
+    // "\boldmath" in force to the end of the group: maths read inside it ("\mbox{\boldmath $\beta$}") is
+    // bold as \boldsymbol sets it.
+    bool boldMath_ = false;
 };
 
 // A text that begins with a UTF-8 byte-order mark without it.

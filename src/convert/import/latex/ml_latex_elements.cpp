@@ -476,6 +476,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         MlSkipBlanks(text, pos);
     }
     const uint32_t savedMode = mathMode_;
+    const bool savedBoldMath = boldMath_;
     uint32_t display = mathMode_;
     const std::string_view rest = ReadStyleCommands(text, pos, own, display);
     mathMode_ = display;
@@ -499,6 +500,10 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
     CMlLatexToken primed;  // the superscript that quote marks after a base make
     const bool maths = textMode != 1;
     for (size_t i = 0; i < count; ++i) {
+        // Whether a script, or in maths a quote mark after a base (its prime), stands right before this token
+        // (read before the tokens before i are let go of).
+        const bool afterScript =
+            i > 0 && (IsScript(tokens[i - 1]) || (maths && i > 1 && IsPrimeMark(tokens[i - 1])));
         tokens.ReleaseBefore(i);
         own.NudgeX = kern;
         kern = 0;
@@ -509,7 +514,10 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         }
 
         // Scripts without a base ("^3 x", "{}^{14}C"): TeX sets them on an empty base, so they stand before
-        // what follows them, as scripts before its base.
+        // what follows them, as scripts before its base. An empty base right after a script continues the
+        // scripted item before it instead: x_i{}^2 is the x's subscript, then its superscript, set one after the
+        // other (how a script after a subscript is written), and the 2 stays there, not before what follows. A
+        // blank before the empty base keeps its scripts before what follows (x_i {}^{14}C).
         const bool emptyGroup = token.kind == MlLatexGroup && Trim(token.name).empty() && i + 1 < count &&
                                 IsScript(tokens[i + 1]);
         if (IsScript(token) || emptyGroup) {
@@ -531,7 +539,9 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
                 operatorFlag = 0;
                 continue;
             }
-            if (after < count && !IsScript(tokens[after]) && Options.TargetVersion >= kLimitTemplatesVersion) {
+            const bool continuesScripts = emptyGroup && afterScript && !token.blankBefore;
+            if (after < count && !IsScript(tokens[after]) && !continuesScripts &&
+                Options.TargetVersion >= kLimitTemplatesVersion) {
                 // The base keeps the scripts that follow it as its own.
                 Scripts post;
                 size_t next = after + 1;
@@ -591,6 +601,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         }
     }
     mathMode_ = savedMode;
+    boldMath_ = savedBoldMath;
     return true;
 }
 
@@ -890,14 +901,19 @@ bool CMlLatex::ReadPreScripts(const CMlLatexToken& base, Scripts before, Scripts
 }
 
 bool CMlLatex::ReadInlineMath(Call& call) {
-    // Maths within text is maths: its letters italic again.
+    // Maths within text is maths: its letters italic again, or bold as \boldsymbol sets them under \boldmath.
     CMlAttribute own = call.Style;
+    const bool boldMath = call.TextMode == 1 && boldMath_;
     if (call.TextMode == 1) {
-        own.StyleFlags = 0;
+        own.StyleFlags = boldMath ? 2 : 0;
     }
     // "$...$" is inline math, also within a displayed formula.
     const MathModeScope inlineMath(*this, kInlineMode);
-    return ReadElements(call.Token.name, own, call.Parent, 2, false, 0);
+    const bool outerBoldSymbol = boldSymbol_;
+    boldSymbol_ = boldSymbol_ || boldMath;
+    const bool read = ReadElements(call.Token.name, own, call.Parent, 2, false, 0);
+    boldSymbol_ = outerBoldSymbol;
+    return read;
 }
 
 bool CMlLatex::ReadGroupText(std::string_view text, Call& call, uint8_t multiLine) {

@@ -413,7 +413,8 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
             }
             switch (found->Action) {
             case StyleAction::Display:
-                ScaleSize(style, 1.2);
+                // Display style sets large operators larger and their limits under and over them; letters,
+                // their scripts and their sizes stay as in text style.
                 display = 1;
                 break;
             case StyleAction::Text:
@@ -429,6 +430,7 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
                 break;
             case StyleAction::BoldMath:
                 style.StyleFlags = Flags(style) | 6;
+                boldMath_ = true;
                 break;
             case StyleAction::Bold:
                 style.StyleFlags = (Flags(style) & ~4) | 2;

@@ -706,7 +706,9 @@ bool CMlLatex::GetCommand(std::string_view text, size_t& pos, CMlLatexToken& tok
         int32_t level = 1;
         for (size_t i = start + 1; i < text.size(); ++i) {
             const char d = text[i];
-            if (d == '{') {
+            if (d == '\\') {
+                ++i;  // an escaped character (\$, \{) neither closes the maths nor counts as a brace
+            } else if (d == '{') {
                 ++level;
             } else if (d == '}') {
                 --level;

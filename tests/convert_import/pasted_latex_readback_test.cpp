@@ -1,0 +1,274 @@
+// LaTeX pasted into the window reads as it is set, and what the window writes reads back as what it holds: a
+// script written after a subscript ({x}_{i}{}^{2}) stays on its item, the function names that begin with a capital
+// stay upright names apart from the next letter, the bold dollar of plain LaTeX comes back bold, and display style
+// changes the large operators alone. Each case goes through the window's Paste command, the saved document opened
+// again, and the exports of what the window holds (every LaTeX kind pasted back, MathML, the TeX dialect; pandoc
+// for the scripts).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert_export/qxf_fixture.h"
+#include "convert_import/latex_fixture.h"
+#include "support/run_tool.h"
+#include "support/window_paste.h"
+#include "texdialect/tex_writer.h"
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of("\r\n");
+    const size_t last = text.find_last_not_of("\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+struct Window {
+    std::string Saved;    // the document the window saves
+    std::string Content;  // its content block
+    std::string Tex;      // the window's TeX-dialect export
+};
+
+// `text` pasted as a user pastes it; the saved document opens again as the same.
+Window Paste(const std::string& text) {
+    Window out;
+    const testtools::WindowDocument window =
+        testtools::window_detail::InWindow(std::string(), [&](ceqn_editor& engine) {
+            MemoryClipboardData clip;
+            const ScopedClipboardReader clipScope(clip);
+            clip.Set(kMimeText, text);
+            const PasteChannelScope channel;
+            EXPECT_TRUE(engine.Paste()) << text;
+            tex_export(out.Tex, &engine);
+        });
+    MlResetConversionContext();
+    EXPECT_EQ(window.Reopened, window.Saved) << text;
+    out.Saved = window.Saved;
+    out.Content = Trimmed(LatexContentOf(window.Saved));
+    return out;
+}
+
+// The LaTeX kinds the window copies and saves: plain, AMS, MediaWiki and the clipboard's AMS text.
+struct Kind {
+    const char* Name;
+    uint16_t Flavour;
+    uint32_t Packages;
+};
+constexpr Kind kKinds[] = {
+    {"LaTeX", 0, 0}, {"AMS-LaTeX", 1, 0}, {"MediaWiki", 2, 0}, {"clipboard", 4, MlLatexPackageAms}};
+
+std::string Latex(const std::string& qxf, const Kind& kind) {
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = kind.Flavour;
+    options.Packages = kind.Packages;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    return Trimmed(latex);
+}
+
+// Every LaTeX kind of the window's document pasted back into the window holds the same content.
+void ExpectLatexReadsBack(const Window& window) {
+    for (const Kind& kind : kKinds) {
+        const std::string latex = Latex(window.Saved, kind);
+        SCOPED_TRACE(std::string(kind.Name) + ": " + latex);
+        EXPECT_EQ(Paste(latex).Content, window.Content);
+    }
+}
+
+// A script written after a subscript or superscript, as the LaTeX writers write a script on a scripted item
+// ({x}_{i+1}{}^{2}), is a script of that item: the window holds the two scripts one after the other, as it held
+// them before it wrote them, and the script never moves before what follows.
+TEST(PastedLatexReadBack, AScriptAfterAScriptStaysOnItsItem) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+    } cases[] = {
+        {"{x_{i+1}}^2+1", "\\B{\\C(x)\\T(16){\\B{\\C(i)\\S(378)\\C(1)}}\\T(17){\\B{\\C(2)}}\\S(378)\\C(1)}"},
+        {"{x}_{i+1}{}^{2}+1", "\\B{\\C(x)\\T(16){\\B{\\C(i)\\S(378)\\C(1)}}\\T(17){\\B{\\C(2)}}\\S(378)\\C(1)}"},
+        {"{w_i}^{T} I", "\\B{\\C(w)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(T)}}\\C(I)}"},
+        {"{w}_{i}{}^{T}I", "\\B{\\C(w)\\T(16){\\B{\\C(i)}}\\T(17){\\B{\\C(T)}}\\C(I)}"},
+        {"4({x_{i+1}}^2+2x_i+1^2)",
+         "\\B{\\C(4)\\C(\\()\\C(x)\\T(16){\\B{\\C(i)\\S(378)\\C(1)}}\\T(17){\\B{\\C(2)}}\\S(378)\\C(2)\\C(x)"
+         "\\T(16){\\B{\\C(i)}}\\S(378)\\C(1)\\T(17){\\B{\\C(2)}}\\C(\\))}"},
+        {"\\boldsymbol{w_i}^{\\mathrm{T}}\\boldsymbol{I}",
+         "\\B{\\C[,,,,,,,6,,](w)\\T(16){\\B{\\C[,,,,,,,6,,](i)}}\\T(17){\\B{\\C[,,,,,0,,1,,](T)}}"
+         "\\C[,,,,,,,6,,](I)}"},
+        // In the middle of a formula, either script first, and a whole number as the item.
+        {"$a=x_n{}^2y+1$", "\\B{\\C(a)\\S(187)\\C(x)\\T(16){\\B{\\C(n)}}\\T(17){\\B{\\C(2)}}\\C(y)\\S(378)\\C(1)}"},
+        {"$a+x^2{}_n b$", "\\B{\\C(a)\\S(378)\\C(x)\\T(17){\\B{\\C(2)}}\\T(16){\\B{\\C(n)}}\\C(b)}"},
+        {"$f'{}^{2}+1$", "\\B{\\A(1,5){\\C(f)}\\T(17){\\B{\\C(2)}}\\S(378)\\C(1)}"},
+        {"$10_2{}^{k}+1$", "\\B{\\C(10)\\T(16){\\B{\\C(2)}}\\T(17){\\B{\\C(k)}}\\S(378)\\C(1)}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const Window window = Paste(c.Pasted);
+        EXPECT_EQ(window.Content, c.Content);
+        EXPECT_EQ(MathMLExported(window.Saved).find("mprescripts"), std::string::npos);
+        ExpectLatexReadsBack(window);
+    }
+}
+
+// Scripts before a base stay there: at the start, after an operator or a relation, and after a scripted item
+// when a blank or a space stands between.
+TEST(PastedLatexReadBack, LeftScriptsStayBeforeTheirBase) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+    } cases[] = {
+        {"{}^{14}_{6}C", "\\B{\\T(18){\\B{\\C(6)}\\B{\\C(14)}}\\C(C)}"},
+        {"a+{}^{14}_{6}C", "\\B{\\C(a)\\S(378)\\T(18){\\B{\\C(6)}\\B{\\C(14)}}\\C(C)}"},
+        {"$x={}_2F_1$", "\\B{\\C(x)\\S(187)\\T(19){\\B{\\C(2)}}\\C(F)\\T(16){\\B{\\C(1)}}}"},
+        {"x_i {}^{14}C", "\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\T(20){\\B{\\C(14)}}\\C(C)}"},
+        {"x_i\\,{}^{14}C", "\\B{\\C(x)\\T(16){\\B{\\C(i)}}\\SP(9)\\T(20){\\B{\\C(14)}}\\C(C)}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const Window window = Paste(c.Pasted);
+        EXPECT_EQ(window.Content, c.Content);
+        EXPECT_NE(MathMLExported(window.Saved).find("mprescripts"), std::string::npos);
+    }
+    // Written without a scripted item before them, they read back as they were.
+    for (const char* pasted : {"{}^{14}_{6}C", "a+{}^{14}_{6}C", "$x={}_2F_1$"}) {
+        SCOPED_TRACE(pasted);
+        ExpectLatexReadsBack(Paste(pasted));
+    }
+}
+
+// pandoc reads the window's LaTeX with the script after the subscript as a script of its own right after the
+// subscripted item, never before what follows.
+TEST(PastedLatexReadBack, PandocReadsTheScriptAfterTheSubscriptedItem) {
+    const testtools::ScratchFolder scratch{"qx_latex_readback_"};
+    const struct {
+        const char* Pasted;
+        const char* Script;  // the script pandoc must read right after the subscripted item
+    } cases[] = {
+        {"{x_{i+1}}^2+1", "<msup><mrow></mrow><mn>2</mn></msup><mo>+</mo>"},
+        {"{w_i}^{T} I", "<msup><mrow></mrow><mi>T</mi></msup><mi>I</mi>"},
+        {"4({x_{i+1}}^2+2x_i+1^2)", "<msup><mrow></mrow><mn>2</mn></msup><mo>+</mo><mn>2</mn>"},
+        {"\\boldsymbol{w_i}^{\\mathrm{T}}\\boldsymbol{I}",
+         "<msup><mrow></mrow><mstyle mathvariant=\"normal\"><mi>T</mi></mstyle></msup><mstyle mathvariant=\"bold\">"},
+    };
+    for (const auto& c : cases) {
+        const Window window = Paste(c.Pasted);
+        for (const Kind& kind : kKinds) {
+            const std::string latex = Latex(window.Saved, kind);
+            if (latex.find("\\mbox{\\boldmath") != std::string::npos) {
+                continue;  // pandoc's math reader knows no \boldmath
+            }
+            SCOPED_TRACE(std::string(c.Pasted) + " as " + kind.Name + ": " + latex);
+            const std::string math = latex.front() == '$' ? latex : "$" + latex + "$";
+            const testtools::ToolResult read =
+                scratch.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", scratch.Write("f.tex", math)});
+            ASSERT_EQ(read.Exit, 0) << read.Output;
+            const std::string mathml = read.Output.substr(0, read.Output.find("<annotation"));
+            EXPECT_NE(mathml.find("</msub>" + std::string(c.Script)), std::string::npos) << mathml;
+            EXPECT_EQ(mathml.find("mprescripts"), std::string::npos) << mathml;
+        }
+    }
+}
+
+// \Pr and the names \operatorname gives that begin with a capital are one upright name apart from the letter
+// after them, in the window and in every export, as \ker and \arg are; before anything but a small letter the
+// name is written as typed, and the window finds it by itself.
+TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+        const char* MathML;  // in the MathML export
+        const char* Latex;   // AMS-LaTeX; "" not compared
+    } cases[] = {
+        {"\\Pr z", "\\B{\\C[,,,,,0,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z"},
+        {"\\operatorname{Pr} z", "\\B{\\C[,,,,,0,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>",
+         "\\Pr z"},
+        {"\\operatorname{Im} z", "\\B{\\C[,,,,,0,,1,,](Im)\\C(z)}", "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>",
+         ""},
+        {"a\\Pr xy", "\\B{\\C(a)\\C[,,,,,0,,1,,](Pr)\\C(xy)}", "<mi>Pr</mi><mi mathvariant=\"italic\">x</mi>",
+         "a\\Pr xy"},
+        {"\\Pr_{x} z", "\\B{\\C(Pr)\\T(16){\\B{\\C(x)}}\\C(z)}", "<msub><mi>Pr</mi>", ""},
+        // Where the window finds the name itself: before a bracket, a capital, and \ker, \arg.
+        {"\\Pr(A)", "\\B{\\C(Pr)\\C(\\()\\C(A)\\C(\\))}", "<mi>Pr</mi><mo>(</mo>", "\\Pr(A)"},
+        {"\\Pr X", "\\B{\\C(Pr)\\C(X)}", "<mi>Pr</mi><mi mathvariant=\"italic\">X</mi>", "\\Pr X"},
+        {"\\ker z", "\\B{\\C(ker)\\C(z)}", "<mi>ker</mi><mi mathvariant=\"italic\">z</mi>", "\\ker z"},
+        {"\\arg z", "\\B{\\C(arg)\\C(z)}", "<mi>arg</mi><mi mathvariant=\"italic\">z</mi>", "\\arg z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const Window window = Paste(c.Pasted);
+        EXPECT_EQ(window.Content, c.Content);
+        const std::string mathml = MathMLExported(window.Saved);
+        EXPECT_NE(mathml.find(c.MathML), std::string::npos) << mathml;
+        if (*c.Latex != '\0') {
+            EXPECT_EQ(Latex(window.Saved, kKinds[1]), "$\n" + std::string(c.Latex) + "\n$");
+            ExpectLatexReadsBack(window);
+        }
+        // The TeX dialect writes the name upright, apart from the letters. (Its displayed formula sets the
+        // scripts of \Pr under it, as TeX does.)
+        if (window.Content.find("\\T(") == std::string::npos) {
+            EXPECT_EQ(Paste(window.Tex).Content, window.Content) << window.Tex;
+        }
+    }
+}
+
+// The bold dollar of plain LaTeX (\mbox{\boldmath $\$$}) reads back as the bold dollar: an escaped dollar does not
+// end the maths inside text, and \boldmath makes that maths bold as \boldsymbol does. Maths in text without it
+// stays as maths is.
+TEST(PastedLatexReadBack, MathsUnderBoldmathInTextIsBold) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+    } cases[] = {
+        {"\\mbox{\\boldmath $\\$$}", "\\B{\\S[,,,,,,,2,,](583)}"},
+        {"\\boldsymbol{\\$}", "\\B{\\S[,,,,,,,2,,](583)}"},
+        {"\\mbox{\\boldmath $\\beta$}", "\\B{\\S[,,,,,,,2,,](81)}"},
+        {"\\mbox{\\boldmath $x2$}", "\\B{\\C[,,,,,,,6,,](x)\\C[,,,,,,,2,,](2)}"},
+        {"a\\mbox{ and $\\$5$}", "\\B{\\C(a)\\SP(12)\\C[,,,,,0,,1,,](and)\\SP(12)\\S(583)\\C(5)}"},
+        {"\\mbox{$\\{x\\}$}", "\\B{\\C(\\{)\\C(x)\\C(\\})}"},
+        {"\\mbox{$x$}", "\\B{\\C(x)}"},
+        {"\\textbf{$x$}", "\\B{\\C(x)}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        EXPECT_EQ(Paste(c.Pasted).Content, c.Content);
+    }
+    // The window's bold dollar, written in every LaTeX kind, reads back bold.
+    const Window dollar = Paste("\\boldsymbol{\\$}");
+    EXPECT_EQ(Latex(dollar.Saved, kKinds[0]), "$\n\\mbox{\\boldmath $\\$$}\n$");
+    ExpectLatexReadsBack(dollar);
+}
+
+// \displaystyle sets the large operators larger with their limits under and over them; the letters, their
+// scripts and their sizes are those of text style: the same as the displayed formula (\[...\]) holds, in the
+// window and in every export.
+TEST(PastedLatexReadBack, DisplayStyleChangesTheLargeOperatorsAlone) {
+    const struct {
+        const char* Pasted;
+        const char* Same;  // pasted, the same content
+    } cases[] = {
+        {"$\\displaystyle\\prod_{i} a_i$", "\\[\\prod_{i} a_i\\]"},
+        {"\\displaystyle x_i", "x_i"},
+        {"$\\displaystyle x_i$", "x_i"},
+        {"${\\displaystyle\\sum_{k=1}^{n} k^2}+1$", "\\[{\\sum_{k=1}^{n} k^2}+1\\]"},
+        {"a\\displaystyle{b_1}", "ab_1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        const Window window = Paste(c.Pasted);
+        EXPECT_EQ(window.Content, Paste(c.Same).Content);
+        EXPECT_EQ(window.Content.find("14.4"), std::string::npos) << window.Content;
+        const std::string mathml = MathMLExported(window.Saved);
+        EXPECT_EQ(mathml.find("mathsize=\"14"), std::string::npos) << mathml;
+        for (const Kind& kind : kKinds) {
+            EXPECT_EQ(Latex(window.Saved, kind).find("large"), std::string::npos) << kind.Name;
+        }
+        EXPECT_EQ(window.Tex.find("14.4"), std::string::npos) << window.Tex;
+    }
+    // The operator still takes its limits under and over it.
+    EXPECT_EQ(Paste("$\\displaystyle\\prod_{i} a_i$").Content, "\\B{\\T(38,0){\\B{\\C(a)\\T(16){\\B{\\C(i)}}}\\B{\\C(i)}\\L(389,1)}}");
+    EXPECT_EQ(Paste("$\\prod_{i} a_i$").Content.find("\\T(38,"), std::string::npos);
+}
+
+}  // namespace
