@@ -35,21 +35,24 @@ TEST_F(WideAccentTest, HatAndTriangle) {
     EXPECT_NE(MathMLText(*hat, 2).find("<mover><mrow><mi>x</mi><mi>y</mi></mrow>"), std::string::npos);
 }
 
-TEST_F(WideAccentTest, OtherNotationsDropIt) {
+// The text notations have no wide accent: it is named in a warning and the content written alone.
+TEST_F(WideAccentTest, OtherNotationsWriteTheContentAlone) {
     struct Case {
         int32_t id;
         const char* warning;
-    } cases[] = {{523, "wide hat"}, {525, "wide triangle"}, {524, ""}};
+    } cases[] = {{523, "wide hat"}, {525, "wide triangle"}, {524, "wide accent"}};
     for (const Case& c : cases) {
         CMlWide* e = Make(c.id, 4);
-        EXPECT_EQ(e->GenerateAsciiMath({}), "");
-        EXPECT_EQ(e->GenerateWolframAlpha({}), "");
-        EXPECT_EQ(e->GenerateMathSpeech(Speech()), "");
-        const std::string once = *c.warning ? Warned(c.warning) : "";
+        EXPECT_EQ(e->GenerateAsciiMath({}), " x ");
+        EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
+        EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
+        const std::string once = Warned(c.warning);
         EXPECT_EQ(TakeWarnings(), once + once + once) << c.id;
     }
+    // An accent without a LaTeX command: the content alone, and the warning.
     CMlWide* tilde = Make(524);
-    EXPECT_EQ(tilde->GenerateLatex(Latex(0)), "");
+    EXPECT_EQ(tilde->GenerateLatex(Latex(0)), "{x}");
+    EXPECT_EQ(TakeWarnings(), Warned("wide accent"));
     EXPECT_NE(MathMLText(*tilde, 2).find("<mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">?</mo>"),
               std::string::npos);
     EXPECT_EQ(tilde->GenerateQxf({}), "\\T(53){\\B{\\C(x)}\\VS(524)}");
