@@ -25,6 +25,14 @@ constexpr PairedArrow kPairedArrows[] = {
     {49, 0x21C0, "-1", 0x21BD, "+1"},
 };
 
+// Appends a text after another with a blank between them.
+void AppendWord(std::string& out, const std::string& word) {
+    if (!out.empty() && !word.empty()) {
+        out += ' ';
+    }
+    out += word;
+}
+
 // The command of arrows 29 to 31, or nullptr.
 const char* SimpleArrowCommand(int32_t arrow) {
     switch (arrow) {
@@ -237,10 +245,10 @@ std::string CMlLongArrow::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     MlTextNotConverted(kLongArrowName);
     std::string text = word != nullptr ? word : "";
     if (variant == 40 || variant == 42) {
-        text += " " + WrapParenthesis(overBox->GenerateAsciiMath(options));
+        AppendWord(text, WrapParenthesis(overBox->GenerateAsciiMath(options)));
     }
     if (variant == 40 || variant == 41) {
-        text += " " + WrapParenthesis(underBox->GenerateAsciiMath(options));
+        AppendWord(text, WrapParenthesis(underBox->GenerateAsciiMath(options)));
     }
     return text;
 }
@@ -252,10 +260,10 @@ std::string CMlLongArrow::GenerateWolframAlpha(const MlAsciiMathOptions& options
                        : arrow == 31 ? "\\[LongLeftRightArrow]"
                                      : "";
     if (variant == 40 || variant == 42) {
-        text += " " + WrapParenthesis(TrimBlanks(overBox->GenerateWolframAlpha(options)));
+        AppendWord(text, WrapParenthesis(TrimBlanks(overBox->GenerateWolframAlpha(options))));
     }
     if (variant == 40 || variant == 41) {
-        text += " " + WrapParenthesis(TrimBlanks(underBox->GenerateWolframAlpha(options)));
+        AppendWord(text, WrapParenthesis(TrimBlanks(underBox->GenerateWolframAlpha(options))));
     }
     return text;
 }
@@ -267,10 +275,10 @@ std::string CMlLongArrow::GenerateMathSpeech(const MlMathSpeechOptions& options)
                        : arrow == 31 ? JoinSpeechWords("left right arrow", options, 0)
                                      : std::string();
     if (variant == 40 || variant == 42) {
-        text += " " + overBox->GenerateMathSpeech(options);
+        AppendWord(text, overBox->GenerateMathSpeech(options));
     }
     if (variant == 40 || variant == 41) {
-        text += " " + underBox->GenerateMathSpeech(options);
+        AppendWord(text, underBox->GenerateMathSpeech(options));
     }
     return text;
 }
