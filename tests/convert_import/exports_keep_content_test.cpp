@@ -1,6 +1,6 @@
 // Constructs a notation has no form for, pasted into the window (as LaTeX or MathML) and copied in every text kind:
-// over and under brackets and parentheses, arrows with text under them, under-arrows, harpoons and the clockwise
-// contour integrals. No kind drops what the user typed: each writes the content in the nearest form it has, and
+// over and under brackets and parentheses, arrows with text under them, under-arrows, harpoons, the clockwise
+// contour integrals, big operators, accents, strokes and frames. No kind drops what the user typed: each writes the content in the nearest form it has, and
 // a warning names the construct. The LaTeX kinds compile in pdflatex with the packages they name, and our reader
 // reads the plain text back with the content kept.
 #include <gtest/gtest.h>
@@ -70,6 +70,10 @@ const KeptCase kCases[] = {
     {"Q:\\B{\\A(2,19){\\C(7)}}", "(2,19)", {"7"}},
     {"Q:\\B{\\A(0,16){\\C(7)}}", "(0,16)", {"7"}},
     {"Q:\\B{\\T(53){\\B{\\C(pq)}\\VS(525)}}", "(525)", {"pq"}, false},
+    // Strokes through the content and a frame around it.
+    {"<math><menclose notation=\"verticalstrike\"><mi>p</mi><mi>q</mi></menclose></math>", "\\T(56)", {"pq"}},
+    {"<math><menclose notation=\"horizontalstrike\"><mi>p</mi><mi>q</mi></menclose></math>", "\\T(56)", {"pq"}},
+    {"\\boxed{pq}", "\\T(57)", {"pq"}, false},
 };
 
 // The text without blanks and line ends, so that "p q" of speech and "( pq )" of AsciiMath hold "pq".
