@@ -59,7 +59,8 @@ TEST_F(AccentTest, RightDegree) {
     EXPECT_EQ(Wolfram(*degree), " x Degree");
     EXPECT_EQ(Speech(*degree), "x degree");
     EXPECT_EQ(WarningCount(), 0u);
-    EXPECT_EQ(Ascii(*degree), "");
+    // AsciiMath has no degree mark: the base is written alone.
+    EXPECT_EQ(Ascii(*degree), " x ");
     EXPECT_EQ(Warnings(), std::string(kNot) + "degree\n");
     EXPECT_EQ(Latex(*Make(1, 21)), "\\mathop {x}\\nolimits^{\\circ}");
 }
@@ -76,9 +77,10 @@ TEST_F(AccentTest, PrimesRightAndLeft) {
         {1, 5, "x'", " x '", " x '", "x prime", ""},
         {1, 6, "x''", " x ''", " x ''", "x double prime", ""},
         {1, 7, "x'''", " x '''", " x '''", "x triple prime", ""},
-        {1, 9, "", "", "", "", "script\n"},
-        {0, 5, "", " x '", " x '", "x prime", "script\n"},
-        {0, 16, "", "", "", "", "left bprime accent\nleft bprime accent\nscript\nleft bprime accent\n"},
+        // A mark without a form is named in a warning; the base is written alone.
+        {1, 9, "{x}", " x ", " x ", "x", "right accent\nright accent\nscript\nright accent\n"},
+        {0, 5, "{x}", " x '", " x '", "x prime", "left accent\nscript\n"},
+        {0, 16, "{x}", " x ", " x ", "x", "left bprime accent\nleft bprime accent\nscript\nleft bprime accent\n"},
         {3, 5, "", "", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -106,16 +108,16 @@ TEST_F(AccentTest, UpperMarksInTheTextNotations) {
         const char* wolfram;
         const char* speech;
     } cases[] = {
-        {2, "\\bar{x}", "bar( x )", "", "x over bar"},
+        {2, "\\bar{x}", "bar( x )", " x ", "x over bar"},
         {3, "\\vec{x}", "vec( x )", "OverScript[x,\\[RightArrow]]", "x vector"},
-        {4, "\\tilde{x}", "", "OverScript[x,\\[Tilde]]", "x over tilde"},
-        {9, "\\ddot{x}", "ddot( x )", "", "x over double dot"},
-        {14, "\\acute{x}", "", "OverScript[x,']", ""},
-        {19, "", "", "OverScript[x,\"]", ""},
-        {20, "\\mathring{x}", "", "OverScript[x,degree]", "x over degree"},
-        {25, "\\overset{\\frown}{x}", "", "", ""},
-        {28, "", "", "OverScript[x,\\[RightVector]]", ""},
-        {5, "", "", "", ""},
+        {4, "\\tilde{x}", " x ", "OverScript[x,\\[Tilde]]", "x over tilde"},
+        {9, "\\ddot{x}", "ddot( x )", " x ", "x over double dot"},
+        {14, "\\acute{x}", " x ", "OverScript[x,']", "x"},
+        {19, "{x}", " x ", "OverScript[x,\"]", "x"},
+        {20, "\\mathring{x}", " x ", "OverScript[x,degree]", "x over degree"},
+        {25, "{\\mathop{x}\\limits^{\\frown}}", " x ", " x ", "x"},
+        {28, "{x}", " x ", "OverScript[x,\\[RightVector]]", "x"},
+        {5, "{x}", " x ", " x ", "x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Latex(*Make(2, c.code)), c.latex) << c.code;
@@ -157,7 +159,7 @@ TEST_F(AccentTest, UnsupportedDetails) {
         check(c.speech, [](CMlBase& e) { return Speech(e); });
     }
     ClearReports();
-    EXPECT_EQ(Latex(*Make(2, 19), 0, 0, 1), "%The Equation was not converted:upper hacute accent\n");
+    EXPECT_EQ(Latex(*Make(2, 19), 0, 0, 1), "%The Equation was not converted:upper hacute accent\n{x}");
 }
 
 TEST_F(AccentTest, VectorOverAParenthesisedRow) {

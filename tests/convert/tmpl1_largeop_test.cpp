@@ -94,14 +94,23 @@ TEST_F(SumTest, TextNotations) {
     EXPECT_EQ(Wolfram(*italic), "prod  x  from i to ( n+1 )");
     EXPECT_EQ(WarningCount(), 0u);
 
-    EXPECT_EQ(Ascii(*Make(35, 88)), "");
-    EXPECT_EQ(Wolfram(*Make(35, 88)), "");
-    EXPECT_EQ(Speech(*Make(35, 88)), "");
-    EXPECT_EQ(WarningCount(), 0u);
-    EXPECT_EQ(Ascii(*Make(35, 145)), "");
-    EXPECT_EQ(Wolfram(*Make(35, 145)), "");
+    // An operator without a word is named in a warning; its operand and limits are written all the same, the
+    // limits of AsciiMath on an empty base.
+    EXPECT_EQ(Ascii(*Make(35, 88)), " \"x\" ");
+    EXPECT_EQ(Wolfram(*Make(35, 88)), " x ");
+    EXPECT_EQ(Speech(*Make(35, 88)), "x");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : big circled plus\nThe Equation was not converted : big "
+                          "circled plus\nThe Equation was not converted : big circled plus\n");
+    ClearReports();
+    EXPECT_EQ(Ascii(*Make(35, 145)), " \"x\" ");
+    EXPECT_EQ(Wolfram(*Make(35, 145)), " x ");
     EXPECT_EQ(Speech(*Make(35, 145)), "coproduct x");
     EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\nThe Equation was not converted : co-product\n");
+    ClearReports();
+    EXPECT_EQ(Ascii(*Make(37, 95)), "{::}_( \"i=1\" )^( \"n\" ) \"x\" ");
+    EXPECT_EQ(Wolfram(*Make(37, 95)), " x  from i=1 to ( n )");
+    EXPECT_EQ(Speech(*Make(39, 95)), "under i = 1 over n,x");
+    EXPECT_EQ(WarningCount(), 3u);
 }
 
 TEST_F(SumTest, LimitsAreOneLevelDeeper) {
@@ -226,12 +235,13 @@ TEST_F(IntegralTest, LatexSignsByPackage) {
 
 TEST_F(IntegralTest, ArrowContourWithoutPackageIsNotConverted) {
     const std::string detail = "right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.";
-    EXPECT_EQ(Latex(*Make(32, 1, 2, 1)), "");
+    // The contour integral stands for the sign, with its limits and integrand.
+    EXPECT_EQ(Latex(*Make(32, 1, 2, 1)), "\\oint_{a}^{b}{f}");
     EXPECT_EQ(Warnings(), kNot + detail + "\n");
     ClearReports();
     EXPECT_EQ(Latex(*Make(32, 0, 44, 1), 0, 0, 1),
               "%The Equation was not converted:left arrow integral  Please use txfonts,pxfonts,MnSymbol,"
-              "mathdesign.\n");
+              "mathdesign.\n\\oint_{a}^{b}{f}");
 }
 
 TEST_F(IntegralTest, CircleOfJoinedContoursIsSizedFromTheText) {
@@ -307,29 +317,35 @@ TEST_F(IntegralTest, TextNotations) {
         const char* ascii;
         const char* wolfram;
         const char* speech;
+        // The nearest sign each notation has, with the integrand: the integrals joined, a contour sign alone.
+        const char* asciiText;
+        const char* wolframText;
+        const char* speechText;
     } cases[] = {
-        {1, 0, 3, "integral", "integral", nullptr},
-        {1, 0, 2, "integral", nullptr, nullptr},
-        {1, 1, 2, "contour integral", nullptr, "contour integral"},
-        {1, 1, 1, nullptr, nullptr, "contour integral"},
-        {1, 2, 1, "right arrow integral", nullptr, "right arrow integral"},
-        {0, 43, 1, "right arrow integral", "right arrow integral", "right arrow integral"},
-        {0, 44, 1, "left arrow integral", "left arrow integral", "left arrow integral"},
+        {1, 0, 3, "integral", "integral", nullptr, "int int int f ", "int int int f ", "triple integral f"},
+        {1, 0, 2, "integral", nullptr, nullptr, "int int f ", "int int f ", "double integral f"},
+        {1, 1, 2, "contour integral", nullptr, "contour integral", "oint f ", "\\[DoubleContourIntegral] f ",
+         "double integral f"},
+        {1, 1, 1, nullptr, nullptr, "contour integral", "oint f ", "\\[ContourIntegral] f ", "integral f"},
+        {1, 2, 1, "right arrow integral", nullptr, "right arrow integral", "oint f ",
+         "\\[ClockwiseContourIntegral] f ", "integral f"},
+        {0, 43, 1, "right arrow integral", "right arrow integral", "right arrow integral", "oint f ",
+         "\\[ClockwiseContourIntegral] f ", "integral f"},
+        {0, 44, 1, "left arrow integral", "left arrow integral", "left arrow integral", "oint f ",
+         "\\[CounterClockwiseContourIntegral] f ", "integral f"},
     };
     for (const auto& c : cases) {
         CMlIntegral* sign = Make(30, c.fixed, c.kind, c.count, true);
-        auto check = [&](const char* detail, std::string (*generate)(CMlBase&)) {
+        auto check = [&](const char* detail, const char* expected, std::string (*generate)(CMlBase&)) {
             ClearReports();
             const std::string text = generate(*sign);
             EXPECT_EQ(Warnings(), detail == nullptr ? "" : kNot + std::string(detail) + "\n")
                 << c.kind << "/" << c.count;
-            if (detail != nullptr) {
-                EXPECT_EQ(text, "");
-            }
+            EXPECT_EQ(text, expected) << c.kind << "/" << c.count;
         };
-        check(c.ascii, [](CMlBase& e) { return Ascii(e); });
-        check(c.wolfram, [](CMlBase& e) { return Wolfram(e); });
-        check(c.speech, [](CMlBase& e) { return Speech(e); });
+        check(c.ascii, c.asciiText, [](CMlBase& e) { return Ascii(e); });
+        check(c.wolfram, c.wolframText, [](CMlBase& e) { return Wolfram(e); });
+        check(c.speech, c.speechText, [](CMlBase& e) { return Speech(e); });
     }
 }
 

@@ -21,14 +21,25 @@ TEST_F(LongArrowTest, PlainLatexWritesTheTextAboveAtHalfSize) {
     EXPECT_EQ(e->GenerateLatex(Latex(0)), "{\\stackrel{\\mbox{\\tiny $n$}}\\longrightarrow}");
     EXPECT_EQ(e->overBox->Style->Set, 0);
 
-    // Without AMS the forms below the arrow and the paired arrows name the package; other arrows do not.
+    // Without AMS the forms below the arrow and the paired arrows name the package; other arrows do not. Each is
+    // written all the same as the sign with its texts as limits, set as a relation, the texts at half size.
     struct Case {
         int32_t variant, arrow;
         const char* warning;
-    } cases[] = {{41, 30, "long arrow  Please use AMS-Latex."}, {40, 29, "long arrow  Please use AMS-Latex."},
-                 {42, 45, "long arrow  Please use AMS-Latex."}, {42, 50, "long arrow"}, {43, 30, "long arrow"}};
+        const char* latex;
+    } cases[] = {
+        {41, 30, "long arrow  Please use AMS-Latex.",
+         "\\mathrel{\\mathop{\\longrightarrow}\\limits_{\\mbox{\\tiny $m$}}}"},
+        {40, 29, "long arrow  Please use AMS-Latex.",
+         "\\mathrel{\\mathop{\\longleftarrow}\\limits_{\\mbox{\\tiny $m$}}^{\\mbox{\\tiny $n$}}}"},
+        {42, 45, "long arrow  Please use AMS-Latex.",
+         "\\mathrel{\\mathop{{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
+         "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}\\limits^{\\mbox{\\tiny $n$}}}"},
+        {42, 50, "long arrow", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{\\mbox{\\tiny $n$}}}"},
+        {43, 30, "long arrow", "\\mathrel{\\mathop{\\longrightarrow}}"},
+    };
     for (const Case& c : cases) {
-        EXPECT_EQ(Make(c.variant, c.arrow)->GenerateLatex(Latex(0)), "") << c.variant << "/" << c.arrow;
+        EXPECT_EQ(Make(c.variant, c.arrow)->GenerateLatex(Latex(0)), c.latex) << c.variant << "/" << c.arrow;
         EXPECT_EQ(TakeWarnings(), Warned(c.warning)) << c.variant << "/" << c.arrow;
     }
 }
@@ -46,14 +57,15 @@ TEST_F(LongArrowTest, AmsAndMediaWikiForms) {
               "{\\overset{n}{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
               "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}");
     EXPECT_EQ(TakeWarnings(), "");
-    EXPECT_EQ(Make(42, 50)->GenerateLatex(ams), "");
+    // The harpoon pairs have no form: LaTeX's own pair of harpoons stands for them.
+    EXPECT_EQ(Make(42, 50)->GenerateLatex(ams), "{\\overset{n}{\\rightleftharpoons}}");
     EXPECT_EQ(TakeWarnings(), Warned("long arrow"));
 
     const MlLatexOptions wiki = Latex(2);
     EXPECT_EQ(Make(42, 30)->GenerateLatex(wiki), "{\\overset{n}\\longrightarrow}");
     EXPECT_EQ(TakeWarnings(), "");
     EXPECT_EQ(Make(42, 46)->GenerateLatex(Latex(2, MlLatexPackageAms, 1)),
-              "%The Equation was not converted:long arrow\n");
+              "%The Equation was not converted:long arrow\n{\\overset{n}{\\rightleftarrows}}");
     EXPECT_EQ(TakeWarnings(), Warned("long arrow"));
 }
 
@@ -87,9 +99,10 @@ TEST_F(LongArrowTest, ArrowWithoutCharacterIsSkippedWithAWarning) {
 TEST_F(LongArrowTest, TextNotationsAndQxf) {
     EXPECT_EQ(Make(42, 31, 4)->GenerateAsciiMath({}), "stackrel( n )(harr)");
     EXPECT_EQ(TakeWarnings(), "");
-    EXPECT_EQ(Make(41, 31, 4)->GenerateAsciiMath({}), "");
-    EXPECT_EQ(Make(42, 30)->GenerateWolframAlpha({}), "");
-    EXPECT_EQ(Make(42, 30)->GenerateMathSpeech(Speech()), "");
+    // The other forms: the arrow where the notation has a word for it, then its texts.
+    EXPECT_EQ(Make(41, 31, 4)->GenerateAsciiMath({}), "harr ( m )");
+    EXPECT_EQ(Make(42, 30)->GenerateWolframAlpha({}), "\\[LongRightArrow] n");
+    EXPECT_EQ(Make(42, 30)->GenerateMathSpeech(Speech()), "right arrow n");
     EXPECT_EQ(TakeWarnings(), Warned("long arrow") + Warned("long arrow") + Warned("long arrow"));
 
     EXPECT_EQ(Make(40, 30)->GenerateQxf({}), "\\T(40){\\B{\\C(m)}\\B{\\C(n)}\\V(30)}");

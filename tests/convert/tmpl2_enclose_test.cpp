@@ -35,21 +35,24 @@ TEST_F(WideAccentTest, HatAndTriangle) {
     EXPECT_NE(MathMLText(*hat, 2).find("<mover><mrow><mi>x</mi><mi>y</mi></mrow>"), std::string::npos);
 }
 
-TEST_F(WideAccentTest, OtherNotationsDropIt) {
+// The text notations have no wide accent: it is named in a warning and the content written alone.
+TEST_F(WideAccentTest, OtherNotationsWriteTheContentAlone) {
     struct Case {
         int32_t id;
         const char* warning;
-    } cases[] = {{523, "wide hat"}, {525, "wide triangle"}, {524, ""}};
+    } cases[] = {{523, "wide hat"}, {525, "wide triangle"}, {524, "wide accent"}};
     for (const Case& c : cases) {
         CMlWide* e = Make(c.id, 4);
-        EXPECT_EQ(e->GenerateAsciiMath({}), "");
-        EXPECT_EQ(e->GenerateWolframAlpha({}), "");
-        EXPECT_EQ(e->GenerateMathSpeech(Speech()), "");
-        const std::string once = *c.warning ? Warned(c.warning) : "";
+        EXPECT_EQ(e->GenerateAsciiMath({}), " x ");
+        EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
+        EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
+        const std::string once = Warned(c.warning);
         EXPECT_EQ(TakeWarnings(), once + once + once) << c.id;
     }
+    // An accent without a LaTeX command: the content alone, and the warning.
     CMlWide* tilde = Make(524);
-    EXPECT_EQ(tilde->GenerateLatex(Latex(0)), "");
+    EXPECT_EQ(tilde->GenerateLatex(Latex(0)), "{x}");
+    EXPECT_EQ(TakeWarnings(), Warned("wide accent"));
     EXPECT_NE(MathMLText(*tilde, 2).find("<mo accent=\"true\" lspace=\"thickmathspace\" rspace=\"thickmathspace\">?</mo>"),
               std::string::npos);
     EXPECT_EQ(tilde->GenerateQxf({}), "\\T(53){\\B{\\C(x)}\\VS(524)}");
@@ -71,7 +74,8 @@ TEST_F(StrikeTest, TemplateSlash) {
     CMlThrough* e = Make(21, -1);
     EXPECT_EQ(MathMLText(*e), "<math><menclose notation=\"updiagonalstrike\"><mi>x</mi></menclose></math>");
     EXPECT_EQ(e->GenerateQxf({}), "\\T(56){\\B{\\C(x)}\\V(21)}");
-    // The three diagonal strokes are the cancel package's; the bars have no LaTeX form.
+    // The three diagonal strokes are the cancel package's; the bars have no LaTeX form: the content is written
+    // alone, and the warning names the stroke.
     const struct {
         int32_t Kind;
         const char* Latex;
@@ -81,9 +85,9 @@ TEST_F(StrikeTest, TemplateSlash) {
         EXPECT_EQ(TakeWarnings(), "");
     }
     CMlThrough* bar = Make(22, -1);
-    EXPECT_EQ(bar->GenerateLatex(Latex(0)), "");
+    EXPECT_EQ(bar->GenerateLatex(Latex(0)), "{x}");
     EXPECT_EQ(TakeWarnings(), Warned("vertical through equation"));
-    EXPECT_EQ(bar->GenerateLatex(Latex(0, 0, 1)), "%The Equation was not converted:vertical through equation\n");
+    EXPECT_EQ(bar->GenerateLatex(Latex(0, 0, 1)), "%The Equation was not converted:vertical through equation\n{x}");
     CMlThrough* italic = Make(21, -1, 4);
     EXPECT_EQ(italic->GenerateMathSpeech(Speech()), "crossout x,");
     EXPECT_EQ(italic->GenerateMathSpeech(Speech(1, 1)), "crossout x end-crossout");
@@ -105,7 +109,7 @@ TEST_F(StrikeTest, AccentKindsAndTheirLatexOverlays) {
     EXPECT_EQ(TakeWarnings(), "");
     // Built from an accent, written back as the template.
     EXPECT_EQ(Make(-1, 0)->GenerateQxf({}), "\\T(56){\\B{\\C(x)}\\V(21)}");
-    EXPECT_EQ(Make(-1, 23)->GenerateLatex(Latex(0)), "");
+    EXPECT_EQ(Make(-1, 23)->GenerateLatex(Latex(0)), "{x}");
     EXPECT_EQ(TakeWarnings(), Warned("vertical through equation"));
 }
 
@@ -124,17 +128,18 @@ TEST_F(StrikeTest, KindsInMathMLAndText) {
         CMlThrough* e = Make(c.kind, -1);
         EXPECT_EQ(MathMLText(*e), std::string("<math><menclose notation=\"") + c.notation +
                                       "\"><mi>x</mi></menclose></math>");
-        EXPECT_EQ(e->GenerateAsciiMath({}), "");
-        EXPECT_EQ(e->GenerateWolframAlpha({}), "");
-        EXPECT_EQ(e->GenerateMathSpeech(Speech()), "");
+        // The text notations have no stroke: the content alone, and the warning.
+        EXPECT_EQ(e->GenerateAsciiMath({}), " \"x\" ");
+        EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
+        EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
         EXPECT_EQ(TakeWarnings(), Warned(c.name) + Warned(c.name) + Warned(c.name)) << c.kind;
     }
-    // A kind outside the table writes nothing, succeeds, and warns nowhere.
+    // A kind outside the table writes its content alone, succeeds, and warns nowhere.
     CMlThrough* other = Make(-1, 5);
-    EXPECT_EQ(MathML(*other), std::make_pair(std::string("<math/>"), true));
-    EXPECT_EQ(other->GenerateLatex(Latex(0)), "");
-    EXPECT_EQ(other->GenerateAsciiMath({}), "");
-    EXPECT_EQ(other->GenerateMathSpeech(Speech()), "");
+    EXPECT_EQ(MathML(*other), std::make_pair(std::string("<math><mi>x</mi></math>"), true));
+    EXPECT_EQ(other->GenerateLatex(Latex(0)), "{x}");
+    EXPECT_EQ(other->GenerateAsciiMath({}), " \"x\" ");
+    EXPECT_EQ(other->GenerateMathSpeech(Speech()), "x");
     EXPECT_EQ(TakeWarnings(), "");
 }
 
@@ -178,16 +183,18 @@ TEST_F(FrameTest, StylesInMathMLAndLatex) {
     EXPECT_EQ(Make(0)->GenerateLatex(Latex(1, MlLatexPackageAms)), "\\fbox{${x}$}");
     EXPECT_EQ(Make(2)->GenerateLatex(Latex(2)), "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|");
     EXPECT_EQ(TakeWarnings(), "");
-    EXPECT_EQ(Make(0)->GenerateLatex(Latex(2)), "");
+    // MediaWiki has no \fbox: amsmath's box stands for the frame, which the warning names.
+    EXPECT_EQ(Make(0)->GenerateLatex(Latex(2)), "\\boxed{x}");
     EXPECT_EQ(TakeWarnings(), Warned("Frame box"));
-    EXPECT_EQ(Make(7)->GenerateLatex(Latex(2, 0, 1)), "%The Equation was not converted:Frame box\n");
+    EXPECT_EQ(Make(7)->GenerateLatex(Latex(2, 0, 1)), "%The Equation was not converted:Frame box\n\\boxed{x}");
 }
 
 TEST_F(FrameTest, TextNotationsAndQxf) {
+    // The text notations have no frame: the content alone, and the warning.
     CMlTempBox* e = Make(2);
-    EXPECT_EQ(e->GenerateAsciiMath({}), "");
-    EXPECT_EQ(e->GenerateWolframAlpha({}), "");
-    EXPECT_EQ(e->GenerateMathSpeech(Speech()), "");
+    EXPECT_EQ(e->GenerateAsciiMath({}), " \"x\" ");
+    EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
+    EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
     EXPECT_EQ(TakeWarnings(), Warned("Frame box") + Warned("Frame box") + Warned("Frame box"));
     EXPECT_EQ(Make(3)->GenerateQxf({}), "\\T(57){\\B{\\C(x)}\\V(38,3)}");
     EXPECT_EQ(Make(-4)->GenerateQxf({}), "\\T(57){\\B{\\C(x)}\\V(38,-4)}");

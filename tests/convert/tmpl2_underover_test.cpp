@@ -51,28 +51,36 @@ TEST_F(UnderOverTest, LatexGates) {
         const char* latex;
         const char* warning;  // "" when converted
     } cases[] = {
+        // A decoration the kind cannot write is named in the warning, and its base is written all the same: a
+        // bracket as the brace, an arc, arrow or harpoon stacked over or under the base (amsmath's commands where
+        // the kind has them, else the base as an operator with the sign as its limit), anything else alone.
         {45, 16, plain, "\\underbrace{x}", ""},
         {45, 25, plain, "\\underline{\\underline{x}}", ""},
         {46, 25, wiki, "\\overline{\\overline{x}}", ""},
         {44, 29, wiki, "\\overleftarrow{x}", ""},
         {43, 29, ams, "\\underleftarrow{x}", ""},
-        {43, 29, wiki, "", "under left arrow"},
-        {43, 30, plain, "", "under right arrow  Please use AMS-Latex."},
-        {44, 31, mn, "", "over left right arrow  Please use AMS-Latex."},
-        {44, 51, plain, "", "over left harpoon up  Please use MnSymbol."},
+        {43, 29, wiki, "\\underset{\\leftarrow}{x}", "under left arrow"},
+        {43, 30, plain, "{\\mathop{x}\\limits_{\\rightarrow}}", "under right arrow  Please use AMS-Latex."},
+        {44, 31, mn, "{\\mathop{x}\\limits^{\\leftrightarrow}}", "over left right arrow  Please use AMS-Latex."},
+        {44, 51, plain, "{\\mathop{x}\\limits^{\\leftharpoonup}}", "over left harpoon up  Please use MnSymbol."},
+        {44, 51, ams, "\\overset{\\leftharpoonup}{x}", "over left harpoon up  Please use MnSymbol."},
         {44, 51, mn, "\\overleftharpoon{x}", ""},
-        {44, 53, Latex(2, MlLatexPackageMnSymbol), "", "over right harpoon up"},
+        {44, 53, Latex(2, MlLatexPackageMnSymbol), "\\overset{\\rightharpoonup}{x}", "over right harpoon up"},
         {46, 41, plain, "\\widetilde{x}", ""},
-        {46, 41, wiki, "", "over tilde"},
+        {46, 41, wiki, "\\tilde{x}", "over tilde"},
         {46, 42, wiki, "\\widehat{x}", ""},
-        {45, 18, ams, "", "under bracket"},
-        {46, 19, ams, "", "over parentheses"},
-        {43, 52, ams, "", "under left down harpoon"},
-        {45, 70, plain, "", "over variable"},
-        {45, 71, plain, "", "under variable"},
-        {45, 83, plain, "", "under variable"},
-        {45, 79, plain, "", "under-over variable"},
-        {44, 16, plain, "", "under-over variable"},
+        {45, 18, ams, "\\underbrace{x}", "under bracket"},
+        {46, 17, plain, "\\overbrace{x}", "over bracket"},
+        {46, 19, ams, "\\overset{\\frown}{x}", "over parentheses"},
+        {46, 19, plain, "{\\mathop{x}\\limits^{\\frown}}", "over parentheses"},
+        {45, 20, wiki, "\\underset{\\smile}{x}", "under parenthesis"},
+        {43, 52, ams, "\\underset{\\leftharpoondown}{x}", "under left down harpoon"},
+        {43, 54, plain, "{\\mathop{x}\\limits_{\\rightharpoondown}}", "under right down harpoon"},
+        {45, 70, plain, "{x}", "over variable"},
+        {45, 71, plain, "{x}", "under variable"},
+        {45, 83, plain, "{x}", "under variable"},
+        {45, 79, plain, "{x}", "under-over variable"},
+        {44, 16, plain, "{x}", "under-over variable"},
         {47, 30, plain, "", ""},
     };
     for (const Case& c : cases) {
@@ -86,8 +94,8 @@ TEST_F(UnderOverTest, UnconvertedLatexWritesTheCommentLineWhenAsked) {
     CMlUnderOver* e = Make(43, 30);
     MlLatexOptions options = Latex(0, 0, 1);
     options.NewLine = "\r\n";
-    EXPECT_EQ(e->GenerateLatex(options),
-              "%The Equation was not converted:under right arrow  Please use AMS-Latex.\r\n");
+    EXPECT_EQ(e->GenerateLatex(options), "%The Equation was not converted:under right arrow  Please use AMS-Latex.\r\n"
+                                         "{\\mathop{x}\\limits_{\\rightarrow}}");
     EXPECT_EQ(TakeWarnings(), Warned("under right arrow  Please use AMS-Latex."));
     // A style of the element's own does not wrap the comment line.
     e->EditStyle().Set = 1;
@@ -106,13 +114,14 @@ TEST_F(UnderOverTest, TextNotations) {
         {45, 23, "ul( x )", "", "underscript x under bar,", ""},
         {46, 23, "bar( x )", "", "overscript x over bar,", ""},
         {46, 42, "hat( x )", "", "overscript x over hat,", ""},
-        {46, 41, "", "over tilde", "overscript x over tilda,", ""},
-        {43, 31, "", "under left right arrow", "underscript x under right left arrow,", ""},
-        {46, 19, "", "over parentheses", "overscript x over over parenthesis,", ""},
-        {45, 16, "", "under brace", "underscript x under under curly bracket,", ""},
-        {45, 25, "", "under double line", "", "under double line"},
-        {44, 51, "", "over left harpoon up", "", "over left harpoon up"},
-        {45, 70, "", "over variable", "", "over variable"},
+        // A decoration without a word or words is named in a warning; the base is written alone.
+        {46, 41, "( x )", "over tilde", "overscript x over tilda,", ""},
+        {43, 31, "( x )", "under left right arrow", "underscript x under right left arrow,", ""},
+        {46, 19, "( x )", "over parentheses", "overscript x over over parenthesis,", ""},
+        {45, 16, "( x )", "under brace", "underscript x under under curly bracket,", ""},
+        {45, 25, "( x )", "under double line", "x", "under double line"},
+        {44, 51, "( x )", "over left harpoon up", "x", "over left harpoon up"},
+        {45, 70, "( x )", "over variable", "x", "over variable"},
         {47, 30, "", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -137,9 +146,10 @@ TEST_F(UnderOverTest, WolframAlphaKeepsArrowsOnly) {
     // An arrow template with a kind it has no symbol for still writes the script, and warns.
     EXPECT_EQ(Make(43, 70)->GenerateWolframAlpha({}), "UnderScript[x,]");
     EXPECT_EQ(TakeWarnings(), Warned("over variable"));
-    EXPECT_EQ(Make(46, 23)->GenerateWolframAlpha({}), "");
+    // The decorations under and over a base have no symbol: the base is written alone.
+    EXPECT_EQ(Make(46, 23)->GenerateWolframAlpha({}), "x");
     EXPECT_EQ(TakeWarnings(), Warned("over line"));
-    EXPECT_EQ(Make(45, 90)->GenerateWolframAlpha({}), "");
+    EXPECT_EQ(Make(45, 90)->GenerateWolframAlpha({}), "x");
     EXPECT_EQ(TakeWarnings(), Warned("over variable"));
     EXPECT_EQ(Make(47, 30)->GenerateWolframAlpha({}), "");
     EXPECT_EQ(TakeWarnings(), "");
@@ -190,9 +200,10 @@ TEST_F(HorizontalFenceTest, BraceAboveWithLabel) {
     EXPECT_EQ(e->GenerateLatex(Latex(0)), "\\mathop{\\overbrace{x}}\\limits^{n}");
     EXPECT_EQ(e->GenerateLatex(Latex(2)), "\\overset{n}{\\overbrace{x}}");
     EXPECT_EQ(TakeWarnings(), "");
-    EXPECT_EQ(e->GenerateAsciiMath({}), "");
-    EXPECT_EQ(e->GenerateWolframAlpha({}), "");
-    EXPECT_EQ(e->GenerateMathSpeech({}), "");
+    // The text notations have no such fence: the body and the label are written one after the other.
+    EXPECT_EQ(e->GenerateAsciiMath({}), "( \"x\" ) ( \"n\" )");
+    EXPECT_EQ(e->GenerateWolframAlpha({}), "x n");
+    EXPECT_EQ(e->GenerateMathSpeech({}), "x n");
     EXPECT_EQ(TakeWarnings(), Warned("horizontal over brace") + Warned("horizontal over brace") +
                                   Warned("horizontal over brace"));
 }
@@ -204,23 +215,38 @@ TEST_F(HorizontalFenceTest, BraceBelowAndUnconvertedFences) {
     EXPECT_EQ(below->GenerateLatex(Latex(1)), "\\mathop{\\underbrace{x}}\\limits_{n}");
     EXPECT_EQ(below->GenerateLatex(Latex(2)), "\\underset{n}{\\underbrace{x}}");
     EXPECT_EQ(below->GenerateQxf({}), "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}");
-    EXPECT_EQ(below->GenerateAsciiMath({}), "");
+    EXPECT_EQ(below->GenerateAsciiMath({}), "( \"x\" ) ( \"n\" )");
     EXPECT_EQ(TakeWarnings(), Warned("horizontal upder brace"));
 
+    // The other fences are named in the warning and written with their body and label all the same: a bracket
+    // as the brace on its side, a parenthesis as an arc, anything else as the label alone.
     struct Case {
         int32_t templateNumber, code;
         const char* name;
-    } cases[] = {{4, 18, "horizontal under bracket"}, {3, 17, "horizontal over bracket"},
-                 {3, 19, "horizontal over parentheses"}, {4, 20, "horizontal under parentheses"},
-                 {3, 16, "under-over variable"}, {4, 15, "under-over variable"}, {4, 72, "over variable"},
-                 {3, 85, "under variable"}};
+        const char* plain;
+        const char* ams;
+    } cases[] = {
+        {4, 18, "horizontal under bracket", "{\\mathop{\\underbrace{x}}\\limits_{n}}", "\\underset{n}{\\underbrace{x}}"},
+        {3, 17, "horizontal over bracket", "{\\mathop{\\overbrace{x}}\\limits^{n}}", "\\overset{n}{\\overbrace{x}}"},
+        {3, 19, "horizontal over parentheses", "{\\mathop{\\mathop{x}\\limits^{\\frown}}\\limits^{n}}",
+         "\\overset{n}{\\overset{\\frown}{x}}"},
+        {4, 20, "horizontal under parentheses", "{\\mathop{\\mathop{x}\\limits_{\\smile}}\\limits_{n}}",
+         "\\underset{n}{\\underset{\\smile}{x}}"},
+        {3, 16, "under-over variable", "{\\mathop{\\overbrace{x}}\\limits^{n}}", "\\overset{n}{\\overbrace{x}}"},
+        {4, 15, "under-over variable", "{\\mathop{\\underbrace{x}}\\limits_{n}}", "\\underset{n}{\\underbrace{x}}"},
+        {4, 72, "over variable", "{\\mathop{x}\\limits_{n}}", "\\underset{n}{x}"},
+        {3, 85, "under variable", "{\\mathop{x}\\limits^{n}}", "\\overset{n}{x}"},
+    };
     for (const Case& c : cases) {
         CMlUpperLowerHorizontal* e = Make(c.templateNumber, c.code);
-        EXPECT_EQ(e->GenerateLatex(Latex(0)), "") << c.code;
+        EXPECT_EQ(e->GenerateLatex(Latex(0)), c.plain) << c.code;
+        EXPECT_EQ(TakeWarnings(), Warned(c.name)) << c.code;
+        EXPECT_EQ(e->GenerateLatex(Latex(1)), c.ams) << c.code;
         EXPECT_EQ(TakeWarnings(), Warned(c.name)) << c.code;
     }
     MlLatexOptions comment = Latex(0, 0, 1);
-    EXPECT_EQ(Make(4, 18)->GenerateLatex(comment), "%The Equation was not converted:horizontal under bracket\n");
+    EXPECT_EQ(Make(4, 18)->GenerateLatex(comment),
+              "%The Equation was not converted:horizontal under bracket\n{\\mathop{\\underbrace{x}}\\limits_{n}}");
 }
 
 TEST_F(HorizontalFenceTest, SymbolWithoutCharacterFailsMathMLOnly) {

@@ -125,7 +125,7 @@ inline const std::vector<ExportRow>& ExportTable() {
         {6, 44, "\\B{\\T(44){\\B{\\C(x)}\\V(30)}}", "<mover accent=\"true\"><mi>x</mi><mo>&#x2192;</mo></mover>",
          "\\overrightarrow{x}", "vec( x )", "OverScript[x,\\[RightArrow]]", "overscript x over right-arrow"},
         {7, 57, "\\B{\\T(57){\\B{\\C(x)}\\V(38,2)}}", "<menclose notation=\"actuarial\"><mi>x</mi></menclose>",
-         "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|", "", "", ""},
+         "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|", " x ", " x ", "x"},
         {8, 59, "\\B{\\T(59){\\B{\\C(x)}}}", "<mstyle mathsize=\"145%\"><mi>x</mi></mstyle>", "\\mbox{\\Large $x$}",
          " x ", " x ", "x"},
         {9, -1, "\\B{\\C(x)\\XY}", "<mi>x</mi><!--The QXF command is not supported. Ignored. : \\XY-->", "x", " x ",

@@ -884,14 +884,15 @@ TEST_F(MathType, Mtef3Records) {
 }
 
 // The frown and smile marks come out of the exports as the characters and commands of their look: U+2322 and
-// U+2323 in MathML (never a "?"), \frown and \smile over or under the base in LaTeX.
+// U+2323 in MathML (never a "?"), \frown and \smile over or under the base in LaTeX (the bare text is plain LaTeX,
+// without amsmath's \overset: the frown over the base stands as its limit, braced so that the whole is one atom).
 TEST_F(MathType, FrownAndSmileMarksExportAsTheirCharacters) {
     const struct {
         const char* Embellishment;
         const char* Character;
         const char* Latex;
     } cases[] = {
-        {"13", "&#x2322;", "\\overset{\\frown}{x}"},
+        {"13", "&#x2322;", "{\\mathop{x}\\limits^{\\frown}}"},
         {"1f", "&#x2322;", "\\mathop{x}\\limits_{\\frown}"},
         {"20", "&#x2323;", "\\mathop{x}\\limits_{\\smile}"},
     };

@@ -111,6 +111,7 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
 
 std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
     const std::string c = WrapBracket(content_->GenerateLatex(options), 1);
+    const bool ams = MlLatexHasAms(options);
     std::string text;
     std::string detail;
     if (position_ == 2) {
@@ -124,6 +125,13 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             if (row.code == accentCode_) {
                 text = row.command + c;
             }
+        }
+        // Without amsmath and amssymb: the grave accent is the reversed prime's nearest shape, and the arc stands
+        // over the content as a limit.
+        if (!ams && accentCode_ == 16) {
+            text = "\\grave" + c;
+        } else if (!ams && accentCode_ == 25) {
+            text = "{\\mathop" + c + "\\limits^{\\frown}}";
         }
         if (text.empty()) {
             detail = accentCode_ == 19 ? "upper hacute accent" : kSpecialUpper;
@@ -140,16 +148,19 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             case 6: text = base + "''"; break;
             case 7: text = base + "'''"; break;
             case 21: text = "\\mathop " + c + "\\nolimits^{\\circ}"; break;
-            default: break;
+            default: detail = "right accent"; break;
         }
-    } else if (position_ == 0 && accentCode_ == 16) {
-        detail = "left bprime accent";
+    } else if (position_ == 0) {
+        detail = accentCode_ == 16 ? "left bprime accent" : "left accent";
     }
     if (!detail.empty()) {
+        // The mark is named in the warning; the content under it is written alone.
+        std::string note;
         if (options.WarningComment == 1) {
-            text = MakeLatexComment(kNotConverted, detail, options.NewLine);
+            note = MakeLatexComment(kNotConverted, detail, options.NewLine);
         }
         MlReportWarning(kNotConverted, detail);
+        return note + GenerateLatexAttribute(c, options);
     }
     return GenerateLatexAttribute(text, options);
 }
@@ -165,16 +176,15 @@ std::string CMlAccent::RightText(int32_t notation, const std::string& c, const M
     if (accentCode_ == 21) {
         if (notation == kAscii) {
             detail = "degree";
-            return std::string();
+            return c;
         }
         return notation == kSpeech ? c + JoinSpeechWords("degree", *speech, 1) : c + "Degree";
     }
-    if (notation == kWolfram) {
-        detail = "script";
-    }
-    return std::string();
+    detail = notation == kWolfram ? "script" : position_ == 0 ? "left accent" : "right accent";
+    return c;
 }
 
+// In the text notations a mark without a form is named in a warning and the content is written alone.
 std::string CMlAccent::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     std::string detail;
     std::string text;
@@ -184,15 +194,16 @@ std::string CMlAccent::GenerateAsciiMath(const MlAsciiMathOptions& options) {
             text = row->ascii + WrapParenthesis(content_->GenerateAsciiMath(options));
         } else {
             detail = row != nullptr ? row->asciiDetail : kSpecialUpper;
+            text = content_->GenerateAsciiMath(options);
         }
     } else if (position_ == 0 && accentCode_ == 16) {
         detail = "left bprime accent";
+        text = content_->GenerateAsciiMath(options);
     } else if (position_ == 0 || position_ == 1) {
         text = RightText(kAscii, content_->GenerateAsciiMath(options), nullptr, detail);
     }
     if (!detail.empty()) {
         MlReportWarning(kNotConverted, detail);
-        return std::string();
     }
     return text;
 }
@@ -207,6 +218,7 @@ std::string CMlAccent::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
                    "]";
         } else {
             detail = kSpecialUpper;
+            text = content_->GenerateWolframAlpha(options);
         }
     } else if (position_ == 0 || position_ == 1) {
         std::string rightDetail;
@@ -215,8 +227,6 @@ std::string CMlAccent::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
     }
     if (!detail.empty()) {
         MlReportWarning(kNotConverted, detail);
-        // A left mark is reported but its text is kept, as a right mark would be written.
-        return position_ == 0 ? text : std::string();
     }
     return text;
 }
@@ -226,22 +236,23 @@ std::string CMlAccent::GenerateMathSpeech(const MlMathSpeechOptions& options) {
     std::string text;
     if (position_ == 2) {
         const UpperRow* row = FindUpper(accentCode_);
+        const std::string c = content_->GenerateMathSpeech(options);
         if (row != nullptr && row->speech != nullptr) {
-            const std::string c = content_->GenerateMathSpeech(options);
             text = accentCode_ == 3
                        ? c + JoinSpeechWords("vector", options, 1)
                        : c + JoinSpeechWords("over", options, 3) + JoinSpeechWords(row->speech, options, 0);
         } else {
             detail = row != nullptr ? row->speechDetail : kSpecialUpper;
+            text = c;
         }
     } else if (position_ == 0 && accentCode_ == 16) {
         detail = "left bprime accent";
+        text = content_->GenerateMathSpeech(options);
     } else if (position_ == 0 || position_ == 1) {
         text = RightText(kSpeech, content_->GenerateMathSpeech(options), &options, detail);
     }
     if (!detail.empty()) {
         MlReportWarning(kNotConverted, detail);
-        return std::string();
     }
     return text;
 }

@@ -25,6 +25,14 @@ constexpr PairedArrow kPairedArrows[] = {
     {49, 0x21C0, "-1", 0x21BD, "+1"},
 };
 
+// Appends a text after another with a blank between them.
+void AppendWord(std::string& out, const std::string& word) {
+    if (!out.empty() && !word.empty()) {
+        out += ' ';
+    }
+    out += word;
+}
+
 // The command of arrows 29 to 31, or nullptr.
 const char* SimpleArrowCommand(int32_t arrow) {
     switch (arrow) {
@@ -140,6 +148,7 @@ std::string CMlLongArrow::GenerateLatex(const MlLatexOptions& options) {
     const bool latexFlavour = options.Flavour == 0 || options.Flavour == 1;
     const bool ams = latexFlavour && (options.Packages & MlLatexPackageAms) != 0;
     std::string body;
+    std::string lost;  // the warning detail of an arrow the kind has no form for
 
     if (!latexFlavour || ams) {
         const char* command = SimpleArrowCommand(arrow);
@@ -147,9 +156,8 @@ std::string CMlLongArrow::GenerateLatex(const MlLatexOptions& options) {
             command = PairedArrowCommand(arrow);
         }
         if (command == nullptr || variant < 40 || variant > 42) {
-            return MlLatexNotConverted(kLongArrowName, options);
-        }
-        if ((variant == 40 || variant == 41) && (arrow == 29 || arrow == 30)) {
+            lost = kLongArrowName;
+        } else if ((variant == 40 || variant == 41) && (arrow == 29 || arrow == 30)) {
             // The extensible arrows of amsmath take the text under the arrow as their option.
             const std::string under = WrapBracket(underBox->GenerateLatex(options), 1);
             const std::string over = variant == 40 ? WrapBracket(overBox->GenerateLatex(options), 1) : "{}";
@@ -166,33 +174,111 @@ std::string CMlLongArrow::GenerateLatex(const MlLatexOptions& options) {
     } else {
         const char* command = SimpleArrowCommand(arrow);
         if (command != nullptr && variant == 42) {
-            // The text above is written at half the size it inherits; the box keeps its own record afterwards.
-            const CMlAttribute own = overBox->Style;
-            overBox->SetStyle(overBox->GetScaledInheritedAttribute(0.5));
-            const std::string over = WrapBracket(overBox->GenerateLatex(options), 1);
-            overBox->SetStyle(own);
-            body = "{\\stackrel" + over + command + "}";
+            body = "{\\stackrel" + HalfSizeText(overBox, options) + command + "}";
         } else if ((command != nullptr && (variant == 40 || variant == 41)) || PairedArrowCommand(arrow) != nullptr) {
-            return MlLatexNotConverted(kLongArrowName + GetLatexPackageNotice(MlLatexPackageAms), options);
+            lost = kLongArrowName + GetLatexPackageNotice(MlLatexPackageAms);
         } else {
-            return MlLatexNotConverted(kLongArrowName, options);
+            lost = kLongArrowName;
         }
+    }
+    if (!lost.empty()) {
+        // The arrow is named in the warning; the arrow and its texts are written all the same.
+        const std::string note = MlLatexNotConverted(lost, options);
+        return note + GenerateLatexAttribute(LatexFallback(options), options);
     }
     return GenerateLatexAttribute(body, options);
 }
 
-std::string CMlLongArrow::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    const char* arrowText = arrow == 29 ? "(larr)" : arrow == 30 ? "(rarr)" : arrow == 31 ? "(harr)" : nullptr;
-    if (variant != 42 || arrowText == nullptr) {
-        return MlTextNotConverted(kLongArrowName);
+std::string CMlLongArrow::HalfSizeText(CMlBox* box, const MlLatexOptions& options) {
+    // The text is written at half the size it inherits; the box keeps its own record afterwards.
+    const CMlAttribute own = box->Style;
+    box->SetStyle(box->GetScaledInheritedAttribute(0.5));
+    const std::string text = WrapBracket(box->GenerateLatex(options), 1);
+    box->SetStyle(own);
+    return text;
+}
+
+std::string CMlLongArrow::LatexFallback(const MlLatexOptions& options) {
+    const bool latexFlavour = options.Flavour == 0 || options.Flavour == 1;
+    // The nearest sign the kind sets: the stacked pairs are built of TeX's own boxes in the LaTeX kinds and are the
+    // two-headed sign of amssymb elsewhere; the harpoon pairs are LaTeX's own sign.
+    std::string sign;
+    if (const char* simple = SimpleArrowCommand(arrow); simple != nullptr) {
+        sign = simple;
+    } else if (arrow >= 45 && arrow <= 47) {
+        sign = latexFlavour ? PairedArrowCommand(arrow) : "\\rightleftarrows";
+    } else if (arrow >= 48 && arrow <= 50) {
+        sign = "\\rightleftharpoons";
     }
-    return "stackrel" + WrapParenthesis(overBox->GenerateAsciiMath(options)) + arrowText;
+    const bool hasUnder = variant == 40 || variant == 41;
+    const bool hasOver = variant == 40 || variant == 42;
+    if (MlLatexHasAms(options)) {
+        std::string text = "{" + sign + "}";
+        if (hasOver) {
+            text = "{\\overset" + WrapBracket(overBox->GenerateLatex(options), 1) + text + "}";
+        }
+        if (hasUnder) {
+            text = "{\\underset" + WrapBracket(underBox->GenerateLatex(options), 1) + text + "}";
+        }
+        return text;
+    }
+    // Without amsmath the sign is an operator with its texts as limits, set as a relation.
+    std::string text = "\\mathrel{\\mathop{" + sign + "}";
+    if (hasUnder || hasOver) {
+        text += "\\limits";
+    }
+    if (hasUnder) {
+        text += "_" + HalfSizeText(underBox, options);
+    }
+    if (hasOver) {
+        text += "^" + HalfSizeText(overBox, options);
+    }
+    return text + "}";
 }
 
-std::string CMlLongArrow::GenerateWolframAlpha(const MlAsciiMathOptions&) {
-    return MlTextNotConverted(kLongArrowName);
+std::string CMlLongArrow::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    const char* word = arrow == 29 ? "larr" : arrow == 30 ? "rarr" : arrow == 31 ? "harr" : nullptr;
+    if (variant == 42 && word != nullptr) {
+        return "stackrel" + WrapParenthesis(overBox->GenerateAsciiMath(options)) + "(" + word + ")";
+    }
+    // AsciiMath has no text under an arrow: the arrow is named in a warning and written with its texts after it.
+    MlTextNotConverted(kLongArrowName);
+    std::string text = word != nullptr ? word : "";
+    if (variant == 40 || variant == 42) {
+        AppendWord(text, WrapParenthesis(overBox->GenerateAsciiMath(options)));
+    }
+    if (variant == 40 || variant == 41) {
+        AppendWord(text, WrapParenthesis(underBox->GenerateAsciiMath(options)));
+    }
+    return text;
 }
 
-std::string CMlLongArrow::GenerateMathSpeech(const MlMathSpeechOptions&) {
-    return MlTextNotConverted(kLongArrowName);
+std::string CMlLongArrow::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    MlTextNotConverted(kLongArrowName);
+    std::string text = arrow == 29   ? "\\[LongLeftArrow]"
+                       : arrow == 30 ? "\\[LongRightArrow]"
+                       : arrow == 31 ? "\\[LongLeftRightArrow]"
+                                     : "";
+    if (variant == 40 || variant == 42) {
+        AppendWord(text, WrapParenthesis(TrimBlanks(overBox->GenerateWolframAlpha(options))));
+    }
+    if (variant == 40 || variant == 41) {
+        AppendWord(text, WrapParenthesis(TrimBlanks(underBox->GenerateWolframAlpha(options))));
+    }
+    return text;
+}
+
+std::string CMlLongArrow::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    MlTextNotConverted(kLongArrowName);
+    std::string text = arrow == 29   ? JoinSpeechWords("left arrow", options, 0)
+                       : arrow == 30 ? JoinSpeechWords("right arrow", options, 0)
+                       : arrow == 31 ? JoinSpeechWords("left right arrow", options, 0)
+                                     : std::string();
+    if (variant == 40 || variant == 42) {
+        AppendWord(text, overBox->GenerateMathSpeech(options));
+    }
+    if (variant == 40 || variant == 41) {
+        AppendWord(text, underBox->GenerateMathSpeech(options));
+    }
+    return text;
 }

@@ -12,7 +12,8 @@ public:
     bool GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                         uint8_t groupInRow, const MlMathMLOptions& options) override;
     std::string GenerateQxf(const MlConvertOptions& options) override;
-    // Plain LaTeX without the AMS packages writes only the text-above form, its text at half the size.
+    // Plain LaTeX without the AMS packages has only the text-above form, its text at half the size; the other forms
+    // are written as the sign with its texts as limits, with a warning.
     std::string GenerateLatex(const MlLatexOptions& options) override;
     std::string GenerateAsciiMath(const MlAsciiMathOptions& options) override;
     std::string GenerateWolframAlpha(const MlAsciiMathOptions& options) override;
@@ -22,4 +23,10 @@ public:
     int32_t arrow = 0;
     CMlBox* underBox = nullptr;  // child 0
     CMlBox* overBox = nullptr;   // child 1
+
+private:
+    // The box's LaTeX group at half the size it inherits.
+    static std::string HalfSizeText(CMlBox* box, const MlLatexOptions& options);
+    // The arrow and its texts in the nearest form a LaTeX kind sets, where it has no form of its own.
+    std::string LatexFallback(const MlLatexOptions& options);
 };

@@ -51,7 +51,9 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
     case 4: text = "\\left.{\\underline{\\,{" + content + "}\\,}}\\!\\right|"; break;
     default:
         if (options.Flavour != 0 && options.Flavour != 1) {
-            return MlLatexNotConverted(kFrameName, options);
+            // No \\fbox in MediaWiki: the frame is named in the warning and written as amsmath's box.
+            const std::string note = MlLatexNotConverted(kFrameName, options);
+            return note + GenerateLatexAttribute("\\boxed" + content, options);
         }
         text = "\\fbox{$" + content + "$}";
         break;
@@ -59,6 +61,18 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
     return GenerateLatexAttribute(text, options);
 }
 
-std::string CMlTempBox::GenerateAsciiMath(const MlAsciiMathOptions&) { return MlTextNotConverted(kFrameName); }
-std::string CMlTempBox::GenerateWolframAlpha(const MlAsciiMathOptions&) { return MlTextNotConverted(kFrameName); }
-std::string CMlTempBox::GenerateMathSpeech(const MlMathSpeechOptions&) { return MlTextNotConverted(kFrameName); }
+// The text notations have no frame: it is named in a warning and the content written alone.
+std::string CMlTempBox::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    MlTextNotConverted(kFrameName);
+    return contentBox->GenerateAsciiMath(options);
+}
+
+std::string CMlTempBox::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    MlTextNotConverted(kFrameName);
+    return contentBox->GenerateWolframAlpha(options);
+}
+
+std::string CMlTempBox::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    MlTextNotConverted(kFrameName);
+    return contentBox->GenerateMathSpeech(options);
+}

@@ -180,8 +180,9 @@ std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
             } else if (any(MlLatexPackageMnSymbol)) {
                 text = clockwise ? "\\lcircleleftint" : "\\rcirclerightint";
             } else {
+                // Without a package of the sign the contour integral stands for it, named in the warning.
                 converted = false;
-                label = clockwise ? "right arrow integral" : "left arrow integral";
+                text = "\\oint";
                 notePackages = kArrowContourPackages;
             }
             break;
@@ -190,11 +191,14 @@ std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
             break;
     }
 
+    std::string note;
     if (!converted) {
-        const std::string detail = label + GetLatexPackageNotice(notePackages);
+        const std::string detail = std::string(sign == kClockwise ? "right arrow integral" : "left arrow integral") +
+                                   GetLatexPackageNotice(notePackages);
         MlReportWarning(kNotConverted, detail);
-        return options.WarningComment == 1 ? MakeLatexComment(kNotConverted, detail, options.NewLine)
-                                           : std::string();
+        if (options.WarningComment == 1) {
+            note = MakeLatexComment(kNotConverted, detail, options.NewLine);
+        }
     }
 
     const std::string integrand = WrapBracket(integrand_->GenerateLatex(options), 1);
@@ -226,7 +230,7 @@ std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
         }
         MlReportWarning(kBetterOutput, detail);
     }
-    return GenerateLatexAttribute(body, options);
+    return note + GenerateLatexAttribute(body, options);
 }
 
 std::string CMlIntegral::GenerateAsciiMath(const MlAsciiMathOptions& options) {
@@ -239,19 +243,22 @@ std::string CMlIntegral::GenerateAsciiMath(const MlAsciiMathOptions& options) {
             if (count_ == 1) {
                 name = plain ? "int" : "oint";
             } else if (count_ == 2 || count_ == 3) {
+                // AsciiMath has single signs only: the integrals are joined, a contour sign stands alone.
                 detail = plain ? "integral" : "contour integral";
+                name = !plain ? "oint" : count_ == 2 ? "int int" : "int int int";
             }
             break;
         }
-        case kClockwise: detail = "right arrow integral"; break;
-        case kAnticlockwise: detail = "left arrow integral"; break;
+        case kClockwise: detail = "right arrow integral"; name = "oint"; break;
+        case kAnticlockwise: detail = "left arrow integral"; name = "oint"; break;
         case kInvalid:
             MlReportError(MlErrLogic, kLatexLocation);
             return std::string();
     }
+    // A sign AsciiMath has no word for is named in a warning; the nearest sign is written with the limits and
+    // the integrand.
     if (detail != nullptr) {
         MlReportWarning(kNotConverted, detail);
-        return std::string();
     }
     const std::string integrand = integrand_->GenerateAsciiMath(options);
     switch (variant_) {
@@ -281,16 +288,18 @@ std::string CMlIntegral::GenerateWolframAlpha(const MlAsciiMathOptions& options)
         } else if (count_ == 2) {
             name = plain ? "int int" : "\\[DoubleContourIntegral]";
         } else if (count_ == 3) {
+            // No triple sign: the integrals are joined, a contour sign stands alone (named in the warning).
             detail = plain ? "integral" : "contour integral";
+            name = plain ? "int int int" : "\\[ContourIntegral]";
         }
-    } else if (IsFixed()) {
-        name = sign == kClockwise ? "\\[ClockwiseContourIntegral]" : "\\[CounterClockwiseContourIntegral]";
     } else {
-        detail = sign == kClockwise ? "right arrow integral" : "left arrow integral";
+        name = sign == kClockwise ? "\\[ClockwiseContourIntegral]" : "\\[CounterClockwiseContourIntegral]";
+        if (!IsFixed()) {
+            detail = sign == kClockwise ? "right arrow integral" : "left arrow integral";
+        }
     }
     if (detail != nullptr) {
         MlReportWarning(kNotConverted, detail);
-        return std::string();
     }
     const std::string integrand = integrand_->GenerateWolframAlpha(options);
     if (variant_ == 30) {
@@ -305,11 +314,11 @@ std::string CMlIntegral::GenerateWolframAlpha(const MlAsciiMathOptions& options)
 }
 
 std::string CMlIntegral::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    static const char* const kWords[] = {"integral", "double integral", "triple integral"};
     std::string words;
     const char* detail = nullptr;
     switch (Classify()) {
         case kPlain: {
-            static const char* const kWords[] = {"integral", "double integral", "triple integral"};
             if (count_ >= 1 && count_ <= 3) {
                 words = JoinSpeechWords(kWords[count_ - 1], options, 0);
             }
@@ -327,8 +336,10 @@ std::string CMlIntegral::GenerateMathSpeech(const MlMathSpeechOptions& options) 
             return std::string();
     }
     if (detail != nullptr) {
+        // A sign without words is named in a warning and spoken as the integral of its count, with the limits
+        // and the integrand.
         MlReportWarning(kNotConverted, detail);
-        return std::string();
+        words = JoinSpeechWords(count_ == 2 || count_ == 3 ? kWords[count_ - 1] : kWords[0], options, 0);
     }
     auto j = [&](const char* w) { return JoinSpeechWords(w, options, 3); };
     const std::string integrand = integrand_->GenerateMathSpeech(options);

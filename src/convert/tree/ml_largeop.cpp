@@ -15,24 +15,25 @@ struct OperatorRow {
     const char* asciiMath;
     const char* wolfram;
     const char* speech;
+    const char* name;  // the warning name where a text notation has no word for the operator
 };
 
 const OperatorRow kOperators[] = {
-    {450, "\\sum", "sum", "sum", "sum"},
-    {389, "\\prod", "prod", "prod", "product"},
-    {145, "\\coprod", "", "", "coproduct"},
-    {84, "\\bigcap", "bigcap", "intersect", "intersection"},
-    {86, "\\bigcup", "bigcup", "union", "union"},
-    {87, "\\bigodot", "", "", ""},
-    {88, "\\bigoplus", "", "", ""},
-    {89, "\\bigotimes", "", "", ""},
-    {90, "\\bigsqcup", "", "", ""},
-    {94, "\\biguplus", "", "", ""},
-    {95, "\\bigvee", "", "", ""},
-    {96, "\\bigwedge", "", "", ""},
+    {450, "\\sum", "sum", "sum", "sum", "sum"},
+    {389, "\\prod", "prod", "prod", "product", "product"},
+    {145, "\\coprod", "", "", "coproduct", "co-product"},
+    {84, "\\bigcap", "bigcap", "intersect", "intersection", "intersection"},
+    {86, "\\bigcup", "bigcup", "union", "union", "union"},
+    {87, "\\bigodot", "", "", "", "big circled dot"},
+    {88, "\\bigoplus", "", "", "", "big circled plus"},
+    {89, "\\bigotimes", "", "", "", "big circled times"},
+    {90, "\\bigsqcup", "", "", "", "big square union"},
+    {94, "\\biguplus", "", "", "", "big multiset union"},
+    {95, "\\bigvee", "", "", "", "big logical or"},
+    {96, "\\bigwedge", "", "", "", "big logical and"},
 };
 
-const OperatorRow kUnknownOperator = {0, "", "", "", ""};
+const OperatorRow kUnknownOperator = {0, "", "", "", "", "big operator"};
 
 const OperatorRow& FindOperator(int32_t id) {
     for (const OperatorRow& row : kOperators) {
@@ -41,6 +42,16 @@ const OperatorRow& FindOperator(int32_t id) {
         }
     }
     return kUnknownOperator;
+}
+
+// The word of an operator in a text notation; an operator without one is named in a warning, and its limits and
+// operand are written all the same.
+std::string TextOperatorName(const OperatorRow& row, const char* word) {
+    if (word == nullptr || *word == '\0') {
+        MlReportWarning(kNotConverted, row.name);
+        return std::string();
+    }
+    return word;
 }
 
 bool HasLower(int32_t n) { return n >= 36 && n <= 39; }
@@ -154,13 +165,14 @@ std::string CMlSum::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 }
 
 void CMlSum::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
-    if (symbolId_ == kCoproduct) {
-        MlReportWarning(kNotConverted, "co-product");
+    if (templateNumber_ < 35 || templateNumber_ > 39) {
         return;
     }
-    const char* name = FindOperator(symbolId_).asciiMath;
-    if (name == nullptr || *name == '\0' || templateNumber_ < 35 || templateNumber_ > 39) {
-        return;
+    const OperatorRow& row = FindOperator(symbolId_);
+    std::string name = TextOperatorName(row, row.asciiMath);
+    if (name.empty() && templateNumber_ != 35) {
+        // The limits stand on an empty base.
+        name = "{::}";
     }
     out += name;
     if (HasLower(templateNumber_)) {
@@ -175,14 +187,11 @@ void CMlSum::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options
 }
 
 std::string CMlSum::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
-    if (symbolId_ == kCoproduct) {
-        MlReportWarning(kNotConverted, "co-product");
+    if (templateNumber_ < 35 || templateNumber_ > 39) {
         return std::string();
     }
-    const std::string name = FindOperator(symbolId_).wolfram;
-    if (name.empty() || templateNumber_ < 35 || templateNumber_ > 39) {
-        return std::string();
-    }
+    const OperatorRow& row = FindOperator(symbolId_);
+    const std::string name = TextOperatorName(row, row.wolfram);
     const std::string x = operand_->GenerateWolframAlpha(options);
     if (templateNumber_ == 35) {
         return name + x;
@@ -191,25 +200,29 @@ std::string CMlSum::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
     const std::string u = HasUpper(templateNumber_)
                               ? TrimBlanks(WrapParenthesis(upper_->GenerateWolframAlpha(options)))
                               : std::string("\\[Infinity]");
-    return name + " " + x + " from " + l + " to " + u;
+    return (name.empty() ? x : name + " " + x) + " from " + l + " to " + u;
 }
 
 std::string CMlSum::GenerateMathSpeech(const MlMathSpeechOptions& options) {
-    const std::string name = FindOperator(symbolId_).speech;
-    if (name.empty() || templateNumber_ < 35 || templateNumber_ > 39) {
+    if (templateNumber_ < 35 || templateNumber_ > 39) {
         return std::string();
     }
+    const OperatorRow& row = FindOperator(symbolId_);
+    const std::string name = TextOperatorName(row, row.speech);
     const std::string x = operand_->GenerateMathSpeech(options);
     if (templateNumber_ == 35) {
-        return name + " " + x;
+        return name.empty() ? x : name + " " + x;
     }
     auto j = [&](const char* words) { return JoinSpeechWords(words, options, 3); };
     auto tail = [&](const char* words) { return (options.AllEndClause == 1 ? j(words) : std::string(",")) + x; };
     const std::string l = lower_->GenerateMathSpeech(options);
+    std::string text;
     switch (templateNumber_) {
-        case 36: return name + j("sub") + l + tail("end sub");
-        case 37: return name + j("sub") + l + j("super") + upper_->GenerateMathSpeech(options) + tail("end subsuper");
-        case 38: return name + j("under") + l + tail("end under");
-        default: return name + j("under") + l + j("over") + upper_->GenerateMathSpeech(options) + tail("end underover");
+        case 36: text = name + j("sub") + l + tail("end sub"); break;
+        case 37: text = name + j("sub") + l + j("super") + upper_->GenerateMathSpeech(options) + tail("end subsuper"); break;
+        case 38: text = name + j("under") + l + tail("end under"); break;
+        default: text = name + j("under") + l + j("over") + upper_->GenerateMathSpeech(options) + tail("end underover"); break;
     }
+    // Without a word for the operator its limits are spoken from the first word on.
+    return name.empty() ? TrimBlanks(text) : text;
 }

@@ -60,10 +60,11 @@ CMlThrough::CMlThrough(int32_t strikeKind_, int32_t strikeCode_)
 bool CMlThrough::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& parent, uint8_t contentMarkup,
                                 uint8_t, const MlMathMLOptions& options) {
     const StrikeRow* row = FindStrike(strikeKind);
-    if (row == nullptr) {
-        return true;
-    }
     CMlXMLElement target = GenerateMathMLStyle(contentMarkup, document, parent, 1);
+    if (row == nullptr) {
+        // A stroke without a notation: the content alone.
+        return contentBox->GenerateMathML(document, target, 0, 1, options);
+    }
     CMlXMLElement menclose = document.CreateElement("menclose");
     target.AppendChild(menclose);
     menclose.SetAttribute("notation", row->notation);
@@ -87,20 +88,28 @@ std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
     } else if (strikeKind == kSlash || strikeKind == kBackslash || strikeKind == kCross) {
         // The strokes of the cancel package, which MathJax and pandoc read as well.
         text = (strikeKind == kSlash ? "\\cancel" : strikeKind == kBackslash ? "\\bcancel" : "\\xcancel") + content;
-    } else if (row != nullptr) {
-        return MlLatexNotConverted(row->name, options);
+    } else {
+        // A stroke LaTeX has no form for is named in the warning (a kind without a name is not); the content is
+        // written alone.
+        const std::string note = row != nullptr ? MlLatexNotConverted(row->name, options) : std::string();
+        return note + GenerateLatexAttribute(content, options);
     }
     return GenerateLatexAttribute(text, options);
 }
 
-std::string CMlThrough::GenerateAsciiMath(const MlAsciiMathOptions&) {
-    const StrikeRow* row = FindStrike(strikeKind);
-    return row != nullptr ? MlTextNotConverted(row->name) : std::string();
+// The text notations have no stroke: it is named in a warning and the content written alone.
+std::string CMlThrough::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    if (const StrikeRow* row = FindStrike(strikeKind); row != nullptr) {
+        MlTextNotConverted(row->name);
+    }
+    return contentBox->GenerateAsciiMath(options);
 }
 
-std::string CMlThrough::GenerateWolframAlpha(const MlAsciiMathOptions&) {
-    const StrikeRow* row = FindStrike(strikeKind);
-    return row != nullptr ? MlTextNotConverted(row->name) : std::string();
+std::string CMlThrough::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    if (const StrikeRow* row = FindStrike(strikeKind); row != nullptr) {
+        MlTextNotConverted(row->name);
+    }
+    return contentBox->GenerateWolframAlpha(options);
 }
 
 std::string CMlThrough::GenerateMathSpeech(const MlMathSpeechOptions& options) {
@@ -110,6 +119,8 @@ std::string CMlThrough::GenerateMathSpeech(const MlMathSpeechOptions& options) {
         text += options.AllEndClause == 1 ? JoinSpeechWords("end crossout", options, 1) : std::string(",");
         return text;
     }
-    const StrikeRow* row = FindStrike(strikeKind);
-    return row != nullptr ? MlTextNotConverted(row->name) : std::string();
+    if (const StrikeRow* row = FindStrike(strikeKind); row != nullptr) {
+        MlTextNotConverted(row->name);
+    }
+    return content;
 }

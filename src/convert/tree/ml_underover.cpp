@@ -150,39 +150,79 @@ void CMlUnderOver::WriteLatex(std::string& out, const MlLatexOptions& options) {
     ApplyLatexAttributeAt(out, start, options);
 }
 
+namespace {
+
+// A symbol set over or under a base in the form a LaTeX kind has: amsmath's "\overset" and "\underset" where the
+// kind has amsmath, else the base as an operator with the symbol as its limit, braced so that the whole keeps the
+// spacing of an ordinary atom. `base` is a group already.
+std::string LatexStacked(const std::string& symbol, const std::string& base, bool over,
+                         const MlLatexOptions& options) {
+    if (MlLatexHasAms(options)) {
+        return (over ? "\\overset{" : "\\underset{") + symbol + "}" + base;
+    }
+    return "{\\mathop" + base + "\\limits" + (over ? "^{" : "_{") + symbol + "}}";
+}
+
+// The nearest LaTeX of a decoration the kind has no command for, so that the base is never lost: a bracket as the
+// brace, an arc, arrow or harpoon set over or under the base, a wide tilde as the tilde accent, and for any other
+// decoration the base alone.
+std::string LatexDecorationFallback(int32_t templateNumber, int32_t kind, const std::string& base,
+                                    const MlLatexOptions& options) {
+    static constexpr struct {
+        int32_t templateNumber;
+        int32_t kind;
+        const char* symbol;
+    } kStacked[] = {
+        {43, 29, "\\leftarrow"},      {43, 30, "\\rightarrow"},      {43, 31, "\\leftrightarrow"},
+        {43, 52, "\\leftharpoondown"}, {43, 54, "\\rightharpoondown"}, {44, 31, "\\leftrightarrow"},
+        {44, 51, "\\leftharpoonup"},   {44, 53, "\\rightharpoonup"},   {45, 20, "\\smile"},
+        {46, 19, "\\frown"},
+    };
+    if (templateNumber == 46 && kind == 17) {
+        return "\\overbrace" + base;
+    }
+    if (templateNumber == 45 && kind == 18) {
+        return "\\underbrace" + base;
+    }
+    if (templateNumber == 46 && kind == 41) {
+        return "\\tilde" + base;
+    }
+    for (const auto& row : kStacked) {
+        if (row.templateNumber == templateNumber && row.kind == kind) {
+            return LatexStacked(row.symbol, base, templateNumber == 44 || templateNumber == 46, options);
+        }
+    }
+    return base;
+}
+
+}  // namespace
+
 std::string CMlUnderOver::GenerateLatex(const MlLatexOptions& options) {
     const std::string base = WrapBracket(Box->GenerateLatex(options), 1);
-    std::string body;
-    if (IsUnderOverTemplate(TemplateNumber)) {
-        const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
-        const std::string name = DecorationName(row, SymbolKind);
-        if (row == nullptr || row->latex == nullptr) {
-            return MlLatexNotConverted(name, options);
+    if (!IsUnderOverTemplate(TemplateNumber)) {
+        return GenerateLatexAttribute(std::string(), options);
+    }
+    const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+    std::string lost;  // the warning detail of a decoration the kind cannot write
+    if (row == nullptr || row->latex == nullptr) {
+        lost = DecorationName(row, SymbolKind);
+    } else if (row->gate != kAnyFlavour && !IsLatexFlavour(options)) {
+        lost = row->name;
+    } else if (row->gate == kAmsOnly || row->gate == kMnSymbolOnly) {
+        const uint32_t package = row->gate == kAmsOnly ? MlLatexPackageAms : MlLatexPackageMnSymbol;
+        if ((options.Packages & package) == 0) {
+            lost = row->name + GetLatexPackageNotice(package);
         }
-        switch (row->gate) {
-        case kAmsOnly:
-        case kMnSymbolOnly: {
-            if (!IsLatexFlavour(options)) {
-                return MlLatexNotConverted(name, options);
-            }
-            const uint32_t package = row->gate == kAmsOnly ? MlLatexPackageAms : MlLatexPackageMnSymbol;
-            if ((options.Packages & package) == 0) {
-                return MlLatexNotConverted(name + GetLatexPackageNotice(package), options);
-            }
-            break;
-        }
-        case kLatexFlavourOnly:
-            if (!IsLatexFlavour(options)) {
-                return MlLatexNotConverted(name, options);
-            }
-            break;
-        case kAnyFlavour:
-            break;
-        }
-        body = row->latex + base;
-        if (SymbolKind == 25) {
-            body += "}";
-        }
+    }
+    if (!lost.empty()) {
+        // The decoration is named in the warning; what the user typed under it is written all the same.
+        const std::string note = MlLatexNotConverted(lost, options);
+        return note + GenerateLatexAttribute(LatexDecorationFallback(TemplateNumber, SymbolKind, base, options),
+                                             options);
+    }
+    std::string body = row->latex + base;
+    if (SymbolKind == 25) {
+        body += "}";
     }
     return GenerateLatexAttribute(body, options);
 }
@@ -201,13 +241,12 @@ void CMlUnderOver::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& o
         AppendAsciiMathParenthesised(out, Box, options);
         return;
     }
-    // The base's text is asked for (and its warnings given) as for a decoration that is written, then dropped.
-    const size_t start = out.size();
-    AppendAsciiMathParenthesised(out, Box, options);
-    out.resize(start);
-    if (IsUnderOverTemplate(TemplateNumber)) {
-        out += MlTextNotConverted(DecorationName(row, SymbolKind));
+    if (!IsUnderOverTemplate(TemplateNumber)) {
+        return;
     }
+    // A decoration AsciiMath has no word for is named in a warning; the base is written alone.
+    MlTextNotConverted(DecorationName(row, SymbolKind));
+    AppendAsciiMathParenthesised(out, Box, options);
 }
 
 std::string CMlUnderOver::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -223,7 +262,9 @@ std::string CMlUnderOver::GenerateWolframAlpha(const MlAsciiMathOptions& options
         return (TemplateNumber == 43 ? "UnderScript[" : "OverScript[") + base + "," + symbol + "]";
     }
     if (TemplateNumber == 45 || TemplateNumber == 46) {
-        return MlTextNotConverted(DecorationName(FindDecoration(TemplateNumber, SymbolKind), SymbolKind));
+        // No decoration under or over a base has a symbol: it is named in a warning and the base written alone.
+        MlTextNotConverted(DecorationName(FindDecoration(TemplateNumber, SymbolKind), SymbolKind));
+        return base;
     }
     return std::string();
 }
@@ -234,7 +275,9 @@ void CMlUnderOver::WriteMathSpeech(std::string& out, const MlMathSpeechOptions& 
     }
     const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
     if (row == nullptr || row->speech == nullptr) {
-        out += MlTextNotConverted(DecorationName(row, SymbolKind));
+        // A decoration without words is named in a warning; the base is spoken alone.
+        MlTextNotConverted(DecorationName(row, SymbolKind));
+        Box->WriteMathSpeech(out, options);
         return;
     }
     const bool under = TemplateNumber == 43 || TemplateNumber == 45;
@@ -307,27 +350,46 @@ std::string CMlUpperLowerHorizontal::GenerateLatex(const MlLatexOptions& options
     const std::string body = WrapBracket(bodyBox->GenerateLatex(options), 1);
     const std::string label = WrapBracket(labelBox->GenerateLatex(options), 1);
     const bool latexFlavour = IsLatexFlavour(options);
+    const bool above = templateNumber == 3;
     std::string text;
-    if (templateNumber == 3 && symbolCode == 15) {
+    if (above && symbolCode == 15) {
         text = latexFlavour ? "\\mathop{\\overbrace" + body + "}\\limits^" + label
                             : "\\overset" + label + "{\\overbrace" + body + "}";
-    } else if (templateNumber != 3 && symbolCode == 16) {
+    } else if (!above && symbolCode == 16) {
         text = latexFlavour ? "\\mathop{\\underbrace" + body + "}\\limits_" + label
                             : "\\underset" + label + "{\\underbrace" + body + "}";
     } else {
-        return MlLatexNotConverted(GetFenceName(), options);
+        // The fence is named in the warning; the body and the label are written all the same, a bracket as the
+        // brace and a parenthesis as an arc on the body's side of the label.
+        const std::string note = MlLatexNotConverted(GetFenceName(), options);
+        std::string decorated = body;
+        if (symbolCode >= 15 && symbolCode <= 18) {
+            decorated = (above ? "{\\overbrace" : "{\\underbrace") + body + "}";
+        } else if (symbolCode == 19 || symbolCode == 20) {
+            const std::string arc = LatexStacked(above ? "\\frown" : "\\smile", body, above, options);
+            decorated = arc.front() == '{' ? arc : "{" + arc + "}";
+        }
+        return note + GenerateLatexAttribute(
+                          LatexStacked(label.substr(1, label.size() - 2), decorated, above, options), options);
     }
     return GenerateLatexAttribute(text, options);
 }
 
-std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const MlAsciiMathOptions&) {
-    return MlTextNotConverted(GetFenceName());
+// The text notations have no fence with a label: it is named in a warning and the body and the label are written
+// one after the other.
+std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    MlTextNotConverted(GetFenceName());
+    return WrapParenthesis(bodyBox->GenerateAsciiMath(options)) + " " +
+           WrapParenthesis(labelBox->GenerateAsciiMath(options));
 }
 
-std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const MlAsciiMathOptions&) {
-    return MlTextNotConverted(GetFenceName());
+std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    MlTextNotConverted(GetFenceName());
+    return WrapParenthesis(TrimBlanks(bodyBox->GenerateWolframAlpha(options))) + " " +
+           WrapParenthesis(TrimBlanks(labelBox->GenerateWolframAlpha(options)));
 }
 
-std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const MlMathSpeechOptions&) {
-    return MlTextNotConverted(GetFenceName());
+std::string CMlUpperLowerHorizontal::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    MlTextNotConverted(GetFenceName());
+    return bodyBox->GenerateMathSpeech(options) + " " + labelBox->GenerateMathSpeech(options);
 }

@@ -42,25 +42,33 @@ std::string CMlWide::GenerateQxf(const MlConvertOptions& options) {
 
 std::string CMlWide::GenerateLatex(const MlLatexOptions& options) {
     const std::string content = WrapBracket(contentBox->GenerateLatex(options), 1);
-    std::string text;
     if (accentSymbolId == kWideHat) {
-        text = "\\widehat" + content;
-    } else if (accentSymbolId == kWideTriangle) {
-        text = "\\stackrel\\bigtriangleup" + content;
-    }
-    return GenerateLatexAttribute(text, options);
-}
-
-std::string CMlWide::Dropped() const {
-    if (accentSymbolId == kWideHat) {
-        return MlTextNotConverted("wide hat");
+        return GenerateLatexAttribute("\\widehat" + content, options);
     }
     if (accentSymbolId == kWideTriangle) {
-        return MlTextNotConverted("wide triangle");
+        return GenerateLatexAttribute("\\stackrel\\bigtriangleup" + content, options);
     }
-    return std::string();
+    // An accent without a command is named in the warning and its content written alone.
+    const std::string note = MlLatexNotConverted(AccentName(), options);
+    return note + GenerateLatexAttribute(content, options);
 }
 
-std::string CMlWide::GenerateAsciiMath(const MlAsciiMathOptions&) { return Dropped(); }
-std::string CMlWide::GenerateWolframAlpha(const MlAsciiMathOptions&) { return Dropped(); }
-std::string CMlWide::GenerateMathSpeech(const MlMathSpeechOptions&) { return Dropped(); }
+std::string CMlWide::AccentName() const {
+    return accentSymbolId == kWideHat ? "wide hat" : accentSymbolId == kWideTriangle ? "wide triangle" : "wide accent";
+}
+
+// The text notations have no wide accent: it is named in a warning and the content written alone.
+std::string CMlWide::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    MlTextNotConverted(AccentName());
+    return contentBox->GenerateAsciiMath(options);
+}
+
+std::string CMlWide::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
+    MlTextNotConverted(AccentName());
+    return contentBox->GenerateWolframAlpha(options);
+}
+
+std::string CMlWide::GenerateMathSpeech(const MlMathSpeechOptions& options) {
+    MlTextNotConverted(AccentName());
+    return contentBox->GenerateMathSpeech(options);
+}

@@ -20,6 +20,6 @@ public:
     CMlBox* contentBox = nullptr;  // the only child
 
 private:
-    // The notations without a wide accent drop it, naming the two known accents in a warning.
-    std::string Dropped() const;
+    // The name a warning gives the accent.
+    std::string AccentName() const;
 };
