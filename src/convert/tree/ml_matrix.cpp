@@ -1,6 +1,8 @@
 #include "convert/tree/ml_matrix.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_multiline.h"
@@ -223,6 +225,64 @@ bool CMlMatrix::IsRelationPairs() const {
     return true;
 }
 
+void CMlMatrix::GuardRowStart(std::string& out, size_t cell) {
+    // "\\" (and the opening of an environment) would take a "[" or "*" after it as its own option.
+    const size_t first = out.find_first_not_of(" \t\r\n", cell);
+    if (first != std::string::npos && (out[first] == '[' || out[first] == '*')) {
+        out.insert(cell, 1, '{');
+        out += '}';
+    }
+}
+
+bool CMlMatrix::WriteRelationColumns(std::string& out, const MlLatexOptions& options) {
+    // Each left column's relation goes into a centred column of its own, as the classic derivation of plain
+    // LaTeX sets it: the same space on both sides of the relation, and every reader of LaTeX takes the array.
+    std::vector<std::string> texts(static_cast<size_t>(rows_) * static_cast<size_t>(columns_));
+    std::vector<size_t> signs(texts.size(), 0);
+    for (int32_t c = 0; c < columns_; ++c) {
+        for (int32_t r = 0; r < rows_; ++r) {
+            std::string& text = texts[IndexOf(r, c)];
+            text = GetCell(r, c)->GenerateLatex(options);
+            if (c % 2 == 1 && !text.empty()) {
+                signs[IndexOf(r, c)] = CMlMultiLine::LeadingRelationLength(text);
+                if (signs[IndexOf(r, c)] == 0) {
+                    return false;
+                }
+            }
+        }
+    }
+    out += "\\begin{array}{";
+    for (int32_t c = 0; c < columns_; ++c) {
+        out += c % 2 == 0 ? "r" : "cl";
+    }
+    out += '}';
+    for (int32_t r = 0; r < rows_; ++r) {
+        for (int32_t c = 0; c < columns_; ++c) {
+            const std::string& text = texts[IndexOf(r, c)];
+            if (c % 2 == 0) {
+                if (c > 0) out += "&";
+                out += '{';
+                out += text;
+                out += '}';
+                continue;
+            }
+            const size_t sign = signs[IndexOf(r, c)];
+            out += "&";
+            out.append(text, 0, sign);
+            out += "&";
+            const size_t rest = text.find_first_not_of(" ", sign);
+            if (rest != std::string::npos) {
+                out.append(text, rest, std::string::npos);
+            }
+        }
+        if (r + 1 < rows_) {
+            out += "\\\\";
+        }
+    }
+    out += "\\end{array}";
+    return true;
+}
+
 std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
     std::string text;
     WriteLatex(text, options);
@@ -239,13 +299,21 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
         for (int32_t r = 0; r < rows_; ++r) {
             for (int32_t c = 0; c < columns_; ++c) {
                 if (c > 0) out += "&";
+                const size_t cell = out.size();
                 out += GetCell(r, c)->GenerateLatex(options);
+                if (c == 0) {
+                    GuardRowStart(out, cell);
+                }
             }
             if (r + 1 < rows_) {
                 out += "\\\\";
             }
         }
         out += "\\end{aligned}";
+        ApplyLatexAttributeAt(out, start, options);
+        return;
+    }
+    if (IsRelationPairs() && WriteRelationColumns(out, options)) {
         ApplyLatexAttributeAt(out, start, options);
         return;
     }

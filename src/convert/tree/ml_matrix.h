@@ -64,6 +64,11 @@ private:
     // empty or beginning with a relation sign.
     bool IsRelationPairs() const;
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
+    // Braces the cell written into `out` from `cell` on when it begins a row with "[" or "*".
+    static void GuardRowStart(std::string& out, size_t cell);
+    // The relation pairs as plain LaTeX's array, each relation in a centred column of its own; false, writing
+    // nothing, when a left column's cell does not begin with a relation's LaTeX.
+    bool WriteRelationColumns(std::string& out, const MlLatexOptions& options);
 
     bool Inside(int32_t row, int32_t column) const {
         return row >= 0 && row < rows_ && column >= 0 && column < columns_;
