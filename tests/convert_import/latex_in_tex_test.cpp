@@ -238,6 +238,7 @@ const char* const kPastedFormulas[] = {
     "\\begin{aligned} x &= y \\\\ *x &= z \\\\ [x] &= w \\end{aligned}",
     "\\begin{array}{cc}[a]&b\\\\*&[c]\\end{array}",
     "\\begin{pmatrix}[1]&2\\\\*&4\\end{pmatrix}",
+    "\\sum_{\\substack{i<n\\\\[j]}}x_{i}",
 };
 
 // The editor's own lines of the aligned-line tests: aligned at "=", at ".", at ",", at marks.

@@ -226,7 +226,6 @@ bool CMlMatrix::IsRelationPairs() const {
 }
 
 void CMlMatrix::GuardRowStart(std::string& out, size_t cell) {
-    // "\\" (and the opening of an environment) would take a "[" or "*" after it as its own option.
     const size_t first = out.find_first_not_of(" \t\r\n", cell);
     if (first != std::string::npos && (out[first] == '[' || out[first] == '*')) {
         out.insert(cell, 1, '{');

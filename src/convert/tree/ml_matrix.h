@@ -46,6 +46,10 @@ public:
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
     void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) override;
 
+    // Braces the cell written into `out` from `cell` on when it begins a row with "[" or "*", which "\\" (and
+    // the opening of an environment) would take for its option.
+    static void GuardRowStart(std::string& out, size_t cell);
+
     int32_t GetRows() const { return rows_; }
     int32_t GetColumns() const { return columns_; }
     // The cell in the row and column (both from 0); null outside the grid.
@@ -64,8 +68,6 @@ private:
     // empty or beginning with a relation sign.
     bool IsRelationPairs() const;
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
-    // Braces the cell written into `out` from `cell` on when it begins a row with "[" or "*".
-    static void GuardRowStart(std::string& out, size_t cell);
     // The relation pairs as plain LaTeX's array, each relation in a centred column of its own; false, writing
     // nothing, when a left column's cell does not begin with a relation's LaTeX.
     bool WriteRelationColumns(std::string& out, const MlLatexOptions& options);

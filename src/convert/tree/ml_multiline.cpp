@@ -38,20 +38,36 @@ constexpr std::pair<int16_t, int16_t> kRelationSymbols[] = {
     {602, 617}, {619, 620}, {627, 634}, {636, 638}, {640, 640}, {657, 658}, {661, 666}, {671, 672}, {697, 712},
 };
 
-// The characters the symbol table reads as relation symbols, sorted. Besides the rows' own characters, the table
-// reads only a few operators and brackets as look-alikes, none of them a relation: the rows' characters are all
-// there is to look at.
+// The characters the symbol table reads as relation symbols, sorted. A character is read as the row the look-up
+// by character chooses: the first of its rows marked preferred, else its last row. Besides the rows' own
+// characters, the table reads only a few operators and brackets as look-alikes, none of them a relation: the
+// rows' characters are all there is to look at. One pass over the rows sorted by character.
 const std::vector<uint32_t>& RelationCharacters() {
     static const std::vector<uint32_t> codes = [] {
-        std::vector<uint32_t> found;
+        std::vector<const MlSymbolRecord*> rows;
+        rows.reserve(MlSymbolTable.size());
         for (const MlSymbolRecord& row : MlSymbolTable) {
-            const int32_t id = row.unicode != 0 ? MlFindSymbolByLookAlike(row.unicode) : -1;
-            if (id != -1 && CMlMultiLine::IsRelationSymbol(id)) {
-                found.push_back(row.unicode);
+            if (row.unicode != 0) {
+                rows.push_back(&row);
             }
         }
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::stable_sort(rows.begin(), rows.end(), [](const MlSymbolRecord* a, const MlSymbolRecord* b) {
+            return a->unicode < b->unicode;
+        });
+        std::vector<uint32_t> found;
+        for (size_t i = 0; i < rows.size();) {
+            size_t end = i;
+            const MlSymbolRecord* chosen = nullptr;
+            for (; end < rows.size() && rows[end]->unicode == rows[i]->unicode; ++end) {
+                if (chosen == nullptr || chosen->preferred != 1) {
+                    chosen = rows[end];
+                }
+            }
+            if (CMlMultiLine::IsRelationSymbol(chosen->id)) {
+                found.push_back(chosen->unicode);
+            }
+            i = end;
+        }
         return found;
     }();
     return codes;
