@@ -335,11 +335,12 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
             if (c > 0) out += "&";
             // A relation that begins a cell stands bare after an empty group, so that TeX gives it its space on
             // the left as well.
-            if (CMlMultiLine::BeginsWithRelation(GetCell(r, c))) {
+            CMlBox* cell = GetCell(r, c);
+            if (CMlMultiLine::BeginsWithRelation(cell)) {
                 out += "{}";
-                out += GetCell(r, c)->GenerateLatex(options);
+                cell->WriteLatex(out, options);
             } else {
-                WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
+                WriteLatexGroup(out, cell, '{', '}', options);
             }
         }
         if (r + 1 < rows_) {

@@ -1,6 +1,7 @@
 #include "convert/tree/ml_multiline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -209,11 +210,18 @@ Anchor FindAnchor(const CMlTemplate& row, uint32_t code) {
 }  // namespace
 
 bool CMlMultiLine::IsRelationSymbol(int32_t id) {
-    const auto* after = std::upper_bound(std::begin(kRelationSymbols), std::end(kRelationSymbols), id,
-                                         [](int32_t value, const std::pair<int16_t, int16_t>& range) {
-                                             return value < range.first;
-                                         });
-    return after != std::begin(kRelationSymbols) && id <= std::prev(after)->second;
+    // The ranges as one bit a symbol number, made when compiling.
+    static constexpr int32_t kBits = std::end(kRelationSymbols)[-1].second + 1;
+    static constexpr auto kTable = [] {
+        std::array<uint64_t, (kBits + 63) / 64> bits{};
+        for (const auto& [first, last] : kRelationSymbols) {
+            for (int32_t n = first; n <= last; ++n) {
+                bits[static_cast<size_t>(n) / 64] |= uint64_t{1} << (n % 64);
+            }
+        }
+        return bits;
+    }();
+    return id >= 0 && id < kBits && ((kTable[static_cast<size_t>(id) / 64] >> (id % 64)) & 1) != 0;
 }
 
 bool CMlMultiLine::IsRelationCharacter(uint32_t code) {
