@@ -188,7 +188,9 @@ TEST_F(AlignedRows, RowsThatBeginWithABracketOrAStarStayRows) {
         for (const uint16_t kind : {0, 1, 2, 4}) {
             const std::string latex = Latex(w.Saved, kind);
             SCOPED_TRACE(latex);
-            EXPECT_FALSE(std::regex_search(latex, std::regex("(\\\\\\\\|\\\\begin\\{[a-z]+\\}(\\{[a-z]+\\})?)\\s*[\\[*]")));
+            // Neither "\\" nor "\begin{...}" (with the columns of an array) stands right before "[" or "*".
+            const std::regex option("(\\\\\\\\|\\\\begin\\{[a-z]+\\}(\\{[a-z]+\\})?)\\s*[\\[*]");
+            EXPECT_FALSE(std::regex_search(latex, option));
             ExpectSamePositions(PasteAndMeasure(latex).Shown, w.Shown, "export pasted again");
             if (kind == 2) {
                 continue;

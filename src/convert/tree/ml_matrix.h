@@ -65,12 +65,11 @@ private:
     // alignment and no rules.
     bool IsAlignedLayout() const;
     // Aligned equations whose left columns hold relations: the aligned layout above, every cell of a left column
-    // empty or beginning with a relation sign.
+    // empty or beginning with a relation sign, and one at least beginning with one.
     bool IsRelationPairs() const;
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
-    // The relation pairs as plain LaTeX's array, each relation in a centred column of its own; false, writing
-    // nothing, when a left column's cell does not begin with a relation's LaTeX.
-    bool WriteRelationColumns(std::string& out, const MlLatexOptions& options);
+    // The relation pairs as plain LaTeX's array, each relation in a centred column of its own.
+    void WriteRelationPairs(std::string& out, const MlLatexOptions& options);
 
     bool Inside(int32_t row, int32_t column) const {
         return row >= 0 && row < rows_ && column >= 0 && column < columns_;
