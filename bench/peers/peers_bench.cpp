@@ -5,6 +5,8 @@
 // it). The file is QX_PEERS_FORMULAS, else formulas.txt beside this source. Argument: the size class (0: up to 50
 // bytes, 1: 51 to 200, 2: 201 to 1,000, 3: more). Counters: "formulas" of the class and "us_per_formula", the
 // mean time of one formula. A class without formulas is skipped.
+// BM_PeersQxfToLatex: the LaTeX export alone (AMS-LaTeX and plain LaTeX, second argument 1 and 0) of the formulas
+// of a size class, read into the editor's QXF documents beforehand.
 // BM_PeersSvgOutlineOverText: the SVG document with glyph outlines (the default) against its text form (outlines
 // off), side by side on the formulas of a size class (first argument; 4 for every formula of the file), either
 // written from the equations laid out beforehand (second argument 0) or converted from their LaTeX text (1). Target:
@@ -147,6 +149,43 @@ BENCHMARK(BM_PeersLatexToMathML)->DenseRange(0, 3)->Unit(benchmark::kMillisecond
 
 void BM_PeersLatexToSvg(benchmark::State& state) { Run(state, &ToSvg); }
 BENCHMARK(BM_PeersLatexToSvg)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_PeersQxfToLatex(benchmark::State& state) {
+    const std::vector<std::string> formulas = Formulas(static_cast<size_t>(state.range(0)));
+    if (formulas.empty()) {
+        state.SkipWithError("no formulas of this size class");
+        return;
+    }
+    static const std::string header = qxbench::EditorHeader();
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = static_cast<uint16_t>(state.range(1));
+    std::vector<std::string> documents;
+    std::string qxf;
+    std::string latex;
+    for (const std::string& f : formulas) {  // every formula must convert, and the caches warm
+        documents.emplace_back();
+        if (!ToQxf(f, qxf) || !qxbench::ContentUnderHeader(header, qxf, documents.back()) ||
+            !MlConvertQxfToLatex(documents.back(), latex, options, "", "", "")) {
+            state.SkipWithError(("not converted: " + f + ": " + CMlError::Instance().GetDetail()).c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const std::string& document : documents) {
+            MlConvertQxfToLatex(document, latex, options, "", "", "");
+            benchmark::DoNotOptimize(latex.data());
+        }
+    }
+    const double n = static_cast<double>(formulas.size());
+    state.counters["formulas"] = n;
+    state.counters["us_per_formula"] =
+        benchmark::Counter(n / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PeersQxfToLatex)
+    ->ArgNames({"class", "ams"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PeersSvgOutlineOverText(benchmark::State& state) {
     qxbench::UseProgramFonts();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "convert_export/export_test_support.h"
 
 namespace {
@@ -45,8 +46,12 @@ std::string Unblanked(std::string text) {
 
 struct AlignedCase {
     const char* Content;
-    const char* Latex;  // plain LaTeX; the AMS-LaTeX and MediaWiki texts are the same lines in "aligned"
+    // The lines' parts in an array whose columns meet without a gap: the plain LaTeX of lines cut elsewhere
+    // than before relations. The AMS-LaTeX and MediaWiki texts are the same lines in "aligned".
+    const char* Latex;
     const char* MathML;
+    // The plain LaTeX of lines cut before relations only: each relation in a centred column of its own.
+    const char* Relations = nullptr;
 };
 
 constexpr const char* kTable = "<mtable columnalign=\"right left\" columnspacing=\"0em\">";
@@ -55,26 +60,31 @@ const AlignedCase kCases[] = {
     // "Align at =": each line cut before its "=".
     {"\\M(3,0){\\B{\\C(a=b+c)}\\B{\\C(d+e=f)}}", "\\begin{array}{r@{}l}\n{a}&{}=b+c\\\\\n{d+e}&{}=f\n\\end{array}",
      "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi><mo>+</mo><mi>c</mi></mtd></mtr>"
-     "<mtr><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd><mo>=</mo><mi>f</mi></mtd></mtr>"},
+     "<mtr><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd><mo>=</mo><mi>f</mi></mtd></mtr>",
+     "\\begin{array}{rcl}\n{a}&=&b+c\\\\\n{d+e}&=&f\n\\end{array}"},
     // Three lines; the relation is the first of "<", "=", ">" or a relation symbol, and "=" read as a symbol.
     {"\\M(3,0){\\B{\\C(x<y=z)}\\B{\\C(xx)\\S(187)\\C(1)}\\B{\\C(a)\\S(378)\\C(b)\\S(257)\\C(c)}}",
      "\\begin{array}{r@{}l}\n{x}&{}<y=z\\\\\n{xx}&{}=1\\\\\n{a+b}&{}\\leq c\n\\end{array}",
      "<mtr><mtd><mi>x</mi></mtd><mtd><mo>&lt;</mo><mi>y</mi><mo>=</mo><mi>z</mi></mtd></mtr>"
      "<mtr><mtd><mi>x</mi><mi>x</mi></mtd><mtd><mo>&#x3d;</mo><mn>1</mn></mtd></mtr>"
-     "<mtr><mtd><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mtd><mtd><mo>&#x2264;</mo><mi>c</mi></mtd></mtr>"},
+     "<mtr><mtd><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mtd><mtd><mo>&#x2264;</mo><mi>c</mi></mtd></mtr>",
+     "\\begin{array}{rcl}\n{x}&<&y=z\\\\\n{xx}&=&1\\\\\n{a+b}&\\leq&c\n\\end{array}"},
     // A relation after a space of kind 0 or after a strut is not the anchor: the next one is.
     {"\\M(3,0){\\B{\\C(a)\\SP(0)\\C(=b=c)}\\B{\\C(d)\\MS\\C(=e)\\S(187)\\C(f)}\\B{\\MS\\C(g=h)}}",
-     "\\begin{array}{r@{}l}\n{a =b}&{}=c\\\\\n{d=e}&{}=f\\\\\n{g}&{}=h\n\\end{array}", ""},
+     "\\begin{array}{r@{}l}\n{a =b}&{}=c\\\\\n{d=e}&{}=f\\\\\n{g}&{}=h\n\\end{array}", "",
+     "\\begin{array}{rcl}\n{a =b}&=&c\\\\\n{d=e}&=&f\\\\\n{g}&=&h\n\\end{array}"},
     // A run of characters of one kind is cut at its anchor.
     {"\\M(3,0){\\B{\\C(x)\\C(+=)\\C(y)}\\B{\\C(z)\\C(=)}}", "\\begin{array}{r@{}l}\n{x+}&{}=y\\\\\n{z}&{}=\n\\end{array}",
      "<mtr><mtd><mi>x</mi><mo>+</mo></mtd><mtd><mo>=</mo><mi>y</mi></mtd></mtr>"
-     "<mtr><mtd><mi>z</mi></mtd><mtd><mo>=</mo></mtd></mtr>"},
+     "<mtr><mtd><mi>z</mi></mtd><mtd><mo>=</mo></mtd></mtr>",
+     "\\begin{array}{rcl}\n{x+}&=&y\\\\\n{z}&=&\n\\end{array}"},
     // "Align at =" leaves a line without "=", or beginning with it, at the left; "Align All Lines at =" puts such
     // a line at the signs.
     {"\\M(3,0){\\B{\\C(a=b)}\\B{\\C(=c)}\\B{\\C(d)}}", "\\begin{array}{r@{}l}\n{a}&{}=b\\\\\n{=c}\\\\\n{d}\n\\end{array}",
      "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
      "<mtr><mtd columnalign=\"left\"><mo>=</mo><mi>c</mi></mtd></mtr>"
-     "<mtr><mtd columnalign=\"left\"><mi>d</mi></mtd></mtr>"},
+     "<mtr><mtd columnalign=\"left\"><mi>d</mi></mtd></mtr>",
+     "\\begin{array}{rcl}\n{a}&=&b\\\\\n{=c}\\\\\n{d}\n\\end{array}"},
     {"\\M(4,0){\\B{\\C(a=b)}\\B{\\C(=c)}\\B{\\C(d)}}", "\\begin{array}{r@{}l}\n{a}&{}=b\\\\\n&{}=c\\\\\n&{}d\n\\end{array}",
      "<mtr><mtd><mi>a</mi></mtd><mtd><mo>=</mo><mi>b</mi></mtd></mtr>"
      "<mtr><mtd/><mtd><mo>=</mo><mi>c</mi></mtd></mtr><mtr><mtd/><mtd><mi>d</mi></mtd></mtr>"},
@@ -93,14 +103,15 @@ const AlignedCase kCases[] = {
      "<mtr><mtd columnalign=\"left\"><mi>f</mi></mtd></mtr>"},
     // The block's vertical alignment reaches every cell.
     {"\\M(3,1){\\B{\\C(a=b)}}", "\\begin{array}{r@{}l}\n{a}&{}=b\n\\end{array}",
-     "<mtr><mtd rowalign=\"top\"><mi>a</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>b</mi></mtd></mtr>"},
+     "<mtr><mtd rowalign=\"top\"><mi>a</mi></mtd><mtd rowalign=\"top\"><mo>=</mo><mi>b</mi></mtd></mtr>",
+     "\\begin{array}{rcl}\n{a}&=&b\n\\end{array}"},
 };
 
 TEST_F(AlignedLinesTest, LinesAreCutWhereTheWindowAlignsThem) {
     for (const AlignedCase& c : kCases) {
         SCOPED_TRACE(c.Content);
         const std::string plain = LatexOf(c.Content, 0);
-        EXPECT_EQ(plain, c.Latex);
+        EXPECT_EQ(plain, c.Relations != nullptr ? c.Relations : c.Latex);
         // AMS-LaTeX and MediaWiki: the same lines in pairs of columns.
         std::string body = c.Latex;
         body = body.substr(body.find('\n'), body.rfind('\n') - body.find('\n') + 1);
@@ -154,7 +165,7 @@ TEST_F(AlignedLinesTest, TheHundredFirstLinesAndNestedBoxes) {
     }
     content += "}";
     const std::string latex = LatexOf(content, 0);
-    EXPECT_TRUE(latex.ends_with("\\\\\n{a}&{}=b\\\\\n{a=b}\n\\end{array}")) << latex;
+    EXPECT_TRUE(latex.ends_with("\\\\\n{a}&=&b\\\\\n{a=b}\n\\end{array}")) << latex;
 
     const std::string nested = "\\M(1,0){\\B{\\C(x)\\T(0,0){\\M(3,0){\\B{\\C(a=b)}\\B{\\C(cd=e)}}\\V(3)\\V(4)}}\\B{\\C(y)}}";
     EXPECT_NE(LatexOf(nested, 1).find("\\begin{aligned}\n{a}&=b\\\\\n{cd}&=e\n\\end{aligned}"), std::string::npos)
@@ -171,6 +182,42 @@ TEST_F(AlignedLinesTest, TextNotationsAreUnchanged) {
     EXPECT_EQ(aligned.WolframAlpha, centred.WolframAlpha);
     EXPECT_EQ(aligned.Speech, centred.Speech);
     EXPECT_NE(aligned.Latex, centred.Latex);
+}
+
+// The relation characters the writers know by a table are those the symbol table's look-up reads as relation
+// symbols, and no other.
+TEST_F(AlignedLinesTest, RelationCharactersAreThoseTheSymbolTableReadsAsRelations) {
+    size_t relations = 0;
+    for (uint32_t code = 0; code < 0x30000; ++code) {
+        const int32_t id = MlFindSymbolByLookAlike(code);
+        const bool relation = id != -1 && CMlMultiLine::IsRelationSymbol(id);
+        EXPECT_EQ(CMlMultiLine::IsRelationCharacter(code), relation) << std::hex << code;
+        relations += relation ? 1 : 0;
+    }
+    EXPECT_GT(relations, 200u);
+    EXPECT_TRUE(CMlMultiLine::IsRelationCharacter(0x2264));   // less-than or equal to
+    EXPECT_FALSE(CMlMultiLine::IsRelationCharacter(0x2212));  // minus
+    EXPECT_FALSE(CMlMultiLine::IsRelationCharacter(0x110000));
+}
+
+// A LaTeX text begins with a relation sign when its first sign is "=", "<", ">", a relation character or the
+// name of a relation symbol, the whole name.
+TEST_F(AlignedLinesTest, LeadingRelationSigns) {
+    const struct {
+        const char* Latex;
+        size_t Length;
+    } cases[] = {
+        {"=b", 1},           {"<", 1},           {">x", 1},       {"\\leq c", 4},     {"\\leqslant", 9},
+        {"\\lex", 0},        {"\\to x", 3},      {"\xE2\x89\xA4x", 3}, {"\xE2\x88\x92x", 0}, {"+=", 0},
+        {"", 0},             {"\\", 0},          {"{=}", 0},      {"\xE2\x89", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CMlMultiLine::LeadingRelationLength(c.Latex), c.Length) << c.Latex;
+    }
+    EXPECT_TRUE(CMlMultiLine::IsLoneRelationLatex(" \\leq "));
+    EXPECT_TRUE(CMlMultiLine::IsLoneRelationLatex("="));
+    EXPECT_FALSE(CMlMultiLine::IsLoneRelationLatex("=b"));
+    EXPECT_FALSE(CMlMultiLine::IsLoneRelationLatex(""));
 }
 
 TEST_F(AlignedLinesTest, RelationSymbolRanges) {

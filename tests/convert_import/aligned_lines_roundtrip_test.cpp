@@ -137,15 +137,21 @@ TEST_F(AlignedLinesRoundTrip, OtherProgramsReadTheExportsAsAlignedTables) {
             continue;
         }
         const std::string anchor = c.Anchor == '=' ? "=" : c.Anchor == '.' ? "." : ",";
-        // AMS-LaTeX only: plain LaTeX's array keeps the window's gap between the parts of a line with "@{}"
-        // between its columns, which pandoc's math reader does not know (pdflatex sets it: latex_in_tex_test).
-        for (const uint16_t flavour : {1}) {
+        // Plain LaTeX sets each relation in a centred column of its own. Lines aligned at a point or a comma meet
+        // without the array's gap ("@{}" between the columns), which pandoc's math reader does not know: only
+        // pdflatex reads them (latex_in_tex_test).
+        const bool relation = c.Anchor == '=';
+        for (const uint16_t flavour : {0, 1}) {
+            if (flavour == 0 && !relation) {
+                continue;
+            }
             const std::string tex = scratch_.Write("lines.tex", Latex(qxf, flavour));
             const testtools::ToolResult read = scratch_.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", tex});
             ASSERT_EQ(read.Exit, 0) << read.Output;
             const std::string out = read.Output.substr(0, read.Output.find("<annotation"));
-            const std::regex row("<mtr><mtd columnalign=\"right\">.*?</mtd><mtd columnalign=\"left\"><m[on]>\\" +
-                                 anchor);
+            const std::string column = flavour == 0 ? "center" : "left";
+            const std::regex row("<mtr><mtd columnalign=\"right\">.*?</mtd><mtd columnalign=\"" + column +
+                                 "\"><m[on]>\\" + anchor);
             const auto rows = std::distance(std::sregex_iterator(out.begin(), out.end(), row), std::sregex_iterator());
             EXPECT_EQ(static_cast<size_t>(rows), c.Rows) << flavour << "\n" << out;
         }

@@ -64,6 +64,8 @@ const AlignedCase kCases[] = {
     {"\\begin{split} a &= b+c \\\\ &= f \\end{split}", 2, 1, "rl"},
     {"\\begin{align*} x+y+z &= b+c \\\\ &= d \\\\ &= e \\end{align*}", 3, 1, "rl"},
     {"\\begin{aligned} x &= a+b \\\\ &= c \\\\ d+e+f &= g \\\\ &= h \\end{aligned}", 4, 1, "rl"},
+    // Rows that begin with "[" or "*", which "\\\\" and "\\begin{aligned}" would take for their options.
+    {"\\begin{aligned} x &= y \\\\ *x &= z \\\\ [x] &= w \\end{aligned}", 3, 1, "rl"},
     // Two relation columns.
     {"\\begin{align*} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{align*}", 2, 2, "rlrl"},
     {"\\begin{alignedat}{2} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{alignedat}", 2, 2, "rlrl"},
@@ -131,7 +133,9 @@ TEST_F(AlignedRows, ExportsKeepTheAlignmentAndPasteBackTheSame) {
         } else {
             EXPECT_NE(ams.find("\\begin{array}{" + columns + "}"), std::string::npos) << ams;
         }
-        EXPECT_NE(plain.find("\\begin{array}{" + columns + "}"), std::string::npos) << plain;
+        // Plain LaTeX puts each relation of a pair into a centred column of its own.
+        const std::string plainColumns = pairs ? std::regex_replace(columns, std::regex("rl"), "rcl") : columns;
+        EXPECT_NE(plain.find("\\begin{array}{" + plainColumns + "}"), std::string::npos) << plain;
         EXPECT_NE(mathml.find("columnalign=\"" + Words(columns) + "\""), std::string::npos) << mathml;
 
         const std::string file = scratch_.Write("aligned.mml", mathml);
@@ -140,11 +144,11 @@ TEST_F(AlignedRows, ExportsKeepTheAlignmentAndPasteBackTheSame) {
 
         // pandoc reads each LaTeX export as a table whose cells, row by row, align as the columns say; its MathML
         // (an alignment on every cell) pasted into the window lines the signs up again.
-        std::string everyRow;
-        for (size_t r = 0; r < c.Rows; ++r) {
-            everyRow += columns;
-        }
         for (const std::string& latex : {ams, plain}) {
+            std::string everyRow;
+            for (size_t r = 0; r < c.Rows; ++r) {
+                everyRow += latex == plain ? plainColumns : columns;
+            }
             const std::string tex = scratch_.Write("aligned.tex", latex);
             const testtools::ToolResult read = scratch_.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", tex});
             ASSERT_EQ(read.Exit, 0) << read.Output;
@@ -169,6 +173,39 @@ TEST_F(AlignedRows, ExportsKeepTheAlignmentAndPasteBackTheSame) {
             SCOPED_TRACE(exported);
             const Window again = PasteAndMeasure(exported);
             ExpectSamePositions(again.Shown, w.Shown, "export pasted again");
+        }
+    }
+}
+
+// A row that begins with "[" or "*" is written so that neither "\\\\" nor the environment takes it for an option:
+// every LaTeX kind pasted again gives the rows as they were, and pandoc reads the rows' cells.
+TEST_F(AlignedRows, RowsThatBeginWithABracketOrAStarStayRows) {
+    for (const char* pasted : {"\\begin{align*}[a,b]&=c\\\\[c,d]&=e\\end{align*}",
+                               "\\begin{align*}*&=c\\\\*x&=e\\end{align*}"}) {
+        SCOPED_TRACE(pasted);
+        const Window w = PasteAndMeasure(pasted);
+        ExpectAligned(w.Shown, 2, 1, "pasted");
+        for (const uint16_t kind : {0, 1, 2, 4}) {
+            const std::string latex = Latex(w.Saved, kind);
+            SCOPED_TRACE(latex);
+            // Neither "\\" nor "\begin{...}" (with the columns of an array) stands right before "[" or "*".
+            const std::regex option("(\\\\\\\\|\\\\begin\\{[a-z]+\\}(\\{[a-z]+\\})?)\\s*[\\[*]");
+            EXPECT_FALSE(std::regex_search(latex, option));
+            ExpectSamePositions(PasteAndMeasure(latex).Shown, w.Shown, "export pasted again");
+            if (kind == 2) {
+                continue;
+            }
+            // The bare kind has no math delimiters of its own.
+            const std::string tex = scratch_.Write("rows.tex", kind == 4 ? "$" + latex + "$" : latex);
+            const testtools::ToolResult read = scratch_.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", tex});
+            ASSERT_EQ(read.Exit, 0) << read.Output;
+            EXPECT_EQ(read.Output.find("Could not convert"), std::string::npos) << read.Output;
+            const std::string math = read.Output.substr(0, read.Output.find("<annotation"));
+            size_t rows = 0;
+            for (size_t at = math.find("<mtr>"); at != std::string::npos; at = math.find("<mtr>", at + 1)) {
+                ++rows;
+            }
+            EXPECT_EQ(rows, 2u) << math;
         }
     }
 }

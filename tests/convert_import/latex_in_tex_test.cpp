@@ -184,14 +184,14 @@ std::vector<std::pair<double, double>> FirstLineInkRuns(const std::string& path)
     return runs;
 }
 
-// The gap between the first and the second ink run of the first line, in points.
-double GapAfterFirstRun(const std::string& png) {
+// The gap between ink run `run` (from 0) of the first line and the next one, in points.
+double GapAfterRun(const std::string& png, size_t run = 0) {
     const auto runs = FirstLineInkRuns(png);
-    if (runs.size() < 2) {
-        ADD_FAILURE() << png << " has fewer than two ink runs in its first line";
+    if (runs.size() < run + 2) {
+        ADD_FAILURE() << png << " has fewer than " << run + 2 << " ink runs in its first line";
         return -1;
     }
-    return runs[1].first - runs[0].second;
+    return runs[run + 1].first - runs[run].second;
 }
 
 size_t InkPixels(const std::string& png) {
@@ -233,6 +233,12 @@ const char* const kPastedFormulas[] = {
     "\\mathbf{x}+\\boldsymbol{\\alpha}+\\boldsymbol{+}",
     "\\left(\\begin{array}{rl}1&2\\\\10&20\\end{array}\\right)",
     "\\begin{pmatrix}1&2\\\\3&4\\end{pmatrix}",
+    // Rows that begin with "[" or "*", which "\\\\" and the environment would take for their options.
+    "\\begin{align*}[a,b]&=c\\\\[c,d]&=e\\end{align*}",
+    "\\begin{aligned} x &= y \\\\ *x &= z \\\\ [x] &= w \\end{aligned}",
+    "\\begin{array}{cc}[a]&b\\\\*&[c]\\end{array}",
+    "\\begin{pmatrix}[1]&2\\\\*&4\\end{pmatrix}",
+    "\\sum_{\\substack{i<n\\\\[j]}}x_{i}",
 };
 
 // The editor's own lines of the aligned-line tests: aligned at "=", at ".", at ",", at marks.
@@ -350,8 +356,9 @@ TEST_F(LatexInTex, ExportsSetAsThePastedFormula) {
 }
 
 // The editor's own lines aligned at "=" (or at marks before "=") stand in the window as the line itself would, the
-// relation with its own space before it: TeX sets every kind's export with the gap it sets before the relation
-// of the first line written alone, not with the array's gap between columns.
+// relation with its own space before it: TeX sets the AMS kinds' exports with the gap it sets before the relation
+// of the first line written alone, not with the array's gap between columns. Plain LaTeX sets the relation in a
+// column of its own, with the same space on both sides of it.
 TEST_F(LatexInTex, TheGapBeforeTheRelationIsTheLinesOwn) {
     const struct {
         const char* Content;
@@ -376,10 +383,16 @@ TEST_F(LatexInTex, TheGapBeforeTheRelationIsTheLinesOwn) {
         ASSERT_TRUE(compiled.Ok) << compiled.Errors;
         for (size_t i = 0; i < std::size(cases); ++i) {
             SCOPED_TRACE(cases[i].Content);
-            const double exported = GapAfterFirstRun(DrawPage(scratch_, compiled.Pdf, 2 * i + 1, "export"));
-            const double alone = GapAfterFirstRun(DrawPage(scratch_, compiled.Pdf, 2 * i + 2, "alone"));
+            const std::string exportedPage = DrawPage(scratch_, compiled.Pdf, 2 * i + 1, "export");
+            const double exported = GapAfterRun(exportedPage);
+            const double alone = GapAfterRun(DrawPage(scratch_, compiled.Pdf, 2 * i + 2, "alone"));
             EXPECT_GT(alone, 2.0);
-            EXPECT_NEAR(exported, alone, 0.5) << pages[2 * i];
+            if (kind == 0) {
+                EXPECT_GT(exported, alone) << pages[2 * i];
+                EXPECT_NEAR(GapAfterRun(exportedPage, 1), exported, 0.5) << pages[2 * i];
+            } else {
+                EXPECT_NEAR(exported, alone, 0.5) << pages[2 * i];
+            }
         }
     }
 }

@@ -62,7 +62,9 @@ std::string MlLatexLimitGroup(CMlBox& box, const MlLatexOptions& options) {
             if (r > 0) {
                 lines += "\\\\";
             }
+            const size_t cell = lines.size();
             lines += stack->GetCell(r, 0)->GenerateLatex(options);
+            CMlMatrix::GuardRowStart(lines, cell);
         }
         return "{\\substack{" + lines + "}}";
     }

@@ -1,6 +1,8 @@
 #include "convert/tree/ml_matrix.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_multiline.h"
@@ -210,17 +212,81 @@ bool CMlMatrix::IsRelationPairs() const {
     if (!IsAlignedLayout()) {
         return false;
     }
-    // Every cell of a left column is empty or begins with its relation sign.
+    // Every cell of a left column is empty or begins with its relation sign, and some cell holds one.
+    bool any = false;
     for (int32_t c = 1; c < columns_; c += 2) {
         for (int32_t r = 0; r < rows_; ++r) {
             CMlBase* cell = GetCell(r, c);
             const CMlTemplate* row = cell != nullptr ? cell->AsTemplate() : nullptr;
-            if (row != nullptr && row->GetChildCount() != 0 && !CMlMultiLine::BeginsWithRelation(cell)) {
+            if (row == nullptr || row->GetChildCount() == 0) {
+                continue;
+            }
+            if (!CMlMultiLine::BeginsWithRelation(cell)) {
                 return false;
+            }
+            any = true;
+        }
+    }
+    return any;
+}
+
+void CMlMatrix::GuardRowStart(std::string& out, size_t cell) {
+    const size_t first = out.find_first_not_of(" \t\r\n", cell);
+    if (first != std::string::npos && (out[first] == '[' || out[first] == '*')) {
+        out.insert(cell, 1, '{');
+        out += '}';
+    }
+}
+
+void CMlMatrix::WriteRelationPairs(std::string& out, const MlLatexOptions& options) {
+    // Each left column's relation goes into a centred column of its own, as the classic derivation of plain
+    // LaTeX sets it: the same space on both sides of the relation, and every reader of LaTeX takes the array.
+    // Where a cell's text does not begin with its relation's LaTeX (a relation in a style of its own), the
+    // columns stay right, left, the relation after an empty group.
+    std::vector<std::string> texts(static_cast<size_t>(rows_) * static_cast<size_t>(columns_));
+    std::vector<size_t> signs(texts.size(), 0);
+    bool split = true;
+    for (int32_t c = 0; c < columns_; ++c) {
+        for (int32_t r = 0; r < rows_; ++r) {
+            const size_t at = IndexOf(r, c);
+            texts[at] = GetCell(r, c)->GenerateLatex(options);
+            if (c % 2 == 1 && !texts[at].empty()) {
+                signs[at] = CMlMultiLine::LeadingRelationLength(texts[at]);
+                split = split && signs[at] != 0;
             }
         }
     }
-    return true;
+    out += "\\begin{array}{";
+    for (int32_t c = 0; c < columns_; ++c) {
+        out += c % 2 == 0 ? "r" : split ? "cl" : "l";
+    }
+    out += '}';
+    for (int32_t r = 0; r < rows_; ++r) {
+        for (int32_t c = 0; c < columns_; ++c) {
+            const std::string& text = texts[IndexOf(r, c)];
+            if (c > 0) out += "&";
+            if (c % 2 == 0) {
+                out += '{';
+                out += text;
+                out += '}';
+            } else if (!split) {
+                out += text.empty() ? "" : "{}";
+                out += text;
+            } else {
+                const size_t sign = signs[IndexOf(r, c)];
+                out.append(text, 0, sign);
+                out += "&";
+                const size_t rest = text.find_first_not_of(' ', sign);
+                if (rest != std::string::npos) {
+                    out.append(text, rest, std::string::npos);
+                }
+            }
+        }
+        if (r + 1 < rows_) {
+            out += "\\\\";
+        }
+    }
+    out += "\\end{array}";
 }
 
 std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
@@ -239,13 +305,22 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
         for (int32_t r = 0; r < rows_; ++r) {
             for (int32_t c = 0; c < columns_; ++c) {
                 if (c > 0) out += "&";
+                const size_t cell = out.size();
                 out += GetCell(r, c)->GenerateLatex(options);
+                if (c == 0) {
+                    GuardRowStart(out, cell);
+                }
             }
             if (r + 1 < rows_) {
                 out += "\\\\";
             }
         }
         out += "\\end{aligned}";
+        ApplyLatexAttributeAt(out, start, options);
+        return;
+    }
+    if (IsRelationPairs()) {
+        WriteRelationPairs(out, options);
         ApplyLatexAttributeAt(out, start, options);
         return;
     }
@@ -268,11 +343,12 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
             if (c > 0) out += "&";
             // A relation that begins a cell stands bare after an empty group, so that TeX gives it its space on
             // the left as well.
-            if (CMlMultiLine::BeginsWithRelation(GetCell(r, c))) {
+            CMlBox* cell = GetCell(r, c);
+            if (CMlMultiLine::BeginsWithRelation(cell)) {
                 out += "{}";
-                out += GetCell(r, c)->GenerateLatex(options);
+                cell->WriteLatex(out, options);
             } else {
-                WriteLatexGroup(out, GetCell(r, c), '{', '}', options);
+                WriteLatexGroup(out, cell, '{', '}', options);
             }
         }
         if (r + 1 < rows_) {

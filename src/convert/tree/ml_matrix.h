@@ -46,6 +46,10 @@ public:
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
     void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) override;
 
+    // Braces the cell written into `out` from `cell` on when it begins a row with "[" or "*", which "\\" (and
+    // the opening of an environment) would take for its option.
+    static void GuardRowStart(std::string& out, size_t cell);
+
     int32_t GetRows() const { return rows_; }
     int32_t GetColumns() const { return columns_; }
     // The cell in the row and column (both from 0); null outside the grid.
@@ -61,9 +65,11 @@ private:
     // alignment and no rules.
     bool IsAlignedLayout() const;
     // Aligned equations whose left columns hold relations: the aligned layout above, every cell of a left column
-    // empty or beginning with a relation sign.
+    // empty or beginning with a relation sign, and one at least beginning with one.
     bool IsRelationPairs() const;
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
+    // The relation pairs as plain LaTeX's array, each relation in a centred column of its own.
+    void WriteRelationPairs(std::string& out, const MlLatexOptions& options);
 
     bool Inside(int32_t row, int32_t column) const {
         return row >= 0 && row < rows_ && column >= 0 && column < columns_;

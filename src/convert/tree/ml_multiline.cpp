@@ -1,6 +1,7 @@
 #include "convert/tree/ml_multiline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -10,6 +11,7 @@
 #include "convert/tree/ml_row_marks.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
 
@@ -36,6 +38,107 @@ constexpr std::pair<int16_t, int16_t> kRelationSymbols[] = {
     {493, 496}, {499, 500}, {505, 505}, {508, 511}, {514, 516}, {545, 560}, {563, 567}, {574, 575}, {584, 584},
     {602, 617}, {619, 620}, {627, 634}, {636, 638}, {640, 640}, {657, 658}, {661, 666}, {671, 672}, {697, 712},
 };
+
+// The characters the symbol table reads as relation symbols, sorted. A character is read as the row the look-up
+// by character chooses: the first of its rows marked preferred, else its last row. Besides the rows' own
+// characters, the table reads only a few operators and brackets as look-alikes, none of them a relation: the
+// rows' characters are all there is to look at. One pass over the rows sorted by character.
+const std::vector<uint32_t>& RelationCharacters() {
+    static const std::vector<uint32_t> codes = [] {
+        std::vector<const MlSymbolRecord*> rows;
+        rows.reserve(MlSymbolTable.size());
+        for (const MlSymbolRecord& row : MlSymbolTable) {
+            if (row.unicode != 0) {
+                rows.push_back(&row);
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const MlSymbolRecord* a, const MlSymbolRecord* b) {
+            return a->unicode < b->unicode;
+        });
+        std::vector<uint32_t> found;
+        for (size_t i = 0; i < rows.size();) {
+            size_t end = i;
+            const MlSymbolRecord* chosen = nullptr;
+            for (; end < rows.size() && rows[end]->unicode == rows[i]->unicode; ++end) {
+                if (chosen == nullptr || chosen->preferred != 1) {
+                    chosen = rows[end];
+                }
+            }
+            if (CMlMultiLine::IsRelationSymbol(chosen->id)) {
+                found.push_back(chosen->unicode);
+            }
+            i = end;
+        }
+        return found;
+    }();
+    return codes;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The code point of the UTF-8 sequence at the start of `text` and its length; 0 length when it is not one.
+uint32_t LeadingCodePoint(std::string_view text, size_t& length) {
+    length = 0;
+    if (text.empty()) {
+        return 0;
+    }
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t count = lead < 0x80             ? 1
+                         : (lead & 0xE0) == 0xC0 ? 2
+                         : (lead & 0xF0) == 0xE0 ? 3
+                         : (lead & 0xF8) == 0xF0 ? 4
+                                                 : 0;
+    if (count == 0 || count > text.size()) {
+        return 0;
+    }
+    uint32_t code = count == 1 ? lead : lead & (0x7F >> count);
+    for (size_t i = 1; i < count; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    length = count;
+    return code;
+}
+
+// The length of the relation sign that begins a LaTeX text: "=", "<", ">", a relation character, or a control
+// word that names a relation symbol; 0 when the text begins otherwise.
+size_t LeadingRelationLatex(std::string_view latex) {
+    if (latex.empty()) {
+        return 0;
+    }
+    if (latex[0] == '=' || latex[0] == '<' || latex[0] == '>') {
+        return 1;
+    }
+    if (latex[0] == '\\') {
+        size_t end = 1;
+        while (end < latex.size() && IsAsciiLetter(latex[end])) {
+            ++end;
+        }
+        if (end == 1) {
+            return 0;
+        }
+        const int32_t id = MlFindSymbolByLatexName(latex.substr(0, end));
+        return id != -1 && CMlMultiLine::IsRelationSymbol(id) ? end : 0;
+    }
+    size_t length = 0;
+    const uint32_t code = LeadingCodePoint(latex, length);
+    return length > 1 && CMlMultiLine::IsRelationCharacter(code) ? length : 0;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 
 // The strut an element stands after in the editor: the strut kind the reader gave it, 0 for none.
 int32_t StrutOf(const CMlBase* element) {
@@ -113,11 +216,30 @@ Anchor FindAnchor(const CMlTemplate& row, uint32_t code) {
 }  // namespace
 
 bool CMlMultiLine::IsRelationSymbol(int32_t id) {
-    const auto* after = std::upper_bound(std::begin(kRelationSymbols), std::end(kRelationSymbols), id,
-                                         [](int32_t value, const std::pair<int16_t, int16_t>& range) {
-                                             return value < range.first;
-                                         });
-    return after != std::begin(kRelationSymbols) && id <= std::prev(after)->second;
+    // The ranges as one bit a symbol number, made when compiling.
+    static constexpr int32_t kBits = std::end(kRelationSymbols)[-1].second + 1;
+    static constexpr auto kTable = [] {
+        std::array<uint64_t, (kBits + 63) / 64> bits{};
+        for (const auto& [first, last] : kRelationSymbols) {
+            for (int32_t n = first; n <= last; ++n) {
+                bits[static_cast<size_t>(n) / 64] |= uint64_t{1} << (n % 64);
+            }
+        }
+        return bits;
+    }();
+    return id >= 0 && id < kBits && ((kTable[static_cast<size_t>(id) / 64] >> (id % 64)) & 1) != 0;
+}
+
+bool CMlMultiLine::IsRelationCharacter(uint32_t code) {
+    const std::vector<uint32_t>& codes = RelationCharacters();
+    return std::binary_search(codes.begin(), codes.end(), code);
+}
+
+size_t CMlMultiLine::LeadingRelationLength(std::string_view latex) { return LeadingRelationLatex(latex); }
+
+bool CMlMultiLine::IsLoneRelationLatex(std::string_view latex) {
+    latex = Trimmed(latex);
+    return !latex.empty() && LeadingRelationLatex(latex) == latex.size();
 }
 
 bool CMlMultiLine::BeginsWithRelation(const CMlBase* element) {
@@ -134,9 +256,10 @@ bool CMlMultiLine::BeginsWithRelation(const CMlBase* element) {
         if (element->Kind == MlKindSymbol) {
             return IsRelationSymbol(static_cast<const CMlSymbol*>(element)->SymbolId);
         }
-        if (const auto* unicode = dynamic_cast<const CMlUnicode*>(element)) {
-            const int32_t id = MlFindSymbolByLookAlike(unicode->Code);
-            return id != -1 && IsRelationSymbol(id);
+        if (element->Kind == MlKindOther) {
+            // The characters given by their code points are the only elements of that kind that can be one.
+            const auto* unicode = dynamic_cast<const CMlUnicode*>(element);
+            return unicode != nullptr && IsRelationCharacter(unicode->Code);
         }
         const CMlTemplate* row = element->Kind == MlKindBox ? element->AsTemplate() : nullptr;
         if (row == nullptr || row->GetChildCount() == 0) {
@@ -389,12 +512,12 @@ std::vector<std::string> CMlMultiLine::SplitAlignedLine(const std::string& latex
     return pieces;
 }
 
-std::string CMlMultiLine::AlignedLatex(size_t index, const MlLatexOptions& options) {
+std::vector<std::string> CMlMultiLine::AlignedParts(size_t index, const MlLatexOptions& options) {
     const std::vector<Cut>& cuts = CutsOf(index);
     CMlTemplate* row = RowOf(static_cast<int32_t>(index));
     CMlBase* line = lines_[index];
     if (cuts.empty() || row == nullptr) {
-        return "{" + line->GenerateLatex(options) + "}";
+        return {line->GenerateLatex(options)};
     }
     // A part of the line in the line's style.
     const auto part = [&](uint32_t from, uint32_t to) {
@@ -405,45 +528,93 @@ std::string CMlMultiLine::AlignedLatex(size_t index, const MlLatexOptions& optio
         text = row->GenerateLatexAttribute(text, options);
         return row == line ? text : line->GenerateLatexAttribute(text, options);
     };
+    std::vector<std::string> parts;
+    parts.reserve(cuts.size() + 1);
+    parts.push_back(part(0, cuts[0].End));
+    for (size_t k = 0; k < cuts.size(); ++k) {
+        parts.push_back(part(cuts[k].Start, k + 1 < cuts.size() ? cuts[k + 1].End : UINT32_MAX));
+    }
+    return parts;
+}
+
+std::string CMlMultiLine::AlignedLatex(const std::vector<std::string>& parts, const MlLatexOptions& options) {
+    if (parts.size() == 1) {
+        return "{" + parts[0] + "}";
+    }
     // The part before the anchor ends in a right-aligned column, the part from the anchor on begins the next,
     // left-aligned column: after "&" TeX sets a relation with its space on both sides. In the pairs of columns
     // of "aligned" and "align" every part after a further mark begins the left column of the next pair.
-    std::string text = part(0, cuts[0].End);
-    if (!text.empty()) {
-        text = "{" + text + "}";
-    }
-    // LaTeX's array sets a cell on its own: the part after an empty group, so that a relation (or a binary sign)
-    // that begins it keeps its space on the left, as "aligned" gives it.
-    for (size_t k = 0; k < cuts.size(); ++k) {
-        text += k == 0 || options.Flavour == 0 ? "&" : "&&";
-        const std::string after = part(cuts[k].Start, k + 1 < cuts.size() ? cuts[k + 1].End : UINT32_MAX);
-        if (options.Flavour == 0 && !after.empty()) {
+    std::string text = parts[0].empty() ? std::string() : "{" + parts[0] + "}";
+    // LaTeX's array sets a cell on its own: the part after an empty group, so that a binary sign that begins it
+    // keeps its space on the left, as "aligned" gives it.
+    for (size_t k = 1; k < parts.size(); ++k) {
+        text += k == 1 || options.Flavour == 0 ? "&" : "&&";
+        if (options.Flavour == 0 && !parts[k].empty()) {
             text += "{}";
         }
-        text += after;
+        text += parts[k];
     }
     return text;
+}
+
+std::string CMlMultiLine::PlainAlignedLatex(const std::vector<std::vector<std::string>>& lines,
+                                            const MlLatexOptions& options) {
+    const std::string& nl = options.NewLine;
+    size_t columns = 1;
+    // Lines cut only before relation signs are written as the classic derivation: each relation in a centred
+    // column of its own between the part before it and the rest, which every reader of LaTeX takes and which
+    // sets the same space on both sides of the relation.
+    bool relations = true;
+    for (const std::vector<std::string>& parts : lines) {
+        columns = std::max(columns, parts.size());
+        for (size_t k = 1; k < parts.size() && relations; ++k) {
+            relations = CMlMultiLine::LeadingRelationLength(parts[k]) != 0;
+        }
+    }
+    std::string body;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string>& parts = lines[i];
+        if (!relations || parts.size() == 1) {
+            body += AlignedLatex(parts, options);
+        } else {
+            if (!parts[0].empty()) {
+                body += "{" + parts[0] + "}";
+            }
+            for (size_t k = 1; k < parts.size(); ++k) {
+                const size_t sign = CMlMultiLine::LeadingRelationLength(parts[k]);
+                body += "&" + parts[k].substr(0, sign) + "&";
+                body += Trimmed(std::string_view(parts[k]).substr(sign));
+            }
+        }
+        if (i + 1 < lines.size()) {
+            body += "\\\\" + nl;
+        }
+    }
+    std::string letters = "r";
+    for (size_t c = 1; c < columns; ++c) {
+        // Otherwise the parts of a line meet without the array's gap between columns, as in the window.
+        letters += relations ? "cl" : "@{}l";
+    }
+    return "\\begin{array}{" + letters + "}" + nl + body + nl + "\\end{array}";
 }
 
 std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
     const std::string& nl = options.NewLine;
     if (alignedTable_) {
-        std::string body;
-        size_t columns = 1;
+        std::vector<std::vector<std::string>> lines;
+        lines.reserve(lines_.size());
         for (size_t i = 0; i < lines_.size(); ++i) {
-            body += AlignedLatex(i, options);
-            columns = std::max(columns, CutsOf(i).size() + 1);
-            if (i + 1 < lines_.size()) {
-                body += "\\\\" + nl;
-            }
+            lines.push_back(AlignedParts(i, options));
         }
         if (options.Flavour == 0) {
-            // The parts of a line meet without the array's gap between columns, as in the window.
-            std::string letters = "r";
-            for (size_t c = 1; c < columns; ++c) {
-                letters += "@{}l";
+            return PlainAlignedLatex(lines, options);
+        }
+        std::string body;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            body += AlignedLatex(lines[i], options);
+            if (i + 1 < lines.size()) {
+                body += "\\\\" + nl;
             }
-            return "\\begin{array}{" + letters + "}" + nl + body + nl + "\\end{array}";
         }
         // MediaWiki sets its math in display math, where only "aligned" stands (its "align" is taken for it).
         const char* environment = "aligned";

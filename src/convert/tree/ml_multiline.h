@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "convert/tree/ml_row_box.h"
@@ -49,9 +50,18 @@ public:
     // The symbols the window aligns a line at as relation signs: those its symbol table classes as relations or
     // arrows.
     static bool IsRelationSymbol(int32_t id);
+    // Whether the symbol table reads the character (by its own row or a look-alike's) as a relation symbol. Asks
+    // a sorted table of those characters, built once.
+    static bool IsRelationCharacter(uint32_t code);
     // Whether the element (a cell or a line) begins with a relation sign: "=", "<", ">" or a relation symbol
     // (a character of one too), the first element of its row, inside boxes that hold nothing else.
     static bool BeginsWithRelation(const CMlBase* element);
+    // The length of the relation sign a LaTeX text begins with: "=", "<", ">", a relation character, or a control
+    // word that names a relation symbol; 0 when it begins otherwise.
+    static size_t LeadingRelationLength(std::string_view latex);
+    // Whether the LaTeX text of a cell is one relation sign alone: "=", "<", ">", a relation character or the
+    // name of a relation symbol, blanks around it.
+    static bool IsLoneRelationLatex(std::string_view latex);
     // Whether the lines are written as an aligned table.
     bool IsAlignedTable() const { return alignedTable_; }
 
@@ -76,7 +86,14 @@ private:
     // The horizontal alignment the unaligned writers use.
     int32_t WrittenAlignment() const;
     bool GenerateAlignedMathML(CMlXMLDocument& document, const CMlXMLElement& table, const MlMathMLOptions& options);
-    std::string AlignedLatex(size_t index, const MlLatexOptions& options);
+    // The LaTeX of line `index` in parts: the line whole when it is not cut, else the part before the first cut
+    // and the part after each cut.
+    std::vector<std::string> AlignedParts(size_t index, const MlLatexOptions& options);
+    // One line of the aligned table from its parts: the columns right, left, (right, left...).
+    static std::string AlignedLatex(const std::vector<std::string>& parts, const MlLatexOptions& options);
+    // The plain-LaTeX array of the lines' parts.
+    static std::string PlainAlignedLatex(const std::vector<std::vector<std::string>>& lines,
+                                         const MlLatexOptions& options);
 
     int32_t lineCount_ = 0;
     std::vector<CMlBase*> lines_;  // the children, named again; not owned

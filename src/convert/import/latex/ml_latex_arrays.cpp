@@ -2,9 +2,11 @@
 // and "\cr" line lists, each a matrix or, for one column of several rows where the caller allows it, a
 // multi-line element. Grids are checked against the element limits before anything is made.
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -420,6 +422,35 @@ bool CMlLatex::ReadArray(Call& call) {
         } else if (counted >= 1 && counted <= columns) {
             ruleRight[counted - 1] = 1;
         }
+    }
+    // A centred column between a right and a left one that holds relation signs alone (the classic derivation,
+    // "rcl") begins the left column: the relation and what follows it are read as one cell, the pair of columns
+    // of an aligned derivation.
+    std::deque<std::string> joined;  // the joined cells, which the rows' cells then view
+    for (size_t j = 1; j + 1 < columns; ++j) {
+        if (alignment[j - 1] != 2 || alignment[j] != 1 || alignment[j + 1] != 0 || ruleRight[j - 1] != 0 ||
+            ruleRight[j] != 0) {
+            continue;
+        }
+        bool any = false;
+        const bool signs = std::all_of(rows.begin(), rows.end(), [&](const GridRow& row) {
+            const std::string_view cell = j < row.Cells.size() ? MlLatexTrimView(row.Cells[j]) : std::string_view();
+            any = any || !cell.empty();
+            return cell.empty() || CMlMultiLine::IsLoneRelationLatex(cell);
+        });
+        if (!signs || !any) {
+            continue;
+        }
+        for (GridRow& row : rows) {
+            if (j + 1 < row.Cells.size()) {
+                joined.push_back(std::string(row.Cells[j]) + " " + std::string(row.Cells[j + 1]));
+                row.Cells[j] = joined.back();
+                row.Cells.erase(row.Cells.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+            }
+        }
+        alignment.erase(alignment.begin() + static_cast<std::ptrdiff_t>(j));
+        ruleRight.erase(ruleRight.begin() + static_cast<std::ptrdiff_t>(j));
+        --columns;
     }
     const int32_t firstAlignment = alignment[0];
 
