@@ -74,6 +74,10 @@ const KeptCase kCases[] = {
     {"<math><menclose notation=\"verticalstrike\"><mi>p</mi><mi>q</mi></menclose></math>", "\\T(56)", {"pq"}},
     {"<math><menclose notation=\"horizontalstrike\"><mi>p</mi><mi>q</mi></menclose></math>", "\\T(56)", {"pq"}},
     {"\\boxed{pq}", "\\T(57)", {"pq"}, false},
+    // Scripts over and under a base, which AsciiMath writes with overset and underset.
+    {"\\overset{cd}{pq}", "\\T(23)", {"pq", "cd"}, false},
+    {"\\underset{cd}{pq}", "\\T(22)", {"pq", "cd"}, false},
+    {"\\underset{ab}{\\overset{cd}{pq}}", "\\T(22)", {"pq", "ab", "cd"}, false},
 };
 
 // The text without blanks and line ends, so that "p q" of speech and "( pq )" of AsciiMath hold "pq".

@@ -131,8 +131,8 @@ TEST(PastedLatexReadBack, LeftScriptsStayBeforeTheirBase) {
         EXPECT_EQ(window.Content, c.Content);
         EXPECT_NE(MathMLExported(window.Saved).find("mprescripts"), std::string::npos);
     }
-    // Written without a scripted item before them, they read back as they were.
-    for (const char* pasted : {"{}^{14}_{6}C", "a+{}^{14}_{6}C", "$x={}_2F_1$"}) {
+    // Every LaTeX kind reads back as it was, also after a scripted item (the export keeps a blank there).
+    for (const char* pasted : {"{}^{14}_{6}C", "a+{}^{14}_{6}C", "$x={}_2F_1$", "x_i {}^{14}C", "x_i\\,{}^{14}C"}) {
         SCOPED_TRACE(pasted);
         ExpectLatexReadsBack(Paste(pasted));
     }
@@ -223,6 +223,7 @@ TEST(PastedLatexReadBack, MathsUnderBoldmathInTextIsBold) {
     } cases[] = {
         {"\\mbox{\\boldmath $\\$$}", "\\B{\\S[,,,,,,,2,,](583)}"},
         {"\\boldsymbol{\\$}", "\\B{\\S[,,,,,,,2,,](583)}"},
+        {"\\mbox{\\boldmath $\\$$}", "\\B{\\S[,,,,,,,2,,](583)}"},
         {"\\mbox{\\boldmath $\\beta$}", "\\B{\\S[,,,,,,,2,,](81)}"},
         {"\\mbox{\\boldmath $x2$}", "\\B{\\C[,,,,,,,6,,](x)\\C[,,,,,,,2,,](2)}"},
         {"a\\mbox{ and $\\$5$}", "\\B{\\C(a)\\SP(12)\\C[,,,,,0,,1,,](and)\\SP(12)\\S(583)\\C(5)}"},
@@ -236,7 +237,9 @@ TEST(PastedLatexReadBack, MathsUnderBoldmathInTextIsBold) {
     }
     // The window's bold dollar, written in every LaTeX kind, reads back bold.
     const Window dollar = Paste("\\boldsymbol{\\$}");
-    EXPECT_EQ(Latex(dollar.Saved, kKinds[0]), "$\n\\mbox{\\boldmath $\\$$}\n$");
+    EXPECT_EQ(Latex(dollar.Saved, kKinds[0]),
+              "$\n\\mathchoice{\\mbox{\\boldmath$\\displaystyle\\$$}}{\\mbox{\\boldmath$\\textstyle\\$$}}"
+              "{\\mbox{\\boldmath$\\scriptstyle\\$$}}{\\mbox{\\boldmath$\\scriptscriptstyle\\$$}}\n$");
     ExpectLatexReadsBack(dollar);
 }
 

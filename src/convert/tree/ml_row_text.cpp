@@ -153,6 +153,12 @@ bool NeedsEmptyBase(std::string_view before, std::string_view piece) {
            LatexEndsInScript(before);
 }
 
+// Scripts before a base ("{}^{14}C") right after a scripted item would read as more scripts of that item: a blank
+// keeps them apart, and TeX sets the two alike.
+bool NeedsBlankBeforeLeftScript(std::string_view before, std::string_view piece) {
+    return (piece.starts_with("{}^") || piece.starts_with("{}_")) && LatexEndsInScript(before);
+}
+
 }  // namespace
 
 namespace {
@@ -174,6 +180,10 @@ void MlJoinLatexAt(std::string& text, size_t start) {
         text.insert(start, "{}");
         return;
     }
+    if (NeedsBlankBeforeLeftScript(before, piece)) {
+        text.insert(start, 1, ' ');
+        return;
+    }
     if (!piece.empty() && MlIsAsciiLetter(piece.front()) && EndsInControlWord(before)) {
         text.insert(start, 1, ' ');
     }
@@ -188,6 +198,8 @@ void MlAppendLatex(std::string& text, std::string_view piece) {
     }
     if (NeedsEmptyBase(text, piece)) {
         text += "{}";
+    } else if (NeedsBlankBeforeLeftScript(text, piece)) {
+        text += ' ';
     } else if (!piece.empty() && MlIsAsciiLetter(piece.front()) && EndsInControlWord(text)) {
         text += ' ';
     }

@@ -255,16 +255,37 @@ void CMlScript::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& opti
             return;
         case 21:
         case 27:
-            MlReportWarning(kNotConverted, "over under script");
-            return;
         case 22:
         case 28:
-            MlReportWarning(kNotConverted, "under script");
-            return;
         case 23:
-        case 29:
-            MlReportWarning(kNotConverted, "over script");
+        case 29: {
+            // Not converted, but nothing typed is lost: the scripts stand in AsciiMath's "underset(L)(B)" and
+            // "overset(U)(B)", and the warning names the construct.
+            const bool under = templateNumber_ != 23 && templateNumber_ != 29;
+            const bool over = templateNumber_ != 22 && templateNumber_ != 28;
+            MlReportWarning(kNotConverted, under && over ? "over under script" : under ? "under script" : "over script");
+            auto argument = [&](CMlBox* box) {
+                out += '(';
+                box->AppendAsciiMath(out, options);
+                out += ')';
+            };
+            if (under) {
+                out += "underset";
+                argument(lower_);
+            }
+            if (under && over) {
+                out += '(';
+            }
+            if (over) {
+                out += "overset";
+                argument(upper_);
+            }
+            argument(base_);
+            if (under && over) {
+                out += ')';
+            }
             return;
+        }
         default:
             return;
     }
