@@ -130,7 +130,7 @@ TEST_F(ScriptTest, LatexByFlavour) {
 
 TEST_F(ScriptTest, TextNotations) {
     CMlScript* over = Make(21, "B", true);
-    EXPECT_EQ(Ascii(*over), "");
+    EXPECT_EQ(Ascii(*over), "underset( L )(overset( U )( B ))");
     EXPECT_EQ(Warnings(), "The Equation was not converted : over under script\n");
     EXPECT_EQ(Wolfram(*over), "UnderOverScript[B,L,U]");
     EXPECT_EQ(Speech(*over), "underoverscript capital b under capital l over capital u,");
