@@ -23,6 +23,7 @@
 #include "app/framework/byte_archive.h"
 #include "app/quintalex_app.h"
 #include "app/quintalex_view.h"
+#include "convert/tree/ml_tree_storage.h"
 #include "editing/ceqn_editor.h"
 #include "editing/commands/paste_channel.h"
 #include "elements/celem_box.h"
@@ -52,6 +53,7 @@ namespace {
 
 // Returns the free memory the allocator keeps to the system, where the allocator can.
 void GiveFreedMemoryBack() {
+    MlTreeStorage::FreeKeptChunks();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/framework/command_router.h"
+#include "convert/tree/ml_tree_storage.h"
 
 namespace apptest {
 namespace {
@@ -77,6 +78,20 @@ TEST_F(IdleWorkTest, IdleTicksDoNoWorkUntilSomethingChanges) {
     for (Document* doc : app_->GetDocManager()->AllDocuments()) {
         doc->SetModifiedFlag(false);
     }
+}
+
+// A closed document gives back what the converters kept for their next tree as well as its own nodes.
+TEST_F(IdleWorkTest, AClosedDocumentLeavesNoConverterChunksKept) {
+    Start();
+    auto* data = new QMimeData();
+    data->setText(QStringLiteral("\\frac{a+b}{c}+\\sum_{k=1}^{n} k^{2}"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(Doc()->Engine()->GetRoot()->firstChild, nullptr);
+    ASSERT_GT(MlTreeStorage::KeptChunkCount(), 0u) << "the pasted LaTeX went through a conversion tree";
+    Doc()->SetModifiedFlag(false);
+    ASSERT_TRUE(app_->Router().Execute(57602));  // File Close
+    ASSERT_TRUE(QTest::qWaitFor([] { return MlTreeStorage::KeptChunkCount() == 0; }, 10000));
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ thread_local MlTreeStorage* tNewestLive = nullptr;
 
 }  // namespace
 
+void MlTreeStorage::FreeKeptChunks() noexcept { tKept.Trim(0); }
+
 MlTreeStorage::MlTreeStorage() : nextLive_(tNewestLive) {
     if (tNewestLive != nullptr) {
         tNewestLive->previousLive_ = this;

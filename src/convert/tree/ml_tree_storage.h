@@ -47,6 +47,9 @@ public:
     static MlTreeStorage* OfElement(const void* element) noexcept;
     // The storage elements are created in on this thread now; null when none is.
     static MlTreeStorage* Current() noexcept;
+    // Frees the chunks this thread keeps for its next tree (a document closed after a large conversion gives its
+    // memory back); the next conversion asks the system again.
+    static void FreeKeptChunks() noexcept;
     // Whether the current storage of this thread holds the address (an element asks as it is constructed).
     static bool CurrentHolds(const void* address) noexcept;
 
