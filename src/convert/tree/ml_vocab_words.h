@@ -65,6 +65,9 @@ public:
     // upright letters that a letter beyond ASCII continues ("Gr" of "Größe") is part of that word, written as
     // letters and not as an operator name.
     void SetWordNeighbours(const CMlBase* before, const CMlBase* after);
+    // Whether a name that begins with a capital has a lower-case letter right after it in its row, so that the
+    // editor would read the two as one word.
+    bool JoinsNextWord() const;
 
 private:
     // A function name, or a word of letters kept as one upright run in the function style: written as one
