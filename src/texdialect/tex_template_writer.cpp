@@ -371,6 +371,26 @@ void Matrix(std::string& out, const ceq* t) {
             out += "\\eqbottom";
         }
     }
+    // Columns whose own alignment differs from the matrix's are named column by column.
+    std::string own;
+    bool differs = false;
+    for (uint32_t c = 0; c < columnCount; ++c) {
+        const ceq_info* info = ceq::GetInfo(columns[c]);
+        const auto* column = info != nullptr && info->IsKindOf(cinfo_multibox::kClassName)
+                                 ? static_cast<const cinfo_multibox*>(info)
+                                 : nullptr;
+        const uint32_t align = column != nullptr ? column->first : 1;
+        differs = differs || align != (record != nullptr ? record->columnAlign : 1);
+        own += static_cast<char>('0' + std::min<uint32_t>(align, 9));
+    }
+    if (differs) {
+        // The matrix's own alignment stays named outside the columns' ("\matrix\eqcenter\eqalign210").
+        if (record != nullptr && record->columnAlign != 0 && record->columnAlign != 2) {
+            out += "\\eqcenter";
+        }
+        out += "\\eqalign";
+        out += own;
+    }
     out += "{\r";
     if (rows == 0) {
         out += '}';

@@ -30,6 +30,7 @@
 #include "platform/clipboard_formats.h"
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
+#include "texdialect/tex_reader.h"
 #include "platform/folders.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
@@ -578,6 +579,15 @@ bool caction_paste::FromText(const std::string& original) {
         if (trimmed == "^" || trimmed == "_" || trimmed.starts_with("http") || trimmed.starts_with("www") ||
             trimmed.starts_with("ftp")) {
             return TypeText(text);
+        }
+    }
+
+    // Display math in the program's own TeX dialect is read by the dialect's reader before any LaTeX reading.
+    if (tex_is_dialect_text(text)) {
+        bool read = false;
+        const bool inserted = InsertTex(Utf8ToCp1252Text(text), read);
+        if (read) {
+            return inserted;
         }
     }
 
