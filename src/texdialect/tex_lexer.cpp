@@ -780,6 +780,17 @@ int32_t FenceSymbolRow(int32_t token, const mystring& word) {
 int Keyword(int32_t token, const mystring& word) {
     switch (token) {
     case TK_cr: return LineBreak();
+    case TK_left:
+    case TK_right: {
+        // "\left" may name the fence's sizing (3 to 5) by a digit right after it; the token's number is it (0
+        // when none).
+        yylval.number = 0;
+        if (yy_position < Length() && At(yy_position) >= '3' && At(yy_position) <= '5') {
+            yylval.number = At(yy_position) - '0';
+            ++yy_position;
+        }
+        return Emit(token);
+    }
     case TK_matrix: return MatrixWord();
     case TK_eqalign: return AlignmentDigits();
     case TK_struct:

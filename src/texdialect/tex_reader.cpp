@@ -102,6 +102,9 @@ bool tex_is_dialect_text(const std::string& text) {
             ++end;
         }
         const std::string_view word(text.data() + begin, end - begin);
+        if (word == "left" && end < text.size() && text[end] >= '3' && text[end] <= '5') {
+            return true;  // a fence's sizing by its digit
+        }
         for (const std::string_view own : kOwnWords) {
             if (word == own) {
                 return true;

@@ -1,6 +1,7 @@
 // The TeX-dialect writers of the templates, one per template number: the dialect's control words for the
 // structure and its slots in braces, in the order the dialect reader takes them back.
 #include <algorithm>
+#include <string>
 
 #include "model/ceq.h"
 #include "model/ceqn_table.h"
@@ -92,25 +93,39 @@ void Integral(std::string& out, const ceq* t, int n) { tex_write_template_integr
 
 // ---- Fences ----
 
+// The words of a fence's sides by its sizing: "\bleft" and "\cleft" for the two of their own, "\left" with the
+// sizing's digit for the semi-fixed and big ones (3 to 5).
+std::string LeftWord(const ceq* t) {
+    const uint32_t sizing = BarVariant(t);
+    return sizing == 1 ? "\\bleft" : sizing == 2 ? "\\cleft" : sizing >= 3 && sizing <= 5 ? "\\left" + std::to_string(sizing) : "\\left";
+}
+
+std::string RightWord(const ceq* t) {
+    const uint32_t sizing = BarVariant(t);
+    return sizing == 1 ? "\\bright" : sizing == 2 ? "\\cright" : "\\right";
+}
+
 void LeftRight(std::string& out, const ceq* t) {
-    out += "\\left";
+    out += LeftWord(t);
     Delimiter(out, t, 2);
     Slot(out, t, 1);
-    out += "\\right";
+    out += RightWord(t);
     Delimiter(out, t, 3);
 }
 
 void LeftOnly(std::string& out, const ceq* t) {
-    out += "\\left";
+    out += LeftWord(t);
     Delimiter(out, t, 2);
     Slot(out, t, 1);
-    out += "\\right.";
+    out += RightWord(t);
+    out += '.';
 }
 
 void RightOnly(std::string& out, const ceq* t) {
-    out += "\\left.";
+    out += LeftWord(t);
+    out += '.';
     Slot(out, t, 1);
-    out += "\\right";
+    out += RightWord(t);
     Delimiter(out, t, 2);
 }
 

@@ -697,6 +697,9 @@ int DelimitedFraction(int rule, yy_value* result, yy_value* rhs) {
 // ---- Fences ----
 
 uint32_t FenceSizeKind(int32_t left, int32_t right) {
+    if ((left >> 16) >= 3 && (left >> 16) <= 5) {
+        return static_cast<uint32_t>(left >> 16);
+    }
     if (left == TK_bleft && right == TK_bright) {
         return 1;
     }
@@ -1356,7 +1359,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             break;
     }
     if (rule >= 164 && rule <= 170) {
-        result->number = kLeftFences[rule - 164];
+        // "\left" with a digit carries the fence's sizing above the token's number.
+        const int32_t sizing = rule == 164 && rhs[0].number >= 3 && rhs[0].number <= 5 ? rhs[0].number : 0;
+        result->number = kLeftFences[rule - 164] | (sizing << 16);
         return 1;
     }
     if (rule >= 171 && rule <= 177) {

@@ -14,12 +14,18 @@
 
 namespace {
 
+// The document's content, line ends dropped. A delimiter's size equal to the full size (which the LaTeX reader
+// states) is the size the dialect leaves to the equation: it is left out on both sides.
 std::string ContentOf(const std::string& qxf) {
     std::string content;
     for (const char c : LatexContentOf(qxf)) {
         if (c != '\r' && c != '\n') {
             content += c;
         }
+    }
+    constexpr std::string_view kFullSize = "\\V[,,,,,,012,,,,]";
+    for (size_t at = content.find(kFullSize); at != std::string::npos; at = content.find(kFullSize, at)) {
+        content.replace(at, kFullSize.size(), "\\V");
     }
     return content;
 }
@@ -61,6 +67,12 @@ const RoundTrip kRoundTrips[] = {
      "$$\\matrix\\eqright\\eqalign20{{(a+b)^{2}&=(a+b)(a+b)}\\cr{&=a^{2}+ab+ba+b^{2}}\\cr}$$"},
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{{a&b}\\cr{c&d}\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
+    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left3({\\matrix{{a&b}\\cr{c&d}\\cr}}\\right)$$"},
+    // Fences of every sizing.
+    {"\\left(\\frac{a}{b}\\right]+\\left.x\\right|", ""},
+    {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
+     "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}}",
+     "$$\\bleft({x}\\bright)\\cleft[{y}\\cright]\\left4({z}\\right)\\left5({w}\\right)$$"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}\\B{\\C(d)}}}}",
      "$$\\matrix\\eqleft\\eqbottom{{a&cc}\\cr{bb&d}\\cr}$$"},
     {"Q:\\B{\\T(47,2,3,0,1){\\R(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\R(0,0){\\B{\\C(e)}"
@@ -90,6 +102,7 @@ const RoundTrip kRoundTrips[] = {
     {"30^{\\circ}+x^{2}", "$$30\\degree+x^{2}$$"},
     {"\\frac{a}{b}+\\overline{ab}+\\hat{x}+x'", ""},
     {"\\int_0^1 f(x)\\,dx+\\sum_{i=1}^n i", ""},
+    {"x^2+\\sqrt[3]{y}+\\sqrt{z}", ""},
 };
 
 // The window's dialect text of each document pasted back gives the same document.
