@@ -105,6 +105,17 @@ bool tex_is_dialect_text(const std::string& text) {
         if (word == "left" && end < text.size() && text[end] >= '3' && text[end] <= '5') {
             return true;  // a fence's sizing by its digit
         }
+        if (word == "rm" || word == "bf" || word == "it") {
+            // A style word before a symbol's name ("{\rm \alpha}"): the dialect styles the symbol, LaTeX not.
+            size_t next = end;
+            while (next < text.size() && text[next] == ' ') {
+                ++next;
+            }
+            if (next + 1 < text.size() && text[next] == '\\' &&
+                ((text[next + 1] >= 'a' && text[next + 1] <= 'z') || (text[next + 1] >= 'A' && text[next + 1] <= 'Z'))) {
+                return true;
+            }
+        }
         for (const std::string_view own : kOwnWords) {
             if (word == own) {
                 return true;

@@ -96,6 +96,7 @@ const RoundTrip kRoundTrips[] = {
     {"\\mathbf{v}\\cdot\\mathbf{w}", "$${\\bf v}\\cdot{\\bf w}$$"},
     {"\\textit{word}+\\mathrm{d}x", ""},
     {"\\text{if}\\,x", ""},
+    {"\\alpha_i\\beta^j+\\mathbf{\\Gamma}", ""},
     {"{\\scriptstyle x}+y", "$${\\size8.4 x}+y$$"},
     {"\\Large x+\\tiny y", ""},
     {"x_{\\mathrm{max}}+\\sin^2 x", ""},
