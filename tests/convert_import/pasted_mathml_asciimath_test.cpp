@@ -140,6 +140,8 @@ TEST(PastedMathML, SizesInEveryUnitAndLettersKeepTheirStyle) {
         // A percentage or an em in a script is of the script's size; an unknown value leaves the size.
         {"<msub><mi>x</mi><mi mathsize=\"140%\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,8.4,4,,](n)}}}"},
         {"<msub><mi>x</mi><mi mathsize=\"1.5em\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,009,4,,](n)}}}"},
+        {"<msub><mi>x</mi><mi mathsize=\"2em\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
+        {"<msub><mi>x</mi><mi mathsize=\"12pt\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
         {"<mi mathsize=\"huge\">z</mi>", "\\B{\\C(z)}"},
         // A colour or a size changes no letter's style.
         {"<mi mathcolor=\"red\">a</mi>", "\\B{\\C[,,,,,,,4,128,](a)}"},

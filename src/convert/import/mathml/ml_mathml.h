@@ -397,6 +397,9 @@ private:
     RowFollowers followers_;
     // Set while the text of an "mtext" is read: its runs of characters are text.
     bool readingText_ = false;
+    // Set while a token that states its own size inside a script is read: the size is the token's own even where
+    // it equals the full size, which the script would not give it.
+    bool sizeInScript_ = false;
     // The form of the "mo" whose text is being read, which decides whether a large-operator sign in it opens a
     // large operator: kAnyForm outside an "mo"; kLargeOp and kNotLarge as its largeop attribute says, kOperator
     // without one.

@@ -361,9 +361,13 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
     }
     bool found = false;
     const OperatorForm outerForm = operatorForm_;
+    const bool outerSize = sizeInScript_;
     operatorForm_ = node.GetNodeName() == "mo" ? FormOfOperator(node) : OperatorForm::kAnyForm;
+    sizeInScript_ = own.Size > 0.0 && (node.HasAttribute("mathsize") || node.HasAttribute("fontsize")) &&
+                    ScriptLevelOf(node) > 0;
     const bool read = ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
     operatorForm_ = outerForm;
+    sizeInScript_ = outerSize;
     return read;
 }
 
@@ -720,7 +724,12 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& style, CM
         }
     } else if (own.StyleIndex != kMlTextStyleId) {
         const int32_t flags = own.StyleFlags;
+        const double size = own.Size;
         LeaveToDefault(own, standard);
+        if (sizeInScript_ && size > 0.0) {
+            own.Set = 1;
+            own.Size = size;
+        }
         // A record kept for its size or colour keeps the letter's style too: unset bits would read as upright.
         if (own.Set == 1 && own.StyleFlags == -1) {
             own.StyleFlags = flags;
