@@ -26,9 +26,11 @@ inline constexpr uint32_t kYyOperandMarks = kYyTakesLeft | kYyTakesRight | kYyTa
 inline constexpr uint32_t kYyMaxOperandNesting = 32;
 
 // One open input, formula or braced group: the face name, style bits (1 bold, 2 italic) and point size its nodes
-// get. A size of 0 or less is never applied.
+// get. A size of 0 or less is never applied; style bits are applied when not 0 or when a style word ("\rm",
+// "\bf", "\it") gave them.
 struct yyenv_t {
     myfont font;
+    bool styleGiven = false;
 };
 
 // The environment stack (no item-release callback; the reader frees the records) and the record last looked at.

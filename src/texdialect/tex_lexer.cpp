@@ -694,7 +694,39 @@ int SizeValue() {
     const float value = yy_read_number(yy_input, q);
     yy_position = q;
     yylval.number = TruncToInt(static_cast<double>(value));
+    yylval.size.exact = value;
     return TK_size;
+}
+
+// `\matrix` before its group (or an alignment word) builds a matrix of the group's lines; anywhere else it is
+// dropped.
+int MatrixWord() {
+    uint32_t q = yy_position;
+    q += yy_skip_blanks(yy_input, q);
+    if (q < Length() && (At(q) == '{' || At(q) == '\\')) {
+        return Emit(TK_matrix);
+    }
+    return kDropped;
+}
+
+// `\eqalign` followed by digits names alignments: a pile's horizontal alignment (one digit), or a matrix's
+// column alignments (one digit a column); the digits are the token's text. Without digits the word is dropped
+// (and remembered as the last token).
+int AlignmentDigits() {
+    uint32_t q = yy_position;
+    q += yy_skip_blanks(yy_input, q);
+    uint32_t count = 0;
+    while (q + count < Length() && IsDigit(At(q + count)) && count < kYyTextMax) {
+        yylval.text[count] = static_cast<char>(At(q + count));
+        ++count;
+    }
+    if (count == 0) {
+        yy_last_token = TK_eqalign;
+        return kDropped;
+    }
+    yylval.text[count] = '\0';
+    yy_position = q + count;
+    return Emit(TK_eqalign);
 }
 
 // `\int` and the integral signs written right after it, explicit spaces between them dropped.
@@ -748,8 +780,19 @@ int32_t FenceSymbolRow(int32_t token, const mystring& word) {
 int Keyword(int32_t token, const mystring& word) {
     switch (token) {
     case TK_cr: return LineBreak();
-    case TK_matrix: return kDropped;
-    case TK_eqalign:
+    case TK_left:
+    case TK_right: {
+        // "\left" may name the fence's sizing (3 to 5) by a digit right after it; the token's number is it (0
+        // when none).
+        yylval.number = 0;
+        if (yy_position < Length() && At(yy_position) >= '3' && At(yy_position) <= '5') {
+            yylval.number = At(yy_position) - '0';
+            ++yy_position;
+        }
+        return Emit(token);
+    }
+    case TK_matrix: return MatrixWord();
+    case TK_eqalign: return AlignmentDigits();
     case TK_struct:
     case TK_skew:
     case TK_vfill:

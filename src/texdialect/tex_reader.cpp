@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,58 @@ size_t ClosingBracket(const std::string& text, size_t p) {
 }
 
 }  // namespace
+
+bool tex_is_dialect_text(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos || last < first + 3 || text.compare(first, 2, "$$") != 0 ||
+        text.compare(last - 1, 2, "$$") != 0) {
+        return false;
+    }
+    // The words the dialect writes whose meaning LaTeX does not share.
+    static constexpr std::string_view kOwnWords[] = {
+        "cr",         "matrix",      "eqleft",       "eqright",           "eqcenter",    "eqtop",
+        "eqbase",     "eqbottom",    "of",           "mathstyle",         "fullstyle",   "symbolstyle",
+        "scriptsymbolstyle", "size", "font",         "croot",             "csqrt",       "bleft",
+        "bright",     "cleft",       "cright",       "midbar",            "cmid",        "bmid",
+        "cparallel",  "bparallel",   "tover",        "dover",             "thickfrac",   "division",
+        "rdivision",  "diag",        "tdiag",        "lopenbracket",      "ropenbracket", "lbbracket",
+        "rbbracket",  "overeq",      "undereq",      "widetriangle",      "unsupported", "dvert",
+        "bprime",     "xint",        "xiint",        "xiiint",            "xoint",       "xoiint",
+        "xoiiint",    "gather",      "noalign",      "struct"};
+    for (size_t at = text.find('\\', first); at != std::string::npos && at < last; at = text.find('\\', at + 1)) {
+        const size_t begin = at + 1;
+        if (begin < text.size() && (text[begin] == '0' || text[begin] == '1')) {
+            return true;  // the dialect's own spaces
+        }
+        size_t end = begin;
+        while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z'))) {
+            ++end;
+        }
+        const std::string_view word(text.data() + begin, end - begin);
+        if (word == "left" && end < text.size() && text[end] >= '3' && text[end] <= '5') {
+            return true;  // a fence's sizing by its digit
+        }
+        if (word == "rm" || word == "bf" || word == "it") {
+            // A style word before a symbol's name ("{\rm \alpha}"): the dialect styles the symbol, LaTeX not.
+            size_t next = end;
+            while (next < text.size() && text[next] == ' ') {
+                ++next;
+            }
+            if (next + 1 < text.size() && text[next] == '\\' &&
+                ((text[next + 1] >= 'a' && text[next + 1] <= 'z') || (text[next + 1] >= 'A' && text[next + 1] <= 'Z'))) {
+                return true;
+            }
+        }
+        for (const std::string_view own : kOwnWords) {
+            if (word == own) {
+                return true;
+            }
+        }
+        at = end > at ? end - 1 : at;
+    }
+    return false;
+}
 
 void yy_set_rule_entry(int rule, yy_rule_entry entry) {
     if (rule >= 1 && rule <= kYyRuleCount) {

@@ -399,7 +399,7 @@ void yy_apply_env_node(ceq* node, const yyenv_t* env) {
     if (!env->font.face.IsEmpty()) {
         node->flags |= ceq::kFlagOwnFace;
     }
-    if (env->font.style != 0) {
+    if (env->font.style != 0 || env->styleGiven) {
         node->flags |= ceq::kFlagOwnStyleBits;
     }
 }

@@ -1,6 +1,7 @@
 // The TeX-dialect writers of the templates, one per template number: the dialect's control words for the
 // structure and its slots in braces, in the order the dialect reader takes them back.
 #include <algorithm>
+#include <string>
 
 #include "model/ceq.h"
 #include "model/ceqn_table.h"
@@ -92,25 +93,39 @@ void Integral(std::string& out, const ceq* t, int n) { tex_write_template_integr
 
 // ---- Fences ----
 
+// The words of a fence's sides by its sizing: "\bleft" and "\cleft" for the two of their own, "\left" with the
+// sizing's digit for the semi-fixed and big ones (3 to 5).
+std::string LeftWord(const ceq* t) {
+    const uint32_t sizing = BarVariant(t);
+    return sizing == 1 ? "\\bleft" : sizing == 2 ? "\\cleft" : sizing >= 3 && sizing <= 5 ? "\\left" + std::to_string(sizing) : "\\left";
+}
+
+std::string RightWord(const ceq* t) {
+    const uint32_t sizing = BarVariant(t);
+    return sizing == 1 ? "\\bright" : sizing == 2 ? "\\cright" : "\\right";
+}
+
 void LeftRight(std::string& out, const ceq* t) {
-    out += "\\left";
+    out += LeftWord(t);
     Delimiter(out, t, 2);
     Slot(out, t, 1);
-    out += "\\right";
+    out += RightWord(t);
     Delimiter(out, t, 3);
 }
 
 void LeftOnly(std::string& out, const ceq* t) {
-    out += "\\left";
+    out += LeftWord(t);
     Delimiter(out, t, 2);
     Slot(out, t, 1);
-    out += "\\right.";
+    out += RightWord(t);
+    out += '.';
 }
 
 void RightOnly(std::string& out, const ceq* t) {
-    out += "\\left.";
+    out += LeftWord(t);
+    out += '.';
     Slot(out, t, 1);
-    out += "\\right";
+    out += RightWord(t);
     Delimiter(out, t, 2);
 }
 
@@ -370,6 +385,26 @@ void Matrix(std::string& out, const ceq* t) {
         } else if (record->rowAlign == 2) {
             out += "\\eqbottom";
         }
+    }
+    // Columns whose own alignment differs from the matrix's are named column by column.
+    std::string own;
+    bool differs = false;
+    for (uint32_t c = 0; c < columnCount; ++c) {
+        const ceq_info* info = ceq::GetInfo(columns[c]);
+        const auto* column = info != nullptr && info->IsKindOf(cinfo_multibox::kClassName)
+                                 ? static_cast<const cinfo_multibox*>(info)
+                                 : nullptr;
+        const uint32_t align = column != nullptr ? column->first : 1;
+        differs = differs || align != (record != nullptr ? record->columnAlign : 1);
+        own += static_cast<char>('0' + std::min<uint32_t>(align, 9));
+    }
+    if (differs) {
+        // The matrix's own alignment stays named outside the columns' ("\matrix\eqcenter\eqalign210").
+        if (record != nullptr && record->columnAlign != 0 && record->columnAlign != 2) {
+            out += "\\eqcenter";
+        }
+        out += "\\eqalign";
+        out += own;
     }
     out += "{\r";
     if (rows == 0) {

@@ -5,8 +5,11 @@
 // makes every node it needs (a `fresh` list frees them when something fails), and only then links the right side's
 // nodes into its value; nothing fails after the first link.
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "elements/celem_accent.h"
@@ -694,6 +697,9 @@ int DelimitedFraction(int rule, yy_value* result, yy_value* rhs) {
 // ---- Fences ----
 
 uint32_t FenceSizeKind(int32_t left, int32_t right) {
+    if ((left >> 16) >= 3 && (left >> 16) <= 5) {
+        return static_cast<uint32_t>(left >> 16);
+    }
     if (left == TK_bleft && right == TK_bright) {
         return 1;
     }
@@ -720,13 +726,56 @@ int FenceAction(int rule, yy_value* result, yy_value* rhs) {
 
 // ---- Matrices ----
 
+// The alignment digits named for the lines of a group that a matrix may be built of; the group's pointer is the
+// key, and the list is emptied whenever a parse starts or ends and whenever a matrix is built.
+std::vector<std::pair<const ceq*, std::string>>& ColumnAlignments() {
+    static std::vector<std::pair<const ceq*, std::string>> list;
+    return list;
+}
+
+void RememberColumnAlignments(const ceq* group, const char* digits) {
+    std::vector<std::pair<const ceq*, std::string>>& list = ColumnAlignments();
+    for (auto& entry : list) {
+        if (entry.first == group) {
+            entry.second = digits;
+            return;
+        }
+    }
+    list.emplace_back(group, digits);
+}
+
+std::string TakeColumnAlignments(const ceq* group) {
+    std::string digits;
+    for (const auto& entry : ColumnAlignments()) {
+        if (entry.first == group) {
+            digits = entry.second;
+        }
+    }
+    ColumnAlignments().clear();
+    return digits;
+}
+
 int MatrixAction(int rule, yy_value* result, yy_value* rhs) {
     ceq* group = rhs[1].node;
     fresh f;
     ceq* fence = rule == 301 ? f.Add(ctempl_left_right::Create(3, 4)) : nullptr;
+    const std::string columns = TakeColumnAlignments(group);
     ceq* matrix = yy_build_matrix(group);  // the group is unchanged when this fails
     if (matrix == nullptr) {
+        if (rule == 300) {
+            // "\matrix" before lines that make no matrix (one cell, too many rows or columns) is dropped, as
+            // anywhere else: the lines stay as they were written.
+            result->node = group;
+            return 1;
+        }
         return -1;
+    }
+    // The columns' own alignments, where the text names them.
+    size_t c = 0;
+    for (ceq* column = matrix->firstChild; column != nullptr && c < columns.size(); column = column->next, ++c) {
+        if (column->info != nullptr && column->info->IsKindOf(cinfo_multibox::kClassName)) {
+            static_cast<cinfo_multibox*>(column->info)->first = static_cast<uint32_t>(columns[c] - '0');
+        }
     }
     f.Keep();
     ApplyEnvNode(matrix);
@@ -1043,7 +1092,13 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
                 return 1;
             }
             auto* record = static_cast<cinfo_multibox*>(group->info);
-            if (rule <= 19) {
+            if (rule == 19 && rhs[0].text[0] >= '0' && rhs[0].text[0] <= '9') {
+                // Alignments by number: the first is the lines' horizontal alignment; a matrix built of these
+                // lines takes one a column.
+                record->first = static_cast<uint32_t>(rhs[0].text[0] - '0');
+                group->flags |= kYyAlignGiven;
+                RememberColumnAlignments(group, rhs[0].text);
+            } else if (rule <= 19) {
                 record->first = 0;
                 record->second = 0;
                 if (rule == 18) {
@@ -1153,10 +1208,17 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             yyenv_t* env = Env();
             switch (rule) {
                 case 59: env->font.face.Assign(rhs[0].text, TextLength(rhs[0])); break;
-                case 60: env->font.size = rhs[0].number >= 2 ? static_cast<float>(rhs[0].number) : 12.0f; break;
-                case 61: env->font.style = 0; break;
-                case 62: env->font.style |= 1u; break;
-                default: env->font.style |= 2u; break;
+                case 60: {
+                    // The size as written, fractions of a point kept (a script's 8.4 pt); at most 10,000 pt.
+                    const float exact = rhs[0].size.exact;
+                    env->font.size = rhs[0].number >= 2 && std::isfinite(exact) && exact <= 10000.0f ? exact
+                                     : rhs[0].number >= 2                                            ? 10000.0f
+                                                                                                     : 12.0f;
+                    break;
+                }
+                case 61: env->font.style = 0; env->styleGiven = true; break;
+                case 62: env->font.style |= 1u; env->styleGiven = true; break;
+                default: env->font.style |= 2u; env->styleGiven = true; break;
             }
             result->node = nullptr;
             return 1;
@@ -1297,7 +1359,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             break;
     }
     if (rule >= 164 && rule <= 170) {
-        result->number = kLeftFences[rule - 164];
+        // "\left" with a digit carries the fence's sizing above the token's number.
+        const int32_t sizing = rule == 164 && rhs[0].number >= 3 && rhs[0].number <= 5 ? rhs[0].number : 0;
+        result->number = kLeftFences[rule - 164] | (sizing << 16);
         return 1;
     }
     if (rule >= 171 && rule <= 177) {
@@ -1335,6 +1399,7 @@ bool HasAction(int rule) {
 
 void Reset(yy_reset_reason reason) {
     yy_env_clear();
+    ColumnAlignments().clear();
     if (reason != yy_reset_reason::Accepted) {
         FreeList(g_result);
         g_result = nullptr;

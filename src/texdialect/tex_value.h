@@ -12,6 +12,11 @@ union yy_value {
     uint32_t row;
     uint16_t code;  // a double-byte character: first byte x 256 + second byte
     ceq* node;
+    // "\size": the number truncated (as `number`) and as written.
+    struct {
+        int32_t whole;
+        float exact;
+    } size;
 };
 
 static_assert(sizeof(yy_value) == 128, "the reader's values are 128 bytes");

@@ -3,6 +3,9 @@
 // tex_template_writer.cpp.
 #include "texdialect/tex_writer.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
@@ -157,6 +160,29 @@ void WriteFontCommand(std::string& out, const ceq* node) {
     }
 }
 
+// "\size" with the point size in the C locale's digits (at most three decimals), a blank after it.
+void WritePointSizeCommand(std::string& out, float pointSize) {
+    if (!(pointSize > 0.0f) || !std::isfinite(pointSize)) {
+        return;
+    }
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<double>(pointSize),
+                                      std::chars_format::fixed, 3);
+    if (result.ec != std::errc()) {
+        return;
+    }
+    std::string text(digits, result.ptr);
+    while (!text.empty() && text.back() == '0') {
+        text.pop_back();
+    }
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    out += "\\size";
+    out += text;
+    out += ' ';
+}
+
 void WriteTextStyleCommand(std::string& out, uint32_t styleBits) {
     if (styleBits == 0) {
         out += "\\rm ";
@@ -226,6 +252,9 @@ void WriteBoxCommands(std::string& out, const ceq* b, const box_commands& c) {
     }
     if ((c.bits & ceq::kFlagOwnFace) != 0) {
         WriteFontCommand(out, b);
+    }
+    if ((c.bits & ceq::kFlagOwnPointSize) != 0) {
+        WritePointSizeCommand(out, b->own.pointSize);
     }
     if ((c.bits & ceq::kFlagOwnStyleBits) != 0) {
         WriteTextStyleCommand(out, b->own.styleBits);
@@ -358,6 +387,9 @@ const ceq* WriteRun(std::string& out, sibling_walk& walk, const ceq* node, const
             }
             if ((inForce & ceq::kFlagOwnFace) != 0) {
                 WriteFontCommand(out, node);
+            }
+            if ((inForce & ceq::kFlagOwnPointSize) != 0) {
+                WritePointSizeCommand(out, node->own.pointSize);
             }
             if ((inForce & ceq::kFlagOwnStyleBits) != 0) {
                 WriteTextStyleCommand(out, node->own.styleBits);
@@ -681,12 +713,24 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
     }
     const auto* record = InfoOf<cinfo_multibox>(pile);
     const uint32_t align = record != nullptr ? record->first : 0;
+    const uint32_t vertical = record != nullptr ? record->second : 0;
+    // The vertical alignment goes outside the horizontal one: "\eqtop\eqcenter{...}".
+    if (vertical == 1) {
+        out += "\\eqtop";
+    } else if (vertical == 2) {
+        out += "\\eqbottom";
+    }
     bool closes = true;
     if (align == 1) {
         out += "\\eqcenter{";
     } else if (align == 2) {
         out += "\\eqright{";
-    } else if (align == 0 && braces) {
+    } else if (align >= 3 && align <= 9) {
+        // At a sign ("=", ".", ","): the alignment by its number.
+        out += "\\eqalign";
+        out += static_cast<char>('0' + align);
+        out += '{';
+    } else if (align == 0 && (braces || vertical == 1 || vertical == 2)) {
         out += '{';
         out += kCr;
     } else {

@@ -384,6 +384,26 @@ TEST_F(FileKindsTest, DisplayFormulasTheDialectCannotReadOpenAsMeant) {
     }
 }
 
+// Content markup opens as MathML whatever the file's name, with or without the MathML namespace.
+TEST_F(FileKindsTest, ContentMarkupOpensAsMathMLWithOrWithoutTheNamespace) {
+    Start();
+    const std::string bare = "<math><apply><power/><ci>x</ci><cn>2</cn></apply></math>";
+    const std::string named =
+        "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><apply><power/><ci>x</ci><cn>2</cn></apply></math>";
+    int n = 0;
+    for (const char* extension : {".xml", ".mml", ".txt", ".tex", ""}) {
+        for (const std::string* text : {&bare, &named}) {
+            const std::string name = "content" + std::to_string(n++) + extension;
+            SCOPED_TRACE(name + ": " + *text);
+            WriteFile(dir_ / name, *text);
+            TakeMessages();
+            ASSERT_NE(app_->OpenDocumentFile(QPath(name)), nullptr);
+            EXPECT_EQ(ContentOf(Doc()), "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}");
+            EXPECT_TRUE(TakeMessages().empty());
+        }
+    }
+}
+
 TEST_F(FileKindsTest, SegmentsOfALatexFileAndTheSplittingOption) {
     Start();
     WriteFile(dir_ / "three.tex", "first $a$, then $b$ and $c$.");

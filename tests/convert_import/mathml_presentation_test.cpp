@@ -307,11 +307,11 @@ Fraction t=13 bar=32 k=12 set=1 f=-1 si=-1 size=12pt
 )t",
          "\\SP(15)", 1, 440},
         {"<mphantom><mi>x</mi></mphantom>",
-         R"t(Char "x" strut=0 k=9 set=1 f=0 si=-1 c=FFFFFF/128
+         R"t(Char "x" strut=0 k=9 set=1 f=4 si=-1 c=FFFFFF/128
 )t",
          nullptr},
         {"<mstyle mathcolor='red'><mi>x</mi><mn>2</mn></mstyle>",
-         R"t(Char "x" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
+         R"t(Char "x" strut=0 k=9 set=1 f=4 si=-1 c=FF0000/128
 Char "2" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
 )t",
          nullptr},
@@ -389,9 +389,9 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
         {"<mfenced mathcolor='red'><mi>x</mi><mi>y</mi></mfenced>",
          R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 c=FF0000/128 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Char "x" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
+    Char "x" strut=0 k=9 set=1 f=4 si=-1 c=FF0000/128
     Char "," strut=0 k=9 set=0 f=0 si=-1
-    Char "y" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
+    Char "y" strut=0 k=9 set=1 f=4 si=-1 c=FF0000/128
 )t",
          "\\V[,,,,,,12,,128,](3)"},
         {"<mfenced open='&#x27E8;' close='&#x27E9;'><mi>x</mi></mfenced>",
@@ -425,11 +425,26 @@ TEST_F(MathMLPresentation, StyleAttributesReachTheStyleRecord) {
         {"mathvariant='bold' fontstyle='italic'", -1, 4, 12, "pt", 0},
         {"mathvariant='normal' fontstyle='normal'", 4, 0, 12, "pt", 0},
         {"fontweight='normal' fontstyle='normal'", 4, 4, 12, "pt", 0},
+        // Sizes in points: em, ex and % of the size that applies, named sizes a step of 1.2 down or up, absolute
+        // units by their lengths; what no size can be made of leaves the size.
         {"mathsize='150%'", -1, -1, 18, "pt", 0},
-        {"mathsize='2em'", -1, -1, 2, "em", 0},
-        {"mathsize='12'", -1, -1, 12, "", 0},
-        {"mathsize='big'", -1, -1, 0, "big", 0},
-        {"mathsize='1.5.7em'", -1, -1, 1.5, "em", 0},
+        {"mathsize='2em'", -1, -1, 24, "pt", 0},
+        {"mathsize='2ex'", -1, -1, 12, "pt", 0},
+        {"mathsize='12'", -1, -1, 12, "pt", 0},
+        {"mathsize='big'", -1, -1, 14.4, "pt", 0},
+        {"mathsize='small'", -1, -1, 10, "pt", 0},
+        {"mathsize='normal'", -1, -1, 12, "pt", 0},
+        {"mathsize='1.5.7em'", -1, -1, 18, "pt", 0},
+        {"mathsize='18px'", -1, -1, 13.5, "pt", 0},
+        {"mathsize='1pc'", -1, -1, 12, "pt", 0},
+        {"mathsize='0.25in'", -1, -1, 18, "pt", 0},
+        {"mathsize='2.54cm'", -1, -1, 72, "pt", 0},
+        {"mathsize='25.4mm'", -1, -1, 72, "pt", 0},
+        {"mathsize='huge'", -1, -1, 12, "pt", 0},
+        {"mathsize='3furlongs'", -1, -1, 12, "pt", 0},
+        {"mathsize='-2pt'", -1, -1, 12, "pt", 0},
+        {"mathsize='0pt'", -1, -1, 12, "pt", 0},
+        {"mathsize='.em'", -1, -1, 12, "pt", 0},
         {"mathsize='9pt' fontsize='20pt'", -1, -1, 20, "pt", 0},
         {"mathcolor='#ff0000'", -1, -1, 12, "pt", 0xFF0000},
         {"mathcolor='red'", -1, -1, 12, "pt", 0xFF0000},
@@ -449,7 +464,7 @@ TEST_F(MathMLPresentation, StyleAttributesReachTheStyleRecord) {
         style.StyleFlags = c.Flags;
         reader.GetStyleAttributes(document.GetRootElement(), style);
         EXPECT_EQ(style.StyleFlags, c.ExpectedFlags);
-        EXPECT_EQ(style.Size, c.Size);
+        EXPECT_DOUBLE_EQ(style.Size, c.Size);
         EXPECT_EQ(style.Unit.str(), c.Unit);
         EXPECT_EQ(style.Color, c.Color);
         EXPECT_EQ(style.ColorId, c.Color == 0 ? 0 : reader.GetPreference()->GetColorIndex(c.Color, false, 0));

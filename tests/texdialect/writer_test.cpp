@@ -158,9 +158,18 @@ TEST(TexWriter, Templates) {
     // A template before a script is braced.
     EXPECT_EQ(Write(Box({Tmpl(11, {Box({Ch('x')})}), Tmpl(16, {Box({Ch('i')})})})), "$${\\sqrt{x}}_{i}$$");
 
-    ceq* matrix = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')}), Box({Ch('d')})})});
-    static_cast<cinfo_matrix*>(matrix->info)->columnAlign = 1;
-    EXPECT_EQ(Write(Box({matrix})), "$$\\matrix{\r{a&b}\\cr\r{c&d}\\cr\r}$$");
+    // A matrix of the record's alignment and its columns' own.
+    auto matrix = [](uint32_t record, uint32_t first, uint32_t second) {
+        ceq* m = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')}), Box({Ch('d')})})});
+        static_cast<cinfo_matrix*>(m->info)->columnAlign = record;
+        static_cast<cinfo_multibox*>(m->firstChild->info)->first = first;
+        static_cast<cinfo_multibox*>(m->firstChild->next->info)->first = second;
+        return m;
+    };
+    EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\r{a&b}\\cr\r{c&d}\\cr\r}$$");
+    // Columns of alignments of their own name them one a column, after the matrix's.
+    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$\\matrix\\eqcenter\\eqalign20{\r{a&b}\\cr\r{c&d}\\cr\r}$$");
+    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$\\matrix\\eqright\\eqalign20{\r{a&b}\\cr\r{c&d}\\cr\r}$$");
 }
 
 TEST(TexWriter, RootForms) {

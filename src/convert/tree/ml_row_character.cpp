@@ -146,7 +146,10 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
         }
         // A run of letters that names no function is a product of one-letter identifiers ("dx"); numbers and
         // function names stay whole.
-        const bool whole = Text.size() < 2 || WideText == 1 || MlIsAsciiDigit(Text[0]) || MlIsFunctionName(Text);
+        const bool functionStyle = Style->Set != 0 && Style->StyleIndex == 1 && Style->StyleFlags <= 1 &&
+                                   std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
+        const bool whole = Text.size() < 2 || WideText == 1 || MlIsAsciiDigit(Text[0]) || MlIsFunctionName(Text) ||
+                           functionStyle;
         if (whole) {
             WriteMathMLToken(document, target, Text, options);
             return true;
@@ -321,13 +324,37 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
     // A function name the editor would recognise is written as typed: the editor then styles and spaces it as it
     // does a name typed in the window.
     static const CMlAttribute kNoStyle{};
-    const std::string attributes = IsPlainFunctionName() ? GenerateQxfAttributeOf(options, kNoStyle, 0, true)
-                                                         : GenerateQxfAttribute(options, 0, true);
+    const std::string attributes = IsPlainFunctionName() && !JoinsNextWord()
+                                       ? GenerateQxfAttributeOf(options, kNoStyle, 0, true)
+                                       : GenerateQxfAttribute(options, 0, true);
     if (WideText == 1) {
         // A trail byte may be a bracket, comma or backslash: escaped like any other character text.
         return "\\W" + attributes + "(" + MlEscapeQxfText(Text) + ")";
     }
     return "\\C" + attributes + "(" + MlEscapeQxfText(Text) + ")";
+}
+
+bool CMlCharacter::JoinsNextWord() const {
+    // The editor takes a name that begins with a capital for a function only where no lower-case letter goes on
+    // after it ("Re" in "Rex"); the name then keeps its style of its own.
+    if (Text.empty() || !MlIsAsciiUpper(Text[0])) {
+        return false;
+    }
+    const auto* row = dynamic_cast<const CMlTemplate*>(GetParent());
+    if (row == nullptr) {
+        return false;
+    }
+    const int32_t count = row->GetChildCount();
+    int32_t self = 0;
+    while (self < count && row->GetChild(static_cast<uint32_t>(self)) != this) {
+        ++self;
+    }
+    const CMlBase* after = self + 1 < count ? row->GetChild(static_cast<uint32_t>(self + 1)) : nullptr;
+    if (after == nullptr || after->Kind != MlKindCharacter) {
+        return false;
+    }
+    const auto* next = static_cast<const CMlCharacter*>(after);
+    return next->WideText == 0 && !next->Text.empty() && next->Text[0] >= 'a' && next->Text[0] <= 'z';
 }
 
 bool CMlCharacter::IsItalicWord() const {
@@ -338,8 +365,10 @@ bool CMlCharacter::IsItalicWord() const {
 bool CMlCharacter::IsLatexOperatorName() const {
     // A function name, and any word of letters kept as one upright run in the function style (what the readers
     // make of "\sin" and "\operatorname{sgn}"): one operator name, never letters set one by one.
-    const bool functionName = Style->Set != 0 && Style->StyleFlags == 0 && MlIsFunctionName(Text);
-    const bool operatorWord = Style->Set != 0 && WideText == 0 && Style->StyleIndex == -1 &&
+    // The function style (index 1) is a name's own style too.
+    const bool functionStyle = Style->Set != 0 && Style->StyleIndex == 1 && Style->StyleFlags <= 1;
+    const bool functionName = Style->Set != 0 && (Style->StyleFlags == 0 || functionStyle) && MlIsFunctionName(Text);
+    const bool operatorWord = Style->Set != 0 && WideText == 0 && (Style->StyleIndex == -1 || functionStyle) &&
                               (Style->StyleFlags == 0 || Style->StyleFlags == 1) && Text.size() >= 2 &&
                               std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
     return functionName || (operatorWord && !InLongerWord);

@@ -72,6 +72,9 @@ public:
     // An operator name that LaTeX writes as its own command setting its scripts under and over it in display
     // style ("\lim", "\max", "\Pr"): beside it, as the window draws them, they follow "\nolimits".
     bool IsLatexLimitsName() const;
+    // Whether a name that begins with a capital has a lower-case letter right after it in its row, so that the
+    // editor would read the two as one word.
+    bool JoinsNextWord() const;
 
 private:
     void WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,

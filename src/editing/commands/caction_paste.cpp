@@ -9,6 +9,7 @@
 // Text from the clipboard is UTF-8: the MathML and LaTeX readers take it as it is, the others (and typing) take it
 // in code page 1252.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/clipboard_formats.h"
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
+#include "texdialect/tex_reader.h"
 #include "platform/folders.h"
 #include "platform/keyboard.h"
 #include "platform/messages.h"
@@ -42,6 +44,38 @@ constexpr std::string_view kTooLong =
     "Can not Paste as Text. Text is too long.\nPlease try again with 500 bytes or shorter text.";
 
 bool Contains(std::string_view text, std::string_view needle) { return text.find(needle) != std::string_view::npos; }
+
+// True when an XML element of MathML stands in the text from `from` on: a tag whose name begins with "m"
+// (presentation markup), a content-markup container or token ("apply", "ci", "cn", ...), or any empty element
+// ("<power/>"). The LaTeX a wiki's math element holds has none of these.
+bool HoldsMathMLElement(std::string_view text, size_t from) {
+    static constexpr std::string_view kContent[] = {"apply", "ci",   "cn",     "csymbol", "cs",     "semantics",
+                                                    "bind",  "bvar", "share",  "cerror",  "set",    "list",
+                                                    "vector", "matrix", "interval", "lambda", "piecewise", "declare"};
+    for (size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        size_t end = at + 1;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 || text[end] == '-' ||
+                                     text[end] == ':')) {
+            ++end;
+        }
+        if (end == at + 1 || end >= text.size() || std::isalpha(static_cast<unsigned char>(text[at + 1])) == 0) {
+            continue;
+        }
+        std::string_view name = text.substr(at + 1, end - at - 1);
+        if (const size_t colon = name.rfind(':'); colon != std::string_view::npos) {
+            name = name.substr(colon + 1);
+        }
+        const char after = text[end];
+        if (after != '>' && after != '/' && after != ' ' && after != '\t' && after != '\r' && after != '\n') {
+            continue;
+        }
+        if (name.starts_with('m') || text.compare(end, 2, "/>") == 0 ||
+            std::find(std::begin(kContent), std::end(kContent), name) != std::end(kContent)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The bytes of a flavour; nothing when it is not offered or cannot be read.
 std::optional<std::string> ReadFlavour(const ClipboardData* clip, std::string_view name) {
@@ -472,7 +506,7 @@ bool caction_paste::FromText(const std::string& original) {
     }
 
     const size_t wiki = text.find("<math>");
-    if (wiki != std::string::npos && text.find("<m", wiki + 1) == std::string::npos) {
+    if (wiki != std::string::npos && !HoldsMathMLElement(text, wiki + 1)) {
         bool more = false;
         std::string rest;
         if (convert.latex(text, out, options, more, rest) && !more) {
@@ -545,6 +579,15 @@ bool caction_paste::FromText(const std::string& original) {
         if (trimmed == "^" || trimmed == "_" || trimmed.starts_with("http") || trimmed.starts_with("www") ||
             trimmed.starts_with("ftp")) {
             return TypeText(text);
+        }
+    }
+
+    // Display math in the program's own TeX dialect is read by the dialect's reader before any LaTeX reading.
+    if (tex_is_dialect_text(text)) {
+        bool read = false;
+        const bool inserted = InsertTex(Utf8ToCp1252Text(text), read);
+        if (read) {
+            return inserted;
         }
     }
 

@@ -248,14 +248,17 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
     // A compound base is drawn at the size around it with its scripts after it at script size, whatever the
     // target, as the same formula typed as LaTeX. Only an older target's compound base that opens with an integral
     // or a large operator takes the operator-script layouts, whose base is set larger.
-    const bool operatorBase = IsCompound(split) && version < 510 && (integralName || operatorName);
+    const bool compound = IsCompound(split);
+    const bool operatorBase = compound && version < 510 && (integralName || operatorName);
     if (operatorBase || emptyRun) {
         const int32_t number = subscript != nullptr && superscript != nullptr ? 24 : subscript != nullptr ? 25 : 26;
         auto* script = Append<CMlScript>(kReadScript, style, box, number);
         return script != nullptr && ReadElement(base, style, script->GetBase(), nullptr) &&
                readScripts(script->GetLower(), script->GetUpper());
     }
-    if (subscript != nullptr) {
+    // A sign with limits is a lone integral or operator name; one that opens a longer base is a letter of that
+    // base, which keeps every token (the scripts then stand after the whole base).
+    if (subscript != nullptr && !compound) {
         if (integralName) {
             auto* sign = Append<CMlIntegral>(kReadScript, style, box, superscript != nullptr ? 32 : 31,
                                              static_cast<uint8_t>(integral.fixedSign), integral.kind, integral.count);

@@ -128,15 +128,27 @@ public:
     // "#" and hexadecimal digits (no short form; at most 0xFFFFFF), or one of the 16 lower-case colour names;
     // anything else is black.
     static uint32_t GetColorValue(const std::string& value);
-    // A number of ASCII digits and "." with a unit; "%" scales the record's size (the base size of the settings
-    // when the record has none).
-    void GetSizeValue(const std::string& value, CMlAttribute& style);
+    // A number of ASCII digits and "." with a unit, or a named size, into the record's size in points: "em", "ex"
+    // and "%" of the size that applies at the node (a script's own size inside a script), "px" at 96 per inch,
+    // "pt", "pc", "in", "cm", "mm", a bare number in points; "small", "normal" and "big" a step down, the size
+    // that applies and a step up. Any other value leaves the size as it was, with a warning.
+    void GetSizeValue(const std::string& value, CMlAttribute& style, const CMlXMLNode* node = nullptr);
+    // The size in points that applies to an element of that record at the node (the node may be null).
+    double SizeThatApplies(const CMlAttribute& style, const CMlXMLNode* node) const;
+    // The settings' full size in points (12 when the settings have none).
+    double BaseSizeInPoints() const;
+    // How many script positions (a script, limit or root index) stand between the node and the math element.
+    static int32_t ScriptLevelOf(const CMlXMLNode& node);
 
     // --- token elements and rows ---
     // "mi", "mn", "mo", "mtext", "mglyph": their text and entity references. An integral or large-operator sign
     // takes `next` into its body when given and then sets *consumed.
     bool ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                           const CMlXMLNode* next, bool* consumed);
+    // Whether the node is an "mi" of two or more ASCII letters that names a function before the next element:
+    // one that an "mo" holding U+2061 applies, or a known name in capitals ("Im", "Pr", "Re"). A known name in
+    // small letters is a function wherever it stands and needs no style of its own.
+    static bool NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* next);
     // One text node of a token element; `mathVariant` is the element's "mathvariant" value.
     bool ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target, const CMlXMLNode* next,
                       bool* consumed, const std::string& mathVariant);
@@ -385,6 +397,9 @@ private:
     RowFollowers followers_;
     // Set while the text of an "mtext" is read: its runs of characters are text.
     bool readingText_ = false;
+    // Set while a token that states its own size inside a script is read: the size is the token's own even where
+    // it equals the full size, which the script would not give it.
+    bool sizeInScript_ = false;
     // The form of the "mo" whose text is being read, which decides whether a large-operator sign in it opens a
     // large operator: kAnyForm outside an "mo"; kLargeOp and kNotLarge as its largeop attribute says, kOperator
     // without one.

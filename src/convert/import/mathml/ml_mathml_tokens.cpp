@@ -27,6 +27,22 @@ constexpr const char* kReadMRow = "CMlMathML::ReadMRow";
 bool IsAsciiLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 
+// The style index of function names.
+constexpr int32_t kFunctionStyleId = 1;
+
+// The text children of an element, joined.
+std::string TextOfChildren(const CMlXMLNode& node) {
+    std::string text;
+    const CMlXMLNodeList children = node.GetChildNodes();
+    for (uint32_t i = 0; i < children.GetLength(); ++i) {
+        const CMlXMLNode child = children.Item(i);
+        if (child.GetNodeType() == CMlXMLNode::kTextNode) {
+            text += child.GetNodeValueUtf8();
+        }
+    }
+    return text;
+}
+
 // Alphabet style indices of the letters some variants ask for.
 constexpr int32_t kDoubleStruck = 33;
 constexpr int32_t kScript = 34;
@@ -132,12 +148,117 @@ uint32_t CMlMathML::GetColorValue(const std::string& value) {
     return 0;
 }
 
-void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style) {
+namespace {
+
+// Points of one unit of a length MathML names in absolute terms; 0 for any other unit.
+double PointsPerUnit(std::string_view unit) {
+    static constexpr struct {
+        std::string_view Name;
+        double Points;
+    } kUnits[] = {{"pt", 1.0}, {"px", 0.75}, {"pc", 12.0}, {"in", 72.0}, {"cm", 72.0 / 2.54}, {"mm", 72.0 / 25.4}};
+    for (const auto& row : kUnits) {
+        if (unit == row.Name) {
+            return row.Points;
+        }
+    }
+    return 0.0;
+}
+
+// A size record's value in points (a percentage is of `base`); 0 when its unit is unknown.
+double RecordPoints(double value, std::string_view unit, double base) {
+    if (unit == "%") {
+        return base * value / 100.0;
+    }
+    if (unit == "q") {
+        return value * 72.0 / 25.4 / 4.0;
+    }
+    if (unit == "inch") {
+        return value * 72.0;
+    }
+    return PointsPerUnit(unit.empty() ? std::string_view("pt") : unit) * value;
+}
+
+// The ratio of one named size step.
+constexpr double kSizeStep = 1.2;
+
+bool IsScriptParent(const std::string& name) {
+    return name == "msub" || name == "msup" || name == "msubsup" || name == "munder" || name == "mover" ||
+           name == "munderover" || name == "mmultiscripts" || name == "mroot";
+}
+
+}  // namespace
+
+double CMlMathML::BaseSizeInPoints() const {
+    double value = 0.0;
+    std::string unit;
+    CMlPreference::SizeRecord record;
+    if (Preference == nullptr || !Preference->GetSizeRecord(0, record) || !Preference->GetFontSize(0, value, unit)) {
+        return 12.0;
+    }
+    const double points = RecordPoints(value, unit, 12.0);
+    return points > 0.0 && std::isfinite(points) ? points : 12.0;
+}
+
+int32_t CMlMathML::ScriptLevelOf(const CMlXMLNode& node) {
+    int32_t level = 0;
+    CMlXMLNode child = node;
+    for (uint32_t steps = 0; steps <= kMaxElementDepth && !child.IsNull(); ++steps) {
+        const CMlXMLNode parent = child.GetParentNode();
+        if (parent.IsNull() || parent.GetNodeType() != CMlXMLNode::kElementNode) {
+            break;
+        }
+        const std::string name = parent.GetNodeName();
+        if (name == "math") {
+            break;
+        }
+        if (IsScriptParent(name)) {
+            // Every element child after the first (the base, or the radicand of a root) is a script.
+            for (CMlXMLNode before = child.GetPreviousSibling(); !before.IsNull();
+                 before = before.GetPreviousSibling()) {
+                if (before.GetNodeType() == CMlXMLNode::kElementNode) {
+                    ++level;
+                    break;
+                }
+            }
+        }
+        child = parent;
+    }
+    return level;
+}
+
+double CMlMathML::SizeThatApplies(const CMlAttribute& style, const CMlXMLNode* node) const {
+    const double base = BaseSizeInPoints();
+    const double own = style.Size > 0.0 ? RecordPoints(style.Size, style.Unit.str(), base) : 0.0;
+    const int32_t level = node != nullptr ? ScriptLevelOf(*node) : 0;
+    // A record that holds the base size inherits it: inside a script the script's own size applies.
+    if (level > 0 && (own <= 0.0 || own == base)) {
+        double value = 0.0;
+        std::string unit;
+        const int32_t id = level == 1 ? 1 : 2;
+        CMlPreference::SizeRecord record;
+        if (Preference != nullptr && Preference->GetSizeRecord(id, record) && Preference->GetFontSize(id, value, unit)) {
+            const double points = RecordPoints(value, unit, base);
+            if (points > 0.0 && std::isfinite(points)) {
+                return points;
+            }
+        }
+    }
+    return own > 0.0 && std::isfinite(own) ? own : base;
+}
+
+void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style, const CMlXMLNode* node) {
     size_t end = 0;
     while (end < value.size() && (IsAsciiDigit(static_cast<unsigned char>(value[end])) || value[end] == '.')) {
         ++end;
     }
-    const std::string unit = value.substr(end);
+    std::string_view unit(value);
+    unit = unit.substr(end);
+    while (!unit.empty() && (unit.front() == ' ' || unit.front() == '\t')) {
+        unit.remove_prefix(1);
+    }
+    while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t')) {
+        unit.remove_suffix(1);
+    }
     // The number stops at its second point; it is read in the C locale whatever the user's.
     std::string_view digits(value.data(), end);
     const size_t point = digits.find('.');
@@ -145,30 +266,34 @@ void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style) {
         digits = digits.substr(0, digits.find('.', point + 1));
     }
     double number = 0.0;
-    if (!digits.empty()) {
+    bool read = false;
+    if (!digits.empty() && digits != ".") {
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        read = result.ec == std::errc() || result.ec == std::errc::result_out_of_range;
         if (result.ec == std::errc::result_out_of_range) {
             number = DBL_MAX;
-        } else if (result.ec != std::errc()) {
-            number = 0.0;
         }
     }
-    if (unit == "%") {
-        // A record without a size of its own scales the base size.
-        double base = style.Size;
-        if (base < 0.0) {
-            std::string baseUnit;
-            if (!Preference->GetFontSize(0, base, baseUnit) || base < 0.0) {
-                base = 0.0;
-            }
-            style.Unit = baseUnit;
-        }
-        const double scaled = base * number / 100.0;
-        style.Size = std::isfinite(scaled) ? scaled : DBL_MAX;
+    double points = -1.0;
+    if (end == 0 && (unit == "small" || unit == "normal" || unit == "big")) {
+        const double current = SizeThatApplies(style, node);
+        points = unit == "small" ? current / kSizeStep : unit == "big" ? current * kSizeStep : current;
+    } else if (read && (unit == "em" || unit == "ex" || unit == "%")) {
+        // Of the size that applies where the element stands; an ex is taken as half an em.
+        const double current = SizeThatApplies(style, node);
+        points = current * number * (unit == "em" ? 1.0 : unit == "ex" ? 0.5 : 0.01);
+    } else if (read && unit.empty()) {
+        points = number;  // a bare number counts in points
+    } else if (read && PointsPerUnit(unit) > 0.0) {
+        points = number * PointsPerUnit(unit);
+    }
+    if (!(points > 0.0)) {
+        // No size this reader can set (an unknown unit or keyword, no number, nothing at all): the size stays.
+        MlReportWarning("The Tag is not supported. Ignored.", value);
         return;
     }
-    style.Size = number;
-    style.Unit = unit;
+    style.Size = std::isfinite(points) ? points : DBL_MAX;
+    style.Unit = "pt";
 }
 
 void CMlMathML::GetStyleAttributes(const CMlXMLNode& node, CMlAttribute& style) {
@@ -193,7 +318,7 @@ void CMlMathML::GetStyleAttributes(const CMlXMLNode& node, CMlAttribute& style) 
     auto size = [&](const char* name) {
         const std::string value = node.GetAttribute(name);
         if (!value.empty()) {
-            GetSizeValue(value, style);
+            GetSizeValue(value, style, &node);
         }
     };
     size("mathsize");
@@ -226,12 +351,42 @@ bool CMlMathML::ReadTokenElement(const CMlXMLNode& node, const CMlAttribute& sty
                                  const CMlXMLNode* next, bool* consumed) {
     CMlAttribute own = style;
     GetStyleAttributes(node, own);
+    if (NamesAppliedFunction(node, next) && (own.StyleFlags == -1 || own.StyleFlags == 0) &&
+        (own.StyleIndex == -1 || own.StyleIndex == kFunctionStyleId)) {
+        // A word the document applies as a function ("Re" before U+2061) is one upright name in the function
+        // style, apart from the letter after it.
+        own.StyleIndex = kFunctionStyleId;
+        own.StyleFlags = -1;
+        own.Set = 1;
+    }
     bool found = false;
     const OperatorForm outerForm = operatorForm_;
+    const bool outerSize = sizeInScript_;
     operatorForm_ = node.GetNodeName() == "mo" ? FormOfOperator(node) : OperatorForm::kAnyForm;
+    sizeInScript_ = own.Size > 0.0 && (node.HasAttribute("mathsize") || node.HasAttribute("fontsize")) &&
+                    ScriptLevelOf(node) > 0;
     const bool read = ReadTokenText(node, own, target, next, consumed, node.GetAttribute("mathvariant"), found);
     operatorForm_ = outerForm;
+    sizeInScript_ = outerSize;
     return read;
+}
+
+bool CMlMathML::NamesAppliedFunction(const CMlXMLNode& node, const CMlXMLNode* next) {
+    if (next == nullptr || node.GetNodeName() != "mi") {
+        return false;
+    }
+    const std::string name = TrimText(TextOfChildren(node));
+    if (name.size() < 2 || !std::all_of(name.begin(), name.end(),
+                                        [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); })) {
+        return false;
+    }
+    // A known name in small letters is a function wherever it stands; it needs no style of its own. One in
+    // capitals ("Im", "Pr", "Re") is one before any element, as the program's own MathML writes it.
+    const bool capital = name[0] >= 'A' && name[0] <= 'Z';
+    if (MlIsFunctionName(name) || name == "Re") {
+        return capital;
+    }
+    return next->GetNodeName() == "mo" && TrimText(TextOfChildren(*next)) == "\xE2\x81\xA1";  // U+2061
 }
 
 CMlMathML::OperatorForm CMlMathML::FormOfOperator(const CMlXMLNode& node) {
@@ -572,8 +727,24 @@ bool CMlMathML::CreateRun(const std::string& text, const CMlAttribute& style, CM
     CutFaceWord(own);
     // What the default style of the run's kind gives is left to it; text keeps its style, which no default gives.
     const CMlAttribute& standard = DefaultStyles[static_cast<size_t>(run)];
-    if (own.StyleIndex != kMlTextStyleId) {
+    if (own.StyleIndex == kFunctionStyleId && run == 2) {
+        // A function name keeps its style index, which no default gives; its size and colour as for any letters.
+        const CMlAttribute& function = DefaultStyles[static_cast<size_t>(kFunctionStyleId)];
+        if (own.Size == function.Size) {
+            own.Size = -1.0;
+        }
+    } else if (own.StyleIndex != kMlTextStyleId) {
+        const int32_t flags = own.StyleFlags;
+        const double size = own.Size;
         LeaveToDefault(own, standard);
+        if (sizeInScript_ && size > 0.0) {
+            own.Set = 1;
+            own.Size = size;
+        }
+        // A record kept for its size or colour keeps the letter's style too: unset bits would read as upright.
+        if (own.Set == 1 && own.StyleFlags == -1) {
+            own.StyleFlags = flags;
+        }
     } else {
         if (own.Size == standard.Size) {
             own.Size = -1.0;

@@ -1,0 +1,227 @@
+// MathML and AsciiMath pasted into the window as a user pastes them: function names applied with U+2061, sizes in
+// every unit MathML has, colours and sizes that leave a letter's style alone, content markup with or without its
+// namespace, and compound AsciiMath bases. The window's document is checked, and what its exports make of it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/import/ml_import_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert_import/asciimath_fixture.h"
+#include "convert_import/latex_fixture.h"
+#include "support/window_paste.h"
+
+namespace {
+
+// The content of the document the window holds after the paste (line ends dropped); the saved document opens
+// again as the same.
+std::string PastedContent(const std::string& text, std::string* saved = nullptr) {
+    const testtools::WindowDocument window = testtools::PasteInWindow(text);
+    EXPECT_EQ(window.Reopened, window.Saved) << text;
+    MlResetConversionContext();
+    if (saved != nullptr) {
+        *saved = window.Saved;
+    }
+    std::string content;
+    for (const char c : LatexContentOf(window.Saved)) {
+        if (c != '\r' && c != '\n') {
+            content += c;
+        }
+    }
+    return content;
+}
+
+std::string MathMLOf(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return mathml;
+}
+
+// The LaTeX of a kind (0 plain, 4 the clipboard's AMS kind), without the delimiters.
+std::string LatexOf(const std::string& qxf, uint16_t flavour) {
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = flavour;
+    options.Packages = flavour == 0 ? 0 : MlLatexPackageAms;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    const size_t first = latex.find_first_not_of("$\r\n");
+    const size_t last = latex.find_last_not_of("$\r\n");
+    return first == std::string::npos ? std::string() : latex.substr(first, last - first + 1);
+}
+
+std::string AsciiMathOf(const std::string& qxf) {
+    MlAsciiMathOptions options;
+    options.CompactFormat = 1;
+    std::string out;
+    EXPECT_TRUE(MlConvertQxfToAsciiMath(qxf, out, options));
+    MlResetConversionContext();
+    return out;
+}
+
+// The math element's content of the MathML export, without the wrapper every export has.
+std::string MathMLBody(const std::string& mathml) {
+    constexpr std::string_view kOpen = "<mstyle mathsize=\"12.0pt\">";
+    const size_t open = mathml.find(kOpen);
+    const size_t close = mathml.rfind("</mstyle>");
+    return open == std::string::npos || close == std::string::npos || close < open
+               ? mathml
+               : mathml.substr(open + kOpen.size(), close - open - kOpen.size());
+}
+
+// A word applied as a function (as the web's renderers write "Re z") is one upright name apart from the next
+// letter: in the window, in MathML and LaTeX, and its own MathML pasted back is the same document.
+TEST(PastedMathML, AppliedFunctionNamesStayOneUprightName) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+        const char* MathML;
+        const char* Latex;  // the clipboard's AMS kind; "" not compared
+        bool OwnMathMLReadsBack = true;
+    } cases[] = {
+        {"<math><mi>Re</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)}",
+         "<mi>Re</mi><mi mathvariant=\"italic\">z</mi>", "\\operatorname{Re}z"},
+        {"<math><mi>Im</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Im)\\C(z)}",
+         "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>", ""},
+        {"<math><mi>Pr</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}",
+         "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z"},
+        {"<math><mi>Var</mi><mo>&#x2061;</mo><mi>X</mi></math>", "\\B{\\C[,,,1,,,,1,,](Var)\\C(X)}",
+         "<mi>Var</mi><mi mathvariant=\"italic\">X</mi>", "\\operatorname{Var}X", false},
+        // Where the window takes the name by itself, it is written as typed.
+        {"<math><mi>Pr</mi><mo>&#x2061;</mo><mo>(</mo><mi>A</mi><mo>)</mo></math>",
+         "\\B{\\C(Pr)\\C(\\()\\C(A)\\C(\\))}", "<mi>Pr</mi><mo>(</mo><mi mathvariant=\"italic\">A</mi><mo>)</mo>",
+         "\\Pr(A)"},
+        {"<math><mi>sin</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C(sin)\\C(z)}",
+         "<mi>sin</mi><mi mathvariant=\"italic\">z</mi>", "\\sin z"},
+        // Without the function application letters are a product, and an unknown word one run.
+        {"<math><mi>R</mi><mi>e</mi><mi>z</mi></math>", "\\B{\\C(Rez)}", "", ""},
+        {"<math><mi>Re</mi><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)}", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        std::string saved;
+        EXPECT_EQ(PastedContent(c.Pasted, &saved), c.Content);
+        const std::string mathml = MathMLOf(saved);
+        if (*c.MathML != '\0') {
+            EXPECT_EQ(MathMLBody(mathml), c.MathML);
+        }
+        if (*c.Latex != '\0') {
+            EXPECT_EQ(LatexOf(saved, 4), c.Latex);
+        }
+        // The program's own MathML of it reads as the same (a name the program does not know needs the
+        // function application its MathML does not write).
+        if (c.OwnMathMLReadsBack) {
+            EXPECT_EQ(PastedContent(mathml), c.Content);
+        }
+    }
+}
+
+// Sizes as MathML defines them: em and ex of the size that applies, a percentage of a script's own size inside a
+// script, pixels at 96 an inch, the absolute units and the named sizes; a size or colour leaves a letter italic.
+TEST(PastedMathML, SizesInEveryUnitAndLettersKeepTheirStyle) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+    } cases[] = {
+        {"<mi mathsize=\"2em\">z</mi>", "\\B{\\C[,,,,,,024,4,,](z)}"},
+        {"<mi mathsize=\"1.5em\">z</mi>", "\\B{\\C[,,,,,,018,4,,](z)}"},
+        {"<mi mathsize=\"18px\">z</mi>", "\\B{\\C[,,,,,,13.5,4,,](z)}"},
+        {"<mi mathsize=\"18pt\">z</mi>", "\\B{\\C[,,,,,,018,4,,](z)}"},
+        {"<mi mathsize=\"0.25in\">z</mi>", "\\B{\\C[,,,,,,018,4,,](z)}"},
+        {"<mi mathsize=\"big\">z</mi><mi mathsize=\"small\">y</mi>",
+         "\\B{\\C[,,,,,,14.4,4,,](z)\\C[,,,,,,010,4,,](y)}"},
+        {"<mstyle mathsize=\"20pt\"><mi mathsize=\"normal\">z</mi></mstyle>", "\\B{\\C[,,,,,,020,4,,](z)}"},
+        // A percentage or an em in a script is of the script's size; an unknown value leaves the size.
+        {"<msub><mi>x</mi><mi mathsize=\"140%\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,8.4,4,,](n)}}}"},
+        {"<msub><mi>x</mi><mi mathsize=\"1.5em\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,009,4,,](n)}}}"},
+        {"<msub><mi>x</mi><mi mathsize=\"2em\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
+        {"<msub><mi>x</mi><mi mathsize=\"12pt\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
+        {"<mi mathsize=\"huge\">z</mi>", "\\B{\\C(z)}"},
+        // A colour or a size changes no letter's style.
+        {"<mi mathcolor=\"red\">a</mi>", "\\B{\\C[,,,,,,,4,128,](a)}"},
+        {"<msub><mi mathcolor=\"red\">a</mi><mi mathcolor=\"red\">i</mi></msub>",
+         "\\B{\\C[,,,,,,,4,128,](a)\\T(16){\\B{\\C[,,,,,,,4,128,](i)}}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        EXPECT_EQ(PastedContent(std::string("<math>") + c.Pasted + "</math>"), c.Content);
+    }
+}
+
+// The program's own MathML of a coloured or sized a_i pastes back as the same italic letters.
+TEST(PastedMathML, OwnMathMLOfColouredAndSizedLettersReadsBack) {
+    for (const char* pasted : {
+             "<math><mstyle mathcolor=\"blue\"><msub><mi>a</mi><mi>i</mi></msub></mstyle></math>",
+             "<math><mstyle mathsize=\"18pt\"><msub><mi>a</mi><mi>i</mi></msub></mstyle></math>",
+             "<math><msub><mi mathsize=\"16pt\" mathcolor=\"red\">a</mi><mi>i</mi></msub></math>",
+         }) {
+        SCOPED_TRACE(pasted);
+        std::string saved;
+        const std::string content = PastedContent(pasted, &saved);
+        EXPECT_NE(content.find(",4,"), std::string::npos) << content;
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_EQ(mathml.find("mathvariant=\"normal\""), std::string::npos) << mathml;
+        EXPECT_EQ(PastedContent(mathml), content) << mathml;
+    }
+}
+
+// Content markup is MathML with or without its namespace; a wiki's math element of LaTeX stays LaTeX.
+TEST(PastedMathML, ContentMarkupWithOrWithoutTheNamespace) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+    } cases[] = {
+        {"<math><apply><power/><ci>x</ci><cn>2</cn></apply></math>", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        {"<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><apply><power/><ci>x</ci><cn>2</cn></apply></math>",
+         "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        {"<math>\n  <apply>\n    <plus/>\n    <ci>a</ci>\n    <ci>b</ci>\n  </apply>\n</math>",
+         "\\B{\\C(a)\\S(378)\\C(b)}"},
+        {"<math><pi/></math>", "\\B{\\S[,,,,,,,1,,](376)}"},
+        {"<math><semantics><apply><times/><cn>2</cn><ci>y</ci></apply></semantics></math>", "\\B{\\C(2)\\C(y)}"},
+        {"<math><mi>x</mi></math>", "\\B{\\C(x)}"},
+        // A wiki's math element holds LaTeX, less-than signs and all.
+        {"<math>x^2</math>", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}"},
+        {"<math>a<b</math>", "\\B{\\C(a)\\C(<)\\C(b)}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        EXPECT_EQ(PastedContent(c.Pasted), c.Content);
+    }
+}
+
+// A compound AsciiMath base keeps every token at every target: the scripts stand after the whole base, whatever
+// sign opens it; a lone sign takes them as its limits.
+TEST(PastedAsciiMath, CompoundBasesKeepEveryToken) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+    } cases[] = {
+        {"{:sum x:}_i", "\\B{\\T(35,0){\\B{\\C(x)}\\L(450,1)}\\T(16){\\B{\\C(i)}}}"},
+        {"{:sum x:}_i^n", "\\B{\\T(35,0){\\B{\\C(x)}\\L(450,1)}\\T(15){\\B{\\C(i)}\\B{\\C(n)}}}"},
+        {"{:int x:}_0^1", "\\B{\\T(30,0){\\B{\\C(x)}\\I(0,1)}\\T(15){\\B{\\C(0)}\\B{\\C(1)}}}"},
+        {"{:sum:}_i x", "\\B{\\T(36,0){\\B{\\C(x)}\\B{\\C(i)}\\L(450,1)}}"},
+        {"sum_i x", "\\B{\\T(36,0){\\B{\\C(x)}\\B{\\C(i)}\\L(450,1)}}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        EXPECT_EQ(PastedContent(c.Pasted), c.Content);
+    }
+    // Every target version keeps the x of the base.
+    for (const uint16_t version : {300, 440, 509, 510, 600, 842}) {
+        SCOPED_TRACE(version);
+        MlConvertOptions options = AsciiMathOptions(version);
+        for (const char* text : {"{:sum x:}_i", "{:int x dx:}_0^1", "{:prod x y:}^n"}) {
+            std::string qxf;
+            ASSERT_TRUE(MlConvertAsciiMathToQxf(text, qxf, options)) << text;
+            EXPECT_NE(LatexContentOf(qxf).find("\\C(x"), std::string::npos) << text << ": " << qxf;
+        }
+    }
+}
+
+}  // namespace
