@@ -181,12 +181,12 @@ TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
         const char* MathML;  // in the MathML export
         const char* Latex;   // AMS-LaTeX; "" not compared
     } cases[] = {
-        {"\\Pr z", "\\B{\\C[,,,,,0,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z"},
-        {"\\operatorname{Pr} z", "\\B{\\C[,,,,,0,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>",
+        {"\\Pr z", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z"},
+        {"\\operatorname{Pr} z", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>",
          "\\Pr z"},
-        {"\\operatorname{Im} z", "\\B{\\C[,,,,,0,,1,,](Im)\\C(z)}", "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>",
-         ""},
-        {"a\\Pr xy", "\\B{\\C(a)\\C[,,,,,0,,1,,](Pr)\\C(xy)}", "<mi>Pr</mi><mi mathvariant=\"italic\">x</mi>",
+        {"\\operatorname{Im} z", "\\B{\\C[,,,1,,,,1,,](Im)\\C(z)}", "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>",
+         "\\operatorname{Im}z"},
+        {"a\\Pr xy", "\\B{\\C(a)\\C[,,,1,,,,1,,](Pr)\\C(xy)}", "<mi>Pr</mi><mi mathvariant=\"italic\">x</mi>",
          "a\\Pr xy"},
         {"\\Pr_{x} z", "\\B{\\C(Pr)\\T(16){\\B{\\C(x)}}\\C(z)}", "<msub><mi>Pr</mi>", ""},
         // Where the window finds the name itself: before a bracket, a capital, and \ker, \arg.

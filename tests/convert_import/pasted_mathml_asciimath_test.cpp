@@ -88,7 +88,7 @@ TEST(PastedMathML, AppliedFunctionNamesStayOneUprightName) {
         {"<math><mi>Re</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)}",
          "<mi>Re</mi><mi mathvariant=\"italic\">z</mi>", "\\operatorname{Re}z"},
         {"<math><mi>Im</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Im)\\C(z)}",
-         "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>", ""},
+         "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>", "\\operatorname{Im}z"},
         {"<math><mi>Pr</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}",
          "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z"},
         {"<math><mi>Var</mi><mo>&#x2061;</mo><mi>X</mi></math>", "\\B{\\C[,,,1,,,,1,,](Var)\\C(X)}",

@@ -324,9 +324,21 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
     // A function name the editor would recognise is written as typed: the editor then styles and spaces it as it
     // does a name typed in the window.
     static const CMlAttribute kNoStyle{};
-    const std::string attributes = IsPlainFunctionName() && !JoinsNextWord()
-                                       ? GenerateQxfAttributeOf(options, kNoStyle, 0, true)
-                                       : GenerateQxfAttribute(options, 0, true);
+    // A name the editor would not find by itself ("Pr" before "z") is written in the function style, upright,
+    // which the editor keeps: it then draws the name apart from the letters after it.
+    static const CMlAttribute kFunctionStyle = [] {
+        CMlAttribute style;
+        style.Set = 1;
+        style.StyleIndex = 1;
+        style.StyleFlags = 1;
+        return style;
+    }();
+    std::string attributes;
+    if (!IsPlainFunctionName()) {
+        attributes = GenerateQxfAttribute(options, 0, true);
+    } else {
+        attributes = GenerateQxfAttributeOf(options, JoinsNextWord() ? kFunctionStyle : kNoStyle, 0, true);
+    }
     if (WideText == 1) {
         // A trail byte may be a bracket, comma or backslash: escaped like any other character text.
         return "\\W" + attributes + "(" + MlEscapeQxfText(Text) + ")";

@@ -5,10 +5,8 @@
 #include <limits>
 #include <new>
 
-#include "convert/tree/ml_context.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_line_string.h"
-#include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_tree_storage.h"
@@ -30,45 +28,6 @@ bool IsFunctionNameElement(const CMlBase* element) {
 bool IsFunctionNameGap(const CMlBase* element) {
     return element != nullptr && element->Kind == MlKindSpace &&
            CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) == "\\,";
-}
-
-// A function name the editor finds by itself that begins with a capital ("Im", "Pr") before a small letter: the
-// editor joins the letters of neighbouring runs into one word and finds no such name when a small letter follows
-// it ("Re" in "Rex"), so written plain the name would become italic letters run together with the next ones.
-bool IsCapitalNameBeforeLetters(const CMlBase* element, const CMlBase* next) {
-    if (element == nullptr || next == nullptr || element->Kind != MlKindCharacter ||
-        next->Kind != MlKindCharacter) {
-        return false;
-    }
-    const auto* name = static_cast<const CMlCharacter*>(element);
-    const auto* after = static_cast<const CMlCharacter*>(next);
-    return !name->Text.empty() && name->Text.front() >= 'A' && name->Text.front() <= 'Z' &&
-           after->WideText == 0 && !after->Text.empty() && after->Text.front() >= 'a' &&
-           after->Text.front() <= 'z' && name->IsPlainFunctionName();
-}
-
-// Such a name with its look as its own attributes, which the editor keeps: upright in the function style's font,
-// as an upright word of its own is held (the function style by its number where the font list lacks that font).
-// A plain function name has nothing else of its own to write.
-std::string CapitalNameQxf(const CMlCharacter& name, const MlConvertOptions& options) {
-    constexpr int32_t kFunctionStyleId = 1;
-    CMlAttribute upright;
-    upright.Set = 1;
-    upright.StyleIndex = kFunctionStyleId;
-    const CMlPreference& preference = MlCurrentPreference();
-    CMlPreference::StyleRecord function;
-    if (preference.GetStyle(kFunctionStyleId, function)) {
-        for (const CMlPreference::FontRecord& font : preference.Fonts) {
-            if (font.Name == function.FontName) {
-                upright.StyleIndex = -1;
-                upright.StyleFlags = 1;
-                upright.FontIndex = font.Id;
-                break;
-            }
-        }
-    }
-    return "\\C" + CMlBase::GenerateQxfAttributeOf(options, upright, 0, true) + "(" + MlEscapeQxfText(name.Text) +
-           ")";
 }
 
 }  // namespace
@@ -363,9 +322,7 @@ std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
 
 void CMlTemplate::AppendChildrenQxf(std::string& out, const MlConvertOptions& options) {
     const CMlBase* previous = nullptr;
-    const std::span<CMlBase* const> children = Children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        CMlBase* child = children[i];
+    for (CMlBase* child : Children()) {
         FetchAhead(child);
         if (IsFunctionNameElement(previous) && IsFunctionNameElement(child)) {
             // The target's thin space (an older one may know it by another kind).
@@ -374,11 +331,7 @@ void CMlTemplate::AppendChildrenQxf(std::string& out, const MlConvertOptions& op
                 out += "\\SP(" + MlFormatInt(gap) + ")";
             }
         }
-        if (i + 1 < children.size() && IsCapitalNameBeforeLetters(child, children[i + 1])) {
-            out += CapitalNameQxf(*static_cast<const CMlCharacter*>(child), options);
-        } else {
-            child->AppendQxf(out, options);
-        }
+        child->AppendQxf(out, options);
         previous = child;
     }
 }
