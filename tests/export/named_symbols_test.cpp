@@ -10,6 +10,7 @@
 #include "convert/import/ml_import_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "export/eps_fixture.h"
 #include "export/eps_pdf/pdf_converter.h"
 #include "export/svg/svg_file.h"
@@ -24,23 +25,10 @@ using namespace epstest;
 using namedsymbols::kNamedSymbols;
 using namedsymbols::NamedSymbol;
 
-std::string Utf8(uint32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // The text of a symbol: its character and the combining mark after it.
-std::string TextOf(const NamedSymbol& s) { return Utf8(s.character) + (s.mark != 0 ? Utf8(s.mark) : ""); }
+std::string TextOf(const NamedSymbol& s) {
+    return MlCodePointUtf8(s.character) + (s.mark != 0 ? MlCodePointUtf8(s.mark) : "");
+}
 
 std::string Hex(uint32_t c) {
     char buffer[16];

@@ -222,14 +222,10 @@ public:
         if (inst == nullptr || !inst->metricsOk) {
             return false;
         }
-        int styled = inst->styled;
-        uint32_t gi = GlyphIndex(files_[static_cast<size_t>(styled_[static_cast<size_t>(styled)].file)], code,
-                                 doubleByte);
-        if (gi == 0) {
-            styled = FallbackFace(styled, code, doubleByte, gi);  // the system font that has the character
-            if (styled < 0) {
-                return false;
-            }
+        uint32_t gi = 0;
+        const int styled = GlyphFace(*inst, code, doubleByte, gi);
+        if (styled < 0) {
+            return false;
         }
         const StyledFace& sf = styled_[static_cast<size_t>(styled)];
         const FileFace& ff = files_[static_cast<size_t>(sf.file)];
@@ -291,18 +287,12 @@ public:
         if (inst == nullptr || !inst->metricsOk) {
             return false;
         }
-        // The face GlyphOutline takes the glyph from: the handle's, else the fallback that has the character; the
-        // handle's face with glyph 0 (no outline) when none has it.
-        int styled = inst->styled;
-        uint32_t gi = GlyphIndex(files_[static_cast<size_t>(styled_[static_cast<size_t>(styled)].file)], code,
-                                 doubleByte);
-        if (gi == 0) {
-            const int fallback = FallbackFace(styled, code, doubleByte, gi);
-            if (fallback >= 0) {
-                styled = fallback;
-            } else {
-                gi = 0;
-            }
+        // The face GlyphOutline takes the glyph from; the handle's face with glyph 0 (no outline) when none has it.
+        uint32_t gi = 0;
+        int styled = GlyphFace(*inst, code, doubleByte, gi);
+        if (styled < 0) {
+            styled = inst->styled;
+            gi = 0;
         }
         const StyledFace& sf = styled_[static_cast<size_t>(styled)];
         const FileFace& ff = files_[static_cast<size_t>(sf.file)];
@@ -560,6 +550,14 @@ private:
             }
         }
         FcPatternDestroy(match);
+    }
+
+    // The styled face a glyph of the instance is drawn from, and the glyph's index in it: the instance's own face,
+    // else the system font that has the character; -1 when none has it.
+    int GlyphFace(const Instance& inst, uint32_t code, bool doubleByte, uint32_t& glyph) {
+        const int styled = inst.styled;
+        glyph = GlyphIndex(files_[static_cast<size_t>(styled_[static_cast<size_t>(styled)].file)], code, doubleByte);
+        return glyph != 0 ? styled : FallbackFace(styled, code, doubleByte, glyph);
     }
 
     // The styled face of a system font that has the character of a code the styled face `styled` lacks, with the

@@ -789,14 +789,7 @@ bool CMlMathML::ReadMs(const CMlXMLNode& node, const CMlAttribute& style, CMlTem
 }
 
 bool CMlMathML::ReadMText(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {
-    std::string text;
-    const CMlXMLNodeList children = node.GetChildNodes();
-    for (uint32_t i = 0; i < children.GetLength(); ++i) {
-        const CMlXMLNode child = children.Item(i);
-        if (child.GetNodeType() == CMlXMLNode::kTextNode) {
-            text += child.GetNodeValueUtf8();
-        }
-    }
+    const std::string text = TextOfChildren(node);
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     const bool words = text.find_first_not_of(" \t\r\n") != std::string::npos;
     const bool before = !text.empty() && blank(text.front());
