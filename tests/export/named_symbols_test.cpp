@@ -1,6 +1,6 @@
 // The symbols whose TeX name means another character than the look-alike they once carried, written by every
 // writer as that character and read back as the same symbol: the PDF's text as pdftotext reads it, the SVG text,
-// the MathML (character references and the characters themselves) through the MathML reader.
+// the MathML (character references and the characters themselves) through the MathML reader and, pasted as text, the LaTeX reader.
 
 #include <string>
 
@@ -113,6 +113,12 @@ TEST_F(NamedSymbolsTest, MathMLWritesTheCharacterAndReadsBackTheRow) {
             ASSERT_TRUE(MlConvertMathMLToQxf(page, back, read)) << page;
             EXPECT_NE(back.find(row), std::string::npos) << page << "\n" << back;
         }
+        // The character (and its mark) pasted as LaTeX text.
+        std::string fromLatex;
+        bool handedBack = false;
+        std::string rest;
+        ASSERT_TRUE(MlConvertLatexToQxf("$a" + TextOf(s) + "b$", fromLatex, read, handedBack, rest));
+        EXPECT_NE(fromLatex.find(row), std::string::npos) << fromLatex;
     }
 }
 

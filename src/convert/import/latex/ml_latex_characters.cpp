@@ -148,6 +148,17 @@ bool CMlLatex::ReadTextModeCharacters(std::string_view text, const CMlAttribute&
 
 bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const CMlAttribute& style,
                                    CMlTemplate* parent) {
+    // A combining mark after a sign that, with the mark, is a sign of its own ("⩽" and U+0338): that sign.
+    if (const int32_t count = parent->GetChildCount(); count > 0) {
+        if (CMlBase* last = parent->GetChild(static_cast<uint32_t>(count - 1)); last->Kind == MlKindSymbol) {
+            auto* symbol = static_cast<CMlSymbol*>(last);
+            if (const int32_t id = MlFindSymbolByUnicodeAndMark(MlGetSymbolUnicode(symbol->SymbolId), code);
+                id != -1) {
+                symbol->SymbolId = id;
+                return true;
+            }
+        }
+    }
     // A character of Windows-1252 is that byte.
     bool mapped = false;
     const std::string single = Utf8ToCp1252Text(bytes, &mapped);
