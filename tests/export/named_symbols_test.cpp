@@ -1,6 +1,7 @@
 // The symbols whose TeX name means another character than the look-alike they once carried, written by every
 // writer as that character and read back as the same symbol: the PDF's text as pdftotext reads it, the SVG text,
-// the MathML (character references and the characters themselves) through the MathML reader and, pasted as text, the LaTeX reader.
+// the MathML (character references and the characters themselves, in presentation and content markup) through the
+// MathML reader, and the characters pasted as LaTeX text through the LaTeX reader.
 
 #include <string>
 
@@ -108,7 +109,8 @@ TEST_F(NamedSymbolsTest, MathMLWritesTheCharacterAndReadsBackTheRow) {
         EXPECT_NE(mathml.find("<mo>" + reference + "</mo>"), std::string::npos) << mathml;
 
         const std::string row = "\\S(" + std::to_string(s.id) + ")";
-        for (const std::string& page : {mathml, "<math><mo>" + TextOf(s) + "</mo></math>"}) {
+        for (const std::string& page : {mathml, "<math><mo>" + TextOf(s) + "</mo></math>",
+                                        "<math><apply><plus/><ci>a</ci><ci>" + TextOf(s) + "</ci></apply></math>"}) {
             std::string back;
             ASSERT_TRUE(MlConvertMathMLToQxf(page, back, read)) << page;
             EXPECT_NE(back.find(row), std::string::npos) << page << "\n" << back;

@@ -186,6 +186,14 @@ bool TextPieces(const std::string& text, Pieces& pieces) {
         }
         AddAsciiRun(run, pieces);
         run.clear();
+        // A sign no single character holds: its character and the combining mark after it.
+        if (size_t after = pos; after < text.size()) {
+            if (const int32_t id = MlFindSymbolByUnicodeAndMark(code, NextUtf8(text, after)); id != -1) {
+                pos = after;
+                pieces.push_back(Piece{true, id, std::string(), std::string()});
+                continue;
+            }
+        }
         if (const int32_t id = MlFindSymbolByUnicode(code); id != -1) {
             pieces.push_back(Piece{true, id, std::string(), std::string()});
             continue;
