@@ -121,7 +121,8 @@ TEST(OperatorScripts, ImIsTheUprightName) {
         // Every kind reads back as the function name "Im" (the operator name both forms are).
         {"\\text{Im}(z)", "\\mathop{\\mathrm{Im}}\\nolimits(z)", "\\operatorname{Im}(z)",
          "\\B{\\C(Im)\\C(\\()\\C(z)\\C(\\))}"},
-        {"\\mathrm{Im}\\,w", "\\mathop{\\mathrm{Im}}\\nolimits\\,w", "\\operatorname{Im}\\,w", "\\B{\\C(Im)\\SP(9)\\C(w)}"},
+        {"\\mathrm{Im}\\,w", "\\mathop{\\mathrm{Im}}\\nolimits\\,w", "\\operatorname{Im}\\,w",
+         "\\B{\\C(Im)\\SP(9)\\C(w)}"},
         {"\\text{Im}^2", "\\mathop{\\mathrm{Im}}\\nolimits^{2}", "\\operatorname{Im}^{2}", ""},
         {"\\text{Re}(z)", "\\mathop{\\mathrm{Re}}\\nolimits(z)", "\\operatorname{Re}(z)", "="},
         {"\\Im z", "\\Im z", "\\Im z", "="},

@@ -205,8 +205,8 @@ TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
         // Our own plain form of the name.
         {"\\mathop{\\mathrm{Im}}\\nolimits z", "\\B{\\C[,,,1,,,,1,,](Im)\\C(z)}",
          "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>", "\\operatorname{Im}z"},
-        {"\\mathop{\\rm Pr}\\nolimits z", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>",
-         "\\Pr z"},
+        {"\\mathop{\\rm Pr}\\nolimits z", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}",
+         "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z"},
         // As the web's renderers write a name applied to a letter.
         {"<math><mi>Im</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Im)\\C(z)}",
          "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>", "\\operatorname{Im}z", "\"Im\" z"},
