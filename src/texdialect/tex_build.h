@@ -63,7 +63,8 @@ ceq* yy_resolve_infix(ceq* node);
 // rows or columns, a one-line group of fewer than two cells, or when memory is short; else the group is emptied
 // and deleted.
 ceq* yy_build_matrix(ceq* group);
-// Marks (0x4) the letter runs of a box's children that spell a function name while they are variables.
+// Marks (0x4) the letter runs of a box's children that spell a function name while they are variables, and the
+// function words whose name the equation's matching would not find there (see ceqn::MatchFunctionName).
 void yy_mark_function_words(ceq* node);
 // Copies the environment's face, point size and style bits into every node of the list.
 void yy_apply_env(ceq* node, const yyenv_t* env);

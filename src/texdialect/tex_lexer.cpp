@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -777,6 +778,53 @@ int32_t FenceSymbolRow(int32_t token, const mystring& word) {
     return yy_lookup_symbol(token == TK_dvert ? mystring("\\parallel") : word);
 }
 
+// The Function style's wrapper the writer puts around a function-style word whose backslash form would be a
+// keyword or a symbol ("\rm{sum}", "\it{\bf{Im}}"): the word comes back as the function-style letters it was
+// written for, a function name of the model as that name. 0, nothing consumed, where the style word opens no such
+// wrapper: it is then the font switch.
+int WrappedFunctionWord(int32_t token) {
+    constexpr uint32_t kLongestWord = 40;  // longer than any keyword or symbol name
+    const uint32_t n = Length();
+    uint32_t p = yy_position;
+    if (p >= n || At(p) != '{') {
+        return 0;
+    }
+    ++p;
+    uint32_t closings = 1;
+    constexpr std::string_view kBoldOpen = "\\bf{";
+    if (token == TK_it && n - p > kBoldOpen.size() &&
+        std::string_view(std::as_const(yy_input).c_str() + p, kBoldOpen.size()) == kBoldOpen) {
+        p += static_cast<uint32_t>(kBoldOpen.size());
+        closings = 2;
+    }
+    const uint32_t start = p;
+    while (p < n && p - start <= kLongestWord && IsAsciiLetterByte(At(p))) {
+        ++p;
+    }
+    const uint32_t end = p;
+    if (end == start || end - start > kLongestWord) {
+        return 0;
+    }
+    for (uint32_t k = 0; k < closings; ++k, ++p) {
+        if (p >= n || At(p) != '}') {
+            return 0;
+        }
+    }
+    const std::string_view name(std::as_const(yy_input).c_str() + start, end - start);
+    mystring word("\\");
+    word.Append(name.data(), static_cast<uint32_t>(name.size()));
+    if (yy_lookup_keyword(word) < 0 && yy_lookup_symbol(word) < 0) {
+        return 0;
+    }
+    yy_position = p;
+    const int32_t function = yy_lookup_function(name);
+    if (function >= 0) {
+        yylval.row = static_cast<uint32_t>(function);
+        return Emit(TK_FUNCNAME);
+    }
+    return EmitPiece(name.data(), name.size(), TK_CSNAME);
+}
+
 int Keyword(int32_t token, const mystring& word) {
     switch (token) {
     case TK_cr: return LineBreak();
@@ -814,9 +862,15 @@ int Keyword(int32_t token, const mystring& word) {
     }
     case TK_font: return FontDefinition();
     case TK_size: return SizeValue();
-    case TK_rm: yylval.number = 1; return token;
-    case TK_bf: yylval.number = 2; return token;
-    case TK_it: yylval.number = 4; return token;
+    case TK_rm:
+    case TK_bf:
+    case TK_it: {
+        if (const int wrapped = WrappedFunctionWord(token); wrapped != 0) {
+            return wrapped;
+        }
+        yylval.number = token == TK_rm ? 1 : token == TK_bf ? 2 : 4;
+        return token;
+    }
     case TK_int: return IntegralCount();
     case TK_lparen:
     case TK_rparen:

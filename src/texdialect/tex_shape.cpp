@@ -8,6 +8,7 @@
 #include "elements/celem_box.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
+#include "model/ceqn_table.h"
 #include "model/info.h"
 #include "templates/box_template.h"
 #include "templates/matrix.h"
@@ -369,6 +370,32 @@ ceq* yy_build_matrix(ceq* group) {
     return matrix;
 }
 
+namespace {
+
+// The function-name entry of a letter made from a function word (`\Pr`): Function style that is not its own, with
+// the name's index; -1 for any other node.
+int32_t FunctionWordIndex(const ceq* n) {
+    if (n->kind != ceq::kChar || n->style != 1 || (n->flags & ceq::kFlagOwnStyle) != 0 || n->info == nullptr ||
+        !n->info->IsKindOf(cinfo_char::kClassName)) {
+        return -1;
+    }
+    return static_cast<const cinfo_char*>(n->info)->function;
+}
+
+// The letters of a function word from `n` on: the name's length when that many letters of the word follow.
+uint32_t FunctionWordLength(const ceq* n, int32_t index) {
+    const ceqn_function* entry = ceqn_table::GetFunction(static_cast<uint32_t>(index));
+    const uint32_t length = entry != nullptr ? entry->name.GetLength() : 0;
+    uint32_t count = 0;
+    for (const ceq* letter = n; letter != nullptr && count < length && FunctionWordIndex(letter) == index;
+         letter = letter->next) {
+        ++count;
+    }
+    return count == length ? length : 0;
+}
+
+}  // namespace
+
 void yy_mark_function_words(ceq* node) {
     if (!IsBox(node)) {
         return;
@@ -376,6 +403,19 @@ void yy_mark_function_words(ceq* node) {
     for (ceq* n = node->firstChild; n != nullptr;) {
         int32_t index = -1;
         uint32_t length = 0;
+        // A function word keeps its style as its own where the equation's name matching would not give it back:
+        // its letters carry attributes of their own, or a letter goes on after a name that begins with a
+        // capital ("\Pr z").
+        if (const int32_t word = FunctionWordIndex(n); word >= 0) {
+            const uint32_t letters = FunctionWordLength(n, word);
+            if (letters != 0) {
+                const bool found = ceqn::MatchFunctionName(n, &index, &length) && index == word && length == letters;
+                for (uint32_t k = 0; k < letters; ++k, n = n->next) {
+                    n->flags |= found ? 0 : ceq::kFlagOwnStyle;
+                }
+                continue;
+            }
+        }
         if (n->kind == ceq::kChar && ceqn::MatchFunctionName(n, &index, &length) && length != 0 && n->style == 2) {
             for (; n != nullptr && length > 0; --length, n = n->next) {
                 n->flags |= ceq::kFlagOwnStyle;

@@ -118,8 +118,11 @@ TEST(OperatorScripts, ScriptsStandOnTheName) {
 // symbol, which stays what the symbol writes.
 TEST(OperatorScripts, ImIsTheUprightName) {
     const KindCase cases[] = {
-        {"\\text{Im}(z)", "\\mathop{\\mathrm{Im}}\\nolimits(z)", "\\operatorname{Im}(z)", ""},
-        {"\\mathrm{Im}\\,w", "\\mathop{\\mathrm{Im}}\\nolimits\\,w", "\\operatorname{Im}\\,w", ""},
+        // Every kind reads back as the function name "Im" (the operator name both forms are).
+        {"\\text{Im}(z)", "\\mathop{\\mathrm{Im}}\\nolimits(z)", "\\operatorname{Im}(z)",
+         "\\B{\\C(Im)\\C(\\()\\C(z)\\C(\\))}"},
+        {"\\mathrm{Im}\\,w", "\\mathop{\\mathrm{Im}}\\nolimits\\,w", "\\operatorname{Im}\\,w",
+         "\\B{\\C(Im)\\SP(9)\\C(w)}"},
         {"\\text{Im}^2", "\\mathop{\\mathrm{Im}}\\nolimits^{2}", "\\operatorname{Im}^{2}", ""},
         {"\\text{Re}(z)", "\\mathop{\\mathrm{Re}}\\nolimits(z)", "\\operatorname{Re}(z)", "="},
         {"\\Im z", "\\Im z", "\\Im z", "="},
@@ -128,9 +131,8 @@ TEST(OperatorScripts, ImIsTheUprightName) {
     for (const KindCase& c : cases) {
         CheckKinds(c);
     }
-    // The plain form reads back as the upright name.
-    const std::string qxf = InWindow("\\text{Im}(z)");
-    EXPECT_EQ(Content(InWindow(Latex(qxf, 0, 0))), Content(qxf));
+    // That is the name \operatorname gives.
+    EXPECT_EQ(Content(InWindow("\\operatorname{Im}(z)")), "\\B{\\C(Im)\\C(\\()\\C(z)\\C(\\))}");
 }
 
 // The degree sign that opens a superscript is the ring alone there: "^{\circ}" inside the superscript would be a

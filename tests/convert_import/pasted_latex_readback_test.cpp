@@ -171,28 +171,54 @@ TEST(PastedLatexReadBack, PandocReadsTheScriptAfterTheSubscriptedItem) {
     }
 }
 
-// \Pr and the names \operatorname gives that begin with a capital are one upright name apart from the letter
-// after them, in the window and in every export, as \ker and \arg are; before anything but a small letter the
-// name is written as typed, and the window finds it by itself.
+// The AsciiMath export without the blanks around it.
+std::string AsciiMath(const std::string& qxf) {
+    MlAsciiMathOptions options;
+    options.CompactFormat = 1;
+    std::string out;
+    EXPECT_TRUE(MlConvertQxfToAsciiMath(qxf, out, options));
+    MlResetConversionContext();
+    const size_t first = out.find_first_not_of(' ');
+    const size_t last = out.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+}
+
+// \Pr and the names \operatorname gives that begin with a capital, and such a name applied as a function in MathML,
+// are one upright name apart from the letter after them, in the window and in every export, as \ker and \arg are;
+// before anything but a small letter the name is written as typed, and the window finds it by itself.
 TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
     const struct {
         const char* Pasted;
         const char* Content;
-        const char* MathML;  // in the MathML export
-        const char* Latex;   // AMS-LaTeX; "" not compared
+        const char* MathML;         // in the MathML export
+        const char* Latex;          // AMS-LaTeX; "" not compared
+        const char* AsciiMath = "";  // "" not compared
     } cases[] = {
-        {"\\Pr z", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z"},
+        {"\\Pr z", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z",
+         "\"Pr\" z"},
         {"\\operatorname{Pr} z", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}", "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>",
          "\\Pr z"},
         {"\\operatorname{Im} z", "\\B{\\C[,,,1,,,,1,,](Im)\\C(z)}", "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>",
-         "\\operatorname{Im}z"},
+         "\\operatorname{Im}z", "\"Im\" z"},
         {"a\\Pr xy", "\\B{\\C(a)\\C[,,,1,,,,1,,](Pr)\\C(xy)}", "<mi>Pr</mi><mi mathvariant=\"italic\">x</mi>",
-         "a\\Pr xy"},
+         "a\\Pr xy", "a \"Pr\" xy"},
+        // Our own plain form of the name.
+        {"\\mathop{\\mathrm{Im}}\\nolimits z", "\\B{\\C[,,,1,,,,1,,](Im)\\C(z)}",
+         "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>", "\\operatorname{Im}z"},
+        {"\\mathop{\\rm Pr}\\nolimits z", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}",
+         "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z"},
+        // As the web's renderers write a name applied to a letter.
+        {"<math><mi>Im</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Im)\\C(z)}",
+         "<mi>Im</mi><mi mathvariant=\"italic\">z</mi>", "\\operatorname{Im}z", "\"Im\" z"},
+        {"<math><mi>Pr</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Pr)\\C(z)}",
+         "<mi>Pr</mi><mi mathvariant=\"italic\">z</mi>", "\\Pr z", "\"Pr\" z"},
+        {"<math><mi>Re</mi><mo>&#x2061;</mo><mi>z</mi></math>", "\\B{\\C[,,,1,,,,1,,](Re)\\C(z)}",
+         "<mi>Re</mi><mi mathvariant=\"italic\">z</mi>", "", "\"Re\" z"},
         {"\\Pr_{x} z", "\\B{\\C(Pr)\\T(16){\\B{\\C(x)}}\\C(z)}", "<msub><mi>Pr</mi>", ""},
         // Where the window finds the name itself: before a bracket, a capital, and \ker, \arg.
         {"\\Pr(A)", "\\B{\\C(Pr)\\C(\\()\\C(A)\\C(\\))}", "<mi>Pr</mi><mo>(</mo>", "\\Pr(A)"},
-        {"\\Pr X", "\\B{\\C(Pr)\\C(X)}", "<mi>Pr</mi><mi mathvariant=\"italic\">X</mi>", "\\Pr X"},
-        {"\\ker z", "\\B{\\C(ker)\\C(z)}", "<mi>ker</mi><mi mathvariant=\"italic\">z</mi>", "\\ker z"},
+        {"\\Pr X", "\\B{\\C(Pr)\\C(X)}", "<mi>Pr</mi><mi mathvariant=\"italic\">X</mi>", "\\Pr X", "Pr X"},
+        {"\\ker z", "\\B{\\C(ker)\\C(z)}", "<mi>ker</mi><mi mathvariant=\"italic\">z</mi>", "\\ker z", "ker z"},
         {"\\arg z", "\\B{\\C(arg)\\C(z)}", "<mi>arg</mi><mi mathvariant=\"italic\">z</mi>", "\\arg z"},
     };
     for (const auto& c : cases) {
@@ -209,6 +235,17 @@ TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
         // scripts of \Pr under it, as TeX does.)
         if (window.Content.find("\\T(") == std::string::npos) {
             EXPECT_EQ(Paste(window.Tex).Content, window.Content) << window.Tex;
+        }
+        // AsciiMath has none of these names: one the letter after it would join is a quoted word, which reads
+        // back upright and apart.
+        if (*c.AsciiMath != '\0') {
+            const std::string asciiMath = AsciiMath(window.Saved);
+            EXPECT_EQ(asciiMath, c.AsciiMath);
+            const size_t quote = asciiMath.find('"');
+            if (quote != std::string::npos) {
+                const std::string name = asciiMath.substr(quote + 1, asciiMath.find('"', quote + 1) - quote - 1);
+                EXPECT_NE(Paste(asciiMath).Content.find(",1,,](" + name + ")\\C("), std::string::npos) << asciiMath;
+            }
         }
     }
 }

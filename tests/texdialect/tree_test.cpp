@@ -461,6 +461,57 @@ TEST(TexTree, ARecoveryThatDropsTextLeavesAWarning) {
 }
 
 // The first control word the dialect does not know is kept with its place; known words leave nothing.
+// A function word keeps the Function style as its own where the equation's name matching would not give it back
+// (a letter after a name that begins with a capital, attributes of the letters' own), and the Function style's
+// wrapper the writer puts around a word that would be a keyword or a symbol ("\rm{Im}") reads as that word.
+TEST(TexTree, FunctionWordsKeepTheirStyleWhereTheEquationWouldNotFindThem) {
+    const struct {
+        const char* Text;
+        uint32_t Letter;  // the name's first letter
+        int32_t Function;  // its function-name index: 0 a name's, -1 none
+        bool Own;          // the Function style its own
+    } cases[] = {
+        {"$$\\Pr z$$", 'P', 0, true},
+        {"$$a\\Pr xy$$", 'P', 0, true},
+        {"$${\\rm \\Pr }$$", 'P', 0, true},
+        {"$$\\Pr X$$", 'P', 0, false},
+        {"$$\\Pr(A)$$", 'P', 0, false},
+        {"$$\\Pr$$", 'P', 0, false},
+        {"$$\\ker z$$", 'k', 0, false},
+        {"$${\\rm \\rm{Im} }z$$", 'I', 0, true},
+        {"$$\\rm{Im}$$", 'I', 0, false},
+        {"$$\\rm{sum}$$", 's', -1, true},
+        {"$$\\bf{alpha}$$", 'a', -1, true},
+        {"$$\\bf{int}$$", 'i', 0, false},
+        {"$$\\it{\\bf{Im}}z$$", 'I', 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Tree t(c.Text);
+        ASSERT_NE(t.root, nullptr) << yy_reader_failure();
+        EXPECT_EQ(yy_unknown_word(), "");
+        ceq* first = FindChar(t.root, c.Letter);
+        ASSERT_NE(first, nullptr) << t.Text();
+        EXPECT_EQ(first->style, 1u);
+        const int32_t function = static_cast<const cinfo_char*>(first->info)->function;
+        EXPECT_EQ(function >= 0 ? 0 : -1, c.Function);
+        for (ceq* n = first; n != nullptr && n->style == 1; n = n->next) {
+            EXPECT_EQ((n->flags & ceq::kFlagOwnStyle) != 0, c.Own) << static_cast<char>(n->param);
+        }
+        ExpectRoundTrip(t.root, c.Text);
+    }
+    // Elsewhere the style words switch the font: the letters after them are variables.
+    for (const char* text : {"$$\\rm{abc}$$", "$$\\rm {sum}$$", "$$\\rm{sum x}$$"}) {
+        Tree t(text);
+        ceq* a = t.root != nullptr ? t.root->firstChild : nullptr;
+        while (a != nullptr && a->kind != ceq::kChar) {
+            a = a->firstChild;
+        }
+        ASSERT_NE(a, nullptr) << text;
+        EXPECT_EQ(a->style, 2u) << text;
+    }
+}
+
 TEST(TexTree, TheFirstUnknownWordIsKept) {
     {
         Tree t("$$a \\le b \\foo c$$");

@@ -510,7 +510,8 @@ std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*
             result = Text.size() > 1 ? "bb(" + Text + ")" : "bb" + Text;
             break;
         default:
-            result = MlIsFunctionName(Text) ? Text : "\"" + Text + "\"";
+            // A name that would run into the letter after it ("Pr z" reads P r z) is quoted, as a word.
+            result = MlIsFunctionName(Text) && !JoinsNextWord() ? Text : "\"" + Text + "\"";
             break;
         }
     } else {

@@ -148,6 +148,8 @@ public:
     static constexpr int32_t kMaxGroupDepth = 256;
     // Deepest nesting of arguments the tokenizer reads inside one token (as \sqrt\sqrt...x or x^^^...).
     static constexpr int32_t kMaxTokenDepth = 256;
+    // The operator flag "\mathop" sets (its kin set 1).
+    static constexpr uint8_t kMathOpFlag = 2;
     // Most segments CountMath counts.
     static constexpr uint16_t kMaxCount = 65535;
 
@@ -224,7 +226,7 @@ public:
         CMlTemplate* Parent;
         int32_t TextMode;
         uint8_t& MultiLine;        // the group's multi-line permission
-        uint8_t& OperatorFlag;     // set by "\mathop" and its kin
+        uint8_t& OperatorFlag;     // set by "\mathop" (kMathOpFlag) and its kin (1)
         size_t TokenCount;         // tokens of the caller's sequence
         int32_t& Kern;             // the shift for the element that follows, in nudge units
         Rest* Following;           // the tokens after this one, or null
@@ -328,6 +330,8 @@ public:
     bool ReadMuSpace(Call& call);
     // "\operatorname{name}": the name upright, as a function name.
     bool ReadOperatorName(Call& call);
+    // The name of an operator name (its letters one function name, anything else read upright as written).
+    bool ReadOperatorWord(std::string name, Call& call);
     bool ReadHSpace(Call& call);
     bool ReadNegativeThinSpace(Call& call);
     bool ReadKern(Call& call);

@@ -41,6 +41,27 @@ size_t LatexScriptsAfter(const CMlLatexTokenList& tokens, size_t i, const CMlLat
     return i + (pair ? 3 : 2);
 }
 
+// The letters of the upright word that fills a group, as plain LaTeX writes an operator name inside \mathop
+// ("\mathrm{Var}", "\rm Var"); empty for anything else.
+std::string_view UprightWordOf(std::string_view group) {
+    const std::string_view text = MlLatexTrimView(group);
+    for (const std::string_view command : {std::string_view("\\mathrm"), std::string_view("\\rm")}) {
+        if (!text.starts_with(command) ||
+            (text.size() > command.size() && MlIsAsciiLetterByte(text[command.size()]))) {
+            continue;
+        }
+        std::string_view word = MlLatexTrimView(text.substr(command.size()));
+        if (word.size() >= 2 && word.front() == '{' && word.back() == '}') {
+            word = MlLatexTrimView(word.substr(1, word.size() - 2));
+        } else if (command == "\\mathrm") {
+            return {};  // \mathrm takes its argument in braces here
+        }
+        const bool letters = !word.empty() && std::all_of(word.begin(), word.end(), MlIsAsciiLetterByte);
+        return letters ? word : std::string_view();
+    }
+    return {};
+}
+
 // Whether the token is a quote mark, which maths reads as a prime (f' is f^{\prime}).
 bool IsPrimeMark(const CMlLatexToken& token) { return token.kind == MlLatexCharacter && token.name == "'"; }
 
@@ -745,10 +766,11 @@ bool CMlLatex::ReadScript(const CMlLatexToken& base, const CMlLatexToken* subscr
         const MathModeScope inScript(*this, kInlineMode);
         return script == nullptr || ReadElements(MlLatexArgument(*script, 0), style, box, textMode, true, 0);
     };
-    // Runs one token into a box of the new element, on its own.
+    // Runs one token into a box of the new element, on its own (an operator class before the base still
+    // applies to it).
     auto dispatch = [&](const CMlLatexToken& token, CMlBox* box) {
         uint8_t permission = 0;
-        uint8_t flag = 0;
+        uint8_t flag = operatorFlag;
         int32_t kern = 0;
         Call call{token, style, box, textMode, permission, flag, 1, kern, nullptr};
         return ReadCommand(call);
@@ -921,8 +943,14 @@ bool CMlLatex::ReadGroupText(std::string_view text, Call& call, uint8_t multiLin
 }
 
 bool CMlLatex::ReadGroup(Call& call) {
+    const bool operatorGroup = call.OperatorFlag == kMathOpFlag;
     // An operator class before the group decides only the limits of a script after it.
     call.OperatorFlag = 0;
+    // An upright word as \mathop's operand is an operator name: how plain LaTeX writes \operatorname.
+    if (const std::string_view word = operatorGroup ? UprightWordOf(call.Token.name) : std::string_view();
+        !word.empty()) {
+        return ReadOperatorWord(std::string(word), call);
+    }
     return ReadGroupText(call.Token.name, call, call.MultiLine);
 }
 
@@ -968,7 +996,7 @@ bool CMlLatex::ReadCharacters(Call& call) {
 }
 
 bool CMlLatex::ReadOperatorClass(Call& call) {
-    call.OperatorFlag = 1;
+    call.OperatorFlag = call.Token.name == "\\mathop" ? kMathOpFlag : 1;
     return true;
 }
 

@@ -94,6 +94,10 @@ bool CMlLatex::ReadOperatorName(Call& call) {
     if (name.size() >= 2 && name.front() == '{' && name.back() == '}') {
         name = name.substr(1, name.size() - 2);
     }
+    return ReadOperatorWord(std::move(name), call);
+}
+
+bool CMlLatex::ReadOperatorWord(std::string name, Call& call) {
     // A name of letters is one function name, as \sin is; anything else is read as written, upright.
     const bool letters = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
