@@ -103,24 +103,30 @@ inline std::string LatexContentOf(const std::string& qxf) {
                : std::string();
 }
 
-// The content block of the entry point's QXF text for a LaTeX text, without the line ends around it.
-inline std::string LatexContentBare(const std::string& text) {
-    const std::string content = LatexContentOf(LatexQxf(text));
+// The content block of a QXF text without the line ends around it.
+inline std::string LatexContentTrimmed(const std::string& qxf) {
+    const std::string content = LatexContentOf(qxf);
     const size_t first = content.find_first_not_of("\r\n");
     const size_t last = content.find_last_not_of("\r\n");
     return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
 }
 
-// The QXF text written as the AMS LaTeX of the project's export, bare.
-inline std::string LatexExported(const std::string& qxf) {
+// The content block of the entry point's QXF text for a LaTeX text, without the line ends around it.
+inline std::string LatexContentBare(const std::string& text) { return LatexContentTrimmed(LatexQxf(text)); }
+
+// The QXF text written as one LaTeX kind of the project's export (flavour and packages as the options hold them).
+inline std::string LatexExportedAs(const std::string& qxf, uint16_t flavour, uint32_t packages) {
     MlLatexOptions options;
     options.CompactFormat = 1;
-    options.Flavour = 4;
-    options.Packages = MlPackageAms;
+    options.Flavour = flavour;
+    options.Packages = packages;
     std::string latex;
     EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
     return latex;
 }
+
+// The QXF text written as the AMS LaTeX of the project's export, bare.
+inline std::string LatexExported(const std::string& qxf) { return LatexExportedAs(qxf, 4, MlPackageAms); }
 
 // The QXF text written as the project's MathML, compact.
 inline std::string MathMLExported(const std::string& qxf) {

@@ -25,21 +25,11 @@ std::string InWindow(const std::string& pasted) {
     return window.Saved;
 }
 
-std::string Content(const std::string& qxf) {
-    const std::string content = LatexContentOf(qxf);
-    const size_t first = content.find_first_not_of("\r\n");
-    const size_t last = content.find_last_not_of("\r\n");
-    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
-}
+std::string Content(const std::string& qxf) { return LatexContentTrimmed(qxf); }
 
 // The LaTeX of a kind without its math delimiters (the "$" lines, or MediaWiki's <math> tags).
 std::string Latex(const std::string& qxf, uint16_t flavour, uint32_t packages) {
-    MlLatexOptions options;
-    options.CompactFormat = 1;
-    options.Flavour = flavour;
-    options.Packages = packages;
-    std::string latex;
-    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    std::string latex = LatexExportedAs(qxf, flavour, packages);
     MlResetConversionContext();
     for (const std::string_view tag : {"<math>", "</math>"}) {
         if (const size_t at = latex.find(tag); at != std::string::npos) {

@@ -20,12 +20,6 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of("\r\n");
-    const size_t last = text.find_last_not_of("\r\n");
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
 struct Window {
     std::string Saved;    // the document the window saves
     std::string Content;  // its content block
@@ -36,18 +30,11 @@ struct Window {
 Window Paste(const std::string& text) {
     Window out;
     const testtools::WindowDocument window =
-        testtools::window_detail::InWindow(std::string(), [&](ceqn_editor& engine) {
-            MemoryClipboardData clip;
-            const ScopedClipboardReader clipScope(clip);
-            clip.Set(kMimeText, text);
-            const PasteChannelScope channel;
-            EXPECT_TRUE(engine.Paste()) << text;
-            tex_export(out.Tex, &engine);
-        });
+        testtools::PasteInWindow(text, [&](ceqn_editor& engine) { tex_export(out.Tex, &engine); });
     MlResetConversionContext();
     EXPECT_EQ(window.Reopened, window.Saved) << text;
     out.Saved = window.Saved;
-    out.Content = Trimmed(LatexContentOf(window.Saved));
+    out.Content = LatexContentTrimmed(window.Saved);
     return out;
 }
 
@@ -60,14 +47,12 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"LaTeX", 0, 0}, {"AMS-LaTeX", 1, 0}, {"MediaWiki", 2, 0}, {"clipboard", 4, MlLatexPackageAms}};
 
+// The kind's text without the line ends around it.
 std::string Latex(const std::string& qxf, const Kind& kind) {
-    MlLatexOptions options;
-    options.CompactFormat = 1;
-    options.Flavour = kind.Flavour;
-    options.Packages = kind.Packages;
-    std::string latex;
-    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
-    return Trimmed(latex);
+    const std::string latex = LatexExportedAs(qxf, kind.Flavour, kind.Packages);
+    const size_t first = latex.find_first_not_of("\r\n");
+    const size_t last = latex.find_last_not_of("\r\n");
+    return first == std::string::npos ? std::string() : latex.substr(first, last - first + 1);
 }
 
 // Every LaTeX kind of the window's document pasted back into the window holds the same content.

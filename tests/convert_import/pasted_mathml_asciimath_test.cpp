@@ -210,7 +210,11 @@ TEST(PastedAsciiMath, CompoundBasesKeepEveryToken) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Pasted);
-        EXPECT_EQ(PastedContent(c.Pasted), c.Content);
+        std::string saved;
+        EXPECT_EQ(PastedContent(c.Pasted, &saved), c.Content);
+        // The AsciiMath copy keeps the x too.
+        const std::string copy = AsciiMathOf(saved);
+        EXPECT_NE(copy.find('x'), std::string::npos) << copy;
     }
     // Every target version keeps the x of the base.
     for (const uint16_t version : {300, 440, 509, 510, 600, 842}) {

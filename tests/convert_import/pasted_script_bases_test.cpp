@@ -131,27 +131,15 @@ struct Pasted {
 // The text pasted as a user pastes it; the saved document opens again as the same.
 Pasted PasteIntoWindow(const std::string& text) {
     Pasted out;
-    using testtools::window_detail::InWindow;
-    const testtools::WindowDocument window = InWindow(std::string(), [&](ceqn_editor& engine) {
-        MemoryClipboardData clip;
-        const ScopedClipboardReader clipScope(clip);
-        clip.Set(kMimeText, text);
-        const PasteChannelScope channel;
-        EXPECT_TRUE(engine.Paste()) << text;
-        tex_export(out.Tex, &engine);
-    });
+    const testtools::WindowDocument window =
+        testtools::PasteInWindow(text, [&](ceqn_editor& engine) { tex_export(out.Tex, &engine); });
     EXPECT_EQ(window.Reopened, window.Saved) << text;
     out.Saved = window.Saved;
     MlResetConversionContext();
     return out;
 }
 
-std::string Content(const std::string& qxf) {
-    const std::string content = LatexContentOf(qxf);
-    const size_t first = content.find_first_not_of("\r\n");
-    const size_t last = content.find_last_not_of("\r\n");
-    return first == std::string::npos ? std::string() : content.substr(first, last - first + 1);
-}
+std::string Content(const std::string& qxf) { return LatexContentTrimmed(qxf); }
 
 std::string Bare(std::string text) {
     const size_t first = text.find_first_not_of("$\r\n");
@@ -169,13 +157,7 @@ std::string MathML(const std::string& qxf, uint16_t contentMarkup) {
 }
 
 std::string Latex(const std::string& qxf, uint16_t flavour, uint32_t packages) {
-    MlLatexOptions options;
-    options.CompactFormat = 1;
-    options.Flavour = flavour;
-    options.Packages = packages;
-    std::string latex;
-    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
-    return Bare(latex);
+    return Bare(LatexExportedAs(qxf, flavour, packages));
 }
 
 std::string AsciiMath(const std::string& qxf) {

@@ -84,15 +84,22 @@ WindowDocument InWindow(const std::string& start, Act act) {
 
 }  // namespace window_detail
 
-// `text` pasted as plain text into an empty equation of the window.
-inline WindowDocument PasteInWindow(const std::string& text) {
+// `text` pasted as plain text into an empty equation of the window; `then` is given the window's equation right
+// after the paste (to export it as the window does, say).
+template <typename Then>
+WindowDocument PasteInWindow(const std::string& text, Then then) {
     return window_detail::InWindow(std::string(), [&](ceqn_editor& engine) {
         MemoryClipboardData clip;
         const ScopedClipboardReader clipScope(clip);
         clip.Set(kMimeText, text);
         const PasteChannelScope channel;
         EXPECT_TRUE(engine.Paste()) << text;
+        then(engine);
     });
+}
+
+inline WindowDocument PasteInWindow(const std::string& text) {
+    return PasteInWindow(text, [](ceqn_editor&) {});
 }
 
 // The QXF document opened in the window.
