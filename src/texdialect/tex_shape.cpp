@@ -57,16 +57,43 @@ void CutRun(ceq* first, ceq* last) {
     }
 }
 
-// Appends a list to a slot's children.
-void GiveToSlot(ceq* slot, ceq* list) {
+// The pile of an equation template the reader made for a bare pile of a row, when the list is that template
+// alone; null otherwise.
+ceq* BarePileOf(ceq* list) {
+    if (list == nullptr || list->next != nullptr || list->previous != nullptr || list->kind != ceq::kTemplate ||
+        list->subtype != 51 || (list->flags & kYyBarePile) == 0) {
+        return nullptr;
+    }
+    ceq* box = list->firstChild;
+    ceq* pile = box != nullptr && box->kind == ceq::kBox ? box->firstChild : nullptr;
+    return pile != nullptr && pile->kind == ceq::kMultiBox && pile->next == nullptr ? pile : nullptr;
+}
+
+// Appends a list to a slot's children. A pile that stood bare as the whole operand or cell becomes the slot
+// itself, in the place of the empty slot box of a template or matrix column (the lines of a pile stay boxes).
+// The node that is the slot afterwards.
+ceq* GiveToSlot(ceq* slot, ceq* list) {
     if (slot == nullptr || list == nullptr) {
-        return;
+        return slot;
     }
     if (slot->firstChild == nullptr) {
+        ceq* pile = slot->kind == ceq::kBox && slot->parent != nullptr &&
+                            (slot->parent->kind == ceq::kTemplate || slot->parent->kind == ceq::kRowBox)
+                        ? BarePileOf(list)
+                        : nullptr;
+        if (pile != nullptr) {
+            ceq::Unlink(pile);
+            ceq::DeleteTree(list);
+            ceq::InsertListBefore(slot, pile);
+            ceq::Unlink(slot);
+            ceq::DeleteTree(slot);
+            return pile;
+        }
         ceq::SetChildren(slot, list);
     } else {
         ceq::AppendSiblings(slot->firstChild, list);
     }
+    return slot;
 }
 
 // The left and right operand slots of an infix template.
@@ -208,9 +235,11 @@ ceq* yy_take_following(ceq* node) {
                 operand = next;
             }
             if (operand != nullptr) {
-                GiveToSlot(slot, operand);
-                work.emplace_back(slot->firstChild, depth + 1);
-                slots.push_back(slot);
+                slot = GiveToSlot(slot, operand);
+                if (slot->kind == ceq::kBox) {
+                    work.emplace_back(slot->firstChild, depth + 1);
+                    slots.push_back(slot);
+                }
             }
         }
     }
