@@ -921,7 +921,12 @@ int ControlWord() {
         yylval.text[take] = '\0';
         return TK_FONTNAME;
     }
-    if (g_unknownWord.empty()) {
+    // The words the writer puts where the dialect has no form of its own ("\\unsupported_template", the integrals
+    // of four and five signs, the accents after a character that have no keyword) are the dialect's: read as their
+    // letters, they do not make the text another reader's.
+    static constexpr std::string_view kOwnUnread[] = {"unsupported", "xiiiint", "xiiiiint", "sptilde", "spdot",
+                                                      "spddot",      "spdddot", "spcheck",  "sphat",   "spacute"};
+    if (g_unknownWord.empty() && std::find(std::begin(kOwnUnread), std::end(kOwnUnread), name) == std::end(kOwnUnread)) {
         g_unknownWord.assign("\\").append(name.data(), name.size());
         g_unknownAt = yy_position;
     }

@@ -179,6 +179,15 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
             EXPECT_EQ(content, c.Content);
         }
     }
+    // A template the dialect has no form for ("\\unsupported_template") leaves the text the dialect's: the face
+    // and the spaces around it keep their kinds.
+    {
+        const std::string first = testtools::OpenInWindow(
+            QxfWithContent("\\B{\\C[,,,,,0,,1,,](if)\\SP(12)\\T(56){\\B{\\S(187)}\\V(21)}\\SP(13)\\C(x)}")).Saved;
+        const std::string content = ContentOf(Pasted(DialectOf(first)));
+        EXPECT_TRUE(content.starts_with("\\B{\\C[,,,,,0,,1,,](if)\\SP(12)")) << content;
+        EXPECT_TRUE(content.ends_with("\\SP(13)\\C(x)}")) << content;
+    }
     // LaTeX between double dollars stays LaTeX's.
     for (const char* latex : {"$$x^2$$", "$$\\frac{a}{b}$$", "$$\\begin{matrix}a\\end{matrix}$$", "x\\cr y"}) {
         EXPECT_FALSE(tex_is_dialect_text(latex)) << latex;

@@ -478,6 +478,11 @@ TEST(TexTree, TheFirstUnknownWordIsKept) {
         Tree t("$$\\alpha + \\sin x$$");
         EXPECT_EQ(yy_unknown_word(), "");
     }
+    {
+        // The words the writer puts where the dialect has no form are its own.
+        Tree t("$$\\unsupported_template{x} + a\\sptilde + \\xiiiint f + \\foo$$");
+        EXPECT_EQ(yy_unknown_word(), "\\foo");
+    }
 }
 
 }  // namespace
