@@ -8,6 +8,7 @@
 #include "convert/tree/ml_context.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
+#include "platform/text_routines.h"
 #include "support/window_paste.h"
 #include "texdialect/tex_reader.h"
 #include "texdialect/tex_writer.h"
@@ -38,11 +39,11 @@ std::string Pasted(const std::string& text) {
     return window.Saved;
 }
 
-// The window's TeX-dialect text of a document.
+// The window's TeX-dialect text of a document, in UTF-8 as the clipboard's "Plain TeX" text carries it.
 std::string DialectOf(const std::string& qxf) {
     std::string tex;
     testtools::window_detail::InWindow(qxf, [&](ceqn_editor& engine) { tex_export(tex, &engine); });
-    return tex;
+    return AnsiToUtf8(tex);
 }
 
 std::string WithoutLineEnds(std::string text) {
