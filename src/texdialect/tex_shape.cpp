@@ -59,9 +59,9 @@ void CutRun(ceq* first, ceq* last) {
 
 // The pile of an equation template the reader made for a bare pile of a row, when the list is that template
 // alone; null otherwise.
-ceq* BarePileOf(ceq* list) {
+ceq* BarePileOf(ceq* list, uint32_t marks = kYyBarePile) {
     if (list == nullptr || list->next != nullptr || list->previous != nullptr || list->kind != ceq::kTemplate ||
-        list->subtype != 51 || (list->flags & kYyBarePile) == 0) {
+        list->subtype != 51 || (list->flags & marks) == 0) {
         return nullptr;
     }
     ceq* box = list->firstChild;
@@ -72,14 +72,14 @@ ceq* BarePileOf(ceq* list) {
 // Appends a list to a slot's children. A pile that stood bare as the whole operand or cell becomes the slot
 // itself, in the place of the empty slot box of a template or matrix column (the lines of a pile stay boxes).
 // The node that is the slot afterwards.
-ceq* GiveToSlot(ceq* slot, ceq* list) {
+ceq* GiveToSlot(ceq* slot, ceq* list, uint32_t marks = kYyBarePile) {
     if (slot == nullptr || list == nullptr) {
         return slot;
     }
     if (slot->firstChild == nullptr) {
         ceq* pile = slot->kind == ceq::kBox && slot->parent != nullptr &&
                             (slot->parent->kind == ceq::kTemplate || slot->parent->kind == ceq::kRowBox)
-                        ? BarePileOf(list)
+                        ? BarePileOf(list, marks)
                         : nullptr;
         if (pile != nullptr) {
             ceq::Unlink(pile);
@@ -386,7 +386,9 @@ ceq* yy_build_matrix(ceq* group) {
             n = n != nullptr ? n->next : nullptr;
             if (last != nullptr) {
                 CutRun(first, last);
-                GiveToSlot(cells[static_cast<size_t>(r) * columns + k], first);
+                // A one-column matrix's line in its row braces: a pile there is the cell's.
+                GiveToSlot(cells[static_cast<size_t>(r) * columns + k], first,
+                           columns == 1 ? kYyBarePile | kYyGroupPile : kYyBarePile);
             }
             if (mark != nullptr) {
                 ceq::Delete(mark);

@@ -1078,7 +1078,15 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
                 PopEnv();
                 f.Keep();
                 result->node = MakeLine(parts, value);
+                if (result->node->firstChild != nullptr) {
+                    result->node->firstChild->flags |= kYyGroupPile;
+                }
                 return 1;
+            }
+            // The template of a group that held a pile alone, in a group of its own: the template stands as it is.
+            ceq* only = value != nullptr && value->kind == ceq::kBox ? value->firstChild : value;
+            if (IsSingle(value) && IsSingle(only)) {
+                only->flags &= ~kYyGroupPile;
             }
             result->node = ClosingBox(LinesValue(value));
             return 1;

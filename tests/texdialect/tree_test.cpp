@@ -272,6 +272,7 @@ TEST(TexTree, LeavesGetTheirStylesAndTheEnvironment) {
         {"$${{a}\\cr{b}\\cr}\\over\\eqright{{c}\\cr{d}\\cr}$$", "{T6(M[c|d],M[a|b],V23)}"},
         {"$${{{a}\\cr{b}\\cr}}\\over{c}$$", "{T6({c},{T51({M[a|b]})},V23)}"},
         {"$$\\matrix{{\\eqcenter{{a}\\cr{b}\\cr}&c}\\cr{d&{{e}\\cr{f}\\cr}}\\cr}$$", "{T47(R[M[a|b] {d}],R[{c} M[e|f]])}"},
+        {"$$\\matrix{{{{a}\\cr{b}\\cr}}\\cr{{{{{c}\\cr{d}\\cr}}}}\\cr}$$", "{T47(R[M[a|b] {T51({M[c|d]})}])}"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
 
