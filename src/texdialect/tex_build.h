@@ -20,6 +20,13 @@ inline constexpr uint32_t kYyTakesLeft = 0x100;     // an infix template takes t
 inline constexpr uint32_t kYyTakesRight = 0x200;    // ... and the run after it
 inline constexpr uint32_t kYyTakesFollowing = 0x400; // a big operator takes the run after it into its first slot
 inline constexpr uint32_t kYyOperandMarks = kYyTakesLeft | kYyTakesRight | kYyTakesFollowing;
+// An equation template (51) the reader made for a pile that stood bare among other items of a row: taken as an
+// operand or a matrix cell on its own, the pile is the slot itself, as the writer wrote it.
+inline constexpr uint32_t kYyBarePile = 0x20000;
+// An equation template (51) the reader made for a group that held a pile alone ("{{a}\cr{b}\cr}" in braces). As a
+// line of a one-column matrix it is the cell's pile, which the matrix's row braces enclose; a further group
+// around it clears the mark (the template stands in the cell).
+inline constexpr uint32_t kYyGroupPile = 0x1000000;
 
 // How deep operands may nest inside one row (a \over b \over c ..., \sum \sum ... x): deeper chains keep their
 // remaining operators as plain items, so that no walk over the tree recurses without bound.

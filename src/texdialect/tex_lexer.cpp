@@ -15,6 +15,7 @@
 #include "editing/ceqn_editor.h"
 #include "foundation/helpers.h"
 #include "model/ceqn_table.h"
+#include "model/unit.h"
 #include "texdialect/tex_reader.h"
 
 mystring yy_input;
@@ -730,6 +731,33 @@ int AlignmentDigits() {
     return Emit(TK_eqalign);
 }
 
+// The space kind that digits right after `\space` name ("\space13"), with the digits' length; -1 when no digit
+// follows or the number names no kind (the digits are then text after a space of the font).
+int32_t SpaceKindDigits(uint32_t q, uint32_t* length) {
+    uint32_t value = 0;
+    uint32_t count = 0;
+    while (q + count < Length() && IsDigit(At(q + count))) {
+        value = value < kSpaceKindCount ? value * 10 + (At(q + count) - '0') : value;
+        ++count;
+    }
+    *length = count;
+    return count > 0 && value < kSpaceKindCount ? static_cast<int32_t>(value) : -1;
+}
+
+// `\space`: a space of the font, or with digits right after it the space of that kind, which stands wherever it
+// is written.
+int SpaceWord() {
+    uint32_t length = 0;
+    const int32_t kind = SpaceKindDigits(yy_position, &length);
+    if (kind >= 0) {
+        yy_position += length;
+        yylval.number = kind;
+        return Emit(TK_space);
+    }
+    yylval.number = kSpaceOfTheFont;
+    return yy_is_big_operator(yy_last_token) ? kDropped : Emit(TK_space);
+}
+
 // `\int` and the integral signs written right after it, explicit spaces between them dropped.
 int IntegralCount() {
     const uint32_t n = Length();
@@ -762,6 +790,11 @@ int IntegralCount() {
             continue;
         }
         const int32_t row = yy_lookup_keyword(word);
+        uint32_t digits = 0;
+        if (row >= 0 && yy_keywords[row].token == TK_space &&
+            SpaceKindDigits(r + static_cast<uint32_t>(length), &digits) >= 0) {
+            break;  // a space of its kind is no part of the signs
+        }
         if (row >= 0 && IsSpacingKeyword(yy_keywords[row].token)) {
             q = r + static_cast<uint32_t>(length);
             continue;
@@ -872,6 +905,7 @@ int Keyword(int32_t token, const mystring& word) {
         return token;
     }
     case TK_int: return IntegralCount();
+    case TK_space: return SpaceWord();
     case TK_lparen:
     case TK_rparen:
     case TK_lbracket:
@@ -941,7 +975,12 @@ int ControlWord() {
         yylval.text[take] = '\0';
         return TK_FONTNAME;
     }
-    if (g_unknownWord.empty()) {
+    // The words the writer puts where the dialect has no form of its own ("\\unsupported_template", the integrals
+    // of four and five signs, the accents after a character that have no keyword) are the dialect's: read as their
+    // letters, they do not make the text another reader's.
+    static constexpr std::string_view kOwnUnread[] = {"unsupported", "xiiiint", "xiiiiint", "sptilde", "spdot",
+                                                      "spddot",      "spdddot", "spcheck",  "sphat",   "spacute"};
+    if (g_unknownWord.empty() && std::find(std::begin(kOwnUnread), std::end(kOwnUnread), name) == std::end(kOwnUnread)) {
         g_unknownWord.assign("\\").append(name.data(), name.size());
         g_unknownAt = yy_position;
     }
@@ -967,6 +1006,7 @@ int Backslash() {
     }
     if (space != 0) {
         yy_position += 2;
+        yylval.number = kSpaceOfTheFont;
         return yy_is_big_operator(yy_last_token) ? kDropped : Emit(space);
     }
     switch (d) {

@@ -105,6 +105,9 @@ bool tex_is_dialect_text(const std::string& text) {
         if (word == "left" && end < text.size() && text[end] >= '3' && text[end] <= '5') {
             return true;  // a fence's sizing by its digit
         }
+        if (word == "space" && end < text.size() && text[end] >= '0' && text[end] <= '9') {
+            return true;  // a space by its kind
+        }
         if (word == "rm" || word == "bf" || word == "it") {
             // A style word before a symbol's name ("{\rm \alpha}"): the dialect styles the symbol, LaTeX not.
             size_t next = end;

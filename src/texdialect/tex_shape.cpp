@@ -58,16 +58,43 @@ void CutRun(ceq* first, ceq* last) {
     }
 }
 
-// Appends a list to a slot's children.
-void GiveToSlot(ceq* slot, ceq* list) {
+// The pile of an equation template the reader made for a bare pile of a row, when the list is that template
+// alone; null otherwise.
+ceq* BarePileOf(ceq* list, uint32_t marks = kYyBarePile) {
+    if (list == nullptr || list->next != nullptr || list->previous != nullptr || list->kind != ceq::kTemplate ||
+        list->subtype != 51 || (list->flags & marks) == 0) {
+        return nullptr;
+    }
+    ceq* box = list->firstChild;
+    ceq* pile = box != nullptr && box->kind == ceq::kBox ? box->firstChild : nullptr;
+    return pile != nullptr && pile->kind == ceq::kMultiBox && pile->next == nullptr ? pile : nullptr;
+}
+
+// Appends a list to a slot's children. A pile that stood bare as the whole operand or cell becomes the slot
+// itself, in the place of the empty slot box of a template or matrix column (the lines of a pile stay boxes).
+// The node that is the slot afterwards.
+ceq* GiveToSlot(ceq* slot, ceq* list, uint32_t marks = kYyBarePile) {
     if (slot == nullptr || list == nullptr) {
-        return;
+        return slot;
     }
     if (slot->firstChild == nullptr) {
+        ceq* pile = slot->kind == ceq::kBox && slot->parent != nullptr &&
+                            (slot->parent->kind == ceq::kTemplate || slot->parent->kind == ceq::kRowBox)
+                        ? BarePileOf(list, marks)
+                        : nullptr;
+        if (pile != nullptr) {
+            ceq::Unlink(pile);
+            ceq::DeleteTree(list);
+            ceq::InsertListBefore(slot, pile);
+            ceq::Unlink(slot);
+            ceq::DeleteTree(slot);
+            return pile;
+        }
         ceq::SetChildren(slot, list);
     } else {
         ceq::AppendSiblings(slot->firstChild, list);
     }
+    return slot;
 }
 
 // The left and right operand slots of an infix template.
@@ -209,9 +236,11 @@ ceq* yy_take_following(ceq* node) {
                 operand = next;
             }
             if (operand != nullptr) {
-                GiveToSlot(slot, operand);
-                work.emplace_back(slot->firstChild, depth + 1);
-                slots.push_back(slot);
+                slot = GiveToSlot(slot, operand);
+                if (slot->kind == ceq::kBox) {
+                    work.emplace_back(slot->firstChild, depth + 1);
+                    slots.push_back(slot);
+                }
             }
         }
     }
@@ -358,7 +387,9 @@ ceq* yy_build_matrix(ceq* group) {
             n = n != nullptr ? n->next : nullptr;
             if (last != nullptr) {
                 CutRun(first, last);
-                GiveToSlot(cells[static_cast<size_t>(r) * columns + k], first);
+                // A one-column matrix's line in its row braces: a pile there is the cell's.
+                GiveToSlot(cells[static_cast<size_t>(r) * columns + k], first,
+                           columns == 1 ? kYyBarePile | kYyGroupPile : kYyBarePile);
             }
             if (mark != nullptr) {
                 ceq::Delete(mark);

@@ -29,6 +29,7 @@
 #include "model/ceqn_table.h"
 #include "model/glyph.h"
 #include "model/info.h"
+#include "model/unit.h"
 #include "templates/box_template.h"
 #include "templates/fence.h"
 #include "templates/fraction.h"
@@ -318,10 +319,12 @@ int RowAppend(yy_value* result, yy_value* rhs) {
     f.Keep();
     if (rowPile != nullptr) {
         WrapPileInPlace(rowTail, rowPile);
+        rowPile->flags |= kYyBarePile;
         rowTail = rowPile;
     }
     if (itemPile != nullptr) {
         ceq::SetChildren(itemPile->firstChild, itemHead);
+        itemPile->flags |= kYyBarePile;
         itemHead = itemPile;
     }
     rowTail->next = itemHead;
@@ -966,6 +969,12 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
             break;
         case 72: made = celem_char::Create(2, v.row); break;
         case 73: made = celem_mathstrut::Create(); break;
+        case 80:
+            // "\space" with a kind's digits carries that kind.
+            made = celem_space::Create(v.number >= 0 && static_cast<uint32_t>(v.number) < kSpaceKindCount
+                                           ? static_cast<uint32_t>(v.number)
+                                           : static_cast<uint32_t>(kSpaceOfTheFont));
+            break;
         case 82: made = MakeRun(2, [](uint32_t) { return celem_space::Create(6); }); break;
         case 136: made = celem_align::Create(); break;
         case 137: made = celem_hfill::Create(); break;
@@ -1059,8 +1068,31 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             result->node = nullptr;
             return 1;
         }
-        case 6: case 8: case 9: case 27: case 10:
-            result->node = ClosingBox(rule == 10 ? LinesValue(rhs[1].node) : nullptr);
+        case 10: {
+            ceq* value = rhs[1].node;
+            if (IsSingle(value) && value->kind == ceq::kMultiBox && value->parent == nullptr) {
+                // A group around a pile alone is the pile in an equation template, as that template is written;
+                // a pile's own braces hold its lines.
+                fresh f;
+                const line_parts parts = PrepLine(f);
+                PopEnv();
+                f.Keep();
+                result->node = MakeLine(parts, value);
+                if (result->node->firstChild != nullptr) {
+                    result->node->firstChild->flags |= kYyGroupPile;
+                }
+                return 1;
+            }
+            // The template of a group that held a pile alone, in a group of its own: the template stands as it is.
+            ceq* only = value != nullptr && value->kind == ceq::kBox ? value->firstChild : value;
+            if (IsSingle(value) && IsSingle(only)) {
+                only->flags &= ~kYyGroupPile;
+            }
+            result->node = ClosingBox(LinesValue(value));
+            return 1;
+        }
+        case 6: case 8: case 9: case 27:
+            result->node = ClosingBox(nullptr);
             return 1;
         case 7: {
             ceq* lines = LinesValue(rhs[1].node);

@@ -5,12 +5,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
 #include "model/info.h"
 #include "model/style.h"
+#include "model/unit.h"
 
 thread_local uint8_t tex_root_form = 0;
 thread_local myrbtree<yyfontdef_t> tex_fontdefs(&yyfontdef_compare, &yyfontdef_free);
@@ -148,14 +152,66 @@ void WriteClassCommand(std::string& out, uint32_t spacingClass) {
     }
 }
 
-// The name of a definition whose text is the face, a blank after it; nothing when none is defined.
-void WriteFontCommand(std::string& out, const ceq* node) {
+// The faces an export names: each face a node of the equation has of its own gets a definition ("\\font\\facea=
+// "Face"") the first time it is met, which the export puts in front of the equation's text, where the reader meets
+// it before any use.
+struct face_definitions {
+    std::string text;    // the definitions, in the order the faces were met
+    uint32_t count = 0;  // the definitions made
+};
+thread_local face_definitions* g_faces = nullptr;
+
+// The letters that name the n-th definition: "facea" to "facez", "faceba", ... (letters only, as a control word's
+// name is; no keyword, function or symbol of the dialect is spelled so).
+void AppendFaceName(mystring& name, uint32_t n) {
+    char letters[16];
+    uint32_t used = 0;
+    do {
+        letters[used++] = static_cast<char>('a' + n % 26);
+        n /= 26;
+    } while (n != 0 && used < sizeof letters);
+    name.Append("face");
+    for (uint32_t i = used; i > 0; --i) {
+        const char letter[2] = {letters[i - 1], '\0'};
+        name.Append(letter);
+    }
+}
+
+// The definition whose text is the face, made when the face has none yet; null for a face the reader could not
+// take back whole (empty, too long for its value, or holding a quotation mark or a line end).
+const yyfontdef_t* FaceDefinition(const mystring& face) {
     yyfontdef_t probe;
-    probe.text = node->own.face;
+    probe.text = face;
     yyfontdef_t* found = nullptr;
     if (tex_fontdefs.Find(&probe, &found) && found != nullptr) {
+        return found;
+    }
+    const std::string_view text(std::as_const(face).c_str(), face.GetLength());
+    if (g_faces == nullptr || text.empty() || text.size() > kYyTextMax ||
+        text.find_first_of("\"\r\n", 0) != std::string_view::npos || text.find('\0') != std::string_view::npos) {
+        return nullptr;
+    }
+    auto* def = new yyfontdef_t;
+    def->text = face;
+    AppendFaceName(def->name, g_faces->count);
+    if (!tex_fontdefs.Insert(def)) {
+        delete def;
+        return nullptr;
+    }
+    ++g_faces->count;
+    g_faces->text += "\\font\\";
+    g_faces->text.append(std::as_const(def->name).c_str(), def->name.GetLength());
+    g_faces->text += "=\"";
+    g_faces->text.append(text);
+    g_faces->text += '"';
+    return def;
+}
+
+// The name of the definition of the node's face, a blank after it.
+void WriteFontCommand(std::string& out, const ceq* node) {
+    if (const yyfontdef_t* def = FaceDefinition(node->own.face)) {
         out += '\\';
-        out.append(found->name.c_str(), found->name.GetLength());
+        out.append(std::as_const(def->name).c_str(), def->name.GetLength());
         out += ' ';
     }
 }
@@ -613,15 +669,26 @@ void WriteChar(std::string& out, const ceq* c) {
     }
 }
 
+// A space by its kind: "\\0" (0 pt), "\\1" (1 pt) and "\\ " (the font's space) are the dialect's own words for their
+// kinds; every other kind is "\\space" with the kind's digits and a blank after them, so that it reads back as
+// that kind and not as the kind LaTeX gives a word of its own ("\\," "\\;" "\\quad").
 void WriteSpace(std::string& out, uint32_t kind) {
     switch (kind) {
         case 0: out += "\\0"; break;
-        case 1: case 18: case 23: case 24: out += "\\1"; break;
-        case 2: case 7: case 9: case 10: case 15: case 19: case 20: case 25: case 26: out += "\\,"; break;
-        case 3: case 8: case 11: case 12: case 16: case 17: case 21: case 22: out += "\\>"; break;
-        case 4: case 13: case 29: out += "\\;"; break;
-        case 6: case 14: case 28: out += "\\quad"; break;
-        default: out += "\\ "; break;
+        case 1: out += "\\1"; break;
+        case 5: out += "\\ "; break;
+        default: {
+            if (kind >= kSpaceKindCount) {
+                out += "\\ ";  // no kind of the model
+                break;
+            }
+            char digits[16];
+            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, kind);
+            out += "\\space";
+            out.append(digits, error == std::errc() ? end : digits);
+            out += ' ';
+            break;
+        }
     }
 }
 
@@ -629,9 +696,14 @@ void WriteIntegralElement(std::string& out, const ceq* node) {
     if (node->subtype != 0) {
         return;
     }
-    out += "\\int";
     const auto* record = InfoOf<cinfo_largeop>(node);
     const uint32_t count = record != nullptr ? record->GetCount() : 1;
+    // Two and three signs by the words both this dialect and LaTeX read as one integral of that many signs.
+    if (count == 2 || count == 3) {
+        out += count == 2 ? "\\iint" : "\\iiint";
+        return;
+    }
+    out += "\\int";
     for (uint32_t i = 1; i < count; ++i) {
         out += "\\!\\!\\!\\int";
     }
@@ -659,8 +731,16 @@ void tex_export(std::string& out, ceqn* equation) {
     }
     const export_scope scope(equation);
     tex_fontdefs.Reset();
+    face_definitions faces;
+    const struct faces_scope {
+        face_definitions* outer;
+        explicit faces_scope(face_definitions* own) : outer(g_faces) { g_faces = own; }
+        ~faces_scope() { g_faces = outer; }
+    } facesScope(&faces);
     out += "$$";
+    const size_t start = out.size();
     WriteContent(out, equation->GetRoot(), false);
+    out.insert(start, faces.text);
     out += "$$";
     tex_fontdefs.RemoveAll();
 }

@@ -8,6 +8,7 @@
 #include "convert/tree/ml_context.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
+#include "platform/text_routines.h"
 #include "support/window_paste.h"
 #include "texdialect/tex_reader.h"
 #include "texdialect/tex_writer.h"
@@ -38,11 +39,11 @@ std::string Pasted(const std::string& text) {
     return window.Saved;
 }
 
-// The window's TeX-dialect text of a document.
+// The window's TeX-dialect text of a document, in UTF-8 as the clipboard's "Plain TeX" text carries it.
 std::string DialectOf(const std::string& qxf) {
     std::string tex;
     testtools::window_detail::InWindow(qxf, [&](ceqn_editor& engine) { tex_export(tex, &engine); });
-    return tex;
+    return AnsiToUtf8(tex);
 }
 
 std::string WithoutLineEnds(std::string text) {
@@ -95,7 +96,8 @@ const RoundTrip kRoundTrips[] = {
     // Styles, sizes and the degree.
     {"\\mathbf{v}\\cdot\\mathbf{w}", "$${\\bf v}\\cdot{\\bf w}$$"},
     {"\\textit{word}+\\mathrm{d}x", ""},
-    {"\\text{if}\\,x", ""},
+    {"\\text{if}\\,x", "$$\\font\\facea=\"QXCenturyNew\"{\\facea \\rm if}\\space9 x$$"},
+    {"S_{\\text{new}}=\\mathrm{d}x", ""},
     {"\\alpha_i\\beta^j+\\mathbf{\\Gamma}", ""},
     {"{\\scriptstyle x}+y", "$${\\size8.4 x}+y$$"},
     {"\\Large x+\\tiny y", ""},
@@ -104,6 +106,37 @@ const RoundTrip kRoundTrips[] = {
     {"\\frac{a}{b}+\\overline{ab}+\\hat{x}+x'", ""},
     {"\\int_0^1 f(x)\\,dx+\\sum_{i=1}^n i", ""},
     {"x^2+\\sqrt[3]{y}+\\sqrt{z}", ""},
+    // Every space kind the window holds reads back as its kind: LaTeX's spaces, the palette's, the negative ones;
+    // a kind alone (no other word of the dialect in the text) and a kind before a digit.
+    {"x\\,y\\:z\\;w\\quad a\\qquad b", "$$x\\space9 y\\space10 z\\space12 w\\space13 a\\space14 b$$"},
+    {"Q:\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(2)\\C(d)\\SP(3)\\C(e)\\SP(4)\\C(f)\\SP(5)\\C(g)\\SP(6)\\C(h)\\SP(7)"
+     "\\C(i)\\SP(8)\\C(j)\\SP(9)\\C(k)\\SP(10)\\C(l)\\SP(11)\\C(m)\\SP(12)\\C(n)\\SP(13)\\C(o)\\SP(14)\\C(p)\\SP(15)\\C(q)"
+     "\\SP(16)\\C(r)\\SP(17)\\C(s)\\SP(18)\\C(t)\\SP(19)\\C(u)\\SP(20)\\C(v)\\SP(21)\\C(w)\\SP(22)\\C(x)\\SP(23)\\C(y)"
+     "\\SP(24)\\C(z)\\SP(25)\\C(1)\\SP(26)\\C(2)\\SP(27)\\C(3)\\SP(28)\\C(4)\\SP(29)\\C(5)\\SP(30)\\C(6)\\SP(31)\\C(7)"
+     "\\SP(32)\\C(8)\\SP(33)\\C(9)\\SP(34)\\C(0)\\SP(35)\\C(1)\\SP(36)\\C(2)\\SP(37)\\C(3)\\SP(38)\\C(4)\\SP(39)\\C(5)}",
+     ""},
+    {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$x\\space7 y$$"},
+    {"Q:\\B{\\C(x)\\SP(6)\\C(2)\\SP(3)\\T(17){\\B{\\SP(8)\\C(n)}}}", "$$x\\space6 2\\space3 ^{\\space8 n}$$"},
+    // Lines that are a slot or a matrix cell stay that slot's lines; lines in an equation template in a slot
+    // stay in their template.
+    {"Q:\\B{\\T(6){\\B{\\C(c)}\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}", "$${{{a}\\cr{b}\\cr}\\over{c}}$$"},
+    {"Q:\\B{\\T(6){\\M(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}",
+     "$${\\eqright{{a}\\cr{b}\\cr}\\over\\eqcenter{{c}\\cr{d}\\cr}}$$"},
+    {"Q:\\B{\\T(6){\\B{\\C(c)}\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\V(23)}}", ""},
+    {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}"
+     "\\M(0,0){\\B{\\C(d)}\\B{\\C(e)}}}}}",
+     "$$\\matrix\\eqleft\\eqbottom{{\\eqright{{a}\\cr{b}\\cr}&cc}\\cr{bb&{{d}\\cr{e}\\cr}}\\cr}$$"},
+    {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\T(51){\\B{\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(bb)}}\\R(0,2){"
+     "\\B{\\C(cc)}\\B{\\C(d)}}}}",
+     ""},
+    {"Q:\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", "$${{{a}\\cr{b}\\cr}}$$"},
+    {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(c)}}}}",
+     "$$\\matrix{{{{a}\\cr{b}\\cr}}\\cr{c}\\cr}$$"},
+    {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(c)}}}}", ""},
+    {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(c)}\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", ""},
+    {"Q:\\B{\\T(0,0){\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(3)\\V(4)}\\T(11,0){\\M(0,0){\\B{\\C(c)}\\B{\\C(d)}}\\V(0)}}", ""},
+    // Integrals of two and three signs.
+    {"\\iint x+\\iiint_0^1 y", "$$\\iint{x}+\\iiint_{0}^{1}{y}$$"},
 };
 
 // The window's dialect text of each document pasted back gives the same document.
@@ -151,6 +184,15 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
             EXPECT_EQ(content, c.Content);
         }
     }
+    // A template the dialect has no form for ("\\unsupported_template") leaves the text the dialect's: the face
+    // and the spaces around it keep their kinds.
+    {
+        const std::string first = testtools::OpenInWindow(
+            QxfWithContent("\\B{\\C[,,,,,0,,1,,](if)\\SP(12)\\T(56){\\B{\\S(187)}\\V(21)}\\SP(13)\\C(x)}")).Saved;
+        const std::string content = ContentOf(Pasted(DialectOf(first)));
+        EXPECT_TRUE(content.starts_with("\\B{\\C[,,,,,0,,1,,](if)\\SP(12)")) << content;
+        EXPECT_TRUE(content.ends_with("\\SP(13)\\C(x)}")) << content;
+    }
     // LaTeX between double dollars stays LaTeX's.
     for (const char* latex : {"$$x^2$$", "$$\\frac{a}{b}$$", "$$\\begin{matrix}a\\end{matrix}$$", "x\\cr y"}) {
         EXPECT_FALSE(tex_is_dialect_text(latex)) << latex;
@@ -158,3 +200,4 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
 }
 
 }  // namespace
+

@@ -264,6 +264,15 @@ TEST(TexTree, LeavesGetTheirStylesAndTheEnvironment) {
         {"$$\\hat{xy}$$", "{T49({x y},A)}"},
         {"$$\\sin x$$", "{s i n x}"},
         {"$$a\\,b\\quad c\\qquad d$$", "{a _7 b _6 c _6 _6 d}"},
+        // "\\space" with a kind's digits is that kind, right after a big operator too; digits after a blank, or
+        // digits that name no kind, are text after a space of the font.
+        {"$$a\\space13 b\\space 12c\\space45\\space0d$$", "{a _13 b _5 1 2 c _5 4 5 _0 d}"},
+        {"$$\\sum\\space9 x\\int\\space3 y\\sum\\,z$$", "{T35({_9 x T30({_3 y T35({z},L450)},I0x1)},L450)}"},
+        // A pile as an operand is the slot itself; a group around a pile is the pile in an equation template.
+        {"$${{a}\\cr{b}\\cr}\\over\\eqright{{c}\\cr{d}\\cr}$$", "{T6(M[c|d],M[a|b],V23)}"},
+        {"$${{{a}\\cr{b}\\cr}}\\over{c}$$", "{T6({c},{T51({M[a|b]})},V23)}"},
+        {"$$\\matrix{{\\eqcenter{{a}\\cr{b}\\cr}&c}\\cr{d&{{e}\\cr{f}\\cr}}\\cr}$$", "{T47(R[M[a|b] {d}],R[{c} M[e|f]])}"},
+        {"$$\\matrix{{{{a}\\cr{b}\\cr}}\\cr{{{{{c}\\cr{d}\\cr}}}}\\cr}$$", "{T47(R[M[a|b] {T51({M[c|d]})}])}"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
 
@@ -520,6 +529,11 @@ TEST(TexTree, TheFirstUnknownWordIsKept) {
     {
         Tree t("$$\\alpha + \\sin x$$");
         EXPECT_EQ(yy_unknown_word(), "");
+    }
+    {
+        // The words the writer puts where the dialect has no form are its own.
+        Tree t("$$\\unsupported_template{x} + a\\sptilde + \\xiiiint f + \\foo$$");
+        EXPECT_EQ(yy_unknown_word(), "\\foo");
     }
 }
 

@@ -135,11 +135,24 @@ TEST(TexWriter, SpacesAndLeaves) {
         uint32_t kind;
         const char* text;
     };
-    for (const Case& c : {Case{0, "\\0"}, Case{1, "\\1"}, Case{2, "\\,"}, Case{3, "\\>"}, Case{4, "\\;"},
-                          Case{6, "\\quad"}, Case{5, "\\ "}, Case{29, "\\;"}}) {
+    // Each kind by a word that reads back as that kind: the dialect's own three, and "\\space" with the digits of
+    // any other kind (a kind the model lacks is a space of the font).
+    for (const Case& c : {Case{0, "\\0"}, Case{1, "\\1"}, Case{5, "\\ "}, Case{2, "\\space2 "}, Case{3, "\\space3 "},
+                          Case{4, "\\space4 "}, Case{6, "\\space6 "}, Case{29, "\\space29 "}, Case{39, "\\space39 "},
+                          Case{45, "\\ "}}) {
         EXPECT_EQ(Write(Box({ceq::Create(ceq::kSpace, c.kind, 0)})), std::string("$$") + c.text + "$$") << c.kind;
     }
-    EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('b')})), "$$a\\quad b$$");
+    EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('2')})), "$$a\\space6 2$$");
+    // Faces are defined once, in front of the equation, in the order they are met; a face the definition's
+    // quotation marks cannot hold is left out (its group stays).
+    const auto faced = [](char c, const char* face) {
+        ceq* n = Ch(c);
+        n->own.face = mystring(face);
+        n->flags |= ceq::kFlagOwnFace;
+        return n;
+    };
+    EXPECT_EQ(Write(Box({faced('a', "One"), Ch('b'), faced('c', "Two"), faced('d', "One"), faced('e', "A\"B")})),
+              "$$\\font\\facea=\"One\"\\font\\faceb=\"Two\"{\\facea a}b{\\faceb c}{\\facea d}{e}$$");
     EXPECT_EQ(Write(Box({ceq::Create(ceq::kAlignMark, 0, 0), ceq::Create(ceq::kFill, 0, 0)})), "$$&\\hfill$$");
 }
 
@@ -374,9 +387,12 @@ void ExpectRoundTrip(const std::string& source, bool bracketedRoots = false) {
 }
 
 // Left out, as the dialect cannot carry them back: matrices (the reader drops "\matrix" and builds its own record),
-// integrals of more than one sign (a run of joined signs reads as one template per sign past three), faces,
-// "%", the templates 56 to 63, the "\sp..." accents, and "\;", whose space kind is written as "\>".
+// integrals of more than three signs (a run of joined signs reads as one template per sign past three), "%", the
+// templates 56 to 63 and the "\sp..." accents.
 const char* const kFixtures[] = {
+    "$$a\\;b\\>c\\qquad d\\space13 e\\!f$$",
+    "$$\\iint f + \\iiint g + \\int\\!\\!\\!\\int h$$",
+    "$$\\font\\x=\"Face One\" \\font\\y=\"Face Two\" {\\x a}b{\\y c}{\\x \\bf d}$$",
     "$$x+1$$",
     "$$a=b-c$$",
     "$$\\frac{a}{b}$$",
