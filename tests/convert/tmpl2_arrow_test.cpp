@@ -71,14 +71,14 @@ TEST_F(LongArrowTest, AmsAndMediaWikiForms) {
 
 TEST_F(LongArrowTest, MathMLStructures) {
     EXPECT_EQ(MathMLText(*Make(40, 30), 2),
-              "<math><munderover><mo>&rarr;</mo><mstyle mathsize=\"50%\"><mi>m</mi></mstyle>"
-              "<mstyle mathsize=\"50%\"><mi>n</mi></mstyle></munderover></math>");
+              "<math><munderover><mo>&rarr;</mo><mi>m</mi>"
+              "<mi>n</mi></munderover></math>");
     EXPECT_EQ(MathMLText(*Make(42, 29), 2),
-              "<math><mover><mo>&larr;</mo><mstyle mathsize=\"50%\"><mi>n</mi></mstyle></mover></math>");
+              "<math><mover><mo>&larr;</mo><mi>n</mi></mover></math>");
     EXPECT_EQ(MathMLText(*Make(41, 45), 2),
               "<math><munder><munder><mstyle scriptlevel=\"+1\"><mo>&rarr;</mo></mstyle>"
               "<mstyle scriptlevel=\"-1\"><mo>&larr;</mo></mstyle></munder>"
-              "<mstyle mathsize=\"50%\"><mi>m</mi></mstyle></munder></math>");
+              "<mi>m</mi></munder></math>");
     // The equal-length pairs are one operator.
     const std::string fifty = MathMLText(*Make(42, 50), 2);
     EXPECT_EQ(fifty.find("scriptlevel"), std::string::npos) << fifty;

@@ -169,6 +169,16 @@ TEST(PastedMathML, OwnMathMLOfColouredAndSizedLettersReadsBack) {
         EXPECT_EQ(mathml.find("mathvariant=\"normal\""), std::string::npos) << mathml;
         EXPECT_EQ(PastedContent(mathml), content) << mathml;
     }
+    // Texts under and over an arrow stand in MathML's script positions, at the script size without a size of
+    // their own: the program's MathML reads back with them as they were.
+    for (const char* pasted : {"B\\xrightarrow[f]{}A", "B\\xleftarrow[uv]{gh}A"}) {
+        SCOPED_TRACE(pasted);
+        std::string saved;
+        const std::string content = PastedContent(pasted, &saved);
+        const std::string mathml = MathMLOf(saved);
+        EXPECT_EQ(mathml.find("mathsize=\"50%\""), std::string::npos) << mathml;
+        EXPECT_EQ(PastedContent(mathml), content) << mathml;
+    }
 }
 
 // Content markup is MathML with or without its namespace; a wiki's math element of LaTeX stays LaTeX.

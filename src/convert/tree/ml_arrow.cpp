@@ -114,12 +114,9 @@ bool CMlLongArrow::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
         AppendTextNode(entity, document, mo);
     }
 
-    auto writeHalfSize = [&](CMlBox* box) {
-        CMlXMLElement mstyle = document.CreateElement("mstyle");
-        script.AppendChild(mstyle);
-        mstyle.SetAttribute("mathsize", "50%");
-        return box->GenerateMathML(document, mstyle, 0, 1, options);
-    };
+    // The texts stand in the script positions of munder and mover, which MathML sets at the script size, as the
+    // window draws them: a size of their own would be taken of that script size again.
+    auto writeHalfSize = [&](CMlBox* box) { return box->GenerateMathML(document, script, 0, 1, options); };
     if (variant == 40 || variant == 41) {
         if (!writeHalfSize(underBox)) {
             return false;
