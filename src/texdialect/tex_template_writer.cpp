@@ -241,9 +241,17 @@ void Scripts(std::string& out, const ceq* t, const char* first, int firstSlot, i
 void SubSup(std::string& out, const ceq* t) { Scripts(out, t, "_", 1, 2); }
 void Sub(std::string& out, const ceq* t) { Scripts(out, t, "_", 1, 0); }
 void Sup(std::string& out, const ceq* t) { Scripts(out, t, "^", 1, 0); }
-void LeftSubSup(std::string& out, const ceq* t) { Scripts(out, t, "{}_", 1, 2); }
-void LeftSub(std::string& out, const ceq* t) { Scripts(out, t, "{}_", 1, 0); }
-void LeftSup(std::string& out, const ceq* t) { Scripts(out, t, "{}^", 1, 0); }
+// Scripts before a base. Right after a group (a script of the item before, say) a blank keeps them apart from it:
+// LaTeX readers take "x_{i}{}^{2}" for a second script of x.
+void LeftScripts(std::string& out, const ceq* t, const char* first, int secondSlot) {
+    if (!out.empty() && out.back() == '}') {
+        out += ' ';
+    }
+    Scripts(out, t, first, 1, secondSlot);
+}
+void LeftSubSup(std::string& out, const ceq* t) { LeftScripts(out, t, "{}_", 2); }
+void LeftSub(std::string& out, const ceq* t) { LeftScripts(out, t, "{}_", 0); }
+void LeftSup(std::string& out, const ceq* t) { LeftScripts(out, t, "{}^", 0); }
 
 void UnderOver(std::string& out, const ceq* t) {
     Slot(out, t, 1);

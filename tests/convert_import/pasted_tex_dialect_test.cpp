@@ -69,6 +69,8 @@ const RoundTrip kRoundTrips[] = {
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{{a&b}\\cr{c&d}\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
     {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left3({\\matrix{{a&b}\\cr{c&d}\\cr}}\\right)$$"},
+    // Scripts before a base, at the start and right after a scripted item.
+    {"{}^{14}_{6}C+x_i {}^{2}y", "$${}_{6}^{14}{C}+x_{i} {}^{2}{y}$$"},
     // Fences of every sizing.
     {"\\left(\\frac{a}{b}\\right]+\\left.x\\right|", ""},
     {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
