@@ -146,8 +146,8 @@ bool CMlCharacter::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement&
         }
         // A run of letters that names no function is a product of one-letter identifiers ("dx"); numbers and
         // function names stay whole.
-        const bool functionStyle = Style->Set != 0 && Style->StyleIndex == 1 && Style->StyleFlags <= 1 &&
-                                   std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
+        const bool functionStyle =
+            InFunctionStyle() && std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); });
         const bool whole = Text.size() < 2 || WideText == 1 || MlIsAsciiDigit(Text[0]) || MlIsFunctionName(Text) ||
                            functionStyle;
         if (whole) {
@@ -346,11 +346,29 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
     return "\\C" + attributes + "(" + MlEscapeQxfText(Text) + ")";
 }
 
+bool CMlCharacter::InFunctionStyle() const {
+    return Style->Set != 0 && Style->StyleIndex == 1 && Style->StyleFlags <= 1;
+}
+
+bool CMlCharacter::StartsWithSmallLetter(const CMlBase* element) {
+    const auto* next = element != nullptr && element->Kind == MlKindCharacter
+                           ? dynamic_cast<const CMlCharacter*>(element)
+                           : nullptr;
+    return next != nullptr && next->WideText == 0 && !next->Text.empty() && next->Text[0] >= 'a' && next->Text[0] <= 'z';
+}
+
+void CMlCharacter::SetNextInRow(const CMlBase* next) {
+    beforeSmallLetter_ = !Text.empty() && MlIsAsciiUpper(Text[0]) && StartsWithSmallLetter(next) ? 1 : 0;
+}
+
 bool CMlCharacter::JoinsNextWord() const {
     // The editor takes a name that begins with a capital for a function only where no lower-case letter goes on
     // after it ("Re" in "Rex"); the name then keeps its style of its own.
     if (Text.empty() || !MlIsAsciiUpper(Text[0])) {
         return false;
+    }
+    if (beforeSmallLetter_ != -1) {
+        return beforeSmallLetter_ == 1;
     }
     const auto* row = dynamic_cast<const CMlTemplate*>(GetParent());
     if (row == nullptr) {
@@ -361,12 +379,7 @@ bool CMlCharacter::JoinsNextWord() const {
     while (self < count && row->GetChild(static_cast<uint32_t>(self)) != this) {
         ++self;
     }
-    const CMlBase* after = self + 1 < count ? row->GetChild(static_cast<uint32_t>(self + 1)) : nullptr;
-    if (after == nullptr || after->Kind != MlKindCharacter) {
-        return false;
-    }
-    const auto* next = static_cast<const CMlCharacter*>(after);
-    return next->WideText == 0 && !next->Text.empty() && next->Text[0] >= 'a' && next->Text[0] <= 'z';
+    return self + 1 < count && StartsWithSmallLetter(row->GetChild(static_cast<uint32_t>(self + 1)));
 }
 
 bool CMlCharacter::IsItalicWord() const {
@@ -378,7 +391,7 @@ bool CMlCharacter::IsLatexOperatorName() const {
     // A function name, and any word of letters kept as one upright run in the function style (what the readers
     // make of "\sin" and "\operatorname{sgn}"): one operator name, never letters set one by one.
     // The function style (index 1) is a name's own style too.
-    const bool functionStyle = Style->Set != 0 && Style->StyleIndex == 1 && Style->StyleFlags <= 1;
+    const bool functionStyle = InFunctionStyle();
     const bool functionName = Style->Set != 0 && (Style->StyleFlags == 0 || functionStyle) && MlIsFunctionName(Text);
     const bool operatorWord = Style->Set != 0 && WideText == 0 && (Style->StyleIndex == -1 || functionStyle) &&
                               (Style->StyleFlags == 0 || Style->StyleFlags == 1) && Text.size() >= 2 &&

@@ -25,6 +25,16 @@ bool IsFunctionNameElement(const CMlBase* element) {
 }
 
 // A thin space of LaTeX ("\\,").
+// Tells a character of a row which element follows it (see CMlCharacter::SetNextInRow).
+void TellNextInRow(std::span<CMlBase* const> children, size_t i) {
+    if (children[i]->Kind != MlKindCharacter) {
+        return;
+    }
+    if (auto* character = dynamic_cast<CMlCharacter*>(children[i]); character != nullptr) {
+        character->SetNextInRow(i + 1 < children.size() ? children[i + 1] : nullptr);
+    }
+}
+
 bool IsFunctionNameGap(const CMlBase* element) {
     return element != nullptr && element->Kind == MlKindSpace &&
            CMlSpace::GetLatexText(static_cast<const CMlSpace*>(element)->spaceKind) == "\\,";
@@ -322,8 +332,11 @@ std::string CMlTemplate::ChildrenQxf(const MlConvertOptions& options) {
 
 void CMlTemplate::AppendChildrenQxf(std::string& out, const MlConvertOptions& options) {
     const CMlBase* previous = nullptr;
-    for (CMlBase* child : Children()) {
+    const std::span<CMlBase* const> children = Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        CMlBase* child = children[i];
         FetchAhead(child);
+        TellNextInRow(children, i);
         if (IsFunctionNameElement(previous) && IsFunctionNameElement(child)) {
             // The target's thin space (an older one may know it by another kind).
             const int32_t gap = CMlSpace::FindLatexSpace("\\,", options.Platform, options.TargetVersion);
@@ -402,9 +415,11 @@ std::string CMlTemplate::GenerateChildrenLatex(uint32_t begin, uint32_t end, con
 }
 
 void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
-    for (CMlBase* child : Children()) {
-        FetchAhead(child);
-        child->AppendAsciiMath(out, options);
+    const std::span<CMlBase* const> children = Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        FetchAhead(children[i]);
+        TellNextInRow(children, i);
+        children[i]->AppendAsciiMath(out, options);
     }
 }
 

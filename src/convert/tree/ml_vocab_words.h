@@ -75,8 +75,15 @@ public:
     // Whether a name that begins with a capital has a lower-case letter right after it in its row, so that the
     // editor would read the two as one word.
     bool JoinsNextWord() const;
+    // The row tells a character which element stands right after it (null at the end) as it writes its children,
+    // so that JoinsNextWord need not look for the character among them.
+    void SetNextInRow(const CMlBase* next);
 
 private:
+    // Upright or unstyled in the function style (style 1), as a function name is held.
+    bool InFunctionStyle() const;
+    static bool StartsWithSmallLetter(const CMlBase* element);
+    int8_t beforeSmallLetter_ = -1;  // set by SetNextInRow; -1 until the row has told
     void WriteMathMLToken(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,
                           const MlMathMLOptions& options) const;
     void SetTokenSizeAndColor(const CMlXMLElement& node, bool sizeDiffers, bool colorDiffers) const;
