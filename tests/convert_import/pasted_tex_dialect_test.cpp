@@ -51,6 +51,11 @@ std::string DialectOf(const std::string& qxf) {
     return AnsiToUtf8(tex);
 }
 
+// The document the window holds: the text pasted, or for "Q:" and a document's content that document opened.
+std::string WindowDocumentOf(const std::string& source) {
+    return source.starts_with("Q:") ? testtools::OpenInWindow(QxfWithContent(source.substr(2))).Saved : Pasted(source);
+}
+
 std::string WithoutLineEnds(std::string text) {
     std::string out;
     for (const char c : text) {
@@ -183,9 +188,7 @@ const RoundTrip kRoundTrips[] = {
 TEST(PastedTexDialect, EveryEquationTheDialectWritesReadsBackTheSame) {
     for (const RoundTrip& c : kRoundTrips) {
         SCOPED_TRACE(c.Source);
-        const std::string source = c.Source;
-        const std::string first = source.starts_with("Q:") ? testtools::OpenInWindow(QxfWithContent(source.substr(2))).Saved
-                                                           : Pasted(source);
+        const std::string first = WindowDocumentOf(c.Source);
         const std::string tex = DialectOf(first);
         SCOPED_TRACE(tex);
         if (*c.Dialect != '\0') {
@@ -291,9 +294,7 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Source);
-        const std::string source = c.Source;
-        const std::string first = source.starts_with("Q:") ? testtools::OpenInWindow(QxfWithContent(source.substr(2))).Saved
-                                                           : Pasted(source);
+        const std::string first = WindowDocumentOf(c.Source);
         const std::string tex = DialectOf(first);
         SCOPED_TRACE(tex);
         const std::string name = "eq" + std::to_string(n++);
