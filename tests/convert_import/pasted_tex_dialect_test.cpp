@@ -145,6 +145,8 @@ const RoundTrip kRoundTrips[] = {
      "\\SP(7)\\C(1)\\SP(7)\\C(2)\\SP(0)\\C(3)\\SP(6)\\C(4)\\SP(3)\\C(5)\\SP(0)\\C(6)\\SP(0)\\C(7)\\SP(0)\\C(8)\\SP(0)"
      "\\C(9)\\SP(0)\\C(0)\\SP(0)\\C(1)\\SP(0)\\C(2)\\SP(0)\\C(3)\\SP(0)\\C(4)\\SP(0)\\C(5)}"},
     {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$x\\,y$$", "\\B{\\C(x)\\SP(9)\\C(y)}"},
+    // The LaTeX reader takes "\\!" for no space at all.
+    {"Q:\\B{\\C(x)\\SP(33)\\C(y)}", "$$x\\!y$$", "\\B{\\C(xy)}"},
     {"Q:\\B{\\C(x)\\SP(6)\\C(2)\\SP(3)\\T(17){\\B{\\SP(8)\\C(n)}}}", "$$x\\quad 2\\>^{\\>n}$$",
      "\\B{\\C(x)\\SP(13)\\C(2)\\SP(11)\\T(17){\\B{\\SP(11)\\C(n)}}}"},
     // Lines that are a slot or a matrix cell stay that slot's lines; lines in an equation template in a slot
