@@ -15,7 +15,6 @@
 #include "editing/ceqn_editor.h"
 #include "foundation/helpers.h"
 #include "model/ceqn_table.h"
-#include "model/unit.h"
 #include "texdialect/tex_reader.h"
 
 mystring yy_input;
@@ -731,39 +730,14 @@ int AlignmentDigits() {
     return Emit(TK_eqalign);
 }
 
-// The space kind that digits right after `\space` name ("\space13"), with the digits' length; -1 when no digit
-// follows or the number names no kind (the digits are then text after a space of the font).
-int32_t SpaceKindDigits(uint32_t q, uint32_t* length) {
-    uint32_t value = 0;
-    uint32_t count = 0;
-    while (q + count < Length() && IsDigit(At(q + count))) {
-        value = value < kSpaceKindCount ? value * 10 + (At(q + count) - '0') : value;
-        ++count;
-    }
-    *length = count;
-    return count > 0 && value < kSpaceKindCount ? static_cast<int32_t>(value) : -1;
-}
-
-// `\space`: a space of the font, or with digits right after it the space of that kind, which stands wherever it
-// is written.
-int SpaceWord() {
-    uint32_t length = 0;
-    const int32_t kind = SpaceKindDigits(yy_position, &length);
-    if (kind >= 0) {
-        yy_position += length;
-        yylval.number = kind;
-        return Emit(TK_space);
-    }
-    yylval.number = kSpaceOfTheFont;
-    return yy_is_big_operator(yy_last_token) ? kDropped : Emit(TK_space);
-}
-
-// `\int` and the integral signs written right after it, explicit spaces between them dropped.
-int IntegralCount() {
+// How many integral signs stand from the position on, after the sign just read: each further `\int`, explicit
+// spaces between them dropped (the writer joins them with "\!\!\!"), up to `limit` signs in all. The position
+// moves past the signs counted; -1 when a backslash ends the text.
+int32_t JoinedSigns(int32_t limit) {
     const uint32_t n = Length();
     int32_t count = 1;
     uint32_t q = yy_position;
-    for (;;) {
+    while (count < limit) {
         const uint32_t r = q + yy_skip_blanks(yy_input, q);
         if (r >= n || At(r) != '\\') {
             break;
@@ -785,25 +759,73 @@ int IntegralCount() {
             return -1;
         }
         if (word == "\\int") {
-            count = count < INT32_MAX ? count + 1 : count;
+            ++count;
             q = r + static_cast<uint32_t>(length);
             continue;
         }
         const int32_t row = yy_lookup_keyword(word);
-        uint32_t digits = 0;
-        if (row >= 0 && yy_keywords[row].token == TK_space &&
-            SpaceKindDigits(r + static_cast<uint32_t>(length), &digits) >= 0) {
-            break;  // a space of its kind is no part of the signs
-        }
         if (row >= 0 && IsSpacingKeyword(yy_keywords[row].token)) {
             q = r + static_cast<uint32_t>(length);
             continue;
         }
         break;
     }
-    yy_position = q;
+    yy_position = q;  // past the last sign counted, and the spaces after it
+    return count;
+}
+
+// `\int` and the integral signs written right after it.
+int IntegralCount() {
+    const int32_t count = JoinedSigns(INT32_MAX);
+    if (count < 0) {
+        return -1;
+    }
     yylval.number = count;
     return Emit(TK_int);
+}
+
+// A contour sign (`\oint`) and the signs joined to it: the contour integral of that many signs (up to three). The
+// token's number is the sign's decoration: 1 the contour, 2 and 3 its clockwise and anticlockwise arrows.
+int ContourCount(int32_t decoration) {
+    const int32_t count = JoinedSigns(3);
+    if (count < 0) {
+        return -1;
+    }
+    yylval.number = decoration;
+    return Emit(count == 1 ? TK_oint : count == 2 ? TK_oiint : TK_oiiint);
+}
+
+// `\mathop` that starts the arrow the writer draws across a contour sign, right before its `\oint`: the arrowed
+// contour sign. 0, nothing consumed, for any other `\mathop`.
+int ArrowedContour() {
+    constexpr std::string_view kMathop = "\\mathop";
+    constexpr std::string_view kContour = "\\oint";
+    const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
+    for (const std::string_view arrow : {kClockwiseArrow, kAnticlockwiseArrow}) {
+        const std::string_view marker = arrow.substr(kMathop.size());
+        if (rest.starts_with(marker) && rest.substr(marker.size()).starts_with(kContour) &&
+            (rest.size() == marker.size() + kContour.size() ||
+             !IsAsciiLetterByte(static_cast<unsigned char>(rest[marker.size() + kContour.size()])))) {
+            yy_position += static_cast<uint32_t>(marker.size() + kContour.size());
+            return ContourCount(arrow == kClockwiseArrow ? 2 : 3);
+        }
+    }
+    return 0;
+}
+
+// `\mid` and `\parallel` right after a "}" are the bar of the template written "{" slot "\mid" slot "}"; anywhere
+// else they are the relation symbols of those names, as TeX reads them (the writer puts a blank between a group
+// and such a symbol).
+int MidWord(int32_t token, const mystring& word, uint32_t start) {
+    if (start > 0 && At(start - 1) == '}') {
+        return Emit(token);
+    }
+    const int32_t row = yy_lookup_symbol(word);
+    if (row < 0) {
+        return Emit(token);
+    }
+    yylval.row = static_cast<uint32_t>(row);
+    return Emit(TK_SYMBOL);
 }
 
 // The symbol row of a fence keyword's own name (`\dvert` stands for `\parallel`).
@@ -861,17 +883,6 @@ int WrappedFunctionWord(int32_t token) {
 int Keyword(int32_t token, const mystring& word) {
     switch (token) {
     case TK_cr: return LineBreak();
-    case TK_left:
-    case TK_right: {
-        // "\left" may name the fence's sizing (3 to 5) by a digit right after it; the token's number is it (0
-        // when none).
-        yylval.number = 0;
-        if (yy_position < Length() && At(yy_position) >= '3' && At(yy_position) <= '5') {
-            yylval.number = At(yy_position) - '0';
-            ++yy_position;
-        }
-        return Emit(token);
-    }
     case TK_matrix: return MatrixWord();
     case TK_eqalign: return AlignmentDigits();
     case TK_struct:
@@ -905,7 +916,17 @@ int Keyword(int32_t token, const mystring& word) {
         return token;
     }
     case TK_int: return IntegralCount();
-    case TK_space: return SpaceWord();
+    case TK_oint: return ContourCount(1);
+    case TK_oiint:
+    case TK_oiiint: yylval.number = 1; return Emit(token);
+    case TK_mathop: {
+        if (const int arrowed = ArrowedContour(); arrowed != 0) {
+            return arrowed;
+        }
+        return Emit(token);
+    }
+    case TK_mid:
+    case TK_parallel: return MidWord(token, word, yy_position - word.GetLength());
     case TK_lparen:
     case TK_rparen:
     case TK_lbracket:
@@ -1006,7 +1027,6 @@ int Backslash() {
     }
     if (space != 0) {
         yy_position += 2;
-        yylval.number = kSpaceOfTheFont;
         return yy_is_big_operator(yy_last_token) ? kDropped : Emit(space);
     }
     switch (d) {

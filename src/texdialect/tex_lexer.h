@@ -82,6 +82,13 @@ uint32_t yy_read_delimited(const mystring& text, uint32_t p, char opening, char 
 float yy_read_number(const mystring& text, uint32_t& p);
 int32_t yy_read_unit(const mystring& text, uint32_t& p);
 
+// Integral signs plain TeX has no word for, as the writer builds them and the lexer takes them back: a further
+// sign joined to the one before ("\\int\\!\\!\\!\\int" is a double integral), and the arrow drawn across a contour
+// sign, which stands right before its "\\oint" (clockwise: a right arrow, anticlockwise: a left arrow).
+inline constexpr std::string_view kJoinedIntegral = "\\!\\!\\!\\int";
+inline constexpr std::string_view kClockwiseArrow = "\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu";
+inline constexpr std::string_view kAnticlockwiseArrow = "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu";
+
 bool yy_takes_one_char(int32_t token);
 bool yy_is_big_operator(int32_t token);
 

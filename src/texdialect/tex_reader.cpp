@@ -102,11 +102,13 @@ bool tex_is_dialect_text(const std::string& text) {
             ++end;
         }
         const std::string_view word(text.data() + begin, end - begin);
-        if (word == "left" && end < text.size() && text[end] >= '3' && text[end] <= '5') {
-            return true;  // a fence's sizing by its digit
+        const std::string_view after(text.data() + end, text.size() - end);
+        if ((word == "int" || word == "oint") && after.starts_with(kJoinedIntegral)) {
+            return true;  // integral signs joined into one
         }
-        if (word == "space" && end < text.size() && text[end] >= '0' && text[end] <= '9') {
-            return true;  // a space by its kind
+        if (word == "mathop" && (std::string_view(text.data() + at, text.size() - at).starts_with(kClockwiseArrow) ||
+                                 std::string_view(text.data() + at, text.size() - at).starts_with(kAnticlockwiseArrow))) {
+            return true;  // the arrow of a contour sign
         }
         if (word == "rm" || word == "bf" || word == "it") {
             // A style word before a symbol's name ("{\rm \alpha}"): the dialect styles the symbol, LaTeX not.

@@ -33,8 +33,9 @@ const std::string& yy_reader_warning();
 
 // Whether the text is display math between "$$" and "$$" (blanks around it allowed) that uses a control word of
 // this dialect's own, one that LaTeX does not have or reads otherwise: the alignment words ("\eqright", ...),
-// line breaks "\cr", "\matrix", "\root" with "\of", "\left" with a sizing digit, a style word before a symbol, the style and size words ("\mathstyle", "\size", ...), the
-// dialect's brackets, fractions and spaces ("\bleft", "\tover", "\0", ...). Such text is the dialect's own.
+// line breaks "\cr", "\matrix", "\root" with "\of", a style word before a symbol, the style and size words
+// ("\mathstyle", "\size", ...), the dialect's brackets, fractions and spaces ("\bleft", "\tover", "\0", ...),
+// integral signs joined into one and the arrowed contour signs. Such text is the dialect's own.
 bool tex_is_dialect_text(const std::string& text);
 
 // Rewrites each bracketed root "\sqrt[index]" as "\root{index}\of " for the parser.

@@ -93,16 +93,24 @@ void Integral(std::string& out, const ceq* t, int n) { tex_write_template_integr
 
 // ---- Fences ----
 
-// The words of a fence's sides by its sizing: "\bleft" and "\cleft" for the two of their own, "\left" with the
-// sizing's digit for the semi-fixed and big ones (3 to 5).
-std::string LeftWord(const ceq* t) {
-    const uint32_t sizing = BarVariant(t);
-    return sizing == 1 ? "\\bleft" : sizing == 2 ? "\\cleft" : sizing >= 3 && sizing <= 5 ? "\\left" + std::to_string(sizing) : "\\left";
+// The words of a fence's sides by its sizing: "\\left" for the baseline-aligned balanced, semi-fixed and fixed
+// heights, "\\bleft" for the baseline-aligned adjusted one, "\\cleft" for the centred ones.
+uint32_t FenceWordKind(const ceq* t) {
+    switch (BarVariant(t)) {
+        case 1: return 1;
+        case 2: case 4: return 2;
+        default: return 0;
+    }
 }
 
-std::string RightWord(const ceq* t) {
-    const uint32_t sizing = BarVariant(t);
-    return sizing == 1 ? "\\bright" : sizing == 2 ? "\\cright" : "\\right";
+const char* LeftWord(const ceq* t) {
+    static const char* const kWords[] = {"\\left", "\\bleft", "\\cleft"};
+    return kWords[FenceWordKind(t)];
+}
+
+const char* RightWord(const ceq* t) {
+    static const char* const kWords[] = {"\\right", "\\bright", "\\cright"};
+    return kWords[FenceWordKind(t)];
 }
 
 void LeftRight(std::string& out, const ceq* t) {
@@ -133,12 +141,10 @@ void Mid(std::string& out, const ceq* t) {
     static const char* const kParallel[] = {"\\parallel", "\\bparallel", "\\cparallel"};
     static const char* const kMid[] = {"\\mid", "\\bmid", "\\cmid"};
     const uint32_t bar = StretchyOf(t, 3);
-    const uint32_t variant = BarVariant(t);
+    const uint32_t variant = FenceWordKind(t);
     out += '{';
     Slot(out, t, 1);
-    if (variant < 3) {
-        out += (bar == 24 || bar == 57) ? kParallel[variant] : kMid[variant];
-    }
+    out += (bar == 24 || bar == 57) ? kParallel[variant] : kMid[variant];
     Slot(out, t, 2);
     out += '}';
 }

@@ -29,7 +29,6 @@
 #include "model/ceqn_table.h"
 #include "model/glyph.h"
 #include "model/info.h"
-#include "model/unit.h"
 #include "templates/box_template.h"
 #include "templates/fence.h"
 #include "templates/fraction.h"
@@ -700,9 +699,6 @@ int DelimitedFraction(int rule, yy_value* result, yy_value* rhs) {
 // ---- Fences ----
 
 uint32_t FenceSizeKind(int32_t left, int32_t right) {
-    if ((left >> 16) >= 3 && (left >> 16) <= 5) {
-        return static_cast<uint32_t>(left >> 16);
-    }
     if (left == TK_bleft && right == TK_bright) {
         return 1;
     }
@@ -969,12 +965,6 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
             break;
         case 72: made = celem_char::Create(2, v.row); break;
         case 73: made = celem_mathstrut::Create(); break;
-        case 80:
-            // "\space" with a kind's digits carries that kind.
-            made = celem_space::Create(v.number >= 0 && static_cast<uint32_t>(v.number) < kSpaceKindCount
-                                           ? static_cast<uint32_t>(v.number)
-                                           : static_cast<uint32_t>(kSpaceOfTheFont));
-            break;
         case 82: made = MakeRun(2, [](uint32_t) { return celem_space::Create(6); }); break;
         case 136: made = celem_align::Create(); break;
         case 137: made = celem_hfill::Create(); break;
@@ -1391,9 +1381,7 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             break;
     }
     if (rule >= 164 && rule <= 170) {
-        // "\left" with a digit carries the fence's sizing above the token's number.
-        const int32_t sizing = rule == 164 && rhs[0].number >= 3 && rhs[0].number <= 5 ? rhs[0].number : 0;
-        result->number = kLeftFences[rule - 164] | (sizing << 16);
+        result->number = kLeftFences[rule - 164];
         return 1;
     }
     if (rule >= 171 && rule <= 177) {
@@ -1402,8 +1390,10 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
     }
     if (rule >= 86 && rule <= 109) {
         const leaf_sign& s = kBigSigns[rule - 86];
+        // A contour sign's token carries its decoration: the contour, or one of its arrows.
+        const bool arrowed = rule >= 90 && rule <= 92 && (rhs[0].number == 2 || rhs[0].number == 3);
         ceq* sign = s.kind == 0   ? celem_largeop::Create(s.value, 1)
-                    : s.kind == 1 ? celem_integral::Create(s.value, s.count)
+                    : s.kind == 1 ? celem_integral::Create(arrowed ? static_cast<uint32_t>(rhs[0].number) : s.value, s.count)
                                   : tmpl::MakeStretchy(s.value, s.count);
         if (sign == nullptr) {
             throw kQxErrOutOfMemory;

@@ -21,9 +21,5 @@ union yy_value {
 
 static_assert(sizeof(yy_value) == 128, "the reader's values are 128 bytes");
 
-// The space kind `TK_space` carries for "\ " and "\space": the space character of the font. "\space" with the
-// digits of a kind carries that kind.
-inline constexpr int32_t kSpaceOfTheFont = 5;
-
 // The longest text a value holds, without its NUL.
 inline constexpr uint32_t kYyTextMax = 127;

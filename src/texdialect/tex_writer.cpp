@@ -610,6 +610,16 @@ void WritePlainByte(std::string& out, uint32_t code) {
     }
 }
 
+// A symbol's TeX name. The relations "\\mid" and "\\parallel" right after a group would read back as the bar
+// between a template's two slots ("{" slot "\\mid" slot "}"): a blank keeps them apart from the group.
+void WriteSymbolName(std::string& out, uint32_t row) {
+    const std::string_view name = ceqn_table::GetSymbol(row).name;
+    if (!out.empty() && out.back() == '}' && (name == "\\mid" || name == "\\parallel")) {
+        out += ' ';
+    }
+    out += name;
+}
+
 void WriteChar(std::string& out, const ceq* c) {
     const ceq* accents = FirstAccent(c);
     const bool braced = (accents != nullptr && IsScriptTemplate(c->next)) || IsTemplateOf(c->previous, 18, 19, 20);
@@ -650,7 +660,7 @@ void WriteChar(std::string& out, const ceq* c) {
         case 2:
             if (accents != nullptr) {
                 OpenAccents(out, accents);
-                out += ceqn_table::GetSymbol(c->param).name;
+                WriteSymbolName(out, c->param);
                 CloseAccents(out, accents);
             } else if (c->param == 187) {
                 out += '=';
@@ -659,7 +669,7 @@ void WriteChar(std::string& out, const ceq* c) {
             } else if (c->param == 378) {
                 out += '+';
             } else {
-                out += ceqn_table::GetSymbol(c->param).name;
+                WriteSymbolName(out, c->param);
             }
             break;
         default: break;
@@ -669,44 +679,41 @@ void WriteChar(std::string& out, const ceq* c) {
     }
 }
 
-// A space by its kind: "\\0" (0 pt), "\\1" (1 pt) and "\\ " (the font's space) are the dialect's own words for their
-// kinds; every other kind is "\\space" with the kind's digits and a blank after them, so that it reads back as
-// that kind and not as the kind LaTeX gives a word of its own ("\\," "\\;" "\\quad").
+// A space by its kind, as a word that TeX sets as a space: plain TeX's "\\," "\\>" "\\;" "\\quad" "\\ " for the
+// kinds nearest each, the dialect's own "\\0" (nothing) and "\\1" (1 pt), and "\\!" for every negative kind. Each
+// word reads back as its own kind.
 void WriteSpace(std::string& out, uint32_t kind) {
     switch (kind) {
-        case 0: out += "\\0"; break;
-        case 1: out += "\\1"; break;
-        case 5: out += "\\ "; break;
-        default: {
-            if (kind >= kSpaceKindCount) {
-                out += "\\ ";  // no kind of the model
-                break;
-            }
-            char digits[16];
-            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, kind);
-            out += "\\space";
-            out.append(digits, error == std::errc() ? end : digits);
-            out += ' ';
-            break;
-        }
+        case 0: case 27: out += "\\0"; break;  // 27 is as wide as 0
+        case 1: case 18: case 23: case 24: out += "\\1"; break;
+        case 2: case 7: case 9: case 10: case 15: case 19: case 20: case 25: case 26: out += "\\,"; break;
+        case 3: case 8: case 11: case 12: case 16: case 17: case 21: case 22: out += "\\>"; break;
+        case 4: case 13: case 29: out += "\\;"; break;
+        case 6: case 14: case 28: out += "\\quad"; break;
+        default: out += kind >= 30 && kind < kSpaceKindCount ? "\\!" : "\\ "; break;
+    }
+}
+
+// An integral sign by its decoration (0 plain, 1 contour, 2 clockwise, 3 anticlockwise) and its count of signs,
+// in words plain TeX sets: "\\int" or "\\oint", each further sign joined by "\\!\\!\\!\\int", and the arrow of
+// the two arrowed contour signs as a small arrow drawn across the contour before it. The dialect reader takes each
+// of these back as the one sign.
+void WriteIntegralSign(std::string& out, uint32_t decoration, uint32_t count) {
+    if (decoration == 2 || decoration == 3) {
+        out += decoration == 2 ? kClockwiseArrow : kAnticlockwiseArrow;
+    }
+    out += decoration == 0 ? "\\int" : "\\oint";
+    for (uint32_t i = 1; i < count; ++i) {
+        out += kJoinedIntegral;
     }
 }
 
 void WriteIntegralElement(std::string& out, const ceq* node) {
-    if (node->subtype != 0) {
+    if (node->subtype > 3) {
         return;
     }
     const auto* record = InfoOf<cinfo_largeop>(node);
-    const uint32_t count = record != nullptr ? record->GetCount() : 1;
-    // Two and three signs by the words both this dialect and LaTeX read as one integral of that many signs.
-    if (count == 2 || count == 3) {
-        out += count == 2 ? "\\iint" : "\\iiint";
-        return;
-    }
-    out += "\\int";
-    for (uint32_t i = 1; i < count; ++i) {
-        out += "\\!\\!\\!\\int";
-    }
+    WriteIntegralSign(out, node->subtype, record != nullptr ? record->GetCount() : 1);
 }
 
 // A box or pile as it stands, with the top flag 1.
@@ -901,10 +908,15 @@ void tex_write_template_integral(std::string& out, const ceq* sign) {
     if (sign == nullptr) {
         return;
     }
-    if (sign->kind == ceq::kStretchy && sign->subtype == 1) {
-        static const char* const kSigns[] = {"\\xint", "\\xiint", "\\xiiint", "\\xiiiint", "\\xiiiiint"};
-        if (sign->param >= 1 && sign->param <= 5) {
-            out += kSigns[sign->param - 1];
+    if (sign->kind == ceq::kStretchy) {
+        // A sign that grows with its integrand is written as the sign itself, which TeX sizes by the style.
+        const uint32_t decoration = sign->subtype == 1    ? 0
+                                    : sign->subtype == 2  ? 1
+                                    : sign->subtype == 43 ? 2
+                                    : sign->subtype == 44 ? 3
+                                                          : 4;
+        if (decoration < 4 && sign->param >= 1) {
+            WriteIntegralSign(out, decoration, sign->param < 3 ? sign->param : 3);
         }
     } else if (sign->kind == ceq::kIntegral) {
         WriteIntegralElement(out, sign);

@@ -3,12 +3,17 @@
 // document, and the dialect's own text is read by the dialect's reader, not taken for LaTeX.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "convert/tree/ml_context.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "platform/text_routines.h"
+#include "support/run_tool.h"
 #include "support/window_paste.h"
 #include "texdialect/tex_reader.h"
 #include "texdialect/tex_writer.h"
@@ -46,6 +51,11 @@ std::string DialectOf(const std::string& qxf) {
     return AnsiToUtf8(tex);
 }
 
+// The document the window holds: the text pasted, or for "Q:" and a document's content that document opened.
+std::string WindowDocumentOf(const std::string& source) {
+    return source.starts_with("Q:") ? testtools::OpenInWindow(QxfWithContent(source.substr(2))).Saved : Pasted(source);
+}
+
 std::string WithoutLineEnds(std::string text) {
     std::string out;
     for (const char c : text) {
@@ -57,8 +67,9 @@ std::string WithoutLineEnds(std::string text) {
 }
 
 struct RoundTrip {
-    const char* Source;   // pasted as text, or "Q:" and a document's content
-    const char* Dialect;  // the dialect's text, line ends dropped; "" not compared
+    const char* Source;     // pasted as text, or "Q:" and a document's content
+    const char* Dialect;    // the dialect's text, line ends dropped; "" not compared
+    const char* Back = "";  // the content pasted back where the text holds a word of a nearest kind; "" the same
 };
 
 const RoundTrip kRoundTrips[] = {
@@ -68,14 +79,22 @@ const RoundTrip kRoundTrips[] = {
      "$$\\matrix\\eqright\\eqalign20{{(a+b)^{2}&=(a+b)(a+b)}\\cr{&=a^{2}+ab+ba+b^{2}}\\cr}$$"},
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{{a&b}\\cr{c&d}\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
-    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left3({\\matrix{{a&b}\\cr{c&d}\\cr}}\\right)$$"},
+    // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left", never a
+    // digit after it) and comes back with that word's sizing.
+    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left({\\matrix{{a&b}\\cr{c&d}\\cr}}\\right)$$",
+     "\\B{\\T(0,0){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)\\V(4)}}"},
     // Scripts before a base, at the start and right after a scripted item.
     {"{}^{14}_{6}C+x_i {}^{2}y", "$${}_{6}^{14}{C}+x_{i} {}^{2}{y}$$"},
     // Fences of every sizing.
     {"\\left(\\frac{a}{b}\\right]+\\left.x\\right|", ""},
     {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
-     "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}}",
-     "$$\\bleft({x}\\bright)\\cleft[{y}\\cright]\\left4({z}\\right)\\left5({w}\\right)$$"},
+     "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
+     "\\T(5,3){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,4){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}",
+     "$$\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft({z}\\cright)\\left({w}\\right)\\left({v}\\right)\\left({u}\\right)"
+     "{{a}\\mid{b}}{{c}\\cparallel{d}}$$",
+     "\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,2){\\B{\\C(z)}\\V(3)\\V(4)}"
+     "\\T(0,0){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
+     "\\T(5,0){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}\\B{\\C(d)}}}}",
      "$$\\matrix\\eqleft\\eqbottom{{a&cc}\\cr{bb&d}\\cr}$$"},
     {"Q:\\B{\\T(47,2,3,0,1){\\R(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\R(0,0){\\B{\\C(e)}"
@@ -98,7 +117,7 @@ const RoundTrip kRoundTrips[] = {
     // Styles, sizes and the degree.
     {"\\mathbf{v}\\cdot\\mathbf{w}", "$${\\bf v}\\cdot{\\bf w}$$"},
     {"\\textit{word}+\\mathrm{d}x", ""},
-    {"\\text{if}\\,x", "$$\\font\\facea=\"QXCenturyNew\"{\\facea \\rm if}\\space9 x$$"},
+    {"\\text{if}\\,x", "$$\\font\\facea=\"QXCenturyNew\"{\\facea \\rm if}\\,x$$", "\\B{\\C[,,,,,0,,1,,](if)\\SP(7)\\C(x)}"},
     {"S_{\\text{new}}=\\mathrm{d}x", ""},
     {"\\alpha_i\\beta^j+\\mathbf{\\Gamma}", ""},
     {"{\\scriptstyle x}+y", "$${\\size8.4 x}+y$$"},
@@ -108,17 +127,28 @@ const RoundTrip kRoundTrips[] = {
     {"\\frac{a}{b}+\\overline{ab}+\\hat{x}+x'", ""},
     {"\\int_0^1 f(x)\\,dx+\\sum_{i=1}^n i", ""},
     {"x^2+\\sqrt[3]{y}+\\sqrt{z}", ""},
-    // Every space kind the window holds reads back as its kind: LaTeX's spaces, the palette's, the negative ones;
-    // a kind alone (no other word of the dialect in the text) and a kind before a digit.
-    {"x\\,y\\:z\\;w\\quad a\\qquad b", "$$x\\space9 y\\space10 z\\space12 w\\space13 a\\space14 b$$"},
+    // Every space kind the window holds is written as the word of its nearest space that TeX sets (no digit that
+    // TeX would print), the negative kinds as "\\!", and comes back as that word's kind: by the LaTeX reader where
+    // the text holds no word of the dialect's own, else by the dialect's reader.
+    {"x\\,y\\:z\\;w\\quad a\\qquad b", "$$x\\,y\\,z\\>w\\;a\\quad b$$",
+     "\\B{\\C(x)\\SP(9)\\C(y)\\SP(9)\\C(z)\\SP(11)\\C(w)\\SP(12)\\C(a)\\SP(13)\\C(b)}"},
     {"Q:\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(2)\\C(d)\\SP(3)\\C(e)\\SP(4)\\C(f)\\SP(5)\\C(g)\\SP(6)\\C(h)\\SP(7)"
      "\\C(i)\\SP(8)\\C(j)\\SP(9)\\C(k)\\SP(10)\\C(l)\\SP(11)\\C(m)\\SP(12)\\C(n)\\SP(13)\\C(o)\\SP(14)\\C(p)\\SP(15)\\C(q)"
      "\\SP(16)\\C(r)\\SP(17)\\C(s)\\SP(18)\\C(t)\\SP(19)\\C(u)\\SP(20)\\C(v)\\SP(21)\\C(w)\\SP(22)\\C(x)\\SP(23)\\C(y)"
      "\\SP(24)\\C(z)\\SP(25)\\C(1)\\SP(26)\\C(2)\\SP(27)\\C(3)\\SP(28)\\C(4)\\SP(29)\\C(5)\\SP(30)\\C(6)\\SP(31)\\C(7)"
      "\\SP(32)\\C(8)\\SP(33)\\C(9)\\SP(34)\\C(0)\\SP(35)\\C(1)\\SP(36)\\C(2)\\SP(37)\\C(3)\\SP(38)\\C(4)\\SP(39)\\C(5)}",
-     ""},
-    {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$x\\space7 y$$"},
-    {"Q:\\B{\\C(x)\\SP(6)\\C(2)\\SP(3)\\T(17){\\B{\\SP(8)\\C(n)}}}", "$$x\\space6 2\\space3 ^{\\space8 n}$$"},
+     "$$a\\0b\\1c\\,d\\>e\\;f\\ g\\quad h\\,i\\>j\\,k\\,l\\>m\\>n\\;o\\quad p\\,q\\>r\\>s\\1t\\,u\\,v\\>w\\>x\\1y\\1z\\,1\\,2"
+     "\\03\\quad 4\\;5\\!6\\!7\\!8\\!9\\!0\\!1\\!2\\!3\\!4\\!5$$",
+     "\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(7)\\C(d)\\SP(8)\\C(e)\\SP(3)\\C(f)\\SP(5)\\C(g)\\SP(6)\\C(h)\\SP(7)\\C(i)"
+     "\\SP(8)\\C(j)\\SP(7)\\C(k)\\SP(7)\\C(l)\\SP(8)\\C(m)\\SP(8)\\C(n)\\SP(3)\\C(o)\\SP(6)\\C(p)\\SP(7)\\C(q)\\SP(8)"
+     "\\C(r)\\SP(8)\\C(s)\\SP(1)\\C(t)\\SP(7)\\C(u)\\SP(7)\\C(v)\\SP(8)\\C(w)\\SP(8)\\C(x)\\SP(1)\\C(y)\\SP(1)\\C(z)"
+     "\\SP(7)\\C(1)\\SP(7)\\C(2)\\SP(0)\\C(3)\\SP(6)\\C(4)\\SP(3)\\C(5)\\SP(0)\\C(6)\\SP(0)\\C(7)\\SP(0)\\C(8)\\SP(0)"
+     "\\C(9)\\SP(0)\\C(0)\\SP(0)\\C(1)\\SP(0)\\C(2)\\SP(0)\\C(3)\\SP(0)\\C(4)\\SP(0)\\C(5)}"},
+    {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$x\\,y$$", "\\B{\\C(x)\\SP(9)\\C(y)}"},
+    // The LaTeX reader takes "\\!" for no space at all.
+    {"Q:\\B{\\C(x)\\SP(33)\\C(y)}", "$$x\\!y$$", "\\B{\\C(xy)}"},
+    {"Q:\\B{\\C(x)\\SP(6)\\C(2)\\SP(3)\\T(17){\\B{\\SP(8)\\C(n)}}}", "$$x\\quad 2\\>^{\\>n}$$",
+     "\\B{\\C(x)\\SP(13)\\C(2)\\SP(11)\\T(17){\\B{\\SP(11)\\C(n)}}}"},
     // Lines that are a slot or a matrix cell stay that slot's lines; lines in an equation template in a slot
     // stay in their template.
     {"Q:\\B{\\T(6){\\B{\\C(c)}\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}", "$${{{a}\\cr{b}\\cr}\\over{c}}$$"},
@@ -137,17 +167,30 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(c)}}}}", ""},
     {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(c)}\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", ""},
     {"Q:\\B{\\T(0,0){\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(3)\\V(4)}\\T(11,0){\\M(0,0){\\B{\\C(c)}\\B{\\C(d)}}\\V(0)}}", ""},
-    // Integrals of two and three signs.
-    {"\\iint x+\\iiint_0^1 y", "$$\\iint{x}+\\iiint_{0}^{1}{y}$$"},
+    // Every integral sign with its limits, in words plain TeX sets: the signs TeX has no word for joined from its
+    // signs, the arrowed contour signs with their arrow drawn across the contour; a sign that grows with its
+    // integrand comes back as the sign of its kind.
+    {"\\iint x+\\iiint_0^1 y", "$$\\int\\!\\!\\!\\int{x}+\\int\\!\\!\\!\\int\\!\\!\\!\\int_{0}^{1}{y}$$"},
+    {"\\oint f+\\oint_C g+\\iint_D h+\\iiint_V k+\\oiint_S m",
+     "$$\\oint{f}+\\oint_{C}{g}+\\int\\!\\!\\!\\int_{D}{h}+\\int\\!\\!\\!\\int\\!\\!\\!\\int_{V}{k}+\\oint\\!\\!\\!\\int_{S}{m}$$"},
+    {"Q:\\B{\\T(31,0){\\B{\\C(q)}\\B{\\C(V)}\\I(1,3)}\\S(378)\\T(31,0){\\B{\\C(m)}\\B{\\C(C)}\\I(2,1)}\\S(378)"
+     "\\T(32,0){\\B{\\C(m)}\\B{\\C(0)}\\B{\\C(1)}\\I(3,1)}}",
+     "$$\\oint\\!\\!\\!\\int\\!\\!\\!\\int_{V}{q}+\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu\\oint_{C}{m}+"
+     "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu\\oint_{0}^{1}{m}$$"},
+    {"Q:\\B{\\T(30,0){\\B{\\C(y)}\\V(44,1)}\\S(378)\\T(31,0){\\B{\\C(z)}\\B{\\C(S)}\\V(2,2)}}",
+     "$$\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu\\oint{y}+\\oint\\!\\!\\!\\int_{S}{z}$$",
+     "\\B{\\T(30,0){\\B{\\C(y)}\\I(3,1)}\\S(378)\\T(31,0){\\B{\\C(z)}\\B{\\C(S)}\\I(1,2)}}"},
+    // The relation bar "\\mid" (and "\\parallel") reads back as that relation at its normal height, not as a bar
+    // between the two halves of the row, in the dialect's own text too.
+    {"\\begin{matrix}a&b\\\\c&d\\end{matrix}P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z",
+     "$$\\matrix{{a&b}\\cr{c&d}\\cr}P(A\\mid B)={{P(B\\mid A)P(A)}\\over{P(B)}}+x^{2} \\mid y\\parallel z$$"},
 };
 
 // The window's dialect text of each document pasted back gives the same document.
 TEST(PastedTexDialect, EveryEquationTheDialectWritesReadsBackTheSame) {
     for (const RoundTrip& c : kRoundTrips) {
         SCOPED_TRACE(c.Source);
-        const std::string source = c.Source;
-        const std::string first = source.starts_with("Q:") ? testtools::OpenInWindow(QxfWithContent(source.substr(2))).Saved
-                                                           : Pasted(source);
+        const std::string first = WindowDocumentOf(c.Source);
         const std::string tex = DialectOf(first);
         SCOPED_TRACE(tex);
         if (*c.Dialect != '\0') {
@@ -155,7 +198,7 @@ TEST(PastedTexDialect, EveryEquationTheDialectWritesReadsBackTheSame) {
         }
         EXPECT_TRUE(tex_is_dialect_text(tex) || tex.find('\\') == std::string::npos ||
                     tex.find("\\cr") == std::string::npos);
-        EXPECT_EQ(ContentOf(Pasted(tex)), ContentOf(first));
+        EXPECT_EQ(ContentOf(Pasted(tex)), *c.Back != '\0' ? std::string(c.Back) : ContentOf(first));
     }
 }
 
@@ -190,14 +233,103 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
     // and the spaces around it keep their kinds.
     {
         const std::string first = testtools::OpenInWindow(
-            QxfWithContent("\\B{\\C[,,,,,0,,1,,](if)\\SP(12)\\T(56){\\B{\\S(187)}\\V(21)}\\SP(13)\\C(x)}")).Saved;
+            QxfWithContent("\\B{\\C[,,,,,0,,1,,](if)\\SP(8)\\T(56){\\B{\\S(187)}\\V(21)}\\SP(7)\\C(x)}")).Saved;
         const std::string content = ContentOf(Pasted(DialectOf(first)));
-        EXPECT_TRUE(content.starts_with("\\B{\\C[,,,,,0,,1,,](if)\\SP(12)")) << content;
-        EXPECT_TRUE(content.ends_with("\\SP(13)\\C(x)}")) << content;
+        EXPECT_TRUE(content.starts_with("\\B{\\C[,,,,,0,,1,,](if)\\SP(8)")) << content;
+        EXPECT_TRUE(content.ends_with("\\SP(7)\\C(x)}")) << content;
     }
     // LaTeX between double dollars stays LaTeX's.
     for (const char* latex : {"$$x^2$$", "$$\\frac{a}{b}$$", "$$\\begin{matrix}a\\end{matrix}$$", "x\\cr y"}) {
         EXPECT_FALSE(tex_is_dialect_text(latex)) << latex;
+    }
+}
+
+// What plain TeX makes of the window's "Plain TeX" text: pdftex (plain format) compiles each equation, every word
+// it does not know is one of the dialect's own (which it then leaves out), and the page holds the equation's
+// characters and nothing else (no digit of a space's kind, no sign lost, no "Missing delimiter"). The characters are
+// compared in any order, as pdftotext gives them from the Computer Modern fonts: "Z" is the large integral sign,
+// "I" the large contour sign, "|" the relation bar. Skipped where pdftex or pdftotext is missing.
+TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
+    testtools::ScratchFolder scratch("qx_plain_tex_");
+    for (const char* tool : {"pdftex", "pdftotext"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    const struct {
+        const char* Source;    // pasted as text, or "Q:" and a document's content
+        const char* Printed;   // the characters on the page, blanks left out, in any order
+        const char* Unknown;   // the dialect's own words plain TeX does not know, joined by blanks
+    } cases[] = {
+        // Every integral sign with its limits: the contour, double and triple signs joined from TeX's signs, the
+        // arrowed contour signs with their arrow, a sign that grows with its integrand as the sign.
+        {"\\oint f+\\oint_C g+\\iint_D h+\\iiint_V k+\\oiint_S m", "If+ICg+ZZDh+ZZZVk+IZSm", ""},
+        {"Q:\\B{\\T(31,0){\\B{\\C(q)}\\B{\\C(V)}\\I(1,3)}\\S(378)\\T(31,0){\\B{\\C(m)}\\B{\\C(C)}\\I(2,1)}\\S(378)"
+         "\\T(32,0){\\B{\\C(m)}\\B{\\C(0)}\\B{\\C(1)}\\I(3,1)}\\S(378)\\T(30,0){\\B{\\C(y)}\\V(1,2)}}",
+         "IZZVq+\xE2\x86\x92ICm+\xE2\x86\x90I01m+ZZy", ""},
+        // Spaces of every kind, the negative ones too, print no digit of their kind.
+        {"\\int_0^1 f(x)\\,dx+P(B|A)\\;P(A)\\quad x\\qquad y\\:z", "Z01f(x)dx+P(B|A)P(A)xyz", ""},
+        {"Q:\\B{\\C(a)\\SP(2)\\C(b)\\SP(3)\\C(c)\\SP(4)\\C(d)\\SP(5)\\C(e)\\SP(6)\\C(f)\\SP(9)\\C(g)\\SP(13)\\C(h)"
+         "\\SP(14)\\C(i)\\SP(28)\\C(j)\\SP(33)\\C(k)\\SP(39)\\C(l)}",
+         "abcdefghijkl", ""},
+        {"Q:\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(27)\\C(d)}", "abcd", "\\0 \\1"},
+        // Fences by the words TeX reads (the large parenthesis and bracket are the extension font's 0x10 and "i");
+        // the dialect's own sizings print their delimiters.
+        {"\\begin{pmatrix}a\\end{pmatrix}+\\left(\\frac{a}{b}\\right]+\\left.x\\right|+\\left\\{y\\right.",
+         "(a)+\x10" "abi+x|+{y", ""},
+        {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
+         "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}}",
+         "(x)[y](z)(w)", "\\bleft \\bright \\cleft \\cright"},
+        // The relations "\\mid" and "\\parallel" ("k" in the symbol font).
+        {"P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z", "P(A|B)=P(B|A)P(A)P(B)+x2|ykz", ""},
+    };
+    const auto sorted = [](const std::string& text) {
+        std::string out;
+        for (const char c : text) {
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\f' && c != '\t') {
+                out += c;
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        const std::string first = WindowDocumentOf(c.Source);
+        const std::string tex = DialectOf(first);
+        SCOPED_TRACE(tex);
+        const std::string name = "eq" + std::to_string(n++);
+        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + WithoutLineEnds(tex) + "\n\\bye\n");
+        const testtools::ToolResult run =
+            scratch.Run({"pdftex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
+        // Every error TeX reports must be a word of the dialect's own that it does not know.
+        std::ifstream logFile(scratch.Path() / (name + ".log"));
+        std::set<std::string> unknown;
+        std::string other;
+        std::string pending;
+        for (std::string line; std::getline(logFile, line);) {
+            if (line.starts_with("! ")) {
+                pending = line;
+            } else if (!pending.empty() && line.starts_with("l.")) {
+                const size_t slash = line.rfind('\\');
+                if (pending == "! Undefined control sequence." && slash != std::string::npos) {
+                    unknown.insert(line.substr(slash));
+                } else {
+                    other += pending + " " + line + "\n";
+                }
+                pending.clear();
+            }
+        }
+        EXPECT_EQ(other, "");
+        std::string unknownWords;
+        for (const std::string& word : unknown) {
+            unknownWords += (unknownWords.empty() ? "" : " ") + word;
+        }
+        EXPECT_EQ(unknownWords, c.Unknown);
+        const testtools::ToolResult text = scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
+        ASSERT_EQ(text.Exit, 0) << run.Output << text.Output;
+        EXPECT_EQ(sorted(text.Output), sorted(c.Printed)) << text.Output;
     }
 }
 

@@ -122,7 +122,12 @@ TEST(TexTree, InfixOperatorsTakeTheRunsAroundThem) {
         {"$$a \\over & b$$", "{T6({},{a},V23) & b}"},
         {"$$a \\choose b$$", "{T0(M[a|b],V3,V4)}"},
         {"$$a \\atop b$$", "{T51({M[a|b]})}"},
-        {"$$p \\mid q$$", "{T5({p},{q},V22)}"},
+        {"$${p}\\mid{q}$$", "{T5({p},{q},V22)}"},
+        {"$$a{b}\\parallel{c}d$$", "{a T5({b},{c},V24) d}"},
+        // Anywhere but right after a group they are the relations of those names, as TeX reads them.
+        {"$$p \\mid q$$", "{p S289 q}"},
+        {"$$P(A\\mid B)={a\\over b}$$", "{P ( A S289 B ) S187 T6({b},{a},V23)}"},
+        {"$$x^{2} \\mid y\\parallel z$$", "{x T17({2}) S289 y S366 z}"},
         {"$$a \\tover b$$", "{T7({b},{a},V23)}"},
         {"$$\\sum x \\over y$$", "{T6({y},{T35({x},L450)},V23)}"},
     };
@@ -161,6 +166,13 @@ TEST(TexTree, AJoinedRunOfIntegralSignsIsOneIntegral) {
         {"$$\\int\\!\\!\\!\\int\\!\\!\\!\\int\\!\\!\\!\\int f$$",
          "{T30({},I0x1) T30({},I0x1) T30({},I0x1) T30({f},I0x1)}"},
         {"$$\\iint f$$", "{T30({f},I0x2)}"},
+        // A contour sign with signs joined to it is one contour integral of up to three signs; the arrow drawn
+        // across it before makes it the clockwise or anticlockwise sign.
+        {"$$\\oint\\!\\!\\!\\int_S f$$", "{T31({f},{S},I1x2)}"},
+        {"$$\\oint\\!\\!\\!\\int\\!\\!\\!\\int f$$", "{T30({f},I1x3)}"},
+        {"$$\\oiint f+\\oiiint g$$", "{T30({f S378 T30({g},I1x3)},I1x2)}"},
+        {"$$\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu\\oint_C f$$", "{T31({f},{C},I2x1)}"},
+        {"$$\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu\\oint\\!\\!\\!\\int f$$", "{T30({f},I3x2)}"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
 }
@@ -264,10 +276,11 @@ TEST(TexTree, LeavesGetTheirStylesAndTheEnvironment) {
         {"$$\\hat{xy}$$", "{T49({x y},A)}"},
         {"$$\\sin x$$", "{s i n x}"},
         {"$$a\\,b\\quad c\\qquad d$$", "{a _7 b _6 c _6 _6 d}"},
-        // "\\space" with a kind's digits is that kind, right after a big operator too; digits after a blank, or
-        // digits that name no kind, are text after a space of the font.
-        {"$$a\\space13 b\\space 12c\\space45\\space0d$$", "{a _13 b _5 1 2 c _5 4 5 _0 d}"},
-        {"$$\\sum\\space9 x\\int\\space3 y\\sum\\,z$$", "{T35({_9 x T30({_3 y T35({z},L450)},I0x1)},L450)}"},
+        // "\\space" is a space of the font, and digits after it are digits, as TeX prints them; right after a big
+        // operator it is dropped like every other space.
+        {"$$a\\space13 b\\space 12c\\space0d$$", "{a _5 1 3 b _5 1 2 c _5 0 d}"},
+        {"$$\\sum\\space9 x\\int\\space3 y\\sum\\,z$$", "{T35({9 x T30({3 y T35({z},L450)},I0x1)},L450)}"},
+        {"$$a\\!b\\>c\\;d$$", "{a _0 b _8 c _3 d}"},
         // A pile as an operand is the slot itself; a group around a pile is the pile in an equation template.
         {"$${{a}\\cr{b}\\cr}\\over\\eqright{{c}\\cr{d}\\cr}$$", "{T6(M[c|d],M[a|b],V23)}"},
         {"$${{{a}\\cr{b}\\cr}}\\over{c}$$", "{T6({c},{T51({M[a|b]})},V23)}"},

@@ -14,6 +14,7 @@
 #include "elements/celem_accent.h"
 #include "elements/celem_box.h"
 #include "elements/celem_char.h"
+#include "elements/celem_integral.h"
 #include "elements/celem_largeop.h"
 #include "elements/celem_multibox.h"
 #include "elements/celem_rowbox.h"
@@ -135,14 +136,15 @@ TEST(TexWriter, SpacesAndLeaves) {
         uint32_t kind;
         const char* text;
     };
-    // Each kind by a word that reads back as that kind: the dialect's own three, and "\\space" with the digits of
-    // any other kind (a kind the model lacks is a space of the font).
-    for (const Case& c : {Case{0, "\\0"}, Case{1, "\\1"}, Case{5, "\\ "}, Case{2, "\\space2 "}, Case{3, "\\space3 "},
-                          Case{4, "\\space4 "}, Case{6, "\\space6 "}, Case{29, "\\space29 "}, Case{39, "\\space39 "},
-                          Case{45, "\\ "}}) {
+    // Each kind by the word of its nearest space that TeX sets: plain TeX's spaces, the dialect's "\\0" and "\\1",
+    // "\\!" for the negative kinds, and a space of the font for a kind the model lacks. No kind writes a digit.
+    for (const Case& c : {Case{0, "\\0"}, Case{27, "\\0"}, Case{1, "\\1"}, Case{18, "\\1"}, Case{2, "\\,"},
+                          Case{9, "\\,"}, Case{3, "\\>"}, Case{12, "\\>"}, Case{4, "\\;"}, Case{13, "\\;"},
+                          Case{29, "\\;"}, Case{6, "\\quad"}, Case{14, "\\quad"}, Case{5, "\\ "}, Case{30, "\\!"},
+                          Case{33, "\\!"}, Case{39, "\\!"}, Case{45, "\\ "}}) {
         EXPECT_EQ(Write(Box({ceq::Create(ceq::kSpace, c.kind, 0)})), std::string("$$") + c.text + "$$") << c.kind;
     }
-    EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('2')})), "$$a\\space6 2$$");
+    EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('2')})), "$$a\\quad 2$$");
     // Faces are defined once, in front of the equation, in the order they are met; a face the definition's
     // quotation marks cannot hold is left out (its group stays).
     const auto faced = [](char c, const char* face) {
@@ -157,6 +159,46 @@ TEST(TexWriter, SpacesAndLeaves) {
 }
 
 // ---- Templates ----
+
+// Every integral sign, of every count, in words plain TeX sets: the signs of the integral templates and those that
+// grow with their integrand alike; the double, triple and contour signs TeX has no word for are joined signs, and
+// the arrowed contour signs carry a small arrow drawn across the contour. Read back, each is the one sign.
+TEST(TexWriter, IntegralSignsInWordsPlainTexSets) {
+    const struct {
+        uint32_t kind;
+        uint32_t subtype;
+        uint32_t count;
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {ceq::kIntegral, 0, 1, "$$\\int{f}$$", "{T30({f},I0x1)}"},
+        {ceq::kIntegral, 0, 2, "$$\\int\\!\\!\\!\\int{f}$$", "{T30({f},I0x2)}"},
+        {ceq::kIntegral, 0, 3, "$$\\int\\!\\!\\!\\int\\!\\!\\!\\int{f}$$", "{T30({f},I0x3)}"},
+        {ceq::kIntegral, 1, 1, "$$\\oint{f}$$", "{T30({f},I1x1)}"},
+        {ceq::kIntegral, 1, 2, "$$\\oint\\!\\!\\!\\int{f}$$", "{T30({f},I1x2)}"},
+        {ceq::kIntegral, 1, 3, "$$\\oint\\!\\!\\!\\int\\!\\!\\!\\int{f}$$", "{T30({f},I1x3)}"},
+        {ceq::kIntegral, 2, 1, "$$\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu\\oint{f}$$", "{T30({f},I2x1)}"},
+        {ceq::kIntegral, 3, 1, "$$\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu\\oint{f}$$", "{T30({f},I3x1)}"},
+        {ceq::kIntegral, 3, 2, "$$\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu\\oint\\!\\!\\!\\int{f}$$",
+         "{T30({f},I3x2)}"},
+        {ceq::kStretchy, 1, 1, "$$\\int{f}$$", "{T30({f},I0x1)}"},
+        {ceq::kStretchy, 1, 3, "$$\\int\\!\\!\\!\\int\\!\\!\\!\\int{f}$$", "{T30({f},I0x3)}"},
+        {ceq::kStretchy, 2, 2, "$$\\oint\\!\\!\\!\\int{f}$$", "{T30({f},I1x2)}"},
+        {ceq::kStretchy, 43, 1, "$$\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu\\oint{f}$$", "{T30({f},I2x1)}"},
+        {ceq::kStretchy, 44, 1, "$$\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu\\oint{f}$$", "{T30({f},I3x1)}"},
+    };
+    for (const auto& c : cases) {
+        ceq* sign = c.kind == ceq::kIntegral ? celem_integral::Create(c.subtype, c.count) : tmpl::MakeStretchy(c.subtype, c.count);
+        ASSERT_NE(sign, nullptr);
+        const std::string written = Write(Box({Tmpl(30, {Box({Ch('f')}), sign})}));
+        EXPECT_EQ(written, c.text) << c.kind << " " << c.subtype << " " << c.count;
+        yy_input.Assign(written.data(), written.size());
+        ceq* back = tex_import_tree();
+        ASSERT_NE(back, nullptr) << written << ": " << yy_reader_failure();
+        EXPECT_EQ(Dump(back), c.tree) << written;
+        yy_free_siblings(back);
+    }
+}
 
 TEST(TexWriter, Templates) {
     EXPECT_EQ(Write(Box({Tmpl(6, {Box({Ch('b')}), Box({Ch('a')}), Stretchy(23)})})), "$${{a}\\over{b}}$$");
@@ -388,9 +430,14 @@ void ExpectRoundTrip(const std::string& source, bool bracketedRoots = false) {
 
 // Left out, as the dialect cannot carry them back: matrices (the reader drops "\matrix" and builds its own record),
 // integrals of more than three signs (a run of joined signs reads as one template per sign past three), "%", the
-// templates 56 to 63 and the "\sp..." accents.
+// templates 56 to 63, the "\sp..." accents, "\;", whose space kind is written as "\>", and the signs that grow
+// with their integrand ("\xint"), written as the signs TeX sets.
 const char* const kFixtures[] = {
-    "$$a\\;b\\>c\\qquad d\\space13 e\\!f$$",
+    "$$a\\>b\\qquad c\\!d$$",
+    "$$\\oint f + \\oint\\!\\!\\!\\int_S g + \\oint\\!\\!\\!\\int\\!\\!\\!\\int_V h$$",
+    "$$\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu\\oint_C f + "
+    "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu\\oint\\!\\!\\!\\int g$$",
+    "$$x^{2} \\mid y \\parallel z + {p}\\mid{q} + {{a}\\over{b}}\\parallel{c}$$",
     "$$\\iint f + \\iiint g + \\int\\!\\!\\!\\int h$$",
     "$$\\font\\x=\"Face One\" \\font\\y=\"Face Two\" {\\x a}b{\\y c}{\\x \\bf d}$$",
     "$$x+1$$",
@@ -415,7 +462,6 @@ const char* const kFixtures[] = {
     "$$\\int_0^1 f\\,dx$$",
     "$$\\int\\limits_0^1 f$$",
     "$$\\int_D f & g$$",
-    "$$\\xint f$$",
     "$$\\int\\limits_D f + \\sum\\nolimits_i x + \\sum\\limits_i y + \\prod\\limits_i^n z$$",
     "$$\\hat{x} + \\dot{\\hat y} + f' + g'' + \\vec\\alpha$$",
     "$$\\bar x^2$$",
