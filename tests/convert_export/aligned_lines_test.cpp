@@ -215,6 +215,9 @@ TEST_F(AlignedLinesTest, LeadingRelationSigns) {
         {"=b", 1},           {"<", 1},           {">x", 1},       {"\\leq c", 4},     {"\\leqslant", 9},
         {"\\lex", 0},        {"\\to x", 3},      {"\xE2\x89\xA4x", 3}, {"\xE2\x88\x92x", 0}, {"+=", 0},
         {"", 0},             {"\\", 0},          {"{=}", 0},      {"\xE2\x89", 0},
+        // The negation and the relation it strikes are one sign; names the writers write; the colon is none.
+        {"\\not\\equiv x", 10}, {"\\not =b", 6},      {"\\not x", 0},   {"\\gets x", 5},     {"\\top", 4},
+        {":=", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CMlMultiLine::LeadingRelationLength(c.Latex), c.Length) << c.Latex;
