@@ -7,6 +7,7 @@
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_vocab_words.h"
 
 std::unique_ptr<CMlMatrix> CMlMatrix::Create(int32_t rows, int32_t columns, int32_t verticalDefault,
                                              int32_t horizontalDefault) {
@@ -306,11 +307,25 @@ void CMlMatrix::WriteArrayCell(std::string& out, CMlBox* cell, const MlLatexOpti
     const bool relation = first == '=' || first == '<' || first == '>' ||
                           ((first == '\\' || static_cast<unsigned char>(first) >= 0x80) &&
                            CMlMultiLine::BeginsWithRelation(cell));
-    if (relation && !CMlMultiLine::IsLoneRelationLatex(std::string_view(out).substr(at + 1))) {
+    if (relation && !IsLoneSign(cell)) {
         out.insert(at + 1, 1, '}');
     } else {
         out += '}';
     }
+}
+
+bool CMlMatrix::IsLoneSign(const CMlBox* cell) {
+    // The cell's one element is the sign it begins with: a symbol, a character by its code point, or a run of
+    // one character.
+    const CMlBase* sole = cell->GetSoleElement();
+    if (sole == nullptr) {
+        return false;
+    }
+    if (sole->Kind == MlKindCharacter) {
+        const auto* run = static_cast<const CMlCharacter*>(sole);
+        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
+    }
+    return sole->Kind == MlKindSymbol || sole->Kind == MlKindOther;
 }
 
 bool CMlMatrix::IsCasesLayout() const {
