@@ -135,65 +135,6 @@ std::string WindowPicture(const testtools::ScratchFolder& scratch, const std::st
     return png;
 }
 
-// The ink of the first line of a picture (its rows down to the first row without ink) as runs of columns with
-// ink, in points from the left of that ink.
-std::vector<std::pair<double, double>> FirstLineInkRuns(const std::string& path) {
-    std::vector<std::pair<double, double>> runs;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        ADD_FAILURE() << "cannot read " << path;
-        return runs;
-    }
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-        ADD_FAILURE() << "cannot read " << path;
-        return runs;
-    }
-    const int width = static_cast<int>(image.width);
-    const int height = static_cast<int>(image.height);
-    auto ink = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] < 128; };
-    auto rowHasInk = [&](int y) {
-        for (int x = 0; x < width; ++x) {
-            if (ink(x, y)) return true;
-        }
-        return false;
-    };
-    int top = 0;
-    while (top < height && !rowHasInk(top)) ++top;
-    int bottom = top;
-    while (bottom < height && rowHasInk(bottom)) ++bottom;
-    int left = -1;
-    bool inRun = false;
-    int runStart = 0;
-    for (int x = 0; x <= width; ++x) {
-        bool column = false;
-        for (int y = top; x < width && y < bottom && !column; ++y) {
-            column = ink(x, y);
-        }
-        if (column && left < 0) left = x;
-        if (column && !inRun) {
-            runStart = x;
-            inRun = true;
-        } else if (!column && inRun) {
-            runs.emplace_back((runStart - left) / kPixelsPerPoint, (x - left) / kPixelsPerPoint);
-            inRun = false;
-        }
-    }
-    return runs;
-}
-
-// The gap between ink run `run` (from 0) of the first line and the next one, in points.
-double GapAfterRun(const std::string& png, size_t run = 0) {
-    const auto runs = FirstLineInkRuns(png);
-    if (runs.size() < run + 2) {
-        ADD_FAILURE() << png << " has fewer than " << run + 2 << " ink runs in its first line";
-        return -1;
-    }
-    return runs[run + 1].first - runs[run].second;
-}
-
 // The lines of ink of a picture (bands of rows with ink between rows without), top to bottom, each as its runs of
 // columns with ink, in points from the left edge of the picture.
 std::vector<std::vector<std::pair<double, double>>> InkLines(const std::string& path) {
@@ -244,6 +185,28 @@ std::vector<std::vector<std::pair<double, double>>> InkLines(const std::string& 
         top = bottom;
     }
     return lines;
+}
+
+// The ink of the first line of a picture as runs of columns with ink, in points from the left of that ink.
+std::vector<std::pair<double, double>> FirstLineInkRuns(const std::string& path) {
+    const auto lines = InkLines(path);
+    std::vector<std::pair<double, double>> runs = lines.empty() ? std::vector<std::pair<double, double>>() : lines[0];
+    const double left = runs.empty() ? 0.0 : runs[0].first;
+    for (auto& [from, to] : runs) {
+        from -= left;
+        to -= left;
+    }
+    return runs;
+}
+
+// The gap between ink run `run` (from 0) of the first line and the next one, in points.
+double GapAfterRun(const std::string& png, size_t run = 0) {
+    const auto runs = FirstLineInkRuns(png);
+    if (runs.size() < run + 2) {
+        ADD_FAILURE() << png << " has fewer than " << run + 2 << " ink runs in its first line";
+        return -1;
+    }
+    return runs[run + 1].first - runs[run].second;
 }
 
 size_t InkPixels(const std::string& png) {

@@ -328,6 +328,22 @@ bool CMlMatrix::IsLoneSign(const CMlBox* cell) {
     return sole->Kind == MlKindSymbol || sole->Kind == MlKindOther;
 }
 
+void CMlMatrix::WriteArrayRows(std::string& out, const MlLatexOptions& options) {
+    // The row lines come from the first column.
+    for (int32_t r = 0; r < rows_; ++r) {
+        for (int32_t c = 0; c < columns_; ++c) {
+            if (c > 0) out += '&';
+            WriteArrayCell(out, GetCell(r, c), options);
+        }
+        if (r + 1 < rows_) {
+            out.append("\\\\", 2);
+            if (GetFormat(r, 0).LineBelow != 0) {
+                out += "\\hline";
+            }
+        }
+    }
+}
+
 bool CMlMatrix::IsCasesLayout() const {
     if (rows_ < 1 || columns_ < 1 || columns_ > 2 || verticalDefault_ != 0) {
         return false;
@@ -341,15 +357,7 @@ bool CMlMatrix::IsCasesLayout() const {
 void CMlMatrix::WriteCasesLatex(std::string& out, const MlLatexOptions& options) {
     const size_t start = out.size();
     out += "\\begin{cases}";
-    for (int32_t r = 0; r < rows_; ++r) {
-        for (int32_t c = 0; c < columns_; ++c) {
-            if (c > 0) out += '&';
-            WriteArrayCell(out, GetCell(r, c), options);
-        }
-        if (r + 1 < rows_) {
-            out.append("\\\\", 2);
-        }
-    }
+    WriteArrayRows(out, options);
     out += "\\end{cases}";
     ApplyLatexAttributeAt(out, start, options);
 }
@@ -403,18 +411,7 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
         }
     }
     out += '}';
-    for (int32_t r = 0; r < rows_; ++r) {
-        for (int32_t c = 0; c < columns_; ++c) {
-            if (c > 0) out += '&';
-            WriteArrayCell(out, GetCell(r, c), options);
-        }
-        if (r + 1 < rows_) {
-            out.append("\\\\", 2);
-            if (GetFormat(r, 0).LineBelow != 0) {
-                out += "\\hline";
-            }
-        }
-    }
+    WriteArrayRows(out, options);
     out += "\\end{array}";
     ApplyLatexAttributeAt(out, start, options);
 }

@@ -76,6 +76,8 @@ private:
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
     // One cell of an array: in a group, or after an empty group when it begins with a relation.
     static void WriteArrayCell(std::string& out, CMlBox* cell, const MlLatexOptions& options);
+    // The rows of the array's body, cells apart by "&", rows by "\\\\" and the first column's rule below ("\\hline").
+    void WriteArrayRows(std::string& out, const MlLatexOptions& options);
     // Whether a cell that begins with a relation holds that sign alone.
     static bool IsLoneSign(const CMlBox* cell);
     // The relation pairs as plain LaTeX's array, each relation in a centred column of its own.
