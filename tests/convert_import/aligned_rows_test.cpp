@@ -360,6 +360,18 @@ TEST_F(AlignedRows, DifferentRelationsStartAtOneXInEveryExport) {
         const std::string latex = Latex(saved, kind);
         ExpectSameGrid(PasteWide(latex), grid, "export pasted again: " + latex);
     }
+    // The editor's lines aligned at their relations, different ones: each kind's export pasted again stands the
+    // relations at one x.
+    const std::string lines =
+        QxfWithContent("\\M(3,0){\\B{\\C(a<b)}\\B{\\C(c)\\S(24)\\C(d)}\\B{\\C(e=f)}}");
+    for (const uint16_t kind : {0, 1, 2}) {
+        const std::string latex = Latex(lines, kind);
+        const Grid again = PasteWide(latex);
+        ASSERT_EQ(again.size(), 2u) << latex;
+        for (size_t r = 1; r < again[1].size(); ++r) {
+            EXPECT_NEAR(again[1][r].Left, again[1][0].Left, 0.5) << "relation of row " << r << ": " << latex;
+        }
+    }
     const std::string tex = scratch_.Write("relations.tex", plain);
     const testtools::ToolResult read = scratch_.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", tex});
     ASSERT_EQ(read.Exit, 0) << read.Output;
