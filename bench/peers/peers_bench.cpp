@@ -7,6 +7,9 @@
 // mean time of one formula. A class without formulas is skipped.
 // BM_PeersQxfToLatex: the LaTeX export alone (AMS-LaTeX and plain LaTeX, second argument 1 and 0) of the formulas
 // of a size class, read into the editor's QXF documents beforehand.
+// BM_PeersQxfToLatexArrays: the same export of arrays and matrices of every kind from 2 x 2 to 8 x 8 (some 1,000
+// cells that begin with letters, digits, commands, relations and scripts), aligned relations and cases: the cost
+// of writing a matrix's cells (argument: AMS-LaTeX 1, plain LaTeX 0).
 // BM_PeersSvgOutlineOverText: the SVG document with glyph outlines (the default) against its text form (outlines
 // off), side by side on the formulas of a size class (first argument; 4 for every formula of the file), either
 // written from the equations laid out beforehand (second argument 0) or converted from their LaTeX text (1). Target:
@@ -19,6 +22,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/export/ml_entry_points.h"
@@ -150,8 +154,8 @@ BENCHMARK(BM_PeersLatexToMathML)->DenseRange(0, 3)->Unit(benchmark::kMillisecond
 void BM_PeersLatexToSvg(benchmark::State& state) { Run(state, &ToSvg); }
 BENCHMARK(BM_PeersLatexToSvg)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-void BM_PeersQxfToLatex(benchmark::State& state) {
-    const std::vector<std::string> formulas = Formulas(static_cast<size_t>(state.range(0)));
+// The LaTeX export of the formulas in the kind `flavour`, read into the editor's QXF documents beforehand.
+void ExportLatex(benchmark::State& state, const std::vector<std::string>& formulas, uint16_t flavour) {
     if (formulas.empty()) {
         state.SkipWithError("no formulas of this size class");
         return;
@@ -159,7 +163,7 @@ void BM_PeersQxfToLatex(benchmark::State& state) {
     static const std::string header = qxbench::EditorHeader();
     MlLatexOptions options;
     options.CompactFormat = 1;
-    options.Flavour = static_cast<uint16_t>(state.range(1));
+    options.Flavour = flavour;
     std::vector<std::string> documents;
     std::string qxf;
     std::string latex;
@@ -182,10 +186,60 @@ void BM_PeersQxfToLatex(benchmark::State& state) {
     state.counters["us_per_formula"] =
         benchmark::Counter(n / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_PeersQxfToLatex(benchmark::State& state) {
+    ExportLatex(state, Formulas(static_cast<size_t>(state.range(0))), static_cast<uint16_t>(state.range(1)));
+}
 BENCHMARK(BM_PeersQxfToLatex)
     ->ArgNames({"class", "ams"})
     ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
     ->Unit(benchmark::kMillisecond);
+
+// Matrices of each kind and size, their cells chosen in turn from kinds that begin differently (I and J stand for
+// the cell's row and column), then aligned relations and cases.
+std::vector<std::string> ArrayFormulas() {
+    static constexpr std::string_view kCells[] = {
+        "a_{IJ}", "x^{I}+J", "\\frac{I}{J}", "=I+y_{J}", "\\leq Iz_{J}", "\\alpha_{I}\\beta_{J}", "I.J", "\\sqrt{I}J",
+        "\\sin x_{I}^{J}", "-I/J", "\\Longleftrightarrow b_{I}", "{}^{I}C_{J}",
+    };
+    const auto cell = [](size_t kind, size_t i, size_t j) {
+        std::string text;
+        for (const char c : kCells[kind % std::size(kCells)]) {
+            text += c == 'I' ? static_cast<char>('0' + i) : c == 'J' ? static_cast<char>('0' + j) : c;
+        }
+        return text;
+    };
+    std::vector<std::string> formulas;
+    for (size_t n = 2; n <= 8; ++n) {
+        for (const std::string_view environment : {"pmatrix", "bmatrix", "vmatrix", "matrix", "array"}) {
+            std::string body;
+            for (size_t i = 0; i < n; ++i) {
+                for (size_t j = 0; j < n; ++j) {
+                    body += j > 0 ? "&" : i > 0 ? "\\\\" : "";
+                    body += cell(3 * i + 7 * j + n, i, j);
+                }
+            }
+            const std::string name(environment);
+            const std::string columns = name == "array" ? "{" + std::string(n, 'c') + "}" : "";
+            formulas.push_back("\\begin{" + name + "}" + columns + body + "\\end{" + name + "}");
+        }
+        std::string aligned;
+        std::string cases;
+        for (size_t i = 0; i < n; ++i) {
+            aligned += (i > 0 ? "\\\\" : "") + cell(i, i, n) + "&" + (i % 2 == 0 ? "=" : "\\leq ") + cell(i + 1, n, i);
+            cases += (i > 0 ? "\\\\" : "") + cell(i + 2, i, i) + "&x>" + std::to_string(i);
+        }
+        formulas.push_back("\\begin{aligned}" + aligned + "\\end{aligned}");
+        formulas.push_back("f(x)=\\begin{cases}" + cases + "\\end{cases}");
+    }
+    return formulas;
+}
+
+void BM_PeersQxfToLatexArrays(benchmark::State& state) {
+    static const std::vector<std::string> formulas = ArrayFormulas();
+    ExportLatex(state, formulas, static_cast<uint16_t>(state.range(0)));
+}
+BENCHMARK(BM_PeersQxfToLatexArrays)->ArgNames({"ams"})->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PeersSvgOutlineOverText(benchmark::State& state) {
     qxbench::UseProgramFonts();

@@ -63,12 +63,17 @@ const AlignedCase kCases[] = {
      "<mtr><mtd><mi>d</mi><mo>+</mo><mi>e</mi></mtd><mtd><mo>=</mo><mi>f</mi></mtd></mtr>",
      "\\begin{array}{rcl}\n{a}&=&b+c\\\\\n{d+e}&=&f\n\\end{array}"},
     // Three lines; the relation is the first of "<", "=", ">" or a relation symbol, and "=" read as a symbol.
+    // Different relations, which TeX would centre in a column of their own, start at one x as in the window: the
+    // parts meet as for lines cut elsewhere.
     {"\\M(3,0){\\B{\\C(x<y=z)}\\B{\\C(xx)\\S(187)\\C(1)}\\B{\\C(a)\\S(378)\\C(b)\\S(257)\\C(c)}}",
      "\\begin{array}{r@{}l}\n{x}&{}<y=z\\\\\n{xx}&{}=1\\\\\n{a+b}&{}\\leq c\n\\end{array}",
      "<mtr><mtd><mi>x</mi></mtd><mtd><mo>&lt;</mo><mi>y</mi><mo>=</mo><mi>z</mi></mtd></mtr>"
      "<mtr><mtd><mi>x</mi><mi>x</mi></mtd><mtd><mo>&#x3d;</mo><mn>1</mn></mtd></mtr>"
-     "<mtr><mtd><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mtd><mtd><mo>&#x2264;</mo><mi>c</mi></mtd></mtr>",
-     "\\begin{array}{rcl}\n{x}&<&y=z\\\\\n{xx}&=&1\\\\\n{a+b}&\\leq&c\n\\end{array}"},
+     "<mtr><mtd><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mtd><mtd><mo>&#x2264;</mo><mi>c</mi></mtd></mtr>"},
+    // The same relation in every line, as the symbol and as the character.
+    {"\\M(3,0){\\B{\\C(x=y)}\\B{\\C(xx)\\S(187)\\C(1)}}",
+     "\\begin{array}{r@{}l}\n{x}&{}=y\\\\\n{xx}&{}=1\n\\end{array}", "",
+     "\\begin{array}{rcl}\n{x}&=&y\\\\\n{xx}&=&1\n\\end{array}"},
     // A relation after a space of kind 0 or after a strut is not the anchor: the next one is.
     {"\\M(3,0){\\B{\\C(a)\\SP(0)\\C(=b=c)}\\B{\\C(d)\\MS\\C(=e)\\S(187)\\C(f)}\\B{\\MS\\C(g=h)}}",
      "\\begin{array}{r@{}l}\n{a =b}&{}=c\\\\\n{d=e}&{}=f\\\\\n{g}&{}=h\n\\end{array}", "",
@@ -210,6 +215,9 @@ TEST_F(AlignedLinesTest, LeadingRelationSigns) {
         {"=b", 1},           {"<", 1},           {">x", 1},       {"\\leq c", 4},     {"\\leqslant", 9},
         {"\\lex", 0},        {"\\to x", 3},      {"\xE2\x89\xA4x", 3}, {"\xE2\x88\x92x", 0}, {"+=", 0},
         {"", 0},             {"\\", 0},          {"{=}", 0},      {"\xE2\x89", 0},
+        // The negation and the relation it strikes are one sign; names the writers write; the colon is none.
+        {"\\not\\equiv x", 10}, {"\\not =b", 6},      {"\\not x", 0},   {"\\gets x", 5},     {"\\top", 4},
+        {":=", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CMlMultiLine::LeadingRelationLength(c.Latex), c.Length) << c.Latex;

@@ -14,6 +14,8 @@
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_row_text.h"
+#include "convert/tree/ml_vocab_symbols.h"
 #include "convert_export/qxf_fixture.h"
 #include "model/ceqn_table.h"
 #include "model/symbol_codes.h"
@@ -165,6 +167,60 @@ TEST_F(AlignedLinesRoundTrip, RelationSymbolsAreThoseOfTheSymbolTable) {
         EXPECT_EQ(CMlMultiLine::IsRelationSymbol(static_cast<int32_t>(id)),
                   ceqn_table::GetSymbol(id).spacingClass == 4)
             << id;
+    }
+}
+
+// One table answers "is this a relation" for the aligned writers, the array reader and the bold form of plain
+// LaTeX: the window's relation class. The name written for every symbol begins a text as a relation, and is set
+// bold with TeX's relation class, exactly when the window spaces and aligns the symbol as a relation (the
+// top and bottom tacks among them); the colon, which the window spaces as punctuation, is none.
+TEST_F(AlignedLinesRoundTrip, OneRelationTableAnswersTheWritersTheReaderAndTheBoldForm) {
+    size_t relations = 0;
+    for (uint32_t id = 0; id < ceqn_table::kSymbolCount; ++id) {
+        uint32_t packages = 0;
+        const std::string name = CMlSymbol::GetLatexName(static_cast<int32_t>(id), ~0u, packages);
+        if (name.size() < 2 || name[0] != '\\' ||
+            !std::all_of(name.begin() + 1, name.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+            continue;
+        }
+        // A name that reads as a row of another class (a relation row written "\\S") is that row's.
+        const int32_t read = MlFindSymbolByLatexName(name);
+        const uint32_t owner = read == -1 ? id : static_cast<uint32_t>(read);
+        const bool relation = ceqn_table::GetSymbol(owner).spacingClass == 4;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CMlMultiLine::LeadingRelationLength(name + " x") == name.size(), relation) << id;
+        EXPECT_EQ(MlPlainLatexBold(name).starts_with("\\mathrel{"), relation) << id;
+        relations += relation ? 1 : 0;
+    }
+    EXPECT_GT(relations, 200u);
+    for (const char* sign : {"\\top", "\\bot", "=", "<", "\\not\\equiv", "\\gets"}) {
+        EXPECT_TRUE(MlPlainLatexBold(sign).starts_with("\\mathrel{")) << sign;
+        EXPECT_TRUE(CMlMultiLine::IsLoneRelationLatex(sign)) << sign;
+    }
+    for (const char* sign : {":", "\\S", "\\not", "\\notx"}) {
+        EXPECT_FALSE(MlPlainLatexBold(sign).starts_with("\\mathrel{")) << sign;
+        EXPECT_FALSE(CMlMultiLine::IsLoneRelationLatex(sign)) << sign;
+    }
+}
+
+// Through the window: "Align at =" aligns the lines at the top tack as at "=", and every export pasted again
+// keeps them aligned; the array reader joins a middle column of top tacks to the next as it joins one of "=".
+TEST_F(AlignedLinesRoundTrip, TheTopTackIsARelationForTheWindowAndEveryExport) {
+    const auto isTop = [](const ceq* n) { return n->kind == ceq::kChar && n->subtype == 2 && n->param == 466; };
+    const auto tops = [&](ceqn_editor& e) { return testtools::SignRowsOf(e, isTop); };
+    const testtools::MeasuredWindow own =
+        testtools::MeasureInWindow(QxfWithContent("\\M(3,0){\\B{\\C(a)\\S(466)\\C(b)}\\B{\\C(ccc)\\S(466)\\C(d)}}"),
+                                   [](ceqn_editor&) {}, tops);
+    ExpectAligned(own.Shown, 2, 1, "in the window");
+    for (const uint16_t flavour : {0, 1}) {
+        const std::string latex = Latex(own.Saved, flavour);
+        const testtools::MeasuredWindow pasted = testtools::MeasureInWindow(
+            std::string(), [&](ceqn_editor& e) { testtools::PasteText(e, latex); }, tops);
+        ExpectAligned(pasted.Shown, 2, 1, "pasted: " + latex);
+        if (flavour == 0) {
+            EXPECT_NE(latex.find("\\begin{array}{rcl}"), std::string::npos) << latex;
+            EXPECT_NE(pasted.Saved.find("\\T(47,2,2,0,2)"), std::string::npos) << pasted.Saved;
+        }
     }
 }
 

@@ -14,6 +14,8 @@
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/import_fixture.h"
 #include "model/symbol_codes.h"
+#include "platform/fonts/code_mapping.h"
+#include "platform/fonts/fake_font_service.h"
 #include "support/run_tool.h"
 #include "support/sign_columns.h"
 #include "support/window_paste.h"
@@ -206,6 +208,202 @@ TEST_F(AlignedRows, RowsThatBeginWithABracketOrAStarStayRows) {
                 ++rows;
             }
             EXPECT_EQ(rows, 2u) << math;
+        }
+    }
+}
+
+// The cells of the window's first matrix as laid out, column by column: the left and right of each cell's first
+// node and the right of the cell, in points; an empty cell has no nodes.
+struct CellBox {
+    double Left;
+    double Right;
+    double LastRight;
+    bool Empty;
+    double Centre() const { return (Left + Right) / 2; }
+};
+using Grid = std::vector<std::vector<CellBox>>;
+
+const ceq* FirstMatrix(const ceq* n) {
+    for (; n != nullptr; n = n->next) {
+        if (n->kind == ceq::kTemplate && n->subtype == ceq::kMatrixTemplate) {
+            return n;
+        }
+        if (const ceq* inner = FirstMatrix(n->firstChild)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+Grid GridOf(ceqn_editor& e) {
+    EXPECT_TRUE(ceqn::IsLayoutClean(e.root));
+    Grid grid;
+    const ceq* matrix = FirstMatrix(e.root);
+    if (matrix == nullptr) {
+        return grid;
+    }
+    const double perPoint = e.zoom / 100.0;
+    for (const ceq* column = matrix->firstChild; column != nullptr; column = column->next) {
+        if (column->kind != ceq::kRowBox) {
+            continue;
+        }
+        grid.emplace_back();
+        for (const ceq* cell = column->firstChild; cell != nullptr; cell = cell->next) {
+            myrect first;
+            myrect end;
+            myrect ink;
+            e.GetAbsoluteRects(cell->firstChild != nullptr ? cell->firstChild : cell, first, ink);
+            e.GetAbsoluteRects(cell, end, ink);
+            grid.back().push_back(
+                {first.left / perPoint, first.right / perPoint, end.right / perPoint, cell->firstChild == nullptr});
+        }
+    }
+    return grid;
+}
+
+// The fixture face draws every sign as wide as a letter: here the double arrow is three times as wide, so that
+// relations of different widths stand in the rows.
+std::unique_ptr<ScopedReferenceFonts> WideDoubleArrowFonts() {
+    auto fake = std::make_unique<FakeFontService>();
+    FakeFace face = qxtest::FixtureFace();
+    face.glyphs[CodeToCharacter(symbol_codes::Code(24), false)] = FakeGlyph{18, 1, 0, 17, 7, true};
+    fake->AddFace(face);
+    return std::make_unique<ScopedReferenceFonts>(std::move(fake));
+}
+
+// The text pasted into the window with the wide double arrow: the matrix's cells and the document saved.
+Grid PasteWide(const std::string& text, std::string* saved = nullptr) {
+    Grid grid;
+    const testtools::WindowDocument doc = testtools::window_detail::InWindow(std::string(), [&](ceqn_editor& e) {
+        const auto wide = WideDoubleArrowFonts();
+        testtools::PasteText(e, text);
+        grid = GridOf(e);
+    });
+    if (saved != nullptr) {
+        *saved = doc.Saved;
+    }
+    MlResetConversionContext();
+    return grid;
+}
+
+void ExpectSameGrid(const Grid& got, const Grid& want, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t c = 0; c < got.size(); ++c) {
+        ASSERT_EQ(got[c].size(), want[c].size());
+        for (size_t r = 0; r < got[c].size(); ++r) {
+            EXPECT_NEAR(got[c][r].Left, want[c][r].Left, 0.5) << "column " << c << " row " << r;
+        }
+    }
+}
+
+// A hand-written "rcl" array whose middle column holds different relations pastes as TeX sets it: three columns,
+// the left one right-aligned, the relations centred, and what follows them starting at one x. Every LaTeX kind of
+// its export pastes back the same, and pdflatex sets the export as the array written by hand (latex_in_tex_test).
+TEST_F(AlignedRows, HandWrittenRelationColumnsStayThreeColumns) {
+    for (const char* pasted : {"\\begin{array}{rcl}a&=&b\\\\c&\\Longleftrightarrow&d\\end{array}",
+                               "\\begin{array}{rcl} x+y &=& b \\\\ c &\\Longleftrightarrow& d+e \\\\ f &=& g "
+                               "\\end{array}",
+                               // A row without its relation starts its right-hand part where the others' start.
+                               "\\begin{array}{rcl}a&=&b\\\\&&d\\end{array}"}) {
+        SCOPED_TRACE(pasted);
+        std::string saved;
+        const Grid grid = PasteWide(pasted, &saved);
+        ASSERT_EQ(grid.size(), 3u) << saved;
+        for (size_t r = 1; r < grid[2].size(); ++r) {
+            EXPECT_NEAR(grid[2][r].Left, grid[2][0].Left, 0.5) << "right-hand part of row " << r;
+            if (!grid[0][r].Empty) {
+                EXPECT_NEAR(grid[0][r].LastRight, grid[0][0].LastRight, 0.5) << "left-hand part of row " << r;
+            }
+            if (!grid[1][r].Empty) {
+                EXPECT_NEAR(grid[1][r].Centre(), grid[1][0].Centre(), 0.5) << "relation of row " << r;
+            }
+        }
+        for (const uint16_t kind : {0, 1, 2}) {
+            const std::string latex = Latex(saved, kind);
+            EXPECT_NE(latex.find("\\begin{array}{rcl}"), std::string::npos) << latex;
+            ExpectSameGrid(PasteWide(latex), grid, "export pasted again: " + latex);
+        }
+    }
+}
+
+// The same relation in every row sets alike as three columns and as aligned rows: it is read as the aligned rows
+// the plain LaTeX export of relation pairs writes, and its relations stand in one column after every paste.
+TEST_F(AlignedRows, OneRelationInEveryRowReadsAsAlignedRows) {
+    const char* const pasted = "\\begin{array}{rcl}a&=&b+c\\\\d+e&=&f\\end{array}";
+    const Window w = PasteAndMeasure(pasted);
+    ExpectAligned(w.Shown, 2, 1, "pasted");
+    EXPECT_NE(w.Saved.find("\\T(47,2,2,0,2)"), std::string::npos) << w.Saved;
+    const std::string plain = Latex(w.Saved, 0);
+    EXPECT_NE(plain.find("\\begin{array}{rcl}{a}&=&b+c\\\\{d+e}&=&f\\end{array}"), std::string::npos) << plain;
+    ExpectSamePositions(PasteAndMeasure(plain).Shown, w.Shown, "plain export pasted again");
+    ExpectSameGrid(PasteWide(plain), PasteWide(pasted), "plain export pasted again");
+}
+
+// Aligned rows of different relations stand at one x in the window. Plain LaTeX writes them as right and left
+// columns, each relation after an empty group (TeX would centre them in a column of their own): pasted again they
+// are the same rows, and pandoc reads the two columns.
+TEST_F(AlignedRows, DifferentRelationsStartAtOneXInEveryExport) {
+    const char* const pasted = "\\begin{aligned} a &= b \\\\ c &\\Longleftrightarrow d \\\\ e+f &= g \\end{aligned}";
+    std::string saved;
+    const Grid grid = PasteWide(pasted, &saved);
+    ASSERT_EQ(grid.size(), 2u) << saved;
+    for (size_t r = 1; r < grid[1].size(); ++r) {
+        EXPECT_NEAR(grid[1][r].Left, grid[1][0].Left, 0.5) << "relation of row " << r;
+    }
+    EXPECT_GT(grid[1][1].Right, grid[1][0].Right + 5) << "the double arrow is the wider relation";
+    const std::string plain = Latex(saved, 0);
+    EXPECT_NE(plain.find("\\begin{array}{rl}{a}&{}=b\\\\{c}&{}\\Longleftrightarrow d\\\\{e+f}&{}=g\\end{array}"),
+              std::string::npos)
+        << plain;
+    for (const uint16_t kind : {0, 1, 2}) {
+        const std::string latex = Latex(saved, kind);
+        ExpectSameGrid(PasteWide(latex), grid, "export pasted again: " + latex);
+    }
+    // The editor's lines aligned at their relations, different ones: each kind's export pasted again stands the
+    // relations at one x.
+    const std::string lines =
+        QxfWithContent("\\M(3,0){\\B{\\C(a<b)}\\B{\\C(c)\\S(24)\\C(d)}\\B{\\C(e=f)}}");
+    for (const uint16_t kind : {0, 1, 2}) {
+        const std::string latex = Latex(lines, kind);
+        const Grid again = PasteWide(latex);
+        ASSERT_EQ(again.size(), 2u) << latex;
+        for (size_t r = 1; r < again[1].size(); ++r) {
+            EXPECT_NEAR(again[1][r].Left, again[1][0].Left, 0.5) << "relation of row " << r << ": " << latex;
+        }
+    }
+    const std::string tex = scratch_.Write("relations.tex", plain);
+    const testtools::ToolResult read = scratch_.Run({"pandoc", "-f", "latex", "-t", "html", "--mathml", tex});
+    ASSERT_EQ(read.Exit, 0) << read.Output;
+    EXPECT_EQ(read.Output.find("Could not convert"), std::string::npos) << read.Output;
+    const std::regex row("<mtr><mtd columnalign=\"right\">.*?</mtd><mtd columnalign=\"left\">");
+    const std::string math = read.Output.substr(0, read.Output.find("<annotation"));
+    EXPECT_EQ(std::distance(std::sregex_iterator(math.begin(), math.end(), row), std::sregex_iterator()), 3) << math;
+}
+
+// TeX's cases sets both columns flush left: pasted, the cells of each column start at one x (the window centred
+// them once, "0" under the middle of "λe^{−λx}"); AMS-LaTeX and MediaWiki write cases again, plain LaTeX an array
+// of two left columns after the brace; each pasted again gives the same cells.
+TEST_F(AlignedRows, CasesCellsStandFlushLeft) {
+    for (const char* pasted : {"f(x)=\\begin{cases}\\lambda e^{-\\lambda x}&x\\geq 0\\\\0&x<0\\end{cases}",
+                               "\\begin{dcases}\\frac{1}{2}&n=0\\\\n^{2}+1&\\text{otherwise}\\end{dcases}",
+                               "\\begin{rcases}a+b+c&x\\\\d&yyy\\end{rcases}"}) {
+        SCOPED_TRACE(pasted);
+        std::string saved;
+        const Grid grid = PasteWide(pasted, &saved);
+        ASSERT_EQ(grid.size(), 2u) << saved;
+        for (const auto& column : grid) {
+            ASSERT_EQ(column.size(), 2u);
+            EXPECT_NEAR(column[1].Left, column[0].Left, 0.5);
+        }
+        for (const uint16_t kind : {0, 1, 2, 4}) {
+            const std::string latex = Latex(saved, kind);
+            const bool cases = std::string(pasted).find("rcases") == std::string::npos && (kind == 1 || kind == 2);
+            EXPECT_EQ(latex.find("\\begin{cases}") != std::string::npos, cases) << latex;
+            if (!cases) {
+                EXPECT_NE(latex.find("\\begin{array}{ll}"), std::string::npos) << latex;
+            }
+            ExpectSameGrid(PasteWide(latex), grid, "export pasted again: " + latex);
         }
     }
 }

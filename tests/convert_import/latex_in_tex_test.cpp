@@ -135,21 +135,21 @@ std::string WindowPicture(const testtools::ScratchFolder& scratch, const std::st
     return png;
 }
 
-// The ink of the first line of a picture (its rows down to the first row without ink) as runs of columns with
-// ink, in points from the left of that ink.
-std::vector<std::pair<double, double>> FirstLineInkRuns(const std::string& path) {
-    std::vector<std::pair<double, double>> runs;
+// The lines of ink of a picture (bands of rows with ink between rows without), top to bottom, each as its runs of
+// columns with ink, in points from the left edge of the picture.
+std::vector<std::vector<std::pair<double, double>>> InkLines(const std::string& path) {
+    std::vector<std::vector<std::pair<double, double>>> lines;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
         ADD_FAILURE() << "cannot read " << path;
-        return runs;
+        return lines;
     }
     image.format = PNG_FORMAT_GRAY;
     std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
         ADD_FAILURE() << "cannot read " << path;
-        return runs;
+        return lines;
     }
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
@@ -160,26 +160,41 @@ std::vector<std::pair<double, double>> FirstLineInkRuns(const std::string& path)
         }
         return false;
     };
-    int top = 0;
-    while (top < height && !rowHasInk(top)) ++top;
-    int bottom = top;
-    while (bottom < height && rowHasInk(bottom)) ++bottom;
-    int left = -1;
-    bool inRun = false;
-    int runStart = 0;
-    for (int x = 0; x <= width; ++x) {
-        bool column = false;
-        for (int y = top; x < width && y < bottom && !column; ++y) {
-            column = ink(x, y);
+    for (int top = 0; top < height;) {
+        if (!rowHasInk(top)) {
+            ++top;
+            continue;
         }
-        if (column && left < 0) left = x;
-        if (column && !inRun) {
-            runStart = x;
-            inRun = true;
-        } else if (!column && inRun) {
-            runs.emplace_back((runStart - left) / kPixelsPerPoint, (x - left) / kPixelsPerPoint);
-            inRun = false;
+        int bottom = top;
+        while (bottom < height && rowHasInk(bottom)) ++bottom;
+        std::vector<std::pair<double, double>> runs;
+        int start = -1;
+        for (int x = 0; x <= width; ++x) {
+            bool column = false;
+            for (int y = top; x < width && y < bottom && !column; ++y) {
+                column = ink(x, y);
+            }
+            if (column && start < 0) {
+                start = x;
+            } else if (!column && start >= 0) {
+                runs.emplace_back(start / kPixelsPerPoint, x / kPixelsPerPoint);
+                start = -1;
+            }
         }
+        lines.push_back(runs);
+        top = bottom;
+    }
+    return lines;
+}
+
+// The ink of the first line of a picture as runs of columns with ink, in points from the left of that ink.
+std::vector<std::pair<double, double>> FirstLineInkRuns(const std::string& path) {
+    const auto lines = InkLines(path);
+    std::vector<std::pair<double, double>> runs = lines.empty() ? std::vector<std::pair<double, double>>() : lines[0];
+    const double left = runs.empty() ? 0.0 : runs[0].first;
+    for (auto& [from, to] : runs) {
+        from -= left;
+        to -= left;
     }
     return runs;
 }
@@ -239,6 +254,12 @@ const char* const kPastedFormulas[] = {
     "\\begin{array}{cc}[a]&b\\\\*&[c]\\end{array}",
     "\\begin{pmatrix}[1]&2\\\\*&4\\end{pmatrix}",
     "\\sum_{\\substack{i<n\\\\[j]}}x_{i}",
+    // Relation columns written by hand, different relations and the same one; cases.
+    "\\begin{array}{rcl}a&=&b\\\\c&\\Longleftrightarrow&d\\end{array}",
+    "\\begin{array}{rcl}a&=&b+c\\\\d+e&=&f\\end{array}",
+    "\\begin{aligned}a&=b\\\\c&\\Longleftrightarrow d\\end{aligned}",
+    "f(x)=\\begin{cases}\\lambda e^{-\\lambda x}&x\\geq 0\\\\0&x<0\\end{cases}",
+    "\\begin{rcases}a+b+c&x\\\\d&yyy\\end{rcases}",
 };
 
 // The editor's own lines of the aligned-line tests: aligned at "=", at ".", at ",", at marks.
@@ -249,6 +270,7 @@ const char* const kLines[] = {
     "\\M(5,0){\\B{\\C(1.5)}\\B{\\C(12.25)}\\B{\\C(123.125)}}",
     "\\M(6,0){\\B{\\C(x\\,yz)}\\B{\\C(abc\\,d)}}",
     "\\M(0,0){\\B{\\C(a)&\\C(=bcd)}\\B{\\C(ddd)&\\C(=e)}}",
+    "\\M(3,0){\\B{\\C(x<y=z)}\\B{\\C(xx)\\S(187)\\C(1)}\\B{\\C(a)\\S(378)\\C(b)\\S(257)\\C(c)}}",
 };
 
 class LatexInTex : public ::testing::Test {
@@ -338,6 +360,10 @@ TEST_F(LatexInTex, ExportsSetAsThePastedFormula) {
          "\\begin{aligned} a &= b+c \\\\ d+e &= f \\end{aligned}"},
         {"\\begin{align*} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{align*}",
          "\\begin{aligned} a &= b & c &= d \\\\ a+b &= c & d+e+f &= g \\end{aligned}"},
+        {"\\begin{array}{rcl}a&=&b\\\\c&\\Longleftrightarrow&d\\end{array}",
+         "\\begin{array}{rcl}a&=&b\\\\c&\\Longleftrightarrow&d\\end{array}"},
+        {"f(x)=\\begin{cases}\\lambda e^{-\\lambda x}&x\\geq 0\\\\0&x<0\\end{cases}",
+         "f(x)=\\begin{cases}\\lambda e^{-\\lambda x}&x\\geq 0\\\\0&x<0\\end{cases}"},
     };
     std::vector<std::string> pages;
     for (const auto& c : cases) {
@@ -395,6 +421,50 @@ TEST_F(LatexInTex, TheGapBeforeTheRelationIsTheLinesOwn) {
             }
         }
     }
+}
+
+// Plain LaTeX: the hand-written array of different relations is set as written (three columns, b and d at one x);
+// aligned rows of different relations and lines aligned at them are set with the relations at one x, as the
+// window shows them, not centred in a column of their own; cases are set with both columns flush left, as an array
+// of two left columns after the brace, not centred.
+TEST_F(LatexInTex, PlainLatexSetsRelationColumnsAndCasesAsTheWindow) {
+    const std::string array = Pasted("\\begin{array}{rcl}a&=&b\\\\c&\\Longleftrightarrow&d\\end{array}");
+    const std::string pairs = Pasted("\\begin{aligned}a&=b\\\\c&\\Longleftrightarrow d\\\\e&<f\\end{aligned}");
+    const std::string lines = QxfWithContent("\\M(3,0){\\B{\\C(a<b)}\\B{\\C(c)\\S(24)\\C(d)}\\B{\\C(e=f)}}");
+    const std::string cases = Pasted("f(x)=\\begin{cases}\\lambda e^{-\\lambda x}&x\\geq 0\\\\0&x<0\\end{cases}");
+    const std::vector<std::string> pages = {
+        Export(array, 0),
+        "$\\begin{array}{rcl}a&=&b\\\\c&\\Longleftrightarrow&d\\end{array}$",
+        Export(pairs, 0),
+        Export(lines, 0),
+        Export(cases, 0),
+        "$f(x)=\\left\\{\\begin{array}{ll}\\lambda e^{-\\lambda x}&x\\geq 0\\\\0&x<0\\end{array}\\right.$",
+        "$f(x)=\\left\\{\\begin{array}{cc}\\lambda e^{-\\lambda x}&x\\geq 0\\\\0&x<0\\end{array}\\right.$",
+    };
+    const Compiled compiled = CompileFormulas(scratch_, "plain", 0, pages);
+    ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+    const auto fail = (scratch_.Path() / "fail").string();
+    const InkComparison arrays = CompareInk(DrawPage(scratch_, compiled.Pdf, 1, "export"),
+                                            DrawPage(scratch_, compiled.Pdf, 2, "source"), fail,
+                                            InkToleranceAtZoom(kZoom));
+    EXPECT_TRUE(arrays.match) << arrays.message << "\n" << pages[0];
+    for (const size_t page : {3, 4}) {
+        SCOPED_TRACE(pages[page - 1]);
+        const auto rows = InkLines(DrawPage(scratch_, compiled.Pdf, page, "relations"));
+        ASSERT_EQ(rows.size(), 3u);
+        for (const auto& row : rows) {
+            ASSERT_EQ(row.size(), 3u);
+            EXPECT_NEAR(row[1].first, rows[0][1].first, 0.5) << "the relations start at one x";
+        }
+        EXPECT_GT(rows[1][2].first, rows[0][2].first + 3) << "what follows the wide arrow stands further right";
+    }
+    const std::string exported = DrawPage(scratch_, compiled.Pdf, 5, "cases");
+    const InkComparison left = CompareInk(exported, DrawPage(scratch_, compiled.Pdf, 6, "left"), fail,
+                                          InkToleranceAtZoom(kZoom));
+    EXPECT_TRUE(left.match) << left.message << "\n" << pages[4];
+    const InkComparison centred = CompareInk(exported, DrawPage(scratch_, compiled.Pdf, 7, "centred"), fail + "2",
+                                             InkToleranceAtZoom(kZoom));
+    EXPECT_FALSE(centred.match) << pages[4];
 }
 
 // Every symbol row's LaTeX name compiles, in LaTeX and in AMS-LaTeX, all in one document each. The rows written

@@ -2,6 +2,7 @@
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_matrix.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -179,6 +180,20 @@ void CMlFence::WriteLatex(std::string& out, const MlLatexOptions& options) {
         return;
     }
     const size_t start = out.size();
+    // An opening brace before a matrix of cases alone is amsmath's "cases", which TeX sets as the window does.
+    if (MlLatexHasAms(options) && fenceKind_ == 1 && openCode_ == 7) {
+        const CMlBase* only = content_;
+        while (only != nullptr && only->Kind == MlKindBox && only->LatexAttributeAddsNothing(options)) {
+            const CMlTemplate* box = only->AsTemplate();
+            only = box->GetChildCount() == 1 ? box->GetChild(0) : nullptr;
+        }
+        auto* matrix = dynamic_cast<CMlMatrix*>(const_cast<CMlBase*>(only));
+        if (matrix != nullptr && matrix->IsCasesLayout()) {
+            matrix->WriteCasesLatex(out, options);
+            ApplyLatexAttributeAt(out, start, options);
+            return;
+        }
+    }
     out += "\\left";
     out += open;
     WriteLatexGroup(out, content_, '{', '}', options);

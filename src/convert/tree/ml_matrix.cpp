@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_multiline.h"
+#include "convert/tree/ml_vocab_words.h"
 
 std::unique_ptr<CMlMatrix> CMlMatrix::Create(int32_t rows, int32_t columns, int32_t verticalDefault,
                                              int32_t horizontalDefault) {
@@ -239,26 +241,30 @@ void CMlMatrix::GuardRowStart(std::string& out, size_t cell) {
 }
 
 void CMlMatrix::WriteRelationPairs(std::string& out, const MlLatexOptions& options) {
-    // Each left column's relation goes into a centred column of its own, as the classic derivation of plain
-    // LaTeX sets it: the same space on both sides of the relation, and every reader of LaTeX takes the array.
-    // Where a cell's text does not begin with its relation's LaTeX (a relation in a style of its own), the
-    // columns stay right, left, the relation after an empty group.
+    // A left column whose cells begin with one and the same relation puts it into a centred column of its own, as
+    // the classic derivation of plain LaTeX sets it: the same space on both sides of the relation, and every
+    // reader of LaTeX takes the array. Relations of different widths would stand centred there, where the window
+    // starts them at one x, and a relation in a style of its own does not begin its cell's text: such a column
+    // stays left-aligned, the relation after an empty group.
     std::vector<std::string> texts(static_cast<size_t>(rows_) * static_cast<size_t>(columns_));
     std::vector<size_t> signs(texts.size(), 0);
-    bool split = true;
+    std::vector<uint8_t> split(static_cast<size_t>(columns_), 1);
     for (int32_t c = 0; c < columns_; ++c) {
+        std::string_view sign;
         for (int32_t r = 0; r < rows_; ++r) {
             const size_t at = IndexOf(r, c);
             texts[at] = GetCell(r, c)->GenerateLatex(options);
             if (c % 2 == 1 && !texts[at].empty()) {
                 signs[at] = CMlMultiLine::LeadingRelationLength(texts[at]);
-                split = split && signs[at] != 0;
+                const std::string_view own = std::string_view(texts[at]).substr(0, signs[at]);
+                sign = sign.empty() ? own : sign;
+                split[static_cast<size_t>(c)] &= signs[at] != 0 && own == sign ? 1 : 0;
             }
         }
     }
     out += "\\begin{array}{";
     for (int32_t c = 0; c < columns_; ++c) {
-        out += c % 2 == 0 ? "r" : split ? "cl" : "l";
+        out += c % 2 == 0 ? "r" : split[static_cast<size_t>(c)] != 0 ? "cl" : "l";
     }
     out += '}';
     for (int32_t r = 0; r < rows_; ++r) {
@@ -269,7 +275,7 @@ void CMlMatrix::WriteRelationPairs(std::string& out, const MlLatexOptions& optio
                 out += '{';
                 out += text;
                 out += '}';
-            } else if (!split) {
+            } else if (split[static_cast<size_t>(c)] == 0) {
                 out += text.empty() ? "" : "{}";
                 out += text;
             } else {
@@ -287,6 +293,73 @@ void CMlMatrix::WriteRelationPairs(std::string& out, const MlLatexOptions& optio
         }
     }
     out += "\\end{array}";
+}
+
+void CMlMatrix::WriteArrayCell(std::string& out, CMlBox* cell, const MlLatexOptions& options) {
+    // A relation that begins a cell stands bare after an empty group, so that TeX gives it its space on the left
+    // as well. A relation alone in its cell (the middle column of "rcl") has no space on either side in the
+    // window: it stays in the cell's group, where TeX gives it none. The first byte written rules a relation out
+    // for most cells; a command or a character beyond ASCII is asked of the cell's first element.
+    const size_t at = out.size();
+    out += '{';
+    cell->WriteLatex(out, options);
+    const char first = at + 1 < out.size() ? out[at + 1] : '\0';
+    const bool relation = first == '=' || first == '<' || first == '>' ||
+                          ((first == '\\' || static_cast<unsigned char>(first) >= 0x80) &&
+                           CMlMultiLine::BeginsWithRelation(cell));
+    if (relation && !IsLoneSign(cell)) {
+        out.insert(at + 1, 1, '}');
+    } else {
+        out += '}';
+    }
+}
+
+bool CMlMatrix::IsLoneSign(const CMlBox* cell) {
+    // The cell's one element is the sign it begins with: a symbol, a character by its code point, or a run of
+    // one character.
+    const CMlBase* sole = cell->GetSoleElement();
+    if (sole == nullptr) {
+        return false;
+    }
+    if (sole->Kind == MlKindCharacter) {
+        const auto* run = static_cast<const CMlCharacter*>(sole);
+        return run->Text.size() == (run->WideText != 0 ? 2u : 1u);
+    }
+    return sole->Kind == MlKindSymbol || sole->Kind == MlKindOther;
+}
+
+void CMlMatrix::WriteArrayRows(std::string& out, const MlLatexOptions& options) {
+    // The row lines come from the first column.
+    for (int32_t r = 0; r < rows_; ++r) {
+        for (int32_t c = 0; c < columns_; ++c) {
+            if (c > 0) out += '&';
+            WriteArrayCell(out, GetCell(r, c), options);
+        }
+        if (r + 1 < rows_) {
+            out.append("\\\\", 2);
+            if (GetFormat(r, 0).LineBelow != 0) {
+                out += "\\hline";
+            }
+        }
+    }
+}
+
+bool CMlMatrix::IsCasesLayout() const {
+    if (rows_ < 1 || columns_ < 1 || columns_ > 2 || verticalDefault_ != 0) {
+        return false;
+    }
+    return std::all_of(formats_.begin(), formats_.end(), [](const MlCellFormat& format) {
+        return format.HorizontalAlign == 0 && format.VerticalAlign == 0 && format.LineBelow == 0 &&
+               format.LineRight == 0;
+    });
+}
+
+void CMlMatrix::WriteCasesLatex(std::string& out, const MlLatexOptions& options) {
+    const size_t start = out.size();
+    out += "\\begin{cases}";
+    WriteArrayRows(out, options);
+    out += "\\end{cases}";
+    ApplyLatexAttributeAt(out, start, options);
 }
 
 std::string CMlMatrix::GenerateLatex(const MlLatexOptions& options) {
@@ -338,26 +411,7 @@ void CMlMatrix::WriteLatex(std::string& out, const MlLatexOptions& options) {
         }
     }
     out += '}';
-    for (int32_t r = 0; r < rows_; ++r) {
-        for (int32_t c = 0; c < columns_; ++c) {
-            if (c > 0) out += "&";
-            // A relation that begins a cell stands bare after an empty group, so that TeX gives it its space on
-            // the left as well.
-            CMlBox* cell = GetCell(r, c);
-            if (CMlMultiLine::BeginsWithRelation(cell)) {
-                out += "{}";
-                cell->WriteLatex(out, options);
-            } else {
-                WriteLatexGroup(out, cell, '{', '}', options);
-            }
-        }
-        if (r + 1 < rows_) {
-            out += "\\\\";
-            if (GetFormat(r, 0).LineBelow != 0) {
-                out += "\\hline";
-            }
-        }
-    }
+    WriteArrayRows(out, options);
     out += "\\end{array}";
     ApplyLatexAttributeAt(out, start, options);
 }

@@ -46,6 +46,12 @@ public:
     std::string GenerateMathSpeech(const MlMathSpeechOptions& options) override;
     void WriteMathSpeech(std::string& out, const MlMathSpeechOptions& options) override;
 
+    // Cases as TeX sets them: one or two columns, every cell flush left, no rules, the default row alignment.
+    bool IsCasesLayout() const;
+    // The rows of such a matrix as amsmath's "cases" environment, which puts the opening brace before them and a
+    // quad between the columns.
+    void WriteCasesLatex(std::string& out, const MlLatexOptions& options);
+
     // Braces the cell written into `out` from `cell` on when it begins a row with "[" or "*", which "\\" (and
     // the opening of an environment) would take for its option.
     static void GuardRowStart(std::string& out, size_t cell);
@@ -68,6 +74,12 @@ private:
     // empty or beginning with a relation sign, and one at least beginning with one.
     bool IsRelationPairs() const;
     CMlMatrix(int32_t rows, int32_t columns, int32_t verticalDefault, int32_t horizontalDefault);
+    // One cell of an array: in a group, or after an empty group when it begins with a relation.
+    static void WriteArrayCell(std::string& out, CMlBox* cell, const MlLatexOptions& options);
+    // The rows of the array's body, cells apart by "&", rows by "\\\\" and the first column's rule below ("\\hline").
+    void WriteArrayRows(std::string& out, const MlLatexOptions& options);
+    // Whether a cell that begins with a relation holds that sign alone.
+    static bool IsLoneSign(const CMlBox* cell);
     // The relation pairs as plain LaTeX's array, each relation in a centred column of its own.
     void WriteRelationPairs(std::string& out, const MlLatexOptions& options);
 

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <iterator>
 #include <new>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "convert/tree/ml_format.h"
@@ -103,8 +107,46 @@ uint32_t LeadingCodePoint(std::string_view text, size_t& length) {
     return code;
 }
 
-// The length of the relation sign that begins a LaTeX text: "=", "<", ">", a relation character, or a control
-// word that names a relation symbol; 0 when the text begins otherwise.
+// The LaTeX names of the relation symbols: the control words the symbol table gives their rows and those the
+// writers write for them ("\\gets", "\\neq"), without a name whose first row is a symbol of another class (the
+// reader takes "\\S" for the section sign, whatever else is written so). Sorted, built once.
+const std::vector<std::string>& RelationNames() {
+    static const std::vector<std::string> names = [] {
+        // The first row of each name, as the look-up by name finds it.
+        std::unordered_map<std::string_view, int32_t> firstRows;
+        for (const MlSymbolRecord& row : MlSymbolTable) {
+            firstRows.emplace(row.latex, row.id);
+        }
+        std::vector<std::string> found;
+        const auto add = [&found, &firstRows](std::string_view name) {
+            if (name.size() < 2 || name[0] != '\\' ||
+                !std::all_of(name.begin() + 1, name.end(), [](char c) { return IsAsciiLetter(c); })) {
+                return;
+            }
+            const auto first = firstRows.find(name);
+            if (first == firstRows.end() || CMlMultiLine::IsRelationSymbol(first->second)) {
+                found.emplace_back(name);
+            }
+        };
+        for (const MlSymbolRecord& row : MlSymbolTable) {
+            if (!CMlMultiLine::IsRelationSymbol(row.id)) {
+                continue;
+            }
+            add(row.latex);
+            for (const uint32_t allowed : {0u, ~0u}) {
+                uint32_t packages = 0;
+                add(CMlSymbol::GetLatexName(row.id, allowed, packages));
+            }
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }();
+    return names;
+}
+
+// The length of the relation sign that begins a LaTeX text: "=", "<", ">", a relation character, a control word
+// that names a relation symbol, or "\\not" and the relation after it; 0 when the text begins otherwise.
 size_t LeadingRelationLatex(std::string_view latex) {
     if (latex.empty()) {
         return 0;
@@ -117,11 +159,16 @@ size_t LeadingRelationLatex(std::string_view latex) {
         while (end < latex.size() && IsAsciiLetter(latex[end])) {
             ++end;
         }
-        if (end == 1) {
-            return 0;
+        if (latex.substr(0, end) == "\\not") {
+            // TeX's negation is a relation of no width before the relation it strikes: the two are one sign.
+            size_t next = end;
+            while (next < latex.size() && latex[next] == ' ') {
+                ++next;
+            }
+            const size_t struck = next < latex.size() ? LeadingRelationLatex(latex.substr(next)) : 0;
+            return struck != 0 ? next + struck : 0;
         }
-        const int32_t id = MlFindSymbolByLatexName(latex.substr(0, end));
-        return id != -1 && CMlMultiLine::IsRelationSymbol(id) ? end : 0;
+        return end > 1 && CMlMultiLine::IsRelationName(latex.substr(0, end)) ? end : 0;
     }
     size_t length = 0;
     const uint32_t code = LeadingCodePoint(latex, length);
@@ -242,9 +289,18 @@ bool CMlMultiLine::IsLoneRelationLatex(std::string_view latex) {
     return !latex.empty() && LeadingRelationLatex(latex) == latex.size();
 }
 
+bool CMlMultiLine::IsRelationName(std::string_view name) {
+    // Asked for every cell that begins with a command: a hash of the names, made once.
+    static const std::unordered_set<std::string_view> names(RelationNames().begin(), RelationNames().end());
+    return names.count(name) != 0;
+}
+
 bool CMlMultiLine::BeginsWithRelation(const CMlBase* element) {
+    // Asked of every cell of a matrix the LaTeX writers write: the element's kind decides without a cast that
+    // searches the classes.
     for (int depth = 0; element != nullptr && depth < 64; ++depth) {
-        if (element->Kind == MlKindCharacter) {
+        switch (element->Kind) {
+        case MlKindCharacter: {
             const auto* run = static_cast<const CMlCharacter*>(element);
             if (run->Text.empty()) {
                 return false;
@@ -253,19 +309,24 @@ bool CMlMultiLine::BeginsWithRelation(const CMlBase* element) {
                                                                                               : run->Text[0];
             return first == '=' || first == '<' || first == '>';
         }
-        if (element->Kind == MlKindSymbol) {
+        case MlKindSymbol:
             return IsRelationSymbol(static_cast<const CMlSymbol*>(element)->SymbolId);
+        case MlKindBox: {
+            // Only a box is of that kind.
+            const auto* row = static_cast<const CMlBox*>(element);
+            if (row->GetChildCount() == 0) {
+                return false;
+            }
+            element = row->GetChild(0);
+            break;
         }
-        if (element->Kind == MlKindOther) {
+        case MlKindOther:
             // The characters given by their code points are the only elements of that kind that can be one.
-            const auto* unicode = dynamic_cast<const CMlUnicode*>(element);
-            return unicode != nullptr && IsRelationCharacter(unicode->Code);
-        }
-        const CMlTemplate* row = element->Kind == MlKindBox ? element->AsTemplate() : nullptr;
-        if (row == nullptr || row->GetChildCount() == 0) {
+            return typeid(*element) == typeid(CMlUnicode) &&
+                   IsRelationCharacter(static_cast<const CMlUnicode*>(element)->Code);
+        default:
             return false;
         }
-        element = row->GetChild(0);
     }
     return false;
 }
@@ -561,14 +622,21 @@ std::string CMlMultiLine::PlainAlignedLatex(const std::vector<std::vector<std::s
                                             const MlLatexOptions& options) {
     const std::string& nl = options.NewLine;
     size_t columns = 1;
-    // Lines cut only before relation signs are written as the classic derivation: each relation in a centred
-    // column of its own between the part before it and the rest, which every reader of LaTeX takes and which
-    // sets the same space on both sides of the relation.
+    // Lines cut only before relation signs, one and the same relation at each cut, are written as the classic
+    // derivation: each relation in a centred column of its own between the part before it and the rest, which
+    // every reader of LaTeX takes and which sets the same space on both sides of the relation. Relations of
+    // different widths would stand centred there, where the window starts them at one x: those lines meet as
+    // their parts do.
     bool relations = true;
+    std::vector<std::string_view> signs;  // the relation at each cut, from the first line that has the cut
     for (const std::vector<std::string>& parts : lines) {
         columns = std::max(columns, parts.size());
         for (size_t k = 1; k < parts.size() && relations; ++k) {
-            relations = CMlMultiLine::LeadingRelationLength(parts[k]) != 0;
+            const std::string_view sign = std::string_view(parts[k]).substr(0, LeadingRelationLength(parts[k]));
+            if (signs.size() < k) {
+                signs.push_back(sign);
+            }
+            relations = !sign.empty() && sign == signs[k - 1];
         }
     }
     std::string body;

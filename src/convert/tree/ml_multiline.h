@@ -53,11 +53,15 @@ public:
     // Whether the symbol table reads the character (by its own row or a look-alike's) as a relation symbol. Asks
     // a sorted table of those characters, built once.
     static bool IsRelationCharacter(uint32_t code);
+    // Whether the control word ("\\leq", "\\gets") names a relation symbol: a name the symbol table gives one of
+    // them, or one the writers write for one, and no name whose first row is a symbol of another class.
+    static bool IsRelationName(std::string_view name);
     // Whether the element (a cell or a line) begins with a relation sign: "=", "<", ">" or a relation symbol
     // (a character of one too), the first element of its row, inside boxes that hold nothing else.
     static bool BeginsWithRelation(const CMlBase* element);
-    // The length of the relation sign a LaTeX text begins with: "=", "<", ">", a relation character, or a control
-    // word that names a relation symbol; 0 when it begins otherwise.
+    // The length of the relation sign a LaTeX text begins with: "=", "<", ">", a relation character, a control
+    // word that names a relation symbol, or "\\not" and the relation it strikes; 0 when it begins otherwise. The
+    // aligned writers, the array reader and the bold form of plain LaTeX ask this one question.
     static size_t LeadingRelationLength(std::string_view latex);
     // Whether the LaTeX text of a cell is one relation sign alone: "=", "<", ">", a relation character or the
     // name of a relation symbol, blanks around it.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
@@ -208,7 +209,7 @@ void MlAppendLatex(std::string& text, std::string_view piece) {
 
 namespace {
 
-// The commands that LaTeX, latexsym and amssymb define as binary signs and as relations, in byte order.
+// The commands that LaTeX, latexsym and amssymb define as binary signs, in byte order.
 constexpr std::string_view kLatexBinarySigns[] = {
     "\\Cap", "\\Cup", "\\amalg", "\\ast", "\\barwedge", "\\bigcirc", "\\bigtriangledown", "\\bigtriangleup",
     "\\boxdot", "\\boxminus", "\\boxplus", "\\boxtimes", "\\bullet", "\\cap", "\\cdot", "\\circ", "\\circledast",
@@ -218,61 +219,23 @@ constexpr std::string_view kLatexBinarySigns[] = {
     "\\rightthreetimes", "\\rtimes", "\\setminus", "\\smallsetminus", "\\sqcap", "\\sqcup", "\\star", "\\times",
     "\\triangleleft", "\\triangleright", "\\unlhd", "\\unrhd", "\\uplus", "\\vee", "\\veebar", "\\wedge", "\\wr",
 };
-constexpr std::string_view kLatexRelations[] = {
-    "\\Bumpeq", "\\Downarrow", "\\Join", "\\Leftarrow", "\\Leftrightarrow", "\\Lleftarrow", "\\Longleftarrow",
-    "\\Longleftrightarrow", "\\Longrightarrow", "\\Lsh", "\\Rightarrow", "\\Rrightarrow", "\\Rsh", "\\Subset",
-    "\\Supset", "\\Uparrow", "\\Updownarrow", "\\Vdash", "\\approx", "\\approxeq", "\\asymp", "\\backepsilon",
-    "\\backsim", "\\backsimeq", "\\because", "\\between", "\\blacktriangleleft", "\\blacktriangleright",
-    "\\bowtie", "\\bumpeq", "\\circeq", "\\circlearrowleft", "\\circlearrowright", "\\cong", "\\curlyeqprec",
-    "\\curlyeqsucc", "\\curvearrowleft", "\\curvearrowright", "\\dashleftarrow", "\\dashrightarrow", "\\dashv",
-    "\\doteq", "\\doteqdot", "\\downarrow", "\\downdownarrows", "\\downharpoonleft", "\\downharpoonright",
-    "\\eqcirc", "\\eqslantgtr", "\\eqslantless", "\\equiv", "\\fallingdotseq", "\\frown", "\\geq", "\\geqq",
-    "\\geqslant", "\\gets", "\\gg", "\\ggg", "\\gnapprox", "\\gneq", "\\gneqq", "\\gnsim", "\\gtrapprox",
-    "\\gtreqless", "\\gtreqqless", "\\gtrless", "\\gtrsim", "\\gvertneqq", "\\hookleftarrow", "\\hookrightarrow",
-    "\\in", "\\leadsto", "\\leftarrow", "\\leftarrowtail", "\\leftharpoondown", "\\leftharpoonup",
-    "\\leftleftarrows", "\\leftrightarrow", "\\leftrightarrows", "\\leftrightharpoons", "\\leftrightsquigarrow",
-    "\\leq", "\\leqq", "\\leqslant", "\\lessapprox", "\\lesseqgtr", "\\lesseqqgtr", "\\lessgtr", "\\lesssim",
-    "\\ll", "\\lll", "\\lnapprox", "\\lneq", "\\lneqq", "\\lnsim", "\\longleftarrow", "\\longleftrightarrow",
-    "\\longmapsto", "\\longrightarrow", "\\looparrowleft", "\\looparrowright", "\\lvertneqq", "\\mapsto", "\\mid",
-    "\\models", "\\multimap", "\\nLeftarrow", "\\nLeftrightarrow", "\\nRightarrow", "\\nVDash", "\\nVdash",
-    "\\ncong", "\\ne", "\\nearrow", "\\neq", "\\ngeq", "\\ngeqq", "\\ngeqslant", "\\ngtr", "\\ni", "\\nleftarrow",
-    "\\nleftrightarrow", "\\nleq", "\\nleqq", "\\nleqslant", "\\nless", "\\nmid", "\\nparallel", "\\nprec",
-    "\\npreceq", "\\nrightarrow", "\\nshortmid", "\\nshortparallel", "\\nsim", "\\nsubseteq", "\\nsubseteqq",
-    "\\nsucc", "\\nsucceq", "\\nsupseteq", "\\nsupseteqq", "\\ntriangleleft", "\\ntrianglelefteq",
-    "\\ntriangleright", "\\ntrianglerighteq", "\\nvDash", "\\nvdash", "\\nwarrow", "\\parallel", "\\perp",
-    "\\pitchfork", "\\prec", "\\precapprox", "\\preccurlyeq", "\\preceq", "\\precnapprox", "\\precneqq",
-    "\\precnsim", "\\precsim", "\\propto", "\\rightarrow", "\\rightarrowtail", "\\rightharpoondown",
-    "\\rightharpoonup", "\\rightleftarrows", "\\rightleftharpoons", "\\rightrightarrows", "\\rightsquigarrow",
-    "\\risingdotseq", "\\searrow", "\\shortmid", "\\shortparallel", "\\sim", "\\simeq", "\\smallfrown",
-    "\\smallsmile", "\\smile", "\\sqsubset", "\\sqsubseteq", "\\sqsupset", "\\sqsupseteq", "\\subset",
-    "\\subseteq", "\\subseteqq", "\\subsetneq", "\\subsetneqq", "\\succ", "\\succapprox", "\\succcurlyeq",
-    "\\succeq", "\\succnapprox", "\\succneqq", "\\succnsim", "\\succsim", "\\supset", "\\supseteq", "\\supseteqq",
-    "\\supsetneq", "\\supsetneqq", "\\swarrow", "\\therefore", "\\thickapprox", "\\thicksim", "\\to",
-    "\\trianglelefteq", "\\triangleq", "\\trianglerighteq", "\\twoheadleftarrow", "\\twoheadrightarrow",
-    "\\uparrow", "\\updownarrow", "\\upharpoonleft", "\\upharpoonright", "\\upuparrows", "\\vDash",
-    "\\varsubsetneq", "\\varsubsetneqq", "\\varsupsetneq", "\\varsupsetneqq", "\\vartriangle", "\\vdash",
-};
-
 static_assert(std::is_sorted(std::begin(kLatexBinarySigns), std::end(kLatexBinarySigns)));
-static_assert(std::is_sorted(std::begin(kLatexRelations), std::end(kLatexRelations)));
 
-// TeX's class command for the math text when it is one binary sign or one relation; "" for anything else.
+// TeX's class command for the math text when it is one binary sign or one relation; "" for anything else. A
+// relation is what the aligned writers and the reader take for one (the symbol table's relations and arrows), so
+// that the bold sign is spaced as the window spaces it.
 std::string_view LatexSignClass(std::string_view math) {
+    if (CMlMultiLine::IsLoneRelationLatex(math) || math.starts_with("\\not\\") || math.starts_with("\\not ")) {
+        return "\\mathrel";
+    }
     if (math.size() == 1) {
         switch (math[0]) {
         case '+': case '-': case '*': return "\\mathbin";
-        case '=': case '<': case '>': case ':': return "\\mathrel";
         default: return {};
         }
     }
-    if (math.starts_with("\\not\\") || math.starts_with("\\not ")) {
-        return "\\mathrel";
-    }
     if (std::binary_search(std::begin(kLatexBinarySigns), std::end(kLatexBinarySigns), math)) {
         return "\\mathbin";
-    }
-    if (std::binary_search(std::begin(kLatexRelations), std::end(kLatexRelations), math)) {
-        return "\\mathrel";
     }
     return {};
 }

@@ -423,22 +423,33 @@ bool CMlLatex::ReadArray(Call& call) {
             ruleRight[counted - 1] = 1;
         }
     }
-    // A centred column between a right and a left one that holds relation signs alone (the classic derivation,
-    // "rcl") begins the left column: the relation and what follows it are read as one cell, the pair of columns
-    // of an aligned derivation.
+    // A centred column between a right and a left one that holds one relation sign alone, the same in every row
+    // (the classic derivation, "rcl", as the plain LaTeX export writes aligned relations), begins the left column:
+    // the relation and what follows it are read as one cell, the pair of columns of an aligned derivation. The
+    // relations then start at one x and what follows them too, as TeX sets the three columns. Relations of
+    // different widths are centred by TeX, and a row without its relation starts its right-hand part where the
+    // others' parts start: those arrays keep their three columns.
     std::deque<std::string> joined;  // the joined cells, which the rows' cells then view
     for (size_t j = 1; j + 1 < columns; ++j) {
         if (alignment[j - 1] != 2 || alignment[j] != 1 || alignment[j + 1] != 0 || ruleRight[j - 1] != 0 ||
             ruleRight[j] != 0) {
             continue;
         }
-        bool any = false;
+        std::string_view sign;
         const bool signs = std::all_of(rows.begin(), rows.end(), [&](const GridRow& row) {
-            const std::string_view cell = j < row.Cells.size() ? MlLatexTrimView(row.Cells[j]) : std::string_view();
-            any = any || !cell.empty();
-            return cell.empty() || CMlMultiLine::IsLoneRelationLatex(cell);
+            const auto cellOf = [&row](size_t k) {
+                return k < row.Cells.size() ? MlLatexTrimView(row.Cells[k]) : std::string_view();
+            };
+            const std::string_view cell = cellOf(j);
+            if (cell.empty()) {
+                return cellOf(j + 1).empty();
+            }
+            if (sign.empty()) {
+                sign = cell;
+            }
+            return cell == sign && CMlMultiLine::IsLoneRelationLatex(cell);
         });
-        if (!signs || !any) {
+        if (!signs || sign.empty()) {
             continue;
         }
         for (GridRow& row : rows) {
@@ -600,11 +611,15 @@ bool CMlLatex::ReadMatrix(Call& call) {
     if (!SplitGrid(splitter, rows, columns, kReadArray)) {
         return false;
     }
-    CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, 1, call.Style, target, kReadArray);
+    // TeX sets the columns of cases flush left (with a quad between them), those of a matrix centred.
+    const bool cases = call.Token.name.find("cases}") != std::string::npos;
+    const int32_t horizontal = cases ? 0 : 1;
+    CMlMatrix* matrix = AppendMatrix(rows.size(), columns, 0, horizontal, call.Style, target, kReadArray);
     if (matrix == nullptr) {
         return false;
     }
-    return FillGrid(matrix, rows, readCell, [](size_t, const GridRow&) { return MlCellFormat{1, 0, 0, 0}; });
+    return FillGrid(matrix, rows, readCell,
+                    [horizontal](size_t, const GridRow&) { return MlCellFormat{horizontal, 0, 0, 0}; });
 }
 
 bool CMlLatex::ReadAlign(Call& call) {
