@@ -194,7 +194,7 @@ TEST_F(IntegralTest, SignsWithoutAFormAreErrors) {
 }
 
 TEST_F(IntegralTest, LatexSignsByPackage) {
-    const std::string noteDouble = "double integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol.";
+    const std::string noteDouble = "double integral  Please use AMS-Latex,mathabx,txfonts,pxfonts,wasysym,MnSymbol.";
     const struct {
         uint8_t fixed;
         int32_t kind, count;
@@ -211,7 +211,7 @@ TEST_F(IntegralTest, LatexSignsByPackage) {
         {1, 1, 2, 2, 0, "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc", ""},
         {1, 1, 2, 0, MlLatexPackageMathdesign, "\\oiint", ""},
         {1, 1, 2, 0, 0, "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,",
-         "For better output : double contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,"
+         "For better output : double contour integral  Please use mathabx,txfonts,pxfonts,wasysym,MnSymbol,"
          "mathdesign.\n"},
         {1, 1, 3, 0, MlLatexPackagePxfonts, "\\oiiint", ""},
         {1, 1, 3, 0, 0, "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,",
