@@ -203,10 +203,16 @@ TEST_F(ExportsKeepContent, EveryKindWritesWhatTheConstructHolds) {
                 EXPECT_NE(Squeezed(e.Text).find(content), std::string::npos) << e.Kind << ": " << e.Text;
             }
         }
-        // Where plain LaTeX has no form, the warning names the construct, and so does the comment line.
+        // Where plain LaTeX has no form, the warning names the construct, and so does the comment line: what it
+        // is written as where the content is all written ("For better output : ... is written ..."), else that it
+        // was not converted.
         if (c.PlainWarns) {
-            EXPECT_NE(plainWarnings.find("The Equation was not converted : "), std::string::npos) << plainWarnings;
-            EXPECT_NE(exports[0].Text.find("%The Equation was not converted:"), std::string::npos) << exports[0].Text;
+            const bool nearest = plainWarnings.rfind("For better output : ", 0) == 0 &&
+                                 plainWarnings.find(" is written ") != std::string::npos;
+            EXPECT_TRUE(nearest || plainWarnings.rfind("The Equation was not converted : ", 0) == 0) << plainWarnings;
+            EXPECT_NE(exports[0].Text.find(nearest ? "%For better output:" : "%The Equation was not converted:"),
+                      std::string::npos)
+                << exports[0].Text;
         }
     }
 }

@@ -52,10 +52,10 @@ constexpr FormOfCharacter kFormsOfCharacters[] = {
     {0x21CF, R"(\not\Rightarrow)", true},
     {0x21CE, R"(\not\Leftrightarrow)", true},
     // Dots: therefore, because, the proportion and the two-dot leader.
-    {0x2234, R"(\mathrel{\ldotp\kern-.1em\raise.7ex\hbox{$\ldotp$}\kern-.1em\ldotp})", true},
-    {0x2235, R"(\mathrel{\raise.7ex\hbox{$\ldotp$}\kern-.1em\ldotp\kern-.1em\raise.7ex\hbox{$\ldotp$}})", true},
+    {0x2234, R"(\mathrel{.\kern-.1em\raise.7ex\hbox{$.$}\kern-.1em.})", true},
+    {0x2235, R"(\mathrel{\raise.7ex\hbox{$.$}\kern-.1em.\kern-.1em\raise.7ex\hbox{$.$}})", true},
     {0x2237, R"(\mathrel{:\kern-.1em:})", true},
-    {0x2025, R"(\mathinner{\ldotp\ldotp})", true},
+    {0x2025, R"(\mathinner{..})", true},
     // Equal signs with a mark over them.
     {0x225C, R"(\stackrel{\scriptscriptstyle\triangle}{=})", true},
     {0x2259, R"(\stackrel{\wedge}{=})", true},
