@@ -282,8 +282,9 @@ const PlainCase kPlainCases[] = {
     {"\\overparen{AB}", "\\limits^{\\frown}", "\\overset{\\frown}", "over parentheses is written \\frown over it", {"AB"}},
     {"b\\xrightarrow[uv]{}a", "\\longrightarrow", "\\xrightarrow",
      "long arrow is written \\longrightarrow with its text under it  Please use AMS-Latex.", {"b", "uv", "a"}},
+    {"x\\lesssim y", "\\mathrel{\\raise.3ex\\hbox{$<$}", "\\lesssim", "\xE2\x89\xB2 is written", {"x", "y"}},
     // A sign with no form of LaTeX's own is not converted, and the warning says so.
-    {"x\\lesssim y", "x", "\\lesssim", "The Symbol was not converted", {"x", "y"}},
+    {"x\\lessdot y", "x", "\\lessdot", "The Symbol was not converted", {"x", "y"}},
     // The empty equation: nothing TeX refuses.
     {"Q:\\B{}", "", "", "", {}},
 };

@@ -25,6 +25,9 @@ constexpr FormOfCharacter kFormsOfCharacters[] = {
     {0x2A7E, R"(\geq)", true},
     {0x2266, R"(\leq)", true},
     {0x2267, R"(\geq)", true},
+    // Less and greater than or like: the sign over a tilde.
+    {0x2272, R"(\mathrel{\raise.3ex\hbox{$<$}\mkern-14mu\lower.6ex\hbox{$\sim$}})", true},
+    {0x2273, R"(\mathrel{\raise.3ex\hbox{$>$}\mkern-14mu\lower.6ex\hbox{$\sim$}})", true},
     // Negated relations and arrows: the sign struck through.
     {0x2270, R"(\not\leq)", true},
     {0x2271, R"(\not\geq)", true},
