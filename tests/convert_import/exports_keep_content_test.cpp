@@ -15,6 +15,9 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "convert_export/qxf_fixture.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
@@ -386,6 +389,27 @@ TEST_F(ExportsKeepContent, OurReaderReadsThePlainLatexBack) {
                 EXPECT_NE(Squeezed(again).find(content), std::string::npos) << latex << " -> " << again;
             }
         }
+    }
+}
+
+// Every sign of the symbol table, copied bare as the clipboard's plain LaTeX and as the plain kind's text, compiles
+// with no package. (Letters of other alphabets are text, which LaTeX's text fonts set as far as they have them.)
+TEST_F(ExportsKeepContent, EverySignOfTheSymbolTableCompilesInPlainLatex) {
+    std::vector<int32_t> ids;
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (std::find(ids.begin(), ids.end(), row.id) == ids.end() && !MlIsScriptLetter(row.unicode)) {
+            ids.push_back(row.id);
+        }
+    }
+    ASSERT_GT(ids.size(), 600u);
+    for (const uint16_t kind : {4, 0}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> formulas;
+        for (const int32_t id : ids) {
+            formulas.push_back(InMath(Latex(QxfWithContent("\\B{\\C(x)\\S(" + std::to_string(id) + ")\\C(y)}"), kind),
+                                      kind));
+        }
+        EXPECT_EQ(CompileErrors(kind, formulas), "");
     }
 }
 
