@@ -178,6 +178,22 @@ std::string LatexNameHere(std::string name, const CMlBase& element) {
     return name;
 }
 
+// The element's sign in its LaTeX form (LatexFormOfSign) with the element's style, followed by the note that names
+// the form where it looks otherwise than the sign (and the packages that have the sign). False when there is none.
+bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, uint32_t packages,
+                          const MlLatexOptions& options, std::string& text) {
+    std::string form;
+    bool looksOtherwise = false;
+    if (!LatexFormOfSign(character, mark, options, form, looksOtherwise)) {
+        return false;
+    }
+    text = element.GenerateLatexAttribute(LatexNameHere(form, element), options);
+    if (looksOtherwise) {
+        text += MlNoteLatexForm(character, form, packages, options);
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -226,12 +242,7 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         // reads.
         const uint32_t character = MlGetSymbolUnicode(SymbolId);
         const uint32_t mark = MlGetSymbolMark(SymbolId);
-        std::string form;
-        if (bool looksOtherwise = false; LatexFormOfSign(character, mark, options, form, looksOtherwise)) {
-            std::string text = GenerateLatexAttribute(LatexNameHere(form, *this), options);
-            if (looksOtherwise) {
-                text += MlNoteLatexForm(character, form, packages, options);
-            }
+        if (std::string text; WriteLatexFormOfSign(*this, character, mark, packages, options, text)) {
             return text;
         }
         if (mark != 0 || !(MlIsScriptLetter(character) || MlLatexReadsCharacter(character))) {
@@ -333,12 +344,7 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
     if (!MlLatexHasAms(options) && !MlIsScriptLetter(Code)) {
         // In plain LaTeX without amssymb a sign by LaTeX's command of the same meaning or a built form, else not
         // converted unless LaTeX reads it: TeX stops on any other sign written as its character.
-        std::string form;
-        if (bool looksOtherwise = false; LatexFormOfSign(Code, 0, options, form, looksOtherwise)) {
-            std::string text = GenerateLatexAttribute(LatexNameHere(form, *this), options);
-            if (looksOtherwise) {
-                text += MlNoteLatexForm(Code, form, packages, options);
-            }
+        if (std::string text; WriteLatexFormOfSign(*this, Code, 0, packages, options, text)) {
             return text;
         }
         if (!MlLatexReadsCharacter(Code)) {
