@@ -160,6 +160,43 @@ TEST_F(ClipboardCopyTest, ConverterOptionsFollowTheCopy) {
     EXPECT_EQ(ClipboardText(), none);
 }
 
+// Copy as LaTeX opens the window's message only for what the text changes or loses, and the message says what the
+// construct became; a text that keeps everything as drawn shows none.
+TEST_F(ClipboardCopyTest, LatexCopiesTellWhatTheTextChanged) {
+    Start();
+    const mystring typed = Equation("x");
+    const std::string document(typed.c_str(), typed.GetLength());
+    const size_t x = document.find("\\C(x)");
+    ASSERT_NE(x, std::string::npos) << document;
+    const struct {
+        const char* Content;  // in place of the typed x
+        uint32_t Mask;
+        const char* Text;     // a piece of the copied text
+        const char* Message;  // the message shown, "" for none
+    } cases[] = {
+        {"\\C(x)", kClipQxf | kClipLatex, "x", ""},
+        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipLatex, "x\\geq",
+         "For better output : \xE2\xA9\xBE is written \\geq  Please use AMS-Latex,MnSymbol.\n"},
+        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipAmsLatex, "x\\geqslant", ""},
+        {"\\T(46){\\B{\\C(ab)}\\V(19)}", kClipQxf | kClipAmsLatex, "\\overset{\\frown}{ab}",
+         "For better output : over parentheses is written \\frown over it\n"},
+        {"\\C(a)\\T(41){\\B{\\C(uv)}\\V(30)}\\C(b)", kClipQxf | kClipLatex, "\\longrightarrow",
+         "For better output : long arrow is written \\longrightarrow with its text under it  Please use AMS-Latex.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Content);
+        const std::string qxf = document.substr(0, x) + c.Content + document.substr(x + 5);
+        ASSERT_TRUE(CopyEquationToClipboard(M(qxf), c.Mask));
+        EXPECT_NE(ClipboardText().find(c.Text), std::string::npos) << ClipboardText();
+        const std::vector<std::string> messages = TakeMessages();
+        if (*c.Message == '\0') {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{c.Message});
+        }
+    }
+}
+
 // LaTeX pasted into the window, copied with the MathML text flavour (and the SVG picture beside it) and saved as
 // MathML and SVG: every text reads in xmllint, and an ampersand in an alphabet is an escaped ampersand.
 TEST_F(ClipboardCopyTest, PastedAlphabetsCopyAndSaveAsWellFormedXml) {

@@ -424,7 +424,7 @@ TEST_F(BaseTest, SmallTextHelpers) {
     EXPECT_EQ(CMlBase::WrapBracket("a", 3), "");
     EXPECT_EQ(CMlBase::GetLatexPackageNotice(0), "");
     EXPECT_EQ(CMlBase::GetLatexPackageNotice(2), "  Please use .");
-    EXPECT_EQ(CMlBase::GetLatexPackageNotice(1 | 8 | 2048), "  Please use AMS-Latex,mathabxm,fontenc.");
+    EXPECT_EQ(CMlBase::GetLatexPackageNotice(1 | 8 | 2048), "  Please use AMS-Latex,mathabx,fontenc.");
     EXPECT_EQ(CMlBase::MakeLatexComment("The Equation was not converted", "align", "\n"),
               "%The Equation was not converted:align\n");
 

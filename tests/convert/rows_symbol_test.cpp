@@ -72,17 +72,19 @@ TEST_F(SymbolTest, NotConvertedWithoutACharacter) {
     CMlWarning::GetInstance().Clear();
     auto* approx = Add<CMlSymbol>(65, 0);
     latex.Flavour = 0;
-    EXPECT_EQ(approx->GenerateLatex(latex), "\xE2\x89\x88");
+    EXPECT_EQ(approx->GenerateLatex(latex), "\\approx");
     EXPECT_EQ(Warnings(), "");
     latex.Packages = MlLatexPackageMnSymbol;
     EXPECT_EQ(approx->GenerateLatex(latex), "\\backapprox");
     latex.Packages = 0;
-    // A symbol with a character is written as the character where its command is not at hand.
+    // Where its command is not at hand a symbol is written in LaTeX's nearest form (TeX reads no sign by its
+    // character), and the note names the form and the packages that have the sign.
     CMlWarning::GetInstance().Clear();
     auto* bbbk = Add<CMlSymbol>(1, 0);
     latex.Flavour = 0;
-    EXPECT_EQ(bbbk->GenerateLatex(latex), "\xF0\x9D\x95\x9C");
-    EXPECT_EQ(Warnings(), "");
+    EXPECT_EQ(bbbk->GenerateLatex(latex),
+              "\\mathrm{k}%For better output:\xF0\x9D\x95\x9C is written \\mathrm{k}  Please use AMS-Latex.\n");
+    EXPECT_EQ(Warnings(), "For better output : \xF0\x9D\x95\x9C is written \\mathrm{k}  Please use AMS-Latex.\n");
     // With the package allowed it converts.
     latex.Flavour = 0;
     latex.Packages = MlLatexPackageAms;

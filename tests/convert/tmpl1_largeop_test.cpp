@@ -194,7 +194,7 @@ TEST_F(IntegralTest, SignsWithoutAFormAreErrors) {
 }
 
 TEST_F(IntegralTest, LatexSignsByPackage) {
-    const std::string noteDouble = "double integral  Please use AMS-Latex,mathabxm,txfonts,pxfonts,wasysym,MnSymbol.";
+    const std::string noteDouble = "double integral  Please use AMS-Latex,mathabx,txfonts,pxfonts,wasysym,MnSymbol.";
     const struct {
         uint8_t fixed;
         int32_t kind, count;
@@ -211,7 +211,7 @@ TEST_F(IntegralTest, LatexSignsByPackage) {
         {1, 1, 2, 2, 0, "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc", ""},
         {1, 1, 2, 0, MlLatexPackageMathdesign, "\\oiint", ""},
         {1, 1, 2, 0, 0, "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,",
-         "For better output : double contour integral  Please use mathabxm,txfonts,pxfonts,wasysym,MnSymbol,"
+         "For better output : double contour integral  Please use mathabx,txfonts,pxfonts,wasysym,MnSymbol,"
          "mathdesign.\n"},
         {1, 1, 3, 0, MlLatexPackagePxfonts, "\\oiiint", ""},
         {1, 1, 3, 0, 0, "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,",
@@ -234,13 +234,15 @@ TEST_F(IntegralTest, LatexSignsByPackage) {
 }
 
 TEST_F(IntegralTest, ArrowContourWithoutPackageIsNotConverted) {
-    const std::string detail = "right arrow integral  Please use txfonts,pxfonts,MnSymbol,mathdesign.";
-    // The contour integral stands for the sign, with its limits and integrand.
+    const std::string detail =
+        "right arrow integral is written \\oint  Please use txfonts,pxfonts,MnSymbol,mathdesign.";
+    // The contour integral stands for the sign, with its limits and integrand; the warning says what the sign
+    // became, not that the integral was lost.
     EXPECT_EQ(Latex(*Make(32, 1, 2, 1)), "\\oint_{a}^{b}{f}");
-    EXPECT_EQ(Warnings(), kNot + detail + "\n");
+    EXPECT_EQ(Warnings(), "For better output : " + detail + "\n");
     ClearReports();
     EXPECT_EQ(Latex(*Make(32, 0, 44, 1), 0, 0, 1),
-              "%The Equation was not converted:left arrow integral  Please use txfonts,pxfonts,MnSymbol,"
+              "%For better output:left arrow integral is written \\oint  Please use txfonts,pxfonts,MnSymbol,"
               "mathdesign.\n\\oint_{a}^{b}{f}");
 }
 

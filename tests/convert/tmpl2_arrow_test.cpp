@@ -22,25 +22,28 @@ TEST_F(LongArrowTest, PlainLatexWritesTheTextAboveAtHalfSize) {
     EXPECT_EQ(e->overBox->Style->Set, 0);
 
     // Without AMS the forms below the arrow and the paired arrows name the package; other arrows do not. Each is
-    // written all the same as the sign with its texts as limits, set as a relation, the texts at half size.
+    // written all the same as the sign with its texts as limits, set as a relation, the texts at half size, and
+    // the warning says so.
     struct Case {
         int32_t variant, arrow;
         const char* warning;
         const char* latex;
     } cases[] = {
-        {41, 30, "long arrow  Please use AMS-Latex.",
+        {41, 30, "long arrow is written \\longrightarrow with its text under it  Please use AMS-Latex.",
          "\\mathrel{\\mathop{\\longrightarrow}\\limits_{\\mbox{\\tiny $m$}}}"},
-        {40, 29, "long arrow  Please use AMS-Latex.",
+        {40, 29, "long arrow is written \\longleftarrow with its texts over and under it  Please use AMS-Latex.",
          "\\mathrel{\\mathop{\\longleftarrow}\\limits_{\\mbox{\\tiny $m$}}^{\\mbox{\\tiny $n$}}}"},
-        {42, 45, "long arrow  Please use AMS-Latex.",
+        {42, 45, "long arrow is written a right arrow over a left arrow with its text over it  Please use AMS-Latex.",
          "\\mathrel{\\mathop{{\\leavevmode\\vtop{\\baselineskip0ex \\lineskip.01ex "
          "\\ialign{#\\crcr{\\,\\,$\\rightarrow$}\\crcr{$\\longleftarrow$}\\crcr}}}}\\limits^{\\mbox{\\tiny $n$}}}"},
-        {42, 50, "long arrow", "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{\\mbox{\\tiny $n$}}}"},
-        {43, 30, "long arrow", "\\mathrel{\\mathop{\\longrightarrow}}"},
+        {42, 50, "long arrow is written \\rightleftharpoons with its text over it",
+         "\\mathrel{\\mathop{\\rightleftharpoons}\\limits^{\\mbox{\\tiny $n$}}}"},
+        {43, 30, "long arrow is written \\longrightarrow with its texts over and under it",
+         "\\mathrel{\\mathop{\\longrightarrow}}"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Make(c.variant, c.arrow)->GenerateLatex(Latex(0)), c.latex) << c.variant << "/" << c.arrow;
-        EXPECT_EQ(TakeWarnings(), Warned(c.warning)) << c.variant << "/" << c.arrow;
+        EXPECT_EQ(TakeWarnings(), Warning(c.warning)) << c.variant << "/" << c.arrow;
     }
 }
 
@@ -59,14 +62,15 @@ TEST_F(LongArrowTest, AmsAndMediaWikiForms) {
     EXPECT_EQ(TakeWarnings(), "");
     // The harpoon pairs have no form: LaTeX's own pair of harpoons stands for them.
     EXPECT_EQ(Make(42, 50)->GenerateLatex(ams), "{\\overset{n}{\\rightleftharpoons}}");
-    EXPECT_EQ(TakeWarnings(), Warned("long arrow"));
+    EXPECT_EQ(TakeWarnings(), Warning("long arrow is written \\rightleftharpoons with its text over it"));
 
     const MlLatexOptions wiki = Latex(2);
     EXPECT_EQ(Make(42, 30)->GenerateLatex(wiki), "{\\overset{n}\\longrightarrow}");
     EXPECT_EQ(TakeWarnings(), "");
     EXPECT_EQ(Make(42, 46)->GenerateLatex(Latex(2, MlLatexPackageAms, 1)),
-              "%The Equation was not converted:long arrow\n{\\overset{n}{\\rightleftarrows}}");
-    EXPECT_EQ(TakeWarnings(), Warned("long arrow"));
+              "%For better output:long arrow is written \\rightleftarrows with its text over it\n"
+              "{\\overset{n}{\\rightleftarrows}}");
+    EXPECT_EQ(TakeWarnings(), Warning("long arrow is written \\rightleftarrows with its text over it"));
 }
 
 TEST_F(LongArrowTest, MathMLStructures) {

@@ -183,10 +183,10 @@ TEST_F(FrameTest, StylesInMathMLAndLatex) {
     EXPECT_EQ(Make(0)->GenerateLatex(Latex(1, MlLatexPackageAms)), "\\fbox{${x}$}");
     EXPECT_EQ(Make(2)->GenerateLatex(Latex(2)), "\\left.{\\overline{\\,{{x}}\\,}}\\!\\right|");
     EXPECT_EQ(TakeWarnings(), "");
-    // MediaWiki has no \fbox: amsmath's box stands for the frame, which the warning names.
+    // MediaWiki has no \fbox: amsmath's box is the same frame, and nothing is changed or lost to warn of.
     EXPECT_EQ(Make(0)->GenerateLatex(Latex(2)), "\\boxed{x}");
-    EXPECT_EQ(TakeWarnings(), Warned("Frame box"));
-    EXPECT_EQ(Make(7)->GenerateLatex(Latex(2, 0, 1)), "%The Equation was not converted:Frame box\n\\boxed{x}");
+    EXPECT_EQ(Make(7)->GenerateLatex(Latex(2, 0, 1)), "\\boxed{x}");
+    EXPECT_EQ(TakeWarnings(), "");
 }
 
 TEST_F(FrameTest, TextNotationsAndQxf) {

@@ -59,23 +59,27 @@ TEST_F(UnderOverTest, LatexGates) {
         {46, 25, wiki, "\\overline{\\overline{x}}", ""},
         {44, 29, wiki, "\\overleftarrow{x}", ""},
         {43, 29, ams, "\\underleftarrow{x}", ""},
-        {43, 29, wiki, "\\underset{\\leftarrow}{x}", "under left arrow"},
-        {43, 30, plain, "{\\mathop{x}\\limits_{\\rightarrow}}", "under right arrow  Please use AMS-Latex."},
-        {44, 31, mn, "{\\mathop{x}\\limits^{\\leftrightarrow}}", "over left right arrow  Please use AMS-Latex."},
-        {44, 51, plain, "{\\mathop{x}\\limits^{\\leftharpoonup}}", "over left harpoon up  Please use MnSymbol."},
-        {44, 51, ams, "\\overset{\\leftharpoonup}{x}", "over left harpoon up  Please use MnSymbol."},
+        {43, 29, wiki, "\\underset{\\leftarrow}{x}", "under left arrow is written \\leftarrow under it"},
+        {43, 30, plain, "{\\mathop{x}\\limits_{\\rightarrow}}", "under right arrow is written \\rightarrow under it  Please use AMS-Latex."},
+        {44, 31, mn, "{\\mathop{x}\\limits^{\\leftrightarrow}}", "over left right arrow is written \\leftrightarrow over it  Please use AMS-Latex."},
+        {44, 51, plain, "{\\mathop{x}\\limits^{\\leftharpoonup}}",
+         "over left harpoon up is written \\leftharpoonup over it  Please use MnSymbol."},
+        {44, 51, ams, "\\overset{\\leftharpoonup}{x}",
+         "over left harpoon up is written \\leftharpoonup over it  Please use MnSymbol."},
         {44, 51, mn, "\\overleftharpoon{x}", ""},
-        {44, 53, Latex(2, MlLatexPackageMnSymbol), "\\overset{\\rightharpoonup}{x}", "over right harpoon up"},
+        {44, 53, Latex(2, MlLatexPackageMnSymbol), "\\overset{\\rightharpoonup}{x}", "over right harpoon up is written \\rightharpoonup over it"},
         {46, 41, plain, "\\widetilde{x}", ""},
-        {46, 41, wiki, "\\tilde{x}", "over tilde"},
+        {46, 41, wiki, "\\tilde{x}", "over tilde is written \\tilde"},
         {46, 42, wiki, "\\widehat{x}", ""},
-        {45, 18, ams, "\\underbrace{x}", "under bracket"},
-        {46, 17, plain, "\\overbrace{x}", "over bracket"},
-        {46, 19, ams, "\\overset{\\frown}{x}", "over parentheses"},
-        {46, 19, plain, "{\\mathop{x}\\limits^{\\frown}}", "over parentheses"},
-        {45, 20, wiki, "\\underset{\\smile}{x}", "under parenthesis"},
-        {43, 52, ams, "\\underset{\\leftharpoondown}{x}", "under left down harpoon"},
-        {43, 54, plain, "{\\mathop{x}\\limits_{\\rightharpoondown}}", "under right down harpoon"},
+        {45, 18, ams, "\\underbrace{x}", "under bracket is written \\underbrace"},
+        {46, 17, plain, "\\overbrace{x}", "over bracket is written \\overbrace"},
+        {46, 19, ams, "\\overset{\\frown}{x}", "over parentheses is written \\frown over it"},
+        {46, 19, plain, "{\\mathop{x}\\limits^{\\frown}}", "over parentheses is written \\frown over it"},
+        {45, 20, wiki, "\\underset{\\smile}{x}", "under parenthesis is written \\smile under it"},
+        {43, 52, ams, "\\underset{\\leftharpoondown}{x}",
+         "under left down harpoon is written \\leftharpoondown under it"},
+        {43, 54, plain, "{\\mathop{x}\\limits_{\\rightharpoondown}}",
+         "under right down harpoon is written \\rightharpoondown under it"},
         {45, 70, plain, "{x}", "over variable"},
         {45, 71, plain, "{x}", "under variable"},
         {45, 83, plain, "{x}", "under variable"},
@@ -86,7 +90,7 @@ TEST_F(UnderOverTest, LatexGates) {
     for (const Case& c : cases) {
         CMlUnderOver* e = Make(c.templateNumber, c.kind);
         EXPECT_EQ(e->GenerateLatex(c.options), c.latex) << c.templateNumber << "/" << c.kind;
-        EXPECT_EQ(TakeWarnings(), *c.warning ? Warned(c.warning) : "") << c.templateNumber << "/" << c.kind;
+        EXPECT_EQ(TakeWarnings(), *c.warning ? Warning(c.warning) : "") << c.templateNumber << "/" << c.kind;
     }
 }
 
@@ -94,9 +98,10 @@ TEST_F(UnderOverTest, UnconvertedLatexWritesTheCommentLineWhenAsked) {
     CMlUnderOver* e = Make(43, 30);
     MlLatexOptions options = Latex(0, 0, 1);
     options.NewLine = "\r\n";
-    EXPECT_EQ(e->GenerateLatex(options), "%The Equation was not converted:under right arrow  Please use AMS-Latex.\r\n"
-                                         "{\\mathop{x}\\limits_{\\rightarrow}}");
-    EXPECT_EQ(TakeWarnings(), Warned("under right arrow  Please use AMS-Latex."));
+    EXPECT_EQ(e->GenerateLatex(options),
+              "%For better output:under right arrow is written \\rightarrow under it  Please use AMS-Latex.\r\n"
+              "{\\mathop{x}\\limits_{\\rightarrow}}");
+    EXPECT_EQ(TakeWarnings(), Warning("under right arrow is written \\rightarrow under it  Please use AMS-Latex."));
     // A style of the element's own does not wrap the comment line.
     e->EditStyle().Set = 1;
     e->EditStyle().Size = 24.0;
@@ -218,35 +223,43 @@ TEST_F(HorizontalFenceTest, BraceBelowAndUnconvertedFences) {
     EXPECT_EQ(below->GenerateAsciiMath({}), "( \"x\" ) ( \"n\" )");
     EXPECT_EQ(TakeWarnings(), Warned("horizontal upder brace"));
 
-    // The other fences are named in the warning and written with their body and label all the same: a bracket
-    // as the brace on its side, a parenthesis as an arc, anything else as the label alone.
+    // The other fences are written with their body and label all the same: a bracket as the brace on its side, a
+    // parenthesis as an arc (the warning names the fence and its form), anything else as the label alone (the
+    // warning names the fence as not converted).
     struct Case {
         int32_t templateNumber, code;
         const char* name;
         const char* plain;
         const char* ams;
     } cases[] = {
-        {4, 18, "horizontal under bracket", "{\\mathop{\\underbrace{x}}\\limits_{n}}", "\\underset{n}{\\underbrace{x}}"},
-        {3, 17, "horizontal over bracket", "{\\mathop{\\overbrace{x}}\\limits^{n}}", "\\overset{n}{\\overbrace{x}}"},
-        {3, 19, "horizontal over parentheses", "{\\mathop{\\mathop{x}\\limits^{\\frown}}\\limits^{n}}",
+        {4, 18, "horizontal under bracket is written \\underbrace with its label under it",
+         "{\\mathop{\\underbrace{x}}\\limits_{n}}", "\\underset{n}{\\underbrace{x}}"},
+        {3, 17, "horizontal over bracket is written \\overbrace with its label over it",
+         "{\\mathop{\\overbrace{x}}\\limits^{n}}", "\\overset{n}{\\overbrace{x}}"},
+        {3, 19, "horizontal over parentheses is written \\frown over it, with its label over that",
+         "{\\mathop{\\mathop{x}\\limits^{\\frown}}\\limits^{n}}",
          "\\overset{n}{\\overset{\\frown}{x}}"},
-        {4, 20, "horizontal under parentheses", "{\\mathop{\\mathop{x}\\limits_{\\smile}}\\limits_{n}}",
+        {4, 20, "horizontal under parentheses is written \\smile under it, with its label under that",
+         "{\\mathop{\\mathop{x}\\limits_{\\smile}}\\limits_{n}}",
          "\\underset{n}{\\underset{\\smile}{x}}"},
-        {3, 16, "under-over variable", "{\\mathop{\\overbrace{x}}\\limits^{n}}", "\\overset{n}{\\overbrace{x}}"},
-        {4, 15, "under-over variable", "{\\mathop{\\underbrace{x}}\\limits_{n}}", "\\underset{n}{\\underbrace{x}}"},
+        {3, 16, "under-over variable is written \\overbrace with its label over it",
+         "{\\mathop{\\overbrace{x}}\\limits^{n}}", "\\overset{n}{\\overbrace{x}}"},
+        {4, 15, "under-over variable is written \\underbrace with its label under it",
+         "{\\mathop{\\underbrace{x}}\\limits_{n}}", "\\underset{n}{\\underbrace{x}}"},
         {4, 72, "over variable", "{\\mathop{x}\\limits_{n}}", "\\underset{n}{x}"},
         {3, 85, "under variable", "{\\mathop{x}\\limits^{n}}", "\\overset{n}{x}"},
     };
     for (const Case& c : cases) {
         CMlUpperLowerHorizontal* e = Make(c.templateNumber, c.code);
         EXPECT_EQ(e->GenerateLatex(Latex(0)), c.plain) << c.code;
-        EXPECT_EQ(TakeWarnings(), Warned(c.name)) << c.code;
+        EXPECT_EQ(TakeWarnings(), Warning(c.name)) << c.code;
         EXPECT_EQ(e->GenerateLatex(Latex(1)), c.ams) << c.code;
-        EXPECT_EQ(TakeWarnings(), Warned(c.name)) << c.code;
+        EXPECT_EQ(TakeWarnings(), Warning(c.name)) << c.code;
     }
     MlLatexOptions comment = Latex(0, 0, 1);
     EXPECT_EQ(Make(4, 18)->GenerateLatex(comment),
-              "%The Equation was not converted:horizontal under bracket\n{\\mathop{\\underbrace{x}}\\limits_{n}}");
+              "%For better output:horizontal under bracket is written \\underbrace with its label under it\n"
+              "{\\mathop{\\underbrace{x}}\\limits_{n}}");
 }
 
 TEST_F(HorizontalFenceTest, SymbolWithoutCharacterFailsMathMLOnly) {

@@ -406,7 +406,8 @@ TEST_F(ExportTest, IndentedMathMLHasTheSameTree) {
 }
 
 // The program's figure, en and em dashes are written in "\\C" text as two bytes (1 and 0x2D, 0xD0, 0xD1): each
-// export writes the dash character, never the bytes; a first byte alone at the end stands for nothing.
+// export writes the dash character, never the bytes; a first byte alone at the end stands for nothing. LaTeX sets
+// dashes in text (LaTeX's \mbox, as the table's LaTeX loads no amsmath), the en and em dash as TeX's ligatures.
 TEST_F(ExportTest, TheProgramsDashesAreWrittenAsDashCharacters) {
     const struct {
         const char* Body;
@@ -414,9 +415,9 @@ TEST_F(ExportTest, TheProgramsDashesAreWrittenAsDashCharacters) {
         const char* Latex;
         const char* AsciiMath;
     } cases[] = {
-        {"\\B{\\C(\x01-)}", "<mo>&#x2012;</mo>", "\\text{\xE2\x80\x92}", "\xE2\x80\x92"},
-        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\text{\xE2\x80\x93}b", " a -- b "},
-        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\text{\xE2\x80\x94}x", "--- x "},
+        {"\\B{\\C(\x01-)}", "<mo>&#x2012;</mo>", "\\mbox{\xE2\x80\x92}", "\xE2\x80\x92"},
+        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\mbox{--}b", " a -- b "},
+        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\mbox{---}x", "--- x "},
         {"\\B{\\C(x\x01)}", "<mi>x</mi>", "x", " x "},
     };
     for (const auto& c : cases) {

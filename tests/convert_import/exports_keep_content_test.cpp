@@ -15,6 +15,9 @@
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "convert_export/qxf_fixture.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
@@ -203,10 +206,16 @@ TEST_F(ExportsKeepContent, EveryKindWritesWhatTheConstructHolds) {
                 EXPECT_NE(Squeezed(e.Text).find(content), std::string::npos) << e.Kind << ": " << e.Text;
             }
         }
-        // Where plain LaTeX has no form, the warning names the construct, and so does the comment line.
+        // Where plain LaTeX has no form, the warning names the construct, and so does the comment line: what it
+        // is written as where the content is all written ("For better output : ... is written ..."), else that it
+        // was not converted.
         if (c.PlainWarns) {
-            EXPECT_NE(plainWarnings.find("The Equation was not converted : "), std::string::npos) << plainWarnings;
-            EXPECT_NE(exports[0].Text.find("%The Equation was not converted:"), std::string::npos) << exports[0].Text;
+            const bool nearest = plainWarnings.rfind("For better output : ", 0) == 0 &&
+                                 plainWarnings.find(" is written ") != std::string::npos;
+            EXPECT_TRUE(nearest || plainWarnings.rfind("The Equation was not converted : ", 0) == 0) << plainWarnings;
+            EXPECT_NE(exports[0].Text.find(nearest ? "%For better output:" : "%The Equation was not converted:"),
+                      std::string::npos)
+                << exports[0].Text;
         }
     }
 }
@@ -234,6 +243,173 @@ TEST_F(ExportsKeepContent, OurReaderReadsThePlainFormsBack) {
                 EXPECT_NE(Squeezed(again).find(content), std::string::npos) << latex << " -> " << again;
             }
         }
+    }
+}
+
+// Formulas as exams and papers write them, pasted into the window and copied as plain LaTeX, which loads no package:
+// signs of amssymb by LaTeX's command of the same meaning or a form built of LaTeX's signs, amsmath's text and
+// commands by LaTeX's own, quotes and dashes as text. The warning says what a sign became, and there is none where
+// the text keeps everything as drawn.
+struct PlainCase {
+    const char* Pasted;               // as kCases
+    const char* Plain;                // a piece of the plain text
+    const char* Ams;                  // a piece of the AMS-LaTeX text
+    const char* Warning;              // a piece of the plain kind's warnings; "" where there must be none
+    std::vector<const char*> Content; // texts every kind keeps when our reader reads it back, blanks aside
+};
+
+const PlainCase kPlainCases[] = {
+    {"x \\geqslant 0", "x\\geq", "\\geqslant", "For better output : \xE2\xA9\xBE is written \\geq  Please use AMS-Latex",
+     {"x", "0"}},
+    {"0\\leqslant t\\leqslant 1", "0\\leq", "\\leqslant", "\xE2\xA9\xBD is written \\leq", {"0", "t", "1"}},
+    {"a\\geqq b\\leqq c", "a\\geq", "\\geqq", "\xE2\x89\xA7 is written \\geq", {"a", "b", "c"}},
+    {"\\because x>0\\therefore y>0", "\\mathrel{\\raise.7ex\\hbox{$.$}", "\\because",
+     "\xE2\x88\xB5 is written \\mathrel", {"x>0", "y>0"}},
+    {"x\\triangleq y", "\\stackrel{\\scriptscriptstyle\\triangle}{=}", "\\triangleq", "\xE2\x89\x9C is written",
+     {"x", "y"}},
+    {"a\\nleq b", "\\not\\leq", "\\nleq", "\xE2\x89\xB0 is written \\not\\leq", {"a", "b"}},
+    {"\\nexists x", "\\not\\exists", "\\nexists", "is written \\not\\exists", {"x"}},
+    {"a\\sim b\\approx c", "a\\sim b\\approx c", "\\approx", "", {"a", "b", "c"}},
+    // amsmath's commands as LaTeX's own, with nothing to warn of.
+    {"a \\mod b", "a\\bmod b", "\\mod", "", {"a", "b"}},
+    {"\\dddot{x}+y", "{\\mathop{x}\\limits^{...}}", "\\dddot{x}", "", {"x", "+y"}},
+    {"x\\ge 0\\text{ for all }x", "\\mbox{for all}", "\\text{for all}", "", {"x", "0", "forall"}},
+    {"\\text{\xC3\xA9t\xC3\xA9}+y", "\\mbox{", "\\text{", "", {"+y"}},
+    // Quotes and dashes in text are TeX's ligatures of the text fonts, set as text in every kind.
+    {"$x=\\text{``quoted'' a--b}$", "\\mbox{``quoted'' a--b}", "\\text{``quoted'' a--b}", "", {"x=", "quoted", "a--b"}},
+    {"<math><mtext>\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x98y\xE2\x80\x99 a\xE2\x80\x93" "b\xE2\x80\x94" "c</mtext></math>",
+     "\\mbox{``}", "\\text{``x'' `y' a--b---c}", "", {"x", "y", "a", "b", "c"}},
+    // Integrals, decorations and arrows in their nearest forms; the warning names the form.
+    {"\\iint_D f\\,dA", "\\mathop{\\int\\!\\!\\!\\int}\\nolimits_{D}", "\\iint",
+     "For better output : double integral  Please use AMS-Latex,mathabx,", {"D", "f", "dA"}},
+    {"\\overparen{AB}", "\\limits^{\\frown}", "\\overset{\\frown}", "over parentheses is written \\frown over it", {"AB"}},
+    {"b\\xrightarrow[uv]{}a", "\\longrightarrow", "\\xrightarrow",
+     "long arrow is written \\longrightarrow with its text under it  Please use AMS-Latex.", {"b", "uv", "a"}},
+    {"x\\lesssim y", "\\mathrel{\\raise.3ex\\hbox{$<$}", "\\lesssim", "\xE2\x89\xB2 is written", {"x", "y"}},
+    // A sign with no form of LaTeX's own is not converted, and the warning says so.
+    {"x\\lessdot y", "x", "\\lessdot", "The Symbol was not converted", {"x", "y"}},
+    // The empty equation: nothing TeX refuses.
+    {"Q:\\B{}", "", "", "", {}},
+};
+
+// The text outside LaTeX's \mbox groups and the comment lines, where TeX reads ASCII only.
+std::string OutsideTextGroups(const std::string& latex) {
+    std::string out;
+    for (size_t at = 0; at < latex.size();) {
+        if (latex[at] == '%' && (at == 0 || latex[at - 1] != '\\')) {
+            at = latex.find('\n', at);
+            continue;
+        }
+        if (latex.compare(at, 6, "\\mbox{") == 0) {
+            int depth = 0;
+            for (; at < latex.size(); ++at) {
+                depth += latex[at] == '{' ? 1 : latex[at] == '}' ? -1 : 0;
+                if (latex[at] == '}' && depth == 0) {
+                    break;
+                }
+            }
+            ++at;
+            continue;
+        }
+        out += latex[at++];
+    }
+    return out;
+}
+
+TEST_F(ExportsKeepContent, PlainLatexWritesLatexOwnFormsAndSaysWhatTheyBecame) {
+    for (const PlainCase& c : kPlainCases) {
+        SCOPED_TRACE(c.Pasted);
+        const std::string qxf = SavedAfterPaste(c.Pasted);
+        std::string warnings;
+        const std::string plain = Latex(qxf, 0, &warnings);
+        const std::string ams = Latex(qxf, 1);
+        EXPECT_NE(plain.find(c.Plain), std::string::npos) << plain;
+        EXPECT_NE(ams.find(c.Ams), std::string::npos) << ams;
+        if (*c.Warning == '\0') {
+            EXPECT_EQ(warnings, "") << plain;
+        } else {
+            EXPECT_NE(warnings.find(c.Warning), std::string::npos) << warnings;
+        }
+        EXPECT_EQ(warnings.find("mathabxm"), std::string::npos) << warnings;
+        // amsmath's words and raw signs stay out of the plain text and its bare clipboard form.
+        for (const std::string& text : {plain, Latex(qxf, 4)}) {
+            for (const char* ams : {"\\text{", "\\dddot", "\\mod ", "\\operatorname", "\\geqslant", "\\because"}) {
+                EXPECT_EQ(text.find(ams), std::string::npos) << text;
+            }
+            const std::string outside = OutsideTextGroups(text);
+            EXPECT_TRUE(std::all_of(outside.begin(), outside.end(), [](char ch) { return (ch & 0x80) == 0; }))
+                << text;
+            // No empty line: TeX would end the paragraph inside the math.
+            EXPECT_EQ(text.find("\n\n"), std::string::npos) << text;
+        }
+        // A warning in the window's copy tells what changed: where the whole content is written in the nearest form
+        // the message is no "not converted".
+        if (warnings.find(" is written ") != std::string::npos) {
+            EXPECT_EQ(warnings.find("not converted"), std::string::npos) << warnings;
+        }
+    }
+}
+
+TEST_F(ExportsKeepContent, PlainLatexCompilesWithNoPackageAndTheAmsKindsWithTheirs) {
+    for (const uint16_t kind : {0, 1, 2, 4}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> formulas;
+        for (const PlainCase& c : kPlainCases) {
+            formulas.push_back(InMath(Latex(SavedAfterPaste(c.Pasted), kind), kind));
+        }
+        EXPECT_EQ(CompileErrors(kind, formulas), "");
+    }
+    // The complete document of the plain kind, with the empty equation in it.
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.DocumentClass = 1;
+    options.WarningComment = 1;
+    std::string document;
+    ASSERT_TRUE(MlConvertQxfToLatex(SavedAfterPaste("Q:\\B{}"), document, options, "", "", ""));
+    MlResetConversionContext();
+    EXPECT_EQ(document.find("\n\n"), std::string::npos) << document;
+    const std::string file = scratch_.Write("empty.tex", document);
+    const testtools::ToolResult run = scratch_.Run(
+        {"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch_.Path().string(), file});
+    EXPECT_EQ(run.Exit, 0) << document << run.Output;
+}
+
+// Our reader takes the plain and the AMS text back with the content kept.
+TEST_F(ExportsKeepContent, OurReaderReadsThePlainLatexBack) {
+    for (const PlainCase& c : kPlainCases) {
+        SCOPED_TRACE(c.Pasted);
+        if (c.Content.empty()) {
+            continue;  // an empty equation pastes nothing
+        }
+        const std::string qxf = SavedAfterPaste(c.Pasted);
+        for (const uint16_t kind : {0, 1}) {
+            const std::string latex = Latex(qxf, kind);
+            const std::string again = Latex(SavedAfterPaste(latex), kind);
+            for (const char* content : c.Content) {
+                EXPECT_NE(Squeezed(again).find(content), std::string::npos) << latex << " -> " << again;
+            }
+        }
+    }
+}
+
+// Every sign of the symbol table, copied bare as the clipboard's plain LaTeX and as the plain kind's text, compiles
+// with no package. (Letters of other alphabets are text, which LaTeX's text fonts set as far as they have them.)
+TEST_F(ExportsKeepContent, EverySignOfTheSymbolTableCompilesInPlainLatex) {
+    std::vector<int32_t> ids;
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (std::find(ids.begin(), ids.end(), row.id) == ids.end() && !MlIsScriptLetter(row.unicode)) {
+            ids.push_back(row.id);
+        }
+    }
+    ASSERT_GT(ids.size(), 600u);
+    for (const uint16_t kind : {4, 0}) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> formulas;
+        for (const int32_t id : ids) {
+            formulas.push_back(InMath(Latex(QxfWithContent("\\B{\\C(x)\\S(" + std::to_string(id) + ")\\C(y)}"), kind),
+                                      kind));
+        }
+        EXPECT_EQ(CompileErrors(kind, formulas), "");
     }
 }
 

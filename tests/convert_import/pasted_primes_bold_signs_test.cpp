@@ -262,7 +262,7 @@ TEST(PastedSigns, EverySymbolRowWritesItsLatexName) {
 
 // The signs the reader knows by their command and the AMS-LaTeX export wrote as characters: each is written by
 // its command, with amsmath and amssymb in the document where it needs them, and the window reads the export back
-// as the same sign. Plain LaTeX without packages writes the amssymb ones as characters still. The degree sign is
+// as the same sign. Plain LaTeX without packages writes no character for the amssymb ones. The degree sign is
 // TeX's raised ring, which needs no package.
 TEST(PastedSigns, TheSignsOfTheReaderExportByTheirCommands) {
     const struct {
@@ -300,9 +300,10 @@ TEST(PastedSigns, TheSignsOfTheReaderExportByTheirCommands) {
         std::string document;
         ASSERT_TRUE(MlConvertQxfToLatex(QxfWithContent(content), document, options, "", "", ""));
         EXPECT_NE(document.find("\\usepackage{amssymb}"), std::string::npos) << document;
-        // Plain LaTeX without packages has no amssymb: the character stays.
+        // Plain LaTeX without packages has no amssymb, and TeX reads no sign by its character: the sign is
+        // written in LaTeX's nearest form, or not at all, and the text stays ASCII.
         const std::string plain = EquationLine(SavedLatex(content, 0));
-        EXPECT_EQ(IsAscii(plain), !sign.Ams) << plain;
+        EXPECT_TRUE(IsAscii(plain)) << plain;
     }
 }
 

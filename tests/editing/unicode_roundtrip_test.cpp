@@ -27,7 +27,8 @@ struct unicode_case {
     const char* latex;  // the LaTeX export of the character: its command, or empty for the character itself
     uint32_t fromLatex = 0;  // what that command reads back as when it names a look-alike (else the character)
     // What plain LaTeX without the package of the character's alphabet writes (the upright letter, with the note
-    // that names the packages); empty when it writes the character's own LaTeX.
+    // that names the packages), or for a sign TeX does not read by its character its nearest form of LaTeX's own
+    // or the warning comment that it was not converted; empty when it writes the character's own LaTeX.
     const char* withoutPackage = "";
 };
 
@@ -36,9 +37,9 @@ const unicode_case kCases[] = {
     {0x1EBF, ""},            // Latin Extended Additional
     {0x04D8, ""},            // Cyrillic, upper part
     {0x0250, ""},            // Latin Extended-B and IPA
-    {0x2488, ""},            // Enclosed Alphanumerics
+    {0x2488, "", 0, "1.%For better output"}, // Enclosed Alphanumerics
     {0xFE8D, ""},            // Arabic Presentation Forms-B
-    {0x2983, ""},            // Miscellaneous Mathematical Symbols-B
+    {0x2983, "", 0, "%The Unicode was not converted"}, // Miscellaneous Mathematical Symbols-B
     {0x0101, ""},            // a with macron
     {0x044A, ""},            // Cyrillic hard sign (a character of the double-byte code page)
     {0x012D, ""},            // i with breve (a code the program's dashes also use)
@@ -48,8 +49,8 @@ const unicode_case kCases[] = {
     {0x2217, "\\ast"},       // asterisk operator
     {0x25E6, "\\circ", 0x2218}, // white bullet, written as the ring operator
     {0x2219, "\\bullet"},    // bullet operator
-    {0x1D400, ""},           // mathematical bold capital A
-    {0x1F600, ""},           // an emoji
+    {0x1D400, "", 0, "\\mathbf{A}"},     // mathematical bold capital A
+    {0x1F600, "", 0, "%The Unicode was not converted"}, // an emoji
 };
 
 std::string Utf8Of(uint32_t code) {
@@ -181,7 +182,8 @@ TEST_F(UnicodeRoundTrip, EveryCharacterComesBackThroughEveryReaderAndWriter) {
             const ExportOutputs out = ExportConvertAll(saved);
             EXPECT_NE(ResolveReferences(out.MathML).find(ch), std::string::npos) << out.MathML;
             // The command that names the character, or the character itself where the packages lack the command;
-            // a letter of an alphabet plain LaTeX lacks is the upright letter with the note.
+            // a letter of an alphabet plain LaTeX lacks is the upright letter with the note, and a sign TeX does
+            // not read by its character is LaTeX's nearest form or not converted.
             if (*c.withoutPackage != '\0') {
                 EXPECT_NE(out.Latex.find(c.withoutPackage), std::string::npos) << out.Latex;
             } else {

@@ -1,6 +1,7 @@
 #include "convert/export/ml_frontend_latex.h"
 
 #include <array>
+#include <string_view>
 
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
@@ -33,6 +34,32 @@ std::string CommentLine(const char* prefix, const std::string& text) {
     return line;
 }
 
+// amsmath's "\text{" groups as LaTeX's own "\mbox{", for a LaTeX that loads no amsmath. The writers escape every
+// backslash of the equation's own text, so each "\text{" is a group they opened.
+std::string WithPlainTextGroups(std::string latex) {
+    static constexpr std::string_view kAmsText = "\\text{";
+    static constexpr std::string_view kPlainText = "\\mbox{";
+    for (size_t at = latex.find(kAmsText); at != std::string::npos; at = latex.find(kAmsText, at)) {
+        latex.replace(at, kAmsText.size(), kPlainText);
+        at += kPlainText.size();
+    }
+    return latex;
+}
+
+// Adds the equation's text as lines: none for an empty text (an empty line between the math delimiters would end
+// the paragraph inside the math, which TeX refuses), and no second line end after a text that ends in one (a
+// warning comment line).
+void AddEquationLines(const std::string& latex, const std::string& newLine, CMlLineString& lines) {
+    if (latex.empty()) {
+        return;
+    }
+    if (!newLine.empty() && latex.ends_with(newLine)) {
+        lines.AddLine(latex.substr(0, latex.size() - newLine.size()));
+        return;
+    }
+    lines.AddLine(latex);
+}
+
 }  // namespace
 
 void CMlQxfLtxFrontEnd::AddPackageLines(uint32_t packages, CMlLineString& lines) {
@@ -50,16 +77,22 @@ void CMlQxfLtxFrontEnd::AddPackageLines(uint32_t packages, CMlLineString& lines)
 bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
     const MlLatexOptions& options = parser_.ExportOptions;
     CMlTopEquation* top = parser_.GetTopEquation();
-    const std::string latex = top == nullptr ? std::string() : top->GenerateLatex(options);
+    std::string latex = top == nullptr ? std::string() : top->GenerateLatex(options);
+    if (!MlLatexHasAms(options)) {
+        latex = WithPlainTextGroups(std::move(latex));
+    }
     CMlLineString lines(options.NewLine);
     // The equation's text and the few lines around it.
     lines.Reserve(latex.size() + 1024);
 
     if (flavour == kBareFlavour) {
-        lines.AddLine(latex);
+        if (latex.empty()) {
+            lines.AddLine(latex);
+        }
+        AddEquationLines(latex, options.NewLine, lines);
     } else if (options.Flavour == 2) {
         lines.AddLine("<math>");
-        lines.AddLine(latex);
+        AddEquationLines(latex, options.NewLine, lines);
         lines.AddLine("</math>");
     } else {
         const bool document = options.DocumentClass == 1;
@@ -74,7 +107,7 @@ bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
         if (!parser_.Comment.empty()) {
             lines.AddLine(CommentLine("%Translator ", parser_.Comment));
         }
-        lines.AddLine(latex);
+        AddEquationLines(latex, options.NewLine, lines);
         if (!parser_.QxfAnnotation.empty()) {
             lines.AddLine(CommentLine("%Quintalex ", parser_.QxfAnnotation));
         }

@@ -132,6 +132,9 @@ std::string CMlAccent::GenerateLatex(const MlLatexOptions& options) {
             text = "\\grave" + c;
         } else if (!ams && accentCode_ == 25) {
             text = "{\\mathop" + c + "\\limits^{\\frown}}";
+        } else if (!ams && accentCode_ == 10) {
+            // amsmath's triple dot: three dots over the content as a limit, as the arc.
+            text = "{\\mathop" + c + "\\limits^{...}}";
         }
         if (text.empty()) {
             detail = accentCode_ == 19 ? "upper hacute accent" : kSpecialUpper;

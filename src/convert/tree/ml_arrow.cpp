@@ -145,7 +145,8 @@ std::string CMlLongArrow::GenerateLatex(const MlLatexOptions& options) {
     const bool latexFlavour = options.Flavour == 0 || options.Flavour == 1;
     const bool ams = latexFlavour && (options.Packages & MlLatexPackageAms) != 0;
     std::string body;
-    std::string lost;  // the warning detail of an arrow the kind has no form for
+    std::string lost;    // the warning detail of an arrow the kind has no form for
+    std::string notice;  // the packages that have its form
 
     if (!latexFlavour || ams) {
         const char* command = SimpleArrowCommand(arrow);
@@ -173,15 +174,28 @@ std::string CMlLongArrow::GenerateLatex(const MlLatexOptions& options) {
         if (command != nullptr && variant == 42) {
             body = "{\\stackrel" + HalfSizeText(overBox, options) + command + "}";
         } else if ((command != nullptr && (variant == 40 || variant == 41)) || PairedArrowCommand(arrow) != nullptr) {
-            lost = kLongArrowName + GetLatexPackageNotice(MlLatexPackageAms);
+            lost = kLongArrowName;
+            notice = GetLatexPackageNotice(MlLatexPackageAms);
         } else {
             lost = kLongArrowName;
         }
     }
     if (!lost.empty()) {
-        // The arrow is named in the warning; the arrow and its texts are written all the same.
-        const std::string note = MlLatexNotConverted(lost, options);
-        return note + GenerateLatexAttribute(LatexFallback(options), options);
+        // The arrow and its texts are written all the same, in the nearest sign the kind has, which the warning
+        // names; an arrow without one is lost, and the warning says so.
+        std::string sign;
+        const std::string text = LatexFallback(options, sign);
+        // A stacked pair built of TeX's boxes is named by what it shows.
+        if (sign.find("\\vtop") != std::string::npos) {
+            sign = "a right arrow over a left arrow";
+        }
+        const std::string note =
+            sign.empty() ? MlLatexNotConverted(lost + notice, options)
+                         : MlLatexNearestForm(lost, sign + (variant == 42   ? " with its text over it"
+                                                            : variant == 41 ? " with its text under it"
+                                                                            : " with its texts over and under it"),
+                                              notice, options);
+        return note + GenerateLatexAttribute(text, options);
     }
     return GenerateLatexAttribute(body, options);
 }
@@ -195,11 +209,11 @@ std::string CMlLongArrow::HalfSizeText(CMlBox* box, const MlLatexOptions& option
     return text;
 }
 
-std::string CMlLongArrow::LatexFallback(const MlLatexOptions& options) {
+std::string CMlLongArrow::LatexFallback(const MlLatexOptions& options, std::string& sign) {
     const bool latexFlavour = options.Flavour == 0 || options.Flavour == 1;
     // The nearest sign the kind sets: the stacked pairs are built of TeX's own boxes in the LaTeX kinds and are the
     // two-headed sign of amssymb elsewhere; the harpoon pairs are LaTeX's own sign.
-    std::string sign;
+    sign.clear();
     if (const char* simple = SimpleArrowCommand(arrow); simple != nullptr) {
         sign = simple;
     } else if (arrow >= 45 && arrow <= 47) {

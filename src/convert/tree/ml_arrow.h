@@ -27,6 +27,7 @@ public:
 private:
     // The box's LaTeX group at half the size it inherits.
     static std::string HalfSizeText(CMlBox* box, const MlLatexOptions& options);
-    // The arrow and its texts in the nearest form a LaTeX kind sets, where it has no form of its own.
-    std::string LatexFallback(const MlLatexOptions& options);
+    // The arrow and its texts in the nearest form a LaTeX kind sets, where it has no form of its own; `sign` is the
+    // sign the arrow is written as, empty where the kind has none.
+    std::string LatexFallback(const MlLatexOptions& options, std::string& sign);
 };

@@ -640,7 +640,7 @@ std::string CMlBase::GetLatexPackageNotice(uint32_t packages) {
     static const struct {
         uint32_t bit;
         const char* name;
-    } kNames[] = {{1, "AMS-Latex"},    {4, "latexsym"},    {8, "mathabxm"},  {16, "txfonts"},
+    } kNames[] = {{1, "AMS-Latex"},    {4, "latexsym"},    {8, "mathabx"},  {16, "txfonts"},
                   {32, "pxfonts"},     {64, "wasysym"},    {128, "MnSymbol"}, {256, "mathdesign"},
                   {512, "eurosym"},    {1024, "textcomp"}, {2048, "fontenc"}};
     if (packages == 0) {

@@ -51,9 +51,8 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
     case 4: text = "\\left.{\\underline{\\,{" + content + "}\\,}}\\!\\right|"; break;
     default:
         if (options.Flavour != 0 && options.Flavour != 1) {
-            // No \\fbox in MediaWiki: the frame is named in the warning and written as amsmath's box.
-            const std::string note = MlLatexNotConverted(kFrameName, options);
-            return note + GenerateLatexAttribute("\\boxed" + content, options);
+            // No \\fbox in MediaWiki: amsmath's box is the same frame.
+            return GenerateLatexAttribute("\\boxed" + content, options);
         }
         text = "\\fbox{$" + content + "$}";
         break;

@@ -1,5 +1,7 @@
 #include "convert/tree/ml_integral.h"
 
+#include "convert/tree/ml_tmpl2_support.h"
+
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
@@ -193,12 +195,9 @@ std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
 
     std::string note;
     if (!converted) {
-        const std::string detail = std::string(sign == kClockwise ? "right arrow integral" : "left arrow integral") +
-                                   GetLatexPackageNotice(notePackages);
-        MlReportWarning(kNotConverted, detail);
-        if (options.WarningComment == 1) {
-            note = MakeLatexComment(kNotConverted, detail, options.NewLine);
-        }
+        // The whole integral is written, with the contour sign for the arrowed one: the warning says so.
+        note = MlLatexNearestForm(sign == kClockwise ? "right arrow integral" : "left arrow integral", text,
+                                  GetLatexPackageNotice(notePackages), options);
     }
 
     const std::string integrand = WrapBracket(integrand_->GenerateLatex(options), 1);

@@ -474,7 +474,8 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
             // way its own \sin is built.
             return MlLatexHasAms(options) ? "\\operatorname{" + Text + "}" : "\\mathop{\\mathrm{" + Text + "}}\\nolimits";
         }
-        return "\\" + Text;
+        // amsmath's \mod is LaTeX's \bmod.
+        return Text == "mod" && !MlLatexHasAms(options) ? std::string("\\bmod") : "\\" + Text;
     }
     // A run in the text style is text, its blanks kept (runs side by side join into one group).
     if (Style->Set != 0 && Style->StyleIndex == kMlTextStyleId && WideText == 0) {

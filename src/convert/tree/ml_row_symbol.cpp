@@ -6,6 +6,7 @@
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_latex_plain.h"
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_script.h"
@@ -110,6 +111,35 @@ std::string TextNameOrCharacter(std::string name, int32_t symbolId) {
     return std::string();
 }
 
+// Whether the LaTeX name is a ligature of the text fonts (`` '' -- --- and the inverted marks !` ?`), which TeX
+// forms in text only.
+bool IsTextLigature(std::string_view name) {
+    return !name.empty() && name != "?" && name.find_first_not_of("`'-!?") == std::string_view::npos;
+}
+
+// The LaTeX form of a sign that has no name in the kind's LaTeX: the sign's own form, or a struck-through sign (the
+// combining long solidus) as LaTeX's \not before the form of the sign; `looksOtherwise` when the form is not the
+// sign's own look. False when there is none.
+bool LatexFormOfSign(uint32_t character, uint32_t mark, const MlLatexOptions& options, std::string& latex,
+                     bool& looksOtherwise) {
+    MlLatexSignForm form;
+    if (!MlLatexFormOfCharacter(character, options, form)) {
+        return false;
+    }
+    looksOtherwise = form.LooksOtherwise || mark != 0;
+    if (mark == 0) {
+        latex = form.Latex;
+        return true;
+    }
+    const bool oneCommand = form.Latex.size() >= 2 && form.Latex[0] == '\\' &&
+                            form.Latex.find_first_of("\\{ ", 1) == std::string::npos;
+    if (mark != 0x338 || !oneCommand) {
+        return false;
+    }
+    latex = "\\not" + form.Latex;
+    return true;
+}
+
 // The degree sign's LaTeX: a ring raised as a superscript of what stands before it.
 constexpr std::string_view kDegreeLatex = "^{\\circ}";
 
@@ -146,6 +176,22 @@ std::string LatexNameHere(std::string name, const CMlBase& element) {
         return "\\circ";
     }
     return name;
+}
+
+// The element's sign in its LaTeX form (LatexFormOfSign) with the element's style, followed by the note that names
+// the form where it looks otherwise than the sign (and the packages that have the sign). False when there is none.
+bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, uint32_t packages,
+                          const MlLatexOptions& options, std::string& text) {
+    std::string form;
+    bool looksOtherwise = false;
+    if (!LatexFormOfSign(character, mark, options, form, looksOtherwise)) {
+        return false;
+    }
+    text = element.GenerateLatexAttribute(LatexNameHere(form, element), options);
+    if (looksOtherwise) {
+        text += MlNoteLatexForm(character, form, packages, options);
+    }
+    return true;
 }
 
 }  // namespace
@@ -188,6 +234,20 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
     }
     if (options.Flavour == 2 && MlIsLatexTextCommand(name)) {
         name = "?";
+    }
+    if (name == "?" && !MlLatexHasAms(options)) {
+        // Plain LaTeX without amssymb compiles with no package, and TeX reads no mathematical sign by its
+        // character: LaTeX's command of the same meaning or a built form, with the note that names the packages
+        // which have the sign, else the sign is not converted. A letter stays, as text, and so does a sign LaTeX
+        // reads.
+        const uint32_t character = MlGetSymbolUnicode(SymbolId);
+        const uint32_t mark = MlGetSymbolMark(SymbolId);
+        if (std::string text; WriteLatexFormOfSign(*this, character, mark, packages, options, text)) {
+            return text;
+        }
+        if (mark != 0 || !(MlIsScriptLetter(character) || MlLatexReadsCharacter(character))) {
+            return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
+        }
     }
     if (name == "?") {
         // A symbol without a command (or whose package is not at hand) is written as its character: the export
@@ -249,6 +309,10 @@ std::string CMlUnicode::GenerateQxf(const MlConvertOptions& options) {
 std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
     uint32_t packages = 0;
     std::string name = GetLatexName(Code, options.Packages, packages);
+    if (IsTextLigature(name)) {
+        // Quotes and dashes are ligatures of the text fonts: in math they would be primes and minus signs.
+        return GenerateLatexAttribute("\\text{" + name + "}", options);
+    }
     if (options.Flavour == 1 && name != "?") {
         return GenerateLatexAttribute(LatexNameHere(name, *this), options);
     }
@@ -276,6 +340,16 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
     }
     if (!MlIsWritableCodePoint(Code) || Code < 0x20) {
         return NotConvertedLatex(kUnicodeNotConverted, static_cast<int32_t>(Code), packages, options);
+    }
+    if (!MlLatexHasAms(options) && !MlIsScriptLetter(Code)) {
+        // In plain LaTeX without amssymb a sign by LaTeX's command of the same meaning or a built form, else not
+        // converted unless LaTeX reads it: TeX stops on any other sign written as its character.
+        if (std::string text; WriteLatexFormOfSign(*this, Code, 0, packages, options, text)) {
+            return text;
+        }
+        if (!MlLatexReadsCharacter(Code)) {
+            return NotConvertedLatex(kUnicodeNotConverted, static_cast<int32_t>(Code), packages, options);
+        }
     }
     // Any other character as itself: letters of other scripts as text, everything else in math.
     return GenerateLatexAttribute(MlLatexTextOfUtf8(MlCodePointUtf8(Code)), options);

@@ -12,6 +12,15 @@ std::string MlLatexNotConverted(const std::string& detail, const MlLatexOptions&
     return result;
 }
 
+std::string MlLatexNearestForm(const std::string& construct, const std::string& became, const std::string& notice,
+                               const MlLatexOptions& options) {
+    static constexpr const char* kBetterOutput = "For better output";
+    const std::string detail = construct + " is written " + became + notice;
+    MlReportWarning(kBetterOutput, detail);
+    return options.WarningComment == 1 ? CMlBase::MakeLatexComment(kBetterOutput, detail, options.NewLine)
+                                       : std::string();
+}
+
 std::string MlTextNotConverted(const std::string& detail) {
     MlReportWarning(kMlNotConverted, detail);
     return std::string();

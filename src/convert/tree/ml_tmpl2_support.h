@@ -14,6 +14,12 @@ inline constexpr const char* kMlNotConverted = "The Equation was not converted";
 // nothing.
 std::string MlLatexNotConverted(const std::string& detail, const MlLatexOptions& options);
 
+// A construct the kind has no command for, written in the nearest form it has: records the warning "For better
+// output" with the detail `construct` + " is written " + `became` + `notice` (the packages that have the command),
+// and gives the comment line of it when the warning-comment option is 1, else nothing.
+std::string MlLatexNearestForm(const std::string& construct, const std::string& became, const std::string& notice,
+                               const MlLatexOptions& options);
+
 // Records the warning "The Equation was not converted" with `detail` and gives the empty text.
 std::string MlTextNotConverted(const std::string& detail);
 

@@ -165,9 +165,9 @@ std::string LatexStacked(const std::string& symbol, const std::string& base, boo
 
 // The nearest LaTeX of a decoration the kind has no command for, so that the base is never lost: a bracket as the
 // brace, an arc, arrow or harpoon set over or under the base, a wide tilde as the tilde accent, and for any other
-// decoration the base alone.
+// decoration the base alone. `became` names the form the decoration is written in, empty for the base alone.
 std::string LatexDecorationFallback(int32_t templateNumber, int32_t kind, const std::string& base,
-                                    const MlLatexOptions& options) {
+                                    const MlLatexOptions& options, std::string& became) {
     static constexpr struct {
         int32_t templateNumber;
         int32_t kind;
@@ -179,19 +179,25 @@ std::string LatexDecorationFallback(int32_t templateNumber, int32_t kind, const 
         {46, 19, "\\frown"},
     };
     if (templateNumber == 46 && kind == 17) {
+        became = "\\overbrace";
         return "\\overbrace" + base;
     }
     if (templateNumber == 45 && kind == 18) {
+        became = "\\underbrace";
         return "\\underbrace" + base;
     }
     if (templateNumber == 46 && kind == 41) {
+        became = "\\tilde";
         return "\\tilde" + base;
     }
     for (const auto& row : kStacked) {
         if (row.templateNumber == templateNumber && row.kind == kind) {
-            return LatexStacked(row.symbol, base, templateNumber == 44 || templateNumber == 46, options);
+            const bool over = templateNumber == 44 || templateNumber == 46;
+            became = std::string(row.symbol) + (over ? " over it" : " under it");
+            return LatexStacked(row.symbol, base, over, options);
         }
     }
+    became.clear();
     return base;
 }
 
@@ -203,7 +209,8 @@ std::string CMlUnderOver::GenerateLatex(const MlLatexOptions& options) {
         return GenerateLatexAttribute(std::string(), options);
     }
     const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
-    std::string lost;  // the warning detail of a decoration the kind cannot write
+    std::string lost;    // the warning detail of a decoration the kind cannot write
+    std::string notice;  // the packages that have its command
     if (row == nullptr || row->latex == nullptr) {
         lost = DecorationName(row, SymbolKind);
     } else if (row->gate != kAnyFlavour && !IsLatexFlavour(options)) {
@@ -211,14 +218,18 @@ std::string CMlUnderOver::GenerateLatex(const MlLatexOptions& options) {
     } else if (row->gate == kAmsOnly || row->gate == kMnSymbolOnly) {
         const uint32_t package = row->gate == kAmsOnly ? MlLatexPackageAms : MlLatexPackageMnSymbol;
         if ((options.Packages & package) == 0) {
-            lost = row->name + GetLatexPackageNotice(package);
+            lost = row->name;
+            notice = GetLatexPackageNotice(package);
         }
     }
     if (!lost.empty()) {
-        // The decoration is named in the warning; what the user typed under it is written all the same.
-        const std::string note = MlLatexNotConverted(lost, options);
-        return note + GenerateLatexAttribute(LatexDecorationFallback(TemplateNumber, SymbolKind, base, options),
-                                             options);
+        // What the user typed under the decoration is written all the same; the warning names the form the
+        // decoration became, or that it is lost.
+        std::string became;
+        const std::string text = LatexDecorationFallback(TemplateNumber, SymbolKind, base, options, became);
+        const std::string note = became.empty() ? MlLatexNotConverted(lost + notice, options)
+                                                : MlLatexNearestForm(lost, became, notice, options);
+        return note + GenerateLatexAttribute(text, options);
     }
     std::string body = row->latex + base;
     if (SymbolKind == 25) {
@@ -361,14 +372,18 @@ std::string CMlUpperLowerHorizontal::GenerateLatex(const MlLatexOptions& options
     } else {
         // The fence is named in the warning; the body and the label are written all the same, a bracket as the
         // brace and a parenthesis as an arc on the body's side of the label.
-        const std::string note = MlLatexNotConverted(GetFenceName(), options);
         std::string decorated = body;
+        std::string became;  // the form of the fence, which the warning names; empty where the body stands alone
         if (symbolCode >= 15 && symbolCode <= 18) {
             decorated = (above ? "{\\overbrace" : "{\\underbrace") + body + "}";
+            became = above ? "\\overbrace with its label over it" : "\\underbrace with its label under it";
         } else if (symbolCode == 19 || symbolCode == 20) {
             const std::string arc = LatexStacked(above ? "\\frown" : "\\smile", body, above, options);
             decorated = arc.front() == '{' ? arc : "{" + arc + "}";
+            became = above ? "\\frown over it, with its label over that" : "\\smile under it, with its label under that";
         }
+        const std::string note = became.empty() ? MlLatexNotConverted(GetFenceName(), options)
+                                                : MlLatexNearestForm(GetFenceName(), became, "", options);
         return note + GenerateLatexAttribute(
                           LatexStacked(label.substr(1, label.size() - 2), decorated, above, options), options);
     }

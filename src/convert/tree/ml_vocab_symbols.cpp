@@ -494,7 +494,8 @@ constexpr LatexNameOfSymbol kLatexNamesOfSymbols[] = {
     {610, "\\notin", 0},           {611, "\\notin", 0},           {560, "\\not\\ni", 0},
     {604, "\\not\\ni", 0},         {605, "\\not\\ni", 0},         {609, "\\not\\ni", 0},
     {612, "\\not\\ni", 0},         {613, "\\not\\ni", 0},         {627, "\\neq", 0},
-    {628, "\\not\\equiv", 0},      {680, "\\therefore", MlPackageAms},
+    {628, "\\not\\equiv", 0},      {176, "''", 0},                {475, "'''", 0},
+    {680, "\\therefore", MlPackageAms},
     {681, "\\therefore", MlPackageAms},    {590, "\\square", MlPackageAms},
 };
 
@@ -503,7 +504,7 @@ constexpr LatexNameOfSymbol kLatexNamesOfSymbols[] = {
 // texts.
 constexpr int32_t kOwnNamesOutsideLatex[] = {
     51,  159, 463, 559, 560, 585, 586, 587, 590, 602, 604, 605, 608, 609, 610,
-    611, 612, 613, 627, 628, 641, 678, 680, 681, 694, 695, 696,
+    611, 612, 613, 627, 628, 641, 678, 680, 681, 694, 695, 696, 176, 475,
 };
 
 // The supplied name of the symbol; null when it has none.

@@ -1,0 +1,203 @@
+#include "convert/tree/ml_latex_plain.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "convert/tree/ml_base.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_vocab_symbols.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_unicode.h"
+
+namespace {
+
+struct FormOfCharacter {
+    uint32_t code;
+    const char* latex;
+    bool looksOtherwise;
+};
+
+// LaTeX's own commands of the same meaning, and forms built of LaTeX's signs, for characters that need amssymb (or
+// another package) to be named. Each compiles with article and no package.
+constexpr FormOfCharacter kFormsOfCharacters[] = {
+    // Slanted and double-bar comparisons: the straight ones mean the same.
+    {0x2A7D, R"(\leq)", true},
+    {0x2A7E, R"(\geq)", true},
+    {0x2266, R"(\leq)", true},
+    {0x2267, R"(\geq)", true},
+    // Less and greater than or like: the sign over a tilde.
+    {0x2272, R"(\mathrel{\raise.3ex\hbox{$<$}\mkern-14mu\lower.6ex\hbox{$\sim$}})", true},
+    {0x2273, R"(\mathrel{\raise.3ex\hbox{$>$}\mkern-14mu\lower.6ex\hbox{$\sim$}})", true},
+    // Negated relations and arrows: the sign struck through.
+    {0x2270, R"(\not\leq)", true},
+    {0x2271, R"(\not\geq)", true},
+    {0x226E, R"(\not<)", true},
+    {0x226F, R"(\not>)", true},
+    {0x2247, R"(\not\cong)", true},
+    {0x2241, R"(\not\sim)", true},
+    {0x2288, R"(\not\subseteq)", true},
+    {0x2289, R"(\not\supseteq)", true},
+    {0x2280, R"(\not\prec)", true},
+    {0x2281, R"(\not\succ)", true},
+    {0x22E0, R"(\not\preceq)", true},
+    {0x22E1, R"(\not\succeq)", true},
+    {0x2224, R"(\not\mid)", true},
+    {0x2226, R"(\not\parallel)", true},
+    {0x22AC, R"(\not\vdash)", true},
+    {0x22AD, R"(\not\models)", true},
+    {0x22EA, R"(\not\triangleleft)", true},
+    {0x22EB, R"(\not\triangleright)", true},
+    {0x2204, R"(\not\exists)", true},
+    {0x219A, R"(\not\leftarrow)", true},
+    {0x219B, R"(\not\rightarrow)", true},
+    {0x21AE, R"(\not\leftrightarrow)", true},
+    {0x21CD, R"(\not\Leftarrow)", true},
+    {0x21CF, R"(\not\Rightarrow)", true},
+    {0x21CE, R"(\not\Leftrightarrow)", true},
+    // Dots: therefore, because, the proportion and the two-dot leader.
+    {0x2234, R"(\mathrel{.\kern-.1em\raise.7ex\hbox{$.$}\kern-.1em.})", true},
+    {0x2235, R"(\mathrel{\raise.7ex\hbox{$.$}\kern-.1em.\kern-.1em\raise.7ex\hbox{$.$}})", true},
+    {0x2237, R"(\mathrel{:\kern-.1em:})", true},
+    {0x2025, R"(\mathinner{..})", true},
+    // Equal signs with a mark over them.
+    {0x225C, R"(\stackrel{\scriptscriptstyle\triangle}{=})", true},
+    {0x2259, R"(\stackrel{\wedge}{=})", true},
+    {0x2257, R"(\stackrel{\circ}{=})", true},
+    {0x225D, R"(\stackrel{\scriptscriptstyle\mathrm{def}}{=})", true},
+    {0x2251, R"(\doteq)", true},
+    // Relations of the triangles: LaTeX's binary triangles set as relations.
+    {0x22B2, R"(\mathrel{\triangleleft})", true},
+    {0x22B3, R"(\mathrel{\triangleright})", true},
+    {0x25C1, R"(\triangleleft)", true},
+    {0x25B7, R"(\triangleright)", true},
+    {0x25B3, R"(\triangle)", true},
+    // Double and triple integrals as signs alone.
+    {0x222C, R"(\mathop{\int\!\!\!\int})", true},
+    {0x222D, R"(\mathop{\int\!\!\!\int\!\!\!\int})", true},
+    // Primes of a character of their own.
+    {0x2033, R"('')", false},
+    {0x2034, R"(''')", false},
+};
+
+// The name a symbol of the character has in the kind's LaTeX (one whose packages the options hold).
+std::string SymbolNameOfCharacter(uint32_t code, const MlLatexOptions& options) {
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (row.unicode != code) {
+            continue;
+        }
+        uint32_t packages = 0;
+        const std::string name = CMlSymbol::GetLatexName(row.id, options.Packages, packages);
+        if (name != "?" && !name.empty() && !(options.Flavour == 2 && MlIsLatexTextCommand(name))) {
+            return name;
+        }
+    }
+    return std::string();
+}
+
+// The letters and digits of the mathematical alphabets as LaTeX's alphabet commands over the plain letter; an
+// alphabet LaTeX lacks (fraktur and double-struck without amssymb, script small letters, the bold italic and bold
+// sans ones) by the nearest one it has, which looks otherwise.
+bool AlphanumericForm(uint32_t code, const MlLatexOptions& options, MlLatexSignForm& form) {
+    const bool amsFonts = options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
+    struct Alphabet {
+        uint32_t first;
+        const char* command;       // for capitals, and for small letters unless `small` is given
+        const char* small;         // the command of small letters where it differs
+        bool otherwise;
+        bool needsAms;             // the command is amssymb's; without it the letter is upright, otherwise
+    };
+    static constexpr Alphabet kAlphabets[] = {
+        {0x1D400, R"(\mathbf)", nullptr, false, false},     {0x1D434, R"(\mathit)", nullptr, false, false},
+        {0x1D468, R"(\mathbf)", nullptr, true, false},      {0x1D49C, R"(\mathcal)", R"(\mathit)", false, false},
+        {0x1D4D0, R"(\mathcal)", R"(\mathit)", true, false}, {0x1D504, R"(\mathfrak)", nullptr, false, true},
+        {0x1D538, R"(\mathbb)", R"(\mathrm)", false, true},  {0x1D56C, R"(\mathfrak)", nullptr, true, true},
+        {0x1D5A0, R"(\mathsf)", nullptr, false, false},     {0x1D5D4, R"(\mathsf)", nullptr, true, false},
+        {0x1D608, R"(\mathsf)", nullptr, true, false},      {0x1D63C, R"(\mathsf)", nullptr, true, false},
+        {0x1D670, R"(\mathtt)", nullptr, false, false},
+    };
+    static constexpr Alphabet kDigits[] = {
+        {0x1D7CE, R"(\mathbf)", nullptr, false, false}, {0x1D7D8, R"(\mathrm)", nullptr, true, false},
+        {0x1D7E2, R"(\mathsf)", nullptr, false, false}, {0x1D7EC, R"(\mathsf)", nullptr, true, false},
+        {0x1D7F6, R"(\mathtt)", nullptr, false, false},
+    };
+    const Alphabet* alphabet = nullptr;
+    char letter = 0;
+    if (code >= 0x1D400 && code < 0x1D6A4) {
+        alphabet = &kAlphabets[(code - 0x1D400) / 52];
+        const uint32_t index = (code - 0x1D400) % 52;
+        letter = static_cast<char>(index < 26 ? 'A' + index : 'a' + (index - 26));
+    } else if (code >= 0x1D7CE && code <= 0x1D7FF) {
+        alphabet = &kDigits[(code - 0x1D7CE) / 10];
+        letter = static_cast<char>('0' + (code - 0x1D7CE) % 10);
+    } else {
+        return false;
+    }
+    const bool small = letter >= 'a' && letter <= 'z';
+    const char* command = small && alphabet->small != nullptr ? alphabet->small : alphabet->command;
+    bool otherwise = alphabet->otherwise || (small && alphabet->small != nullptr);
+    if (alphabet->needsAms && !amsFonts) {
+        command = R"(\mathrm)";
+        otherwise = true;
+    }
+    form.Latex = std::string(command) + "{" + letter + "}";
+    form.LooksOtherwise = otherwise;
+    return true;
+}
+
+// The numbers with a full stop and the parenthesized numbers as their digits.
+bool EnclosedNumberForm(uint32_t code, MlLatexSignForm& form) {
+    if (code >= 0x2474 && code <= 0x2487) {
+        form.Latex = "(" + std::to_string(code - 0x2474 + 1) + ")";
+    } else if (code >= 0x2488 && code <= 0x249B) {
+        form.Latex = std::to_string(code - 0x2488 + 1) + ".";
+    } else {
+        return false;
+    }
+    form.LooksOtherwise = true;
+    return true;
+}
+
+}  // namespace
+
+bool MlLatexFormOfCharacter(uint32_t code, const MlLatexOptions& options, MlLatexSignForm& form) {
+    if (code == 0) {
+        return false;
+    }
+    if (std::string name = SymbolNameOfCharacter(code, options); !name.empty()) {
+        form.Latex = std::move(name);
+        form.LooksOtherwise = false;
+        return true;
+    }
+    if (AlphanumericForm(code, options, form) || EnclosedNumberForm(code, form)) {
+        return true;
+    }
+    for (const FormOfCharacter& row : kFormsOfCharacters) {
+        if (row.code == code) {
+            form.Latex = row.latex;
+            form.LooksOtherwise = row.looksOtherwise;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MlLatexReadsCharacter(uint32_t code) {
+    // ASCII, and the characters beyond it that LaTeX's UTF-8 input sets up for maths as well as for text (the
+    // accented letters are set as text, and letters of other scripts are no concern of this list).
+    static constexpr uint32_t kRead[] = {
+        0xA0,   0xA2,   0xA4,   0xA5,   0xA6,   0xA8,   0xA9,   0xAA,   0xAD,   0xAE,   0xAF,   0xB2,
+        0xB3,   0xB4,   0xB5,   0xB8,   0xB9,   0xBA,   0xBC,   0xBD,   0xBE,   0xBF,   0x2C7,  0x200C,
+        0x2030, 0x2031, 0x203B, 0x203D, 0x20A1, 0x20A4, 0x20A6, 0x20A9, 0x20AB, 0x20AC, 0x20B1, 0x2103,
+        0x2116, 0x2117, 0x211E, 0x2120, 0x2122, 0x2126, 0x2127, 0x212E, 0x2422, 0x2423,
+    };
+    // The dashes are set as text (MlLatexTextOfUtf8), where LaTeX reads them all.
+    return code < 0x80 || (code >= 0x2010 && code <= 0x2015) ||
+           std::find(std::begin(kRead), std::end(kRead), code) != std::end(kRead);
+}
+
+std::string MlNoteLatexForm(uint32_t code, const std::string& latex, uint32_t packages, const MlLatexOptions& options) {
+    const std::string message = "For better output";
+    const std::string detail = MlCodePointUtf8(code) + " is written " + latex + CMlBase::GetLatexPackageNotice(packages);
+    MlReportWarning(message, detail);
+    return options.WarningComment == 1 ? CMlBase::MakeLatexComment(message, detail, options.NewLine) : std::string();
+}
