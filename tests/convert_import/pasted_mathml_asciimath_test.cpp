@@ -159,6 +159,11 @@ TEST(PastedMathML, SizesInEveryUnitAndLettersKeepTheirStyle) {
         {"<msub><mi>x</mi><mi mathsize=\"2em\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
         {"<msub><mi>x</mi><mi mathsize=\"12pt\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
         {"<mi mathsize=\"huge\">z</mi>", "\\B{\\C(z)}"},
+        // A bare number is a multiple of the size that applies, never points.
+        {"<mi mathsize=\"2\">z</mi>", "\\B{\\C[,,,,,,024,4,,](z)}"},
+        {"<mi fontsize=\"0.75\">z</mi>", "\\B{\\C[,,,,,,009,4,,](z)}"},
+        {"<mstyle mathsize=\"1.5\"><mi>z</mi></mstyle>", "\\B{\\C[,,,,,,018,4,,](z)}"},
+        {"<msub><mi>x</mi><mi mathsize=\"2\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
         // A colour or a size changes no letter's style.
         {"<mi mathcolor=\"red\">a</mi>", "\\B{\\C[,,,,,,,4,128,](a)}"},
         {"<msub><mi mathcolor=\"red\">a</mi><mi mathcolor=\"red\">i</mi></msub>",
