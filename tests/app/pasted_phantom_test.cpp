@@ -9,7 +9,6 @@
 #include <regex>
 
 #include "app/text_exports.h"
-#include "platform/import_export_options.h"
 #include "support/ink_compare.h"
 #include "support/run_tool.h"
 
@@ -24,13 +23,6 @@ constexpr const char* kStructures =
 
 class PastedPhantomTest : public AppTest {
 protected:
-    void SetOption(const char* key, int32_t value) {
-        CImportExportOptions scratch;
-        scratch.SetValues(app_->ImportExportOptions().GetValues());
-        AppProfile().WriteInt("ImpExpOptions", key, value);
-        scratch.Load(AppProfile());
-        app_->ImportExportOptions().SetValues(scratch.GetValues());
-    }
     // A new document holding the LaTeX as pasted.
     void Paste(const char* latex) {
         app_->Router().Execute(57600);
