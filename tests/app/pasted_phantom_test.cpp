@@ -16,10 +16,10 @@ namespace apptest {
 namespace {
 
 // A phantom of letters, and one of structures whose marks (a radical sign, fences, a vector accent, an integral
-// sign, a brace) the window draws itself.
+// sign, a brace) the window draws itself, and a function name.
 constexpr const char* kLetters = "\\phantom{ab}+c";
 constexpr const char* kStructures =
-    "\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}}+c";
+    "\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c";
 
 class PastedPhantomTest : public AppTest {
 protected:
