@@ -32,6 +32,7 @@
 #include "model/qxf_support.h"
 #include "model/qxf_writer.h"
 #include "platform/clock.h"
+#include "platform/import_export_options.h"
 #include "platform/messages.h"
 #include "platform/profile.h"
 #include "platform/speech/voice.h"
@@ -110,6 +111,14 @@ protected:
         QCoreApplication::processEvents();
     }
     CMainFrame* Frame() const { return app_->MainFrame(); }
+    // An import/export option as the options sheet would store it.
+    void SetOption(const char* key, int32_t value) {
+        CImportExportOptions scratch;
+        scratch.SetValues(app_->ImportExportOptions().GetValues());
+        AppProfile().WriteInt("ImpExpOptions", key, value);
+        scratch.Load(AppProfile());
+        app_->ImportExportOptions().SetValues(scratch.GetValues());
+    }
     // Installs an equation read from QXF content in the active document and shows it.
     void Show(const std::string& content) {
         ceqn_import_mgr reader(QxfBuiltInSettings());

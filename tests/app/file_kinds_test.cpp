@@ -48,14 +48,6 @@ protected:
         }
         return titles;
     }
-    // An import/export option as the options sheet would store it.
-    void SetOption(const char* key, int32_t value) {
-        CImportExportOptions scratch;
-        scratch.SetValues(app_->ImportExportOptions().GetValues());
-        AppProfile().WriteInt("ImpExpOptions", key, value);
-        scratch.Load(AppProfile());
-        app_->ImportExportOptions().SetValues(scratch.GetValues());
-    }
 };
 
 // Save Copy As writes every kind its filters and names choose, and the document keeps its name, its kinds and its

@@ -141,13 +141,14 @@ TEST_F(ExportsInOtherPrograms, MathMLIsValidAndItsTokensMeanTheEquation) {
     }
 }
 
-// MathJax 3 from the npm registry, put into the build tree on first use; skipped with a message where node, npm
-// or the network is missing.
-TEST_F(ExportsInOtherPrograms, MathJaxTypesetsEveryMathMLWithoutAnError) {
+// MathJax 3 from the npm registry, put into the build tree on first use: the folder of its modules, or an empty
+// path with the reason in `why` where node, npm or the network is missing.
+fs::path MathJaxModules(testtools::ScratchFolder& scratch, std::string& why) {
     const fs::path modules = fs::path(QX_BIN_DIR).parent_path() / "mathjax" / "node_modules";
-    const std::string out = (scratch_.Path() / "node.out").string();
+    const std::string out = (scratch.Path() / "node.out").string();
     if (!testtools::RunTool({"node", "--version"}, out).Started) {
-        GTEST_SKIP() << "node is not installed: MathJax 3 cannot be run";
+        why = "node is not installed: MathJax 3 cannot be run";
+        return {};
     }
     if (!fs::exists(modules / "mathjax-full" / "js" / "mathjax.js")) {
         const testtools::ToolResult install =
@@ -155,8 +156,19 @@ TEST_F(ExportsInOtherPrograms, MathJaxTypesetsEveryMathMLWithoutAnError) {
                                 "--no-fund", "--silent", "mathjax-full@3.2.2"},
                                out);
         if (install.Exit != 0 || !fs::exists(modules / "mathjax-full" / "js" / "mathjax.js")) {
-            GTEST_SKIP() << "mathjax-full could not be installed from the npm registry: " << install.Output;
+            why = "mathjax-full could not be installed from the npm registry: " + install.Output;
+            return {};
         }
+    }
+    return modules;
+}
+
+// Skipped with a message where MathJax cannot be had.
+TEST_F(ExportsInOtherPrograms, MathJaxTypesetsEveryMathMLWithoutAnError) {
+    std::string why;
+    const fs::path modules = MathJaxModules(scratch_, why);
+    if (modules.empty()) {
+        GTEST_SKIP() << why;
     }
     std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_render.js",
                                      modules.string()};
@@ -171,6 +183,38 @@ TEST_F(ExportsInOtherPrograms, MathJaxTypesetsEveryMathMLWithoutAnError) {
     ASSERT_EQ(run.Exit, 0) << run.Output;
     EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), n) << run.Output;
     EXPECT_EQ(run.Output.find("merror"), std::string::npos) << run.Output;
+}
+
+// MathJax draws the accents of the program's MathML with the glyphs it draws the same TeX with: the vector accent
+// as its \\vec (the arrow that keeps its size), over one letter and over two, and the arrow over a base that
+// stretches as its \\overrightarrow.
+TEST_F(ExportsInOtherPrograms, MathJaxDrawsTheVectorAccentsAsTheirTeX) {
+    std::string why;
+    const fs::path modules = MathJaxModules(scratch_, why);
+    if (modules.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const char* const formulas[] = {"\\vec{F}=m\\vec{a}", "\\vec{AB}", "\\overrightarrow{AB}", "\\overleftarrow{x}"};
+    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_glyphs.js",
+                                     modules.string()};
+    int n = 0;
+    for (const char* latex : formulas) {
+        args.push_back(scratch_.Write("eq" + std::to_string(n++) + ".xml", MathMLOf(EditorQxfOfLatex(latex))));
+        args.push_back(std::string("tex:") + latex);
+    }
+    const testtools::ToolResult run = scratch_.Run(args);
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < run.Output.size();) {
+        const size_t end = run.Output.find('\n', at);
+        lines.push_back(run.Output.substr(at, end - at));
+        at = end == std::string::npos ? run.Output.size() : end + 1;
+    }
+    ASSERT_EQ(lines.size(), 2 * std::size(formulas)) << run.Output;
+    for (size_t i = 0; i < std::size(formulas); ++i) {
+        SCOPED_TRACE(formulas[i]);
+        EXPECT_EQ(lines[2 * i], lines[2 * i + 1]) << run.Output;
+    }
 }
 
 // The math element pandoc makes of a LaTeX formula, without its annotation.

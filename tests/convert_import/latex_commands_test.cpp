@@ -118,7 +118,7 @@ Through kind=22 code=23 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\phantom{x}$", R"t(CMlPhantom k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\phantom{x}$", R"t(CMlPhantom k=0 set=1 f=0 si=-1 c=FFFFFF/128 size=12pt
   Char "x" strut=0 k=9 set=1 f=-1 si=-1 c=FFFFFF/128
 )t"},
         // \fbox frames text: its letters stand upright in the text font.

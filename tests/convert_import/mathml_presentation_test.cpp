@@ -430,7 +430,8 @@ TEST_F(MathMLPresentation, StyleAttributesReachTheStyleRecord) {
         {"mathsize='150%'", -1, -1, 18, "pt", 0},
         {"mathsize='2em'", -1, -1, 24, "pt", 0},
         {"mathsize='2ex'", -1, -1, 12, "pt", 0},
-        {"mathsize='12'", -1, -1, 12, "pt", 0},
+        {"mathsize='12'", -1, -1, 144, "pt", 0},  // a bare number: a multiple of the size that applies
+        {"mathsize='0.5'", -1, -1, 6, "pt", 0},
         {"mathsize='big'", -1, -1, 14.4, "pt", 0},
         {"mathsize='small'", -1, -1, 10, "pt", 0},
         {"mathsize='normal'", -1, -1, 12, "pt", 0},

@@ -240,13 +240,14 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr, 0, 371},
+        // An arrow over or under a base is an arrow accent on it (a labelled arrow is the arrow in the base
+        // position, below).
         {"<mover><mi>x</mi><mo>&#x2192;</mo></mover>",
-         R"t(Arrow t=41 kind=30 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=44 kind=30 k=8 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
-  Box k=3 set=0 f=-1 si=-1
 )t",
-         "\\T(41)"},
+         "\\T(44)"},
         {"<mover accent='true'><mi>x</mi><mo>&#x2192;</mo></mover>",
          R"t(UnderOver t=44 kind=30 k=8 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -254,12 +255,11 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
 )t",
          "\\T(44)"},
         {"<munder><mi>x</mi><mo>&#x2192;</mo></munder>",
-         R"t(Arrow t=42 kind=30 k=0 set=1 f=-1 si=-1 size=12pt
-  Box k=3 set=0 f=-1 si=-1
+         R"t(UnderOver t=43 kind=30 k=8 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\T(42)"},
+         "\\T(43)"},
         {"<munder><mo>&#x2192;</mo><mi>f</mi></munder>",
          R"t(Arrow t=41 kind=30 k=0 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -341,11 +341,10 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
 )t",
          nullptr},
         {"<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo>&#x2192;</mo></mover>",
-         R"t(Arrow t=41 kind=30 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=44 kind=30 k=8 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
-  Box k=3 set=0 f=-1 si=-1
 )t",
          nullptr},
     });

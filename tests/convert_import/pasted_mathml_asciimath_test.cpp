@@ -33,6 +33,22 @@ std::string PastedContent(const std::string& text, std::string* saved = nullptr)
     return content;
 }
 
+// A document's content without the attribute blocks of its items.
+std::string WithoutAttributes(const std::string& content) {
+    std::string bare;
+    bool block = false;
+    for (const char c : content) {
+        if (c == '[' && !bare.empty() && bare.back() != '\\') {
+            block = true;
+        } else if (block) {
+            block = c != ']';
+        } else {
+            bare += c;
+        }
+    }
+    return bare;
+}
+
 std::string MathMLOf(const std::string& qxf) {
     MlMathMLOptions options;
     options.CompactFormat = 1;
@@ -143,6 +159,11 @@ TEST(PastedMathML, SizesInEveryUnitAndLettersKeepTheirStyle) {
         {"<msub><mi>x</mi><mi mathsize=\"2em\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
         {"<msub><mi>x</mi><mi mathsize=\"12pt\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
         {"<mi mathsize=\"huge\">z</mi>", "\\B{\\C(z)}"},
+        // A bare number is a multiple of the size that applies, never points.
+        {"<mi mathsize=\"2\">z</mi>", "\\B{\\C[,,,,,,024,4,,](z)}"},
+        {"<mi fontsize=\"0.75\">z</mi>", "\\B{\\C[,,,,,,009,4,,](z)}"},
+        {"<mstyle mathsize=\"1.5\"><mi>z</mi></mstyle>", "\\B{\\C[,,,,,,018,4,,](z)}"},
+        {"<msub><mi>x</mi><mi mathsize=\"2\">n</mi></msub>", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,012,4,,](n)}}}"},
         // A colour or a size changes no letter's style.
         {"<mi mathcolor=\"red\">a</mi>", "\\B{\\C[,,,,,,,4,128,](a)}"},
         {"<msub><mi mathcolor=\"red\">a</mi><mi mathcolor=\"red\">i</mi></msub>",
@@ -179,6 +200,67 @@ TEST(PastedMathML, OwnMathMLOfColouredAndSizedLettersReadsBack) {
         EXPECT_EQ(mathml.find("mathsize=\"50%\""), std::string::npos) << mathml;
         EXPECT_EQ(PastedContent(mathml), content) << mathml;
     }
+}
+
+// An arrow over or under a base is an accent: the vector accent where the arrow keeps its size (MathJax's \\vec, and
+// the program's own vector accent), the arrow over or under the base where it stretches; an arrow that carries a
+// text stands in the base position; an arrow the markup calls no accent is a plain script.
+TEST(PastedMathML, ArrowsOverABaseAreAccentsAndLabelledArrowsStayArrows) {
+    const struct {
+        const char* Pasted;
+        const char* Content;
+        const char* Latex;  // the clipboard's AMS kind
+        bool OwnMathMLReadsBack = true;
+    } cases[] = {
+        // MathJax's \\vec{F}=m\\vec{a}, and its \\vec over two letters.
+        {"<math><mrow><mover><mi>F</mi><mo stretchy=\"false\">&#x2192;</mo></mover></mrow><mo>=</mo><mi>m</mi>"
+         "<mrow><mover><mi>a</mi><mo stretchy=\"false\">&#x2192;</mo></mover></mrow></math>",
+         "\\B{\\A(2,3){\\C(F)}\\S(187)\\C(m)\\A(2,3){\\C(a)}}", "\\vec{F}=m\\vec{a}"},
+        {"<math><mover><mrow><mi>A</mi><mi>B</mi></mrow><mo stretchy=\"false\">&#x2192;</mo></mover></math>",
+         "\\B{\\T(49){\\B{\\C(AB)}\\A(2,3)}}", "\\vec{AB}"},
+        // An operator marked as an accent, as other writers put it.
+        {"<math><mover><mi>v</mi><mo accent=\"true\">&#x2192;</mo></mover></math>", "\\B{\\A(2,3){\\C(v)}}",
+         "\\vec{v}"},
+        // MathJax's \\overrightarrow, \\overleftarrow, \\underrightarrow and \\underset{\\to}{x}.
+        {"<math><mover><mi>F</mi><mo>&#x2192;</mo></mover></math>", "\\B{\\T(44){\\B{\\C(F)}\\V(30)}}",
+         "\\overrightarrow{F}"},
+        {"<math><mover><mrow><mi>a</mi><mi>b</mi></mrow><mo>&#x2190;</mo></mover></math>",
+         "\\B{\\T(44){\\B{\\C(ab)}\\V(29)}}", "\\overleftarrow{ab}"},
+        {"<math><mover><mi>x</mi><mo>&#x2194;</mo></mover></math>", "\\B{\\T(44){\\B{\\C(x)}\\V(31)}}",
+         "\\overleftrightarrow{x}"},
+        {"<math><munder><mi>x</mi><mo>&#x2192;</mo></munder></math>", "\\B{\\T(43){\\B{\\C(x)}\\V(30)}}",
+         "\\underrightarrow{x}"},
+        {"<math><munder><mi>x</mi><mo accent=\"false\" stretchy=\"false\">&#x2192;</mo></munder></math>",
+         "\\B{\\T(22){\\B{\\C(x)}\\B{\\S(", "", false},
+        // Labelled arrows: MathJax's \\xrightarrow{f} and \\overset{f}{\\to}.
+        {"<math><mover><mstyle scriptlevel=\"0\"><mo>&#x2192;</mo></mstyle><mpadded width=\"+0.833em\">"
+         "<mi>f</mi></mpadded></mover></math>",
+         "\\B{\\T(42){\\B{\\C(f)}\\V(30)}}", ""},
+        {"<math><mover><mo accent=\"false\" stretchy=\"false\">&#x2192;</mo><mi>f</mi></mover></math>",
+         "\\B{\\T(42){\\B{\\C(f)}\\V(30)}}", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        std::string saved;
+        const std::string content = WithoutAttributes(PastedContent(c.Pasted, &saved));
+        EXPECT_EQ(content.substr(0, std::string(c.Content).size()), c.Content) << content;
+        if (*c.Latex != '\0') {
+            EXPECT_EQ(LatexOf(saved, 4), c.Latex);
+        }
+        // The program's own MathML of it pastes back as the same.
+        if (c.OwnMathMLReadsBack) {
+            EXPECT_EQ(WithoutAttributes(PastedContent(MathMLOf(saved))), content) << MathMLOf(saved);
+        }
+    }
+    // The program's own vector accents, as copied: the arrow keeps its size, and pastes back as the accent.
+    std::string saved;
+    const std::string content = WithoutAttributes(PastedContent("\\vec{F}=m\\vec{a}+\\vec{AB}", &saved));
+    const std::string mathml = MathMLOf(saved);
+    EXPECT_NE(mathml.find("<mover><mi mathvariant=\"italic\">F</mi><mo accent=\"true\" stretchy=\"false\">"),
+              std::string::npos)
+        << mathml;
+    EXPECT_EQ(WithoutAttributes(PastedContent(mathml)), content) << mathml;
+    EXPECT_EQ(LatexOf(saved, 4), "\\vec{F}=m\\vec{a}+\\vec{AB}");
 }
 
 // Content markup is MathML with or without its namespace; a wiki's math element of LaTeX stays LaTeX.

@@ -104,6 +104,10 @@ bool CMlAccent::GenerateMathML(CMlXMLDocument& document, const CMlXMLElement& pa
     }
     CMlXMLElement mark = document.CreateElement("mo");
     mark.SetAttribute("accent", "true");
+    if (position_ == 2 && accentCode_ == 3) {
+        // The vector arrow keeps its size over any base, where a stretchy arrow would span it.
+        mark.SetAttribute("stretchy", "false");
+    }
     mark.AppendChild(document.CreateTextNode("&" + entity + ";"));
     element.AppendChild(mark);
     return true;

@@ -503,6 +503,12 @@ std::string CMlBase::GenerateQxfAttributeForMac(const MlConvertOptions& options)
 // ---------------------------------------------------------------------------------------------------------------
 // LaTeX
 
+namespace {
+
+constexpr uint32_t kMlLatexWhite = 0xFFFFFF;
+
+}  // namespace
+
 bool CMlBase::LatexAttributeAddsNothing(const MlLatexOptions& options) const {
     if (Style->Set == 0) {
         return true;
@@ -512,8 +518,8 @@ bool CMlBase::LatexAttributeAddsNothing(const MlLatexOptions& options) const {
     bool styleDiffers = false;
     DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
     const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
-    return !(colorDiffers && (options.Packages & MlLatexPackageColor) != 0) && !styleDiffers && !sizeDiffers &&
-           !(latexKind && (Style->NudgeX != 0 || Style->NudgeY != 0));
+    return !(colorDiffers && ((options.Packages & MlLatexPackageColor) != 0 || Style->Color == kMlLatexWhite)) &&
+           !styleDiffers && !sizeDiffers && !(latexKind && (Style->NudgeX != 0 || Style->NudgeY != 0));
 }
 
 void CMlBase::ApplyLatexAttributeAt(std::string& out, size_t start, const MlLatexOptions& options) const {
@@ -542,6 +548,24 @@ bool LatexIsLettersAndDigits(std::string_view text) {
 
 }  // namespace
 
+std::string CMlBase::GenerateLatexColor(const std::string& text, const MlLatexOptions& options) const {
+    if (Style->Set == 0) {
+        return text;
+    }
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
+    if (colorDiffers && (options.Packages & MlLatexPackageColor) != 0) {
+        auto channel = [](uint32_t v) { return MlFormatG6(static_cast<double>(v & 0xFF) / 255.0); };
+        return "{\\color[rgb]{" + channel(Style->Color >> 16) + "," + channel(Style->Color >> 8) + "," +
+               channel(Style->Color) + "}{" + text + "}}";
+    }
+    if (colorDiffers && Style->Color == kMlLatexWhite) {
+        // White content (a pasted phantom) stays invisible, and keeps its room, where no colour can be written.
+        return "\\phantom{" + text + "}";
+    }
+    return text;
+}
+
 std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const {
     if (Style->Set == 0) {
         return text;
@@ -549,13 +573,7 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
     bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
     DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, true);
     const bool latexKind = options.Flavour == 0 || options.Flavour == 1;
-    std::string r = text;
-
-    if (colorDiffers && (options.Packages & MlLatexPackageColor) != 0) {
-        auto channel = [](uint32_t v) { return MlFormatG6(static_cast<double>(v & 0xFF) / 255.0); };
-        r = "{\\color[rgb]{" + channel(Style->Color >> 16) + "," + channel(Style->Color >> 8) + "," +
-            channel(Style->Color) + "}{" + r + "}}";
-    }
+    std::string r = colorDiffers ? GenerateLatexColor(text, options) : text;
 
     if (styleDiffers) {
         const int32_t index = Style->StyleIndex;

@@ -250,6 +250,9 @@ public:
     static std::string GenerateQxfAttributeOf(const MlConvertOptions& options, const CMlAttribute& style, int32_t mode,
                                               bool sizeFlag);
     std::string GenerateLatexAttribute(const std::string& text, const MlLatexOptions& options) const;
+    // The text in the element's colour where it differs from the one around it: the colour package's command, or
+    // a phantom for white where the kind has no colour.
+    std::string GenerateLatexColor(const std::string& text, const MlLatexOptions& options) const;
     // Whether GenerateLatexAttribute gives its text as it stands: no style of its own, or none that differs from
     // the inherited one in what LaTeX writes (colour, style, size, nudge).
     bool LatexAttributeAddsNothing(const MlLatexOptions& options) const;

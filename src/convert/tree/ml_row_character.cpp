@@ -469,13 +469,17 @@ void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) 
 
 std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
     if (IsLatexOperatorName()) {
+        // A name keeps its colour (a phantom's white too); its style is the name's own.
         if (!MlIsFunctionName(Text) || !IsLatexFunctionCommand(Text)) {
             // AMS-LaTeX and MediaWiki know \operatorname; plain LaTeX builds the operator from its letters the
             // way its own \sin is built.
-            return MlLatexHasAms(options) ? "\\operatorname{" + Text + "}" : "\\mathop{\\mathrm{" + Text + "}}\\nolimits";
+            return GenerateLatexColor(MlLatexHasAms(options) ? "\\operatorname{" + Text + "}"
+                                                             : "\\mathop{\\mathrm{" + Text + "}}\\nolimits",
+                                      options);
         }
         // amsmath's \mod is LaTeX's \bmod.
-        return Text == "mod" && !MlLatexHasAms(options) ? std::string("\\bmod") : "\\" + Text;
+        return GenerateLatexColor(Text == "mod" && !MlLatexHasAms(options) ? std::string("\\bmod") : "\\" + Text,
+                                  options);
     }
     // A run in the text style is text, its blanks kept (runs side by side join into one group).
     if (Style->Set != 0 && Style->StyleIndex == kMlTextStyleId && WideText == 0) {

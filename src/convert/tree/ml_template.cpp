@@ -414,12 +414,35 @@ std::string CMlTemplate::GenerateChildrenLatex(uint32_t begin, uint32_t end, con
     return text;
 }
 
+namespace {
+
+// White content (a pasted phantom) where the colour around it is another: AsciiMath's colour form keeps it
+// invisible in its room.
+bool IsWhiteHere(const CMlBase& element) {
+    if (element.Style->Set == 0 || element.Style->Color != 0xFFFFFF) {
+        return false;
+    }
+    bool colorDiffers = false, sizeDiffers = false, styleDiffers = false;
+    element.DiffInheritedStyle(colorDiffers, sizeDiffers, styleDiffers, false);
+    return colorDiffers;
+}
+
+}  // namespace
+
 void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     const std::span<CMlBase* const> children = Children();
+    bool white = false;
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
         TellNextInRow(children, i);
+        if (IsWhiteHere(*children[i]) != white) {
+            white = !white;
+            out += white ? " color(white)(" : ")";
+        }
         children[i]->AppendAsciiMath(out, options);
+    }
+    if (white) {
+        out += ")";
     }
 }
 
@@ -468,6 +491,9 @@ std::string CMlTemplate::GenerateMathSpeech(const MlMathSpeechOptions& options) 
 }
 
 void CMlTemplate::SetColor(uint32_t color, int32_t colorId, uint8_t force) {
+    // The template's own marks (a fence, a radical sign, an accent, an integral sign) take the colour with its
+    // content.
+    CMlBase::SetColor(color, colorId, force);
     for (CMlBase* child : Children()) {
         child->SetColor(color, colorId, force);
     }

@@ -35,6 +35,23 @@ bool HoldsOneCharacter(const CMlTemplate& box) {
     return dynamic_cast<const CMlSymbol*>(sole) != nullptr || dynamic_cast<const CMlUnicode*>(sole) != nullptr;
 }
 
+// The operator a script stands for: the "mo" itself, or the one "mo" inside rows and style wrappers of one element.
+CMlXMLNode ScriptOperator(const CMlXMLNode& script) {
+    CMlXMLNode node = script;
+    for (int depth = 0; depth < 8 && node.GetNodeName() != "mo"; ++depth) {
+        const std::string name = node.GetNodeName();
+        if (name != "mrow" && name != "mstyle" && name != "mpadded") {
+            break;
+        }
+        const std::vector<CMlXMLNode> inner = CMlMathML::GetElements(node.GetChildNodes(), 0);
+        if (inner.size() != 1) {
+            break;
+        }
+        node = inner.front();
+    }
+    return node;
+}
+
 }  // namespace
 
 bool CMlMathML::GetPart(const CMlXMLNodeList& children, int32_t position, Part& part, const char* location) {
@@ -232,7 +249,27 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
     if (!GetPart(children, 1, base, kReadMUnderOver)) {
         return false;
     }
-    const bool accent = node.GetAttribute("accent") == "true";
+    // The plain layouts: the script under or over the base.
+    auto appendScript = [&]() {
+        auto* element = Append<CMlScript>(kReadMUnderOver, &own, target, under ? 22 : 23);
+        return element != nullptr && readBase(base, element->GetBase()) &&
+               read(2, under ? element->GetLower() : element->GetUpper());
+    };
+    // An accent keeps the style it was given; its base is read with it too.
+    auto appendAccent = [&](int32_t accentCode) {
+        auto* element =
+            Append<CMlAccent>(kReadMUnderOver, &style, target, 2, accentCode, base.Leaves > 1 ? 49 : -1);
+        return element != nullptr && ReadNode(base.Node, style, element->GetContent(), nullptr, nullptr, 0) &&
+               FitAccentToBase(*element, 49);
+    };
+    // The accent attribute of the element ("accentunder" under the base), or else that of the script's operator.
+    const CMlXMLNode mark = ScriptOperator(script.Node);
+    const std::string markAccent = mark.GetNodeName() == "mo" ? mark.GetAttribute("accent") : std::string();
+    std::string accentAttribute = node.GetAttribute(under ? "accentunder" : "accent");
+    if (accentAttribute.empty() && under) {
+        accentAttribute = node.GetAttribute("accent");
+    }
+    const bool notAccent = accentAttribute == "false" || (accentAttribute.empty() && markAccent == "false");
     if (script.Leaves == 1) {
         // A decoration under or over the base.
         const int32_t decoration = under ? MlGetUnderDecorationCode(script.Code, platform, version)
@@ -241,13 +278,22 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
             auto* element = Append<CMlUnderOver>(kReadMUnderOver, &own, target, under ? 45 : 46, decoration);
             return element != nullptr && readBase(base, element->Box);
         }
-        // An arrow: unless it is marked as an accent, a long arrow carrying the base as its text.
-        if (const int32_t arrow = MlGetLongArrowCode(script.Code, platform, version); !accent && arrow != -1) {
-            auto* element = Append<CMlLongArrow>(kReadMUnderOver, &own, target, under ? 42 : 41, arrow);
-            return element != nullptr && readBase(base, under ? element->overBox : element->underBox);
-        }
+        // An arrow over or under a base is an accent on it; an arrow carrying a text stands in the base position
+        // (below). One the markup calls no accent is an ordinary script. A right arrow that does not stretch, or
+        // that its operator alone marks as an accent, is the vector accent; any other the arrow stretched over
+        // (under) the base.
         const int32_t arrow = under ? MlGetUnderArrowCode(script.Code, platform, version)
                                     : MlGetOverArrowCode(script.Code, platform, version);
+        if (arrow != -1 && notAccent) {
+            return appendScript();
+        }
+        const bool vector = over && mark.GetNodeName() == "mo" &&
+                            (mark.GetAttribute("stretchy") == "false" ||
+                             (markAccent == "true" && accentAttribute != "true"));
+        if (const int32_t accentCode = vector ? MlGetAccentCode(script.Code, platform, version) : -1;
+            arrow != -1 && accentCode != -1) {
+            return appendAccent(accentCode);
+        }
         if (arrow != -1) {
             auto* element = Append<CMlUnderOver>(kReadMUnderOver, &own, target, under ? 43 : 44, arrow);
             return element != nullptr && readBase(base, element->Box);
@@ -279,8 +325,7 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
                        ReadBody(next, consumed, own, sign->GetOperand());
             }
         }
-        auto* element = Append<CMlScript>(kReadMUnderOver, &own, target, 22);
-        return element != nullptr && readBase(base, element->GetBase()) && read(2, element->GetLower());
+        return appendScript();
     }
 
     if (base.Leaves == 1) {
@@ -291,15 +336,10 @@ bool CMlMathML::ReadMUnderOver(const CMlXMLNode& node, const CMlAttribute& style
     }
     if (script.Leaves == 1 && (base.Leaves <= 1 || IsLateMacTarget())) {
         if (const int32_t accentCode = MlGetAccentCode(script.Code, platform, version); accentCode != -1) {
-            // An accent keeps the style it was given; its base is read with it too.
-            auto* element = Append<CMlAccent>(kReadMUnderOver, &style, target, 2, accentCode,
-                                              base.Leaves > 1 ? 49 : -1);
-            return element != nullptr && ReadNode(base.Node, style, element->GetContent(), nullptr, nullptr, 0) &&
-                   FitAccentToBase(*element, 49);
+            return appendAccent(accentCode);
         }
     }
-    auto* element = Append<CMlScript>(kReadMUnderOver, &own, target, 23);
-    return element != nullptr && readBase(base, element->GetBase()) && read(2, element->GetUpper());
+    return appendScript();
 }
 
 bool CMlMathML::ReadMMultiScript(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target) {

@@ -278,12 +278,11 @@ void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style, cons
     if (end == 0 && (unit == "small" || unit == "normal" || unit == "big")) {
         const double current = SizeThatApplies(style, node);
         points = unit == "small" ? current / kSizeStep : unit == "big" ? current * kSizeStep : current;
-    } else if (read && (unit == "em" || unit == "ex" || unit == "%")) {
-        // Of the size that applies where the element stands; an ex is taken as half an em.
+    } else if (read && (unit == "em" || unit == "ex" || unit == "%" || unit.empty())) {
+        // Of the size that applies where the element stands; an ex is taken as half an em, and a bare number
+        // is a multiple of that size, as MathML 3 reads it.
         const double current = SizeThatApplies(style, node);
-        points = current * number * (unit == "em" ? 1.0 : unit == "ex" ? 0.5 : 0.01);
-    } else if (read && unit.empty()) {
-        points = number;  // a bare number counts in points
+        points = current * number * (unit == "ex" ? 0.5 : unit == "%" ? 0.01 : 1.0);
     } else if (read && PointsPerUnit(unit) > 0.0) {
         points = number * PointsPerUnit(unit);
     }
