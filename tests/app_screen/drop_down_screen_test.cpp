@@ -34,26 +34,6 @@ QPoint ShownAt(const QWidget& window) {
 
 bool ShownOnServer(const QWidget& window) { return window.isVisible() && xserver::IsShown(window.winId()); }
 
-// How many pixels of a picture (its key colour left out) the screen shows otherwise at a point.
-int Differences(const QImage& picture, QPoint at) {
-    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
-    const QImage screen = QGuiApplication::primaryScreen()
-                              ->grabWindow(0, at.x(), at.y(), p.width(), p.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
-    int differences = 0;
-    for (int y = 0; y < p.height(); ++y) {
-        for (int x = 0; x < p.width(); ++x) {
-            const QRgb want = p.pixel(x, y) & 0xFFFFFF;
-            if (want == 0xFF00FF) {
-                continue;
-            }
-            differences += x >= screen.width() || y >= screen.height() || (screen.pixel(x, y) & 0xFFFFFF) != want;
-        }
-    }
-    return differences;
-}
-
 // The group's drop-down, opened by a click on its button (on the bar or in the "More groups" window), stands
 // where the palette asked for it and shows its picture there; "" or what went wrong.
 std::string OpensInPlace(CToolPalette& palette, size_t g) {
@@ -82,7 +62,12 @@ std::string OpensInPlace(CToolPalette& palette, size_t g) {
                "," + std::to_string(want.y());
     }
     QTest::qWait(150);
-    const int wrong = Differences(palette.DropDown(g).Image(), want + QPoint(3, 2));
+    const QImage& picture = palette.DropDown(g).Image();
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, want.x(), want.y(), popup.width(), popup.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const int wrong = PictureDifferences(picture, screen, QPoint(3, 2));
     if (wrong != 0) {
         return std::to_string(wrong) + " pixels of the drop-down's picture differ on the screen";
     }
