@@ -353,9 +353,7 @@ CToolPalette::CToolPalette(QWidget* parent)
 }
 
 bool CToolPalette::eventFilter(QObject* watched, QEvent* event) {
-    // (While the palette goes, its windows go before it.)
-    const bool open = (popup_ != nullptr && popup_->isVisible()) || (overflow_ != nullptr && overflow_->isVisible());
-    if (!open) {
+    if (!popup_->isVisible() && !overflow_->isVisible()) {
         return QWidget::eventFilter(watched, event);
     }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -405,7 +403,12 @@ bool CToolPalette::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-CToolPalette::~CToolPalette() = default;
+CToolPalette::~CToolPalette() {
+    // The events of the windows going with the palette are not looked at.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeEventFilter(this);
+    }
+}
 
 bool CToolPalette::Create(QWidget* parent, int32_t id) {
     if (parent != nullptr && parentWidget() != parent) {
