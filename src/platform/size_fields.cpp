@@ -211,7 +211,9 @@ float ParseSizeString(std::string_view text) {
     if (text.empty()) {
         return 0.0f;
     }
-    const std::string s(text.substr(0, kMaxSizeTextBytes));
+    std::string s(text.substr(0, kMaxSizeTextBytes));
+    // A decimal comma is the point of the user's notation, never the number's end.
+    std::replace(s.begin(), s.end(), ',', '.');
     size_t letter = s.find('p');
     if (letter == std::string::npos) {
         letter = s.find('P');

@@ -3,7 +3,8 @@
 // 6 points) and read back, and the range check of a typed number.
 //
 // Unit codes are those of cunit: 1 percent of the active document's full size, 2 point, 3 Q, 4 millimetre,
-// 5 inch, 6 pica. Every text is written and read in the C locale, whatever the user's locale.
+// 5 inch, 6 pica. Every text is written in the C locale, whatever the user's locale; a typed number is read with
+// the point or the comma as its decimal separator.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +43,9 @@ std::string FormatSizeWithUnit(float value, uint32_t decimals, uint32_t unit);
 // one whose digits all fall away ("-" alone) give "0". Decimals above 64 count as 64.
 std::string FormatFloatTrimmed(float value, uint32_t decimals, bool plusSign = false);
 
-// The number a size field holds: "N" or "NpM"/"NPM" (N + M / 12, when a digit follows the letter). Only the first
-// 255 characters are read; unreadable text, not-a-number and results beyond the float range read as 0.
+// The number a size field holds: "N" or "NpM"/"NPM" (N + M / 12, when a digit follows the letter), with a decimal
+// point or a decimal comma ("13,5" is 13.5 in every locale). Only the first 255 characters are read; unreadable
+// text, not-a-number and results beyond the float range read as 0.
 float ParseSizeString(std::string_view text);
 
 // Rewrites a size text from one unit into another: parse, convert to points, format in the target unit. A result

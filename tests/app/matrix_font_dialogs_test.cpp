@@ -484,5 +484,35 @@ TEST_F(MatrixFontDialogsTest, OtherSizeInUnits) {
     EXPECT_EQ(QxfOf(Doc()), before);
 }
 
+// A size typed with a decimal comma keeps its fraction in the Font dialog and in Other Size, as with a point.
+TEST_F(MatrixFontDialogsTest, SizesTypedWithADecimalCommaKeepTheirFraction) {
+    Start();
+    Keys("ab");
+    Key(Qt::Key_Home, Qt::ShiftModifier);
+    ceqn_editor* e = E();
+    ceq* a = e->GetRoot()->firstChild;
+    ScriptedModalRunner runner;
+    runner.Queue([](QDialog& dialog) {
+        auto* size = GetDlgItem<QComboBox>(&dialog, CFontDlg1::kSizeCombo);
+        size->setFocus();
+        size->lineEdit()->selectAll();
+        QTest::keyClicks(size->lineEdit(), QStringLiteral("10,5"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    TakeMessages();
+    Menu(32777);
+    ASSERT_EQ(runner.shown.size(), 1u);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(Points(a), 10.5f);
+    runner.Queue([](QDialog& dialog) {
+        Type(GetDlgItem<QLineEdit>(&dialog, COtherSizeDlg::kValueEdit), "13,5");
+        return static_cast<int>(QDialog::Accepted);
+    });
+    Key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(runner.shown.size(), 2u);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(Points(a), 13.5f);
+}
+
 }  // namespace
 }  // namespace apptest

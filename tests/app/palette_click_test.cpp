@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolTip>
 #include <QWindow>
 
@@ -343,6 +344,40 @@ TEST_F(PaletteClickTest, EscapeClosesTheOpenDropDownAndTheKeyGoesNoFurther) {
     // With nothing open, Escape is the view's as before.
     Key(Qt::Key_Escape);
     EXPECT_EQ(QxfOf(Doc()), typed);
+}
+
+// An open drop-down leaves with the window that holds its palette: the main window minimized, the palette's bar
+// floating over the main window and that one minimized, the floating bar closed.
+TEST_F(PaletteClickTest, AnOpenDropDownLeavesWithItsWindow) {
+    Start();
+    CToolPalette* palette = Templates();
+    QToolBar* bar = Frame()->Bars().TemplateBar();
+    const auto open = [&] {
+        Click(palette, ButtonCentre(palette, 3));
+        return palette->Popup().isVisible();
+    };
+    ASSERT_TRUE(open());
+    Frame()->showMinimized();
+    EXPECT_FALSE(palette->Popup().isVisible());
+    EXPECT_EQ(palette->OpenGroup(), -1);
+    Frame()->showNormal();
+    EXPECT_FALSE(palette->Popup().isVisible()) << "it does not come back with the window";
+
+    ASSERT_TRUE(Frame()->Bars().Docks().Float(bar, QPoint(300, 300)));
+    ASSERT_TRUE(bar->isWindow());
+    ASSERT_TRUE(open());
+    Frame()->showMinimized();
+    EXPECT_FALSE(palette->Popup().isVisible());
+    Frame()->showNormal();
+    ASSERT_TRUE(open());
+    bar->hide();
+    EXPECT_FALSE(palette->Popup().isVisible());
+    bar->show();
+    // The palette alone hidden and shown again to redraw it keeps its drop-down open.
+    ASSERT_TRUE(open());
+    palette->hide();
+    palette->show();
+    EXPECT_TRUE(palette->Popup().isVisible());
 }
 
 // A palette with room for fewer rows than its groups take keeps the last place of its last row for the extension

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <QLocale>
+
+#include <clocale>
 #include <cstring>
 
 #include "app/framework/dialog_items.h"
@@ -538,6 +541,114 @@ TEST_F(StyleSheetTest, AnUnusableFieldKeepsTheSheetOpenAndAppliesNothing) {
         return static_cast<int>(QDialog::Rejected);
     });
     EXPECT_EQ(Doc()->Engine()->GetSpacing(114)->value, 50.0f);
+}
+
+// The process's locale (every category) and Qt's default locale German while the object lives: a decimal comma.
+class GermanLocale {
+public:
+    GermanLocale() : qt_(QLocale()) {
+        const char* now = std::setlocale(LC_ALL, nullptr);
+        saved_ = now != nullptr ? now : "C";
+        ok_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    ~GermanLocale() {
+        std::setlocale(LC_ALL, saved_.c_str());
+        QLocale::setDefault(qt_);
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::string saved_;
+    QLocale qt_;
+    bool ok_ = false;
+};
+
+// Typed as a user types it: the field's text selected and replaced key by key.
+void TypeInto(QLineEdit* field, const char* text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromLatin1(text));
+}
+
+// Under a German locale the sizes and spacings typed with a decimal comma keep their fraction, with no message,
+// in the equation and in its saved text; typed with a point they read alike. The pages show the values again with
+// a point.
+TEST_F(StyleSheetTest, ADecimalCommaKeepsItsFractionOnTheSizeAndSpacingPages) {
+    GermanLocale german;
+    if (!german.ok()) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    }
+    Start();
+    TakeMessages();
+    // Define Size: the full size in points, and the subscript in percent.
+    OpenByKey(Qt::Key_5, Qt::ControlModifier | Qt::AltModifier, [](CDefineStyleSheet* s) {
+        EXPECT_EQ(s->GetActiveIndex(), CDefineStyleSheet::kSizePage);
+        TypeInto(SizeField(s, 0), "13,5");
+        TypeInto(SizeField(s, 1), "58,5");
+        EXPECT_EQ(SizeField(s, 0)->text().toStdString(), "13,5");
+        Click(s, CDefineStyleSheet::kOkButton);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    const std::string sizes = Settings();
+    EXPECT_NE(sizes.find("\\sz(0,2,13.5)"), std::string::npos) << sizes;
+    EXPECT_EQ(Doc()->Engine()->GetSizeUnit(0)->value, 13.5f);
+    EXPECT_EQ(Doc()->Engine()->GetSizeUnit(kSizeRows[1].sizeIndex)->value, 58.5f);
+    OpenByKey(Qt::Key_5, Qt::ControlModifier | Qt::AltModifier, [](CDefineStyleSheet* s) {
+        EXPECT_EQ(SizeField(s, 0)->text().toStdString(), "13.5");
+        EXPECT_EQ(SizeField(s, 1)->text().toStdString(), "58.5");
+        return static_cast<int>(QDialog::Rejected);
+    });
+
+    // Define Spacing: rows of each check, with a comma and with a point.
+    const struct {
+        uint32_t index;
+        const char* typed;
+        float value;
+        const char* saved;
+    } spacings[] = {
+        {113, "12,5", 12.5f, "\\sp(113,1,12.5)"},    // the unit's range
+        {111, "6,2", 6.2f, "\\sp(111,1,6.2)"},       // percent only
+        {114, "120,5", 120.5f, "\\sp(114,1,120.5)"},  // held between 50 and 200
+        {117, "4,25", 4.25f, "\\sp(117,4,4.25)"},    // a width, in millimetres
+        {119, "7.5", 7.5f, "\\sp(119,1,7.5)"},       // a point reads as ever
+    };
+    OpenByKey(Qt::Key_5, Qt::ControlModifier, [&spacings](CDefineStyleSheet* s) {
+        EXPECT_EQ(s->GetActiveIndex(), CDefineStyleSheet::kSpacingPage);
+        for (const auto& c : spacings) {
+            const SpacingRow* row = FindSpacingRow(c.index);
+            EXPECT_NE(row, nullptr) << c.index;
+            if (row == nullptr) {
+                continue;
+            }
+            CSpacingSubPage* page = s->SpacingPage()->SubPage(row->page);
+            s->SpacingPage()->NestedSheet()->SetActivePage(static_cast<int>(row->page));
+            TypeInto(GetDlgItem<QLineEdit>(page, row->field), c.typed);
+        }
+        Click(s, CDefineStyleSheet::kOkButton);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    for (const auto& c : spacings) {
+        EXPECT_EQ(Doc()->Engine()->GetSpacing(c.index)->value, c.value) << c.index << " typed " << c.typed;
+    }
+    // The saved text keeps the fractions in the C form.
+    const std::string saved = Settings();
+    for (const auto& c : spacings) {
+        EXPECT_NE(saved.find(c.saved), std::string::npos) << c.saved << " in " << saved;
+    }
+    OpenByKey(Qt::Key_5, Qt::ControlModifier, [&spacings](CDefineStyleSheet* s) {
+        for (const auto& c : spacings) {
+            const SpacingRow* row = FindSpacingRow(c.index);
+            const QLineEdit* field = GetDlgItem<QLineEdit>(s->SpacingPage()->SubPage(row->page), row->field);
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed).replace(QLatin1Char(','), QLatin1Char('.')))
+                << c.index;
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
 }
 
 }  // namespace

@@ -29,26 +29,6 @@ namespace {
 
 class AppScreenPalettes : public ScreenAppTest {};
 
-// How many pixels of a picture that are not the key colour differ from the screen image at an offset.
-int Differences(const QImage& picture, const QImage& screen, QPoint at) {
-    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
-    const QRgb key = qRgb(255, 0, 255);
-    int differences = 0;
-    for (int y = 0; y < p.height(); ++y) {
-        for (int x = 0; x < p.width(); ++x) {
-            const QRgb want = p.pixel(x, y);
-            if ((want & 0xFFFFFF) == (key & 0xFFFFFF)) {
-                continue;
-            }
-            const QPoint s = at + QPoint(x, y);
-            if (!screen.rect().contains(s) || (screen.pixel(s) & 0xFFFFFF) != (want & 0xFFFFFF)) {
-                ++differences;
-            }
-        }
-    }
-    return differences;
-}
-
 TEST_F(AppScreenPalettes, DockedFacesAndAnOpenedDropDownShowTheirPictures) {
     ReloadAppProfile();
     CQuintalexApp app;
@@ -68,7 +48,7 @@ TEST_F(AppScreenPalettes, DockedFacesAndAnOpenedDropDownShowTheirPictures) {
     for (size_t g = 0; g < palette->GroupCount(); ++g) {
         const myrect button = palette->ButtonRect(g);
         ASSERT_FALSE(palette->Face(g).IsNull()) << g;
-        EXPECT_EQ(Differences(palette->Face(g).Image(), shot, QPoint(button.left + 1, button.top + 1)), 0) << g;
+        EXPECT_EQ(PictureDifferences(palette->Face(g).Image(), shot, QPoint(button.left + 1, button.top + 1)), 0) << g;
     }
 
     // The fraction group's drop-down.
@@ -81,7 +61,7 @@ TEST_F(AppScreenPalettes, DockedFacesAndAnOpenedDropDownShowTheirPictures) {
     const QPoint at = popup.mapToGlobal(QPoint(0, 0));
     const QImage drop =
         screen->grabWindow(0, at.x(), at.y(), popup.width(), popup.height()).toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(Differences(palette->DropDown(1).Image(), drop, QPoint(3, 2)), 0);
+    EXPECT_EQ(PictureDifferences(palette->DropDown(1).Image(), drop, QPoint(3, 2)), 0);
     RefreshPalettes(static_cast<uint32_t>(-1));
     EXPECT_FALSE(popup.isVisible());
 }

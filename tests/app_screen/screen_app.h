@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPoint>
 
 #include <cstdlib>
 #include <memory>
@@ -12,6 +14,26 @@
 #include "app/quintalex_app.h"
 #include "platform/messages.h"
 #include "platform/speech/voice.h"
+
+// How many pixels of a picture that are not the key colour (magenta) differ from a screen image at an offset.
+inline int PictureDifferences(const QImage& picture, const QImage& screen, QPoint at) {
+    const QImage p = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = qRgb(255, 0, 255);
+    int differences = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        for (int x = 0; x < p.width(); ++x) {
+            const QRgb want = p.pixel(x, y);
+            if ((want & 0xFFFFFF) == (key & 0xFFFFFF)) {
+                continue;
+            }
+            const QPoint s = at + QPoint(x, y);
+            if (!screen.rect().contains(s) || (screen.pixel(s) & 0xFFFFFF) != (want & 0xFFFFFF)) {
+                ++differences;
+            }
+        }
+    }
+    return differences;
+}
 
 class ScreenAppTest : public ::testing::Test {
 protected:

@@ -131,6 +131,59 @@ void ActivateAsWindowManager(uint64_t window) {
     XSync(d, False);
 }
 
+bool RootPosition(uint64_t window, int& x, int& y) {
+    Display* d = Server();
+    Window child = 0;
+    return d != nullptr && XTranslateCoordinates(d, static_cast<Window>(window), DefaultRootWindow(d), 0, 0, &x, &y,
+                                                 &child) != 0;
+}
+
+OtherProgramWindow::OtherProgramWindow(int x, int y, int width, int height) {
+    Display* d = XOpenDisplay(nullptr);
+    display_ = d;
+    if (d == nullptr) {
+        return;
+    }
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWBackPixel, &attributes);
+    window_ = w;
+    XStoreName(d, w, "another program");
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = x;
+    hints.y = y;
+    hints.width = width;
+    hints.height = height;
+    XSetWMNormalHints(d, w, &hints);
+    XMapWindow(d, w);
+    XSync(d, False);
+}
+
+OtherProgramWindow::~OtherProgramWindow() {
+    if (display_ != nullptr) {
+        XCloseDisplay(static_cast<Display*>(display_));
+    }
+}
+
+void OtherProgramWindow::Activate() {
+    auto* d = static_cast<Display*>(display_);
+    if (d == nullptr) {
+        return;
+    }
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = static_cast<Window>(window_);
+    message.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 2;  // from a pager or task bar: the user's own request
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XSync(d, False);
+}
+
 TopWindowChanges::TopWindowChanges() {
     Display* d = XOpenDisplay(nullptr);
     display_ = d;

@@ -22,6 +22,27 @@ bool WindowManagerRuns();
 // when its hints say it takes input, and sends it WM_TAKE_FOCUS when its protocols list that.
 void ActivateAsWindowManager(uint64_t window);
 
+// Where the server shows a window's top left corner on the root window; false when it cannot say.
+bool RootPosition(uint64_t window, int& x, int& y);
+
+// A window of another program: a top-level window on a connection of its own, which a window manager manages.
+// Shown at its making, gone with the object.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow(int x, int y, int width, int height);
+    ~OtherProgramWindow();
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    uint64_t Id() const { return window_; }
+    // Asks the window manager to activate the window, as a task bar does on a click (_NET_ACTIVE_WINDOW).
+    void Activate();
+
+private:
+    void* display_ = nullptr;
+    uint64_t window_ = 0;
+};
+
 // From its making on, what the server tells of the windows at the top (children of the root window): each
 // showing (map) and each hiding, whether the server hid the window or its program told the window manager it
 // withdrew it.

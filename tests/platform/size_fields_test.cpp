@@ -125,6 +125,8 @@ TEST(SizeFieldsParse, PicasNumbersAndNonFiniteTexts) {
         {"2p6", 2.5f},  {"2P6", 2.5f}, {"2p", 2.0f},  {"12.5", 12.5f}, {"", 0.0f},      {"nan", 0.0f},
         {"inf", 0.0f},  {"-inf", 0.0f}, {"1e999", 0.0f}, {"1e39", 0.0f}, {"NaNp3", 0.25f}, {"abc", 0.0f},
         {"p6", 0.5f},   {"2.5pt", 2.5f}, {" 3", 3.0f}, {"1p1e999", 1.0f},
+        // A decimal comma is the point, never the number's end.
+        {"13,5", 13.5f}, {",25", 0.25f}, {"-1,5", -1.5f}, {"1p1,5", 1.125f}, {"1,5p6", 2.0f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseSizeString(c.text), c.value) << c.text;
@@ -142,6 +144,7 @@ TEST(SizeFieldsParse, DecimalPointUnderACommaLocale) {
         GTEST_SKIP() << "no de_DE locale";
     }
     const float twelveAndHalf = ParseSizeString("12.5");
+    const float comma = ParseSizeString("12,5");
     const float picas = ParseSizeString("2p6");
     const float nan = ParseSizeString("nan");
     const float inf = ParseSizeString("inf");
@@ -151,6 +154,7 @@ TEST(SizeFieldsParse, DecimalPointUnderACommaLocale) {
     const std::string trimmed = FormatFloatTrimmed(1.25f, 2);
     std::setlocale(LC_ALL, old.c_str());
     EXPECT_EQ(twelveAndHalf, 12.5f);
+    EXPECT_EQ(comma, 12.5f);
     EXPECT_EQ(picas, 2.5f);
     EXPECT_EQ(nan, 0.0f);
     EXPECT_EQ(inf, 0.0f);

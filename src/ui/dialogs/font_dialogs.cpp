@@ -28,10 +28,12 @@ const char* const kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 constexpr uint16_t kStyleBits[] = {0, 2, 1, 3};
 const int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-// A point size typed as a number with at most one decimal that counts; false when it is no number.
+// A point size typed as a number with at most one decimal that counts, with a decimal point or comma; false when it
+// is no number.
 bool ReadPointSize(const QString& text, float* points) {
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);  // QString reads the C locale's form
+    // QString reads the C locale's form, and a comma stands for the point.
+    const double value = QString(text.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (!ok || !std::isfinite(value)) {
         return false;
     }

@@ -68,7 +68,8 @@ QString LabelText(const char* text) { return LatinText(text).replace(QStringLite
 QString ShowPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 // The rate a field holds: its leading integer once a final "%" became a blank; the default when it holds none,
-// and the default with a hand beep when the number lies outside 50 to 300 (or beyond the range of an int).
+// and the default with a hand beep when the number lies outside 50 to 300 (or beyond the range of an int) or has
+// a fraction.
 int RateFromText(QString text, int fallback) {
     if (!text.isEmpty() && text.endsWith(QLatin1Char('%'))) {
         text[text.size() - 1] = QLatin1Char(' ');
@@ -89,7 +90,9 @@ int RateFromText(QString text, int fallback) {
     char* end = nullptr;
     const long value = std::strtol(start, &end, 10);
     const bool inRange = errno != ERANGE && value >= INT_MIN && value <= INT_MAX && value >= 50 && value <= 300;
-    if (!inRange) {
+    // A rate with a fraction ("150,5" or "150.5") is no whole percent: refused, never cut to its integer.
+    const bool fraction = (*end == '.' || *end == ',') && end[1] >= '0' && end[1] <= '9';
+    if (!inRange || fraction) {
         Messages().Beep(kBeepStop);
         return fallback;
     }

@@ -150,6 +150,9 @@ TEST_F(SheetTest, GeneralPageRatesAndResolution) {
         {100, "99999999999", 0, nullptr, "100%", "No Resolution info", 100, 0, 1},
         {100, "", 72, nullptr, "100%", "72 dpi", 100, 72, 0},
         {100, "abc", 72, nullptr, "100%", "72 dpi", 100, 72, 0},
+        // A fraction is no whole percent: refused, never cut to 150.
+        {100, "150,5%", 72, nullptr, "100%", "72 dpi", 100, 72, 1},
+        {100, "150.5", 72, nullptr, "100%", "72 dpi", 100, 72, 1},
     };
     CImportExportOptions options;
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 
 #include "app/app_modes.h"
 #include "app/framework/palette_view_type.h"
@@ -51,12 +52,45 @@ std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data) {
 
 namespace {
 
-// The drop-downs' windows: out of the window manager's hands, as menus are, so that one shown again stands where
-// the palette puts it (a manager places a window mapped again by its own rules) and never takes the activation.
-constexpr Qt::WindowFlags kDropDownFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                                           Qt::X11BypassWindowManagerHint;
+// The drop-downs' windows: tool windows of the palette's window, which the window manager hides, shows and
+// stacks with it, on its workspace; they never take the activation.
+constexpr Qt::WindowFlags kDropDownFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+
+constexpr int32_t kMostPutBacks = 3;  // for each showing
 
 }  // namespace
+
+void PalettePlacedWindow::ShowAt(QPoint place) {
+    place_ = place;
+    putBack_ = 0;
+    window_.move(place);
+    // Minimized with its owner by the window manager, then hidden by the palette, the window keeps that state; shown
+    // in it, it would ask the manager to minimize it again, and its owner with it.
+    if (window_.windowState().testFlag(Qt::WindowMinimized)) {
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    }
+    window_.show();
+    if (!watching_ && window_.windowHandle() != nullptr) {
+        watching_ = true;
+        QWindow* handle = window_.windowHandle();
+        QObject::connect(handle, &QWindow::xChanged, &window_, [this] { KeepPlace(); }, Qt::QueuedConnection);
+        QObject::connect(handle, &QWindow::yChanged, &window_, [this] { KeepPlace(); }, Qt::QueuedConnection);
+    }
+}
+
+void PalettePlacedWindow::KeepPlace() {
+    QWindow* handle = window_.windowHandle();
+    if (!window_.isVisible() || handle == nullptr || putBack_ >= kMostPutBacks ||
+        (handle->position() == place_ && window_.pos() == place_)) {
+        return;
+    }
+    ++putBack_;
+    if (window_.pos() != place_) {
+        window_.move(place_);
+    } else {
+        handle->setPosition(place_);
+    }
+}
 
 CToolPopup::CToolPopup(QWidget* owner) : CPaletteItemWindow(owner, kDropDownFlags) {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -77,10 +111,9 @@ void CToolPopup::ShowAt(int32_t x, int32_t y, CTransparentBitmap* bitmap) {
     const PaletteSize size = Classic() ? ClassicDropDownWindowSize(ClassicScale(zoomPercent_), Picture())
                                        : PerZoomDropDownWindowSize(Picture());
     setFixedSize(size.cx, size.cy);
-    move(x, y + 2);
     ClearFrames();
     labels_ = false;
-    show();
+    placed_.ShowAt(QPoint(x, y + 2));
     repaint();
 }
 
@@ -191,8 +224,7 @@ void CToolOverflow::ShowFrom(size_t first, QPoint anchor) {
         at.setX(std::max(std::min(at.x(), area.right() + 1 - size.width()), area.left()));
         at.setY(std::max(std::min(at.y(), area.bottom() + 1 - size.height()), area.top()));
     }
-    move(at);
-    show();
+    placed_.ShowAt(at);
     raise();
     update();
 }
@@ -321,12 +353,32 @@ CToolPalette::CToolPalette(QWidget* parent)
 }
 
 bool CToolPalette::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        (popup_->isVisible() || overflow_->isVisible())) {
+    if (!popup_->isVisible() && !overflow_->isVisible()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         ResetHover();
         return true;  // the key closed the drop-down and does nothing else
     }
+    // The drop-down leaves with its window: when the program loses the activation (another program's window was
+    // activated) and when the palette's window, or the window that one floats over, is minimized.
+    if ((event->type() == QEvent::ApplicationStateChange &&
+         QGuiApplication::applicationState() != Qt::ApplicationActive) ||
+        (event->type() == QEvent::WindowStateChange && HoldsPalette(watched) &&
+         static_cast<QWidget*>(watched)->isMinimized())) {
+        ResetHover();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CToolPalette::HoldsPalette(const QObject* object) const {
+    for (const QWidget* w = window(); w != nullptr;
+         w = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr) {
+        if (w == object) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CToolPalette::event(QEvent* event) {
@@ -351,7 +403,12 @@ bool CToolPalette::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-CToolPalette::~CToolPalette() = default;
+CToolPalette::~CToolPalette() {
+    // The events of the windows going with the palette are not looked at.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        app->removeEventFilter(this);
+    }
+}
 
 bool CToolPalette::Create(QWidget* parent, int32_t id) {
     if (parent != nullptr && parentWidget() != parent) {
@@ -828,6 +885,16 @@ void CToolPalette::mouseReleaseEvent(QMouseEvent* event) {
 void CToolPalette::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutValid_ = false;
+}
+
+void CToolPalette::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Nothing stays open of a palette whose window went (the palette alone is hidden and shown again to redraw
+    // it, its drop-down staying open).
+    const QWidget* owner = window();
+    if ((owner->isHidden() || !owner->isVisible()) && (popup_->isVisible() || overflow_->isVisible())) {
+        ResetHover();
+    }
 }
 
 // ---- The two palettes ----

@@ -24,8 +24,28 @@ class QPainter;
 // for anything else.
 std::optional<PaletteItemRef> DecodePaletteItem(const QMimeData& data);
 
+// A window the palette shows at a screen point, kept there while it is shown. A window manager that takes such a
+// window back after it was hidden can leave Qt taking it to stand at 0,0 while the screen shows it in place (its
+// clicks, tips and drags would then miss): moved anywhere else while shown, the window is put back, a few times at
+// most for each showing, so that a manager that holds it elsewhere is not fought.
+class PalettePlacedWindow {
+public:
+    explicit PalettePlacedWindow(QWidget& window) : window_(window) {}
+    // Moves the window's top left corner to a screen point and shows it there.
+    void ShowAt(QPoint place);
+
+private:
+    void KeepPlace();
+
+    QWidget& window_;
+    QPoint place_;
+    int32_t putBack_ = 0;
+    bool watching_ = false;
+};
+
 // The drop-down of a palette: a frameless tool window shown without activation or focus, so the palette row keeps
-// the pointer while it is open.
+// the pointer while it is open. It is owned by the palette's window (the window manager keeps it with that window);
+// the palette closes it when its window is minimized or goes, and when the program loses the activation.
 class CToolPopup : public CPaletteItemWindow {
 public:
     explicit CToolPopup(QWidget* owner);
@@ -51,6 +71,7 @@ private:
     CTransparentBitmap* bitmap_ = nullptr;
     int32_t zoomPercent_ = 100;
     bool labels_ = false;
+    PalettePlacedWindow placed_{*this};
 };
 
 class CToolPalette;
@@ -58,7 +79,7 @@ class CToolPalette;
 // The groups a docked palette has no room for: a frameless tool window, shown without activation or focus below
 // the palette's extension button, holding the face buttons of the groups that stand past the palette's last shown
 // row. A click on a face opens the group's drop-down below the window, under the face's column; a right click (or
-// Ctrl+click) tears the group off.
+// Ctrl+click) tears the group off. Owned and closed as the drop-down is.
 class CToolOverflow : public QWidget {
 public:
     explicit CToolOverflow(CToolPalette& palette);
@@ -91,6 +112,7 @@ private:
     size_t first_ = 0;
     int32_t hover_ = -1;
     int32_t open_ = -1;
+    PalettePlacedWindow placed_{*this};
 };
 
 class CToolPalette : public QWidget {
@@ -184,6 +206,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -201,6 +224,8 @@ private:
     // Opens a group's drop-down with its top left corner below a point on the screen.
     void ShowDropDown(size_t group, QPoint anchor);
     void PaintExtension(QPainter& painter, const myrect& r) const;
+    // Whether an object is the palette's window or a window that one stands over (a floating bar's main window).
+    bool HoldsPalette(const QObject* object) const;
 
     std::vector<std::unique_ptr<Group>> groups_;
     std::unique_ptr<CToolPopup> popup_;
