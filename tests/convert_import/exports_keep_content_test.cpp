@@ -392,6 +392,14 @@ TEST_F(ExportsKeepContent, OurReaderReadsThePlainLatexBack) {
     }
 }
 
+// A sign plain LaTeX writes with a note after it (a comment line) reads back as the sign: the comment ends the
+// command before it, as it does in TeX.
+TEST_F(ExportsKeepContent, APlainLatexNoteEndsTheCommandBeforeIt) {
+    const std::string latex = Latex(SavedAfterPaste("0\\leqslant t\\leqslant y\\geqq z"), 0);
+    ASSERT_NE(latex.find("\\leq%"), std::string::npos) << latex;
+    EXPECT_NE(Squeezed(Latex(SavedAfterPaste(latex), 0)).find("0\\leqt\\leqy\\geqz"), std::string::npos) << latex;
+}
+
 // Every sign of the symbol table, copied bare as the clipboard's plain LaTeX and as the plain kind's text, compiles
 // with no package. (Letters of other alphabets are text, which LaTeX's text fonts set as far as they have them.)
 TEST_F(ExportsKeepContent, EverySignOfTheSymbolTableCompilesInPlainLatex) {

@@ -155,7 +155,10 @@ TEST_F(LatexSegments, MissingOrOpenSegmentsFailWithTheirCodes) {
 
 TEST_F(LatexSegments, CommentsAreStrippedAndLinesJoined) {
     EXPECT_EQ(Find("$a % note\n+b$", 1, true).Segment, "a +b");
-    EXPECT_EQ(Find("$\\alpha\r\nb$", 1, true).Segment, "\\alphab");
+    // A control word ends at a line end or a comment, as in TeX.
+    EXPECT_EQ(Find("$\\alpha\r\nb$", 1, true).Segment, "\\alpha b");
+    EXPECT_EQ(Find("$0\\leq%note \xe2\xa9\xbd\ny$", 1, true).Segment, "0\\leq y");
+    EXPECT_EQ(Find("$x^2%\n+b$", 1, true).Segment, "x^2+b");
     EXPECT_EQ(Find("$50\\% off$", 1, true).Segment, "50\\% off");
     EXPECT_EQ(Find("$%x\n y$", 1, true).Segment, " y");
     EXPECT_EQ(Find("$a % note\n+b$", 1, false).Segment, "a % note\n+b");

@@ -134,8 +134,25 @@ private:
     std::array<size_t, 8> next_{};
 };
 
+// True when the text ends in a control word (a backslash and letters, the backslash not itself escaped).
+bool EndsInControlWord(const std::string& text) {
+    size_t letters = text.size();
+    while (letters > 0 && MlIsAsciiLetterByte(text[letters - 1])) {
+        --letters;
+    }
+    if (letters == text.size() || letters == 0 || text[letters - 1] != '\\') {
+        return false;
+    }
+    size_t slashes = 0;
+    while (slashes < letters && text[letters - 1 - slashes] == '\\') {
+        ++slashes;
+    }
+    return slashes % 2 == 1;
+}
+
 // The segment with its comments taken out and every line end dropped (lines are joined without a blank); a "%"
-// after a backslash stays.
+// after a backslash stays. A control word before a comment or a line end still ends there, as in TeX ("\leq%...",
+// then "y" on the next line, is \leq and y, not \leqy): a blank, which TeX skips after a control word, keeps it apart.
 std::string StripComments(std::string_view segment) {
     std::string out;
     out.reserve(segment.size());
@@ -151,7 +168,14 @@ std::string StripComments(std::string_view segment) {
         }
         if (c == '%' && (i == 0 || segment[i - 1] != '\\')) {
             comment = true;
+            if (EndsInControlWord(out)) {
+                out.push_back(' ');
+            }
             continue;
+        }
+        if (MlIsAsciiLetterByte(c) && i > 0 && (segment[i - 1] == '\n' || segment[i - 1] == '\r') &&
+            EndsInControlWord(out)) {
+            out.push_back(' ');
         }
         out.push_back(c);
     }
