@@ -193,6 +193,7 @@ TEST_F(IntegralTest, SignsWithoutAFormAreErrors) {
     }
 }
 
+// A sign built of joined signs is one operator (\mathop), with or without limits.
 TEST_F(IntegralTest, LatexSignsByPackage) {
     const std::string noteDouble = "double integral  Please use AMS-Latex,mathabx,txfonts,pxfonts,wasysym,MnSymbol.";
     const struct {
@@ -204,19 +205,19 @@ TEST_F(IntegralTest, LatexSignsByPackage) {
         std::string warning;
     } cases[] = {
         {1, 0, 1, 0, 0, "\\int", ""},
-        {1, 0, 2, 0, 0, "\\int\\!\\!\\!\\int", "For better output : " + noteDouble + "\n"},
+        {1, 0, 2, 0, 0, "\\mathop{\\int\\!\\!\\!\\int}", "For better output : " + noteDouble + "\n"},
         {1, 0, 2, 0, MlLatexPackageAms, "\\iint", ""},
         {1, 0, 3, 0, MlLatexPackageWasysym, "\\iiint", ""},
         {1, 1, 1, 0, 0, "\\oint", ""},
-        {1, 1, 2, 2, 0, "\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc", ""},
+        {1, 1, 2, 2, 0, "\\mathop{\\int\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\!\\;\\;\\bigcirc}", ""},
         {1, 1, 2, 0, MlLatexPackageMathdesign, "\\oiint", ""},
-        {1, 1, 2, 0, 0, "\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,",
+        {1, 1, 2, 0, 0, "\\mathop{\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\circ\\,}",
          "For better output : double contour integral  Please use mathabx,txfonts,pxfonts,wasysym,MnSymbol,"
          "mathdesign.\n"},
         {1, 1, 3, 0, MlLatexPackagePxfonts, "\\oiiint", ""},
-        {1, 1, 3, 0, 0, "\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,",
+        {1, 1, 3, 0, 0, "\\mathop{\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\!\\!\\!\\;\\int\\!\\!\\!\\!\\circ\\,}",
          "For better output : triple contour integral  Please use txfonts,pxfonts,mathdesign.\n"},
-        {1, 2, 1, 2, 0, "\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright", ""},
+        {1, 2, 1, 2, 0, "\\mathop{\\int\\!\\!\\!\\!\\!\\!\\!\\circlearrowright}", ""},
         {1, 2, 1, 0, MlLatexPackageMnSymbol, "\\lcircleleftint", ""},
         {0, 43, 1, 0, MlLatexPackageTxfonts, "\\ointclockwise", ""},
         {0, 44, 1, 0, MlLatexPackageMnSymbol, "\\rcirclerightint", ""},
@@ -230,7 +231,8 @@ TEST_F(IntegralTest, LatexSignsByPackage) {
         EXPECT_EQ(Warnings(), c.warning) << c.sign;
     }
     ClearReports();
-    EXPECT_EQ(Latex(*Make(30, 1, 0, 2), 0, 0, 1), "\\int\\!\\!\\!\\int{f}%For better output:" + noteDouble + "\n");
+    EXPECT_EQ(Latex(*Make(30, 1, 0, 2), 0, 0, 1),
+              "\\mathop{\\int\\!\\!\\!\\int}{f}%For better output:" + noteDouble + "\n");
 }
 
 TEST_F(IntegralTest, ArrowContourWithoutPackageIsNotConverted) {
@@ -249,8 +251,8 @@ TEST_F(IntegralTest, ArrowContourWithoutPackageIsNotConverted) {
 TEST_F(IntegralTest, CircleOfJoinedContoursIsSizedFromTheText) {
     // 1.6 times the 12 points around it, and 1.6 times the base size when no ancestor sets one.
     const std::string sized = Latex(*Make(30, 1, 1, 2, false, 12.0), 0, MlLatexPackageAms);
-    EXPECT_EQ(sized.rfind("\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{\\Large\\lower0.3ex\\hbox{$\\circ$}}"
-                          "\\,{f}",
+    EXPECT_EQ(sized.rfind("\\mathop{\\int\\!\\!\\!\\!\\!\\!\\int\\!\\!\\!\\!\\!\\!\\!\\mbox{\\Large\\lower0.3ex\\hbox{$\\circ$}}"
+                          "\\,}{f}",
                           0),
               0u)
         << sized;

@@ -400,6 +400,17 @@ TEST_F(ExportsKeepContent, APlainLatexNoteEndsTheCommandBeforeIt) {
     EXPECT_NE(Squeezed(Latex(SavedAfterPaste(latex), 0)).find("0\\leqt\\leqy\\geqz"), std::string::npos) << latex;
 }
 
+// Integral signs that a kind writes as joined signs (with a circle, or a circling arrow) read back as their sign,
+// with their limits and integrand.
+TEST_F(ExportsKeepContent, JoinedIntegralSignsReadBackAsTheirSign) {
+    const std::string qxf = SavedAfterPaste(
+        "\\oint f+\\oint_C g+\\iint_D h+\\iiint_V k+\\oiint_S m+\\oiiint_W w+\\iint u");
+    for (const uint16_t kind : {0, 1, 2}) {
+        const std::string latex = Latex(qxf, kind);
+        EXPECT_EQ(SavedAfterPaste(latex), qxf) << kind << ": " << latex;
+    }
+}
+
 // Every sign of the symbol table, copied bare as the clipboard's plain LaTeX and as the plain kind's text, compiles
 // with no package. (Letters of other alphabets are text, which LaTeX's text fonts set as far as they have them.)
 TEST_F(ExportsKeepContent, EverySignOfTheSymbolTableCompilesInPlainLatex) {

@@ -205,7 +205,10 @@ std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
     const std::string upper = HasUpper() ? MlLatexLimitGroup(*upper_, options) : std::string();
     std::string body;
     switch (variant_) {
-        case 30: body = text + integrand; break;
+        case 30:
+            // A built sign is one operator, as the sign with limits is (and reads back as the one sign).
+            body = (text.empty() || MlIsLatexControlWord(text) ? text : "\\mathop{" + text + "}") + integrand;
+            break;
         case 31:
         case 32: {
             // An integral sign places its limits beside it by itself; a built sign is told to.

@@ -151,12 +151,99 @@ size_t LatexNumberEnd(std::string_view text, size_t pos) {
 
 // The command name a base token is: the command, or the one command a group holds and nothing else; empty for
 // any other token.
+// The integral command a group stands for when it holds integral signs joined by negative spaces, with the circle
+// or arrow the LaTeX exports draw over them where LaTeX has no sign of its own (\int\!\!\!\int is \iint, the
+// same with a circle \oiint, \int with a circling arrow the arrowed contour sign); empty for anything else.
+std::string JoinedIntegralName(std::string_view group) {
+    // The circle and arrow forms the exports write over the joined signs.
+    static constexpr std::string_view kCircles[] = {"\\bigcirc", "\\circ"};
+    static constexpr std::string_view kSpaces[] = {"\\!", "\\,", "\\;"};
+    int32_t signs = 0;
+    bool circle = false;
+    std::string_view arrow;
+    size_t i = 0;
+    while (i < group.size()) {
+        const std::string_view rest = group.substr(i);
+        if (group[i] == ' ') {
+            ++i;
+            continue;
+        }
+        if (rest.starts_with("\\int") && (rest.size() == 4 || !MlIsAsciiLetterByte(rest[4]))) {
+            ++signs;
+            i += 4;
+            continue;
+        }
+        bool matched = false;
+        for (const std::string_view space : kSpaces) {
+            if (rest.starts_with(space)) {
+                i += space.size();
+                matched = true;
+                break;
+            }
+        }
+        if (matched) {
+            continue;
+        }
+        // A circle in a size box: \mbox{<size command>\lower0.3ex\hbox{$\circ$}}.
+        constexpr std::string_view kBoxOpen = "\\mbox{\\";
+        constexpr std::string_view kBoxClose = "\\lower0.3ex\\hbox{$\\circ$}}";
+        if (!circle && rest.starts_with(kBoxOpen)) {
+            size_t end = kBoxOpen.size();
+            while (end < rest.size() && MlIsAsciiLetterByte(rest[end])) {
+                ++end;
+            }
+            if (end > kBoxOpen.size() && rest.substr(end).starts_with(kBoxClose)) {
+                circle = true;
+                i += end + kBoxClose.size();
+                continue;
+            }
+        }
+        for (const std::string_view mark : kCircles) {
+            if (!circle && rest.starts_with(mark) &&
+                (rest.size() == mark.size() || !MlIsAsciiLetterByte(rest[mark.size()]))) {
+                circle = true;
+                i += mark.size();
+                matched = true;
+                break;
+            }
+        }
+        for (const std::string_view mark : {std::string_view("\\circlearrowright"), std::string_view("\\circlearrowleft")}) {
+            if (!matched && arrow.empty() && rest.starts_with(mark) &&
+                (rest.size() == mark.size() || !MlIsAsciiLetterByte(rest[mark.size()]))) {
+                arrow = mark;
+                i += mark.size();
+                matched = true;
+            }
+        }
+        if (!matched) {
+            return std::string();
+        }
+    }
+    if (!arrow.empty()) {
+        return signs == 1 && !circle ? (arrow == "\\circlearrowright" ? "\\ointclockwise" : "\\ointctrclockwise")
+                                     : std::string();
+    }
+    if (signs == 2 || signs == 3) {
+        return circle ? (signs == 2 ? "\\oiint" : "\\oiiint") : (signs == 2 ? "\\iint" : "\\iiint");
+    }
+    return std::string();
+}
+
+// Whether a token may take what follows it as its body: a command (an integral or a big operator), or a group of
+// joined integral signs.
+bool TakesBody(const CMlLatexToken& token) {
+    return token.kind == MlLatexCommand || (token.kind == MlLatexGroup && !JoinedIntegralName(token.name).empty());
+}
+
 std::string LatexOperatorName(const CMlLatexToken& base) {
     if (base.kind == MlLatexCommand) {
         return base.name;
     }
     if (base.kind != MlLatexGroup) {
         return std::string();
+    }
+    if (std::string joined = JoinedIntegralName(base.name); !joined.empty()) {
+        return joined;
     }
     std::string inner = CMlLatex::Trim(base.name);
     bool word = inner.size() > 1 && inner[0] == '\\';
@@ -603,7 +690,7 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
         // Any other token goes to the reader of its kind; a command may take what follows it as its body.
         Rest following{tokens, i + 1};
         Call call{token, own, parent, textMode, permission, operatorFlag, count, kern,
-                  token.kind == MlLatexCommand ? &following : nullptr};
+                  TakesBody(token) ? &following : nullptr};
         if (!ReadCommand(call)) {
             return false;
         }
@@ -718,8 +805,7 @@ bool CMlLatex::ReadBody(Rest& rest, const CMlAttribute& style, CMlTemplate* body
         uint8_t flag = 0;
         int32_t kern = 0;  // a kern before the body's end has nothing to shift inside the body
         Rest next{tokens, i + 1};
-        Call call{token, style, body, textMode, permission, flag, 1, kern,
-                  token.kind == MlLatexCommand ? &next : nullptr};
+        Call call{token, style, body, textMode, permission, flag, 1, kern, TakesBody(token) ? &next : nullptr};
         if (!ReadCommand(call)) {
             return false;
         }
@@ -950,6 +1036,15 @@ bool CMlLatex::ReadGroup(Call& call) {
     if (const std::string_view word = operatorGroup ? UprightWordOf(call.Token.name) : std::string_view();
         !word.empty()) {
         return ReadOperatorWord(std::string(word), call);
+    }
+    // Integral signs joined into one operator are the one sign of that many integrals.
+    if (std::string joined = JoinedIntegralName(call.Token.name); !joined.empty()) {
+        CMlLatexToken sign = call.Token;
+        sign.kind = MlLatexCommand;
+        sign.name = std::move(joined);
+        Call signCall{sign,         call.Style,      call.Parent,     call.TextMode, call.MultiLine,
+                      call.OperatorFlag, call.TokenCount, call.Kern, call.Following};
+        return ReadSymbol(signCall);
     }
     return ReadGroupText(call.Token.name, call, call.MultiLine);
 }
