@@ -338,6 +338,8 @@ TEST_F(LatexSegments, LatexTextIsAQuery) {
     } cases[] = {
         {"amath $x$", false}, {"$x$", true},    {"\\alpha", true},  {"\\ 1", false}, {"\\1", false},
         {"a\\", true},        {"`a` `b`", false}, {"plain", false}, {"x$ \\ ", false},
+        // TeX's quotation marks are no AsciiMath quotes: `` opens, ` closes with an apostrophe.
+        {"\\text{``quoted''}+\\text{a--b}", true}, {"\\mbox{`a' and `b'}", true}, {"``a`` ``b``", false},
         // Only a blank or a digit after the backslash says "not LaTeX"; a control character or DEL does not.
         {"a\\\tb", true},    {"a\\\nb", true},  {"\\\x7F", true}, {"\\\x01", true},
     };

@@ -201,10 +201,18 @@ bool MlIsLatexText(std::string text) {
         return false;
     }
     if (text.find('$') == std::string::npos) {
-        // Back quotes around a part of the text, the first within its first 100 characters: AsciiMath.
-        const size_t quote = text.find('`');
-        if (quote != std::string::npos && quote < 100 && text.find('`', quote + 1) != std::string::npos) {
-            return false;
+        // Back quotes around a part of the text, the first within its first 100 characters: AsciiMath. TeX's
+        // quotation marks are not such a pair: its opening quotes are doubled back quotes (``) and a back quote
+        // is closed by an apostrophe (`word').
+        for (size_t quote = text.find('`'); quote != std::string::npos && quote < 100;) {
+            const size_t next = text.find('`', quote + 1);
+            if (next == std::string::npos) {
+                break;
+            }
+            if (next > quote + 1 && text.find('\'', quote + 1) > next) {
+                return false;
+            }
+            quote = next;
         }
     }
     const std::string_view input = MlSkipByteOrderMark(text);
