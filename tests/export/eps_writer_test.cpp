@@ -20,6 +20,7 @@
 #include "foundation/helpers.h"
 #include "foundation/qxzip.h"
 #include "model/qxf_writer.h"
+#include "support/unmapped_character.h"
 
 namespace {
 
@@ -433,8 +434,8 @@ TEST_F(EpsTest, GlyphNamesOfCharacters) {
         {0x101, "Times New Roman", "<0101> ", "BUZ0osh", 0},
         {0x1D400, nullptr, "<D835DC00> ", "BUZ0osh", 0},
         {kLiteralCodeBase + 0x12D, nullptr, "<012D> ", "BUZ0osh", 0},
-        // A private-use character no font has: nothing drawn, a stop beep.
-        {0x10FFFD, nullptr, nullptr, nullptr, 1},
+        // A character no installed font has: nothing drawn, a stop beep.
+        {testfonts::UnmappedCharacter(), nullptr, nullptr, nullptr, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.code);
