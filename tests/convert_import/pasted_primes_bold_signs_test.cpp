@@ -359,3 +359,47 @@ TEST(PastedSigns, OwnNamesOutsideLatexAreNotWritten) {
         }
     }
 }
+
+// \VDash is the forcing sign U+22AB, the symbol row 51 (whose key reads "Vvdash"); amssymb's \Vvdash is the
+// triple-bar turnstile U+22AA, which no symbol row holds. Pasted, each stays its own sign in the window and in every
+// export: the MathML names its character, the AMS kinds write \Vvdash by its name, never the character pdflatex
+// stops at, and plain LaTeX, without amssymb, a turnstile of LaTeX's own signs that draws it. Both read back as
+// pasted.
+TEST(PastedSigns, TheForcingSignAndTheTripleBarTurnstileStayApart) {
+    const std::string forcing = PastedContent("$a\\VDash b$");
+    EXPECT_EQ(forcing, "\\B{\\C(a)\\S(51)\\C(b)}");
+    EXPECT_NE(MathMLExported(QxfWithContent(forcing)).find("<mo>&#x22ab;</mo>"), std::string::npos);
+    for (const std::string& mathml : {std::string("<math><mi>a</mi><mo>&#x22AB;</mo><mi>b</mi></math>"),
+                                      std::string("<math><mi>a</mi><mo>\xE2\x8A\xAB</mo><mi>b</mi></math>"),
+                                      std::string("<math><mi>a</mi><mo>&VDash;</mo><mi>b</mi></math>")}) {
+        EXPECT_EQ(PastedContent(mathml), forcing) << mathml;
+    }
+    EXPECT_EQ(PastedContent("a\xE2\x8A\xAB b"), forcing);
+
+    const std::string turnstile = PastedContent("$a\\Vvdash b$");
+    EXPECT_EQ(turnstile, "\\B{\\C(a)\\u(8874)\\C(b)}");
+    EXPECT_NE(MathMLExported(QxfWithContent(turnstile)).find("<mo>&#x22aa;</mo>"), std::string::npos);
+    const std::string fromMathML = PastedContent("<math><mi>a</mi><mo>&Vvdash;</mo><mi>b</mi></math>");
+    EXPECT_NE(fromMathML.find("(8874)"), std::string::npos) << fromMathML;
+    EXPECT_EQ(fromMathML.find("\\S("), std::string::npos) << fromMathML;
+    const std::string plain = "\\mathrel{\\vdash\\mkern-7.75mu\\vdash\\mkern-7.75mu\\vdash}";
+    const struct {
+        uint16_t Flavour;
+        uint32_t Packages;
+        std::string Written;
+    } kinds[] = {
+        {0, 0, plain},                          // LaTeX
+        {0, MlLatexPackageAms, "\\Vvdash"},    // LaTeX with the AMS packages chosen
+        {1, 0, "\\Vvdash"},                    // AMS-LaTeX
+        {2, 0, "\\Vvdash"},                    // MediaWiki
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Flavour);
+        const std::string latex = LatexExportedAs(QxfWithContent(turnstile), kind.Flavour, kind.Packages);
+        EXPECT_NE(latex.find("a" + kind.Written), std::string::npos) << latex;
+        EXPECT_TRUE(IsAscii(latex)) << latex;
+    }
+    // Row 51 keeps its own text out of LaTeX, which has no \VDash, and never writes amssymb's \Vvdash.
+    EXPECT_EQ(EquationLine(SavedLatex(forcing, 1)).find("Vvdash"), std::string::npos);
+    EXPECT_EQ(PastedContent("$" + EquationLine(SavedLatex(turnstile, 1)) + "$"), turnstile);
+}

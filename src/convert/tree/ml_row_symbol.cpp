@@ -270,6 +270,10 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
             return GenerateLatexAttribute(LatexNameHere(command, *this), options);
         }
     }
+    // A sign a package names: its command where the package is at hand, else the form of LaTeX's own signs.
+    if (const MlPackageCharacter* sign = MlFindPackageCharacter(Code); sign != nullptr) {
+        return GenerateLatexAttribute((options.Packages & sign->packages) != 0 ? sign->latex : sign->plain, options);
+    }
     if (capital != 0) {
         static const char* const kAlphabets[] = {"\\mathbb{", "\\mathcal{", "\\mathfrak{"};
         return GenerateLatexAttribute(std::string(kAlphabets[alphabet - 33]) + capital + "}", options);

@@ -334,6 +334,34 @@ std::string CMlUnicode::GetEntityName(uint32_t character, int32_t entityMode)
     return MlEntityText(row->entity, row->entityClass, entityMode, character);
 }
 
+namespace {
+
+// Three turnstiles laid over one another two thirds of a medium space apart draw the triple-bar turnstile from
+// LaTeX's own \vdash at every size.
+constexpr MlPackageCharacter kPackageCharacters[] = {
+    {0x22AA, "\\Vvdash", MlLatexPackageAms, "\\mathrel{\\vdash\\mkern-7.75mu\\vdash\\mkern-7.75mu\\vdash}"},
+};
+
+} // namespace
+
+const MlPackageCharacter* MlFindPackageCharacter(uint32_t character)
+{
+    for (const MlPackageCharacter& row : kPackageCharacters) {
+        if (row.code == character)
+            return &row;
+    }
+    return nullptr;
+}
+
+uint32_t MlFindPackageCharacterByLatexName(std::string_view latex)
+{
+    for (const MlPackageCharacter& row : kPackageCharacters) {
+        if (latex == row.latex)
+            return row.code;
+    }
+    return 0;
+}
+
 std::string CMlUnicode::GetLatexName(uint32_t character, uint32_t allowedPackages, uint32_t& packages)
 {
     const MlUnicodeRecord* row = FindUnicodeRow(character);

@@ -84,6 +84,20 @@ bool MlIsSupportedByTarget(int32_t code, int32_t platform, int32_t version);  //
 bool MlIsSupportedByTarget3(int32_t code, int32_t platform, int32_t version); // over braces
 bool MlIsSupportedByTarget4(int32_t code, int32_t platform, int32_t version); // under braces
 
+// A sign no symbol row holds that a LaTeX package names (the triple-bar turnstile U+22AA, amssymb's \Vvdash): its
+// command, the packages any one of which has it, and a form of LaTeX's own signs that draws it where none of them
+// is at hand.
+struct MlPackageCharacter {
+    uint32_t code;
+    const char* latex;
+    uint32_t packages;
+    const char* plain;
+};
+// The row of the character; null when it has none.
+const MlPackageCharacter* MlFindPackageCharacter(uint32_t character);
+// The character of the row with the command; 0 when none.
+uint32_t MlFindPackageCharacterByLatexName(std::string_view latex);
+
 // The editor's space kind of a space character; `spaceCode` untouched when none.
 bool MlGetSpaceCode(uint32_t character, int32_t platform, int32_t version, int32_t& spaceCode);
 // The text an invisible or double-struck italic character reads as, or "?".
