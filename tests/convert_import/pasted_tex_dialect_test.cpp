@@ -139,6 +139,8 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(0,0){\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(3)\\V(4)}\\T(11,0){\\M(0,0){\\B{\\C(c)}\\B{\\C(d)}}\\V(0)}}", ""},
     // Integrals of two and three signs.
     {"\\iint x+\\iiint_0^1 y", "$$\\iint{x}+\\iiint_{0}^{1}{y}$$"},
+    // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign).
+    {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a\\VDash b$$"},
 };
 
 // The window's dialect text of each document pasted back gives the same document.

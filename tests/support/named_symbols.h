@@ -1,6 +1,6 @@
 // The symbol rows that once drew and wrote a character other than the one their TeX name means (a look-alike or a
-// neighbour's sign): each row's number, its key name, the character the name means (with the combining stroke for
-// a sign no single character holds) and the character it was taken for. Shared by the tests of the fonts, which hold
+// neighbour's sign): each row's number, its name, the character the name means (with the combining stroke for a
+// sign no single character holds) and the character it was taken for. Shared by the tests of the fonts, which hold
 // the glyph, and of the writers and readers, which carry the character.
 #pragma once
 
@@ -32,8 +32,9 @@ inline constexpr NamedSymbol kNamedSymbols[] = {
     {446, "\\succnapprox", 0x2ABA, 0, 0x22E9},
     {383, "\\preceq", 0x2AAF, 0, 0x227C},
     {445, "\\succeq", 0x2AB0, 0, 0x227D},
-    // Row 51's key is "Vvdash", its TeX text \VDash: the forcing sign, once taken for amssymb's \Vvdash.
-    {51, "\\Vvdash", 0x22AB, 0, 0x22AA},
+    // Row 51's key in the converters' table is "Vvdash", its TeX text \VDash: the forcing sign, once taken for
+    // amssymb's \Vvdash.
+    {51, "\\VDash", 0x22AB, 0, 0x22AA},
     {175, "\\doublebarwedge", 0x2A5E, 0, 0x2306},
     {317, "\\nleqslant", 0x2A7D, 0x0338, 0x2270},
     {310, "\\ngeqslant", 0x2A7E, 0x0338, 0x2271},
