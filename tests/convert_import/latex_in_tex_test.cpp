@@ -437,12 +437,16 @@ TEST_F(LatexInTex, TheDaggerRowIsSetAsTheDagger) {
     EXPECT_FALSE(ddagger.match) << latex;
 }
 
-// A pasted \Vvdash, the triple-bar turnstile no symbol row holds, compiles in every kind: the AMS kinds write
-// amssymb's \Vvdash, plain LaTeX three of its own turnstiles, which TeX sets as it sets \Vvdash, not as \vdash.
+// A pasted \Vvdash, the triple-bar turnstile no symbol row holds, compiles in every kind, and so does the forcing
+// sign: the AMS kinds write amssymb's \Vvdash, plain LaTeX three of its own turnstiles, which TeX sets as it sets
+// \Vvdash, not as \vdash.
 TEST_F(LatexInTex, TheTripleBarTurnstileCompilesInEveryKind) {
     const std::string qxf = Pasted("a\\Vvdash b");
+    // The forcing sign beside it, which only mathabx names: LaTeX's own signs joined in every kind.
+    const std::string forcing = QxfWithContent("\\B{\\C(a)\\S(51)\\C(b)}");
     for (const uint16_t kind : {0, 1, 2}) {
-        const Compiled compiled = CompileFormulas(scratch_, "turnstile" + std::to_string(kind), kind, {Export(qxf, kind)});
+        const Compiled compiled = CompileFormulas(scratch_, "turnstile" + std::to_string(kind), kind,
+                                                  {Export(qxf, kind), Export(forcing, kind)});
         EXPECT_TRUE(compiled.Ok) << compiled.Errors;
     }
     // The signs alone, so that the pictures line up at their first stems.
