@@ -307,11 +307,14 @@ TEST_F(SpeechReader, TextEndingInsideAConstructWarns) {
         EXPECT_TRUE(qxfuzz::EditorRead(qxf));
     }
     EXPECT_EQ(SpeechTree("integral"), "");
-    // The contour integral alone is its symbol, as the symbol's own words are read; the surface integral, which
-    // no symbol speaks, is a sign the text ends inside of.
-    EXPECT_NE(SpeechTree("contour integral").find("Symbol"), std::string::npos) << SpeechTree("contour integral");
-    EXPECT_EQ(SpeechTree("contour integral"), SpeechTree("symbol of oint"));
-    EXPECT_EQ(SpeechTree("surface integral"), "");
+    // A contour integral alone is its symbol, as the symbol's own words are read; the clockwise contour integral,
+    // which no symbol speaks, is a sign the text ends inside of.
+    for (const auto& [words, key] : {std::pair{"contour integral", "oint"}, std::pair{"surface integral", "oiint"},
+                                     std::pair{"volume integral", "oiiint"}}) {
+        EXPECT_NE(SpeechTree(words).find("Symbol"), std::string::npos) << SpeechTree(words);
+        EXPECT_EQ(SpeechTree(words), SpeechTree(std::string("symbol of ") + key)) << words;
+    }
+    EXPECT_EQ(SpeechTree("clockwise contour integral"), "");
     // On several lines the failure fails the read.
     EXPECT_EQ(SpeechTree("a newline integral"),
               "FAIL 18 CMlMathSpeech::ReadIntegral\nMultiLine h=0 v=0 lines=2 align=0 k=2 set=0 f=-1 si=-1\n"
