@@ -12,10 +12,14 @@
 // all written in every iteration). "faces_ratio" is the time with the faces over the time without, "faces_ratio_
 // beyond_layouts" the same with the two layouts of each writer call taken off both; "faces_ms"/"names_ms" are the
 // times of one iteration, "faces_bytes"/"names_bytes" the text sizes and "carried" the faces carried.
+//
+// BM_EpsTextTexmathCorpus: the EPS texts of texmath's LaTeX test formulas, all written in each iteration (the
+// writer's numbers that are no whole thirty-seconds, glyph outlines and sizes, without a locale switch each).
 // QX_BENCH_SMOKE=1 shrinks the equations for the smoke run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +256,68 @@ void BM_EpsFacesCostShortFormulas(benchmark::State& state) {
     FacesCost(state, equations);
 }
 BENCHMARK(BM_EpsFacesCostShortFormulas)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The texmath corpus ----
+
+// The blocks of texmath's LaTeX test formulas, a line "%%" between two; the comment lines left out.
+std::vector<std::string> TexmathFormulas() {
+    std::ifstream file(std::string(QX_BENCH_DATA_DIR) + "/convert_import/texmath/formulas.tex");
+    std::vector<std::string> formulas(1);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line == "%%") {
+            formulas.emplace_back();
+        } else if (!line.starts_with("%")) {
+            formulas.back() += line + "\n";
+        }
+    }
+    std::erase_if(formulas, [](const std::string& f) { return f.find_first_not_of(" \n") == std::string::npos; });
+    return formulas;
+}
+
+// The EPS texts of every formula of the corpus, pasted and laid out at 100 %, in each iteration: the texts users
+// write, whose glyph positions, sizes and outline points are mostly no whole thirty-seconds and go through the
+// writer's general number forms. "text_bytes" is the size of all the texts.
+void BM_EpsTextTexmathCorpus(benchmark::State& state) {
+    ScriptedMessageSink sink;
+    ScopedMessageSink useSink(sink);
+    std::vector<std::unique_ptr<ceqn>> equations;
+    for (const std::string& latex : TexmathFormulas()) {
+        std::unique_ptr<ceqn> eq = EquationOf(testtools::QxfOfPastedLatex(latex));
+        if (eq == nullptr) {
+            state.SkipWithError("a formula was not read");
+            return;
+        }
+        equations.push_back(std::move(eq));
+    }
+    if (equations.empty()) {
+        state.SkipWithError("no formula of the corpus was found");
+        return;
+    }
+    size_t bytes = 0;
+    const auto writeAll = [&]() {
+        bytes = 0;
+        for (const auto& eq : equations) {
+            mystring full;
+            mystring body;
+            if (!epsf_write_equation(eq.get(), full, body)) {
+                return false;
+            }
+            bytes += full.GetLength();
+        }
+        return true;
+    };
+    writeAll();  // the caches: the resolver, the glyphs and the faces' files
+    for (auto _ : state) {
+        if (!writeAll()) {
+            state.SkipWithError("the EPS text was not written");
+            return;
+        }
+    }
+    state.counters["equations"] = static_cast<double>(equations.size());
+    state.counters["text_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_EpsTextTexmathCorpus)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

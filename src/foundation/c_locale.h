@@ -8,7 +8,9 @@
 #include <string>
 
 // Switches the calling thread to the C locale while it lives, and back to the thread's locale before it: for C
-// library calls and libraries that format or read numbers through the locale. Scopes nest.
+// library calls and libraries that format or read numbers through the locale. Scopes nest: one inside another of
+// the same thread switches nothing, so that a writer that formats many numbers, each in a scope of its own, switches
+// once when a scope holds the whole text.
 class CLocaleScope {
 public:
     CLocaleScope() noexcept;

@@ -139,15 +139,22 @@ locale_t ProcessCLocale() noexcept {
     return c;
 }
 
+// How many scopes the thread is inside: only the outermost switches the thread's locale and back.
+thread_local int tCLocaleDepth = 0;
+
 }  // namespace
 
 CLocaleScope::CLocaleScope() noexcept {
+    if (tCLocaleDepth++ > 0) {
+        return;  // an outer scope of the thread has switched already
+    }
     if (const locale_t c = ProcessCLocale(); c != static_cast<locale_t>(nullptr)) {
         previous_ = static_cast<void*>(uselocale(c));
     }
 }
 
 CLocaleScope::~CLocaleScope() {
+    --tCLocaleDepth;
     if (previous_ != nullptr) {
         uselocale(static_cast<locale_t>(previous_));
     }

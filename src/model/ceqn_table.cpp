@@ -62,7 +62,7 @@ constexpr ceqn_symbol kSymbols[ceqn_table::kSymbolCount] = {
     Row(48, 4, 9, "\\Upsilon"),
     Row(49, 8, 4, "\\Vdash"),
     Row(50, 10, 0, "\\Vert"),
-    Row(51, 8, 4, "\\Vvdash"),
+    Row(51, 8, 4, "\\VDash"),
     Row(52, 4, 9, "\\Xi"),
     Row(53, 4, 9, "\\Zeta"),
     Row(54, 10, 0, "\\acute"),

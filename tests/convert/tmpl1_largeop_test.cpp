@@ -328,15 +328,20 @@ TEST_F(IntegralTest, TextNotations) {
     } cases[] = {
         {1, 0, 3, "integral", "integral", nullptr, "int int int f ", "int int int f ", "triple integral f"},
         {1, 0, 2, "integral", nullptr, nullptr, "int int f ", "int int f ", "double integral f"},
-        {1, 1, 2, "contour integral", nullptr, "contour integral", "oint f ", "\\[DoubleContourIntegral] f ",
-         "double integral f"},
-        {1, 1, 1, nullptr, nullptr, "contour integral", "oint f ", "\\[ContourIntegral] f ", "integral f"},
-        {1, 2, 1, "right arrow integral", nullptr, "right arrow integral", "oint f ",
-         "\\[ClockwiseContourIntegral] f ", "integral f"},
-        {0, 43, 1, "right arrow integral", "right arrow integral", "right arrow integral", "oint f ",
-         "\\[ClockwiseContourIntegral] f ", "integral f"},
-        {0, 44, 1, "left arrow integral", "left arrow integral", "left arrow integral", "oint f ",
-         "\\[CounterClockwiseContourIntegral] f ", "integral f"},
+        // Speech names every contour sign: over a curve, a closed surface, a closed volume, and the way round.
+        {1, 1, 3, "contour integral", "contour integral", nullptr, "oint f ", "\\[ContourIntegral] f ",
+         "volume integral f"},
+        {1, 1, 2, "contour integral", nullptr, nullptr, "oint f ", "\\[DoubleContourIntegral] f ",
+         "surface integral f"},
+        {1, 1, 1, nullptr, nullptr, nullptr, "oint f ", "\\[ContourIntegral] f ", "contour integral f"},
+        {1, 2, 1, "right arrow integral", nullptr, nullptr, "oint f ", "\\[ClockwiseContourIntegral] f ",
+         "clockwise contour integral f"},
+        {1, 3, 1, "left arrow integral", nullptr, nullptr, "oint f ", "\\[CounterClockwiseContourIntegral] f ",
+         "anticlockwise contour integral f"},
+        {0, 43, 1, "right arrow integral", "right arrow integral", nullptr, "oint f ",
+         "\\[ClockwiseContourIntegral] f ", "clockwise contour integral f"},
+        {0, 44, 1, "left arrow integral", "left arrow integral", nullptr, "oint f ",
+         "\\[CounterClockwiseContourIntegral] f ", "anticlockwise contour integral f"},
     };
     for (const auto& c : cases) {
         CMlIntegral* sign = Make(30, c.fixed, c.kind, c.count, true);

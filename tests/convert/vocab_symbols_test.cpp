@@ -78,11 +78,12 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     EXPECT_EQ(latexKey, 410);
     EXPECT_EQ(741 - latexNone - latexKey, 99);
     // \to and \reverseDelta take the AsciiMath names of \rightarrow and \nabla; \bprime, \midbar, \vartriangle
-    // and \reverseDelta the spoken names of their kind.
+    // and \reverseDelta the spoken names of their kind; the double and triple contour integrals are spoken as the
+    // surface and the volume integral.
     EXPECT_EQ(asciiMath, 176);
     EXPECT_EQ(asciiNames.size(), 153u);
-    EXPECT_EQ(speech, 191);
-    EXPECT_EQ(speechNames.size(), 149u);
+    EXPECT_EQ(speech, 193);
+    EXPECT_EQ(speechNames.size(), 151u);
     EXPECT_EQ(wolfram, 243);
     EXPECT_EQ(wolframNamed, 163);
 

@@ -507,6 +507,36 @@ TEST_F(LatexInTex, TheDaggerRowIsSetAsTheDagger) {
     EXPECT_FALSE(ddagger.match) << latex;
 }
 
+// A pasted \Vvdash, the triple-bar turnstile no symbol row holds, compiles in every kind, and so does the forcing
+// sign: the AMS kinds write amssymb's \Vvdash, plain LaTeX three of its own turnstiles, which TeX sets as it sets
+// \Vvdash, not as \vdash.
+TEST_F(LatexInTex, TheTripleBarTurnstileCompilesInEveryKind) {
+    const std::string qxf = Pasted("a\\Vvdash b");
+    // The forcing sign beside it, which only mathabx names: LaTeX's own signs joined in every kind.
+    const std::string forcing = QxfWithContent("\\B{\\C(a)\\S(51)\\C(b)}");
+    for (const uint16_t kind : {0, 1, 2}) {
+        const Compiled compiled = CompileFormulas(scratch_, "turnstile" + std::to_string(kind), kind,
+                                                  {Export(qxf, kind), Export(forcing, kind)});
+        EXPECT_TRUE(compiled.Ok) << compiled.Errors;
+    }
+    // The signs alone, so that the pictures line up at their first stems.
+    const Compiled compiled =
+        CompileFormulas(scratch_, "turnstiles", 1, {Export(Pasted("\\Vvdash"), 0), "$\\Vvdash$", "$\\vdash$"});
+    ASSERT_TRUE(compiled.Ok) << compiled.Errors;
+    // LaTeX's turnstile has a longer bar than amssymb's sign: its box is a point wider, and a twentieth of its ink
+    // lies beyond amssymb's.
+    InkTolerance tolerance = InkToleranceAtZoom(kZoom);
+    tolerance.boxSlack = 5;
+    tolerance.maxStray = 0.06;
+    const std::string plain = DrawPage(scratch_, compiled.Pdf, 1, "plain");
+    const InkComparison amssymb = CompareInk(plain, DrawPage(scratch_, compiled.Pdf, 2, "amssymb"),
+                                             (scratch_.Path() / "fail").string(), tolerance);
+    EXPECT_TRUE(amssymb.match) << amssymb.message;
+    const InkComparison single = CompareInk(plain, DrawPage(scratch_, compiled.Pdf, 3, "vdash"),
+                                            (scratch_.Path() / "fail2").string(), tolerance);
+    EXPECT_FALSE(single.match);
+}
+
 // The width and the height above the baseline TeX gives each formula, in points: each set in a box of its own,
 // whose dimensions TeX writes to its log.
 std::vector<std::pair<double, double>> BoxSizes(const testtools::ScratchFolder& scratch, const std::string& name,

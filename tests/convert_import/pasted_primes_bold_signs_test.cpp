@@ -198,9 +198,9 @@ const std::set<std::string> kSignsWithoutLatexName = {
     "hdotdot", "diamonddots", "fivedots", "slashdiv", "dashleftrightarrow", "leftarrowtriangle",
     "rightarrowtriangle", "leftrightarrowtriangle", "leftleftharpoons", "rightrightharpoons",
     "longrightshortleftarrows", "shortrightlongleftarrows",
-    // Signs that only other packages name (\VDash of mathabx, \dblcolon of mathtools, \female, \male and
-    // \CheckedBox of wasysym or bbding), and the triple dagger.
-    "Vvdash", "coloncolon", "female", "male", "CheckedBox", "dddag",
+    // Signs that only other packages name (\dblcolon of mathtools, \female, \male and \CheckedBox of wasysym or
+    // bbding), and the triple dagger.
+    "coloncolon", "female", "male", "CheckedBox", "dddag",
     // The combining circumflex and the small tilde alone: LaTeX names the accent over a base.
     "bighat", "tilde",
     // The euro sign: LaTeX names it in text only (\texteuro), eurosym in maths.
@@ -307,16 +307,20 @@ TEST(PastedSigns, TheSignsOfTheReaderExportByTheirCommands) {
     }
 }
 
+// The forcing sign U+22AB as LaTeX's own signs draw it (mathabx's \VDash), as LaTeX joins a bar and an equals sign
+// into \models.
+constexpr const char* kForcingSign = "\\mathrel{\\mathrel|\\joinrel\\mathrel|\\joinrel=}";
+
 // Rows whose own LaTeX text is no command of LaTeX or amssymb, on which pdflatex stops ("Undefined control
-// sequence"): the AMS-LaTeX export writes the name LaTeX or amssymb gives their sign, or the character where
-// neither names it; the reader still reads the own texts that stored LaTeX holds.
+// sequence"): the AMS-LaTeX export writes the name LaTeX or amssymb gives their sign, or LaTeX's own signs joined
+// into it, or the character where neither names it; the reader still reads the own texts that stored LaTeX holds.
 TEST(PastedSigns, OwnNamesOutsideLatexAreNotWritten) {
     const struct {
         int32_t Id;
         const char* Own;      // the row's own text, which LaTeX does not know
         const char* Written;  // what the AMS-LaTeX export writes; null for the character
     } rows[] = {
-        {51, "\\VDash", nullptr},          {159, "\\ddager", "\\dag"},
+        {51, "\\VDash", kForcingSign},     {159, "\\ddager", "\\dag"},
         {463, "\\textasciitilde", nullptr}, {590, "\\medsquare", "\\square"},
         {694, "\\CheckedBox", nullptr},
         {559, "\\notvin", "\\notin"},      {560, "\\notvni", "\\not\\ni"},
@@ -337,7 +341,7 @@ TEST(PastedSigns, OwnNamesOutsideLatexAreNotWritten) {
         const std::string line = EquationLine(SavedLatex("\\B{\\C(x)" + symbol + "\\C(y)}", 1));
         EXPECT_EQ(line.find(row.Own + std::string(" ")), std::string::npos) << line;
         if (row.Written != nullptr) {
-            EXPECT_EQ(line, "x" + std::string(row.Written) + " y");
+            EXPECT_EQ(line, "x" + std::string(row.Written) + (row.Written == kForcingSign ? "y" : " y"));
         } else {
             EXPECT_FALSE(IsAscii(line)) << line;
         }
@@ -357,6 +361,62 @@ TEST(PastedSigns, OwnNamesOutsideLatexAreNotWritten) {
             EXPECT_TRUE(at == std::string::npos || std::isalpha(static_cast<unsigned char>(
                                                        line[at + std::strlen(row.Own)])))
                 << symbolRow->key << ": " << line;
+        }
+    }
+}
+
+// \VDash is the forcing sign U+22AB, the symbol row 51 (whose key reads "Vvdash"); amssymb's \Vvdash is the
+// triple-bar turnstile U+22AA, which no symbol row holds. Pasted, each stays its own sign in the window and in every
+// export: the MathML names its character, the AMS kinds write \Vvdash by its name, never the character pdflatex
+// stops at, and plain LaTeX, without amssymb, a turnstile of LaTeX's own signs that draws it. Both read back as
+// pasted.
+TEST(PastedSigns, TheForcingSignAndTheTripleBarTurnstileStayApart) {
+    const std::string forcing = PastedContent("$a\\VDash b$");
+    EXPECT_EQ(forcing, "\\B{\\C(a)\\S(51)\\C(b)}");
+    EXPECT_NE(MathMLExported(QxfWithContent(forcing)).find("<mo>&#x22ab;</mo>"), std::string::npos);
+    for (const std::string& mathml : {std::string("<math><mi>a</mi><mo>&#x22AB;</mo><mi>b</mi></math>"),
+                                      std::string("<math><mi>a</mi><mo>\xE2\x8A\xAB</mo><mi>b</mi></math>"),
+                                      std::string("<math><mi>a</mi><mo>&VDash;</mo><mi>b</mi></math>")}) {
+        EXPECT_EQ(PastedContent(mathml), forcing) << mathml;
+    }
+    EXPECT_EQ(PastedContent("a\xE2\x8A\xAB b"), forcing);
+
+    const std::string turnstile = PastedContent("$a\\Vvdash b$");
+    EXPECT_EQ(turnstile, "\\B{\\C(a)\\u(8874)\\C(b)}");
+    EXPECT_NE(MathMLExported(QxfWithContent(turnstile)).find("<mo>&#x22aa;</mo>"), std::string::npos);
+    const std::string fromMathML = PastedContent("<math><mi>a</mi><mo>&Vvdash;</mo><mi>b</mi></math>");
+    EXPECT_NE(fromMathML.find("(8874)"), std::string::npos) << fromMathML;
+    EXPECT_EQ(fromMathML.find("\\S("), std::string::npos) << fromMathML;
+    const std::string plain = "\\mathrel{\\vdash\\mkern-7.75mu\\vdash\\mkern-7.75mu\\vdash}";
+    const struct {
+        uint16_t Flavour;
+        uint32_t Packages;
+        std::string Written;
+    } kinds[] = {
+        {0, 0, plain},                          // LaTeX
+        {0, MlLatexPackageAms, "\\Vvdash"},    // LaTeX with the AMS packages chosen
+        {1, 0, "\\Vvdash"},                    // AMS-LaTeX
+        {2, 0, "\\Vvdash"},                    // MediaWiki
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Flavour);
+        const std::string latex = LatexExportedAs(QxfWithContent(turnstile), kind.Flavour, kind.Packages);
+        EXPECT_NE(latex.find("a" + kind.Written), std::string::npos) << latex;
+        EXPECT_TRUE(IsAscii(latex)) << latex;
+    }
+    // The forcing sign has no name in LaTeX or amssymb (\VDash is mathabx's): every kind writes it as LaTeX's own
+    // signs joined, mathabx's name where that package is chosen, never amssymb's \Vvdash.
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Flavour);
+        const std::string latex = LatexExportedAs(QxfWithContent(forcing), kind.Flavour, kind.Packages);
+        EXPECT_NE(latex.find("a" + std::string(kForcingSign) + "b"), std::string::npos) << latex;
+    }
+    const std::string mathabx = LatexExportedAs(QxfWithContent(forcing), 1, MlLatexPackageMathabx);
+    EXPECT_NE(mathabx.find("a\\VDash b"), std::string::npos) << mathabx;
+    // Each kind's text reads back as the sign it was written for.
+    for (const std::string& content : {forcing, turnstile}) {
+        for (const uint16_t flavour : {0, 1}) {
+            EXPECT_EQ(PastedContent("$" + EquationLine(SavedLatex(content, flavour)) + "$"), content) << flavour;
         }
     }
 }

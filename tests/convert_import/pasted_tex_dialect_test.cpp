@@ -184,6 +184,8 @@ const RoundTrip kRoundTrips[] = {
     // between the two halves of the row, in the dialect's own text too.
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z",
      "$$\\matrix{{a&b}\\cr{c&d}\\cr}P(A\\mid B)={{P(B\\mid A)P(A)}\\over{P(B)}}+x^{2} \\mid y\\parallel z$$"},
+    // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign).
+    {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a\\VDash b$$"},
 };
 
 // The window's dialect text of each document pasted back gives the same document.

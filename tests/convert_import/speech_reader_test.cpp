@@ -307,6 +307,14 @@ TEST_F(SpeechReader, TextEndingInsideAConstructWarns) {
         EXPECT_TRUE(qxfuzz::EditorRead(qxf));
     }
     EXPECT_EQ(SpeechTree("integral"), "");
+    // A contour integral alone is its symbol, as the symbol's own words are read; the clockwise contour integral,
+    // which no symbol speaks, is a sign the text ends inside of.
+    for (const auto& [words, key] : {std::pair{"contour integral", "oint"}, std::pair{"surface integral", "oiint"},
+                                     std::pair{"volume integral", "oiiint"}}) {
+        EXPECT_NE(SpeechTree(words).find("Symbol"), std::string::npos) << SpeechTree(words);
+        EXPECT_EQ(SpeechTree(words), SpeechTree(std::string("symbol of ") + key)) << words;
+    }
+    EXPECT_EQ(SpeechTree("clockwise contour integral"), "");
     // On several lines the failure fails the read.
     EXPECT_EQ(SpeechTree("a newline integral"),
               "FAIL 18 CMlMathSpeech::ReadIntegral\nMultiLine h=0 v=0 lines=2 align=0 k=2 set=0 f=-1 si=-1\n"
@@ -381,6 +389,14 @@ TEST_F(SpeechReader, RoundTripThroughTheExport) {
         "\\B{\\T(39){\\B{\\C(i)}\\B{\\C(k)}\\B{\\C(n)}\\L(450,1)}}",
         "\\B{\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}}",
         "\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}",
+        // The integrals spoken by their names: contour, surface and volume integrals, the clockwise and the
+        // anticlockwise contour integral, each with its limits and integrand.
+        "\\B{\\T(32){\\B{\\C(f)}\\B{\\C(a)}\\B{\\C(b)}\\I(0,2)}}",
+        "\\B{\\T(31){\\B{\\C(f)}\\B{\\C(C)}\\I(1,1)}}",
+        "\\B{\\T(33){\\B{\\C(f)}\\B{\\C(S)}\\I(1,2)}}",
+        "\\B{\\T(30){\\B{\\C(f)}\\I(1,3)}}",
+        "\\B{\\T(34){\\B{\\C(f)}\\B{\\C(C)}\\B{\\C(D)}\\I(2,1)}}",
+        "\\B{\\T(30){\\B{\\C(f)}\\I(3,1)}\\C(+g)}",
     };
     for (const char* content : contents) {
         SCOPED_TRACE(content);

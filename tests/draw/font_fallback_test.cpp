@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/fonts/fake_font_service.h"
 #include "platform/fonts/font_service.h"
+#include "support/unmapped_character.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(FontFallback, EveryCharacterShowsInk) {
         m.doubleByte = chars[i].doubleByte;
         ASSERT_TRUE(m.Measure(400.0f));
         mychar missing = m;
-        missing.code = 0x10FFFD;  // a private-use character no font has
+        missing.code = testfonts::UnmappedCharacter();  // a character no installed font has
         missing.doubleByte = false;
         ASSERT_TRUE(missing.Measure(400.0f));
         EXPECT_NE(m.bounds, missing.bounds);
@@ -61,8 +62,10 @@ TEST(FontFallback, ACharacterNoFontHasStaysMissing) {
     const FontHandle face = service.Open("Times New Roman", false, false, 40, 2);
     FontGlyphMetrics gm;
     FontGlyphPath path;
-    EXPECT_FALSE(service.GlyphMetrics(face, 0x10FFFD, false, gm));  // a private-use character
-    EXPECT_FALSE(service.GlyphOutline(face, 0x10FFFD, false, path));
+    const char32_t unmapped = testfonts::UnmappedCharacter();
+    ASSERT_NE(unmapped, 0u) << "every candidate character is mapped by an installed font";
+    EXPECT_FALSE(service.GlyphMetrics(face, unmapped, false, gm));
+    EXPECT_FALSE(service.GlyphOutline(face, unmapped, false, path));
     EXPECT_TRUE(service.GlyphMetrics(face, 0x1D400, false, gm));
     EXPECT_TRUE(service.GlyphOutline(face, 0x1D400, false, path));
     EXPECT_FALSE(path.ops.empty());

@@ -1,6 +1,9 @@
 // The EPS text of an equation: golden texts of the document, the walker's colour and font services, the drawers
 // and the glyph names, and the equation block read back.
 #include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "foundation/helpers.h"
 #include "foundation/qxzip.h"
 #include "model/qxf_writer.h"
+#include "support/unmapped_character.h"
 
 namespace {
 
@@ -433,8 +437,8 @@ TEST_F(EpsTest, GlyphNamesOfCharacters) {
         {0x101, "Times New Roman", "<0101> ", "BUZ0osh", 0},
         {0x1D400, nullptr, "<D835DC00> ", "BUZ0osh", 0},
         {kLiteralCodeBase + 0x12D, nullptr, "<012D> ", "BUZ0osh", 0},
-        // A private-use character no font has: nothing drawn, a stop beep.
-        {0x10FFFD, nullptr, nullptr, nullptr, 1},
+        // A character no installed font has: nothing drawn, a stop beep.
+        {testfonts::UnmappedCharacter(), nullptr, nullptr, nullptr, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.code);
@@ -525,6 +529,39 @@ TEST(EpsFormat, NumbersAsTheCLibraryWritesThem) {
         epsf_appendf(got, "a%.3f %.1f %03o %d %s%%", v, v, 45u, -3, "z");
         EXPECT_STREQ(got.c_str(), want) << v;
     }
+}
+
+// Every fixed form, with or without flags and width, is what the C library writes in the C locale, also when the
+// process runs in a locale with a decimal comma: values of every magnitude, halves at each precision, signed zeros.
+TEST(EpsFormat, FixedFormsAsTheCLibraryWritesThemInTheCLocale) {
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -0.00005, 0.00015, 1e-300, 1e22, -123456.789, 3.0 / 7.0,
+                                  0.125, 0.375, 2.675, 1.0005, 1e100};
+    std::mt19937_64 random(144);
+    for (int i = 0; i < 2000; ++i) {
+        const double v = std::ldexp(std::uniform_real_distribution<double>(-1.0, 1.0)(random),
+                                    static_cast<int>(random() % 40) - 20);
+        values.push_back(v);
+    }
+    const char* const format = "%.4f|%f|%.0f|%.1f|%.17f|%+8.2f|%-7.1f|%#.0f";
+    std::vector<std::string> want;
+    for (double v : values) {
+        char text[2048];
+        std::snprintf(text, sizeof text, format, v, v, v, v, v, v, v, v);
+        want.push_back(text);
+    }
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double v = values[i];
+            mystring got;
+            epsf_appendf(got, format, v, v, v, v, v, v, v, v);
+            EXPECT_EQ(std::string(got.c_str(), got.GetLength()), want[i]) << v;
+        }
+    }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

@@ -174,6 +174,17 @@ TEST(CLocaleNumbers, FixedFormAndReadingIgnoreTheLocale) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.2f", 0.25);
     EXPECT_STREQ(buffer, "0,25") << "the scope gives the thread its locale back";
+    // A scope inside another leaves the thread in the C locale until the outer one ends.
+    {
+        const CLocaleScope outer;
+        {
+            const CLocaleScope inner;
+        }
+        std::snprintf(buffer, sizeof buffer, "%.2f", 0.25);
+        EXPECT_STREQ(buffer, "0.25") << "an inner scope gave the thread its locale back early";
+    }
+    std::snprintf(buffer, sizeof buffer, "%.2f", 0.25);
+    EXPECT_STREQ(buffer, "0,25") << "the outer scope gives the thread its locale back";
 }
 
 }  // namespace

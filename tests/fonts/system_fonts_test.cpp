@@ -17,6 +17,7 @@
 #include "foundation/font/mychar.h"
 #include "platform/fonts/fake_font_service.h"
 #include "platform/fonts/font_service.h"
+#include "support/unmapped_character.h"
 
 namespace {
 
@@ -186,25 +187,29 @@ TEST_F(SystemFonts, GlyphBoxesEncloseTheOutline) {
     EXPECT_EQ(gm.originY, 0);
     EXPECT_TRUE(Fonts().GlyphOutline(font, ' ', false, path));
     EXPECT_TRUE(path.ops.empty());
-    EXPECT_FALSE(Fonts().GlyphMetrics(font, 0x9C40, false, gm));  // a CJK character Liberation lacks
-    EXPECT_FALSE(Fonts().GlyphMetrics(font, 0x81, false, gm));    // unassigned in code page 1252
-    EXPECT_FALSE(Fonts().GlyphOutline(font, 0x9C40, false, path));
+    const char32_t unmapped = testfonts::UnmappedCharacter();
+    ASSERT_NE(unmapped, 0u) << "every candidate character is mapped by an installed font";
+    EXPECT_FALSE(Fonts().GlyphMetrics(font, unmapped, false, gm));  // neither Liberation nor any fallback has it
+    EXPECT_FALSE(Fonts().GlyphMetrics(font, 0x81, false, gm));      // unassigned in code page 1252
+    EXPECT_FALSE(Fonts().GlyphOutline(font, unmapped, false, path));
     EXPECT_TRUE(path.ops.empty());
 }
 
 TEST_F(SystemFonts, AnUnmappedCodeMeasuresAsTheAverageWidthBox) {
     ScopedReferenceFonts scope(MakeSystemFontService());
+    const char32_t unmapped = testfonts::UnmappedCharacter();
+    ASSERT_NE(unmapped, 0u) << "every candidate character is mapped by an installed font";
     mychar m;
     m.face = "Arial";
     m.size = 12.0f;
-    m.code = 0x9C40;
+    m.code = unmapped;
     ASSERT_TRUE(m.Measure(100.0f));
     FontTextMetrics tm;
     ASSERT_TRUE(ReferenceFonts().TextMetrics(ReferenceFonts().Open("Arial", false, false, 12, 2), tm));
     EXPECT_EQ(m.advance, tm.aveCharWidth);
     EXPECT_EQ(m.bearing, 0);
     EXPECT_EQ(m.bounds, myrect(0, 0, tm.aveCharWidth, tm.height));
-    EXPECT_EQ(m.code, 0x9C40);
+    EXPECT_EQ(m.code, unmapped);
 
     m.face = "NoSuchFace";
     m.code = 'x';

@@ -32,7 +32,9 @@ inline constexpr NamedSymbol kNamedSymbols[] = {
     {446, "\\succnapprox", 0x2ABA, 0, 0x22E9},
     {383, "\\preceq", 0x2AAF, 0, 0x227C},
     {445, "\\succeq", 0x2AB0, 0, 0x227D},
-    {51, "\\Vvdash", 0x22AA, 0, 0x22AB},
+    // Row 51's key in the converters' table is "Vvdash", its TeX text \VDash: the forcing sign, once taken for
+    // amssymb's \Vvdash.
+    {51, "\\VDash", 0x22AB, 0, 0x22AA},
     {175, "\\doublebarwedge", 0x2A5E, 0, 0x2306},
     {317, "\\nleqslant", 0x2A7D, 0x0338, 0x2270},
     {310, "\\ngeqslant", 0x2A7E, 0x0338, 0x2271},

@@ -317,32 +317,27 @@ std::string CMlIntegral::GenerateWolframAlpha(const MlAsciiMathOptions& options)
 
 std::string CMlIntegral::GenerateMathSpeech(const MlMathSpeechOptions& options) {
     static const char* const kWords[] = {"integral", "double integral", "triple integral"};
-    std::string words;
-    const char* detail = nullptr;
+    // The contour integrals over a curve, a closed surface and a closed volume.
+    static const char* const kContourWords[] = {"contour integral", "surface integral", "volume integral"};
+    const char* sign = nullptr;
     switch (Classify()) {
-        case kPlain: {
+        case kPlain:
             if (count_ >= 1 && count_ <= 3) {
-                words = JoinSpeechWords(kWords[count_ - 1], options, 0);
+                sign = kWords[count_ - 1];
             }
             break;
-        }
         case kContour:
             if (count_ >= 1 && count_ <= 3) {
-                detail = "contour integral";
+                sign = kContourWords[count_ - 1];
             }
             break;
-        case kClockwise: detail = "right arrow integral"; break;
-        case kAnticlockwise: detail = "left arrow integral"; break;
+        case kClockwise: sign = "clockwise contour integral"; break;
+        case kAnticlockwise: sign = "anticlockwise contour integral"; break;
         case kInvalid:
             MlReportError(MlErrLogic, kLatexLocation);
             return std::string();
     }
-    if (detail != nullptr) {
-        // A sign without words is named in a warning and spoken as the integral of its count, with the limits
-        // and the integrand.
-        MlReportWarning(kNotConverted, detail);
-        words = JoinSpeechWords(count_ == 2 || count_ == 3 ? kWords[count_ - 1] : kWords[0], options, 0);
-    }
+    const std::string words = sign != nullptr ? JoinSpeechWords(sign, options, 0) : std::string();
     auto j = [&](const char* w) { return JoinSpeechWords(w, options, 3); };
     const std::string integrand = integrand_->GenerateMathSpeech(options);
     if (variant_ == 30) {

@@ -251,8 +251,13 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
     }
     if (name == "?") {
         // A symbol without a command (or whose package is not at hand) is written as its character: the export
-        // is UTF-8, and a character lost would change the formula.
+        // is UTF-8, and a character lost would change the formula. A sign only a package names is written by a
+        // form of LaTeX's own signs where the package is not at hand, on which TeX does not stop.
         const uint32_t character = MlGetSymbolUnicode(SymbolId);
+        if (const MlPackageCharacter* sign = MlFindPackageCharacter(character);
+            sign != nullptr && MlGetSymbolMark(SymbolId) == 0) {
+            return GenerateLatexAttribute(MlPackageCharacterLatex(*sign, options.Packages), options);
+        }
         if (character >= 0x20 && MlIsWritableCodePoint(character)) {
             const uint32_t mark = MlGetSymbolMark(SymbolId);
             const std::string text = MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
@@ -333,6 +338,10 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
             // bare, as the symbol itself is written
             return GenerateLatexAttribute(LatexNameHere(command, *this), options);
         }
+    }
+    // A sign a package names: its command where the package is at hand, else the form of LaTeX's own signs.
+    if (const MlPackageCharacter* sign = MlFindPackageCharacter(Code); sign != nullptr) {
+        return GenerateLatexAttribute(MlPackageCharacterLatex(*sign, options.Packages), options);
     }
     if (capital != 0) {
         static const char* const kAlphabets[] = {"\\mathbb{", "\\mathcal{", "\\mathfrak{"};

@@ -500,8 +500,8 @@ constexpr LatexNameOfSymbol kLatexNamesOfSymbols[] = {
 };
 
 // The rows whose own LaTeX text neither LaTeX nor amssymb defines (or is a text command), so that LaTeX stops on
-// it: each writes its supplied name above where it has one, else its character. The reader still reads the own
-// texts.
+// it: each writes its supplied name above where it has one, else its character (the symbol element writes a sign
+// only a package names, as the forcing sign \VDash, by LaTeX's own signs). The reader still reads the own texts.
 constexpr int32_t kOwnNamesOutsideLatex[] = {
     51,  159, 463, 559, 560, 585, 586, 587, 590, 602, 604, 605, 608, 609, 610,
     611, 612, 613, 627, 628, 641, 678, 680, 681, 694, 695, 696, 176, 475,

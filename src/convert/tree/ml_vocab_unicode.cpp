@@ -334,6 +334,52 @@ std::string CMlUnicode::GetEntityName(uint32_t character, int32_t entityMode)
     return MlEntityText(row->entity, row->entityClass, entityMode, character);
 }
 
+namespace {
+
+// Three turnstiles laid over one another draw the triple-bar turnstile from LaTeX's own \vdash at every size; two
+// bars joined to an equals sign the forcing sign, as LaTeX joins one bar and an equals sign into \models.
+constexpr MlPackageCharacter kPackageCharacters[] = {
+    {0x22AA, "\\Vvdash", MlLatexPackageAms, "\\mathrel{\\vdash\\mkern-7.75mu\\vdash\\mkern-7.75mu\\vdash}"},
+    {0x22AB, "\\VDash", MlLatexPackageMathabx, "\\mathrel{\\mathrel|\\joinrel\\mathrel|\\joinrel=}"},
+};
+
+} // namespace
+
+const MlPackageCharacter* MlFindPackageCharacter(uint32_t character)
+{
+    for (const MlPackageCharacter& row : kPackageCharacters) {
+        if (row.code == character)
+            return &row;
+    }
+    return nullptr;
+}
+
+uint32_t MlFindPackageCharacterByLatexName(std::string_view latex)
+{
+    for (const MlPackageCharacter& row : kPackageCharacters) {
+        if (latex == row.latex)
+            return row.code;
+    }
+    return 0;
+}
+
+const char* MlPackageCharacterLatex(const MlPackageCharacter& sign, uint32_t allowedPackages)
+{
+    return (allowedPackages & sign.packages) != 0 ? sign.latex : sign.plain;
+}
+
+void MlReplacePlainSignForms(std::string& latex)
+{
+    for (const MlPackageCharacter& row : kPackageCharacters) {
+        const std::string_view plain = row.plain;
+        for (size_t at = latex.find(plain); at != std::string::npos; at = latex.find(plain, at)) {
+            const std::string character = MlCodePointUtf8(row.code);
+            latex.replace(at, plain.size(), character);
+            at += character.size();
+        }
+    }
+}
+
 std::string CMlUnicode::GetLatexName(uint32_t character, uint32_t allowedPackages, uint32_t& packages)
 {
     const MlUnicodeRecord* row = FindUnicodeRow(character);

@@ -84,6 +84,26 @@ bool MlIsSupportedByTarget(int32_t code, int32_t platform, int32_t version);  //
 bool MlIsSupportedByTarget3(int32_t code, int32_t platform, int32_t version); // over braces
 bool MlIsSupportedByTarget4(int32_t code, int32_t platform, int32_t version); // under braces
 
+// A sign that only a LaTeX package names (the triple-bar turnstile U+22AA, amssymb's \Vvdash, which no symbol row
+// holds; the forcing sign U+22AB, mathabx's \VDash): its command, the packages any one of which has it, and a form
+// of LaTeX's own signs that draws it where none of them is at hand.
+struct MlPackageCharacter {
+    uint32_t code;
+    const char* latex;
+    uint32_t packages;
+    const char* plain;
+};
+// The row of the character; null when it has none.
+const MlPackageCharacter* MlFindPackageCharacter(uint32_t character);
+// The character of the row with the command; 0 when none.
+uint32_t MlFindPackageCharacterByLatexName(std::string_view latex);
+// The LaTeX of the sign: its command where one of its packages is among `allowedPackages`, else the form of
+// LaTeX's own signs.
+const char* MlPackageCharacterLatex(const MlPackageCharacter& sign, uint32_t allowedPackages);
+// The LaTeX text with every form of LaTeX's own signs the export writes for such a sign replaced by the sign's
+// character, which the LaTeX reader reads as the sign.
+void MlReplacePlainSignForms(std::string& latex);
+
 // The editor's space kind of a space character; `spaceCode` untouched when none.
 bool MlGetSpaceCode(uint32_t character, int32_t platform, int32_t version, int32_t& spaceCode);
 // The text an invisible or double-struck italic character reads as, or "?".

@@ -43,8 +43,12 @@ bool EncodeEquation(ceqn* equation, std::string& units) {
     units.clear();
     mystring qxf;
     ceqn_export_mgr writer;
-    if (!writer.WriteDocument(equation, qxf)) {
-        return false;
+    {
+        // One switch of the thread's locale for the whole text, not one for each of its numbers.
+        const CLocaleScope cLocale;
+        if (!writer.WriteDocument(equation, qxf)) {
+            return false;
+        }
     }
     size_t packedLength = 0;
     // The fastest level: the block of a large equation is written on every save, and any level reads back.

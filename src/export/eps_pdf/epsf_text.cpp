@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "elements/celem_char.h"
 #include "export/box_rule.h"
@@ -93,11 +94,30 @@ bool AppendThirtySeconds(char*& at, double value) {
     return true;
 }
 
+// The precision of a "%f" or "%.<digits>f" conversion without flags or width, up to 17; -1 for any other.
+int PlainFixedPrecision(std::string_view spec) {
+    if (spec == "%f") {
+        return 6;
+    }
+    if (spec.size() < 4 || spec.size() > 5 || spec.substr(0, 2) != "%." || spec.back() != 'f') {
+        return -1;
+    }
+    int precision = 0;
+    for (const char c : spec.substr(2, spec.size() - 3)) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        precision = precision * 10 + (c - '0');
+    }
+    return precision <= 17 ? precision : -1;
+}
+
 }  // namespace
 
 // The conversions the EPS lines use (%d %u %o %x %c %s %f with flags, width and precision, and %%), each written
-// through the C library in the C locale except "%.3f" of whole thirty-seconds, the bulk of every body, written
-// directly.
+// through the C library, except "%.3f" of whole thirty-seconds, the bulk of every body, written directly, and the
+// other plain "%.<n>f", written by std::to_chars: the digits printf writes in the C locale, with no switch of the
+// thread's locale per number. Only a "%f" with flags or a width goes through the C library in the C locale.
 void epsf_appendf(mystring& out, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -136,6 +156,10 @@ void epsf_appendf(mystring& out, const char* format, ...) {
             const double v = va_arg(args, double);
             if (spec == "%.3f" && AppendThirtySeconds(at, v)) {
                 continue;
+            }
+            if (const int precision = PlainFixedPrecision(spec); precision >= 0 && std::isfinite(v)) {
+                n = static_cast<int>(FormatFixedCLocale(item, sizeof item, v, precision));
+                break;
             }
             const CLocaleScope cLocale;  // a decimal point whatever the process's locale
             n = std::snprintf(item, sizeof item, spec.c_str(), v);

@@ -239,7 +239,7 @@ TEST_F(SvgTest, CharactersBeyondTheFontsAreTheirCodePoints) {
     }
     EXPECT_EQ(Count(svg, "&#119808;"), 1u) << svg;
 
-    // Embedded, each is an outline of the fallback face (no installed font has U+2488: it is left out).
+    // Embedded, each is an outline of the fallback face (U+2488 is left out: not every machine has a font with it).
     auto embed = SvgOption("SVGExportEmbedQXFonts", 1);
     ASSERT_TRUE(SvgOfTree(Row({Letter(0x101), Letter(0x44A), Letter(0x211D), Letter(0x1D400), Letter(0x1F600)})));
     EXPECT_TRUE(parsed.Named("text").empty()) << svg;

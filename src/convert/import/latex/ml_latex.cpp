@@ -7,6 +7,7 @@
 #include "convert/import/latex/ml_latex_text.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_row_box.h"
+#include "convert/tree/ml_vocab_unicode.h"
 
 namespace {
 
@@ -324,6 +325,8 @@ bool CMlLatex::ReadLatex(std::string_view text, bool& handedBack, std::string& h
     style.StyleFlags = 0;
     TopEquation->SetStyle(style);
     groupDepth_ = 0;
+    // The export's forms of LaTeX's own signs for a sign only a package names read as that sign.
+    MlReplacePlainSignForms(segment);
     if (!ReadElements(segment, style, TopEquation.get(), 2, false, 1)) {
         return false;
     }

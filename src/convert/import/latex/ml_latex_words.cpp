@@ -239,7 +239,8 @@ bool CMlLatex::ReadOtherWord(Call& call) {
         }
         return true;
     }
-    if (const uint32_t code = LatexCodeOf(kLatexCharacterWords, name); code != 0) {
+    if (uint32_t code = LatexCodeOf(kLatexCharacterWords, name); code != 0 ||
+        (code = MlFindPackageCharacterByLatexName(name)) != 0) {
         return ReadCodePoint(code, call.Style, call.Parent);
     }
     if (const int32_t id = FindSymbolOfWord(name); id != -1) {

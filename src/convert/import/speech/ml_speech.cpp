@@ -43,6 +43,9 @@ constexpr Word kConstructs[] = {
 constexpr Word kOperators[] = {
     {"sum", 21},     {"integral", 18},     {"double integral", 19}, {"triple integral", 20}, {"product", 22},
     {"coproduct", 23}, {"intersection", 24}, {"union", 25},         {"space", 28},           {"slash", 29},
+    // The contour integrals.
+    {"contour integral", 32}, {"surface integral", 33}, {"volume integral", 34},
+    {"clockwise contour integral", 35}, {"anticlockwise contour integral", 36},
 };
 
 constexpr MlStyleWord kStyleWords[] = {
@@ -243,6 +246,11 @@ bool CMlMathSpeech::ReadElement(std::string_view text, size_t& pos, const CMlAtt
     case 18:
     case 19:
     case 20:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
         return ReadIntegral(text, pos, word, style, box);
     case 21:
     case 22:
@@ -312,7 +320,8 @@ bool CMlMathSpeech::ReadWord(std::string_view text, size_t& pos, CMlMathSpeechWo
         }
         return false;
     };
-    if (const int32_t id = MatchSymbol(text.substr(pos), name); id >= 0 && !isOperator(name)) {
+    const int32_t id = MatchSymbol(text.substr(pos), name);
+    if (id >= 0 && !isOperator(name)) {
         const size_t after = pos + name.size();
         if (after == text.size() || text[after] == ' ' || text[after] == ',') {
             word.Kind = 26;
@@ -324,6 +333,8 @@ bool CMlMathSpeech::ReadWord(std::string_view text, size_t& pos, CMlMathSpeechWo
     for (const Word& op : kOperators) {
         if (WordAt(text, pos, op.Name)) {
             word.Kind = op.Value;
+            // The symbol the same words name, for a sign that stands alone.
+            word.SymbolId = id >= 0 && name == op.Name ? id : -1;
             pos += op.Name.size();
             return true;
         }

@@ -21,7 +21,7 @@
 struct CMlMathSpeechWord {
     int32_t Kind = -1;         // -1: no word, or a character stepped over
     int32_t ModifierCode = 0;  // kind 17
-    int32_t SymbolId = -1;     // kind 26
+    int32_t SymbolId = -1;     // kind 26; for an operator word, the symbol the same words name
     std::string Text;          // kind 27
     CMlAttribute Style;        // the current style, changed by style words
 };

@@ -468,16 +468,23 @@ bool CMlMathSpeech::ReadLimits(std::string_view text, size_t& pos, const CMlAttr
 
 bool CMlMathSpeech::ReadIntegral(std::string_view text, size_t& pos, const CMlMathSpeechWord& word,
                                  const CMlAttribute& style, CMlTemplate* box) {
-    const int32_t count = word.Kind - 17;
+    // The sign's kind (0 integral, 1 contour, 2 clockwise and 3 anticlockwise contour integral) and its count.
+    const bool plain = word.Kind <= 20;
+    const int32_t kind = plain ? 0 : word.Kind <= 34 ? 1 : word.Kind - 33;
+    const int32_t count = plain ? word.Kind - 17 : word.Kind <= 34 ? word.Kind - 31 : 1;
     size_t after = pos;
     MlSkipBlanks(text, after);
     if (after >= text.size()) {
+        // A contour sign alone is the symbol its words name, where one does ("contour integral").
+        if (!plain && word.SymbolId >= 0) {
+            return CreateSymbol(word.SymbolId, style, box);
+        }
         // An integral sign needs its integrand.
         truncated_ = true;
         MlReportError(MlErrNotMathSpeech, kReadIntegral);
         return false;
     }
-    auto* sign = Append<CMlIntegral>(kReadIntegral, style, box, 30, static_cast<uint8_t>(1), 0, count);
+    auto* sign = Append<CMlIntegral>(kReadIntegral, style, box, 30, static_cast<uint8_t>(1), kind, count);
     int32_t form = 0;
     if (sign == nullptr || !ReadLimits(text, pos, style, sign->GetLowerLimit(), sign->GetUpperLimit(), form)) {
         return false;
