@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "editing/palette/palette_groups.h"
+#include "platform/keyboard.h"
 
 namespace apptest {
 namespace {
@@ -16,6 +17,10 @@ TEST_F(PaletteDocumentTest, ABuiltDocumentSavesAndReopensAsTheGoldenText) {
     Start();
     CQuintalexDoc* doc = Doc();
     ceqn_editor* e = doc->Engine();
+    // The items are inserted with no key held, whatever modifiers the window last saw (Shift would make the
+    // integral sign stretch).
+    ScriptedKeyboardState keys;
+    const ScopedKeyboardState keysScope(keys);
     using namespace palette;
     // f(x) = sqrt(a^2 + b^2) over (1 + x), then sum with limits and an integral.
     for (char c : std::string("f")) {

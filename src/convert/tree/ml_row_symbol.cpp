@@ -235,6 +235,13 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
     if (options.Flavour == 2 && MlIsLatexTextCommand(name)) {
         name = "?";
     }
+    if (name == "?" && MlGetSymbolMark(SymbolId) == 0) {
+        // A sign only a package names is written by a form of LaTeX's own signs where the package is not at hand,
+        // on which TeX does not stop.
+        if (const MlPackageCharacter* sign = MlFindPackageCharacter(MlGetSymbolUnicode(SymbolId)); sign != nullptr) {
+            return GenerateLatexAttribute(MlPackageCharacterLatex(*sign, options.Packages), options);
+        }
+    }
     if (name == "?" && !MlLatexHasAms(options)) {
         // Plain LaTeX without amssymb compiles with no package, and TeX reads no mathematical sign by its
         // character: LaTeX's command of the same meaning or a built form, with the note that names the packages
@@ -251,13 +258,8 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
     }
     if (name == "?") {
         // A symbol without a command (or whose package is not at hand) is written as its character: the export
-        // is UTF-8, and a character lost would change the formula. A sign only a package names is written by a
-        // form of LaTeX's own signs where the package is not at hand, on which TeX does not stop.
+        // is UTF-8, and a character lost would change the formula.
         const uint32_t character = MlGetSymbolUnicode(SymbolId);
-        if (const MlPackageCharacter* sign = MlFindPackageCharacter(character);
-            sign != nullptr && MlGetSymbolMark(SymbolId) == 0) {
-            return GenerateLatexAttribute(MlPackageCharacterLatex(*sign, options.Packages), options);
-        }
         if (character >= 0x20 && MlIsWritableCodePoint(character)) {
             const uint32_t mark = MlGetSymbolMark(SymbolId);
             const std::string text = MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
