@@ -94,23 +94,23 @@ TEST_F(SumTest, TextNotations) {
     EXPECT_EQ(Wolfram(*italic), "prod  x  from i to ( n+1 )");
     EXPECT_EQ(WarningCount(), 0u);
 
-    // An operator without a word is named in a warning; its operand and limits are written all the same, the
-    // limits of AsciiMath on an empty base.
-    EXPECT_EQ(Ascii(*Make(35, 88)), " \"x\" ");
+    // An operator without a word is named in a warning; its operand and limits are written all the same. AsciiMath
+    // writes the operator's character, or AsciiMath's own word for it.
+    EXPECT_EQ(Ascii(*Make(35, 88)), "o+ \"x\" ");
     EXPECT_EQ(Wolfram(*Make(35, 88)), " x ");
     EXPECT_EQ(Speech(*Make(35, 88)), "x");
     EXPECT_EQ(Warnings(), "The Equation was not converted : big circled plus\nThe Equation was not converted : big "
-                          "circled plus\nThe Equation was not converted : big circled plus\n");
+                          "circled plus\n");
     ClearReports();
-    EXPECT_EQ(Ascii(*Make(35, 145)), " \"x\" ");
+    EXPECT_EQ(Ascii(*Make(35, 145)), "\xE2\x88\x90 \"x\" ");
     EXPECT_EQ(Wolfram(*Make(35, 145)), " x ");
     EXPECT_EQ(Speech(*Make(35, 145)), "coproduct x");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\nThe Equation was not converted : co-product\n");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\n");
     ClearReports();
-    EXPECT_EQ(Ascii(*Make(37, 95)), "{::}_( \"i=1\" )^( \"n\" ) \"x\" ");
+    EXPECT_EQ(Ascii(*Make(37, 95)), "vvv_( i=1 )^( \"n\" ) \"x\" ");
     EXPECT_EQ(Wolfram(*Make(37, 95)), " x  from i=1 to ( n )");
     EXPECT_EQ(Speech(*Make(39, 95)), "under i = 1 over n,x");
-    EXPECT_EQ(WarningCount(), 3u);
+    EXPECT_EQ(WarningCount(), 2u);
 }
 
 TEST_F(SumTest, LimitsAreOneLevelDeeper) {
@@ -318,20 +318,21 @@ TEST_F(IntegralTest, TextNotations) {
         const char* wolfram;
         const char* speech;
         // The nearest sign each notation has, with the integrand: the integrals joined, a contour sign alone.
+        // AsciiMath writes the sign's character where it has no word for it.
         const char* asciiText;
         const char* wolframText;
         const char* speechText;
     } cases[] = {
-        {1, 0, 3, "integral", "integral", nullptr, "int int int f ", "int int int f ", "triple integral f"},
-        {1, 0, 2, "integral", nullptr, nullptr, "int int f ", "int int f ", "double integral f"},
-        {1, 1, 2, "contour integral", nullptr, "contour integral", "oint f ", "\\[DoubleContourIntegral] f ",
+        {1, 0, 3, nullptr, "integral", nullptr, "\xE2\x88\xAD f ", "int int int f ", "triple integral f"},
+        {1, 0, 2, nullptr, nullptr, nullptr, "\xE2\x88\xAC f ", "int int f ", "double integral f"},
+        {1, 1, 2, nullptr, nullptr, "contour integral", "\xE2\x88\xAF f ", "\\[DoubleContourIntegral] f ",
          "double integral f"},
         {1, 1, 1, nullptr, nullptr, "contour integral", "oint f ", "\\[ContourIntegral] f ", "integral f"},
-        {1, 2, 1, "right arrow integral", nullptr, "right arrow integral", "oint f ",
+        {1, 2, 1, nullptr, nullptr, "right arrow integral", "\xE2\x88\xB2 f ",
          "\\[ClockwiseContourIntegral] f ", "integral f"},
-        {0, 43, 1, "right arrow integral", "right arrow integral", "right arrow integral", "oint f ",
+        {0, 43, 1, nullptr, "right arrow integral", "right arrow integral", "\xE2\x88\xB2 f ",
          "\\[ClockwiseContourIntegral] f ", "integral f"},
-        {0, 44, 1, "left arrow integral", "left arrow integral", "left arrow integral", "oint f ",
+        {0, 44, 1, nullptr, "left arrow integral", "left arrow integral", "\xE2\x88\xB3 f ",
          "\\[CounterClockwiseContourIntegral] f ", "integral f"},
     };
     for (const auto& c : cases) {

@@ -415,8 +415,10 @@ TEST_F(ExportTest, TheProgramsDashesAreWrittenAsDashCharacters) {
         const char* AsciiMath;
     } cases[] = {
         {"\\B{\\C(\x01-)}", "<mo>&#x2012;</mo>", "\\text{\xE2\x80\x92}", "\xE2\x80\x92"},
-        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\text{\xE2\x80\x93}b", " a -- b "},
-        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\text{\xE2\x80\x94}x", "--- x "},
+        // AsciiMath reads "--" as two minus signs: the dashes are their characters there too.
+        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\text{\xE2\x80\x93}b",
+         " a \xE2\x80\x93 b "},
+        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\text{\xE2\x80\x94}x", "\xE2\x80\x94 x "},
         {"\\B{\\C(x\x01)}", "<mi>x</mi>", "x", " x "},
     };
     for (const auto& c : cases) {

@@ -375,7 +375,7 @@ void CMlMatrix::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& opti
         out += "(";
         for (int32_t c = 0; c < columns_; ++c) {
             if (c > 0) out += ",";
-            GetCell(r, c)->AppendAsciiMath(out, options);
+            AppendAsciiMathCell(out, GetCell(r, c), options);
         }
         out += ")";
     }

@@ -678,7 +678,9 @@ std::string CMlMultiLine::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     text = "{:";
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (i > 0) text += ",";
-        text += "(" + lines_[i]->GenerateAsciiMath(options) + ")";
+        text += "(";
+        AppendAsciiMathCell(text, lines_[i], options);
+        text += ")";
     }
     return text + ":}";
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_row_space.h"
@@ -419,7 +420,12 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
         TellNextInRow(children, i);
+        const size_t at = out.size();
         children[i]->AppendAsciiMath(out, options);
+        // Two children must not read as one name where they meet, nor as one number unless both are characters,
+        // whose digits the other notations join into one number too.
+        const bool characters = i > 0 && children[i - 1]->Kind == MlKindCharacter && children[i]->Kind == MlKindCharacter;
+        MlJoinAsciiMathAt(out, at, !characters);
     }
 }
 
