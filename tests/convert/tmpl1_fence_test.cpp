@@ -122,8 +122,12 @@ TEST_F(FenceTest, UnsupportedDelimitersEmptyTheFenceWithOneWarning) {
     EXPECT_EQ(Latex(*triple), "\\left\\|{x}\\right\\|");
 
     CMlFence* brace = Make(0, 15, 4);
-    for (auto* generate : {+[](CMlFence& f) { return Latex(f); }, +[](CMlFence& f) { return Ascii(f); },
-                           +[](CMlFence& f) { return Wolfram(f); }, +[](CMlFence& f) { return Speech(f); }}) {
+    // AsciiMath keeps the content in its invisible group, and says so.
+    ClearReports();
+    EXPECT_EQ(Ascii(*brace), "{: \"x\" :}");
+    EXPECT_EQ(Warnings(), "The Equation was written in its nearest form : fence : the content without its delimiters\n");
+    for (auto* generate : {+[](CMlFence& f) { return Latex(f); }, +[](CMlFence& f) { return Wolfram(f); },
+                           +[](CMlFence& f) { return Speech(f); }}) {
         ClearReports();
         EXPECT_EQ(generate(*brace), "");
         EXPECT_EQ(Warnings(), "The Equation was not converted : fence\n");

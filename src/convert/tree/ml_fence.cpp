@@ -5,6 +5,7 @@
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -206,8 +207,10 @@ void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& optio
     std::string open = HasOpen() ? AsciiMathDelimiter(openCode_) : std::string("{:");
     std::string close = HasClose() ? AsciiMathDelimiter(closeCode_) : std::string(":}");
     if (open.empty() || close.empty()) {
-        MlReportWarning(kNotConverted, "fence");
-        return;
+        // A delimiter without an AsciiMath form: the content in AsciiMath's invisible group, and the warning.
+        MlTextNearestForm("fence", "the content without its delimiters");
+        open = "{:";
+        close = ":}";
     }
     // AsciiMath groups from an opening bracket to a closing one. A bar alone on one side is its bracket form;
     // signs that are no brackets (floors, ceilings, double bars) stand in AsciiMath's invisible group.

@@ -63,7 +63,7 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
 
 // The text notations have no frame: it is named in a warning and the content written alone.
 std::string CMlTempBox::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    MlTextNotConverted(kFrameName);
+    MlTextNearestForm(kFrameName, "the content without the frame");
     return contentBox->GenerateAsciiMath(options);
 }
 

@@ -14,6 +14,7 @@
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_template.h"
+#include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -533,11 +534,24 @@ std::string AsciiMathQuoted(const std::string& utf8) {
 
 }  // namespace
 
+std::string CMlCharacter::AsciiMathText(const std::string& text) {
+    // Text is AsciiMath's quoted text, its blanks and signs kept.
+    std::string utf8;
+    for (const char byte : text) {
+        const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(byte));
+        utf8 += MlCodePointUtf8(code != 0 ? code : 0xFFFD);
+    }
+    return " " + AsciiMathQuoted(utf8) + " ";
+}
+
 std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
     if (WideText == 1) {
         return PadWithBlanks(DoubleByteTextToUtf8(Text));  // the characters of the double-byte code page
     }
     std::string result;
+    if (IsTextStyle() && !(Style->StyleIndex == -1 && std::all_of(Text.begin(), Text.end(), MlIsAsciiLetter))) {
+        return AsciiMathText(Text);
+    }
     if (IsStyled()) {
         // A letter of an alphabet: AsciiMath's font word before each letter, a blank between the letters.
         static const char* const kPrefixes[] = {"bbb", "cc", "fr", "sf", "tt"};
@@ -561,7 +575,8 @@ std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*
             result = "bb" + AsciiMathQuoted(Text);
             break;
         case 6:
-            // AsciiMath has bold, not bold italic: the letters in bold.
+            // AsciiMath has bold, not bold italic: the letters in bold, which AsciiMath sets upright.
+            MlTextNearestForm("bold italic " + Text, "bold");
             result = "bb(" + AsciiMathLetters(Text) + ")";
             break;
         default:

@@ -99,8 +99,14 @@ std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
 
 // The text notations have no stroke: it is named in a warning and the content written alone.
 std::string CMlThrough::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    // AsciiMath's "cancel" is the slash through its argument.
+    if (strikeKind == kSlash) {
+        std::string text = "cancel";
+        AppendAsciiMathArgument(text, contentBox, options);
+        return text;
+    }
     if (const StrikeRow* row = FindStrike(strikeKind); row != nullptr) {
-        MlTextNotConverted(row->name);
+        MlTextNearestForm(row->name, "the content without the stroke");
     }
     return contentBox->GenerateAsciiMath(options);
 }

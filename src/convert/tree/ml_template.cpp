@@ -419,6 +419,19 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
     const std::span<CMlBase* const> children = Children();
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
+        if (children[i]->Kind == MlKindCharacter) {
+            // A run of text (a hyphen, a point, a blank in it) is one quoted text, as the other notations write
+            // it.
+            std::string text;
+            bool onlyLetters = true;
+            const auto limit = static_cast<uint32_t>(children.size());
+            if (const uint32_t runEnd = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters, limit);
+                runEnd != i && (!onlyLetters || runEnd > i + 1)) {
+                out += CMlCharacter::AsciiMathText(text);
+                i = runEnd - 1;
+                continue;
+            }
+        }
         TellNextInRow(children, i);
         const size_t at = out.size();
         children[i]->AppendAsciiMath(out, options);
