@@ -1,0 +1,130 @@
+// Formulas pasted into the window and copied as AsciiMath: each construct the window shows is written in the form
+// MathJax's AsciiMath input reads as the same tokens and structure as the program's MathML of it, and the copy
+// warns only where its text leaves something out, saying what it wrote.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert_import/mathjax_fixture.h"
+#include "support/run_tool.h"
+#include "support/window_paste.h"
+
+namespace {
+
+struct CopyCase {
+    const char* Pasted;     // LaTeX, pasted as a user pastes it
+    const char* AsciiMath;  // the AsciiMath copy
+    const char* Warnings;   // the warnings the copy shows
+};
+
+const CopyCase kCopies[] = {
+    // The binomial is the column of its two parts in its parentheses.
+    {"\\binom{n}{k}", "({:( n ),( k ):})", ""},
+    // AsciiMath's "*" is the dot: the asterisk is "**".
+    {"a^{*}", " a ^(**)", ""},
+    // Letters that would read as a name stand apart: "in" is the element sign, "xx" the cross.
+    {"e^{inx}", " e ^( i n x )", ""},
+    {"C_{xx}", " C _( x x )", ""},
+    // A function name AsciiMath lacks is a quoted word ("sup" is the superset sign); the ones it has stand bare.
+    {"\\sup_i a_i+\\operatorname{Im} z+\\arg w+\\sin x", " \"sup\" _( i ) a _( i ) + \"Im\" z + \"arg\" w + sin x ",
+     ""},
+    // Bold is AsciiMath's bold; it has no bold italic, which the warning says ("bbb" would be double-struck).
+    {"\\mathbf{v}+\\boldsymbol{b}", " bb\"v\" + bb(b) ",
+     "The Equation was written in its nearest form : bold italic b : bold\n"},
+    // The scripts take the whole base: an empty group draws nothing, AsciiMath's braces would be drawn.
+    {"{x_{i+1}}^2+1", "{: x _( i + 1):}^2 + 1", ""},
+    {"\\frac{a}{b}^2+\\sqrt[3]{8}", "{:( a )/( b ):}^2 + root(3)(8)", ""},
+    {"\\alpha{}_pF_q", " alpha {::}_( p ) F _( q )", ""},
+    // Texts over and under an arrow, braces, brackets and arcs over and under their base.
+    {"B\\xrightarrow[f]{g}A", " B underset( f )(overset( g )(rarr)) A ", ""},
+    {"\\overbracket{a+b}+\\overparen{AB}", "overset(\xE2\x8E\xB4)( a + b ) + overarc( AB )", ""},
+    {"\\overbrace{a+b}^{n}+\\underbrace{c}_{m}", "overset( n )(obrace( a + b )) + underset( m )(ubrace( c ))", ""},
+    // Scripts over and under a base are written in full: no warning.
+    {"\\underset{x}{\\lim} a+\\overset{!}{=}", "underset( x )( lim ) a + overset(!)( = )", ""},
+    // A cell that holds a comma, or ends in one, stands in AsciiMath's invisible group: the rows stay rows.
+    {"f(x) = \\begin{cases} x, & x\\ge 0,\\\\ -x & \\text{otherwise} \\end{cases}",
+     " f ( x ) = {{:({: x ,:},{: x ge 0,:}),( - x , \"otherwise\" ):}:}", ""},
+    {"\\begin{array}{cc} \\text{if } a, & b \\\\ c & d, \\end{array}", "{:({: \"if\" a ,:}, b ),( c ,{: d ,:}):}", ""},
+    // Characters AsciiMath has no name for are themselves (UTF-8); the names it has read as the same character.
+    {"a \\lneq b \\leqslant c", " a \xE2\xAA\x87 b \xE2\xA9\xBD c ", ""},
+    {"\\epsilon + \\varepsilon + \\varphi + \\Alpha", " \xCF\xB5 + epsilon + varphi + \xCE\x91 ", ""},
+    {"\\iint_D f\\,dA", "\xE2\x88\xAC_( D ) f dA ", ""},
+    // Accents AsciiMath has no word for stand over their base.
+    {"\\tilde{x} + \\check{y}", "tilde( x ) + overset(\xCB\x87)( y )", ""},
+    // Two signs that would read as one AsciiMath name stand apart ("!=" is the not-equal sign).
+    {"n!=\\frac12", " n ! = 1/2", ""},
+    // Text is one quoted text, its hyphen kept.
+    {"\\text{non-residue}", " \"non-residue\" ", ""},
+};
+
+std::string AsciiMathCopy(const std::string& qxf, std::string& warnings) {
+    MlAsciiMathOptions options;
+    options.CompactFormat = 1;  // the window writes compact settings, as the option says by default
+    std::string text;
+    EXPECT_TRUE(MlConvertQxfToAsciiMath(qxf, text, options)) << CMlError::Instance().GetDetail();
+    warnings = CMlWarning::GetInstance().GetText();
+    MlResetConversionContext();
+    return text;
+}
+
+std::string MathMLExport(const std::string& qxf) {
+    MlMathMLOptions options;
+    options.CompactFormat = 1;
+    options.Format = 2;
+    options.MinimizeAttr = 1;
+    std::string mathml;
+    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
+    MlResetConversionContext();
+    return mathml;
+}
+
+// The document the window holds after the paste.
+std::string Pasted(const std::string& text) {
+    const testtools::WindowDocument window = testtools::PasteInWindow(text);
+    MlResetConversionContext();
+    return window.Saved;
+}
+
+TEST(AsciiMathCopies, EveryConstructIsWrittenAsAsciiMathReadsIt) {
+    for (const CopyCase& c : kCopies) {
+        SCOPED_TRACE(c.Pasted);
+        std::string warnings;
+        EXPECT_EQ(AsciiMathCopy(Pasted(c.Pasted), warnings), c.AsciiMath);
+        EXPECT_EQ(warnings, c.Warnings);
+    }
+}
+
+// MathJax's AsciiMath input reads every copy of the table as the program's MathML export of the same document:
+// the same tokens in the same layout.
+TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
+    testtools::ScratchFolder scratch("qx_asciimath_copies_");
+    std::string why;
+    const std::filesystem::path modules = MathJaxModules(scratch, why);
+    if (modules.empty()) {
+        GTEST_SKIP() << why;
+    }
+    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_asciimath.js",
+                                     modules.string()};
+    int n = 0;
+    for (const CopyCase& c : kCopies) {
+        const std::string qxf = Pasted(c.Pasted);
+        std::string warnings;
+        args.push_back(scratch.Write("copy" + std::to_string(n) + ".txt", AsciiMathCopy(qxf, warnings)));
+        args.push_back(scratch.Write("copy" + std::to_string(n) + ".xml", MathMLExport(qxf)));
+        ++n;
+    }
+    const testtools::ToolResult run = scratch.Run(args);
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    std::string expected;
+    for (int i = 0; i < n; ++i) {
+        expected += "same\n";
+    }
+    EXPECT_EQ(run.Output, expected);
+}
+
+}  // namespace
