@@ -50,6 +50,8 @@ const CopyCase kCopies[] = {
     {"f(x) = \\begin{cases} x, & x\\ge 0,\\\\ -x & \\text{otherwise} \\end{cases}",
      " f ( x ) = {{:({: x ,:},{: x ge 0,:}),( - x , \"otherwise\" ):}:}", ""},
     {"\\begin{array}{cc} \\text{if } a, & b \\\\ c & d, \\end{array}", "{:({: \"if\" a ,:}, b ),( c ,{: d ,:}):}", ""},
+    // Lines of the equation are the rows of one table: one after the other they would read as one line.
+    {"\\begin{gathered}x=1\\\\y=2\\end{gathered}", "{:( x = 1),( y = 2):}", ""},
     // Characters AsciiMath has no name for are themselves (UTF-8); the names it has read as the same character.
     {"a \\lneq b \\leqslant c", " a \xE2\xAA\x87 b \xE2\xA9\xBD c ", ""},
     {"\\epsilon + \\varepsilon + \\varphi + \\Alpha", " \xCF\xB5 + epsilon + varphi + \xCE\x91 ", ""},
