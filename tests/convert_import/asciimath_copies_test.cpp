@@ -58,6 +58,8 @@ const CopyCase kCopies[] = {
     {"\\iint_D f\\,dA", "\xE2\x88\xAC_( D ) f dA ", ""},
     // Accents AsciiMath has no word for stand over their base.
     {"\\tilde{x} + \\check{y}", "tilde( x ) + overset(\xCB\x87)( y )", ""},
+    // Signs that read as themselves are written as they stand.
+    {"a<b,\\ c>d", " a < b ,\\ c > d ", ""},
     // Two signs that would read as one AsciiMath name stand apart ("!=" is the not-equal sign).
     {"n!=\\frac12", " n ! = 1/2", ""},
     // Text is one quoted text, its hyphen kept.

@@ -147,6 +147,21 @@ std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred) 
             }
         }
     }
+    switch (code) {
+        case '*': return "**";      // "*" is the multiplication dot
+        case '/': return "//";      // "/" makes a fraction
+        case '\\': return "\\\\";  // "\" escapes the next character
+        case '"':                   // quotes open a text, "^" and "_" make scripts, "@" is the ring operator
+        case '^':
+        case '_':
+        case '@': return "text(" + std::string(1, static_cast<char>(code)) + ")";
+        default:
+            // Any other ASCII sign reads as itself (the names "lt" and "gt" are not needed for "<" and ">").
+            if (code >= 0x20 && code < 0x7F) {
+                return std::string(1, static_cast<char>(code));
+            }
+            break;
+    }
     for (const AsciiMathName& name : kNames) {
         if (NameReadsAs(name, code)) {
             // "epsi" is the short spelling of the well-known "epsilon", which follows it.
@@ -156,12 +171,6 @@ std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred) 
     switch (code) {
         case 0x2212: return "-";
         case 0x2032: return "'";
-        case '*': return "**";    // "*" is the multiplication dot
-        case '/': return "//";    // "/" makes a fraction
-        case '\\': return "\\\\";  // "\" escapes the next character
-        case '"': return "text(\")";
-        case '^':
-        case '_': return "text(" + std::string(1, static_cast<char>(code)) + ")";
         default: break;
     }
     if (code < 0x20 || !MlIsWritableCodePoint(code)) {
