@@ -12,6 +12,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert_import/mathjax_fixture.h"
 #include "support/run_tool.h"
+#include "support/sign_columns.h"
 #include "support/window_paste.h"
 
 namespace {
@@ -76,17 +77,6 @@ std::string AsciiMathCopy(const std::string& qxf, std::string& warnings) {
     return text;
 }
 
-std::string MathMLExport(const std::string& qxf) {
-    MlMathMLOptions options;
-    options.CompactFormat = 1;
-    options.Format = 2;
-    options.MinimizeAttr = 1;
-    std::string mathml;
-    EXPECT_TRUE(MlConvertQxfToMathML(qxf, mathml, options, "", "", "")) << CMlError::Instance().GetDetail();
-    MlResetConversionContext();
-    return mathml;
-}
-
 // The document the window holds after the paste.
 std::string Pasted(const std::string& text) {
     const testtools::WindowDocument window = testtools::PasteInWindow(text);
@@ -119,7 +109,7 @@ TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
         const std::string qxf = Pasted(c.Pasted);
         std::string warnings;
         args.push_back(scratch.Write("copy" + std::to_string(n) + ".txt", AsciiMathCopy(qxf, warnings)));
-        args.push_back(scratch.Write("copy" + std::to_string(n) + ".xml", MathMLExport(qxf)));
+        args.push_back(scratch.Write("copy" + std::to_string(n) + ".xml", testtools::WindowMathML(qxf)));
         ++n;
     }
     const testtools::ToolResult run = scratch.Run(args);
