@@ -19,16 +19,16 @@ constexpr AsciiMathName kNames[] = {
 #include "convert/tree/data/asciimath_names.inc"
 };
 
-// The names sorted for the longest-name search, the longest name's length and every pair of characters that
-// stand side by side in a name.
+// The names sorted for the searches, the longest name's length and every pair of characters that stand side by
+// side in a name.
 struct NameIndex {
-    std::vector<std::string_view> Sorted;
+    std::vector<const AsciiMathName*> Sorted;
     size_t Longest = 0;
     std::bitset<128 * 128> Pairs;
 
     NameIndex() {
         for (const AsciiMathName& name : kNames) {
-            Sorted.push_back(name.Name);
+            Sorted.push_back(&name);
             Longest = std::max(Longest, name.Name.size());
             for (size_t i = 0; i + 1 < name.Name.size(); ++i) {
                 const auto a = static_cast<unsigned char>(name.Name[i]);
@@ -38,7 +38,9 @@ struct NameIndex {
                 }
             }
         }
-        std::sort(Sorted.begin(), Sorted.end());
+        // Stable: of two entries with one name, the first in AsciiMath's own order comes first.
+        std::stable_sort(Sorted.begin(), Sorted.end(),
+                         [](const AsciiMathName* a, const AsciiMathName* b) { return a->Name < b->Name; });
     }
 };
 
@@ -48,12 +50,10 @@ const NameIndex& Index() {
 }
 
 const AsciiMathName* FindName(std::string_view text) {
-    for (const AsciiMathName& name : kNames) {
-        if (name.Name == text) {
-            return &name;
-        }
-    }
-    return nullptr;
+    const std::vector<const AsciiMathName*>& sorted = Index().Sorted;
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), text,
+                                     [](const AsciiMathName* name, std::string_view t) { return name->Name < t; });
+    return it != sorted.end() && (*it)->Name == text ? *it : nullptr;
 }
 
 // The one code point a UTF-8 text holds, or 0.
@@ -104,9 +104,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 size_t MlAsciiMathNameLength(std::string_view text) {
-    const NameIndex& index = Index();
-    for (size_t length = std::min(index.Longest, text.size()); length > 0; --length) {
-        if (std::binary_search(index.Sorted.begin(), index.Sorted.end(), text.substr(0, length))) {
+    for (size_t length = std::min(Index().Longest, text.size()); length > 0; --length) {
+        if (FindName(text.substr(0, length)) != nullptr) {
             return length;
         }
     }
