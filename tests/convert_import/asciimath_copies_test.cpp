@@ -93,6 +93,24 @@ TEST(AsciiMathCopies, EveryConstructIsWrittenAsAsciiMathReadsIt) {
     }
 }
 
+// Where AsciiMath has no form for a construct, the copy writes what the window shows in the form nearest to it
+// and says what it left out; where the look is kept, it says nothing.
+TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
+    const CopyCase cases[] = {
+        // AsciiMath reads a table of one cell as the cell in parentheses: the cell alone.
+        {"\\begin{matrix} a \\end{matrix}+\\begin{pmatrix} b \\end{pmatrix}", "{: a :} + ({: b :})", ""},
+        // No frame: the content, and the warning.
+        {"\\boxed{a+b}", " a + b ",
+         "The Equation was written in its nearest form : Frame box : the content without the frame\n"},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        std::string warnings;
+        EXPECT_EQ(AsciiMathCopy(Pasted(c.Pasted), warnings), c.AsciiMath);
+        EXPECT_EQ(warnings, c.Warnings);
+    }
+}
+
 // MathJax's AsciiMath input reads every copy of the table as the program's MathML export of the same document:
 // the same tokens in the same layout.
 TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {

@@ -677,6 +677,11 @@ std::string CMlMultiLine::GenerateAsciiMath(const MlAsciiMathOptions& options) {
         return text;
     }
     text = "{:";
+    if (lines_.size() == 1) {
+        // AsciiMath reads a table of one cell as the cell in parentheses: the line alone, in its invisible group.
+        AppendAsciiMathCell(text, lines_[0], options);
+        return text + ":}";
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (i > 0) text += ",";
         text += "(";
