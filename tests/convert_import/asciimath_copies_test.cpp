@@ -51,6 +51,8 @@ const CopyCase kCopies[] = {
     {"f(x) = \\begin{cases} x, & x\\ge 0,\\\\ -x & \\text{otherwise} \\end{cases}",
      " f ( x ) = {{:({: x ,:},{: x ge 0,:}),( - x , \"otherwise\" ):}:}", ""},
     {"\\begin{array}{cc} \\text{if } a, & b \\\\ c & d, \\end{array}", "{:({: \"if\" a ,:}, b ),( c ,{: d ,:}):}", ""},
+    // A list of pairs is no table: AsciiMath would read "[(1,0),(0,1)]" as one.
+    {"x\\in[(1,0),(0,1)]", " x in [(1,0),(0,1){::}]", ""},
     // Lines of the equation are the rows of one table: one after the other they would read as one line.
     {"\\begin{gathered}x=1\\\\y=2\\end{gathered}", "{:( x = 1),( y = 2):}", ""},
     // Characters AsciiMath has no name for are themselves (UTF-8); the names it has read as the same character.

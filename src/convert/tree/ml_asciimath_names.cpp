@@ -287,3 +287,87 @@ bool MlAsciiMathHasOpenComma(std::string_view text) {
     });
     return found;
 }
+
+void MlAsciiMathKeepListsApart(std::string& text) {
+    struct Group {
+        bool table;           // AsciiMath's invisible group, which holds the program's own tables
+        bool listOfGroups = true;
+        int items = 0;        // items so far, each one group
+        int itemState = 0;    // the item under way: 0 nothing yet, 1 one group, 2 anything else
+        int commas = 0;       // commas of its own
+        char closing = 0;     // the closing bracket of the groups it holds, all alike
+    };
+    std::vector<Group> stack;
+    std::vector<size_t> insertions;
+    // What ends an item: one group of parentheses or brackets, or anything else.
+    const auto endItem = [](Group& group) {
+        if (group.itemState == 1) {
+            ++group.items;
+        } else {
+            group.listOfGroups = false;
+        }
+        group.itemState = 0;
+    };
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+        }
+        if (quoted || c == '"' || c == ' ') {
+            if (c == '"' && !stack.empty()) {
+                stack.back().itemState = 2;
+            }
+            continue;
+        }
+        if (c == '(' || c == '[' || c == '{') {
+            const bool table = c == '{' && i + 1 < text.size() && text[i + 1] == ':';
+            if (!stack.empty()) {
+                Group& parent = stack.back();
+                parent.itemState = parent.itemState == 0 && (c == '(' || c == '[') ? -1 : 2;
+            }
+            stack.push_back(Group{table});
+            i += table ? 1 : 0;
+            continue;
+        }
+        if ((c == ')' || c == ']' || c == '}') && !stack.empty()) {
+            const size_t closer = c == '}' && i > 0 && text[i - 1] == ':' ? i - 1 : i;
+            Group group = stack.back();
+            stack.pop_back();
+            endItem(group);
+            // A group that holds nothing but groups of parentheses (or brackets) between commas, one with commas
+            // of its own at least, reads in AsciiMath as a table: an empty group before its closing bracket keeps
+            // it a list.
+            if (!group.table && group.listOfGroups && group.items > 0 && group.commas + 1 == group.items &&
+                (group.items > 1 || group.closing == 'c')) {
+                insertions.push_back(closer);
+            }
+            if (!stack.empty()) {
+                Group& parent = stack.back();
+                if (parent.itemState == -1) {
+                    // The item is this group: of parentheses or brackets, as its opening was.
+                    parent.itemState = 1;
+                    if (group.commas > 0) {
+                        parent.closing = 'c';  // one of the groups holds commas
+                    }
+                } else {
+                    parent.itemState = 2;
+                }
+            }
+            continue;
+        }
+        if (stack.empty()) {
+            continue;
+        }
+        Group& group = stack.back();
+        if (c == ',') {
+            ++group.commas;
+            endItem(group);
+        } else {
+            group.itemState = 2;
+        }
+    }
+    for (auto it = insertions.rbegin(); it != insertions.rend(); ++it) {
+        text.insert(*it, "{::}");
+    }
+}

@@ -35,3 +35,8 @@ bool MlAsciiMathIsOneExpression(std::string_view text);
 // Whether the text holds a comma outside any bracket and quoted text: a cell so written would break the rows
 // of an AsciiMath table.
 bool MlAsciiMathHasOpenComma(std::string_view text);
+
+// AsciiMath reads a group that holds only groups of parentheses (or of brackets) between commas as a table:
+// "[(1,0),(0,1)]". Puts an empty group before the closing bracket of each such group of the text, which keeps it
+// the list it is; the program's own tables, in AsciiMath's invisible brackets "{:" ":}", stay tables.
+void MlAsciiMathKeepListsApart(std::string& text);

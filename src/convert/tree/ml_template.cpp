@@ -565,7 +565,9 @@ std::string CMlTopEquation::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlTopEquation::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    return CMlTemplate::GenerateAsciiMath(options);
+    std::string text = CMlTemplate::GenerateAsciiMath(options);
+    MlAsciiMathKeepListsApart(text);
+    return text;
 }
 
 std::string CMlTopEquation::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
