@@ -155,9 +155,8 @@ TEST_F(AccentTest, UnsupportedDetails) {
             ClearReports();
             generate(*a);
             // AsciiMath says what it wrote: the content without the mark.
-            const std::string message = ascii ? std::string("The Equation was written in its nearest form : ")
-                                              : std::string(kNot);
-            const std::string written = ascii ? " : the content without the mark" : "";
+            const std::string message = ascii ? std::string("For better output : ") : std::string(kNot);
+            const std::string written = ascii ? " is written without the mark" : "";
             EXPECT_EQ(Warnings(), detail == nullptr ? "" : message + std::string(detail) + written + "\n") << c.code;
         };
         check(c.latex, [](CMlBase& e) { return Latex(e); });

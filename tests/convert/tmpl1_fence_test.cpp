@@ -125,7 +125,7 @@ TEST_F(FenceTest, UnsupportedDelimitersEmptyTheFenceWithOneWarning) {
     // AsciiMath keeps the content in its invisible group, and says so.
     ClearReports();
     EXPECT_EQ(Ascii(*brace), "{: \"x\" :}");
-    EXPECT_EQ(Warnings(), "The Equation was written in its nearest form : fence : the content without its delimiters\n");
+    EXPECT_EQ(Warnings(), "For better output : fence is written without its delimiters\n");
     for (auto* generate : {+[](CMlFence& f) { return Latex(f); }, +[](CMlFence& f) { return Wolfram(f); },
                            +[](CMlFence& f) { return Speech(f); }}) {
         ClearReports();

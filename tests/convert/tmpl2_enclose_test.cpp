@@ -138,7 +138,7 @@ TEST_F(StrikeTest, KindsInMathMLAndText) {
         EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
         EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
         EXPECT_EQ(TakeWarnings(),
-                  Nearest(c.name, "the content without the stroke") + Warned(c.name) + Warned(c.name))
+                  Warning(std::string(c.name) + " is written without the stroke") + Warned(c.name) + Warned(c.name))
             << c.kind;
     }
     // AsciiMath's "cancel" is the slash.
@@ -206,7 +206,7 @@ TEST_F(FrameTest, TextNotationsAndQxf) {
     EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
     EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
     EXPECT_EQ(TakeWarnings(),
-              Nearest("Frame box", "the content without the frame") + Warned("Frame box") + Warned("Frame box"));
+              Warning("Frame box is written without the frame") + Warned("Frame box") + Warned("Frame box"));
     EXPECT_EQ(Make(3)->GenerateQxf({}), "\\T(57){\\B{\\C(x)}\\V(38,3)}");
     EXPECT_EQ(Make(-4)->GenerateQxf({}), "\\T(57){\\B{\\C(x)}\\V(38,-4)}");
 }

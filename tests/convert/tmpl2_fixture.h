@@ -67,9 +67,10 @@ protected:
         return text;
     }
     static std::string Warned(const std::string& detail) { return "The Equation was not converted : " + detail + "\n"; }
-    // The warning of a construct written in its nearest form, with what was written of it.
-    static std::string Nearest(const std::string& construct, const std::string& written) {
-        return "The Equation was written in its nearest form : " + construct + " : " + written + "\n";
+    // The warning of a construct written in its nearest form ("... is written ..."), else of one not converted.
+    static std::string Warning(const std::string& detail) {
+        return detail.find(" is written ") != std::string::npos ? "For better output : " + detail + "\n"
+                                                               : Warned(detail);
     }
 
     static MlLatexOptions Latex(uint16_t flavour, uint32_t packages = 0, uint16_t warningComment = 0) {

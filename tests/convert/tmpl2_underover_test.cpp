@@ -129,7 +129,7 @@ TEST_F(UnderOverTest, TextNotations) {
     for (const Case& c : cases) {
         CMlUnderOver* e = Make(c.templateNumber, c.kind, 4);
         EXPECT_EQ(e->GenerateAsciiMath({}), c.ascii) << c.templateNumber << "/" << c.kind;
-        EXPECT_EQ(TakeWarnings(), *c.asciiWarning ? Nearest(c.asciiWarning, "the base without the decoration") : "")
+        EXPECT_EQ(TakeWarnings(), *c.asciiWarning ? Warning(std::string(c.asciiWarning) + " is written without the decoration") : "")
             << c.kind;
         EXPECT_EQ(e->GenerateMathSpeech(Speech()), c.speech) << c.templateNumber << "/" << c.kind;
         EXPECT_EQ(TakeWarnings(), *c.speechWarning ? Warned(c.speechWarning) : "") << c.kind;

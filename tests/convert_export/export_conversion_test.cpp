@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExportTableTest, ::testing::ValuesIn(ExportTable(
 TEST_F(ExportTest, FramedBoxWarnsInTheTextNotations) {
     const ExportOutputs out = ExportConvertAll(QxfWithContent("\\B{\\T(57){\\B{\\C(x)}\\V(38,2)}}"));
     // AsciiMath writes the content without the frame, and says so.
-    EXPECT_EQ(out.Warnings[2], "The Equation was written in its nearest form : Frame box : the content without the frame\n");
+    EXPECT_EQ(out.Warnings[2], "For better output : Frame box is written without the frame\n");
     for (int i = 3; i < 5; ++i) {
         EXPECT_EQ(out.Warnings[i], "The Equation was not converted : Frame box\n") << i;
     }

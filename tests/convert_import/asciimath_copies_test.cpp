@@ -36,7 +36,7 @@ const CopyCase kCopies[] = {
      ""},
     // Bold is AsciiMath's bold; it has no bold italic, which the warning says ("bbb" would be double-struck).
     {"\\mathbf{v}+\\boldsymbol{b}", " bb\"v\" + bb(b) ",
-     "The Equation was written in its nearest form : bold italic b : bold\n"},
+     "For better output : bold italic b is written bold\n"},
     // The scripts take the whole base: an empty group draws nothing, AsciiMath's braces would be drawn.
     {"{x_{i+1}}^2+1", "{: x _( i + 1):}^2 + 1", ""},
     {"\\frac{a}{b}^2+\\sqrt[3]{8}", "{:( a )/( b ):}^2 + root(3)(8)", ""},
@@ -103,7 +103,7 @@ TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
         {"\\begin{matrix} a \\end{matrix}+\\begin{pmatrix} b \\end{pmatrix}", "{: a :} + ({: b :})", ""},
         // No frame: the content, and the warning.
         {"\\boxed{a+b}", " a + b ",
-         "The Equation was written in its nearest form : Frame box : the content without the frame\n"},
+         "For better output : Frame box is written without the frame\n"},
     };
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.Pasted);

@@ -15,7 +15,6 @@
 #include "convert/tree/ml_error.h"
 #include "convert_import/latex_examples.h"
 #include "convert_import/latex_fixture.h"
-#include "convert_import/mathjax_fixture.h"
 #include "fuzz/fuzz_targets.h"
 #include "support/run_tool.h"
 
@@ -145,10 +144,19 @@ TEST_F(ExportsInOtherPrograms, MathMLIsValidAndItsTokensMeanTheEquation) {
 // MathJax 3 from the npm registry, put into the build tree on first use; skipped with a message where node, npm
 // or the network is missing.
 TEST_F(ExportsInOtherPrograms, MathJaxTypesetsEveryMathMLWithoutAnError) {
-    std::string why;
-    const fs::path modules = MathJaxModules(scratch_, why);
-    if (modules.empty()) {
-        GTEST_SKIP() << why;
+    const fs::path modules = fs::path(QX_BIN_DIR).parent_path() / "mathjax" / "node_modules";
+    const std::string out = (scratch_.Path() / "node.out").string();
+    if (!testtools::RunTool({"node", "--version"}, out).Started) {
+        GTEST_SKIP() << "node is not installed: MathJax 3 cannot be run";
+    }
+    if (!fs::exists(modules / "mathjax-full" / "js" / "mathjax.js")) {
+        const testtools::ToolResult install =
+            testtools::RunTool({"npm", "install", "--prefix", modules.parent_path().string(), "--no-audit",
+                                "--no-fund", "--silent", "mathjax-full@3.2.2"},
+                               out);
+        if (install.Exit != 0 || !fs::exists(modules / "mathjax-full" / "js" / "mathjax.js")) {
+            GTEST_SKIP() << "mathjax-full could not be installed from the npm registry: " << install.Output;
+        }
     }
     std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_render.js",
                                      modules.string()};

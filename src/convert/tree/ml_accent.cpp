@@ -6,7 +6,6 @@
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_row_text.h"
-#include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -206,10 +205,10 @@ std::string CMlAccent::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     const uint32_t code = MlCodeOfNumericEntity(MlGetAccentEntityName(accentCode_, 0));
     const std::string mark = code != 0 ? MlAsciiMathCharacterText(code) : std::string();
     if (mark.empty()) {
-        MlTextNearestForm(position_ == 2   ? (row != nullptr ? row->asciiDetail : kSpecialUpper)
-                          : position_ == 0 ? "left accent"
-                                           : "right accent",
-                          "the content without the mark");
+        MlAsciiMathNearestForm(position_ == 2   ? (row != nullptr ? row->asciiDetail : kSpecialUpper)
+                               : position_ == 0 ? "left accent"
+                                                : "right accent",
+                               "without the mark");
         return content;
     }
     if (position_ == 2) {

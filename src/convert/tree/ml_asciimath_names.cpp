@@ -5,6 +5,7 @@
 #include <bitset>
 #include <vector>
 
+#include "convert/tree/ml_error.h"
 #include "convert/tree/ml_vocab_unicode.h"
 
 namespace {
@@ -370,4 +371,8 @@ void MlAsciiMathKeepListsApart(std::string& text) {
     for (auto it = insertions.rbegin(); it != insertions.rend(); ++it) {
         text.insert(*it, "{::}");
     }
+}
+
+void MlAsciiMathNearestForm(const std::string& construct, const std::string& became) {
+    MlReportWarning("For better output", construct + " is written " + became);
 }

@@ -32,6 +32,10 @@ void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart = true);
 // letter, number or quoted text, or one group in brackets.
 bool MlAsciiMathIsOneExpression(std::string_view text);
 
+// A construct AsciiMath has no form for, written in the nearest form it has: records the warning "For better
+// output" with the detail `construct` + " is written " + `became`.
+void MlAsciiMathNearestForm(const std::string& construct, const std::string& became);
+
 // Whether the text holds a comma outside any bracket and quoted text: a cell so written would break the rows
 // of an AsciiMath table.
 bool MlAsciiMathHasOpenComma(std::string_view text);

@@ -5,7 +5,6 @@
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
-#include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -208,7 +207,7 @@ void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& optio
     std::string close = HasClose() ? AsciiMathDelimiter(closeCode_) : std::string(":}");
     if (open.empty() || close.empty()) {
         // A delimiter without an AsciiMath form: the content in AsciiMath's invisible group, and the warning.
-        MlTextNearestForm("fence", "the content without its delimiters");
+        MlAsciiMathNearestForm("fence", "without its delimiters");
         open = "{:";
         close = ":}";
     }

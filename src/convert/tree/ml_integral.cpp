@@ -1,7 +1,7 @@
 #include "convert/tree/ml_integral.h"
 
-#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_context.h"
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_limits.h"

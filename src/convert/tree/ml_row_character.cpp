@@ -14,7 +14,6 @@
 #include "convert/tree/ml_preference.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_template.h"
-#include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
 #include "convert/tree/ml_vocab_words.h"
@@ -576,7 +575,7 @@ std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*
             break;
         case 6:
             // AsciiMath has bold, not bold italic: the letters in bold, which AsciiMath sets upright.
-            MlTextNearestForm("bold italic " + Text, "bold");
+            MlAsciiMathNearestForm("bold italic " + Text, "bold");
             result = "bb(" + AsciiMathLetters(Text) + ")";
             break;
         default:

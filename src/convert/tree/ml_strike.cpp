@@ -1,5 +1,6 @@
 #include "convert/tree/ml_strike.h"
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_tmpl2_support.h"
 
@@ -106,7 +107,7 @@ std::string CMlThrough::GenerateAsciiMath(const MlAsciiMathOptions& options) {
         return text;
     }
     if (const StrikeRow* row = FindStrike(strikeKind); row != nullptr) {
-        MlTextNearestForm(row->name, "the content without the stroke");
+        MlAsciiMathNearestForm(row->name, "without the stroke");
     }
     return contentBox->GenerateAsciiMath(options);
 }

@@ -432,12 +432,13 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
                 continue;
             }
         }
-        TellNextInRow(children, i);
         const size_t at = out.size();
+        TellNextInRow(children, i);
         children[i]->AppendAsciiMath(out, options);
         // Two children must not read as one name where they meet, nor as one number unless both are characters,
         // whose digits the other notations join into one number too.
-        const bool characters = i > 0 && children[i - 1]->Kind == MlKindCharacter && children[i]->Kind == MlKindCharacter;
+        const bool characters =
+            i > 0 && children[i - 1]->Kind == MlKindCharacter && children[i]->Kind == MlKindCharacter;
         MlJoinAsciiMathAt(out, at, !characters);
     }
 }

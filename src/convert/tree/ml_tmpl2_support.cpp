@@ -17,10 +17,6 @@ std::string MlTextNotConverted(const std::string& detail) {
     return std::string();
 }
 
-void MlTextNearestForm(const std::string& construct, const std::string& written) {
-    MlReportWarning(kMlNearestForm, construct + " : " + written);
-}
-
 std::string MlVariableKindName(int kind) {
     const bool odd = kind % 2 != 0;
     if (odd && ((kind >= 69 && kind <= 77) || (kind >= 83 && kind <= 89))) {

@@ -17,13 +17,6 @@ std::string MlLatexNotConverted(const std::string& detail, const MlLatexOptions&
 // Records the warning "The Equation was not converted" with `detail` and gives the empty text.
 std::string MlTextNotConverted(const std::string& detail);
 
-// The message of a construct a text notation writes in a form of its own that loses a part of it.
-inline constexpr const char* kMlNearestForm = "The Equation was written in its nearest form";
-
-// Records the warning "The Equation was written in its nearest form" with the construct's name and what the text
-// wrote of it ("frame box : the content without the frame").
-void MlTextNearestForm(const std::string& construct, const std::string& written);
-
 // The warning name of a stretchy decoration kind that has no name of its own: "under variable" for the odd kinds
 // 69 to 77 and 83 to 89, "over variable" for the even kinds 70 to 78 and 84 to 90, "under-over variable" else.
 std::string MlVariableKindName(int kind);

@@ -249,7 +249,7 @@ void CMlUnderOver::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& o
         const std::string character = code != 0 ? MlAsciiMathCharacterText(code) : std::string();
         if (character.empty()) {
             // Named in a warning; the base is written alone.
-            MlTextNearestForm(DecorationName(row, SymbolKind), "the base without the decoration");
+            MlAsciiMathNearestForm(DecorationName(row, SymbolKind), "without the decoration");
             AppendAsciiMathParenthesised(out, Box, options);
             return;
         }
