@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,14 +87,17 @@ std::string Pasted(const std::string& text) {
     return window.Saved;
 }
 
-TEST(AsciiMathCopies, EveryConstructIsWrittenAsAsciiMathReadsIt) {
-    for (const CopyCase& c : kCopies) {
+// Each text pasted and copied gives its AsciiMath and its warnings.
+void ExpectCopies(std::span<const CopyCase> cases) {
+    for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.Pasted);
         std::string warnings;
         EXPECT_EQ(AsciiMathCopy(Pasted(c.Pasted), warnings), c.AsciiMath);
         EXPECT_EQ(warnings, c.Warnings);
     }
 }
+
+TEST(AsciiMathCopies, EveryConstructIsWrittenAsAsciiMathReadsIt) { ExpectCopies(kCopies); }
 
 // Where AsciiMath has no form for a construct, the copy writes what the window shows in the form nearest to it
 // and says what it left out; where the look is kept, it says nothing.
@@ -105,12 +109,7 @@ TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
         {"\\boxed{a+b}", " a + b ",
          "For better output : Frame box is written without the frame\n"},
     };
-    for (const CopyCase& c : cases) {
-        SCOPED_TRACE(c.Pasted);
-        std::string warnings;
-        EXPECT_EQ(AsciiMathCopy(Pasted(c.Pasted), warnings), c.AsciiMath);
-        EXPECT_EQ(warnings, c.Warnings);
-    }
+    ExpectCopies(cases);
 }
 
 // MathJax's AsciiMath input reads every copy of the table as the program's MathML export of the same document:
