@@ -96,11 +96,12 @@ TEST_F(CharacterTest, SpeechKindsAndJoining) {
 }
 
 TEST_F(CharacterTest, UpperHalfBytesAreNoLetters) {
-    // Code page 1252 letters are not ASCII letters: speech passes such a run through, AsciiMath adds no blanks.
+    // Code page 1252 letters are not ASCII letters: speech passes such a run through, AsciiMath adds no blanks and
+    // writes the letter in UTF-8, as every converter writes.
     CMlCharacter* accented = Add("\xE9t\xE9", 4);
     EXPECT_EQ(Speech(*accented), std::make_pair(std::string("\xE9t\xE9"), 0));
     CMlCharacter* single = Add("\xE9", 4);
-    EXPECT_EQ(single->GenerateAsciiMath({}), "\xE9");
+    EXPECT_EQ(single->GenerateAsciiMath({}), "\xC3\xA9");
     EXPECT_EQ(single->GenerateWolframAlpha({}), "\xE9");
     // A byte above 0x7F must not reach any character-class table as a negative index.
     EXPECT_EQ(Speech(*Add("a\xFF", 0)), std::make_pair(std::string("a \xFF"), 0));
@@ -218,10 +219,10 @@ TEST_F(CharacterTest, DoubleStruckAndFrakturAlphabets) {
     EXPECT_EQ(Speech(*g), std::make_pair(std::string("german g"), 0));
     EXPECT_EQ(Speech(*Add("G", 0, 35)), std::make_pair(std::string("german capital g"), 0));
 
-    // Styled runs go byte by byte.
-    EXPECT_EQ(Add("RZ", 0, 33)->GenerateAsciiMath({}), " bbbRbbbZ ");
+    // Styled runs go byte by byte, a blank between the letters.
+    EXPECT_EQ(Add("RZ", 0, 33)->GenerateAsciiMath({}), " bbbR bbbZ ");
     EXPECT_EQ(Add("ab", 0, 35)->GenerateWolframAlpha({}), " \\[GothicA]\\[GothicB] ");
-    EXPECT_EQ(Add("ab", 0, 37)->GenerateAsciiMath({}), " ttattb ");
+    EXPECT_EQ(Add("ab", 0, 37)->GenerateAsciiMath({}), " tta ttb ");
     EXPECT_EQ(MathML(*Add("RR", 0, 33), 0, named).first, "<math><mi>&Ropf;</mi><mi>&Ropf;</mi></math>");
 }
 

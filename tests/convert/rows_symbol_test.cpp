@@ -50,8 +50,9 @@ TEST_F(SymbolTest, EntityModesAndOperatorOverrides) {
     EXPECT_EQ(MathML(*plus, 0, Entity(2)).first, "<math><mo>&plus;</mo></math>");
     EXPECT_EQ(Add<CMlSymbol>(187, 0)->GenerateLatex({}), "=");
     EXPECT_EQ(Add<CMlSymbol>(291, 0)->GenerateLatex({}), "-");
-    // The first of two rows wins.
-    EXPECT_EQ(Add<CMlSymbol>(0, 0)->GenerateAsciiMath({}), " \"A\" ");
+    // The first of two rows wins in every notation but AsciiMath, which reads its text as a Latin A: the capital
+    // alpha, which AsciiMath has no name for, is its character.
+    EXPECT_EQ(Add<CMlSymbol>(0, 0)->GenerateAsciiMath({}), " \xCE\x91 ");
 }
 
 TEST_F(SymbolTest, NotConvertedWithoutACharacter) {
@@ -218,11 +219,11 @@ TEST_F(SymbolTest, CharactersWithoutARowSurvive) {
         {0x044A, "mi", "&amp;#x44a;", "\\u(1098)", "\\text{\xD1\x8A}", "\xD1\x8A"},
         {0x05D0, "mi", "&amp;#x5d0;", "\\u(1488)", "\\text{\xD7\x90}", "\xD7\x90"},
         {0x2488, "mo", "&amp;#x2488;", "\\u(9352)", "\xE2\x92\x88", "\xE2\x92\x88"},
-        {0x211D, "mi", "&amp;#x211d;", "\\u(8477)", "\\mathbb{R}", "\xE2\x84\x9D"},
+        {0x211D, "mi", "&amp;#x211d;", "\\u(8477)", "\\mathbb{R}", "RR"},
         {0x22C5, "mo", "&amp;#x22c5;", "\\u(8901)", "\\cdot", "*"},
         {0x27E8, "mo", "&amp;#x27e8;", "\\u(10216)", "\\langle", "\xE2\x9F\xA8"},
         {0x2329, "mo", "&amp;#x2329;", "\\u(9001)", "\\langle", "\xE2\x8C\xA9"},
-        {0x0391, "mi", "&amp;#x391;", "\\u(913)", "\\mathrm{A}", "\"A\""},
+        {0x0391, "mi", "&amp;#x391;", "\\u(913)", "\\mathrm{A}", "\xCE\x91"},
         {0x1D400, "mi", "&amp;#x1d400;", "\\u(55349,56320)", "\xF0\x9D\x90\x80", "\xF0\x9D\x90\x80"},
         {0x1F600, "mo", "&amp;#x1f600;", "\\u(55357,56832)", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
     };

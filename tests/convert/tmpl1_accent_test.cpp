@@ -59,9 +59,9 @@ TEST_F(AccentTest, RightDegree) {
     EXPECT_EQ(Wolfram(*degree), " x Degree");
     EXPECT_EQ(Speech(*degree), "x degree");
     EXPECT_EQ(WarningCount(), 0u);
-    // AsciiMath has no degree mark: the base is written alone.
-    EXPECT_EQ(Ascii(*degree), " x ");
-    EXPECT_EQ(Warnings(), std::string(kNot) + "degree\n");
+    // AsciiMath has no degree mark: the degree sign is the base's superscript, as MathML writes it.
+    EXPECT_EQ(Ascii(*degree), " x ^(\xC2\xB0)");
+    EXPECT_EQ(Warnings(), "");
     EXPECT_EQ(Latex(*Make(1, 21)), "\\mathop {x}\\nolimits^{\\circ}");
 }
 
@@ -77,10 +77,11 @@ TEST_F(AccentTest, PrimesRightAndLeft) {
         {1, 5, "x'", " x '", " x '", "x prime", ""},
         {1, 6, "x''", " x ''", " x ''", "x double prime", ""},
         {1, 7, "x'''", " x '''", " x '''", "x triple prime", ""},
-        // A mark without a form is named in a warning; the base is written alone.
-        {1, 9, "{x}", " x ", " x ", "x", "right accent\nright accent\nscript\nright accent\n"},
-        {0, 5, "{x}", " x '", " x '", "x prime", "left accent\nscript\n"},
-        {0, 16, "{x}", " x ", " x ", "x", "left bprime accent\nleft bprime accent\nscript\nleft bprime accent\n"},
+        // A mark without a form is named in a warning; the base is written alone. AsciiMath writes the mark as a
+        // script after (before) the base, as MathML does.
+        {1, 9, "{x}", " x ^(\xC2\xA8)", " x ", "x", "right accent\nscript\nright accent\n"},
+        {0, 5, "{x}", "{::}^(') x ", " x '", "x prime", "left accent\nscript\n"},
+        {0, 16, "{x}", "{::}^(\xE2\x80\xB5) x ", " x ", "x", "left bprime accent\nscript\nleft bprime accent\n"},
         {3, 5, "", "", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -110,14 +111,15 @@ TEST_F(AccentTest, UpperMarksInTheTextNotations) {
     } cases[] = {
         {2, "\\bar{x}", "bar( x )", " x ", "x over bar"},
         {3, "\\vec{x}", "vec( x )", "OverScript[x,\\[RightArrow]]", "x vector"},
-        {4, "\\tilde{x}", " x ", "OverScript[x,\\[Tilde]]", "x over tilde"},
+        {4, "\\tilde{x}", "tilde( x )", "OverScript[x,\\[Tilde]]", "x over tilde"},
         {9, "\\ddot{x}", "ddot( x )", " x ", "x over double dot"},
-        {14, "\\acute{x}", " x ", "OverScript[x,']", "x"},
-        {19, "{x}", " x ", "OverScript[x,\"]", "x"},
-        {20, "\\mathring{x}", " x ", "OverScript[x,degree]", "x over degree"},
-        {25, "{\\mathop{x}\\limits^{\\frown}}", " x ", " x ", "x"},
+        // AsciiMath sets a mark it has no word for over the base, as MathML does.
+        {14, "\\acute{x}", "overset(\xC2\xB4)( x )", "OverScript[x,']", "x"},
+        {19, "{x}", "overset(\xCB\x9D)( x )", "OverScript[x,\"]", "x"},
+        {20, "\\mathring{x}", "overset(\xC2\xB0)( x )", "OverScript[x,degree]", "x over degree"},
+        {25, "{\\mathop{x}\\limits^{\\frown}}", "overset(frown)( x )", " x ", "x"},
         {28, "{x}", " x ", "OverScript[x,\\[RightVector]]", "x"},
-        {5, "{x}", " x ", " x ", "x"},
+        {5, "{x}", "overset(')( x )", " x ", "x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Latex(*Make(2, c.code)), c.latex) << c.code;
@@ -137,24 +139,28 @@ TEST_F(AccentTest, UnsupportedDetails) {
         const char* wolfram;
         const char* speech;
     } cases[] = {
-        {11, nullptr, "check", "special upper accent", "check"},
-        {13, nullptr, "brave", "special upper accent", "brave"},
-        {15, nullptr, "grave", "special upper accent", "grave"},
-        {16, nullptr, "grave", "special upper accent", "grave"},
-        {19, "upper hacute accent", "upper hacute accent", nullptr, "upper hacute accent"},
-        {25, nullptr, "frawn", "special upper accent", "frawn"},
+        // AsciiMath writes each of these marks over the base: no warning.
+        {11, nullptr, nullptr, "special upper accent", "check"},
+        {13, nullptr, nullptr, "special upper accent", "brave"},
+        {15, nullptr, nullptr, "special upper accent", "grave"},
+        {16, nullptr, nullptr, "special upper accent", "grave"},
+        {19, "upper hacute accent", nullptr, nullptr, "upper hacute accent"},
+        {25, nullptr, nullptr, "special upper accent", "frawn"},
         {26, "special upper accent", "special upper accent", nullptr, "special upper accent"},
-        {5, "special upper accent", "special upper accent", "special upper accent", "special upper accent"},
+        {5, "special upper accent", nullptr, "special upper accent", "special upper accent"},
     };
     for (const auto& c : cases) {
         CMlAccent* a = Make(2, c.code, -1, true);
-        auto check = [&](const char* detail, std::string (*generate)(CMlBase&)) {
+        auto check = [&](const char* detail, std::string (*generate)(CMlBase&), bool ascii = false) {
             ClearReports();
             generate(*a);
-            EXPECT_EQ(Warnings(), detail == nullptr ? "" : kNot + std::string(detail) + "\n") << c.code;
+            // AsciiMath says what it wrote: the content without the mark.
+            const std::string message = ascii ? std::string("For better output : ") : std::string(kNot);
+            const std::string written = ascii ? " is written without the mark" : "";
+            EXPECT_EQ(Warnings(), detail == nullptr ? "" : message + std::string(detail) + written + "\n") << c.code;
         };
         check(c.latex, [](CMlBase& e) { return Latex(e); });
-        check(c.ascii, [](CMlBase& e) { return Ascii(e); });
+        check(c.ascii, [](CMlBase& e) { return Ascii(e); }, true);
         check(c.wolfram, [](CMlBase& e) { return Wolfram(e); });
         check(c.speech, [](CMlBase& e) { return Speech(e); });
     }

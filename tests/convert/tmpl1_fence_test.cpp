@@ -110,7 +110,8 @@ TEST_F(FenceTest, PairsWrittenAsWolframAlphaFunctions) {
     EXPECT_EQ(Wolfram(*Make(0, 24, 24, true)), "DoubleBracketingBar[ x ]");
     EXPECT_EQ(Latex(*Make(0, 11, 12)), "\\left\\lfloor{x}\\right\\rfloor");
     CMlFence* floor = Make(0, 11, 12, true);
-    EXPECT_EQ(Ascii(*floor), "lfloor x rfloor");
+    // AsciiMath's floor signs are no brackets: the fence stands in its invisible group.
+    EXPECT_EQ(Ascii(*floor), "{:lfloor x rfloor:}");
     EXPECT_EQ(Speech(*floor), "open left bracket x right bracket,");
 }
 
@@ -121,8 +122,12 @@ TEST_F(FenceTest, UnsupportedDelimitersEmptyTheFenceWithOneWarning) {
     EXPECT_EQ(Latex(*triple), "\\left\\|{x}\\right\\|");
 
     CMlFence* brace = Make(0, 15, 4);
-    for (auto* generate : {+[](CMlFence& f) { return Latex(f); }, +[](CMlFence& f) { return Ascii(f); },
-                           +[](CMlFence& f) { return Wolfram(f); }, +[](CMlFence& f) { return Speech(f); }}) {
+    // AsciiMath keeps the content in its invisible group, and says so.
+    ClearReports();
+    EXPECT_EQ(Ascii(*brace), "{: \"x\" :}");
+    EXPECT_EQ(Warnings(), "For better output : fence is written without its delimiters\n");
+    for (auto* generate : {+[](CMlFence& f) { return Latex(f); }, +[](CMlFence& f) { return Wolfram(f); },
+                           +[](CMlFence& f) { return Speech(f); }}) {
         ClearReports();
         EXPECT_EQ(generate(*brace), "");
         EXPECT_EQ(Warnings(), "The Equation was not converted : fence\n");
@@ -175,8 +180,9 @@ TEST_F(FenceTest, MiddleFence) {
     EXPECT_EQ(Ascii(*MakeMid(57, true)), " a  b ");
     EXPECT_EQ(WarningCount(), 0u);
 
-    EXPECT_EQ(Ascii(*MakeMid(24, true)), "");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : mid\n");
+    // The double bar AsciiMath has no word for is its character.
+    EXPECT_EQ(Ascii(*MakeMid(24, true)), " a \xE2\x80\x96 b ");
+    EXPECT_EQ(Warnings(), "");
     for (int32_t code : {22, 24}) {
         ClearReports();
         CMlMid* m = MakeMid(code, true);

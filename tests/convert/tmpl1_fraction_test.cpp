@@ -167,7 +167,12 @@ TEST_F(FractionTest, TextNotationsOfTheOtherVariants) {
     EXPECT_EQ(Speech(*Make(14), 1), "vertical division b with result a end vertical division");
     EXPECT_EQ(WarningCount(), 0u);
 
-    for (int32_t variant : {13, 14, 52, 54, 55, 60}) {
+    // Two parts without a line are AsciiMath's column of the two.
+    ClearReports();
+    EXPECT_EQ(Ascii(*Make(52)), "{:( \"a\" ),( \"b\" ):}");
+    EXPECT_EQ(Wolfram(*Make(52)), "");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : fraction\n");
+    for (int32_t variant : {13, 14, 54, 55, 60}) {
         ClearReports();
         CMlFraction* f = Make(variant);
         EXPECT_EQ(Ascii(*f), "");

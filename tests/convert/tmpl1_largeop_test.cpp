@@ -94,23 +94,23 @@ TEST_F(SumTest, TextNotations) {
     EXPECT_EQ(Wolfram(*italic), "prod  x  from i to ( n+1 )");
     EXPECT_EQ(WarningCount(), 0u);
 
-    // An operator without a word is named in a warning; its operand and limits are written all the same, the
-    // limits of AsciiMath on an empty base.
-    EXPECT_EQ(Ascii(*Make(35, 88)), " \"x\" ");
+    // An operator without a word is named in a warning; its operand and limits are written all the same. AsciiMath
+    // writes the operator's character, or AsciiMath's own word for it.
+    EXPECT_EQ(Ascii(*Make(35, 88)), "o+ \"x\" ");
     EXPECT_EQ(Wolfram(*Make(35, 88)), " x ");
     EXPECT_EQ(Speech(*Make(35, 88)), "x");
     EXPECT_EQ(Warnings(), "The Equation was not converted : big circled plus\nThe Equation was not converted : big "
-                          "circled plus\nThe Equation was not converted : big circled plus\n");
+                          "circled plus\n");
     ClearReports();
-    EXPECT_EQ(Ascii(*Make(35, 145)), " \"x\" ");
+    EXPECT_EQ(Ascii(*Make(35, 145)), "\xE2\x88\x90 \"x\" ");
     EXPECT_EQ(Wolfram(*Make(35, 145)), " x ");
     EXPECT_EQ(Speech(*Make(35, 145)), "coproduct x");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\nThe Equation was not converted : co-product\n");
+    EXPECT_EQ(Warnings(), "The Equation was not converted : co-product\n");
     ClearReports();
-    EXPECT_EQ(Ascii(*Make(37, 95)), "{::}_( \"i=1\" )^( \"n\" ) \"x\" ");
+    EXPECT_EQ(Ascii(*Make(37, 95)), "vvv_( i=1 )^( \"n\" ) \"x\" ");
     EXPECT_EQ(Wolfram(*Make(37, 95)), " x  from i=1 to ( n )");
     EXPECT_EQ(Speech(*Make(39, 95)), "under i = 1 over n,x");
-    EXPECT_EQ(WarningCount(), 3u);
+    EXPECT_EQ(WarningCount(), 2u);
 }
 
 TEST_F(SumTest, LimitsAreOneLevelDeeper) {
@@ -322,25 +322,25 @@ TEST_F(IntegralTest, TextNotations) {
         const char* wolfram;
         const char* speech;
         // The nearest sign each notation has, with the integrand: the integrals joined, a contour sign alone.
+        // AsciiMath writes the sign's character where it has no word for it.
         const char* asciiText;
         const char* wolframText;
         const char* speechText;
     } cases[] = {
-        {1, 0, 3, "integral", "integral", nullptr, "int int int f ", "int int int f ", "triple integral f"},
-        {1, 0, 2, "integral", nullptr, nullptr, "int int f ", "int int f ", "double integral f"},
+        {1, 0, 3, nullptr, "integral", nullptr, "\xE2\x88\xAD f ", "int int int f ", "triple integral f"},
+        {1, 0, 2, nullptr, nullptr, nullptr, "\xE2\x88\xAC f ", "int int f ", "double integral f"},
         // Speech names every contour sign: over a curve, a closed surface, a closed volume, and the way round.
-        {1, 1, 3, "contour integral", "contour integral", nullptr, "oint f ", "\\[ContourIntegral] f ",
+        {1, 1, 3, nullptr, "contour integral", nullptr, "\xE2\x88\xB0 f ", "\\[ContourIntegral] f ",
          "volume integral f"},
-        {1, 1, 2, "contour integral", nullptr, nullptr, "oint f ", "\\[DoubleContourIntegral] f ",
-         "surface integral f"},
+        {1, 1, 2, nullptr, nullptr, nullptr, "\xE2\x88\xAF f ", "\\[DoubleContourIntegral] f ", "surface integral f"},
         {1, 1, 1, nullptr, nullptr, nullptr, "oint f ", "\\[ContourIntegral] f ", "contour integral f"},
-        {1, 2, 1, "right arrow integral", nullptr, nullptr, "oint f ", "\\[ClockwiseContourIntegral] f ",
+        {1, 2, 1, nullptr, nullptr, nullptr, "\xE2\x88\xB2 f ", "\\[ClockwiseContourIntegral] f ",
          "clockwise contour integral f"},
-        {1, 3, 1, "left arrow integral", nullptr, nullptr, "oint f ", "\\[CounterClockwiseContourIntegral] f ",
+        {1, 3, 1, nullptr, nullptr, nullptr, "\xE2\x88\xB3 f ", "\\[CounterClockwiseContourIntegral] f ",
          "anticlockwise contour integral f"},
-        {0, 43, 1, "right arrow integral", "right arrow integral", nullptr, "oint f ",
-         "\\[ClockwiseContourIntegral] f ", "clockwise contour integral f"},
-        {0, 44, 1, "left arrow integral", "left arrow integral", nullptr, "oint f ",
+        {0, 43, 1, nullptr, "right arrow integral", nullptr, "\xE2\x88\xB2 f ", "\\[ClockwiseContourIntegral] f ",
+         "clockwise contour integral f"},
+        {0, 44, 1, nullptr, "left arrow integral", nullptr, "\xE2\x88\xB3 f ",
          "\\[CounterClockwiseContourIntegral] f ", "anticlockwise contour integral f"},
     };
     for (const auto& c : cases) {

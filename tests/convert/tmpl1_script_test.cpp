@@ -28,7 +28,7 @@ TEST_F(RootTest, RootWithIndexInEveryNotation) {
     EXPECT_EQ(Speech(*root), "cuberoot x,");
     EXPECT_EQ(Speech(*root, 1), "cuberoot x end root");
     CMlRoot* italic = Make(12, "3", true);
-    EXPECT_EQ(Ascii(*italic), "root3( x )");
+    EXPECT_EQ(Ascii(*italic), "root(3)( x )");
     EXPECT_EQ(Wolfram(*italic), "( x )^1/3");
     EXPECT_EQ(Latex(*Make(12, "")), "\\sqrt[]{x}");
 }
@@ -130,8 +130,9 @@ TEST_F(ScriptTest, LatexByFlavour) {
 
 TEST_F(ScriptTest, TextNotations) {
     CMlScript* over = Make(21, "B", true);
+    // Written in full: no warning.
     EXPECT_EQ(Ascii(*over), "underset( L )(overset( U )( B ))");
-    EXPECT_EQ(Warnings(), "The Equation was not converted : over under script\n");
+    EXPECT_EQ(Warnings(), "");
     EXPECT_EQ(Wolfram(*over), "UnderOverScript[B,L,U]");
     EXPECT_EQ(Speech(*over), "underoverscript capital b under capital l over capital u,");
     CMlScript* both = Make(24, "B", true);
@@ -141,7 +142,8 @@ TEST_F(ScriptTest, TextNotations) {
     EXPECT_EQ(Qxf(*Make(26)), "\\T(26){\\B{\\C(B)}\\B{\\C(U)}}");
     auto* empty = Hang(new CMlScript(25));
     Put(empty->GetBase(), "B", true);
-    EXPECT_EQ(Ascii(*empty), " B _");
+    // An empty script is an empty argument, never a "_" with nothing after it.
+    EXPECT_EQ(Ascii(*empty), " B _()");
     EXPECT_EQ(Wolfram(*empty), " B _");
 }
 

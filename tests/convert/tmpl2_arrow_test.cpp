@@ -101,13 +101,14 @@ TEST_F(LongArrowTest, ArrowWithoutCharacterIsSkippedWithAWarning) {
 }
 
 TEST_F(LongArrowTest, TextNotationsAndQxf) {
-    EXPECT_EQ(Make(42, 31, 4)->GenerateAsciiMath({}), "stackrel( n )(harr)");
+    // AsciiMath stacks the texts over and under the arrow.
+    EXPECT_EQ(Make(42, 31, 4)->GenerateAsciiMath({}), "overset( n )(harr)");
+    EXPECT_EQ(Make(41, 31, 4)->GenerateAsciiMath({}), "underset( m )(harr)");
     EXPECT_EQ(TakeWarnings(), "");
     // The other forms: the arrow where the notation has a word for it, then its texts.
-    EXPECT_EQ(Make(41, 31, 4)->GenerateAsciiMath({}), "harr ( m )");
     EXPECT_EQ(Make(42, 30)->GenerateWolframAlpha({}), "\\[LongRightArrow] n");
     EXPECT_EQ(Make(42, 30)->GenerateMathSpeech(Speech()), "right arrow n");
-    EXPECT_EQ(TakeWarnings(), Warned("long arrow") + Warned("long arrow") + Warned("long arrow"));
+    EXPECT_EQ(TakeWarnings(), Warned("long arrow") + Warned("long arrow"));
 
     EXPECT_EQ(Make(40, 30)->GenerateQxf({}), "\\T(40){\\B{\\C(m)}\\B{\\C(n)}\\V(30)}");
     EXPECT_EQ(Make(41, 30)->GenerateQxf({}), "\\T(41){\\B{\\C(m)}\\V(30)}");

@@ -35,19 +35,24 @@ TEST_F(WideAccentTest, HatAndTriangle) {
     EXPECT_NE(MathMLText(*hat, 2).find("<mover><mrow><mi>x</mi><mi>y</mi></mrow>"), std::string::npos);
 }
 
-// The text notations have no wide accent: it is named in a warning and the content written alone.
+// The other text notations have no wide accent: it is named in a warning and the content written alone.
+// AsciiMath's hat stretches over its argument, and the triangle stands over the content as in MathML.
 TEST_F(WideAccentTest, OtherNotationsWriteTheContentAlone) {
     struct Case {
         int32_t id;
         const char* warning;
-    } cases[] = {{523, "wide hat"}, {525, "wide triangle"}, {524, "wide accent"}};
+        const char* ascii;
+    } cases[] = {{523, "wide hat", "hat( x )"}, {525, "wide triangle", "overset(/_\\)( x )"},
+                 {524, "wide accent", " x "}};
     for (const Case& c : cases) {
         CMlWide* e = Make(c.id, 4);
-        EXPECT_EQ(e->GenerateAsciiMath({}), " x ");
+        EXPECT_EQ(e->GenerateAsciiMath({}), c.ascii);
+        const std::string asciiWarning = TakeWarnings();
+        EXPECT_EQ(asciiWarning, c.id == 524 ? Warned(c.warning) : "") << c.id;
         EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
         EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
         const std::string once = Warned(c.warning);
-        EXPECT_EQ(TakeWarnings(), once + once + once) << c.id;
+        EXPECT_EQ(TakeWarnings(), once + once) << c.id;
     }
     // An accent without a LaTeX command: the content alone, and the warning.
     CMlWide* tilde = Make(524);
@@ -128,12 +133,17 @@ TEST_F(StrikeTest, KindsInMathMLAndText) {
         CMlThrough* e = Make(c.kind, -1);
         EXPECT_EQ(MathMLText(*e), std::string("<math><menclose notation=\"") + c.notation +
                                       "\"><mi>x</mi></menclose></math>");
-        // The text notations have no stroke: the content alone, and the warning.
+        // The text notations have no stroke: the content alone, and the warning (in AsciiMath, what it wrote).
         EXPECT_EQ(e->GenerateAsciiMath({}), " \"x\" ");
         EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
         EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
-        EXPECT_EQ(TakeWarnings(), Warned(c.name) + Warned(c.name) + Warned(c.name)) << c.kind;
+        EXPECT_EQ(TakeWarnings(),
+                  Warning(std::string(c.name) + " is written without the stroke") + Warned(c.name) + Warned(c.name))
+            << c.kind;
     }
+    // AsciiMath's "cancel" is the slash.
+    EXPECT_EQ(Make(21, -1)->GenerateAsciiMath({}), "cancel( \"x\" )");
+    EXPECT_EQ(TakeWarnings(), "");
     // A kind outside the table writes its content alone, succeeds, and warns nowhere.
     CMlThrough* other = Make(-1, 5);
     EXPECT_EQ(MathML(*other), std::make_pair(std::string("<math><mi>x</mi></math>"), true));
@@ -190,12 +200,13 @@ TEST_F(FrameTest, StylesInMathMLAndLatex) {
 }
 
 TEST_F(FrameTest, TextNotationsAndQxf) {
-    // The text notations have no frame: the content alone, and the warning.
+    // The text notations have no frame: the content alone, and the warning (in AsciiMath, what it wrote).
     CMlTempBox* e = Make(2);
     EXPECT_EQ(e->GenerateAsciiMath({}), " \"x\" ");
     EXPECT_EQ(e->GenerateWolframAlpha({}), " x ");
     EXPECT_EQ(e->GenerateMathSpeech(Speech()), "x");
-    EXPECT_EQ(TakeWarnings(), Warned("Frame box") + Warned("Frame box") + Warned("Frame box"));
+    EXPECT_EQ(TakeWarnings(),
+              Warning("Frame box is written without the frame") + Warned("Frame box") + Warned("Frame box"));
     EXPECT_EQ(Make(3)->GenerateQxf({}), "\\T(57){\\B{\\C(x)}\\V(38,3)}");
     EXPECT_EQ(Make(-4)->GenerateQxf({}), "\\T(57){\\B{\\C(x)}\\V(38,-4)}");
 }

@@ -243,7 +243,8 @@ TEST_F(MultiLineTest, TextNotationsAtTheTopAndNested) {
     MlAsciiMathOptions blocks;
     blocks.Delimiter = 2;
     EXPECT_EQ(e->GenerateAsciiMath(blocks), " a endamath\n\namath b ");
-    EXPECT_EQ(e->GenerateAsciiMath({}), " a  b ");
+    // Without delimiters the lines are the rows of one table: one after the other they would read as one line.
+    EXPECT_EQ(e->GenerateAsciiMath({}), "{:( a ),( b ):}");
     EXPECT_EQ(e->GenerateMathSpeech(Speech()), "a newline \nb");
 }
 

@@ -119,20 +119,23 @@ TEST_F(UnderOverTest, TextNotations) {
         {45, 23, "ul( x )", "", "underscript x under bar,", ""},
         {46, 23, "bar( x )", "", "overscript x over bar,", ""},
         {46, 42, "hat( x )", "", "overscript x over hat,", ""},
-        // A decoration without a word or words is named in a warning; the base is written alone.
-        {46, 41, "( x )", "over tilde", "overscript x over tilda,", ""},
-        {43, 31, "( x )", "under left right arrow", "underscript x under right left arrow,", ""},
-        {46, 19, "( x )", "over parentheses", "overscript x over over parenthesis,", ""},
-        {45, 16, "( x )", "under brace", "underscript x under under curly bracket,", ""},
-        {45, 25, "( x )", "under double line", "x", "under double line"},
-        {44, 51, "( x )", "over left harpoon up", "x", "over left harpoon up"},
+        // AsciiMath's words for the brace, the arc and the tilde; a decoration without a word is its character
+        // stacked over or under the base. One without a character or words is named in a warning; the base is
+        // written alone.
+        {46, 41, "tilde( x )", "", "overscript x over tilda,", ""},
+        {43, 31, "underset(harr)( x )", "", "underscript x under right left arrow,", ""},
+        {46, 19, "overarc( x )", "", "overscript x over over parenthesis,", ""},
+        {45, 16, "ubrace( x )", "", "underscript x under under curly bracket,", ""},
+        {45, 25, "underset(=)( x )", "", "x", "under double line"},
+        {44, 51, "overset(\xE2\x86\xBC)( x )", "", "x", "over left harpoon up"},
         {45, 70, "( x )", "over variable", "x", "over variable"},
         {47, 30, "", "", "", ""},
     };
     for (const Case& c : cases) {
         CMlUnderOver* e = Make(c.templateNumber, c.kind, 4);
         EXPECT_EQ(e->GenerateAsciiMath({}), c.ascii) << c.templateNumber << "/" << c.kind;
-        EXPECT_EQ(TakeWarnings(), *c.asciiWarning ? Warned(c.asciiWarning) : "") << c.kind;
+        EXPECT_EQ(TakeWarnings(), *c.asciiWarning ? Warning(std::string(c.asciiWarning) + " is written without the decoration") : "")
+            << c.kind;
         EXPECT_EQ(e->GenerateMathSpeech(Speech()), c.speech) << c.templateNumber << "/" << c.kind;
         EXPECT_EQ(TakeWarnings(), *c.speechWarning ? Warned(c.speechWarning) : "") << c.kind;
     }
@@ -205,12 +208,13 @@ TEST_F(HorizontalFenceTest, BraceAboveWithLabel) {
     EXPECT_EQ(e->GenerateLatex(Latex(0)), "\\mathop{\\overbrace{x}}\\limits^{n}");
     EXPECT_EQ(e->GenerateLatex(Latex(2)), "\\overset{n}{\\overbrace{x}}");
     EXPECT_EQ(TakeWarnings(), "");
-    // The text notations have no such fence: the body and the label are written one after the other.
-    EXPECT_EQ(e->GenerateAsciiMath({}), "( \"x\" ) ( \"n\" )");
+    // AsciiMath's brace takes the label as its script, over the brace. The other text notations have no such
+    // fence: the body and the label are written one after the other.
+    EXPECT_EQ(e->GenerateAsciiMath({}), "obrace( \"x\" )^( \"n\" )");
+    EXPECT_EQ(TakeWarnings(), "");
     EXPECT_EQ(e->GenerateWolframAlpha({}), "x n");
     EXPECT_EQ(e->GenerateMathSpeech({}), "x n");
-    EXPECT_EQ(TakeWarnings(), Warned("horizontal over brace") + Warned("horizontal over brace") +
-                                  Warned("horizontal over brace"));
+    EXPECT_EQ(TakeWarnings(), Warned("horizontal over brace") + Warned("horizontal over brace"));
 }
 
 TEST_F(HorizontalFenceTest, BraceBelowAndUnconvertedFences) {
@@ -220,8 +224,8 @@ TEST_F(HorizontalFenceTest, BraceBelowAndUnconvertedFences) {
     EXPECT_EQ(below->GenerateLatex(Latex(1)), "\\mathop{\\underbrace{x}}\\limits_{n}");
     EXPECT_EQ(below->GenerateLatex(Latex(2)), "\\underset{n}{\\underbrace{x}}");
     EXPECT_EQ(below->GenerateQxf({}), "\\T(4){\\B{\\C(x)}\\B{\\C(n)}\\V(16)}");
-    EXPECT_EQ(below->GenerateAsciiMath({}), "( \"x\" ) ( \"n\" )");
-    EXPECT_EQ(TakeWarnings(), Warned("horizontal upder brace"));
+    EXPECT_EQ(below->GenerateAsciiMath({}), "ubrace( \"x\" )_( \"n\" )");
+    EXPECT_EQ(TakeWarnings(), "");
 
     // The other fences are written with their body and label all the same: a bracket as the brace on its side, a
     // parenthesis as an arc (the warning names the fence and its form), anything else as the label alone (the

@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ExportTableTest, ::testing::ValuesIn(ExportTable(
 
 TEST_F(ExportTest, FramedBoxWarnsInTheTextNotations) {
     const ExportOutputs out = ExportConvertAll(QxfWithContent("\\B{\\T(57){\\B{\\C(x)}\\V(38,2)}}"));
-    for (int i = 2; i < 5; ++i) {
+    // AsciiMath writes the content without the frame, and says so.
+    EXPECT_EQ(out.Warnings[2], "For better output : Frame box is written without the frame\n");
+    for (int i = 3; i < 5; ++i) {
         EXPECT_EQ(out.Warnings[i], "The Equation was not converted : Frame box\n") << i;
     }
 }
@@ -416,8 +418,9 @@ TEST_F(ExportTest, TheProgramsDashesAreWrittenAsDashCharacters) {
         const char* AsciiMath;
     } cases[] = {
         {"\\B{\\C(\x01-)}", "<mo>&#x2012;</mo>", "\\mbox{\xE2\x80\x92}", "\xE2\x80\x92"},
-        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\mbox{--}b", " a -- b "},
-        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\mbox{---}x", "--- x "},
+        // AsciiMath reads "--" as two minus signs: the dashes are their characters there too.
+        {"\\B{\\C(a\x01\xD0" "b)}", "<mi>a</mi><mo>&#x2013;</mo><mi>b</mi>", "a\\mbox{--}b", " a \xE2\x80\x93 b "},
+        {"\\B{\\C(\x01\xD1)\\C(x)}", "<mo>&#x2014;</mo><mi>x</mi>", "\\mbox{---}x", "\xE2\x80\x94 x "},
         {"\\B{\\C(x\x01)}", "<mi>x</mi>", "x", " x "},
     };
     for (const auto& c : cases) {

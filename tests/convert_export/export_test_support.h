@@ -116,7 +116,7 @@ inline const std::vector<ExportRow>& ExportTable() {
         {3, 11, "\\B{\\T(11){\\B{\\C(x)}\\V(0)}}", "<msqrt><mi>x</mi></msqrt>", "\\sqrt{x}", "sqrt( x )",
          "sqrt( x )", "squareroot x"},
         {4, 12, "\\B{\\T(12){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}", "<mroot><mi>x</mi><mn>3</mn></mroot>",
-         "\\sqrt[3]{x}", "root3( x )", "( x )^1/3", "cuberoot x"},
+         "\\sqrt[3]{x}", "root(3)( x )", "( x )^1/3", "cuberoot x"},
         {5, 39, "\\B{\\T(39){\\B{\\C(x)}\\B{\\C(i=1)}\\B{\\C(n)}\\L(450,1)}}",
          "<mrow><munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
          "<mi>x</mi></mrow>",

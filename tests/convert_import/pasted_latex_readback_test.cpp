@@ -202,8 +202,8 @@ TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
         {"\\Pr_{x} z", "\\B{\\C(Pr)\\T(16){\\B{\\C(x)}}\\C(z)}", "<msub><mi>Pr</mi>", ""},
         // Where the window finds the name itself: before a bracket, a capital, and \ker, \arg.
         {"\\Pr(A)", "\\B{\\C(Pr)\\C(\\()\\C(A)\\C(\\))}", "<mi>Pr</mi><mo>(</mo>", "\\Pr(A)"},
-        {"\\Pr X", "\\B{\\C(Pr)\\C(X)}", "<mi>Pr</mi><mi mathvariant=\"italic\">X</mi>", "\\Pr X", "Pr X"},
-        {"\\ker z", "\\B{\\C(ker)\\C(z)}", "<mi>ker</mi><mi mathvariant=\"italic\">z</mi>", "\\ker z", "ker z"},
+        {"\\Pr X", "\\B{\\C(Pr)\\C(X)}", "<mi>Pr</mi><mi mathvariant=\"italic\">X</mi>", "\\Pr X", "\"Pr\" X"},
+        {"\\ker z", "\\B{\\C(ker)\\C(z)}", "<mi>ker</mi><mi mathvariant=\"italic\">z</mi>", "\\ker z", "\"ker\" z"},
         {"\\arg z", "\\B{\\C(arg)\\C(z)}", "<mi>arg</mi><mi mathvariant=\"italic\">z</mi>", "\\arg z"},
     };
     for (const auto& c : cases) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
 namespace {
@@ -27,10 +29,10 @@ struct UpperRow {
 const UpperRow kUpper[] = {
     {2, "bar", nullptr, nullptr, "bar", nullptr},
     {3, "vec", nullptr, "\\[RightArrow]", "vector", nullptr},
-    {4, nullptr, kSpecialUpper, "\\[Tilde]", "tilde", nullptr},
+    {4, "tilde", nullptr, "\\[Tilde]", "tilde", nullptr},
     {8, "dot", nullptr, "\\[Bullet]", "dot", nullptr},
     {9, "ddot", nullptr, nullptr, "double dot", nullptr},
-    {10, "dddot", nullptr, nullptr, "triple dot", nullptr},
+    {10, nullptr, "dddot", nullptr, "triple dot", nullptr},
     {11, nullptr, "check", nullptr, nullptr, "check"},
     {12, "hat", nullptr, "\\[Wedge]", "hat", nullptr},
     {13, nullptr, "brave", nullptr, nullptr, "brave"},
@@ -191,28 +193,41 @@ std::string CMlAccent::RightText(int32_t notation, const std::string& c, const M
     return c;
 }
 
-// In the text notations a mark without a form is named in a warning and the content is written alone.
+// In AsciiMath a mark over the content is AsciiMath's accent word where it has one, else the mark's character
+// set over the content; a mark after (before) the content is its script there, a prime the prime itself. A mark
+// without a character is named in a warning and the content is written alone.
 std::string CMlAccent::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    std::string detail;
-    std::string text;
+    if (position_ < 0 || position_ > 2) {
+        return std::string();
+    }
+    const std::string content = content_->GenerateAsciiMath(options);
+    if (position_ == 1 && accentCode_ >= 5 && accentCode_ <= 7) {
+        std::string detail;
+        return RightText(kAscii, content, nullptr, detail);
+    }
+    const UpperRow* row = position_ == 2 ? FindUpper(accentCode_) : nullptr;
+    if (row != nullptr && row->ascii != nullptr) {
+        return row->ascii + WrapParenthesis(content);
+    }
+    const uint32_t code = MlCodeOfNumericEntity(MlGetAccentEntityName(accentCode_, 0));
+    const std::string mark = code != 0 ? MlAsciiMathCharacterText(code) : std::string();
+    if (mark.empty()) {
+        MlAsciiMathNearestForm(position_ == 2   ? (row != nullptr ? row->asciiDetail : kSpecialUpper)
+                               : position_ == 0 ? "left accent"
+                                                : "right accent",
+                               "without the mark");
+        return content;
+    }
     if (position_ == 2) {
-        const UpperRow* row = FindUpper(accentCode_);
-        if (row != nullptr && row->ascii != nullptr) {
-            text = row->ascii + WrapParenthesis(content_->GenerateAsciiMath(options));
-        } else {
-            detail = row != nullptr ? row->asciiDetail : kSpecialUpper;
-            text = content_->GenerateAsciiMath(options);
-        }
-    } else if (position_ == 0 && accentCode_ == 16) {
-        detail = "left bprime accent";
-        text = content_->GenerateAsciiMath(options);
-    } else if (position_ == 0 || position_ == 1) {
-        text = RightText(kAscii, content_->GenerateAsciiMath(options), nullptr, detail);
+        return "overset(" + mark + ")(" + content + ")";
     }
-    if (!detail.empty()) {
-        MlReportWarning(kNotConverted, detail);
+    if (position_ == 0) {
+        std::string text = "{::}^(" + mark + ")";
+        MlAppendAsciiMath(text, content);
+        return text;
     }
-    return text;
+    std::string text = MlAsciiMathIsOneExpression(content) ? content : "{:" + content + " :}";
+    return text + "^(" + mark + ")";
 }
 
 std::string CMlAccent::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

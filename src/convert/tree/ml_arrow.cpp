@@ -1,7 +1,9 @@
 #include "convert/tree/ml_arrow.h"
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
 
@@ -248,18 +250,47 @@ std::string CMlLongArrow::LatexFallback(const MlLatexOptions& options, std::stri
 }
 
 std::string CMlLongArrow::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    const char* word = arrow == 29 ? "larr" : arrow == 30 ? "rarr" : arrow == 31 ? "harr" : nullptr;
-    if (variant == 42 && word != nullptr) {
-        return "stackrel" + WrapParenthesis(overBox->GenerateAsciiMath(options)) + "(" + word + ")";
+    if (variant < 40 || variant > 42) {
+        return std::string();
     }
-    // AsciiMath has no text under an arrow: the arrow is named in a warning and written with its texts after it.
-    MlTextNotConverted(kLongArrowName);
-    std::string text = word != nullptr ? word : "";
+    // The arrow is its AsciiMath word or its character (a pair of arrows the first over the second), which
+    // AsciiMath stretches under and over the texts as MathML does.
+    const auto character = [](uint32_t code) { return code != 0 ? MlAsciiMathCharacterText(code) : std::string(); };
+    std::string sign;
+    const PairedArrow* pair = nullptr;
+    for (const PairedArrow& p : kPairedArrows) {
+        if (p.arrow == arrow) {
+            pair = &p;
+        }
+    }
+    if (pair != nullptr) {
+        sign = "underset(" + character(pair->second) + ")(" + character(pair->first) + ")";
+    } else {
+        sign = character(MlCodeOfNumericEntity(MlGetEntityNameById2(arrow, 0)));
+    }
+    if (sign.empty()) {
+        // An arrow without a character is named in a warning and its texts are written after one another.
+        MlTextNotConverted(kLongArrowName);
+        std::string text;
+        if (variant == 40 || variant == 42) {
+            AppendWord(text, WrapParenthesis(overBox->GenerateAsciiMath(options)));
+        }
+        if (variant == 40 || variant == 41) {
+            AppendWord(text, WrapParenthesis(underBox->GenerateAsciiMath(options)));
+        }
+        return text;
+    }
+    std::string text = sign;
+    const auto stack = [&](const char* word, CMlBox* box) {
+        std::string stacked = word;
+        AppendAsciiMathArgument(stacked, box, options);
+        text = stacked + "(" + text + ")";
+    };
     if (variant == 40 || variant == 42) {
-        AppendWord(text, WrapParenthesis(overBox->GenerateAsciiMath(options)));
+        stack("overset", overBox);
     }
     if (variant == 40 || variant == 41) {
-        AppendWord(text, WrapParenthesis(underBox->GenerateAsciiMath(options)));
+        stack("underset", underBox);
     }
     return text;
 }

@@ -4,8 +4,10 @@
 
 #include <mutex>
 #include <iterator>
+#include <cctype>
 #include <set>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
@@ -702,6 +704,69 @@ std::string CMlBase::MakeLatexComment(const std::string& first, const std::strin
 
 std::string CMlBase::WrapParenthesis(const std::string& text) {
     return text.size() >= 2 ? "(" + text + ")" : text;
+}
+
+void CMlBase::AppendAsciiMathParenthesised(std::string& out, CMlBase* element, const MlAsciiMathOptions& options) {
+    const size_t open = out.size();
+    out += '(';
+    const size_t start = out.size();
+    element->AppendAsciiMath(out, options);
+    const bool bare = out.size() - start == 1 && std::isalnum(static_cast<unsigned char>(out[start])) != 0;
+    if (bare) {
+        out.erase(open, 1);
+        MlJoinAsciiMathAt(out, open);
+        return;
+    }
+    // "(" and ":" would read as an angle bracket, and so would ":" and ")".
+    MlJoinAsciiMathAt(out, start);
+    const size_t close = out.size();
+    out += ')';
+    MlJoinAsciiMathAt(out, close);
+}
+
+void CMlBase::AppendAsciiMathScripts(std::string& base, CMlBase* subscript, CMlBase* superscript,
+                                     const MlAsciiMathOptions& options) {
+    if (subscript == nullptr && superscript == nullptr) {
+        return;
+    }
+    if (!MlAsciiMathIsOneExpression(base)) {
+        base.insert(0, "{:");
+        MlJoinAsciiMathAt(base, 2);
+        MlAppendAsciiMath(base, ":}");
+    }
+    if (subscript != nullptr) {
+        base += '_';
+        AppendAsciiMathParenthesised(base, subscript, options);
+    }
+    if (superscript != nullptr) {
+        base += '^';
+        AppendAsciiMathParenthesised(base, superscript, options);
+    }
+}
+
+void CMlBase::AppendAsciiMathArgument(std::string& out, CMlBase* element, const MlAsciiMathOptions& options) {
+    out += '(';
+    const size_t start = out.size();
+    element->AppendAsciiMath(out, options);
+    MlJoinAsciiMathAt(out, start);
+    const size_t close = out.size();
+    out += ')';
+    MlJoinAsciiMathAt(out, close);
+}
+
+void CMlBase::AppendAsciiMathCell(std::string& out, CMlBase* element, const MlAsciiMathOptions& options) {
+    const size_t start = out.size();
+    element->AppendAsciiMath(out, options);
+    if (MlAsciiMathHasOpenComma(std::string_view(out).substr(start))) {
+        out.insert(start, "{:");
+        out += ":}";
+        return;
+    }
+    // After "(" and before ")", a colon would make an angle bracket.
+    MlJoinAsciiMathAt(out, start);
+    if (!out.empty() && out.back() == ':') {
+        out += ' ';
+    }
 }
 
 std::string CMlBase::TrimBlanks(const std::string& text) {

@@ -279,17 +279,18 @@ public:
     static std::string MakeLatexComment(const std::string& first, const std::string& second,
                                         const std::string& third);
     static std::string WrapParenthesis(const std::string& text);
-    // Appends the element's AsciiMath as WrapParenthesis gives it.
-    static void AppendAsciiMathParenthesised(std::string& out, CMlBase* element, const MlAsciiMathOptions& options) {
-        out += '(';
-        const size_t start = out.size();
-        element->AppendAsciiMath(out, options);
-        if (out.size() - start >= 2) {
-            out += ')';
-        } else {
-            out.erase(start - 1, 1);
-        }
-    }
+    // Appends the element's AsciiMath in parentheses, which AsciiMath takes as one argument and drops; a single
+    // letter or digit stands bare.
+    static void AppendAsciiMathParenthesised(std::string& out, CMlBase* element, const MlAsciiMathOptions& options);
+    // Appends a subscript and a superscript (either may be null) to the AsciiMath `base`. The scripts take the
+    // whole base: a base of more than one AsciiMath expression stands in AsciiMath's invisible group first.
+    static void AppendAsciiMathScripts(std::string& base, CMlBase* subscript, CMlBase* superscript,
+                                       const MlAsciiMathOptions& options);
+    // Appends the element's AsciiMath in parentheses, always: the argument of an AsciiMath command.
+    static void AppendAsciiMathArgument(std::string& out, CMlBase* element, const MlAsciiMathOptions& options);
+    // Appends the element's AsciiMath as a cell of an AsciiMath table, "{:(a,b),(c,d):}": a cell with a comma of
+    // its own stands in AsciiMath's invisible group, which keeps its comma from separating cells.
+    static void AppendAsciiMathCell(std::string& out, CMlBase* element, const MlAsciiMathOptions& options);
     static std::string TrimBlanks(const std::string& text);
     static std::string StripParentheses(const std::string& text);
     static std::string GetSpeechSeparator(const MlMathSpeechOptions& options);

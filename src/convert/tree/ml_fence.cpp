@@ -1,5 +1,8 @@
 #include "convert/tree/ml_fence.h"
 
+#include <span>
+
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_matrix.h"
@@ -215,15 +218,50 @@ std::string CMlFence::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 }
 
 void CMlFence::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
-    const std::string open = HasOpen() ? GetAsciiMathDelimiter(openCode_) : std::string("{:");
-    const std::string close = HasClose() ? GetAsciiMathDelimiter(closeCode_) : std::string(":}");
+    std::string open = HasOpen() ? AsciiMathDelimiter(openCode_) : std::string("{:");
+    std::string close = HasClose() ? AsciiMathDelimiter(closeCode_) : std::string(":}");
     if (open.empty() || close.empty()) {
-        MlReportWarning(kNotConverted, "fence");
-        return;
+        // A delimiter without an AsciiMath form: the content in AsciiMath's invisible group, and the warning.
+        MlAsciiMathNearestForm("fence", "without its delimiters");
+        open = "{:";
+        close = ":}";
     }
-    out += open;
-    content_->AppendAsciiMath(out, options);
-    out += close;
+    // AsciiMath groups from an opening bracket to a closing one. A bar alone on one side is its bracket form;
+    // signs that are no brackets (floors, ceilings, double bars) stand in AsciiMath's invisible group.
+    if (open == "|" && close == ":}") {
+        open = "|:";
+    } else if (open == "{:" && close == "|") {
+        close = ":|";
+    }
+    const auto bracket = [](const std::string& text, bool opening) {
+        static constexpr std::string_view kOpening[] = {"(", "[", "{", "{:", "|:", "(:", "<<", "langle"};
+        static constexpr std::string_view kClosing[] = {")", "]", "}", ":}", ":|", ":)", ">>", "rangle"};
+        for (const std::string_view b : opening ? std::span(kOpening) : std::span(kClosing)) {
+            if (text == b) return true;
+        }
+        return false;
+    };
+    const bool grouped = (open == "|" && close == "|") || (bracket(open, true) && bracket(close, false));
+    std::string text = grouped ? open : "{:" + open;
+    const size_t at = text.size();
+    content_->AppendAsciiMath(text, options);
+    MlJoinAsciiMathAt(text, at);
+    MlAppendAsciiMath(text, close);
+    if (!grouped) {
+        MlAppendAsciiMath(text, ":}");
+    }
+    MlAppendAsciiMath(out, text);
+}
+
+std::string CMlFence::AsciiMathDelimiter(int32_t code) {
+    // The double and triple bars and the barred brackets are their characters: AsciiMath has no word for them.
+    switch (code) {
+        case 24: return MlAsciiMathCharacterText(0x2016);
+        case 33: return MlAsciiMathCharacterText(0x27E6);
+        case 34: return MlAsciiMathCharacterText(0x27E7);
+        case 57: return MlAsciiMathCharacterText(0x2980);
+        default: return GetAsciiMathDelimiter(code);
+    }
 }
 
 std::string CMlFence::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -320,11 +358,10 @@ std::string CMlMid::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlMid::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    if (middleCode_ == 24) {
-        MlReportWarning(kNotConverted, "mid");
-        return std::string();
-    }
-    return left_->GenerateAsciiMath(options) + (middleCode_ == 22 ? "|" : "") + right_->GenerateAsciiMath(options);
+    std::string text = left_->GenerateAsciiMath(options);
+    MlAppendAsciiMath(text, middleCode_ == 22 ? "|" : middleCode_ == 24 ? MlAsciiMathCharacterText(0x2016) : "");
+    MlAppendAsciiMath(text, right_->GenerateAsciiMath(options));
+    return text;
 }
 
 std::string CMlMid::GenerateWolframAlpha(const MlAsciiMathOptions&) {

@@ -42,6 +42,9 @@ public:
     static bool IsMathMLDelimiterMissing(int32_t code, int32_t entityMode);
     static std::string GetLatexDelimiter(int32_t code, const MlLatexOptions& options);
     static std::string GetAsciiMathDelimiter(int32_t code);
+    // The AsciiMath text of a delimiter as the fence writes it: GetAsciiMathDelimiter, the bars and brackets that
+    // AsciiMath has no word for as their characters.
+    static std::string AsciiMathDelimiter(int32_t code);
     static std::string GetWolframAlphaDelimiter(int32_t code);
     static std::string GetMathSpeechDelimiter(int32_t code);
 

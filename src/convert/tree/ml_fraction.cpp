@@ -266,6 +266,16 @@ std::string CMlFraction::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 
 void CMlFraction::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     const bool slanted = variant_ == 8 || variant_ == 9 || variant_ == 10;
+    if (variant_ == 52 && second_ != nullptr) {
+        // Two parts without a line between them (a binomial in its parentheses): the column of the two parts,
+        // AsciiMath's one-column table.
+        out += "{:(";
+        AppendAsciiMathCell(out, first_, options);
+        out += "),(";
+        AppendAsciiMathCell(out, second_, options);
+        out += "):}";
+        return;
+    }
     if (variant_ != 6 && variant_ != 7 && !slanted) {
         MlReportWarning(kNotConverted, "fraction");
         return;

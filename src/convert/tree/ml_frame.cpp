@@ -1,5 +1,6 @@
 #include "convert/tree/ml_frame.h"
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_tmpl2_support.h"
 
@@ -62,7 +63,7 @@ std::string CMlTempBox::GenerateLatex(const MlLatexOptions& options) {
 
 // The text notations have no frame: it is named in a warning and the content written alone.
 std::string CMlTempBox::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    MlTextNotConverted(kFrameName);
+    MlAsciiMathNearestForm(kFrameName, "without the frame");
     return contentBox->GenerateAsciiMath(options);
 }
 

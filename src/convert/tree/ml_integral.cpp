@@ -3,6 +3,7 @@
 #include "convert/tree/ml_tmpl2_support.h"
 
 #include "convert/tree/ml_context.h"
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_limits.h"
@@ -236,43 +237,44 @@ std::string CMlIntegral::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlIntegral::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    std::string name;
-    const char* detail = nullptr;
+    // AsciiMath has words for the single signs; every other sign is its character, which AsciiMath takes too.
+    static constexpr uint32_t kPlainSigns[] = {0x222B, 0x222C, 0x222D};
+    static constexpr uint32_t kContourSigns[] = {0x222E, 0x222F, 0x2230};
+    uint32_t sign = 0;
     switch (Classify()) {
         case kPlain:
-        case kContour: {
-            const bool plain = Classify() == kPlain;
-            if (count_ == 1) {
-                name = plain ? "int" : "oint";
-            } else if (count_ == 2 || count_ == 3) {
-                // AsciiMath has single signs only: the integrals are joined, a contour sign stands alone.
-                detail = plain ? "integral" : "contour integral";
-                name = !plain ? "oint" : count_ == 2 ? "int int" : "int int int";
+        case kContour:
+            if (count_ >= 1 && count_ <= 3) {
+                sign = (Classify() == kPlain ? kPlainSigns : kContourSigns)[count_ - 1];
             }
             break;
-        }
-        case kClockwise: detail = "right arrow integral"; name = "oint"; break;
-        case kAnticlockwise: detail = "left arrow integral"; name = "oint"; break;
+        case kClockwise: sign = 0x2232; break;
+        case kAnticlockwise: sign = 0x2233; break;
         case kInvalid:
             MlReportError(MlErrLogic, kLatexLocation);
             return std::string();
     }
-    // A sign AsciiMath has no word for is named in a warning; the nearest sign is written with the limits and
-    // the integrand.
-    if (detail != nullptr) {
-        MlReportWarning(kNotConverted, detail);
-    }
-    const std::string integrand = integrand_->GenerateAsciiMath(options);
+    std::string text = sign != 0 ? MlAsciiMathCharacterText(sign) : std::string();
     switch (variant_) {
-        case 30: return name + integrand;
+        case 30: break;
         case 31:
-        case 33: return name + "_" + WrapParenthesis(lower_->GenerateAsciiMath(options)) + integrand;
+        case 33:
+            text += '_';
+            AppendAsciiMathParenthesised(text, lower_, options);
+            break;
         case 32:
         case 34:
-            return name + "_" + WrapParenthesis(lower_->GenerateAsciiMath(options)) + "^" +
-                   WrapParenthesis(upper_->GenerateAsciiMath(options)) + integrand;
+            text += '_';
+            AppendAsciiMathParenthesised(text, lower_, options);
+            text += '^';
+            AppendAsciiMathParenthesised(text, upper_, options);
+            break;
         default: return std::string();
     }
+    const size_t at = text.size();
+    integrand_->AppendAsciiMath(text, options);
+    MlJoinAsciiMathAt(text, at);
+    return text;
 }
 
 std::string CMlIntegral::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

@@ -1,5 +1,6 @@
 #include "convert/tree/ml_largeop.h"
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_limits.h"
@@ -169,12 +170,20 @@ void CMlSum::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options
         return;
     }
     const OperatorRow& row = FindOperator(symbolId_);
-    std::string name = TextOperatorName(row, row.asciiMath);
+    // The operator's word; an operator AsciiMath has no word for is its character, which AsciiMath takes too.
+    std::string name = *row.asciiMath != '\0' ? std::string(row.asciiMath) : std::string();
+    if (name.empty()) {
+        const uint32_t character = MlGetSymbolUnicode(symbolId_);
+        name = character != 0 ? MlAsciiMathCharacterText(character) : std::string();
+    }
+    if (name.empty()) {
+        name = TextOperatorName(row, row.asciiMath);
+    }
     if (name.empty() && templateNumber_ != 35) {
         // The limits stand on an empty base.
         name = "{::}";
     }
-    out += name;
+    MlAppendAsciiMath(out, name);
     if (HasLower(templateNumber_)) {
         out += '_';
         AppendAsciiMathParenthesised(out, lower_, options);
@@ -183,7 +192,9 @@ void CMlSum::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options
         out += '^';
         AppendAsciiMathParenthesised(out, upper_, options);
     }
+    const size_t at = out.size();
     operand_->AppendAsciiMath(out, options);
+    MlJoinAsciiMathAt(out, at);
 }
 
 std::string CMlSum::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

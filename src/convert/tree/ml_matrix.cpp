@@ -423,13 +423,20 @@ std::string CMlMatrix::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 }
 
 void CMlMatrix::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
+    if (rows_ == 1 && columns_ == 1) {
+        // AsciiMath reads a table of one cell as the cell in parentheses: the cell alone, in its invisible group.
+        out += "{:";
+        AppendAsciiMathCell(out, GetCell(0, 0), options);
+        out += ":}";
+        return;
+    }
     out += "{:";
     for (int32_t r = 0; r < rows_; ++r) {
         if (r > 0) out += ",";
         out += "(";
         for (int32_t c = 0; c < columns_; ++c) {
             if (c > 0) out += ",";
-            GetCell(r, c)->AppendAsciiMath(out, options);
+            AppendAsciiMathCell(out, GetCell(r, c), options);
         }
         out += ")";
     }

@@ -734,9 +734,10 @@ std::string CMlMultiLine::GenerateLatex(const MlLatexOptions& options) {
 
 std::string CMlMultiLine::GenerateAsciiMath(const MlAsciiMathOptions& options) {
     std::string text;
-    if (Parent != nullptr && Parent->Kind == MlKindTop) {
-        // Each line is a formula of its own.
-        const char* separator = options.Delimiter == 1 ? "`\n\n`" : options.Delimiter == 2 ? "endamath\n\namath" : "";
+    if (Parent != nullptr && Parent->Kind == MlKindTop && (options.Delimiter == 1 || options.Delimiter == 2)) {
+        // Each line is a formula of its own between its delimiters. Without delimiters the lines are the rows
+        // of one table below: one after the other they would read as one line.
+        const char* separator = options.Delimiter == 1 ? "`\n\n`" : "endamath\n\namath";
         for (size_t i = 0; i < lines_.size(); ++i) {
             if (i > 0) text += separator;
             text += lines_[i]->GenerateAsciiMath(options);
@@ -744,9 +745,16 @@ std::string CMlMultiLine::GenerateAsciiMath(const MlAsciiMathOptions& options) {
         return text;
     }
     text = "{:";
+    if (lines_.size() == 1) {
+        // AsciiMath reads a table of one cell as the cell in parentheses: the line alone, in its invisible group.
+        AppendAsciiMathCell(text, lines_[0], options);
+        return text + ":}";
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (i > 0) text += ",";
-        text += "(" + lines_[i]->GenerateAsciiMath(options) + ")";
+        text += "(";
+        AppendAsciiMathCell(text, lines_[i], options);
+        text += ")";
     }
     return text + ":}";
 }

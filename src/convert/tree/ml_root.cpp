@@ -77,11 +77,11 @@ std::string CMlRoot::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 void CMlRoot::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     if (IsSquare()) {
         out += "sqrt";
-        AppendAsciiMathParenthesised(out, radicand_, options);
+        AppendAsciiMathArgument(out, radicand_, options);
     } else if (HasIndex()) {
         out += "root";
-        AppendAsciiMathParenthesised(out, index_, options);
-        AppendAsciiMathParenthesised(out, radicand_, options);
+        AppendAsciiMathArgument(out, index_, options);
+        AppendAsciiMathArgument(out, radicand_, options);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
@@ -503,37 +504,116 @@ std::string CMlCharacter::LatexText(const std::string& text, const MlLatexOption
     return (MlLatexHasAms(options) ? "\\text{" : "\\mbox{") + MlLatexTextModeOfUtf8(utf8) + "}";
 }
 
+namespace {
+
+// A run of letters as AsciiMath reads it letter by letter: as it stands where no name lies within it, else one
+// letter after another with blanks between them ("i n x", never the "in" of "inx").
+std::string AsciiMathLetters(const std::string& letters) {
+    if (MlAsciiMathReadsAsLetters(letters)) {
+        return letters;
+    }
+    std::string text;
+    for (const char c : letters) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += c;
+    }
+    return text;
+}
+
+// The text in AsciiMath's double quotes, which end at the next quote: a text holding one is AsciiMath's text
+// command in parentheses (or brackets, or braces) that it does not hold.
+std::string AsciiMathQuoted(const std::string& utf8) {
+    if (utf8.find('"') == std::string::npos) {
+        return "\"" + utf8 + "\"";
+    }
+    for (const char* pair : {"()", "[]", "{}"}) {
+        if (utf8.find(pair[1]) == std::string::npos) {
+            return "text" + std::string(1, pair[0]) + utf8 + pair[1];
+        }
+    }
+    return "\"" + utf8.substr(0, utf8.find('"')) + "\"";
+}
+
+}  // namespace
+
+std::string CMlCharacter::AsciiMathText(const std::string& text) {
+    // Text is AsciiMath's quoted text, its blanks and signs kept.
+    std::string utf8;
+    for (const char byte : text) {
+        const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(byte));
+        utf8 += MlCodePointUtf8(code != 0 ? code : 0xFFFD);
+    }
+    return " " + AsciiMathQuoted(utf8) + " ";
+}
+
 std::string CMlCharacter::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
     if (WideText == 1) {
         return PadWithBlanks(DoubleByteTextToUtf8(Text));  // the characters of the double-byte code page
     }
     std::string result;
+    if (IsTextStyle() && !(Style->StyleIndex == -1 && std::all_of(Text.begin(), Text.end(), MlIsAsciiLetter))) {
+        return AsciiMathText(Text);
+    }
     if (IsStyled()) {
+        // A letter of an alphabet: AsciiMath's font word before each letter, a blank between the letters.
         static const char* const kPrefixes[] = {"bbb", "cc", "fr", "sf", "tt"};
         const int32_t index = Style->StyleIndex;
         const char* prefix = index >= 33 && index <= 37 ? kPrefixes[index - 33] : "";
         for (const char byte : Text) {
+            if (!result.empty()) {
+                result += ' ';
+            }
             result += prefix;
             result += byte;
         }
-    } else if (!Text.empty() && MlIsAsciiLetter(Text[0])) {
+    } else if (!Text.empty() && MlIsAsciiLetter(Text[0]) &&
+               std::all_of(Text.begin(), Text.end(), [](char c) { return MlIsAsciiLetter(c); })) {
         switch (Style->StyleFlags) {
         case 4:
-            result = Text;
+            result = AsciiMathLetters(Text);
             break;
         case 2:
-            result = "bb\"" + Text + "\"";
+            // Upright bold: AsciiMath's bold of the upright text.
+            result = "bb" + AsciiMathQuoted(Text);
             break;
         case 6:
-            result = Text.size() > 1 ? "bb(" + Text + ")" : "bb" + Text;
+            // AsciiMath has bold, not bold italic: the letters in bold, which AsciiMath sets upright.
+            MlAsciiMathNearestForm("bold italic " + Text, "bold");
+            result = "bb(" + AsciiMathLetters(Text) + ")";
             break;
         default:
-            // A name that would run into the letter after it ("Pr z" reads P r z) is quoted, as a word.
-            result = MlIsFunctionName(Text) && !JoinsNextWord() ? Text : "\"" + Text + "\"";
+            // A function name AsciiMath knows is written as it stands; any other word, and a name that would run
+            // into the letter after it ("Pr z" reads P r z), is quoted as a word.
+            result = MlIsFunctionName(Text) && MlIsAsciiMathFunctionWord(Text) && !JoinsNextWord()
+                         ? Text
+                         : AsciiMathQuoted(Text);
             break;
         }
     } else {
-        result = Text;
+        // Digits and signs as they stand where AsciiMath reads them as themselves; letters of the code page and
+        // signs AsciiMath writes otherwise by their AsciiMath text.
+        bool afterSign = false;
+        for (const char byte : Text) {
+            const uint32_t code = Cp1252ToUnicode(static_cast<unsigned char>(byte));
+            if (MlIsAsciiLetter(byte) || MlIsAsciiDigit(byte) || byte == '.') {
+                // A number stays one number.
+                if (afterSign) {
+                    MlAppendAsciiMath(result, std::string(1, byte));
+                } else {
+                    result += byte;
+                }
+                afterSign = false;
+            } else {
+                afterSign = true;
+                std::string text = MlAsciiMathCharacterText(code != 0 ? code : 0xFFFD);
+                if (text.size() > 1 && !result.empty()) {
+                    result += ' ';
+                }
+                MlAppendAsciiMath(result, text);
+            }
+        }
     }
     return PadWithBlanks(result);
 }

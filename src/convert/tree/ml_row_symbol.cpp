@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
@@ -272,6 +273,15 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+    // The table's name where AsciiMath reads it as the symbol's character, else AsciiMath's own name of the
+    // character, else the character.
+    const uint32_t character = MlGetSymbolUnicode(SymbolId);
+    if (character >= 0x20 && MlGetSymbolMark(SymbolId) == 0) {
+        const std::string text = MlAsciiMathCharacterText(character, GetAsciiMathName(SymbolId));
+        if (!text.empty()) {
+            return " " + text + " ";
+        }
+    }
     return " " + TextNameOrCharacter(GetAsciiMathName(SymbolId), SymbolId) + " ";
 }
 
@@ -394,6 +404,17 @@ std::string WolframNameOf(int32_t id) { return CMlSymbol::GetWolframAlphaName(id
 }  // namespace
 
 std::string CMlUnicode::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
+    // The name the tables give the character where AsciiMath reads it as the character, else AsciiMath's own
+    // name of it, else the character.
+    if (Code >= 0x20 && MlIsWritableCodePoint(Code)) {
+        std::string name = MlGetUnicodeTextName(Code);
+        if (name == "?") {
+            if (const int32_t id = MlFindSymbolByUnicode(Code); id != -1) {
+                name = CMlSymbol::GetAsciiMathName(id);
+            }
+        }
+        return MlAsciiMathCharacterText(Code, name);
+    }
     return UnicodeTextName(Code, &AsciiMathNameOf);
 }
 

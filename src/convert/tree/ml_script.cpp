@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_underover.h"
@@ -242,48 +243,40 @@ void CMlScript::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& opti
     switch (templateNumber_) {
         case 24:
         case 25:
-        case 26:
-            base_->AppendAsciiMath(out, options);
-            if (templateNumber_ != 26) {
-                out += '_';
-                AppendAsciiMathParenthesised(out, lower_, options);
-            }
-            if (templateNumber_ != 25) {
-                out += '^';
-                AppendAsciiMathParenthesised(out, upper_, options);
-            }
+        case 26: {
+            std::string text = base_->GenerateAsciiMath(options);
+            AppendAsciiMathScripts(text, templateNumber_ != 26 ? lower_ : nullptr,
+                                   templateNumber_ != 25 ? upper_ : nullptr, options);
+            MlAppendAsciiMath(out, text);
             return;
+        }
         case 21:
         case 27:
         case 22:
         case 28:
         case 23:
         case 29: {
-            // Not converted, but nothing typed is lost: the scripts stand in AsciiMath's "underset(L)(B)" and
-            // "overset(U)(B)", and the warning names the construct.
+            // The scripts under and over the base: AsciiMath's "underset(L)(B)" and "overset(U)(B)", written in
+            // full.
             const bool under = templateNumber_ != 23 && templateNumber_ != 29;
             const bool over = templateNumber_ != 22 && templateNumber_ != 28;
-            MlReportWarning(kNotConverted, under && over ? "over under script" : under ? "under script" : "over script");
-            auto argument = [&](CMlBox* box) {
-                out += '(';
-                box->AppendAsciiMath(out, options);
-                out += ')';
-            };
+            std::string text;
             if (under) {
-                out += "underset";
-                argument(lower_);
+                text += "underset";
+                AppendAsciiMathArgument(text, lower_, options);
             }
             if (under && over) {
-                out += '(';
+                text += '(';
             }
             if (over) {
-                out += "overset";
-                argument(upper_);
+                text += "overset";
+                AppendAsciiMathArgument(text, upper_, options);
             }
-            argument(base_);
+            AppendAsciiMathArgument(text, base_, options);
             if (under && over) {
-                out += ')';
+                text += ')';
             }
+            MlAppendAsciiMath(out, text);
             return;
         }
         default:
@@ -578,11 +571,34 @@ std::string CMlMultiScript::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlMultiScript::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    auto p = [&](CMlBox* b) { return WrapParenthesis(b->GenerateAsciiMath(options)); };
-    // An empty base is AsciiMath's empty group, as before the scripts in front of a base.
-    return ChainScripts(*this, "{::}", p, [&] {
-        return base_->GetChildCount() == 0 ? std::string("{::}") : base_->GenerateAsciiMath(options);
-    });
+    // Scripts before the base stand on AsciiMath's empty group, which draws nothing; so does an empty base.
+    std::string text;
+    for (int32_t i = 0; i < preCount_; ++i) {
+        const int32_t kind = preKinds_[i];
+        if (kind < 18 || kind > 20) {
+            continue;
+        }
+        MlAppendAsciiMath(text, "{::}");
+        if (kind != 20) {
+            text += '_';
+            AppendAsciiMathParenthesised(text, preSub_[i], options);
+        }
+        if (kind != 19) {
+            text += '^';
+            AppendAsciiMathParenthesised(text, preSup_[i], options);
+        }
+    }
+    std::string base = base_->GetChildCount() == 0 ? std::string("{::}") : base_->GenerateAsciiMath(options);
+    for (int32_t j = 0; j < postCount_; ++j) {
+        const int32_t kind = postKinds_[j];
+        if (kind < 15 || kind > 17) {
+            continue;
+        }
+        AppendAsciiMathScripts(base, kind != 17 ? postSub_[j] : nullptr, kind != 16 ? postSup_[j] : nullptr,
+                               options);
+    }
+    MlAppendAsciiMath(text, base);
+    return text;
 }
 
 std::string CMlMultiScript::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

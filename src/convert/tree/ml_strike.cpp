@@ -1,5 +1,6 @@
 #include "convert/tree/ml_strike.h"
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_tmpl2_support.h"
 
@@ -99,8 +100,14 @@ std::string CMlThrough::GenerateLatex(const MlLatexOptions& options) {
 
 // The text notations have no stroke: it is named in a warning and the content written alone.
 std::string CMlThrough::GenerateAsciiMath(const MlAsciiMathOptions& options) {
+    // AsciiMath's "cancel" is the slash through its argument.
+    if (strikeKind == kSlash) {
+        std::string text = "cancel";
+        AppendAsciiMathArgument(text, contentBox, options);
+        return text;
+    }
     if (const StrikeRow* row = FindStrike(strikeKind); row != nullptr) {
-        MlTextNotConverted(row->name);
+        MlAsciiMathNearestForm(row->name, "without the stroke");
     }
     return contentBox->GenerateAsciiMath(options);
 }

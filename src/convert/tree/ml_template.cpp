@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_line_string.h"
 #include "convert/tree/ml_row_space.h"
@@ -434,12 +435,31 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
     bool white = false;
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
+        if (children[i]->Kind == MlKindCharacter) {
+            // A run of text (a hyphen, a point, a blank in it) is one quoted text, as the other notations write
+            // it.
+            std::string text;
+            bool onlyLetters = true;
+            const auto limit = static_cast<uint32_t>(children.size());
+            if (const uint32_t runEnd = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters, limit);
+                runEnd != i && (!onlyLetters || runEnd > i + 1)) {
+                out += CMlCharacter::AsciiMathText(text);
+                i = runEnd - 1;
+                continue;
+            }
+        }
+        const size_t at = out.size();
         TellNextInRow(children, i);
         if (IsWhiteHere(*children[i]) != white) {
             white = !white;
             out += white ? " color(white)(" : ")";
         }
         children[i]->AppendAsciiMath(out, options);
+        // Two children must not read as one name where they meet, nor as one number unless both are characters,
+        // whose digits the other notations join into one number too.
+        const bool characters =
+            i > 0 && children[i - 1]->Kind == MlKindCharacter && children[i]->Kind == MlKindCharacter;
+        MlJoinAsciiMathAt(out, at, !characters);
     }
     if (white) {
         out += ")";
@@ -572,7 +592,9 @@ std::string CMlTopEquation::GenerateLatex(const MlLatexOptions& options) {
 }
 
 std::string CMlTopEquation::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    return CMlTemplate::GenerateAsciiMath(options);
+    std::string text = CMlTemplate::GenerateAsciiMath(options);
+    MlAsciiMathKeepListsApart(text);
+    return text;
 }
 
 std::string CMlTopEquation::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

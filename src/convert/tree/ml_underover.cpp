@@ -2,6 +2,7 @@
 
 #include "convert/tree/ml_row_text.h"
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_tmpl2_support.h"
@@ -36,17 +37,17 @@ constexpr DecorationRow kDecorations[] = {
      "right left arrow"},
     {44, 51, "over left harpoon up", "\\overleftharpoon", kMnSymbolOnly, nullptr, "\\[LeftVector]", nullptr},
     {44, 53, "over right harpoon up", "\\overrightharpoon", kMnSymbolOnly, nullptr, "\\[RightVector]", nullptr},
-    {45, 16, "under brace", "\\underbrace", kAnyFlavour, nullptr, nullptr, "under curly bracket"},
+    {45, 16, "under brace", "\\underbrace", kAnyFlavour, "ubrace", nullptr, "under curly bracket"},
     {45, 18, "under bracket", nullptr, kAnyFlavour, nullptr, nullptr, "under bracket"},
     {45, 20, "under parenthesis", nullptr, kAnyFlavour, nullptr, nullptr, "under parenthesis"},
     {45, 23, "under line", "\\underline", kAnyFlavour, "ul", nullptr, "bar"},
     {45, 25, "under double line", "\\underline{\\underline", kAnyFlavour, nullptr, nullptr, nullptr},
-    {46, 15, "over brace", "\\overbrace", kAnyFlavour, nullptr, nullptr, "over curly bracket"},
+    {46, 15, "over brace", "\\overbrace", kAnyFlavour, "obrace", nullptr, "over curly bracket"},
     {46, 17, "over bracket", nullptr, kAnyFlavour, nullptr, nullptr, "over bracket"},
-    {46, 19, "over parentheses", nullptr, kAnyFlavour, nullptr, nullptr, "over parenthesis"},
+    {46, 19, "over parentheses", nullptr, kAnyFlavour, "overarc", nullptr, "over parenthesis"},
     {46, 23, "over line", "\\overline", kAnyFlavour, "bar", nullptr, "bar"},
     {46, 25, "over double line", "\\overline{\\overline", kAnyFlavour, nullptr, nullptr, nullptr},
-    {46, 41, "over tilde", "\\widetilde", kLatexFlavourOnly, nullptr, nullptr, "tilda"},
+    {46, 41, "over tilde", "\\widetilde", kLatexFlavourOnly, "tilde", nullptr, "tilda"},
     {46, 42, "over hat", "\\widehat", kAnyFlavour, "hat", nullptr, "hat"},
 };
 
@@ -245,19 +246,29 @@ std::string CMlUnderOver::GenerateAsciiMath(const MlAsciiMathOptions& options) {
 }
 
 void CMlUnderOver::AppendAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
-    const DecorationRow* row =
-        IsUnderOverTemplate(TemplateNumber) ? FindDecoration(TemplateNumber, SymbolKind) : nullptr;
-    if (row != nullptr && row->ascii != nullptr) {
-        out += row->ascii;
-        AppendAsciiMathParenthesised(out, Box, options);
-        return;
-    }
     if (!IsUnderOverTemplate(TemplateNumber)) {
         return;
     }
-    // A decoration AsciiMath has no word for is named in a warning; the base is written alone.
-    MlTextNotConverted(DecorationName(row, SymbolKind));
-    AppendAsciiMathParenthesised(out, Box, options);
+    const DecorationRow* row = FindDecoration(TemplateNumber, SymbolKind);
+    std::string text;
+    if (row != nullptr && row->ascii != nullptr) {
+        text = row->ascii;
+    } else {
+        // A decoration AsciiMath has no word for: its character under or over the base, where AsciiMath
+        // stretches it over the base as MathML does.
+        const uint32_t code = MlCodeOfNumericEntity(MlGetEntityNameById2(SymbolKind, 0));
+        const std::string character = code != 0 ? MlAsciiMathCharacterText(code) : std::string();
+        if (character.empty()) {
+            // Named in a warning; the base is written alone.
+            MlAsciiMathNearestForm(DecorationName(row, SymbolKind), "without the decoration");
+            AppendAsciiMathParenthesised(out, Box, options);
+            return;
+        }
+        const bool under = TemplateNumber == 43 || TemplateNumber == 45;
+        text = (under ? "underset(" : "overset(") + character + ")";
+    }
+    AppendAsciiMathArgument(text, Box, options);
+    MlAppendAsciiMath(out, text);
 }
 
 std::string CMlUnderOver::GenerateWolframAlpha(const MlAsciiMathOptions& options) {
@@ -390,12 +401,36 @@ std::string CMlUpperLowerHorizontal::GenerateLatex(const MlLatexOptions& options
     return GenerateLatexAttribute(text, options);
 }
 
-// The text notations have no fence with a label: it is named in a warning and the body and the label are written
-// one after the other.
+// A brace with a label is AsciiMath's brace with the label as its script ("obrace(B)^(L)", which AsciiMath sets
+// over the brace); a bracket or a parenthesis is its character over (under) the body, with the label over
+// (under) that.
 std::string CMlUpperLowerHorizontal::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    MlTextNotConverted(GetFenceName());
-    return WrapParenthesis(bodyBox->GenerateAsciiMath(options)) + " " +
-           WrapParenthesis(labelBox->GenerateAsciiMath(options));
+    const bool above = templateNumber == 3;
+    std::string text;
+    if (symbolCode == 15 || symbolCode == 16) {
+        text = above ? "obrace" : "ubrace";
+        AppendAsciiMathArgument(text, bodyBox, options);
+        text += above ? '^' : '_';
+        AppendAsciiMathParenthesised(text, labelBox, options);
+        return text;
+    }
+    const uint32_t code = MlCodeOfNumericEntity(MlGetEntityNameById2(symbolCode, 0));
+    const std::string character = code != 0 ? MlAsciiMathCharacterText(code) : std::string();
+    if (character.empty()) {
+        // Named in a warning; the body and the label are written one after the other.
+        MlTextNotConverted(GetFenceName());
+        return WrapParenthesis(bodyBox->GenerateAsciiMath(options)) + " " +
+               WrapParenthesis(labelBox->GenerateAsciiMath(options));
+    }
+    const char* word = above ? "overset" : "underset";
+    text = word;
+    AppendAsciiMathArgument(text, labelBox, options);
+    text += '(';
+    text += word;
+    text += '(' + character + ')';
+    AppendAsciiMathArgument(text, bodyBox, options);
+    text += ')';
+    return text;
 }
 
 std::string CMlUpperLowerHorizontal::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

@@ -40,6 +40,8 @@ public:
     bool IsTextStyle() const;
     // `text` (one-byte characters) as a text group of LaTeX: \text, or \mbox without AMS-LaTeX.
     static std::string LatexText(const std::string& text, const MlLatexOptions& options);
+    // A run of text (code page 1252) as AsciiMath's quoted text, with a blank on each side.
+    static std::string AsciiMathText(const std::string& text);
     // One "mtext" holding `text` (this character's run and those of its text-style neighbours), with this
     // character's attributes; blanks are kept.
     void WriteMathMLText(CMlXMLDocument& document, const CMlXMLElement& target, const std::string& text,

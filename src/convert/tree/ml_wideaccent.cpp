@@ -1,5 +1,6 @@
 #include "convert/tree/ml_wideaccent.h"
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_tmpl2_support.h"
 #include "convert/tree/ml_vocab_symbols.h"
@@ -57,10 +58,20 @@ std::string CMlWide::AccentName() const {
     return accentSymbolId == kWideHat ? "wide hat" : accentSymbolId == kWideTriangle ? "wide triangle" : "wide accent";
 }
 
-// The text notations have no wide accent: it is named in a warning and the content written alone.
+// AsciiMath's hat stretches over its argument; the triangle is its character over the content. An accent
+// without either is named in a warning and the content written alone.
 std::string CMlWide::GenerateAsciiMath(const MlAsciiMathOptions& options) {
-    MlTextNotConverted(AccentName());
-    return contentBox->GenerateAsciiMath(options);
+    std::string text;
+    if (accentSymbolId == kWideHat) {
+        text = "hat";
+    } else if (accentSymbolId == kWideTriangle) {
+        text = "overset(" + MlAsciiMathCharacterText(MlGetSymbolUnicode(kWideTriangle)) + ")";
+    } else {
+        MlTextNotConverted(AccentName());
+        return contentBox->GenerateAsciiMath(options);
+    }
+    AppendAsciiMathArgument(text, contentBox, options);
+    return text;
 }
 
 std::string CMlWide::GenerateWolframAlpha(const MlAsciiMathOptions& options) {

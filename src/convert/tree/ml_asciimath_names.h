@@ -1,0 +1,46 @@
+// AsciiMath's names as its reference reader takes them: which texts read as one name, what a name of a character
+// reads as, and the joining rule that keeps two written pieces from reading as one name or one number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The length of the longest AsciiMath name `text` begins with; 0 when it begins with none.
+size_t MlAsciiMathNameLength(std::string_view text);
+
+// Whether AsciiMath reads the run of letters as its letters one by one (no name within it).
+bool MlAsciiMathReadsAsLetters(std::string_view letters);
+
+// Whether the word (a function name of the editor) is one of AsciiMath's own function names, read as the word.
+bool MlIsAsciiMathFunctionWord(std::string_view word);
+
+// The AsciiMath text of one character: `preferred` (a table's name for it) where AsciiMath reads that text as the
+// character, else AsciiMath's own name of the character, else the character itself (UTF-8; a few ASCII
+// characters that are AsciiMath syntax in their own form). Empty for a character that cannot be written.
+std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred = std::string_view());
+
+// Appends `piece` to `out`, with a blank between them where the end of `out` and the start of `piece` would
+// read as one AsciiMath name or as one number.
+void MlAppendAsciiMath(std::string& out, std::string_view piece);
+
+// The same joining rule for a text already written: `at` is where the later piece begins in `out`. Without
+// `numbersApart`, digits that meet stay one number (the digits of one number written one by one).
+void MlJoinAsciiMathAt(std::string& out, size_t at, bool numbersApart = true);
+
+// Whether the text reads in AsciiMath as one simple expression, which a script takes as its base: one name,
+// letter, number or quoted text, or one group in brackets.
+bool MlAsciiMathIsOneExpression(std::string_view text);
+
+// A construct AsciiMath has no form for, written in the nearest form it has: records the warning "For better
+// output" with the detail `construct` + " is written " + `became`.
+void MlAsciiMathNearestForm(const std::string& construct, const std::string& became);
+
+// Whether the text holds a comma outside any bracket and quoted text: a cell so written would break the rows
+// of an AsciiMath table.
+bool MlAsciiMathHasOpenComma(std::string_view text);
+
+// AsciiMath reads a group that holds only groups of parentheses (or of brackets) between commas as a table:
+// "[(1,0),(0,1)]". Puts an empty group before the closing bracket of each such group of the text, which keeps it
+// the list it is; the program's own tables, in AsciiMath's invisible brackets "{:" ":}", stay tables.
+void MlAsciiMathKeepListsApart(std::string& text);

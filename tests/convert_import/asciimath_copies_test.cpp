@@ -1,0 +1,143 @@
+// Formulas pasted into the window and copied as AsciiMath: each construct the window shows is written in the form
+// MathJax's AsciiMath input reads as the same tokens and structure as the program's MathML of it, and the copy
+// warns only where its text leaves something out, saying what it wrote.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert_import/mathjax_fixture.h"
+#include "support/run_tool.h"
+#include "support/sign_columns.h"
+#include "support/window_paste.h"
+
+namespace {
+
+struct CopyCase {
+    const char* Pasted;     // LaTeX, pasted as a user pastes it
+    const char* AsciiMath;  // the AsciiMath copy
+    const char* Warnings;   // the warnings the copy shows
+};
+
+const CopyCase kCopies[] = {
+    // The binomial is the column of its two parts in its parentheses.
+    {"\\binom{n}{k}", "({:( n ),( k ):})", ""},
+    // AsciiMath's "*" is the dot: the asterisk is "**".
+    {"a^{*}", " a ^(**)", ""},
+    // Letters that would read as a name stand apart: "in" is the element sign, "xx" the cross.
+    {"e^{inx}", " e ^( i n x )", ""},
+    {"C_{xx}", " C _( x x )", ""},
+    // A function name AsciiMath lacks is a quoted word ("sup" is the superset sign); the ones it has stand bare.
+    {"\\sup_i a_i+\\operatorname{Im} z+\\arg w+\\sin x", " \"sup\" _( i ) a _( i ) + \"Im\" z + \"arg\" w + sin x ",
+     ""},
+    // Bold is AsciiMath's bold; it has no bold italic, which the warning says ("bbb" would be double-struck).
+    {"\\mathbf{v}+\\boldsymbol{b}", " bb\"v\" + bb(b) ",
+     "For better output : bold italic b is written bold\n"},
+    // The scripts take the whole base: an empty group draws nothing, AsciiMath's braces would be drawn.
+    {"{x_{i+1}}^2+1", "{: x _( i + 1):}^2 + 1", ""},
+    {"\\frac{a}{b}^2+\\sqrt[3]{8}", "{:( a )/( b ):}^2 + root(3)(8)", ""},
+    {"\\alpha{}_pF_q", " alpha {::}_( p ) F _( q )", ""},
+    // Texts over and under an arrow, braces, brackets and arcs over and under their base.
+    {"B\\xrightarrow[f]{g}A", " B underset( f )(overset( g )(rarr)) A ", ""},
+    {"\\overbracket{a+b}+\\overparen{AB}", "overset(\xE2\x8E\xB4)( a + b ) + overarc( AB )", ""},
+    {"\\overbrace{a+b}^{n}+\\underbrace{c}_{m}", "overset( n )(obrace( a + b )) + underset( m )(ubrace( c ))", ""},
+    // Scripts over and under a base are written in full: no warning.
+    {"\\underset{x}{\\lim} a+\\overset{!}{=}", "underset( x )( lim ) a + overset(!)( = )", ""},
+    // A cell that holds a comma, or ends in one, stands in AsciiMath's invisible group: the rows stay rows.
+    {"f(x) = \\begin{cases} x, & x\\ge 0,\\\\ -x & \\text{otherwise} \\end{cases}",
+     " f ( x ) = {{:({: x ,:},{: x ge 0,:}),( - x , \"otherwise\" ):}:}", ""},
+    {"\\begin{array}{cc} \\text{if } a, & b \\\\ c & d, \\end{array}", "{:({: \"if\" a ,:}, b ),( c ,{: d ,:}):}", ""},
+    // A list of pairs is no table: AsciiMath would read "[(1,0),(0,1)]" as one.
+    {"x\\in[(1,0),(0,1)]", " x in [(1,0),(0,1){::}]", ""},
+    // Lines of the equation are the rows of one table: one after the other they would read as one line.
+    {"\\begin{gathered}x=1\\\\y=2\\end{gathered}", "{:( x = 1),( y = 2):}", ""},
+    // Characters AsciiMath has no name for are themselves (UTF-8); the names it has read as the same character.
+    {"a \\lneq b \\leqslant c", " a \xE2\xAA\x87 b \xE2\xA9\xBD c ", ""},
+    {"\\epsilon + \\varepsilon + \\varphi + \\Alpha", " \xCF\xB5 + epsilon + varphi + \xCE\x91 ", ""},
+    {"\\iint_D f\\,dA", "\xE2\x88\xAC_( D ) f dA ", ""},
+    // Accents AsciiMath has no word for stand over their base.
+    {"\\tilde{x} + \\check{y}", "tilde( x ) + overset(\xCB\x87)( y )", ""},
+    // Signs that read as themselves are written as they stand.
+    {"a<b,\\ c>d", " a < b ,\\ c > d ", ""},
+    // Two signs that would read as one AsciiMath name stand apart ("!=" is the not-equal sign).
+    {"n!=\\frac12", " n ! = 1/2", ""},
+    // Text is one quoted text, its hyphen kept.
+    {"\\text{non-residue}", " \"non-residue\" ", ""},
+};
+
+std::string AsciiMathCopy(const std::string& qxf, std::string& warnings) {
+    MlAsciiMathOptions options;
+    options.CompactFormat = 1;  // the window writes compact settings, as the option says by default
+    std::string text;
+    EXPECT_TRUE(MlConvertQxfToAsciiMath(qxf, text, options)) << CMlError::Instance().GetDetail();
+    warnings = CMlWarning::GetInstance().GetText();
+    MlResetConversionContext();
+    return text;
+}
+
+// The document the window holds after the paste.
+std::string Pasted(const std::string& text) {
+    const testtools::WindowDocument window = testtools::PasteInWindow(text);
+    MlResetConversionContext();
+    return window.Saved;
+}
+
+// Each text pasted and copied gives its AsciiMath and its warnings.
+void ExpectCopies(std::span<const CopyCase> cases) {
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        std::string warnings;
+        EXPECT_EQ(AsciiMathCopy(Pasted(c.Pasted), warnings), c.AsciiMath);
+        EXPECT_EQ(warnings, c.Warnings);
+    }
+}
+
+TEST(AsciiMathCopies, EveryConstructIsWrittenAsAsciiMathReadsIt) { ExpectCopies(kCopies); }
+
+// Where AsciiMath has no form for a construct, the copy writes what the window shows in the form nearest to it
+// and says what it left out; where the look is kept, it says nothing.
+TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
+    const CopyCase cases[] = {
+        // AsciiMath reads a table of one cell as the cell in parentheses: the cell alone.
+        {"\\begin{matrix} a \\end{matrix}+\\begin{pmatrix} b \\end{pmatrix}", "{: a :} + ({: b :})", ""},
+        // No frame: the content, and the warning.
+        {"\\boxed{a+b}", " a + b ",
+         "For better output : Frame box is written without the frame\n"},
+    };
+    ExpectCopies(cases);
+}
+
+// MathJax's AsciiMath input reads every copy of the table as the program's MathML export of the same document:
+// the same tokens in the same layout.
+TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
+    testtools::ScratchFolder scratch("qx_asciimath_copies_");
+    std::string why;
+    const std::filesystem::path modules = MathJaxModules(scratch, why);
+    if (modules.empty()) {
+        GTEST_SKIP() << why;
+    }
+    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_asciimath.js",
+                                     modules.string()};
+    int n = 0;
+    for (const CopyCase& c : kCopies) {
+        const std::string qxf = Pasted(c.Pasted);
+        std::string warnings;
+        args.push_back(scratch.Write("copy" + std::to_string(n) + ".txt", AsciiMathCopy(qxf, warnings)));
+        args.push_back(scratch.Write("copy" + std::to_string(n) + ".xml", testtools::WindowMathML(qxf)));
+        ++n;
+    }
+    const testtools::ToolResult run = scratch.Run(args);
+    ASSERT_EQ(run.Exit, 0) << run.Output;
+    std::string expected;
+    for (int i = 0; i < n; ++i) {
+        expected += "same\n";
+    }
+    EXPECT_EQ(run.Output, expected);
+}
+
+}  // namespace
