@@ -464,11 +464,12 @@ void RightAccent(std::string& out, const ceq* t) {
 }
 void Equation(std::string& out, const ceq* t) { Slot(out, t, 1); }
 
+// The first slot stands over the second (the window draws it so, and TeX sets \buildrel's first part on top).
 void Buildrel(std::string& out, const ceq* t) {
     out += "\\buildrel";
-    Slot(out, t, 2);
-    out += "\\over";
     Slot(out, t, 1);
+    out += "\\over";
+    Slot(out, t, 2);
 }
 
 void Wide(std::string& out, const ceq* t) {

@@ -863,7 +863,7 @@ constexpr recipe_rule kRecipes[] = {
     {295, {45, {A(1), V(18)}}},
     {296, {46, {A(1), V(19)}}},
     {297, {45, {A(1), V(20)}}},
-    {298, {52, {A(3), A(1)}}},
+    {298, {52, {A(1), A(3)}}},  // the part over the relation is the first slot, drawn on top
     // Leading scripts: 211 to 218.
     {211, {15, {A(1), A(3)}}},
     {212, {15, {A(3), A(1)}}},

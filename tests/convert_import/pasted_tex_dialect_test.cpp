@@ -184,6 +184,10 @@ const RoundTrip kRoundTrips[] = {
     // between the two halves of the row, in the dialect's own text too.
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z",
      "$$\\matrix{{a&b}\\cr{c&d}\\cr}P(A\\mid B)={{P(B\\mid A)P(A)}\\over{P(B)}}+x^{2} \\mid y\\parallel z$$"},
+    // A binomial: the first slot stands on top in the window and in TeX (the text holds no word of the dialect's
+    // own, so the LaTeX reader reads it back as n over k).
+    {"\\binom{n}{k}", "$$\\left({\\buildrel{n}\\over{k}}\\right)$$",
+     "\\B{\\T(0,3){\\B{\\T(23){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign).
     {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a\\VDash b$$"},
 };

@@ -194,7 +194,7 @@ TEST(TexTree, ConstructsBuildTheirTemplates) {
         {"$$\\cases{a\\cr b}$$", "{T1(M[a|b],V7)}"},
         {"$$\\overline{x}\\underbracket{y}$$", "{T46({x},V23) T45({y},V18)}"},
         {"$$\\widehat{xy}$$", "{T53({x y},W523)}"},
-        {"$$\\buildrel a \\over b$$", "{T52({b},{a})}"},
+        {"$$\\buildrel a \\over b$$", "{T52({a},{b})}"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
 
