@@ -358,8 +358,9 @@ void UnderMark(std::string& out, const ceq* t) {
     MarkedSlot(out, t, kWords);
 }
 void OverMark(std::string& out, const ceq* t) {
+    // A stretched hat (a pasted \widehat) is the dialect's wide hat.
     static constexpr marked_word kWords[] = {{15, "\\overbrace"}, {17, "\\overbracket"}, {19, "\\overparen"},
-                                             {23, "\\overline"},  {25, "\\overeq"}};
+                                             {23, "\\overline"},  {25, "\\overeq"},       {42, "\\widehat"}};
     MarkedSlot(out, t, kWords);
 }
 

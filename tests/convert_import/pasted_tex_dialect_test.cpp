@@ -184,6 +184,8 @@ const RoundTrip kRoundTrips[] = {
     // between the two halves of the row, in the dialect's own text too.
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z",
      "$$\\matrix{{a&b}\\cr{c&d}\\cr}P(A\\mid B)={{P(B\\mid A)P(A)}\\over{P(B)}}+x^{2} \\mid y\\parallel z$$"},
+    // A pasted wide hat keeps its hat.
+    {"\\widehat{xy}+\\hat{x}", "$$\\widehat{xy}+\\hat x$$"},
     // A binomial: the first slot stands on top in the window and in TeX (the text holds no word of the dialect's
     // own, so the LaTeX reader reads it back as n over k).
     {"\\binom{n}{k}", "$$\\left({\\buildrel{n}\\over{k}}\\right)$$",
