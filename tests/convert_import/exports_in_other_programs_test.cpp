@@ -15,6 +15,7 @@
 #include "convert/tree/ml_error.h"
 #include "convert_import/latex_examples.h"
 #include "convert_import/latex_fixture.h"
+#include "convert_import/mathjax_fixture.h"
 #include "fuzz/fuzz_targets.h"
 #include "support/run_tool.h"
 
@@ -139,28 +140,6 @@ TEST_F(ExportsInOtherPrograms, MathMLIsValidAndItsTokensMeanTheEquation) {
             EXPECT_EQ(TokensOf(mathml), c.Tokens) << mathml;
         }
     }
-}
-
-// MathJax 3 from the npm registry, put into the build tree on first use: the folder of its modules, or an empty
-// path with the reason in `why` where node, npm or the network is missing.
-fs::path MathJaxModules(testtools::ScratchFolder& scratch, std::string& why) {
-    const fs::path modules = fs::path(QX_BIN_DIR).parent_path() / "mathjax" / "node_modules";
-    const std::string out = (scratch.Path() / "node.out").string();
-    if (!testtools::RunTool({"node", "--version"}, out).Started) {
-        why = "node is not installed: MathJax 3 cannot be run";
-        return {};
-    }
-    if (!fs::exists(modules / "mathjax-full" / "js" / "mathjax.js")) {
-        const testtools::ToolResult install =
-            testtools::RunTool({"npm", "install", "--prefix", modules.parent_path().string(), "--no-audit",
-                                "--no-fund", "--silent", "mathjax-full@3.2.2"},
-                               out);
-        if (install.Exit != 0 || !fs::exists(modules / "mathjax-full" / "js" / "mathjax.js")) {
-            why = "mathjax-full could not be installed from the npm registry: " + install.Output;
-            return {};
-        }
-    }
-    return modules;
 }
 
 // Skipped with a message where MathJax cannot be had.
