@@ -261,7 +261,10 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     int32_t level = 1;
     const CMlBase* top = this;
     for (const CMlBase* child = this; child->Parent != nullptr; child = child->Parent) {
-        const CMlTemplate* parent = child->Parent->AsTemplate();
+        if (!scriptLevels && found != nullptr) {
+            break;  // the levels and the top matter only to script sizes, or where no ancestor has a record
+        }
+        const CMlTemplate* parent = scriptLevels ? child->Parent->AsTemplate() : nullptr;
         if (parent != nullptr && parent->HoldsScript(child)) {
             ++level;
             if (found == nullptr) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "convert/tree/ml_vocab_tables.h"
@@ -406,26 +407,22 @@ bool MlIsLatexTextCommand(std::string_view latex)
 
 bool MlIsFunctionName(std::string_view text)
 {
-    // Asked for every character run written: the names are measured once, and most runs are ruled out by
-    // their length alone.
-    struct Names {
-        std::vector<std::string_view> List;
-        size_t Shortest = SIZE_MAX;
-        size_t Longest = 0;
-    };
-    static const Names names = [] {
-        Names n;
+    // Asked for every character run written: the names are sorted by their length once, so that a run is
+    // compared with the few names of its length alone, and most runs are ruled out by their length.
+    static const std::vector<std::vector<std::string_view>> namesByLength = [] {
+        std::vector<std::vector<std::string_view>> byLength;
         for (const char* name : MlFunctionNameList) {
-            n.List.emplace_back(name);
-            n.Shortest = std::min(n.Shortest, n.List.back().size());
-            n.Longest = std::max(n.Longest, n.List.back().size());
+            const std::string_view view(name);
+            if (byLength.size() <= view.size())
+                byLength.resize(view.size() + 1);
+            byLength[view.size()].push_back(view);
         }
-        return n;
+        return byLength;
     }();
-    if (text.size() < names.Shortest || text.size() > names.Longest)
+    if (text.empty() || text.size() >= namesByLength.size())
         return false;
-    for (std::string_view name : names.List) {
-        if (text == name)
+    for (std::string_view name : namesByLength[text.size()]) {
+        if (name[0] == text[0] && std::memcmp(name.data(), text.data(), text.size()) == 0)
             return true;
     }
     return false;
@@ -529,24 +526,82 @@ bool OwnNameOutsideLatex(int32_t id)
 }
 }  // namespace
 
+namespace {
+
+// What the LaTeX name of a symbol depends on besides the packages at hand: its first row, its own name as LaTeX
+// writes it (when it is a LaTeX command) and its supplied name.
+struct LatexNaming {
+    const MlSymbolRecord* row = nullptr;
+    bool ownName = false;
+    std::string own;
+    const LatexNameOfSymbol* named = nullptr;
+};
+
+LatexNaming NamingOf(int32_t id)
+{
+    LatexNaming naming;
+    naming.row = FirstSymbolRow(id);
+    if (naming.row == nullptr)
+        return naming;
+    naming.ownName = MlHasName(naming.row->latex) && !OwnNameOutsideLatex(id);
+    if (naming.ownName)
+        naming.own = LatinTwinOfGreek(naming.row->latex);
+    naming.named = SuppliedLatexName(id);
+    return naming;
+}
+
+// The naming of every symbol number of the table, made once: the writers ask for a name for every symbol they
+// write, and the walks of the name lists cost more than the rest of writing it.
+class LatexNamingById {
+public:
+    LatexNamingById()
+    {
+        int32_t largest = -1;
+        for (const MlSymbolRecord& row : MlSymbolTable)
+            largest = std::max(largest, row.id);
+        namings_.reserve(static_cast<std::size_t>(largest + 1));
+        for (int32_t id = 0; id <= largest; ++id)
+            namings_.push_back(NamingOf(id));
+    }
+
+    // Null for a number outside the table's range.
+    const LatexNaming* Find(int32_t id) const
+    {
+        return id >= 0 && static_cast<std::size_t>(id) < namings_.size() ? &namings_[static_cast<std::size_t>(id)]
+                                                                          : nullptr;
+    }
+
+private:
+    std::vector<LatexNaming> namings_;
+};
+
+}  // namespace
+
 std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages)
 {
-    const MlSymbolRecord* row = FirstSymbolRow(id);
+    static const LatexNamingById namings;
+    const LatexNaming* found = namings.Find(id);
+    LatexNaming outside;
+    if (found == nullptr) {
+        outside = NamingOf(id);
+        found = &outside;
+    }
+    const LatexNaming& naming = *found;
+    const MlSymbolRecord* row = naming.row;
     if (row == nullptr)
         return std::string(kMlNoName);
-    const bool ownName = MlHasName(row->latex) && !OwnNameOutsideLatex(id);
-    if (ownName && PackagesAllowed(row->latexPackages, allowedPackages)) {
+    if (naming.ownName && PackagesAllowed(row->latexPackages, allowedPackages)) {
         packages = row->latexPackages;
-        return LatinTwinOfGreek(row->latex);
+        return naming.own;
     }
     // The row's own name needs a package that is not at hand, is no LaTeX command, or it has none: the name LaTeX
     // or amssymb gives.
-    const LatexNameOfSymbol* named = SuppliedLatexName(id);
+    const LatexNameOfSymbol* named = naming.named;
     if (named != nullptr && PackagesAllowed(named->packages, allowedPackages)) {
         packages = named->packages;
         return named->latex;
     }
-    packages = ownName || named == nullptr ? row->latexPackages : named->packages;
+    packages = naming.ownName || named == nullptr ? row->latexPackages : named->packages;
     return std::string(kMlNoName);
 }
 
