@@ -25,14 +25,20 @@ const MlSymbolRecord* FirstRowById(std::span<const MlSymbolRecord> table, int32_
 
 // The first row of each symbol number of the symbol table, made once: the generators look a symbol up for every
 // symbol they write, and a walk of the table's 741 rows cost more than writing the symbol.
+// The count of symbol numbers from 0 to the largest of the table.
+std::size_t SymbolIdCount()
+{
+    int32_t largest = -1;
+    for (const MlSymbolRecord& row : MlSymbolTable)
+        largest = std::max(largest, row.id);
+    return static_cast<std::size_t>(largest + 1);
+}
+
 class SymbolRowsById {
 public:
     SymbolRowsById()
     {
-        int32_t largest = -1;
-        for (const MlSymbolRecord& row : MlSymbolTable)
-            largest = std::max(largest, row.id);
-        rows_.assign(static_cast<std::size_t>(largest + 1), nullptr);
+        rows_.assign(SymbolIdCount(), nullptr);
         for (const MlSymbolRecord& row : MlSymbolTable) {
             if (row.id >= 0 && rows_[static_cast<std::size_t>(row.id)] == nullptr)
                 rows_[static_cast<std::size_t>(row.id)] = &row;
@@ -524,9 +530,6 @@ bool OwnNameOutsideLatex(int32_t id)
     }
     return false;
 }
-}  // namespace
-
-namespace {
 
 // What the LaTeX name of a symbol depends on besides the packages at hand: its first row, its own name as LaTeX
 // writes it (when it is a LaTeX command) and its supplied name.
@@ -550,43 +553,23 @@ LatexNaming NamingOf(int32_t id)
     return naming;
 }
 
-// The naming of every symbol number of the table, made once: the writers ask for a name for every symbol they
-// write, and the walks of the name lists cost more than the rest of writing it.
-class LatexNamingById {
-public:
-    LatexNamingById()
-    {
-        int32_t largest = -1;
-        for (const MlSymbolRecord& row : MlSymbolTable)
-            largest = std::max(largest, row.id);
-        namings_.reserve(static_cast<std::size_t>(largest + 1));
-        for (int32_t id = 0; id <= largest; ++id)
-            namings_.push_back(NamingOf(id));
-    }
-
-    // Null for a number outside the table's range.
-    const LatexNaming* Find(int32_t id) const
-    {
-        return id >= 0 && static_cast<std::size_t>(id) < namings_.size() ? &namings_[static_cast<std::size_t>(id)]
-                                                                          : nullptr;
-    }
-
-private:
-    std::vector<LatexNaming> namings_;
-};
-
 }  // namespace
 
 std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages)
 {
-    static const LatexNamingById namings;
-    const LatexNaming* found = namings.Find(id);
+    // The naming of every symbol number of the table, made once: the writers ask for a name for every symbol they
+    // write, and the walks of the name lists cost more than the rest of writing it.
+    static const std::vector<LatexNaming> namings = [] {
+        std::vector<LatexNaming> all(SymbolIdCount());
+        for (std::size_t n = 0; n < all.size(); ++n)
+            all[n] = NamingOf(static_cast<int32_t>(n));
+        return all;
+    }();
     LatexNaming outside;
-    if (found == nullptr) {
+    const bool inTable = id >= 0 && static_cast<std::size_t>(id) < namings.size();
+    if (!inTable)
         outside = NamingOf(id);
-        found = &outside;
-    }
-    const LatexNaming& naming = *found;
+    const LatexNaming& naming = inTable ? namings[static_cast<std::size_t>(id)] : outside;
     const MlSymbolRecord* row = naming.row;
     if (row == nullptr)
         return std::string(kMlNoName);
