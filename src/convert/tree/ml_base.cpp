@@ -6,6 +6,8 @@
 #include <iterator>
 #include <cctype>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_context.h"
@@ -261,7 +263,10 @@ void CMlBase::DiffInheritedStyle(bool& colorDiffers, bool& sizeDiffers, bool& st
     int32_t level = 1;
     const CMlBase* top = this;
     for (const CMlBase* child = this; child->Parent != nullptr; child = child->Parent) {
-        const CMlTemplate* parent = child->Parent->AsTemplate();
+        if (!scriptLevels && found != nullptr) {
+            break;  // the levels and the top matter only to script sizes, or where no ancestor has a record
+        }
+        const CMlTemplate* parent = scriptLevels ? child->Parent->AsTemplate() : nullptr;
         if (parent != nullptr && parent->HoldsScript(child)) {
             ++level;
             if (found == nullptr) {
@@ -584,7 +589,12 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         const bool bold = (bits & 2) != 0;
         const bool italic = (bits & 4) != 0;
         bool note = false;
-        auto wrap = [&r](const char* command) { r = std::string(command) + "{" + r + "}"; };
+        auto wrap = [&r](std::string_view command) {
+            std::string wrapped;
+            wrapped.reserve(command.size() + r.size() + 2);
+            wrapped.append(command).append(1, '{').append(r).append(1, '}');
+            r = std::move(wrapped);
+        };
         if (index >= 33 && index <= 37) {
             static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
             if ((index == 33 || index == 35) && !LatexHasAlphabets(options)) {

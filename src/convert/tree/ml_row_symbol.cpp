@@ -269,7 +269,7 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
     }
     // Operators and relations stand bare ("a+b"), so that TeX spaces them as what they are.
-    return GenerateLatexAttribute(LatexNameHere(name, *this), options);
+    return GenerateLatexAttribute(LatexNameHere(std::move(name), *this), options);
 }
 
 std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
@@ -331,7 +331,7 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
         return GenerateLatexAttribute("\\text{" + name + "}", options);
     }
     if (options.Flavour == 1 && name != "?") {
-        return GenerateLatexAttribute(LatexNameHere(name, *this), options);
+        return GenerateLatexAttribute(LatexNameHere(std::move(name), *this), options);
     }
     // A double-struck or fraktur capital where LaTeX has no such alphabet (nor reads the character): the letter
     // upright, with the note that names the packages which have it.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "convert/tree/ml_vocab_tables.h"
@@ -24,14 +25,20 @@ const MlSymbolRecord* FirstRowById(std::span<const MlSymbolRecord> table, int32_
 
 // The first row of each symbol number of the symbol table, made once: the generators look a symbol up for every
 // symbol they write, and a walk of the table's 741 rows cost more than writing the symbol.
+// The count of symbol numbers from 0 to the largest of the table.
+std::size_t SymbolIdCount()
+{
+    int32_t largest = -1;
+    for (const MlSymbolRecord& row : MlSymbolTable)
+        largest = std::max(largest, row.id);
+    return static_cast<std::size_t>(largest + 1);
+}
+
 class SymbolRowsById {
 public:
     SymbolRowsById()
     {
-        int32_t largest = -1;
-        for (const MlSymbolRecord& row : MlSymbolTable)
-            largest = std::max(largest, row.id);
-        rows_.assign(static_cast<std::size_t>(largest + 1), nullptr);
+        rows_.assign(SymbolIdCount(), nullptr);
         for (const MlSymbolRecord& row : MlSymbolTable) {
             if (row.id >= 0 && rows_[static_cast<std::size_t>(row.id)] == nullptr)
                 rows_[static_cast<std::size_t>(row.id)] = &row;
@@ -406,26 +413,22 @@ bool MlIsLatexTextCommand(std::string_view latex)
 
 bool MlIsFunctionName(std::string_view text)
 {
-    // Asked for every character run written: the names are measured once, and most runs are ruled out by
-    // their length alone.
-    struct Names {
-        std::vector<std::string_view> List;
-        size_t Shortest = SIZE_MAX;
-        size_t Longest = 0;
-    };
-    static const Names names = [] {
-        Names n;
+    // Asked for every character run written: the names are sorted by their length once, so that a run is
+    // compared with the few names of its length alone, and most runs are ruled out by their length.
+    static const std::vector<std::vector<std::string_view>> namesByLength = [] {
+        std::vector<std::vector<std::string_view>> byLength;
         for (const char* name : MlFunctionNameList) {
-            n.List.emplace_back(name);
-            n.Shortest = std::min(n.Shortest, n.List.back().size());
-            n.Longest = std::max(n.Longest, n.List.back().size());
+            const std::string_view view(name);
+            if (byLength.size() <= view.size())
+                byLength.resize(view.size() + 1);
+            byLength[view.size()].push_back(view);
         }
-        return n;
+        return byLength;
     }();
-    if (text.size() < names.Shortest || text.size() > names.Longest)
+    if (text.empty() || text.size() >= namesByLength.size())
         return false;
-    for (std::string_view name : names.List) {
-        if (text == name)
+    for (std::string_view name : namesByLength[text.size()]) {
+        if (name[0] == text[0] && std::memcmp(name.data(), text.data(), text.size()) == 0)
             return true;
     }
     return false;
@@ -527,26 +530,61 @@ bool OwnNameOutsideLatex(int32_t id)
     }
     return false;
 }
+
+// What the LaTeX name of a symbol depends on besides the packages at hand: its first row, its own name as LaTeX
+// writes it (when it is a LaTeX command) and its supplied name.
+struct LatexNaming {
+    const MlSymbolRecord* row = nullptr;
+    bool ownName = false;
+    std::string own;
+    const LatexNameOfSymbol* named = nullptr;
+};
+
+LatexNaming NamingOf(int32_t id)
+{
+    LatexNaming naming;
+    naming.row = FirstSymbolRow(id);
+    if (naming.row == nullptr)
+        return naming;
+    naming.ownName = MlHasName(naming.row->latex) && !OwnNameOutsideLatex(id);
+    if (naming.ownName)
+        naming.own = LatinTwinOfGreek(naming.row->latex);
+    naming.named = SuppliedLatexName(id);
+    return naming;
+}
+
 }  // namespace
 
 std::string CMlSymbol::GetLatexName(int32_t id, uint32_t allowedPackages, uint32_t& packages)
 {
-    const MlSymbolRecord* row = FirstSymbolRow(id);
+    // The naming of every symbol number of the table, made once: the writers ask for a name for every symbol they
+    // write, and the walks of the name lists cost more than the rest of writing it.
+    static const std::vector<LatexNaming> namings = [] {
+        std::vector<LatexNaming> all(SymbolIdCount());
+        for (std::size_t n = 0; n < all.size(); ++n)
+            all[n] = NamingOf(static_cast<int32_t>(n));
+        return all;
+    }();
+    LatexNaming outside;
+    const bool inTable = id >= 0 && static_cast<std::size_t>(id) < namings.size();
+    if (!inTable)
+        outside = NamingOf(id);
+    const LatexNaming& naming = inTable ? namings[static_cast<std::size_t>(id)] : outside;
+    const MlSymbolRecord* row = naming.row;
     if (row == nullptr)
         return std::string(kMlNoName);
-    const bool ownName = MlHasName(row->latex) && !OwnNameOutsideLatex(id);
-    if (ownName && PackagesAllowed(row->latexPackages, allowedPackages)) {
+    if (naming.ownName && PackagesAllowed(row->latexPackages, allowedPackages)) {
         packages = row->latexPackages;
-        return LatinTwinOfGreek(row->latex);
+        return naming.own;
     }
     // The row's own name needs a package that is not at hand, is no LaTeX command, or it has none: the name LaTeX
     // or amssymb gives.
-    const LatexNameOfSymbol* named = SuppliedLatexName(id);
+    const LatexNameOfSymbol* named = naming.named;
     if (named != nullptr && PackagesAllowed(named->packages, allowedPackages)) {
         packages = named->packages;
         return named->latex;
     }
-    packages = ownName || named == nullptr ? row->latexPackages : named->packages;
+    packages = naming.ownName || named == nullptr ? row->latexPackages : named->packages;
     return std::string(kMlNoName);
 }
 
