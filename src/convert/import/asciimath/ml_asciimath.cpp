@@ -25,15 +25,60 @@ struct Keyword {
     int32_t Kind;
 };
 
-// Searched in this order; the first name the text begins with is the keyword.
+// The longest name the text begins with is the keyword (sinh before sin, arccos whole).
 constexpr Keyword kKeywords[] = {
     {"stackrel", 2, 14}, {"sqrt", 1, 4}, {"root", 2, 4},  {"^", 1, 8},    {"_", 1, 7},     {"bar", 1, 6},
     {"ul", 1, 5},        {"hat", 1, 6},  {"vec", 1, 6},   {"dot", 1, 6},  {"ddot", 1, 6},  {"dddot", 1, 6},
-    {"//", 1, 3},        {"/", 1, 2},    {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, 15},
+    {"/", 1, 2},         {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, 15},
     {"or", 0, 15},       {"if", 0, 15},  {"sinh", 0, 15}, {"cosh", 0, 15}, {"tanh", 0, 15}, {"sin", 0, 15},
     {"cos", 0, 15},      {"tan", 0, 15}, {"csc", 0, 15},  {"sec", 0, 15}, {"cot", 0, 15},  {"log", 0, 15},
     {"ln", 0, 15},       {"det", 0, 15}, {"dim", 0, 15},  {"lim", 0, 15}, {"mod", 0, 15},  {"gcd", 0, 15},
     {"lcm", 0, 15},      {"Lim", 0, 15}, {"min", 0, 15},  {"max", 0, 15}, {"text", 1, 16},
+    // The other names of the notation's reference reader: functions read whole, "frac" and the stacking and
+    // brace words with their arguments, "mbox" as "text", the long names of bar and underline.
+    {"arcsin", 0, 15},   {"arccos", 0, 15}, {"arctan", 0, 15}, {"coth", 0, 15},  {"sech", 0, 15},  {"csch", 0, 15},
+    {"exp", 0, 15},      {"lub", 0, 15},    {"glb", 0, 15},    {"Sin", 0, 15},   {"Cos", 0, 15},   {"Tan", 0, 15},
+    {"Arcsin", 0, 15},   {"Arccos", 0, 15}, {"Arctan", 0, 15}, {"Sinh", 0, 15},  {"Cosh", 0, 15},  {"Tanh", 0, 15},
+    {"Cot", 0, 15},      {"Sec", 0, 15},    {"Csc", 0, 15},    {"Log", 0, 15},   {"Ln", 0, 15},    {"frac", 2, 2},
+    {"overset", 2, 14},  {"underset", 2, 18}, {"obrace", 1, 19}, {"overbrace", 1, 19}, {"ubrace", 1, 19},
+    {"underbrace", 1, 19}, {"mbox", 1, 16}, {"overline", 1, 6}, {"underline", 1, 5}, {"abs", 1, 20},
+    {"floor", 1, 20},    {"ceil", 1, 20},   {"Abs", 1, 20},
+};
+
+// Names of the reference reader that stand for a character (or a short text) and that the symbol table does not
+// name, or names otherwise ("phi" is the open phi, "epsilon" the lunate-less epsilon): read as that character, the
+// symbol it is where there is one.
+struct NamedCharacter {
+    std::string_view Name;
+    std::string_view Text;
+};
+
+constexpr NamedCharacter kNamedCharacters[] = {
+    {"phi", "\u03D5"},      {"epsilon", "\u03B5"},    {"epsi", "\u03B5"},     {"varepsilon", "\u025B"}, {"lamda", "\u03BB"},   {"Lamda", "\u039B"},
+    {"varphi", "\u03C6"},   {"vartheta", "\u03D1"},   {"***", "\u22C6"},     {"//", "/"},
+    {"\\\\", "\\"},        {"setminus", "\\"},        {"|><", "\u22C9"},     {"><|", "\u22CA"},
+    {"|><|", "\u22C8"},     {"^^", "\u2227"},         {"vv", "\u2228"},      {":=", ":="},
+    {"lt", "<"},            {"lt=", "\u2264"},        {"gt", ">"},           {"gt=", "\u2265"},
+    {"-lt", "\u227A"},      {"-<=", "\u2AAF"},        {">-=", "\u2AB0"},     {"!in", "\u2209"},
+    {":|:", "|"},           {":.", "\u2234"},         {":'", "\u2235"},      {"/_\\", "\u25B3"},
+    {"frown", "\u2322"},    {">->>", "\u2916"},       {"->>", "\u21A0"},     {"cdot", "\u22C5"},
+    {"ast", "\u2217"},      {"star", "\u22C6"},       {"backslash", "\\"},   {"ltimes", "\u22C9"},
+    {"rtimes", "\u22CA"},   {"bowtie", "\u22C8"},     {"div", "\u00F7"},     {"circ", "\u2218"},
+    {"oplus", "\u2295"},    {"otimes", "\u2297"},     {"odot", "\u2299"},    {"wedge", "\u2227"},
+    {"vee", "\u2228"},      {"ne", "\u2260"},         {"leq", "\u2264"},     {"geq", "\u2265"},
+    {"prec", "\u227A"},     {"succ", "\u227B"},       {"preceq", "\u2AAF"},  {"succeq", "\u2AB0"},
+    {"notin", "\u2209"},    {"subset", "\u2282"},     {"supset", "\u2283"},  {"subseteq", "\u2286"},
+    {"supseteq", "\u2287"}, {"equiv", "\u2261"},      {"cong", "\u2245"},    {"approx", "\u2248"},
+    {"sim", "\u223C"},      {"propto", "\u221D"},     {"neg", "\u00AC"},     {"implies", "\u21D2"},
+    {"iff", "\u21D4"},      {"forall", "\u2200"},     {"exists", "\u2203"},  {"bot", "\u22A5"},
+    {"top", "\u22A4"},      {"vdash", "\u22A2"},      {"models", "\u22A8"},  {"partial", "\u2202"},
+    {"nabla", "\u2207"},    {"pm", "\u00B1"},         {"mp", "\u2213"},      {"emptyset", "\u2205"},
+    {"infty", "\u221E"},    {"therefore", "\u2234"},  {"because", "\u2235"}, {"angle", "\u2220"},
+    {"triangle", "\u25B3"}, {"prime", "\u2032"},      {"uparrow", "\u2191"}, {"downarrow", "\u2193"},
+    {"rightarrow", "\u2192"}, {"rightarrowtail", "\u21A3"}, {"twoheadrightarrow", "\u21A0"},
+    {"twoheadrightarrowtail", "\u2916"}, {"mapsto", "\u21A6"}, {"leftarrow", "\u2190"},
+    {"leftrightarrow", "\u2194"}, {"Rightarrow", "\u21D2"}, {"Leftarrow", "\u21D0"},
+    {"Leftrightarrow", "\u21D4"},
 };
 
 struct Alias {
@@ -68,8 +113,20 @@ constexpr std::string_view kClosings[] = {":}",     ":)",       ")",   "]",  "}"
                                           "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner"};
 
 constexpr MlStyleWord kFontPrefixes[] = {
-    {"bbb", -1, 33}, {"bb", 2, -1}, {"cc", -1, 34}, {"tt", -1, 37}, {"fr", -1, 35}, {"sf", -1, 36},
+    {"mathbb", -1, 33}, {"mathbf", 2, -1}, {"mathcal", -1, 34}, {"mathtt", -1, 37}, {"mathfrak", -1, 35},
+    {"mathsf", -1, 36}, {"bbb", -1, 33},   {"bb", 2, -1},       {"cc", -1, 34},     {"tt", -1, 37},
+    {"fr", -1, 35},     {"sf", -1, 36},
 };
+
+// The length of the font prefix standing at the start of the text; 0 when none.
+size_t FontPrefixLength(std::string_view text) {
+    for (const MlStyleWord& word : kFontPrefixes) {
+        if (text.starts_with(word.Name)) {
+            return word.Name.size();
+        }
+    }
+    return 0;
+}
 
 bool StartsWith(std::string_view text, size_t at, std::string_view what) {
     return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
@@ -114,6 +171,10 @@ struct Group {
     size_t End = 0;
 };
 
+// The index of the bar in both bracket lists.
+constexpr int32_t kBarIndex = 10;
+static_assert(kOpenings[kBarIndex] == "|" && kClosings[kBarIndex] == "|");
+
 bool FindGroup(std::string_view text, size_t at, Group& group) {
     group.Open = MatchAt(text, at, kOpenings);
     if (group.Open < 0) {
@@ -123,12 +184,29 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
     size_t i = at + kOpenings[group.Open].size();
     group.InnerBegin = i;
     int64_t depth = 0;
+    // A bar pairs only with a bar of its own level, and only a bar group ends at one: inside other brackets a bar
+    // is the start of a bar group of its own or a bar standing alone. A bar group that meets another closing
+    // bracket first is no group (the bar stands alone).
+    const bool barGroup = kOpenings[group.Open] == "|";
     while (i < text.size()) {
         if (!any[static_cast<unsigned char>(text[i])]) {
             ++i;
             continue;
         }
+        if (text[i] == '|' && MatchAt(text, i, kClosings) == kBarIndex) {
+            if (barGroup && depth == 0) {
+                group.Close = kBarIndex;
+                group.InnerEnd = i;
+                group.End = i + 1;
+                return true;
+            }
+            ++i;
+            continue;
+        }
         if (const int32_t close = MatchAt(text, i, kClosings); close >= 0) {
+            if (barGroup && depth == 0) {
+                return false;
+            }
             if (depth == 0) {
                 group.Close = close;
                 group.InnerEnd = i;
@@ -159,7 +237,9 @@ struct SymbolNames {
     SymbolNames() {
         for (const MlSymbolRecord& row : MlSymbolTable) {
             const std::string_view name = row.asciiMath != nullptr ? row.asciiMath : "";
-            if (!name.empty() && name != "?") {
+            // A lone letter is that letter and a quoted text is text, as the notation reads them: no name.
+            const bool letter = name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+            if (!name.empty() && name != "?" && name[0] != '"' && !letter) {
                 ByFirst[static_cast<unsigned char>(name[0])].push_back({name, row.id});
             }
         }
@@ -183,6 +263,17 @@ int32_t MatchSymbol(std::string_view text, std::string& name) {
     }
     name.assign(best->Text);
     return best->Id;
+}
+
+// The named character whose name is the longest the text begins with; null when none.
+const NamedCharacter* MatchNamedCharacter(std::string_view text) {
+    const NamedCharacter* best = nullptr;
+    for (const NamedCharacter& row : kNamedCharacters) {
+        if (text.starts_with(row.Name) && (best == nullptr || row.Name.size() > best->Name.size())) {
+            best = &row;
+        }
+    }
+    return best;
 }
 
 // The first bytes of the keyword and alias tables.
@@ -210,36 +301,47 @@ const Keyword* MatchKeyword(std::string_view text) {
     if (text.empty() || !FirstBytes().Keywords[static_cast<unsigned char>(text[0])]) {
         return nullptr;
     }
+    const Keyword* best = nullptr;
     for (const Keyword& keyword : kKeywords) {
-        if (text.starts_with(keyword.Name)) {
-            return &keyword;
+        if (text.starts_with(keyword.Name) && (best == nullptr || keyword.Name.size() > best->Name.size())) {
+            best = &keyword;
         }
     }
-    return nullptr;
+    return best;
+}
+
+// The length of the longest name of the symbol table, named character, keyword or font prefix at the start of
+// the text; 0 when none.
+size_t LongestNameAt(std::string_view text) {
+    std::string name;
+    size_t longest = MatchSymbol(text, name) >= 0 ? name.size() : 0;
+    if (const NamedCharacter* named = MatchNamedCharacter(text); named != nullptr) {
+        longest = std::max(longest, named->Name.size());
+    }
+    if (const Keyword* keyword = MatchKeyword(text); keyword != nullptr) {
+        longest = std::max(longest, keyword->Name.size());
+    }
+    return std::max(longest, FontPrefixLength(text));
 }
 
 bool IsBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 
-// A numerator source that is one "(" ... ")" group gives its inner text, trimmed, unless nothing is left.
+// Brackets that an argument, a numerator or a denominator drops around itself.
+bool IsDroppedOpening(std::string_view bracket) { return bracket == "(" || bracket == "[" || bracket == "{"; }
+bool IsDroppedClosing(std::string_view bracket) { return bracket == ")" || bracket == "]" || bracket == "}"; }
+
+// A numerator source that is one "(" ... ")" group (or "[" ... "]", "{" ... "}") gives its inner text, trimmed,
+// unless nothing is left.
 std::string Numerator(const std::string& source) {
     size_t i = 0;
     MlSkipBlanks(source, i);
-    if (i >= source.size() || source[i] != '(' || source.back() != ')') {
+    Group group;
+    if (i >= source.size() || !FindGroup(source, i, group) || group.End != source.size() ||
+        !IsDroppedOpening(kOpenings[group.Open]) || !IsDroppedClosing(kClosings[group.Close])) {
         return source;
     }
-    int64_t depth = 0;
-    for (size_t j = i; j < source.size(); ++j) {
-        if (source[j] == '(') {
-            ++depth;
-        } else if (source[j] == ')' && --depth == 0) {
-            if (j + 1 != source.size()) {
-                return source;
-            }
-            std::string inner = MlTrimText(std::string_view(source).substr(i + 1, j - i - 1));
-            return inner.empty() ? source : inner;
-        }
-    }
-    return source;
+    std::string inner = MlTrimText(std::string_view(source).substr(group.InnerBegin, group.InnerEnd - group.InnerBegin));
+    return inner.empty() ? source : inner;
 }
 
 }  // namespace
@@ -468,7 +570,8 @@ void CMlAsciiMath::TokenStream::TakeNumerator() {
     const size_t count = window_.size();
     CMlAsciiMathToken& fraction = window_[count - 1];
     if (count < 2 ||
-        (fraction.Kind != CMlAsciiMathToken::kFraction && fraction.Kind != CMlAsciiMathToken::kSlashFraction)) {
+        (fraction.Kind != CMlAsciiMathToken::kFraction && fraction.Kind != CMlAsciiMathToken::kSlashFraction) ||
+        fraction.Arguments.size() >= 2) {
         return;
     }
     auto span = [&](const CMlAsciiMathToken& from, const CMlAsciiMathToken& to) {
@@ -526,11 +629,19 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     std::string_view view = text.substr(p);
     size_t written = 0;
     size_t replaced = 0;
+    // The longest name standing at p is the token, as the notation reads it: a name of the symbol table, a named
+    // character, a keyword or a font prefix; an alias or a bracket at least as long as any of them comes first.
+    const size_t longestName = LongestNameAt(view);
+    const int32_t opening = MatchAt(view, 0, kOpenings);
+    const size_t bracketLength = opening >= 0 ? kOpenings[opening].size() : 0;
     for (const Alias& alias : kAliases) {
         if (!FirstBytes().Aliases[static_cast<unsigned char>(view[0])]) {
             break;
         }
         if (view.starts_with(alias.Written)) {
+            if (alias.Written.size() < longestName || alias.Written.size() < bracketLength) {
+                break;
+            }
             written = alias.Written.size();
             replaced = alias.Replacement.size();
             const std::string_view after = text.substr(p + written, kAliasLookAhead);
@@ -563,7 +674,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     };
 
     // Bracket group.
-    if (Group group; FindGroup(view, 0, group)) {
+    if (Group group; written == 0 && bracketLength >= longestName && FindGroup(view, 0, group)) {
         const std::string_view inner = view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin);
         const std::string_view open = kOpenings[group.Open];
         const std::string_view close = kClosings[group.Close];
@@ -573,7 +684,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         } else {
             token.Text.assign(inner);
         }
-        if (argumentMode == 1 && open == "(" && close == ")") {
+        // An argument drops the round, square or curly brackets around it.
+        if (argumentMode == 1 && IsDroppedOpening(open) && IsDroppedClosing(close)) {
             token.Kind = CMlAsciiMathToken::kArgument;
             pos = inText(group.End);
             token.Begin = start;
@@ -586,18 +698,34 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         token.Close = close;
         return finish(group.End);
     }
-    // Symbol, unless a longer keyword stands at the same place.
+    // Named character, symbol or keyword, the longest first; on equal lengths in this order. A font prefix
+    // longer than all of them is read below.
     const Keyword* keyword = MatchKeyword(view);
+    const NamedCharacter* named = MatchNamedCharacter(view);
+    const size_t prefix = FontPrefixLength(view);
     std::string name;
-    if (const int32_t id = MatchSymbol(view, name);
-        id >= 0 && (keyword == nullptr || keyword->Name.size() <= name.size())) {
+    const int32_t id = MatchSymbol(view, name);
+    const size_t symbolLength = id >= 0 ? name.size() : 0;
+    const size_t namedLength = named != nullptr ? named->Name.size() : 0;
+    const size_t keywordLength = keyword != nullptr ? keyword->Name.size() : 0;
+    if (id >= 0 && symbolLength > namedLength && symbolLength >= keywordLength && symbolLength >= prefix) {
         token.Kind = CMlAsciiMathToken::kSymbol;
         token.SymbolId = id;
         token.Text = name;
         return finish(name.size());
     }
+    if (named != nullptr && namedLength >= keywordLength && namedLength >= prefix) {
+        // The symbol the character is, where there is one; else the characters.
+        size_t at = 0;
+        const uint32_t code = NextTextCharacter(named->Text, at);
+        const int32_t symbol = at == named->Text.size() && code >= 0x80 ? MlFindSymbolByUnicode(code) : -1;
+        token.Kind = symbol >= 0 ? CMlAsciiMathToken::kSymbol : CMlAsciiMathToken::kCharacters;
+        token.SymbolId = symbol;
+        token.Text.assign(symbol >= 0 ? named->Name : named->Text);
+        return finish(namedLength);
+    }
     // Keyword with its arguments.
-    if (keyword != nullptr) {
+    if (keyword != nullptr && keywordLength >= prefix) {
         token.Kind = keyword->Kind;
         token.Text.assign(keyword->Name);
         size_t at = inText(keyword->Name.size());
@@ -608,10 +736,20 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             }
             CMlAsciiMathToken argument;
             argument.Style = token.Style;
+            const size_t argumentBegin = at;
             if (!GetNextElement(text, at, argument, 1)) {
                 return false;
             }
+            // A denominator takes the scripts after it (a/b^2 is a over b squared), its brackets then kept.
+            if (token.Kind == CMlAsciiMathToken::kFraction && keyword->Arguments == 1 &&
+                TakeScripts(text, at, token.Style)) {
+                argument.Source.assign(text.substr(argumentBegin, at - argumentBegin));
+            }
             token.Arguments.push_back(std::move(argument.Source));
+        }
+        // "frac" gives its numerator first; a fraction token keeps [denominator, numerator].
+        if (token.Kind == CMlAsciiMathToken::kFraction && token.Arguments.size() == 2) {
+            std::swap(token.Arguments[0], token.Arguments[1]);
         }
         pos = at;
         return place();
@@ -673,6 +811,44 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     }
     token.Text.assign(view.substr(q, end - q));
     return finish(end);
+}
+
+bool CMlAsciiMath::TakeScripts(std::string_view text, size_t& pos, const CMlAttribute& style) {
+    CMlError& error = CMlError::Instance();
+    const int32_t code = error.GetCode();
+    const std::string detail = error.GetDetail();
+    size_t at = pos;
+    int32_t last = -1;
+    for (int32_t n = 0; n < 2; ++n) {
+        size_t q = at;
+        MlSkipBlanks(text, q);
+        if (q >= text.size() || (text[q] != '_' && text[q] != '^')) {
+            break;
+        }
+        CMlAsciiMathToken script;
+        script.Style = style;
+        size_t next = at;
+        if (!GetNextElement(text, next, script, 1) ||
+            (script.Kind != CMlAsciiMathToken::kSubscript && script.Kind != CMlAsciiMathToken::kSuperscript) ||
+            (n == 1 && !(last == CMlAsciiMathToken::kSubscript && script.Kind == CMlAsciiMathToken::kSuperscript))) {
+            break;
+        }
+        last = script.Kind;
+        at = next;
+        if (script.Kind == CMlAsciiMathToken::kSuperscript) {
+            break;
+        }
+    }
+    if (code == MlErrNone) {
+        error.Clear();
+    } else {
+        error.Set(code, detail);
+    }
+    if (at == pos) {
+        return false;
+    }
+    pos = at;
+    return true;
 }
 
 bool CMlAsciiMath::ReadQuotedText(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out) {
@@ -785,6 +961,10 @@ bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& toke
         }
         ++i;
         MlSkipBlanks(text, i);
+    }
+    // One cell in brackets is a group, not a matrix.
+    if (rows == 1 && columns == 1) {
+        return fail();
     }
     token.Kind = CMlAsciiMathToken::kMatrix;
     token.Begin = 0;

@@ -2,8 +2,8 @@
 // conversion tree, one line per segment line, and out as QXF text.
 //
 // A text is split into tokens (aliases, bracket groups, symbols, keywords with their arguments, quoted text,
-// font prefixes and single characters); the element sequence attaches sub- and superscripts, and each token
-// becomes its element. An alias is matched without rewriting the text: its replacement is read as the token's
+// font prefixes and single characters), the longest name at a place deciding as the notation's reference reader
+// decides; the element sequence attaches sub- and superscripts, and each token becomes its element. An alias is matched without rewriting the text: its replacement is read as the token's
 // text while the token's source keeps the written form. The readers recurse with the nesting of the text; a
 // text nested deeper than kMaxDepth levels is refused (17 at "CMlAsciiMath::ReadElements") before the stack
 // can run out. The element sequence of a long text reads its tokens as they come, a few ahead of the element it
@@ -44,6 +44,9 @@ struct CMlAsciiMathToken {
         kFunctionWord = 15,
         kText = 16,
         kEmpty = 17,        // read as nothing
+        kUnderset = 18,     // "underset": a text under a base
+        kBrace = 19,        // "obrace", "ubrace" and their long names: a horizontal brace over or under a base
+        kFencedWord = 20,   // "abs", "floor", "ceil": the argument between the word's fences
     };
 
     CMlAsciiMathToken() = default;
@@ -134,6 +137,12 @@ public:
     bool ReadAccentUpper(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadArray(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadLongArrow(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // "underset": a long arrow with the text under it, or the base with the text under it.
+    bool ReadUnderset(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // A brace over or under the argument.
+    bool ReadBrace(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // "abs", "floor" and "ceil": the argument in a fence.
+    bool ReadFencedWord(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadMSpace(const CMlAsciiMathToken& token, CMlTemplate* box);
     bool ReadBracketGroup(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadSymbol(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box, Rest* rest);
@@ -206,6 +215,9 @@ private:
     // Steps of GetNextElement: quoted text, a font prefix and the prefix's argument (false at the end of the
     // text or at a group that does not close, 17 reported).
     bool ReadQuotedText(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out);
+    // Moves `pos` past the scripts that follow it ("_" with an argument, then "^" with one; or "^" with one), as
+    // a denominator takes them; false, `pos` unchanged, when none follows. Leaves the error record as it was.
+    bool TakeScripts(std::string_view text, size_t& pos, const CMlAttribute& style);
     bool ReadFontPrefix(std::string_view text, size_t& pos, CMlAttribute& style);
     bool GetAttributeModifee(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out);
 

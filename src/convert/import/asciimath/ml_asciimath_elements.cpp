@@ -213,6 +213,12 @@ bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CM
         return ReadFunctionWord(token, style, box);
     case Token::kText:
         return ReadText(token, style, box);
+    case Token::kUnderset:
+        return ReadUnderset(token, style, box);
+    case Token::kBrace:
+        return ReadBrace(token, style, box);
+    case Token::kFencedWord:
+        return ReadFencedWord(token, style, box);
     case Token::kSubscript:
     case Token::kSuperscript:
         MlReportWarning("The Command was ignored", token.Text);
@@ -250,6 +256,13 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
     // or a large operator takes the operator-script layouts, whose base is set larger.
     const bool compound = IsCompound(split);
     const bool operatorBase = compound && version < 510 && (integralName || operatorName);
+    // A brace takes its scripts under and over it, as labels.
+    if (base.Kind == Token::kBrace) {
+        const int32_t number = subscript != nullptr && superscript != nullptr ? 21 : subscript != nullptr ? 22 : 23;
+        auto* script = Append<CMlScript>(kReadScript, style, box, number);
+        return script != nullptr && ReadElement(base, style, script->GetBase(), nullptr) &&
+               readScripts(script->GetLower(), script->GetUpper());
+    }
     if (operatorBase || emptyRun) {
         const int32_t number = subscript != nullptr && superscript != nullptr ? 24 : subscript != nullptr ? 25 : 26;
         auto* script = Append<CMlScript>(kReadScript, style, box, number);
@@ -357,13 +370,39 @@ bool CMlAsciiMath::ReadArray(const Token& token, const CMlAttribute& style, CMlT
 }
 
 bool CMlAsciiMath::ReadLongArrow(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
-    const int32_t code = Lookup(Argument(token, 1), kLongArrowCodes);
+    const int32_t code = Lookup(MlTrimText(Argument(token, 1)), kLongArrowCodes);
     if (code < 0) {
-        MlReportError(MlErrNotAsciiMath, kReadLongArrow);
-        return false;
+        // Over any other base the text stands over it as its upper script.
+        auto* script = Append<CMlScript>(kReadLongArrow, style, box, 23);
+        return script != nullptr && ReadElements(Argument(token, 1), style, script->GetBase(), false) &&
+               ReadElements(Argument(token, 0), style, script->GetUpper(), false);
     }
     auto* arrow = Append<CMlLongArrow>(kReadLongArrow, style, box, 42, code);
     return arrow != nullptr && ReadElements(Argument(token, 0), style, arrow->overBox, false);
+}
+
+bool CMlAsciiMath::ReadUnderset(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    if (const int32_t code = Lookup(MlTrimText(Argument(token, 1)), kLongArrowCodes); code >= 0) {
+        auto* arrow = Append<CMlLongArrow>(kReadLongArrow, style, box, 41, code);
+        return arrow != nullptr && ReadElements(Argument(token, 0), style, arrow->underBox, false);
+    }
+    auto* script = Append<CMlScript>(kReadLongArrow, style, box, 22);
+    return script != nullptr && ReadElements(Argument(token, 1), style, script->GetBase(), false) &&
+           ReadElements(Argument(token, 0), style, script->GetLower(), false);
+}
+
+bool CMlAsciiMath::ReadBrace(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    const bool over = token.Text == "obrace" || token.Text == "overbrace";
+    auto* brace = Append<CMlUnderOver>(kReadUnderOver, style, box, over ? 46 : 45, over ? 15 : 16);
+    return brace != nullptr && ReadElements(Argument(token, 0), style, brace->Box, false);
+}
+
+bool CMlAsciiMath::ReadFencedWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    const std::string_view word = token.Text;
+    const std::string_view open = word == "floor" ? "lfloor" : word == "ceil" ? "lceiling" : "|";
+    const std::string_view close = word == "floor" ? "rfloor" : word == "ceil" ? "rceiling" : "|";
+    CMlFence* fence = CreateFence(open, close, style, box);
+    return fence != nullptr && ReadElements(Argument(token, 0), style, fence->GetContent(), false);
 }
 
 bool CMlAsciiMath::ReadMSpace(const Token& token, CMlTemplate* box) {
