@@ -64,7 +64,8 @@ std::string TokenText(const std::string& raw) {
         if (name == "lt" || name == "gt" || name == "amp") {
             c = name == "lt" ? '<' : name == "gt" ? '>' : '&';
         } else {
-            c = static_cast<uint32_t>(std::stoul(name.substr(name[1] == 'x' ? 2 : 1), nullptr, name[1] == 'x' ? 16 : 10));
+            const bool hex = name[1] == 'x';
+            c = static_cast<uint32_t>(std::stoul(name.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10));
         }
         if (c == 0x2223) {
             c = '|';
@@ -128,7 +129,8 @@ std::string Shape(const std::string& mathml) {
                 const size_t at = tag.find(" " + key + "=\"");
                 return at == std::string::npos
                            ? std::string(fallback)
-                           : TokenText(tag.substr(at + key.size() + 3, tag.find('"', at + key.size() + 3) - at - key.size() - 3));
+                           : TokenText(tag.substr(at + key.size() + 3,
+                                                  tag.find('"', at + key.size() + 3) - at - key.size() - 3));
             };
             if (name == "mfenced") {
                 node.Open = attribute("open", "(");

@@ -54,7 +54,8 @@ struct NamedCharacter {
 };
 
 constexpr NamedCharacter kNamedCharacters[] = {
-    {"phi", "\u03D5"},      {"epsilon", "\u03B5"},    {"epsi", "\u03B5"},     {"varepsilon", "\u025B"}, {"lamda", "\u03BB"},   {"Lamda", "\u039B"},
+    {"phi", "\u03D5"},      {"epsilon", "\u03B5"},    {"epsi", "\u03B5"},
+    {"varepsilon", "\u025B"}, {"lamda", "\u03BB"},   {"Lamda", "\u039B"},
     {"varphi", "\u03C6"},   {"vartheta", "\u03D1"},   {"***", "\u22C6"},     {"//", "/"},
     {"\\\\", "\\"},        {"setminus", "\\"},        {"|><", "\u22C9"},     {"><|", "\u22CA"},
     {"|><|", "\u22C8"},     {"^^", "\u2227"},         {"vv", "\u2228"},      {":=", ":="},
@@ -238,7 +239,8 @@ struct SymbolNames {
         for (const MlSymbolRecord& row : MlSymbolTable) {
             const std::string_view name = row.asciiMath != nullptr ? row.asciiMath : "";
             // A lone letter is that letter and a quoted text is text, as the notation reads them: no name.
-            const bool letter = name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+            const bool letter =
+                name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
             if (!name.empty() && name != "?" && name[0] != '"' && !letter) {
                 ByFirst[static_cast<unsigned char>(name[0])].push_back({name, row.id});
             }
@@ -267,6 +269,16 @@ int32_t MatchSymbol(std::string_view text, std::string& name) {
 
 // The named character whose name is the longest the text begins with; null when none.
 const NamedCharacter* MatchNamedCharacter(std::string_view text) {
+    static const std::array<bool, 256> kFirst = [] {
+        std::array<bool, 256> first{};
+        for (const NamedCharacter& row : kNamedCharacters) {
+            first[static_cast<unsigned char>(row.Name[0])] = true;
+        }
+        return first;
+    }();
+    if (text.empty() || !kFirst[static_cast<unsigned char>(text[0])]) {
+        return nullptr;
+    }
     const NamedCharacter* best = nullptr;
     for (const NamedCharacter& row : kNamedCharacters) {
         if (text.starts_with(row.Name) && (best == nullptr || row.Name.size() > best->Name.size())) {
@@ -340,7 +352,8 @@ std::string Numerator(const std::string& source) {
         !IsDroppedOpening(kOpenings[group.Open]) || !IsDroppedClosing(kClosings[group.Close])) {
         return source;
     }
-    std::string inner = MlTrimText(std::string_view(source).substr(group.InnerBegin, group.InnerEnd - group.InnerBegin));
+    std::string inner =
+        MlTrimText(std::string_view(source).substr(group.InnerBegin, group.InnerEnd - group.InnerBegin));
     return inner.empty() ? source : inner;
 }
 

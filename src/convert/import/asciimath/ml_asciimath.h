@@ -3,7 +3,8 @@
 //
 // A text is split into tokens (aliases, bracket groups, symbols, keywords with their arguments, quoted text,
 // font prefixes and single characters), the longest name at a place deciding as the notation's reference reader
-// decides; the element sequence attaches sub- and superscripts, and each token becomes its element. An alias is matched without rewriting the text: its replacement is read as the token's
+// decides; the element sequence attaches sub- and superscripts, and each token becomes its element. An alias is
+// matched without rewriting the text: its replacement is read as the token's
 // text while the token's source keeps the written form. The readers recurse with the nesting of the text; a
 // text nested deeper than kMaxDepth levels is refused (17 at "CMlAsciiMath::ReadElements") before the stack
 // can run out. The element sequence of a long text reads its tokens as they come, a few ahead of the element it
