@@ -121,6 +121,16 @@ constexpr MlStyleWord kFontPrefixes[] = {
 
 // The length of the font prefix standing at the start of the text; 0 when none.
 size_t FontPrefixLength(std::string_view text) {
+    static const std::array<bool, 256> kFirst = [] {
+        std::array<bool, 256> first{};
+        for (const MlStyleWord& word : kFontPrefixes) {
+            first[static_cast<unsigned char>(word.Name[0])] = true;
+        }
+        return first;
+    }();
+    if (text.empty() || !kFirst[static_cast<unsigned char>(text[0])]) {
+        return 0;
+    }
     for (const MlStyleWord& word : kFontPrefixes) {
         if (text.starts_with(word.Name)) {
             return word.Name.size();
@@ -268,37 +278,44 @@ int32_t MatchSymbol(std::string_view text, std::string& name) {
 }
 
 // The named character whose name is the longest the text begins with; null when none.
-const NamedCharacter* MatchNamedCharacter(std::string_view text) {
-    static const std::array<bool, 256> kFirst = [] {
-        std::array<bool, 256> first{};
-        for (const NamedCharacter& row : kNamedCharacters) {
-            first[static_cast<unsigned char>(row.Name[0])] = true;
-        }
-        return first;
-    }();
-    if (text.empty() || !kFirst[static_cast<unsigned char>(text[0])]) {
+// The rows of a table of names by the first byte of their names, in table order.
+template <class Row, size_t N, class NameOf>
+std::array<std::vector<const Row*>, 256> ByFirstByte(const Row (&table)[N], NameOf nameOf) {
+    std::array<std::vector<const Row*>, 256> rows;
+    for (const Row& row : table) {
+        rows[static_cast<unsigned char>(nameOf(row)[0])].push_back(&row);
+    }
+    return rows;
+}
+
+// The row whose name is the longest the text begins with (the earliest on equal lengths); null when none.
+template <class Row, class NameOf>
+const Row* LongestRow(std::string_view text, const std::array<std::vector<const Row*>, 256>& rows, NameOf nameOf) {
+    if (text.empty()) {
         return nullptr;
     }
-    const NamedCharacter* best = nullptr;
-    for (const NamedCharacter& row : kNamedCharacters) {
-        if (text.starts_with(row.Name) && (best == nullptr || row.Name.size() > best->Name.size())) {
-            best = &row;
+    const Row* best = nullptr;
+    for (const Row* row : rows[static_cast<unsigned char>(text[0])]) {
+        if (text.starts_with(nameOf(*row)) && (best == nullptr || nameOf(*row).size() > nameOf(*best).size())) {
+            best = row;
         }
     }
     return best;
 }
 
-// The first bytes of the keyword and alias tables.
+const NamedCharacter* MatchNamedCharacter(std::string_view text) {
+    static constexpr auto kName = [](const NamedCharacter& row) { return row.Name; };
+    static const auto kRows = ByFirstByte(kNamedCharacters, kName);
+    return LongestRow(text, kRows, kName);
+}
+
+// The first bytes of the alias table.
 struct TableBytes {
-    std::array<bool, 256> Keywords{};
     std::array<bool, 256> Aliases{};
     TableBytes();
 };
 
 TableBytes::TableBytes() {
-    for (const Keyword& keyword : kKeywords) {
-        Keywords[static_cast<unsigned char>(keyword.Name[0])] = true;
-    }
     for (const Alias& alias : kAliases) {
         Aliases[static_cast<unsigned char>(alias.Written[0])] = true;
     }
@@ -310,31 +327,29 @@ const TableBytes& FirstBytes() {
 }
 
 const Keyword* MatchKeyword(std::string_view text) {
-    if (text.empty() || !FirstBytes().Keywords[static_cast<unsigned char>(text[0])]) {
-        return nullptr;
-    }
-    const Keyword* best = nullptr;
-    for (const Keyword& keyword : kKeywords) {
-        if (text.starts_with(keyword.Name) && (best == nullptr || keyword.Name.size() > best->Name.size())) {
-            best = &keyword;
-        }
-    }
-    return best;
+    static constexpr auto kName = [](const Keyword& row) { return row.Name; };
+    static const auto kRows = ByFirstByte(kKeywords, kName);
+    return LongestRow(text, kRows, kName);
 }
 
-// The length of the longest name of the symbol table, named character, keyword or font prefix at the start of
-// the text; 0 when none.
-size_t LongestNameAt(std::string_view text) {
-    std::string name;
-    size_t longest = MatchSymbol(text, name) >= 0 ? name.size() : 0;
-    if (const NamedCharacter* named = MatchNamedCharacter(text); named != nullptr) {
-        longest = std::max(longest, named->Name.size());
+// The names standing at the start of a text: of the symbol table, the named characters, the keywords and the
+// font prefixes, each the longest of its table.
+struct NamesAt {
+    int32_t SymbolId = -1;
+    std::string SymbolName;
+    const NamedCharacter* Named = nullptr;
+    const Keyword* Keyword = nullptr;
+    size_t Prefix = 0;
+
+    explicit NamesAt(std::string_view text)
+        : Named(MatchNamedCharacter(text)), Keyword(MatchKeyword(text)), Prefix(FontPrefixLength(text)) {
+        SymbolId = MatchSymbol(text, SymbolName);
     }
-    if (const Keyword* keyword = MatchKeyword(text); keyword != nullptr) {
-        longest = std::max(longest, keyword->Name.size());
-    }
-    return std::max(longest, FontPrefixLength(text));
-}
+    size_t SymbolLength() const { return SymbolId >= 0 ? SymbolName.size() : 0; }
+    size_t NamedLength() const { return Named != nullptr ? Named->Name.size() : 0; }
+    size_t KeywordLength() const { return Keyword != nullptr ? Keyword->Name.size() : 0; }
+    size_t Longest() const { return std::max({SymbolLength(), NamedLength(), KeywordLength(), Prefix}); }
+};
 
 bool IsBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 
@@ -644,7 +659,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     size_t replaced = 0;
     // The longest name standing at p is the token, as the notation reads it: a name of the symbol table, a named
     // character, a keyword or a font prefix; an alias or a bracket at least as long as any of them comes first.
-    const size_t longestName = LongestNameAt(view);
+    const NamesAt atP(view);
+    const size_t longestName = atP.Longest();
     const int32_t opening = MatchAt(view, 0, kOpenings);
     const size_t bracketLength = opening >= 0 ? kOpenings[opening].size() : 0;
     for (const Alias& alias : kAliases) {
@@ -713,14 +729,15 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     }
     // Named character, symbol or keyword, the longest first; on equal lengths in this order. A font prefix
     // longer than all of them is read below.
-    const Keyword* keyword = MatchKeyword(view);
-    const NamedCharacter* named = MatchNamedCharacter(view);
-    const size_t prefix = FontPrefixLength(view);
-    std::string name;
-    const int32_t id = MatchSymbol(view, name);
-    const size_t symbolLength = id >= 0 ? name.size() : 0;
-    const size_t namedLength = named != nullptr ? named->Name.size() : 0;
-    const size_t keywordLength = keyword != nullptr ? keyword->Name.size() : 0;
+    const NamesAt names = written == 0 ? atP : NamesAt(view);
+    const Keyword* keyword = names.Keyword;
+    const NamedCharacter* named = names.Named;
+    const size_t prefix = names.Prefix;
+    const std::string& name = names.SymbolName;
+    const int32_t id = names.SymbolId;
+    const size_t symbolLength = names.SymbolLength();
+    const size_t namedLength = names.NamedLength();
+    const size_t keywordLength = names.KeywordLength();
     if (id >= 0 && symbolLength > namedLength && symbolLength >= keywordLength && symbolLength >= prefix) {
         token.Kind = CMlAsciiMathToken::kSymbol;
         token.SymbolId = id;
