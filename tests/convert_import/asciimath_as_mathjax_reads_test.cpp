@@ -47,7 +47,7 @@ void AppendUtf8(uint32_t c, std::string& out) {
 }
 
 // A token's text with references resolved, blanks and invisible operators dropped; the bar MathJax writes for a
-// lone "|" (U+2223) and the minus sign read as the hyphen they stand for.
+// lone "|" (U+2223), the minus sign and the marks below read as what they stand for.
 std::string TokenText(const std::string& raw) {
     std::string text;
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -67,11 +67,19 @@ std::string TokenText(const std::string& raw) {
             const bool hex = name[1] == 'x';
             c = static_cast<uint32_t>(std::stoul(name.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10));
         }
-        if (c == 0x2223) {
-            c = '|';
-        } else if (c == 0x2212) {
-            c = '-';
-        } else if (c == 0x2061 || c == 0x2062 || c == 0x2063 || c == 0xA0) {
+        // The same marks as the program's MathML writes them: the tilde and arc accents, the double bar and the
+        // double-struck capitals that MathJax writes as a style of the letter.
+        static constexpr std::pair<uint32_t, uint32_t> kSame[] = {
+            {0x2223, '|'},    {0x2212, '-'},    {0x02DC, '~'},    {0xFE35, 0x23DC}, {0x2016, 0x2225},
+            {0x2102, 'C'},    {0x2115, 'N'},    {0x211A, 'Q'},    {0x211D, 'R'},    {0x2124, 'Z'},
+        };
+        for (const auto& [from, to] : kSame) {
+            if (c == from) {
+                c = to;
+                break;
+            }
+        }
+        if (c == 0x2061 || c == 0x2062 || c == 0x2063 || c == 0xA0) {
             continue;
         }
         AppendUtf8(c, text);

@@ -99,7 +99,10 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
         // A quoted capital is text, not the Greek capital of the same look.
         {"\"A\"", "Char \"A\" strut=0 k=9 set=1 f=0 si=-1\n"},
         {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=-1\n"},
-        {"bb(x+y)", "Char \"x+y\" strut=0 k=9 set=1 f=2 si=-1\n"},
+        // A bracketed argument of a font prefix is read as elements in the prefix's style.
+        {"bb(x+y)",
+         "Char \"x\" strut=0 k=9 set=1 f=2 si=-1\nSymbol 378 strut=0 k=4 set=1 f=2 si=-1\n"
+         "Char \"y\" strut=0 k=9 set=1 f=2 si=-1\n"},
         {"bb x", "Char \"x\" strut=0 k=9 set=1 f=2 si=-1\n"},
         {"bb\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=2 si=-1\n"},
         {"bbb\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=33\n"},

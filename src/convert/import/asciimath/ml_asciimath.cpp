@@ -42,7 +42,8 @@ constexpr Keyword kKeywords[] = {
     {"Cot", 0, 15},      {"Sec", 0, 15},    {"Csc", 0, 15},    {"Log", 0, 15},   {"Ln", 0, 15},    {"frac", 2, 2},
     {"overset", 2, 14},  {"underset", 2, 18}, {"obrace", 1, 19}, {"overbrace", 1, 19}, {"ubrace", 1, 19},
     {"underbrace", 1, 19}, {"mbox", 1, 16}, {"overline", 1, 6}, {"underline", 1, 5}, {"abs", 1, 20},
-    {"floor", 1, 20},    {"ceil", 1, 20},   {"Abs", 1, 20},
+    {"floor", 1, 20},    {"ceil", 1, 20},   {"Abs", 1, 20},    {"norm", 1, 20},  {"tilde", 1, 6},
+    {"overarc", 1, 19},  {"overparen", 1, 19},
 };
 
 // Names of the reference reader that stand for a character (or a short text) and that the symbol table does not
@@ -108,10 +109,11 @@ constexpr size_t LongestReplacement() {
 }
 constexpr size_t kLongestReplacement = LongestReplacement();
 
-constexpr std::string_view kOpenings[] = {"{:",     "(:",       "(",   "[",  "{", "langle",   "lfloor",
-                                          "lceiling", "|__",    "|~",  "|",  "ulcorner", "llcorner"};
-constexpr std::string_view kClosings[] = {":}",     ":)",       ")",   "]",  "}", "rangle",   "rfloor",
-                                          "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner"};
+// "|:" and ":|" are a bar that only opens and a bar that only closes.
+constexpr std::string_view kOpenings[] = {"{:",       "(:",  "(",  "[",  "{",        "langle",   "lfloor",
+                                          "lceiling", "|__", "|~", "|:", "|",        "ulcorner", "llcorner"};
+constexpr std::string_view kClosings[] = {":}",       ":)",  ")",  "]",  "}",        "rangle",   "rfloor",
+                                          "rceiling", "__|", "~|", ":|", "|",        "urcorner", "lrcorner"};
 
 constexpr MlStyleWord kFontPrefixes[] = {
     {"mathbb", -1, 33}, {"mathbf", 2, -1}, {"mathcal", -1, 34}, {"mathtt", -1, 37}, {"mathfrak", -1, 35},
@@ -183,8 +185,10 @@ struct Group {
 };
 
 // The index of the bar in both bracket lists.
-constexpr int32_t kBarIndex = 10;
+constexpr int32_t kBarIndex = 11;
 static_assert(kOpenings[kBarIndex] == "|" && kClosings[kBarIndex] == "|");
+// The bar sign between two colons is no bracket.
+constexpr std::string_view kBarSign = ":|:";
 
 bool FindGroup(std::string_view text, size_t at, Group& group) {
     group.Open = MatchAt(text, at, kOpenings);
@@ -204,7 +208,12 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             ++i;
             continue;
         }
-        if (text[i] == '|' && MatchAt(text, i, kClosings) == kBarIndex) {
+        if (StartsWith(text, i, kBarSign)) {
+            i += kBarSign.size();
+            continue;
+        }
+        // A bar that begins no longer opening ("|__", "|~", "|:").
+        if (const int32_t open = MatchAt(text, i, kOpenings); open == kBarIndex) {
             if (barGroup && depth == 0) {
                 group.Close = kBarIndex;
                 group.InnerEnd = i;
@@ -214,7 +223,13 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             ++i;
             continue;
         }
-        if (const int32_t close = MatchAt(text, i, kClosings); close >= 0) {
+        // The longer of an opening and a closing text standing here ("|__" opens, it does not close at its bar).
+        const int32_t open = MatchAt(text, i, kOpenings);
+        const int32_t close = MatchAt(text, i, kClosings);
+        if (open >= 0 && (close < 0 || kOpenings[open].size() > kClosings[close].size())) {
+            ++depth;
+            i += kOpenings[open].size();
+        } else if (close >= 0) {
             if (barGroup && depth == 0) {
                 return false;
             }
@@ -226,9 +241,6 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             }
             --depth;
             i += kClosings[close].size();
-        } else if (const int32_t open = MatchAt(text, i, kOpenings); open >= 0) {
-            ++depth;
-            i += kOpenings[open].size();
         } else {
             ++i;
         }
@@ -791,8 +803,19 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         token.Text = std::move(quoted);
         return finish(q);
     }
-    // Font prefix with its argument.
+    // Font prefix with its argument. An argument in brackets is read as elements in the prefix's style, its
+    // brackets dropped when they are round, square or curly (bb(x_1) is a bold x with its subscript).
     if (ReadFontPrefix(view, q, token.Style)) {
+        MlSkipBlanks(view, q);
+        if (Group group; FindGroup(view, q, group)) {
+            const std::string_view open = kOpenings[group.Open];
+            const std::string_view close = kClosings[group.Close];
+            const bool dropped = IsDroppedOpening(open) && IsDroppedClosing(close);
+            token.Kind = CMlAsciiMathToken::kStyledGroup;
+            token.Text.assign(dropped ? view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin)
+                                      : view.substr(q, group.End - q));
+            return finish(group.End);
+        }
         std::string argument;
         if (!GetAttributeModifee(view, q, token.Style, argument)) {
             return false;

@@ -47,7 +47,8 @@ struct CMlAsciiMathToken {
         kEmpty = 17,        // read as nothing
         kUnderset = 18,     // "underset": a text under a base
         kBrace = 19,        // "obrace", "ubrace" and their long names: a horizontal brace over or under a base
-        kFencedWord = 20,   // "abs", "floor", "ceil": the argument between the word's fences
+        kFencedWord = 20,   // "abs", "floor", "ceil", "norm": the argument between the word's fences
+        kStyledGroup = 21,  // a font prefix's bracketed argument: its text read as elements in the token's style
     };
 
     CMlAsciiMathToken() = default;

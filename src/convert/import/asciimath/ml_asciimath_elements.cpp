@@ -56,9 +56,11 @@ constexpr Code kFenceCodes[] = {
     {"(", 3},       {")", 4},        {"[", 5},        {"]", 6},         {"{", 7},          {"}", 8},
     {"langle", 9},  {"(:", 9},       {"rangle", 10},  {":)", 10},       {"lfloor", 11},    {"|__", 11},
     {"rfloor", 12}, {"__|", 12},     {"lceiling", 13}, {"|~", 13},      {"rceiling", 14},  {"~|", 14},
-    {"|", 22},      {"ulcorner", 63}, {"urcorner", 64}, {"llcorner", 65}, {"lrcorner", 66},
+    {"|", 22},      {"ulcorner", 63}, {"urcorner", 64}, {"llcorner", 65}, {"lrcorner", 66}, {"|:", 22},
+    {":|", 22},
 };
-constexpr Code kAccentCodes[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
+constexpr Code kAccentCodes[] = {{"bar", 2},     {"vec", 3},    {"dot", 8},   {"ddot", 9},
+                                 {"dddot", 10},  {"hat", 12},   {"tilde", 4}, {"overline", 2}};
 constexpr Code kSpaceCodes[] = {{"quad", 6}, {"qquad", 14}, {"\\ ", 5}};
 constexpr Code kLongArrowCodes[] = {{"larr", 29}, {"rarr", 30}, {"harr", 31}};
 
@@ -219,6 +221,8 @@ bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CM
         return ReadBrace(token, style, box);
     case Token::kFencedWord:
         return ReadFencedWord(token, style, box);
+    case Token::kStyledGroup:
+        return ReadElements(token.Text, token.Style, box, false);
     case Token::kSubscript:
     case Token::kSuperscript:
         MlReportWarning("The Command was ignored", token.Text);
@@ -257,7 +261,7 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
     const bool compound = IsCompound(split);
     const bool operatorBase = compound && version < 510 && (integralName || operatorName);
     // A brace takes its scripts under and over it, as labels.
-    if (base.Kind == Token::kBrace) {
+    if (base.Kind == Token::kBrace && base.Text.find("brace") != std::string::npos) {
         const int32_t number = subscript != nullptr && superscript != nullptr ? 21 : subscript != nullptr ? 22 : 23;
         auto* script = Append<CMlScript>(kReadScript, style, box, number);
         return script != nullptr && ReadElement(base, style, script->GetBase(), nullptr) &&
@@ -392,16 +396,28 @@ bool CMlAsciiMath::ReadUnderset(const Token& token, const CMlAttribute& style, C
 }
 
 bool CMlAsciiMath::ReadBrace(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
-    const bool over = token.Text == "obrace" || token.Text == "overbrace";
-    auto* brace = Append<CMlUnderOver>(kReadUnderOver, style, box, over ? 46 : 45, over ? 15 : 16);
-    return brace != nullptr && ReadElements(Argument(token, 0), style, brace->Box, false);
+    // Template 46 over the base, 45 under it; the stretchy kinds of the brace and the parenthesis.
+    static constexpr struct {
+        std::string_view Word;
+        int32_t Template;
+        int32_t Kind;
+    } kBraces[] = {{"obrace", 46, 15},  {"overbrace", 46, 15}, {"ubrace", 45, 16},
+                   {"underbrace", 45, 16}, {"overarc", 46, 19}, {"overparen", 46, 19}};
+    for (const auto& row : kBraces) {
+        if (row.Word == token.Text) {
+            auto* brace = Append<CMlUnderOver>(kReadUnderOver, style, box, row.Template, row.Kind);
+            return brace != nullptr && ReadElements(Argument(token, 0), style, brace->Box, false);
+        }
+    }
+    return ReadElements(Argument(token, 0), style, box, false);
 }
 
 bool CMlAsciiMath::ReadFencedWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    // The fence codes of the bars, the floor, the ceiling and the double bar.
     const std::string_view word = token.Text;
-    const std::string_view open = word == "floor" ? "lfloor" : word == "ceil" ? "lceiling" : "|";
-    const std::string_view close = word == "floor" ? "rfloor" : word == "ceil" ? "rceiling" : "|";
-    CMlFence* fence = CreateFence(open, close, style, box);
+    const int32_t open = word == "floor" ? 11 : word == "ceil" ? 13 : word == "norm" ? 24 : 22;
+    const int32_t close = word == "floor" ? 12 : word == "ceil" ? 14 : word == "norm" ? 24 : 22;
+    auto* fence = Append<CMlFence>(kCreateFence, style, box, 0, open, close);
     return fence != nullptr && ReadElements(Argument(token, 0), style, fence->GetContent(), false);
 }
 
@@ -426,7 +442,10 @@ bool CMlAsciiMath::ReadBracketGroup(const Token& token, const CMlAttribute& styl
         return inner.empty() || ReadElements(inner, style, box, true);
     }
     CMlFence* fence = CreateFence(open, close, style, box);
-    return fence != nullptr && ReadElements(inner, style, fence->GetContent(), true);
+    // Round rows in braces are a set of pairs, not a matrix.
+    Token rows;
+    const bool pairs = close == "}" && ReadMatrixText(inner, rows, '(', ')');
+    return fence != nullptr && ReadElements(inner, style, fence->GetContent(), !pairs);
 }
 
 CMlFence* CMlAsciiMath::CreateFence(std::string_view open, std::string_view close, const CMlAttribute& style,
