@@ -9,6 +9,7 @@
 
 #include "convert/export/ml_entry_points.h"
 #include "convert/tree/ml_context.h"
+#include "convert/tree/ml_vocab_unicode.h"
 #include "convert_import/latex_fixture.h"
 #include "support/window_paste.h"
 
@@ -31,19 +32,6 @@ std::string PastedMathML(const std::string& text, std::string* content = nullptr
     EXPECT_TRUE(MlConvertQxfToMathML(window.Saved, mathml, options, "", "", "")) << text;
     MlResetConversionContext();
     return mathml;
-}
-
-void AppendUtf8(uint32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // A token's text with references resolved, blanks and invisible operators dropped; the bar MathJax writes for a
@@ -82,7 +70,7 @@ std::string TokenText(const std::string& raw) {
         if (c == 0x2061 || c == 0x2062 || c == 0x2063 || c == 0xA0) {
             continue;
         }
-        AppendUtf8(c, text);
+        text += MlCodePointUtf8(c);
     }
     return text;
 }
