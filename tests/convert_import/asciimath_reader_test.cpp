@@ -443,7 +443,11 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
 // Texts that are no AsciiMath are refused at the entry point with their own error, whatever an earlier
 // conversion left in the record; the output is left alone.
 TEST_F(AsciiMathReader, RefusesTextsThatAreNoAsciiMath) {
-    for (const std::string& text : {std::string("caf\xE9"), std::string("a\fb"), std::string(), std::string("a\0b", 3)}) {
+    // Bytes that are no UTF-8: a lone Latin-1 byte, an overlong form, a surrogate, a cut sequence and a code
+    // point beyond U+10FFFF.
+    for (const std::string& text :
+         {std::string("caf\xE9"), std::string("a\fb"), std::string(), std::string("a\0b", 3), std::string("a\xC0\xAF"),
+          std::string("\xED\xA0\x80"), std::string("a \xE2\x82"), std::string("\xF4\x90\x80\x80 b")}) {
         SCOPED_TRACE(text);
         MlReportError(MlErrIllegalLatex, "CMlLatex::ReadLatex");
         MlReportWarning("stale", "warning");
