@@ -618,10 +618,18 @@ void CMlAsciiMath::TokenStream::TakeNumerator() {
         return std::string(text_.substr(from.Begin, to.End - from.Begin));
     };
     CMlAsciiMathToken& before = window_[count - 2];
+    auto isScript = [](const CMlAsciiMathToken& token) {
+        return token.Kind == CMlAsciiMathToken::kSubscript || token.Kind == CMlAsciiMathToken::kSuperscript;
+    };
     std::string numerator;
-    if ((before.Kind == CMlAsciiMathToken::kSubscript || before.Kind == CMlAsciiMathToken::kSuperscript) &&
-        count >= 3) {
-        CMlAsciiMathToken& base = window_[count - 3];
+    if (isScript(before) && count >= 3) {
+        // The base with its one or two scripts (a_i^2/b has the numerator a_i^2).
+        size_t first = count - 3;
+        if (isScript(window_[first]) && window_[first].Kind != before.Kind && first >= 1) {
+            window_[first].Kind = CMlAsciiMathToken::kEmpty;
+            --first;
+        }
+        CMlAsciiMathToken& base = window_[first];
         numerator = span(base, before);
         fraction.Begin = base.Begin;
         base.Kind = CMlAsciiMathToken::kEmpty;

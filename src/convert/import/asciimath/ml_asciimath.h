@@ -164,9 +164,9 @@ private:
     static constexpr size_t kSplitWhole = 64 * 1024;
 
     // The tokens of a text in order, read as they are asked for. A fraction's numerator is taken from the
-    // tokens before it as soon as it is read, so a token is final once the two after it are read; the stream
-    // reads that far ahead of the token asked for, and keeps only the tokens from two before the last released
-    // index on.
+    // tokens before it as soon as it is read (a base and two scripts at most), so a token is final once the three
+    // after it are read; the stream reads that far ahead of the token asked for, and keeps only the tokens from
+    // three before the last released index on.
     class TokenStream {
     public:
         TokenStream(CMlAsciiMath& reader, std::string_view text, const CMlAttribute& style, int32_t argumentMode)
@@ -186,7 +186,7 @@ private:
         bool Failed() const { return failed_; }
 
     private:
-        static constexpr size_t kFinalAfter = 2;
+        static constexpr size_t kFinalAfter = 3;
         bool ReadNext();
         void TakeNumerator();
 
