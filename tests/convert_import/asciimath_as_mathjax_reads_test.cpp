@@ -179,12 +179,12 @@ TEST(AsciiMathAsMathJaxReadsIt, WordsLettersAndTextAsTheWindowHoldsThem) {
     } cases[] = {
         // A lone o is the letter, a quoted capital text.
         {"o", "\\B{\\C(o)}"},
-        {"\"A\"", "\\B{\\C[,,,,,,012,1,,](A)}"},
-        // Function names read whole, in the function style.
-        {"arccos x", "\\B{\\C[,,,,,,012,1,,](arccos)\\C(x)}"},
-        {"coth z", "\\B{\\C[,,,,,,012,1,,](coth)\\C(z)}"},
+        {"\"A\"", "\\B{\\C[,,,,,,,1,,](A)}"},
+        // Function names read whole (the window knows them as its function names).
+        {"arccos x", "\\B{\\C(arccos)\\C(x)}"},
+        {"coth z", "\\B{\\C(coth)\\C(z)}"},
         // Long font names as the short ones.
-        {"mathbb R", "\\B{\\C[,,,33,,,012,1,,](R)}"},
+        {"mathbb R", "\\B{\\C[,,,33,,,,1,,](R)}"},
         // A text over an arrow is the arrow's text; over anything else a script over it.
         {"overset(w)(rarr)", "\\B{\\T(42){\\B{\\C(w)}\\V(30)}}"},
         {"underset(w)(larr)", "\\B{\\T(41){\\B{\\C(w)}\\V(29)}}"},
@@ -192,6 +192,13 @@ TEST(AsciiMathAsMathJaxReadsIt, WordsLettersAndTextAsTheWindowHoldsThem) {
         // A brace with its label.
         {"obrace(a)^n", "\\B{\\T(23){\\B{\\T(46){\\B{\\C(a)}\\V(15)}}\\B{\\C(n)}}}"},
         {"ubrace(a)", "\\B{\\T(45){\\B{\\C(a)}\\V(16)}}"},
+        // Text, a font word's argument and coloured text in a script stand at the script's size.
+        {"x_(\"ab\")", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,,1,,](ab)}}}"},
+        {"x_(bb(a/b))",
+         "\\B{\\C(x)\\T(16){\\B{\\T(6){\\B{\\C[,,,,,,,2,,](b)}\\B{\\C[,,,,,,,2,,](a)}\\V[,,,,,,,2,,,](23)}}}}"},
+        {"x_(color(red)(i))", "\\B{\\C(x)\\T(16){\\B{\\C[,,,,,,,4,128,](i)}}}"},
+        // "cancel" strikes its argument through.
+        {"cancel(z)", "\\B{\\T(56){\\B{\\C(z)}\\V(21)}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Pasted);

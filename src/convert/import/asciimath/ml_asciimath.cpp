@@ -43,7 +43,8 @@ constexpr Keyword kKeywords[] = {
     {"overset", 2, 14},  {"underset", 2, 18}, {"obrace", 1, 19}, {"overbrace", 1, 19}, {"ubrace", 1, 19},
     {"underbrace", 1, 19}, {"mbox", 1, 16}, {"overline", 1, 6}, {"underline", 1, 5}, {"abs", 1, 20},
     {"floor", 1, 20},    {"ceil", 1, 20},   {"Abs", 1, 20},    {"norm", 1, 20},  {"tilde", 1, 6},
-    {"overarc", 1, 19},  {"overparen", 1, 19},
+    {"overarc", 1, 19},  {"overparen", 1, 19}, {"cancel", 1, 19}, {"color", 2, 22}, {"class", 2, 22},
+    {"id", 2, 22},
 };
 
 // Names of the reference reader that stand for a character (or a short text) and that the symbol table does not

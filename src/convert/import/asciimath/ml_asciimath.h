@@ -46,9 +46,10 @@ struct CMlAsciiMathToken {
         kText = 16,
         kEmpty = 17,        // read as nothing
         kUnderset = 18,     // "underset": a text under a base
-        kBrace = 19,        // "obrace", "ubrace" and their long names: a horizontal brace over or under a base
+        kBrace = 19,        // a brace or arc over or under the argument, or a stroke through it ("cancel")
         kFencedWord = 20,   // "abs", "floor", "ceil", "norm": the argument between the word's fences
         kStyledGroup = 21,  // a font prefix's bracketed argument: its text read as elements in the token's style
+        kColored = 22,      // "color": the second argument in the colour the first names ("class", "id": as it is)
     };
 
     CMlAsciiMathToken() = default;
@@ -143,6 +144,8 @@ public:
     bool ReadUnderset(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     // A brace over or under the argument.
     bool ReadBrace(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // "color(red)(x)": x in that colour; "class" and "id" read their second argument as it is.
+    bool ReadColored(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     // "abs", "floor" and "ceil": the argument in a fence.
     bool ReadFencedWord(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadMSpace(const CMlAsciiMathToken& token, CMlTemplate* box);

@@ -1,6 +1,7 @@
 // The AsciiMath reader's elements: the element sequence with its scripts, and one element per token kind.
 #include "convert/import/asciimath/ml_asciimath.h"
 #include "convert/import/common/ml_reader_styles.h"
+#include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_arrow.h"
 #include "convert/tree/ml_fence.h"
@@ -11,6 +12,7 @@
 #include "convert/tree/ml_root.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_script.h"
+#include "convert/tree/ml_strike.h"
 #include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
@@ -221,8 +223,14 @@ bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CM
         return ReadBrace(token, style, box);
     case Token::kFencedWord:
         return ReadFencedWord(token, style, box);
-    case Token::kStyledGroup:
-        return ReadElements(token.Text, token.Style, box, false);
+    case Token::kStyledGroup: {
+        // The prefix's style without a size: the elements take the size of where they stand.
+        CMlAttribute styled = token.Style;
+        styled.Size = -1.0;
+        return ReadElements(token.Text, styled, box, false);
+    }
+    case Token::kColored:
+        return ReadColored(token, style, box);
     case Token::kSubscript:
     case Token::kSuperscript:
         MlReportWarning("The Command was ignored", token.Text);
@@ -409,7 +417,26 @@ bool CMlAsciiMath::ReadBrace(const Token& token, const CMlAttribute& style, CMlT
             return brace != nullptr && ReadElements(Argument(token, 0), style, brace->Box, false);
         }
     }
-    return ReadElements(Argument(token, 0), style, box, false);
+    // "cancel": the diagonal stroke of the strike-through template.
+    auto* strike = Append<CMlThrough>(kReadUnderOver, style, box, 21, -1);
+    return strike != nullptr && ReadElements(Argument(token, 0), style, strike->contentBox, false);
+}
+
+bool CMlAsciiMath::ReadColored(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    if (token.Text != "color") {
+        return ReadElements(Argument(token, 1), style, box, false);
+    }
+    // A colour name or #rrggbb, as MathML writes colours.
+    std::string name = MlTrimText(Argument(token, 0));
+    for (char& c : name) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    CMlAttribute colored = style;
+    colored.Color = CMlMathML::GetColorValue(name);
+    colored.ColorId = Preference->GetColorIndex(colored.Color, true, Options.Platform);
+    colored.Set = 1;
+    colored.Size = -1.0;  // the size of where the text stands
+    return ReadElements(Argument(token, 1), colored, box, false);
 }
 
 bool CMlAsciiMath::ReadFencedWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
@@ -538,6 +565,15 @@ CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAtt
     if (fitted != name) {
         result.FontName = fitted;
     }
+    // A colour given to the text ("color(red)(x)") stays.
+    if (style.ColorId != 0) {
+        result.Color = style.Color;
+        result.ColorId = style.ColorId;
+    }
     MlSettleRunStyle(result, compared);
+    // A run with a style of its own takes the size of where it stands: in a script, the script's size.
+    if (result.Set == 1) {
+        result.Size = -1.0;
+    }
     return result;
 }
