@@ -214,7 +214,8 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             continue;
         }
         // A bar that begins no longer opening ("|__", "|~", "|:").
-        if (const int32_t open = MatchAt(text, i, kOpenings); open == kBarIndex) {
+        const int32_t open = MatchAt(text, i, kOpenings);
+        if (open == kBarIndex) {
             if (barGroup && depth == 0) {
                 group.Close = kBarIndex;
                 group.InnerEnd = i;
@@ -225,7 +226,6 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             continue;
         }
         // The longer of an opening and a closing text standing here ("|__" opens, it does not close at its bar).
-        const int32_t open = MatchAt(text, i, kOpenings);
         const int32_t close = MatchAt(text, i, kClosings);
         if (open >= 0 && (close < 0 || kOpenings[open].size() > kClosings[close].size())) {
             ++depth;
@@ -290,7 +290,6 @@ int32_t MatchSymbol(std::string_view text, std::string& name) {
     return best->Id;
 }
 
-// The named character whose name is the longest the text begins with; null when none.
 // The rows of a table of names by the first byte of their names, in table order.
 template <class Row, size_t N, class NameOf>
 std::array<std::vector<const Row*>, 256> ByFirstByte(const Row (&table)[N], NameOf nameOf) {
@@ -316,6 +315,7 @@ const Row* LongestRow(std::string_view text, const std::array<std::vector<const 
     return best;
 }
 
+// The named character whose name is the longest the text begins with; null when none.
 const NamedCharacter* MatchNamedCharacter(std::string_view text) {
     static constexpr auto kName = [](const NamedCharacter& row) { return row.Name; };
     static const auto kRows = ByFirstByte(kNamedCharacters, kName);
@@ -351,20 +351,39 @@ struct NamesAt {
     int32_t SymbolId = -1;
     std::string SymbolName;
     const NamedCharacter* Named = nullptr;
-    const Keyword* Keyword = nullptr;
+    const Keyword* Word = nullptr;
     size_t Prefix = 0;
 
     explicit NamesAt(std::string_view text)
-        : Named(MatchNamedCharacter(text)), Keyword(MatchKeyword(text)), Prefix(FontPrefixLength(text)) {
+        : Named(MatchNamedCharacter(text)), Word(MatchKeyword(text)), Prefix(FontPrefixLength(text)) {
         SymbolId = MatchSymbol(text, SymbolName);
     }
     size_t SymbolLength() const { return SymbolId >= 0 ? SymbolName.size() : 0; }
     size_t NamedLength() const { return Named != nullptr ? Named->Name.size() : 0; }
-    size_t KeywordLength() const { return Keyword != nullptr ? Keyword->Name.size() : 0; }
+    size_t KeywordLength() const { return Word != nullptr ? Word->Name.size() : 0; }
     size_t Longest() const { return std::max({SymbolLength(), NamedLength(), KeywordLength(), Prefix}); }
 };
 
 bool IsBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
+
+// Puts the error record back as it was when it goes: a split made for a decision reports nothing.
+class KeptErrorRecord {
+public:
+    KeptErrorRecord() : code_(CMlError::Instance().GetCode()), detail_(CMlError::Instance().GetDetail()) {}
+    ~KeptErrorRecord() {
+        if (code_ == MlErrNone) {
+            CMlError::Instance().Clear();
+        } else {
+            CMlError::Instance().Set(code_, detail_);
+        }
+    }
+    KeptErrorRecord(const KeptErrorRecord&) = delete;
+    KeptErrorRecord& operator=(const KeptErrorRecord&) = delete;
+
+private:
+    int32_t code_;
+    std::string detail_;
+};
 
 // Brackets that an argument, a numerator or a denominator drops around itself.
 bool IsDroppedOpening(std::string_view bracket) { return bracket == "(" || bracket == "[" || bracket == "{"; }
@@ -643,17 +662,10 @@ void CMlAsciiMath::TokenStream::TakeNumerator() {
 }
 
 CMlAsciiMathTokens CMlAsciiMath::TokenizeQuietly(std::string_view text, const CMlAttribute& style) {
-    CMlError& error = CMlError::Instance();
-    const int32_t code = error.GetCode();
-    const std::string detail = error.GetDetail();
+    const KeptErrorRecord kept;
     CMlAsciiMathTokens tokens;
     if (!Tokenize(text, style, 1, false, tokens)) {
         tokens.clear();
-    }
-    if (code == MlErrNone) {
-        error.Clear();
-    } else {
-        error.Set(code, detail);
     }
     return tokens;
 }
@@ -751,7 +763,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     // Named character, symbol or keyword, the longest first; on equal lengths in this order. A font prefix
     // longer than all of them is read below.
     const NamesAt names = written == 0 ? atP : NamesAt(view);
-    const Keyword* keyword = names.Keyword;
+    const Keyword* keyword = names.Word;
     const NamedCharacter* named = names.Named;
     const size_t prefix = names.Prefix;
     const std::string& name = names.SymbolName;
@@ -876,9 +888,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
 }
 
 bool CMlAsciiMath::TakeScripts(std::string_view text, size_t& pos, const CMlAttribute& style) {
-    CMlError& error = CMlError::Instance();
-    const int32_t code = error.GetCode();
-    const std::string detail = error.GetDetail();
+    const KeptErrorRecord kept;
     size_t at = pos;
     int32_t last = -1;
     for (int32_t n = 0; n < 2; ++n) {
@@ -900,11 +910,6 @@ bool CMlAsciiMath::TakeScripts(std::string_view text, size_t& pos, const CMlAttr
         if (script.Kind == CMlAsciiMathToken::kSuperscript) {
             break;
         }
-    }
-    if (code == MlErrNone) {
-        error.Clear();
-    } else {
-        error.Set(code, detail);
     }
     if (at == pos) {
         return false;
