@@ -55,11 +55,12 @@ std::string TokenText(const std::string& raw) {
             const bool hex = name[1] == 'x';
             c = static_cast<uint32_t>(std::stoul(name.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10));
         }
-        // The same marks as the program's MathML writes them: the tilde and arc accents, the double bar and the
-        // double-struck capitals that MathJax writes as a style of the letter.
+        // The same marks as the program's MathML writes them: the tilde, arc and hat accents, the double bar, the
+        // angle brackets and the double-struck capitals that MathJax writes as a style of the letter.
         static constexpr std::pair<uint32_t, uint32_t> kSame[] = {
             {0x2223, '|'},    {0x2212, '-'},    {0x02DC, '~'},    {0xFE35, 0x23DC}, {0x2016, 0x2225},
             {0x2102, 'C'},    {0x2115, 'N'},    {0x211A, 'Q'},    {0x211D, 'R'},    {0x2124, 'Z'},
+            {0x2329, 0x27E8}, {0x232A, 0x27E9}, {0x0302, '^'},
         };
         for (const auto& [from, to] : kSame) {
             if (c == from) {

@@ -49,10 +49,12 @@ constexpr Keyword kKeywords[] = {
 
 // Names of the reference reader that stand for a character (or a short text) and that the symbol table does not
 // name, or names otherwise ("phi" is the open phi, "epsilon" the lunate-less epsilon): read as that character, the
-// symbol it is where there is one.
+// symbol it is where there is one. A bracket that pairs with none is its sign ("|~" alone is the left ceiling,
+// "{:" alone nothing); "dx" and its kin are read as the text of `Elements`, one token.
 struct NamedCharacter {
     std::string_view Name;
     std::string_view Text;
+    bool Elements = false;
 };
 
 constexpr NamedCharacter kNamedCharacters[] = {
@@ -82,6 +84,11 @@ constexpr NamedCharacter kNamedCharacters[] = {
     {"twoheadrightarrowtail", "\u2916"}, {"mapsto", "\u21A6"}, {"leftarrow", "\u2190"},
     {"leftrightarrow", "\u2194"}, {"Rightarrow", "\u21D2"}, {"Leftarrow", "\u21D0"},
     {"Leftrightarrow", "\u21D4"},
+    {"|__", "\u230A"},      {"__|", "\u230B"},        {"|~", "\u2308"},      {"~|", "\u2309"},
+    {"lfloor", "\u230A"},   {"rfloor", "\u230B"},     {"lceiling", "\u2308"}, {"rceiling", "\u2309"},
+    {"(:", "\u27E8"},       {":)", "\u27E9"},         {"langle", "\u27E8"},  {"rangle", "\u27E9"},
+    {"<<", "\u27E8"},       {">>", "\u27E9"},         {"{:", ""},
+    {"dx", "d x", true},    {"dy", "d y", true},      {"dz", "d z", true},   {"dt", "d t", true},
 };
 
 struct Alias {
@@ -778,6 +785,11 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         return finish(name.size());
     }
     if (named != nullptr && namedLength >= keywordLength && namedLength >= prefix) {
+        if (named->Elements || named->Text.empty()) {
+            token.Kind = named->Text.empty() ? CMlAsciiMathToken::kEmpty : CMlAsciiMathToken::kStyledGroup;
+            token.Text.assign(named->Text);
+            return finish(namedLength);
+        }
         // The symbol the character is, where there is one; else the characters.
         size_t at = 0;
         const uint32_t code = NextTextCharacter(named->Text, at);
@@ -836,6 +848,23 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             token.Text.assign(dropped ? view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin)
                                       : view.substr(q, group.End - q));
             return finish(group.End);
+        }
+        // Any other argument but quoted text and a bracket that does not close is the next token (bb alpha is a
+        // bold alpha, cc != a script sign).
+        if (q < view.size() && view[q] != '"' && MatchAt(view, q, kOpenings) < 0) {
+            const DepthGuard guard(depth_);
+            if (!guard.Entered()) {
+                return false;
+            }
+            CMlAsciiMathToken argument;
+            argument.Style = token.Style;
+            size_t end = q;
+            if (!GetNextElement(view, end, argument, 0)) {
+                return false;
+            }
+            token.Kind = CMlAsciiMathToken::kStyledGroup;
+            token.Text.assign(view.substr(q, end - q));
+            return finish(end);
         }
         std::string argument;
         if (!GetAttributeModifee(view, q, token.Style, argument)) {

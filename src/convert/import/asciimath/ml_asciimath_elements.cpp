@@ -513,7 +513,12 @@ bool CMlAsciiMath::ReadSymbol(const Token& token, const CMlAttribute& style, CMl
 }
 
 bool CMlAsciiMath::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box) {
-    return Append<CMlSymbol>(kAsciiMathCreateSymbol, MlSymbolStyle(DefaultStyles, id, style), box, id, 0) != nullptr;
+    // A letter family (bbb, cc, ...) is a style of letters: a sign keeps its own face.
+    CMlAttribute own = style;
+    if (own.StyleIndex >= 33 && own.StyleIndex <= 37) {
+        own.StyleIndex = -1;
+    }
+    return Append<CMlSymbol>(kAsciiMathCreateSymbol, MlSymbolStyle(DefaultStyles, id, own), box, id, 0) != nullptr;
 }
 
 bool CMlAsciiMath::ReadFunctionWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
