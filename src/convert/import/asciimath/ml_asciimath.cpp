@@ -852,6 +852,13 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         // Any other argument but quoted text and a bracket that does not close is the next token (bb alpha is a
         // bold alpha, cc != a script sign).
         if (q < view.size() && view[q] != '"' && MatchAt(view, q, kOpenings) < 0) {
+            // A lone letter (before a blank or the end) is no name: the quick way for bbbC, the alias of CC.
+            const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+            if (letter(view[q]) && (q + 1 == view.size() || view[q + 1] == ' ')) {
+                token.Kind = CMlAsciiMathToken::kCharacters;
+                token.Text.assign(1, view[q]);
+                return finish(q + 1);
+            }
             const DepthGuard guard(depth_);
             if (!guard.Entered()) {
                 return false;
@@ -862,8 +869,14 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             if (!GetNextElement(view, end, argument, 0)) {
                 return false;
             }
-            token.Kind = CMlAsciiMathToken::kStyledGroup;
-            token.Text.assign(view.substr(q, end - q));
+            // Characters take the prefix's style themselves; anything else is read as elements in it.
+            if (argument.Kind == CMlAsciiMathToken::kCharacters) {
+                token.Kind = CMlAsciiMathToken::kCharacters;
+                token.Text = std::move(argument.Text);
+            } else {
+                token.Kind = CMlAsciiMathToken::kStyledGroup;
+                token.Text.assign(view.substr(q, end - q));
+            }
             return finish(end);
         }
         std::string argument;
