@@ -1,6 +1,7 @@
 // AsciiMath pasted into the window reads as the notation's reference reader (MathJax 3.2.2's AsciiMath input)
 // reads it: tests/data/convert_import/asciimath_mathjax.tsv holds MathJax's MathML of each text, and the window's
-// MathML export of the pasted text has its tokens and structure.
+// MathML export of the pasted text has its tokens and structure. asciimath_mathjax.js beside the table writes it
+// again with MathJax from npm.
 #include <gtest/gtest.h>
 
 #include <fstream>
