@@ -189,6 +189,11 @@ TEST_F(AsciiMathReader, BracketGroupsBecomeFencesAndMatrices) {
 
 // Scripts, big operators and integrals with limits, roots, accents, long arrows, text and function words.
 TEST_F(AsciiMathReader, ElementsOfTheTokens) {
+    const char* arrow = R"t(Arrow t=42 kind=30 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "f" strut=0 k=9 set=0 f=4 si=-1
+)t";
     const char* scripts = R"t(MultiScript pre=[] post=[15] k=11 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
@@ -323,19 +328,9 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 Space 6 k=5 set=0 f=-1 si=-1
 )t"},
-        {"stackrel(f)(rarr)",
-         R"t(Arrow t=42 kind=30 k=0 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "f" strut=0 k=9 set=0 f=4 si=-1
-)t"},
+        {"stackrel(f)(rarr)", arrow},
         // A blank before the arrow leaves it the arrow.
-        {"stackrel(f) rarr",
-         R"t(Arrow t=42 kind=30 k=0 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "f" strut=0 k=9 set=0 f=4 si=-1
-)t"},
+        {"stackrel(f) rarr", arrow},
         {"text(a b)", "Char \"a b\" strut=0 k=9 set=1 f=0 si=-1\n"},
         {"sin x",
          R"t(Char "sin" strut=0 k=9 set=1 f=0 si=-1
