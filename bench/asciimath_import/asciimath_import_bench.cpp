@@ -1,7 +1,8 @@
 // Speed of the AsciiMath reader through its entry point. Targets (Release tree, one core): a text of repeated
 // blocks (characters, symbols, fractions, roots, scripts, a sum with limits, a 2 x 2 matrix, fences; nesting at
 // most 6) reads at 3 MB/s or more at 20,000 elements, and 200,000 elements take at most 12 times as long; 1 MiB
-// of "CC" aliases and 1 MiB of a long row inside 100 nested parentheses each read in under a second. Counters:
+// of "CC" aliases and 1 MiB of a long row inside 100 nested parentheses each read in under a second; 20,000
+// elements of names read whole (functions, sign names, stacking words and braces) read at the blocks' speed. Counters:
 // MB_per_s, elements and peak_MiB (the process's peak resident set during the runs).
 // QX_BENCH_SMOKE=1 shrinks the texts for the smoke run under ctest.
 #include <benchmark/benchmark.h>
@@ -74,6 +75,24 @@ void BM_DeepRow(benchmark::State& state) {
     Run(state, open + row + "b" + close, static_cast<double>(row.size()));
 }
 BENCHMARK(BM_DeepRow)->Unit(benchmark::kMillisecond);
+
+// Names read by the longest match (functions, the reference reader's sign names, stacking words, braces), bars
+// inside brackets and denominators with scripts: 20,000 elements.
+void BM_Names(benchmark::State& state) {
+    constexpr std::string_view kNames =
+        "arccos x + coth y + pm ne cdot leq infty + overset(w)(rarr) + obrace(a+b)^n + (1/2)^(|x-1/2|) + a/b^2 ";
+    MlResetConversionContext();
+    CMlAsciiMath reader(Options());
+    const double perBlock =
+        reader.ReadAsciiMath(kNames) ? static_cast<double>(qxbench::CountMlElements(*reader.GetTopEquation()) - 1) : 1;
+    const int32_t blocks = Smoke() ? 20 : static_cast<int32_t>(20000 / perBlock) + 1;
+    std::string text;
+    for (int32_t i = 0; i < blocks; ++i) {
+        text += kNames;
+    }
+    Run(state, text, perBlock * blocks);
+}
+BENCHMARK(BM_Names)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -80,16 +80,15 @@ TEST_F(AsciiMathReader, TokensReadByTheTables) {
   Box k=3 set=0 f=-1 si=-1
     Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t"},
+        // "//" is the slash itself, as the notation's reference reader reads it.
         {"[a+b]//c",
-         R"t(Fraction t=10 bar=21 k=12 set=0 f=-1 si=-1
+         R"t(Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1
-      Box k=3 set=0 f=-1 si=-1
-        Char "a" strut=0 k=9 set=0 f=4 si=-1
-        Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
-        Char "b" strut=0 k=9 set=0 f=4 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "c" strut=0 k=9 set=0 f=4 si=-1
+    Char "a" strut=0 k=9 set=0 f=4 si=-1
+    Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+    Char "b" strut=0 k=9 set=0 f=4 si=-1
+Char "/" strut=0 k=9 set=0 f=0 si=-1
+Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t"},
         {"tox",
          R"t(Symbol 401 strut=0 k=4 set=0 f=-1 si=-1
@@ -97,9 +96,13 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t"},
         {"->", "Symbol 401 strut=0 k=4 set=0 f=-1 si=-1\n"},
         {"CC", "Char \"C\" strut=0 k=9 set=1 f=0 si=33\n"},
-        {"\"A\"", "Symbol 0 strut=0 k=4 set=0 f=-1 si=-1\n"},
+        // A quoted capital is text, not the Greek capital of the same look.
+        {"\"A\"", "Char \"A\" strut=0 k=9 set=1 f=0 si=-1\n"},
         {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=-1\n"},
-        {"bb(x+y)", "Char \"x+y\" strut=0 k=9 set=1 f=2 si=-1\n"},
+        // A bracketed argument of a font prefix is read as elements in the prefix's style.
+        {"bb(x+y)",
+         "Char \"x\" strut=0 k=9 set=1 f=2 si=-1\nSymbol 378 strut=0 k=4 set=1 f=2 si=-1\n"
+         "Char \"y\" strut=0 k=9 set=1 f=2 si=-1\n"},
         {"bb x", "Char \"x\" strut=0 k=9 set=1 f=2 si=-1\n"},
         {"bb\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=2 si=-1\n"},
         {"bbb\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=33\n"},
@@ -186,6 +189,11 @@ TEST_F(AsciiMathReader, BracketGroupsBecomeFencesAndMatrices) {
 
 // Scripts, big operators and integrals with limits, roots, accents, long arrows, text and function words.
 TEST_F(AsciiMathReader, ElementsOfTheTokens) {
+    const char* arrow = R"t(Arrow t=42 kind=30 k=0 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "f" strut=0 k=9 set=0 f=4 si=-1
+)t";
     const char* scripts = R"t(MultiScript pre=[] post=[15] k=11 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
@@ -320,13 +328,9 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 Space 6 k=5 set=0 f=-1 si=-1
 )t"},
-        {"stackrel(f)(rarr)",
-         R"t(Arrow t=42 kind=30 k=0 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-  Box k=3 set=0 f=-1 si=-1
-    Char "f" strut=0 k=9 set=0 f=4 si=-1
-)t"},
-        {"stackrel(f) rarr", "FAIL 17 CMlAsciiMath::ReadLongArrow\n"},
+        {"stackrel(f)(rarr)", arrow},
+        // A blank before the arrow leaves it the arrow.
+        {"stackrel(f) rarr", arrow},
         {"text(a b)", "Char \"a b\" strut=0 k=9 set=1 f=0 si=-1\n"},
         {"sin x",
          R"t(Char "sin" strut=0 k=9 set=1 f=0 si=-1
@@ -434,7 +438,11 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
 // Texts that are no AsciiMath are refused at the entry point with their own error, whatever an earlier
 // conversion left in the record; the output is left alone.
 TEST_F(AsciiMathReader, RefusesTextsThatAreNoAsciiMath) {
-    for (const std::string& text : {std::string("caf\xE9"), std::string("a\fb"), std::string(), std::string("a\0b", 3)}) {
+    // Bytes that are no UTF-8: a lone Latin-1 byte, an overlong form, a surrogate, a cut sequence and a code
+    // point beyond U+10FFFF.
+    for (const std::string& text :
+         {std::string("caf\xE9"), std::string("a\fb"), std::string(), std::string("a\0b", 3), std::string("a\xC0\xAF"),
+          std::string("\xED\xA0\x80"), std::string("a \xE2\x82"), std::string("\xF4\x90\x80\x80 b")}) {
         SCOPED_TRACE(text);
         MlReportError(MlErrIllegalLatex, "CMlLatex::ReadLatex");
         MlReportWarning("stale", "warning");
@@ -497,8 +505,11 @@ TEST_F(AsciiMathReader, LongRowsReadAheadOfTheirElements) {
     }
     EXPECT_EQ(AsciiMathTree(text), expected);
     EXPECT_EQ(AsciiMathTree("stackrel(f) rarr " + text + " x+sqrt"), "FAIL 17 CMlAsciiMath::GetNextElement\n");
-    const std::string failed = AsciiMathTree(text + " stackrel(f) rarr");
-    EXPECT_EQ(failed, "FAIL 17 CMlAsciiMath::ReadLongArrow\n" + expected);
+    // Brackets nested deeper than the reader goes fail as an element, after the row has split.
+    const std::string failed = AsciiMathTree(text + " " + std::string(300, '(') + "x" + std::string(300, ')'));
+    constexpr std::string_view kFailure = "FAIL 17 CMlAsciiMath::ReadElements\n";
+    ASSERT_TRUE(failed.starts_with(kFailure)) << failed.substr(0, 200);
+    EXPECT_EQ(failed.substr(kFailure.size(), expected.size()), expected);
 }
 
 TEST_F(AsciiMathReader, DeepNestingAndHugeMatricesAreRefused) {

@@ -25,15 +25,70 @@ struct Keyword {
     int32_t Kind;
 };
 
-// Searched in this order; the first name the text begins with is the keyword.
+// The longest name the text begins with is the keyword (sinh before sin, arccos whole).
 constexpr Keyword kKeywords[] = {
     {"stackrel", 2, 14}, {"sqrt", 1, 4}, {"root", 2, 4},  {"^", 1, 8},    {"_", 1, 7},     {"bar", 1, 6},
     {"ul", 1, 5},        {"hat", 1, 6},  {"vec", 1, 6},   {"dot", 1, 6},  {"ddot", 1, 6},  {"dddot", 1, 6},
-    {"//", 1, 3},        {"/", 1, 2},    {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, 15},
+    {"/", 1, 2},         {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, 15},
     {"or", 0, 15},       {"if", 0, 15},  {"sinh", 0, 15}, {"cosh", 0, 15}, {"tanh", 0, 15}, {"sin", 0, 15},
     {"cos", 0, 15},      {"tan", 0, 15}, {"csc", 0, 15},  {"sec", 0, 15}, {"cot", 0, 15},  {"log", 0, 15},
     {"ln", 0, 15},       {"det", 0, 15}, {"dim", 0, 15},  {"lim", 0, 15}, {"mod", 0, 15},  {"gcd", 0, 15},
     {"lcm", 0, 15},      {"Lim", 0, 15}, {"min", 0, 15},  {"max", 0, 15}, {"text", 1, 16},
+    // The other names of the notation's reference reader: functions read whole, "frac" and the stacking and
+    // brace words with their arguments, "mbox" as "text", the long names of bar and underline.
+    {"arcsin", 0, 15},   {"arccos", 0, 15}, {"arctan", 0, 15}, {"coth", 0, 15},  {"sech", 0, 15},  {"csch", 0, 15},
+    {"exp", 0, 15},      {"lub", 0, 15},    {"glb", 0, 15},    {"Sin", 0, 15},   {"Cos", 0, 15},   {"Tan", 0, 15},
+    {"Arcsin", 0, 15},   {"Arccos", 0, 15}, {"Arctan", 0, 15}, {"Sinh", 0, 15},  {"Cosh", 0, 15},  {"Tanh", 0, 15},
+    {"Cot", 0, 15},      {"Sec", 0, 15},    {"Csc", 0, 15},    {"Log", 0, 15},   {"Ln", 0, 15},    {"frac", 2, 2},
+    {"overset", 2, 14},  {"underset", 2, 18}, {"obrace", 1, 19}, {"overbrace", 1, 19}, {"ubrace", 1, 19},
+    {"underbrace", 1, 19}, {"mbox", 1, 16}, {"overline", 1, 6}, {"underline", 1, 5}, {"abs", 1, 20},
+    {"floor", 1, 20},    {"ceil", 1, 20},   {"Abs", 1, 20},    {"norm", 1, 20},  {"tilde", 1, 6},
+    {"overarc", 1, 19},  {"overparen", 1, 19}, {"cancel", 1, 19}, {"color", 2, 22}, {"class", 2, 22},
+    {"id", 2, 22},
+};
+
+// Names of the reference reader that stand for a character (or a short text) and that the symbol table does not
+// name, or names otherwise ("phi" is the open phi, "epsilon" the lunate-less epsilon): read as that character, the
+// symbol it is where there is one. A bracket that pairs with none is its sign ("|~" alone is the left ceiling,
+// "{:" alone nothing); "dx" and its kin are read as the text of `Elements`, one token.
+struct NamedCharacter {
+    std::string_view Name;
+    std::string_view Text;
+    bool Elements = false;
+};
+
+constexpr NamedCharacter kNamedCharacters[] = {
+    {"phi", "\u03D5"},      {"epsilon", "\u03B5"},    {"epsi", "\u03B5"},
+    {"varepsilon", "\u025B"}, {"lamda", "\u03BB"},   {"Lamda", "\u039B"},
+    {"varphi", "\u03C6"},   {"vartheta", "\u03D1"},   {"***", "\u22C6"},     {"//", "/"},
+    {"\\\\", "\\"},        {"setminus", "\\"},        {"|><", "\u22C9"},     {"><|", "\u22CA"},
+    {"|><|", "\u22C8"},     {"^^", "\u2227"},         {"vv", "\u2228"},      {":=", ":="},
+    {"lt", "<"},            {"lt=", "\u2264"},        {"gt", ">"},           {"gt=", "\u2265"},
+    {"-lt", "\u227A"},      {"-<=", "\u2AAF"},        {">-=", "\u2AB0"},     {"!in", "\u2209"},
+    {":|:", "|"},           {":.", "\u2234"},         {":'", "\u2235"},      {"/_\\", "\u25B3"},
+    {"frown", "\u2322"},    {">->>", "\u2916"},       {"->>", "\u21A0"},     {"cdot", "\u22C5"},
+    {"ast", "\u2217"},      {"star", "\u22C6"},       {"backslash", "\\"},   {"ltimes", "\u22C9"},
+    {"rtimes", "\u22CA"},   {"bowtie", "\u22C8"},     {"div", "\u00F7"},     {"circ", "\u2218"},
+    {"oplus", "\u2295"},    {"otimes", "\u2297"},     {"odot", "\u2299"},    {"wedge", "\u2227"},
+    {"vee", "\u2228"},      {"ne", "\u2260"},         {"leq", "\u2264"},     {"geq", "\u2265"},
+    {"prec", "\u227A"},     {"succ", "\u227B"},       {"preceq", "\u2AAF"},  {"succeq", "\u2AB0"},
+    {"notin", "\u2209"},    {"subset", "\u2282"},     {"supset", "\u2283"},  {"subseteq", "\u2286"},
+    {"supseteq", "\u2287"}, {"equiv", "\u2261"},      {"cong", "\u2245"},    {"approx", "\u2248"},
+    {"sim", "\u223C"},      {"propto", "\u221D"},     {"neg", "\u00AC"},     {"implies", "\u21D2"},
+    {"iff", "\u21D4"},      {"forall", "\u2200"},     {"exists", "\u2203"},  {"bot", "\u22A5"},
+    {"top", "\u22A4"},      {"vdash", "\u22A2"},      {"models", "\u22A8"},  {"partial", "\u2202"},
+    {"nabla", "\u2207"},    {"pm", "\u00B1"},         {"mp", "\u2213"},      {"emptyset", "\u2205"},
+    {"infty", "\u221E"},    {"therefore", "\u2234"},  {"because", "\u2235"}, {"angle", "\u2220"},
+    {"triangle", "\u25B3"}, {"prime", "\u2032"},      {"uparrow", "\u2191"}, {"downarrow", "\u2193"},
+    {"rightarrow", "\u2192"}, {"rightarrowtail", "\u21A3"}, {"twoheadrightarrow", "\u21A0"},
+    {"twoheadrightarrowtail", "\u2916"}, {"mapsto", "\u21A6"}, {"leftarrow", "\u2190"},
+    {"leftrightarrow", "\u2194"}, {"Rightarrow", "\u21D2"}, {"Leftarrow", "\u21D0"},
+    {"Leftrightarrow", "\u21D4"},
+    {"|__", "\u230A"},      {"__|", "\u230B"},        {"|~", "\u2308"},      {"~|", "\u2309"},
+    {"lfloor", "\u230A"},   {"rfloor", "\u230B"},     {"lceiling", "\u2308"}, {"rceiling", "\u2309"},
+    {"(:", "\u27E8"},       {":)", "\u27E9"},         {"langle", "\u27E8"},  {"rangle", "\u27E9"},
+    {"<<", "\u27E8"},       {">>", "\u27E9"},         {"{:", ""},
+    {"dx", "d x", true},    {"dy", "d y", true},      {"dz", "d z", true},   {"dt", "d t", true},
 };
 
 struct Alias {
@@ -62,14 +117,37 @@ constexpr size_t LongestReplacement() {
 }
 constexpr size_t kLongestReplacement = LongestReplacement();
 
-constexpr std::string_view kOpenings[] = {"{:",     "(:",       "(",   "[",  "{", "langle",   "lfloor",
-                                          "lceiling", "|__",    "|~",  "|",  "ulcorner", "llcorner"};
-constexpr std::string_view kClosings[] = {":}",     ":)",       ")",   "]",  "}", "rangle",   "rfloor",
-                                          "rceiling", "__|",    "~|",  "|",  "urcorner", "lrcorner"};
+// "|:" and ":|" are a bar that only opens and a bar that only closes.
+constexpr std::string_view kOpenings[] = {"{:",       "(:",  "(",  "[",  "{",        "langle",   "lfloor",
+                                          "lceiling", "|__", "|~", "|:", "|",        "ulcorner", "llcorner"};
+constexpr std::string_view kClosings[] = {":}",       ":)",  ")",  "]",  "}",        "rangle",   "rfloor",
+                                          "rceiling", "__|", "~|", ":|", "|",        "urcorner", "lrcorner"};
 
 constexpr MlStyleWord kFontPrefixes[] = {
-    {"bbb", -1, 33}, {"bb", 2, -1}, {"cc", -1, 34}, {"tt", -1, 37}, {"fr", -1, 35}, {"sf", -1, 36},
+    {"mathbb", -1, 33}, {"mathbf", 2, -1}, {"mathcal", -1, 34}, {"mathtt", -1, 37}, {"mathfrak", -1, 35},
+    {"mathsf", -1, 36}, {"bbb", -1, 33},   {"bb", 2, -1},       {"cc", -1, 34},     {"tt", -1, 37},
+    {"fr", -1, 35},     {"sf", -1, 36},
 };
+
+// The length of the font prefix standing at the start of the text; 0 when none.
+size_t FontPrefixLength(std::string_view text) {
+    static const std::array<bool, 256> kFirst = [] {
+        std::array<bool, 256> first{};
+        for (const MlStyleWord& word : kFontPrefixes) {
+            first[static_cast<unsigned char>(word.Name[0])] = true;
+        }
+        return first;
+    }();
+    if (text.empty() || !kFirst[static_cast<unsigned char>(text[0])]) {
+        return 0;
+    }
+    for (const MlStyleWord& word : kFontPrefixes) {
+        if (text.starts_with(word.Name)) {
+            return word.Name.size();
+        }
+    }
+    return 0;
+}
 
 bool StartsWith(std::string_view text, size_t at, std::string_view what) {
     return at <= text.size() && text.size() - at >= what.size() && text.compare(at, what.size(), what) == 0;
@@ -114,6 +192,12 @@ struct Group {
     size_t End = 0;
 };
 
+// The index of the bar in both bracket lists.
+constexpr int32_t kBarIndex = 11;
+static_assert(kOpenings[kBarIndex] == "|" && kClosings[kBarIndex] == "|");
+// The bar sign between two colons is no bracket.
+constexpr std::string_view kBarSign = ":|:";
+
 bool FindGroup(std::string_view text, size_t at, Group& group) {
     group.Open = MatchAt(text, at, kOpenings);
     if (group.Open < 0) {
@@ -123,12 +207,40 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
     size_t i = at + kOpenings[group.Open].size();
     group.InnerBegin = i;
     int64_t depth = 0;
+    // A bar pairs only with a bar of its own level, and only a bar group ends at one: inside other brackets a bar
+    // is the start of a bar group of its own or a bar standing alone. A bar group that meets another closing
+    // bracket first is no group (the bar stands alone).
+    const bool barGroup = kOpenings[group.Open] == "|";
     while (i < text.size()) {
         if (!any[static_cast<unsigned char>(text[i])]) {
             ++i;
             continue;
         }
-        if (const int32_t close = MatchAt(text, i, kClosings); close >= 0) {
+        if (StartsWith(text, i, kBarSign)) {
+            i += kBarSign.size();
+            continue;
+        }
+        // A bar that begins no longer opening ("|__", "|~", "|:").
+        const int32_t open = MatchAt(text, i, kOpenings);
+        if (open == kBarIndex) {
+            if (barGroup && depth == 0) {
+                group.Close = kBarIndex;
+                group.InnerEnd = i;
+                group.End = i + 1;
+                return true;
+            }
+            ++i;
+            continue;
+        }
+        // The longer of an opening and a closing text standing here ("|__" opens, it does not close at its bar).
+        const int32_t close = MatchAt(text, i, kClosings);
+        if (open >= 0 && (close < 0 || kOpenings[open].size() > kClosings[close].size())) {
+            ++depth;
+            i += kOpenings[open].size();
+        } else if (close >= 0) {
+            if (barGroup && depth == 0) {
+                return false;
+            }
             if (depth == 0) {
                 group.Close = close;
                 group.InnerEnd = i;
@@ -137,9 +249,6 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             }
             --depth;
             i += kClosings[close].size();
-        } else if (const int32_t open = MatchAt(text, i, kOpenings); open >= 0) {
-            ++depth;
-            i += kOpenings[open].size();
         } else {
             ++i;
         }
@@ -159,7 +268,10 @@ struct SymbolNames {
     SymbolNames() {
         for (const MlSymbolRecord& row : MlSymbolTable) {
             const std::string_view name = row.asciiMath != nullptr ? row.asciiMath : "";
-            if (!name.empty() && name != "?") {
+            // A lone letter is that letter and a quoted text is text, as the notation reads them: no name.
+            const bool letter =
+                name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+            if (!name.empty() && name != "?" && name[0] != '"' && !letter) {
                 ByFirst[static_cast<unsigned char>(name[0])].push_back({name, row.id});
             }
         }
@@ -185,17 +297,45 @@ int32_t MatchSymbol(std::string_view text, std::string& name) {
     return best->Id;
 }
 
-// The first bytes of the keyword and alias tables.
+// The rows of a table of names by the first byte of their names, in table order.
+template <class Row, size_t N, class NameOf>
+std::array<std::vector<const Row*>, 256> ByFirstByte(const Row (&table)[N], NameOf nameOf) {
+    std::array<std::vector<const Row*>, 256> rows;
+    for (const Row& row : table) {
+        rows[static_cast<unsigned char>(nameOf(row)[0])].push_back(&row);
+    }
+    return rows;
+}
+
+// The row whose name is the longest the text begins with (the earliest on equal lengths); null when none.
+template <class Row, class NameOf>
+const Row* LongestRow(std::string_view text, const std::array<std::vector<const Row*>, 256>& rows, NameOf nameOf) {
+    if (text.empty()) {
+        return nullptr;
+    }
+    const Row* best = nullptr;
+    for (const Row* row : rows[static_cast<unsigned char>(text[0])]) {
+        if (text.starts_with(nameOf(*row)) && (best == nullptr || nameOf(*row).size() > nameOf(*best).size())) {
+            best = row;
+        }
+    }
+    return best;
+}
+
+// The named character whose name is the longest the text begins with; null when none.
+const NamedCharacter* MatchNamedCharacter(std::string_view text) {
+    static constexpr auto kName = [](const NamedCharacter& row) { return row.Name; };
+    static const auto kRows = ByFirstByte(kNamedCharacters, kName);
+    return LongestRow(text, kRows, kName);
+}
+
+// The first bytes of the alias table.
 struct TableBytes {
-    std::array<bool, 256> Keywords{};
     std::array<bool, 256> Aliases{};
     TableBytes();
 };
 
 TableBytes::TableBytes() {
-    for (const Keyword& keyword : kKeywords) {
-        Keywords[static_cast<unsigned char>(keyword.Name[0])] = true;
-    }
     for (const Alias& alias : kAliases) {
         Aliases[static_cast<unsigned char>(alias.Written[0])] = true;
     }
@@ -207,39 +347,68 @@ const TableBytes& FirstBytes() {
 }
 
 const Keyword* MatchKeyword(std::string_view text) {
-    if (text.empty() || !FirstBytes().Keywords[static_cast<unsigned char>(text[0])]) {
-        return nullptr;
-    }
-    for (const Keyword& keyword : kKeywords) {
-        if (text.starts_with(keyword.Name)) {
-            return &keyword;
-        }
-    }
-    return nullptr;
+    static constexpr auto kName = [](const Keyword& row) { return row.Name; };
+    static const auto kRows = ByFirstByte(kKeywords, kName);
+    return LongestRow(text, kRows, kName);
 }
+
+// The names standing at the start of a text: of the symbol table, the named characters, the keywords and the
+// font prefixes, each the longest of its table.
+struct NamesAt {
+    int32_t SymbolId = -1;
+    std::string SymbolName;
+    const NamedCharacter* Named = nullptr;
+    const Keyword* Word = nullptr;
+    size_t Prefix = 0;
+
+    explicit NamesAt(std::string_view text)
+        : Named(MatchNamedCharacter(text)), Word(MatchKeyword(text)), Prefix(FontPrefixLength(text)) {
+        SymbolId = MatchSymbol(text, SymbolName);
+    }
+    size_t SymbolLength() const { return SymbolId >= 0 ? SymbolName.size() : 0; }
+    size_t NamedLength() const { return Named != nullptr ? Named->Name.size() : 0; }
+    size_t KeywordLength() const { return Word != nullptr ? Word->Name.size() : 0; }
+    size_t Longest() const { return std::max({SymbolLength(), NamedLength(), KeywordLength(), Prefix}); }
+};
 
 bool IsBlankOrControl(unsigned char c) { return c <= 0x20 || c == 0x7F; }
 
-// A numerator source that is one "(" ... ")" group gives its inner text, trimmed, unless nothing is left.
+// Puts the error record back as it was when it goes: a split made for a decision reports nothing.
+class KeptErrorRecord {
+public:
+    KeptErrorRecord() : code_(CMlError::Instance().GetCode()), detail_(CMlError::Instance().GetDetail()) {}
+    ~KeptErrorRecord() {
+        if (code_ == MlErrNone) {
+            CMlError::Instance().Clear();
+        } else {
+            CMlError::Instance().Set(code_, detail_);
+        }
+    }
+    KeptErrorRecord(const KeptErrorRecord&) = delete;
+    KeptErrorRecord& operator=(const KeptErrorRecord&) = delete;
+
+private:
+    int32_t code_;
+    std::string detail_;
+};
+
+// Brackets that an argument, a numerator or a denominator drops around itself.
+bool IsDroppedOpening(std::string_view bracket) { return bracket == "(" || bracket == "[" || bracket == "{"; }
+bool IsDroppedClosing(std::string_view bracket) { return bracket == ")" || bracket == "]" || bracket == "}"; }
+
+// A numerator source that is one "(" ... ")" group (or "[" ... "]", "{" ... "}") gives its inner text, trimmed,
+// unless nothing is left.
 std::string Numerator(const std::string& source) {
     size_t i = 0;
     MlSkipBlanks(source, i);
-    if (i >= source.size() || source[i] != '(' || source.back() != ')') {
+    Group group;
+    if (i >= source.size() || !FindGroup(source, i, group) || group.End != source.size() ||
+        !IsDroppedOpening(kOpenings[group.Open]) || !IsDroppedClosing(kClosings[group.Close])) {
         return source;
     }
-    int64_t depth = 0;
-    for (size_t j = i; j < source.size(); ++j) {
-        if (source[j] == '(') {
-            ++depth;
-        } else if (source[j] == ')' && --depth == 0) {
-            if (j + 1 != source.size()) {
-                return source;
-            }
-            std::string inner = MlTrimText(std::string_view(source).substr(i + 1, j - i - 1));
-            return inner.empty() ? source : inner;
-        }
-    }
-    return source;
+    std::string inner =
+        MlTrimText(std::string_view(source).substr(group.InnerBegin, group.InnerEnd - group.InnerBegin));
+    return inner.empty() ? source : inner;
 }
 
 }  // namespace
@@ -468,17 +637,26 @@ void CMlAsciiMath::TokenStream::TakeNumerator() {
     const size_t count = window_.size();
     CMlAsciiMathToken& fraction = window_[count - 1];
     if (count < 2 ||
-        (fraction.Kind != CMlAsciiMathToken::kFraction && fraction.Kind != CMlAsciiMathToken::kSlashFraction)) {
+        (fraction.Kind != CMlAsciiMathToken::kFraction && fraction.Kind != CMlAsciiMathToken::kSlashFraction) ||
+        fraction.Arguments.size() >= 2) {
         return;
     }
     auto span = [&](const CMlAsciiMathToken& from, const CMlAsciiMathToken& to) {
         return std::string(text_.substr(from.Begin, to.End - from.Begin));
     };
     CMlAsciiMathToken& before = window_[count - 2];
+    auto isScript = [](const CMlAsciiMathToken& token) {
+        return token.Kind == CMlAsciiMathToken::kSubscript || token.Kind == CMlAsciiMathToken::kSuperscript;
+    };
     std::string numerator;
-    if ((before.Kind == CMlAsciiMathToken::kSubscript || before.Kind == CMlAsciiMathToken::kSuperscript) &&
-        count >= 3) {
-        CMlAsciiMathToken& base = window_[count - 3];
+    if (isScript(before) && count >= 3) {
+        // The base with its one or two scripts (a_i^2/b has the numerator a_i^2).
+        size_t first = count - 3;
+        if (isScript(window_[first]) && window_[first].Kind != before.Kind && first >= 1) {
+            window_[first].Kind = CMlAsciiMathToken::kEmpty;
+            --first;
+        }
+        CMlAsciiMathToken& base = window_[first];
         numerator = span(base, before);
         fraction.Begin = base.Begin;
         base.Kind = CMlAsciiMathToken::kEmpty;
@@ -491,17 +669,10 @@ void CMlAsciiMath::TokenStream::TakeNumerator() {
 }
 
 CMlAsciiMathTokens CMlAsciiMath::TokenizeQuietly(std::string_view text, const CMlAttribute& style) {
-    CMlError& error = CMlError::Instance();
-    const int32_t code = error.GetCode();
-    const std::string detail = error.GetDetail();
+    const KeptErrorRecord kept;
     CMlAsciiMathTokens tokens;
     if (!Tokenize(text, style, 1, false, tokens)) {
         tokens.clear();
-    }
-    if (code == MlErrNone) {
-        error.Clear();
-    } else {
-        error.Set(code, detail);
     }
     return tokens;
 }
@@ -526,11 +697,20 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     std::string_view view = text.substr(p);
     size_t written = 0;
     size_t replaced = 0;
+    // The longest name standing at p is the token, as the notation reads it: a name of the symbol table, a named
+    // character, a keyword or a font prefix; an alias or a bracket at least as long as any of them comes first.
+    const NamesAt atP(view);
+    const size_t longestName = atP.Longest();
+    const int32_t opening = MatchAt(view, 0, kOpenings);
+    const size_t bracketLength = opening >= 0 ? kOpenings[opening].size() : 0;
     for (const Alias& alias : kAliases) {
         if (!FirstBytes().Aliases[static_cast<unsigned char>(view[0])]) {
             break;
         }
         if (view.starts_with(alias.Written)) {
+            if (alias.Written.size() < longestName || alias.Written.size() < bracketLength) {
+                break;
+            }
             written = alias.Written.size();
             replaced = alias.Replacement.size();
             const std::string_view after = text.substr(p + written, kAliasLookAhead);
@@ -563,7 +743,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     };
 
     // Bracket group.
-    if (Group group; FindGroup(view, 0, group)) {
+    if (Group group; written == 0 && bracketLength >= longestName && FindGroup(view, 0, group)) {
         const std::string_view inner = view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin);
         const std::string_view open = kOpenings[group.Open];
         const std::string_view close = kClosings[group.Close];
@@ -573,7 +753,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         } else {
             token.Text.assign(inner);
         }
-        if (argumentMode == 1 && open == "(" && close == ")") {
+        // An argument drops the round, square or curly brackets around it.
+        if (argumentMode == 1 && IsDroppedOpening(open) && IsDroppedClosing(close)) {
             token.Kind = CMlAsciiMathToken::kArgument;
             pos = inText(group.End);
             token.Begin = start;
@@ -586,18 +767,40 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         token.Close = close;
         return finish(group.End);
     }
-    // Symbol, unless a longer keyword stands at the same place.
-    const Keyword* keyword = MatchKeyword(view);
-    std::string name;
-    if (const int32_t id = MatchSymbol(view, name);
-        id >= 0 && (keyword == nullptr || keyword->Name.size() <= name.size())) {
+    // Named character, symbol or keyword, the longest first; on equal lengths in this order. A font prefix
+    // longer than all of them is read below.
+    const NamesAt names = written == 0 ? atP : NamesAt(view);
+    const Keyword* keyword = names.Word;
+    const NamedCharacter* named = names.Named;
+    const size_t prefix = names.Prefix;
+    const std::string& name = names.SymbolName;
+    const int32_t id = names.SymbolId;
+    const size_t symbolLength = names.SymbolLength();
+    const size_t namedLength = names.NamedLength();
+    const size_t keywordLength = names.KeywordLength();
+    if (id >= 0 && symbolLength > namedLength && symbolLength >= keywordLength && symbolLength >= prefix) {
         token.Kind = CMlAsciiMathToken::kSymbol;
         token.SymbolId = id;
         token.Text = name;
         return finish(name.size());
     }
+    if (named != nullptr && namedLength >= keywordLength && namedLength >= prefix) {
+        if (named->Elements || named->Text.empty()) {
+            token.Kind = named->Text.empty() ? CMlAsciiMathToken::kEmpty : CMlAsciiMathToken::kStyledGroup;
+            token.Text.assign(named->Text);
+            return finish(namedLength);
+        }
+        // The symbol the character is, where there is one; else the characters.
+        size_t at = 0;
+        const uint32_t code = NextTextCharacter(named->Text, at);
+        const int32_t symbol = at == named->Text.size() && code >= 0x80 ? MlFindSymbolByUnicode(code) : -1;
+        token.Kind = symbol >= 0 ? CMlAsciiMathToken::kSymbol : CMlAsciiMathToken::kCharacters;
+        token.SymbolId = symbol;
+        token.Text.assign(symbol >= 0 ? named->Name : named->Text);
+        return finish(namedLength);
+    }
     // Keyword with its arguments.
-    if (keyword != nullptr) {
+    if (keyword != nullptr && keywordLength >= prefix) {
         token.Kind = keyword->Kind;
         token.Text.assign(keyword->Name);
         size_t at = inText(keyword->Name.size());
@@ -608,10 +811,20 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             }
             CMlAsciiMathToken argument;
             argument.Style = token.Style;
+            const size_t argumentBegin = at;
             if (!GetNextElement(text, at, argument, 1)) {
                 return false;
             }
+            // A denominator takes the scripts after it (a/b^2 is a over b squared), its brackets then kept.
+            if (token.Kind == CMlAsciiMathToken::kFraction && keyword->Arguments == 1 &&
+                TakeScripts(text, at, token.Style)) {
+                argument.Source.assign(text.substr(argumentBegin, at - argumentBegin));
+            }
             token.Arguments.push_back(std::move(argument.Source));
+        }
+        // "frac" gives its numerator first; a fraction token keeps [denominator, numerator].
+        if (token.Kind == CMlAsciiMathToken::kFraction && token.Arguments.size() == 2) {
+            std::swap(token.Arguments[0], token.Arguments[1]);
         }
         pos = at;
         return place();
@@ -623,8 +836,49 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
         token.Text = std::move(quoted);
         return finish(q);
     }
-    // Font prefix with its argument.
+    // Font prefix with its argument. An argument in brackets is read as elements in the prefix's style, its
+    // brackets dropped when they are round, square or curly (bb(x_1) is a bold x with its subscript).
     if (ReadFontPrefix(view, q, token.Style)) {
+        MlSkipBlanks(view, q);
+        if (Group group; FindGroup(view, q, group)) {
+            const std::string_view open = kOpenings[group.Open];
+            const std::string_view close = kClosings[group.Close];
+            const bool dropped = IsDroppedOpening(open) && IsDroppedClosing(close);
+            token.Kind = CMlAsciiMathToken::kStyledGroup;
+            token.Text.assign(dropped ? view.substr(group.InnerBegin, group.InnerEnd - group.InnerBegin)
+                                      : view.substr(q, group.End - q));
+            return finish(group.End);
+        }
+        // Any other argument but quoted text and a bracket that does not close is the next token (bb alpha is a
+        // bold alpha, cc != a script sign).
+        if (q < view.size() && view[q] != '"' && MatchAt(view, q, kOpenings) < 0) {
+            // A lone letter (before a blank or the end) is no name: the quick way for bbbC, the alias of CC.
+            const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+            if (letter(view[q]) && (q + 1 == view.size() || view[q + 1] == ' ')) {
+                token.Kind = CMlAsciiMathToken::kCharacters;
+                token.Text.assign(1, view[q]);
+                return finish(q + 1);
+            }
+            const DepthGuard guard(depth_);
+            if (!guard.Entered()) {
+                return false;
+            }
+            CMlAsciiMathToken argument;
+            argument.Style = token.Style;
+            size_t end = q;
+            if (!GetNextElement(view, end, argument, 0)) {
+                return false;
+            }
+            // Characters take the prefix's style themselves; anything else is read as elements in it.
+            if (argument.Kind == CMlAsciiMathToken::kCharacters) {
+                token.Kind = CMlAsciiMathToken::kCharacters;
+                token.Text = std::move(argument.Text);
+            } else {
+                token.Kind = CMlAsciiMathToken::kStyledGroup;
+                token.Text.assign(view.substr(q, end - q));
+            }
+            return finish(end);
+        }
         std::string argument;
         if (!GetAttributeModifee(view, q, token.Style, argument)) {
             return false;
@@ -673,6 +927,37 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     }
     token.Text.assign(view.substr(q, end - q));
     return finish(end);
+}
+
+bool CMlAsciiMath::TakeScripts(std::string_view text, size_t& pos, const CMlAttribute& style) {
+    const KeptErrorRecord kept;
+    size_t at = pos;
+    int32_t last = -1;
+    for (int32_t n = 0; n < 2; ++n) {
+        size_t q = at;
+        MlSkipBlanks(text, q);
+        if (q >= text.size() || (text[q] != '_' && text[q] != '^')) {
+            break;
+        }
+        CMlAsciiMathToken script;
+        script.Style = style;
+        size_t next = at;
+        if (!GetNextElement(text, next, script, 1) ||
+            (script.Kind != CMlAsciiMathToken::kSubscript && script.Kind != CMlAsciiMathToken::kSuperscript) ||
+            (n == 1 && !(last == CMlAsciiMathToken::kSubscript && script.Kind == CMlAsciiMathToken::kSuperscript))) {
+            break;
+        }
+        last = script.Kind;
+        at = next;
+        if (script.Kind == CMlAsciiMathToken::kSuperscript) {
+            break;
+        }
+    }
+    if (at == pos) {
+        return false;
+    }
+    pos = at;
+    return true;
 }
 
 bool CMlAsciiMath::ReadQuotedText(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out) {
@@ -785,6 +1070,10 @@ bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& toke
         }
         ++i;
         MlSkipBlanks(text, i);
+    }
+    // One cell in brackets is a group, not a matrix.
+    if (rows == 1 && columns == 1) {
+        return fail();
     }
     token.Kind = CMlAsciiMathToken::kMatrix;
     token.Begin = 0;

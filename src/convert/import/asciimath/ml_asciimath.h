@@ -2,8 +2,9 @@
 // conversion tree, one line per segment line, and out as QXF text.
 //
 // A text is split into tokens (aliases, bracket groups, symbols, keywords with their arguments, quoted text,
-// font prefixes and single characters); the element sequence attaches sub- and superscripts, and each token
-// becomes its element. An alias is matched without rewriting the text: its replacement is read as the token's
+// font prefixes and single characters), the longest name at a place deciding as the notation's reference reader
+// decides; the element sequence attaches sub- and superscripts, and each token becomes its element. An alias is
+// matched without rewriting the text: its replacement is read as the token's
 // text while the token's source keeps the written form. The readers recurse with the nesting of the text; a
 // text nested deeper than kMaxDepth levels is refused (17 at "CMlAsciiMath::ReadElements") before the stack
 // can run out. The element sequence of a long text reads its tokens as they come, a few ahead of the element it
@@ -44,6 +45,11 @@ struct CMlAsciiMathToken {
         kFunctionWord = 15,
         kText = 16,
         kEmpty = 17,        // read as nothing
+        kUnderset = 18,     // "underset": a text under a base
+        kBrace = 19,        // a brace or arc over or under the argument, or a stroke through it ("cancel")
+        kFencedWord = 20,   // "abs", "floor", "ceil", "norm": the argument between the word's fences
+        kStyledGroup = 21,  // a font prefix's bracketed argument: its text read as elements in the token's style
+        kColored = 22,      // "color": the second argument in the colour the first names ("class", "id": as it is)
     };
 
     CMlAsciiMathToken() = default;
@@ -134,6 +140,14 @@ public:
     bool ReadAccentUpper(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadArray(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadLongArrow(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // "underset": a long arrow with the text under it, or the base with the text under it.
+    bool ReadUnderset(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // A brace over or under the argument.
+    bool ReadBrace(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // "color(red)(x)": x in that colour; "class" and "id" read their second argument as it is.
+    bool ReadColored(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
+    // "abs", "floor" and "ceil": the argument in a fence.
+    bool ReadFencedWord(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadMSpace(const CMlAsciiMathToken& token, CMlTemplate* box);
     bool ReadBracketGroup(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box);
     bool ReadSymbol(const CMlAsciiMathToken& token, const CMlAttribute& style, CMlTemplate* box, Rest* rest);
@@ -153,9 +167,9 @@ private:
     static constexpr size_t kSplitWhole = 64 * 1024;
 
     // The tokens of a text in order, read as they are asked for. A fraction's numerator is taken from the
-    // tokens before it as soon as it is read, so a token is final once the two after it are read; the stream
-    // reads that far ahead of the token asked for, and keeps only the tokens from two before the last released
-    // index on.
+    // tokens before it as soon as it is read (a base and two scripts at most), so a token is final once the three
+    // after it are read; the stream reads that far ahead of the token asked for, and keeps only the tokens from
+    // three before the last released index on.
     class TokenStream {
     public:
         TokenStream(CMlAsciiMath& reader, std::string_view text, const CMlAttribute& style, int32_t argumentMode)
@@ -175,7 +189,7 @@ private:
         bool Failed() const { return failed_; }
 
     private:
-        static constexpr size_t kFinalAfter = 2;
+        static constexpr size_t kFinalAfter = 3;
         bool ReadNext();
         void TakeNumerator();
 
@@ -206,6 +220,9 @@ private:
     // Steps of GetNextElement: quoted text, a font prefix and the prefix's argument (false at the end of the
     // text or at a group that does not close, 17 reported).
     bool ReadQuotedText(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out);
+    // Moves `pos` past the scripts that follow it ("_" with an argument, then "^" with one; or "^" with one), as
+    // a denominator takes them; false, `pos` unchanged, when none follows. Leaves the error record as it was.
+    bool TakeScripts(std::string_view text, size_t& pos, const CMlAttribute& style);
     bool ReadFontPrefix(std::string_view text, size_t& pos, CMlAttribute& style);
     bool GetAttributeModifee(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out);
 

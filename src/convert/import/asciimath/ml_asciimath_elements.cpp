@@ -1,6 +1,7 @@
 // The AsciiMath reader's elements: the element sequence with its scripts, and one element per token kind.
 #include "convert/import/asciimath/ml_asciimath.h"
 #include "convert/import/common/ml_reader_styles.h"
+#include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_accent.h"
 #include "convert/tree/ml_arrow.h"
 #include "convert/tree/ml_fence.h"
@@ -11,6 +12,7 @@
 #include "convert/tree/ml_root.h"
 #include "convert/tree/ml_row_space.h"
 #include "convert/tree/ml_script.h"
+#include "convert/tree/ml_strike.h"
 #include "convert/tree/ml_underover.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
@@ -56,9 +58,11 @@ constexpr Code kFenceCodes[] = {
     {"(", 3},       {")", 4},        {"[", 5},        {"]", 6},         {"{", 7},          {"}", 8},
     {"langle", 9},  {"(:", 9},       {"rangle", 10},  {":)", 10},       {"lfloor", 11},    {"|__", 11},
     {"rfloor", 12}, {"__|", 12},     {"lceiling", 13}, {"|~", 13},      {"rceiling", 14},  {"~|", 14},
-    {"|", 22},      {"ulcorner", 63}, {"urcorner", 64}, {"llcorner", 65}, {"lrcorner", 66},
+    {"|", 22},      {"ulcorner", 63}, {"urcorner", 64}, {"llcorner", 65}, {"lrcorner", 66}, {"|:", 22},
+    {":|", 22},
 };
-constexpr Code kAccentCodes[] = {{"bar", 2}, {"vec", 3}, {"dot", 8}, {"ddot", 9}, {"dddot", 10}, {"hat", 12}};
+constexpr Code kAccentCodes[] = {{"bar", 2},     {"vec", 3},    {"dot", 8},   {"ddot", 9},
+                                 {"dddot", 10},  {"hat", 12},   {"tilde", 4}, {"overline", 2}};
 constexpr Code kSpaceCodes[] = {{"quad", 6}, {"qquad", 14}, {"\\ ", 5}};
 constexpr Code kLongArrowCodes[] = {{"larr", 29}, {"rarr", 30}, {"harr", 31}};
 
@@ -213,6 +217,20 @@ bool CMlAsciiMath::ReadElement(const Token& token, const CMlAttribute& style, CM
         return ReadFunctionWord(token, style, box);
     case Token::kText:
         return ReadText(token, style, box);
+    case Token::kUnderset:
+        return ReadUnderset(token, style, box);
+    case Token::kBrace:
+        return ReadBrace(token, style, box);
+    case Token::kFencedWord:
+        return ReadFencedWord(token, style, box);
+    case Token::kStyledGroup: {
+        // The prefix's style without a size: the elements take the size of where they stand.
+        CMlAttribute styled = token.Style;
+        styled.Size = -1.0;
+        return ReadElements(token.Text, styled, box, false);
+    }
+    case Token::kColored:
+        return ReadColored(token, style, box);
     case Token::kSubscript:
     case Token::kSuperscript:
         MlReportWarning("The Command was ignored", token.Text);
@@ -250,6 +268,13 @@ bool CMlAsciiMath::ReadScript(const Token& base, const Token* subscript, const T
     // or a large operator takes the operator-script layouts, whose base is set larger.
     const bool compound = IsCompound(split);
     const bool operatorBase = compound && version < 510 && (integralName || operatorName);
+    // A brace takes its scripts under and over it, as labels.
+    if (base.Kind == Token::kBrace && base.Text.find("brace") != std::string::npos) {
+        const int32_t number = subscript != nullptr && superscript != nullptr ? 21 : subscript != nullptr ? 22 : 23;
+        auto* script = Append<CMlScript>(kReadScript, style, box, number);
+        return script != nullptr && ReadElement(base, style, script->GetBase(), nullptr) &&
+               readScripts(script->GetLower(), script->GetUpper());
+    }
     if (operatorBase || emptyRun) {
         const int32_t number = subscript != nullptr && superscript != nullptr ? 24 : subscript != nullptr ? 25 : 26;
         auto* script = Append<CMlScript>(kReadScript, style, box, number);
@@ -357,13 +382,70 @@ bool CMlAsciiMath::ReadArray(const Token& token, const CMlAttribute& style, CMlT
 }
 
 bool CMlAsciiMath::ReadLongArrow(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
-    const int32_t code = Lookup(Argument(token, 1), kLongArrowCodes);
+    const int32_t code = Lookup(MlTrimText(Argument(token, 1)), kLongArrowCodes);
     if (code < 0) {
-        MlReportError(MlErrNotAsciiMath, kReadLongArrow);
-        return false;
+        // Over any other base the text stands over it as its upper script.
+        auto* script = Append<CMlScript>(kReadLongArrow, style, box, 23);
+        return script != nullptr && ReadElements(Argument(token, 1), style, script->GetBase(), false) &&
+               ReadElements(Argument(token, 0), style, script->GetUpper(), false);
     }
     auto* arrow = Append<CMlLongArrow>(kReadLongArrow, style, box, 42, code);
     return arrow != nullptr && ReadElements(Argument(token, 0), style, arrow->overBox, false);
+}
+
+bool CMlAsciiMath::ReadUnderset(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    if (const int32_t code = Lookup(MlTrimText(Argument(token, 1)), kLongArrowCodes); code >= 0) {
+        auto* arrow = Append<CMlLongArrow>(kReadLongArrow, style, box, 41, code);
+        return arrow != nullptr && ReadElements(Argument(token, 0), style, arrow->underBox, false);
+    }
+    auto* script = Append<CMlScript>(kReadLongArrow, style, box, 22);
+    return script != nullptr && ReadElements(Argument(token, 1), style, script->GetBase(), false) &&
+           ReadElements(Argument(token, 0), style, script->GetLower(), false);
+}
+
+bool CMlAsciiMath::ReadBrace(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    // Template 46 over the base, 45 under it; the stretchy kinds of the brace and the parenthesis.
+    static constexpr struct {
+        std::string_view Word;
+        int32_t Template;
+        int32_t Kind;
+    } kBraces[] = {{"obrace", 46, 15},  {"overbrace", 46, 15}, {"ubrace", 45, 16},
+                   {"underbrace", 45, 16}, {"overarc", 46, 19}, {"overparen", 46, 19}};
+    for (const auto& row : kBraces) {
+        if (row.Word == token.Text) {
+            auto* brace = Append<CMlUnderOver>(kReadUnderOver, style, box, row.Template, row.Kind);
+            return brace != nullptr && ReadElements(Argument(token, 0), style, brace->Box, false);
+        }
+    }
+    // "cancel": the diagonal stroke of the strike-through template.
+    auto* strike = Append<CMlThrough>(kReadUnderOver, style, box, 21, -1);
+    return strike != nullptr && ReadElements(Argument(token, 0), style, strike->contentBox, false);
+}
+
+bool CMlAsciiMath::ReadColored(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    if (token.Text != "color") {
+        return ReadElements(Argument(token, 1), style, box, false);
+    }
+    // A colour name or #rrggbb, as MathML writes colours.
+    std::string name = MlTrimText(Argument(token, 0));
+    for (char& c : name) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    CMlAttribute colored = style;
+    colored.Color = CMlMathML::GetColorValue(name);
+    colored.ColorId = Preference->GetColorIndex(colored.Color, true, Options.Platform);
+    colored.Set = 1;
+    colored.Size = -1.0;  // the size of where the text stands
+    return ReadElements(Argument(token, 1), colored, box, false);
+}
+
+bool CMlAsciiMath::ReadFencedWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
+    // The fence codes of the bars, the floor, the ceiling and the double bar.
+    const std::string_view word = token.Text;
+    const int32_t open = word == "floor" ? 11 : word == "ceil" ? 13 : word == "norm" ? 24 : 22;
+    const int32_t close = word == "floor" ? 12 : word == "ceil" ? 14 : word == "norm" ? 24 : 22;
+    auto* fence = Append<CMlFence>(kCreateFence, style, box, 0, open, close);
+    return fence != nullptr && ReadElements(Argument(token, 0), style, fence->GetContent(), false);
 }
 
 bool CMlAsciiMath::ReadMSpace(const Token& token, CMlTemplate* box) {
@@ -387,7 +469,10 @@ bool CMlAsciiMath::ReadBracketGroup(const Token& token, const CMlAttribute& styl
         return inner.empty() || ReadElements(inner, style, box, true);
     }
     CMlFence* fence = CreateFence(open, close, style, box);
-    return fence != nullptr && ReadElements(inner, style, fence->GetContent(), true);
+    // Round rows in braces are a set of pairs, not a matrix.
+    Token rows;
+    const bool pairs = close == "}" && ReadMatrixText(inner, rows, '(', ')');
+    return fence != nullptr && ReadElements(inner, style, fence->GetContent(), !pairs);
 }
 
 CMlFence* CMlAsciiMath::CreateFence(std::string_view open, std::string_view close, const CMlAttribute& style,
@@ -428,7 +513,12 @@ bool CMlAsciiMath::ReadSymbol(const Token& token, const CMlAttribute& style, CMl
 }
 
 bool CMlAsciiMath::CreateSymbol(int32_t id, const CMlAttribute& style, CMlTemplate* box) {
-    return Append<CMlSymbol>(kAsciiMathCreateSymbol, MlSymbolStyle(DefaultStyles, id, style), box, id, 0) != nullptr;
+    // A letter family (bbb, cc, ...) is a style of letters: a sign keeps its own face.
+    CMlAttribute own = style;
+    if (own.StyleIndex >= 33 && own.StyleIndex <= 37) {
+        own.StyleIndex = -1;
+    }
+    return Append<CMlSymbol>(kAsciiMathCreateSymbol, MlSymbolStyle(DefaultStyles, id, own), box, id, 0) != nullptr;
 }
 
 bool CMlAsciiMath::ReadFunctionWord(const Token& token, const CMlAttribute& style, CMlTemplate* box) {
@@ -480,6 +570,15 @@ CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAtt
     if (fitted != name) {
         result.FontName = fitted;
     }
+    // A colour given to the text ("color(red)(x)") stays.
+    if (style.ColorId != 0) {
+        result.Color = style.Color;
+        result.ColorId = style.ColorId;
+    }
     MlSettleRunStyle(result, compared);
+    // A run with a style of its own takes the size of where it stands: in a script, the script's size.
+    if (result.Set == 1) {
+        result.Size = -1.0;
+    }
     return result;
 }
