@@ -222,15 +222,15 @@ TEST(PastedLatexReadBack, CapitalFunctionNamesStayNamesBeforeALetter) {
             EXPECT_EQ(Paste(window.Tex).Content, window.Content) << window.Tex;
         }
         // AsciiMath has none of these names: one the letter after it would join is a quoted word, which reads
-        // back upright and apart.
+        // back upright and apart (the window's own names as the names).
         if (*c.AsciiMath != '\0') {
             const std::string asciiMath = AsciiMath(window.Saved);
             EXPECT_EQ(asciiMath, c.AsciiMath);
             const size_t quote = asciiMath.find('"');
-            if (quote != std::string::npos) {
-                const std::string name = asciiMath.substr(quote + 1, asciiMath.find('"', quote + 1) - quote - 1);
-                EXPECT_NE(Paste(asciiMath).Content.find(",1,,](" + name + ")\\C("), std::string::npos) << asciiMath;
-            }
+            const std::string name = asciiMath.substr(quote + 1, asciiMath.find('"', quote + 1) - quote - 1);
+            const std::string back = Paste(asciiMath).Content;
+            EXPECT_TRUE(back == window.Content || back.find(",1,,](" + name + ")\\C(") != std::string::npos)
+                << asciiMath << " -> " << back;
         }
     }
 }
