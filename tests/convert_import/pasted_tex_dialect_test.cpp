@@ -190,6 +190,23 @@ const RoundTrip kRoundTrips[] = {
      "\\B{\\T(0,3){\\B{\\T(23){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign).
     {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a\\VDash b$$"},
+    // A pasted phantom (its content white) is plain TeX's phantom, and reads back white: by the LaTeX reader where
+    // the text holds no word of the dialect's own, else by the dialect's reader. Structures go in whole, a script's
+    // content inside its script.
+    {"\\phantom{ab}+c", "$$\\phantom{ab}+c$$"},
+    {"\\phantom{x}^2+y^{\\phantom{2}}", "$$\\phantom{x}^{2}+y^{\\phantom{2}}$$"},
+    {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{{a&\\phantom{b}}\\cr}$$"},
+    {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c",
+     "$$\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left({a}\\right)\\vec F\\int_{0}^{1}{x}\\,dx"
+     "\\overbrace{xy}{{1}\\over{2}}{\\facea \\rm sin}{\\rm \\theta}}+c$$",
+     // The face makes the text the dialect's own: its reader keeps every letter, sign and accent white, the
+     // phantom's content in a box of its own, and gives the fence and the space the kinds of their words.
+     "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,0){\\B{\\C[,,,,,,,,128,](a)}"
+     "\\V[,,,,,,,,128,,](3)\\V[,,,,,,,,128,,](4)}\\A[,,,,,,,,128,](2,3){\\C[,,,,,,,,128,](F)}\\T(32,0){"
+     "\\B{\\C[,,,,,,,,128,](x)}\\B{\\C[,,,,,,,,128,](0)}\\B{\\C[,,,,,,,,128,](1)}\\I[,,,,,,,,128,](0,1)}"
+     "\\SP(7)\\C[,,,,,,,,128,](dx)\\T(46){\\B{\\C[,,,,,,,,128,](xy)}\\V[,,,,,,,,128,,](15)}\\T(6){"
+     "\\B{\\C[,,,,,,,,128,](2)}\\B{\\C[,,,,,,,,128,](1)}\\V[,,,,,,,,128,,](23)}\\C[,,,,,0,,1,128,](sin)"
+     "\\S[,,,,,,,1,128,](460)}\\S(378)\\C(c)}"},
 };
 
 // The window's dialect text of each document pasted back gives the same document.
