@@ -44,6 +44,8 @@
 namespace {
 
 ceq* g_result = nullptr;
+// Whether the text read so far held a "\\phantom" with content.
+bool g_phantomsRead = false;
 
 void FreeList(ceq* node) { yy_free_siblings(node); }
 
@@ -1040,8 +1042,6 @@ int IntegralRun(yy_value* result, int32_t count) {
     return 1;
 }
 
-// Closes a formula, group or the input: pops its environment and boxes its lines (an empty box for none), with the
-// letter runs that spell function names marked.
 // "\\phantom": its content in its room, white, as the members of the row it stands in until the whole text is
 // read; then WrapPhantoms puts them in a box of their own, as the LaTeX reader keeps a phantom's content (a box in a
 // row while the text is read would stand for the whole row). An empty phantom is an empty group.
@@ -1061,6 +1061,7 @@ int PhantomAction(yy_value* result, ceq* arg) {
         }
     }
     content = yy_flatten_boxes(content);
+    g_phantomsRead = true;
     PaintPhantom(content);
     content->flags |= kYyPhantomFirst;
     ceq::LastSibling(content)->flags |= kYyPhantomLast;
@@ -1081,18 +1082,15 @@ void WrapPhantoms(ceq* parent) {
             if (box != nullptr) {
                 n->flags &= ~kYyPhantomFirst;
                 last->flags &= ~kYyPhantomLast;
+                // The box takes the members' place in the row, and the members, in one piece, its place in them.
                 ceq::InsertListBefore(n, box);
-                const ceq* stop = last->next;
-                for (ceq* m = n; m != stop;) {
-                    ceq* next = m->next;
-                    ceq::Unlink(m);
-                    if (box->firstChild == nullptr) {
-                        ceq::SetChildren(box, m);
-                    } else {
-                        ceq::AppendSiblings(box->firstChild, m);
-                    }
-                    m = next;
+                box->next = last->next;
+                if (last->next != nullptr) {
+                    last->next->previous = box;
                 }
+                n->previous = nullptr;
+                last->next = nullptr;
+                ceq::SetChildren(box, n);
                 n = box;
             }
         }
@@ -1101,6 +1099,8 @@ void WrapPhantoms(ceq* parent) {
     }
 }
 
+// Closes a formula, group or the input: pops its environment and boxes its lines (an empty box for none), with the
+// letter runs that spell function names marked.
 ceq* ClosingBox(ceq* lines) {
     fresh f;
     ceq* box = PrepBox(f, lines);
@@ -1120,7 +1120,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         case 1: case 2: case 3: {
             // The whole input: its box (empty when it held nothing or only an error) is the parse result.
             ceq* box = ClosingBox(rule == 2 ? LinesValue(rhs[1].node) : nullptr);
-            WrapPhantoms(box);
+            if (g_phantomsRead) {
+                WrapPhantoms(box);
+            }
             FreeList(g_result);
             g_result = box;
             result->node = nullptr;
@@ -1513,6 +1515,7 @@ bool HasAction(int rule) {
 
 void Reset(yy_reset_reason reason) {
     yy_env_clear();
+    g_phantomsRead = false;
     ColumnAlignments().clear();
     if (reason != yy_reset_reason::Accepted) {
         FreeList(g_result);
