@@ -106,6 +106,10 @@ int CQuintalexDoc::InstallTexDialect(const std::string& text, const QString& tit
     ceqn::SetFlagsRecursive(root, 0x4000, true);
     ceqn::RecognizeFunctions(root);
     ceqn_editor* engine = Engine();
+    if (!tex_adopt_white(*engine, root, nullptr)) {
+        yy_free_siblings(root);
+        return 0;
+    }
     // The history goes with the old tree; the caret stands at the start, nothing selected, scrolled home.
     if (!engine->ReplaceEquation(root)) {
         yy_free_siblings(root);

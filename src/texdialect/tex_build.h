@@ -13,6 +13,7 @@
 #include "foundation/myarray.h"
 
 class ceq;
+class ceqn;
 
 // Flag bits the reader sets on nodes while it parses. The model names 0x1 to 0x40; these are the reader's own.
 inline constexpr uint32_t kYyAlignGiven = 0x80;     // a multi-line box's alignment values were given
@@ -27,6 +28,14 @@ inline constexpr uint32_t kYyBarePile = 0x20000;
 // line of a one-column matrix it is the cell's pile, which the matrix's row braces enclose; a further group
 // around it clears the mark (the template stands in the cell).
 inline constexpr uint32_t kYyGroupPile = 0x1000000;
+// The first and the last member of a "\\phantom"'s content: when the whole text is read, the members from one to
+// the other go into a box of their own, as the LaTeX reader keeps a phantom's content.
+inline constexpr uint32_t kYyPhantomFirst = 0x2000000;
+inline constexpr uint32_t kYyPhantomLast = 0x4000000;
+
+// The colour id the reader gives the letters, signs and accents a "\\phantom" holds: a stand-in for the white of
+// the equation the tree goes into, which tex_adopt_white puts in its place. The dialect has no colours of its own.
+inline constexpr uint32_t kYyPhantomColor = 0xFFFFFF;
 
 // How deep operands may nest inside one row (a \over b \over c ..., \sum \sum ... x): deeper chains keep their
 // remaining operators as plain items, so that no walk over the tree recurses without bound.
@@ -100,3 +109,8 @@ void yy_install_tree_actions();
 ceq* yy_take_parse_result();
 // Reads `yy_input` with the tree-building actions. The root on success (the caller owns it), null otherwise.
 ceq* tex_import_tree();
+// Gives the content of the tree's phantoms the equation's white before the tree goes into the equation: the colour
+// the LaTeX reader gives a phantom ("Color 128", RGB white), the table's own where it holds that colour, else added
+// to the table under the first free id from 128 on; `added` tells that id (0 when nothing was added, as for a tree
+// without phantoms). False, nothing changed, when the colour could not be added.
+bool tex_adopt_white(ceqn& equation, ceq* tree, uint32_t* added);

@@ -67,7 +67,8 @@ const yy_keyword yy_keywords[] = {
     {"\\overbracket", TK_overbracket}, {"\\overeq", TK_overeq}, {"\\overleftarrow", TK_overleftarrow},
     {"\\overleftrightarrow", TK_overleftrightarrow}, {"\\overline", TK_overline}, {"\\overparen", TK_overparen},
     {"\\overrightarrow", TK_overrightarrow}, {"\\overwithdelims", TK_overwithdelims}, {"\\parallel", TK_parallel},
-    {"\\pmatrix", TK_pmatrix}, {"\\prod", TK_prod}, {"\\qquad", TK_qquad}, {"\\quad", TK_quad},
+    {"\\phantom", TK_vphantom}, {"\\pmatrix", TK_pmatrix}, {"\\prod", TK_prod}, {"\\qquad", TK_qquad},
+    {"\\quad", TK_quad},
     {"\\rangle", TK_rangle}, {"\\rbbracket", TK_rbbracket}, {"\\rbrace", TK_rbrace}, {"\\rbracket", TK_rbracket},
     {"\\rceil", TK_rceil}, {"\\rdivision", TK_rdivision}, {"\\rfloor", TK_rfloor}, {"\\right", TK_right},
     {"\\rm", TK_rm}, {"\\root", TK_root}, {"\\ropenbracket", TK_ropenbracket}, {"\\rparen", TK_rparen},
@@ -88,7 +89,7 @@ const yy_keyword yy_keywords[] = {
 namespace {
 
 constexpr int32_t kKeywordCount = static_cast<int32_t>(sizeof(yy_keywords) / sizeof(yy_keywords[0]));
-static_assert(kKeywordCount == 193, "the dialect has 193 keywords");
+static_assert(kKeywordCount == 194, "the dialect has 194 keywords");
 
 // ---- Indices ----
 
@@ -927,6 +928,11 @@ int Keyword(int32_t token, const mystring& word) {
     }
     case TK_mid:
     case TK_parallel: return MidWord(token, word, yy_position - word.GetLength());
+    case TK_vphantom:
+        // The token's number tells the two phantoms apart: 0 "\vphantom" (the content's height alone), 1
+        // "\phantom" (the content in its room, not shown).
+        yylval.number = std::string_view(std::as_const(word).c_str(), word.GetLength()) == "\\phantom" ? 1 : 0;
+        return Emit(token);
     case TK_lparen:
     case TK_rparen:
     case TK_lbracket:

@@ -26,6 +26,8 @@
 #include "elements/celem_widesymbol.h"
 #include "foundation/myvm.h"
 #include "model/ceq.h"
+#include "model/ceqn.h"
+#include "model/color_use.h"
 #include "model/ceqn_table.h"
 #include "model/glyph.h"
 #include "model/info.h"
@@ -42,6 +44,8 @@
 namespace {
 
 ceq* g_result = nullptr;
+// Whether the text read so far held a "\\phantom" with content.
+bool g_phantomsRead = false;
 
 void FreeList(ceq* node) { yy_free_siblings(node); }
 
@@ -100,6 +104,33 @@ void PopEnv() {
 
 void ApplyEnv(ceq* list) { yy_apply_env(list, Env()); }
 void ApplyEnvNode(ceq* node) { yy_apply_env_node(node, Env()); }
+
+// The content of a "\\phantom": every letter, sign and accent of the list and of what it holds gets the phantom's
+// colour, as the LaTeX reader colours a phantom's content; rows, slots, templates and spaces keep none.
+void PaintPhantom(ceq* first) {
+    for (ceq* node = first; node != nullptr; node = node->next) {
+        switch (node->kind) {
+            case ceq::kChar:
+            case ceq::kAccent:
+            case ceq::kStretchy:
+            case ceq::kLargeOp:
+            case ceq::kWideSymbol:
+            case ceq::kIntegral:
+                node->color = kYyPhantomColor;
+                node->flags |= ceq::kFlagOwnColor;
+                break;
+            default: break;
+        }
+        if (node->kind == ceq::kChar && node->info != nullptr && node->info->IsKindOf(cinfo_char::kClassName)) {
+            for (ceq* accent = static_cast<cinfo_char*>(node->info)->accentChain; accent != nullptr;
+                 accent = accent->nextAccent) {
+                accent->color = kYyPhantomColor;
+                accent->flags |= ceq::kFlagOwnColor;
+            }
+        }
+        PaintPhantom(node->firstChild);
+    }
+}
 
 // ---- Making nodes ----
 
@@ -1011,6 +1042,63 @@ int IntegralRun(yy_value* result, int32_t count) {
     return 1;
 }
 
+// "\\phantom": its content in its room, white, as the members of the row it stands in until the whole text is
+// read; then WrapPhantoms puts them in a box of their own, as the LaTeX reader keeps a phantom's content (a box in a
+// row while the text is read would stand for the whole row). An empty phantom is an empty group.
+int PhantomAction(yy_value* result, ceq* arg) {
+    if (arg == nullptr || IsEmptyBox(arg)) {
+        fresh f;
+        ceq* box = arg != nullptr ? arg : NewBox(f);
+        f.Keep();
+        result->node = box;
+        return 1;
+    }
+    ceq* content = arg;
+    if (ceq::IsAnyBox(arg)) {
+        content = yy_box_content(arg);
+        if (content == nullptr) {
+            throw kQxErrOutOfMemory;  // the argument is as it was
+        }
+    }
+    content = yy_flatten_boxes(content);
+    g_phantomsRead = true;
+    PaintPhantom(content);
+    content->flags |= kYyPhantomFirst;
+    ceq::LastSibling(content)->flags |= kYyPhantomLast;
+    result->node = content;
+    return 1;
+}
+
+// Puts each phantom's members, from the first to the last it marked, in a box of their own, everywhere below the
+// node; marks without their partner in the same row are dropped.
+void WrapPhantoms(ceq* parent) {
+    for (ceq* n = parent->firstChild; n != nullptr; n = n->next) {
+        if ((n->flags & kYyPhantomFirst) != 0) {
+            ceq* last = n;
+            while (last != nullptr && (last->flags & kYyPhantomLast) == 0) {
+                last = last->next;
+            }
+            ceq* box = last != nullptr ? celem_box::Create(0, 0) : nullptr;
+            if (box != nullptr) {
+                n->flags &= ~kYyPhantomFirst;
+                last->flags &= ~kYyPhantomLast;
+                // The box takes the members' place in the row, and the members, in one piece, its place in them.
+                ceq::InsertListBefore(n, box);
+                box->next = last->next;
+                if (last->next != nullptr) {
+                    last->next->previous = box;
+                }
+                n->previous = nullptr;
+                last->next = nullptr;
+                ceq::SetChildren(box, n);
+                n = box;
+            }
+        }
+        n->flags &= ~(kYyPhantomFirst | kYyPhantomLast);
+        WrapPhantoms(n);
+    }
+}
+
 // Closes a formula, group or the input: pops its environment and boxes its lines (an empty box for none), with the
 // letter runs that spell function names marked.
 ceq* ClosingBox(ceq* lines) {
@@ -1032,6 +1120,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         case 1: case 2: case 3: {
             // The whole input: its box (empty when it held nothing or only an error) is the parse result.
             ceq* box = ClosingBox(rule == 2 ? LinesValue(rhs[1].node) : nullptr);
+            if (g_phantomsRead) {
+                WrapPhantoms(box);
+            }
             FreeList(g_result);
             g_result = box;
             result->node = nullptr;
@@ -1356,6 +1447,9 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
             return FenceAction(rule, result, rhs);
         case 299: {
             ceq* arg = rhs[1].node;
+            if (rhs[0].number == 1) {
+                return PhantomAction(result, arg);
+            }
             fresh f;
             if (arg == nullptr || IsEmptyBox(arg)) {
                 ceq* box = arg != nullptr ? arg : NewBox(f);
@@ -1421,6 +1515,7 @@ bool HasAction(int rule) {
 
 void Reset(yy_reset_reason reason) {
     yy_env_clear();
+    g_phantomsRead = false;
     ColumnAlignments().clear();
     if (reason != yy_reset_reason::Accepted) {
         FreeList(g_result);
@@ -1449,4 +1544,38 @@ ceq* tex_import_tree() {
         return nullptr;
     }
     return yy_take_parse_result();
+}
+
+bool tex_adopt_white(ceqn& equation, ceq* tree, uint32_t* added) {
+    if (added != nullptr) {
+        *added = 0;
+    }
+    if (tree == nullptr || !IsColorIdUsed(kYyPhantomColor, tree)) {
+        return true;
+    }
+    // The white the LaTeX reader gives a phantom, by the name and channels it carries into a paste.
+    color_unit_t white{};
+    white.SetName("Color 128");
+    white.rgb = 0xFFFFFF;
+    white.model = color_unit_t::kModelRgb;
+    white.flag = 1;
+    white.channels[0] = white.channels[1] = white.channels[2] = 0xFFFF;
+    white.tint = 1.0f;
+    white.extra = 1;
+    uint32_t id = 0;
+    if (!equation.colors.FindMatch(&white, &id, ceqn_color_table::kMatchName | ceqn_color_table::kMatchRgb)) {
+        id = ceqn_color_table::kFirstNewId;
+        while (equation.colors.FindById(id, nullptr)) {
+            ++id;
+        }
+        white.id = id;
+        if (!equation.colors.Add(&white)) {
+            return false;
+        }
+        if (added != nullptr) {
+            *added = id;
+        }
+    }
+    ceqn::RemapColorIds(tree, kYyPhantomColor, id);
+    return true;
 }

@@ -3,15 +3,18 @@
 // tex_template_writer.cpp.
 #include "texdialect/tex_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
+#include "model/color_table.h"
 #include "model/info.h"
 #include "model/style.h"
 #include "model/unit.h"
@@ -38,6 +41,34 @@ constexpr char kCr = '\r';
 
 // The equation of the export running now on this thread.
 thread_local ceqn* g_equation = nullptr;
+
+// The colour ids of the export's equation that are white (the content of a pasted phantom), and whether the
+// writing is inside a phantom already.
+struct white_colors {
+    std::vector<uint32_t> ids;
+    bool inside = false;
+};
+thread_local white_colors g_white;
+
+white_colors WhiteColorsOf(const ceqn* equation) {
+    white_colors white;
+    if (equation == nullptr) {
+        return white;
+    }
+    color_unit_t color;
+    for (uint32_t i = 0; i < equation->colors.GetCount(); ++i) {
+        int32_t r = 0;
+        int32_t g = 0;
+        int32_t b = 0;
+        if (equation->colors.GetAt(i, &color)) {
+            ceqn_color_table::GetRgb(color, &r, &g, &b);
+            if (r == 255 && g == 255 && b == 255 && color.id != 0) {
+                white.ids.push_back(color.id);
+            }
+        }
+    }
+    return white;
+}
 
 // A tree read in one go lies in the node pool in the order the reader built it: forward on the whole, yet in steps
 // back and forth within each item and, along a long row, several kilobytes from one sibling to the next, which the
@@ -74,15 +105,17 @@ thread_local prefetch_window g_scanWindow;
 class export_scope {
 public:
     explicit export_scope(ceqn* equation)
-        : equation_(g_equation), write_(g_writeWindow), scan_(g_scanWindow) {
+        : equation_(g_equation), write_(g_writeWindow), scan_(g_scanWindow), white_(std::move(g_white)) {
         g_equation = equation;
         g_writeWindow.Reset();
         g_scanWindow.Reset();
+        g_white = WhiteColorsOf(equation);
     }
     ~export_scope() {
         g_equation = equation_;
         g_writeWindow = write_;
         g_scanWindow = scan_;
+        g_white = std::move(white_);
     }
     export_scope(const export_scope&) = delete;
     export_scope& operator=(const export_scope&) = delete;
@@ -91,6 +124,7 @@ private:
     ceqn* equation_;
     prefetch_window write_;
     prefetch_window scan_;
+    white_colors white_;
 };
 
 inline void PrefetchNodesAhead(const ceq* node) { g_writeWindow.Show(node); }
@@ -376,8 +410,8 @@ uint32_t SharedAttributes(sibling_walk& walk, const ceq* node, const ceq* stop, 
 
 const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* last);
 
-// The members of a run, from `first` through `last`.
-void WriteMembers(std::string& out, const ceq* first, const ceq* last) {
+// The members of a run, from `first` through `last`, as they stand.
+void WriteMemberRange(std::string& out, const ceq* first, const ceq* last) {
     const ceq* stop = last->next;
     for (const ceq* n = first; n != stop;) {
         if (IsFunctionLetter(n)) {
@@ -392,6 +426,120 @@ void WriteMembers(std::string& out, const ceq* first, const ceq* last) {
             tex_write_element(out, n);
         }
         n = n->next;
+    }
+}
+
+// ---- Phantoms ----
+
+// What a node draws: nothing (a space, a strut), only white (a pasted phantom's content), or something shown.
+enum class ink { none, white, shown };
+
+bool IsWhite(uint32_t color) {
+    return color != 0 && std::find(g_white.ids.begin(), g_white.ids.end(), color) != g_white.ids.end();
+}
+
+ink InkOf(const ceq* node);
+
+ink InkOfList(const ceq* first) {
+    ink found = ink::none;
+    for (const ceq* n = first; n != nullptr; n = n->next) {
+        const ink i = InkOf(n);
+        if (i == ink::shown) {
+            return i;
+        }
+        if (i == ink::white) {
+            found = i;
+        }
+    }
+    return found;
+}
+
+ink InkOf(const ceq* node) {
+    switch (node->kind) {
+        case ceq::kChar:
+            for (const ceq* a = FirstAccent(node); a != nullptr; a = a->nextAccent) {
+                if (!IsWhite(a->color)) {
+                    return ink::shown;
+                }
+            }
+            return IsWhite(node->color) ? ink::white : ink::shown;
+        case ceq::kAccent:
+        case ceq::kStretchy:
+        case ceq::kLargeOp:
+        case ceq::kWideSymbol:
+        case ceq::kIntegral: return IsWhite(node->color) ? ink::white : ink::shown;
+        // A structure draws what its slots and signs draw.
+        case ceq::kBox:
+        case ceq::kMultiBox:
+        case ceq::kRowBox:
+        case ceq::kTemplate: return InkOfList(node->firstChild);
+        default: return ink::none;
+    }
+}
+
+// The last member of the phantom that starts at `node` (before `stop`): the white members from it and what draws
+// nothing between them. Null where none starts: at a member that draws something shown or nothing, and at a
+// script, whose white content is a phantom inside it so that the script stays on its base.
+const ceq* PhantomEnd(const ceq* node, const ceq* stop) {
+    if (IsScriptTemplate(node) || InkOf(node) != ink::white) {
+        return nullptr;
+    }
+    const ceq* end = node;
+    for (const ceq* n = node->next; n != stop; n = n->next) {
+        const ink i = InkOf(n);
+        if (i == ink::shown) {
+            break;
+        }
+        if (i == ink::white) {
+            end = n;
+        }
+    }
+    return end;
+}
+
+// White content as plain TeX's phantom, which keeps its room and shows nothing: "\\phantom{...}". A box alone
+// lends its braces.
+void WritePhantom(std::string& out, const ceq* first, const ceq* last) {
+    const struct inside_scope {
+        inside_scope() { g_white.inside = true; }
+        ~inside_scope() { g_white.inside = false; }
+    } inside;
+    std::string content;
+    if (first == last && first->kind == ceq::kBox) {
+        tex_write_box(content, first, false, true);
+    }
+    out += "\\phantom";
+    if (content.starts_with('{')) {
+        out += content;
+        return;
+    }
+    out += '{';
+    WriteMemberRange(out, first, last);
+    out += '}';
+}
+
+// The members of a run, from `first` through `last`: white content (a pasted phantom's) as a phantom.
+void WriteMembers(std::string& out, const ceq* first, const ceq* last) {
+    if (g_white.ids.empty() || g_white.inside) {
+        WriteMemberRange(out, first, last);
+        return;
+    }
+    const ceq* stop = last->next;
+    const ceq* from = first;
+    for (const ceq* n = first; n != stop;) {
+        const ceq* end = PhantomEnd(n, stop);
+        if (end == nullptr) {
+            n = n->next;
+            continue;
+        }
+        if (from != n) {
+            WriteMemberRange(out, from, n->previous);
+        }
+        WritePhantom(out, n, end);
+        n = from = end->next;
+    }
+    if (from != stop) {
+        WriteMemberRange(out, from, last);
     }
 }
 

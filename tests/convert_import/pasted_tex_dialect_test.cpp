@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -192,6 +193,23 @@ const RoundTrip kRoundTrips[] = {
      "\\B{\\T(0,3){\\B{\\T(23){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign).
     {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a\\VDash b$$"},
+    // A pasted phantom (its content white) is plain TeX's phantom, and reads back white: by the LaTeX reader where
+    // the text holds no word of the dialect's own, else by the dialect's reader. Structures go in whole, a script's
+    // content inside its script.
+    {"\\phantom{ab}+c", "$$\\phantom{ab}+c$$"},
+    {"\\phantom{x}^2+y^{\\phantom{2}}", "$$\\phantom{x}^{2}+y^{\\phantom{2}}$$"},
+    {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{{a&\\phantom{b}}\\cr}$$"},
+    {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c",
+     "$$\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left({a}\\right)\\vec F\\int_{0}^{1}{x}\\,dx"
+     "\\overbrace{xy}{{1}\\over{2}}{\\facea \\rm sin}{\\rm \\theta}}+c$$",
+     // The face makes the text the dialect's own: its reader keeps every letter, sign and accent white, the
+     // phantom's content in a box of its own, and gives the fence and the space the kinds of their words.
+     "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,0){\\B{\\C[,,,,,,,,128,](a)}"
+     "\\V[,,,,,,,,128,,](3)\\V[,,,,,,,,128,,](4)}\\A[,,,,,,,,128,](2,3){\\C[,,,,,,,,128,](F)}\\T(32,0){"
+     "\\B{\\C[,,,,,,,,128,](x)}\\B{\\C[,,,,,,,,128,](0)}\\B{\\C[,,,,,,,,128,](1)}\\I[,,,,,,,,128,](0,1)}"
+     "\\SP(7)\\C[,,,,,,,,128,](dx)\\T(46){\\B{\\C[,,,,,,,,128,](xy)}\\V[,,,,,,,,128,,](15)}\\T(6){"
+     "\\B{\\C[,,,,,,,,128,](2)}\\B{\\C[,,,,,,,,128,](1)}\\V[,,,,,,,,128,,](23)}\\C[,,,,,0,,1,128,](sin)"
+     "\\S[,,,,,,,1,128,](460)}\\S(378)\\C(c)}"},
 };
 
 // The window's dialect text of each document pasted back gives the same document.
@@ -290,6 +308,10 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
          "(x)[y](z)(w)", "\\bleft \\bright \\cleft \\cright"},
         // The relations "\\mid" and "\\parallel" ("k" in the symbol font).
         {"P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z", "P(A|B)=P(B|A)P(A)P(B)+x2|ykz", ""},
+        // A pasted phantom prints nothing of what it holds: letters, a script's content, structures and their signs.
+        {"\\phantom{ab}+c", "+c", ""},
+        {"\\phantom{x}^2+y^{\\phantom{2}}", "2+y", ""},
+        {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}}+c", "+c", ""},
     };
     const auto sorted = [](const std::string& text) {
         std::string out;
@@ -338,6 +360,82 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
         const testtools::ToolResult text = scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
         ASSERT_EQ(text.Exit, 0) << run.Output << text.Output;
         EXPECT_EQ(sorted(text.Output), sorted(c.Printed)) << text.Output;
+    }
+}
+
+// A pasted phantom keeps its room in what plain TeX prints: the "+c" after it stands where it stands after the
+// letters shown (the display is centred, so the right edge of the equation's ink tells), and the page shows
+// nothing else. Skipped where pdftex or pdftotext is missing.
+TEST(PastedTexDialect, APhantomKeepsItsRoomInPlainTex) {
+    testtools::ScratchFolder scratch("qx_plain_tex_room_");
+    for (const char* tool : {"pdftex", "pdftotext"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    // The words on the page and the right edge of the last, in points.
+    const auto printed = [&](const std::string& pasted, const std::string& name, std::string& words) {
+        const std::string tex = DialectOf(Pasted(pasted));
+        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + WithoutLineEnds(tex) + "\n\\bye\n");
+        const testtools::ToolResult run = scratch.Run(
+            {"pdftex", "-interaction=nonstopmode", "-halt-on-error", "-output-directory=" + scratch.Path().string(), file});
+        EXPECT_EQ(run.Exit, 0) << run.Output << tex;
+        const testtools::ToolResult box =
+            scratch.Run({"pdftotext", "-bbox", (scratch.Path() / (name + ".pdf")).string(), "-"});
+        EXPECT_EQ(box.Exit, 0) << box.Output;
+        static const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+        double right = 0.0;
+        words.clear();
+        for (auto it = std::sregex_iterator(box.Output.begin(), box.Output.end(), word); it != std::sregex_iterator();
+             ++it) {
+            words += (*it)[3].str();
+            right = std::max(right, std::stod((*it)[2].str()));
+        }
+        return right;
+    };
+    std::string shown;
+    std::string hidden;
+    const double withLetters = printed("ab+c", "shown", shown);
+    const double withPhantom = printed("\\phantom{ab}+c", "hidden", hidden);
+    EXPECT_EQ(shown, "ab+c");
+    EXPECT_EQ(hidden, "+c");
+    EXPECT_GT(withLetters, 0.0);
+    EXPECT_NEAR(withPhantom, withLetters, 0.5);
+}
+
+// The phantom's white goes into the document as the LaTeX paste puts it there, whichever reader reads the text
+// back: into an empty table, onto the same colour where the table holds it, as a new colour where a colour of its
+// name is another.
+TEST(PastedTexDialect, APhantomPastedBackGivesTheDocumentTheLatexPasteGives) {
+    const std::string latex = "\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}";
+    const std::string tex = DialectOf(Pasted(latex));
+    ASSERT_EQ(WithoutLineEnds(tex), "$$\\phantom{ab}+c\\matrix{{a&\\phantom{b}}\\cr}$$");
+    ASSERT_TRUE(tex_is_dialect_text(tex));
+    const std::string empty = QxfWithContent("\\B{}");
+    const std::string normal = "\\CLR(0,Normal Text,1,0,0,0,0,0,1.0,0)";
+    const struct {
+        const char* Label;
+        std::string Start;  // the document pasted into
+    } starts[] = {
+        {"no colour", empty},
+        {"another colour of the name", QxfReplace(empty, normal, normal + "\r\\CLR(128,Color 128,1,1,65535,0,0,0,1.0,1)")},
+        {"the white already",
+         QxfReplace(empty, normal, normal + "\r\\CLR(130,Color 128,1,1,65535,65535,65535,0,1.0,1)")},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.Label);
+        const auto pasteInto = [&](const std::string& text) {
+            return testtools::window_detail::InWindow(start.Start, [&](ceqn_editor& engine) {
+                       MemoryClipboardData clip;
+                       const ScopedClipboardReader clipScope(clip);
+                       clip.Set(kMimeText, text);
+                       const PasteChannelScope channel;
+                       EXPECT_TRUE(engine.Paste()) << text;
+                   }).Saved;
+        };
+        const std::string fromLatex = pasteInto(latex);
+        EXPECT_NE(fromLatex.find("\\C[,,,,,,,,"), std::string::npos);
+        EXPECT_EQ(pasteInto(tex), fromLatex);
     }
 }
 

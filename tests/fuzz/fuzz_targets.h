@@ -320,7 +320,9 @@ inline void TexDialectTree(std::string_view text, bool accepted) {
     // The tree is also written back as dialect text, which starts and ends with "$$".
     std::string tex;
     {
+        // In an equation that gives the phantoms' content its white, which the writer makes phantoms again.
         ceqn equation;
+        tex_adopt_white(equation, root, nullptr);
         equation.SetRoot(root);
         tex_export(tex, &equation);
         equation.SetRoot(nullptr);

@@ -5,12 +5,14 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "elements/layout_fixture.h"  // tests/
 #include "foundation/myinputstream.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/info.h"
+#include "model/color_table.h"
 #include "model/qxf_equation.h"
 #include "model/qxf_reader.h"
 #include "model/qxf_writer.h"
@@ -224,6 +226,73 @@ TEST(TexTree, ConstructsBuildTheirTemplates) {
         EXPECT_EQ(info->mode, k.mode) << k.text;
         EXPECT_EQ(info->align, k.align) << k.text;
     }
+}
+
+// "\\phantom" holds its content in a box of its own in the row it stands in, wherever it stands (a script, a matrix
+// cell, an operand), its letters, signs and accents in the phantom's colour and nothing else; "\\vphantom" stays
+// the phantom element. The equation the tree goes into gives that colour its white.
+TEST(TexTree, APhantomsContentIsWhiteInABoxOfItsOwn) {
+    const Case cases[] = {
+        {"$$\\phantom{ab}+c$$", "{{a b} S378 c}"},
+        {"$$x^{\\phantom{2}}\\phantom y$$", "{x T17({{2}}) {y}}"},
+        {"$$\\phantom{\\sqrt{x}\\hat y}\\,z$$", "{{T11({x},V0) y^12@2} _7 z}"},
+        {"$$\\matrix{{a&\\phantom{b}}\\cr}$$", "{T47(R[{a}],R[{{b}}])}"},
+        {"$${\\phantom{a}\\over b}$$", "{T6({b},{{a}},V23)}"},
+        {"$$\\phantom{}x$$", "{x}"},
+        {"$$\\vphantom{x}y$$", "{P({x}) y}"},
+    };
+    ExpectTrees(std::begin(cases), std::end(cases));
+
+    // Each letter, sign and accent of the phantoms is in the phantom's colour; rows, slots, templates, spaces and
+    // what stands outside keep none.
+    Tree t("$$\\phantom{\\sqrt{x}\\hat y}\\,z\\vphantom{v}$$");
+    ASSERT_NE(t.root, nullptr);
+    std::vector<ceq*> all;
+    Collect(t.root, all);
+    std::string colored;
+    for (const ceq* n : all) {
+        if (n->color != 0) {
+            EXPECT_EQ(n->color, kYyPhantomColor);
+            EXPECT_NE(n->flags & ceq::kFlagOwnColor, 0u);
+            colored += n->kind == ceq::kChar ? static_cast<char>(n->param) : n->kind == ceq::kStretchy ? 'V' : '?';
+        }
+        EXPECT_EQ(n->flags & (kYyPhantomFirst | kYyPhantomLast), 0u);
+    }
+    EXPECT_EQ(colored, "xVy");
+    const ceq* hat = static_cast<const cinfo_char*>(FindChar(t.root, 'y')->info)->accentChain;
+    ASSERT_NE(hat, nullptr);
+    EXPECT_EQ(hat->color, kYyPhantomColor);
+
+    // The equation's white: the colour the LaTeX reader gives a phantom, added under the first free id from 128 on
+    // where the table lacks it, the table's own where it has it; a tree without phantoms changes nothing.
+    ceqn eq;
+    color_unit_t taken{};
+    taken.id = 128;
+    taken.SetName("Color 128");
+    taken.model = color_unit_t::kModelRgb;
+    taken.channels[0] = 0xFFFF;
+    ASSERT_TRUE(eq.colors.Add(&taken));
+    const uint32_t count = eq.colors.GetCount();
+    uint32_t added = 7;
+    {
+        Tree plain("$$x+\\vphantom{v}$$");
+        EXPECT_TRUE(tex_adopt_white(eq, plain.root, &added));
+        EXPECT_EQ(added, 0u);
+        EXPECT_EQ(eq.colors.GetCount(), count);
+    }
+    EXPECT_TRUE(tex_adopt_white(eq, t.root, &added));
+    EXPECT_EQ(added, 129u);
+    color_unit_t white{};
+    ASSERT_TRUE(eq.GetColor(129, &white));
+    EXPECT_STREQ(white.name, "Color 128");
+    int32_t r = 0, g = 0, b = 0;
+    ceqn_color_table::GetRgb(white, &r, &g, &b);
+    EXPECT_EQ(r + g + b, 3 * 255);
+    EXPECT_EQ(FindChar(t.root, 'x')->color, 129u);
+    Tree again("$$\\phantom{q}$$");
+    EXPECT_TRUE(tex_adopt_white(eq, again.root, &added));
+    EXPECT_EQ(added, 0u);
+    EXPECT_EQ(FindChar(again.root, 'q')->color, 129u);
 }
 
 // ---- Leaves and environments ----

@@ -360,6 +360,73 @@ TEST(TexWriter, AttributeGroupsAndPiles) {
               "$$x{\r\\eqright{{a}\\cr\r{b}\\cr\r\r}}$$");
 }
 
+// ---- Phantoms ----
+
+// A node painted in a colour of the equation's table.
+ceq* Painted(ceq* node, uint32_t color) {
+    node->color = color;
+    node->flags |= ceq::kFlagOwnColor;
+    return node;
+}
+ceq* White(ceq* node) { return Painted(node, kYyPhantomColor); }
+
+// The text of a root in an equation that holds the built-in colours (1 the grey "White", 2 red) and the white a
+// phantom's content is given.
+std::string WriteColored(ceq* root) {
+    ceqn eq;
+    eq.colors.AddDefaults();
+    uint32_t added = 0;
+    EXPECT_TRUE(tex_adopt_white(eq, root, &added));
+    eq.SetRoot(root);
+    mystring out;
+    tex_export(out, &eq);
+    return std::string(out.c_str(), out.GetLength());
+}
+
+// White content (a pasted phantom's, or of the table's grey white) is written as plain TeX's phantom, which keeps
+// its room and shows nothing; structures whose signs are white go in whole, a script's content inside the script,
+// what draws nothing between white members with them; other colours are not written. Read back and written again,
+// each text is the same: the phantom reads back white.
+TEST(TexWriter, WhiteContentIsAPhantomAndReadsBackWhite) {
+    const auto whiteHat = [](ceq* character) {
+        ceq::AttachAccentBySubtype(character, White(celem_accent::Create(0, 12)));
+        return character;
+    };
+    const struct {
+        ceq* root;
+        const char* text;
+        bool rewritten;  // read back, the tree writes the same text
+    } cases[] = {
+        {Box({Box({White(Ch('a')), White(Ch('b'))}), Sym(378), Ch('c')}), "$$\\phantom{ab}+c$$", true},
+        {Box({White(Ch('a')), White(Ch('b')), Sym(378), Ch('c')}), "$$\\phantom{ab}+c$$", true},
+        {Box({Ch('y'), Tmpl(17, {Box({White(Ch('2'))})})}), "$$y^{\\phantom{2}}$$", true},
+        {Box({White(Ch('x')), Tmpl(17, {Box({White(Ch('2'))})}), Sym(378), Ch('c')}), "$$\\phantom{x^{2}}+c$$",
+         true},
+        {Box({Tmpl(11, {Box({White(Ch('x'))}), White(Stretchy(0))}), Sym(378), Ch('c')}),
+         "$$\\phantom{\\sqrt{x}}+c$$", true},
+        {Box({Tmpl(11, {Box({White(Ch('x'))}), Stretchy(0)})}), "$$\\sqrt{\\phantom{x}}$$", true},
+        {Box({White(Ch('a')), ceq::Create(ceq::kSpace, 2, 0), White(Ch('b')), ceq::Create(ceq::kSpace, 2, 0),
+              Ch('c')}),
+         "$$\\phantom{a\\,b}\\,c$$", true},
+        {Box({White(Accented(Ch('x'), {{0, 12}})), Ch('y')}), "$$\\hat xy$$", false},
+        {Box({Ch('y'), whiteHat(Ch('x'))}), "$$y\\hat x$$", false},
+        {Box({Ch('y'), whiteHat(White(Ch('x')))}), "$$y\\phantom{\\hat x}$$", true},
+        {Box({Painted(Ch('a'), 1), Painted(Ch('b'), 2)}), "$$\\phantom{a}b$$", false},
+        {Box({White(Fn('s')), White(Fn('i')), White(Fn('n')), Ch('x')}), "$$\\phantom{\\sin }x$$", true},
+    };
+    for (const auto& c : cases) {
+        const std::string text = WriteColored(c.root);
+        EXPECT_EQ(text, c.text);
+        if (!c.rewritten) {
+            continue;
+        }
+        yy_input.Assign(text.data(), text.size());
+        ceq* back = tex_import_tree();
+        ASSERT_NE(back, nullptr) << text << ": " << yy_reader_failure();
+        EXPECT_EQ(WriteColored(back), text);
+    }
+}
+
 // ---- Faults the writer must not have ----
 
 TEST(TexWriter, FaultsMended) {

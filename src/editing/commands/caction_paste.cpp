@@ -30,6 +30,7 @@
 #include "platform/clipboard_formats.h"
 #include "foundation/helpers.h"
 #include "platform/codepage.h"
+#include "texdialect/tex_build.h"
 #include "texdialect/tex_reader.h"
 #include "platform/folders.h"
 #include "platform/keyboard.h"
@@ -228,12 +229,24 @@ bool WriteTexTree(ceqn_editor& e, ceq* tree, std::string& qxf) {
         ceq* saved;
         ~restore_root() { engine.SetRoot(saved); }
     } guard{e, e.GetRoot()};
+    // The white of the text's phantoms goes with the text as the LaTeX reader's white does; the paste then merges
+    // it into the equation's table as it merges that.
+    struct remove_white {
+        ceqn_editor& engine;
+        uint32_t id = 0;
+        ~remove_white() {
+            if (id != 0) {
+                engine.colors.RemoveById(id);
+            }
+        }
+    } white{e};
     bool ok = false;
     try {
+        ok = tex_adopt_white(e, tree, &white.id);
         e.SetRoot(tree);
         ceqn_export_mgr writer;
         mystring out;
-        ok = writer.WriteDocument(&e, out);
+        ok = ok && writer.WriteDocument(&e, out);
         qxf.assign(out.c_str(), out.GetLength());
     } catch (uint32_t) {
         ok = false;
