@@ -714,20 +714,38 @@ int MatrixWord() {
 // `\eqalign` followed by digits names alignments: a pile's horizontal alignment (one digit), or a matrix's
 // column alignments (one digit a column); the digits are the token's text. Without digits the word is dropped
 // (and remembered as the last token).
+// The writer puts the digits in a comment right after the word ("\eqalign%210" and a line end), where TeX sets
+// nothing of them; digits straight after the word are read too.
 int AlignmentDigits() {
     uint32_t q = yy_position;
-    q += yy_skip_blanks(yy_input, q);
+    const bool comment = q < Length() && At(q) == '%';
+    if (comment) {
+        ++q;
+    } else {
+        q += yy_skip_blanks(yy_input, q);
+    }
     uint32_t count = 0;
     while (q + count < Length() && IsDigit(At(q + count)) && count < kYyTextMax) {
         yylval.text[count] = static_cast<char>(At(q + count));
         ++count;
+    }
+    uint32_t end = q + count;
+    if (comment) {
+        // Only digits and the line end: any other comment is no alignment, and stays a comment.
+        if (end < Length() && At(end) != '\r' && At(end) != '\n') {
+            count = 0;
+        } else {
+            while (end < Length() && (At(end) == '\r' || At(end) == '\n')) {
+                ++end;
+            }
+        }
     }
     if (count == 0) {
         yy_last_token = TK_eqalign;
         return kDropped;
     }
     yylval.text[count] = '\0';
-    yy_position = q + count;
+    yy_position = end;
     return Emit(TK_eqalign);
 }
 

@@ -414,12 +414,14 @@ void Matrix(std::string& out, const ceq* t) {
         own += static_cast<char>('0' + std::min<uint32_t>(align, 9));
     }
     if (differs) {
-        // The matrix's own alignment stays named outside the columns' ("\matrix\eqcenter\eqalign210").
+        // The matrix's own alignment stays named outside the columns' ("\matrix\eqcenter\eqalign%210"); the
+        // columns' digits stand in a comment, which TeX sets nothing of.
         if (record != nullptr && record->columnAlign != 0 && record->columnAlign != 2) {
             out += "\\eqcenter";
         }
-        out += "\\eqalign";
+        out += "\\eqalign%";
         out += own;
+        out += '\r';
     }
     out += "{\r";
     if (rows == 0) {
@@ -431,8 +433,13 @@ void Matrix(std::string& out, const ceq* t) {
     for (uint32_t c = 0; c < columnCount; ++c) {
         next[c] = columns[c]->firstChild;
     }
+    // Rows stand bare between the row ends, as TeX's alignments take them (a row in braces would hide its "&"
+    // from the alignment); the rows of one column keep their braces, which tell a cell's own lines from the rows.
+    const bool braced = columnCount == 1;
     for (uint32_t r = 0; r < rows; ++r) {
-        out += '{';
+        if (braced) {
+            out += '{';
+        }
         for (uint32_t c = 0; c < columnCount; ++c) {
             if (c > 0) {
                 out += '&';
@@ -448,7 +455,10 @@ void Matrix(std::string& out, const ceq* t) {
                 tex_write_pile(out, cell, false, true);
             }
         }
-        out += "}\\cr\r";
+        if (braced) {
+            out += '}';
+        }
+        out += "\\cr\r";
     }
     out += '}';
 }

@@ -961,9 +961,10 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
     } else if (align == 2) {
         out += "\\eqright{";
     } else if (align >= 3 && align <= 9) {
-        // At a sign ("=", ".", ","): the alignment by its number.
-        out += "\\eqalign";
+        // At a sign ("=", ".", ","): the alignment by its number, in a comment that TeX sets nothing of.
+        out += "\\eqalign%";
         out += static_cast<char>('0' + align);
+        out += kCr;
         out += '{';
     } else if (align == 0 && (braces || vertical == 1 || vertical == 2)) {
         out += '{';
@@ -980,8 +981,8 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
         out += "\\cr";
         out += kCr;
     }
+    // No empty line before the closing brace: TeX would take it for the end of a paragraph inside the maths.
     if (closes) {
-        out += kCr;
         out += '}';
     }
     if (c.group) {

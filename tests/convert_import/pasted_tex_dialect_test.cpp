@@ -77,12 +77,12 @@ const RoundTrip kRoundTrips[] = {
     // Matrices: a pasted derivation (right- and left-aligned columns), matrices in fences or alone, column and
     // row alignments of their own.
     {"\\begin{align*}(a+b)^2&=(a+b)(a+b)\\\\&=a^2+ab+ba+b^2\\end{align*}",
-     "$$\\matrix\\eqright\\eqalign20{{(a+b)^{2}&=(a+b)(a+b)}\\cr{&=a^{2}+ab+ba+b^{2}}\\cr}$$"},
-    {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{{a&b}\\cr{c&d}\\cr}$$"},
+     "$$\\matrix\\eqright\\eqalign%20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}$$"},
+    {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{a&b\\crc&d\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
     // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left", never a
     // digit after it) and comes back with that word's sizing.
-    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left({\\matrix{{a&b}\\cr{c&d}\\cr}}\\right)$$",
+    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left({\\matrix{a&b\\crc&d\\cr}}\\right)$$",
      "\\B{\\T(0,0){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)\\V(4)}}"},
     // Scripts before a base, at the start and right after a scripted item.
     {"{}^{14}_{6}C+x_i {}^{2}y", "$${}_{6}^{14}{C}+x_{i} {}^{2}{y}$$"},
@@ -97,10 +97,10 @@ const RoundTrip kRoundTrips[] = {
      "\\T(0,0){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,0){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}\\B{\\C(d)}}}}",
-     "$$\\matrix\\eqleft\\eqbottom{{a&cc}\\cr{bb&d}\\cr}$$"},
+     "$$\\matrix\\eqleft\\eqbottom{a&cc\\crbb&d\\cr}$$"},
     {"Q:\\B{\\T(47,2,3,0,1){\\R(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\R(0,0){\\B{\\C(e)}"
      "\\B{\\C(f)}}}}",
-     "$$\\matrix\\eqcenter\\eqalign210{{a&c&e}\\cr{b&d&f}\\cr}$$"},
+     "$$\\matrix\\eqcenter\\eqalign%210{a&c&e\\crb&d&f\\cr}$$"},
     // Lines in every alignment, the vertical ones too.
     {"Q:\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
      "$${x+1=2}\\cr{y=3+4z}\\cr$$"},
@@ -109,10 +109,10 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\M(2,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
      "$$\\eqright{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
     {"Q:\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
-     "$$\\eqalign3{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
-    {"Q:\\M(4,0){\\B{\\C(x)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)}}", "$$\\eqalign4{{x=2}\\cr{y=3}\\cr}$$"},
-    {"Q:\\M(5,0){\\B{\\C(1.5)}\\B{\\C(10.25)}}", "$$\\eqalign5{{1.5}\\cr{10.25}\\cr}$$"},
-    {"Q:\\M(6,0){\\B{\\C(a\\,b)}\\B{\\C(cc\\,d)}}", "$$\\eqalign6{{a,b}\\cr{cc,d}\\cr}$$"},
+     "$$\\eqalign%3{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
+    {"Q:\\M(4,0){\\B{\\C(x)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)}}", "$$\\eqalign%4{{x=2}\\cr{y=3}\\cr}$$"},
+    {"Q:\\M(5,0){\\B{\\C(1.5)}\\B{\\C(10.25)}}", "$$\\eqalign%5{{1.5}\\cr{10.25}\\cr}$$"},
+    {"Q:\\M(6,0){\\B{\\C(a\\,b)}\\B{\\C(cc\\,d)}}", "$$\\eqalign%6{{a,b}\\cr{cc,d}\\cr}$$"},
     {"Q:\\M(0,1){\\B{\\C(x)}\\B{\\C(y)}}", "$$\\eqtop{{x}\\cr{y}\\cr}$$"},
     {"Q:\\M(1,2){\\B{\\C(x)}\\B{\\C(yy)}}", "$$\\eqbottom\\eqcenter{{x}\\cr{yy}\\cr}$$"},
     // Styles, sizes and the degree.
@@ -158,7 +158,7 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(6){\\B{\\C(c)}\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\V(23)}}", ""},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}"
      "\\M(0,0){\\B{\\C(d)}\\B{\\C(e)}}}}}",
-     "$$\\matrix\\eqleft\\eqbottom{{\\eqright{{a}\\cr{b}\\cr}&cc}\\cr{bb&{{d}\\cr{e}\\cr}}\\cr}$$"},
+     "$$\\matrix\\eqleft\\eqbottom{\\eqright{{a}\\cr{b}\\cr}&cc\\crbb&{{d}\\cr{e}\\cr}\\cr}$$"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\T(51){\\B{\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(bb)}}\\R(0,2){"
      "\\B{\\C(cc)}\\B{\\C(d)}}}}",
      ""},
@@ -184,7 +184,7 @@ const RoundTrip kRoundTrips[] = {
     // The relation bar "\\mid" (and "\\parallel") reads back as that relation at its normal height, not as a bar
     // between the two halves of the row, in the dialect's own text too.
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z",
-     "$$\\matrix{{a&b}\\cr{c&d}\\cr}P(A\\mid B)={{P(B\\mid A)P(A)}\\over{P(B)}}+x^{2} \\mid y\\parallel z$$"},
+     "$$\\matrix{a&b\\crc&d\\cr}P(A\\mid B)={{P(B\\mid A)P(A)}\\over{P(B)}}+x^{2} \\mid y\\parallel z$$"},
     // A pasted wide hat keeps its hat.
     {"\\widehat{xy}+\\hat{x}", "$$\\widehat{xy}+\\hat x$$"},
     // A binomial: the first slot stands on top in the window and in TeX (the text holds no word of the dialect's
@@ -198,7 +198,7 @@ const RoundTrip kRoundTrips[] = {
     // content inside its script.
     {"\\phantom{ab}+c", "$$\\phantom{ab}+c$$"},
     {"\\phantom{x}^2+y^{\\phantom{2}}", "$$\\phantom{x}^{2}+y^{\\phantom{2}}$$"},
-    {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{{a&\\phantom{b}}\\cr}$$"},
+    {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{a&\\phantom{b}\\cr}$$"},
     {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c",
      "$$\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left({a}\\right)\\vec F\\int_{0}^{1}{x}\\,dx"
      "\\overbrace{xy}{{1}\\over{2}}{\\facea \\rm sin}{\\rm \\theta}}+c$$",
@@ -241,8 +241,15 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
          "\\B{\\S(187)\\C(a)\\T(17){\\B{\\C(2)}}\\S(378)\\C(2)\\C(ab)\\S(378)\\C(b)\\T(17){\\B{\\C(2)}}}}}}"},
         {"$${x+1=2}\\cr{y=3+4z}\\cr$$",
          "\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}"},
+        // The alignment's digits after the word, or in a comment after it (as the copy writes them, where TeX
+        // sets nothing of them).
         {"$$\\eqalign3{{x+1=2}\\cr{y=3+4z}\\cr}$$",
          "\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}"},
+        {"$$\\eqalign%3\n{{x+1=2}\\cr{y=3+4z}\\cr}$$",
+         "\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}"},
+        // A comment after the word that is not digits alone is a comment.
+        {"$$\\eqalign%3 lines\n{{x+1=2}\\cr{y=3+4z}\\cr}$$",
+         "\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}"},
         // "\matrix" where no matrix can be made keeps what it holds.
         {"$$\\matrix{a}+b\\cr$$", ""},
     };
@@ -308,6 +315,9 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
          "(x)[y](z)(w)", "\\bleft \\bright \\cleft \\cright"},
         // The relations "\\mid" and "\\parallel" ("k" in the symbol font).
         {"P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z", "P(A|B)=P(B|A)P(A)P(B)+x2|ykz", ""},
+        // Aligned rows print their cells and no digit of their columns' alignments.
+        {"\\begin{aligned}(a+b)^2&=c\\\\&=d\\end{aligned}", "(a+b)2=c=d", "\\eqright"},
+        {"Q:\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)}}", "x+1=2y=3", ""},
         // A pasted phantom prints nothing of what it holds: letters, a script's content, structures and their signs.
         {"\\phantom{ab}+c", "+c", ""},
         {"\\phantom{x}^2+y^{\\phantom{2}}", "2+y", ""},
@@ -330,7 +340,10 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
         const std::string tex = DialectOf(first);
         SCOPED_TRACE(tex);
         const std::string name = "eq" + std::to_string(n++);
-        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + WithoutLineEnds(tex) + "\n\\bye\n");
+        // The copy's line ends as a file keeps them (a comment ends at its line's end).
+        std::string lines = tex;
+        std::replace(lines.begin(), lines.end(), '\r', '\n');
+        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + lines + "\n\\bye\n");
         const testtools::ToolResult run =
             scratch.Run({"pdftex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
         // Every error TeX reports must be a word of the dialect's own that it does not know.
@@ -376,7 +389,10 @@ TEST(PastedTexDialect, APhantomKeepsItsRoomInPlainTex) {
     // The words on the page and the right edge of the last, in points.
     const auto printed = [&](const std::string& pasted, const std::string& name, std::string& words) {
         const std::string tex = DialectOf(Pasted(pasted));
-        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + WithoutLineEnds(tex) + "\n\\bye\n");
+        // The copy's line ends as a file keeps them (a comment ends at its line's end).
+        std::string lines = tex;
+        std::replace(lines.begin(), lines.end(), '\r', '\n');
+        const std::string file = scratch.Write(name + ".tex", "\\nopagenumbers\n" + lines + "\n\\bye\n");
         const testtools::ToolResult run = scratch.Run(
             {"pdftex", "-interaction=nonstopmode", "-halt-on-error", "-output-directory=" + scratch.Path().string(), file});
         EXPECT_EQ(run.Exit, 0) << run.Output << tex;
@@ -409,7 +425,7 @@ TEST(PastedTexDialect, APhantomKeepsItsRoomInPlainTex) {
 TEST(PastedTexDialect, APhantomPastedBackGivesTheDocumentTheLatexPasteGives) {
     const std::string latex = "\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}";
     const std::string tex = DialectOf(Pasted(latex));
-    ASSERT_EQ(WithoutLineEnds(tex), "$$\\phantom{ab}+c\\matrix{{a&\\phantom{b}}\\cr}$$");
+    ASSERT_EQ(WithoutLineEnds(tex), "$$\\phantom{ab}+c\\matrix{a&\\phantom{b}\\cr}$$");
     ASSERT_TRUE(tex_is_dialect_text(tex));
     const std::string empty = QxfWithContent("\\B{}");
     const std::string normal = "\\CLR(0,Normal Text,1,0,0,0,0,0,1.0,0)";

@@ -221,10 +221,10 @@ TEST(TexWriter, Templates) {
         static_cast<cinfo_multibox*>(m->firstChild->next->info)->first = second;
         return m;
     };
-    EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\r{a&b}\\cr\r{c&d}\\cr\r}$$");
+    EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\ra&b\\cr\rc&d\\cr\r}$$");
     // Columns of alignments of their own name them one a column, after the matrix's.
-    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$\\matrix\\eqcenter\\eqalign20{\r{a&b}\\cr\r{c&d}\\cr\r}$$");
-    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$\\matrix\\eqright\\eqalign20{\r{a&b}\\cr\r{c&d}\\cr\r}$$");
+    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$\\matrix\\eqcenter\\eqalign%20\r{\ra&b\\cr\rc&d\\cr\r}$$");
+    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$\\matrix\\eqright\\eqalign%20\r{\ra&b\\cr\rc&d\\cr\r}$$");
 }
 
 TEST(TexWriter, RootForms) {
@@ -353,11 +353,11 @@ TEST(TexWriter, AttributeGroupsAndPiles) {
     EXPECT_EQ(ReadBack(classed), "{n:0 x:0 T16({i:1}:1):0}:0");
 
     EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r{a}\\cr\r{b}\\cr\r$$");
-    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqcenter{{a}\\cr\r{b}\\cr\r\r}$$");
+    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqcenter{{a}\\cr\r{b}\\cr\r}$$");
     EXPECT_EQ(ReadBack(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})}))), "M[a:0|b:0]:0");
     // A pile in a row (an equation template's slot holds one) keeps its lines.
     EXPECT_EQ(Write(Box({Ch('x'), Tmpl(51, {Box({Pile(2, {Box({Ch('a')}), Box({Ch('b')})})})})})),
-              "$$x{\r\\eqright{{a}\\cr\r{b}\\cr\r\r}}$$");
+              "$$x{\r\\eqright{{a}\\cr\r{b}\\cr\r}}$$");
 }
 
 // ---- Phantoms ----
@@ -441,7 +441,7 @@ TEST(TexWriter, FaultsMended) {
 
     // A short column leaves its cells empty; a wide matrix is held to 32 columns.
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
-    EXPECT_EQ(Write(Box({shortColumn})), "$$\\matrix\\eqleft{\r{a&b}\\cr\r{c&}\\cr\r}$$");
+    EXPECT_EQ(Write(Box({shortColumn})), "$$\\matrix\\eqleft{\ra&b\\cr\rc&\\cr\r}$$");
     ceq* wide = Matrix({});
     ceq* columns = Column({Box({Ch('x')})});
     for (int i = 1; i < 40; ++i) {
