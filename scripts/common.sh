@@ -15,9 +15,17 @@ qx_phase_end() {
     echo "== $QX_PHASE_NAME took $((t1 - QX_PHASE_T0)) s"
 }
 
-# The packages of scripts/debian-packages, one a line.
+# The packages of scripts/debian-packages, one a line. A line "?command package" wants the package only where the
+# command is not on PATH (a machine's own Node.js carries npm, and its package conflicts with Debian's npm).
 qx_wanted_packages() {
-    sed -e 's/#.*//' -e 's/[[:space:]]//g' "$QX_ROOT/scripts/debian-packages" | grep -v '^$'
+    local command package
+    sed -e 's/#.*//' "$QX_ROOT/scripts/debian-packages" | while read -r command package; do
+        case $command in
+            '') ;;
+            '?'*) command -v "${command#\?}" >/dev/null 2>&1 || echo "$package" ;;
+            *) echo "$command" ;;
+        esac
+    done
 }
 
 # The wanted packages (the list $1, or scripts/debian-packages) that are not installed, one a line, in the list's

@@ -12,6 +12,7 @@ fontforge is imported only when a group has to be generated; a group found in th
 """
 
 import argparse
+import atexit
 import hashlib
 import math
 import os
@@ -457,8 +458,19 @@ def rewrite_font(blob, code_names, names, style, metrics):
 # ----------------------------------------------------------------------------------------------------------------
 # Generation with fontforge
 
+def _private_fontforge_config():
+    """fontforge reads and writes its preferences under $XDG_CONFIG_HOME/fontforge (~/.config/fontforge): the build
+    gives it an empty folder of its own, removed when the script ends, so that the user's folders are left alone and
+    the user's preferences never reach the fonts. Must run before fontforge is first imported."""
+    folder = tempfile.mkdtemp(prefix="qxfonts-fontforge-")
+    atexit.register(shutil.rmtree, folder, True)
+    os.environ["XDG_CONFIG_HOME"] = folder
+
+
 class Generator:
     def __init__(self, layout, group):
+        if "fontforge" not in sys.modules:
+            _private_fontforge_config()
         import fontforge  # noqa: imported only when a group is generated
         import psMat
         self.ff = fontforge

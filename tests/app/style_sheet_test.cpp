@@ -34,6 +34,7 @@
 #include "ui/frames/frame_bars.h"
 #include "ui/frames/palettes/palette_bars.h"
 #include "ui/frames/palettes/tool_palette.h"
+#include "support/run_tool.h"
 
 namespace apptest {
 namespace {
@@ -579,7 +580,7 @@ void TypeInto(QLineEdit* field, const char* text) {
 TEST_F(StyleSheetTest, ADecimalCommaKeepsItsFractionOnTheSizeAndSpacingPages) {
     GermanLocale german;
     if (!german.ok()) {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+        QX_SKIP_WITHOUT_TOOL("no de_DE.UTF-8 locale");
     }
     Start();
     TakeMessages();

@@ -119,7 +119,7 @@ TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
     std::string why;
     const std::filesystem::path modules = MathJaxModules(scratch, why);
     if (modules.empty()) {
-        GTEST_SKIP() << why;
+        QX_SKIP_WITHOUT_TOOL(why);
     }
     std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_asciimath.js",
                                      modules.string()};

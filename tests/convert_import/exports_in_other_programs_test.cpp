@@ -147,7 +147,7 @@ TEST_F(ExportsInOtherPrograms, MathJaxTypesetsEveryMathMLWithoutAnError) {
     std::string why;
     const fs::path modules = MathJaxModules(scratch_, why);
     if (modules.empty()) {
-        GTEST_SKIP() << why;
+        QX_SKIP_WITHOUT_TOOL(why);
     }
     std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_render.js",
                                      modules.string()};
@@ -171,7 +171,7 @@ TEST_F(ExportsInOtherPrograms, MathJaxDrawsTheVectorAccentsAsTheirTeX) {
     std::string why;
     const fs::path modules = MathJaxModules(scratch_, why);
     if (modules.empty()) {
-        GTEST_SKIP() << why;
+        QX_SKIP_WITHOUT_TOOL(why);
     }
     const char* const formulas[] = {"\\vec{F}=m\\vec{a}", "\\vec{AB}", "\\overrightarrow{AB}", "\\overleftarrow{x}"};
     std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_glyphs.js",

@@ -277,7 +277,7 @@ class LatexInTex : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!OnPath("pdflatex")) {
-            GTEST_SKIP() << "pdflatex is not installed (Debian package texlive-latex-base)";
+            QX_SKIP_WITHOUT_TOOL("pdflatex is not installed (Debian package texlive-latex-base)");
         }
         MlResetConversionContext();
     }

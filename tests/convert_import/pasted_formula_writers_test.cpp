@@ -211,7 +211,7 @@ TEST_F(PastedFormulaWriters, PandocReadsTheExportsAsTeXSetsThem) {
         return read.Output;
     };
     if (!testtools::RunTool({"pandoc", "--version"}, (scratch_.Path() / "v.out").string()).Started) {
-        GTEST_SKIP() << "pandoc is not installed";
+        QX_SKIP_WITHOUT_TOOL("pandoc is not installed");
     }
     EXPECT_NE(pandoc(PlainLatex(EditorHolds("^3"))).find("<msup><mrow></mrow><mn>3</mn></msup>"), std::string::npos);
     EXPECT_NE(pandoc(PlainLatex(EditorHolds("\\ln\\tan x"))).find("<mo>ln</mo><mo>tan</mo><mi>x</mi>"),

@@ -286,7 +286,7 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
     testtools::ScratchFolder scratch("qx_plain_tex_");
     for (const char* tool : {"pdftex", "pdftotext"}) {
         if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
-            GTEST_SKIP() << tool << " is not installed";
+            QX_SKIP_WITHOUT_TOOL(tool << " is not installed");
         }
     }
     const struct {
@@ -383,7 +383,7 @@ TEST(PastedTexDialect, APhantomKeepsItsRoomInPlainTex) {
     testtools::ScratchFolder scratch("qx_plain_tex_room_");
     for (const char* tool : {"pdftex", "pdftotext"}) {
         if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
-            GTEST_SKIP() << tool << " is not installed";
+            QX_SKIP_WITHOUT_TOOL(tool << " is not installed");
         }
     }
     // The words on the page and the right edge of the last, in points.

@@ -97,7 +97,7 @@ protected:
 // exports it at 72 dots per inch to the size of the Cairo picture.
 TEST_F(MetafileRenderTest, InkscapeDrawsTheInkWhereCairoDoes) {
     if (!OnPath("inkscape")) {
-        GTEST_SKIP() << "inkscape is not installed (scripts/test installs it)";
+        QX_SKIP_WITHOUT_TOOL("inkscape is not installed");
     }
     struct Rendered {
         std::string name;

@@ -1,5 +1,6 @@
-// The font build script itself: the cache serves a second build without fontforge and with the same bytes, a
-// missing source names its Debian package, and a layout table that breaks the code rules is refused.
+// The font build script itself: the cache serves a second build without fontforge and with the same bytes, fontforge
+// leaves the user's folders alone, a missing source names its Debian package, and a layout table that breaks the code
+// rules is refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,15 +34,29 @@ protected:
         poison_ = root_ / "poison";
         fs::create_directories(poison_);
         WriteFile(poison_ / "fontforge.py", "raise ImportError('fontforge must not run here')\n");
+        config_ = root_ / "config";
+        home_ = root_ / "home";
+        fs::create_directories(config_);
+        fs::create_directories(home_);
     }
 
+    // The script runs with a configuration and a home folder of the test's own, which must stay empty.
     CommandResult Script(const std::string& args, bool without_fontforge = false) const {
-        std::string env = without_fontforge ? "PYTHONPATH=" + Quote(poison_.string()) + " " : "";
+        std::string env = "XDG_CONFIG_HOME=" + Quote(config_.string()) + " HOME=" + Quote(home_.string()) + " ";
+        if (without_fontforge) {
+            env += "PYTHONPATH=" + Quote(poison_.string()) + " ";
+        }
         return RunCommand(env + Quote(QX_FONT_PYTHON) + " " + Quote(QX_FONT_SCRIPT) + " " + args + " 2>&1");
+    }
+
+    bool UserFoldersEmpty() const {
+        return fs::is_empty(config_) && fs::is_empty(home_);
     }
 
     fs::path root_;
     fs::path poison_;
+    fs::path config_;
+    fs::path home_;
 };
 
 TEST_F(FontBuild, CacheServesARebuildWithoutFontforgeAndTheBytesMatch) {
@@ -57,6 +72,8 @@ TEST_F(FontBuild, CacheServesARebuildWithoutFontforgeAndTheBytesMatch) {
                               " --cache " + Quote(cache));
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("generated"), std::string::npos) << first.output;
+    // fontforge keeps its preferences in a folder of the build's own, never in the user's configuration folder.
+    EXPECT_TRUE(UserFoldersEmpty());
 
     const auto second = Script("--table " + table + " --group fermat --out " + Quote((root_ / "b").string()) +
                                    " --cache " + Quote(cache),

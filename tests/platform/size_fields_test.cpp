@@ -7,6 +7,7 @@
 
 #include "platform/messages.h"
 #include "platform/size_fields.h"
+#include "support/run_tool.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(SizeFieldsParse, PicasNumbersAndNonFiniteTexts) {
 TEST(SizeFieldsParse, DecimalPointUnderACommaLocale) {
     const std::string old = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no de_DE locale";
+        QX_SKIP_WITHOUT_TOOL("no de_DE locale");
     }
     const float twelveAndHalf = ParseSizeString("12.5");
     const float comma = ParseSizeString("12,5");

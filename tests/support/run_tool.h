@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,7 +19,23 @@
 
 extern char** environ;
 
+// Skips the test with the reason `why`, or fails it where scripts/test runs it (testtools::ToolsRequired).
+#define QX_SKIP_WITHOUT_TOOL(why)                                                                   \
+    do {                                                                                            \
+        if (::testtools::ToolsRequired()) {                                                         \
+            GTEST_FAIL() << why << " (scripts/test installs it: the check may not be skipped here)"; \
+        }                                                                                           \
+        GTEST_SKIP() << why;                                                                        \
+    } while (false)
+
 namespace testtools {
+
+// scripts/test installs every program the tests read their outputs with and sets QX_REQUIRE_TOOLS: there a missing
+// program, package or locale fails the test; elsewhere (a developer's machine) the test is skipped with the reason.
+inline bool ToolsRequired() {
+    const char* required = std::getenv("QX_REQUIRE_TOOLS");
+    return required != nullptr && *required != '\0';
+}
 
 struct ToolResult {
     int Exit = -1;          // -1 when the program could not be started or did not exit normally
