@@ -110,7 +110,12 @@ function(qx_bench name)
   endif()
   qx_quick_compile(${name})
   if(QX_BUILD_TESTS)
+    # The smoke run keeps what the program writes (settings, the user-data folder) in a home of its own in the
+    # build tree, never in the user's folders.
+    set(home ${PROJECT_BINARY_DIR}/bench-home/${name})
+    file(MAKE_DIRECTORY ${home})
     add_test(NAME smoke.${name} COMMAND ${name} --benchmark_min_time=0 --benchmark_repetitions=1)
-    set_tests_properties(smoke.${name} PROPERTIES ENVIRONMENT "QX_BENCH_SMOKE=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    set_tests_properties(smoke.${name} PROPERTIES ENVIRONMENT
+      "QX_BENCH_SMOKE=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_DOCUMENTS_DIR=${home}/Documents")
   endif()
 endfunction()
