@@ -21,23 +21,11 @@
 #include "convert/tree/ml_error.h"
 #include "support/bench_util.h"
 #include "support/editor_header.h"
+#include "support/texmath_formulas.h"
 
 namespace {
 
-// The blocks of texmath's LaTeX test formulas, a line "%%" between two; the comment lines left out.
-std::vector<std::string> TexmathFormulas() {
-    std::ifstream file(std::string(QX_BENCH_DATA_DIR) + "/convert_import/texmath/formulas.tex");
-    std::vector<std::string> formulas(1);
-    for (std::string line; std::getline(file, line);) {
-        if (line == "%%") {
-            formulas.emplace_back();
-        } else if (!line.starts_with("%")) {
-            formulas.back() += line + "\n";
-        }
-    }
-    std::erase_if(formulas, [](const std::string& f) { return f.find_first_not_of(" \n") == std::string::npos; });
-    return formulas;
-}
+using qxbench::TexmathFormulas;
 
 // The texts are kept apart by a record separator in the files of QX_BENCH_QXF_OUT and QX_BENCH_QXF_IN.
 constexpr char kSeparator = '\x1e';

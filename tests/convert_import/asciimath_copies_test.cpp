@@ -125,10 +125,12 @@ TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
     ExpectCopies(cases);
 }
 
-// MathJax's AsciiMath input reads every copy of the table as the program's MathML export of the same document:
-// the same tokens in the same layout.
-TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
-    testtools::ScratchFolder scratch("qx_asciimath_copies_");
+// Runs the comparison of mathjax_asciimath.js on one pair of files a case of the table: the reading `first`
+// writes (a file of AsciiMath, or of MathML ending in .xml) against the program's MathML export of the document
+// copied; every pair reads the same.
+template <typename First>
+void ExpectEachReadsAsTheMathMLExport(const char* name, First first) {
+    testtools::ScratchFolder scratch(name);
     std::string why;
     const std::filesystem::path modules = MathJaxModules(scratch, why);
     if (modules.empty()) {
@@ -139,8 +141,11 @@ TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
     int n = 0;
     for (const CopyCase& c : kCopies) {
         const std::string qxf = Pasted(c.Pasted);
-        std::string warnings;
-        args.push_back(scratch.Write("copy" + std::to_string(n) + ".txt", AsciiMathCopy(qxf, warnings)));
+        std::string reading;
+        if (!first(c, qxf, scratch, n, reading)) {
+            continue;
+        }
+        args.push_back(reading);
         args.push_back(scratch.Write("copy" + std::to_string(n) + ".xml", testtools::WindowMathML(qxf)));
         ++n;
     }
@@ -153,37 +158,33 @@ TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
     EXPECT_EQ(run.Output, expected);
 }
 
+// MathJax's AsciiMath input reads every copy of the table as the program's MathML export of the same document:
+// the same tokens in the same layout.
+TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
+    ExpectEachReadsAsTheMathMLExport("qx_asciimath_copies_", [](const CopyCase&, const std::string& qxf,
+                                                                 testtools::ScratchFolder& scratch, int n,
+                                                                 std::string& reading) {
+        std::string warnings;
+        reading = scratch.Write("copy" + std::to_string(n) + ".txt", AsciiMathCopy(qxf, warnings));
+        return true;
+    });
+}
+
 // The window's paste of each copy of the table reads as the MathML export of the document copied: the same
 // tokens in the same layout, compared as MathJax's reading is.
 TEST(AsciiMathCopies, OurPasteReadsEachCopyAsTheMathMLExport) {
-    testtools::ScratchFolder scratch("qx_asciimath_pastes_");
-    std::string why;
-    const std::filesystem::path modules = MathJaxModules(scratch, why);
-    if (modules.empty()) {
-        GTEST_SKIP() << why;
-    }
-    std::vector<std::string> args = {"node", std::string(QX_TEST_DATA_DIR) + "/convert_import/mathjax_asciimath.js",
-                                     modules.string()};
-    int n = 0;
-    for (const CopyCase& c : kCopies) {
+    ExpectEachReadsAsTheMathMLExport("qx_asciimath_pastes_", [](const CopyCase& c, const std::string& qxf,
+                                                                 testtools::ScratchFolder& scratch, int n,
+                                                                 std::string& reading) {
         // Left for later: the window hangs a script of an empty base read from AsciiMath on the element before.
         if (std::string_view(c.Pasted) == "\\alpha{}_pF_q") {
-            continue;
+            return false;
         }
-        const std::string qxf = Pasted(c.Pasted);
         std::string warnings;
         const std::string copy = AsciiMathCopy(qxf, warnings);
-        args.push_back(scratch.Write("paste" + std::to_string(n) + ".xml", testtools::WindowMathML(Pasted(copy))));
-        args.push_back(scratch.Write("copy" + std::to_string(n) + ".xml", testtools::WindowMathML(qxf)));
-        ++n;
-    }
-    const testtools::ToolResult run = scratch.Run(args);
-    ASSERT_EQ(run.Exit, 0) << run.Output;
-    std::string expected;
-    for (int i = 0; i < n; ++i) {
-        expected += "same\n";
-    }
-    EXPECT_EQ(run.Output, expected);
+        reading = scratch.Write("paste" + std::to_string(n) + ".xml", testtools::WindowMathML(Pasted(copy)));
+        return true;
+    });
 }
 
 }  // namespace
