@@ -457,16 +457,16 @@ void MlAsciiMathNearestForm(const std::string& construct, const std::string& bec
     MlReportWarning("For better output", construct + " is written " + became);
 }
 
-MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view piece) {
-    // Most pieces are no word of two letters or more: the quick way out.
+MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next) {
+    // Most texts before are no word of two letters or more: the quick way out.
     const size_t first = previous.find_first_not_of(' ');
     if (first == std::string_view::npos || first + 1 >= previous.size() ||
         !MlIsAsciiLetterByte(previous[first]) || !MlIsAsciiLetterByte(previous[first + 1])) {
         return MlAsciiMathGroup::None;
     }
     previous = Trimmed(previous);
-    piece = Trimmed(piece);
-    if (piece.empty() || previous.empty()) {
+    next = Trimmed(next);
+    if (next.empty() || previous.empty()) {
         return MlAsciiMathGroup::None;
     }
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -485,15 +485,15 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
         return MlAsciiMathGroup::None;
     }
     // AsciiMath takes no argument before these.
-    if (piece.front() == '^' || piece.front() == '_' || piece.front() == '/' || piece.front() == '|' ||
-        piece.front() == ',') {
+    if (next.front() == '^' || next.front() == '_' || next.front() == '/' || next.front() == '|' ||
+        next.front() == ',') {
         return MlAsciiMathGroup::None;
     }
-    // The depth of the brackets at the end of the piece; a bracket closing one of an earlier piece leaves it as
-    // it is.
+    // The depth of the brackets at the end of the text; a bracket closing one of an earlier text leaves it as it
+    // is.
     int depth = 0;
     bool closesEarlier = false;
-    WalkBrackets(piece, [&](char c, int before) {
+    WalkBrackets(next, [&](char c, int before) {
         closesEarlier = closesEarlier || ((c == ')' || c == ']' || c == '}') && before == 0);
         depth = before + ((c == '(' || c == '[' || c == '{') ? 1 : (c == ')' || c == ']' || c == '}') ? -1 : 0);
         return !closesEarlier;
@@ -501,10 +501,10 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
     if (closesEarlier) {
         return MlAsciiMathGroup::None;
     }
-    // A group that a later piece closes, where a script or a fraction sign may follow it: the word stands in the
+    // A group that a later text closes, where a script or a fraction sign may follow it: the word stands in the
     // invisible brackets, so that it takes no argument.
     if (depth > 0) {
         return MlAsciiMathGroup::Word;
     }
-    return MlAsciiMathIsOneExpression(piece) ? MlAsciiMathGroup::None : MlAsciiMathGroup::Piece;
+    return MlAsciiMathIsOneExpression(next) ? MlAsciiMathGroup::None : MlAsciiMathGroup::Next;
 }

@@ -23,12 +23,12 @@ bool MlIsAsciiMathFunctionWord(std::string_view word);
 // that a script or a fraction sign after that expression takes the whole group.
 bool MlAsciiMathWordTakesArgument(std::string_view word);
 
-// What stands in AsciiMath's invisible brackets where a piece is written after a function word that takes an
-// argument (`previous`, the word with its scripts if any), so that the word does not take the wrong argument:
-// the piece where AsciiMath would read only its first part as the argument and the rest as applying to the word
-// with it ("ln x_1", "sin 1/2"); the word where the piece opens a group that a later piece closes ("sin (x)^2").
-enum class MlAsciiMathGroup { None, Piece, Word };
-MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view piece);
+// What stands in AsciiMath's invisible brackets where the text `next` is written after a function word that takes
+// an argument (`previous`, the word with its scripts if any), so that the word does not take the wrong argument:
+// `next` where AsciiMath would read only its first part as the argument and the rest as applying to the word with
+// it ("ln x_1", "sin 1/2"); the word where `next` opens a group that a later text closes ("sin (x)^2").
+enum class MlAsciiMathGroup { None, Next, Word };
+MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next);
 
 // The AsciiMath text of one character: `preferred` (a table's name for it) where AsciiMath reads that text as the
 // character, else AsciiMath's own name of the character, else the character itself (UTF-8; a few ASCII

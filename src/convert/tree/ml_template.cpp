@@ -459,13 +459,13 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
         children[i]->AppendAsciiMath(out, options);
         // After a function word AsciiMath takes one expression as the word's argument: a child it would read
         // otherwise (a script or a fraction sign after its first part) stands in the invisible brackets.
-        size_t pieceAt = at;
+        size_t childAt = at;
         // A function word is a character, or the base of a script.
         const int32_t previousKind = i > 0 ? children[i - 1]->Kind : 0;
         if (previousKind == MlKindCharacter || previousKind == MlKindScript || previousKind == MlKindMultiScript) {
             switch (MlAsciiMathNeedsArgumentGroup(std::string_view(out).substr(previousAt, at - previousAt),
                                                   std::string_view(out).substr(at))) {
-                case MlAsciiMathGroup::Piece:
+                case MlAsciiMathGroup::Next:
                     out.insert(at, "{:");
                     out += ":}";
                     break;
@@ -480,7 +480,7 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
                     }
                     out.insert(at, ":}");
                     out.insert(previousAt, "{:");
-                    pieceAt = at + 4;
+                    childAt = at + 4;
                     break;
                 case MlAsciiMathGroup::None: break;
             }
@@ -489,8 +489,8 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
         // whose digits the other notations join into one number too.
         const bool characters =
             i > 0 && children[i - 1]->Kind == MlKindCharacter && children[i]->Kind == MlKindCharacter;
-        MlJoinAsciiMathAt(out, pieceAt, !characters);
-        previousAt = pieceAt;
+        MlJoinAsciiMathAt(out, childAt, !characters);
+        previousAt = childAt;
     }
     if (white) {
         out += ")";
