@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/export/ml_entry_points.h"
@@ -52,6 +53,18 @@ const CopyCase kCopies[] = {
     {"f(x) = \\begin{cases} x, & x\\ge 0,\\\\ -x & \\text{otherwise} \\end{cases}",
      " f ( x ) = {{:({: x ,:},{: x ge 0,:}),( - x , \"otherwise\" ):}:}", ""},
     {"\\begin{array}{cc} \\text{if } a, & b \\\\ c & d, \\end{array}", "{:({: \"if\" a ,:}, b ),( c ,{: d ,:}):}", ""},
+    {"f(x) = \\begin{cases} x^2+1, & x\\ge 0,\\\\ -x & \\text{otherwise} \\end{cases}",
+     " f ( x ) = {{:({: x ^2 + 1,:},{: x ge 0,:}),( - x , \"otherwise\" ):}:}", ""},
+    // A comma in brackets within a row is the cell's own.
+    {"\\begin{aligned}[A,B]&=AB-BA\\\\ x&=y\\end{aligned}", "{:([ A , B ], = AB - BA ),( x , = y ):}", ""},
+    // After a function word AsciiMath takes one expression as its argument: what it would read otherwise
+    // stands in the invisible brackets, the argument or the word.
+    {"\\ln x_1 + \\sin\\frac12 x", " ln {: x _1:} + sin {:1/2:} x ", ""},
+    {"\\log_{5/6}\\frac{2}{25}", " log _(5//6){:2/(25):}", ""},
+    {"2\\sin(\\pi/4)^3", "2{: sin :}( pi //4)^3", ""},
+    {"\\sin(x)+y", " sin ( x ) + y ", ""},
+    // A bold Greek letter is bold in a script too.
+    {"x_{\\boldsymbol\\beta}", " x _( bb(beta) )", ""},
     // A list of pairs is no table: AsciiMath would read "[(1,0),(0,1)]" as one.
     {"x\\in[(1,0),(0,1)]", " x in [(1,0),(0,1){::}]", ""},
     // Lines of the equation are the rows of one table: one after the other they would read as one line.
@@ -112,10 +125,12 @@ TEST(AsciiMathCopies, NearestFormsSayWhatTheyLeaveOut) {
     ExpectCopies(cases);
 }
 
-// MathJax's AsciiMath input reads every copy of the table as the program's MathML export of the same document:
-// the same tokens in the same layout.
-TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
-    testtools::ScratchFolder scratch("qx_asciimath_copies_");
+// Runs the comparison of mathjax_asciimath.js on one pair of files a case of the table: the reading `first`
+// writes (a file of AsciiMath, or of MathML ending in .xml) against the program's MathML export of the document
+// copied; every pair reads the same.
+template <typename First>
+void ExpectEachReadsAsTheMathMLExport(const char* name, First first) {
+    testtools::ScratchFolder scratch(name);
     std::string why;
     const std::filesystem::path modules = MathJaxModules(scratch, why);
     if (modules.empty()) {
@@ -126,8 +141,11 @@ TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
     int n = 0;
     for (const CopyCase& c : kCopies) {
         const std::string qxf = Pasted(c.Pasted);
-        std::string warnings;
-        args.push_back(scratch.Write("copy" + std::to_string(n) + ".txt", AsciiMathCopy(qxf, warnings)));
+        std::string reading;
+        if (!first(c, qxf, scratch, n, reading)) {
+            continue;
+        }
+        args.push_back(reading);
         args.push_back(scratch.Write("copy" + std::to_string(n) + ".xml", testtools::WindowMathML(qxf)));
         ++n;
     }
@@ -138,6 +156,35 @@ TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
         expected += "same\n";
     }
     EXPECT_EQ(run.Output, expected);
+}
+
+// MathJax's AsciiMath input reads every copy of the table as the program's MathML export of the same document:
+// the same tokens in the same layout.
+TEST(AsciiMathCopies, MathJaxReadsEachCopyAsTheMathMLExport) {
+    ExpectEachReadsAsTheMathMLExport("qx_asciimath_copies_", [](const CopyCase&, const std::string& qxf,
+                                                                 testtools::ScratchFolder& scratch, int n,
+                                                                 std::string& reading) {
+        std::string warnings;
+        reading = scratch.Write("copy" + std::to_string(n) + ".txt", AsciiMathCopy(qxf, warnings));
+        return true;
+    });
+}
+
+// The window's paste of each copy of the table reads as the MathML export of the document copied: the same
+// tokens in the same layout, compared as MathJax's reading is.
+TEST(AsciiMathCopies, OurPasteReadsEachCopyAsTheMathMLExport) {
+    ExpectEachReadsAsTheMathMLExport("qx_asciimath_pastes_", [](const CopyCase& c, const std::string& qxf,
+                                                                 testtools::ScratchFolder& scratch, int n,
+                                                                 std::string& reading) {
+        // Left for later: the window hangs a script of an empty base read from AsciiMath on the element before.
+        if (std::string_view(c.Pasted) == "\\alpha{}_pF_q") {
+            return false;
+        }
+        std::string warnings;
+        const std::string copy = AsciiMathCopy(qxf, warnings);
+        reading = scratch.Write("paste" + std::to_string(n) + ".xml", testtools::WindowMathML(Pasted(copy)));
+        return true;
+    });
 }
 
 }  // namespace

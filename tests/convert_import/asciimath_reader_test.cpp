@@ -45,6 +45,13 @@ Char "1" strut=0 k=9 set=0 f=0 si=-1
          R"t(Char "`" strut=0 k=9 set=0 f=0 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t"},
+        // Back quotes in quoted text are text (TeX's quotation marks), not the marks of a segment.
+        {"\"``q''\" + a",
+         R"t(Char "``q''" strut=0 k=9 set=1 f=0 si=7
+Symbol 378 strut=0 k=4 set=0 f=-1 si=-1
+Char "a" strut=0 k=9 set=0 f=4 si=-1
+)t"},
+        {"`\"a`b\"` c", "Char \"a`b\" strut=0 k=9 set=1 f=0 si=7\n"},
     });
 }
 
@@ -97,8 +104,8 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
         {"->", "Symbol 401 strut=0 k=4 set=0 f=-1 si=-1\n"},
         {"CC", "Char \"C\" strut=0 k=9 set=1 f=0 si=33\n"},
         // A quoted capital is text, not the Greek capital of the same look.
-        {"\"A\"", "Char \"A\" strut=0 k=9 set=1 f=0 si=-1\n"},
-        {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=-1\n"},
+        {"\"A\"", "Char \"A\" strut=0 k=9 set=1 f=0 si=7\n"},
+        {"\"ab\"", "Char \"ab\" strut=0 k=9 set=1 f=0 si=7\n"},
         // A bracketed argument of a font prefix is read as elements in the prefix's style.
         {"bb(x+y)",
          "Char \"x\" strut=0 k=9 set=1 f=2 si=-1\nSymbol 378 strut=0 k=4 set=1 f=2 si=-1\n"
@@ -331,7 +338,7 @@ Space 6 k=5 set=0 f=-1 si=-1
         {"stackrel(f)(rarr)", arrow},
         // A blank before the arrow leaves it the arrow.
         {"stackrel(f) rarr", arrow},
-        {"text(a b)", "Char \"a b\" strut=0 k=9 set=1 f=0 si=-1\n"},
+        {"text(a b)", "Char \"a b\" strut=0 k=9 set=1 f=0 si=7\n"},
         {"sin x",
          R"t(Char "sin" strut=0 k=9 set=1 f=0 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1

@@ -13,19 +13,33 @@ namespace {
 struct AsciiMathName {
     std::string_view Name;
     std::string_view Reads;  // the text the name reads as
-    uint8_t Kind;            // 0 a character, 1 anything else, 2 a function word, 3 a bracket
+    uint8_t Kind;            // 0 a character, 1 anything else, 2 and 4 function words, 3 a bracket
 };
 
 constexpr AsciiMathName kNames[] = {
 #include "convert/tree/data/asciimath_names.inc"
 };
 
-// The names sorted for the searches, the longest name's length and every pair of characters that stand side by
-// side in a name.
+uint32_t SoleCodePoint(std::string_view text);
+uint32_t AsciiMathForm(uint32_t code);
+
+// The code point a name of characters reads as; 0 for a name of anything else or of several characters.
+uint32_t CodeOfName(const AsciiMathName& name) {
+    if (name.Kind != 0) {
+        return 0;
+    }
+    return name.Reads == "..." ? 0x2026 : SoleCodePoint(name.Reads);
+}
+
+// The names sorted for the searches, the longest name's length, every pair of characters that stand side by side
+// in a name, and the first name (in AsciiMath's own order) of each character, sorted by code point.
 struct NameIndex {
     std::vector<const AsciiMathName*> Sorted;
     size_t Longest = 0;
     std::bitset<128 * 128> Pairs;
+    std::vector<std::pair<uint32_t, const AsciiMathName*>> ByCode;
+    // The names by their first byte, the longest first (of one name, the first in AsciiMath's order first).
+    std::array<std::vector<const AsciiMathName*>, 256> ByFirst;
 
     NameIndex() {
         for (const AsciiMathName& name : kNames) {
@@ -42,6 +56,22 @@ struct NameIndex {
         // Stable: of two entries with one name, the first in AsciiMath's own order comes first.
         std::stable_sort(Sorted.begin(), Sorted.end(),
                          [](const AsciiMathName* a, const AsciiMathName* b) { return a->Name < b->Name; });
+        for (const AsciiMathName& name : kNames) {
+            if (const uint32_t code = CodeOfName(name); code != 0) {
+                ByCode.emplace_back(code, &name);
+            }
+        }
+        for (const AsciiMathName* name : Sorted) {
+            ByFirst[static_cast<unsigned char>(name->Name[0])].push_back(name);
+        }
+        for (std::vector<const AsciiMathName*>& names : ByFirst) {
+            std::stable_sort(names.begin(), names.end(), [](const AsciiMathName* a, const AsciiMathName* b) {
+                return a->Name.size() > b->Name.size();
+            });
+        }
+        // Stable: the first name of a character in AsciiMath's order is its name.
+        std::stable_sort(ByCode.begin(), ByCode.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 };
 
@@ -51,10 +81,24 @@ const NameIndex& Index() {
 }
 
 const AsciiMathName* FindName(std::string_view text) {
-    const std::vector<const AsciiMathName*>& sorted = Index().Sorted;
-    const auto it = std::lower_bound(sorted.begin(), sorted.end(), text,
-                                     [](const AsciiMathName* name, std::string_view t) { return name->Name < t; });
-    return it != sorted.end() && (*it)->Name == text ? *it : nullptr;
+    if (text.empty()) {
+        return nullptr;
+    }
+    for (const AsciiMathName* name : Index().ByFirst[static_cast<unsigned char>(text[0])]) {
+        if (name->Name == text) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+// AsciiMath's first name of the character the code is drawn as; null when it has none.
+const AsciiMathName* NameOfCode(uint32_t code) {
+    const auto& byCode = Index().ByCode;
+    const uint32_t form = AsciiMathForm(code);
+    const auto it = std::lower_bound(byCode.begin(), byCode.end(), form,
+                                     [](const auto& entry, uint32_t c) { return entry.first < c; });
+    return it != byCode.end() && it->first == form ? it->second : nullptr;
 }
 
 // The one code point a UTF-8 text holds, or 0.
@@ -77,14 +121,14 @@ uint32_t SoleCodePoint(std::string_view text) {
     return code;
 }
 
-// The code point AsciiMath draws for the code: the angle brackets are its older pair, the ellipsis its three
-// points.
+// The code point the list names for the code: the angle brackets AsciiMath draws as its older pair are named
+// as the mathematical pair the program holds.
 uint32_t AsciiMathForm(uint32_t code) {
     switch (code) {
-        case 0x27E8:
-        case 0x3008: return 0x2329;
-        case 0x27E9:
-        case 0x3009: return 0x232A;
+        case 0x2329:
+        case 0x3008: return 0x27E8;
+        case 0x232A:
+        case 0x3009: return 0x27E9;
         default: return code;
     }
 }
@@ -97,17 +141,22 @@ bool NameReadsAs(const AsciiMathName& name, uint32_t code) {
     if (name.Reads == "...") {
         return code == 0x2026;
     }
-    return SoleCodePoint(name.Reads) == AsciiMathForm(code) && code != 0;
+    return code != 0 && CodeOfName(name) == AsciiMathForm(code);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool MlIsAsciiLetterByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace
 
 size_t MlAsciiMathNameLength(std::string_view text) {
-    for (size_t length = std::min(Index().Longest, text.size()); length > 0; --length) {
-        if (FindName(text.substr(0, length)) != nullptr) {
-            return length;
+    if (text.empty()) {
+        return 0;
+    }
+    for (const AsciiMathName* name : Index().ByFirst[static_cast<unsigned char>(text[0])]) {
+        if (text.starts_with(name->Name)) {
+            return name->Name.size();
         }
     }
     return 0;
@@ -122,7 +171,22 @@ bool MlAsciiMathReadsAsLetters(std::string_view letters) {
     return true;
 }
 
+bool MlAsciiMathNameReads(std::string_view text, std::string_view& reads, bool& character) {
+    const AsciiMathName* name = FindName(text);
+    if (name == nullptr) {
+        return false;
+    }
+    reads = name->Reads;
+    character = name->Kind == 0 || name->Kind == 3;
+    return true;
+}
+
 bool MlIsAsciiMathFunctionWord(std::string_view word) {
+    const AsciiMathName* name = FindName(word);
+    return name != nullptr && (name->Kind == 2 || name->Kind == 4);
+}
+
+bool MlAsciiMathWordTakesArgument(std::string_view word) {
     const AsciiMathName* name = FindName(word);
     return name != nullptr && name->Kind == 2;
 }
@@ -162,11 +226,9 @@ std::string MlAsciiMathCharacterText(uint32_t code, std::string_view preferred) 
             }
             break;
     }
-    for (const AsciiMathName& name : kNames) {
-        if (NameReadsAs(name, code)) {
-            // "epsi" is the short spelling of the well-known "epsilon", which follows it.
-            return name.Name == "epsi" ? std::string("epsilon") : std::string(name.Name);
-        }
+    if (const AsciiMathName* name = NameOfCode(code); name != nullptr) {
+        // "epsi" is the short spelling of the well-known "epsilon", which follows it.
+        return name->Name == "epsi" ? std::string("epsilon") : std::string(name->Name);
     }
     switch (code) {
         case 0x2212: return "-";
@@ -290,6 +352,24 @@ bool MlAsciiMathHasOpenComma(std::string_view text) {
 }
 
 void MlAsciiMathKeepListsApart(std::string& text) {
+    // A list of groups has a comma after a closing parenthesis or bracket, or is one group with commas right
+    // inside another: most texts have neither.
+    if (text.find(',') == std::string::npos) {
+        return;
+    }
+    bool listLike = false;
+    for (size_t comma = text.find(','); comma != std::string::npos && !listLike; comma = text.find(',', comma + 1)) {
+        const size_t before = comma == 0 ? std::string::npos : text.find_last_not_of(' ', comma - 1);
+        listLike = before != std::string::npos && (text[before] == ')' || text[before] == ']');
+    }
+    for (size_t open = text.find_first_of("(["); open != std::string::npos && !listLike;
+         open = text.find_first_of("([", open + 1)) {
+        const size_t next = text.find_first_not_of(' ', open + 1);
+        listLike = next != std::string::npos && (text[next] == '(' || text[next] == '[');
+    }
+    if (!listLike) {
+        return;
+    }
     struct Group {
         bool table;           // AsciiMath's invisible group, which holds the program's own tables
         bool listOfGroups = true;
@@ -375,4 +455,56 @@ void MlAsciiMathKeepListsApart(std::string& text) {
 
 void MlAsciiMathNearestForm(const std::string& construct, const std::string& became) {
     MlReportWarning("For better output", construct + " is written " + became);
+}
+
+MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next) {
+    // Most texts before are no word of two letters or more: the quick way out.
+    const size_t first = previous.find_first_not_of(' ');
+    if (first == std::string_view::npos || first + 1 >= previous.size() ||
+        !MlIsAsciiLetterByte(previous[first]) || !MlIsAsciiLetterByte(previous[first + 1])) {
+        return MlAsciiMathGroup::None;
+    }
+    previous = Trimmed(previous);
+    next = Trimmed(next);
+    if (next.empty() || previous.empty()) {
+        return MlAsciiMathGroup::None;
+    }
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    size_t letters = 0;
+    while (letters < previous.size() && letter(previous[letters])) {
+        ++letters;
+    }
+    const std::string_view word = previous.substr(0, letters);
+    // A one-letter word ("f", "g") is a letter the program writes as one.
+    if (letters < 2 || !MlAsciiMathWordTakesArgument(word)) {
+        return MlAsciiMathGroup::None;
+    }
+    // The word alone, or with its scripts.
+    const std::string_view rest = Trimmed(previous.substr(letters));
+    if (!rest.empty() && rest.front() != '_' && rest.front() != '^') {
+        return MlAsciiMathGroup::None;
+    }
+    // AsciiMath takes no argument before these.
+    if (next.front() == '^' || next.front() == '_' || next.front() == '/' || next.front() == '|' ||
+        next.front() == ',') {
+        return MlAsciiMathGroup::None;
+    }
+    // The depth of the brackets at the end of the text; a bracket closing one of an earlier text leaves it as it
+    // is.
+    int depth = 0;
+    bool closesEarlier = false;
+    WalkBrackets(next, [&](char c, int before) {
+        closesEarlier = closesEarlier || ((c == ')' || c == ']' || c == '}') && before == 0);
+        depth = before + ((c == '(' || c == '[' || c == '{') ? 1 : (c == ')' || c == ']' || c == '}') ? -1 : 0);
+        return !closesEarlier;
+    });
+    if (closesEarlier) {
+        return MlAsciiMathGroup::None;
+    }
+    // A group that a later text closes, where a script or a fraction sign may follow it: the word stands in the
+    // invisible brackets, so that it takes no argument.
+    if (depth > 0) {
+        return MlAsciiMathGroup::Word;
+    }
+    return MlAsciiMathIsOneExpression(next) ? MlAsciiMathGroup::None : MlAsciiMathGroup::Next;
 }

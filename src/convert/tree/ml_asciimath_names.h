@@ -12,8 +12,23 @@ size_t MlAsciiMathNameLength(std::string_view text);
 // Whether AsciiMath reads the run of letters as its letters one by one (no name within it).
 bool MlAsciiMathReadsAsLetters(std::string_view letters);
 
+// The text AsciiMath reads the name as (`character`: a character or a bracket; else elements, such as "dx" read
+// as "d x"); false when the text is none of its names.
+bool MlAsciiMathNameReads(std::string_view name, std::string_view& reads, bool& character);
+
 // Whether the word (a function name of the editor) is one of AsciiMath's own function names, read as the word.
 bool MlIsAsciiMathFunctionWord(std::string_view word);
+
+// Whether AsciiMath reads the function word with the expression after it as one group ("sin x", "log_2 x"), so
+// that a script or a fraction sign after that expression takes the whole group.
+bool MlAsciiMathWordTakesArgument(std::string_view word);
+
+// What stands in AsciiMath's invisible brackets where the text `next` is written after a function word that takes
+// an argument (`previous`, the word with its scripts if any), so that the word does not take the wrong argument:
+// `next` where AsciiMath would read only its first part as the argument and the rest as applying to the word with
+// it ("ln x_1", "sin 1/2"); the word where `next` opens a group that a later text closes ("sin (x)^2").
+enum class MlAsciiMathGroup { None, Next, Word };
+MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next);
 
 // The AsciiMath text of one character: `preferred` (a table's name for it) where AsciiMath reads that text as the
 // character, else AsciiMath's own name of the character, else the character itself (UTF-8; a few ASCII

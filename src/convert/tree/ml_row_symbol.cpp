@@ -272,6 +272,16 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
     return GenerateLatexAttribute(LatexNameHere(std::move(name), *this), options);
 }
 
+namespace {
+
+// A letter that AsciiMath's bold sets in bold: Latin and Greek letters and the letter-like partial and nabla.
+bool IsBoldableLetter(uint32_t code) {
+    return (code < 0x80 && MlIsAsciiLetter(static_cast<char>(code))) || (code >= 0x391 && code <= 0x3F6) ||
+           code == 0x2202 || code == 0x2207;
+}
+
+}  // namespace
+
 std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) {
     // The table's name where AsciiMath reads it as the symbol's character, else AsciiMath's own name of the
     // character, else the character.
@@ -279,6 +289,14 @@ std::string CMlSymbol::GenerateAsciiMath(const MlAsciiMathOptions& /*options*/) 
     if (character >= 0x20 && MlGetSymbolMark(SymbolId) == 0) {
         const std::string text = MlAsciiMathCharacterText(character, GetAsciiMathName(SymbolId));
         if (!text.empty()) {
+            // A bold letter (a bold Greek letter) is AsciiMath's bold of it, which has no bold italic.
+            if (Style->Set != 0 && Style->StyleFlags > 0 && (Style->StyleFlags & 2) != 0 &&
+                IsBoldableLetter(character)) {
+                if ((Style->StyleFlags & 4) != 0) {
+                    MlAsciiMathNearestForm("bold italic " + text, "bold");
+                }
+                return " bb(" + text + ") ";
+            }
             return " " + text + " ";
         }
     }

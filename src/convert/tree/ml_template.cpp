@@ -433,6 +433,7 @@ bool IsWhiteHere(const CMlBase& element) {
 void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOptions& options) {
     const std::span<CMlBase* const> children = Children();
     bool white = false;
+    size_t previousAt = out.size();
     for (size_t i = 0; i < children.size(); ++i) {
         FetchAhead(children[i]);
         if (children[i]->Kind == MlKindCharacter) {
@@ -443,6 +444,7 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
             const auto limit = static_cast<uint32_t>(children.size());
             if (const uint32_t runEnd = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters, limit);
                 runEnd != i && (!onlyLetters || runEnd > i + 1)) {
+                previousAt = out.size();
                 out += CMlCharacter::AsciiMathText(text);
                 i = runEnd - 1;
                 continue;
@@ -455,11 +457,40 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
             out += white ? " color(white)(" : ")";
         }
         children[i]->AppendAsciiMath(out, options);
+        // After a function word AsciiMath takes one expression as the word's argument: a child it would read
+        // otherwise (a script or a fraction sign after its first part) stands in the invisible brackets.
+        size_t childAt = at;
+        // A function word is a character, or the base of a script.
+        const int32_t previousKind = i > 0 ? children[i - 1]->Kind : 0;
+        if (previousKind == MlKindCharacter || previousKind == MlKindScript || previousKind == MlKindMultiScript) {
+            switch (MlAsciiMathNeedsArgumentGroup(std::string_view(out).substr(previousAt, at - previousAt),
+                                                  std::string_view(out).substr(at))) {
+                case MlAsciiMathGroup::Next:
+                    out.insert(at, "{:");
+                    out += ":}";
+                    break;
+                case MlAsciiMathGroup::Word:
+                    // Only a script or a fraction later in the row may take the group as its base.
+                    if (std::none_of(children.begin() + static_cast<std::ptrdiff_t>(i) + 1, children.end(),
+                                     [](const CMlBase* child) {
+                                         return child->Kind == MlKindScript || child->Kind == MlKindMultiScript ||
+                                                child->Kind == MlKindFraction;
+                                     })) {
+                        break;
+                    }
+                    out.insert(at, ":}");
+                    out.insert(previousAt, "{:");
+                    childAt = at + 4;
+                    break;
+                case MlAsciiMathGroup::None: break;
+            }
+        }
         // Two children must not read as one name where they meet, nor as one number unless both are characters,
         // whose digits the other notations join into one number too.
         const bool characters =
             i > 0 && children[i - 1]->Kind == MlKindCharacter && children[i]->Kind == MlKindCharacter;
-        MlJoinAsciiMathAt(out, at, !characters);
+        MlJoinAsciiMathAt(out, childAt, !characters);
+        previousAt = childAt;
     }
     if (white) {
         out += ")";

@@ -4,8 +4,8 @@
 // written as mfenced or as operators; primes as scripts or after their base; an accent's spacing or combining
 // character; limits of an operator under and over it or as its scripts; a fraction without a line as a column;
 // a script on a closing fence as a script on the fenced group.
-// Arguments: the module path of mathjax-full, then pairs of files: a file holding the AsciiMath, a file holding
-// the MathML. Prints one line per pair: "same", or "differ" with both readings.
+// Arguments: the module path of mathjax-full, then pairs of files: a file holding the AsciiMath (or a MathML text
+// in a file ending in .xml, compared as it stands), a file holding the MathML. Prints one line per pair: "same", or "differ" with both readings.
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -199,7 +199,8 @@ for (let i = 0; i + 1 < args.length; i += 2) {
   const want = show(norm(parse(fs.readFileSync(args[i + 1], 'utf8')), ''));
   let got;
   try {
-    got = show(norm(parse(am2mml(ascii)), ''));
+    // A first file that is MathML (ending in .xml) is compared as it stands: another reader's reading.
+    got = show(norm(parse(args[i].endsWith('.xml') ? ascii : am2mml(ascii)), ''));
   } catch (e) {
     got = 'error ' + String(e.message || e).replace(/\n/g, ' ');
   }

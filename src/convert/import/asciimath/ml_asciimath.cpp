@@ -7,9 +7,11 @@
 #include <array>
 #include <span>
 
+#include "convert/tree/ml_asciimath_names.h"
 #include "convert/tree/ml_multiline.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
+#include "convert/tree/ml_vocab_words.h"
 
 namespace {
 
@@ -50,46 +52,50 @@ constexpr Keyword kKeywords[] = {
 // Names of the reference reader that stand for a character (or a short text) and that the symbol table does not
 // name, or names otherwise ("phi" is the open phi, "epsilon" the lunate-less epsilon): read as that character, the
 // symbol it is where there is one. A bracket that pairs with none is its sign ("|~" alone is the left ceiling,
-// "{:" alone nothing); "dx" and its kin are read as the text of `Elements`, one token.
+// "{:" alone nothing); "dx" and its kin are read as the text of `Elements`, one token. What each name reads as
+// is AsciiMath's list of names (ml_asciimath_names).
+struct NamedCharacterName {
+    std::string_view Name;
+    bool Elements = false;
+};
+
+constexpr NamedCharacterName kNamedCharacterNames[] = {
+    {"phi"}, {"epsilon"}, {"epsi"}, {"varepsilon"}, {"lamda"}, {"Lamda"}, {"varphi"}, {"vartheta"}, {"***"}, {"//"},
+    {"\\\\"}, {"setminus"}, {"|><"}, {"><|"}, {"|><|"}, {"^^"}, {"vv"}, {":="}, {"lt"}, {"lt="}, {"gt"}, {"gt="},
+    {"-lt"}, {"-<="}, {">-="}, {"!in"}, {":|:"}, {":."}, {":'"}, {"/_\\"}, {"frown"}, {">->>"}, {"->>"}, {"cdot"},
+    {"ast"}, {"star"}, {"backslash"}, {"ltimes"}, {"rtimes"}, {"bowtie"}, {"div"}, {"circ"}, {"oplus"}, {"otimes"},
+    {"odot"}, {"wedge"}, {"vee"}, {"ne"}, {"leq"}, {"geq"}, {"prec"}, {"succ"}, {"preceq"}, {"succeq"}, {"notin"},
+    {"subset"}, {"supset"}, {"subseteq"}, {"supseteq"}, {"equiv"}, {"cong"}, {"approx"}, {"sim"}, {"propto"}, {"neg"},
+    {"implies"}, {"iff"}, {"forall"}, {"exists"}, {"bot"}, {"top"}, {"vdash"}, {"models"}, {"partial"}, {"nabla"},
+    {"pm"}, {"mp"}, {"emptyset"}, {"infty"}, {"therefore"}, {"because"}, {"angle"}, {"triangle"}, {"prime"},
+    {"uparrow"}, {"downarrow"}, {"rightarrow"}, {"rightarrowtail"}, {"twoheadrightarrow"}, {"twoheadrightarrowtail"},
+    {"mapsto"}, {"leftarrow"}, {"leftrightarrow"}, {"Rightarrow"}, {"Leftarrow"}, {"Leftrightarrow"}, {"|__"},
+    {"__|"}, {"|~"}, {"~|"}, {"lfloor"}, {"rfloor"}, {"lceiling"}, {"rceiling"}, {"(:"}, {":)"}, {"langle"},
+    {"rangle"}, {"<<"}, {">>"}, {"{:"}, {"dx", true}, {"dy", true}, {"dz", true}, {"dt", true},
+};
+
 struct NamedCharacter {
     std::string_view Name;
     std::string_view Text;
     bool Elements = false;
 };
 
-constexpr NamedCharacter kNamedCharacters[] = {
-    {"phi", "\u03D5"},      {"epsilon", "\u03B5"},    {"epsi", "\u03B5"},
-    {"varepsilon", "\u025B"}, {"lamda", "\u03BB"},   {"Lamda", "\u039B"},
-    {"varphi", "\u03C6"},   {"vartheta", "\u03D1"},   {"***", "\u22C6"},     {"//", "/"},
-    {"\\\\", "\\"},        {"setminus", "\\"},        {"|><", "\u22C9"},     {"><|", "\u22CA"},
-    {"|><|", "\u22C8"},     {"^^", "\u2227"},         {"vv", "\u2228"},      {":=", ":="},
-    {"lt", "<"},            {"lt=", "\u2264"},        {"gt", ">"},           {"gt=", "\u2265"},
-    {"-lt", "\u227A"},      {"-<=", "\u2AAF"},        {">-=", "\u2AB0"},     {"!in", "\u2209"},
-    {":|:", "|"},           {":.", "\u2234"},         {":'", "\u2235"},      {"/_\\", "\u25B3"},
-    {"frown", "\u2322"},    {">->>", "\u2916"},       {"->>", "\u21A0"},     {"cdot", "\u22C5"},
-    {"ast", "\u2217"},      {"star", "\u22C6"},       {"backslash", "\\"},   {"ltimes", "\u22C9"},
-    {"rtimes", "\u22CA"},   {"bowtie", "\u22C8"},     {"div", "\u00F7"},     {"circ", "\u2218"},
-    {"oplus", "\u2295"},    {"otimes", "\u2297"},     {"odot", "\u2299"},    {"wedge", "\u2227"},
-    {"vee", "\u2228"},      {"ne", "\u2260"},         {"leq", "\u2264"},     {"geq", "\u2265"},
-    {"prec", "\u227A"},     {"succ", "\u227B"},       {"preceq", "\u2AAF"},  {"succeq", "\u2AB0"},
-    {"notin", "\u2209"},    {"subset", "\u2282"},     {"supset", "\u2283"},  {"subseteq", "\u2286"},
-    {"supseteq", "\u2287"}, {"equiv", "\u2261"},      {"cong", "\u2245"},    {"approx", "\u2248"},
-    {"sim", "\u223C"},      {"propto", "\u221D"},     {"neg", "\u00AC"},     {"implies", "\u21D2"},
-    {"iff", "\u21D4"},      {"forall", "\u2200"},     {"exists", "\u2203"},  {"bot", "\u22A5"},
-    {"top", "\u22A4"},      {"vdash", "\u22A2"},      {"models", "\u22A8"},  {"partial", "\u2202"},
-    {"nabla", "\u2207"},    {"pm", "\u00B1"},         {"mp", "\u2213"},      {"emptyset", "\u2205"},
-    {"infty", "\u221E"},    {"therefore", "\u2234"},  {"because", "\u2235"}, {"angle", "\u2220"},
-    {"triangle", "\u25B3"}, {"prime", "\u2032"},      {"uparrow", "\u2191"}, {"downarrow", "\u2193"},
-    {"rightarrow", "\u2192"}, {"rightarrowtail", "\u21A3"}, {"twoheadrightarrow", "\u21A0"},
-    {"twoheadrightarrowtail", "\u2916"}, {"mapsto", "\u21A6"}, {"leftarrow", "\u2190"},
-    {"leftrightarrow", "\u2194"}, {"Rightarrow", "\u21D2"}, {"Leftarrow", "\u21D0"},
-    {"Leftrightarrow", "\u21D4"},
-    {"|__", "\u230A"},      {"__|", "\u230B"},        {"|~", "\u2308"},      {"~|", "\u2309"},
-    {"lfloor", "\u230A"},   {"rfloor", "\u230B"},     {"lceiling", "\u2308"}, {"rceiling", "\u2309"},
-    {"(:", "\u27E8"},       {":)", "\u27E9"},         {"langle", "\u27E8"},  {"rangle", "\u27E9"},
-    {"<<", "\u27E8"},       {">>", "\u27E9"},         {"{:", ""},
-    {"dx", "d x", true},    {"dy", "d y", true},      {"dz", "d z", true},   {"dt", "d t", true},
-};
+// The named characters with the texts AsciiMath's list gives them; an invisible bracket alone reads as nothing.
+const std::vector<NamedCharacter>& NamedCharacters() {
+    static const std::vector<NamedCharacter> rows = [] {
+        std::vector<NamedCharacter> made;
+        for (const NamedCharacterName& row : kNamedCharacterNames) {
+            std::string_view reads;
+            bool character = false;
+            if (!MlAsciiMathNameReads(row.Name, reads, character)) {
+                continue;
+            }
+            made.push_back({row.Name, reads == row.Name ? std::string_view() : reads, row.Elements});
+        }
+        return made;
+    }();
+    return rows;
+}
 
 struct Alias {
     std::string_view Written;
@@ -268,13 +274,27 @@ struct SymbolNames {
     SymbolNames() {
         for (const MlSymbolRecord& row : MlSymbolTable) {
             const std::string_view name = row.asciiMath != nullptr ? row.asciiMath : "";
-            // A lone letter is that letter and a quoted text is text, as the notation reads them: no name.
-            const bool letter =
-                name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
-            if (!name.empty() && name != "?" && name[0] != '"' && !letter) {
+            if (IsReadName(name)) {
                 ByFirst[static_cast<unsigned char>(name[0])].push_back({name, row.id});
             }
         }
+    }
+    // A lone letter is that letter and a quoted text is text, as the notation reads them: no name. Of the longer
+    // names only AsciiMath's own read as one (its "Nu" is N and u, its "!<=" the factorial sign and "<="), and
+    // the names the aliases stand for; a lone sign and primes read as themselves.
+    static bool IsReadName(std::string_view name) {
+        if (name.empty() || name == "?" || name[0] == '"') {
+            return false;
+        }
+        if (name.size() == 1) {
+            return !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'));
+        }
+        if (name.find_first_not_of('\'') == std::string_view::npos ||
+            MlAsciiMathNameLength(name) == name.size()) {
+            return true;
+        }
+        return std::any_of(std::begin(kAliases), std::end(kAliases),
+                           [name](const Alias& alias) { return alias.Replacement == name; });
     }
 };
 
@@ -298,8 +318,8 @@ int32_t MatchSymbol(std::string_view text, std::string& name) {
 }
 
 // The rows of a table of names by the first byte of their names, in table order.
-template <class Row, size_t N, class NameOf>
-std::array<std::vector<const Row*>, 256> ByFirstByte(const Row (&table)[N], NameOf nameOf) {
+template <class Row, class NameOf>
+std::array<std::vector<const Row*>, 256> ByFirstByte(std::span<const Row> table, NameOf nameOf) {
     std::array<std::vector<const Row*>, 256> rows;
     for (const Row& row : table) {
         rows[static_cast<unsigned char>(nameOf(row)[0])].push_back(&row);
@@ -325,7 +345,7 @@ const Row* LongestRow(std::string_view text, const std::array<std::vector<const 
 // The named character whose name is the longest the text begins with; null when none.
 const NamedCharacter* MatchNamedCharacter(std::string_view text) {
     static constexpr auto kName = [](const NamedCharacter& row) { return row.Name; };
-    static const auto kRows = ByFirstByte(kNamedCharacters, kName);
+    static const auto kRows = ByFirstByte(std::span<const NamedCharacter>(NamedCharacters()), kName);
     return LongestRow(text, kRows, kName);
 }
 
@@ -348,7 +368,7 @@ const TableBytes& FirstBytes() {
 
 const Keyword* MatchKeyword(std::string_view text) {
     static constexpr auto kName = [](const Keyword& row) { return row.Name; };
-    static const auto kRows = ByFirstByte(kKeywords, kName);
+    static const auto kRows = ByFirstByte(std::span<const Keyword>(kKeywords), kName);
     return LongestRow(text, kRows, kName);
 }
 
@@ -459,7 +479,22 @@ bool CMlAsciiMath::ReadTop(std::string_view text, const CMlAttribute& style, CMl
     int open = kNone;
     size_t segmentBegin = 0;
     size_t i = 0;
+    // Quoted text holds its back quotes and words as text: a double quote with another after it skips to that one.
+    const auto skipQuoted = [&text](size_t& at) {
+        if (text[at] != '"') {
+            return false;
+        }
+        const size_t close = text.find('"', at + 1);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        at = close + 1;
+        return true;
+    };
     while (i < text.size()) {
+        if (skipQuoted(i)) {
+            continue;
+        }
         if (open == kNone) {
             int pair = kNone;
             size_t length = 0;
@@ -812,7 +847,9 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
             CMlAsciiMathToken argument;
             argument.Style = token.Style;
             const size_t argumentBegin = at;
-            if (!GetNextElement(text, at, argument, 1)) {
+            if (ReadNegatedArgument(text, at, keyword->Name, argument)) {
+                // The minus sign with what follows it, brackets kept.
+            } else if (!GetNextElement(text, at, argument, 1)) {
                 return false;
             }
             // A denominator takes the scripts after it (a/b^2 is a over b squared), its brackets then kept.
@@ -929,6 +966,40 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     return finish(end);
 }
 
+bool CMlAsciiMath::ReadNegatedArgument(std::string_view text, size_t& pos, std::string_view keyword,
+                                       CMlAsciiMathToken& argument) {
+    // After "^", "_" and "/" a minus sign that no blank follows is the sign of what follows it: x^-1 is x to the
+    // power -1, a/-b a over -b. A sign before "^", "_", "/", "|" or "," stands alone.
+    if (keyword != "^" && keyword != "_" && keyword != "/") {
+        return false;
+    }
+    size_t minus = pos;
+    MlSkipBlanks(text, minus);
+    if (minus + 1 >= text.size() || text[minus] != '-' || MlAsciiMathNameLength(text.substr(minus)) != 0) {
+        return false;
+    }
+    const char after = text[minus + 1];
+    if (after == ' ' || after == '^' || after == '_' || after == '/' || after == '|' || after == ',' ||
+        (MatchAt(text, minus + 1, kClosings) >= 0 && MatchAt(text, minus + 1, kOpenings) < 0)) {
+        return false;
+    }
+    const KeptErrorRecord kept;
+    const DepthGuard guard(depth_);
+    if (!guard.Entered()) {
+        return false;
+    }
+    size_t end = minus + 1;
+    CMlAsciiMathToken operand;
+    operand.Style = argument.Style;
+    if (!GetNextElement(text, end, operand, 1) || operand.Kind == CMlAsciiMathToken::kSubscript ||
+        operand.Kind == CMlAsciiMathToken::kSuperscript) {
+        return false;
+    }
+    argument.Source.assign(text.substr(minus, end - minus));
+    pos = end;
+    return true;
+}
+
 bool CMlAsciiMath::TakeScripts(std::string_view text, size_t& pos, const CMlAttribute& style) {
     const KeptErrorRecord kept;
     size_t at = pos;
@@ -970,6 +1041,7 @@ bool CMlAsciiMath::ReadQuotedText(std::string_view text, size_t& pos, CMlAttribu
     }
     out.assign(text.substr(pos + 1, close - pos - 1));
     style.StyleFlags = 0;
+    style.StyleIndex = kMlTextStyleId;
     style.Set = 1;
     pos = close + 1;
     return true;
@@ -1038,12 +1110,20 @@ bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& toke
                 return fail();
             }
             const char c = text[i];
-            if (c == open) {
-                ++depth;
-            } else if (c == close) {
-                if (depth == 0) {
-                    break;
+            // Quoted text, and brackets of every kind (the invisible "{:" ":}" among them), hold their commas.
+            if (c == '"') {
+                const size_t quoteEnd = text.find('"', i + 1);
+                if (quoteEnd != std::string_view::npos) {
+                    i = quoteEnd + 1;
+                    continue;
                 }
+            }
+            if (c == close && depth == 0) {
+                break;
+            }
+            if (c == open || c == '(' || c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == close || c == ')' || c == ']' || c == '}') && depth > 0) {
                 --depth;
             } else if (c == ',' && depth == 0) {
                 token.Arguments.emplace_back(text.substr(cellBegin, i - cellBegin));

@@ -223,6 +223,10 @@ private:
     // Moves `pos` past the scripts that follow it ("_" with an argument, then "^" with one; or "^" with one), as
     // a denominator takes them; false, `pos` unchanged, when none follows. Leaves the error record as it was.
     bool TakeScripts(std::string_view text, size_t& pos, const CMlAttribute& style);
+    // The argument of "^", "_" or "/" that a minus sign begins: the sign with the element after it, as one
+    // source text (x^-1, a/-b); false, `pos` unchanged, when no such sign stands at `pos`.
+    bool ReadNegatedArgument(std::string_view text, size_t& pos, std::string_view keyword,
+                             CMlAsciiMathToken& argument);
     bool ReadFontPrefix(std::string_view text, size_t& pos, CMlAttribute& style);
     bool GetAttributeModifee(std::string_view text, size_t& pos, CMlAttribute& style, std::string& out);
 

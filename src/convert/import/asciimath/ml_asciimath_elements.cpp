@@ -532,6 +532,7 @@ bool CMlAsciiMath::ReadText(const Token& token, const CMlAttribute& style, CMlTe
     CMlAttribute upright = style;
     upright.Set = 1;
     upright.StyleFlags = 0;
+    upright.StyleIndex = kMlTextStyleId;
     return CreateCharacter(Argument(token, 0), upright, box);
 }
 
@@ -551,6 +552,10 @@ bool CMlAsciiMath::CreateCharacter(const std::string& text, const CMlAttribute& 
 CMlAttribute CMlAsciiMath::GetCharacterStyle(std::string_view text, const CMlAttribute& style) const {
     CMlAttribute result;
     const CMlAttribute& compared = MlBeginRunStyle(DefaultStyles, text, style, result);
+    // Quoted text and the text command are text, as the window holds the text it writes so.
+    if (style.Set == 1 && style.StyleIndex == kMlTextStyleId) {
+        result.StyleIndex = kMlTextStyleId;
+    }
     // A style word at the end of the font name stands for the flag: a flag that is set makes the word say it
     // twice, so the flag goes; else the word goes. The first word found is the only one fitted.
     const std::string name = result.FontName.str();
