@@ -33,6 +33,9 @@ def latex_parts(copy):
     for m in re.finditer(r'^%.*?\bpackages?\b[: ]+([A-Za-z0-9, ]+)', text, re.M):
         packages += [p.strip() for p in m.group(1).split(',') if re.fullmatch(r'[a-z0-9]+', p.strip())]
     body = text
+    wiki = re.fullmatch(r'\s*<math>(.*)</math>\s*', text, re.S)
+    if wiki:  # MediaWiki's math element holds math-mode TeX
+        return sorted(set(packages)), '$' + wiki.group(1) + '$'
     begin = text.find('\\begin{document}')
     end = text.rfind('\\end{document}')
     if begin >= 0 and end > begin:
@@ -56,8 +59,10 @@ def tex_errors(program, preamble, items, ending, workdir, name):
         base = '%s-%d' % (name, run)
         with open(os.path.join(workdir, base + '.tex'), 'w', encoding='utf-8') as f:
             f.write('\n'.join(src))
+        # A font TeX lacks is reported, not made (making it would take seconds a formula).
+        env = dict(os.environ, MKTEXTFM='0', MKTEXPK='0', MKTEXMF='0')
         subprocess.run([program, '-interaction=nonstopmode', '-output-directory=' + workdir, base + '.tex'],
-                       cwd=workdir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
+                       cwd=workdir, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
         log = read(os.path.join(workdir, base + '.log')) if os.path.exists(os.path.join(workdir, base + '.log')) else ''
         current = None
         seen = []

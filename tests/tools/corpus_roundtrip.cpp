@@ -50,12 +50,19 @@ struct Paste {
     std::vector<std::string> Messages;
 };
 
+// The window's clock stands still, as in the tests, so that no date in a document or a copy differs.
+FixedClock& StillClock() {
+    static FixedClock clock{LocalTime{2026, 1, 2, 3, 4, 5, 0}};
+    return clock;
+}
+
 Paste PasteText(const std::string& text) {
     const auto fonts = qxtest::UseFixtureFonts();
     ScriptedMessageSink sink;
     const ScopedMessageSink sinkScope(sink);
     ScriptedKeyboardState keys;
     const ScopedKeyboardState keysScope(keys);
+    const ScopedClock clockScope(StillClock());
     Paste out;
     auto engine = std::make_unique<ceqn_editor>();
     const std::string empty = testtools::window_detail::Written(*engine);
@@ -83,6 +90,7 @@ bool Copy(const std::string& qxf, uint32_t mask, std::string& text, std::string&
     const auto fonts = qxtest::UseFixtureFonts();
     ScriptedMessageSink sink;
     const ScopedMessageSink sinkScope(sink);
+    const ScopedClock clockScope(StillClock());
     mystring m;
     m.Assign(qxf.data(), qxf.size());
     std::vector<ClipboardFlavour> flavours;
