@@ -188,7 +188,12 @@ def main():
             print('  unknown words: ' + ', '.join('%s %d' % w for w in words.most_common(12)))
     kinds = collections.Counter()
     for errs in other.values():
-        kinds[re.sub(r' \|.*', '', errs[0])[:60]] += 1
+        first = errs[0]
+        if first.startswith('differ '):
+            first = 'MathJax reads other tokens or structure'
+        elif first.startswith('merror '):
+            first = 'MathJax error: ' + ' '.join(first.split(' ')[2:])
+        kinds[re.sub(r' \|.*', '', first)[:60]] += 1
     if kinds:
         print('  most frequent: ' + '; '.join('%s (%d)' % k for k in kinds.most_common(6)))
 
@@ -213,6 +218,12 @@ def main():
             f.write('formula: %s\n' % (formulas[n - 1] if n - 1 < len(formulas) else '?'))
             if n in copies:
                 f.write('copy:\n%s\n' % copies[n].replace('\r\n', '\n').replace('\r', '\n').rstrip('\n'))
+            for label in ('first', 'back'):
+                doc = os.path.join(out, label, '%d.qxf' % n)
+                if os.path.exists(doc):
+                    content = read(doc)
+                    content = content[content.find('\\CONTENT'):] if '\\CONTENT' in content else content
+                    f.write('%s paste: %s\n' % (label, re.sub(r'[\r\n]+', '', content)[:1500]))
             warn = os.path.join(out, 'warn', '%d.txt' % n)
             if os.path.exists(warn) and read(warn).strip():
                 f.write('warnings: %s\n' % read(warn).strip().replace('\n', ' / '))
