@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSortFilterProxyModel>
 
+#include "app/framework/dialog_items.h"
 #include "app/framework/modal_runner.h"
 #include "foundation/helpers.h"
 #include "platform/clock.h"
@@ -258,6 +259,7 @@ CNamingMacroSaveFileDialog::CNamingMacroSaveFileDialog(bool useDefaultFormat, co
     // Digits only; nine of them keep the value within 32 bits.
     nextValueEdit_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), nextValueEdit_));
+    BeepOnRefusedInput(nextValueEdit_);
     nextLabel->setBuddy(nextValueEdit_);
     formatEdit_ = new QLineEdit(group);
     formatEdit_->setObjectName(QStringLiteral("nameFormat"));

@@ -227,6 +227,18 @@ float ParseSizeString(std::string_view text) {
     return std::isfinite(result) ? result : 0.0f;
 }
 
+bool SizeTextReadsWhole(std::string_view text) {
+    int separators = 0;
+    for (const char c : text.substr(0, kMaxSizeTextBytes)) {
+        if (c == 'p' || c == 'P') {
+            separators = 0;  // the points after the picas are a number of their own
+        } else if ((c == '.' || c == ',') && ++separators > 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void ConvertSizeString(std::string& text, size_t bufferLength, uint32_t fromUnit, uint32_t toUnit) {
     const float value = ParseSizeString(text);
     text = FormatSizeValue(toUnit, ConvertToPoints(fromUnit, value));

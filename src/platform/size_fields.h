@@ -48,6 +48,10 @@ std::string FormatFloatTrimmed(float value, uint32_t decimals, bool plusSign = f
 // text, not-a-number and results beyond the float range read as 0.
 float ParseSizeString(std::string_view text);
 
+// Whether a size text is read whole: ParseSizeString would stop at a second decimal separator ("1,5,5" or "2.5.")
+// in the number before or after the pica letter and read less than what was typed.
+bool SizeTextReadsWhole(std::string_view text);
+
 // Rewrites a size text from one unit into another: parse, convert to points, format in the target unit. A result
 // longer than bufferLength - 1 bytes is cut.
 void ConvertSizeString(std::string& text, size_t bufferLength, uint32_t fromUnit, uint32_t toUnit);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStringList>
 #include <QTest>
 
@@ -128,6 +130,27 @@ protected:
         View()->UpdateScrollSizes();
     }
     CQuintalexDoc* Doc() const { return GetActiveQuintalexDoc(); }
+    // Runs a Format menu item the way a click does; an id without one through the command router.
+    void RunFormatItem(uint32_t id) {
+        QAction* action = app_->Router().Action(id);
+        app_->Router().UpdateActions();
+        if (action != nullptr && Frame()->FormatMenu()->actions().contains(action)) {
+            action->trigger();
+        } else {
+            app_->Router().Execute(id);
+        }
+    }
+    // The caret in a box after an element (none: at the box's start), with no selection, and the current format
+    // and caret worked out there.
+    void PlaceCaret(ceq* box, ceq* element) {
+        ceqn_editor* e = Doc()->Engine();
+        e->DropSelection();
+        e->currentBox = box;
+        e->caretElement = element;
+        e->formatStale = 1;
+        e->UpdateCurrentFormat();
+        e->UpdateCaretRect();
+    }
     CQuintalexView* View() const { return GetActiveQuintalexView(); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }

@@ -30,25 +30,6 @@ namespace {
 class ElementDialogsTest : public AppTest {
 protected:
     ceqn_editor* E() { return Doc()->Engine(); }
-    // Runs a menu item the way a click does; an id without a menu item through the command router.
-    void Run(uint32_t id) {
-        QAction* action = app_->Router().Action(id);
-        app_->Router().UpdateActions();
-        if (action != nullptr && Frame()->FormatMenu()->actions().contains(action)) {
-            action->trigger();
-        } else {
-            app_->Router().Execute(id);
-        }
-    }
-    void PlaceCaret(ceq* box, ceq* element) {
-        ceqn_editor* e = E();
-        e->DropSelection();
-        e->currentBox = box;
-        e->caretElement = element;
-        e->formatStale = 1;
-        e->UpdateCurrentFormat();
-        e->UpdateCaretRect();
-    }
     // The first slot of the root's first template, with the caret after its first element.
     ceq* CaretInFirstSlot() {
         ceq* slot = E()->GetRoot()->firstChild->firstChild;
@@ -107,7 +88,7 @@ TEST_F(ElementDialogsTest, AdjustFenceHeightShowsLevelsPreviewsAndCancelsAsRecor
         Click(d, 2);
         return QDialog::Rejected;
     });
-    Run(32974);
+    RunFormatItem(32974);
     ASSERT_EQ(runner.shown.size(), 1u);
     EXPECT_EQ(runner.shown[0].title.toStdString(), "Adjust Fence Height");
     EXPECT_NE(previewed, start);
@@ -133,7 +114,7 @@ TEST_F(ElementDialogsTest, HalfPointIncrementSurvivesOkAndAPickOnlyChangeMarksTh
         Click(d, 1);
         return QDialog::Accepted;
     });
-    Run(32974);
+    RunFormatItem(32974);
     EXPECT_EQ(E()->GetSpacing(84)->unit, cunit::kPoint);
     EXPECT_FLOAT_EQ(E()->GetSpacing(84)->value, 0.5f);
 
@@ -155,7 +136,7 @@ TEST_F(ElementDialogsTest, HalfPointIncrementSurvivesOkAndAPickOnlyChangeMarksTh
         Click(d, 1);
         return QDialog::Accepted;
     });
-    Run(33122);
+    RunFormatItem(33122);
     ASSERT_EQ(runner.shown.size(), 3u);
     EXPECT_EQ(runner.shown[1].className.toStdString(), "CFenceTypeDlg");
     EXPECT_EQ(runner.shown[2].className.toStdString(), "CAdjustFenceHeight");
@@ -188,7 +169,7 @@ TEST_F(ElementDialogsTest, LineSpacingReadsUnitsAsWrittenAndCancelRestoresTheLin
         Click(d, 1);
         return QDialog::Accepted;
     });
-    Run(32937);
+    RunFormatItem(32937);
     EXPECT_FLOAT_EQ(BoxInfo(root)->spaceBefore.ToPoints(12.0f), 18.0f) << "1p6 is 18 pt, not 1 pica";
 
     // Preview, then Cancel: the line and the gap entry are back, the Preview's command stays.
@@ -206,7 +187,7 @@ TEST_F(ElementDialogsTest, LineSpacingReadsUnitsAsWrittenAndCancelRestoresTheLin
         Click(d, 2);
         return QDialog::Rejected;
     });
-    Run(32937);
+    RunFormatItem(32937);
     EXPECT_EQ(BoxInfo(root)->spaceBefore.unit, leading.unit);
     EXPECT_FLOAT_EQ(BoxInfo(root)->spaceBefore.value, leading.value);
     EXPECT_FLOAT_EQ(BoxInfo(root)->spaceAfter.value, 0.0f);
@@ -228,7 +209,7 @@ TEST_F(ElementDialogsTest, LineSpacingReadsUnitsAsWrittenAndCancelRestoresTheLin
         Click(d, 2);
         return QDialog::Rejected;
     });
-    Run(32937);
+    RunFormatItem(32937);
 }
 
 TEST_F(ElementDialogsTest, ChangeFenceTypeOnALeftOnlyFence) {
@@ -251,7 +232,7 @@ TEST_F(ElementDialogsTest, ChangeFenceTypeOnALeftOnlyFence) {
         Click(d, 1);
         return QDialog::Accepted;
     });
-    Run(33122);
+    RunFormatItem(33122);
     EXPECT_EQ(ContentOf(Doc()).find("\\T(0,"), 3u) << ContentOf(Doc());
     EXPECT_NE(ContentOf(Doc()).find("\\V(3)\\V(6)"), std::string::npos) << ContentOf(Doc());
 }
@@ -308,7 +289,7 @@ TEST_F(ElementDialogsTest, FenceAlignmentPreviewCancelAndUseDefault) {
         Click(d, 2);
         return QDialog::Rejected;
     });
-    Run(32795);
+    RunFormatItem(32795);
     EXPECT_EQ(Align(fence)->mode, 4u);
     EXPECT_EQ(AppProfile().GetInt("QXSetting", "FUndoApply", -1), 4);
 
@@ -320,7 +301,7 @@ TEST_F(ElementDialogsTest, FenceAlignmentPreviewCancelAndUseDefault) {
         Click(d, 1);
         return QDialog::Accepted;
     });
-    Run(32795);
+    RunFormatItem(32795);
     EXPECT_EQ(Align(fence)->mode, 5u);
 }
 
@@ -341,7 +322,7 @@ TEST_F(ElementDialogsTest, TemplateAndLargeOperatorDefaults) {
         Click(d, 1);
         return QDialog::Accepted;
     });
-    Run(32796);
+    RunFormatItem(32796);
     EXPECT_EQ(runner.shown.at(0).title.toStdString(), "Vertical Alignment for Templates");
     EXPECT_EQ(AppProfile().GetInt("QXSetting", "ralign", -1), 0);
     EXPECT_EQ(GetRalignSetting(), 0u) << "new templates take the default at once";
@@ -360,7 +341,7 @@ TEST_F(ElementDialogsTest, TemplateAndLargeOperatorDefaults) {
         Click(d, 1);
         return QDialog::Accepted;
     });
-    Run(32977);
+    RunFormatItem(32977);
     EXPECT_EQ(runner.shown.at(1).title.toStdString(), "Large Operator Alignment");
     EXPECT_EQ(AppProfile().GetInt("QXSetting", "lopalign", -1), 1);
     EXPECT_EQ(Align(op)->align, 1u);
@@ -400,7 +381,7 @@ TEST_F(ElementDialogsTest, ScriptBoxAlignmentKeysOfTheLevelAndTheHeldShift) {
         Click(d, 1);
         return QDialog::Accepted;
     });
-    Run(32975);
+    RunFormatItem(32975);
     EXPECT_EQ(AppProfile().GetInt("QXSetting", "sbalign2val", 0), 100);
     EXPECT_EQ(Align(script)->mode, 5u);
     EXPECT_EQ(Align(script)->value, 100);

@@ -2,6 +2,7 @@
 // Preview, OK (one undo step), Cancel, Factory Setting, Use Default and Make Default on the active document, the
 // default-settings file and the space-bar kinds.
 #include "app_fixture.h"
+#include "german_locale.h"
 #include "settings_text.h"
 
 #include <QAbstractSpinBox>
@@ -543,29 +544,6 @@ TEST_F(StyleSheetTest, AnUnusableFieldKeepsTheSheetOpenAndAppliesNothing) {
     });
     EXPECT_EQ(Doc()->Engine()->GetSpacing(114)->value, 50.0f);
 }
-
-// The process's locale (every category) and Qt's default locale German while the object lives: a decimal comma.
-class GermanLocale {
-public:
-    GermanLocale() : qt_(QLocale()) {
-        const char* now = std::setlocale(LC_ALL, nullptr);
-        saved_ = now != nullptr ? now : "C";
-        ok_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    ~GermanLocale() {
-        std::setlocale(LC_ALL, saved_.c_str());
-        QLocale::setDefault(qt_);
-    }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    std::string saved_;
-    QLocale qt_;
-    bool ok_ = false;
-};
 
 // Typed as a user types it: the field's text selected and replaced key by key.
 void TypeInto(QLineEdit* field, const char* text) {

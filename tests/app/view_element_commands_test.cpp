@@ -29,15 +29,6 @@ protected:
         ASSERT_NE(handler, nullptr) << id;
         (*handler)();
     }
-    void PlaceCaret(ceq* box, ceq* element) {
-        ceqn_editor* e = E();
-        e->DropSelection();
-        e->currentBox = box;
-        e->caretElement = element;
-        e->formatStale = 1;
-        e->UpdateCurrentFormat();
-        e->UpdateCaretRect();
-    }
     // The caret after the first element of the first slot of the root's first template; the template.
     ceq* CaretInFirstTemplate() {
         ceq* t = E()->GetRoot()->firstChild;

@@ -23,17 +23,6 @@ namespace {
 
 class AppScreenDropDowns : public ScreenAppTest {};
 
-// Where the server shows a window, as a point.
-QPoint ShownAt(const QWidget& window) {
-    int x = -1, y = -1;
-    if (!xserver::RootPosition(window.winId(), x, y)) {
-        return QPoint(-1, -1);
-    }
-    return QPoint(x, y);
-}
-
-bool ShownOnServer(const QWidget& window) { return window.isVisible() && xserver::IsShown(window.winId()); }
-
 // The group's drop-down, opened by a click on its button (on the bar or in the "More groups" window), stands
 // where the palette asked for it and shows its picture there; "" or what went wrong.
 std::string OpensInPlace(CToolPalette& palette, size_t g) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPoint>
+#include <QWidget>
 
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,19 @@
 #include "app/quintalex_app.h"
 #include "platform/messages.h"
 #include "platform/speech/voice.h"
+#include "x_server.h"
+
+// Where the server shows a window's top left corner, as a point (-1, -1 when it cannot say).
+inline QPoint ShownAt(const QWidget& window) {
+    int x = -1, y = -1;
+    if (!xserver::RootPosition(window.winId(), x, y)) {
+        return QPoint(-1, -1);
+    }
+    return QPoint(x, y);
+}
+
+// Whether the program shows a window and the server shows it too.
+inline bool ShownOnServer(const QWidget& window) { return window.isVisible() && xserver::IsShown(window.winId()); }
 
 // How many pixels of a picture that are not the key colour (magenta) differ from a screen image at an offset.
 inline int PictureDifferences(const QImage& picture, const QImage& screen, QPoint at) {

@@ -139,6 +139,20 @@ TEST(SizeFieldsParse, PicasNumbersAndNonFiniteTexts) {
     EXPECT_EQ(ParseSizeString(padded), 7.5f);
 }
 
+// A text is read whole unless a number in it has a second decimal separator, where the reading would stop.
+TEST(SizeFieldsParse, ATextIsReadWholeWithOneSeparatorInEachNumber) {
+    const struct {
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"", true},      {"13,5", true},  {"13.5", true},   {"1p6,5", true}, {"1,5p6,5", true}, {"18 pt", true},
+        {"1,5,5", false}, {"2.5.", false}, {"1,5.", false}, {"1p6,5,", false}, {"1,5,P6", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SizeTextReadsWhole(c.text), c.whole) << c.text;
+    }
+}
+
 TEST(SizeFieldsParse, DecimalPointUnderACommaLocale) {
     const std::string old = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {

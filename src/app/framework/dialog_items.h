@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "platform/messages.h"
 
 inline void SetDlgItemId(QWidget* control, int id) { control->setObjectName(QString::number(id)); }
 
@@ -31,3 +32,8 @@ inline QString LatinText(const std::string& text) {
 inline std::string FieldLatinBytes(const QLineEdit* field, int n) { return field->text().left(n).toLatin1().toStdString(); }
 // Code-page-1252 bytes as a text.
 inline QString Cp1252QString(std::string_view bytes) { return QString::fromStdString(Cp1252TextToUtf8(bytes)); }
+
+// A key or a paste the edit's validator refuses beeps (the edit keeps its text).
+inline void BeepOnRefusedInput(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { Messages().Beep(kBeepAsterisk); });
+}

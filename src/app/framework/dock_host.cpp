@@ -1,10 +1,12 @@
 #include "app/framework/dock_host.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/framework/window_metrics.h"
 
@@ -47,9 +49,72 @@ void ShowUnlessHidden(QWidget* bar) {
     }
 }
 
+// Tells of each change of a window's state (minimized, maximized, normal).
+class WindowStateWatch final : public QObject {
+public:
+    WindowStateWatch(QWidget& window, std::function<void()> changed) : changed_(std::move(changed)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            changed_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
 }  // namespace
 
-DockHost::DockHost(QMainWindow& window) : window_(window) {}
+DockHost::DockHost(QMainWindow& window)
+    : window_(window), windowWatch_(std::make_unique<WindowStateWatch>(window, [this] { FollowWindowState(); })) {}
+
+DockHost::~DockHost() = default;
+
+void DockHost::FollowWindowState() {
+    if (window_.isMinimized()) {
+        // The window manager may leave a window of the program's own on the screen (or minimize it as a window
+        // of its own); hidden, it goes with the main window whatever the manager does.
+        for (const Bar& b : bars_) {
+            QWidget* w = b.widget;
+            if (w->isWindow() && w->isVisible() && !HiddenWithWindow(w)) {
+                hiddenWithWindow_.emplace_back(w, w->pos());
+                w->hide();
+            }
+        }
+        return;
+    }
+    if (hiddenWithWindow_.empty() || !window_.isVisible()) {
+        return;
+    }
+    const auto hidden = std::move(hiddenWithWindow_);
+    hiddenWithWindow_.clear();
+    for (const auto& [w, place] : hidden) {
+        if (w.isNull() || Find(w) == nullptr || !w->isWindow()) {
+            continue;
+        }
+        // Minimized with the main window by the manager, it would be shown minimized, and ask the manager to
+        // minimize its main window again.
+        if (w->windowState().testFlag(Qt::WindowMinimized)) {
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        }
+        w->move(place);
+        w->show();
+    }
+}
+
+bool DockHost::HiddenWithWindow(const QWidget* bar) const {
+    return std::any_of(hiddenWithWindow_.begin(), hiddenWithWindow_.end(),
+                       [bar](const auto& hidden) { return hidden.first == bar; });
+}
+
+void DockHost::ForgetHiddenWithWindow(const QWidget* bar) {
+    std::erase_if(hiddenWithWindow_, [bar](const auto& hidden) { return hidden.first == bar; });
+}
 
 const DockHost::Bar* DockHost::Find(const QWidget* bar) const {
     const auto found = std::find_if(bars_.begin(), bars_.end(), [bar](const Bar& b) { return b.widget == bar; });
@@ -110,6 +175,8 @@ void DockHost::Show(QWidget* bar, bool on) {
     if (Find(bar) == nullptr) {
         return;
     }
+    // Shown or hidden by the program while the main window is minimized: it stays as it is now told.
+    ForgetHiddenWithWindow(bar);
     bar->setVisible(on);
     if (on) {
         if (const Bar* b = Find(bar); b->dock != nullptr && b->dock->isFloating()) {
@@ -118,7 +185,9 @@ void DockHost::Show(QWidget* bar, bool on) {
     }
 }
 
-bool DockHost::IsVisible(const QWidget* bar) const { return Find(bar) != nullptr && bar->isVisibleTo(&window_); }
+bool DockHost::IsVisible(const QWidget* bar) const {
+    return Find(bar) != nullptr && (bar->isVisibleTo(&window_) || HiddenWithWindow(bar));
+}
 
 bool DockHost::Float(QWidget* bar, QPoint screenPoint) {
     const Bar* b = Find(bar);
@@ -186,6 +255,7 @@ bool DockHost::IsFloating(const QWidget* bar) const {
 }
 
 void DockHost::Remove(QWidget* bar) {
+    ForgetHiddenWithWindow(bar);
     std::erase_if(bars_, [bar](const Bar& b) { return b.widget == bar; });
 }
 

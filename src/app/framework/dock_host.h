@@ -6,13 +6,18 @@
 #include <QPoint>
 #include <QRect>
 
+#include <QPointer>
+#include <QWidget>
+
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class QDockWidget;
 class QMainWindow;
+class QObject;
 class QToolBar;
-class QWidget;
 
 enum class DockEdge { Top, Bottom, Left, Right, Floating };
 
@@ -25,6 +30,9 @@ public:
     static constexpr uint32_t kStyleRight = 16640;   // aligned right, border left
 
     explicit DockHost(QMainWindow& window);
+    ~DockHost();
+    DockHost(const DockHost&) = delete;
+    DockHost& operator=(const DockHost&) = delete;
 
     // Adds a toolbar docked along the top or bottom edge (other edges mean top); `ownRow` keeps it on a row of its
     // own wherever it docks.
@@ -34,7 +42,9 @@ public:
     void AddDockWindow(QDockWidget* bar, DockEdge edge, bool alwaysFloating = false);
 
     void Show(QWidget* bar, bool on);
-    // Shown (a floating bar counts on its own; a docked bar also while its main window is hidden).
+    // Shown (a floating bar counts on its own; a docked bar also while its main window is hidden). The floating
+    // bars leave the screen while the main window is minimized and come back where they stood when it comes
+    // back; meanwhile they count as shown.
     bool IsVisible(const QWidget* bar) const;
     // Floats a bar with its floating frame's top-left corner at a screen point (a toolbar floats in a window of
     // its own, which the user can dock again by its handle); false for bars this host does not hold.
@@ -64,7 +74,14 @@ private:
     };
     const Bar* Find(const QWidget* bar) const;
     void PlaceToolBar(const Bar& bar, DockEdge edge);
+    // The main window minimized or back: its floating bars hidden with it, or shown again in place.
+    void FollowWindowState();
+    bool HiddenWithWindow(const QWidget* bar) const;
+    void ForgetHiddenWithWindow(const QWidget* bar);
 
     QMainWindow& window_;
     std::vector<Bar> bars_;
+    // The floating bars hidden while the main window is minimized, each with its place.
+    std::vector<std::pair<QPointer<QWidget>, QPoint>> hiddenWithWindow_;
+    std::unique_ptr<QObject> windowWatch_;
 };

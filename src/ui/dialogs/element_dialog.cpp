@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 
 #include "app/app_modes.h"
 #include "app/framework/dialog_items.h"
@@ -16,6 +17,7 @@
 #include "app/framework/resources.h"
 #include "app/framework/ui_fonts.h"
 #include "app/quintalex_view.h"
+#include "platform/messages.h"
 #include "ui/dialogs/element_dialog_rules.h"
 #include "ui/dialogs/element_pictures.h"
 
@@ -115,17 +117,39 @@ QLabel* CElementDialog::AddPicture(int pictureId, int x, int y) {
     return label;
 }
 
-void CElementDialog::FilterOnEdit(QLineEdit* edit, DigitFilterOptions options) {
-    connect(edit, &QLineEdit::textChanged, edit, [edit, options](const QString& text) {
-        const DigitFilterResult filtered = FilterDigitsOnly(text.toStdU32String(), edit->cursorPosition(), options);
-        if (!filtered.changed) {
-            return;
+namespace {
+
+// The digit filter as the edit's validator: the edit itself keeps its text and caret when a change is refused,
+// for keys and pastes alike, and tells of it (inputRejected).
+class DigitFilterValidator final : public QValidator {
+public:
+    DigitFilterValidator(QObject* parent, DigitFilterOptions options) : QValidator(parent), options_(options) {}
+
+    State validate(QString& input, int& pos) const override {
+        const DigitFilterResult filtered = FilterDigitsOnly(input.toStdU32String(), pos, options_);
+        if (filtered.refused) {
+            return Invalid;
         }
-        const QSignalBlocker quiet(edit);
-        edit->setText(QString::fromStdString(filtered.text));
-        edit->setCursorPosition(filtered.caret);
-    });
+        if (filtered.changed) {
+            Messages().Beep(kBeepAsterisk);
+            input = QString::fromStdString(filtered.text);
+            pos = filtered.caret;
+        }
+        return Acceptable;
+    }
+
+private:
+    DigitFilterOptions options_;
+};
+
+}  // namespace
+
+void FilterDigitsOn(QLineEdit* edit, DigitFilterOptions options) {
+    edit->setValidator(new DigitFilterValidator(edit, options));
+    BeepOnRefusedInput(edit);
 }
+
+void CElementDialog::FilterOnEdit(QLineEdit* edit, DigitFilterOptions options) { FilterDigitsOn(edit, options); }
 
 void CElementDialog::CheckOnly(QButtonGroup* group, QAbstractButton* button) {
     const bool exclusive = group->exclusive();

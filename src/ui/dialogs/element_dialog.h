@@ -65,7 +65,7 @@ protected:
     // A picture by resource id, the key colour transparent.
     QLabel* AddPicture(int pictureId, int x, int y);
 
-    // The edit runs the digit filter on every change of its text.
+    // The edit runs the digit filter on every change of its text (FilterDigitsOn).
     static void FilterOnEdit(QLineEdit* edit, DigitFilterOptions options);
     // Checks one button of an exclusive group (none for a null button) without click signals.
     static void CheckOnly(QButtonGroup* group, QAbstractButton* button);
@@ -80,6 +80,11 @@ protected:
 private:
     bool initialised_ = false;
 };
+
+// An edit that takes a number by the digit filter (FilterDigitsOnly): each change of its text, typed or pasted,
+// is filtered; what is dropped beeps, and a number the edit cannot take (a fraction in a field of whole numbers)
+// beeps and leaves the edit as it was.
+void FilterDigitsOn(QLineEdit* edit, DigitFilterOptions options);
 
 // The unit lists of the dialogs: from "%" (unit code 1) or from "pt" (unit code 2) on.
 void FillUnitList(QComboBox* list, bool withPercent);

@@ -21,11 +21,17 @@ DigitFilterResult FilterDigitsOnly(const std::u32string& text, int caret, DigitF
         if (c >= U'0' && c <= U'9') {
             out.text.push_back(static_cast<char>(c));
             digitKept = true;
-        } else if (c == U'.' && options.decimalPoint && !pointKept) {
-            out.text.push_back('.');
+        } else if ((c == U'.' || c == U',') && options.decimalPoint && !pointKept) {
+            out.text.push_back(static_cast<char>(c));
             pointKept = true;
         } else if (c == U'-' && options.leadingMinus && i == 0) {
             out.text.push_back('-');
+        } else if (c == U'.' || c == U',' || c == U'-' || c == U'+') {
+            // Dropped, it would leave another number than the one typed.
+            DigitFilterResult refused;
+            refused.refused = true;
+            refused.caret = caret;
+            return refused;
         } else {
             out.changed = true;
         }

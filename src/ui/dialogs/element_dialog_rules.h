@@ -10,18 +10,21 @@
 
 // ---- Number filter of edit fields ----
 struct DigitFilterOptions {
-    bool decimalPoint = false;  // one "." is kept (the first)
+    bool decimalPoint = false;  // one decimal separator is kept, a point or a comma, as typed
     bool leadingMinus = false;  // a "-" in the first place is kept
 };
 struct DigitFilterResult {
     bool changed = false;  // something was dropped: the field takes `text` and `caret`
-    std::string text;
+    bool refused = false;  // the text is a number the field cannot take: the field keeps what it held
+    std::string text;      // (empty when refused)
     int caret = 0;
 };
 // Keeps the digits (and what the options allow) of the first 63 characters of a field's text; `caret` is the
 // caret position in characters. When something is dropped the caret follows the characters kept before it (the
 // end when it lay beyond the part read); a text left without a digit becomes "0". Characters outside ASCII
-// count as one each and are dropped.
+// count as one each and are dropped. A decimal separator ("." or ",") or a sign ("-", "+") the field cannot take
+// (a fraction in a field of whole numbers, a second separator, a sign not allowed or not in the first place) is
+// never dropped, which would make another number of it ("2,5" read as 25): the whole text is refused.
 DigitFilterResult FilterDigitsOnly(const std::u32string& text, int caret, DigitFilterOptions options = {});
 
 // ---- Fence kinds of the fence picker: 26 buttons per side, index 25 the empty side ----

@@ -18,6 +18,7 @@
 #include "model/info.h"
 #include "platform/size_fields.h"
 #include "ui/dialogs/element_dialog_rules.h"
+#include "ui/frames/controls/custom_controls.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ CAdjustFenceHeight::CAdjustFenceHeight(QWidget* parent, int32_t step, ceq* fence
         GetDlgItem(this, kIdIncrement)->setEnabled(on);
         GetDlgItem(this, kIdIncrementUnit)->setEnabled(on);
     });
-    // Digits and one decimal point: an increment of half a point can be typed and is read back as typed.
+    // Digits and one decimal separator, a point or a comma: an increment of half a point can be typed and is read
+    // back as typed.
     FilterOnEdit(increment, DigitFilterOptions{true, false});
 }
 
@@ -189,6 +191,7 @@ CAdjustLineSpacing::CAdjustLineSpacing(QWidget* parent)
         const int y = 22 + 18 * i;
         AddLabel(labels[i], 7, y + 2, 90);
         QLineEdit* edit = AddEdit(rows_[i].edit, 100, y, 40);
+        KeepSizeTextWhole(edit);
         QComboBox* list = AddDropList(rows_[i].list, 145, y, 40);
         FillUnitList(list, rows_[i].firstUnit == 1);
         Row* row = &rows_[i];

@@ -18,6 +18,7 @@
 
 #include "app/framework/dialog_items.h"
 #include "ui/dialogs/dialog_buttons.h"
+#include "ui/frames/controls/custom_controls.h"
 #include "platform/messages.h"
 #include "platform/size_fields.h"
 
@@ -152,6 +153,7 @@ COtherSizeDlg::COtherSizeDlg(QWidget* parent) : QDialog(parent) {
     auto* top = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     value_ = new QLineEdit(this);
+    KeepSizeTextWhole(value_);
     SetDlgItemId(value_, kValueEdit);
     units_ = new QComboBox(this);
     for (const char* unit : {"pt", "q", "mm", "inch", "pica"}) {

@@ -280,6 +280,7 @@ CMatrixDialog::CMatrixDialog(QWidget* parent, int32_t columns, int32_t rows) : Q
     for (auto [edit, id, label] : {std::tuple{columnsEdit_, kColumnsEdit, "Column:"},
                                    std::tuple{rowsEdit_, kRowsEdit, "Row :"}}) {
         edit->setValidator(digits);
+        BeepOnRefusedInput(edit);  // a fraction or a sign is no count
         edit->setMaximumWidth(50);
         SetDlgItemId(edit, id);
         counts->addWidget(new QLabel(QString::fromLatin1(label), this));

@@ -211,7 +211,9 @@ namespace {
 // A box's width and the height (and width) of its list.
 constexpr int kFittedBoxEntries = 20;
 
-void PlaceBox(QComboBox* box, uint32_t id, int width, int dropHeight, int dropWidth, const QFont& font) {
+// `shown`: texts the box shows besides its entries, which it must show whole too.
+void PlaceBox(QComboBox* box, uint32_t id, int width, int dropHeight, int dropWidth, const QFont& font,
+              const std::vector<std::string>& shown = {}) {
     box->setObjectName(QString::number(id));
     box->setFont(font);
     // A box of a few fixed entries is at least as wide as its longest entry needs in this system's font.
@@ -221,6 +223,9 @@ void PlaceBox(QComboBox* box, uint32_t id, int width, int dropHeight, int dropWi
         int widest = 0;
         for (int i = 0; i < box->count(); ++i) {
             widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+        }
+        for (const std::string& text : shown) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(text)));
         }
         QStyleOptionComboBox option;
         option.initFrom(box);
@@ -263,7 +268,8 @@ bool CEditBar::CreateBoxes() {
         sizeBox_->addItem(QString::fromLatin1(text));
     }
     sizeBox_->setCurrentIndex(6);
-    PlaceBox(sizeBox_, kSizeBoxId, 60, 250, 0, font);
+    // Wide enough for every size it lists or shows in any unit, so that a shown size is never scrolled.
+    PlaceBox(sizeBox_, kSizeBoxId, 60, 250, 0, font, format_combos::SizeBoxWidestTexts());
 
     styleSetBox_ = new CStyleSetComboBox(this);
     for (const char* text : format_combos::kStyleSetTexts) {

@@ -28,6 +28,7 @@
 #include "model/qxf_equation.h"
 #include "model/unit.h"
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "platform/size_fields.h"
 #include "app/framework/ui_fonts.h"
 #include "ui/frames/colour/colour_bar.h"
@@ -168,7 +169,6 @@ void FormatBoxes::ConnectBoxes() {
     QObject::connect(bar->StyleBox(), &QComboBox::activated, this, [this](int index) { OnStyleBoxPicked(index); });
     QObject::connect(bar->SizeBox(), &QComboBox::activated, this, [this](int index) { OnSizeBoxPicked(index); });
     bar->SizeBox()->SetDropDownHandler([this] { OnSizeBoxDropDown(); });
-    bar->SizeBox()->lineEdit()->installEventFilter(new EnterFilter(this, [this] { ApplyTypedSize(); }));
     auto* returner = new BoxFocusReturner(this, [this] { FocusView(); });
     for (QComboBox* box : {static_cast<QComboBox*>(bar->FontBox()), static_cast<QComboBox*>(bar->StyleBox()),
                            static_cast<QComboBox*>(bar->SizeBox()), static_cast<QComboBox*>(bar->StyleSetBox()),
@@ -181,6 +181,12 @@ void FormatBoxes::ConnectBoxes() {
             box->lineEdit()->installEventFilter(returner);
         }
     }
+    // The box holds the keyboard focus for its edit (the edit's focus goes to the box) and hands it the keys it
+    // does not take itself, past the edit's own filters: Enter is caught at the box, and at the edit for keys sent
+    // to it directly. Installed last, the filter sees the key before the one that hands the focus back.
+    auto* enter = new EnterFilter(this, [this] { ApplyTypedSize(); });
+    bar->SizeBox()->installEventFilter(enter);
+    bar->SizeBox()->lineEdit()->installEventFilter(enter);
     bar->StyleSetBox()->SetDropDownHandler([this] { OnStyleSetDropDown(); });
     QObject::connect(bar->StyleSetBox(), &QComboBox::activated, this,
                      [this](int index) { OnStyleSetPicked(index); });
@@ -303,10 +309,13 @@ void FormatBoxes::ApplyTypedSize() {
     text.resize(std::min<size_t>(text.size(), format_combos::kMaxTypedSize));
     const float value = ParseSizeString(text);
     const float points = cunit(doc->Engine()->sizeUnit, value).ToPoints(0.0f);
-    if (points != 0.0f) {
+    if (points > 0.0f && SizeTextReadsWhole(text)) {
         doc->SetSelectionSize(points, false);
-        doc->UpdateFormatCombos();
+    } else {
+        // No size, or a number read only in part ("1,5,5"): nothing changes and the box shows the size again.
+        Messages().Beep(kBeepAsterisk);
     }
+    doc->UpdateFormatCombos();
     FocusView();
 }
 
@@ -398,6 +407,10 @@ void ShowSizeInBox(HFlatComboBox* box, const ceqn_editor& engine, float points, 
         box->setCurrentIndex(found);
     }
     box->setEditText(QString::fromStdString(text));
+    // Shown from its first character, should the box ever be narrower than its text.
+    if (QLineEdit* edit = box->lineEdit(); edit != nullptr && !edit->hasFocus()) {
+        edit->setCursorPosition(0);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // of a line, the script-box keys and shift, and the fence height read-outs.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "ui/dialogs/element_dialog_rules.h"
@@ -15,6 +16,7 @@ struct FilterCase {
     bool changed;
     const char* out;
     int outCaret;
+    bool refused = false;
 };
 
 TEST(DigitFilter, KeepsWhatTheOptionsAllowAndFollowsTheCaret) {
@@ -23,21 +25,30 @@ TEST(DigitFilter, KeepsWhatTheOptionsAllowAndFollowsTheCaret) {
         {U"12", 1, {}, false, "12", 1},           // nothing dropped: the text stays as typed
         {U"abc", 3, {}, true, "0", 0},            // no digit left
         {U"", 0, {}, false, "", 0},
-        {U"0.5", 3, {}, true, "05", 2},           // the plain form drops the point
         {U"0.5a", 4, {true, false}, true, "0.5", 3},
-        {U"1.2.3", 5, {true, false}, true, "1.23", 4},  // one point only
+        {U"0,5a", 4, {true, false}, true, "0,5", 3},    // a decimal comma is kept as typed
+        {U"13,5", 4, {true, false}, false, "13,5", 4},
         {U"-3x0", 4, {false, true}, true, "-30", 3},
-        {U"3-0", 3, {false, true}, true, "30", 2},      // a minus only in the first place
         {U"-", 1, {false, true}, false, "-", 1},
         {U"-x", 2, {false, true}, true, "0", 1},        // a sign alone is no number
         {U"1\u00e92", 1, {}, true, "12", 1},              // a character outside ASCII is dropped
+        // A separator or a sign the field cannot take would leave another number: the text is refused whole.
+        {U"0.5", 3, {}, false, "", 3, true},             // a fraction in a field of whole numbers
+        {U"2,5", 2, {false, true}, false, "", 2, true},
+        {U"1.2.3", 5, {true, false}, false, "", 5, true},  // one separator only
+        {U"1,2.3", 5, {true, false}, false, "", 5, true},
+        {U"3-0", 3, {false, true}, false, "", 3, true},    // a minus only in the first place
+        {U"-5", 2, {true, false}, false, "", 2, true},     // no sign where the field takes none
+        {U"+5", 2, {false, true}, false, "", 2, true},
+        {U"1a,", 3, {}, false, "", 3, true},              // refused, whatever else it holds
     };
-    for (const FilterCase& c : cases) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const FilterCase& c = cases[i];
         const DigitFilterResult r = FilterDigitsOnly(c.text, c.caret, c.options);
-        const std::string shown(c.out);
-        EXPECT_EQ(r.changed, c.changed) << shown;
-        EXPECT_EQ(r.text, shown);
-        EXPECT_EQ(r.caret, c.outCaret) << shown;
+        EXPECT_EQ(r.refused, c.refused) << "case " << i;
+        EXPECT_EQ(r.changed, c.changed) << "case " << i;
+        EXPECT_EQ(r.text, c.out) << "case " << i;
+        EXPECT_EQ(r.caret, c.outCaret) << "case " << i;
     }
     // Only the first 63 characters are read: a letter beyond them is left alone.
     std::u32string longText(63, U'1');

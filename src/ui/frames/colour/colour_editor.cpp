@@ -125,6 +125,7 @@ void CColorNameValue::Build() {
         auto* edit = new QLineEdit(this);
         named(edit, 3211 + k);
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        BeepOnRefusedInput(edit);  // whole numbers only: a fraction beeps, never loses its separator
         at(edit, 57, 80 + 15 * k, 38, 13);
         edits_[static_cast<size_t>(k)] = edit;
         auto* unit = new QLabel(QStringLiteral("%"), this);

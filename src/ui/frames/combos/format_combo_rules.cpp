@@ -98,6 +98,19 @@ float SizeItemPoints(uint32_t unit, int index) {
     return list.unit == cunit::kPoint ? value : cunit(list.unit, value).ToPoints(0.0f);
 }
 
+std::vector<std::string> SizeBoxWidestTexts() {
+    std::vector<std::string> texts;
+    for (uint32_t unit = cunit::kPoint; unit <= cunit::kPica; ++unit) {
+        for (std::string& text : SizeListTexts(unit)) {
+            texts.push_back(std::move(text));
+        }
+    }
+    for (const char* suffix : {" pt", " q", " mm", " in", " pc", " ??"}) {
+        texts.push_back(std::string("888.888") + suffix);
+    }
+    return texts;
+}
+
 std::string SizeDisplayText(float points, uint32_t unit, float fullSizePoints, bool embeddedFrame) {
     if (points == 0.0f) {
         return std::string();

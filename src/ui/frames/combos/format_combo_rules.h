@@ -27,6 +27,9 @@ float SizeItemPoints(uint32_t unit, int index);
 // The text the size box shows for a point size in the document's unit, with the equation's full size as the
 // base; empty for a size of 0. `embeddedFrame`: picas as a plain number with " pc".
 std::string SizeDisplayText(float points, uint32_t unit, float fullSizePoints, bool embeddedFrame);
+// The texts the size box must show whole: every unit's list and a shown size of three digits before the point
+// and three after in each unit's form.
+std::vector<std::string> SizeBoxWidestTexts();
 // The most characters a typed size may have (what the size reader takes).
 inline constexpr int kMaxTypedSize = 255;
 

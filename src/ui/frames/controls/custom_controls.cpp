@@ -6,15 +6,18 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QValidator>
 
 #include <algorithm>
 #include <limits>
 
 #include "app/app_modes.h"
+#include "app/framework/dialog_items.h"
 #include "app/framework/resources.h"
 #include "app/framework/system_colors.h"
 #include "foundation/helpers.h"
 #include "platform/messages.h"
+#include "platform/size_fields.h"
 
 namespace {
 
@@ -275,7 +278,24 @@ void CNudgeButtonsItem::changeEvent(QEvent* event) {
 
 // ---- Number edit ----
 
-CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent) {}
+namespace {
+
+class SizeTextValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return SizeTextReadsWhole(input.toLatin1().toStdString()) ? Acceptable : Invalid;
+    }
+};
+
+}  // namespace
+
+void KeepSizeTextWhole(QLineEdit* edit) {
+    edit->setValidator(new SizeTextValidator(edit));
+    BeepOnRefusedInput(edit);
+}
+
+CNumEdit::CNumEdit(QWidget* parent) : QLineEdit(parent) { KeepSizeTextWhole(this); }
 
 void CNumEdit::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();

@@ -93,7 +93,12 @@ private:
 };
 
 // An edit box that refuses typed letters (a to z, A to Z) with the asterisk beep; every other key goes to the
-// box. Pasted text is not filtered.
+// box. Pasted letters are not filtered; a key or a paste that would give a number a second decimal separator
+// (SizeTextReadsWhole), which the number would stop at, is refused with the same beep.
+// Refuses, with the asterisk beep, a key or a paste that would give a number of a size field a second decimal
+// separator (SizeTextReadsWhole).
+void KeepSizeTextWhole(QLineEdit* edit);
+
 class CNumEdit : public QLineEdit {
 public:
     explicit CNumEdit(QWidget* parent = nullptr);

@@ -391,10 +391,15 @@ TEST(NumEdit, TypedLettersAreRefusedWithABeep) {
     EXPECT_EQ(sink.beeps, (std::vector<uint32_t>{kBeepAsterisk}));
     // Control keys, punctuation and other characters go to the box.
     QTest::keyClick(&edit, Qt::Key_Backspace);
-    QTest::keyClicks(&edit, QStringLiteral(",%Z"));
-    EXPECT_EQ(edit.text(), QStringLiteral("-1.,%"));
+    QTest::keyClicks(&edit, QStringLiteral("%Z"));
+    EXPECT_EQ(edit.text(), QStringLiteral("-1.%"));
     EXPECT_EQ(sink.beeps.size(), 2u);
-    // Pasted text is not filtered.
+    // A second decimal separator, which the number would end at, is refused with the same beep, typed or pasted.
+    QTest::keyClicks(&edit, QStringLiteral(","));
+    edit.insert(QStringLiteral("5,5"));
+    EXPECT_EQ(edit.text(), QStringLiteral("-1.%"));
+    EXPECT_EQ(sink.beeps, (std::vector<uint32_t>{kBeepAsterisk, kBeepAsterisk, kBeepAsterisk, kBeepAsterisk}));
+    // Pasted letters are not filtered.
     edit.clear();
     edit.insert(QStringLiteral("2pt"));
     EXPECT_EQ(edit.text(), QStringLiteral("2pt"));
