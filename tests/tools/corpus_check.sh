@@ -6,7 +6,7 @@
 #   kind: latex, amslatex, mediawiki, plaintex, asciimath, mathml
 # Needs the build tree's corpus_roundtrip (cmake --build <build-tree> --target corpus_roundtrip), python3, and for
 # the kinds: pdftex, pdflatex, or node with mathjax-full 3.2.2 (installed into $QX_MATHJAX_PREFIX, by default
-# /work/corpus/npm, when missing).
+# <build-tree>/mathjax as for the tests, when missing).
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
@@ -19,7 +19,7 @@ formulas=$(readlink -f "$2")
 kind=$3
 out=${4:-/tmp/corpus_check/$(basename "$formulas" .txt)-$kind}
 annotation=${5:-}
-prefix=${QX_MATHJAX_PREFIX:-/work/corpus/npm}
+prefix=${QX_MATHJAX_PREFIX:-$build/mathjax}
 
 if [ "$kind" = asciimath ] || [ "$kind" = mathml ]; then
     if [ ! -f "$prefix/node_modules/mathjax-full/js/mathjax.js" ]; then
@@ -29,6 +29,11 @@ fi
 
 rm -rf "$out"
 mkdir -p "$out"
-LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp} QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
+# The window's settings and user-data folder go to a home of the run's own, never to the user's.
+home="$out/home"
+mkdir -p "$home"
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache \
+    XDG_DOCUMENTS_DIR=$home/Documents \
+    LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/../lsan.supp} QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} \
     "$build/bin/corpus_roundtrip" "$formulas" "$kind" "$out" $annotation
 python3 "$here/corpus_check.py" "$formulas" "$kind" "$out" "$prefix/node_modules" "$here/../data"
