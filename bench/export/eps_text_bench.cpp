@@ -32,6 +32,7 @@
 #include "model/qxf_reader.h"
 #include "platform/messages.h"
 #include "support/bench_util.h"
+#include "support/texmath_corpus.h"
 #include "support/counting_heap.h"
 #include "support/node_count.h"
 
@@ -259,22 +260,6 @@ BENCHMARK(BM_EpsFacesCostShortFormulas)->UseManualTime()->Unit(benchmark::kMilli
 
 // ---- The texmath corpus ----
 
-// The blocks of texmath's LaTeX test formulas, a line "%%" between two; the comment lines left out.
-std::vector<std::string> TexmathFormulas() {
-    std::ifstream file(std::string(QX_BENCH_DATA_DIR) + "/convert_import/texmath/formulas.tex");
-    std::vector<std::string> formulas(1);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line == "%%") {
-            formulas.emplace_back();
-        } else if (!line.starts_with("%")) {
-            formulas.back() += line + "\n";
-        }
-    }
-    std::erase_if(formulas, [](const std::string& f) { return f.find_first_not_of(" \n") == std::string::npos; });
-    return formulas;
-}
-
 // The EPS texts of every formula of the corpus, pasted and laid out at 100 %, in each iteration: the texts users
 // write, whose glyph positions, sizes and outline points are mostly no whole thirty-seconds and go through the
 // writer's general number forms. "text_bytes" is the size of all the texts.
@@ -282,7 +267,7 @@ void BM_EpsTextTexmathCorpus(benchmark::State& state) {
     ScriptedMessageSink sink;
     ScopedMessageSink useSink(sink);
     std::vector<std::unique_ptr<ceqn>> equations;
-    for (const std::string& latex : TexmathFormulas()) {
+    for (const std::string& latex : qxbench::TexmathFormulas()) {
         std::unique_ptr<ceqn> eq = EquationOf(testtools::QxfOfPastedLatex(latex));
         if (eq == nullptr) {
             state.SkipWithError("a formula was not read");
