@@ -137,7 +137,8 @@ TEST_F(ClipboardCopyTest, EachMaskPlacesItsFlavours) {
     EXPECT_TRUE(ClipboardFormats().contains(Q(kMimeMathML)));
     EXPECT_TRUE(ClipboardFormats().contains(Q(kMimeClipboardHtml)));
     EXPECT_NE(ClipboardText().find("<mi>x</mi>"), std::string::npos) << ClipboardText();
-    EXPECT_TRUE(TakeMessages().empty());
+    const std::vector<std::string> messages = TakeMessages();
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(ClipboardCopyTest, ConverterOptionsFollowTheCopy) {
