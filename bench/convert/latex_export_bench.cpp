@@ -1,7 +1,6 @@
 // Speed of the LaTeX export of the formulas users write: the texmath corpus of LaTeX test formulas, read into QXF
 // text once, then written in each iteration as the plain LaTeX kind (the window's "LaTeX" copy, with its warning
-// comments), as AMS-LaTeX and as the clipboard's bare text. The "_large" runs take only the formulas whose QXF
-// content holds more than 1,000 bytes. Counters: "MB_per_s" of QXF input, "formulas" and "latex_bytes" (the size of all
+// comments), as AMS-LaTeX and as the clipboard's bare text. Counters: "MB_per_s" of QXF input, "formulas" and "latex_bytes" (the size of all
 // the texts written).
 #include <benchmark/benchmark.h>
 
@@ -41,8 +40,8 @@ std::string InDocument(const std::string& qxf) {
     return header.substr(0, at + from.size()) + qxf.substr(begin, end - begin) + "\r}\r";
 }
 
-// The QXF texts of the corpus's formulas (those over `minimumBytes`), read once.
-const std::vector<std::string>& CorpusQxf(size_t minimumBytes) {
+// The QXF texts of the corpus's formulas, read once.
+const std::vector<std::string>& CorpusQxf() {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> texts;
         for (const std::string& latex : qxbench::TexmathFormulas()) {
@@ -52,22 +51,11 @@ const std::vector<std::string>& CorpusQxf(size_t minimumBytes) {
         }
         return texts;
     }();
-    static std::vector<std::string> large;
-    if (minimumBytes == 0) {
-        return all;
-    }
-    if (large.empty()) {
-        for (const std::string& qxf : all) {
-            if (qxf.size() - qxf.find("\\CONTENT") > minimumBytes) {
-                large.push_back(qxf);
-            }
-        }
-    }
-    return large;
+    return all;
 }
 
-void LatexExport(benchmark::State& state, uint16_t flavour, size_t minimumBytes) {
-    const std::vector<std::string>& texts = CorpusQxf(minimumBytes);
+void LatexExport(benchmark::State& state, uint16_t flavour) {
+    const std::vector<std::string>& texts = CorpusQxf();
     if (texts.empty()) {
         state.SkipWithError("no formula of the corpus was read");
         return;
@@ -100,15 +88,13 @@ void LatexExport(benchmark::State& state, uint16_t flavour, size_t minimumBytes)
     state.counters["latex_bytes"] = static_cast<double>(written);
 }
 
-void BM_PlainLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 0, 0); }
-void BM_PlainLatexTexmathCorpus_large(benchmark::State& state) { LatexExport(state, 0, 1000); }
-void BM_AmsLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 1, 0); }
-void BM_BareLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 4, 0); }
+void BM_PlainLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 0); }
+void BM_AmsLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 1); }
+void BM_BareLatexTexmathCorpus(benchmark::State& state) { LatexExport(state, 4); }
 
 }  // namespace
 
 BENCHMARK(BM_PlainLatexTexmathCorpus)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLatexTexmathCorpus_large)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AmsLatexTexmathCorpus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLatexTexmathCorpus)->Unit(benchmark::kMillisecond);
 
