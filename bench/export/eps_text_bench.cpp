@@ -269,7 +269,7 @@ void BM_EpsTextTexmathCorpus(benchmark::State& state) {
     ScriptedMessageSink sink;
     ScopedMessageSink useSink(sink);
     std::vector<std::unique_ptr<ceqn>> equations;
-    for (const std::string& latex : TexmathFormulas()) {
+    for (const std::string& latex : qxbench::TexmathFormulas()) {
         std::unique_ptr<ceqn> eq = EquationOf(testtools::QxfOfPastedLatex(latex));
         if (eq == nullptr) {
             state.SkipWithError("a formula was not read");

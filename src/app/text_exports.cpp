@@ -13,9 +13,28 @@
 #include "platform/text_routines.h"
 #include "texdialect/tex_writer.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace {
 
 uint16_t Option16(std::string_view key) { return static_cast<uint16_t>(ExportOption(key)); }
+
+// The lines of the text, each once, in the order they first stand: a sign written several times in one formula
+// tells its notice once.
+std::string DistinctLines(const std::string& text) {
+    std::string out;
+    std::unordered_set<std::string_view> seen;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (seen.insert(std::string_view(text).substr(at, end - at)).second) {
+            out.append(text, at, end - at);
+        }
+        at = end;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -25,7 +44,7 @@ bool ReportExport(bool ok) {
         Messages().Show("Error while Exporting!!\n" + error.GetErrorText() + " from " + error.GetDetail() + ".");
         return false;
     }
-    const std::string warnings = CMlWarning::GetInstance().GetText();
+    const std::string warnings = DistinctLines(CMlWarning::GetInstance().GetText());
     if (!warnings.empty()) {
         Messages().Show(warnings);
     }

@@ -137,7 +137,8 @@ TEST_F(ClipboardCopyTest, EachMaskPlacesItsFlavours) {
     EXPECT_TRUE(ClipboardFormats().contains(Q(kMimeMathML)));
     EXPECT_TRUE(ClipboardFormats().contains(Q(kMimeClipboardHtml)));
     EXPECT_NE(ClipboardText().find("<mi>x</mi>"), std::string::npos) << ClipboardText();
-    EXPECT_TRUE(TakeMessages().empty());
+    const std::vector<std::string> messages = TakeMessages();
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(ClipboardCopyTest, ConverterOptionsFollowTheCopy) {
@@ -175,8 +176,11 @@ TEST_F(ClipboardCopyTest, LatexCopiesTellWhatTheTextChanged) {
         const char* Message;  // the message shown, "" for none
     } cases[] = {
         {"\\C(x)", kClipQxf | kClipLatex, "x", ""},
-        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipLatex, "x\\geq",
-         "For better output : \xE2\xA9\xBE is written \\geq  Please use AMS-Latex,MnSymbol.\n"},
+        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipLatex, "x\\geqslant",
+         "For better output : \xE2\xA9\xBE is written \\geqslant  Please use AMS-Latex,MnSymbol.\n"},
+        // One notice a cause, even where the sign stands twice: the double-struck E of an expectation.
+        {"\\C[,,,33,,,,1,0,](E)\\C([X])\\C[,,,33,,,,1,0,](E)\\C([Y])", kClipQxf | kClipLatex, "\\mathbb{E}",
+         "For better output : \xF0\x9D\x94\xBC is written \\mathbb{E}  Please use AMS-Latex,txfonts,pxfonts.\n"},
         {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipAmsLatex, "x\\geqslant", ""},
         {"\\T(46){\\B{\\C(ab)}\\V(19)}", kClipQxf | kClipAmsLatex, "\\overset{\\frown}{ab}",
          "For better output : over parentheses is written \\frown over it\n"},

@@ -192,16 +192,23 @@ TEST_F(BaseTest, LatexAlphabetStylesAndThePackageNote) {
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0, MlLatexPackageTxfonts)), "\\mathbb{x}");
     EXPECT_EQ(CMlWarning::GetInstance().GetText(), "");
 
-    // Without the package plain LaTeX has no such alphabet: the letter upright, with the note naming the packages.
-    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mathrm{x}");
+    // Without the package plain LaTeX has no such alphabet: the alphabet of the packages that have it, with the note
+    // that says what was written and names them.
+    EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(0)), "\\mathbb{x}");
     EXPECT_EQ(CMlWarning::GetInstance().GetText(),
-              "For better output : The style is not supported  Please use AMS-Latex,txfonts,pxfonts.\n");
+              "For better output : The double-struck style is written \\mathbb{x}  Please use "
+              "AMS-Latex,txfonts,pxfonts.\n");
+    CMlWarning::GetInstance().Clear();
+    EXPECT_EQ(f.leaf->GenerateLatexAttribute("E", Latex(0)), "\\mathbb{E}");
+    EXPECT_EQ(CMlWarning::GetInstance().GetText(),
+              "For better output : \xF0\x9D\x94\xBC is written \\mathbb{E}  Please use AMS-Latex,txfonts,pxfonts.\n");
 
     MlLatexOptions withComment = Latex(1);
     withComment.WarningComment = 1;
     withComment.NewLine = "\r\n";
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", withComment),
-              "\\mathrm{x}%For better output:The style is not supported  Please use AMS-Latex,txfonts,pxfonts.\r\n");
+              "\\mathbb{x}%For better output:The double-struck style is written \\mathbb{x}  Please use "
+              "AMS-Latex,txfonts,pxfonts.\r\n");
 
     // MediaWiki writes every alphabet without a package condition.
     EXPECT_EQ(f.leaf->GenerateLatexAttribute("x", Latex(2)), "\\mathbb{x}");

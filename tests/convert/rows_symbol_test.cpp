@@ -68,24 +68,27 @@ TEST_F(SymbolTest, NotConvertedWithoutACharacter) {
     latex.Flavour = 2;
     latex.WarningComment = 1;
     EXPECT_EQ(segment->GenerateLatex(latex), "%The Symbol was not converted:111\n");
-    // A sign the fonts draw has its character: \backapprox, mirrored approx, is its command with MnSymbol at hand
-    // and the approx sign it is drawn from without.
+    // A sign the fonts draw has its character: \backapprox, mirrored approx, is its command, with the note that
+    // names MnSymbol where the package is not at hand (the approx sign it is drawn from would read back as another
+    // sign).
     CMlWarning::GetInstance().Clear();
     auto* approx = Add<CMlSymbol>(65, 0);
     latex.Flavour = 0;
-    EXPECT_EQ(approx->GenerateLatex(latex), "\\approx");
-    EXPECT_EQ(Warnings(), "");
+    EXPECT_EQ(approx->GenerateLatex(latex),
+              "\\backapprox%For better output:\xE2\x89\x88 is written \\backapprox  Please use MnSymbol.\n");
+    EXPECT_EQ(Warnings(), "For better output : \xE2\x89\x88 is written \\backapprox  Please use MnSymbol.\n");
+    CMlWarning::GetInstance().Clear();
     latex.Packages = MlLatexPackageMnSymbol;
     EXPECT_EQ(approx->GenerateLatex(latex), "\\backapprox");
     latex.Packages = 0;
-    // Where its command is not at hand a symbol is written in LaTeX's nearest form (TeX reads no sign by its
-    // character), and the note names the form and the packages that have the sign.
+    // Where its command is not at hand a symbol is still written by its package's command (TeX reads no sign by its
+    // character), and the note names the command and the packages that have it.
     CMlWarning::GetInstance().Clear();
     auto* bbbk = Add<CMlSymbol>(1, 0);
     latex.Flavour = 0;
     EXPECT_EQ(bbbk->GenerateLatex(latex),
-              "\\mathrm{k}%For better output:\xF0\x9D\x95\x9C is written \\mathrm{k}  Please use AMS-Latex.\n");
-    EXPECT_EQ(Warnings(), "For better output : \xF0\x9D\x95\x9C is written \\mathrm{k}  Please use AMS-Latex.\n");
+              "\\Bbbk%For better output:\xF0\x9D\x95\x9C is written \\Bbbk  Please use AMS-Latex.\n");
+    EXPECT_EQ(Warnings(), "For better output : \xF0\x9D\x95\x9C is written \\Bbbk  Please use AMS-Latex.\n");
     // With the package allowed it converts.
     latex.Flavour = 0;
     latex.Packages = MlLatexPackageAms;

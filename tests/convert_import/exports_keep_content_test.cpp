@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -154,18 +155,20 @@ class ExportsKeepContent : public ::testing::Test {
 protected:
     testtools::ScratchFolder scratch_{"qx_kept_content_"};
 
-    // Compiles the formulas, one paragraph each, in a document with the kind's packages; gives TeX's errors.
-    std::string CompileErrors(uint16_t kind, const std::vector<std::string>& formulas) {
+    // Compiles the formulas, one paragraph each, in a document with the kind's packages and `packages` (lines of
+    // \\usepackage); gives TeX's errors.
+    std::string CompileErrors(uint16_t kind, const std::vector<std::string>& formulas,
+                              const std::string& packages = std::string()) {
         std::string tex = "\\documentclass[12pt]{article}\n";
         if (kind == 1 || kind == 2) {
             tex += "\\usepackage{amsmath}\n\\usepackage{amssymb}\n";
         }
-        tex += "\\begin{document}\n";
+        tex += packages + "\\begin{document}\n";
         for (const std::string& formula : formulas) {
             tex += formula + "\n\n";
         }
         tex += "\\end{document}\n";
-        const std::string name = "kind" + std::to_string(kind);
+        const std::string name = "kind" + std::to_string(kind) + std::to_string(std::hash<std::string>()(packages));
         const std::string file = scratch_.Write(name + ".tex", tex);
         const testtools::ToolResult run = scratch_.Run(
             {"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch_.Path().string(), file});
@@ -246,10 +249,48 @@ TEST_F(ExportsKeepContent, OurReaderReadsThePlainFormsBack) {
     }
 }
 
+// The \\usepackage lines of the first package a notice ("  Please use AMS-Latex,latexsym.") names that this system
+// has (amsmath with amssymb, latexsym, textcomp); "" where the text names none. False where it names packages and
+// none of them is at hand, so that the text cannot be compiled here.
+bool PackagesOfNotices(const std::string& warnings, std::string& lines) {
+    lines.clear();
+    const struct {
+        const char* Name;
+        const char* Lines;
+    } kInstalled[] = {
+        {"AMS-Latex", "\\usepackage{amsmath}\n\\usepackage{amssymb}\n"},
+        {"latexsym", "\\usepackage{latexsym}\n"},
+        {"textcomp", "\\usepackage{textcomp}\n"},
+    };
+    std::istringstream all(warnings);
+    for (std::string line; std::getline(all, line);) {
+        const size_t at = line.find("  Please use ");
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::string names = "," + line.substr(at + 13) + ",";
+        bool found = false;
+        for (const auto& package : kInstalled) {
+            const std::string name = package.Name;
+            if (names.find("," + name + ",") != std::string::npos || names.find("," + name + ".") != std::string::npos) {
+                if (lines.find(package.Lines) == std::string::npos) {
+                    lines += package.Lines;
+                }
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Formulas as exams and papers write them, pasted into the window and copied as plain LaTeX, which loads no package:
-// signs of amssymb by LaTeX's command of the same meaning or a form built of LaTeX's signs, amsmath's text and
-// commands by LaTeX's own, quotes and dashes as text. The warning says what a sign became, and there is none where
-// the text keeps everything as drawn.
+// signs of amssymb by amssymb's command, named in the notice (the sign is kept; the notice says what to load),
+// amsmath's text and commands by LaTeX's own, quotes and dashes as text. The warning says what a sign became, and
+// there is none where the text keeps everything as drawn.
 struct PlainCase {
     const char* Pasted;               // as kCases
     const char* Plain;                // a piece of the plain text
@@ -259,16 +300,16 @@ struct PlainCase {
 };
 
 const PlainCase kPlainCases[] = {
-    {"x \\geqslant 0", "x\\geq", "\\geqslant", "For better output : \xE2\xA9\xBE is written \\geq  Please use AMS-Latex",
-     {"x", "0"}},
-    {"0\\leqslant t\\leqslant 1", "0\\leq", "\\leqslant", "\xE2\xA9\xBD is written \\leq", {"0", "t", "1"}},
-    {"a\\geqq b\\leqq c", "a\\geq", "\\geqq", "\xE2\x89\xA7 is written \\geq", {"a", "b", "c"}},
-    {"\\because x>0\\therefore y>0", "\\mathrel{\\raise.7ex\\hbox{$.$}", "\\because",
-     "\xE2\x88\xB5 is written \\mathrel", {"x>0", "y>0"}},
-    {"x\\triangleq y", "\\stackrel{\\scriptscriptstyle\\triangle}{=}", "\\triangleq", "\xE2\x89\x9C is written",
-     {"x", "y"}},
-    {"a\\nleq b", "\\not\\leq", "\\nleq", "\xE2\x89\xB0 is written \\not\\leq", {"a", "b"}},
-    {"\\nexists x", "\\not\\exists", "\\nexists", "is written \\not\\exists", {"x"}},
+    {"x \\geqslant 0", "x\\geqslant", "\\geqslant",
+     "For better output : \xE2\xA9\xBE is written \\geqslant  Please use AMS-Latex", {"x", "\\geqslant", "0"}},
+    {"0\\leqslant t\\leqslant 1", "0\\leqslant", "\\leqslant", "\xE2\xA9\xBD is written \\leqslant",
+     {"0", "\\leqslant", "t", "1"}},
+    {"a\\geqq b\\leqq c", "a\\geqq", "\\geqq", "\xE2\x89\xA7 is written \\geqq", {"a", "\\geqq", "b", "c"}},
+    {"\\because x>0\\therefore y>0", "\\because", "\\because", "\xE2\x88\xB5 is written \\because",
+     {"\\because", "x>0", "y>0"}},
+    {"x\\triangleq y", "x\\triangleq", "\\triangleq", "\xE2\x89\x9C is written \\triangleq", {"x", "y"}},
+    {"a\\nleq b", "a\\nleq", "\\nleq", "\xE2\x89\xB0 is written \\nleq", {"a", "\\nleq", "b"}},
+    {"\\nexists x", "\\nexists", "\\nexists", "is written \\nexists", {"\\nexists", "x"}},
     {"a\\sim b\\approx c", "a\\sim b\\approx c", "\\approx", "", {"a", "b", "c"}},
     // amsmath's commands as LaTeX's own, with nothing to warn of.
     {"a \\mod b", "a\\bmod b", "\\mod", "", {"a", "b"}},
@@ -286,9 +327,23 @@ const PlainCase kPlainCases[] = {
     {"\\overparen{AB}", "\\limits^{\\frown}", "\\overset{\\frown}", "over parentheses is written \\frown over it", {"AB"}},
     {"b\\xrightarrow[uv]{}a", "\\longrightarrow", "\\xrightarrow",
      "long arrow is written \\longrightarrow with its text under it  Please use AMS-Latex.", {"b", "uv", "a"}},
-    {"x\\lesssim y", "\\mathrel{\\raise.3ex\\hbox{$<$}", "\\lesssim", "\xE2\x89\xB2 is written", {"x", "y"}},
-    // A sign with no form of LaTeX's own is not converted, and the warning says so.
-    {"x\\lessdot y", "x", "\\lessdot", "The Symbol was not converted", {"x", "y"}},
+    {"x\\lesssim y", "x\\lesssim", "\\lesssim", "\xE2\x89\xB2 is written \\lesssim", {"x", "\\lesssim", "y"}},
+    {"x\\lessdot y", "x\\lessdot", "\\lessdot",
+     "\xE2\x8B\x96 is written \\lessdot  Please use AMS-Latex,mathabx,MnSymbol.", {"x", "\\lessdot", "y"}},
+    // Signs that were lost in plain LaTeX: the d'Alembertian, the semidirect product, a curved arrow, the eth
+    // (set as a text letter it stops pdflatex in its text encoding).
+    {"\\Box\\phi=0", "\\Box%", "\\Box", "is written \\Box  Please use AMS-Latex,latexsym", {"\\Box", "\\phi=0"}},
+    {"a\\ltimes b", "a\\ltimes", "\\ltimes", "is written \\ltimes  Please use AMS-Latex", {"a\\ltimes", "b"}},
+    {"x\\curvearrowright y", "x\\curvearrowright", "\\curvearrowright", "is written \\curvearrowright",
+     {"x\\curvearrowright", "y"}},
+    {"a\\eth b", "a\\eth", "\\eth", "\xC3\xB0 is written \\eth  Please use AMS-Latex.", {"a\\eth", "b"}},
+    // A differential d and a fourth derivative's four dots.
+    {"\\int f\\,\xE2\x85\x86x", "\\mathrm{d}", "\\int", "\xE2\x85\x86 is written \\mathrm{d}", {"\\int", "f", "x"}},
+    {"\\ddddot{x}+y", "....", "\\ddddot{x}", "\xE2\x83\x9C is written ....", {"x", "+y"}},
+    // The double-struck E of an expectation: amssymb's alphabet, named once in the notice.
+    {"\\mathbb{E}[X^2]", "\\mathbb{E}", "\\mathbb{E}",
+     "For better output : \xF0\x9D\x94\xBC is written \\mathbb{E}  Please use AMS-Latex,txfonts,pxfonts.\n",
+     {"\\mathbb{E}", "X"}},
     // The empty equation: nothing TeX refuses.
     {"Q:\\B{}", "", "", "", {}},
 };
@@ -332,13 +387,18 @@ TEST_F(ExportsKeepContent, PlainLatexWritesLatexOwnFormsAndSaysWhatTheyBecame) {
             EXPECT_NE(warnings.find(c.Warning), std::string::npos) << warnings;
         }
         EXPECT_EQ(warnings.find("mathabxm"), std::string::npos) << warnings;
-        // amsmath's words and raw signs stay out of the plain text and its bare clipboard form.
-        for (const std::string& text : {plain, Latex(qxf, 4)}) {
-            for (const char* ams : {"\\text{", "\\dddot", "\\mod ", "\\operatorname", "\\geqslant", "\\because"}) {
+        // amsmath's words and raw signs stay out of the plain text and its bare clipboard form (which keeps a sign
+        // its renderers read as the character where no command they know names it, and says so).
+        std::string bareWarnings;
+        const std::string bare = Latex(qxf, 4, &bareWarnings);
+        for (const std::string* kept : {&plain, &bare}) {
+            const std::string& text = *kept;
+            for (const char* ams : {"\\text{", "\\dddot", "\\mod ", "\\operatorname"}) {
                 EXPECT_EQ(text.find(ams), std::string::npos) << text;
             }
             const std::string outside = OutsideTextGroups(text);
-            EXPECT_TRUE(std::all_of(outside.begin(), outside.end(), [](char ch) { return (ch & 0x80) == 0; }))
+            EXPECT_TRUE(std::all_of(outside.begin(), outside.end(), [](char ch) { return (ch & 0x80) == 0; }) ||
+                        (kept == &bare && bareWarnings.find("written as the character") != std::string::npos))
                 << text;
             // No empty line: TeX would end the paragraph inside the math.
             EXPECT_EQ(text.find("\n\n"), std::string::npos) << text;
@@ -351,14 +411,30 @@ TEST_F(ExportsKeepContent, PlainLatexWritesLatexOwnFormsAndSaysWhatTheyBecame) {
     }
 }
 
-TEST_F(ExportsKeepContent, PlainLatexCompilesWithNoPackageAndTheAmsKindsWithTheirs) {
+TEST_F(ExportsKeepContent, PlainLatexCompilesWithThePackagesItsNoticesNameAndTheAmsKindsWithTheirs) {
     for (const uint16_t kind : {0, 1, 2, 4}) {
         SCOPED_TRACE(kind);
         std::vector<std::string> formulas;
+        std::string packages;
         for (const PlainCase& c : kPlainCases) {
-            formulas.push_back(InMath(Latex(SavedAfterPaste(c.Pasted), kind), kind));
+            std::string warnings;
+            const std::string latex = InMath(Latex(SavedAfterPaste(c.Pasted), kind, &warnings), kind);
+            const std::string outside = OutsideTextGroups(latex);
+            if (!std::all_of(outside.begin(), outside.end(), [](char ch) { return (ch & 0x80) == 0; })) {
+                // The bare text and the AMS kinds keep a sign no command at hand names (the differential d) as its
+                // character, which pdflatex has no font for; the bare text says so.
+                EXPECT_NE(kind, 0) << latex;
+                EXPECT_TRUE(kind != 4 || warnings.find("written as the character") != std::string::npos) << warnings;
+                continue;
+            }
+            formulas.push_back(latex);
+            std::string named;
+            ASSERT_TRUE(PackagesOfNotices(warnings, named)) << warnings;
+            if (packages.find(named) == std::string::npos) {
+                packages += named;
+            }
         }
-        EXPECT_EQ(CompileErrors(kind, formulas), "");
+        EXPECT_EQ(CompileErrors(kind, formulas, packages), "");
     }
     // The complete document of the plain kind, with the empty equation in it.
     MlLatexOptions options;
@@ -397,8 +473,9 @@ TEST_F(ExportsKeepContent, OurReaderReadsThePlainLatexBack) {
 // command before it, as it does in TeX.
 TEST_F(ExportsKeepContent, APlainLatexNoteEndsTheCommandBeforeIt) {
     const std::string latex = Latex(SavedAfterPaste("0\\leqslant t\\leqslant y\\geqq z"), 0);
-    ASSERT_NE(latex.find("\\leq%"), std::string::npos) << latex;
-    EXPECT_NE(Squeezed(Latex(SavedAfterPaste(latex), 0)).find("0\\leqt\\leqy\\geqz"), std::string::npos) << latex;
+    ASSERT_NE(latex.find("\\leqslant%"), std::string::npos) << latex;
+    EXPECT_NE(Squeezed(Latex(SavedAfterPaste(latex), 1)).find("0\\leqslantt\\leqslanty\\geqqz"), std::string::npos)
+        << latex;
 }
 
 // Integral signs that a kind writes as joined signs (with a circle, or a circling arrow) read back as their sign,
@@ -412,9 +489,32 @@ TEST_F(ExportsKeepContent, JoinedIntegralSignsReadBackAsTheirSign) {
     }
 }
 
-// Every sign of the symbol table, copied bare as the clipboard's plain LaTeX and as the plain kind's text, compiles
-// with no package. (Letters of other alphabets are text, which LaTeX's text fonts set as far as they have them.)
-TEST_F(ExportsKeepContent, EverySignOfTheSymbolTableCompilesInPlainLatex) {
+// The content of a QXF document, after its header, with each symbol as its character (U+ and the hexadecimal code;
+// the number where it has none): two symbols of one character are one sign.
+std::string SignsOf(const std::string& qxf) {
+    const size_t at = qxf.find("\\CONTENT");
+    std::string content = at == std::string::npos ? qxf : qxf.substr(at);
+    std::string out;
+    static const std::regex symbol(R"(\\S\((\d+)\))");
+    std::sregex_iterator it(content.begin(), content.end(), symbol);
+    size_t last = 0;
+    for (; it != std::sregex_iterator(); ++it) {
+        out += content.substr(last, static_cast<size_t>(it->position()) - last);
+        const int32_t id = std::stoi((*it)[1]);
+        const uint32_t code = MlGetSymbolUnicode(id);
+        std::ostringstream sign;
+        sign << (code != 0 ? "U+" : "S") << std::hex << (code != 0 ? code : static_cast<uint32_t>(id));
+        out += sign.str();
+        last = static_cast<size_t>(it->position() + it->length());
+    }
+    return out + content.substr(last);
+}
+
+// Every sign of the symbol table, copied bare as the clipboard's plain LaTeX and as the plain kind's text, is
+// written (a package's command, a built form or the character, never nothing), compiles with the packages its
+// notice names (where this system has one of them; a character no command writes is left out, as TeX needs a
+// font of it), and reads back as the sign the AMS-LaTeX copy reads back as.
+TEST_F(ExportsKeepContent, EverySignOfTheSymbolTableIsKeptInPlainLatex) {
     std::vector<int32_t> ids;
     for (const MlSymbolRecord& row : MlSymbolTable) {
         if (std::find(ids.begin(), ids.end(), row.id) == ids.end() && !MlIsScriptLetter(row.unicode)) {
@@ -424,12 +524,83 @@ TEST_F(ExportsKeepContent, EverySignOfTheSymbolTableCompilesInPlainLatex) {
     ASSERT_GT(ids.size(), 600u);
     for (const uint16_t kind : {4, 0}) {
         SCOPED_TRACE(kind);
-        std::vector<std::string> formulas;
+        std::map<std::string, std::vector<std::string>> byPackages;
+        size_t compiled = 0;
+        size_t kept = 0;
         for (const int32_t id : ids) {
-            formulas.push_back(InMath(Latex(QxfWithContent("\\B{\\C(x)\\S(" + std::to_string(id) + ")\\C(y)}"), kind),
-                                      kind));
+            SCOPED_TRACE(id);
+            const std::string qxf = QxfWithContent("\\B{\\C(x)\\S(" + std::to_string(id) + ")\\C(y)}");
+            std::string amsWarnings;
+            const std::string ams = Latex(qxf, 1, &amsWarnings);
+            if (amsWarnings.find("not converted") != std::string::npos) {
+                continue;  // a symbol no kind has a form for (a piece of a stretched bracket)
+            }
+            ++kept;
+            std::string warnings;
+            const std::string latex = Latex(qxf, kind, &warnings);
+            EXPECT_EQ(warnings.find("not converted"), std::string::npos) << warnings;
+            // The sign reads back as itself (or as what the AMS-LaTeX copy reads back as), but where the notice
+            // says it was built of LaTeX's signs.
+            const std::string back = SignsOf(SavedAfterPaste(InMath(latex, kind)));
+            const bool built = warnings.find(" is written ") != std::string::npos &&
+                               warnings.find("Please use") == std::string::npos &&
+                               warnings.find("as the character") == std::string::npos;
+            if (!built && back != SignsOf(qxf)) {
+                EXPECT_EQ(back, SignsOf(SavedAfterPaste(ams))) << latex << " / " << ams;
+            }
+            std::string packages;
+            if (warnings.find("written as the character") == std::string::npos &&
+                PackagesOfNotices(warnings, packages)) {
+                byPackages[packages].push_back(InMath(latex, kind));
+                ++compiled;
+            }
         }
-        EXPECT_EQ(CompileErrors(kind, formulas), "");
+        // The rest name only packages this system lacks (mathabx, MnSymbol, txfonts...) or are characters.
+        EXPECT_GT(compiled, kept * 3 / 4);
+        for (const auto& [packages, formulas] : byPackages) {
+            SCOPED_TRACE(packages);
+            EXPECT_EQ(CompileErrors(kind, formulas, packages), "");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Phantom text pasted as MathML, in a row and as an over and an under script: every text kind keeps it out of
+// sight (LaTeX as a phantom, AsciiMath in white), its room kept.
+TEST_F(ExportsKeepContent, PhantomTextStaysOutOfSight) {
+    const char* const kPasted[] = {
+        "<math><mi>a</mi><mphantom><mtext>x</mtext></mphantom><mo>+</mo><mi>b</mi></math>",
+        "<math><mi>a</mi><mphantom><mtext>long text</mtext></mphantom><mo>+</mo><mi>b</mi></math>",
+        "<math><mover><mi>a</mi><mphantom><mtext>x</mtext></mphantom></mover><mo>+</mo><mi>b</mi></math>",
+        "<math><munder><mi>a</mi><mphantom><mtext>x</mtext></mphantom></munder><mo>+</mo><mi>b</mi></math>",
+        "<math><munderover><mi>a</mi><mphantom><mtext>x</mtext></mphantom><mphantom><mtext>yz</mtext></mphantom>"
+        "</munderover><mo>+</mo><mi>b</mi></math>",
+    };
+    for (const char* pasted : kPasted) {
+        SCOPED_TRACE(pasted);
+        const std::string qxf = SavedAfterPaste(pasted);
+        for (const uint16_t kind : {0, 1, 2, 4}) {
+            const std::string latex = Latex(qxf, kind);
+            // Every piece of text stands inside a phantom (or in white, where the kind has colours).
+            const std::regex text(R"(\\(mbox|text)\{)");
+            for (std::sregex_iterator it(latex.begin(), latex.end(), text); it != std::sregex_iterator(); ++it) {
+                const std::string before = latex.substr(0, static_cast<size_t>(it->position()));
+                EXPECT_TRUE(before.ends_with("\\phantom{") || before.ends_with("\\color[rgb]{1,1,1}{"))
+                    << kind << ": " << latex;
+            }
+            EXPECT_NE(latex.find("+b"), std::string::npos) << latex;
+        }
+        // AsciiMath draws the text in white.
+        const std::string ascii = AsciiMath(qxf);
+        for (const char* word : {"\"x\"", "\"long text\"", "\"yz\""}) {
+            if (const size_t at = ascii.find(word); at != std::string::npos) {
+                EXPECT_NE(ascii.rfind("color(white)", at), std::string::npos) << ascii;
+            }
+        }
+        EXPECT_NE(ascii.find("color(white)"), std::string::npos) << ascii;
     }
 }
 

@@ -47,12 +47,15 @@ bool OnPath(const std::string& program) {
 
 // The LaTeX of a kind (0 LaTeX, 1 AMS-LaTeX, 2 MediaWiki) as the window exports it, the math delimiters
 // included ("$" for the LaTeX kinds; the MediaWiki text is put between "$" in place of its <math> tags).
-std::string Export(const std::string& qxf, uint16_t kind) {
+std::string Export(const std::string& qxf, uint16_t kind, std::string* warnings = nullptr) {
     MlLatexOptions options;
     options.CompactFormat = 1;
     options.Flavour = kind;
     std::string latex;
     EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    if (warnings != nullptr) {
+        *warnings = CMlWarning::GetInstance().GetText();
+    }
     MlResetConversionContext();
     if (kind == 2) {
         latex = std::regex_replace(latex, std::regex("</?math>"), "$");
@@ -468,7 +471,8 @@ TEST_F(LatexInTex, PlainLatexSetsRelationColumnsAndCasesAsTheWindow) {
 }
 
 // Every symbol row's LaTeX name compiles, in LaTeX and in AMS-LaTeX, all in one document each. The rows written
-// as their character (no name in LaTeX or amssymb) are left out: the other tests list them.
+// as their character (no name in LaTeX or amssymb) are left out: the other tests list them; so are the plain kind's
+// commands whose notice names the package they need (compiled with it in ExportsKeepContent).
 TEST_F(LatexInTex, EverySymbolRowsNameCompiles) {
     std::map<int32_t, const MlSymbolRecord*> rows;
     for (const MlSymbolRecord& row : MlSymbolTable) {
@@ -479,8 +483,11 @@ TEST_F(LatexInTex, EverySymbolRowsNameCompiles) {
         std::vector<std::string> lines;
         size_t count = 0;
         for (const auto& [id, row] : rows) {
-            const std::string latex = Export(QxfWithContent("\\B{\\C(a)\\S(" + std::to_string(id) + ")\\C(b)}"), kind);
-            if (std::any_of(latex.begin(), latex.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            std::string warnings;
+            const std::string latex =
+                Export(QxfWithContent("\\B{\\C(a)\\S(" + std::to_string(id) + ")\\C(b)}"), kind, &warnings);
+            if (std::any_of(latex.begin(), latex.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) ||
+                warnings.find("Please use") != std::string::npos) {
                 continue;
             }
             lines.push_back(latex);

@@ -4,6 +4,7 @@
 // LaTeX has only with a package.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "convert/export/ml_entry_points.h"
@@ -168,34 +169,35 @@ TEST_F(PastedFormulaWriters, PastedFunctionNamesAreTheTypedForm) {
 }
 
 // The double-struck and fraktur alphabets: plain LaTeX has them only with a package. Without one the letter is
-// upright with the note that names the packages; with one, its alphabet's command.
+// still written in its alphabet, with the note that says so and names the packages; with one, with no note.
 TEST_F(PastedFormulaWriters, AlphabetsFollowThePackageSwitch) {
-    const std::string note = "For better output : The style is not supported  Please use AMS-Latex,txfonts,pxfonts.\n";
+    const std::string notice = "  Please use AMS-Latex,txfonts,pxfonts.\n";
     const struct {
         const char* Pasted;
-        const char* Without;
-        const char* With;
-        int Notes;
+        const char* Written;
+        const char* Notes;  // what each note says was written
     } cases[] = {
-        {"\\mathbb{k}+\\mathbb{R}+\\mathfrak{A}", "\\mathrm{k}+\\mathrm{R}+\\mathrm{A}",
-         "\\mathbb{k}+\\mathbb{R}+\\mathfrak{A}", 3},
-        {"\xE2\x84\x9D", "\\mathrm{R}", "\\mathbb{R}", 1},           // the character ℝ pasted
-        {"\xF0\x9D\x94\x84", "\\mathrm{A}", "\\mathfrak{A}", 1},     // 𝔄
-        {"\\mathcal{L}", "\\mathcal{L}", "\\mathcal{L}", 0},
+        {"\\mathbb{k}+\\mathbb{R}+\\mathfrak{A}", "\\mathbb{k}+\\mathbb{R}+\\mathfrak{A}",
+         "The double-struck style is written \\mathbb{k}|\xE2\x84\x9D is written \\mathbb{R}|"
+         "\xF0\x9D\x94\x84 is written \\mathfrak{A}"},
+        {"\xE2\x84\x9D", "\\mathbb{R}", "\xE2\x84\x9D is written \\mathbb{R}"},           // the character ℝ pasted
+        {"\xF0\x9D\x94\x84", "\\mathfrak{A}", "\xF0\x9D\x94\x84 is written \\mathfrak{A}"},  // 𝔄
+        {"\\mathcal{L}", "\\mathcal{L}", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Pasted);
         const std::string qxf = EditorHolds(c.Pasted);
         CMlWarning::GetInstance().Clear();
-        EXPECT_EQ(PlainLatex(qxf), c.Without);
+        EXPECT_EQ(PlainLatex(qxf), c.Written);
         std::string notes;
-        for (int i = 0; i < c.Notes; ++i) {
-            notes += note;
+        std::istringstream each(c.Notes);
+        for (std::string note; std::getline(each, note, '|');) {
+            notes += "For better output : " + note + notice;
         }
         EXPECT_EQ(CMlWarning::GetInstance().GetText(), notes);
         for (const uint32_t package : {MlLatexPackageAms, MlLatexPackageTxfonts, MlLatexPackagePxfonts}) {
             CMlWarning::GetInstance().Clear();
-            EXPECT_EQ(PlainLatex(qxf, package), c.With) << package;
+            EXPECT_EQ(PlainLatex(qxf, package), c.Written) << package;
             EXPECT_EQ(CMlWarning::GetInstance().GetText(), "");
         }
     }

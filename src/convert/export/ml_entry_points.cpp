@@ -89,6 +89,7 @@ bool MlConvertQxfToLatex(const std::string& qxf, std::string& latex, const MlLat
         MlLatexOptions copy = options;
         if (copy.Flavour == CMlQxfLtxFrontEnd::kBareFlavour) {
             copy.Flavour = 0;
+            copy.Bare = true;
         }
         CMlQxfLtx parser(copy, translator, qxfAnnotation, texAnnotation);
         return parser.ReadQxf(qxf) && CMlQxfLtxFrontEnd(parser).GetLatex(result, options.Flavour);

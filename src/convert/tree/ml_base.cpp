@@ -597,14 +597,10 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
         };
         if (index >= 33 && index <= 37) {
             static const char* const kAlphabets[] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf", "\\mathtt"};
-            if ((index == 33 || index == 35) && !LatexHasAlphabets(options)) {
-                // Plain LaTeX has neither alphabet (nor reads its characters): the letters upright, with the note
-                // that names the packages which have it.
-                wrap("\\mathrm");
-                note = true;
-            } else {
-                wrap(kAlphabets[index - 33]);
-            }
+            // Plain LaTeX has neither double-struck nor fraktur letters: the alphabet of the packages that have it,
+            // with the note that names them.
+            note = (index == 33 || index == 35) && !LatexHasAlphabets(options);
+            wrap(kAlphabets[index - 33]);
         } else if (index != -1 && (index & 32) != 0) {
             // another alphabet style: nothing to write
         } else if (bold && (italic || !LatexIsLettersAndDigits(text))) {
@@ -630,7 +626,12 @@ std::string CMlBase::GenerateLatexAttribute(const std::string& text, const MlLat
             wrap("\\mathrm");
         }
         if (note) {
-            NoteAlphabetPackages(r, options);
+            // The letter the window shows (a capital of the alphabet), else the style's name.
+            const uint32_t shown = text.size() == 1 ? MlGetAlphabetCapitalCode(text[0], index) : 0;
+            NoteAlphabetPackages(r, shown != 0 ? MlCodePointUtf8(shown)
+                                               : std::string(index == 33 ? "The double-struck style"
+                                                                         : "The fraktur style"),
+                                 r, options);
         }
     }
 
@@ -695,9 +696,10 @@ bool CMlBase::LatexHasAlphabets(const MlLatexOptions& options) {
     return !latexKind || (options.Packages & LatexAlphabetPackages()) != 0;
 }
 
-void CMlBase::NoteAlphabetPackages(std::string& text, const MlLatexOptions& options) {
+void CMlBase::NoteAlphabetPackages(std::string& text, const std::string& shown, const std::string& written,
+                                   const MlLatexOptions& options) {
     const std::string message = "For better output";
-    const std::string detail = "The style is not supported" + GetLatexPackageNotice(LatexAlphabetPackages());
+    const std::string detail = shown + " is written " + written + GetLatexPackageNotice(LatexAlphabetPackages());
     if (options.WarningComment == 1) {
         text += MakeLatexComment(message, detail, options.NewLine);
     }

@@ -273,9 +273,10 @@ public:
     // Whether a double-struck or fraktur letter is written in its alphabet: any LaTeX but plain LaTeX and
     // AMS-LaTeX, and those with one of the alphabet packages.
     static bool LatexHasAlphabets(const MlLatexOptions& options);
-    // Reports the note that one of the alphabet packages gives a better output, and appends it to `text` as a
-    // comment line when the options ask for warning comments.
-    static void NoteAlphabetPackages(std::string& text, const MlLatexOptions& options);
+    // Reports the note that `shown` (a letter, or the alphabet's name) is written as `written`, which one of the
+    // alphabet packages gives, and appends it to `text` as a comment line when the options ask for warning comments.
+    static void NoteAlphabetPackages(std::string& text, const std::string& shown, const std::string& written,
+                                     const MlLatexOptions& options);
     static std::string MakeLatexComment(const std::string& first, const std::string& second,
                                         const std::string& third);
     static std::string WrapParenthesis(const std::string& text);

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "convert/tree/ml_base.h"
 #include "convert/tree/ml_error.h"
+#include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_tables.h"
 #include "convert/tree/ml_vocab_unicode.h"
@@ -17,8 +22,8 @@ struct FormOfCharacter {
     bool looksOtherwise;
 };
 
-// LaTeX's own commands of the same meaning, and forms built of LaTeX's signs, for characters that need amssymb (or
-// another package) to be named. Each compiles with article and no package.
+// LaTeX's own commands of the same meaning, and forms built of LaTeX's signs, for characters that no package's
+// command at hand names (the bare text's renderers know amssymb's). Each compiles with article and no package.
 constexpr FormOfCharacter kFormsOfCharacters[] = {
     // Slanted and double-bar comparisons: the straight ones mean the same.
     {0x2A7D, R"(\leq)", true},
@@ -74,29 +79,89 @@ constexpr FormOfCharacter kFormsOfCharacters[] = {
     // Double and triple integrals as signs alone.
     {0x222C, R"(\mathop{\int\!\!\!\int})", true},
     {0x222D, R"(\mathop{\int\!\!\!\int\!\!\!\int})", true},
+    // The double-struck italic letters of the differential, the exponential and the imaginary unit: upright letters.
+    {0x2145, R"(\mathrm{D})", true},
+    {0x2146, R"(\mathrm{d})", true},
+    {0x2147, R"(\mathrm{e})", true},
+    {0x2148, R"(\mathrm{i})", true},
+    {0x2149, R"(\mathrm{j})", true},
+    // Three and four dots over a letter (a third and a fourth derivative), where they stand as a mark of their own.
+    {0x20DB, R"(...)", true},
+    {0x20DC, R"(....)", true},
     // Primes of a character of their own.
     {0x2033, R"('')", false},
     {0x2034, R"(''')", false},
 };
 
-// The name a symbol of the character has in the kind's LaTeX (one whose packages the options hold).
-std::string SymbolNameOfCharacter(uint32_t code, const MlLatexOptions& options) {
-    for (const MlSymbolRecord& row : MlSymbolTable) {
-        if (row.unicode != code) {
-            continue;
+// The symbols of each character, in table order, made once: every sign a plain kind has no name for at hand asks
+// for them, and a walk of the table for each would cost more than writing the rest.
+std::span<const int32_t> SymbolsOfCharacter(uint32_t code) {
+    struct Index {
+        std::vector<std::pair<uint32_t, int32_t>> rows;  // character and symbol, sorted by character
+    };
+    static const Index index = [] {
+        Index made;
+        for (const MlSymbolRecord& row : MlSymbolTable) {
+            if (row.unicode == 0) {
+                continue;
+            }
+            const std::pair<uint32_t, int32_t> entry{row.unicode, row.id};
+            if (std::find(made.rows.begin(), made.rows.end(), entry) == made.rows.end()) {
+                made.rows.push_back(entry);
+            }
         }
-        uint32_t packages = 0;
-        const std::string name = CMlSymbol::GetLatexName(row.id, options.Packages, packages);
-        if (name != "?" && !name.empty() && !(options.Flavour == 2 && MlIsLatexTextCommand(name))) {
+        std::stable_sort(made.rows.begin(), made.rows.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        return made;
+    }();
+    static const std::vector<int32_t> ids = [] {
+        std::vector<int32_t> all;
+        all.reserve(index.rows.size());
+        for (const auto& entry : index.rows) {
+            all.push_back(entry.second);
+        }
+        return all;
+    }();
+    const auto first = std::lower_bound(index.rows.begin(), index.rows.end(), code,
+                                        [](const auto& entry, uint32_t c) { return entry.first < c; });
+    auto last = first;
+    while (last != index.rows.end() && last->first == code) {
+        ++last;
+    }
+    return std::span<const int32_t>(ids.data() + (first - index.rows.begin()), static_cast<size_t>(last - first));
+}
+
+// The name of the symbol in the kind's LaTeX when it needs no package or one of `allowed`; its packages go to
+// `packages`.
+std::string NameOfSymbol(int32_t id, uint32_t allowed, const MlLatexOptions& options, uint32_t& packages) {
+    const std::string name = CMlSymbol::GetLatexName(id, allowed, packages);
+    if (name == "?" || name.empty() || (options.Flavour == 2 && MlIsLatexTextCommand(name))) {
+        return std::string();
+    }
+    return name;
+}
+
+// The name a symbol of the character has with the packages `allowed` (the first symbol in table order that has
+// one); its packages go to `packages`.
+std::string SymbolNameOfCharacter(uint32_t code, uint32_t allowed, const MlLatexOptions& options,
+                                  uint32_t& packages) {
+    for (const int32_t id : SymbolsOfCharacter(code)) {
+        if (std::string name = NameOfSymbol(id, allowed, options, packages); !name.empty()) {
             return name;
         }
     }
     return std::string();
 }
 
-// The letters and digits of the mathematical alphabets as LaTeX's alphabet commands over the plain letter; an
-// alphabet LaTeX lacks (fraktur and double-struck without amssymb, script small letters, the bold italic and bold
-// sans ones) by the nearest one it has, which looks otherwise.
+// The packages whose commands the kind may write though they are not loaded: any for the plain kind, whose notice
+// names them; for the bare text, which web renderers read, amssymb's and latexsym's, which they know.
+uint32_t PackagesToName(const MlLatexOptions& options) {
+    return options.Bare ? options.Packages | MlLatexPackageAms | MlLatexPackageLatexsym : 0xFFFFFFFFu;
+}
+
+// The letters and digits of the mathematical alphabets as the alphabet commands over the plain letter (fraktur and
+// double-struck are amssymb's); an alphabet none has (script small letters, the bold italic and bold sans ones) by
+// the nearest one, which looks otherwise.
 bool AlphanumericForm(uint32_t code, const MlLatexOptions& options, MlLatexSignForm& form) {
     const bool amsFonts = options.Flavour == 1 || options.Flavour == 2 || (options.Packages & MlLatexPackageAms) != 0;
     struct Alphabet {
@@ -104,7 +169,7 @@ bool AlphanumericForm(uint32_t code, const MlLatexOptions& options, MlLatexSignF
         const char* command;       // for capitals, and for small letters unless `small` is given
         const char* small;         // the command of small letters where it differs
         bool otherwise;
-        bool needsAms;             // the command is amssymb's; without it the letter is upright, otherwise
+        bool needsAms;             // the command is amssymb's
     };
     static constexpr Alphabet kAlphabets[] = {
         {0x1D400, R"(\mathbf)", nullptr, false, false},     {0x1D434, R"(\mathit)", nullptr, false, false},
@@ -135,13 +200,28 @@ bool AlphanumericForm(uint32_t code, const MlLatexOptions& options, MlLatexSignF
     const bool small = letter >= 'a' && letter <= 'z';
     const char* command = small && alphabet->small != nullptr ? alphabet->small : alphabet->command;
     bool otherwise = alphabet->otherwise || (small && alphabet->small != nullptr);
-    if (alphabet->needsAms && !amsFonts) {
-        command = R"(\mathrm)";
-        otherwise = true;
-    }
     form.Latex = std::string(command) + "{" + letter + "}";
     form.LooksOtherwise = otherwise;
+    // amssymb's alphabet where it is not loaded: named in the notice.
+    form.Packages = alphabet->needsAms && !amsFonts && command != std::string_view(R"(\mathrm)")
+                        ? static_cast<uint32_t>(MlLatexPackageAms)
+                        : 0;
     return true;
+}
+
+// LaTeX's command of the same meaning as the character, or a form built of LaTeX's signs, which compiles with no
+// package.
+bool BuiltForm(uint32_t code, MlLatexSignForm& form) {
+    for (const FormOfCharacter& row : kFormsOfCharacters) {
+        if (row.code == code) {
+            form.Latex = row.latex;
+            form.LooksOtherwise = row.looksOtherwise;
+            form.Packages = 0;
+            form.AsCharacter = false;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The numbers with a full stop and the parenthesized numbers as their digits.
@@ -159,26 +239,70 @@ bool EnclosedNumberForm(uint32_t code, MlLatexSignForm& form) {
 
 }  // namespace
 
-bool MlLatexFormOfCharacter(uint32_t code, const MlLatexOptions& options, MlLatexSignForm& form) {
-    if (code == 0) {
-        return false;
+MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t symbolId, const MlLatexOptions& options) {
+    MlLatexSignForm form;
+    if (code < 0x20 || !MlIsWritableCodePoint(code)) {
+        return form;
     }
-    if (std::string name = SymbolNameOfCharacter(code, options); !name.empty()) {
-        form.Latex = std::move(name);
-        form.LooksOtherwise = false;
-        return true;
-    }
-    if (AlphanumericForm(code, options, form) || EnclosedNumberForm(code, form)) {
-        return true;
-    }
-    for (const FormOfCharacter& row : kFormsOfCharacters) {
-        if (row.code == code) {
-            form.Latex = row.latex;
-            form.LooksOtherwise = row.looksOtherwise;
-            return true;
+    const uint32_t toName = PackagesToName(options);
+    // The symbol's own command, where a package has it.
+    if (symbolId != -1) {
+        form.Latex = NameOfSymbol(symbolId, toName, options, form.Packages);
+        if (!form.Latex.empty()) {
+            return form;
         }
+        form.Packages = 0;
     }
-    return false;
+    if (mark != 0) {
+        // The sign struck through: \not before the command of the sign, else the character and its mark.
+        const MlLatexSignForm sign = MlPlainLatexFormOfSign(code, 0, -1, options);
+        const bool oneCommand = sign.Latex.size() >= 2 && sign.Latex[0] == '\\' &&
+                                sign.Latex.find_first_of("\\{ ", 1) == std::string::npos;
+        if (mark == 0x338 && oneCommand && !sign.AsCharacter) {
+            form = sign;
+            form.Latex = "\\not" + sign.Latex;
+            form.LooksOtherwise = true;
+            return form;
+        }
+        form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(code) + MlCodePointUtf8(mark));
+        form.AsCharacter = true;
+        return form;
+    }
+    // A name the kind has at hand, of another symbol of the character.
+    uint32_t packages = 0;
+    if (std::string name = SymbolNameOfCharacter(code, options.Packages, options, packages); !name.empty()) {
+        form.Latex = std::move(name);
+        form.Packages = 0;
+        return form;
+    }
+    // A sign LaTeX reads as it stands.
+    if (!MlIsScriptLetter(code) && MlLatexReadsCharacter(code)) {
+        form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(code));
+        form.Packages = 0;
+        return form;
+    }
+    // The command of a package that has it, of another symbol of the character.
+    form.Latex = SymbolNameOfCharacter(code, toName, options, form.Packages);
+    if (!form.Latex.empty()) {
+        return form;
+    }
+    form.Packages = 0;
+    if (AlphanumericForm(code, options, form) || EnclosedNumberForm(code, form)) {
+        return form;
+    }
+    // A letter of another script, as text.
+    if (MlIsScriptLetter(code)) {
+        form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(code));
+        return form;
+    }
+    // A form built of LaTeX's signs; the bare text's renderers read the character itself instead, as the sign.
+    if (!options.Bare && BuiltForm(code, form)) {
+        return form;
+    }
+    // No form at all: the character itself, which keeps the formula whole.
+    form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(code));
+    form.AsCharacter = true;
+    return form;
 }
 
 bool MlLatexReadsCharacter(uint32_t code) {
@@ -195,9 +319,14 @@ bool MlLatexReadsCharacter(uint32_t code) {
            std::find(std::begin(kRead), std::end(kRead), code) != std::end(kRead);
 }
 
-std::string MlNoteLatexForm(uint32_t code, const std::string& latex, uint32_t packages, const MlLatexOptions& options) {
+std::string MlNoteLatexForm(uint32_t code, uint32_t mark, const MlLatexSignForm& form, const MlLatexOptions& options) {
     const std::string message = "For better output";
-    const std::string detail = MlCodePointUtf8(code) + " is written " + latex + CMlBase::GetLatexPackageNotice(packages);
+    std::string detail = MlCodePointUtf8(code) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
+    if (form.AsCharacter) {
+        detail += " is written as the character, which TeX sets only with a font that has it";
+    } else {
+        detail += " is written " + form.Latex + CMlBase::GetLatexPackageNotice(form.Packages);
+    }
     MlReportWarning(message, detail);
     return options.WarningComment == 1 ? CMlBase::MakeLatexComment(message, detail, options.NewLine) : std::string();
 }

@@ -1,5 +1,6 @@
-// Characters that the LaTeX being written has no name for: LaTeX's own command of the same meaning, or a form built
-// of LaTeX's signs, so that the text compiles with the packages it names (none for plain LaTeX).
+// Signs that the LaTeX being written has no name for at hand (plain LaTeX, the bare text of the clipboard): the
+// command of a package that has the sign, LaTeX's own command of the same meaning, a form built of LaTeX's signs, or
+// the character itself, so that no sign the window shows is lost.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +12,26 @@ struct MlLatexSignForm {
     std::string Latex;
     // The form looks otherwise than the character (another sign of the same meaning, or one built of others).
     bool LooksOtherwise = false;
+    // Packages any one of which the form needs (the command of a package that is not loaded); 0 for none.
+    uint32_t Packages = 0;
+    // The form is the character itself, which TeX sets only with a font that has it.
+    bool AsCharacter = false;
+    // Whether the copy's notice must say what the sign became.
+    bool Noted() const { return LooksOtherwise || Packages != 0 || AsCharacter; }
 };
 
-// The form of the character in the kind's LaTeX: the name another symbol of the same character has there, else
-// LaTeX's command of the same meaning or a built form. False when there is none.
-bool MlLatexFormOfCharacter(uint32_t code, const MlLatexOptions& options, MlLatexSignForm& form);
+// The form of the character (followed by the combining `mark`, 0 for none) where the kind's LaTeX has no name for
+// it at hand: the name another symbol of the character has there; the character where LaTeX reads it; the command
+// of a package that has the sign (for the bare text only amssymb's and latexsym's, which web renderers know): the
+// symbol's own (`symbolId`, -1 for a character), another symbol's of the character, or the character's; a letter of
+// another script as text; LaTeX's command of the same meaning or a built form; else the character itself. Never
+// empty for a character that can be written; empty for code 0 or a code point no text holds.
+MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t symbolId, const MlLatexOptions& options);
 
 // Whether LaTeX's UTF-8 input reads the character (not a letter) in maths: ASCII and a few signs. Any other sign
 // written as itself stops TeX.
 bool MlLatexReadsCharacter(uint32_t code);
 
-// The warning "For better output" that the character is written as `latex` (with the notice of the packages that
-// name it), and the comment line when the options ask for one.
-std::string MlNoteLatexForm(uint32_t code, const std::string& latex, uint32_t packages, const MlLatexOptions& options);
+// The warning "For better output" that the character (with its mark) is written as the form, with the notice of the
+// packages that name it, and the comment line when the options ask for one.
+std::string MlNoteLatexForm(uint32_t code, uint32_t mark, const MlLatexSignForm& form, const MlLatexOptions& options);

@@ -61,6 +61,9 @@ struct MlLatexOptions {
     uint16_t WarningComment = 0;  // "LaTeXExpWarningComment"
     uint16_t DocumentClass = 0;   // "LaTeXExpDocumentClass"
     std::string NewLine = "\n";   // line end chosen by "LaTeXExpNewLine"
+    // Set by the entry point for the bare text (flavour 4): read by web renderers, which know amssymb's and
+    // latexsym's commands and read any character, and loaded in no document.
+    bool Bare = false;
 };
 
 // Whether the LaTeX written may use amsmath's commands: AMS-LaTeX and MediaWiki have them, plain LaTeX when the

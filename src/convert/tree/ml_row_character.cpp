@@ -484,7 +484,7 @@ std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
     }
     // A run in the text style is text, its blanks kept (runs side by side join into one group).
     if (Style->Set != 0 && Style->StyleIndex == kMlTextStyleId && WideText == 0) {
-        return LatexText(Text, options);
+        return GenerateLatexColor(LatexText(Text, options), options);  // a phantom's white stays out of sight
     }
     if (IsItalicWord()) {
         return GenerateLatexAttribute("\\mathit{" + Text + "}", options);

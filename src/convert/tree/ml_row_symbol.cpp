@@ -118,29 +118,6 @@ bool IsTextLigature(std::string_view name) {
     return !name.empty() && name != "?" && name.find_first_not_of("`'-!?") == std::string_view::npos;
 }
 
-// The LaTeX form of a sign that has no name in the kind's LaTeX: the sign's own form, or a struck-through sign (the
-// combining long solidus) as LaTeX's \not before the form of the sign; `looksOtherwise` when the form is not the
-// sign's own look. False when there is none.
-bool LatexFormOfSign(uint32_t character, uint32_t mark, const MlLatexOptions& options, std::string& latex,
-                     bool& looksOtherwise) {
-    MlLatexSignForm form;
-    if (!MlLatexFormOfCharacter(character, options, form)) {
-        return false;
-    }
-    looksOtherwise = form.LooksOtherwise || mark != 0;
-    if (mark == 0) {
-        latex = form.Latex;
-        return true;
-    }
-    const bool oneCommand = form.Latex.size() >= 2 && form.Latex[0] == '\\' &&
-                            form.Latex.find_first_of("\\{ ", 1) == std::string::npos;
-    if (mark != 0x338 || !oneCommand) {
-        return false;
-    }
-    latex = "\\not" + form.Latex;
-    return true;
-}
-
 // The degree sign's LaTeX: a ring raised as a superscript of what stands before it.
 constexpr std::string_view kDegreeLatex = "^{\\circ}";
 
@@ -179,18 +156,17 @@ std::string LatexNameHere(std::string name, const CMlBase& element) {
     return name;
 }
 
-// The element's sign in its LaTeX form (LatexFormOfSign) with the element's style, followed by the note that names
-// the form where it looks otherwise than the sign (and the packages that have the sign). False when there is none.
-bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, uint32_t packages,
+// The element's sign in the form the plain kinds give it (MlPlainLatexFormOfSign) with the element's style, followed
+// by the note that says what it became where it is not the sign's own command at hand. False when there is none.
+bool WriteLatexFormOfSign(const CMlBase& element, uint32_t character, uint32_t mark, int32_t symbolId,
                           const MlLatexOptions& options, std::string& text) {
-    std::string form;
-    bool looksOtherwise = false;
-    if (!LatexFormOfSign(character, mark, options, form, looksOtherwise)) {
+    const MlLatexSignForm form = MlPlainLatexFormOfSign(character, mark, symbolId, options);
+    if (form.Latex.empty()) {
         return false;
     }
-    text = element.GenerateLatexAttribute(LatexNameHere(form, element), options);
-    if (looksOtherwise) {
-        text += MlNoteLatexForm(character, form, packages, options);
+    text = element.GenerateLatexAttribute(LatexNameHere(form.Latex, element), options);
+    if (form.Noted()) {
+        text += MlNoteLatexForm(character, mark, form, options);
     }
     return true;
 }
@@ -244,18 +220,13 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         }
     }
     if (name == "?" && !MlLatexHasAms(options)) {
-        // Plain LaTeX without amssymb compiles with no package, and TeX reads no mathematical sign by its
-        // character: LaTeX's command of the same meaning or a built form, with the note that names the packages
-        // which have the sign, else the sign is not converted. A letter stays, as text, and so does a sign LaTeX
-        // reads.
-        const uint32_t character = MlGetSymbolUnicode(SymbolId);
-        const uint32_t mark = MlGetSymbolMark(SymbolId);
-        if (std::string text; WriteLatexFormOfSign(*this, character, mark, packages, options, text)) {
+        // Plain LaTeX and the bare text: the command of a package that has the sign (named in the note), LaTeX's
+        // command of the same meaning, a built form, or the character, so that no sign is lost.
+        if (std::string text; WriteLatexFormOfSign(*this, MlGetSymbolUnicode(SymbolId), MlGetSymbolMark(SymbolId),
+                                                   SymbolId, options, text)) {
             return text;
         }
-        if (mark != 0 || !(MlIsScriptLetter(character) || MlLatexReadsCharacter(character))) {
-            return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
-        }
+        return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
     }
     if (name == "?") {
         // A symbol without a command (or whose package is not at hand) is written as its character: the export
@@ -351,13 +322,14 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
     if (options.Flavour == 1 && name != "?") {
         return GenerateLatexAttribute(LatexNameHere(std::move(name), *this), options);
     }
-    // A double-struck or fraktur capital where LaTeX has no such alphabet (nor reads the character): the letter
-    // upright, with the note that names the packages which have it.
+    // A double-struck or fraktur capital where LaTeX has no such alphabet (nor reads the character): the alphabet of
+    // the packages that have it, with the note that names them.
     int32_t alphabet = 0;
     const char capital = MlGetAlphabetCapital(Code, alphabet);
     if (capital != 0 && (alphabet == 33 || alphabet == 35) && !LatexHasAlphabets(options)) {
-        std::string text = GenerateLatexAttribute("\\mathrm{" + std::string(1, capital) + "}", options);
-        NoteAlphabetPackages(text, options);
+        const std::string written = std::string(alphabet == 33 ? "\\mathbb{" : "\\mathfrak{") + capital + "}";
+        std::string text = GenerateLatexAttribute(written, options);
+        NoteAlphabetPackages(text, MlCodePointUtf8(Code), written, options);
         return text;
     }
     // The command of the symbol the character is, or of its letter of an alphabet.
@@ -380,14 +352,10 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
     if (!MlIsWritableCodePoint(Code) || Code < 0x20) {
         return NotConvertedLatex(kUnicodeNotConverted, static_cast<int32_t>(Code), packages, options);
     }
-    if (!MlLatexHasAms(options) && !MlIsScriptLetter(Code)) {
-        // In plain LaTeX without amssymb a sign by LaTeX's command of the same meaning or a built form, else not
-        // converted unless LaTeX reads it: TeX stops on any other sign written as its character.
-        if (std::string text; WriteLatexFormOfSign(*this, Code, 0, packages, options, text)) {
+    if (!MlLatexHasAms(options)) {
+        // Plain LaTeX and the bare text, as for a symbol of the character (the character where LaTeX reads it).
+        if (std::string text; WriteLatexFormOfSign(*this, Code, 0, -1, options, text)) {
             return text;
-        }
-        if (!MlLatexReadsCharacter(Code)) {
-            return NotConvertedLatex(kUnicodeNotConverted, static_cast<int32_t>(Code), packages, options);
         }
     }
     // Any other character as itself: letters of other scripts as text, everything else in math.

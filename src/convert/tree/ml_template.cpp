@@ -388,7 +388,8 @@ void CMlTemplate::AppendChildrenLatex(std::string& out, const MlLatexOptions& op
             bool onlyLetters = true;
             if (const uint32_t runEnd = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters, limit);
                 runEnd != i && !onlyLetters) {
-                MlAppendLatex(out, CMlCharacter::LatexText(text, options));
+                // The run's colour is its first character's (a phantom's white keeps it out of sight).
+                MlAppendLatex(out, child->GenerateLatexColor(CMlCharacter::LatexText(text, options), options));
                 i = runEnd - 1;
                 continue;
             }
@@ -444,6 +445,10 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
             const auto limit = static_cast<uint32_t>(children.size());
             if (const uint32_t runEnd = TextRunEnd(static_cast<uint32_t>(i), text, onlyLetters, limit);
                 runEnd != i && (!onlyLetters || runEnd > i + 1)) {
+                if (IsWhiteHere(*children[i]) != white) {
+                    white = !white;
+                    out += white ? " color(white)(" : ")";
+                }
                 previousAt = out.size();
                 out += CMlCharacter::AsciiMathText(text);
                 i = runEnd - 1;

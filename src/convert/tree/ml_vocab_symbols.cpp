@@ -1,6 +1,7 @@
 #include "convert/tree/ml_vocab_symbols.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -213,7 +214,20 @@ int32_t MlFindSymbolByUnicode(uint32_t unicode)
 {
     if (unicode == 0)
         return -1;
-    return FindPreferred([unicode](const MlSymbolRecord& row) { return row.unicode == unicode; });
+    // The symbol of each character, found once: the writers ask for it for every character they write.
+    static const std::unordered_map<uint32_t, int32_t> symbols = [] {
+        std::unordered_map<uint32_t, int32_t> found;
+        std::unordered_map<uint32_t, bool> settled;  // a preferred row was met
+        for (const MlSymbolRecord& row : MlSymbolTable) {
+            if (row.unicode == 0 || settled[row.unicode])
+                continue;
+            found[row.unicode] = row.id;
+            settled[row.unicode] = row.preferred == 1;
+        }
+        return found;
+    }();
+    const auto it = symbols.find(unicode);
+    return it != symbols.end() ? it->second : -1;
 }
 
 uint32_t MlGetSymbolUnicode(int32_t id)

@@ -1,6 +1,7 @@
 #include "convert/tree/ml_vocab_unicode.h"
 
 #include <cstdio>
+#include <unordered_map>
 #include <cstring>
 
 #include "foundation/helpers.h"
@@ -29,11 +30,15 @@ bool TableGatePasses(int32_t platform, int32_t version)
 
 const MlUnicodeRecord* FindUnicodeRow(uint32_t character)
 {
-    for (const MlUnicodeRecord& row : MlUnicodeTable) {
-        if (row.unicode == character)
-            return &row;
-    }
-    return nullptr;
+    // The first row of each character, found once.
+    static const std::unordered_map<uint32_t, const MlUnicodeRecord*> rows = [] {
+        std::unordered_map<uint32_t, const MlUnicodeRecord*> first;
+        for (const MlUnicodeRecord& row : MlUnicodeTable)
+            first.emplace(row.unicode, &row);
+        return first;
+    }();
+    const auto it = rows.find(character);
+    return it != rows.end() ? it->second : nullptr;
 }
 
 std::string LetterEntity(std::span<const MlLetterRecord> table, char letter, int32_t entityMode)
