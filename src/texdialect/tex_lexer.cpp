@@ -1032,6 +1032,18 @@ int TexOnlyOperator() {
     return kDropped;
 }
 
+// A fence's left word; a digit in a comment right after it ("\left%3" and a line end) is the fence's sizing, which
+// the token's number carries as the digit plus 1 (0 where none stands).
+int FenceSizing(int32_t token) {
+    const uint32_t p = yy_position;
+    yylval.number = 0;
+    if (p + 2 < Length() && At(p) == '%' && IsDigit(At(p + 1)) && IsLineEnd(At(p + 2))) {
+        yylval.number = At(p + 1) - '0' + 1;
+        yy_position = p + 2;
+    }
+    return Emit(token);
+}
+
 int Keyword(int32_t token, const mystring& word) {
     switch (token) {
     case TK_cr: return LineBreak();
@@ -1056,6 +1068,9 @@ int Keyword(int32_t token, const mystring& word) {
         const bool lead = yy_last_token == TK_MATHOPEN || yy_last_token == TK_LBRACE;
         return Emit(lead ? (token == TK_limits ? TK_LEADLIMITS : TK_LEADNOLIMITS) : token);
     }
+    case TK_left:
+    case TK_bleft:
+    case TK_cleft: return FenceSizing(token);
     case TK_font: return FontDefinition();
     case TK_def:
     case TK_gdef: {

@@ -109,9 +109,19 @@ uint32_t FenceWordKind(const ceq* t) {
     }
 }
 
-const char* LeftWord(const ceq* t) {
+// The left word, and a sizing its word does not read back as by its number in a comment after it ("\left%3" and a
+// line end), where TeX sets nothing of it.
+std::string LeftWord(const ceq* t) {
     static const char* const kWords[] = {"\\left", "\\bleft", "\\cleft"};
-    return kWords[FenceWordKind(t)];
+    const uint32_t kind = FenceWordKind(t);
+    std::string word = kWords[kind];
+    const uint32_t variant = BarVariant(t);
+    if (variant != kind && variant <= 9) {
+        word += '%';
+        word += static_cast<char>('0' + variant);
+        word += '\r';
+    }
+    return word;
 }
 
 const char* RightWord(const ceq* t) {

@@ -80,10 +80,9 @@ const RoundTrip kRoundTrips[] = {
      "$$\\matrix%\\eqright\\eqalign20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}$$"},
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{a&b\\crc&d\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
-    // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left", never a
-    // digit after it) and comes back with that word's sizing.
-    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left({\\matrix{a&b\\crc&d\\cr}}\\right)$$",
-     "\\B{\\T(0,0){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)\\V(4)}}"},
+    // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left"), its
+    // sizing by number in a comment after it, and comes back with that sizing.
+    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left%3({\\matrix{a&b\\crc&d\\cr}}\\right)$$"},
     // Scripts before a base, at the start and right after a scripted item.
     {"{}^{14}_{6}C+x_i {}^{2}y", "$${}_{6}^{14}{C}+x_{i} {}^{2}{y}$$"},
     // Fences of every sizing.
@@ -91,10 +90,10 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
      "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,3){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,4){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}",
-     "$$\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft({z}\\cright)\\left({w}\\right)\\left({v}\\right)\\left({u}\\right)"
+     "$$\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft%4({z}\\cright)\\left%5({w}\\right)\\left%3({v}\\right)\\left({u}\\right)"
      "{{a}\\mid{b}}{{c}\\cparallel{d}}$$",
-     "\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,2){\\B{\\C(z)}\\V(3)\\V(4)}"
-     "\\T(0,0){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
+     "\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)\\V(4)}"
+     "\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,0){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}\\B{\\C(d)}}}}",
      "$$\\matrix%\\eqleft\\eqbottom{a&cc\\crbb&d\\cr}$$"},
@@ -206,7 +205,7 @@ const RoundTrip kRoundTrips[] = {
     {"\\widehat{xy}+\\hat{x}", "$$\\widehat{xy}+\\hat x$$"},
     // A binomial: the first slot stands on top in the window and in TeX (the text holds no word of the dialect's
     // own, so the LaTeX reader reads it back as n over k).
-    {"\\binom{n}{k}", "$$\\left({\\buildrel{n}\\over{k}}\\right)$$",
+    {"\\binom{n}{k}", "$$\\left%3({\\buildrel{n}\\over{k}}\\right)$$",
      "\\B{\\T(0,3){\\B{\\T(23){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign).
     {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a\\VDash b$$"},
@@ -217,11 +216,11 @@ const RoundTrip kRoundTrips[] = {
     {"\\phantom{x}^2+y^{\\phantom{2}}", "$$\\phantom{x}^{2}+y^{\\phantom{2}}$$"},
     {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{a&\\phantom{b}\\cr}$$"},
     {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c",
-     "$$%\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left({a}\\right)\\vec F\\int_{0}^{1}{x}\\,dx"
+     "$$%\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left%3({a}\\right)\\vec F\\int_{0}^{1}{x}\\,dx"
      "\\overbrace{xy}{{1}\\over{2}}{%\\facea\\rm sin}{\\rm \\theta}}+c$$",
      // The face makes the text the dialect's own: its reader keeps every letter, sign and accent white, the
-     // phantom's content in a box of its own, and gives the fence and the space the kinds of their words.
-     "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,0){\\B{\\C[,,,,,,,,128,](a)}"
+     // phantom's content in a box of its own, the fence its sizing, and gives the space the kind of its word.
+     "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,3){\\B{\\C[,,,,,,,,128,](a)}"
      "\\V[,,,,,,,,128,,](3)\\V[,,,,,,,,128,,](4)}\\A[,,,,,,,,128,](2,3){\\C[,,,,,,,,128,](F)}\\T(32,0){"
      "\\B{\\C[,,,,,,,,128,](x)}\\B{\\C[,,,,,,,,128,](0)}\\B{\\C[,,,,,,,,128,](1)}\\I[,,,,,,,,128,](0,1)}"
      "\\SP(7)\\C[,,,,,,,,128,](dx)\\T(46){\\B{\\C[,,,,,,,,128,](xy)}\\V[,,,,,,,,128,,](15)}\\T(6){"
