@@ -259,6 +259,67 @@ inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 // The byte at p; only called for p below the length.
 inline unsigned char ByteAt(const mystring& text, uint32_t p) { return static_cast<unsigned char>(text.GetAt(p)); }
 
+inline bool IsLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
+
+// A comment that holds the dialect's own words and nothing else ("%\\eqleft\\eqtop", "%\\size12",
+// "%\\font\\facea="Face"", "%\\facea"): the writer puts there what the dialect needs and plain TeX has no word
+// for, so that TeX sets the rest. The reader reads such a comment as the words it holds. Every word must be one of
+// the dialect's keywords, symbols or font names (digits and points may follow it, a font definition its quoted
+// face); any other comment stays a comment.
+bool IsWordComment(const mystring& text, uint32_t p) {
+    const uint32_t n = text.GetLength();
+    if (p + 2 >= n || ByteAt(text, p) != '%' || ByteAt(text, p + 1) != '\\' || !IsAsciiLetterByte(ByteAt(text, p + 2))) {
+        return false;
+    }
+    uint32_t q = p + 1;
+    const auto readWord = [&](mystring& word) {
+        word.Assign("\\");
+        ++q;
+        while (q < n && IsAsciiLetterByte(ByteAt(text, q))) {
+            word.AppendChar(static_cast<char>(ByteAt(text, q)));
+            ++q;
+        }
+        return word.GetLength() > 1;
+    };
+    while (q < n && !IsLineEnd(ByteAt(text, q))) {
+        const unsigned char c = ByteAt(text, q);
+        if (c == ' ' || c == '\t') {
+            ++q;
+            continue;
+        }
+        mystring word;
+        if (c != '\\' || !readWord(word)) {
+            return false;
+        }
+        if (word == "\\font") {
+            mystring name;
+            if (q >= n || ByteAt(text, q) != '\\' || !readWord(name) || q + 1 >= n || ByteAt(text, q) != '=' ||
+                ByteAt(text, q + 1) != '"') {
+                return false;
+            }
+            q += 2;
+            while (q < n && ByteAt(text, q) != '"' && !IsLineEnd(ByteAt(text, q))) {
+                ++q;
+            }
+            if (q >= n || ByteAt(text, q) != '"') {
+                return false;
+            }
+            ++q;
+            continue;
+        }
+        mystring bare;
+        bare.Assign(std::as_const(word).c_str() + 1, word.GetLength() - 1);
+        mystring definition;
+        if (yy_lookup_keyword(word) < 0 && yy_lookup_symbol(word) < 0 && !yy_lookup_fontdef(bare, definition)) {
+            return false;
+        }
+        while (q < n && (IsDigit(ByteAt(text, q)) || ByteAt(text, q) == '.')) {
+            ++q;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 uint32_t yy_comment_length(const mystring& text, uint32_t p) {
@@ -276,6 +337,9 @@ uint32_t yy_skip_blanks(const mystring& text, uint32_t p) {
     while (q < n) {
         const unsigned char c = ByteAt(text, q);
         if (c == '%') {
+            if (IsWordComment(text, q)) {
+                break;  // read as the words it holds
+            }
             q += yy_comment_length(text, q);
         } else if (IsBlank(c)) {
             ++q;
@@ -448,6 +512,9 @@ bool g_closed = false;
 uint32_t g_closedFrom = 0;
 uint32_t g_closedTo = 0;
 bool g_numberDue = false;
+// The braces for plain TeX alone ("{%" and a line end) open now; their closings ("}%" and a line end) are passed over
+// as they were.
+uint32_t g_texOnlyGroups = 0;
 
 // The first control word of the text the dialect does not know, with its position ("" when none).
 std::string g_unknownWord;
@@ -510,6 +577,12 @@ int EmitPending() {
 uint32_t Length() { return yy_input.GetLength(); }
 unsigned char At(uint32_t p) { return ByteAt(yy_input, p); }
 
+// Whether an empty comment (a "%" right before a line end) stands at the position.
+bool EmptyCommentHere() {
+    const uint32_t p = yy_position;
+    return p + 1 < Length() && At(p) == '%' && IsLineEnd(At(p + 1));
+}
+
 void SkipBlanksHere() {
     if (yy_position < Length()) {
         yy_position += yy_skip_blanks(yy_input, yy_position);
@@ -528,7 +601,7 @@ int Run(bool inMath) {
     uint32_t q = yy_position;
     while (q < n) {
         const unsigned char c = At(q);
-        if ((c & 0x80) != 0 || c == '$') {
+        if ((c & 0x80) != 0 || c == '$' || c == '%') {
             break;
         }
         if (inMath && (c == '&' || c == '\'' || c == '\\' || c == '^' || c == '_' || c == '{' || c == '}')) {
@@ -705,7 +778,7 @@ int SizeValue() {
 int MatrixWord() {
     uint32_t q = yy_position;
     q += yy_skip_blanks(yy_input, q);
-    if (q < Length() && (At(q) == '{' || At(q) == '\\')) {
+    if (q < Length() && (At(q) == '{' || At(q) == '\\' || At(q) == '%')) {
         return Emit(TK_matrix);
     }
     return kDropped;
@@ -899,6 +972,78 @@ int WrappedFunctionWord(int32_t token) {
     return EmitPiece(name.data(), name.size(), TK_CSNAME);
 }
 
+// `\def` with the word it defines, its parameters and its braced body: the writer defines there, for plain TeX,
+// the dialect's words that TeX has none of ("\def\degree{{}^\circ}"); the reader knows those words already and
+// passes the definition over. 0, nothing consumed, where no whole definition stands.
+int Definition() {
+    const uint32_t n = Length();
+    uint32_t q = yy_position;
+    q += yy_skip_blanks(yy_input, q);
+    if (q + 1 >= n || At(q) != '\\') {
+        return 0;
+    }
+    ++q;
+    if (IsAsciiLetterByte(At(q))) {
+        while (q < n && IsAsciiLetterByte(At(q))) {
+            ++q;
+        }
+    } else {
+        ++q;  // a control symbol
+    }
+    // The parameters ("#1"), up to the body's brace.
+    while (q < n && At(q) != '{' && (At(q) == '#' || IsDigit(At(q)) || IsBlank(At(q)))) {
+        ++q;
+    }
+    mystring body;
+    const uint32_t spanned = yy_read_delimited(yy_input, q, '{', '}', body);
+    if (spanned == 0) {
+        return 0;
+    }
+    yy_position = q + spanned;
+    return kDropped;
+}
+
+// The long arrows the writer puts inside a TeX-only `\mathop` ("\mathop%", a line end, "{\longrightarrow}",
+// then "\limits"): plain TeX sets limits only on an operator.
+constexpr std::pair<std::string_view, int> kOperatorArrows[] = {
+    {"{\\longleftarrow}", TK_longleftarrow},
+    {"{\\longrightarrow}", TK_longrightarrow},
+    {"{\\longleftrightarrow}", TK_longleftrightarrow},
+};
+
+// `\mathop` followed by an empty comment is for plain TeX alone, which sets `\limits` only on an operator: the
+// reader drops it, and takes an arrow in braces after it as the arrow of an arrow template. 0, nothing consumed, for
+// any other `\mathop`.
+int TexOnlyOperator() {
+    const uint32_t n = Length();
+    uint32_t q = yy_position;
+    if (!EmptyCommentHere()) {
+        return 0;
+    }
+    q += yy_skip_blanks(yy_input, q);
+    const std::string_view rest(std::as_const(yy_input).c_str() + q, n - q);
+    for (const auto& [arrow, token] : kOperatorArrows) {
+        if (rest.starts_with(arrow)) {
+            yy_position = q + static_cast<uint32_t>(arrow.size());
+            return Emit(token);
+        }
+    }
+    yy_position = q;
+    return kDropped;
+}
+
+// A fence's left word; a digit in a comment right after it ("\left%3" and a line end) is the fence's sizing, which
+// the token's number carries as the digit plus 1 (0 where none stands).
+int FenceSizing(int32_t token) {
+    const uint32_t p = yy_position;
+    yylval.number = 0;
+    if (p + 2 < Length() && At(p) == '%' && IsDigit(At(p + 1)) && IsLineEnd(At(p + 2))) {
+        yylval.number = At(p + 1) - '0' + 1;
+        yy_position = p + 2;
+    }
+    return Emit(token);
+}
+
 int Keyword(int32_t token, const mystring& word) {
     switch (token) {
     case TK_cr: return LineBreak();
@@ -923,7 +1068,17 @@ int Keyword(int32_t token, const mystring& word) {
         const bool lead = yy_last_token == TK_MATHOPEN || yy_last_token == TK_LBRACE;
         return Emit(lead ? (token == TK_limits ? TK_LEADLIMITS : TK_LEADNOLIMITS) : token);
     }
+    case TK_left:
+    case TK_bleft:
+    case TK_cleft: return FenceSizing(token);
     case TK_font: return FontDefinition();
+    case TK_def:
+    case TK_gdef: {
+        if (const int definition = Definition(); definition != 0) {
+            return definition;
+        }
+        return Emit(token);
+    }
     case TK_size: return SizeValue();
     case TK_rm:
     case TK_bf:
@@ -939,6 +1094,9 @@ int Keyword(int32_t token, const mystring& word) {
     case TK_oiint:
     case TK_oiiint: yylval.number = 1; return Emit(token);
     case TK_mathop: {
+        if (const int texOnly = TexOnlyOperator(); texOnly != 0) {
+            return texOnly;
+        }
         if (const int arrowed = ArrowedContour(); arrowed != 0) {
             return arrowed;
         }
@@ -1075,6 +1233,11 @@ int MainStep() {
         return Emit(TK_END);
     }
     const unsigned char c = At(p);
+    if (c == '%') {
+        // A comment of the dialect's words (the blanks before stop only there): its words are read on.
+        ++yy_position;
+        return kDropped;
+    }
     if ((c & 0x80) != 0) {
         return DoubleByte();
     }
@@ -1120,8 +1283,20 @@ int MainStep() {
         yy_math_mode = TK_MATHCLOSE;
         return Emit(TK_MATHCLOSE);
     case '&': ++yy_position; return Emit(TK_AMP);
-    case '{': ++yy_position; return Emit(TK_LBRACE);
-    case '}': ++yy_position; return Emit(TK_RBRACE);
+    case '{':
+        ++yy_position;
+        if (EmptyCommentHere()) {
+            ++g_texOnlyGroups;
+            return kDropped;
+        }
+        return Emit(TK_LBRACE);
+    case '}':
+        ++yy_position;
+        if (g_texOnlyGroups > 0 && EmptyCommentHere()) {
+            --g_texOnlyGroups;
+            return kDropped;
+        }
+        return Emit(TK_RBRACE);
     case '^':
         ++yy_position;
         return Emit(yy_last_token == TK_MATHOPEN || yy_last_token == TK_LBRACE ? TK_LEADSUP : TK_sp);
@@ -1188,6 +1363,7 @@ void yy_lexer_reset() {
     g_pendingToken = 0;
     g_delimitersDue = 0;
     g_numberDue = false;
+    g_texOnlyGroups = 0;
     g_tokenStart = 0;
     g_opens.clear();
     g_closed = false;

@@ -89,6 +89,34 @@ inline constexpr std::string_view kJoinedIntegral = "\\!\\!\\!\\int";
 inline constexpr std::string_view kClockwiseArrow = "\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu";
 inline constexpr std::string_view kAnticlockwiseArrow = "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu";
 
+// The dialect's words that plain TeX has none of, each with the definition that lets TeX set what it stands for
+// (the nearest mark plain TeX draws where it has no such mark). The writer puts the definitions of the words it
+// uses in front of the equation; the lexer passes every definition over.
+struct tex_definition {
+    std::string_view word;
+    std::string_view definition;
+};
+inline constexpr tex_definition kTexDefinitions[] = {
+    {"\\degree", "\\def\\degree{{}^\\circ}"},
+    {"\\tover", "\\def\\tover{\\over}"},
+    {"\\overbracket", "\\def\\overbracket#1{\\overline{#1}}"},
+    {"\\underbracket", "\\def\\underbracket#1{\\underline{#1}}"},
+    {"\\overparen", "\\def\\overparen#1{\\overbrace{#1}}"},
+    {"\\underparen", "\\def\\underparen#1{\\underbrace{#1}}"},
+    // The signs "<" and ">" by the names of the equation's symbols.
+    {"\\less", "\\def\\less{<}"},
+    {"\\greater", "\\def\\greater{>}"},
+    // The apostrophe as a character (the dialect reads an apostrophe as a prime): TeX's prime.
+    {"\\'", "\\def\\'{'}"},
+};
+
+// `\mathop` for plain TeX alone, which sets limits only on an operator: the empty comment after it tells the
+// reader to pass it over ("\mathop%", a line end, then the base and "\limits").
+inline constexpr std::string_view kTexOnlyOperator = "\\mathop%\r";
+// Braces for plain TeX alone, each with an empty comment after it: the reader passes them over.
+inline constexpr std::string_view kTexOnlyOpen = "{%\r";
+inline constexpr std::string_view kTexOnlyClose = "}%\r";
+
 bool yy_takes_one_char(int32_t token);
 bool yy_is_big_operator(int32_t token);
 

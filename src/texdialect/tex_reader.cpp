@@ -110,6 +110,19 @@ bool tex_is_dialect_text(const std::string& text) {
                                  std::string_view(text.data() + at, text.size() - at).starts_with(kAnticlockwiseArrow))) {
             return true;  // the arrow of a contour sign
         }
+        const std::string_view from(text.data() + at, text.size() - at);
+        if (word == "mathop" && from.starts_with(kTexOnlyOperator.substr(0, kTexOnlyOperator.size() - 1)) &&
+            from.size() > kTexOnlyOperator.size() &&
+            (from[kTexOnlyOperator.size() - 1] == '\r' || from[kTexOnlyOperator.size() - 1] == '\n')) {
+            return true;  // an operator for plain TeX alone
+        }
+        if (word == "def") {
+            for (const tex_definition& d : kTexDefinitions) {
+                if (from.starts_with(d.definition)) {
+                    return true;  // the definition of one of the dialect's words for plain TeX
+                }
+            }
+        }
         if (word == "rm" || word == "bf" || word == "it") {
             // A style word before a symbol's name ("{\rm \alpha}"): the dialect styles the symbol, LaTeX not.
             size_t next = end;

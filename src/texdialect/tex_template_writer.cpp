@@ -72,14 +72,20 @@ void OperatorName(std::string& out, const ceq* t, int n) {
     }
 }
 
-// A(n): a long arrow.
+// A(n): a long arrow, made an operator for plain TeX, which sets limits only on one ("\mathop%", a line end and
+// the arrow in braces; the reader takes the arrow alone).
 void Arrow(std::string& out, const ceq* t, int n) {
+    const char* arrow = nullptr;
     switch (StretchyOf(t, n)) {
-        case 29: out += "\\longleftarrow"; break;
-        case 30: out += "\\longrightarrow"; break;
-        case 31: out += "\\longleftrightarrow"; break;
-        default: break;
+        case 29: arrow = "\\longleftarrow"; break;
+        case 30: arrow = "\\longrightarrow"; break;
+        case 31: arrow = "\\longleftrightarrow"; break;
+        default: return;
     }
+    out += kTexOnlyOperator;
+    out += '{';
+    out += arrow;
+    out += '}';
 }
 
 void Accent(std::string& out, const ceq* t, int n) {
@@ -103,9 +109,19 @@ uint32_t FenceWordKind(const ceq* t) {
     }
 }
 
-const char* LeftWord(const ceq* t) {
+// The left word, and a sizing its word does not read back as by its number in a comment after it ("\left%3" and a
+// line end), where TeX sets nothing of it.
+std::string LeftWord(const ceq* t) {
     static const char* const kWords[] = {"\\left", "\\bleft", "\\cleft"};
-    return kWords[FenceWordKind(t)];
+    const uint32_t kind = FenceWordKind(t);
+    std::string word = kWords[kind];
+    const uint32_t variant = BarVariant(t);
+    if (variant != kind && variant <= 9) {
+        word += '%';
+        word += static_cast<char>('0' + variant);
+        word += '\r';
+    }
+    return word;
 }
 
 const char* RightWord(const ceq* t) {
@@ -259,15 +275,19 @@ void LeftSubSup(std::string& out, const ceq* t) { LeftScripts(out, t, "{}_", 2);
 void LeftSub(std::string& out, const ceq* t) { LeftScripts(out, t, "{}_", 0); }
 void LeftSup(std::string& out, const ceq* t) { LeftScripts(out, t, "{}^", 0); }
 
+// Plain TeX sets limits only on an operator: a "\mathop" for TeX alone makes the base one.
 void UnderOver(std::string& out, const ceq* t) {
+    out += kTexOnlyOperator;
     Slot(out, t, 1);
     Scripts(out, t, "\\limits_", 2, 3);
 }
 void Under(std::string& out, const ceq* t) {
+    out += kTexOnlyOperator;
     Slot(out, t, 1);
     Scripts(out, t, "\\limits_", 2, 0);
 }
 void Over(std::string& out, const ceq* t) {
+    out += kTexOnlyOperator;
     Slot(out, t, 1);
     Scripts(out, t, "\\limits^", 2, 0);
 }
@@ -388,17 +408,20 @@ void Matrix(std::string& out, const ceq* t) {
     const auto* record = info != nullptr && info->IsKindOf(cinfo_matrix::kClassName)
                              ? static_cast<const cinfo_matrix*>(info)
                              : nullptr;
+    // Plain TeX's "\matrix" takes the group of rows right after it: the dialect's alignment words stand in a
+    // comment between them ("\matrix%\eqleft\eqtop" and a line end).
     out += "\\matrix";
+    std::string words;
     if (record != nullptr) {
         if (record->columnAlign == 0) {
-            out += "\\eqleft";
+            words += "\\eqleft";
         } else if (record->columnAlign == 2) {
-            out += "\\eqright";
+            words += "\\eqright";
         }
         if (record->rowAlign == 1) {
-            out += "\\eqtop";
+            words += "\\eqtop";
         } else if (record->rowAlign == 2) {
-            out += "\\eqbottom";
+            words += "\\eqbottom";
         }
     }
     // Columns whose own alignment differs from the matrix's are named column by column.
@@ -414,13 +437,16 @@ void Matrix(std::string& out, const ceq* t) {
         own += static_cast<char>('0' + std::min<uint32_t>(align, 9));
     }
     if (differs) {
-        // The matrix's own alignment stays named outside the columns' ("\matrix\eqcenter\eqalign%210"); the
-        // columns' digits stand in a comment, which TeX sets nothing of.
+        // The matrix's own alignment stays named outside the columns' ("\matrix%\eqcenter\eqalign210").
         if (record != nullptr && record->columnAlign != 0 && record->columnAlign != 2) {
-            out += "\\eqcenter";
+            words += "\\eqcenter";
         }
-        out += "\\eqalign%";
-        out += own;
+        words += "\\eqalign";
+        words += own;
+    }
+    if (!words.empty()) {
+        out += '%';
+        out += words;
         out += '\r';
     }
     out += "{\r";

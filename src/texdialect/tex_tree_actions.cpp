@@ -749,7 +749,9 @@ int FenceAction(int rule, yy_value* result, yy_value* rhs) {
     } else {
         t = Build({1, {A(2), N(1)}}, rhs, f);
     }
-    SetMode(t, FenceSizeKind(rhs[0].number, rhs[3].number));
+    // The left word's value: its token, and above it a sizing named by number.
+    const int32_t sizing = rhs[0].number >> 16;
+    SetMode(t, sizing > 0 ? static_cast<uint32_t>(sizing - 1) : FenceSizeKind(rhs[0].number & 0xFFFF, rhs[3].number));
     result->node = t;
     return 1;
 }
@@ -1476,6 +1478,10 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
     }
     if (rule >= 164 && rule <= 170) {
         result->number = kLeftFences[rule - 164];
+        // "\left", "\bleft" and "\cleft" carry a sizing named by number (1 to 10 for 0 to 9).
+        if (rule <= 166 && rhs[0].number > 0 && rhs[0].number <= 10) {
+            result->number |= rhs[0].number << 16;
+        }
         return 1;
     }
     if (rule >= 171 && rule <= 177) {

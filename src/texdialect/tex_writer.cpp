@@ -233,24 +233,29 @@ const yyfontdef_t* FaceDefinition(const mystring& face) {
         return nullptr;
     }
     ++g_faces->count;
-    g_faces->text += "\\font\\";
+    // In a comment of its own: plain TeX would take the face for a font file and read its name on into the
+    // characters after it.
+    g_faces->text += "%\\font\\";
     g_faces->text.append(std::as_const(def->name).c_str(), def->name.GetLength());
     g_faces->text += "=\"";
     g_faces->text.append(text);
     g_faces->text += '"';
+    g_faces->text += kCr;
     return def;
 }
 
-// The name of the definition of the node's face, a blank after it.
+// The name of the definition of the node's face, in a comment that ends with the line (plain TeX knows no face of
+// the equation's).
 void WriteFontCommand(std::string& out, const ceq* node) {
     if (const yyfontdef_t* def = FaceDefinition(node->own.face)) {
-        out += '\\';
+        out += "%\\";
         out.append(std::as_const(def->name).c_str(), def->name.GetLength());
-        out += ' ';
+        out += kCr;
     }
 }
 
-// "\size" with the point size in the C locale's digits (at most three decimals), a blank after it.
+// "\size" with the point size in the C locale's digits (at most three decimals), in a comment that ends with the
+// line: plain TeX has no such word.
 void WritePointSizeCommand(std::string& out, float pointSize) {
     if (!(pointSize > 0.0f) || !std::isfinite(pointSize)) {
         return;
@@ -268,9 +273,9 @@ void WritePointSizeCommand(std::string& out, float pointSize) {
     if (!text.empty() && text.back() == '.') {
         text.pop_back();
     }
-    out += "\\size";
+    out += "%\\size";
     out += text;
-    out += ' ';
+    out += kCr;
 }
 
 void WriteTextStyleCommand(std::string& out, uint32_t styleBits) {
@@ -876,6 +881,28 @@ void WriteContent(std::string& out, const ceq* content, bool braces) {
     }
 }
 
+// Whether the written text uses the word: a control word not followed by a letter, or the control symbol.
+bool UsesWord(std::string_view text, std::string_view word) {
+    const bool letters = word.size() > 1 && IsAsciiLetterCode(static_cast<unsigned char>(word[1]));
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if (!letters || end >= text.size() || !IsAsciiLetterCode(static_cast<unsigned char>(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DefinitionsFor(std::string_view text) {
+    std::string definitions;
+    for (const tex_definition& d : kTexDefinitions) {
+        if (UsesWord(text, d.word)) {
+            definitions += d.definition;
+        }
+    }
+    return definitions;
+}
+
 }  // namespace
 
 // ---- Entry ----
@@ -895,7 +922,7 @@ void tex_export(std::string& out, ceqn* equation) {
     out += "$$";
     const size_t start = out.size();
     WriteContent(out, equation->GetRoot(), false);
-    out.insert(start, faces.text);
+    out.insert(start, DefinitionsFor(std::string_view(out).substr(start)) + faces.text);
     out += "$$";
     tex_fontdefs.RemoveAll();
 }
@@ -949,28 +976,40 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
     const auto* record = InfoOf<cinfo_multibox>(pile);
     const uint32_t align = record != nullptr ? record->first : 0;
     const uint32_t vertical = record != nullptr ? record->second : 0;
-    // The vertical alignment goes outside the horizontal one: "\eqtop\eqcenter{...}".
-    if (vertical == 1) {
-        out += "\\eqtop";
-    } else if (vertical == 2) {
-        out += "\\eqbottom";
+    // Plain TeX sets lines only inside an alignment: every pile stands in "\eqalign{...}", which the reader
+    // passes over. The dialect's alignment words follow it in a comment, the vertical one outside the horizontal
+    // one ("\eqalign%\eqtop\eqcenter" and a line end), the alignment at a sign by its number ("\eqalign3").
+    // A pile that is a slot stands in braces for TeX alone (an empty comment after each tells the reader to pass
+    // them over): a word of TeX's before it takes one argument, which "\eqalign" would be.
+    if (braces) {
+        out += kTexOnlyOpen;
     }
-    bool closes = true;
+    out += "\\eqalign";
+    std::string words;
+    if (vertical == 1) {
+        words += "\\eqtop";
+    } else if (vertical == 2) {
+        words += "\\eqbottom";
+    }
     if (align == 1) {
-        out += "\\eqcenter{";
+        words += "\\eqcenter";
     } else if (align == 2) {
-        out += "\\eqright{";
+        words += "\\eqright";
     } else if (align >= 3 && align <= 9) {
-        // At a sign ("=", ".", ","): the alignment by its number, in a comment that TeX sets nothing of.
-        out += "\\eqalign%";
-        out += static_cast<char>('0' + align);
+        // Alone, the digit stands for itself ("\eqalign%3").
+        if (!words.empty()) {
+            words += "\\eqalign";
+        }
+        words += static_cast<char>('0' + align);
+    }
+    if (!words.empty()) {
+        out += '%';
+        out += words;
         out += kCr;
-        out += '{';
-    } else if (align == 0 && (braces || vertical == 1 || vertical == 2)) {
-        out += '{';
+    }
+    out += '{';
+    if (words.empty()) {
         out += kCr;
-    } else {
-        closes = false;
     }
     for (const ceq* line = pile->firstChild; line != nullptr; line = line->next) {
         if (line->kind == ceq::kBox) {
@@ -982,8 +1021,9 @@ void tex_write_pile(std::string& out, const ceq* pile, bool top, bool braces) {
         out += kCr;
     }
     // No empty line before the closing brace: TeX would take it for the end of a paragraph inside the maths.
-    if (closes) {
-        out += '}';
+    out += '}';
+    if (braces) {
+        out += kTexOnlyClose;
     }
     if (c.group) {
         out += kCr;

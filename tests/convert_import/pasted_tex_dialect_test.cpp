@@ -77,13 +77,12 @@ const RoundTrip kRoundTrips[] = {
     // Matrices: a pasted derivation (right- and left-aligned columns), matrices in fences or alone, column and
     // row alignments of their own.
     {"\\begin{align*}(a+b)^2&=(a+b)(a+b)\\\\&=a^2+ab+ba+b^2\\end{align*}",
-     "$$\\matrix\\eqright\\eqalign%20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}$$"},
+     "$$\\matrix%\\eqright\\eqalign20{(a+b)^{2}&=(a+b)(a+b)\\cr&=a^{2}+ab+ba+b^{2}\\cr}$$"},
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}", "$$\\matrix{a&b\\crc&d\\cr}$$"},
     {"\\begin{matrix}a&b&c\\\\d&e&f\\\\g&h&i\\end{matrix}", ""},
-    // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left", never a
-    // digit after it) and comes back with that word's sizing.
-    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left({\\matrix{a&b\\crc&d\\cr}}\\right)$$",
-     "\\B{\\T(0,0){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)}}}}\\V(3)\\V(4)}}"},
+    // A fence whose sizing has no word of its own is written with the nearest word TeX reads ("\\left"), its
+    // sizing by number in a comment after it, and comes back with that sizing.
+    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "$$\\left%3({\\matrix{a&b\\crc&d\\cr}}\\right)$$"},
     // Scripts before a base, at the start and right after a scripted item.
     {"{}^{14}_{6}C+x_i {}^{2}y", "$${}_{6}^{14}{C}+x_{i} {}^{2}{y}$$"},
     // Fences of every sizing.
@@ -91,40 +90,40 @@ const RoundTrip kRoundTrips[] = {
     {"Q:\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)"
      "\\V(4)}\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,3){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,4){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}",
-     "$$\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft({z}\\cright)\\left({w}\\right)\\left({v}\\right)\\left({u}\\right)"
+     "$$\\bleft({x}\\bright)\\cleft[{y}\\cright]\\cleft%4({z}\\cright)\\left%5({w}\\right)\\left%3({v}\\right)\\left({u}\\right)"
      "{{a}\\mid{b}}{{c}\\cparallel{d}}$$",
-     "\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,2){\\B{\\C(z)}\\V(3)\\V(4)}"
-     "\\T(0,0){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
+     "\\B{\\T(0,1){\\B{\\C(x)}\\V(3)\\V(4)}\\T(0,2){\\B{\\C(y)}\\V(5)\\V(6)}\\T(0,4){\\B{\\C(z)}\\V(3)\\V(4)}"
+     "\\T(0,5){\\B{\\C(w)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(v)}\\V(3)\\V(4)}\\T(0,0){\\B{\\C(u)}\\V(3)\\V(4)}"
      "\\T(5,0){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}\\T(5,2){\\B{\\C(c)}\\B{\\C(d)}\\V(24)}}"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\C(a)}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}\\B{\\C(d)}}}}",
-     "$$\\matrix\\eqleft\\eqbottom{a&cc\\crbb&d\\cr}$$"},
+     "$$\\matrix%\\eqleft\\eqbottom{a&cc\\crbb&d\\cr}$$"},
     {"Q:\\B{\\T(47,2,3,0,1){\\R(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\R(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\R(0,0){\\B{\\C(e)}"
      "\\B{\\C(f)}}}}",
-     "$$\\matrix\\eqcenter\\eqalign%210{a&c&e\\crb&d&f\\cr}$$"},
+     "$$\\matrix%\\eqcenter\\eqalign210{a&c&e\\crb&d&f\\cr}$$"},
     // Lines in every alignment, the vertical ones too.
     {"Q:\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
-     "$${x+1=2}\\cr{y=3+4z}\\cr$$"},
+     "$$\\eqalign{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
     {"Q:\\M(1,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
-     "$$\\eqcenter{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
+     "$$\\eqalign%\\eqcenter{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
     {"Q:\\M(2,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
-     "$$\\eqright{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
+     "$$\\eqalign%\\eqright{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
     {"Q:\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}",
      "$$\\eqalign%3{{x+1=2}\\cr{y=3+4z}\\cr}$$"},
     {"Q:\\M(4,0){\\B{\\C(x)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)}}", "$$\\eqalign%4{{x=2}\\cr{y=3}\\cr}$$"},
     {"Q:\\M(5,0){\\B{\\C(1.5)}\\B{\\C(10.25)}}", "$$\\eqalign%5{{1.5}\\cr{10.25}\\cr}$$"},
     {"Q:\\M(6,0){\\B{\\C(a\\,b)}\\B{\\C(cc\\,d)}}", "$$\\eqalign%6{{a,b}\\cr{cc,d}\\cr}$$"},
-    {"Q:\\M(0,1){\\B{\\C(x)}\\B{\\C(y)}}", "$$\\eqtop{{x}\\cr{y}\\cr}$$"},
-    {"Q:\\M(1,2){\\B{\\C(x)}\\B{\\C(yy)}}", "$$\\eqbottom\\eqcenter{{x}\\cr{yy}\\cr}$$"},
+    {"Q:\\M(0,1){\\B{\\C(x)}\\B{\\C(y)}}", "$$\\eqalign%\\eqtop{{x}\\cr{y}\\cr}$$"},
+    {"Q:\\M(1,2){\\B{\\C(x)}\\B{\\C(yy)}}", "$$\\eqalign%\\eqbottom\\eqcenter{{x}\\cr{yy}\\cr}$$"},
     // Styles, sizes and the degree.
     {"\\mathbf{v}\\cdot\\mathbf{w}", "$${\\bf v}\\cdot{\\bf w}$$"},
     {"\\textit{word}+\\mathrm{d}x", ""},
-    {"\\text{if}\\,x", "$$\\font\\facea=\"QXCenturyNew\"{\\facea \\rm if}\\,x$$", "\\B{\\C[,,,,,0,,1,,](if)\\SP(7)\\C(x)}"},
+    {"\\text{if}\\,x", "$$%\\font\\facea=\"QXCenturyNew\"{%\\facea\\rm if}\\,x$$", "\\B{\\C[,,,,,0,,1,,](if)\\SP(7)\\C(x)}"},
     {"S_{\\text{new}}=\\mathrm{d}x", ""},
     {"\\alpha_i\\beta^j+\\mathbf{\\Gamma}", ""},
-    {"{\\scriptstyle x}+y", "$${\\size8.4 x}+y$$"},
+    {"{\\scriptstyle x}+y", "$${%\\size8.4x}+y$$"},
     {"\\Large x+\\tiny y", ""},
     {"x_{\\mathrm{max}}+\\sin^2 x", ""},
-    {"30^{\\circ}+x^{2}", "$$30\\degree+x^{2}$$"},
+    {"30^{\\circ}+x^{2}", "$$\\def\\degree{{}^\\circ}30\\degree+x^{2}$$"},
     {"\\frac{a}{b}+\\overline{ab}+\\hat{x}+x'", ""},
     {"\\int_0^1 f(x)\\,dx+\\sum_{i=1}^n i", ""},
     {"x^2+\\sqrt[3]{y}+\\sqrt{z}", ""},
@@ -152,19 +151,19 @@ const RoundTrip kRoundTrips[] = {
      "\\B{\\C(x)\\SP(13)\\C(2)\\SP(11)\\T(17){\\B{\\SP(11)\\C(n)}}}"},
     // Lines that are a slot or a matrix cell stay that slot's lines; lines in an equation template in a slot
     // stay in their template.
-    {"Q:\\B{\\T(6){\\B{\\C(c)}\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}", "$${{{a}\\cr{b}\\cr}\\over{c}}$$"},
+    {"Q:\\B{\\T(6){\\B{\\C(c)}\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}", "$${{%\\eqalign{{a}\\cr{b}\\cr}}%\\over{c}}$$"},
     {"Q:\\B{\\T(6){\\M(1,0){\\B{\\C(c)}\\B{\\C(d)}}\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}",
-     "$${\\eqright{{a}\\cr{b}\\cr}\\over\\eqcenter{{c}\\cr{d}\\cr}}$$"},
+     "$${{%\\eqalign%\\eqright{{a}\\cr{b}\\cr}}%\\over{%\\eqalign%\\eqcenter{{c}\\cr{d}\\cr}}%}$$"},
     {"Q:\\B{\\T(6){\\B{\\C(c)}\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\V(23)}}", ""},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(bb)}}\\R(0,2){\\B{\\C(cc)}"
      "\\M(0,0){\\B{\\C(d)}\\B{\\C(e)}}}}}",
-     "$$\\matrix\\eqleft\\eqbottom{\\eqright{{a}\\cr{b}\\cr}&cc\\crbb&{{d}\\cr{e}\\cr}\\cr}$$"},
+     "$$\\matrix%\\eqleft\\eqbottom{{%\\eqalign%\\eqright{{a}\\cr{b}\\cr}}%&cc\\crbb&{%\\eqalign{{d}\\cr{e}\\cr}}%\\cr}$$"},
     {"Q:\\B{\\T(47,2,2,2,0){\\R(0,2){\\B{\\T(51){\\B{\\M(2,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(bb)}}\\R(0,2){"
      "\\B{\\C(cc)}\\B{\\C(d)}}}}",
      ""},
-    {"Q:\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", "$${{{a}\\cr{b}\\cr}}$$"},
+    {"Q:\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", "$${{%\\eqalign{{a}\\cr{b}\\cr}}%}$$"},
     {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\B{\\C(c)}}}}",
-     "$$\\matrix{{{{a}\\cr{b}\\cr}}\\cr{c}\\cr}$$"},
+     "$$\\matrix{{{%\\eqalign{{a}\\cr{b}\\cr}}%}\\cr{c}\\cr}$$"},
     {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\T(51){\\B{\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}}\\B{\\C(c)}}}}", ""},
     {"Q:\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(c)}\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}}}}", ""},
     {"Q:\\B{\\T(0,0){\\M(1,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(3)\\V(4)}\\T(11,0){\\M(0,0){\\B{\\C(c)}\\B{\\C(d)}}\\V(0)}}", ""},
@@ -185,11 +184,28 @@ const RoundTrip kRoundTrips[] = {
     // between the two halves of the row, in the dialect's own text too.
     {"\\begin{matrix}a&b\\\\c&d\\end{matrix}P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z",
      "$$\\matrix{a&b\\crc&d\\cr}P(A\\mid B)={{P(B\\mid A)P(A)}\\over{P(B)}}+x^{2} \\mid y\\parallel z$$"},
+    // The words plain TeX has none of: limits on a base that is no operator (an operator for TeX alone), the long
+    // arrow with limits, the script-size fraction, the degree, the brackets and parentheses over and under, and an
+    // apostrophe that is no prime (definitions for TeX in front).
+    {"B\\xrightarrow[f]{g}A", "$$B\\mathop%{\\longrightarrow}\\limits_{f}^{g}A$$"},
+    {"\\overset{a}{x}+\\underset{b}{y}", "$$\\mathop%{x}\\limits^{a}+\\mathop%{y}\\limits_{b}$$"},
+    {"\\tfrac{1}{2}+\\overparen{xy}", "$$\\def\\tover{\\over}\\def\\overparen#1{\\overbrace{#1}}{{1}\\tover{2}}+\\overparen{xy}$$"},
+    {"Q:\\B{\\T(46){\\B{\\C(xy)}\\V(17)}\\T(45){\\B{\\C(ab)}\\V(18)}\\T(45){\\B{\\C(cd)}\\V(20)}}", ""},
+    {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "$$\\def\\'{'}f^{\\'}$$"},
+    {"0<a<b", "$$\\def\\less{<}0\\less a\\less b$$"},
+    {"30^\\circ+\\angle A=90^{\\circ}", "$$\\def\\degree{{}^\\circ}30\\degree+\\angle A=90\\degree$$"},
+    // Faces and sizes in comments, the alignments of a matrix and of lines too.
+    {"S_{\\text{new}}=S_{\\text{old}}", "$$%\\font\\facea=\"QXCenturyNew\"S_{{%\\facea\\rm new}}=S_{{%\\facea\\rm old}}$$"},
+    {"Q:\\B{\\T(47,2,2,2,1){\\R(0,1){\\B{\\C(a)}\\B{\\C(c)}}\\R(2,1){\\B{\\C(bb)}\\B{\\C(dd)}}}}",
+     "$$\\matrix%\\eqbottom\\eqcenter\\eqalign02{a&bb\\crc&dd\\cr}$$"},
+    // A pasted pile in a fraction, lines aligned at "=" under a root.
+    {"Q:\\B{\\T(11,0){\\M(3,2){\\B{\\C(x)\\S(187)\\C(1)}\\B{\\C(yy)\\S(187)\\C(2)}}\\V(0)}}",
+     "$$\\sqrt{%\\eqalign%\\eqbottom\\eqalign3{{x=1}\\cr{yy=2}\\cr}}%$$"},
     // A pasted wide hat keeps its hat.
     {"\\widehat{xy}+\\hat{x}", "$$\\widehat{xy}+\\hat x$$"},
     // A binomial: the first slot stands on top in the window and in TeX (the text holds no word of the dialect's
     // own, so the LaTeX reader reads it back as n over k).
-    {"\\binom{n}{k}", "$$\\left({\\buildrel{n}\\over{k}}\\right)$$",
+    {"\\binom{n}{k}", "$$\\left%3({\\buildrel{n}\\over{k}}\\right)$$",
      "\\B{\\T(0,3){\\B{\\T(23){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign).
     {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a\\VDash b$$"},
@@ -200,11 +216,11 @@ const RoundTrip kRoundTrips[] = {
     {"\\phantom{x}^2+y^{\\phantom{2}}", "$$\\phantom{x}^{2}+y^{\\phantom{2}}$$"},
     {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{a&\\phantom{b}\\cr}$$"},
     {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c",
-     "$$\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left({a}\\right)\\vec F\\int_{0}^{1}{x}\\,dx"
-     "\\overbrace{xy}{{1}\\over{2}}{\\facea \\rm sin}{\\rm \\theta}}+c$$",
+     "$$%\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left%3({a}\\right)\\vec F\\int_{0}^{1}{x}\\,dx"
+     "\\overbrace{xy}{{1}\\over{2}}{%\\facea\\rm sin}{\\rm \\theta}}+c$$",
      // The face makes the text the dialect's own: its reader keeps every letter, sign and accent white, the
-     // phantom's content in a box of its own, and gives the fence and the space the kinds of their words.
-     "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,0){\\B{\\C[,,,,,,,,128,](a)}"
+     // phantom's content in a box of its own, the fence its sizing, and gives the space the kind of its word.
+     "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,3){\\B{\\C[,,,,,,,,128,](a)}"
      "\\V[,,,,,,,,128,,](3)\\V[,,,,,,,,128,,](4)}\\A[,,,,,,,,128,](2,3){\\C[,,,,,,,,128,](F)}\\T(32,0){"
      "\\B{\\C[,,,,,,,,128,](x)}\\B{\\C[,,,,,,,,128,](0)}\\B{\\C[,,,,,,,,128,](1)}\\I[,,,,,,,,128,](0,1)}"
      "\\SP(7)\\C[,,,,,,,,128,](dx)\\T(46){\\B{\\C[,,,,,,,,128,](xy)}\\V[,,,,,,,,128,,](15)}\\T(6){"
@@ -277,6 +293,37 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
     }
 }
 
+// Texts written by earlier builds read as they did: the words plain TeX has none of where the copy now puts them in
+// comments, behind a TeX-only operator or definitions, or in a pile's "\\eqalign".
+TEST(PastedTexDialect, EarlierFormsReadAsTheNewOnes) {
+    const struct {
+        const char* Earlier;
+        const char* Now;
+    } cases[] = {
+        {"$$\\font\\facea=\"QXCenturyNew\"{\\facea \\rm if}\\,x$$", "$$%\\font\\facea=\"QXCenturyNew\"\r{%\\facea\r\\rm if}\\,x$$"},
+        {"$${\\size8.4 x}+y$$", "$${%\\size8.4\rx}+y$$"},
+        {"$$30\\degree+x$$", "$$\\def\\degree{{}^\\circ}30\\degree+x$$"},
+        {"$${x}\\limits^{a}$$", "$$\\mathop%\r{x}\\limits^{a}$$"},
+        {"$$\\matrix\\eqleft\\eqtop{\ra&bb\\cr\rc&dd\\cr\r}$$", "$$\\matrix%\\eqleft\\eqtop\r{\ra&bb\\cr\rc&dd\\cr\r}$$"},
+        {"$$\\matrix\\eqcenter\\eqalign%210\r{\ra&c&e\\cr\rb&d&f\\cr\r}$$",
+         "$$\\matrix%\\eqcenter\\eqalign210\r{\ra&c&e\\cr\rb&d&f\\cr\r}$$"},
+        {"$$\r{x}\\cr\r{y}\\cr\r$$", "$$\r\\eqalign{\r{x}\\cr\r{y}\\cr\r}$$"},
+        {"$$\r\\eqbottom\\eqcenter{{x}\\cr\r{yy}\\cr\r}$$", "$$\r\\eqalign%\\eqbottom\\eqcenter\r{{x}\\cr\r{yy}\\cr\r}$$"},
+        {"$$\\sqrt\r\\eqbottom\\eqalign%3\r{{x=1}\\cr\r{yy=2}\\cr\r}$$",
+         "$$\\sqrt\r{%\r\\eqalign%\\eqbottom\\eqalign3\r{{x=1}\\cr\r{yy=2}\\cr\r}}%\r$$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Earlier);
+        EXPECT_TRUE(tex_is_dialect_text(c.Now)) << c.Now;
+        EXPECT_EQ(ContentOf(Pasted(c.Now)), ContentOf(Pasted(c.Earlier))) << c.Now;
+    }
+    // A comment that holds anything else than the dialect's words stays a comment; "\\mathop" with a comment of
+    // its own stays the operator.
+    EXPECT_EQ(ContentOf(Pasted("$$x%\\eqleft y\r+z$$")), ContentOf(Pasted("$$x+z$$")));
+    EXPECT_EQ(ContentOf(Pasted("$$x%\\notaword\r+z$$")), ContentOf(Pasted("$$x+z$$")));
+    EXPECT_EQ(ContentOf(Pasted("$$\\mathop%note\r{x}\\limits^{a}$$")), ContentOf(Pasted("$$\\mathop{x}\\limits^{a}$$")));
+}
+
 // What plain TeX makes of the window's "Plain TeX" text: pdftex (plain format) compiles each equation, every word
 // it does not know is one of the dialect's own (which it then leaves out), and the page holds the equation's
 // characters and nothing else (no digit of a space's kind, no sign lost, no "Missing delimiter"). The characters are
@@ -316,8 +363,31 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
         // The relations "\\mid" and "\\parallel" ("k" in the symbol font).
         {"P(A\\mid B)=\\frac{P(B\\mid A)P(A)}{P(B)}+x^{2}\\mid y\\parallel z", "P(A|B)=P(B|A)P(A)P(B)+x2|ykz", ""},
         // Aligned rows print their cells and no digit of their columns' alignments.
-        {"\\begin{aligned}(a+b)^2&=c\\\\&=d\\end{aligned}", "(a+b)2=c=d", "\\eqright"},
+        {"\\begin{aligned}(a+b)^2&=c\\\\&=d\\end{aligned}", "(a+b)2=c=d", ""},
         {"Q:\\M(3,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)}}", "x+1=2y=3", ""},
+        // Cases and arrays: "\\matrix" takes its rows, the alignments stand in a comment (the large brace is the
+        // extension font's 0x1A, the large brackets its 0x14 and 0x15).
+        {"f(x)=\\begin{cases}\\lambda e^{-\\lambda x}, & x\\ge 0\\\\ 0, & x<0\\end{cases}",
+         "f(x)=\x1A\xCE\xBB" "e\xE2\x88\x92\xCE\xBB" "x,0,x\xE2\x89\xA5" "0x<0", ""},
+        {"\\left[\\begin{array}{lr}a&bb\\\\ccc&d\\end{array}\\right]", "\x14" "abbcccd\x15", ""},
+        // Lines at the top level and in a slot, in every alignment.
+        {"Q:\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)}\\B{\\C(y)}}", "x+1y", ""},
+        {"Q:\\M(1,1){\\B{\\C(x)}\\B{\\C(y)}}", "xy", ""},
+        {"Q:\\B{\\T(6){\\M(2,2){\\B{\\C(c)}\\B{\\C(d)}}\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}", "abcd", ""},
+        // Text in a face of the equation's: the face is no font file of TeX's.
+        {"S_{\\text{new}}=S_{\\text{old}}", "Snew=Sold", ""},
+        {"\\text{if}\\,x", "ifx", ""},
+        // The degree, the script-size fraction, a size of its own, limits on a base that is no operator and on a
+        // long arrow, a character apostrophe in a script (the symbol font's prime, "0"); the marks over and under
+        // (TeX draws a line or a brace).
+        {"30^\\circ+x", "30\xE2\x97\xA6+x", ""},
+        {"0<a<b+|x-y|>1", "0<a<b+|x\xE2\x88\x92y|>1", ""},
+        {"\\tfrac{1}{2}", "12", ""},
+        {"{\\scriptstyle x}+y", "x+y", ""},
+        {"\\overset{a}{x}+\\underset{b}{y}", "ax+yb", ""},
+        {"B\\xrightarrow[f]{g}A", "gB\xE2\x88\x92\xE2\x86\x92" "Af", ""},
+        {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "f0", ""},
+        {"Q:\\B{\\T(46){\\B{\\C(xy)}\\V(17)}\\T(45){\\B{\\C(ab)}\\V(18)}}", "xyab", ""},
         // A pasted phantom prints nothing of what it holds: letters, a script's content, structures and their signs.
         {"\\phantom{ab}+c", "+c", ""},
         {"\\phantom{x}^2+y^{\\phantom{2}}", "2+y", ""},

@@ -154,7 +154,7 @@ TEST(TexWriter, SpacesAndLeaves) {
         return n;
     };
     EXPECT_EQ(Write(Box({faced('a', "One"), Ch('b'), faced('c', "Two"), faced('d', "One"), faced('e', "A\"B")})),
-              "$$\\font\\facea=\"One\"\\font\\faceb=\"Two\"{\\facea a}b{\\faceb c}{\\facea d}{e}$$");
+              "$$%\\font\\facea=\"One\"\r%\\font\\faceb=\"Two\"\r{%\\facea\ra}b{%\\faceb\rc}{%\\facea\rd}{e}$$");
     EXPECT_EQ(Write(Box({ceq::Create(ceq::kAlignMark, 0, 0), ceq::Create(ceq::kFill, 0, 0)})), "$$&\\hfill$$");
 }
 
@@ -205,7 +205,7 @@ TEST(TexWriter, Templates) {
     EXPECT_EQ(Write(Box({Tmpl(12, {Box({Ch('x')}), Box({Ch('3')})})})), "$$\\root{3}\\of{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(3), Stretchy(4)})})), "$$\\left({x}\\right)$$");
     EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(7), Stretchy(15)})})), "$$\\left\\{{x}\\right.$$");
-    EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$${x}\\limits^{a}$$");
+    EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$$\\mathop%\r{x}\\limits^{a}$$");
     EXPECT_EQ(Write(Box({Tmpl(56, {Box({Ch('x')})})})), "$$\\unsupported_template{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(15, {Box({Ch('i')}), Box({Ch('2')})})})), "$$_{i}^{2}$$");
     EXPECT_EQ(Write(Box({Tmpl(2, {Box({Ch('x')}), Stretchy(22)})})), "$$\\left.{x}\\right|$$");
@@ -223,8 +223,8 @@ TEST(TexWriter, Templates) {
     };
     EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\ra&b\\cr\rc&d\\cr\r}$$");
     // Columns of alignments of their own name them one a column, after the matrix's.
-    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$\\matrix\\eqcenter\\eqalign%20\r{\ra&b\\cr\rc&d\\cr\r}$$");
-    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$\\matrix\\eqright\\eqalign%20\r{\ra&b\\cr\rc&d\\cr\r}$$");
+    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$\\matrix%\\eqcenter\\eqalign20\r{\ra&b\\cr\rc&d\\cr\r}$$");
+    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$\\matrix%\\eqright\\eqalign20\r{\ra&b\\cr\rc&d\\cr\r}$$");
 }
 
 TEST(TexWriter, RootForms) {
@@ -352,12 +352,12 @@ TEST(TexWriter, AttributeGroupsAndPiles) {
     EXPECT_EQ(classed, "$${\\mathrel{nx}}_{i}$$");
     EXPECT_EQ(ReadBack(classed), "{n:0 x:0 T16({i:1}:1):0}:0");
 
-    EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r{a}\\cr\r{b}\\cr\r$$");
-    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqcenter{{a}\\cr\r{b}\\cr\r}$$");
+    EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqalign{\r{a}\\cr\r{b}\\cr\r}$$");
+    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqalign%\\eqcenter\r{{a}\\cr\r{b}\\cr\r}$$");
     EXPECT_EQ(ReadBack(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})}))), "M[a:0|b:0]:0");
     // A pile in a row (an equation template's slot holds one) keeps its lines.
     EXPECT_EQ(Write(Box({Ch('x'), Tmpl(51, {Box({Pile(2, {Box({Ch('a')}), Box({Ch('b')})})})})})),
-              "$$x{\r\\eqright{{a}\\cr\r{b}\\cr\r}}$$");
+              "$$x{\r{%\r\\eqalign%\\eqright\r{{a}\\cr\r{b}\\cr\r}}%\r}$$");
 }
 
 // ---- Phantoms ----
@@ -441,7 +441,7 @@ TEST(TexWriter, FaultsMended) {
 
     // A short column leaves its cells empty; a wide matrix is held to 32 columns.
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
-    EXPECT_EQ(Write(Box({shortColumn})), "$$\\matrix\\eqleft{\ra&b\\cr\rc&\\cr\r}$$");
+    EXPECT_EQ(Write(Box({shortColumn})), "$$\\matrix%\\eqleft\r{\ra&b\\cr\rc&\\cr\r}$$");
     ceq* wide = Matrix({});
     ceq* columns = Column({Box({Ch('x')})});
     for (int i = 1; i < 40; ++i) {
@@ -460,7 +460,7 @@ TEST(TexWriter, FaultsMended) {
 
     // A plain apostrophe is no prime.
     const std::string apostrophe = Write(Box({Ch('a'), Ch('\'')}));
-    EXPECT_EQ(apostrophe, "$$a\\'$$");
+    EXPECT_EQ(apostrophe, "$$\\def\\'{'}a\\'$$");
     EXPECT_EQ(ReadBack(apostrophe), "{a:0 ':0}:0");
 
     // A node whose only own attribute is the model's flag gets a group of its own (and the writer ends).
