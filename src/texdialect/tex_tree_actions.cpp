@@ -953,7 +953,14 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
     switch (rule) {
         case 66: made = CharOfByte(static_cast<unsigned char>(v.text[0])); break;
         case 67: made = MakeRun(TextLength(v), [&](uint32_t i) { return CharOfByte(static_cast<unsigned char>(v.text[i])); }); break;
-        case 68: made = DoubleByteChar(v.code); break;
+        case 68:
+            if (v.wide.code == 0 && v.wide.tag == kYyWideTag) {
+                // A character the writer marked by its code point.
+                made = celem_char::Create(0, v.wide.point);
+            } else {
+                made = DoubleByteChar(v.code);
+            }
+            break;
         case 69: {
             const uint32_t n = TextLength(v);
             made = MakeRun((n + 1) / 2, [&](uint32_t i) {
