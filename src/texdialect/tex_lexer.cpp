@@ -1116,6 +1116,48 @@ int Keyword(int32_t token, const mystring& word) {
     }
 }
 
+// Plain TeX's words for accents and over-marks the dialect has no keyword of its own for: `\mathaccent` with the
+// code of an accent glyph (an accent of that kind on the next item), `\widetilde` (a stretched tilde over its
+// argument). The token of a near keyword carries the kind.
+int PlainAccentWord(const mystring& word) {
+    const std::string_view w(std::as_const(word).c_str(), word.GetLength());
+    // The stretched tilde and hat over their argument, as the window holds a pasted \widetilde and \widehat.
+    if (w == "\\widetilde" || w == "\\widehat") {
+        yylval.wide = yy_wide_char{0, kYyKindTag, w == "\\widetilde" ? 41u : 42u};
+        return Emit(TK_overline);
+    }
+    // A framed box: its definition is passed over, and the word frames its argument.
+    if (w == "\\def") {
+        const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
+        const std::string_view definition = kBoxedDefinition.substr(4);
+        if (rest.starts_with(definition)) {
+            yy_position += static_cast<uint32_t>(definition.size());
+            return kDropped;
+        }
+        return 0;
+    }
+    if (w == "\\boxed") {
+        yylval.wide = yy_wide_char{0, kYyKindTag, 57u << 8 | 38u};
+        return Emit(TK_overline);
+    }
+    if (w != "\\mathaccent") {
+        return 0;
+    }
+    static constexpr struct {
+        std::string_view code;
+        uint32_t kind;
+    } kAccentCodes[] = {{"\"7017", 20}};
+    const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
+    for (const auto& a : kAccentCodes) {
+        if (rest.starts_with(a.code)) {
+            yy_position += static_cast<uint32_t>(a.code.size());
+            yylval.wide = yy_wide_char{0, kYyKindTag, a.kind};
+            return Emit(TK_hat);
+        }
+    }
+    return 0;
+}
+
 int ControlWord() {
     mystring word;
     const int32_t length = yy_read_control_word(yy_input, yy_position, word);
@@ -1123,6 +1165,10 @@ int ControlWord() {
         return -1;
     }
     yy_position += static_cast<uint32_t>(length);
+    yylval.wide = yy_wide_char{};
+    if (const int token = PlainAccentWord(word); token != 0) {
+        return token;
+    }
     const int32_t keyword = yy_lookup_keyword(word);
     if (keyword >= 0) {
         return Keyword(yy_keywords[keyword].token, word);

@@ -95,6 +95,10 @@ int32_t yy_read_unit(const mystring& text, uint32_t& p);
 // sign joined to the one before ("\\int\\!\\!\\!\\int" is a double integral), and the arrow drawn across a contour
 // sign, which stands right before its "\\oint" (clockwise: a right arrow, anticlockwise: a left arrow).
 inline constexpr std::string_view kJoinedIntegral = "\\!\\!\\!\\int";
+// A framed box, which plain TeX has no word for: the definition the writer puts right before each use of
+// "\\boxed", which the reader passes over, and the word itself.
+inline constexpr std::string_view kBoxedDefinition =
+    "\\def\\boxed#1{\\vcenter{\\hrule\\hbox{\\vrule\\kern3pt$\\displaystyle#1$\\kern3pt\\vrule}\\hrule}}";
 inline constexpr std::string_view kClockwiseArrow = "\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu";
 inline constexpr std::string_view kAnticlockwiseArrow = "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu";
 

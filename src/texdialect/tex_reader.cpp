@@ -92,6 +92,10 @@ bool tex_is_dialect_text(const std::string& text) {
             }
         }
     }
+    // An accent by its glyph's code and the framed box with its definition, which the LaTeX readers do not take.
+    if (text.find("\\mathaccent\"", first) < last || text.find(kBoxedDefinition, first) < last) {
+        return true;
+    }
     // The words the dialect writes whose meaning LaTeX does not share.
     static constexpr std::string_view kOwnWords[] = {
         "cr",         "matrix",      "eqleft",       "eqright",           "eqcenter",    "eqtop",

@@ -1012,7 +1012,10 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
             } else if (rule >= 118 && rule <= 135) {
                 made = tmpl::MakeStretchy(kFenceSigns[rule - 118]);
             } else if (rule >= 142 && rule <= 162) {
-                made = celem_accent::Create(kAccents[rule - 142].position, kAccents[rule - 142].kind);
+                // An accent read from plain TeX's form of it carries its kind.
+                const bool marked = rule == 142 && v.wide.code == 0 && v.wide.tag == kYyKindTag;
+                made = celem_accent::Create(kAccents[rule - 142].position,
+                                            marked ? v.wide.point : kAccents[rule - 142].kind);
             } else if (rule == 163) {
                 made = celem_accent::Create(1, static_cast<uint32_t>(v.number));
             } else if (rule == 178 || rule == 179) {
@@ -1507,6 +1510,17 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         return Infix(rule, result);
     }
     if (const recipe* r = FindRecipe(rule)) {
+        // An over-mark read from plain TeX's word for it carries its stretchy number.
+        // A framed box comes the same way, its template number above the stretchy number.
+        if (rule == 290 && rhs[0].wide.code == 0 && rhs[0].wide.tag == kYyKindTag && rhs[0].wide.point < 0x10000) {
+            recipe marked = *r;
+            const uint32_t number = rhs[0].wide.point >> 8;
+            if (number != 0) {
+                marked.number = static_cast<uint8_t>(number);
+            }
+            marked.parts[1] = V(static_cast<uint8_t>(rhs[0].wide.point & 0xFF));
+            return BuildAction(result, rhs, marked);
+        }
         return BuildAction(result, rhs, *r);
     }
     return Leaf(rule, result, rhs);

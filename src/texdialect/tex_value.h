@@ -13,6 +13,9 @@ struct yy_wide_char {
     uint32_t point;
 };
 inline constexpr uint16_t kYyWideTag = 0x5543;
+// An accent or over-mark word whose kind the lexer read from plain TeX's form of it (`\mathaccent"7017`,
+// `\widetilde`): `code` 0, `tag` kYyKindTag, `point` the accent kind or the mark's stretchy number.
+inline constexpr uint16_t kYyKindTag = 0x4B44;
 
 union yy_value {
     char text[128];

@@ -1281,6 +1281,8 @@ void tex_export(std::string& out, ceqn* equation) {
 
 const std::vector<tex_note>& tex_export_notes() { return g_notes; }
 
+void tex_note_form(const std::string& what, const std::string& form) { Note(what, form); }
+
 void tex_export(mystring& out, ceqn* equation) {
     std::string text;
     tex_export(text, equation);
@@ -1423,7 +1425,16 @@ void tex_write_accent(std::string& out, const ceq* accent) {
                                              "\\sphat",  "",        "\\spacute", "",        ""};
     static_assert(sizeof kPrefix == sizeof kFollowing);
     const auto* record = InfoOf<cinfo_accent>(accent);
-    if (record == nullptr || record->kind >= sizeof kPrefix / sizeof kPrefix[0]) {
+    if (record == nullptr) {
+        return;
+    }
+    if (record->kind == 20 && accent->subtype != 1 && accent->subtype != 3) {
+        // The ring has no word in plain TeX: its glyph by code, which the dialect's reader takes back.
+        out += "\\mathaccent\"7017 ";
+        Note("the ring accent", "\\mathaccent\"7017");
+        return;
+    }
+    if (record->kind >= sizeof kPrefix / sizeof kPrefix[0]) {
         return;
     }
     const uint32_t position = accent->subtype;

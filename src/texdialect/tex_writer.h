@@ -33,6 +33,8 @@ struct tex_note {
     std::string detail;
 };
 const std::vector<tex_note>& tex_export_notes();
+// Notes, during an export, that `what` is written `form`.
+void tex_note_form(const std::string& what, const std::string& form);
 
 // Set: roots with an index are written in the bracketed form "\sqrt[index]{radicand}". Only the clipboard writer
 // sets it, before each export of its flavour; it keeps its value for the thread, so an export on another thread

@@ -1,7 +1,7 @@
 // Characters and signs plain TeX has no word for, in the window's "Plain TeX" copy: a symbol whose name plain TeX
 // does not know ("\geqslant", "\triangle2") and a character above the code page (a turnstile, a double-struck d,
 // a hair space, a bold capital, a variation selector, Chinese text) are written as the form TeX sets nearest, after
-// a comment that names them for the dialect's reader. pdftex sets every such copy without an error, and the copy
+// a comment that names them for the dialect's reader; accents and a framed box by plain TeX's words and glyphs. pdftex sets every such copy without an error, and the copy
 // pasted back through the window gives the same document.
 #include <gtest/gtest.h>
 
@@ -20,11 +20,19 @@
 
 namespace {
 
+// The document's content, line ends dropped. A sign's size equal to the full size (which the LaTeX reader states)
+// and an accent's point size and face as the LaTeX reader states them are what the dialect leaves to the equation:
+// they are left out on both sides.
 std::string ContentOf(const std::string& qxf) {
     std::string content;
     for (const char c : LatexContentOf(qxf)) {
         if (c != '\r' && c != '\n') {
             content += c;
+        }
+    }
+    for (const std::string_view stated : {std::string_view("\\V[,,,,,,012,,,,]"), std::string_view("\\A[,,,,,,012,1,,]")}) {
+        for (size_t at = content.find(stated); at != std::string::npos; at = content.find(stated, at)) {
+            content.replace(at, stated.size(), stated.substr(0, 2));
         }
     }
     return content;
@@ -96,6 +104,14 @@ const character_case kCases[] = {
     {"Q:\\B{\\A(2,12){\\S(200)}\\A(2,12){\\u(8874)}\\C(x)}",
      "$$\\hat%\\geqslant\r{\\geq}\\hat %U+22AA\r{\\mathord{\\hbox{\\tt U+22AA}}}x$$", ""},
     {"Q:\\B{\\A(1,5){\\u(8874)}\\C(y)}", "", ""},
+    // Accents plain TeX has a word or a glyph for, read back by the dialect's reader (the mark makes the text the
+    // dialect's): the ring by its glyph's code, the stretched hat and tilde by plain TeX's words.
+    {"\\mathring{A}+\\widehat{CD}+\\widetilde{bc}+\\hat{x}", "$$\\mathaccent\"7017  A+\\widehat{CD}+\\widetilde{bc}+\\hat x$$",
+     "For better output : the ring accent is written \\mathaccent\"7017"},
+    {"\\widehat{CD}+\\widetilde{bc}+\\triangle ABC", "", ""},
+    // A framed box: plain TeX's frame of rules, defined where it is used.
+    {"\\boxed{x^2}+y", "", "For better output : a box is written a frame of rules (\\boxed)"},
+    {"\\boxed{a}\\boxed{\\frac{1}{2}}", "", ""},
     // What plain TeX knows stays as it was, with no note.
     {"a\\geq b+c\\cdot d", "$$a\\geq b+c\\cdot d$$", ""},
 };
