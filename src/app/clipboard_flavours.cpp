@@ -85,6 +85,7 @@ bool BuildText(const mystring& qxfText, uint32_t mask, ceqn_editor& engine, std:
         std::string tex;
         tex_export(tex, &engine);
         tex_root_form = savedForm;
+        ReportTexDialectNotes();
         if (google && AppProfile().GetInt("QXSetting", "GoogleEqTooLong", 1) != 0 && tex.size() >= kLongTexBytes) {
             Messages().Show(kLongTexNote);
         }

@@ -51,6 +51,15 @@ bool ReportExport(bool ok) {
     return true;
 }
 
+void ReportTexDialectNotes() {
+    CMlWarning& warnings = CMlWarning::GetInstance();
+    warnings.Clear();
+    for (const tex_note& note : tex_export_notes()) {
+        warnings.Add(note.message, note.detail);
+    }
+    ReportExport(true);
+}
+
 int32_t ExportOption(std::string_view key) { return ImpExpOptionValue(key); }
 
 MlMathMLOptions MathMLExportOptions() {
@@ -114,6 +123,7 @@ bool BuildTextFile(ceqn_editor& engine, int32_t kind, std::string& text) {
     if (kind == 23) {
         std::string tex;
         tex_export(tex, &engine);
+        ReportTexDialectNotes();
         text = AnsiToUtf8(tex);  // the dialect writes the program's bytes; the converters write UTF-8
         return true;
     }

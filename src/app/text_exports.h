@@ -27,6 +27,9 @@ MlMathSpeechOptions SpeechExportOptions();
 // otherwise true after showing its warnings, if it gave any.
 bool ReportExport(bool ok);
 
+// After a TeX-dialect export: shows the forms it chose for plain TeX's sake as the converters' warnings are shown.
+void ReportTexDialectNotes();
+
 // The file kinds written as text: 8 AsciiMath, 9 speech text, 21 AMS-LaTeX, 22 LaTeX, 23 the TeX dialect, 24
 // MediaWiki TeX, 25 MathML.
 bool IsTextFileKind(int32_t kind);

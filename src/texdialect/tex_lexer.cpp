@@ -331,14 +331,128 @@ uint32_t yy_comment_length(const mystring& text, uint32_t p) {
     return q - p;
 }
 
+namespace {
+
+bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+uint32_t HexValue(unsigned char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+bool IsSpaceByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+uint32_t SkipSpaces(const mystring& text, uint32_t q) {
+    while (q < text.GetLength() && IsSpaceByte(ByteAt(text, q))) {
+        ++q;
+    }
+    return q;
+}
+
+// One argument TeX takes, from q: a balanced group, a control word or symbol, or one byte; the position after
+// it, or 0 when none stands there.
+uint32_t SkipTexItem(const mystring& text, uint32_t q) {
+    const uint32_t n = text.GetLength();
+    if (q >= n) {
+        return 0;
+    }
+    const unsigned char c = ByteAt(text, q);
+    if (c == '{') {
+        uint32_t depth = 0;
+        for (; q < n; ++q) {
+            const unsigned char d = ByteAt(text, q);
+            if (d == '\\') {
+                ++q;
+            } else if (d == '{') {
+                ++depth;
+            } else if (d == '}' && --depth == 0) {
+                return q + 1;
+            }
+        }
+        return 0;
+    }
+    if (c == '\\') {
+        if (q + 1 >= n) {
+            return 0;
+        }
+        uint32_t r = q + 1;
+        while (r < n && IsAsciiLetterByte(ByteAt(text, r))) {
+            ++r;
+        }
+        return r == q + 1 ? q + 2 : r;
+    }
+    if (c == '}' || c == '$' || c == '%' || c == '&' || c == '^' || c == '_' || IsSpaceByte(c) || (c & 0x80) != 0) {
+        return 0;
+    }
+    return q + 1;
+}
+
+}  // namespace
+
+bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_character& out) {
+    const uint32_t n = text.GetLength();
+    if (p + 2 >= n || ByteAt(text, p) != '%') {
+        return false;
+    }
+    uint32_t q = p + 1;
+    out = yy_marked_character{};
+    if (ByteAt(text, q) == 'U' && ByteAt(text, q + 1) == '+') {
+        q += 2;
+        uint32_t digits = 0;
+        uint32_t code = 0;
+        while (q < n && IsHexDigit(ByteAt(text, q)) && digits < 7) {
+            code = code * 16 + HexValue(ByteAt(text, q));
+            ++q;
+            ++digits;
+        }
+        if (digits < 4 || digits > 6 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0x100) {
+            return false;
+        }
+        out.code = code;
+    } else if (ByteAt(text, q) == '\\') {
+        const uint32_t from = q;
+        ++q;
+        while (q < n && ByteAt(text, q) > ' ' && ByteAt(text, q) < 0x80 && q - from < 64) {
+            ++q;
+        }
+        mystring name;
+        name.Assign(std::as_const(text).c_str() + from, q - from);
+        const int32_t row = yy_lookup_symbol(name);
+        if (row < 0) {
+            return false;
+        }
+        out.row = row;
+    } else {
+        return false;
+    }
+    // Alone on its line, then what TeX sets: a class word and its field, or one item.
+    if (q >= n || (ByteAt(text, q) != '\r' && ByteAt(text, q) != '\n')) {
+        return false;
+    }
+    q = SkipSpaces(text, q);
+    static constexpr std::string_view kClassWords[] = {"\\mathord", "\\mathop",   "\\mathbin",  "\\mathrel",
+                                                       "\\mathopen", "\\mathclose", "\\mathpunct"};
+    for (const std::string_view word : kClassWords) {
+        if (q + word.size() < n && std::string_view(std::as_const(text).c_str() + q, word.size()) == word &&
+            !IsAsciiLetterByte(ByteAt(text, q + static_cast<uint32_t>(word.size())))) {
+            q = SkipSpaces(text, q + static_cast<uint32_t>(word.size()));
+            break;
+        }
+    }
+    const uint32_t end = SkipTexItem(text, q);
+    if (end == 0) {
+        return false;
+    }
+    out.end = end;
+    return true;
+}
+
 uint32_t yy_skip_blanks(const mystring& text, uint32_t p) {
     const uint32_t n = text.GetLength();
     uint32_t q = p;
+    yy_marked_character marked;
     while (q < n) {
         const unsigned char c = ByteAt(text, q);
         if (c == '%') {
-            if (IsWordComment(text, q)) {
-                break;  // read as the words it holds
+            // A character the writer marks, or a comment of the dialect's words, is no comment to pass over.
+            if (yy_read_marked_character(text, q, marked) || IsWordComment(text, q)) {
+                break;
             }
             q += yy_comment_length(text, q);
         } else if (IsBlank(c)) {
@@ -640,6 +754,22 @@ int DoubleByte() {
         return Emit(TK_DBCHAR);
     }
     return EmitPiece(pairs.data(), pairs.size(), TK_DBTEXT);
+}
+
+// A character the writer marks, with the form TeX sets for it (which is passed over): its symbol row, or its
+// code point as a double-byte character of code 0 that carries the point. Blanks stop only at a valid mark.
+int MarkedCharacter() {
+    yy_marked_character marked;
+    if (!yy_read_marked_character(yy_input, yy_position, marked)) {
+        return -1;
+    }
+    yy_position = marked.end;
+    if (marked.row >= 0) {
+        yylval.row = static_cast<uint32_t>(marked.row);
+        return Emit(TK_SYMBOL);
+    }
+    yylval.wide = yy_wide_char{0, kYyWideTag, marked.code};
+    return Emit(TK_DBCHAR);
 }
 
 // A line break (two backslashes or `\cr`, already consumed): it closes the segment or group it ends.
@@ -1141,6 +1271,48 @@ int Keyword(int32_t token, const mystring& word) {
     }
 }
 
+// Plain TeX's words for accents and over-marks the dialect has no keyword of its own for: `\mathaccent` with the
+// code of an accent glyph (an accent of that kind on the next item), `\widetilde` (a stretched tilde over its
+// argument). The token of a near keyword carries the kind.
+int PlainAccentWord(const mystring& word) {
+    const std::string_view w(std::as_const(word).c_str(), word.GetLength());
+    // The stretched tilde and hat over their argument, as the window holds a pasted \widetilde and \widehat.
+    if (w == "\\widetilde" || w == "\\widehat") {
+        yylval.wide = yy_wide_char{0, kYyKindTag, w == "\\widetilde" ? 41u : 42u};
+        return Emit(TK_overline);
+    }
+    // A framed box: its definition is passed over, and the word frames its argument.
+    if (w == "\\def") {
+        const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
+        const std::string_view definition = kBoxedDefinition.substr(4);
+        if (rest.starts_with(definition)) {
+            yy_position += static_cast<uint32_t>(definition.size());
+            return kDropped;
+        }
+        return 0;
+    }
+    if (w == "\\boxed") {
+        yylval.wide = yy_wide_char{0, kYyKindTag, 57u << 8 | 38u};
+        return Emit(TK_overline);
+    }
+    if (w != "\\mathaccent") {
+        return 0;
+    }
+    static constexpr struct {
+        std::string_view code;
+        uint32_t kind;
+    } kAccentCodes[] = {{"\"7017", 20}};
+    const std::string_view rest(std::as_const(yy_input).c_str() + yy_position, Length() - yy_position);
+    for (const auto& a : kAccentCodes) {
+        if (rest.starts_with(a.code)) {
+            yy_position += static_cast<uint32_t>(a.code.size());
+            yylval.wide = yy_wide_char{0, kYyKindTag, a.kind};
+            return Emit(TK_hat);
+        }
+    }
+    return 0;
+}
+
 int ControlWord() {
     mystring word;
     const int32_t length = yy_read_control_word(yy_input, yy_position, word);
@@ -1148,6 +1320,10 @@ int ControlWord() {
         return -1;
     }
     yy_position += static_cast<uint32_t>(length);
+    yylval.wide = yy_wide_char{};
+    if (const int token = PlainAccentWord(word); token != 0) {
+        return token;
+    }
     const int32_t keyword = yy_lookup_keyword(word);
     if (keyword >= 0) {
         return Keyword(yy_keywords[keyword].token, word);
@@ -1234,7 +1410,11 @@ int MainStep() {
     }
     const unsigned char c = At(p);
     if (c == '%') {
-        // A comment of the dialect's words (the blanks before stop only there): its words are read on.
+        // A character the writer marks, with the form TeX sets for it (the blanks before stop only there).
+        if (const int marked = MarkedCharacter(); marked != -1) {
+            return marked;
+        }
+        // A comment of the dialect's words (the blanks before stop only there too): its words are read on.
         ++yy_position;
         return kDropped;
     }

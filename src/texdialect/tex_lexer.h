@@ -75,6 +75,15 @@ bool yy_lookup_fontdef(const mystring& name, mystring& text);
 
 // Scanning helpers over a text from byte position p.
 int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word);
+// A character the writer marks where plain TeX has no word for it: a comment alone on its line holding "U+" and
+// the code point in hex, or a symbol's TeX name, followed by the form TeX sets (a class word and its field, or one
+// item), which the reader passes over. `end` is the position after that form.
+struct yy_marked_character {
+    int32_t row = -1;   // the symbol row, or -1
+    uint32_t code = 0;  // the code point when no row
+    uint32_t end = 0;
+};
+bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_character& out);
 uint32_t yy_skip_blanks(const mystring& text, uint32_t p);
 uint32_t yy_comment_length(const mystring& text, uint32_t p);
 uint32_t yy_alnum_length(const mystring& text, uint32_t p);
@@ -86,6 +95,10 @@ int32_t yy_read_unit(const mystring& text, uint32_t& p);
 // sign joined to the one before ("\\int\\!\\!\\!\\int" is a double integral), and the arrow drawn across a contour
 // sign, which stands right before its "\\oint" (clockwise: a right arrow, anticlockwise: a left arrow).
 inline constexpr std::string_view kJoinedIntegral = "\\!\\!\\!\\int";
+// A framed box, which plain TeX has no word for: the definition the writer puts right before each use of
+// "\\boxed", which the reader passes over, and the word itself.
+inline constexpr std::string_view kBoxedDefinition =
+    "\\def\\boxed#1{\\vcenter{\\hrule\\hbox{\\vrule\\kern3pt$\\displaystyle#1$\\kern3pt\\vrule}\\hrule}}";
 inline constexpr std::string_view kClockwiseArrow = "\\mathop{\\scriptscriptstyle\\rightarrow}\\mkern-18mu";
 inline constexpr std::string_view kAnticlockwiseArrow = "\\mathop{\\scriptscriptstyle\\leftarrow}\\mkern-18mu";
 

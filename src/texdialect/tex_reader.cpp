@@ -81,6 +81,21 @@ bool tex_is_dialect_text(const std::string& text) {
         text.compare(last - 1, 2, "$$") != 0) {
         return false;
     }
+    // A character marked for this reader, which LaTeX would take for a comment and the form after it.
+    if (text.find('%', first) < last) {
+        mystring bytes;
+        bytes.Assign(text.data(), static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX / 2)));
+        yy_marked_character marked;
+        for (size_t at = text.find('%', first); at < last; at = text.find('%', at + 1)) {
+            if (yy_read_marked_character(bytes, static_cast<uint32_t>(at), marked)) {
+                return true;
+            }
+        }
+    }
+    // An accent by its glyph's code and the framed box with its definition, which the LaTeX readers do not take.
+    if (text.find("\\mathaccent\"", first) < last || text.find(kBoxedDefinition, first) < last) {
+        return true;
+    }
     // The words the dialect writes whose meaning LaTeX does not share.
     static constexpr std::string_view kOwnWords[] = {
         "cr",         "matrix",      "eqleft",       "eqright",           "eqcenter",    "eqtop",

@@ -380,7 +380,8 @@ void UnderMark(std::string& out, const ceq* t) {
 void OverMark(std::string& out, const ceq* t) {
     // A stretched hat (a pasted \widehat) is the dialect's wide hat.
     static constexpr marked_word kWords[] = {{15, "\\overbrace"}, {17, "\\overbracket"}, {19, "\\overparen"},
-                                             {23, "\\overline"},  {25, "\\overeq"},       {42, "\\widehat"}};
+                                             {23, "\\overline"},  {25, "\\overeq"},       {42, "\\widehat"},
+                                             {41, "\\widetilde"}};
     MarkedSlot(out, t, kWords);
 }
 
@@ -531,6 +532,14 @@ void Unsupported(std::string& out, const ceq* t) {
     Slot(out, t, 1);
 }
 
+// A framed box: plain TeX's frame of rules, defined right before its use, which the dialect's reader takes back.
+void Boxed(std::string& out, const ceq* t) {
+    out += kBoxedDefinition;
+    out += "\\boxed";
+    Slot(out, t, 1);
+    tex_note_form("a box", "a frame of rules (\\boxed)");
+}
+
 // By template number. The mirrored roots (61, 62) write as the roots; the angle division (60) as 54.
 constexpr writer_fn kWriters[64] = {
     LeftRight,    LeftOnly,       RightOnly,   OverBrace,        UnderBrace,    Mid,           Fraction,
@@ -541,7 +550,7 @@ constexpr writer_fn kWriters[64] = {
     OpBox,        OpSubBox,       OpSubSupBox, OpUnderBox,       OpUnderOverBox, ArrowUnderOver, ArrowUnder,
     ArrowOver,    UnderArrow,     OverArrow,   UnderMark,        OverMark,      Matrix,        LeftAccent,
     LeftAccent,   RightAccent,    Equation,    Buildrel,         Wide,          RDivision,     RDivisionQuotient,
-    Unsupported,  Unsupported,    Unsupported, Unsupported,      RDivision,     SquareRoot,    RootOf,
+    Unsupported,  Boxed,          Unsupported, Unsupported,      RDivision,     SquareRoot,    RootOf,
     Unsupported,
 };
 

@@ -955,7 +955,14 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
     switch (rule) {
         case 66: made = CharOfByte(static_cast<unsigned char>(v.text[0])); break;
         case 67: made = MakeRun(TextLength(v), [&](uint32_t i) { return CharOfByte(static_cast<unsigned char>(v.text[i])); }); break;
-        case 68: made = DoubleByteChar(v.code); break;
+        case 68:
+            if (v.wide.code == 0 && v.wide.tag == kYyWideTag) {
+                // A character the writer marked by its code point.
+                made = celem_char::Create(0, v.wide.point);
+            } else {
+                made = DoubleByteChar(v.code);
+            }
+            break;
         case 69: {
             const uint32_t n = TextLength(v);
             made = MakeRun((n + 1) / 2, [&](uint32_t i) {
@@ -1007,7 +1014,10 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
             } else if (rule >= 118 && rule <= 135) {
                 made = tmpl::MakeStretchy(kFenceSigns[rule - 118]);
             } else if (rule >= 142 && rule <= 162) {
-                made = celem_accent::Create(kAccents[rule - 142].position, kAccents[rule - 142].kind);
+                // An accent read from plain TeX's form of it carries its kind.
+                const bool marked = rule == 142 && v.wide.code == 0 && v.wide.tag == kYyKindTag;
+                made = celem_accent::Create(kAccents[rule - 142].position,
+                                            marked ? v.wide.point : kAccents[rule - 142].kind);
             } else if (rule == 163) {
                 made = celem_accent::Create(1, static_cast<uint32_t>(v.number));
             } else if (rule == 178 || rule == 179) {
@@ -1506,6 +1516,17 @@ int Rule(int rule, yy_value* result, yy_value* rhs) {
         return Infix(rule, result);
     }
     if (const recipe* r = FindRecipe(rule)) {
+        // An over-mark read from plain TeX's word for it carries its stretchy number.
+        // A framed box comes the same way, its template number above the stretchy number.
+        if (rule == 290 && rhs[0].wide.code == 0 && rhs[0].wide.tag == kYyKindTag && rhs[0].wide.point < 0x10000) {
+            recipe marked = *r;
+            const uint32_t number = rhs[0].wide.point >> 8;
+            if (number != 0) {
+                marked.number = static_cast<uint8_t>(number);
+            }
+            marked.parts[1] = V(static_cast<uint8_t>(rhs[0].wide.point & 0xFF));
+            return BuildAction(result, rhs, marked);
+        }
         return BuildAction(result, rhs, *r);
     }
     return Leaf(rule, result, rhs);

@@ -712,6 +712,360 @@ const ceq* WriteFunctionLetters(std::string& out, const ceq* first, const ceq* l
     return end;
 }
 
+// ---- Characters plain TeX has no word for ----
+
+// What an export changed for TeX's sake, one note a change (the same change noted once).
+thread_local std::vector<tex_note> g_notes;
+
+void Note(const std::string& what, const std::string& form) {
+    const std::string detail = what + " is written " + form;
+    for (const tex_note& n : g_notes) {
+        if (n.detail == detail) {
+            return;
+        }
+    }
+    g_notes.push_back(tex_note{"For better output", detail});
+}
+
+// The names of the symbol table that plain TeX sets as they stand, in byte order.
+constexpr std::string_view kPlainNames[] = {
+    "Delta", "Downarrow", "Gamma", "Im", "Lambda", "Leftarrow", "Leftrightarrow", "Longleftarrow", 
+    "Longleftrightarrow", "Longrightarrow", "Omega", "P", "Phi", "Pi", "Psi", "Re", "Rightarrow", "S", "Sigma", 
+    "Theta", "Uparrow", "Updownarrow", "Upsilon", "Vert", "Xi", "aleph", "alpha", "amalg", "angle", "approx", 
+    "ast", "asymp", "backslash", "beta", "bigcap", "bigcirc", "bigcup", "bigodot", "bigoplus", "bigotimes", 
+    "bigsqcup", "bigtriangledown", "bigtriangleup", "biguplus", "bigvee", "bigwedge", "bot", "bowtie", "bullet", 
+    "cap", "cdot", "cdots", "chi", "circ", "clubsuit", "colon", "cong", "coprod", "cup", "dag", "dagger", 
+    "dashv", "ddag", "ddagger", "ddots", "delta", "diamond", "diamondsuit", "div", "doteq", "downarrow", "ell", 
+    "emptyset", "epsilon", "equiv", "eta", "exists", "flat", "forall", "frown", "gamma", "geq", "gets", "gg", 
+    "hbar", "heartsuit", "hookleftarrow", "hookrightarrow", "imath", "in", "infty", "int", "iota", "jmath", 
+    "kappa", "lambda", "langle", "lbrace", "lceil", "ldots", "leftarrow", "leftharpoondown", "leftharpoonup", 
+    "leftrightarrow", "leq", "lfloor", "ll", "longleftarrow", "longleftrightarrow", "longmapsto", 
+    "longrightarrow", "mapsto", "mid", "models", "mp", "mu", "nabla", "natural", "ne", "nearrow", "neg", "ni", 
+    "not", "notin", "nu", "nwarrow", "odot", "oint", "omega", "ominus", "oplus", "oslash", "otimes", "parallel", 
+    "partial", "perp", "phi", "pi", "pm", "prec", "preceq", "prime", "prod", "propto", "psi", "rangle", "rbrace", 
+    "rceil", "rfloor", "rho", "rightarrow", "rightharpoondown", "rightharpoonup", "rightleftharpoons", "searrow", 
+    "setminus", "sharp", "sigma", "sim", "simeq", "smallint", "smile", "spadesuit", "sqcap", "sqcup", 
+    "sqsubseteq", "sqsupseteq", "star", "subset", "subseteq", "succ", "succeq", "sum", "supset", "supseteq", 
+    "surd", "swarrow", "tau", "theta", "times", "to", "top", "triangle", "triangleleft", "triangleright", 
+    "uparrow", "updownarrow", "uplus", "upsilon", "varepsilon", "varphi", "varpi", "varrho", "varsigma", 
+    "vartheta", "vdash", "vdots", "vee", "vert", "wedge", "wp", "wr", "xi", "zeta",
+};
+
+bool PlainTexKnows(std::string_view name) {
+    return std::binary_search(std::begin(kPlainNames), std::end(kPlainNames), name);
+}
+
+// The form plain TeX sets for a symbol it has no word for: a word of its own or a built form, nearest in look.
+struct plain_form {
+    std::string_view name;
+    std::string_view form;
+};
+constexpr plain_form kSymbolForms[] = {
+    {"Alpha", "{\\rm A}"}, {"Beta", "{\\rm B}"}, {"Chi", "{\\rm X}"}, {"Epsilon", "{\\rm E}"}, {"Eta", "{\\rm H}"},
+    {"Iota", "{\\rm I}"}, {"Kappa", "{\\rm K}"}, {"Mu", "{\\rm M}"}, {"Nu", "{\\rm N}"}, {"Omicron", "{\\rm O}"},
+    {"Rho", "{\\rm P}"}, {"Tau", "{\\rm T}"}, {"Zeta", "{\\rm Z}"}, {"omicron", "o"}, {"varkappa", "\\kappa"},
+    {"less", "<"}, {"greater", ">"}, {"equal", "="}, {"minus", "-"}, {"plus", "+"}, {"lparen", "("},
+    {"rparen", ")"}, {"lbracket", "["}, {"rbracket", "]"}, {"dollar", "\\$"},
+    {"geqslant", "\\geq"}, {"leqslant", "\\leq"}, {"geqq", "\\geq"}, {"leqq", "\\leq"},
+    {"ngeq", "\\not\\geq"}, {"nleq", "\\not\\leq"}, {"ngeqslant", "\\not\\geq"}, {"nleqslant", "\\not\\leq"},
+    {"ngeqq", "\\not\\geq"}, {"nleqq", "\\not\\leq"}, {"nless", "\\not<"}, {"ngtr", "\\not>"},
+    {"nsubseteq", "\\not\\subseteq"}, {"nsupseteq", "\\not\\supseteq"}, {"nsubset", "\\not\\subset"},
+    {"nsupset", "\\not\\supset"}, {"nin", "\\not\\in"}, {"nni", "\\not\\ni"}, {"nequiv", "\\not\\equiv"},
+    {"ncong", "\\not\\cong"}, {"nsim", "\\not\\sim"}, {"nmid", "\\not\\mid"}, {"nparallel", "\\not\\parallel"},
+    {"nprec", "\\not\\prec"}, {"nsucc", "\\not\\succ"}, {"npreceq", "\\not\\preceq"},
+    {"nsucceq", "\\not\\succeq"}, {"nvdash", "\\not\\vdash"}, {"nexists", "\\not\\exists"},
+    {"nleftarrow", "\\not\\leftarrow"}, {"nrightarrow", "\\not\\rightarrow"},
+    {"nLeftarrow", "\\not\\Leftarrow"}, {"nRightarrow", "\\not\\Rightarrow"},
+    {"nleftrightarrow", "\\not\\leftrightarrow"}, {"nLeftrightarrow", "\\not\\Leftrightarrow"},
+    {"subsetneq", "\\subset"}, {"supsetneq", "\\supset"}, {"subseteqq", "\\subseteq"},
+    {"supseteqq", "\\supseteq"}, {"Subset", "\\subset"}, {"Supset", "\\supset"},
+    {"lesssim", "\\buildrel<\\over\\sim"}, {"gtrsim", "\\buildrel>\\over\\sim"},
+    {"lessapprox", "\\buildrel<\\over\\approx"}, {"gtrapprox", "\\buildrel>\\over\\approx"},
+    {"lessgtr", "\\buildrel<\\over>"}, {"gtrless", "\\buildrel>\\over<"},
+    {"triangleq", "\\buildrel\\triangle\\over="}, {"circeq", "\\buildrel\\circ\\over="},
+    {"eqcirc", "\\buildrel\\circ\\over="}, {"doteqdot", "\\doteq"}, {"risingdotseq", "\\doteq"},
+    {"fallingdotseq", "\\doteq"}, {"thicksim", "\\sim"}, {"thickapprox", "\\approx"}, {"approxeq", "\\approx"},
+    {"backsim", "\\sim"}, {"backsimeq", "\\simeq"}, {"bumpeq", "\\asymp"}, {"Bumpeq", "\\asymp"},
+    {"varpropto", "\\propto"}, {"shortmid", "\\mid"}, {"shortparallel", "\\parallel"},
+    {"smallsetminus", "\\setminus"}, {"intercal", "\\top"}, {"hslash", "\\hbar"}, {"lhd", "\\triangleleft"},
+    {"rhd", "\\triangleright"}, {"unlhd", "\\triangleleft"}, {"unrhd", "\\triangleright"},
+    {"vartriangleleft", "\\triangleleft"}, {"vartriangleright", "\\triangleright"}, {"vartriangle", "\\triangle"},
+    {"triangleup", "\\triangle"}, {"triangledown", "\\bigtriangledown"}, {"varnothing", "\\emptyset"},
+    {"emptysetsmall", "\\emptyset"}, {"lozenge", "\\diamond"}, {"blacklozenge", "\\diamond"},
+    {"Diamond", "\\diamond"}, {"Box", "\\vcenter{\\hrule\\hbox{\\vrule height6pt\\kern6pt\\vrule}\\hrule}"},
+    {"square", "\\vcenter{\\hrule\\hbox{\\vrule height6pt\\kern6pt\\vrule}\\hrule}"},
+    {"box", "\\vcenter{\\hrule\\hbox{\\vrule height6pt\\kern6pt\\vrule}\\hrule}"},
+    {"boxvoid", "\\vcenter{\\hrule\\hbox{\\vrule height6pt\\kern6pt\\vrule}\\hrule}"},
+    {"blacksquare", "\\vcenter{\\hrule height6pt width6pt}"},
+    {"therefore", "\\hbox{.\\raise.6ex\\hbox{.}.}"}, {"because", "\\hbox{\\raise.6ex\\hbox{.}.\\raise.6ex\\hbox{.}}"},
+    {"doubleprime", "\\prime\\prime"}, {"tripleprime", "\\prime\\prime\\prime"}, {"bprime", "\\prime"},
+    {"iint", "\\int\\!\\!\\!\\int"}, {"iiint", "\\int\\!\\!\\!\\int\\!\\!\\!\\int"},
+    {"oiint", "\\oint\\!\\!\\!\\int"}, {"oiiint", "\\oint\\!\\!\\!\\int\\!\\!\\!\\int"},
+    {"leftleftarrows", "\\leftarrow"}, {"rightrightarrows", "\\rightarrow"}, {"leadsto", "\\rightarrow"},
+    {"rightsquigarrow", "\\rightarrow"}, {"twoheadrightarrow", "\\rightarrow"}, {"twoheadleftarrow", "\\leftarrow"},
+    {"rightarrowtail", "\\rightarrow"}, {"leftarrowtail", "\\leftarrow"}, {"Lleftarrow", "\\Leftarrow"},
+    {"Rrightarrow", "\\Rightarrow"}, {"shortrightarrow", "\\rightarrow"}, {"shortleftarrow", "\\leftarrow"},
+    {"shortleftrightarrow", "\\leftrightarrow"}, {"dashrightarrow", "\\rightarrow"},
+    {"dashleftarrow", "\\leftarrow"}, {"mapsfrom", "\\leftarrow"}, {"longmapsfrom", "\\longleftarrow"},
+    {"ltimes", "\\times"}, {"rtimes", "\\times"}, {"leftthreetimes", "\\times"}, {"rightthreetimes", "\\times"},
+    {"divideontimes", "\\times"}, {"dotplus", "\\dot+"}, {"centerdot", "\\cdot"}, {"veebar", "\\vee"},
+    {"barwedge", "\\wedge"}, {"curlyvee", "\\vee"}, {"curlywedge", "\\wedge"}, {"Cap", "\\cap"}, {"Cup", "\\cup"},
+    {"boxplus", "\\oplus"}, {"boxminus", "\\ominus"}, {"boxtimes", "\\otimes"}, {"boxdot", "\\odot"},
+    {"circledast", "\\ast"}, {"circledcirc", "\\circ"}, {"preccurlyeq", "\\preceq"},
+    {"succcurlyeq", "\\succeq"}, {"precsim", "\\buildrel\\prec\\over\\sim"},
+    {"succsim", "\\buildrel\\succ\\over\\sim"}, {"sqsubset", "\\sqsubseteq"}, {"sqsupset", "\\sqsupseteq"},
+    {"Vdash", "\\vdash"}, {"vDash", "\\models"}, {"VDash", "\\models"}, {"Join", "\\bowtie"},
+    {"smallfrown", "\\frown"}, {"smallsmile", "\\smile"}, {"measuredangle", "\\angle"},
+    {"sphericalangle", "\\angle"}, {"complement", "{\\rm C}"}, {"mho", "\\Omega"}, {"eth", "\\partial"},
+    {"Game", "{\\rm G}"}, {"Finv", "{\\rm F}"}, {"Bbbk", "{\\bf k}"}, {"beth", "\\aleph"}, {"gimel", "\\aleph"},
+    {"daleth", "\\aleph"}, {"digamma", "{\\rm F}"}, {"bigstar", "\\star"}, {"pounds", "\\hbox{\\it\\$}"},
+    {"euro", "\\hbox{\\rm C\\kern-.6em=}"}, {"hdots", "\\ldots"}, {"bdots", "\\ldots"}, {"cross", "\\times"},
+    {"checkmark", "\\surd"}, {"proportion", "\\colon"}, {"coloncolon", "\\colon\\colon"},
+    {"perthousand", "\\hbox{\\%\\kern-.2em\\raise-.2ex\\hbox{\\sevenrm o}}"}, {"increment", "\\Delta"},
+    {"dddot", "\\hbox{...}"}, {"ddddot", "\\hbox{....}"}, {"upuparrows", "\\uparrow\\uparrow"},
+    {"downdownarrows", "\\downarrow\\downarrow"}, {"leftrightarrows", "\\rightleftharpoons"},
+    {"rightleftarrows", "\\rightleftharpoons"}, {"leftrightharpoons", "\\rightleftharpoons"},
+    {"varsubsetneq", "\\subset"}, {"varsupsetneq", "\\supset"}, {"subsetneqq", "\\subseteq"},
+    {"supsetneqq", "\\supseteq"}, {"varsubsetneqq", "\\subseteq"}, {"varsupsetneqq", "\\supseteq"},
+    {"eqslantless", "\\leq"}, {"eqslantgtr", "\\geq"}, {"curlyeqprec", "\\preceq"}, {"curlyeqsucc", "\\succeq"},
+    {"lll", "\\ll\\!<"}, {"ggg", "\\gg\\!>"}, {"lessdot", "<"}, {"gtrdot", ">"}, {"xint", "\\int"},
+};
+
+// The plain TeX form of a symbol row's name (without its backslash), or "" when plain TeX sets the name as it is
+// and no form is needed.
+std::string SymbolForm(std::string_view name) {
+    const bool letters = std::all_of(name.begin(), name.end(), [](char c) { return IsAsciiLetterCode(c); });
+    if (letters && PlainTexKnows(name)) {
+        return std::string();
+    }
+    for (const plain_form& f : kSymbolForms) {
+        if (f.name == name) {
+            return std::string(f.form);
+        }
+    }
+    // A variant by its family's name: "\\triangle2" is a triangle, "\\circ2L" a circle.
+    size_t letterCount = 0;
+    while (letterCount < name.size() && IsAsciiLetterCode(name[letterCount])) {
+        ++letterCount;
+    }
+    const std::string_view family = name.substr(0, letterCount);
+    if (letterCount < name.size() && !family.empty()) {
+        if (PlainTexKnows(family)) {
+            return "\\" + std::string(family);
+        }
+        for (const plain_form& f : kSymbolForms) {
+            if (f.name == family) {
+                return std::string(f.form);
+            }
+        }
+    }
+    // Its name in type: the name's letters, the other bytes by their codes.
+    std::string form = "\\hbox{\\tt\\char92 ";
+    for (const char c : name) {
+        if (IsAsciiLetterCode(c)) {
+            form += c;
+        } else {
+            form += "\\char" + std::to_string(static_cast<unsigned char>(c)) + ' ';
+        }
+    }
+    return form + "}";
+}
+
+void AppendUtf8Of(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string HexOf(uint32_t code) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, code, 16);
+    std::string hex(digits, result.ptr);
+    for (char& c : hex) {
+        c = static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
+    }
+    return std::string(hex.size() < 4 ? 4 - hex.size() : 0, '0') + hex;
+}
+
+// Spaces and marks that show no ink of their own: the window shows them as room or not at all.
+bool IsBlankCode(uint32_t code) {
+    return (code >= 0x2000 && code <= 0x200F) || (code >= 0x2028 && code <= 0x202F) ||
+           (code >= 0x205F && code <= 0x2064) || (code >= 0xFE00 && code <= 0xFE0F) || code == 0xFEFF ||
+           (code >= 0xE0100 && code <= 0xE01EF) || code == 0x3000;
+}
+
+// A letter or digit of the mathematical alphabets by the face plain TeX has nearest.
+std::string MathAlphabetForm(uint32_t code) {
+    struct alphabet {
+        uint32_t first;
+        const char* face;  // "" for the maths italic letters
+    };
+    static constexpr alphabet kLetters[] = {
+        {0x1D400, "\\bf"}, {0x1D434, ""}, {0x1D468, "\\bf"}, {0x1D49C, "\\cal"}, {0x1D4D0, "\\cal"},
+        {0x1D504, "\\rm"}, {0x1D538, "\\bf"}, {0x1D56C, "\\bf"}, {0x1D5A0, "\\rm"}, {0x1D5D4, "\\bf"},
+        {0x1D608, "\\it"}, {0x1D63C, "\\bf"}, {0x1D670, "\\tt"},
+    };
+    for (const alphabet& a : kLetters) {
+        if (code >= a.first && code < a.first + 52) {
+            const uint32_t i = code - a.first;
+            const char letter = static_cast<char>(i < 26 ? 'A' + i : 'a' + (i - 26));
+            std::string face = a.face;
+            // The calligraphic face has capitals only.
+            if (face == "\\cal" && i >= 26) {
+                face = "\\it";
+            }
+            return face.empty() ? std::string(1, letter) : "{" + face + " " + letter + "}";
+        }
+    }
+    static constexpr const char* kDigitFaces[] = {"\\bf", "\\bf", "\\rm", "\\bf", "\\tt"};
+    if (code >= 0x1D7CE && code <= 0x1D7FF) {
+        const uint32_t i = code - 0x1D7CE;
+        return std::string("{") + kDigitFaces[i / 10] + " " + static_cast<char>('0' + i % 10) + "}";
+    }
+    return std::string();
+}
+
+// The form plain TeX sets for a character of a code point above the code page.
+std::string CodeForm(uint32_t code) {
+    static constexpr struct {
+        uint32_t code;
+        const char* form;
+    } kForms[] = {
+        {0x2002, "\\enspace"}, {0x2003, "\\quad"}, {0x2004, "\\;"}, {0x2005, "\\>"}, {0x2006, "\\,"},
+        {0x2007, "\\enspace"}, {0x2008, "\\,"}, {0x2009, "\\,"}, {0x200A, "\\mskip1mu"}, {0x205F, "\\>"},
+        {0x3000, "\\quad"}, {0x2013, "\\hbox{--}"}, {0x2014, "\\hbox{---}"}, {0x2018, "\\hbox{`}"},
+        {0x2019, "\\hbox{'}"}, {0x201C, "\\hbox{``}"}, {0x201D, "\\hbox{''}"}, {0x2026, "\\ldots"},
+        {0x2032, "\\prime"}, {0x2033, "\\prime\\prime"}, {0x2034, "\\prime\\prime\\prime"},
+        {0x2102, "{\\bf C}"}, {0x2115, "{\\bf N}"}, {0x2119, "{\\bf P}"}, {0x211A, "{\\bf Q}"},
+        {0x211D, "{\\bf R}"}, {0x2124, "{\\bf Z}"}, {0x210E, "h"}, {0x210F, "\\hbar"}, {0x2113, "\\ell"},
+        {0x2111, "\\Im"}, {0x211C, "\\Re"}, {0x2118, "\\wp"}, {0x2135, "\\aleph"}, {0x2145, "{\\rm D}"},
+        {0x2146, "{\\rm d}"}, {0x2147, "{\\rm e}"}, {0x2148, "{\\rm i}"}, {0x2149, "{\\rm j}"},
+        {0x2200, "\\forall"}, {0x2202, "\\partial"}, {0x2203, "\\exists"}, {0x2205, "\\emptyset"},
+        {0x2207, "\\nabla"}, {0x2208, "\\in"}, {0x2209, "\\notin"}, {0x220B, "\\ni"}, {0x2212, "-"},
+        {0x2213, "\\mp"}, {0x2217, "\\ast"}, {0x2218, "\\circ"}, {0x2219, "\\bullet"}, {0x221A, "\\surd"},
+        {0x221D, "\\propto"}, {0x221E, "\\infty"}, {0x2220, "\\angle"}, {0x2223, "\\mid"}, {0x2225, "\\parallel"},
+        {0x2227, "\\wedge"}, {0x2228, "\\vee"}, {0x2229, "\\cap"}, {0x222A, "\\cup"}, {0x222B, "\\int"},
+        {0x222E, "\\oint"}, {0x223C, "\\sim"}, {0x2243, "\\simeq"}, {0x2245, "\\cong"}, {0x2248, "\\approx"},
+        {0x2260, "\\ne"}, {0x2261, "\\equiv"}, {0x2264, "\\leq"}, {0x2265, "\\geq"}, {0x226A, "\\ll"},
+        {0x226B, "\\gg"}, {0x2282, "\\subset"}, {0x2283, "\\supset"}, {0x2286, "\\subseteq"},
+        {0x2287, "\\supseteq"}, {0x2295, "\\oplus"}, {0x2297, "\\otimes"}, {0x22A5, "\\perp"},
+        {0x22C5, "\\cdot"}, {0x22EF, "\\cdots"}, {0x2190, "\\leftarrow"}, {0x2192, "\\rightarrow"},
+        {0x2194, "\\leftrightarrow"}, {0x21D0, "\\Leftarrow"}, {0x21D2, "\\Rightarrow"},
+        {0x21D4, "\\Leftrightarrow"}, {0x25B3, "\\triangle"}, {0x2032, "\\prime"},
+    };
+    for (const auto& f : kForms) {
+        if (f.code == code) {
+            return f.form;
+        }
+    }
+    if (std::string alphabet = MathAlphabetForm(code); !alphabet.empty()) {
+        return alphabet;
+    }
+    if (IsBlankCode(code)) {
+        return std::string();
+    }
+    return "\\hbox{\\tt U+" + HexOf(code) + "}";
+}
+
+// Whether a form is one item TeX takes whole (a control word or symbol, or one byte), which keeps its own class.
+bool IsSingleItem(std::string_view form) {
+    if (form.size() == 1) {
+        return true;
+    }
+    if (form.front() == '{') {
+        // One group from its first byte to its last.
+        int depth = 0;
+        for (size_t i = 0; i < form.size(); ++i) {
+            if (form[i] == '\\') {
+                ++i;
+            } else if (form[i] == '{') {
+                ++depth;
+            } else if (form[i] == '}' && --depth == 0) {
+                return i + 1 == form.size();
+            }
+        }
+        return false;
+    }
+    if (form.size() < 2 || form[0] != '\\') {
+        return false;
+    }
+    if (form.size() == 2) {
+        return true;
+    }
+    return std::all_of(form.begin() + 1, form.end(), [](char c) { return IsAsciiLetterCode(c); });
+}
+
+// The character marked for the dialect's reader ("%" and its name or code point alone on a line) and the form
+// TeX sets for it: as it stands when it is one item, in its class word otherwise; in braces when an accent
+// stands on it, which takes one argument.
+void WriteMarkedForm(std::string& out, const std::string& mark, const std::string& form, uint32_t spacingClass,
+                     bool accented) {
+    out += '%';
+    out += mark;
+    out += kCr;
+    std::string set;
+    if (form.empty()) {
+        set = "{}";
+    } else if (IsSingleItem(form)) {
+        set = form;
+    } else {
+        WriteClassCommand(set, spacingClass < 8 && spacingClass != 2 ? spacingClass : 0);
+        set += '{';
+        set += form;
+        set += '}';
+    }
+    if (accented) {
+        out += '{';
+        out += set;
+        out += '}';
+    } else {
+        out += set;
+    }
+}
+
+// A symbol row plain TeX has no word for: its marked form; false when the name is plain TeX's own.
+bool WriteSymbolForm(std::string& out, uint32_t row, bool accented) {
+    const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
+    const std::string_view name = symbol.name;
+    // The degree sign has a form of its own.
+    if (name.size() < 2 || name == "\\degree" || name == "\\zzdegree") {
+        return false;
+    }
+    const std::string form = SymbolForm(name.substr(1));
+    if (form.empty()) {
+        return false;
+    }
+    WriteMarkedForm(out, std::string(name), form, symbol.spacingClass, accented);
+    Note(std::string(name), form);
+    return true;
+}
+
+// A character of a code point above the code page: its marked form.
+void WriteCodeForm(std::string& out, uint32_t code, bool accented) {
+    const std::string form = CodeForm(code);
+    WriteMarkedForm(out, "U+" + HexOf(code), form, 0, accented);
+    std::string what;
+    if (IsBlankCode(code)) {
+        what = "U+" + HexOf(code);
+    } else {
+        AppendUtf8Of(what, code);
+        what += " (U+" + HexOf(code) + ")";
+    }
+    Note(what, form.empty() ? "{}" : form);
+}
+
 // ---- Characters and accents ----
 
 void OpenAccents(std::string& out, const ceq* first) {
@@ -782,7 +1136,13 @@ void WriteChar(std::string& out, const ceq* c) {
     const bool afterText = c->previous != nullptr && c->previous->kind == ceq::kChar &&
                            (c->previous->subtype == 0 || c->previous->subtype == 3);
     switch (c->subtype) {
-        case 0:
+        case 0: {
+            const uint32_t code = c->param;
+            // Half of a pair of surrogates: the first writes the pair's character, the second nothing.
+            if (code >= 0xDC00 && code <= 0xDFFF && c->previous != nullptr && c->previous->kind == ceq::kChar &&
+                c->previous->subtype == 0 && c->previous->param >= 0xD800 && c->previous->param <= 0xDBFF) {
+                break;
+            }
             if (!afterText && EndsWithLetter(out)) {
                 out += ' ';
             }
@@ -792,11 +1152,27 @@ void WriteChar(std::string& out, const ceq* c) {
                     out += ' ';
                 }
             }
-            WritePlainByte(out, c->param & 0xFF);
+            if (code == 301 || code == 464 || code == 465) {
+                out += '-';  // the program's dashes
+            } else if (code > 0xFF) {
+                uint32_t point = code;
+                const ceq* low = c->next;
+                if (code >= 0xD800 && code <= 0xDBFF && low != nullptr && low->kind == ceq::kChar &&
+                    low->subtype == 0 && low->param >= 0xDC00 && low->param <= 0xDFFF) {
+                    point = 0x10000 + ((code - 0xD800) << 10) + (low->param - 0xDC00);
+                }
+                if (point >= 0xD800 && point <= 0xDFFF) {
+                    point = 0xFFFD;
+                }
+                WriteCodeForm(out, point, HasPrefixAccent(c));
+            } else {
+                WritePlainByte(out, code);
+            }
             if (accents != nullptr) {
                 CloseAccents(out, accents);
             }
             break;
+        }
         case 3:
             if (!afterText && EndsWithLetter(out)) {
                 out += ' ';
@@ -813,7 +1189,9 @@ void WriteChar(std::string& out, const ceq* c) {
         case 2:
             if (accents != nullptr) {
                 OpenAccents(out, accents);
-                WriteSymbolName(out, c->param);
+                if (!WriteSymbolForm(out, c->param, HasPrefixAccent(c))) {
+                    WriteSymbolName(out, c->param);
+                }
                 CloseAccents(out, accents);
             } else if (c->param == 187) {
                 out += '=';
@@ -821,7 +1199,7 @@ void WriteChar(std::string& out, const ceq* c) {
                 out += '-';
             } else if (c->param == 378) {
                 out += '+';
-            } else {
+            } else if (!WriteSymbolForm(out, c->param, false)) {
                 WriteSymbolName(out, c->param);
             }
             break;
@@ -912,6 +1290,7 @@ void tex_export(std::string& out, ceqn* equation) {
         return;
     }
     const export_scope scope(equation);
+    g_notes.clear();
     tex_fontdefs.Reset();
     face_definitions faces;
     const struct faces_scope {
@@ -926,6 +1305,10 @@ void tex_export(std::string& out, ceqn* equation) {
     out += "$$";
     tex_fontdefs.RemoveAll();
 }
+
+const std::vector<tex_note>& tex_export_notes() { return g_notes; }
+
+void tex_note_form(const std::string& what, const std::string& form) { Note(what, form); }
 
 void tex_export(mystring& out, ceqn* equation) {
     std::string text;
@@ -1082,7 +1465,16 @@ void tex_write_accent(std::string& out, const ceq* accent) {
                                              "\\sphat",  "",        "\\spacute", "",        ""};
     static_assert(sizeof kPrefix == sizeof kFollowing);
     const auto* record = InfoOf<cinfo_accent>(accent);
-    if (record == nullptr || record->kind >= sizeof kPrefix / sizeof kPrefix[0]) {
+    if (record == nullptr) {
+        return;
+    }
+    if (record->kind == 20 && accent->subtype != 1 && accent->subtype != 3) {
+        // The ring has no word in plain TeX: its glyph by code, which the dialect's reader takes back.
+        out += "\\mathaccent\"7017 ";
+        Note("the ring accent", "\\mathaccent\"7017");
+        return;
+    }
+    if (record->kind >= sizeof kPrefix / sizeof kPrefix[0]) {
         return;
     }
     const uint32_t position = accent->subtype;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/myrbtree.h"
 #include "foundation/mystring.h"
@@ -23,6 +24,17 @@ class ceqn;
 void tex_export(mystring& out, ceqn* equation);
 // The same into a standard string.
 void tex_export(std::string& out, ceqn* equation);
+
+// A form the last export on this thread chose for plain TeX's sake where the equation holds something plain TeX
+// has no word for (a symbol, a character above the code page): "For better output" and what became what. The
+// dialect's reader takes each such form back as what it stood for.
+struct tex_note {
+    std::string message;
+    std::string detail;
+};
+const std::vector<tex_note>& tex_export_notes();
+// Notes, during an export, that `what` is written `form`.
+void tex_note_form(const std::string& what, const std::string& form);
 
 // Set: roots with an index are written in the bracketed form "\sqrt[index]{radicand}". Only the clipboard writer
 // sets it, before each export of its flavour; it keeps its value for the thread, so an export on another thread

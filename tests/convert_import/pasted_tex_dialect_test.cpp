@@ -207,8 +207,9 @@ const RoundTrip kRoundTrips[] = {
     // own, so the LaTeX reader reads it back as n over k).
     {"\\binom{n}{k}", "$$\\left%3({\\buildrel{n}\\over{k}}\\right)$$",
      "\\B{\\T(0,3){\\B{\\T(23){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
-    // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign).
-    {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a\\VDash b$$"},
+    // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign); plain
+    // TeX has no word for it, so the name marks the sign for the dialect's reader and TeX sets its nearest sign.
+    {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a%\\VDash\\models b$$"},
     // A pasted phantom (its content white) is plain TeX's phantom, and reads back white: by the LaTeX reader where
     // the text holds no word of the dialect's own, else by the dialect's reader. Structures go in whole, a script's
     // content inside its script.

@@ -195,7 +195,9 @@ TEST(TexTree, ConstructsBuildTheirTemplates) {
         {"$$\\csqrt x$$", "{T11({x},V0)}"},
         {"$$\\cases{a\\cr b}$$", "{T1(M[a|b],V7)}"},
         {"$$\\overline{x}\\underbracket{y}$$", "{T46({x},V23) T45({y},V18)}"},
-        {"$$\\widehat{xy}$$", "{T53({x y},W523)}"},
+        // The stretched hat over its argument, as the window holds a pasted \\widehat.
+        {"$$\\widehat{xy}$$", "{T46({x y},V42)}"},
+        {"$$\\widetilde{xy}+\\widetriangle{z}$$", "{T46({x y},V41) S378 T53({z},W525)}"},
         {"$$\\buildrel a \\over b$$", "{T52({a},{b})}"},
     };
     ExpectTrees(std::begin(cases), std::end(cases));
