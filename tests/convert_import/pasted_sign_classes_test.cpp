@@ -207,6 +207,17 @@ TEST(PastedSignClasses, NegatedRelationsAreRelations) {
     EXPECT_EQ(exists.Before, 0) << exists.Content;
 }
 
+// A sign pasted as its character in LaTeX keeps the class of the name it stands for, as the AMS-LaTeX export
+// writes such signs; a character of the symbol table is the symbol, of its row's class (U+22C5 is \\cdot, a
+// binary operator, and not \\cdotp).
+TEST(PastedSignClasses, ASignWrittenAsItsCharacterTakesTheClassOfItsName) {
+    EXPECT_EQ(PasteFormula("$A\u27EE B$").Content, PasteBetweenLetters("\\lgroup").Content);
+    EXPECT_EQ(PasteFormula("$A\u22AA B$").Content, PasteBetweenLetters("\\Vvdash").Content);
+    EXPECT_EQ(PasteFormula("$A\u2A0C B$").Content, PasteBetweenLetters("\\iiiint").Content);
+    EXPECT_EQ(PasteFormula("$A\u22C5 B$").Content, PasteFormula("$A\\cdot B$").Content);
+    EXPECT_EQ(PasteFormula("$A\u2016 B$").Content, PasteBetweenLetters("\\Vert").Content);
+}
+
 // The window's own saved document keeps the class, and so does every build that reads the format: a document
 // with the class in its attribute list opens with the class.
 TEST(PastedSignClasses, TheClassTravelsInTheSavedDocument) {

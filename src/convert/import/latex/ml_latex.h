@@ -295,8 +295,8 @@ public:
     // spaces it as TeX does; -1 keeps the class of the code. A character that is a symbol keeps its row's class
     // unless TeX's is one no row has (large operator, opening, closing, punctuation).
     bool ReadCodePoint(uint32_t code, const CMlAttribute& style, CMlTemplate* parent, int32_t texClass = -1);
-    // TeX's class of a character beyond ASCII written as itself in maths: the class of the names the reader knows
-    // for it (a package's sign, "\\lgroup" for U+27EE) when they agree; -1 when none does.
+    // TeX's class of a character beyond ASCII written as itself in maths, when no symbol row holds it: the class
+    // of the names the reader knows for it (a package's sign, "\\lgroup" for U+27EE) when they agree; -1 else.
     static int32_t TexClassOfCharacter(uint32_t code);
     // The symbol a control word names directly, through an alias or by the symbol's key; -1 when none.
     static int32_t FindSymbolOfWord(std::string_view name);

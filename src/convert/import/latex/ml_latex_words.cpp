@@ -297,7 +297,8 @@ int32_t CMlLatex::FindSymbolOfWord(std::string_view name) {
 }
 
 int32_t CMlLatex::TexClassOfCharacter(uint32_t code) {
-    if (code < 0x80) {
+    // A character of the symbol table is that symbol, of its row's class ("\u22C5" is \cdot, not \cdotp).
+    if (code < 0x80 || MlFindSymbolByUnicode(code) != -1) {
         return -1;
     }
     if (MlFindPackageCharacter(code) != nullptr) {
