@@ -74,14 +74,16 @@ inline const LatexExample kLatexExamples[] = {
      "mi:a mo:&#x302; mo:&#x2b; mi:&#x3b1; mo:&#x302; mo:&#x2b; mi:a mi:b mi:c mo:&#x302;"},
     // Words that were letters.
     {"\\lvert x \\rvert+\\lVert y \\rVert+\\|+\\dots",
-     "\\B{\\C(|)\\C(x)\\C(|)\\S(378)\\S(50)\\C(y)\\S(50)\\S(378)\\S(50)\\S(378)\\S(246)}",
+     "\\B{\\C[,,,,5,,,,](|)\\C(x)\\C[,,,,6,,,,](|)\\S(378)\\S[,,,,5,,,,](50)\\C(y)\\S[,,,,6,,,,](50)\\S(378)\\S(50)"
+     "\\S(378)\\S(246)}",
      "mo:| mi:x mo:| mo:&#x2b; mo:&#x2016; mi:y mo:&#x2016; mo:&#x2b; mo:&#x2016; mo:&#x2b; mo:&#x2026;"},
     {"a\\mod n+a\\pod{m}",
      "\\B{\\C(a)\\C(mod)\\C(n)\\S(378)\\C(a)\\C(\\()\\C(m)\\C(\\))}",
      "mi:a mi:mod mi:n mo:&#x2b; mi:a mo:( mi:m mo:)"},
     {"\\tfrac12", "\\B{\\T(7){\\B{\\C(2)}\\B{\\C(1)}\\V[,,,,,,12,0,,](23)}}", "mn:1 mn:2"},
     {"\\iiiint+\\backprime+\\eqsim+\\Doteq+\\lgroup x\\rgroup",
-     "\\B{\\u(10764)\\S(378)\\S(110)\\S(378)\\u(8770)\\S(378)\\S(173)\\S(378)\\u(10222)\\C(x)\\u(10223)}",
+     "\\B{\\u[,,,,1,,,,](10764)\\S(378)\\S(110)\\S(378)\\u[,,,,4,,,,](8770)\\S(378)\\S(173)\\S(378)"
+     "\\u[,,,,5,,,,](10222)\\C(x)\\u[,,,,6,,,,](10223)}",
      "mo:&#x2a0c; mo:&#x2b; mo:&#x2035; mo:&#x2b; mo:&#x2242; mo:&#x2b; mo:&#x2251; mo:&#x2b; mo:&#x27ee; mi:x "
      "mo:&#x27ef;"},
     {"\\underbar{x}+\\mathstrut y", "\\B{\\T(45){\\B{\\C(x)}\\V[,,,,,,12,0,,](23)}\\S(378)\\C(y)}",

@@ -70,8 +70,8 @@ bool IsAscii(const std::string& text) {
 
 // A quote mark right after a base is TeX's prime: the prime accents that x^{\prime} gives, drawn as a prime at
 // the base's shoulder; MathML writes an msup of the prime characters U+2032 to U+2034, never an apostrophe. A
-// subscript may stand on either side of the marks, and a superscript right after them continues theirs. Text keeps
-// its apostrophe, and a quote mark with no base is the prime alone.
+// subscript may stand on either side of the marks, and a superscript right after them continues theirs. Text holds
+// the mark TeX prints for its apostrophe, and a quote mark with no base is the prime alone.
 TEST(PastedPrimes, QuoteMarksAfterABaseAreThePrimeAccent) {
     const struct {
         const char* Latex;
@@ -91,7 +91,9 @@ TEST(PastedPrimes, QuoteMarksAfterABaseAreThePrimeAccent) {
         {"{ab}'+\\alpha", "\\B{\\T(50){\\B{\\C(ab)}\\A(1,5)}\\S(378)\\S[,,,,,,,1,,](57)}", ""},
         {"\\oint_C f'(z)", "", "<msup><mi>f</mi><mo>&#x2032;</mo></msup>"},
         {"\\alpha+'x", "\\B{\\S[,,,,,,,1,,](57)\\S(378)\\S(388)\\C(x)}", "<mo>&#x2032;</mo><mi>x</mi>"},
-        {"\\text{don't}+\\alpha", "\\B{\\C[,,,,,0,,1,,](don't)\\S(378)\\S[,,,,,,,1,,](57)}", "<mtext>don't</mtext>"},
+        {"\\text{don't}+\\alpha",
+         "\\B{\\C[,,,,,0,,1,,](don)\\u(8217)\\C[,,,,,0,,1,,](t)\\S(378)\\S[,,,,,,,1,,](57)}",
+         "<mtext>don</mtext><mo>&#x2019;</mo><mtext>t</mtext>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Latex);
@@ -101,9 +103,7 @@ TEST(PastedPrimes, QuoteMarksAfterABaseAreThePrimeAccent) {
         }
         const std::string mathml = BareMathML(content);
         EXPECT_NE(mathml.find(c.MathML), std::string::npos) << mathml;
-        if (std::string(c.Latex).find("don't") == std::string::npos) {
-            EXPECT_EQ(mathml.find("'"), std::string::npos) << mathml;
-        }
+        EXPECT_EQ(mathml.find("'"), std::string::npos) << mathml;
     }
     // The prime written either way is one and the same in the window.
     EXPECT_EQ(PastedContent("\\alpha+x'"), PastedContent("\\alpha+x^{\\prime}"));
@@ -382,7 +382,7 @@ TEST(PastedSigns, TheForcingSignAndTheTripleBarTurnstileStayApart) {
     EXPECT_EQ(PastedContent("a\xE2\x8A\xAB b"), forcing);
 
     const std::string turnstile = PastedContent("$a\\Vvdash b$");
-    EXPECT_EQ(turnstile, "\\B{\\C(a)\\u(8874)\\C(b)}");
+    EXPECT_EQ(turnstile, "\\B{\\C(a)\\u[,,,,4,,,,,](8874)\\C(b)}");  // amssymb's relation
     EXPECT_NE(MathMLExported(QxfWithContent(turnstile)).find("<mo>&#x22aa;</mo>"), std::string::npos);
     const std::string fromMathML = PastedContent("<math><mi>a</mi><mo>&Vvdash;</mo><mi>b</mi></math>");
     EXPECT_NE(fromMathML.find("(8874)"), std::string::npos) << fromMathML;

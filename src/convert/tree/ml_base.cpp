@@ -507,6 +507,29 @@ std::string CMlBase::GenerateQxfAttributeForMac(const MlConvertOptions& options)
     return options.Platform == 1 ? GenerateQxfAttribute(options, 2, true) : std::string();
 }
 
+std::string CMlBase::WithQxfSpacingClass(std::string attributes, int32_t spacingClass) {
+    if (spacingClass < 0) {
+        return attributes;
+    }
+    if (attributes.empty()) {
+        attributes = "[,,,,,,,,]";
+    }
+    // The class stands after the fourth comma; a list of fewer positions is filled up to it.
+    size_t at = 1;
+    for (int32_t commas = 0; commas < 4; ++commas) {
+        const size_t comma = attributes.find(',', at);
+        if (comma == std::string::npos) {
+            attributes.insert(attributes.size() - 1, static_cast<size_t>(4 - commas), ',');
+            at = attributes.size() - 1;
+            break;
+        }
+        at = comma + 1;
+    }
+    const size_t end = attributes.find_first_of(",]", at);
+    attributes.replace(at, end - at, MlFormatInt(spacingClass));
+    return attributes;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // LaTeX
 

@@ -246,6 +246,11 @@ public:
     static std::string GenerateQxfAttributeFromStyle(const MlConvertOptions& options, const CMlAttribute& style,
                                                      int32_t mode, bool sizeFlag);
     std::string GenerateQxfAttributeForMac(const MlConvertOptions& options) const;
+    // The attribute list `attributes` (as the writers above give it, possibly empty) with the spacing class at its
+    // position, 4: the class the editor's row layout then takes for the character instead of the one its code
+    // gives (0 ordinary, 1 large operator, 3 binary operator, 4 relation, 5 opening, 6 closing, 7 punctuation).
+    // A class of -1 leaves the list as it is.
+    static std::string WithQxfSpacingClass(std::string attributes, int32_t spacingClass);
     // GenerateQxfAttribute for a record given as argument.
     static std::string GenerateQxfAttributeOf(const MlConvertOptions& options, const CMlAttribute& style, int32_t mode,
                                               bool sizeFlag);

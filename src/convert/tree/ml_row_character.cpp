@@ -340,6 +340,7 @@ std::string CMlCharacter::GenerateQxf(const MlConvertOptions& options) {
     } else {
         attributes = GenerateQxfAttributeOf(options, JoinsNextWord() ? kFunctionStyle : kNoStyle, 0, true);
     }
+    attributes = WithQxfSpacingClass(std::move(attributes), SpacingClass);
     if (WideText == 1) {
         // A trail byte may be a bracket, comma or backslash: escaped like any other character text.
         return "\\W" + attributes + "(" + MlEscapeQxfText(Text) + ")";

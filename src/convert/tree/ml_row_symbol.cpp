@@ -200,7 +200,8 @@ std::string CMlSymbol::GenerateQxf(const MlConvertOptions& options) {
         }
         return "\\C" + GenerateQxfAttribute(options, 0, true) + "(?)";
     }
-    return "\\S" + GenerateQxfAttribute(options, 0, true) + "(" + MlFormatInt(SymbolId) + ")";
+    return "\\S" + WithQxfSpacingClass(GenerateQxfAttribute(options, 0, true), SpacingClass) + "(" +
+           MlFormatInt(SymbolId) + ")";
 }
 
 std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
@@ -309,7 +310,7 @@ std::string CMlUnicode::GenerateQxf(const MlConvertOptions& options) {
     } else {
         items = MlFormatInt(static_cast<int32_t>(Code));
     }
-    return "\\u" + GenerateQxfAttribute(options, 0, true) + "(" + items + ")";
+    return "\\u" + WithQxfSpacingClass(GenerateQxfAttribute(options, 0, true), SpacingClass) + "(" + items + ")";
 }
 
 std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {

@@ -81,6 +81,7 @@ public:
 
     int32_t SymbolId = 0;
     int32_t StrutKind = 0;
+    int8_t SpacingClass = -1;  // the editor's spacing class the symbol keeps instead of its row's (-1 none)
 
     // The row's LaTeX text when it needs no package or one of `allowedPackages` (and is a command LaTeX knows);
     // else the name LaTeX or amssymb gives the sign when that one is at hand ("\\blacktriangle" for a row of

@@ -126,6 +126,7 @@ public:
 
     uint32_t Code = 0;  // a code point, up to 0x10FFFF
     int32_t StrutKind = 0;
+    int8_t SpacingClass = -1;  // the editor's spacing class the character keeps (CMlBase::WithQxfSpacingClass)
 
     // The entity of the character's row, else its numeric reference; "?" for a code point XML cannot carry.
     static std::string GetEntityName(uint32_t character, int32_t entityMode);

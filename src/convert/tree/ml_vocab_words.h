@@ -94,6 +94,7 @@ private:
 public:
     // The two small members first: they fit the last bytes of the base element, and the character its block.
     uint8_t WideText = 0;
+    int8_t SpacingClass = -1;   // the editor's spacing class the character keeps (CMlBase::WithQxfSpacingClass)
     bool InLongerWord = false;  // see SetWordNeighbours
     bool OwnItalic = false;     // italic is the run's own attribute (\mathit, Italic chosen), not a letter's default
     int32_t Padding = 0;

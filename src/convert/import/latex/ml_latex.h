@@ -163,6 +163,10 @@ public:
         kClassPlain = 7,   // letters in plain style; text-mode material
     };
 
+    // The class of the signs only a package names (amssymb's \Vvdash, mathabx's \VDash): relations, as their
+    // packages define them, in the numbering of the editor's spacing classes.
+    static constexpr int32_t kPackageSignClass = 4;
+
     explicit CMlLatex(const MlConvertOptions& options);
 
     // --- the reader (segments, header, count) ---
@@ -269,6 +273,9 @@ public:
     // Characters of text-mode material ("\\text", "\\mbox" ...): ASCII characters other than letters stay
     // characters of the text in its style (a hyphen is no minus sign); anything else as ReadText reads it.
     bool ReadTextModeCharacters(std::string_view text, const CMlAttribute& style, CMlTemplate* parent);
+    // A quotation mark of text as TeX prints its quote ligatures: a back quote is the left mark and an apostrophe
+    // the right one, single, or double when `doubled` (two of the same written side by side).
+    bool ReadTextQuote(char mark, bool doubled, const CMlAttribute& style, CMlTemplate* parent);
 
     // --- command readers of this part ---
     bool ReadGroup(Call& call);
@@ -282,8 +289,15 @@ public:
     // A text accent ("\\'e", "\\c{c}") over the letter after it: the accented letter, else the letter and the
     // combining mark; the mark alone when no letter follows.
     bool ReadTextAccent(Call& call, uint32_t mark);
-    // One character by its code point into the parent box, as a character read from the text would be.
-    bool ReadCodePoint(uint32_t code, const CMlAttribute& style, CMlTemplate* parent);
+    // One character by its code point into the parent box, as a character read from the text would be. A TeX
+    // class (0 ordinary, 1 large operator, 3 binary operator, 4 relation, 5 opening, 6 closing, 7 punctuation)
+    // that the character would not have by its code alone is kept as its own spacing class, so that the window
+    // spaces it as TeX does; -1 keeps the class of the code. A character that is a symbol keeps its row's class
+    // unless TeX's is one no row has (large operator, opening, closing, punctuation).
+    bool ReadCodePoint(uint32_t code, const CMlAttribute& style, CMlTemplate* parent, int32_t texClass = -1);
+    // TeX's class of a character beyond ASCII written as itself in maths, when no symbol row holds it: the class
+    // of the names the reader knows for it (a package's sign, "\\lgroup" for U+27EE) when they agree; -1 else.
+    static int32_t TexClassOfCharacter(uint32_t code);
     // The symbol a control word names directly, through an alias or by the symbol's key; -1 when none.
     static int32_t FindSymbolOfWord(std::string_view name);
     bool ReadOperatorClass(Call& call);

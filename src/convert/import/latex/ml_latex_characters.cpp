@@ -146,6 +146,12 @@ bool CMlLatex::ReadTextModeCharacters(std::string_view text, const CMlAttribute&
     return AppendCharacter(std::string(text), 0, ReduceToClass(own, styleClass), parent);
 }
 
+bool CMlLatex::ReadTextQuote(char mark, bool doubled, const CMlAttribute& style, CMlTemplate* parent) {
+    // Read as the mark itself written in the text would be.
+    const std::string_view quote = mark == '`' ? (doubled ? "\u201C" : "\u2018") : (doubled ? "\u201D" : "\u2019");
+    return ReadTextModeCharacters(quote, style, parent);
+}
+
 bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const CMlAttribute& style,
                                    CMlTemplate* parent) {
     // A combining mark after a sign that, with the mark, is a sign of its own ("⩽" and U+0338): that sign.

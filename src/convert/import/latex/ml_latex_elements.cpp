@@ -64,6 +64,9 @@ std::string_view UprightWordOf(std::string_view group) {
 
 // Whether the token is a quote mark, which maths reads as a prime (f' is f^{\prime}).
 bool IsPrimeMark(const CMlLatexToken& token) { return token.kind == MlLatexCharacter && token.name == "'"; }
+bool IsQuoteMark(const CMlLatexToken& token) {
+    return token.kind == MlLatexCharacter && (token.name == "'" || token.name == "`");
+}
 
 // Whether primes written as quote marks after the token are its own: not after an operator, a relation, an
 // opening or a punctuation mark (a+'x), where the prime stands alone.
@@ -687,6 +690,18 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
             continue;
         }
 
+        // Text reads TeX's quote ligatures: `` and '' are the double quotation marks, ` and ' the single ones.
+        if (!maths && IsQuoteMark(token)) {
+            const bool doubled = i + 1 < count && tokens[i + 1].kind == MlLatexCharacter &&
+                                 tokens[i + 1].name == token.name && !tokens[i + 1].blankBefore;
+            if (!ReadTextQuote(token.name[0], doubled, own, parent)) {
+                return false;
+            }
+            i += doubled ? 1 : 0;
+            operatorFlag = 0;
+            continue;
+        }
+
         // Any other token goes to the reader of its kind; a command may take what follows it as its body.
         Rest following{tokens, i + 1};
         Call call{token, own, parent, textMode, permission, operatorFlag, count, kern,
@@ -1086,8 +1101,17 @@ bool CMlLatex::ReadSymbol(Call& call) {
 }
 
 bool CMlLatex::ReadCharacters(Call& call) {
-    return call.TextMode == 1 ? ReadTextModeCharacters(call.Token.name, call.Style, call.Parent)
-                              : ReadText(call.Token.name, call.Style, call.Parent);
+    if (call.TextMode == 1) {
+        return ReadTextModeCharacters(call.Token.name, call.Style, call.Parent);
+    }
+    // A sign written as its character keeps the class TeX gives it by its name (a package's sign, which the plain
+    // forms of the LaTeX kinds read back as, is the package's relation).
+    size_t length = 0;
+    const uint32_t code = MlLatexDecode(call.Token.name, 0, length);
+    if (const int32_t texClass = length == call.Token.name.size() ? TexClassOfCharacter(code) : -1; texClass != -1) {
+        return ReadCodePoint(code, call.Style, call.Parent, texClass);
+    }
+    return ReadText(call.Token.name, call.Style, call.Parent);
 }
 
 bool CMlLatex::ReadOperatorClass(Call& call) {

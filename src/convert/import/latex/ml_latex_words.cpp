@@ -10,6 +10,7 @@
 #include "convert/tree/ml_strike.h"
 #include "convert/tree/ml_vocab_symbols.h"
 #include "convert/tree/ml_vocab_unicode.h"
+#include "convert/tree/ml_vocab_words.h"
 
 namespace {
 
@@ -27,22 +28,50 @@ constexpr LatexAlias kLatexAliases[] = {
     {"\\dagger", "\\dag"},          {"\\ddagger", "\\ddag"},
     {"\\smallsetminus", "\\setminus"}, {"\\dots", "\\ldots"},
     {"\\dotso", "\\ldots"},         {"\\Doteq", "\\doteqdot"},
-    {"\\textbackslash", "\\backslash"},
+    {"\\textbackslash", "\\backslash"}, {"\\owns", "\\ni"},
 };
 
-// Words for characters the symbol table holds no row of (or not under this name).
+// TeX's classes of math characters, as the editor's spacing classes number them.
+constexpr int8_t kTexOrdinary = 0;
+constexpr int8_t kTexLargeOperator = 1;
+constexpr int8_t kTexRelation = 4;
+constexpr int8_t kTexOpening = 5;
+constexpr int8_t kTexClosing = 6;
+constexpr int8_t kTexPunctuation = 7;
+
+// Words for characters the symbol table holds no row of (or not under this name), with the class TeX gives the
+// character in maths (-1: a letter or a character of text, which keeps the class of its code).
 struct LatexCharacterWord {
     std::string_view Name;
     uint32_t Code;
+    int8_t TexClass = -1;
 };
 constexpr LatexCharacterWord kLatexCharacterWords[] = {
-    {"\\lvert", '|'},          {"\\rvert", '|'},          {"\\|", 0x2016},          {"\\Vert", 0x2016},
-    {"\\lVert", 0x2016},       {"\\rVert", 0x2016},       {"\\lbrack", '['},        {"\\rbrack", ']'},
-    {"\\backprime", 0x2035},   {"\\eqsim", 0x2242},       {"\\lgroup", 0x27EE},     {"\\rgroup", 0x27EF},
-    {"\\iiiint", 0x2A0C},      {"\\textasciicircum", '^'},
-    {"\\textasciitilde", '~'}, {"\\i", 0x0131},           {"\\j", 0x0237},          {"\\lbrace", '{'},
-    {"\\rbrace", '}'},         {"\\textbar", '|'},        {"\\textless", '<'},      {"\\textgreater", '>'},
-    {"\\textunderscore", '_'}, {"\\textendash", 0x2013},  {"\\textemdash", 0x2014},
+    {"\\lvert", '|', kTexOpening},        {"\\rvert", '|', kTexClosing},
+    {"\\|", 0x2016, kTexOrdinary},        {"\\Vert", 0x2016, kTexOrdinary},
+    {"\\lVert", 0x2016, kTexOpening},     {"\\rVert", 0x2016, kTexClosing},
+    {"\\lbrack", '[', kTexOpening},       {"\\rbrack", ']', kTexClosing},
+    {"\\backprime", 0x2035, kTexOrdinary}, {"\\eqsim", 0x2242, kTexRelation},
+    {"\\lgroup", 0x27EE, kTexOpening},    {"\\rgroup", 0x27EF, kTexClosing},
+    {"\\iiiint", 0x2A0C, kTexLargeOperator},
+    {"\\lbrace", '{', kTexOpening},       {"\\rbrace", '}', kTexClosing},
+    // TeX's and amssymb's corners, moustaches and bars of delimiters, the dots of punctuation, and signs of text
+    {"\\ulcorner", 0x231C, kTexOpening},   {"\\urcorner", 0x231D, kTexClosing},
+    {"\\llcorner", 0x231E, kTexOpening},   {"\\lrcorner", 0x231F, kTexClosing},
+    {"\\lmoustache", 0x23B0, kTexOpening}, {"\\rmoustache", 0x23B1, kTexClosing},
+    {"\\arrowvert", 0x23D0, kTexOrdinary}, {"\\Arrowvert", 0x2016, kTexOrdinary},
+    {"\\bracevert", 0x23AA, kTexOrdinary}, {"\\ldotp", '.', kTexPunctuation},
+    {"\\cdotp", 0x22C5, kTexPunctuation},  {"\\maltese", 0x2720, kTexOrdinary},
+    {"\\yen", 0x00A5, kTexOrdinary},       {"\\circledR", 0x00AE, kTexOrdinary},
+    // stmaryrd's brackets
+    {"\\llbracket", 0x27E6, kTexOpening},  {"\\rrbracket", 0x27E7, kTexClosing},
+    {"\\llparenthesis", 0x2987, kTexOpening}, {"\\rrparenthesis", 0x2988, kTexClosing},
+    {"\\Lbag", 0x27C5, kTexOpening},       {"\\Rbag", 0x27C6, kTexClosing},
+    {"\\textasciicircum", '^'},           {"\\textasciitilde", '~'},
+    {"\\i", 0x0131},                      {"\\j", 0x0237},
+    {"\\textbar", '|'},                   {"\\textless", '<'},
+    {"\\textgreater", '>'},               {"\\textunderscore", '_'},
+    {"\\textendash", 0x2013},             {"\\textemdash", 0x2014},
 };
 
 // The quotation marks of text, which the symbol table holds as signs of their own.
@@ -62,6 +91,7 @@ constexpr LatexAlias kLatexNegations[] = {
     {"\\supseteq", "\\nsupseteq"}, {"\\equiv", "\\nequiv"}, {"\\sim", "\\nsim"},
     {"\\cong", "\\ncong"},  {"\\approx", "\\napprox"}, {"\\ni", "\\nni"},
 };
+// The negated relations are relations; the negated "\\exists" is an ordinary sign.
 constexpr LatexCharacterWord kLatexNegatedCharacters[] = {
     {"\\prec", 0x2280},        {"\\succ", 0x2281},        {"\\preceq", 0x22E0},     {"\\succeq", 0x22E1},
     {"\\sqsubseteq", 0x22E2},  {"\\sqsupseteq", 0x22E3},  {"\\vdash", 0x22AC},      {"\\models", 0x22AD},
@@ -177,6 +207,62 @@ uint32_t LatexCodeOf(std::span<const LatexCharacterWord> rows, std::string_view 
     return 0;
 }
 
+const LatexCharacterWord* LatexRowOf(std::span<const LatexCharacterWord> rows, std::string_view name) {
+    for (const LatexCharacterWord& row : rows) {
+        if (row.Name == name) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The spacing class the editor gives a character by its code alone: for one byte of code page 1252 its class of
+// the byte ("(" opening, "|" binary operator, "<" relation, letters and digits their own), for any other character
+// the ordinary class.
+int32_t ClassOfCode(const CMlBase& element) {
+    const auto* character = dynamic_cast<const CMlCharacter*>(&element);
+    if (character == nullptr || character->WideText != 0 || character->Text.size() != 1) {
+        return kTexOrdinary;
+    }
+    const char c = character->Text[0];
+    if (MlIsAsciiLetterByte(c)) {
+        return 9;
+    }
+    if (MlIsAsciiDigitByte(c)) {
+        return 10;
+    }
+    static constexpr struct {
+        std::string_view Bytes;
+        int32_t Class;
+    } kByteClasses[] = {{"([{", 5}, {")]}", 6}, {"*+-^|", 3}, {",:;", 7}, {"<=>", 4}};
+    for (const auto& row : kByteClasses) {
+        if (row.Bytes.find(c) != std::string_view::npos) {
+            return row.Class;
+        }
+    }
+    return kTexOrdinary;
+}
+
+// Gives the character element the class TeX gives it where its code alone would give another. A symbol row is
+// ordinary, a binary operator, a relation or a letter: a symbol keeps the other classes as its own.
+void KeepTexClass(CMlBase& element, int32_t texClass) {
+    if (auto* symbol = dynamic_cast<CMlSymbol*>(&element)) {
+        if (texClass == kTexLargeOperator || texClass == kTexOpening || texClass == kTexClosing ||
+            texClass == kTexPunctuation) {
+            symbol->SpacingClass = static_cast<int8_t>(texClass);
+        }
+        return;
+    }
+    if (texClass < 0 || texClass == ClassOfCode(element)) {
+        return;
+    }
+    if (auto* character = dynamic_cast<CMlCharacter*>(&element)) {
+        character->SpacingClass = static_cast<int8_t>(texClass);
+    } else if (auto* unicode = dynamic_cast<CMlUnicode*>(&element)) {
+        unicode->SpacingClass = static_cast<int8_t>(texClass);
+    }
+}
+
 bool IsListed(std::span<const std::string_view> words, std::string_view name) {
     for (const std::string_view word : words) {
         if (word == name) {
@@ -210,11 +296,38 @@ int32_t CMlLatex::FindSymbolOfWord(std::string_view name) {
     return id != -1 ? id : MlLatexFindSymbolByKey(word);
 }
 
-bool CMlLatex::ReadCodePoint(uint32_t code, const CMlAttribute& style, CMlTemplate* parent) {
-    if (code < 0x80) {
-        return ReadText(std::string(1, static_cast<char>(code)), style, parent);
+int32_t CMlLatex::TexClassOfCharacter(uint32_t code) {
+    // A character of the symbol table is that symbol, of its row's class ("\u22C5" is \cdot, not \cdotp).
+    if (code < 0x80 || MlFindSymbolByUnicode(code) != -1) {
+        return -1;
     }
-    return CreateWideCharacter(code, MlCodePointUtf8(code), style, parent);
+    if (MlFindPackageCharacter(code) != nullptr) {
+        return kPackageSignClass;
+    }
+    // The class of the names that stand for the character, when they agree ("\\lgroup" for U+27EE, but none for
+    // U+2016, which is "\\Vert" and "\\lVert" alike).
+    int32_t texClass = -1;
+    for (const LatexCharacterWord& row : kLatexCharacterWords) {
+        if (row.Code != code || row.TexClass < 0) {
+            continue;
+        }
+        if (texClass != -1 && texClass != row.TexClass) {
+            return -1;
+        }
+        texClass = row.TexClass;
+    }
+    return texClass;
+}
+
+bool CMlLatex::ReadCodePoint(uint32_t code, const CMlAttribute& style, CMlTemplate* parent, int32_t texClass) {
+    const int32_t before = parent->GetChildCount();
+    const bool read = code < 0x80 ? ReadText(std::string(1, static_cast<char>(code)), style, parent)
+                                  : CreateWideCharacter(code, MlCodePointUtf8(code), style, parent);
+    // A mark joined to the sign before it adds no element.
+    if (read && texClass >= 0 && parent->GetChildCount() == before + 1) {
+        KeepTexClass(*parent->GetChild(static_cast<uint32_t>(before)), texClass);
+    }
+    return read;
 }
 
 bool CMlLatex::ReadOtherWord(Call& call) {
@@ -239,9 +352,13 @@ bool CMlLatex::ReadOtherWord(Call& call) {
         }
         return true;
     }
-    if (uint32_t code = LatexCodeOf(kLatexCharacterWords, name); code != 0 ||
-        (code = MlFindPackageCharacterByLatexName(name)) != 0) {
-        return ReadCodePoint(code, call.Style, call.Parent);
+    // In maths a character keeps TeX's class of it; in text it is a character of the text.
+    const bool maths = call.TextMode != 1;
+    if (const LatexCharacterWord* row = LatexRowOf(kLatexCharacterWords, name); row != nullptr) {
+        return ReadCodePoint(row->Code, call.Style, call.Parent, maths ? row->TexClass : -1);
+    }
+    if (const uint32_t code = MlFindPackageCharacterByLatexName(name); code != 0) {
+        return ReadCodePoint(code, call.Style, call.Parent, maths ? CMlLatex::kPackageSignClass : -1);
     }
     if (const int32_t id = FindSymbolOfWord(name); id != -1) {
         if (!CreateSymbol(id, 0, call.Style, call.Parent)) {
@@ -305,7 +422,8 @@ bool CMlLatex::ReadNegation(Call& call) {
     }
     if (const uint32_t code = word ? LatexCodeOf(kLatexNegatedCharacters, next.name) : 0; code != 0) {
         rest->Used = 1;
-        return ReadCodePoint(code, call.Style, call.Parent);
+        const int32_t texClass = call.TextMode == 1 ? -1 : next.name == "\\exists" ? kTexOrdinary : kTexRelation;
+        return ReadCodePoint(code, call.Style, call.Parent, texClass);
     }
     // Another symbol or operator is struck through with a slash; anything else (a letter, a group) is kept as
     // it is, with a warning.
