@@ -116,9 +116,6 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\underbracket", "\\def\\underbracket#1{\\underline{#1}}"},
     {"\\overparen", "\\def\\overparen#1{\\overbrace{#1}}"},
     {"\\underparen", "\\def\\underparen#1{\\underbrace{#1}}"},
-    // The signs "<" and ">" by the names of the equation's symbols.
-    {"\\less", "\\def\\less{<}"},
-    {"\\greater", "\\def\\greater{>}"},
     // The apostrophe as a character (the dialect reads an apostrophe as a prime): TeX's prime.
     {"\\'", "\\def\\'{'}"},
 };

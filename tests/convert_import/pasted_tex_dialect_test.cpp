@@ -192,7 +192,7 @@ const RoundTrip kRoundTrips[] = {
     {"\\tfrac{1}{2}+\\overparen{xy}", "$$\\def\\tover{\\over}\\def\\overparen#1{\\overbrace{#1}}{{1}\\tover{2}}+\\overparen{xy}$$"},
     {"Q:\\B{\\T(46){\\B{\\C(xy)}\\V(17)}\\T(45){\\B{\\C(ab)}\\V(18)}\\T(45){\\B{\\C(cd)}\\V(20)}}", ""},
     {"Q:\\B{\\C(f)\\T(17){\\B{\\C(')}}}", "$$\\def\\'{'}f^{\\'}$$"},
-    {"0<a<b", "$$\\def\\less{<}0\\less a\\less b$$"},
+    {"0<a<b", "$$0%\\less<a%\\less<b$$"},
     {"30^\\circ+\\angle A=90^{\\circ}", "$$\\def\\degree{{}^\\circ}30\\degree+\\angle A=90\\degree$$"},
     // Faces and sizes in comments, the alignments of a matrix and of lines too.
     {"S_{\\text{new}}=S_{\\text{old}}", "$$%\\font\\facea=\"QXCenturyNew\"S_{{%\\facea\\rm new}}=S_{{%\\facea\\rm old}}$$"},

@@ -26,9 +26,9 @@ struct unicode_case {
     uint32_t code;
     const char* latex;  // the LaTeX export of the character: its command, or empty for the character itself
     uint32_t fromLatex = 0;  // what that command reads back as when it names a look-alike (else the character)
-    // What plain LaTeX without the package of the character's alphabet writes (the upright letter, with the note
+    // What plain LaTeX without the package of the character's alphabet writes (the package's command, with the note
     // that names the packages), or for a sign TeX does not read by its character its nearest form of LaTeX's own
-    // or the warning comment that it was not converted; empty when it writes the character's own LaTeX.
+    // or the character with the note that says so; empty when it writes the character's own LaTeX.
     const char* withoutPackage = "";
 };
 
@@ -39,18 +39,18 @@ const unicode_case kCases[] = {
     {0x0250, ""},            // Latin Extended-B and IPA
     {0x2488, "", 0, "1.%For better output"}, // Enclosed Alphanumerics
     {0xFE8D, ""},            // Arabic Presentation Forms-B
-    {0x2983, "", 0, "%The Unicode was not converted"}, // Miscellaneous Mathematical Symbols-B
+    {0x2983, "", 0, "\u2983%For better output"}, // Miscellaneous Mathematical Symbols-B, kept as the character
     {0x0101, ""},            // a with macron
     {0x044A, ""},            // Cyrillic hard sign (a character of the double-byte code page)
     {0x012D, ""},            // i with breve (a code the program's dashes also use)
-    {0x211D, "\\mathbb{R}", 0, "\\mathrm{R}%For better output"}, // double-struck capital R
+    {0x211D, "\\mathbb{R}", 0, "\\mathbb{R}%For better output"}, // double-struck capital R
     {0x22C5, "\\cdot"},      // dot operator
     {0x27E8, "\\langle"},    // mathematical left angle bracket
     {0x2217, "\\ast"},       // asterisk operator
     {0x25E6, "\\circ", 0x2218}, // white bullet, written as the ring operator
     {0x2219, "\\bullet"},    // bullet operator
     {0x1D400, "", 0, "\\mathbf{A}"},     // mathematical bold capital A
-    {0x1F600, "", 0, "%The Unicode was not converted"}, // an emoji
+    {0x1F600, "", 0, "\U0001F600%For better output"}, // an emoji, kept as the character
 };
 
 std::string Utf8Of(uint32_t code) {
