@@ -408,8 +408,14 @@ bool CMlCharacter::IsLatexLimitsName() const {
 
 namespace {
 
-// Whether the element begins (or ends) with a letter beyond ASCII: a letter of code page 1252 above 0x7F in a
-// character element, or a Unicode element holding a letter.
+// Whether the code is a quotation mark or an apostrophe a word of text stands between (what TeX's quote
+// ligatures print: a word beside it is text, never an operator's name).
+bool IsTextQuote(uint32_t code) {
+    return code == 0x2018 || code == 0x2019 || code == 0x201C || code == 0x201D;
+}
+
+// Whether the element begins (or ends) with a letter beyond ASCII or a quotation mark: a letter or mark of code page
+// 1252 above 0x7F in a character element, or a Unicode element holding one.
 bool EdgeIsLetterBeyondAscii(const CMlBase* element, bool atStart) {
     if (element == nullptr) {
         return false;
@@ -420,13 +426,13 @@ bool EdgeIsLetterBeyondAscii(const CMlBase* element, bool atStart) {
             return false;
         }
         const auto byte = static_cast<unsigned char>(atStart ? character->Text.front() : character->Text.back());
-        return byte >= 0x80 && MlIsScriptLetter(Cp1252ToUnicode(byte));
+        return byte >= 0x80 && (MlIsScriptLetter(Cp1252ToUnicode(byte)) || IsTextQuote(Cp1252ToUnicode(byte)));
     }
     if (element->Kind != MlKindOther) {
         return false;
     }
     const auto* unicode = dynamic_cast<const CMlUnicode*>(element);
-    return unicode != nullptr && MlIsScriptLetter(unicode->Code);
+    return unicode != nullptr && (MlIsScriptLetter(unicode->Code) || IsTextQuote(unicode->Code));
 }
 
 }  // namespace
