@@ -18,6 +18,7 @@
 #include "model/info.h"
 #include "model/style.h"
 #include "model/unit.h"
+#include "platform/codepage.h"
 
 thread_local uint8_t tex_root_form = 0;
 thread_local myrbtree<yyfontdef_t> tex_fontdefs(&yyfontdef_compare, &yyfontdef_free);
@@ -871,24 +872,6 @@ std::string SymbolForm(std::string_view name) {
     return form + "}";
 }
 
-void AppendUtf8Of(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 std::string HexOf(uint32_t code) {
     char digits[16];
     const auto result = std::to_chars(digits, digits + sizeof digits, code, 16);
@@ -1060,7 +1043,7 @@ void WriteCodeForm(std::string& out, uint32_t code, bool accented) {
     if (IsBlankCode(code)) {
         what = "U+" + HexOf(code);
     } else {
-        AppendUtf8Of(what, code);
+        AppendUtf8(what, code);
         what += " (U+" + HexOf(code) + ")";
     }
     Note(what, form.empty() ? "{}" : form);
