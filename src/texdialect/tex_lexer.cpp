@@ -331,6 +331,24 @@ uint32_t yy_comment_length(const mystring& text, uint32_t p) {
     return q - p;
 }
 
+int32_t yy_read_sizing_comment(const mystring& text, uint32_t p, uint32_t& end) {
+    const uint32_t n = text.GetLength();
+    if (p >= n || ByteAt(text, p) != '%') {
+        return -1;
+    }
+    uint32_t q = p + 1;
+    int32_t number = 0;
+    while (q < n && q < p + 3 && IsDigit(ByteAt(text, q))) {
+        number = number * 10 + (ByteAt(text, q) - '0');
+        ++q;
+    }
+    if (q == p + 1 || q >= n || (ByteAt(text, q) != '\r' && ByteAt(text, q) != '\n')) {
+        return -1;
+    }
+    end = q;
+    return number;
+}
+
 namespace {
 
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -414,10 +432,18 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
         mystring name;
         name.Assign(std::as_const(text).c_str() + from, q - from);
         const int32_t row = yy_lookup_symbol(name);
-        if (row < 0) {
+        const std::string_view word(std::as_const(name).c_str(), name.GetLength());
+        const auto* alphabet = std::find(std::begin(kTexAlphabetWords), std::end(kTexAlphabetWords), word);
+        if (row >= 0) {
+            out.row = row;
+        } else if (alphabet != std::end(kTexAlphabetWords) && q + 2 < n && ByteAt(text, q) == ' ' &&
+                   IsAsciiLetterByte(ByteAt(text, q + 1))) {
+            out.style = kTexFirstAlphabetStyle + static_cast<uint32_t>(alphabet - std::begin(kTexAlphabetWords));
+            out.code = ByteAt(text, q + 1);
+            q += 2;
+        } else {
             return false;
         }
-        out.row = row;
     } else {
         return false;
     }
@@ -768,7 +794,7 @@ int MarkedCharacter() {
         yylval.row = static_cast<uint32_t>(marked.row);
         return Emit(TK_SYMBOL);
     }
-    yylval.wide = yy_wide_char{0, kYyWideTag, marked.code};
+    yylval.wide = yy_wide_char{static_cast<uint16_t>(marked.style), kYyWideTag, marked.code};
     return Emit(TK_DBCHAR);
 }
 
@@ -1165,13 +1191,26 @@ int TexOnlyOperator() {
 // A fence's left word; a digit in a comment right after it ("\left%3" and a line end) is the fence's sizing, which
 // the token's number carries as the digit plus 1 (0 where none stands).
 int FenceSizing(int32_t token) {
-    const uint32_t p = yy_position;
     yylval.number = 0;
-    if (p + 2 < Length() && At(p) == '%' && IsDigit(At(p + 1)) && IsLineEnd(At(p + 2))) {
-        yylval.number = At(p + 1) - '0' + 1;
-        yy_position = p + 2;
+    uint32_t end = 0;
+    if (const int32_t sizing = yy_read_sizing_comment(yy_input, yy_position, end); sizing >= 0 && sizing <= 9) {
+        yylval.number = sizing + 1;
+        yy_position = end;
     }
     return Emit(token);
+}
+
+// A space word; a space kind in a comment right after it ("\>%12" and a line end) is the space's own kind, which
+// the token's number carries as the kind plus 1 (0 where none stands). Spaces right after a big operator are
+// dropped, their comment with them.
+int SpaceWord(int32_t token) {
+    yylval.number = 0;
+    uint32_t end = 0;
+    if (const int32_t kind = yy_read_sizing_comment(yy_input, yy_position, end); kind >= 0 && kind < 40) {
+        yylval.number = kind + 1;
+        yy_position = end;
+    }
+    return yy_is_big_operator(yy_last_token) ? kDropped : Emit(token);
 }
 
 int Keyword(int32_t token, const mystring& word) {
@@ -1264,8 +1303,8 @@ int Keyword(int32_t token, const mystring& word) {
         return Emit(TK_SYMBOL);
     }
     default:
-        if (IsSpacingKeyword(token) && yy_is_big_operator(yy_last_token)) {
-            return kDropped;
+        if (IsSpacingKeyword(token)) {
+            return SpaceWord(token);
         }
         return Emit(token);
     }
@@ -1385,7 +1424,7 @@ int Backslash() {
     }
     if (space != 0) {
         yy_position += 2;
-        return yy_is_big_operator(yy_last_token) ? kDropped : Emit(space);
+        return SpaceWord(space);
     }
     switch (d) {
     case '$':

@@ -78,11 +78,18 @@ int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word);
 // A character the writer marks where plain TeX has no word for it: a comment alone on its line holding "U+" and
 // the code point in hex, or a symbol's TeX name, followed by the form TeX sets (a class word and its field, or one
 // item), which the reader passes over. `end` is the position after that form.
+// A letter of one of the model's alphabets (styles 33 to 37) is marked by the alphabet's LaTeX word and the letter
+// ("%\\mathbb R").
 struct yy_marked_character {
-    int32_t row = -1;   // the symbol row, or -1
-    uint32_t code = 0;  // the code point when no row
+    int32_t row = -1;    // the symbol row, or -1
+    uint32_t code = 0;   // the code point when no row (the letter of a styled one)
+    uint32_t style = 0;  // the alphabet's style index for a styled letter, else 0
     uint32_t end = 0;
 };
+// The alphabets of the model's styles 33 to 37 by their LaTeX words.
+inline constexpr std::string_view kTexAlphabetWords[5] = {"\\mathbb", "\\mathcal", "\\mathfrak", "\\mathsf",
+                                                          "\\mathtt"};
+inline constexpr uint32_t kTexFirstAlphabetStyle = 33;
 bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_character& out);
 uint32_t yy_skip_blanks(const mystring& text, uint32_t p);
 uint32_t yy_comment_length(const mystring& text, uint32_t p);
@@ -120,12 +127,34 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\'", "\\def\\'{'}"},
 };
 
+// Bold italic, which plain TeX sets as bold: the italic stands in a comment after it, which the reader reads on
+// (then a line end).
+inline constexpr std::string_view kBoldItalic = "\\bf%\\it";
+
 // `\mathop` for plain TeX alone, which sets limits only on an operator: the empty comment after it tells the
 // reader to pass it over ("\mathop%", a line end, then the base and "\limits").
 inline constexpr std::string_view kTexOnlyOperator = "\\mathop%\r";
 // Braces for plain TeX alone, each with an empty comment after it: the reader passes them over.
 inline constexpr std::string_view kTexOnlyOpen = "{%\r";
 inline constexpr std::string_view kTexOnlyClose = "}%\r";
+
+// The dialect's space words in the order of the grammar's space productions, each with the space kind it reads
+// back as, and the kind the LaTeX reader gives the word (kNoLatexKind where LaTeX has no such word or sets no
+// space). The writer puts the kind of a space its word reads back otherwise in a comment right after the word
+// ("\\>%12" and a line end), where TeX sets nothing of it; the lexer hands that kind on with the word.
+inline constexpr uint8_t kNoLatexKind = 0xFF;
+struct tex_space_word {
+    std::string_view word;
+    uint8_t kind;
+    uint8_t latexKind;
+};
+inline constexpr tex_space_word kTexSpaceWords[8] = {
+    {"\\!", 0, kNoLatexKind}, {"\\0", 0, kNoLatexKind}, {"\\1", 1, kNoLatexKind}, {"\\,", 7, 9},
+    {"\\>", 8, 11},         {"\\;", 3, 12},         {"\\ ", 5, 12},          {"\\quad", 6, 13},
+};
+// A sizing the word after which it stands does not carry, by number in a comment: "%", one or two digits, a line
+// end. The number, or -1 when none stands at p.
+int32_t yy_read_sizing_comment(const mystring& text, uint32_t p, uint32_t& end);
 
 bool yy_takes_one_char(int32_t token);
 bool yy_is_big_operator(int32_t token);

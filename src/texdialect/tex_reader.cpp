@@ -90,6 +90,28 @@ bool tex_is_dialect_text(const std::string& text) {
             if (yy_read_marked_character(bytes, static_cast<uint32_t>(at), marked)) {
                 return true;
             }
+            // A fence's sizing or a space's kind in a comment right after its word.
+            uint32_t end = 0;
+            if (yy_read_sizing_comment(bytes, static_cast<uint32_t>(at), end) >= 0) {
+                const std::string_view before(text.data(), at);
+                for (const std::string_view word : {"\\left", "\\bleft", "\\cleft"}) {
+                    if (before.ends_with(word)) {
+                        return true;
+                    }
+                }
+                for (const tex_space_word& space : kTexSpaceWords) {
+                    if (before.ends_with(space.word)) {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    // Bold italic, whose italic stands in a comment.
+    for (size_t at = text.find(kBoldItalic, first); at < last; at = text.find(kBoldItalic, at + 1)) {
+        const size_t after = at + kBoldItalic.size();
+        if (after < text.size() && (text[after] == '\r' || text[after] == '\n')) {
+            return true;
         }
     }
     // An accent by its glyph's code and the framed box with its definition, which the LaTeX readers do not take.

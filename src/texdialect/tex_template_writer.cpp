@@ -2,6 +2,7 @@
 // structure and its slots in braces, in the order the dialect reader takes them back.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "model/ceq.h"
 #include "model/ceqn_table.h"
@@ -250,8 +251,25 @@ void UnderBrace(std::string& out, const ceq* t) {
 
 // ---- Scripts ----
 
+// Whether the script template stands right after a function name that plain TeX sets with limits in display math
+// ("\\lim", "\\max"...): the window sets the script beside the name, and so must TeX.
+bool AfterLimitsName(const std::string& out, const ceq* t) {
+    static constexpr std::string_view kNames[] = {"\\lim", "\\limsup", "\\liminf", "\\max", "\\min",
+                                                  "\\sup", "\\inf",    "\\det",    "\\gcd", "\\Pr"};
+    const ceq* before = t->previous;
+    if (before == nullptr || before->kind != ceq::kChar || before->subtype != 0 || before->style != 1) {
+        return false;
+    }
+    const std::string_view written(out);
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [&](std::string_view name) { return written.ends_with(name); });
+}
+
 // The script words and the first script slot, then "^" and the second script slot when there is one.
 void Scripts(std::string& out, const ceq* t, const char* first, int firstSlot, int secondSlot) {
+    if (AfterLimitsName(out, t)) {
+        out += "\\nolimits";
+    }
     out += first;
     Slot(out, t, firstSlot);
     if (secondSlot > 0) {

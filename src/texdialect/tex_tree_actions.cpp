@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -839,8 +840,6 @@ constexpr leaf_sign kBigSigns[24] = {
 // Productions 118 to 135: the fence signs' stretchy subtypes.
 constexpr uint8_t kFenceSigns[18] = {3, 4, 5, 6, 33, 34, 7, 8, 9, 10, 22, 24, 11, 12, 13, 14, 13, 14};
 
-// Productions 74 to 81: space kinds (82 is two quads).
-constexpr uint8_t kSpaceKinds[8] = {0, 0, 1, 7, 8, 3, 5, 6};
 
 // Productions 142 to 162: accent position and kind.
 struct accent_def {
@@ -959,6 +958,15 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
             if (v.wide.code == 0 && v.wide.tag == kYyWideTag) {
                 // A character the writer marked by its code point.
                 made = celem_char::Create(0, v.wide.point);
+            } else if (v.wide.tag == kYyWideTag && v.wide.code >= kTexFirstAlphabetStyle &&
+                       v.wide.code < kTexFirstAlphabetStyle + std::size(kTexAlphabetWords)) {
+                // A letter the writer marked with its alphabet: the style is the letter's own, as the palette
+                // gives it.
+                made = celem_char::Create(0, v.wide.point);
+                if (made != nullptr) {
+                    made->style = v.wide.code;
+                    made->flags |= ceq::kFlagOwnStyle;
+                }
             } else {
                 made = DoubleByteChar(v.code);
             }
@@ -1010,7 +1018,10 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
         case 137: made = celem_hfill::Create(); break;
         default:
             if (rule >= 74 && rule <= 81) {
-                made = celem_space::Create(kSpaceKinds[rule - 74]);
+                // Productions 74 to 81 are the space words in order (82 is two quads); a kind the writer named
+                // after the word comes with its token.
+                made = celem_space::Create(v.number > 0 && v.number <= 40 ? static_cast<uint32_t>(v.number - 1)
+                                                                          : kTexSpaceWords[rule - 74].kind);
             } else if (rule >= 118 && rule <= 135) {
                 made = tmpl::MakeStretchy(kFenceSigns[rule - 118]);
             } else if (rule >= 142 && rule <= 162) {

@@ -6,7 +6,9 @@
 
 class ceq;
 
-// A character given by its code point (a mark of the writer's): `code` 0, `tag` kYyWideTag.
+// A character given by its code point (a mark of the writer's): `code` 0, `tag` kYyWideTag; a letter of one of the
+// model's alphabets: `code` the alphabet's style index (33 to 37, which no double-byte character has), `point` the
+// letter.
 struct yy_wide_char {
     uint16_t code;
     uint16_t tag;

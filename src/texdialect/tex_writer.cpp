@@ -51,6 +51,12 @@ struct white_colors {
 };
 thread_local white_colors g_white;
 
+// Whether a space of the export has its kind in a comment already. A text with no word of the dialect's own is
+// read back by the LaTeX reader, which gives the shared space words other kinds: the first space that LaTeX would
+// read otherwise carries its kind even where the dialect's word alone reads back right, and so makes the text the
+// dialect's.
+thread_local bool g_spaceKindWritten = false;
+
 white_colors WhiteColorsOf(const ceqn* equation) {
     white_colors white;
     if (equation == nullptr) {
@@ -106,17 +112,23 @@ thread_local prefetch_window g_scanWindow;
 class export_scope {
 public:
     explicit export_scope(ceqn* equation)
-        : equation_(g_equation), write_(g_writeWindow), scan_(g_scanWindow), white_(std::move(g_white)) {
+        : equation_(g_equation),
+          write_(g_writeWindow),
+          scan_(g_scanWindow),
+          white_(std::move(g_white)),
+          spaceKindWritten_(g_spaceKindWritten) {
         g_equation = equation;
         g_writeWindow.Reset();
         g_scanWindow.Reset();
         g_white = WhiteColorsOf(equation);
+        g_spaceKindWritten = false;
     }
     ~export_scope() {
         g_equation = equation_;
         g_writeWindow = write_;
         g_scanWindow = scan_;
         g_white = std::move(white_);
+        g_spaceKindWritten = spaceKindWritten_;
     }
     export_scope(const export_scope&) = delete;
     export_scope& operator=(const export_scope&) = delete;
@@ -126,6 +138,7 @@ private:
     prefetch_window write_;
     prefetch_window scan_;
     white_colors white_;
+    bool spaceKindWritten_;
 };
 
 inline void PrefetchNodesAhead(const ceq* node) { g_writeWindow.Show(node); }
@@ -279,9 +292,16 @@ void WritePointSizeCommand(std::string& out, float pointSize) {
     out += kCr;
 }
 
+void Note(const std::string& what, const std::string& form);
+
 void WriteTextStyleCommand(std::string& out, uint32_t styleBits) {
     if (styleBits == 0) {
         out += "\\rm ";
+    } else if ((styleBits & 3) == 3) {
+        // Plain TeX has no bold italic for maths: bold, with the italic in a comment for the dialect's reader.
+        out += kBoldItalic;
+        out += kCr;
+        Note("bold italic", "\\bf");
     } else if ((styleBits & 1) != 0) {
         out += "\\bf ";
     } else if ((styleBits & 2) != 0) {
@@ -1049,6 +1069,30 @@ void WriteCodeForm(std::string& out, uint32_t code, bool accented) {
     Note(what, form.empty() ? "{}" : form);
 }
 
+// A letter in one of the model's alphabets (styles 33 to 37: blackboard, calligraphic, fraktur, sans-serif,
+// typewriter).
+bool IsAlphabetLetter(const ceq* c) {
+    return c->style >= kTexFirstAlphabetStyle && c->style < kTexFirstAlphabetStyle + std::size(kTexAlphabetWords) &&
+           IsAsciiLetterCode(c->param);
+}
+
+// Such a letter marked with its alphabet's word for the dialect's reader ("%\\mathbb R" alone on a line), then
+// the face plain TeX has nearest, as for the letters of the mathematical alphabets of the code space.
+void WriteAlphabetLetter(std::string& out, const ceq* c, bool accented) {
+    static constexpr uint32_t kFirstCodes[] = {0x1D538, 0x1D49C, 0x1D504, 0x1D5A0, 0x1D670};
+    const uint32_t alphabet = c->style - kTexFirstAlphabetStyle;
+    const auto letter = static_cast<char>(c->param);
+    const uint32_t index = letter <= 'Z' ? static_cast<uint32_t>(letter - 'A') : 26u + static_cast<uint32_t>(letter - 'a');
+    const std::string form = MathAlphabetForm(kFirstCodes[alphabet] + index);
+    const std::string word(kTexAlphabetWords[alphabet]);
+    WriteMarkedForm(out, word + ' ' + letter, form, 0, accented);
+    // The calligraphic capitals and the typewriter letters are TeX's own; the other alphabets become a face.
+    const bool own = (alphabet == 1 && letter <= 'Z') || alphabet == 4;
+    if (!own) {
+        Note(word + "{" + letter + "}", form);
+    }
+}
+
 // ---- Characters and accents ----
 
 void OpenAccents(std::string& out, const ceq* first) {
@@ -1102,8 +1146,15 @@ void WritePlainByte(std::string& out, uint32_t code) {
 
 // A symbol's TeX name. The relations "\\mid" and "\\parallel" right after a group would read back as the bar
 // between a template's two slots ("{" slot "\\mid" slot "}"): a blank keeps them apart from the group.
-void WriteSymbolName(std::string& out, uint32_t row) {
-    const std::string_view name = ceqn_table::GetSymbol(row).name;
+// A name that is also one of the model's function names ("\\Re", "\\Im") would read back as the function's
+// letters: the symbol is marked for the reader, and TeX sets the name.
+void WriteSymbolName(std::string& out, uint32_t row, bool accented) {
+    const ceqn_symbol& symbol = ceqn_table::GetSymbol(row);
+    const std::string_view name = symbol.name;
+    if (name.size() > 1 && yy_lookup_function(name.substr(1)) >= 0) {
+        WriteMarkedForm(out, std::string(name), std::string(name), symbol.spacingClass, accented);
+        return;
+    }
     if (!out.empty() && out.back() == '}' && (name == "\\mid" || name == "\\parallel")) {
         out += ' ';
     }
@@ -1135,7 +1186,9 @@ void WriteChar(std::string& out, const ceq* c) {
                     out += ' ';
                 }
             }
-            if (code == 301 || code == 464 || code == 465) {
+            if (IsAlphabetLetter(c)) {
+                WriteAlphabetLetter(out, c, HasPrefixAccent(c));
+            } else if (code == 301 || code == 464 || code == 465) {
                 out += '-';  // the program's dashes
             } else if (code > 0xFF) {
                 uint32_t point = code;
@@ -1173,7 +1226,7 @@ void WriteChar(std::string& out, const ceq* c) {
             if (accents != nullptr) {
                 OpenAccents(out, accents);
                 if (!WriteSymbolForm(out, c->param, HasPrefixAccent(c))) {
-                    WriteSymbolName(out, c->param);
+                    WriteSymbolName(out, c->param, HasPrefixAccent(c));
                 }
                 CloseAccents(out, accents);
             } else if (c->param == 187) {
@@ -1183,7 +1236,7 @@ void WriteChar(std::string& out, const ceq* c) {
             } else if (c->param == 378) {
                 out += '+';
             } else if (!WriteSymbolForm(out, c->param, false)) {
-                WriteSymbolName(out, c->param);
+                WriteSymbolName(out, c->param, false);
             }
             break;
         default: break;
@@ -1194,17 +1247,35 @@ void WriteChar(std::string& out, const ceq* c) {
 }
 
 // A space by its kind, as a word that TeX sets as a space: plain TeX's "\\," "\\>" "\\;" "\\quad" "\\ " for the
-// kinds nearest each, the dialect's own "\\0" (nothing) and "\\1" (1 pt), and "\\!" for every negative kind. Each
-// word reads back as its own kind.
+// kinds nearest each, the dialect's own "\\0" (nothing) and "\\1" (1 pt), and "\\!" for every negative kind. A
+// kind its word reads back otherwise follows the word in a comment ("\\>%12" and a line end), and so does the
+// first space LaTeX would read otherwise (see g_spaceKindWritten), so that every space reads back as its own kind.
 void WriteSpace(std::string& out, uint32_t kind) {
+    size_t word = 6;  // "\\ "
     switch (kind) {
-        case 0: case 27: out += "\\0"; break;  // 27 is as wide as 0
-        case 1: case 18: case 23: case 24: out += "\\1"; break;
-        case 2: case 7: case 9: case 10: case 15: case 19: case 20: case 25: case 26: out += "\\,"; break;
-        case 3: case 8: case 11: case 12: case 16: case 17: case 21: case 22: out += "\\>"; break;
-        case 4: case 13: case 29: out += "\\;"; break;
-        case 6: case 14: case 28: out += "\\quad"; break;
-        default: out += kind >= 30 && kind < kSpaceKindCount ? "\\!" : "\\ "; break;
+        case 0: case 27: word = 1; break;  // 27 is as wide as 0
+        case 1: case 18: case 23: case 24: word = 2; break;
+        case 2: case 7: case 9: case 10: case 15: case 19: case 20: case 25: case 26: word = 3; break;
+        case 3: case 8: case 11: case 12: case 16: case 17: case 21: case 22: word = 4; break;
+        case 4: case 13: case 29: word = 5; break;
+        case 6: case 14: case 28: word = 7; break;
+        default:
+            if (kind >= 30 && kind < kSpaceKindCount) {
+                word = 0;
+            }
+            break;
+    }
+    const tex_space_word& written = kTexSpaceWords[word];
+    out += written.word;
+    if (kind >= kSpaceKindCount) {
+        return;
+    }
+    const bool latexOtherwise = written.latexKind != kNoLatexKind && written.latexKind != kind;
+    if (kind != written.kind || (latexOtherwise && !g_spaceKindWritten)) {
+        out += '%';
+        out += std::to_string(kind);
+        out += kCr;
+        g_spaceKindWritten = true;
     }
 }
 

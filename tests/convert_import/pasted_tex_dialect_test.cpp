@@ -117,7 +117,7 @@ const RoundTrip kRoundTrips[] = {
     // Styles, sizes and the degree.
     {"\\mathbf{v}\\cdot\\mathbf{w}", "$${\\bf v}\\cdot{\\bf w}$$"},
     {"\\textit{word}+\\mathrm{d}x", ""},
-    {"\\text{if}\\,x", "$$%\\font\\facea=\"QXCenturyNew\"{%\\facea\\rm if}\\,x$$", "\\B{\\C[,,,,,0,,1,,](if)\\SP(7)\\C(x)}"},
+    {"\\text{if}\\,x", "$$%\\font\\facea=\"QXCenturyNew\"{%\\facea\\rm if}\\,%9x$$"},
     {"S_{\\text{new}}=\\mathrm{d}x", ""},
     {"\\alpha_i\\beta^j+\\mathbf{\\Gamma}", ""},
     {"{\\scriptstyle x}+y", "$${%\\size8.4x}+y$$"},
@@ -127,28 +127,22 @@ const RoundTrip kRoundTrips[] = {
     {"\\frac{a}{b}+\\overline{ab}+\\hat{x}+x'", ""},
     {"\\int_0^1 f(x)\\,dx+\\sum_{i=1}^n i", ""},
     {"x^2+\\sqrt[3]{y}+\\sqrt{z}", ""},
-    // Every space kind the window holds is written as the word of its nearest space that TeX sets (no digit that
-    // TeX would print), the negative kinds as "\\!", and comes back as that word's kind: by the LaTeX reader where
-    // the text holds no word of the dialect's own, else by the dialect's reader.
-    {"x\\,y\\:z\\;w\\quad a\\qquad b", "$$x\\,y\\,z\\>w\\;a\\quad b$$",
-     "\\B{\\C(x)\\SP(9)\\C(y)\\SP(9)\\C(z)\\SP(11)\\C(w)\\SP(12)\\C(a)\\SP(13)\\C(b)}"},
+    // Every space kind the window holds is written as the word of its nearest space that TeX sets, the negative
+    // kinds as "\\!", and a kind its word reads back otherwise by number in a comment after the word, where TeX
+    // prints no digit of it; so is the first space the LaTeX reader would read as another kind, which makes the
+    // text the dialect's: every kind comes back as itself.
+    {"x\\,y\\:z\\;w\\quad a\\qquad b", "$$x\\,%9y\\,%10z\\>%12w\\;%13a\\quad%14b$$"},
     {"Q:\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(2)\\C(d)\\SP(3)\\C(e)\\SP(4)\\C(f)\\SP(5)\\C(g)\\SP(6)\\C(h)\\SP(7)"
      "\\C(i)\\SP(8)\\C(j)\\SP(9)\\C(k)\\SP(10)\\C(l)\\SP(11)\\C(m)\\SP(12)\\C(n)\\SP(13)\\C(o)\\SP(14)\\C(p)\\SP(15)\\C(q)"
      "\\SP(16)\\C(r)\\SP(17)\\C(s)\\SP(18)\\C(t)\\SP(19)\\C(u)\\SP(20)\\C(v)\\SP(21)\\C(w)\\SP(22)\\C(x)\\SP(23)\\C(y)"
      "\\SP(24)\\C(z)\\SP(25)\\C(1)\\SP(26)\\C(2)\\SP(27)\\C(3)\\SP(28)\\C(4)\\SP(29)\\C(5)\\SP(30)\\C(6)\\SP(31)\\C(7)"
      "\\SP(32)\\C(8)\\SP(33)\\C(9)\\SP(34)\\C(0)\\SP(35)\\C(1)\\SP(36)\\C(2)\\SP(37)\\C(3)\\SP(38)\\C(4)\\SP(39)\\C(5)}",
-     "$$a\\0b\\1c\\,d\\>e\\;f\\ g\\quad h\\,i\\>j\\,k\\,l\\>m\\>n\\;o\\quad p\\,q\\>r\\>s\\1t\\,u\\,v\\>w\\>x\\1y\\1z\\,1\\,2"
-     "\\03\\quad 4\\;5\\!6\\!7\\!8\\!9\\!0\\!1\\!2\\!3\\!4\\!5$$",
-     "\\B{\\C(a)\\SP(0)\\C(b)\\SP(1)\\C(c)\\SP(7)\\C(d)\\SP(8)\\C(e)\\SP(3)\\C(f)\\SP(5)\\C(g)\\SP(6)\\C(h)\\SP(7)\\C(i)"
-     "\\SP(8)\\C(j)\\SP(7)\\C(k)\\SP(7)\\C(l)\\SP(8)\\C(m)\\SP(8)\\C(n)\\SP(3)\\C(o)\\SP(6)\\C(p)\\SP(7)\\C(q)\\SP(8)"
-     "\\C(r)\\SP(8)\\C(s)\\SP(1)\\C(t)\\SP(7)\\C(u)\\SP(7)\\C(v)\\SP(8)\\C(w)\\SP(8)\\C(x)\\SP(1)\\C(y)\\SP(1)\\C(z)"
-     "\\SP(7)\\C(1)\\SP(7)\\C(2)\\SP(0)\\C(3)\\SP(6)\\C(4)\\SP(3)\\C(5)\\SP(0)\\C(6)\\SP(0)\\C(7)\\SP(0)\\C(8)\\SP(0)"
-     "\\C(9)\\SP(0)\\C(0)\\SP(0)\\C(1)\\SP(0)\\C(2)\\SP(0)\\C(3)\\SP(0)\\C(4)\\SP(0)\\C(5)}"},
-    {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$x\\,y$$", "\\B{\\C(x)\\SP(9)\\C(y)}"},
-    // The LaTeX reader takes "\\!" for no space at all.
-    {"Q:\\B{\\C(x)\\SP(33)\\C(y)}", "$$x\\!y$$", "\\B{\\C(xy)}"},
-    {"Q:\\B{\\C(x)\\SP(6)\\C(2)\\SP(3)\\T(17){\\B{\\SP(8)\\C(n)}}}", "$$x\\quad 2\\>^{\\>n}$$",
-     "\\B{\\C(x)\\SP(13)\\C(2)\\SP(11)\\T(17){\\B{\\SP(11)\\C(n)}}}"},
+     "$$a\\0b\\1c\\,%2d\\>%3e\\;%4f\\ g\\quad h\\,i\\>j\\,%9k\\,%10l\\>%11m\\>%12n\\;%13o\\quad%14p\\,%15q\\>%16r"
+     "\\>%17s\\1%18t\\,%19u\\,%20v\\>%21w\\>%22x\\1%23y\\1%24z\\,%251\\,%262\\0%273\\quad%284\\;%295\\!%306\\!%317"
+     "\\!%328\\!%339\\!%340\\!%351\\!%362\\!%373\\!%384\\!%395$$"},
+    {"Q:\\B{\\C(x)\\SP(7)\\C(y)}", "$$x\\,%7y$$"},
+    {"Q:\\B{\\C(x)\\SP(33)\\C(y)}", "$$x\\!%33y$$"},
+    {"Q:\\B{\\C(x)\\SP(6)\\C(2)\\SP(3)\\T(17){\\B{\\SP(8)\\C(n)}}}", "$$x\\quad%62\\>%3^{\\>n}$$"},
     // Lines that are a slot or a matrix cell stay that slot's lines; lines in an equation template in a slot
     // stay in their template.
     {"Q:\\B{\\T(6){\\B{\\C(c)}\\M(0,0){\\B{\\C(a)}\\B{\\C(b)}}\\V(23)}}", "$${{%\\eqalign{{a}\\cr{b}\\cr}}%\\over{c}}$$"},
@@ -203,10 +197,9 @@ const RoundTrip kRoundTrips[] = {
      "$$\\sqrt{%\\eqalign%\\eqbottom\\eqalign3{{x=1}\\cr{yy=2}\\cr}}%$$"},
     // A pasted wide hat keeps its hat.
     {"\\widehat{xy}+\\hat{x}", "$$\\widehat{xy}+\\hat x$$"},
-    // A binomial: the first slot stands on top in the window and in TeX (the text holds no word of the dialect's
-    // own, so the LaTeX reader reads it back as n over k).
-    {"\\binom{n}{k}", "$$\\left%3({\\buildrel{n}\\over{k}}\\right)$$",
-     "\\B{\\T(0,3){\\B{\\T(23){\\B{\\C(k)}\\B{\\C(n)}}}\\V(3)\\V(4)}}"},
+    // A binomial: the first slot stands on top in the window and in TeX; the fence's sizing makes the text the
+    // dialect's, whose reader gives the binomial back (the LaTeX reader would take n over k for a limit).
+    {"\\binom{n}{k}", "$$\\left%3({\\buildrel{n}\\over{k}}\\right)$$"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign); plain
     // TeX has no word for it, so the name marks the sign for the dialect's reader and TeX sets its nearest sign.
     {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a%\\VDash\\models b$$"},
@@ -217,14 +210,14 @@ const RoundTrip kRoundTrips[] = {
     {"\\phantom{x}^2+y^{\\phantom{2}}", "$$\\phantom{x}^{2}+y^{\\phantom{2}}$$"},
     {"\\phantom{ab}+c\\begin{matrix}a&\\phantom{b}\\end{matrix}", "$$\\phantom{ab}+c\\matrix{a&\\phantom{b}\\cr}$$"},
     {"\\phantom{\\sqrt{x}\\left(a\\right)\\vec{F}\\int_0^1 x\\,dx\\overbrace{xy}\\frac{1}{2}\\sin\\theta}+c",
-     "$$%\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left%3({a}\\right)\\vec F\\int_{0}^{1}{x}\\,dx"
+     "$$%\\font\\facea=\"QXCenturyNew\"\\phantom{\\sqrt{x}\\left%3({a}\\right)\\vec F\\int_{0}^{1}{x}\\,%9dx"
      "\\overbrace{xy}{{1}\\over{2}}{%\\facea\\rm sin}{\\rm \\theta}}+c$$",
      // The face makes the text the dialect's own: its reader keeps every letter, sign and accent white, the
-     // phantom's content in a box of its own, the fence its sizing, and gives the space the kind of its word.
+     // phantom's content in a box of its own, the fence its sizing, the space its kind.
      "\\B{\\B{\\T(11,0){\\B{\\C[,,,,,,,,128,](x)}\\V[,,,,,,,,128,,](0)}\\T(0,3){\\B{\\C[,,,,,,,,128,](a)}"
      "\\V[,,,,,,,,128,,](3)\\V[,,,,,,,,128,,](4)}\\A[,,,,,,,,128,](2,3){\\C[,,,,,,,,128,](F)}\\T(32,0){"
      "\\B{\\C[,,,,,,,,128,](x)}\\B{\\C[,,,,,,,,128,](0)}\\B{\\C[,,,,,,,,128,](1)}\\I[,,,,,,,,128,](0,1)}"
-     "\\SP(7)\\C[,,,,,,,,128,](dx)\\T(46){\\B{\\C[,,,,,,,,128,](xy)}\\V[,,,,,,,,128,,](15)}\\T(6){"
+     "\\SP(9)\\C[,,,,,,,,128,](dx)\\T(46){\\B{\\C[,,,,,,,,128,](xy)}\\V[,,,,,,,,128,,](15)}\\T(6){"
      "\\B{\\C[,,,,,,,,128,](2)}\\B{\\C[,,,,,,,,128,](1)}\\V[,,,,,,,,128,,](23)}\\C[,,,,,0,,1,128,](sin)"
      "\\S[,,,,,,,1,128,](460)}\\S(378)\\C(c)}"},
 };

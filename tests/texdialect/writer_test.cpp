@@ -21,6 +21,7 @@
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/info.h"
+#include "model/unit.h"
 #include "templates/template_common.h"
 #include "tex_test_support.h"
 #include "texdialect/tex_build.h"
@@ -137,14 +138,35 @@ TEST(TexWriter, SpacesAndLeaves) {
         const char* text;
     };
     // Each kind by the word of its nearest space that TeX sets: plain TeX's spaces, the dialect's "\\0" and "\\1",
-    // "\\!" for the negative kinds, and a space of the font for a kind the model lacks. No kind writes a digit.
-    for (const Case& c : {Case{0, "\\0"}, Case{27, "\\0"}, Case{1, "\\1"}, Case{18, "\\1"}, Case{2, "\\,"},
-                          Case{9, "\\,"}, Case{3, "\\>"}, Case{12, "\\>"}, Case{4, "\\;"}, Case{13, "\\;"},
-                          Case{29, "\\;"}, Case{6, "\\quad"}, Case{14, "\\quad"}, Case{5, "\\ "}, Case{30, "\\!"},
-                          Case{33, "\\!"}, Case{39, "\\!"}, Case{45, "\\ "}}) {
-        EXPECT_EQ(Write(Box({ceq::Create(ceq::kSpace, c.kind, 0)})), std::string("$$") + c.text + "$$") << c.kind;
+    // "\\!" for the negative kinds, and a space of the font for a kind the model lacks. A kind the word reads back
+    // otherwise stands in a comment after it, where TeX sets no digit of it, and so does the first space of an
+    // equation that the LaTeX reader would read as another kind. Every kind of the model reads back as itself,
+    // in TeX's display math and right after a big operator (where the space is dropped, its comment with it).
+    for (const Case& c : {Case{0, "\\0"}, Case{27, "\\0%27\r"}, Case{1, "\\1"}, Case{18, "\\1%18\r"},
+                          Case{2, "\\,%2\r"}, Case{7, "\\,%7\r"}, Case{9, "\\,%9\r"}, Case{3, "\\>%3\r"},
+                          Case{8, "\\>%8\r"}, Case{12, "\\>%12\r"}, Case{4, "\\;%4\r"}, Case{13, "\\;%13\r"},
+                          Case{29, "\\;%29\r"}, Case{6, "\\quad%6\r"}, Case{14, "\\quad%14\r"}, Case{5, "\\ %5\r"},
+                          Case{30, "\\!%30\r"}, Case{33, "\\!%33\r"}, Case{39, "\\!%39\r"}, Case{45, "\\ "}}) {
+        const std::string text = Write(Box({Ch('a'), ceq::Create(ceq::kSpace, c.kind, 0), Ch('b')}));
+        EXPECT_EQ(text, std::string("$$a") + c.text + "b$$") << c.kind;
+        if (c.kind >= kSpaceKindCount) {
+            continue;
+        }
+        yy_input.Assign(text.data(), text.size());
+        ceq* back = tex_import_tree();
+        ASSERT_NE(back, nullptr) << text;
+        const ceq* space = back->firstChild != nullptr ? back->firstChild->next : nullptr;
+        ASSERT_NE(space, nullptr) << text;
+        EXPECT_EQ(space->kind, ceq::kSpace) << text;
+        EXPECT_EQ(space->subtype, c.kind) << text;
+        EXPECT_EQ(Write(back), text);
+        const std::string afterSum = std::string("$$\\sum") + c.text + "b$$";
+        EXPECT_EQ(ReadBack(afterSum), ReadBack("$$\\sum b$$")) << afterSum;
     }
-    EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('2')})), "$$a\\quad 2$$");
+    // Once a comment has made the text the dialect's, a word that reads back right stands alone.
+    EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('2'), ceq::Create(ceq::kSpace, 6, 0), Ch('b'),
+                         ceq::Create(ceq::kSpace, 7, 0), Ch('c')})),
+              "$$a\\quad%6\r2\\quad b\\,c$$");
     // Faces are defined once, in front of the equation, in the order they are met; a face the definition's
     // quotation marks cannot hold is left out (its group stays).
     const auto faced = [](char c, const char* face) {
@@ -407,7 +429,7 @@ TEST(TexWriter, WhiteContentIsAPhantomAndReadsBackWhite) {
         {Box({Tmpl(11, {Box({White(Ch('x'))}), Stretchy(0)})}), "$$\\sqrt{\\phantom{x}}$$", true},
         {Box({White(Ch('a')), ceq::Create(ceq::kSpace, 2, 0), White(Ch('b')), ceq::Create(ceq::kSpace, 2, 0),
               Ch('c')}),
-         "$$\\phantom{a\\,b}\\,c$$", true},
+         "$$\\phantom{a\\,%2\rb}\\,%2\rc$$", true},
         {Box({White(Accented(Ch('x'), {{0, 12}})), Ch('y')}), "$$\\hat xy$$", false},
         {Box({Ch('y'), whiteHat(Ch('x'))}), "$$y\\hat x$$", false},
         {Box({Ch('y'), whiteHat(White(Ch('x')))}), "$$y\\phantom{\\hat x}$$", true},

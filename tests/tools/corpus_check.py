@@ -174,6 +174,9 @@ def main():
     print('exact paste-backs      %d (%s of the pasted)' % (exact, pct(exact, pasted)))
     print('loose paste-backs      %d (%s) same MathML structure; %d (%s) same MathML tokens'
           % (structure, pct(structure, pasted), tokens, pct(tokens, pasted)))
+    readers = collections.Counter(r[6] for r in copied if len(r) > 6 and r[6] != '-' and r[2] != 'failed')
+    if readers:
+        print('copies read back as    ' + ', '.join('%s %d' % k for k in sorted(readers.items())))
     print('other-program errors   %d (%s of the copies)' % (len(other), pct(len(other), len(copies))))
     if kind == 'plaintex':
         words = collections.Counter()
@@ -214,6 +217,8 @@ def main():
                     reasons.append('other program: ' + ' || '.join(other[n][:3]))
             if not reasons:
                 continue
+            if len(r) > 6 and r[6] != '-':
+                reasons.append('read as ' + r[6])
             f.write('=== %d: %s\n' % (n, '; '.join(reasons)))
             f.write('formula: %s\n' % (formulas[n - 1] if n - 1 < len(formulas) else '?'))
             if n in copies:

@@ -4,7 +4,8 @@
 // pastes that copy back. It writes, into the output folder:
 //   results.tsv   one line a formula: number, paste state ("refused" or "ok"), copy state ("failed", "warned" or
 //                 "clean"), and whether the paste-back gave the same document ("exact"), the same MathML export
-//                 without attributes ("structure") and the same MathML token sequence ("tokens"), each 1 or 0
+//                 without attributes ("structure") and the same MathML token sequence ("tokens"), each 1 or 0,
+//                 and which reader the paste gives a copy of plain TeX ("dialect" or "latex"; "-" for other kinds)
 //   copy/N.txt    the copy of formula N (UTF-8, as the clipboard's text carries it)
 //   mathml/N.xml  the window's MathML export of the first paste (for the AsciiMath check with MathJax)
 //   warn/N.txt    the warnings the copy showed
@@ -28,6 +29,7 @@
 #include "platform/profile.h"
 #include "support/sign_columns.h"
 #include "support/window_paste.h"
+#include "texdialect/tex_reader.h"
 
 namespace {
 
@@ -175,7 +177,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ofstream results(outDir / "results.tsv", std::ios::binary);
-    results << "n\tpaste\tcopy\texact\tstructure\ttokens\n";
+    results << "n\tpaste\tcopy\texact\tstructure\ttokens\treader\n";
     int n = 0;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') {
@@ -188,7 +190,7 @@ int main(int argc, char** argv) {
         const std::string id = std::to_string(n);
         const Paste first = PasteText(line);
         if (first.Saved.empty()) {
-            results << n << "\trefused\t-\t0\t0\t0\n";
+            results << n << "\trefused\t-\t0\t0\t0\t-\n";
             continue;
         }
         const std::string mathml = testtools::WindowMathML(first.Saved);
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
         WriteFile(outDir / "copy" / (id + ".txt"), copy);
         WriteFile(outDir / "warn" / (id + ".txt"), warnings);
         if (!copied) {
-            results << n << "\tok\tfailed\t0\t0\t0\n";
+            results << n << "\tok\tfailed\t0\t0\t0\t-\n";
             continue;
         }
         const Paste back = PasteText(copy);
@@ -211,7 +213,8 @@ int main(int argc, char** argv) {
         results << n << "\tok\t" << (warnings.empty() ? "clean" : "warned") << "\t"
                 << (back.Saved == first.Saved ? 1 : 0) << "\t"
                 << (!back.Saved.empty() && Structure(backMathml) == Structure(mathml) ? 1 : 0) << "\t"
-                << (!back.Saved.empty() && Tokens(backMathml) == Tokens(mathml) ? 1 : 0) << "\n";
+                << (!back.Saved.empty() && Tokens(backMathml) == Tokens(mathml) ? 1 : 0) << "\t"
+                << (kind->Mask != kClipTexDialect ? "-" : tex_is_dialect_text(copy) ? "dialect" : "latex") << "\n";
         if (n % 200 == 0) {
             std::cerr << kind->Name << ": " << n << " formulas\n";
         }
