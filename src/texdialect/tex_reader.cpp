@@ -72,6 +72,19 @@ size_t ClosingBracket(const std::string& text, size_t p) {
     return std::string::npos;
 }
 
+// Whether a comment runs at the position: a "%" that no backslash escapes stands before it on its line.
+bool InComment(const std::string& text, size_t at) {
+    const size_t lineStart = text.find_last_of("\r\n", at == 0 ? 0 : at - 1);
+    for (size_t i = lineStart == std::string::npos ? 0 : lineStart + 1; i < at; ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '%') {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool tex_is_dialect_text(const std::string& text) {
@@ -90,9 +103,10 @@ bool tex_is_dialect_text(const std::string& text) {
             if (yy_read_marked_character(bytes, static_cast<uint32_t>(at), marked)) {
                 return true;
             }
-            // A fence's sizing or a space's kind in a comment right after its word.
+            // A fence's sizing or a space's kind in a comment right after its word (the word itself in no
+            // comment).
             uint32_t end = 0;
-            if (yy_read_sizing_comment(bytes, static_cast<uint32_t>(at), end) >= 0) {
+            if (yy_read_sizing_comment(bytes, static_cast<uint32_t>(at), end) >= 0 && !InComment(text, at)) {
                 const std::string_view before(text.data(), at);
                 for (const std::string_view word : {"\\left", "\\bleft", "\\cleft"}) {
                     if (before.ends_with(word)) {

@@ -200,6 +200,16 @@ const RoundTrip kRoundTrips[] = {
     // A binomial: the first slot stands on top in the window and in TeX; the fence's sizing makes the text the
     // dialect's, whose reader gives the binomial back (the LaTeX reader would take n over k for a limit).
     {"\\binom{n}{k}", "$$\\left%3({\\buildrel{n}\\over{k}}\\right)$$"},
+    // Letters of the window's alphabets, which plain TeX sets in its nearest face (its own calligraphic capitals
+    // and typewriter letters), each marked with its alphabet for the reader; bold italic, which plain TeX sets
+    // bold, its italic in a comment; symbols named as a function is ("\\Re"), marked as the symbol; a script
+    // beside a name TeX sets limits under in display math.
+    {"\\mathbb{E}[X]+\\mathcal{L}+\\mathfrak{g}+\\mathsf{A}+\\mathtt{x}",
+     "$${\\rm %\\mathbb E{\\bf E}}[X]+{\\rm %\\mathcal L{\\cal L}}+{\\rm %\\mathfrak g{\\rm g}}+{\\rm %\\mathsf A{\\rm A}}"
+     "+{\\rm %\\mathtt x{\\tt x}}$$"},
+    {"\\boldsymbol{a}+\\boldsymbol{\\beta}", "$${\\bf%\\ita}+{\\bf \\beta}$$"},
+    {"\\Re z+\\Im w", "$$%\\Re\\Re z+%\\Im\\Im w$$"},
+    {"\\lim_{n\\to\\infty}a_n+\\max_{i}x_i", "$$\\lim\\nolimits_{n\\rightarrow\\infty}a_{n}+\\max\\nolimits_{i}x_{i}$$"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign); plain
     // TeX has no word for it, so the name marks the sign for the dialect's reader and TeX sets its nearest sign.
     {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a%\\VDash\\models b$$"},
@@ -262,6 +272,13 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
          "\\M(0,0){\\B{\\C(x)\\S(378)\\C(1)\\S(187)\\C(2)}\\B{\\C(y)\\S(187)\\C(3)\\S(378)\\C(4)\\C(z)}}"},
         // "\matrix" where no matrix can be made keeps what it holds.
         {"$$\\matrix{a}+b\\cr$$", ""},
+        // A fence's sizing, a space's kind, bold italic and a letter's alphabet in comments, which LaTeX would
+        // pass over: the fence keeps its sizing, the space its kind, the letters their styles.
+        {"$$\\left%3\r({\\buildrel{n}\\over{k}}\\right)$$",
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V(3)\\V(4)}}"},
+        {"$$a\\,%7\r b\\quad c$$", "\\B{\\C(a)\\SP(7)\\C(b)\\SP(6)\\C(c)}"},
+        {"$${\\bf%\\it\na}$$", "\\B{\\C[,,,,,,,6,,](a)}"},
+        {"$$%\\mathbb R\n{\\bf R}+%\\mathcal L\n{\\cal L}$$", "\\B{\\C[,,,33,,,,,,](R)\\S(378)\\C[,,,34,,,,,,](L)}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -282,7 +299,8 @@ TEST(PastedTexDialect, TheDialectsOwnTextIsNoLatex) {
         EXPECT_TRUE(content.ends_with("\\SP(7)\\C(x)}")) << content;
     }
     // LaTeX between double dollars stays LaTeX's.
-    for (const char* latex : {"$$x^2$$", "$$\\frac{a}{b}$$", "$$\\begin{matrix}a\\end{matrix}$$", "x\\cr y"}) {
+    for (const char* latex : {"$$x^2$$", "$$\\frac{a}{b}$$", "$$\\begin{matrix}a\\end{matrix}$$", "x\\cr y",
+                              "$$a\\,b%7\n$$", "$$\\left(a%3\n\\right)$$", "$$x% \\,%7\n$$"}) {
         EXPECT_FALSE(tex_is_dialect_text(latex)) << latex;
     }
 }
@@ -371,6 +389,8 @@ TEST(PastedTexDialect, PlainTexPrintsWhatTheEquationHolds) {
         // Text in a face of the equation's: the face is no font file of TeX's.
         {"S_{\\text{new}}=S_{\\text{old}}", "Snew=Sold", ""},
         {"\\text{if}\\,x", "ifx", ""},
+        // The window's alphabets and bold italic in plain TeX's faces.
+        {"\\mathbb{E}+\\mathcal{L}+\\mathtt{x}+\\boldsymbol{a}", "E+L+x+a", ""},
         // The degree, the script-size fraction, a size of its own, limits on a base that is no operator and on a
         // long arrow, a character apostrophe in a script (the symbol font's prime, "0"); the marks over and under
         // (TeX draws a line or a brace).
