@@ -410,7 +410,22 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
     }
     uint32_t q = p + 1;
     out = yy_marked_character{};
-    if (ByteAt(text, q) == 'U' && ByteAt(text, q + 1) == '+') {
+    if (ByteAt(text, q) == 'D' && ByteAt(text, q + 1) == 'B' && q + 2 < n && ByteAt(text, q + 2) == '+') {
+        // A double-byte character by its code: four hex digits, the lead byte from 0x80.
+        q += 3;
+        uint32_t code = 0;
+        uint32_t digits = 0;
+        while (q < n && IsHexDigit(ByteAt(text, q)) && digits < 5) {
+            code = code * 16 + HexValue(ByteAt(text, q));
+            ++q;
+            ++digits;
+        }
+        if (digits != 4 || code < 0x8000 || (code & 0xFF) == 0) {
+            return false;
+        }
+        out.code = code;
+        out.doubleByte = true;
+    } else if (ByteAt(text, q) == 'U' && ByteAt(text, q + 1) == '+') {
         q += 2;
         uint32_t digits = 0;
         uint32_t code = 0;
@@ -690,12 +705,9 @@ int EmitChar(unsigned char c) {
     return Emit(TK_CHAR);
 }
 
-// Hands out the next piece of a long run: at most 127 bytes, whole pairs for double-byte text.
+// Hands out the next piece of a long run: at most 127 bytes.
 int EmitPiece(const char* bytes, size_t size, int token) {
-    size_t take = std::min<size_t>(size, kYyTextMax);
-    if (token == TK_DBTEXT && take < size) {
-        take &= ~static_cast<size_t>(1);
-    }
+    const size_t take = std::min<size_t>(size, kYyTextMax);
     std::memcpy(yylval.text, bytes, take);
     yylval.text[take] = '\0';
     if (take < size) {
@@ -741,7 +753,7 @@ int Run(bool inMath) {
     uint32_t q = yy_position;
     while (q < n) {
         const unsigned char c = At(q);
-        if ((c & 0x80) != 0 || c == '$' || c == '%') {
+        if (c == '$' || c == '%') {
             break;
         }
         if (inMath && (c == '&' || c == '\'' || c == '\\' || c == '^' || c == '_' || c == '{' || c == '}')) {
@@ -758,30 +770,6 @@ int Run(bool inMath) {
     return EmitPiece(run.data(), run.size(), TK_TEXT);
 }
 
-// Double-byte characters: one after a one-character token, else a run of pairs. A lead byte that ends the text
-// pairs with 0.
-int DoubleByte() {
-    const uint32_t n = Length();
-    uint32_t q = yy_position;
-    std::string pairs;
-    do {
-        pairs.push_back(static_cast<char>(At(q)));
-        pairs.push_back(q + 1 < n ? static_cast<char>(At(q + 1)) : '\0');
-        q = std::min(q + 2, n);
-        if (yy_takes_one_char(yy_last_token)) {
-            break;
-        }
-        q += yy_skip_blanks(yy_input, q);
-    } while (q < n && (At(q) & 0x80) != 0);
-    yy_position = q;
-    if (pairs.size() == 2) {
-        yylval.code = static_cast<uint16_t>(static_cast<unsigned char>(pairs[0]) * 256u +
-                                            static_cast<unsigned char>(pairs[1]));
-        return Emit(TK_DBCHAR);
-    }
-    return EmitPiece(pairs.data(), pairs.size(), TK_DBTEXT);
-}
-
 // A character the writer marks, with the form TeX sets for it (which is passed over): its symbol row, or its
 // code point as a double-byte character of code 0 that carries the point. Blanks stop only at a valid mark.
 int MarkedCharacter() {
@@ -793,6 +781,11 @@ int MarkedCharacter() {
     if (marked.row >= 0) {
         yylval.row = static_cast<uint32_t>(marked.row);
         return Emit(TK_SYMBOL);
+    }
+    if (marked.doubleByte) {
+        yylval.wide = yy_wide_char{};
+        yylval.code = static_cast<uint16_t>(marked.code);
+        return Emit(TK_DBCHAR);
     }
     yylval.wide = yy_wide_char{static_cast<uint16_t>(marked.style), kYyWideTag, marked.code};
     return Emit(TK_DBCHAR);
@@ -1456,9 +1449,6 @@ int MainStep() {
         // A comment of the dialect's words (the blanks before stop only there too): its words are read on.
         ++yy_position;
         return kDropped;
-    }
-    if ((c & 0x80) != 0) {
-        return DoubleByte();
     }
     if (yy_math_mode != TK_MATHOPEN) {
         if (c == '$') {

@@ -79,11 +79,13 @@ int32_t yy_read_control_word(const mystring& text, uint32_t p, mystring& word);
 // the code point in hex, or a symbol's TeX name, followed by the form TeX sets (a class word and its field, or one
 // item), which the reader passes over. `end` is the position after that form.
 // A letter of one of the model's alphabets (styles 33 to 37) is marked by the alphabet's LaTeX word and the letter
-// ("%\\mathbb R").
+// ("%\\mathbb R"), a double-byte character by "DB+" and its code in hex ("%DB+82A0"): the text's bytes from 0x80
+// are characters of code page 1252, as the writer writes them.
 struct yy_marked_character {
     int32_t row = -1;    // the symbol row, or -1
     uint32_t code = 0;   // the code point when no row (the letter of a styled one)
     uint32_t style = 0;  // the alphabet's style index for a styled letter, else 0
+    bool doubleByte = false;  // `code` is a double-byte character's code ("%DB+82A0")
     uint32_t end = 0;
 };
 // The alphabets of the model's styles 33 to 37 by their LaTeX words.

@@ -1093,6 +1093,25 @@ void WriteAlphabetLetter(std::string& out, const ceq* c, bool accented) {
     }
 }
 
+// A double-byte character: marked by its code, then what TeX sets for its character in the program's double-byte
+// code page. Its two bytes would stand for two characters of code page 1252, the page of the text.
+void WriteDoubleByteForm(std::string& out, uint32_t code, bool accented) {
+    const uint32_t point = DoubleByteToUnicode(static_cast<uint16_t>(code));
+    const std::string mark = "DB+" + HexOf(code & 0xFFFF);
+    const std::string form = point != 0 ? CodeForm(point) : "\\hbox{\\tt " + mark + "}";
+    WriteMarkedForm(out, mark, form, 0, accented);
+    std::string what;
+    if (point == 0) {
+        what = mark;
+    } else if (IsBlankCode(point)) {
+        what = "U+" + HexOf(point);
+    } else {
+        AppendUtf8(what, point);
+        what += " (U+" + HexOf(point) + ")";
+    }
+    Note(what, form.empty() ? "{}" : form);
+}
+
 // ---- Characters and accents ----
 
 void OpenAccents(std::string& out, const ceq* first) {
@@ -1216,8 +1235,7 @@ void WriteChar(std::string& out, const ceq* c) {
             if (accents != nullptr) {
                 OpenAccents(out, accents);
             }
-            out += static_cast<char>((c->param >> 8) & 0xFF);
-            out += static_cast<char>(c->param & 0xFF);
+            WriteDoubleByteForm(out, c->param, HasPrefixAccent(c));
             if (accents != nullptr) {
                 CloseAccents(out, accents);
             }

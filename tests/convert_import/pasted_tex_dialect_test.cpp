@@ -210,6 +210,12 @@ const RoundTrip kRoundTrips[] = {
     {"\\boldsymbol{a}+\\boldsymbol{\\beta}", "$${\\bf%\\ita}+{\\bf \\beta}$$"},
     {"\\Re z+\\Im w", "$$%\\Re\\Re z+%\\Im\\Im w$$"},
     {"\\lim_{n\\to\\infty}a_n+\\max_{i}x_i", "$$\\lim\\nolimits_{n\\rightarrow\\infty}a_{n}+\\max\\nolimits_{i}x_{i}$$"},
+    // Characters of code page 1252 (the text's page) before a brace and in text; characters of the double-byte code
+    // page, marked by their codes (their two bytes would be two characters of code page 1252).
+    {"\\text{“a” and café}+x·y", ""},
+    {"\\text{``a'' and `b'}+x", ""},
+    {"x+\\text{мега}", "$$x+%DB+847D\\mathord{\\hbox{\\tt U+043C}}%DB+8475\\mathord{\\hbox{\\tt U+0435}}"
+                       "%DB+8473\\mathord{\\hbox{\\tt U+0433}}%DB+8470\\mathord{\\hbox{\\tt U+0430}}$$"},
     // The forcing sign by the name TeX gives it (\Vvdash is amssymb's triple-bar turnstile, another sign); plain
     // TeX has no word for it, so the name marks the sign for the dialect's reader and TeX sets its nearest sign.
     {"Q:\\B{\\C(a)\\S(51)\\C(b)}", "$$a%\\VDash\\models b$$"},

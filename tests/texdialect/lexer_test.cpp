@@ -116,13 +116,15 @@ TEST(TexLexer, TokenValues) {
     EXPECT_EQ(t[7].value.number, -3);
     EXPECT_EQ(Lex("$a\\above 25pt b$")[4].value.number, 25);
 
-    // Double-byte characters: one after an accent or script, else a run; a lead byte at the end pairs with 0.
-    t = Lex("$\x82\xa0 \x82\xa2^\x83\x41$\x81");
-    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_DBTEXT, TK_sp, TK_DBCHAR, TK_MATHCLOSE,
-                                            TK_DBCHAR, TK_END, -1}));
-    EXPECT_EQ(t[2].Text(), "\x82\xa0\x82\xa2");
-    EXPECT_EQ(t[4].value.code, 0x8341);
-    EXPECT_EQ(t[6].value.code, 0x8100);
+    // Bytes from 0x80 are characters of code page 1252 (the text's page) in runs with the others, one after a
+    // script; a double-byte character is marked by its code, and TeX's form after the mark is passed over.
+    t = Lex("$\x93x\x94^\xe9%DB+82A0\r\\mathord{\\hbox{\\tt x}}{\x82\xa0}$");
+    ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_TEXT, TK_sp, TK_CHAR, TK_DBCHAR, TK_LBRACE,
+                                            TK_TEXT, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}));
+    EXPECT_EQ(t[2].Text(), "\x93x\x94");
+    EXPECT_EQ(t[4].Text(), "\xe9");
+    EXPECT_EQ(t[5].value.code, 0x82A0);
+    EXPECT_EQ(t[7].Text(), "\x82\xa0");
 }
 
 // A line break before the closing "$$" closes the segment and leaves the lexer in math.
@@ -208,15 +210,14 @@ TEST(TexLexer, LongRunsComeOutInPiecesThatJoinToTheRun) {
         std::string expected;
         size_t most;
     };
-    std::string wide;
+    std::string high;
     for (int i = 0; i < 400; ++i) {
-        wide += "\x82";
-        wide.push_back(static_cast<char>(0xa0 + i % 20));
+        high.push_back(static_cast<char>(0xa0 + i % 20));
     }
     const Case cases[] = {
         {"$" + letters + "$", TK_TEXT, letters, 127},
         {"$\\" + letters.substr(0, 300) + " x$", TK_CSNAME, letters.substr(0, 300), 127},
-        {"$" + wide + "$", TK_DBTEXT, wide, 126},
+        {"$" + high + "$", TK_TEXT, high, 127},
     };
     for (const Case& c : cases) {
         const std::vector<textest::Token> tokens = Lex(c.text);
@@ -227,9 +228,6 @@ TEST(TexLexer, LongRunsComeOutInPiecesThatJoinToTheRun) {
                 const std::string piece = t.Text();
                 EXPECT_LE(piece.size(), c.most);
                 EXPECT_GT(piece.size(), 0u);
-                if (c.token == TK_DBTEXT) {
-                    EXPECT_EQ(piece.size() % 2, 0u);
-                }
                 joined += piece;
                 ++pieces;
             }

@@ -374,9 +374,11 @@ TEST(TexTree, LeavesGetTheirStylesAndTheEnvironment) {
     // Letters typed as variables that spell a function name keep their style.
     Tree typed("$$sin$$");
     EXPECT_NE(FindChar(typed.root, 's')->flags & ceq::kFlagOwnStyle, 0u);
-    // A lead byte that the text ends on stays a character of its own byte.
+    // Bytes from 0x80 are characters of code page 1252, the text's page, after a letter and before a brace too; a
+    // double-byte character is marked by its code.
     EXPECT_EQ(DumpOf("$$a$$\xE9"), "{a \xE9}");
-    EXPECT_EQ(DumpOf("$$a\x81\x40$$"), "{a D33088}");
+    EXPECT_EQ(DumpOf("$$\x93{a}\x94\xE9$$"), "{\x93 a \x94 \xE9}");
+    EXPECT_EQ(DumpOf("$$a%DB+8140\r\\quad$$"), "{a D33088}");
 }
 
 // ---- Sizes ----

@@ -125,8 +125,9 @@ TEST(TexWriter, CharactersAndAccents) {
     EXPECT_EQ(Write(Box({Accented(Ch('f'), {{1, 5}}), Ch('x')})), "$$f'x$$");
     EXPECT_EQ(Write(Box({Accented(Ch('f'), {{1, 12}})})), "$$f\\sphat$$");
     EXPECT_EQ(Write(Box({Accented(SymNamed("\\alpha"), {{0, 3}})})), "$$\\vec\\alpha$$");
-    // A double-byte character, high byte first.
-    EXPECT_EQ(Write(Box({celem_char::Create(3, 0x8140)})), "$$\x81\x40$$");
+    // A double-byte character, marked by its code (its two bytes would be two characters of code page 1252), then
+    // TeX's form of its character in the double-byte page (U+3000, the ideographic space).
+    EXPECT_EQ(Write(Box({celem_char::Create(3, 0x8140)})), "$$%DB+8140\r\\quad$$");
     // An accented letter before a superscript and a letter after a left script are braced.
     EXPECT_EQ(Write(Box({Accented(Ch('x'), {{0, 2}}), Tmpl(17, {Box({Ch('2')})})})), "$${\\bar x}^{2}$$");
     EXPECT_EQ(Write(Box({Tmpl(20, {Box({Ch('2')})}), Ch('X')})), "$${}^{2}{X}$$");
