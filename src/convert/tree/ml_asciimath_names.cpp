@@ -186,6 +186,19 @@ bool MlIsAsciiMathFunctionWord(std::string_view word) {
     return name != nullptr && (name->Kind == 2 || name->Kind == 4);
 }
 
+const std::vector<std::string_view>& MlAsciiMathFunctionWords() {
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> made;
+        for (const AsciiMathName& name : kNames) {
+            if ((name.Kind == 2 || name.Kind == 4) && name.Name.size() > 1) {
+                made.push_back(name.Name);
+            }
+        }
+        return made;
+    }();
+    return words;
+}
+
 bool MlAsciiMathWordTakesArgument(std::string_view word) {
     const AsciiMathName* name = FindName(word);
     return name != nullptr && name->Kind == 2;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The length of the longest AsciiMath name `text` begins with; 0 when it begins with none.
 size_t MlAsciiMathNameLength(std::string_view text);
@@ -18,6 +19,10 @@ bool MlAsciiMathNameReads(std::string_view name, std::string_view& reads, bool& 
 
 // Whether the word (a function name of the editor) is one of AsciiMath's own function names, read as the word.
 bool MlIsAsciiMathFunctionWord(std::string_view word);
+
+// AsciiMath's function names of more than one letter ("sin", "lim"), in its own order; "f" and "g", which its
+// reference reader reads as functions too, are left to be letters.
+const std::vector<std::string_view>& MlAsciiMathFunctionWords();
 
 // Whether AsciiMath reads the function word with the expression after it as one group ("sin x", "log_2 x"), so
 // that a script or a fraction sign after that expression takes the whole group.

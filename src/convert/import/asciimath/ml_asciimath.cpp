@@ -27,21 +27,17 @@ struct Keyword {
     int32_t Kind;
 };
 
-// The longest name the text begins with is the keyword (sinh before sin, arccos whole).
+// The longest name the text begins with is the keyword (sinh before sin, arccos whole). The words of text and the
+// function names (AsciiMath's own list gives them, kind 15) follow these.
+constexpr int32_t kFunctionWordKind = 15;
 constexpr Keyword kKeywords[] = {
     {"stackrel", 2, 14}, {"sqrt", 1, 4}, {"root", 2, 4},  {"^", 1, 8},    {"_", 1, 7},     {"bar", 1, 6},
     {"ul", 1, 5},        {"hat", 1, 6},  {"vec", 1, 6},   {"dot", 1, 6},  {"ddot", 1, 6},  {"dddot", 1, 6},
-    {"/", 1, 2},         {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, 15},
-    {"or", 0, 15},       {"if", 0, 15},  {"sinh", 0, 15}, {"cosh", 0, 15}, {"tanh", 0, 15}, {"sin", 0, 15},
-    {"cos", 0, 15},      {"tan", 0, 15}, {"csc", 0, 15},  {"sec", 0, 15}, {"cot", 0, 15},  {"log", 0, 15},
-    {"ln", 0, 15},       {"det", 0, 15}, {"dim", 0, 15},  {"lim", 0, 15}, {"mod", 0, 15},  {"gcd", 0, 15},
-    {"lcm", 0, 15},      {"Lim", 0, 15}, {"min", 0, 15},  {"max", 0, 15}, {"text", 1, 16},
-    // The other names of the notation's reference reader: functions read whole, "frac" and the stacking and
-    // brace words with their arguments, "mbox" as "text", the long names of bar and underline.
-    {"arcsin", 0, 15},   {"arccos", 0, 15}, {"arctan", 0, 15}, {"coth", 0, 15},  {"sech", 0, 15},  {"csch", 0, 15},
-    {"exp", 0, 15},      {"lub", 0, 15},    {"glb", 0, 15},    {"Sin", 0, 15},   {"Cos", 0, 15},   {"Tan", 0, 15},
-    {"Arcsin", 0, 15},   {"Arccos", 0, 15}, {"Arctan", 0, 15}, {"Sinh", 0, 15},  {"Cosh", 0, 15},  {"Tanh", 0, 15},
-    {"Cot", 0, 15},      {"Sec", 0, 15},    {"Csc", 0, 15},    {"Log", 0, 15},   {"Ln", 0, 15},    {"frac", 2, 2},
+    {"/", 1, 2},         {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, kFunctionWordKind},
+    {"or", 0, kFunctionWordKind}, {"if", 0, kFunctionWordKind}, {"text", 1, 16},
+    // The other names of the notation's reference reader: "frac" and the stacking and brace words with their
+    // arguments, "mbox" as "text", the long names of bar and underline.
+    {"frac", 2, 2},
     {"overset", 2, 14},  {"underset", 2, 18}, {"obrace", 1, 19}, {"overbrace", 1, 19}, {"ubrace", 1, 19},
     {"underbrace", 1, 19}, {"mbox", 1, 16}, {"overline", 1, 6}, {"underline", 1, 5}, {"abs", 1, 20},
     {"floor", 1, 20},    {"ceil", 1, 20},   {"Abs", 1, 20},    {"norm", 1, 20},  {"tilde", 1, 6},
@@ -368,7 +364,14 @@ const TableBytes& FirstBytes() {
 
 const Keyword* MatchKeyword(std::string_view text) {
     static constexpr auto kName = [](const Keyword& row) { return row.Name; };
-    static const auto kRows = ByFirstByte(std::span<const Keyword>(kKeywords), kName);
+    static const std::vector<Keyword> kAll = [] {
+        std::vector<Keyword> rows(std::begin(kKeywords), std::end(kKeywords));
+        for (const std::string_view word : MlAsciiMathFunctionWords()) {
+            rows.push_back({word, 0, kFunctionWordKind});
+        }
+        return rows;
+    }();
+    static const auto kRows = ByFirstByte(std::span<const Keyword>(kAll), kName);
     return LongestRow(text, kRows, kName);
 }
 
