@@ -410,16 +410,22 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
     }
     uint32_t q = p + 1;
     out = yy_marked_character{};
-    if (ByteAt(text, q) == 'D' && ByteAt(text, q + 1) == 'B' && q + 2 < n && ByteAt(text, q + 2) == '+') {
-        // A double-byte character by its code: four hex digits, the lead byte from 0x80.
-        q += 3;
+    // Hex digits from q on, at most `most` of them: their value and count.
+    const auto hexDigits = [&](uint32_t most, uint32_t& digits) {
         uint32_t code = 0;
-        uint32_t digits = 0;
-        while (q < n && IsHexDigit(ByteAt(text, q)) && digits < 5) {
+        digits = 0;
+        while (q < n && IsHexDigit(ByteAt(text, q)) && digits < most) {
             code = code * 16 + HexValue(ByteAt(text, q));
             ++q;
             ++digits;
         }
+        return code;
+    };
+    uint32_t digits = 0;
+    if (ByteAt(text, q) == 'D' && ByteAt(text, q + 1) == 'B' && q + 2 < n && ByteAt(text, q + 2) == '+') {
+        // A double-byte character by its code: four hex digits, the lead byte from 0x80.
+        q += 3;
+        const uint32_t code = hexDigits(5, digits);
         if (digits != 4 || code < 0x8000 || (code & 0xFF) == 0) {
             return false;
         }
@@ -427,13 +433,7 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
         out.doubleByte = true;
     } else if (ByteAt(text, q) == 'U' && ByteAt(text, q + 1) == '+') {
         q += 2;
-        uint32_t digits = 0;
-        uint32_t code = 0;
-        while (q < n && IsHexDigit(ByteAt(text, q)) && digits < 7) {
-            code = code * 16 + HexValue(ByteAt(text, q));
-            ++q;
-            ++digits;
-        }
+        const uint32_t code = hexDigits(7, digits);
         if (digits < 4 || digits > 6 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0x100) {
             return false;
         }
