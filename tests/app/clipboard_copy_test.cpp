@@ -161,9 +161,9 @@ TEST_F(ClipboardCopyTest, ConverterOptionsFollowTheCopy) {
     EXPECT_EQ(ClipboardText(), none);
 }
 
-// Copy as LaTeX opens the window's message only for what the text changes or loses, and the message says what the
-// construct became; a text that keeps everything as drawn shows none.
-TEST_F(ClipboardCopyTest, LatexCopiesTellWhatTheTextChanged) {
+// Copy as LaTeX or as "Plain TeX" opens the window's message only for what the text changes or loses, and the
+// message says what the construct became; a text that keeps everything as drawn shows none.
+TEST_F(ClipboardCopyTest, TexCopiesTellWhatTheTextChanged) {
     Start();
     const mystring typed = Equation("x");
     const std::string document(typed.c_str(), typed.GetLength());
@@ -186,43 +186,17 @@ TEST_F(ClipboardCopyTest, LatexCopiesTellWhatTheTextChanged) {
          "For better output : over parentheses is written \\frown over it\n"},
         {"\\C(a)\\T(41){\\B{\\C(uv)}\\V(30)}\\C(b)", kClipQxf | kClipLatex, "\\longrightarrow",
          "For better output : long arrow is written \\longrightarrow with its text under it  Please use AMS-Latex.\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Content);
-        const std::string qxf = document.substr(0, x) + c.Content + document.substr(x + 5);
-        ASSERT_TRUE(CopyEquationToClipboard(M(qxf), c.Mask));
-        EXPECT_NE(ClipboardText().find(c.Text), std::string::npos) << ClipboardText();
-        const std::vector<std::string> messages = TakeMessages();
-        if (*c.Message == '\0') {
-            EXPECT_TRUE(messages.empty()) << messages.front();
-        } else {
-            EXPECT_EQ(messages, std::vector<std::string>{c.Message});
-        }
-    }
-}
-
-// The "Plain TeX" copy tells what it wrote in place of what plain TeX has no word for, as the LaTeX copies do, and
-// says nothing where it changed nothing.
-TEST_F(ClipboardCopyTest, PlainTexCopiesTellWhatTheTextChanged) {
-    Start();
-    const mystring typed = Equation("x");
-    const std::string document(typed.c_str(), typed.GetLength());
-    const size_t x = document.find("\\C(x)");
-    ASSERT_NE(x, std::string::npos) << document;
-    const struct {
-        const char* Content;  // in place of the typed x
-        const char* Text;     // a piece of the copied text
-        const char* Message;  // the message shown, "" for none
-    } cases[] = {
-        {"\\C(x)\\S(378)\\C(1)", "x+1", ""},
-        {"\\C(x)\\S(200)\\C(0)", "x%\\geqslant\r\\geq", "For better output : \\geqslant is written \\geq\n"},
-        {"\\u(8874)", "%U+22AA\r\\mathord{\\hbox{\\tt U+22AA}}",
+        // "Plain TeX": a sign plain TeX has no word for, and a character above the code page.
+        {"\\C(x)\\S(378)\\C(1)", kClipQxf | kClipTexDialect, "x+1", ""},
+        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipTexDialect, "x%\\geqslant\r\\geq",
+         "For better output : \\geqslant is written \\geq\n"},
+        {"\\u(8874)", kClipQxf | kClipTexDialect, "%U+22AA\r\\mathord{\\hbox{\\tt U+22AA}}",
          "For better output : \xE2\x8A\xAA (U+22AA) is written \\hbox{\\tt U+22AA}\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Content);
         const std::string qxf = document.substr(0, x) + c.Content + document.substr(x + 5);
-        ASSERT_TRUE(CopyEquationToClipboard(M(qxf), kClipQxf | kClipTexDialect));
+        ASSERT_TRUE(CopyEquationToClipboard(M(qxf), c.Mask));
         EXPECT_NE(ClipboardText().find(c.Text), std::string::npos) << ClipboardText();
         const std::vector<std::string> messages = TakeMessages();
         if (*c.Message == '\0') {

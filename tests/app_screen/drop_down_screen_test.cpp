@@ -73,11 +73,8 @@ TEST_F(AppScreenDropDowns, DropDownsStandInPlaceEachTimeAndLeaveWithTheirWindow)
     AppProfile().WriteString("window size", "rect", "0020 0040 0420 0440");
     AppProfile().WriteInt("QXSetting", "PaletteIconList2", 200);
     CQuintalexApp app;
-    ASSERT_TRUE(app.InitInstance({}));
-    CMainFrame* frame = app.MainFrame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CMainFrame* frame = StartActiveFrame(app);
+    ASSERT_NE(frame, nullptr);
     QTest::qWait(300);
     auto* palette = dynamic_cast<CToolPalette*>(frame->Bars().TemplatePaletteBar()->Palette());
     ASSERT_NE(palette, nullptr);

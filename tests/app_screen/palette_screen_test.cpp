@@ -209,11 +209,8 @@ TEST_F(AppScreenPalettes, AClickInATornOffWindowGivesTheKeyboardToTheEquation) {
 TEST_F(AppScreenPalettes, ShortClicksInATornOffWindowLeaveTheKeysWithTheEquation) {
     ReloadAppProfile();
     CQuintalexApp app;
-    ASSERT_TRUE(app.InitInstance({}));
-    CMainFrame* frame = app.MainFrame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CMainFrame* frame = StartActiveFrame(app);
+    ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->Bars().FloatPalette(DetachedPaletteIndex(1, 0), QPoint(900, 200)));
     CFloatDialogBar* greek = frame->Bars().DetachedWindow(DetachedPaletteIndex(1, 0));
     ASSERT_NE(greek, nullptr);

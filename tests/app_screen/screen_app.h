@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPoint>
+#include <QTest>
 #include <QWidget>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "app/quintalex_app.h"
 #include "platform/messages.h"
 #include "platform/speech/voice.h"
+#include "ui/frames/mainframe.h"
 #include "x_server.h"
 
 // Where the server shows a window's top left corner, as a point (-1, -1 when it cannot say).
@@ -47,6 +49,26 @@ inline int PictureDifferences(const QImage& picture, const QImage& screen, QPoin
         }
     }
     return differences;
+}
+
+// The program started, its main window shown by the server and active; null (the test's failure recorded) when it
+// does not get there.
+inline CMainFrame* StartActiveFrame(CQuintalexApp& app) {
+    if (!app.InitInstance({})) {
+        ADD_FAILURE() << "the program did not start";
+        return nullptr;
+    }
+    CMainFrame* frame = app.MainFrame();
+    if (frame == nullptr || !QTest::qWaitForWindowExposed(frame)) {
+        ADD_FAILURE() << "the main window is not shown";
+        return nullptr;
+    }
+    frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame)) {
+        ADD_FAILURE() << "the main window is not active";
+        return nullptr;
+    }
+    return frame;
 }
 
 class ScreenAppTest : public ::testing::Test {

@@ -39,11 +39,8 @@ TEST_F(AppScreenToolWindows, FloatingWindowsLeaveWithTheMinimizedWindowAndComeBa
         p.WriteInt("QXSetting", s.key, s.value);
     }
     CQuintalexApp app;
-    ASSERT_TRUE(app.InitInstance({}));
-    CMainFrame* frame = app.MainFrame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CMainFrame* frame = StartActiveFrame(app);
+    ASSERT_NE(frame, nullptr);
     FrameBars& bars = frame->Bars();
     DockHost& docks = frame->Docks();
     ASSERT_NE(bars.DetachedWindow(11), nullptr);

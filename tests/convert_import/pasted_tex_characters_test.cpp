@@ -12,6 +12,7 @@
 #include "convert/tree/ml_context.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
+#include "convert_import/tex_dialect_fixture.h"
 #include "platform/text_routines.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
@@ -24,30 +25,11 @@ namespace {
 // and an accent's point size and face as the LaTeX reader states them are what the dialect leaves to the equation:
 // they are left out on both sides.
 std::string ContentOf(const std::string& qxf) {
-    std::string content;
-    for (const char c : LatexContentOf(qxf)) {
-        if (c != '\r' && c != '\n') {
-            content += c;
-        }
-    }
-    for (const std::string_view stated : {std::string_view("\\V[,,,,,,012,,,,]"), std::string_view("\\A[,,,,,,012,1,,]")}) {
-        for (size_t at = content.find(stated); at != std::string::npos; at = content.find(stated, at)) {
-            content.replace(at, stated.size(), stated.substr(0, 2));
-        }
-    }
-    return content;
+    return texpaste::ContentWithout(qxf, {"\\V[,,,,,,012,,,,]", "\\A[,,,,,,012,1,,]"});
 }
 
-std::string Pasted(const std::string& text) {
-    const testtools::WindowDocument window = testtools::PasteInWindow(text);
-    EXPECT_EQ(window.Reopened, window.Saved) << text;
-    MlResetConversionContext();
-    return window.Saved;
-}
-
-std::string WindowDocumentOf(const std::string& source) {
-    return source.starts_with("Q:") ? testtools::OpenInWindow(QxfWithContent(source.substr(2))).Saved : Pasted(source);
-}
+using texpaste::Pasted;
+using texpaste::WindowDocumentOf;
 
 // The copy's text in UTF-8 and the notes the export made.
 struct copy {

@@ -13,6 +13,7 @@
 #include "convert/tree/ml_context.h"
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
+#include "convert_import/tex_dialect_fixture.h"
 #include "platform/text_routines.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
@@ -21,50 +22,19 @@
 
 namespace {
 
+using texpaste::Pasted;
+using texpaste::WindowDocumentOf;
+using texpaste::WithoutLineEnds;
+
 // The document's content, line ends dropped. A delimiter's size equal to the full size (which the LaTeX reader
 // states) is the size the dialect leaves to the equation: it is left out on both sides.
-std::string ContentOf(const std::string& qxf) {
-    std::string content;
-    for (const char c : LatexContentOf(qxf)) {
-        if (c != '\r' && c != '\n') {
-            content += c;
-        }
-    }
-    constexpr std::string_view kFullSize = "\\V[,,,,,,012,,,,]";
-    for (size_t at = content.find(kFullSize); at != std::string::npos; at = content.find(kFullSize, at)) {
-        content.replace(at, kFullSize.size(), "\\V");
-    }
-    return content;
-}
-
-// The document the window holds after pasting the text.
-std::string Pasted(const std::string& text) {
-    const testtools::WindowDocument window = testtools::PasteInWindow(text);
-    EXPECT_EQ(window.Reopened, window.Saved) << text;
-    MlResetConversionContext();
-    return window.Saved;
-}
+std::string ContentOf(const std::string& qxf) { return texpaste::ContentWithout(qxf, {"\\V[,,,,,,012,,,,]"}); }
 
 // The window's TeX-dialect text of a document, in UTF-8 as the clipboard's "Plain TeX" text carries it.
 std::string DialectOf(const std::string& qxf) {
     std::string tex;
     testtools::window_detail::InWindow(qxf, [&](ceqn_editor& engine) { tex_export(tex, &engine); });
     return AnsiToUtf8(tex);
-}
-
-// The document the window holds: the text pasted, or for "Q:" and a document's content that document opened.
-std::string WindowDocumentOf(const std::string& source) {
-    return source.starts_with("Q:") ? testtools::OpenInWindow(QxfWithContent(source.substr(2))).Saved : Pasted(source);
-}
-
-std::string WithoutLineEnds(std::string text) {
-    std::string out;
-    for (const char c : text) {
-        if (c != '\r' && c != '\n') {
-            out += c;
-        }
-    }
-    return out;
 }
 
 struct RoundTrip {
