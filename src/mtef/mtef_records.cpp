@@ -60,6 +60,16 @@ void mtef_append_character(mystring& out, const QxfAttributes& attributes, uint8
     out.AppendChar(')');
 }
 
+int mtef_check_character_text(MtefReaderState& state, const mystring& text) {
+    for (uint32_t i = 0; i < text.GetLength(); ++i) {
+        const auto byte = static_cast<unsigned char>(text.GetAt(i));
+        if (byte < 0x20 || byte == 0x7F) {
+            return state.Fail("a character record holds a control character");
+        }
+    }
+    return 1;
+}
+
 void mtef_append_symbol(mystring& out, const QxfAttributes& attributes, uint16_t id) {
     out.Append("\\S");
     qxf_write_attributes(out, attributes);

@@ -422,10 +422,14 @@ int MtefV5Reader::ReadChar(mystring& out) {
             return state_.Fail("an embellishment list ends at the wrong depth");
         }
     }
-    if (!dropped) {
-        qxf_reserve(out, text.GetLength());
-        out.Append(text);
+    if (dropped) {
+        return 1;
     }
+    if (mtef_check_character_text(state_, text) < 0) {
+        return -1;
+    }
+    qxf_reserve(out, text.GetLength());
+    out.Append(text);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/myinputstream.h"
 #include "mtef/mtef_builder.h"
 #include "mtef/mtef_import.h"
 #include "mtef/mtef_state.h"
@@ -323,4 +324,29 @@ TEST(MtefV5Test, LinesAndPiles) {
     cases.push_back({"pile", Top().Pile(1, 1).VarLine('a').VarLine('b').End().End().End(),
                      "\\M[,,0,,,,,,](0,0){" + LX('a') + LX('b') + "}"});
     Check(cases);
+}
+
+// A character of a control code has no place in the editor's text, whose reader takes a zero byte for the text's
+// end: the import is refused with its reason, the same in binary and in the text form, whatever the typeface.
+TEST(MtefV5Test, ControlCharactersAreRefused) {
+    for (const uint16_t code : {0x00, 0x01, 0x09, 0x1F, 0x7F}) {
+        for (const int typeface : {1, 3, 8, 9}) {
+            for (const bool textForm : {false, true}) {
+                const Outcome o = Import(Top().Var('a').Char(typeface, code).End().End(), textForm);
+                EXPECT_FALSE(o.read) << code << " " << typeface << " " << textForm;
+                EXPECT_TRUE(o.whole.empty()) << code << " " << typeface;
+                EXPECT_EQ(MtefState().failure, "a character record holds a control character") << code;
+            }
+        }
+    }
+    // MTEF 3 in the text form a carrier's comment lines hold, as found in an EPS file or pasted text.
+    const std::string carrier = "%MTEF!\r%displaT]\x01la>";
+    mybufferinputstream stream(carrier.data(), static_cast<uint32_t>(carrier.size()));
+    mystring form;
+    ASSERT_TRUE(mtef_find_in_text(stream, form));
+    mystring out;
+    EXPECT_FALSE(mtef_import(form.c_str(), form.GetLength(), true, out));
+    EXPECT_TRUE(out.IsEmpty());
+    // The marker typeface writes its own mark, whatever its code.
+    EXPECT_TRUE(Import(Top().Char(23, 0).End().End()).read);
 }
