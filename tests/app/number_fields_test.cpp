@@ -4,6 +4,7 @@
 // leaving a number cut short or ten times too large.
 #include "app_fixture.h"
 #include "german_locale.h"
+#include "support/run_tool.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -80,7 +81,7 @@ struct FieldCase {
 TEST_F(NumberFieldsTest, ADecimalCommaKeepsItsFractionAndARefusedKeyBeepsInEveryDialog) {
     GermanLocale german;
     if (!german.ok()) {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+        QX_SKIP_WITHOUT_TOOL("no de_DE.UTF-8 locale");
     }
     Start();
     TakeMessages();
@@ -233,7 +234,7 @@ TEST_F(NumberFieldsTest, ADecimalCommaKeepsItsFractionAndARefusedKeyBeepsInEvery
 TEST_F(NumberFieldsTest, APastedNumberIsTakenWholeOrRefusedWhole) {
     GermanLocale german;
     if (!german.ok()) {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+        QX_SKIP_WITHOUT_TOOL("no de_DE.UTF-8 locale");
     }
     Start();
     Show("\\B{\\C(a)\\T(17){\\B{\\C(b)}}}");

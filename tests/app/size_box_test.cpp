@@ -3,6 +3,7 @@
 // selection, in the window and in the saved file.
 #include "app_fixture.h"
 #include "german_locale.h"
+#include "support/run_tool.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -153,7 +154,7 @@ TEST_F(SizeBoxTest, ShowsTheWholeSizeAndEnterAppliesATypedSize) { ShowAndApply("
 TEST_F(SizeBoxTest, ShowsTheWholeSizeAndEnterAppliesATypedSizeUnderAGermanLocale) {
     GermanLocale german;
     if (!german.ok()) {
-        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+        QX_SKIP_WITHOUT_TOOL("no de_DE.UTF-8 locale");
     }
     ShowAndApply("13,5");
 }

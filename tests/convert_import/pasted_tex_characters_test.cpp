@@ -114,13 +114,13 @@ TEST(PastedTexCharacters, EachCopyReadsBackAsTheSameDocument) {
     }
 }
 
-// pdftex (plain format) sets every copy with no error and prints something for each mark. Skipped where pdftex or
-// pdftotext is missing.
+// pdftex (plain format) sets every copy with no error and with every character in its fonts: its log names no
+// missing character, and the page shows something.
 TEST(PastedTexCharacters, PlainTexSetsEveryCopyWithoutAnError) {
     testtools::ScratchFolder scratch("qx_plain_tex_chars_");
     for (const char* tool : {"pdftex", "pdftotext"}) {
         if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
-            GTEST_SKIP() << tool << " is not installed";
+            QX_SKIP_WITHOUT_TOOL(std::string(tool) + " is not installed");
         }
     }
     int n = 0;
@@ -134,7 +134,7 @@ TEST(PastedTexCharacters, PlainTexSetsEveryCopyWithoutAnError) {
         std::ifstream log(scratch.Path() / (name + ".log"));
         std::string errors;
         for (std::string line; std::getline(log, line);) {
-            if (line.starts_with("! ")) {
+            if (line.starts_with("! ") || line.starts_with("Missing character")) {
                 errors += line + "\n";
             }
         }
