@@ -60,13 +60,15 @@ void mtef_append_character(mystring& out, const QxfAttributes& attributes, uint8
     out.AppendChar(')');
 }
 
-int mtef_check_character_text(MtefReaderState& state, const mystring& text) {
+int mtef_take_character_text(MtefReaderState& state, const mystring& text, mystring& out) {
     for (uint32_t i = 0; i < text.GetLength(); ++i) {
         const auto byte = static_cast<unsigned char>(text.GetAt(i));
         if (byte < 0x20 || byte == 0x7F) {
             return state.Fail("a character record holds a control character");
         }
     }
+    qxf_reserve(out, text.GetLength());
+    out.Append(text);
     return 1;
 }
 

@@ -78,9 +78,10 @@ void mtef_embellishment_placeholder(const MtefReaderState& state, const mystring
 // "\C" with the attribute list and one character byte. `escapeAll` escapes every byte QXF escapes (text);
 // otherwise only the bytes that would end or split the parameter list.
 void mtef_append_character(mystring& out, const QxfAttributes& attributes, uint8_t c, bool escapeAll);
-// Refuses a character whose text holds a control byte (a code below 0x20, or 0x7F): no character of the editor's
-// is one, and the editor's reader takes such a byte for the text's end or refuses it. 1 when the text is sound.
-int mtef_check_character_text(MtefReaderState& state, const mystring& text);
+// Appends a character record's text to out, or refuses it when it holds a control byte (a code below 0x20, or
+// 0x7F): no character of the editor's is one, and the editor's reader takes such a byte for the text's end or
+// refuses it. 1 when appended, -1 with the state's failure set.
+int mtef_take_character_text(MtefReaderState& state, const mystring& text, mystring& out);
 // "\S" with the attribute list and a symbol row.
 void mtef_append_symbol(mystring& out, const QxfAttributes& attributes, uint16_t id);
 // A character of a Unicode code (0x100 and up): the symbol row that stands for it with the size attributes of

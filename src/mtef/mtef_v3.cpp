@@ -211,15 +211,7 @@ int MtefV3Reader::ReadChar(mystring& out, uint8_t options) {
             return state_.Fail("an embellishment list ends at the wrong depth");
         }
     }
-    if (dropped) {
-        return 1;
-    }
-    if (mtef_check_character_text(state_, text) < 0) {
-        return -1;
-    }
-    qxf_reserve(out, text.GetLength());
-    out.Append(text);
-    return 1;
+    return dropped ? 1 : mtef_take_character_text(state_, text, out);
 }
 
 int MtefV3Reader::ReadTmpl(mystring& out, uint8_t options) {

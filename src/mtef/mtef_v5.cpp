@@ -422,15 +422,7 @@ int MtefV5Reader::ReadChar(mystring& out) {
             return state_.Fail("an embellishment list ends at the wrong depth");
         }
     }
-    if (dropped) {
-        return 1;
-    }
-    if (mtef_check_character_text(state_, text) < 0) {
-        return -1;
-    }
-    qxf_reserve(out, text.GetLength());
-    out.Append(text);
-    return 1;
+    return dropped ? 1 : mtef_take_character_text(state_, text, out);
 }
 
 int MtefV5Reader::ReadEmbell(mystring& out) {
