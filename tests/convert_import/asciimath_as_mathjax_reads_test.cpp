@@ -72,6 +72,10 @@ std::string TokenText(const std::string& raw) {
         if (c == 0x2061 || c == 0x2062 || c == 0x2063 || c == 0xA0) {
             continue;
         }
+        if (c == 0xA8) {
+            text += "..";  // the double-dot accent as MathJax writes it
+            continue;
+        }
         text += MlCodePointUtf8(c);
     }
     return text;

@@ -20,7 +20,7 @@
 namespace {
 
 struct CopyCase {
-    const char* Pasted;     // LaTeX, pasted as a user pastes it
+    const char* Pasted;     // LaTeX (or MathML), pasted as a user pastes it
     const char* AsciiMath;  // the AsciiMath copy
     const char* Warnings;   // the warnings the copy shows
 };
@@ -81,6 +81,18 @@ const CopyCase kCopies[] = {
     {"n!=\\frac12", " n ! = 1/2", ""},
     // Text is one quoted text, its hyphen kept.
     {"\\text{non-residue}", " \"non-residue\" ", ""},
+    // A function word takes the fraction after it whole, after the limits of a sum too; "g" before a parenthesis
+    // is AsciiMath's function word.
+    {"\\sum_a \\sin \\frac{a\\pi}{g}", "sum_( a ) sin {:( a pi )/( g ):}", ""},
+    {"g \\frac tv", " g {:( t )/( v ):}", ""},
+    // Rows that hold a group closed by a bar, quoted text with a bracket, or bracketed tuples stay rows.
+    {"\\begin{aligned} a &= \\left.x\\right|_0 \\\\ &= c \\end{aligned}", "{:( a , = {:{: x :| :}_0),(, = c ):}", ""},
+    {"\\begin{array}{cc} \\text{a (b} & c \\\\ d & e \\end{array}", "{:( \"a (b\" , c ),( d , e ):}", ""},
+    {"\\begin{aligned} &(s_1,0.77,+),(s_2,0.62,-),\\\\ &(s_5,0.47,-) \\end{aligned}",
+     "{:({:( s _1,0.77, + ),( s _2,0.62, - ),:}),({:( s _5,0.47, - ){::}:}):}", ""},
+    // Signs by AsciiMath's own names: the double-line models sign, the diamond operator, the white square.
+    {"<math><mi>a</mi><mo>&#x22A8;</mo><mi>b</mi><mo>&#x22C4;</mo><mi>c</mi><mo>&#x25A1;</mo><mi>d</mi></math>",
+     " a |== b diamond c square d ", ""},
 };
 
 std::string AsciiMathCopy(const std::string& qxf, std::string& warnings) {
@@ -186,5 +198,6 @@ TEST(AsciiMathCopies, OurPasteReadsEachCopyAsTheMathMLExport) {
         return true;
     });
 }
+
 
 }  // namespace

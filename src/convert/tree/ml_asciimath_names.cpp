@@ -10,11 +10,7 @@
 
 namespace {
 
-struct AsciiMathName {
-    std::string_view Name;
-    std::string_view Reads;  // the text the name reads as
-    uint8_t Kind;            // 0 a character, 1 anything else, 2 and 4 function words, 3 a bracket
-};
+using AsciiMathName = MlAsciiMathNameRow;
 
 constexpr AsciiMathName kNames[] = {
 #include "convert/tree/data/asciimath_names.inc"
@@ -149,6 +145,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool MlIsAsciiLetterByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 }  // namespace
+
+std::span<const MlAsciiMathNameRow> MlAsciiMathNames() { return kNames; }
 
 size_t MlAsciiMathNameLength(std::string_view text) {
     if (text.empty()) {
@@ -390,9 +388,10 @@ void MlAsciiMathKeepListsApart(std::string& text) {
         int itemState = 0;    // the item under way: 0 nothing yet, 1 one group, 2 anything else
         int commas = 0;       // commas of its own
         char closing = 0;     // the closing bracket of the groups it holds, all alike
+        size_t open = 0;      // where its opening bracket stands
     };
     std::vector<Group> stack;
-    std::vector<size_t> insertions;
+    std::vector<std::pair<size_t, std::string_view>> insertions;
     // What ends an item: one group of parentheses or brackets, or anything else.
     const auto endItem = [](Group& group) {
         if (group.itemState == 1) {
@@ -421,6 +420,7 @@ void MlAsciiMathKeepListsApart(std::string& text) {
                 parent.itemState = parent.itemState == 0 && (c == '(' || c == '[') ? -1 : 2;
             }
             stack.push_back(Group{table});
+            stack.back().open = i;
             i += table ? 1 : 0;
             continue;
         }
@@ -432,9 +432,16 @@ void MlAsciiMathKeepListsApart(std::string& text) {
             // A group that holds nothing but groups of parentheses (or brackets) between commas, one with commas
             // of its own at least, reads in AsciiMath as a table: an empty group before its closing bracket keeps
             // it a list.
+            // A row of a table takes the list in the invisible brackets with the empty group: a row that ends in
+            // the empty group MathJax cannot read.
             if (!group.table && group.listOfGroups && group.items > 0 && group.commas + 1 == group.items &&
                 (group.items > 1 || group.closing == 'c')) {
-                insertions.push_back(closer);
+                if (!stack.empty() && stack.back().table) {
+                    insertions.emplace_back(closer, "{::}:}");
+                    insertions.emplace_back(group.open + 1, "{:");
+                } else {
+                    insertions.emplace_back(closer, "{::}");
+                }
             }
             if (!stack.empty()) {
                 Group& parent = stack.back();
@@ -461,8 +468,10 @@ void MlAsciiMathKeepListsApart(std::string& text) {
             group.itemState = 2;
         }
     }
-    for (auto it = insertions.rbegin(); it != insertions.rend(); ++it) {
-        text.insert(*it, "{::}");
+    std::stable_sort(insertions.begin(), insertions.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [at, inserted] : insertions) {
+        text.insert(at, inserted);
     }
 }
 
@@ -471,15 +480,11 @@ void MlAsciiMathNearestForm(const std::string& construct, const std::string& bec
 }
 
 MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::string_view next) {
-    // Most texts before are no word of two letters or more: the quick way out.
-    const size_t first = previous.find_first_not_of(' ');
-    if (first == std::string_view::npos || first + 1 >= previous.size() ||
-        !MlIsAsciiLetterByte(previous[first]) || !MlIsAsciiLetterByte(previous[first + 1])) {
-        return MlAsciiMathGroup::None;
-    }
     previous = Trimmed(previous);
     next = Trimmed(next);
-    if (next.empty() || previous.empty()) {
+    // Most texts before neither begin nor end with a letter: the quick way out.
+    if (next.empty() || previous.empty() ||
+        (!MlIsAsciiLetterByte(previous.front()) && !MlIsAsciiLetterByte(previous.back()))) {
         return MlAsciiMathGroup::None;
     }
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
@@ -487,14 +492,25 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
     while (letters < previous.size() && letter(previous[letters])) {
         ++letters;
     }
-    const std::string_view word = previous.substr(0, letters);
-    // A one-letter word ("f", "g") is a letter the program writes as one.
-    if (letters < 2 || !MlAsciiMathWordTakesArgument(word)) {
+    // The word alone, or with its scripts; or a word that ends the text before (the body of a sum, "sum_a sin"),
+    // which only the expression after it may be grouped for.
+    std::string_view word = previous.substr(0, letters);
+    const std::string_view rest = Trimmed(previous.substr(letters));
+    bool whole = rest.empty() || rest.front() == '_' || rest.front() == '^';
+    if (!whole || !MlAsciiMathWordTakesArgument(word)) {
+        size_t start = previous.size();
+        while (start > 0 && letter(previous[start - 1])) {
+            --start;
+        }
+        word = previous.substr(start);
+        whole = start == 0;
+    }
+    if (!MlAsciiMathWordTakesArgument(word)) {
         return MlAsciiMathGroup::None;
     }
-    // The word alone, or with its scripts.
-    const std::string_view rest = Trimmed(previous.substr(letters));
-    if (!rest.empty() && rest.front() != '_' && rest.front() != '^') {
+    // A one-letter word ("f", "g") is a function only before an opening parenthesis; else AsciiMath reads the
+    // letter.
+    if (word.size() == 1 && next.front() != '(') {
         return MlAsciiMathGroup::None;
     }
     // AsciiMath takes no argument before these.
@@ -517,7 +533,7 @@ MlAsciiMathGroup MlAsciiMathNeedsArgumentGroup(std::string_view previous, std::s
     // A group that a later text closes, where a script or a fraction sign may follow it: the word stands in the
     // invisible brackets, so that it takes no argument.
     if (depth > 0) {
-        return MlAsciiMathGroup::Word;
+        return whole ? MlAsciiMathGroup::Word : MlAsciiMathGroup::None;
     }
     return MlAsciiMathIsOneExpression(next) ? MlAsciiMathGroup::None : MlAsciiMathGroup::Next;
 }

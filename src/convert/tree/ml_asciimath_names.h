@@ -3,9 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// One name of AsciiMath's list.
+struct MlAsciiMathNameRow {
+    std::string_view Name;
+    std::string_view Reads;  // the text the name reads as
+    uint8_t Kind;            // 0 a character, 1 anything else, 2 and 4 function words, 3 a bracket
+    // What the editor builds for the name instead of the bare character (a sign of its symbol table by the
+    // table's name, a letter of a letter family); empty where it builds the character.
+    std::string_view Builds = {};
+};
+
+// AsciiMath's names in its own order.
+std::span<const MlAsciiMathNameRow> MlAsciiMathNames();
 
 // The length of the longest AsciiMath name `text` begins with; 0 when it begins with none.
 size_t MlAsciiMathNameLength(std::string_view text);

@@ -465,9 +465,9 @@ void CMlTemplate::AppendChildrenAsciiMath(std::string& out, const MlAsciiMathOpt
         // After a function word AsciiMath takes one expression as the word's argument: a child it would read
         // otherwise (a script or a fraction sign after its first part) stands in the invisible brackets.
         size_t childAt = at;
-        // A function word is a character, or the base of a script.
-        const int32_t previousKind = i > 0 ? children[i - 1]->Kind : 0;
-        if (previousKind == MlKindCharacter || previousKind == MlKindScript || previousKind == MlKindMultiScript) {
+        // A function word is a character, the base of a script, or the last word of what stands before (the body
+        // of a sum: "sum_a sin").
+        if (i > 0) {
             switch (MlAsciiMathNeedsArgumentGroup(std::string_view(out).substr(previousAt, at - previousAt),
                                                   std::string_view(out).substr(at))) {
                 case MlAsciiMathGroup::Next:

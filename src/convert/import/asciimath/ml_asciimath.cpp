@@ -32,7 +32,7 @@ struct Keyword {
 constexpr int32_t kFunctionWordKind = 15;
 constexpr Keyword kKeywords[] = {
     {"stackrel", 2, 14}, {"sqrt", 1, 4}, {"root", 2, 4},  {"^", 1, 8},    {"_", 1, 7},     {"bar", 1, 6},
-    {"ul", 1, 5},        {"hat", 1, 6},  {"vec", 1, 6},   {"dot", 1, 6},  {"ddot", 1, 6},  {"dddot", 1, 6},
+    {"ul", 1, 5},        {"hat", 1, 6},  {"vec", 1, 6},   {"dot", 1, 6},  {"ddot", 1, 6},
     {"/", 1, 2},         {"\\ ", 0, 9},   {"quad", 0, 9}, {"qquad", 0, 9}, {"and", 0, kFunctionWordKind},
     {"or", 0, kFunctionWordKind}, {"if", 0, kFunctionWordKind}, {"text", 1, 16},
     // The other names of the notation's reference reader: "frac" and the stacking and brace words with their
@@ -45,79 +45,68 @@ constexpr Keyword kKeywords[] = {
     {"id", 2, 22},
 };
 
-// Names of the reference reader that stand for a character (or a short text) and that the symbol table does not
-// name, or names otherwise ("phi" is the open phi, "epsilon" the lunate-less epsilon): read as that character, the
-// symbol it is where there is one. A bracket that pairs with none is its sign ("|~" alone is the left ceiling,
-// "{:" alone nothing); "dx" and its kin are read as the text of `Elements`, one token. What each name reads as
-// is AsciiMath's list of names (ml_asciimath_names).
-struct NamedCharacterName {
-    std::string_view Name;
-    bool Elements = false;
-};
-
-constexpr NamedCharacterName kNamedCharacterNames[] = {
-    {"phi"}, {"epsilon"}, {"epsi"}, {"varepsilon"}, {"lamda"}, {"Lamda"}, {"varphi"}, {"vartheta"}, {"***"}, {"//"},
-    {"\\\\"}, {"setminus"}, {"|><"}, {"><|"}, {"|><|"}, {"^^"}, {"vv"}, {":="}, {"lt"}, {"lt="}, {"gt"}, {"gt="},
-    {"-lt"}, {"-<="}, {">-="}, {"!in"}, {":|:"}, {":."}, {":'"}, {"/_\\"}, {"frown"}, {">->>"}, {"->>"}, {"cdot"},
-    {"ast"}, {"star"}, {"backslash"}, {"ltimes"}, {"rtimes"}, {"bowtie"}, {"div"}, {"circ"}, {"oplus"}, {"otimes"},
-    {"odot"}, {"wedge"}, {"vee"}, {"ne"}, {"leq"}, {"geq"}, {"prec"}, {"succ"}, {"preceq"}, {"succeq"}, {"notin"},
-    {"subset"}, {"supset"}, {"subseteq"}, {"supseteq"}, {"equiv"}, {"cong"}, {"approx"}, {"sim"}, {"propto"}, {"neg"},
-    {"implies"}, {"iff"}, {"forall"}, {"exists"}, {"bot"}, {"top"}, {"vdash"}, {"models"}, {"partial"}, {"nabla"},
-    {"pm"}, {"mp"}, {"emptyset"}, {"infty"}, {"therefore"}, {"because"}, {"angle"}, {"triangle"}, {"prime"},
-    {"uparrow"}, {"downarrow"}, {"rightarrow"}, {"rightarrowtail"}, {"twoheadrightarrow"}, {"twoheadrightarrowtail"},
-    {"mapsto"}, {"leftarrow"}, {"leftrightarrow"}, {"Rightarrow"}, {"Leftarrow"}, {"Leftrightarrow"}, {"|__"},
-    {"__|"}, {"|~"}, {"~|"}, {"lfloor"}, {"rfloor"}, {"lceiling"}, {"rceiling"}, {"(:"}, {":)"}, {"langle"},
-    {"rangle"}, {"<<"}, {">>"}, {"{:"}, {"dx", true}, {"dy", true}, {"dz", true}, {"dt", true},
-};
-
+// The names of AsciiMath's list that stand for a character (or a short text) or a bracket, read as that
+// character, the symbol it is where there is one; the symbol table's own name for it is found first where it reads
+// as the same character. A bracket that pairs with none is its sign ("|~" alone is the left ceiling, "(:" the left
+// angle bracket, "{:" alone nothing); "dx" and its kin are read as the text of `Elements`, one token. The keywords
+// (spaces among them) are read as keywords.
 struct NamedCharacter {
     std::string_view Name;
     std::string_view Text;
     bool Elements = false;
 };
 
-// The named characters with the texts AsciiMath's list gives them; an invisible bracket alone reads as nothing.
+const Keyword* MatchKeyword(std::string_view text);
+
 const std::vector<NamedCharacter>& NamedCharacters() {
     static const std::vector<NamedCharacter> rows = [] {
         std::vector<NamedCharacter> made;
-        for (const NamedCharacterName& row : kNamedCharacterNames) {
-            std::string_view reads;
-            bool character = false;
-            if (!MlAsciiMathNameReads(row.Name, reads, character)) {
+        for (const MlAsciiMathNameRow& row : MlAsciiMathNames()) {
+            const bool character = row.Kind == 0 || (row.Kind == 3 && row.Name.size() > 1);
+            const bool elements = row.Kind == 1 && !row.Reads.empty();
+            if (!(character || elements) || !row.Builds.empty()) {
                 continue;
             }
-            made.push_back({row.Name, reads == row.Name ? std::string_view() : reads, row.Elements});
+            if (const Keyword* keyword = MatchKeyword(row.Name); keyword != nullptr && keyword->Name == row.Name) {
+                continue;
+            }
+            made.push_back({row.Name, row.Reads == row.Name ? std::string_view() : row.Reads, elements});
         }
         return made;
     }();
     return rows;
 }
 
+// The longest text the editor builds for a name that the reader takes.
+constexpr size_t kLongestReplacement = 32;
+
+// The names the editor builds otherwise than as their character, with what it reads them as: the longest first,
+// so that "nnn" is not taken for "nn".
 struct Alias {
     std::string_view Written;
     std::string_view Replacement;
 };
 
-constexpr Alias kAliases[] = {
-    {"nnn", "bigcap"}, {"uuu", "bigcup"}, {"nn", "cap"},    {"uu", "cup"},    {"times", "xx"},
-    {"->", "rarr"},    {"<-", "larr"},    {"|->", "brarr"}, {">->", "trarr"}, {"...", "ldots"},
-    {"CC", "bbbC"},    {"NN", "bbbN"},    {"QQ", "bbbQ"},   {"RR", "bbbR"},   {"ZZ", "bbbZ"},
-    {"<=>", "hArr"},   {"=>", "rArr"},    {">=", "ge"},     {"<=", "le"},     {"to", "rarr"},
-};
+const std::vector<Alias>& Aliases() {
+    static const std::vector<Alias> rows = [] {
+        std::vector<Alias> made;
+        for (const MlAsciiMathNameRow& row : MlAsciiMathNames()) {
+            if (!row.Builds.empty() && row.Builds.size() <= kLongestReplacement) {
+                made.push_back({row.Name, row.Builds});
+            }
+        }
+        std::stable_sort(made.begin(), made.end(),
+                         [](const Alias& a, const Alias& b) { return a.Written.size() > b.Written.size(); });
+        return made;
+    }();
+    return rows;
+}
 
 // Bytes of the text after an alias's written form that are read together with its replacement. Every
 // replacement is a whole symbol name or a font prefix with its letter, so a token read from it ends within a
 // few bytes of the replacement's end.
 constexpr size_t kAliasLookAhead = 64;
 
-constexpr size_t LongestReplacement() {
-    size_t longest = 0;
-    for (const Alias& alias : kAliases) {
-        longest = std::max(longest, alias.Replacement.size());
-    }
-    return longest;
-}
-constexpr size_t kLongestReplacement = LongestReplacement();
 
 // "|:" and ":|" are a bar that only opens and a bar that only closes.
 constexpr std::string_view kOpenings[] = {"{:",       "(:",  "(",  "[",  "{",        "langle",   "lfloor",
@@ -159,6 +148,7 @@ bool StartsWith(std::string_view text, size_t at, std::string_view what) {
 struct BracketBytes {
     std::array<bool, 256> Any{};
     BracketBytes() {
+        Any[static_cast<unsigned char>('"')] = true;
         for (std::string_view t : kOpenings) {
             Any[static_cast<unsigned char>(t[0])] = true;
         }
@@ -218,6 +208,12 @@ bool FindGroup(std::string_view text, size_t at, Group& group) {
             ++i;
             continue;
         }
+        // Quoted text holds its brackets ("a (b" in a row); a quote without a partner is a character.
+        if (text[i] == '"') {
+            const size_t close = text.find('"', i + 1);
+            i = close == std::string_view::npos ? i + 1 : close + 1;
+            continue;
+        }
         if (StartsWith(text, i, kBarSign)) {
             i += kBarSign.size();
             continue;
@@ -270,7 +266,7 @@ struct SymbolNames {
     SymbolNames() {
         for (const MlSymbolRecord& row : MlSymbolTable) {
             const std::string_view name = row.asciiMath != nullptr ? row.asciiMath : "";
-            if (IsReadName(name)) {
+            if (IsReadName(name) && !ListReadsOtherwise(name, row.unicode)) {
                 ByFirst[static_cast<unsigned char>(name[0])].push_back({name, row.id});
             }
         }
@@ -278,6 +274,18 @@ struct SymbolNames {
     // A lone letter is that letter and a quoted text is text, as the notation reads them: no name. Of the longer
     // names only AsciiMath's own read as one (its "Nu" is N and u, its "!<=" the factorial sign and "<="), and
     // the names the aliases stand for; a lone sign and primes read as themselves.
+    // A name AsciiMath's list reads as another character than the row's ("|==" is the double-line models sign,
+    // "square" the white square) is read as the list's character.
+    static bool ListReadsOtherwise(std::string_view name, uint32_t code) {
+        std::string_view reads;
+        bool character = false;
+        if (!MlAsciiMathNameReads(name, reads, character) || !character || reads == name) {
+            return false;
+        }
+        size_t at = 0;
+        const uint32_t first = CMlReaderFrame::NextTextCharacter(reads, at);
+        return at != reads.size() || first != code;
+    }
     static bool IsReadName(std::string_view name) {
         if (name.empty() || name == "?" || name[0] == '"') {
             return false;
@@ -289,7 +297,7 @@ struct SymbolNames {
             MlAsciiMathNameLength(name) == name.size()) {
             return true;
         }
-        return std::any_of(std::begin(kAliases), std::end(kAliases),
+        return std::any_of(Aliases().begin(), Aliases().end(),
                            [name](const Alias& alias) { return alias.Replacement == name; });
     }
 };
@@ -345,15 +353,15 @@ const NamedCharacter* MatchNamedCharacter(std::string_view text) {
     return LongestRow(text, kRows, kName);
 }
 
-// The first bytes of the alias table.
+// The first bytes of the names the editor builds otherwise.
 struct TableBytes {
-    std::array<bool, 256> Aliases{};
+    std::array<bool, 256> AliasFirst{};
     TableBytes();
 };
 
 TableBytes::TableBytes() {
-    for (const Alias& alias : kAliases) {
-        Aliases[static_cast<unsigned char>(alias.Written[0])] = true;
+    for (const Alias& alias : Aliases()) {
+        AliasFirst[static_cast<unsigned char>(alias.Written[0])] = true;
     }
 }
 
@@ -741,8 +749,8 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     const size_t longestName = atP.Longest();
     const int32_t opening = MatchAt(view, 0, kOpenings);
     const size_t bracketLength = opening >= 0 ? kOpenings[opening].size() : 0;
-    for (const Alias& alias : kAliases) {
-        if (!FirstBytes().Aliases[static_cast<unsigned char>(view[0])]) {
+    for (const Alias& alias : Aliases()) {
+        if (!FirstBytes().AliasFirst[static_cast<unsigned char>(view[0])]) {
             break;
         }
         if (view.starts_with(alias.Written)) {
@@ -816,7 +824,7 @@ bool CMlAsciiMath::GetNextElement(std::string_view text, size_t& pos, CMlAsciiMa
     const size_t symbolLength = names.SymbolLength();
     const size_t namedLength = names.NamedLength();
     const size_t keywordLength = names.KeywordLength();
-    if (id >= 0 && symbolLength > namedLength && symbolLength >= keywordLength && symbolLength >= prefix) {
+    if (id >= 0 && symbolLength >= namedLength && symbolLength >= keywordLength && symbolLength >= prefix) {
         token.Kind = CMlAsciiMathToken::kSymbol;
         token.SymbolId = id;
         token.Text = name;
@@ -1124,9 +1132,24 @@ bool CMlAsciiMath::ReadMatrixText(std::string_view text, CMlAsciiMathToken& toke
             if (c == close && depth == 0) {
                 break;
             }
-            if (c == open || c == '(' || c == '[' || c == '{') {
+            // Brackets of every kind by their texts, so that "{:" pairs with ":|" too; a bar alone pairs with
+            // nothing.
+            const int32_t closing = depth > 0 ? MatchAt(text, i, kClosings) : -1;
+            const int32_t opening = MatchAt(text, i, kOpenings);
+            if (closing >= 0 && closing != kBarIndex &&
+                (opening < 0 || kClosings[closing].size() >= kOpenings[opening].size())) {
+                --depth;
+                i += kClosings[closing].size();
+                continue;
+            }
+            if (opening >= 0 && opening != kBarIndex) {
                 ++depth;
-            } else if ((c == close || c == ')' || c == ']' || c == '}') && depth > 0) {
+                i += kOpenings[opening].size();
+                continue;
+            }
+            if (c == open) {
+                ++depth;
+            } else if (c == close && depth > 0) {
                 --depth;
             } else if (c == ',' && depth == 0) {
                 token.Arguments.emplace_back(text.substr(cellBegin, i - cellBegin));
