@@ -206,6 +206,11 @@ uint16_t UnicodeToDoubleByte(uint32_t codePoint) {
     return it != t->fromUnicode.end() ? it->second : 0;
 }
 
+uint16_t UnicodeToTwoByteCode(uint32_t codePoint) {
+    const uint16_t code = UnicodeToDoubleByte(codePoint);
+    return code > 0xFF ? code : 0;
+}
+
 std::string DoubleByteTextToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 3 / 2 + 4);

@@ -27,6 +27,10 @@ bool IsDoubleByteLeadByte(uint8_t byte);
 uint32_t DoubleByteToUnicode(uint16_t code);
 // The page's code for a Unicode code point; 0 when the page cannot represent it.
 uint16_t UnicodeToDoubleByte(uint32_t codePoint);
+// The page's two-byte code for a Unicode code point; 0 when the page has no two-byte code for it. A character the
+// page holds as one byte (the halfwidth katakana of page 932, U+FF61 to U+FF9F) is no double-byte character: text
+// marked double-byte is read two bytes at a time.
+uint16_t UnicodeToTwoByteCode(uint32_t codePoint);
 
 // Text in the configured page to UTF-8. Bytes that form no character become U+FFFD.
 std::string DoubleByteTextToUtf8(std::string_view bytes);

@@ -73,10 +73,10 @@ TEST(VocabSymbolTable, HoldsEveryNumberWithTheDocumentedColumnCounts)
     // \ngeq are the rows of U+2270 and U+2271, which \lneq and \gneq no longer share.
     EXPECT_EQ(preferredZero, 113);
     EXPECT_EQ(classTwo, 69);
-    // The diagonals write their commands \diagup and \diagdown.
-    EXPECT_EQ(latexNone, 232);
+    // The diagonals write their commands \diagup and \diagdown; the lozenge writes amssymb's \lozenge.
+    EXPECT_EQ(latexNone, 231);
     EXPECT_EQ(latexKey, 410);
-    EXPECT_EQ(741 - latexNone - latexKey, 99);
+    EXPECT_EQ(741 - latexNone - latexKey, 100);
     // \to and \reverseDelta take the AsciiMath names of \rightarrow and \nabla; \bprime, \midbar, \vartriangle
     // and \reverseDelta the spoken names of their kind; the double and triple contour integrals are spoken as the
     // surface and the volume integral.

@@ -318,7 +318,7 @@ const PlainCase kPlainCases[] = {
     {"\\text{\xC3\xA9t\xC3\xA9}+y", "\\mbox{", "\\text{", "", {"+y"}},
     // Quotes and dashes in text are TeX's ligatures of the text fonts, set as text in every kind.
     {"\\text{``quoted''}+x", "\\mbox{``}", "\\text{``}", "", {"quoted", "+x"}},
-    {"$x=\\text{``quoted'' a--b}$", "\\mbox{``}", "\\text{``}", "", {"x=", "quoted", "a--b"}},
+    {"$x=\\text{``quoted'' a--b}$", "\\mbox{``}", "\\text{``}", "", {"x=", "quoted", "{--}"}},
     {"<math><mtext>\xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\x98y\xE2\x80\x99 a\xE2\x80\x93" "b\xE2\x80\x94" "c</mtext></math>",
      "\\mbox{``}", "\\text{``x'' `y' a--b---c}", "", {"x", "y", "a", "b", "c"}},
     // Integrals, decorations and arrows in their nearest forms; the warning names the form.

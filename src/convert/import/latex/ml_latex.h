@@ -270,12 +270,10 @@ public:
     CMlAttribute GetCharacterAttribute(std::string_view text, const CMlAttribute& style);
     // The style record reduced to what differs from the default style of the class.
     CMlAttribute ReduceToClass(CMlAttribute style, int32_t styleClass) const;
-    // Characters of text-mode material ("\\text", "\\mbox" ...): ASCII characters other than letters stay
-    // characters of the text in its style (a hyphen is no minus sign); anything else as ReadText reads it.
+    // Characters of text-mode material ("\\text", "\\mbox" ...): ASCII characters other than letters, and the
+    // other signs of code page 1252 (dashes, quotation marks), stay characters of the text in its style (a hyphen
+    // is no minus sign); anything else as ReadText reads it.
     bool ReadTextModeCharacters(std::string_view text, const CMlAttribute& style, CMlTemplate* parent);
-    // A quotation mark of text as TeX prints its quote ligatures: a back quote is the left mark and an apostrophe
-    // the right one, single, or double when `doubled` (two of the same written side by side).
-    bool ReadTextQuote(char mark, bool doubled, const CMlAttribute& style, CMlTemplate* parent);
 
     // --- command readers of this part ---
     bool ReadGroup(Call& call);

@@ -132,7 +132,18 @@ bool CMlLatex::ReadText(std::string_view text, const CMlAttribute& style, CMlTem
 }
 
 bool CMlLatex::ReadTextModeCharacters(std::string_view text, const CMlAttribute& style, CMlTemplate* parent) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // A dash or a quotation mark of code page 1252 is a character of the text as a hyphen is: the word around it
+    // stays one word in one face ("don’t").
+    std::string byte;
+    if (size_t length = 0; !ascii && MlLatexDecode(text, 0, length) != 0 && length == text.size()) {
+        bool mapped = false;
+        byte = Utf8ToCp1252Text(text, &mapped);
+        if (mapped && byte.size() == 1 && !IsLetter1252(byte[0])) {
+            text = byte;
+            ascii = true;
+        }
+    }
     // The characters only a command names ("\\&", "\\%" ...) are read as the command's character.
     const bool named = text.size() == 1 && std::string_view("#$&_%{}").find(text[0]) != std::string_view::npos;
     if (!ascii || named || text.empty() || IsLetter1252(text[0])) {
@@ -144,12 +155,6 @@ bool CMlLatex::ReadTextModeCharacters(std::string_view text, const CMlAttribute&
     CutFaceWord(own);
     const int32_t styleClass = own.StyleFlags == 1 ? kClassPlain : kClassLetter;
     return AppendCharacter(std::string(text), 0, ReduceToClass(own, styleClass), parent);
-}
-
-bool CMlLatex::ReadTextQuote(char mark, bool doubled, const CMlAttribute& style, CMlTemplate* parent) {
-    // Read as the mark itself written in the text would be.
-    const std::string_view quote = mark == '`' ? (doubled ? "\u201C" : "\u2018") : (doubled ? "\u201D" : "\u2019");
-    return ReadTextModeCharacters(quote, style, parent);
 }
 
 bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const CMlAttribute& style,
@@ -176,12 +181,8 @@ bool CMlLatex::CreateWideCharacter(uint32_t code, std::string_view bytes, const 
         return CreateSymbol(id, 0, style, parent);
     }
     // A character of the double-byte code page is a double-byte character in the text font.
-    if (const uint16_t wide = UnicodeToDoubleByte(code); wide != 0) {
-        std::string text;
-        if (wide > 0xFF) {
-            text += static_cast<char>(wide >> 8);
-        }
-        text += static_cast<char>(wide & 0xFF);
+    if (const uint16_t wide = UnicodeToTwoByteCode(code); wide != 0) {
+        std::string text{static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)};
         CMlAttribute own = style;
         if (!TextFont.empty()) {
             own.FontName = TextFont;

@@ -64,8 +64,36 @@ std::string_view UprightWordOf(std::string_view group) {
 
 // Whether the token is a quote mark, which maths reads as a prime (f' is f^{\prime}).
 bool IsPrimeMark(const CMlLatexToken& token) { return token.kind == MlLatexCharacter && token.name == "'"; }
-bool IsQuoteMark(const CMlLatexToken& token) {
-    return token.kind == MlLatexCharacter && (token.name == "'" || token.name == "`");
+
+// Whether the token at `at` is the character `name` written right after the token before it.
+bool JoinsAs(const CMlLatexTokenList& tokens, size_t at, std::string_view name) {
+    return at < tokens.size() && tokens[at].kind == MlLatexCharacter && tokens[at].name == name &&
+           !tokens[at].blankBefore;
+}
+
+// The character TeX's text ligatures make of the tokens from `at` on, and how many tokens it takes: `` and '' the
+// double quotation marks, ` and ' the single ones, -- and --- the en and em dashes, !` and ?` the inverted
+// exclamation and question marks. Empty when the token starts none.
+std::string_view TextLigature(const CMlLatexTokenList& tokens, size_t at, size_t& used) {
+    const CMlLatexToken& token = tokens[at];
+    used = 1;
+    if (token.kind != MlLatexCharacter) {
+        return {};
+    }
+    if (token.name == "`" || token.name == "'") {
+        const bool doubled = JoinsAs(tokens, at + 1, token.name);
+        used = doubled ? 2 : 1;
+        return token.name == "`" ? (doubled ? "\u201C" : "\u2018") : (doubled ? "\u201D" : "\u2019");
+    }
+    if (token.name == "-" && JoinsAs(tokens, at + 1, "-")) {
+        used = JoinsAs(tokens, at + 2, "-") ? 3 : 2;
+        return used == 3 ? "\u2014" : "\u2013";
+    }
+    if ((token.name == "!" || token.name == "?") && JoinsAs(tokens, at + 1, "`")) {
+        used = 2;
+        return token.name == "!" ? "\u00A1" : "\u00BF";
+    }
+    return {};
 }
 
 // Whether primes written as quote marks after the token are its own: not after an operator, a relation, an
@@ -690,16 +718,16 @@ bool CMlLatex::ReadElements(std::string_view text, const CMlAttribute& style, CM
             continue;
         }
 
-        // Text reads TeX's quote ligatures: `` and '' are the double quotation marks, ` and ' the single ones.
-        if (!maths && IsQuoteMark(token)) {
-            const bool doubled = i + 1 < count && tokens[i + 1].kind == MlLatexCharacter &&
-                                 tokens[i + 1].name == token.name && !tokens[i + 1].blankBefore;
-            if (!ReadTextQuote(token.name[0], doubled, own, parent)) {
-                return false;
+        // Text reads TeX's ligatures as the characters TeX prints for them, characters of the text.
+        if (size_t used = 0; !maths) {
+            if (const std::string_view ligature = TextLigature(tokens, i, used); !ligature.empty()) {
+                if (!ReadTextModeCharacters(ligature, own, parent)) {
+                    return false;
+                }
+                i += used - 1;
+                operatorFlag = 0;
+                continue;
             }
-            i += doubled ? 1 : 0;
-            operatorFlag = 0;
-            continue;
         }
 
         // Any other token goes to the reader of its kind; a command may take what follows it as its body.

@@ -72,6 +72,7 @@ constexpr LatexCharacterWord kLatexCharacterWords[] = {
     {"\\textbar", '|'},                   {"\\textless", '<'},
     {"\\textgreater", '>'},               {"\\textunderscore", '_'},
     {"\\textendash", 0x2013},             {"\\textemdash", 0x2014},
+    {"\\slash", '/', kTexOrdinary},
 };
 
 // The quotation marks of text, which the symbol table holds as signs of their own.
@@ -337,6 +338,17 @@ bool CMlLatex::ReadOtherWord(Call& call) {
     }
     if (name == "\\not") {
         return ReadNegation(call);
+    }
+    if (name == "\\mathinner") {
+        // The two dots plain LaTeX sets as an inner atom are the two-dot leader; any other inner atom is read as
+        // what it holds.
+        Rest* rest = call.Following;
+        if (rest != nullptr && rest->Index < rest->Tokens.size() && rest->Tokens[rest->Index].kind == MlLatexGroup &&
+            Trim(rest->Tokens[rest->Index].name) == "..") {
+            rest->Used = 1;
+            return ReadCodePoint(0x2025, call.Style, call.Parent);
+        }
+        return true;
     }
     if (const uint32_t mark = LatexCodeOf(kLatexTextAccents, name); mark != 0) {
         return ReadTextAccent(call, mark);

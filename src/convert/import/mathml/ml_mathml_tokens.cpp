@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "convert/import/mathml/ml_mathml.h"
 #include "convert/tree/ml_error.h"
@@ -23,6 +24,27 @@ constexpr const char* kReadTextNode = "CMlMathML::ReadTextNode";
 constexpr const char* kMathMLCreateCharacter = "CMlMathML::CreateCharacter";
 constexpr const char* kMathMLCreateSymbol = "CMlMathML::CreateSymbol";
 constexpr const char* kReadMRow = "CMlMathML::ReadMRow";
+
+// The text with each run of white space that holds a tab, carriage return or line feed made one space; runs of
+// spaces alone stay as they are.
+std::string BlanksAsSpaces(std::string text) {
+    if (text.find_first_of("\t\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t end = std::min(text.find_first_not_of(" \t\r\n", pos), text.size());
+        if (end == pos) {
+            out += text[pos++];
+            continue;
+        }
+        const std::string_view run = std::string_view(text).substr(pos, end - pos);
+        out.append(run.find_first_of("\t\r\n") == std::string_view::npos ? run : std::string_view(" "));
+        pos = end;
+    }
+    return out;
+}
 
 bool IsAsciiLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(uint32_t c) { return c >= '0' && c <= '9'; }
@@ -453,7 +475,9 @@ bool CMlMathML::ReadEntityReference(const CMlXMLNode& node, const CMlAttribute& 
 
 bool CMlMathML::ReadTextNode(const CMlXMLNode& node, const CMlAttribute& style, CMlTemplate* target,
                              const CMlXMLNode* next, bool* consumed, const std::string& mathVariant) {
-    const std::string text = node.GetNodeValueUtf8();
+    // White space in a token is a blank as MathML has it: a tab or a line end between characters is one blank of
+    // the text, never a control character of it.
+    const std::string text = BlanksAsSpaces(node.GetNodeValueUtf8());
     const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 126; });
     const int32_t platform = Options.Platform;
     const int32_t version = Options.TargetVersion;
@@ -629,8 +653,8 @@ bool CMlMathML::ReadTextRun(const std::string& text, const CMlAttribute& style, 
         CMlAttribute own = style;
         own.StyleIndex = kMlTextStyleId;
         own.Set = 1;
-        const uint16_t doubleByte = UnicodeToDoubleByte(code);
-        if (doubleByte > 0xFF) {
+        const uint16_t doubleByte = UnicodeToTwoByteCode(code);
+        if (doubleByte != 0) {
             if (!TextFont.empty()) {
                 own.FontName = TextFont;
                 own.FontIndex = Preference->GetFontIndex(TextFont, true);
@@ -656,16 +680,12 @@ bool CMlMathML::CreateWideCharacter(uint32_t code, const std::string& utf8, cons
     if (mapped) {
         return Append<CMlCharacter>(kMathMLCreateCharacter, &style, target, single, uint8_t{0}, 0) != nullptr;
     }
-    const uint16_t wide = UnicodeToDoubleByte(code);
+    const uint16_t wide = UnicodeToTwoByteCode(code);
     if (wide == 0) {
-        // Neither code page holds it: the character is kept as its code point.
+        // Neither code page holds it as a character of its own: the character is kept as its code point.
         return Append<CMlUnicode>(kMathMLCreateCharacter, &style, target, code, 0) != nullptr;
     }
-    std::string bytes;
-    if (wide > 0xFF) {
-        bytes += static_cast<char>(wide >> 8);
-    }
-    bytes += static_cast<char>(wide & 0xFF);
+    const std::string bytes{static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)};
     CMlAttribute own = style;
     if (!TextFont.empty()) {
         own.FontName = TextFont;

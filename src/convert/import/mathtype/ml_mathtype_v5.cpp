@@ -378,16 +378,13 @@ int CMlMathType::CreateWideCharacter(uint16_t code, CMlAttribute& style, Parent*
     if (id >= 0) {
         return CreateSymbol(id, 0, style, parent) ? 1 : -1;
     }
-    const uint16_t wide = UnicodeToDoubleByte(code);
+    const uint16_t wide = UnicodeToTwoByteCode(code);
     if (wide == 0) {
-        // A character no code page holds is kept as its code point, as the direct import keeps it.
+        // A character no code page holds as a character of its own is kept as its code point, as the direct
+        // import keeps it.
         return Add(new (std::nothrow) CMlUnicode(code, 0), style, parent, kReadV5Char) != nullptr ? 1 : -1;
     }
-    std::string text;
-    if (wide >= 0x100) {
-        text.push_back(static_cast<char>(wide >> 8));
-    }
-    text.push_back(static_cast<char>(wide & 0xFF));
+    std::string text{static_cast<char>(wide >> 8), static_cast<char>(wide & 0xFF)};
     return Add(new (std::nothrow) CMlCharacter(std::move(text), 1, 0), style, parent, kReadV5Char) != nullptr ? 1
                                                                                                              : -1;
 }

@@ -1,0 +1,171 @@
+// Characters and words of text pasted into the window: every character the reader is given stays (halfwidth
+// katakana, which the double-byte code page holds as single bytes, and a tab in a MathML token, which is a blank of
+// the text), TeX's text ligatures are the characters TeX prints for them, and the words our own LaTeX writes
+// (\slash, \mathinner{..}, \lozenge) read as what they stand for. Each case goes through the window's Paste
+// command; the window's LaTeX copies are pasted back, and pdflatex sets them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "convert/tree/ml_context.h"
+#include "convert_export/qxf_fixture.h"
+#include "convert_import/latex_fixture.h"
+#include "support/run_tool.h"
+#include "support/window_paste.h"
+
+namespace {
+
+// The window's content after `text` is pasted, without the line ends around it; the saved document opens again
+// as the same.
+std::string Pasted(const std::string& text, std::string* saved = nullptr) {
+    const testtools::WindowDocument window = testtools::PasteInWindow(text);
+    MlResetConversionContext();
+    EXPECT_EQ(window.Reopened, window.Saved) << text;
+    if (saved != nullptr) {
+        *saved = window.Saved;
+    }
+    return LatexContentTrimmed(window.Saved);
+}
+
+// The content without the attribute blocks: the elements and their characters alone.
+std::string Bare(const std::string& content) {
+    static const std::regex blocks(R"(\[[^\]]*\])");
+    return std::regex_replace(content, blocks, "");
+}
+
+// The window's copy as plain LaTeX (0) or AMS-LaTeX (1), the line ends around it dropped.
+std::string Copy(const std::string& saved, uint16_t flavour) {
+    const std::string latex = LatexExportedAs(saved, flavour, 0);
+    const size_t first = latex.find_first_not_of("\r\n");
+    const size_t last = latex.find_last_not_of("\r\n");
+    return first == std::string::npos ? std::string() : latex.substr(first, last - first + 1);
+}
+
+constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Every character of the text is kept: the halfwidth katakana in maths, in \text and \mbox and in MathML tokens,
+// and a tab in a MathML token as a blank. Both LaTeX copies write no replacement character and read back as the
+// same characters.
+TEST(PastedTextWords, EveryCharacterIsKept) {
+    const struct {
+        const char* Pasted;
+        const char* Bare;  // the window's content, attribute blocks aside
+        bool ReadsBack;    // the LaTeX copies paste back as the same characters
+    } cases[] = {
+        {"$a \xEF\xBD\xB1 b$", "\\B{\\C(a)\\u(65393)\\C(b)}", true},
+        {"\\text{\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBD\xB3} x", "\\B{\\u(65393,65394,65395)\\C(x)}", true},
+        {"\\mbox{\xEF\xBD\xB1\xEF\xBD\xB2}", "\\B{\\u(65393,65394)}", true},
+        {"$\\alpha\xEF\xBE\x9F\xEF\xBD\xA1$", "\\B{\\S(57)\\u(65439,65377)}", true},
+        {"<math><mi>&#xFF71;</mi></math>", "\\B{\\u(65393)}", true},
+        {"<math><mtext>&#xFF71;&#xFF72;</mtext><mi>x</mi></math>", "\\B{\\u(65393,65394)\\C(x)}", true},
+        {"<math><mtext>a&#x9;b</mtext></math>", "\\B{\\C(a b)}", false},
+        {"<math><mtext>a&#x9;&#xA;b</mtext></math>", "\\B{\\C(a b)}", false},
+        {"<math><mi>a&#x9;b</mi></math>", "\\B{\\C(a)\\C( )\\C(b)}", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        std::string saved;
+        const std::string content = Bare(Pasted(c.Pasted, &saved));
+        EXPECT_EQ(content, c.Bare);
+        for (const uint16_t flavour : {uint16_t{0}, uint16_t{1}}) {
+            const std::string copy = Copy(saved, flavour);
+            SCOPED_TRACE(copy);
+            EXPECT_EQ(copy.find(kReplacementCharacter), std::string::npos);
+            EXPECT_EQ(copy.find('\t'), std::string::npos);
+            if (c.ReadsBack) {
+                EXPECT_EQ(Bare(Pasted(copy)), content);
+            }
+        }
+    }
+}
+
+struct TextCase {
+    const char* Pasted;
+    const char* Bare;   // the window's content, attribute blocks aside
+    const char* Shown;  // what pdflatex prints for the plain LaTeX copy, blanks aside; "" not compared
+};
+
+// TeX's text ligatures and the words our writers write, with what TeX prints for each.
+const TextCase kTextCases[] = {
+    {"\\text{a -- b}", "\\B{\\C(a)\\SP(12)\\u(8211)\\SP(12)\\C(b)}", "a\xE2\x80\x93" "b"},
+    {"\\text{a --- b}", "\\B{\\C(a)\\SP(12)\\u(8212)\\SP(12)\\C(b)}", "a\xE2\x80\x94" "b"},
+    {"\\text{a - b}", "\\B{\\C(a)\\SP(12)\\C(-)\\SP(12)\\C(b)}", "a-b"},
+    {"\\text{a \xE2\x80\x93 b}", "\\B{\\C(a)\\SP(12)\\u(8211)\\SP(12)\\C(b)}", "a\xE2\x80\x93" "b"},
+    {"\\mathrm{a}\\;\\text{--}\\;\\mathrm{b}", "\\B{\\C(a)\\SP(12)\\u(8211)\\SP(12)\\C(b)}", "a\xE2\x80\x93" "b"},
+    {"\\text{don't}", "\\B{\\C(don)\\u(8217)\\C(t)}", "don\xE2\x80\x99t"},
+    {"\\text{``quoted''}", "\\B{\\u(8220)\\C(quoted)\\u(8221)}", "\xE2\x80\x9Cquoted\xE2\x80\x9D"},
+    {"{a}\\slash{2}", "\\B{\\C(a)\\C(/)\\C(2)}", "a/2"},
+    {"a\\mathinner{..}b", "\\B{\\C(a)\\S(679)\\C(b)}", ""},
+    {"<math><mi>a</mi><mo>&#x2025;</mo><mi>b</mi></math>", "\\B{\\C(a)\\S(679)\\C(b)}", ""},
+    {"\\lozenge\\diamond", "\\B{\\S(281,8)}", ""},
+    {"<math><mo>&#x25CA;</mo><mo>&#x22C4;</mo></math>", "\\B{\\S(281,8)}", ""},
+};
+
+// The ligatures and words read as what TeX prints, and every LaTeX copy of the window reads back as the same.
+TEST(PastedTextWords, TexTextReadsAsTexPrintsIt) {
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.Pasted);
+        std::string saved;
+        const std::string content = Pasted(c.Pasted, &saved);
+        EXPECT_EQ(Bare(content), c.Bare);
+        for (const uint16_t flavour : {uint16_t{0}, uint16_t{1}}) {
+            const std::string copy = Copy(saved, flavour);
+            SCOPED_TRACE(copy);
+            EXPECT_EQ(copy.find("{\\backslash}"), std::string::npos);
+            EXPECT_EQ(Pasted(copy), content);
+        }
+    }
+    // The inverted marks TeX prints for !` and ?` in text.
+    EXPECT_EQ(Bare(Pasted("$\\text{!`a ?`b}$")), "\\B{\\u(161)\\C(a)\\SP(12)\\u(191)\\C(b)}");
+    EXPECT_EQ(Bare(Pasted("$\\text{?`a}\\alpha$")), "\\B{\\u(191)\\C(a)\\S(57)}");
+    // A bevelled fraction of MathML is copied as plain LaTeX's slash, which reads back as the slash, not as letters.
+    std::string saved;
+    Pasted("<math><mfrac bevelled=\"true\"><mi>a</mi><mn>2</mn></mfrac></math>", &saved);
+    EXPECT_EQ(Bare(Pasted(Copy(saved, 0))), "\\B{\\C(a)\\C(/)\\C(2)}");
+}
+
+// pdflatex sets each plain LaTeX copy without an error and prints the characters the window holds.
+TEST(PastedTextWords, PdflatexPrintsWhatTheWindowHolds) {
+    testtools::ScratchFolder scratch("qx_text_words_");
+    for (const char* tool : {"pdflatex", "pdftotext"}) {
+        if (!testtools::RunTool({tool, "-v"}, (scratch.Path() / "probe.out").string()).Started) {
+            QX_SKIP_WITHOUT_TOOL(std::string(tool) + " is not installed");
+        }
+    }
+    int n = 0;
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.Pasted);
+        std::string saved;
+        Pasted(c.Pasted, &saved);
+        const std::string copy = Copy(saved, 0);
+        SCOPED_TRACE(copy);
+        const std::string name = "w" + std::to_string(n++);
+        const std::string file = scratch.Write(
+            name + ".tex", "\\documentclass{article}\\usepackage{amsmath}\\usepackage{amssymb}\\pagestyle{empty}"
+                           "\\begin{document}\n" + copy + "\n\\end{document}\n");
+        scratch.Run({"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
+        std::ifstream log(scratch.Path() / (name + ".log"));
+        std::string errors;
+        for (std::string line; std::getline(log, line);) {
+            if (line.starts_with("! ")) {
+                errors += line + "\n";
+            }
+        }
+        EXPECT_EQ(errors, "");
+        const testtools::ToolResult text = scratch.Run({"pdftotext", (scratch.Path() / (name + ".pdf")).string(), "-"});
+        EXPECT_EQ(text.Exit, 0) << text.Output;
+        if (*c.Shown != '\0') {
+            std::string shown;
+            for (const char ch : text.Output) {
+                if (ch != ' ' && ch != '\n' && ch != '\f') {
+                    shown += ch;
+                }
+            }
+            EXPECT_EQ(shown, c.Shown);
+        }
+    }
+}
+
+}  // namespace
