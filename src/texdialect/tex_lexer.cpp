@@ -1,6 +1,7 @@
 #include "texdialect/tex_lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cfloat>
 #include <climits>
@@ -23,6 +24,20 @@ bool yy_started = false;
 int32_t yy_last_token = 0;
 int32_t yy_math_mode = TK_MATHCLOSE;
 uint16_t yy_style_request = 0;
+bool yy_own_text = false;
+
+bool yy_is_signed_text(std::string_view text) {
+    size_t at = text.find('$');
+    if (at == std::string_view::npos) {
+        return false;
+    }
+    at += text.compare(at, 2, "$$") == 0 ? 2 : 1;
+    if (text.compare(at, kTexSignature.size(), kTexSignature) != 0) {
+        return false;
+    }
+    at += kTexSignature.size();
+    return at < text.size() && (text[at] == '\r' || text[at] == '\n');
+}
 
 int16_t yy_compare_string(const yyfontdef_t* a, const yyfontdef_t* b) { return mystring::Compare(a->name, b->name); }
 int16_t yyfontdef_compare(const yyfontdef_t* a, const yyfontdef_t* b) { return mystring::Compare(a->text, b->text); }
@@ -161,6 +176,28 @@ int32_t FindByName(int32_t lo, int32_t hi, std::string_view key, NameAt nameAt) 
 }
 
 }  // namespace
+
+std::string_view tex_text_form_of(uint32_t point) {
+    // By the character's byte in code page 1252: the writer asks for every such character it writes.
+    static const auto kByByte = [] {
+        std::array<std::string_view, 256> forms{};
+        for (const tex_text_form& f : kTexTextForms) {
+            forms[UnicodeToCp1252(f.point) & 0xFF] = f.form;
+        }
+        return forms;
+    }();
+    const uint32_t byte = UnicodeToCp1252(point);
+    return byte < 0x100 && Cp1252ToUnicode(byte) == point ? kByByte[byte] : std::string_view();
+}
+
+uint32_t tex_text_form_point(std::string_view form) {
+    for (const tex_text_form& f : kTexTextForms) {
+        if (f.form == form) {
+            return f.point;
+        }
+    }
+    return 0;
+}
 
 int32_t yy_keyword_count() { return kKeywordCount; }
 int32_t yy_symbol_count() { return static_cast<int32_t>(ceqn_table::kSymbolCount); }
@@ -434,7 +471,7 @@ bool yy_read_marked_character(const mystring& text, uint32_t p, yy_marked_charac
     } else if (ByteAt(text, q) == 'U' && ByteAt(text, q + 1) == '+') {
         q += 2;
         const uint32_t code = hexDigits(7, digits);
-        if (digits < 4 || digits > 6 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0x100) {
+        if (digits < 4 || digits > 6 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < 0xA0) {
             return false;
         }
         out.code = code;
@@ -491,8 +528,9 @@ uint32_t yy_skip_blanks(const mystring& text, uint32_t p) {
     while (q < n) {
         const unsigned char c = ByteAt(text, q);
         if (c == '%') {
-            // A character the writer marks, or a comment of the dialect's words, is no comment to pass over.
-            if (yy_read_marked_character(text, q, marked) || IsWordComment(text, q)) {
+            // In a signed text, a character the writer marks, or a comment of the dialect's words, is no comment to
+            // pass over.
+            if (yy_own_text && (yy_read_marked_character(text, q, marked) || IsWordComment(text, q))) {
                 break;
             }
             q += yy_comment_length(text, q);
@@ -729,10 +767,10 @@ int EmitPending() {
 uint32_t Length() { return yy_input.GetLength(); }
 unsigned char At(uint32_t p) { return ByteAt(yy_input, p); }
 
-// Whether an empty comment (a "%" right before a line end) stands at the position.
+// Whether an empty comment (a "%" right before a line end) stands at the position of a signed text.
 bool EmptyCommentHere() {
     const uint32_t p = yy_position;
-    return p + 1 < Length() && At(p) == '%' && IsLineEnd(At(p + 1));
+    return yy_own_text && p + 1 < Length() && At(p) == '%' && IsLineEnd(At(p + 1));
 }
 
 void SkipBlanksHere() {
@@ -940,7 +978,7 @@ int MatrixWord() {
 // nothing of them; digits straight after the word are read too.
 int AlignmentDigits() {
     uint32_t q = yy_position;
-    const bool comment = q < Length() && At(q) == '%';
+    const bool comment = yy_own_text && q < Length() && At(q) == '%';
     if (comment) {
         ++q;
     } else {
@@ -1186,7 +1224,8 @@ int TexOnlyOperator() {
 int FenceSizing(int32_t token) {
     yylval.number = 0;
     uint32_t end = 0;
-    if (const int32_t sizing = yy_read_sizing_comment(yy_input, yy_position, end); sizing >= 0 && sizing <= 9) {
+    if (const int32_t sizing = yy_own_text ? yy_read_sizing_comment(yy_input, yy_position, end) : -1;
+        sizing >= 0 && sizing <= 9) {
         yylval.number = sizing + 1;
         yy_position = end;
     }
@@ -1199,7 +1238,8 @@ int FenceSizing(int32_t token) {
 int SpaceWord(int32_t token) {
     yylval.number = 0;
     uint32_t end = 0;
-    if (const int32_t kind = yy_read_sizing_comment(yy_input, yy_position, end); kind >= 0 && kind < 40) {
+    if (const int32_t kind = yy_own_text ? yy_read_sizing_comment(yy_input, yy_position, end) : -1;
+        kind >= 0 && kind < 40) {
         yylval.number = kind + 1;
         yy_position = end;
     }
@@ -1345,6 +1385,25 @@ int PlainAccentWord(const mystring& word) {
     return 0;
 }
 
+// A character of code page 1252 in the text plain TeX prints it from, in "\\hbox{...}" ("\\hbox{\\'e}"): that
+// character. 0, nothing consumed, for any other box.
+int TextFormCharacter(const mystring& word) {
+    if (std::string_view(std::as_const(word).c_str(), word.GetLength()) != "\\hbox" || yy_position >= Length() ||
+        At(yy_position) != '{') {
+        return 0;
+    }
+    mystring inside;
+    const uint32_t spanned = yy_read_delimited(yy_input, yy_position, '{', '}', inside);
+    const uint32_t point =
+        spanned == 0 ? 0 : tex_text_form_point(std::string_view(std::as_const(inside).c_str(), inside.GetLength()));
+    const uint32_t byte = UnicodeToCp1252(point);
+    if (point == 0 || byte > 0xFF) {
+        return 0;
+    }
+    yy_position += spanned;
+    return EmitChar(static_cast<unsigned char>(byte));
+}
+
 int ControlWord() {
     mystring word;
     const int32_t length = yy_read_control_word(yy_input, yy_position, word);
@@ -1353,6 +1412,9 @@ int ControlWord() {
     }
     yy_position += static_cast<uint32_t>(length);
     yylval.wide = yy_wide_char{};
+    if (const int token = TextFormCharacter(word); token != 0) {
+        return token;
+    }
     if (const int token = PlainAccentWord(word); token != 0) {
         return token;
     }
@@ -1422,6 +1484,8 @@ int Backslash() {
     switch (d) {
     case '$':
     case '&':
+    case '#':
+    case '%':
     case '\'':
     case '^':
     case '_':
@@ -1580,6 +1644,7 @@ void yy_lexer_reset() {
     g_closedTo = 0;
     g_unknownWord.clear();
     g_unknownAt = 0;
+    yy_own_text = yy_is_signed_text(std::string_view(std::as_const(yy_input).c_str(), yy_input.GetLength()));
     EnsureIndices();
 }
 

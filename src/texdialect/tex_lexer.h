@@ -37,6 +37,16 @@ extern int32_t yy_last_token;     // the token returned (or remembered) last
 extern int32_t yy_math_mode;      // TK_MATHOPEN inside a math segment, TK_MATHCLOSE outside
 extern uint16_t yy_style_request; // bit 0 `\mathstyle`, bit 1 the other style keywords; the actions clear it
 
+// The line the writer puts right after the opening "$$" of a text in which comments carry what plain TeX cannot say
+// (a sign's name, a code point, a sizing, a space's kind, an alignment, a face or a size). TeX skips it as it skips
+// every comment. Only in a text signed so are such comments read; in any other text every comment is a comment, as
+// TeX reads it.
+inline constexpr std::string_view kTexSignature = "%Quintalex-TeX";
+// Whether a text is signed: its first "$" or "$$" is followed by the signature and a line end.
+bool yy_is_signed_text(std::string_view text);
+// Whether the text read now (`yy_input`) is signed; set by the lexer's reset.
+extern bool yy_own_text;
+
 // A `\font` definition: the name (without backslash) and its text.
 struct yyfontdef_t {
     mystring name;
@@ -125,9 +135,39 @@ inline constexpr tex_definition kTexDefinitions[] = {
     {"\\underbracket", "\\def\\underbracket#1{\\underline{#1}}"},
     {"\\overparen", "\\def\\overparen#1{\\overbrace{#1}}"},
     {"\\underparen", "\\def\\underparen#1{\\underbrace{#1}}"},
-    // The apostrophe as a character (the dialect reads an apostrophe as a prime): TeX's prime.
-    {"\\'", "\\def\\'{'}"},
 };
+
+// The characters of code page 1252 above 0x7F that plain TeX's text fonts print, by their code points, with the
+// text plain TeX prints each from. The writer puts such a character as that text in "\\hbox{...}" (maths has no
+// accents of text), and the reader takes every such box back as the character, whoever wrote it.
+struct tex_text_form {
+    uint32_t point;
+    std::string_view form;
+};
+inline constexpr tex_text_form kTexTextForms[] = {
+    // The apostrophe as a character (the dialect reads an apostrophe as a prime): the font's quote glyph.
+    {0x0027, "\\char39"},
+    {0x0152, "\\OE"},  {0x0153, "\\oe"},  {0x0160, "\\v S"}, {0x0161, "\\v s"}, {0x0178, "\\\"Y"},
+    {0x017D, "\\v Z"}, {0x017E, "\\v z"}, {0x02DC, "\\~{}"}, {0x2013, "--"},    {0x2014, "---"},
+    {0x2018, "`"},     {0x2019, "'"},     {0x201A, ","},     {0x201C, "``"},    {0x201D, "''"},
+    {0x00A0, "~"},     {0x00A1, "!`"},    {0x00A3, "\\pounds"}, {0x00A7, "\\S"}, {0x00A8, "\\\"{}"},
+    {0x00A9, "\\copyright"}, {0x00AD, "\\-"}, {0x00AF, "\\={}"}, {0x00B4, "\\'{}"}, {0x00B6, "\\P"},
+    {0x00B8, "\\c{}"}, {0x00BF, "?`"},
+    {0x00C0, "\\`A"}, {0x00C1, "\\'A"}, {0x00C2, "\\^A"}, {0x00C3, "\\~A"}, {0x00C4, "\\\"A"}, {0x00C5, "\\AA"},
+    {0x00C6, "\\AE"}, {0x00C7, "\\c C"}, {0x00C8, "\\`E"}, {0x00C9, "\\'E"}, {0x00CA, "\\^E"}, {0x00CB, "\\\"E"},
+    {0x00CC, "\\`I"}, {0x00CD, "\\'I"}, {0x00CE, "\\^I"}, {0x00CF, "\\\"I"}, {0x00D1, "\\~N"}, {0x00D2, "\\`O"},
+    {0x00D3, "\\'O"}, {0x00D4, "\\^O"}, {0x00D5, "\\~O"}, {0x00D6, "\\\"O"}, {0x00D8, "\\O"}, {0x00D9, "\\`U"},
+    {0x00DA, "\\'U"}, {0x00DB, "\\^U"}, {0x00DC, "\\\"U"}, {0x00DD, "\\'Y"}, {0x00DF, "\\ss"},
+    {0x00E0, "\\`a"}, {0x00E1, "\\'a"}, {0x00E2, "\\^a"}, {0x00E3, "\\~a"}, {0x00E4, "\\\"a"}, {0x00E5, "\\aa"},
+    {0x00E6, "\\ae"}, {0x00E7, "\\c c"}, {0x00E8, "\\`e"}, {0x00E9, "\\'e"}, {0x00EA, "\\^e"}, {0x00EB, "\\\"e"},
+    {0x00EC, "\\`\\i"}, {0x00ED, "\\'\\i"}, {0x00EE, "\\^\\i"}, {0x00EF, "\\\"\\i"}, {0x00F1, "\\~n"},
+    {0x00F2, "\\`o"}, {0x00F3, "\\'o"}, {0x00F4, "\\^o"}, {0x00F5, "\\~o"}, {0x00F6, "\\\"o"}, {0x00F8, "\\o"},
+    {0x00F9, "\\`u"}, {0x00FA, "\\'u"}, {0x00FB, "\\^u"}, {0x00FC, "\\\"u"}, {0x00FD, "\\'y"}, {0x00FF, "\\\"y"},
+};
+// The text form of a code point, or "" when plain TeX's text fonts have none.
+std::string_view tex_text_form_of(uint32_t point);
+// The code point of a text form, or 0 when the text is no such form.
+uint32_t tex_text_form_point(std::string_view form);
 
 // Bold italic, which plain TeX sets as bold: the italic stands in a comment after it, which the reader reads on
 // (then a line end).
@@ -135,10 +175,10 @@ inline constexpr std::string_view kBoldItalic = "\\bf%\\it";
 
 // `\mathop` for plain TeX alone, which sets limits only on an operator: the empty comment after it tells the
 // reader to pass it over ("\mathop%", a line end, then the base and "\limits").
-inline constexpr std::string_view kTexOnlyOperator = "\\mathop%\r";
+inline constexpr std::string_view kTexOnlyOperator = "\\mathop%\n";
 // Braces for plain TeX alone, each with an empty comment after it: the reader passes them over.
-inline constexpr std::string_view kTexOnlyOpen = "{%\r";
-inline constexpr std::string_view kTexOnlyClose = "}%\r";
+inline constexpr std::string_view kTexOnlyOpen = "{%\n";
+inline constexpr std::string_view kTexOnlyClose = "}%\n";
 
 // The dialect's space words in the order of the grammar's space productions, each with the space kind it reads
 // back as, and the kind the LaTeX reader gives the word (kNoLatexKind where LaTeX has no such word or sets no

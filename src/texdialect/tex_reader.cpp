@@ -72,17 +72,44 @@ size_t ClosingBracket(const std::string& text, size_t p) {
     return std::string::npos;
 }
 
-// Whether a comment runs at the position: a "%" that no backslash escapes stands before it on its line.
-bool InComment(const std::string& text, size_t at) {
-    const size_t lineStart = text.find_last_of("\r\n", at == 0 ? 0 : at - 1);
-    for (size_t i = lineStart == std::string::npos ? 0 : lineStart + 1; i < at; ++i) {
-        if (text[i] == '\\') {
+// The text with every comment blanked out: from a "%" that no backslash escapes to the end of its line.
+std::string WithoutComments(const std::string& text) {
+    std::string out = text;
+    bool comment = false;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        if (c == '\r' || c == '\n') {
+            comment = false;
+        } else if (comment) {
+            out[i] = ' ';
+        } else if (c == '\\') {
             ++i;
-        } else if (text[i] == '%') {
-            return true;
+        } else if (c == '%') {
+            comment = true;
+            out[i] = ' ';
         }
     }
-    return false;
+    return out;
+}
+
+bool UsesOwnForms(const std::string& text, size_t first, size_t last);
+
+// The inside of the group the text starts with ("" when it starts with none or the group does not close).
+std::string_view GroupInside(std::string_view text) {
+    if (!text.starts_with('{')) {
+        return {};
+    }
+    int64_t depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}' && --depth == 0) {
+            return text.substr(1, i - 1);
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -94,40 +121,18 @@ bool tex_is_dialect_text(const std::string& text) {
         text.compare(last - 1, 2, "$$") != 0) {
         return false;
     }
-    // A character marked for this reader, which LaTeX would take for a comment and the form after it.
-    if (text.find('%', first) < last) {
-        mystring bytes;
-        bytes.Assign(text.data(), static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX / 2)));
-        yy_marked_character marked;
-        for (size_t at = text.find('%', first); at < last; at = text.find('%', at + 1)) {
-            if (yy_read_marked_character(bytes, static_cast<uint32_t>(at), marked)) {
-                return true;
-            }
-            // A fence's sizing or a space's kind in a comment right after its word (the word itself in no
-            // comment).
-            uint32_t end = 0;
-            if (yy_read_sizing_comment(bytes, static_cast<uint32_t>(at), end) >= 0 && !InComment(text, at)) {
-                const std::string_view before(text.data(), at);
-                for (const std::string_view word : {"\\left", "\\bleft", "\\cleft"}) {
-                    if (before.ends_with(word)) {
-                        return true;
-                    }
-                }
-                for (const tex_space_word& space : kTexSpaceWords) {
-                    if (before.ends_with(space.word)) {
-                        return true;
-                    }
-                }
-            }
-        }
+    // The program's own text, whose comments carry what plain TeX cannot say.
+    if (yy_is_signed_text(text)) {
+        return true;
     }
-    // Bold italic, whose italic stands in a comment.
-    for (size_t at = text.find(kBoldItalic, first); at < last; at = text.find(kBoldItalic, at + 1)) {
-        const size_t after = at + kBoldItalic.size();
-        if (after < text.size() && (text[after] == '\r' || text[after] == '\n')) {
-            return true;
-        }
-    }
+    // In any other text a comment is a comment: the words in it do not count.
+    return UsesOwnForms(WithoutComments(text), first, last);
+}
+
+namespace {
+
+// Whether a text (its comments blanked) uses one of the dialect's own forms between `first` and `last`.
+bool UsesOwnForms(const std::string& text, size_t first, size_t last) {
     // An accent by its glyph's code and the framed box with its definition, which the LaTeX readers do not take.
     if (text.find("\\mathaccent\"", first) < last || text.find(kBoxedDefinition, first) < last) {
         return true;
@@ -162,17 +167,15 @@ bool tex_is_dialect_text(const std::string& text) {
             return true;  // the arrow of a contour sign
         }
         const std::string_view from(text.data() + at, text.size() - at);
-        if (word == "mathop" && from.starts_with(kTexOnlyOperator.substr(0, kTexOnlyOperator.size() - 1)) &&
-            from.size() > kTexOnlyOperator.size() &&
-            (from[kTexOnlyOperator.size() - 1] == '\r' || from[kTexOnlyOperator.size() - 1] == '\n')) {
-            return true;  // an operator for plain TeX alone
-        }
         if (word == "def") {
             for (const tex_definition& d : kTexDefinitions) {
                 if (from.starts_with(d.definition)) {
                     return true;  // the definition of one of the dialect's words for plain TeX
                 }
             }
+        }
+        if (word == "hbox" && tex_text_form_point(GroupInside(after)) != 0) {
+            return true;  // a character of code page 1252 as the text plain TeX prints it from ("\\hbox{\\'e}")
         }
         if (word == "rm" || word == "bf" || word == "it") {
             // A style word before a symbol's name ("{\rm \alpha}"): the dialect styles the symbol, LaTeX not.
@@ -194,6 +197,8 @@ bool tex_is_dialect_text(const std::string& text) {
     }
     return false;
 }
+
+}  // namespace
 
 void yy_set_rule_entry(int rule, yy_rule_entry entry) {
     if (rule >= 1 && rule <= kYyRuleCount) {

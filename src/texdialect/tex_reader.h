@@ -35,7 +35,9 @@ const std::string& yy_reader_warning();
 // this dialect's own, one that LaTeX does not have or reads otherwise: the alignment words ("\eqright", ...),
 // line breaks "\cr", "\matrix", "\root" with "\of", a style word before a symbol, the style and size words
 // ("\mathstyle", "\size", ...), the dialect's brackets, fractions and spaces ("\bleft", "\tover", "\0", ...),
-// integral signs joined into one and the arrowed contour signs. Such text is the dialect's own.
+// integral signs joined into one and the arrowed contour signs, a character in the text plain TeX prints it from
+// ("\hbox{\'e}"). Such text is the dialect's own, and so is a text the writer signed (kTexSignature). In any other
+// text the words inside comments do not count.
 bool tex_is_dialect_text(const std::string& text);
 
 // Rewrites each bracketed root "\sqrt[index]" as "\root{index}\of " for the parser.

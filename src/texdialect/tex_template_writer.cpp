@@ -120,7 +120,7 @@ std::string LeftWord(const ceq* t) {
     if (variant != kind && variant <= 9) {
         word += '%';
         word += static_cast<char>('0' + variant);
-        word += '\r';
+        word += kTexLineEnd;
     }
     return word;
 }
@@ -466,9 +466,10 @@ void Matrix(std::string& out, const ceq* t) {
     if (!words.empty()) {
         out += '%';
         out += words;
-        out += '\r';
+        out += kTexLineEnd;
     }
-    out += "{\r";
+    out += '{';
+    out += kTexLineEnd;
     if (rows == 0) {
         out += '}';
         return;
@@ -503,7 +504,8 @@ void Matrix(std::string& out, const ceq* t) {
         if (braced) {
             out += '}';
         }
-        out += "\\cr\r";
+        out += "\\cr";
+        out += kTexLineEnd;
     }
     out += '}';
 }

@@ -25,6 +25,7 @@
 #include "elements/celem_space.h"
 #include "elements/celem_vphantom.h"
 #include "elements/celem_widesymbol.h"
+#include "foundation/helpers.h"
 #include "foundation/myvm.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
@@ -956,8 +957,8 @@ int Leaf(int rule, yy_value* result, yy_value* rhs) {
         case 67: made = MakeRun(TextLength(v), [&](uint32_t i) { return CharOfByte(static_cast<unsigned char>(v.text[i])); }); break;
         case 68:
             if (v.wide.code == 0 && v.wide.tag == kYyWideTag) {
-                // A character the writer marked by its code point.
-                made = celem_char::Create(0, v.wide.point);
+                // A character the writer marked by its code point, by the code the model keeps for it.
+                made = celem_char::Create(0, CodePointToCharCode(v.wide.point));
             } else if (v.wide.tag == kYyWideTag && v.wide.code >= kTexFirstAlphabetStyle &&
                        v.wide.code < kTexFirstAlphabetStyle + std::size(kTexAlphabetWords)) {
                 // A letter the writer marked with its alphabet: the style is the letter's own, as the palette

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/helpers.h"
 #include "model/ceq.h"
 #include "model/ceqn.h"
 #include "model/ceqn_table.h"
@@ -38,7 +39,7 @@ constexpr uint32_t kLevelBits[] = {ceq::kFlagOwnSize,      ceq::kFlagOwnStyle,  
                                    ceq::kFlagExplicitOther};
 constexpr uint32_t kLevelCount = sizeof kLevelBits / sizeof kLevelBits[0];
 
-constexpr char kCr = '\r';
+constexpr char kCr = kTexLineEnd;
 
 // The equation of the export running now on this thread.
 thread_local ceqn* g_equation = nullptr;
@@ -147,6 +148,19 @@ bool IsAsciiLetterCode(uint32_t code) { return (code >= 'a' && code <= 'z') || (
 
 bool EndsWithLetter(const std::string& out) {
     return !out.empty() && IsAsciiLetterCode(static_cast<unsigned char>(out.back()));
+}
+
+// Whether the text ends with a control word ("\\cdot"), which a letter written next would lengthen.
+bool EndsWithControlWord(const std::string& out) {
+    size_t at = out.size();
+    while (at > 0 && IsAsciiLetterCode(static_cast<unsigned char>(out[at - 1]))) {
+        --at;
+    }
+    size_t backslashes = 0;
+    while (at > backslashes && out[at - 1 - backslashes] == '\\') {
+        ++backslashes;
+    }
+    return at < out.size() && backslashes % 2 == 1;
 }
 
 template <class Record>
@@ -940,6 +954,9 @@ std::string MathAlphabetForm(uint32_t code) {
     return std::string();
 }
 
+// A character in the text plain TeX's text fonts print it from: maths has no accents of text.
+std::string TextBox(std::string_view text) { return "\\hbox{" + std::string(text) + "}"; }
+
 // The form plain TeX sets for a character of a code point above the code page.
 std::string CodeForm(uint32_t code) {
     static constexpr struct {
@@ -948,8 +965,11 @@ std::string CodeForm(uint32_t code) {
     } kForms[] = {
         {0x2002, "\\enspace"}, {0x2003, "\\quad"}, {0x2004, "\\;"}, {0x2005, "\\>"}, {0x2006, "\\,"},
         {0x2007, "\\enspace"}, {0x2008, "\\,"}, {0x2009, "\\,"}, {0x200A, "\\mskip1mu"}, {0x205F, "\\>"},
-        {0x3000, "\\quad"}, {0x2013, "\\hbox{--}"}, {0x2014, "\\hbox{---}"}, {0x2018, "\\hbox{`}"},
-        {0x2019, "\\hbox{'}"}, {0x201C, "\\hbox{``}"}, {0x201D, "\\hbox{''}"}, {0x2026, "\\ldots"},
+        {0x3000, "\\quad"}, {0x2026, "\\ldots"},
+        // The signs of code page 1252 that plain TeX sets in maths only.
+        {0x00AC, "\\neg"}, {0x00B0, "{}^\\circ"}, {0x00B1, "\\pm"}, {0x00B2, "{}^2"}, {0x00B3, "{}^3"},
+        {0x00B5, "\\mu"}, {0x00B7, "\\cdot"}, {0x00B9, "{}^1"}, {0x00D7, "\\times"}, {0x00F7, "\\div"},
+        {0x2020, "\\dagger"}, {0x2021, "\\ddagger"}, {0x2022, "\\bullet"}, {0x2122, "{}^{\\rm TM}"},
         {0x2032, "\\prime"}, {0x2033, "\\prime\\prime"}, {0x2034, "\\prime\\prime\\prime"},
         {0x2102, "{\\bf C}"}, {0x2115, "{\\bf N}"}, {0x2119, "{\\bf P}"}, {0x211A, "{\\bf Q}"},
         {0x211D, "{\\bf R}"}, {0x2124, "{\\bf Z}"}, {0x210E, "h"}, {0x210F, "\\hbar"}, {0x2113, "\\ell"},
@@ -972,6 +992,9 @@ std::string CodeForm(uint32_t code) {
         if (f.code == code) {
             return f.form;
         }
+    }
+    if (const std::string_view text = tex_text_form_of(code); !text.empty()) {
+        return TextBox(text);
     }
     if (std::string alphabet = MathAlphabetForm(code); !alphabet.empty()) {
         return alphabet;
@@ -1069,6 +1092,24 @@ void WriteCodeForm(std::string& out, uint32_t code, bool accented) {
     Note(what, form.empty() ? "{}" : form);
 }
 
+// A character of code page 1252 above 0x7F, whose byte plain TeX's fonts lack: the text plain TeX prints it from,
+// which reads back as the character; the marked form of its code point where plain TeX has no such text.
+void WriteCodePageCharacter(std::string& out, uint32_t code, bool accented) {
+    const uint32_t point = Cp1252ToUnicode(code);
+    const std::string_view text = tex_text_form_of(point);
+    if (text.empty()) {
+        WriteCodeForm(out, point, accented);
+        return;
+    }
+    if (accented) {
+        out += '{';
+    }
+    out += TextBox(text);
+    if (accented) {
+        out += '}';
+    }
+}
+
 // A letter in one of the model's alphabets (styles 33 to 37: blackboard, calligraphic, fraktur, sans-serif,
 // typewriter).
 bool IsAlphabetLetter(const ceq* c) {
@@ -1152,13 +1193,15 @@ void CloseAccents(std::string& out, const ceq* first) {
 
 void WritePlainByte(std::string& out, uint32_t code) {
     switch (code) {
-        case '$': case '&': case '^': case '_': case '{': case '}': case '\'':
+        case '\'': out += TextBox(tex_text_form_of(code)); break;
+        case '$': case '&': case '^': case '_': case '{': case '}':
             out += '\\';
             out += static_cast<char>(code);
             break;
         case '\\': out += "\\backslash "; break;
-        // "%" would start a comment that runs to the line end: the escaped sign and a CR keep the rest.
-        case '%': out += "\\%\r"; break;
+        // "#" is TeX's parameter sign and "%" starts a comment: both are written escaped.
+        case '#': out += "\\#"; break;
+        case '%': out += "\\%"; break;
         default: out += static_cast<char>(code); break;
     }
 }
@@ -1196,7 +1239,10 @@ void WriteChar(std::string& out, const ceq* c) {
                 c->previous->subtype == 0 && c->previous->param >= 0xD800 && c->previous->param <= 0xDBFF) {
                 break;
             }
-            if (!afterText && EndsWithLetter(out)) {
+            // A character before it that is no letter may have been written as a control word ("\\cdot" for the
+            // middle dot); letters before it are a word's own.
+            const bool afterLetter = afterText && IsAsciiLetterCode(c->previous->param);
+            if ((!afterText && EndsWithLetter(out)) || (!afterLetter && EndsWithControlWord(out))) {
                 out += ' ';
             }
             if (accents != nullptr) {
@@ -1210,7 +1256,8 @@ void WriteChar(std::string& out, const ceq* c) {
             } else if (code == 301 || code == 464 || code == 465) {
                 out += '-';  // the program's dashes
             } else if (code > 0xFF) {
-                uint32_t point = code;
+                // A code from 0x100 is a code point, or the literal form of one whose value is a dash's.
+                uint32_t point = CharCodeToCodePoint(code);
                 const ceq* low = c->next;
                 if (code >= 0xD800 && code <= 0xDBFF && low != nullptr && low->kind == ceq::kChar &&
                     low->subtype == 0 && low->param >= 0xDC00 && low->param <= 0xDFFF) {
@@ -1220,6 +1267,8 @@ void WriteChar(std::string& out, const ceq* c) {
                     point = 0xFFFD;
                 }
                 WriteCodeForm(out, point, HasPrefixAccent(c));
+            } else if (code >= 0x80 && code <= 0xFF && Cp1252ToUnicode(code) != 0) {
+                WriteCodePageCharacter(out, code, HasPrefixAccent(c));
             } else {
                 WritePlainByte(out, code);
             }
@@ -1343,6 +1392,20 @@ bool UsesWord(std::string_view text, std::string_view word) {
     return false;
 }
 
+// Whether a comment stands in the text: a "%" that no backslash escapes.
+bool HasComment(std::string_view text) {
+    for (size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1)) {
+        size_t backslashes = 0;
+        while (backslashes < at && text[at - 1 - backslashes] == '\\') {
+            ++backslashes;
+        }
+        if (backslashes % 2 == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string DefinitionsFor(std::string_view text) {
     std::string definitions;
     for (const tex_definition& d : kTexDefinitions) {
@@ -1373,7 +1436,17 @@ void tex_export(std::string& out, ceqn* equation) {
     out += "$$";
     const size_t start = out.size();
     WriteContent(out, equation->GetRoot(), false);
-    out.insert(start, DefinitionsFor(std::string_view(out).substr(start)) + faces.text);
+    const std::string_view body = std::string_view(out).substr(start);
+    std::string front = DefinitionsFor(body) + faces.text;
+    // A text whose comments carry what plain TeX cannot say is signed, so that the reader takes them.
+    if (HasComment(body) || HasComment(front)) {
+        front.insert(0, std::string(kTexSignature) + kCr);
+    }
+    out.insert(start, front);
+    // An empty line would end TeX's paragraph inside the maths: a line end right after another is left out.
+    const auto last = std::unique(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                                  [](char a, char b) { return a == kCr && b == kCr; });
+    out.erase(last, out.end());
     out += "$$";
     tex_fontdefs.RemoveAll();
 }

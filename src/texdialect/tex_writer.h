@@ -3,7 +3,7 @@
 // the "Plain TeX" clipboard flavour and the TeX annotation of MathML output.
 //
 // The text is bytes of the program's code page: double-byte characters are written high byte first, and the
-// callers convert for the clipboard. Lines inside piles and matrices end with a CR.
+// callers convert for the clipboard. Lines end with a line feed (the reader takes a CR as well).
 //
 // The writer walks the tree directly. Its state is process-wide and lives for one export: it is not re-entrant.
 #pragma once
@@ -46,6 +46,9 @@ extern thread_local uint8_t tex_root_form;
 extern thread_local myrbtree<yyfontdef_t> tex_fontdefs;
 
 // ---- Pieces shared by the element and template writers (valid only during an export) ----
+
+// The end of every line the writer writes.
+inline constexpr char kTexLineEnd = '\n';
 
 // A box: its attribute commands and group, then its children. `top` writes it as if it had no parent; `braces`
 // asks for an enclosing group.

@@ -312,12 +312,12 @@ TEST_F(FileKindsTest, TextKindsFollowTheirOptionsAndAreUtf8) {
     }
     EXPECT_TRUE(TakeMessages().empty());
 
-    // A character of the code page is written as UTF-8.
+    // A character of the code page is written in the text plain TeX prints it from, the file in UTF-8.
     Show("\\B{\\C(\xE9\xB1\xD7\xB5)}");
     for (int32_t kind : {23}) {
         ASSERT_TRUE(Doc()->WriteCopy(kind, QPath("accent")));
         const std::string written = ReadFile(Path("accent"));
-        EXPECT_NE(written.find("\xC3\xA9"), std::string::npos) << kind << ": " << written;
+        EXPECT_NE(written.find("\\hbox{\\'e}"), std::string::npos) << kind << ": " << written;
         EXPECT_EQ(Cp1252TextToUtf8(Utf8ToCp1252Text(written)), written) << kind << ": " << written;
     }
 }

@@ -56,7 +56,8 @@ TEST(TexLexer, TokenStreamsOfSmallTexts) {
         {"$a\\above 3pt b$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_above, TK_NUMBER, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
         {"text $x$ more",
          {TK_START, TK_MATHOPEN, TK_CHAR, TK_MATHCLOSE, TK_TEXT, TK_END, -1}},
-        {"$\\%comment\n x$", {TK_START, TK_MATHOPEN, TK_CSNAME, TK_CHAR, TK_MATHCLOSE, TK_END, -1}},
+        // An escaped "%" is the sign, and starts no comment.
+        {"$\\%comment\n x$", {TK_START, TK_MATHOPEN, TK_CHAR, TK_TEXT, TK_MATHCLOSE, TK_END, -1}},
         {"$\\hat x\\def\\halign$", {TK_START, TK_MATHOPEN, TK_hat, TK_CHAR, TK_def, TK_halign, TK_MATHCLOSE, TK_END, -1}},
         // A text without "$" ends at once; one byte, a lone backslash and a word at the very end stop the scan.
         {"no math here", {TK_EOF}},
@@ -93,7 +94,8 @@ TEST(TexLexer, TokenValues) {
     EXPECT_EQ(Lex("$\\sin$")[2].value.row, static_cast<uint32_t>(yy_lookup_function("sin")));
     EXPECT_EQ(Lex("$\\alpha$")[2].value.row, static_cast<uint32_t>(yy_lookup_symbol(mystring("\\alpha"))));
     EXPECT_EQ(Lex("$\\xiiiint$")[2].Text(), "xiiiint");
-    EXPECT_EQ(Lex("$\\%x$")[2].Text(), "");
+    EXPECT_EQ(Lex("$\\%x$")[2].Text(), "%");
+    EXPECT_EQ(Lex("$\\#x$")[2].Text(), "#");
 
     t = Lex("$\\font\\x=\"Arial\" \\x y\\font \\x = \"Times {\\\"} New\"\\x$");
     ASSERT_EQ(Numbers(t),
@@ -117,8 +119,9 @@ TEST(TexLexer, TokenValues) {
     EXPECT_EQ(Lex("$a\\above 25pt b$")[4].value.number, 25);
 
     // Bytes from 0x80 are characters of code page 1252 (the text's page) in runs with the others, one after a
-    // script; a double-byte character is marked by its code, and TeX's form after the mark is passed over.
-    t = Lex("$\x93x\x94^\xe9%DB+82A0\r\\mathord{\\hbox{\\tt x}}{\x82\xa0}$");
+    // script; in the program's signed text a double-byte character is marked by its code, and TeX's form after the
+    // mark is passed over.
+    t = Lex("$%Quintalex-TeX\n\x93x\x94^\xe9%DB+82A0\r\\mathord{\\hbox{\\tt x}}{\x82\xa0}$");
     ASSERT_EQ(Numbers(t), (std::vector<int>{TK_START, TK_MATHOPEN, TK_TEXT, TK_sp, TK_CHAR, TK_DBCHAR, TK_LBRACE,
                                             TK_TEXT, TK_RBRACE, TK_MATHCLOSE, TK_END, -1}));
     EXPECT_EQ(t[2].Text(), "\x93x\x94");

@@ -127,7 +127,7 @@ TEST(TexWriter, CharactersAndAccents) {
     EXPECT_EQ(Write(Box({Accented(SymNamed("\\alpha"), {{0, 3}})})), "$$\\vec\\alpha$$");
     // A double-byte character, marked by its code (its two bytes would be two characters of code page 1252), then
     // TeX's form of its character in the double-byte page (U+3000, the ideographic space).
-    EXPECT_EQ(Write(Box({celem_char::Create(3, 0x8140)})), "$$%DB+8140\r\\quad$$");
+    EXPECT_EQ(Write(Box({celem_char::Create(3, 0x8140)})), "$$%Quintalex-TeX\n%DB+8140\n\\quad$$");
     // An accented letter before a superscript and a letter after a left script are braced.
     EXPECT_EQ(Write(Box({Accented(Ch('x'), {{0, 2}}), Tmpl(17, {Box({Ch('2')})})})), "$${\\bar x}^{2}$$");
     EXPECT_EQ(Write(Box({Tmpl(20, {Box({Ch('2')})}), Ch('X')})), "$${}^{2}{X}$$");
@@ -143,13 +143,15 @@ TEST(TexWriter, SpacesAndLeaves) {
     // otherwise stands in a comment after it, where TeX sets no digit of it, and so does the first space of an
     // equation that the LaTeX reader would read as another kind. Every kind of the model reads back as itself,
     // in TeX's display math and right after a big operator (where the space is dropped, its comment with it).
-    for (const Case& c : {Case{0, "\\0"}, Case{27, "\\0%27\r"}, Case{1, "\\1"}, Case{18, "\\1%18\r"},
-                          Case{2, "\\,%2\r"}, Case{7, "\\,%7\r"}, Case{9, "\\,%9\r"}, Case{3, "\\>%3\r"},
-                          Case{8, "\\>%8\r"}, Case{12, "\\>%12\r"}, Case{4, "\\;%4\r"}, Case{13, "\\;%13\r"},
-                          Case{29, "\\;%29\r"}, Case{6, "\\quad%6\r"}, Case{14, "\\quad%14\r"}, Case{5, "\\ %5\r"},
-                          Case{30, "\\!%30\r"}, Case{33, "\\!%33\r"}, Case{39, "\\!%39\r"}, Case{45, "\\ "}}) {
+    for (const Case& c : {Case{0, "\\0"}, Case{27, "\\0%27\n"}, Case{1, "\\1"}, Case{18, "\\1%18\n"},
+                          Case{2, "\\,%2\n"}, Case{7, "\\,%7\n"}, Case{9, "\\,%9\n"}, Case{3, "\\>%3\n"},
+                          Case{8, "\\>%8\n"}, Case{12, "\\>%12\n"}, Case{4, "\\;%4\n"}, Case{13, "\\;%13\n"},
+                          Case{29, "\\;%29\n"}, Case{6, "\\quad%6\n"}, Case{14, "\\quad%14\n"}, Case{5, "\\ %5\n"},
+                          Case{30, "\\!%30\n"}, Case{33, "\\!%33\n"}, Case{39, "\\!%39\n"}, Case{45, "\\ "}}) {
         const std::string text = Write(Box({Ch('a'), ceq::Create(ceq::kSpace, c.kind, 0), Ch('b')}));
-        EXPECT_EQ(text, std::string("$$a") + c.text + "b$$") << c.kind;
+        // A kind in a comment signs the text as the program's, so that the reader takes the comment.
+        const bool commented = std::string_view(c.text).find('%') != std::string_view::npos;
+        EXPECT_EQ(text, std::string(commented ? "$$%Quintalex-TeX\n" : "$$") + "a" + c.text + "b$$") << c.kind;
         if (c.kind >= kSpaceKindCount) {
             continue;
         }
@@ -167,7 +169,7 @@ TEST(TexWriter, SpacesAndLeaves) {
     // Once a comment has made the text the dialect's, a word that reads back right stands alone.
     EXPECT_EQ(Write(Box({Ch('a'), ceq::Create(ceq::kSpace, 6, 0), Ch('2'), ceq::Create(ceq::kSpace, 6, 0), Ch('b'),
                          ceq::Create(ceq::kSpace, 7, 0), Ch('c')})),
-              "$$a\\quad%6\r2\\quad b\\,c$$");
+              "$$%Quintalex-TeX\na\\quad%6\n2\\quad b\\,c$$");
     // Faces are defined once, in front of the equation, in the order they are met; a face the definition's
     // quotation marks cannot hold is left out (its group stays).
     const auto faced = [](char c, const char* face) {
@@ -177,7 +179,7 @@ TEST(TexWriter, SpacesAndLeaves) {
         return n;
     };
     EXPECT_EQ(Write(Box({faced('a', "One"), Ch('b'), faced('c', "Two"), faced('d', "One"), faced('e', "A\"B")})),
-              "$$%\\font\\facea=\"One\"\r%\\font\\faceb=\"Two\"\r{%\\facea\ra}b{%\\faceb\rc}{%\\facea\rd}{e}$$");
+              "$$%Quintalex-TeX\n%\\font\\facea=\"One\"\n%\\font\\faceb=\"Two\"\n{%\\facea\na}b{%\\faceb\nc}{%\\facea\nd}{e}$$");
     EXPECT_EQ(Write(Box({ceq::Create(ceq::kAlignMark, 0, 0), ceq::Create(ceq::kFill, 0, 0)})), "$$&\\hfill$$");
 }
 
@@ -228,7 +230,7 @@ TEST(TexWriter, Templates) {
     EXPECT_EQ(Write(Box({Tmpl(12, {Box({Ch('x')}), Box({Ch('3')})})})), "$$\\root{3}\\of{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(3), Stretchy(4)})})), "$$\\left({x}\\right)$$");
     EXPECT_EQ(Write(Box({Tmpl(0, {Box({Ch('x')}), Stretchy(7), Stretchy(15)})})), "$$\\left\\{{x}\\right.$$");
-    EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$$\\mathop%\r{x}\\limits^{a}$$");
+    EXPECT_EQ(Write(Box({Tmpl(23, {Box({Ch('x')}), Box({Ch('a')})})})), "$$%Quintalex-TeX\n\\mathop%\n{x}\\limits^{a}$$");
     EXPECT_EQ(Write(Box({Tmpl(56, {Box({Ch('x')})})})), "$$\\unsupported_template{x}$$");
     EXPECT_EQ(Write(Box({Tmpl(15, {Box({Ch('i')}), Box({Ch('2')})})})), "$$_{i}^{2}$$");
     EXPECT_EQ(Write(Box({Tmpl(2, {Box({Ch('x')}), Stretchy(22)})})), "$$\\left.{x}\\right|$$");
@@ -244,10 +246,10 @@ TEST(TexWriter, Templates) {
         static_cast<cinfo_multibox*>(m->firstChild->next->info)->first = second;
         return m;
     };
-    EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\ra&b\\cr\rc&d\\cr\r}$$");
+    EXPECT_EQ(Write(Box({matrix(1, 1, 1)})), "$$\\matrix{\na&b\\cr\nc&d\\cr\n}$$");
     // Columns of alignments of their own name them one a column, after the matrix's.
-    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$\\matrix%\\eqcenter\\eqalign20\r{\ra&b\\cr\rc&d\\cr\r}$$");
-    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$\\matrix%\\eqright\\eqalign20\r{\ra&b\\cr\rc&d\\cr\r}$$");
+    EXPECT_EQ(Write(Box({matrix(1, 2, 0)})), "$$%Quintalex-TeX\n\\matrix%\\eqcenter\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}$$");
+    EXPECT_EQ(Write(Box({matrix(2, 2, 0)})), "$$%Quintalex-TeX\n\\matrix%\\eqright\\eqalign20\n{\na&b\\cr\nc&d\\cr\n}$$");
 }
 
 TEST(TexWriter, RootForms) {
@@ -375,12 +377,12 @@ TEST(TexWriter, AttributeGroupsAndPiles) {
     EXPECT_EQ(classed, "$${\\mathrel{nx}}_{i}$$");
     EXPECT_EQ(ReadBack(classed), "{n:0 x:0 T16({i:1}:1):0}:0");
 
-    EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqalign{\r{a}\\cr\r{b}\\cr\r}$$");
-    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$\r\\eqalign%\\eqcenter\r{{a}\\cr\r{b}\\cr\r}$$");
+    EXPECT_EQ(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})})), "$$\n\\eqalign{\n{a}\\cr\n{b}\\cr\n}$$");
+    EXPECT_EQ(Write(Pile(1, {Box({Ch('a')}), Box({Ch('b')})})), "$$%Quintalex-TeX\n\\eqalign%\\eqcenter\n{{a}\\cr\n{b}\\cr\n}$$");
     EXPECT_EQ(ReadBack(Write(Pile(0, {Box({Ch('a')}), Box({Ch('b')})}))), "M[a:0|b:0]:0");
     // A pile in a row (an equation template's slot holds one) keeps its lines.
     EXPECT_EQ(Write(Box({Ch('x'), Tmpl(51, {Box({Pile(2, {Box({Ch('a')}), Box({Ch('b')})})})})})),
-              "$$x{\r{%\r\\eqalign%\\eqright\r{{a}\\cr\r{b}\\cr\r}}%\r}$$");
+              "$$%Quintalex-TeX\nx{\n{%\n\\eqalign%\\eqright\n{{a}\\cr\n{b}\\cr\n}}%\n}$$");
 }
 
 // ---- Phantoms ----
@@ -430,7 +432,7 @@ TEST(TexWriter, WhiteContentIsAPhantomAndReadsBackWhite) {
         {Box({Tmpl(11, {Box({White(Ch('x'))}), Stretchy(0)})}), "$$\\sqrt{\\phantom{x}}$$", true},
         {Box({White(Ch('a')), ceq::Create(ceq::kSpace, 2, 0), White(Ch('b')), ceq::Create(ceq::kSpace, 2, 0),
               Ch('c')}),
-         "$$\\phantom{a\\,%2\rb}\\,%2\rc$$", true},
+         "$$%Quintalex-TeX\n\\phantom{a\\,%2\nb}\\,%2\nc$$", true},
         {Box({White(Accented(Ch('x'), {{0, 12}})), Ch('y')}), "$$\\hat xy$$", false},
         {Box({Ch('y'), whiteHat(Ch('x'))}), "$$y\\hat x$$", false},
         {Box({Ch('y'), whiteHat(White(Ch('x')))}), "$$y\\phantom{\\hat x}$$", true},
@@ -464,7 +466,7 @@ TEST(TexWriter, FaultsMended) {
 
     // A short column leaves its cells empty; a wide matrix is held to 32 columns.
     ceq* shortColumn = Matrix({Column({Box({Ch('a')}), Box({Ch('c')})}), Column({Box({Ch('b')})})});
-    EXPECT_EQ(Write(Box({shortColumn})), "$$\\matrix%\\eqleft\r{\ra&b\\cr\rc&\\cr\r}$$");
+    EXPECT_EQ(Write(Box({shortColumn})), "$$%Quintalex-TeX\n\\matrix%\\eqleft\n{\na&b\\cr\nc&\\cr\n}$$");
     ceq* wide = Matrix({});
     ceq* columns = Column({Box({Ch('x')})});
     for (int i = 1; i < 40; ++i) {
@@ -473,17 +475,21 @@ TEST(TexWriter, FaultsMended) {
     ceq::SetChildren(wide, columns);
     const std::string wideText = Write(Box({wide}));
     EXPECT_EQ(std::count(wideText.begin(), wideText.end(), '&'), 31) << wideText;
-    EXPECT_EQ(std::count(wideText.begin(), wideText.end(), 'x'), 1 + 32) << wideText;  // one is in "\\matrix"
+    // One is in "\\matrix", one in the signature of the text (the columns' alignments stand in a comment).
+    EXPECT_EQ(std::count(wideText.begin(), wideText.end(), 'x'), 2 + 32) << wideText;
 
-    // "%" would open a comment that swallows the closing "$$".
+    // "%" would open a comment that swallows the closing "$$", "#" is TeX's parameter sign: both are escaped, and
+    // read back as the signs.
     const std::string percent = Write(Box({Ch('5'), Ch('0'), Ch('%')}));
-    EXPECT_EQ(percent, "$$50\\%\r$$");
-    EXPECT_EQ(ReadBack(percent), "{5:0 0:0}:0");
-    EXPECT_EQ(ReadBack(Write(Box({Ch('5'), Ch('%'), Ch('x')}))), "{5:0 x:0}:0");
+    EXPECT_EQ(percent, "$$50\\%$$");
+    EXPECT_EQ(ReadBack(percent), "{5:0 0:0 %:0}:0");
+    EXPECT_EQ(ReadBack(Write(Box({Ch('5'), Ch('%'), Ch('x')}))), "{5:0 %:0 x:0}:0");
+    EXPECT_EQ(Write(Box({Ch('a'), Ch('#'), Ch('b')})), "$$a\\#b$$");
+    EXPECT_EQ(ReadBack(Write(Box({Ch('#'), Ch('$'), Ch('%')}))), "{#:0 $:0 %:0}:0");
 
-    // A plain apostrophe is no prime.
+    // A plain apostrophe is no prime: the font's quote glyph, in a box of text.
     const std::string apostrophe = Write(Box({Ch('a'), Ch('\'')}));
-    EXPECT_EQ(apostrophe, "$$\\def\\'{'}a\\'$$");
+    EXPECT_EQ(apostrophe, "$$a\\hbox{\\char39}$$");
     EXPECT_EQ(ReadBack(apostrophe), "{a:0 ':0}:0");
 
     // A node whose only own attribute is the model's flag gets a group of its own (and the writer ends).
