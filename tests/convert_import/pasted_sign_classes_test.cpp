@@ -122,17 +122,17 @@ struct SignCase {
     uint32_t TexClass;      // TeX's class of the sign
     bool Own;               // kept as the node's own class (its code or row alone gives another)
     const char* Reference;  // the window's own sign of the same class ("" when none)
-    bool ExportedAsItsCode = false;  // the LaTeX kinds write the character's own name ("|", "\\Vert", ".")
+    bool ExportedAsItsCode = false;  // the LaTeX kinds write the character's own name (".", "\\cdot")
 };
 
 // Each sign with TeX's class of it, as pdflatex sets it (see TexSetsTheseClasses below).
 const SignCase kSigns[] = {
     {"\\Vvdash", 0, 0x22AA, kRelation, true, "\\Vdash"},
     {"\\eqsim", 0, 0x2242, kRelation, true, "\\Vdash"},
-    {"\\lvert", 0, '|', kOpening, true, "(", true},
-    {"\\rvert", 0, '|', kClosing, true, ")", true},
-    {"\\lVert", 2, 50, kOpening, true, "(", true},
-    {"\\rVert", 2, 50, kClosing, true, ")", true},
+    {"\\lvert", 0, '|', kOpening, true, "("},
+    {"\\rvert", 0, '|', kClosing, true, ")"},
+    {"\\lVert", 2, 50, kOpening, true, "("},
+    {"\\rVert", 2, 50, kClosing, true, ")"},
     {"\\lgroup", 0, 0x27EE, kOpening, true, "("},
     {"\\rgroup", 0, 0x27EF, kClosing, true, ")"},
     {"\\ulcorner", 0, 0x231C, kOpening, true, "("},
@@ -228,9 +228,9 @@ TEST(PastedSignClasses, TheClassTravelsInTheSavedDocument) {
 }
 
 // The exports keep each sign: MathML as the character, AMS-LaTeX by a name TeX reads or as the character, and
-// pasting the AMS-LaTeX back gives the same sign with the same class, except for the bars and dots that the LaTeX
-// kinds write by the character's own name whatever their class ("|", "\\Vert", ".", "\\cdot"; pasted back they are
-// the window's own bars and dots). Plain LaTeX
+// pasting the AMS-LaTeX back gives the same sign with the same class (the opening and closing bars are amsmath's
+// \\lvert, \\rvert, \\lVert and \\rVert), except for the dots that the LaTeX kinds write by the character's own
+// name whatever their class (".", "\\cdot"; pasted back they are the window's own dots). Plain LaTeX
 // writes amssymb's \\Vvdash as a form of LaTeX's own signs, which reads back as the sign, a relation.
 TEST(PastedSignClasses, TheExportsKeepTheSign) {
     for (const SignCase& c : kSigns) {
