@@ -4,6 +4,8 @@
 // writes the bars by the names that give them their class.
 #include "app_fixture.h"
 
+#include "support/run_tool.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -128,9 +130,11 @@ TEST_F(SignClassEditTest, EditsKeepThePastedClasses) {
     }
 }
 
-// The LaTeX copies write the bars with an opening or closing class by the names that give them that class, and the
-// copy pasted back (without the document carried beside the LaTeX) is the row as it was pasted.
+// The LaTeX copies write the bars with an opening or closing class by the names that give them that class, the
+// AMS-LaTeX document copied sets in pdflatex, and the copy pasted back (without the document carried beside the
+// LaTeX) is the row as it was pasted.
 TEST_F(SignClassEditTest, TheLatexCopyWritesTheBarsByTheirClass) {
+    const testtools::ScratchFolder scratch("qx_bar_classes_");
     Start();
     SetOption("ClipboardText", 1);
     SetOption("LaTeXExpQXFAnno", 0);
@@ -145,6 +149,13 @@ TEST_F(SignClassEditTest, TheLatexCopyWritesTheBarsByTheirClass) {
         const std::string copied = QGuiApplication::clipboard()->text().toStdString();
         EXPECT_NE(copied.find("\\lvert x\\rvert"), std::string::npos) << copied;
         EXPECT_NE(copied.find("\\lVert y\\rVert"), std::string::npos) << copied;
+        if (kind == 2) {
+            const std::string file = scratch.Write("bars.tex", copied);
+            const testtools::ToolResult run = scratch.Run(
+                {"pdflatex", "-interaction=nonstopmode", "-halt-on-error", "-output-directory=" + scratch.Path().string(),
+                 file});
+            EXPECT_EQ(run.Exit, 0) << run.Output;
+        }
         PasteNew(copied);
         EXPECT_EQ(ContentOf(Doc()), content) << copied;
     }
