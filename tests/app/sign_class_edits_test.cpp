@@ -4,6 +4,7 @@
 // writes the bars by the names that give them their class.
 #include "app_fixture.h"
 
+#include "support/row_gaps.h"
 #include "support/run_tool.h"
 
 #include <QClipboard>
@@ -16,28 +17,13 @@
 namespace apptest {
 namespace {
 
-// The first character node with the code, in document order.
-const ceq* FindCharacter(const ceq* node, uint32_t code) {
-    for (; node != nullptr; node = node->next) {
-        if (node->kind == ceq::kChar && node->subtype == 0 && node->param == code) {
-            return node;
-        }
-        if (const ceq* found = FindCharacter(node->firstChild, code); found != nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// The room the row puts between two neighbours beyond their glyphs' advance: what their classes' gap added.
-int32_t Extra(const ceq* left, const ceq* right) {
-    return right->box.left - left->box.left - (left->glyph.advance - left->glyph.bearing + right->glyph.bearing);
-}
+using testtools::ClassGap;
+using testtools::FindCharacter;
 
 // The row from the letter A on (A, a sign, B, an opening sign, x, a closing sign) as the window lays it out.
 struct Row {
     std::vector<int32_t> Classes;  // each node's own spacing class, -1 for none
-    std::vector<int32_t> Gaps;     // Extra between each node and the next
+    std::vector<int32_t> Gaps;     // ClassGap between each node and the next
 };
 
 class SignClassEditTest : public AppTest {
@@ -55,7 +41,7 @@ protected:
             row.Classes.push_back((n->flags & ceq::kFlagOwnSpacingClass) != 0 ? static_cast<int32_t>(n->spacingClass)
                                                                              : -1);
             if (i < 5 && n->next != nullptr) {
-                row.Gaps.push_back(Extra(n, n->next));
+                row.Gaps.push_back(ClassGap(n, n->next));
             }
         }
         return row;

@@ -19,6 +19,7 @@
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "model/ceq.h"
+#include "support/row_gaps.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 
@@ -30,24 +31,8 @@ std::string Trimmed(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-// The first character node with the code, in document order.
-const ceq* FindCharacter(const ceq* node, uint32_t code) {
-    for (; node != nullptr; node = node->next) {
-        if (node->kind == ceq::kChar && node->subtype == 0 && node->param == code) {
-            return node;
-        }
-        if (const ceq* found = FindCharacter(node->firstChild, code); found != nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// The room the row puts between two neighbours beyond their glyphs' advance: what their classes' gap added.
-int32_t Extra(const ceq* left, const ceq* right) {
-    return right->box.left - left->box.left -
-           (left->glyph.advance - left->glyph.bearing + right->glyph.bearing);
-}
+using testtools::ClassGap;
+using testtools::FindCharacter;
 
 // A sign pasted between the letters A and B, as the window holds and lays it out.
 struct PastedSign {
@@ -58,8 +43,8 @@ struct PastedSign {
     uint32_t Subtype = 0;
     bool OwnClass = false;  // the sign has a spacing class of its own
     uint32_t Class = 0;
-    int32_t Before = 0;  // Extra between A and the sign
-    int32_t After = 0;   // Extra between the sign and B
+    int32_t Before = 0;  // ClassGap between A and the sign
+    int32_t After = 0;   // ClassGap between the sign and B
 };
 
 // The formula (A, a sign, B) pasted into the window.
@@ -78,8 +63,8 @@ PastedSign PasteFormula(const std::string& formula) {
         out.Subtype = middle->subtype;
         out.OwnClass = (middle->flags & ceq::kFlagOwnSpacingClass) != 0;
         out.Class = middle->spacingClass;
-        out.Before = Extra(a, middle);
-        out.After = Extra(middle, b);
+        out.Before = ClassGap(a, middle);
+        out.After = ClassGap(middle, b);
     });
     MlResetConversionContext();
     out.Saved = window.Saved;
