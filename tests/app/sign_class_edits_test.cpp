@@ -116,6 +116,28 @@ TEST_F(SignClassEditTest, EditsKeepThePastedClasses) {
     }
 }
 
+// A character typed right after a pasted sign is what its key gives: the sign's class is the sign's own, not a
+// format the next character takes on. It is spaced as after the window's own relation.
+TEST_F(SignClassEditTest, ACharacterTypedAfterThePastedSignTakesNotItsClass) {
+    Start();
+    for (const char* typed : {"x", ",", "("}) {
+        SCOPED_TRACE(typed);
+        std::vector<int32_t> gaps;
+        for (const char* latex : {"A\\Vvdash B", "A\\Vdash B"}) {
+            PasteNew(latex);
+            Key(Qt::Key_Home);
+            Key(Qt::Key_Right);
+            Key(Qt::Key_Right);
+            Keys(typed);
+            const ceq* c = FindCharacter(Doc()->Engine()->GetRoot(), static_cast<uint8_t>(*typed));
+            ASSERT_NE(c, nullptr) << ContentOf(Doc());
+            EXPECT_EQ(c->flags & ceq::kFlagOwnSpacingClass, 0u) << ContentOf(Doc());
+            gaps.push_back(ClassGap(c->previous, c));
+        }
+        EXPECT_EQ(gaps[0], gaps[1]);
+    }
+}
+
 // The LaTeX copies write the bars with an opening or closing class by the names that give them that class, the
 // AMS-LaTeX document copied sets in pdflatex, and the copy pasted back (without the document carried beside the
 // LaTeX) is the row as it was pasted.
