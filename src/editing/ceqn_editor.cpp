@@ -377,7 +377,8 @@ void ceqn_editor::UpdateCurrentFormat() {
     f.spacingClass = e->spacingClass;
     f.sizeIndex = ceq::GetSizeIndex(e);
     f.colourId = e->color;
-    f.attributeFlags = e->flags & ceqn_current_format::kOwnAttributeBits;
+    // A sign's own spacing class is what that sign is: a character typed beside it takes its own key's class.
+    f.attributeFlags = e->flags & ceqn_current_format::kOwnAttributeBits & ~ceq::kFlagOwnSpacingClass;
     formatStale = 0;
     uint32_t mask = 0xFF;
     uint32_t v = 0;

@@ -122,7 +122,9 @@ void ceq::Reset() {
 void ceq::ResetForSize(uint32_t sizeIndex) {
     value = 0.0f;
     size = sizeIndex;
-    spacingClass = 0;
+    if ((flags & kFlagOwnSpacingClass) == 0) {
+        spacingClass = 0;
+    }
     const bool keepStyle = (style & kStyleKeepsOnResize) != 0;
     if (!keepStyle) {
         style = 0;

@@ -119,7 +119,10 @@ public:
 
     static constexpr uint32_t kFlagsNew = 0x5000;              // layout requested, relayout pending
     static constexpr uint32_t kMaskExplicitAttrib = 0x1007E;   // a node with any of these keeps its own attributes
-    static constexpr uint32_t kMaskResetForSize = 0x1A07E;     // cleared by ResetForSize
+    // Cleared by ResetForSize: the own size, style, face, point size and style bits and the layout marks. A
+    // node's own spacing class stays: it is what the sign is (a relation pasted by a name the symbol table has
+    // no row for, an opening bar), not a format, and a reset to the format of the context must not respace it.
+    static constexpr uint32_t kMaskResetForSize = 0x1A07E & ~kFlagOwnSpacingClass;
 
     static constexpr uint32_t kStyleKeepsOnResize = 0x20;      // a style index with this bit survives ResetForSize
 
@@ -186,7 +189,8 @@ public:
     // Back to a fresh node with a new serial; the rectangles, points, own attributes and glyph keep their values
     // and a present info record is forgotten, not deleted.
     void Reset();
-    // Back to the defaults of a size index before a size change is passed on to the node's parts.
+    // Back to the defaults of a size index before a size change is passed on to the node's parts; the node's
+    // own spacing class stays.
     void ResetForSize(uint32_t sizeIndex);
 
     static ceq_info* GetInfo(const ceq* node) { return node ? node->info : nullptr; }

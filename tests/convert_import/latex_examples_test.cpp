@@ -52,12 +52,6 @@ std::string LatexExport(const std::string& qxf) {
     return latex;
 }
 
-// The content with the own classes of the bars "|" and "\\Vert" (symbol 50) left out.
-std::string WithoutBarClasses(const std::string& content) {
-    static const std::regex bars(R"(\\(C|S)\[,,,,[56],,,,,?\]\((\||50)\))");
-    return std::regex_replace(content, bars, "\\$1($2)");
-}
-
 TEST_F(LatexExamples, EachGivesItsEquationAndItsExportReadsBack) {
     for (const LatexExample& c : kLatexExamples) {
         SCOPED_TRACE(c.Latex);
@@ -67,10 +61,7 @@ TEST_F(LatexExamples, EachGivesItsEquationAndItsExportReadsBack) {
         const std::string written = EditorWritten(c.Latex);
         EXPECT_EQ(MathMLTokens(written), c.Tokens);
         const std::string latex = LatexExport(written);
-        // The LaTeX kinds write a bar by its character whatever its class ("|" for \\lvert): read back, it has
-        // the class of the character.
-        EXPECT_EQ(WithoutBarClasses(LatexContentOf(EditorWritten(latex))), WithoutBarClasses(LatexContentOf(written)))
-            << latex;
+        EXPECT_EQ(LatexContentOf(EditorWritten(latex)), LatexContentOf(written)) << latex;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "convert_export/qxf_fixture.h"
 #include "convert_import/latex_fixture.h"
 #include "model/ceq.h"
+#include "support/row_gaps.h"
 #include "support/run_tool.h"
 #include "support/window_paste.h"
 
@@ -30,24 +31,8 @@ std::string Trimmed(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-// The first character node with the code, in document order.
-const ceq* FindCharacter(const ceq* node, uint32_t code) {
-    for (; node != nullptr; node = node->next) {
-        if (node->kind == ceq::kChar && node->subtype == 0 && node->param == code) {
-            return node;
-        }
-        if (const ceq* found = FindCharacter(node->firstChild, code); found != nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// The room the row puts between two neighbours beyond their glyphs' advance: what their classes' gap added.
-int32_t Extra(const ceq* left, const ceq* right) {
-    return right->box.left - left->box.left -
-           (left->glyph.advance - left->glyph.bearing + right->glyph.bearing);
-}
+using testtools::ClassGap;
+using testtools::FindCharacter;
 
 // A sign pasted between the letters A and B, as the window holds and lays it out.
 struct PastedSign {
@@ -58,8 +43,8 @@ struct PastedSign {
     uint32_t Subtype = 0;
     bool OwnClass = false;  // the sign has a spacing class of its own
     uint32_t Class = 0;
-    int32_t Before = 0;  // Extra between A and the sign
-    int32_t After = 0;   // Extra between the sign and B
+    int32_t Before = 0;  // ClassGap between A and the sign
+    int32_t After = 0;   // ClassGap between the sign and B
 };
 
 // The formula (A, a sign, B) pasted into the window.
@@ -78,8 +63,8 @@ PastedSign PasteFormula(const std::string& formula) {
         out.Subtype = middle->subtype;
         out.OwnClass = (middle->flags & ceq::kFlagOwnSpacingClass) != 0;
         out.Class = middle->spacingClass;
-        out.Before = Extra(a, middle);
-        out.After = Extra(middle, b);
+        out.Before = ClassGap(a, middle);
+        out.After = ClassGap(middle, b);
     });
     MlResetConversionContext();
     out.Saved = window.Saved;
@@ -122,17 +107,17 @@ struct SignCase {
     uint32_t TexClass;      // TeX's class of the sign
     bool Own;               // kept as the node's own class (its code or row alone gives another)
     const char* Reference;  // the window's own sign of the same class ("" when none)
-    bool ExportedAsItsCode = false;  // the LaTeX kinds write the character's own name ("|", "\\Vert", ".")
+    bool ExportedAsItsCode = false;  // the LaTeX kinds write the character's own name (".", "\\cdot")
 };
 
 // Each sign with TeX's class of it, as pdflatex sets it (see TexSetsTheseClasses below).
 const SignCase kSigns[] = {
     {"\\Vvdash", 0, 0x22AA, kRelation, true, "\\Vdash"},
     {"\\eqsim", 0, 0x2242, kRelation, true, "\\Vdash"},
-    {"\\lvert", 0, '|', kOpening, true, "(", true},
-    {"\\rvert", 0, '|', kClosing, true, ")", true},
-    {"\\lVert", 2, 50, kOpening, true, "(", true},
-    {"\\rVert", 2, 50, kClosing, true, ")", true},
+    {"\\lvert", 0, '|', kOpening, true, "("},
+    {"\\rvert", 0, '|', kClosing, true, ")"},
+    {"\\lVert", 2, 50, kOpening, true, "("},
+    {"\\rVert", 2, 50, kClosing, true, ")"},
     {"\\lgroup", 0, 0x27EE, kOpening, true, "("},
     {"\\rgroup", 0, 0x27EF, kClosing, true, ")"},
     {"\\ulcorner", 0, 0x231C, kOpening, true, "("},
@@ -228,9 +213,9 @@ TEST(PastedSignClasses, TheClassTravelsInTheSavedDocument) {
 }
 
 // The exports keep each sign: MathML as the character, AMS-LaTeX by a name TeX reads or as the character, and
-// pasting the AMS-LaTeX back gives the same sign with the same class, except for the bars and dots that the LaTeX
-// kinds write by the character's own name whatever their class ("|", "\\Vert", ".", "\\cdot"; pasted back they are
-// the window's own bars and dots). Plain LaTeX
+// pasting the AMS-LaTeX back gives the same sign with the same class (the opening and closing bars are amsmath's
+// \\lvert, \\rvert, \\lVert and \\rVert), except for the dots that the LaTeX kinds write by the character's own
+// name whatever their class (".", "\\cdot"; pasted back they are the window's own dots). Plain LaTeX
 // writes amssymb's \\Vvdash as a form of LaTeX's own signs, which reads back as the sign, a relation.
 TEST(PastedSignClasses, TheExportsKeepTheSign) {
     for (const SignCase& c : kSigns) {

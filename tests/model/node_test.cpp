@@ -83,7 +83,9 @@ TEST(Node, ResetForSizeKeepsOnlyStylesThatSurviveASizeChange) {
         n->flags = 0xFFFFFFFF & ~0x5000u;
         n->ResetForSize(3);
         EXPECT_EQ(n->size, 3u);
-        EXPECT_EQ(n->spacingClass, 0u);
+        // The own spacing class is what the sign is, not a format: it stays.
+        EXPECT_EQ(n->spacingClass, 4u);
+        EXPECT_EQ(n->flags & ceq::kFlagOwnSpacingClass, ceq::kFlagOwnSpacingClass);
         EXPECT_EQ(n->value, 0.0f);
         EXPECT_EQ(n->style, c.wantStyle);
         EXPECT_EQ(n->own.pointSize, 9.0f);
@@ -96,11 +98,15 @@ TEST(Node, ResetForSizeKeepsOnlyStylesThatSurviveASizeChange) {
             EXPECT_EQ(n->own.styleBits, 0u);
             EXPECT_EQ(n->flags & 0x4u, 0u);
         }
-        EXPECT_EQ(n->flags & (0x1A07Eu & ~0x4u), 0u);
+        EXPECT_EQ(n->flags & (0x1A07Eu & ~0xCu), 0u);
         EXPECT_EQ(n->flags & 0x5000u, 0x5000u);
         // Bits outside the mask survive.
         EXPECT_EQ(n->flags & 0x400000u, 0x400000u);
         EXPECT_EQ(n->flags & 0x1u, 0x1u);
+        // A class field without the own-class flag counts for nothing and is cleared.
+        n->flags &= ~ceq::kFlagOwnSpacingClass;
+        n->ResetForSize(3);
+        EXPECT_EQ(n->spacingClass, 0u);
         delete n;
     }
 }

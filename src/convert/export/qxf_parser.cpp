@@ -577,6 +577,19 @@ bool CMlQxfParser::ReadAttribute(std::string_view text, CMlAttribute& out) const
     return true;
 }
 
+int32_t CMlQxfParser::ReadSpacingClass(std::string_view text) const {
+    if (text.empty()) {
+        return -1;
+    }
+    std::vector<std::string_view>& items = attributeItems_;
+    SplitParametersInto(text, items);
+    if (items.size() <= 4 || items[4].empty()) {
+        return -1;
+    }
+    const int32_t spacingClass = ReadInt(items[4]);
+    return spacingClass >= 0 && spacingClass <= 11 ? spacingClass : -1;
+}
+
 bool CMlQxfParser::ReadSymbolAttribute(std::string_view command, std::string_view templateOptions,
                                        CMlAttribute& out) const {
     QxfCommandInfo info;

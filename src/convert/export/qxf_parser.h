@@ -140,6 +140,9 @@ public:
 
     bool GetCommandInfo(std::string_view text, QxfCommandInfo& out) const;
     bool ReadAttribute(std::string_view text, CMlAttribute& out) const;
+    // The spacing class a sign keeps as its own, at position 4 of an attribute block (0 to 11, the classes the
+    // editor lays out); -1 when the block gives none or one outside them.
+    int32_t ReadSpacingClass(std::string_view text) const;
     // The attributes of the symbol command ("\V", "\I", "\L") that closes a template's content. Variants that
     // read nudges also carry the non-zero nudges of the template's own attribute block over.
     bool ReadSymbolAttribute(std::string_view command, std::string_view templateOptions, CMlAttribute& out) const;
@@ -172,8 +175,9 @@ public:
     bool KeepFirstCharacterUnderAccent(CMlTemplate* content, CMlTemplate* container);
     bool ReadCharacter(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);
     // One run of one-byte characters of a "\C" command: one element when its characters are of one class, else
-    // one element per character.
-    bool ReadCharacterRun(std::string_view run, const CMlAttribute& block, int32_t strut, CMlTemplate* container);
+    // one element per character; each keeps the spacing class of the command's block (-1 none).
+    bool ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass, int32_t strut,
+                          CMlTemplate* container);
     bool ReadDoubleByteCharacter(std::string_view options, std::string_view parameters, int32_t strut,
                                  CMlTemplate* container);
     bool ReadSymbol(std::string_view options, std::string_view parameters, int32_t strut, CMlTemplate* container);

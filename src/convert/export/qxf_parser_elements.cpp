@@ -115,6 +115,7 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
     }
     CMlAttribute block;
     ReadAttribute(options, block);
+    const auto spacingClass = static_cast<int8_t>(ReadSpacingClass(options));
 
     // The characters of all items, escapes resolved; the separating commas are not characters.
     std::string run;
@@ -140,7 +141,8 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
         if (high < 1 || high > 4) {
             continue;
         }
-        if (k > start && !ReadCharacterRun(std::string_view(run).substr(start, k - start), block, strut, container)) {
+        if (k > start && !ReadCharacterRun(std::string_view(run).substr(start, k - start), block, spacingClass, strut,
+                                         container)) {
             return false;
         }
         if (k + 1 < run.size()) {
@@ -151,17 +153,18 @@ bool CMlQxfParser::ReadCharacter(std::string_view options, std::string_view para
                 return false;
             }
             character->SetStyle(block);
+            character->SpacingClass = spacingClass;
             ++k;
         }
         // A lone first byte at the end stands for no character.
         start = k + 1;
     }
     return start >= run.size() ||
-           ReadCharacterRun(std::string_view(run).substr(start), block, strut, container);
+           ReadCharacterRun(std::string_view(run).substr(start), block, spacingClass, strut, container);
 }
 
-bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& block, int32_t strut,
-                                    CMlTemplate* container) {
+bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& block, int8_t spacingClass,
+                                    int32_t strut, CMlTemplate* container) {
     const int32_t runClass = CharacterClass(run[0]);
     bool uniform = true;
     for (char c : run) {
@@ -195,6 +198,7 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
         }
         // Italic bits of the block itself, not of a style: the italic is the run's own.
         character->OwnItalic = block.Set != 0 && block.StyleIndex == -1 && block.StyleFlags == 4;
+        character->SpacingClass = spacingClass;
         return true;
     }
     for (char c : run) {
@@ -203,6 +207,7 @@ bool CMlQxfParser::ReadCharacterRun(std::string_view run, const CMlAttribute& bl
             return false;
         }
         character->SetStyle(styleOf(CharacterClass(c)));
+        character->SpacingClass = spacingClass;
     }
     return true;
 }
@@ -247,6 +252,7 @@ bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view paramet
     if (!SplitItemsAndBlock(*this, options, parameters, items, block, "ReadSymbol")) {
         return false;
     }
+    const auto spacingClass = static_cast<int8_t>(ReadSpacingClass(options));
     for (std::string_view item : items) {
         const int32_t id = ReadInt(item);
         auto* symbol = AddElement<CMlSymbol>(*this, container, "ReadSymbol", id, strut);
@@ -269,6 +275,7 @@ bool CMlQxfParser::ReadSymbol(std::string_view options, std::string_view paramet
             style.StyleFlags = CreatorPlatform == 1 ? 1 : 4;
         }
         symbol->SetStyle(style);
+        symbol->SpacingClass = spacingClass;
     }
     return true;
 }
@@ -280,6 +287,7 @@ bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parame
     if (!SplitItemsAndBlock(*this, options, parameters, items, block, "ReadUnicode")) {
         return false;
     }
+    const auto spacingClass = static_cast<int8_t>(ReadSpacingClass(options));
     for (size_t k = 0; k < items.size(); ++k) {
         // Items are 16-bit units; a high surrogate and the low one after it are one code point, and so is a
         // single item above U+FFFF.
@@ -299,6 +307,7 @@ bool CMlQxfParser::ReadUnicode(std::string_view options, std::string_view parame
             return false;
         }
         unicode->SetStyle(block);
+        unicode->SpacingClass = spacingClass;
     }
     return true;
 }

@@ -460,8 +460,16 @@ bool IsPlainLatexByte(char c) {
 
 }  // namespace
 
+const char* CMlCharacter::LatexBarName(const MlLatexOptions& options) const {
+    if (WideText != 0 || Text.empty() || Text.find_first_not_of('|') != std::string::npos) {
+        return nullptr;
+    }
+    return MlLatexBarOfClass('|', SpacingClass, options);
+}
+
 void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) {
-    const bool plainText = WideText == 0 && !Text.empty() && std::all_of(Text.begin(), Text.end(), IsPlainLatexByte);
+    const bool plainText = WideText == 0 && !Text.empty() && std::all_of(Text.begin(), Text.end(), IsPlainLatexByte) &&
+                           LatexBarName(options) == nullptr;
     bool asItStands = plainText && !IsLatexOperatorName() && !IsItalicWord() &&
                       !(Style->Set != 0 && Style->StyleIndex == kMlTextStyleId);
     if (asItStands) {
@@ -476,6 +484,13 @@ void CMlCharacter::AppendLatex(std::string& out, const MlLatexOptions& options) 
 }
 
 std::string CMlCharacter::GenerateLatex(const MlLatexOptions& options) {
+    if (const char* bar = LatexBarName(options)) {
+        std::string bars;
+        for (size_t k = 0; k < Text.size(); ++k) {
+            bars += bar;
+        }
+        return GenerateLatexAttribute(bars, options);
+    }
     if (IsLatexOperatorName()) {
         // A name keeps its colour (a phantom's white too); its style is the name's own.
         if (!MlIsFunctionName(Text) || !IsLatexFunctionCommand(Text)) {

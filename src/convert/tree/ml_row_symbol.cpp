@@ -204,7 +204,26 @@ std::string CMlSymbol::GenerateQxf(const MlConvertOptions& options) {
            MlFormatInt(SymbolId) + ")";
 }
 
+const char* MlLatexBarOfClass(uint32_t code, int32_t spacingClass, const MlLatexOptions& options) {
+    constexpr int32_t kOpening = 5;
+    constexpr int32_t kClosing = 6;
+    if ((spacingClass != kOpening && spacingClass != kClosing) || !MlLatexHasAms(options)) {
+        return nullptr;
+    }
+    const bool opening = spacingClass == kOpening;
+    switch (code) {
+    case '|': return opening ? "\\lvert" : "\\rvert";
+    case 0x2016: return opening ? "\\lVert" : "\\rVert";
+    default: return nullptr;
+    }
+}
+
 std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
+    if (MlGetSymbolMark(SymbolId) == 0) {
+        if (const char* bar = MlLatexBarOfClass(MlGetSymbolUnicode(SymbolId), SpacingClass, options)) {
+            return GenerateLatexAttribute(bar, options);
+        }
+    }
     uint32_t packages = 0;
     std::string name = GetLatexName(SymbolId, options.Packages, packages);
     if (name == "?") {

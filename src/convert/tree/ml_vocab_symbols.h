@@ -64,6 +64,11 @@ bool MlIsLatexTextCommand(std::string_view latex);
 // True when the whole text is one of the function names (case-sensitive).
 bool MlIsFunctionName(std::string_view text);
 
+// amsmath's name of a vertical bar (U+007C) or double bar (U+2016) that keeps the opening or closing class as its
+// own ("\\lvert", "\\rVert"), where the bare bar would be an ordinary sign; null for any other sign or class, and
+// where amsmath is not at hand.
+const char* MlLatexBarOfClass(uint32_t code, int32_t spacingClass, const MlLatexOptions& options);
+
 // The symbol element's lookups by number. The element itself is a conversion-tree element; these are its
 // static parts.
 class CMlSymbol : public CMlBase {
