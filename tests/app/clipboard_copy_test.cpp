@@ -20,6 +20,7 @@
 #include "platform/clipboard.h"
 #include "platform/clipboard_formats.h"
 #include "platform/import_export_options.h"
+#include "support/run_tool.h"
 #include "support/xml_sweep.h"
 
 namespace apptest {
@@ -176,10 +177,14 @@ TEST_F(ClipboardCopyTest, TexCopiesTellWhatTheTextChanged) {
         const char* Message;  // the message shown, "" for none
     } cases[] = {
         {"\\C(x)", kClipQxf | kClipLatex, "x", ""},
-        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipLatex, "x\\geqslant",
+        // The whole document loads the package of the commands it writes, and tells nothing; a formula alone (the
+        // bare text) names the package.
+        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipLatex, "\\usepackage{amssymb}\n\\begin{document}\n", ""},
+        {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipLatexKind4, "x\\geqslant",
          "For better output : \xE2\xA9\xBE is written \\geqslant  Please use AMS-Latex,MnSymbol.\n"},
+        {"\\C[,,,33,,,,1,0,](E)\\C([X])\\C[,,,33,,,,1,0,](E)\\C([Y])", kClipQxf | kClipLatex, "\\mathbb{E}", ""},
         // One notice a cause, even where the sign stands twice: the double-struck E of an expectation.
-        {"\\C[,,,33,,,,1,0,](E)\\C([X])\\C[,,,33,,,,1,0,](E)\\C([Y])", kClipQxf | kClipLatex, "\\mathbb{E}",
+        {"\\C[,,,33,,,,1,0,](E)\\C([X])\\C[,,,33,,,,1,0,](E)\\C([Y])", kClipQxf | kClipLatexKind4, "\\mathbb{E}",
          "For better output : \xF0\x9D\x94\xBC is written \\mathbb{E}  Please use AMS-Latex,txfonts,pxfonts.\n"},
         {"\\C(x)\\S(200)\\C(0)", kClipQxf | kClipAmsLatex, "x\\geqslant", ""},
         {"\\T(46){\\B{\\C(ab)}\\V(19)}", kClipQxf | kClipAmsLatex, "\\overset{\\frown}{ab}",
@@ -328,6 +333,49 @@ TEST_F(ClipboardCopyTest, ADragCarriesItsOwnDataAndLeavesTheClipboard) {
     EXPECT_EQ(BeginEquationDrag(mystring(""), 0xFF), Qt::IgnoreAction);
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("keep"));
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Formulas pasted with Ctrl+V and copied with Ctrl+C as a whole LaTeX or AMS-LaTeX document: pdflatex compiles the
+// copy as written (its preamble loads what the body uses), and the copy pasted back is the same equation.
+TEST_F(ClipboardCopyTest, WholeDocumentsCompileAsWrittenAndPasteBack) {
+    Start();
+    const testtools::ScratchFolder tools("qx_document_copy_");
+    const char* const formulas[] = {
+        "\\left\\{x\\in\\mathbb{R} : x^{2}<2\\right\\}",
+        "a\\geqslant b\\Box c\\ltimes d\\therefore e\\blacktriangleright f",
+        "\\ulcorner x\\lrcorner+\\lmoustache x\\rmoustache+\\arrowvert+\\maltese+\\iiiint f",
+    };
+    SetOption("ClipboardText", 1);
+    for (const int index : {3, 2}) {  // LaTeX, AMS-LaTeX
+        SetOption("ClipboardTextIdx", index);
+        for (const char* formula : formulas) {
+            SCOPED_TRACE(formula);
+            app_->Router().Execute(57600);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(formula));
+            Key(Qt::Key_V, Qt::ControlModifier);
+            const std::string pasted = ContentOf(Doc());
+            Key(Qt::Key_A, Qt::ControlModifier);
+            Key(Qt::Key_C, Qt::ControlModifier);
+            const std::string copy = ClipboardText();
+            EXPECT_TRUE(TakeMessages().empty()) << copy;
+            ASSERT_EQ(copy.rfind("\\documentclass", 0), 0u) << copy;
+            const std::string file = tools.Write("copy.tex", copy);
+            const testtools::ToolResult run = tools.Run({"pdflatex", "-interaction=nonstopmode", "-halt-on-error",
+                                                         "-output-directory=" + tools.Path().string(), file});
+            EXPECT_EQ(run.Exit, 0) << copy << run.Output;
+            app_->Router().Execute(57600);
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(copy.c_str()));
+            Key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(ContentOf(Doc()), pasted) << copy;
+            TakeMessages();
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "convert/tree/ml_context.h"
 #include "convert/tree/ml_format.h"
 #include "convert/tree/ml_preference.h"
 
@@ -77,7 +78,11 @@ void CMlQxfLtxFrontEnd::AddPackageLines(uint32_t packages, CMlLineString& lines)
 bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
     const MlLatexOptions& options = parser_.ExportOptions;
     CMlTopEquation* top = parser_.GetTopEquation();
+    // The writers record the common packages the commands they wrote need (MlLatexLoadsPackageOf).
+    MlContext().LatexPackagesLoaded = 0;
     std::string latex = top == nullptr ? std::string() : top->GenerateLatex(options);
+    const uint32_t loaded = MlContext().LatexPackagesLoaded;
+    MlContext().LatexPackagesLoaded = 0;
     if (!MlLatexHasAms(options)) {
         latex = WithPlainTextGroups(std::move(latex));
     }
@@ -100,7 +105,7 @@ bool CMlQxfLtxFrontEnd::GetLatex(std::string& out, uint16_t flavour) const {
             const CMlPreference* preference = parser_.GetPreference();
             const int32_t base = preference == nullptr ? 12 : preference->GetLatexBaseSize();
             lines.AddLine("\\documentclass[" + MlFormatInt(base) + "pt]{article}");
-            AddPackageLines(options.Packages, lines);
+            AddPackageLines(options.Packages | loaded, lines);
             lines.AddLine("\\begin{document}");
         }
         lines.AddLine(options.MathStyle == 0 ? "$" : "\\[");

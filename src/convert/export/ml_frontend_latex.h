@@ -1,5 +1,6 @@
 // LaTeX output of an equation read by the LaTeX parser variant: the bare text, a MediaWiki math element, or inline
-// or display math with its comment lines, optionally inside a complete document with the chosen packages.
+// or display math with its comment lines, optionally inside a complete document with the chosen packages and those
+// the commands written need.
 #pragma once
 
 #include <cstdint>

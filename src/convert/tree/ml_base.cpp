@@ -1,5 +1,7 @@
 #include "convert/tree/ml_base.h"
 
+#include "convert/tree/ml_latex_plain.h"
+
 #include "convert/tree/ml_vocab_unicode.h"
 
 #include <mutex>
@@ -721,6 +723,9 @@ bool CMlBase::LatexHasAlphabets(const MlLatexOptions& options) {
 
 void CMlBase::NoteAlphabetPackages(std::string& text, const std::string& shown, const std::string& written,
                                    const MlLatexOptions& options) {
+    if (MlLatexLoadsPackageOf(LatexAlphabetPackages(), options)) {
+        return;
+    }
     const std::string message = "For better output";
     const std::string detail = shown + " is written " + written + GetLatexPackageNotice(LatexAlphabetPackages());
     if (options.WarningComment == 1) {

@@ -279,7 +279,8 @@ public:
     // AMS-LaTeX, and those with one of the alphabet packages.
     static bool LatexHasAlphabets(const MlLatexOptions& options);
     // Reports the note that `shown` (a letter, or the alphabet's name) is written as `written`, which one of the
-    // alphabet packages gives, and appends it to `text` as a comment line when the options ask for warning comments.
+    // alphabet packages gives, and appends it to `text` as a comment line when the options ask for warning comments;
+    // nothing where the whole document loads one of them.
     static void NoteAlphabetPackages(std::string& text, const std::string& shown, const std::string& written,
                                      const MlLatexOptions& options);
     static std::string MakeLatexComment(const std::string& first, const std::string& second,

@@ -20,6 +20,9 @@ struct MlConversionContext {
     uint32_t UnknownSymbolColor = kDefaultUnknownSymbolColor;
     // Prefix removed from the front of XML node names read back (such as "m:").
     std::string NodeNamePrefix;
+    // Packages the LaTeX being written as a whole document loads for the commands it wrote (MlLatexPackage bits),
+    // besides those the options chose; the LaTeX front end empties it before it writes and reads it after.
+    uint32_t LatexPackagesLoaded = 0;
 };
 
 MlConversionContext& MlContext();

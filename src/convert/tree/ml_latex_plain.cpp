@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/tree/ml_base.h"
+#include "convert/tree/ml_context.h"
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_row_text.h"
 #include "convert/tree/ml_vocab_symbols.h"
@@ -93,6 +94,24 @@ constexpr FormOfCharacter kFormsOfCharacters[] = {
     {0x2034, R"(''')", false},
 };
 
+// Characters no symbol row names, by the command LaTeX or a common package gives them (the names the LaTeX reader
+// reads them by): the corners, the moustaches, the bars and groups of delimiters are LaTeX's and amssymb's, the
+// fourfold integral amsmath's.
+struct NamedCharacter {
+    uint32_t code;
+    const char* latex;
+    uint32_t packages;  // any one of which has the command; 0 for LaTeX's own
+};
+constexpr NamedCharacter kNamedCharacters[] = {
+    {0x231C, R"(\ulcorner)", MlLatexPackageAms},  {0x231D, R"(\urcorner)", MlLatexPackageAms},
+    {0x231E, R"(\llcorner)", MlLatexPackageAms},  {0x231F, R"(\lrcorner)", MlLatexPackageAms},
+    {0x23B0, R"(\lmoustache)", 0},                {0x23B1, R"(\rmoustache)", 0},
+    {0x23D0, R"(\arrowvert)", 0},                 {0x23AA, R"(\bracevert)", 0},
+    {0x27EE, R"(\lgroup)", 0},                    {0x27EF, R"(\rgroup)", 0},
+    {0x2720, R"(\maltese)", MlLatexPackageAms},   {0x2A0C, R"(\iiiint)", MlLatexPackageAms},
+    {0x2242, R"(\eqsim)", MlLatexPackageAms},
+};
+
 // The symbols of each character, in table order, made once: every sign a plain kind has no name for at hand asks
 // for them, and a walk of the table for each would cost more than writing the rest.
 std::span<const int32_t> SymbolsOfCharacter(uint32_t code) {
@@ -142,21 +161,42 @@ std::string NameOfSymbol(int32_t id, uint32_t allowed, const MlLatexOptions& opt
 }
 
 // The name a symbol of the character has with the packages `allowed` (the first symbol in table order that has
-// one); its packages go to `packages`.
-std::string SymbolNameOfCharacter(uint32_t code, uint32_t allowed, const MlLatexOptions& options,
-                                  uint32_t& packages) {
+// one), else the command that names the character itself; its packages go to `packages`.
+std::string NameOfCharacter(uint32_t code, uint32_t allowed, const MlLatexOptions& options, uint32_t& packages) {
     for (const int32_t id : SymbolsOfCharacter(code)) {
         if (std::string name = NameOfSymbol(id, allowed, options, packages); !name.empty()) {
             return name;
         }
     }
+    for (const NamedCharacter& row : kNamedCharacters) {
+        if (row.code == code && (row.packages == 0 || (row.packages & allowed) != 0)) {
+            packages = row.packages;
+            return row.latex;
+        }
+    }
     return std::string();
 }
 
-// The packages whose commands the kind may write though they are not loaded: any for the plain kind, whose notice
-// names them; for the bare text, which web renderers read, amssymb's and latexsym's, which they know.
+// The packages whose commands the kind may write though they are not loaded: for a whole document the common ones,
+// which its preamble loads; for the bare text, which web renderers read, amssymb's and latexsym's, which they know;
+// any for a formula alone, whose notice names them.
 uint32_t PackagesToName(const MlLatexOptions& options) {
+    if (MlLatexWritesDocument(options)) {
+        return options.Packages | kMlLatexCommonPackages;
+    }
     return options.Bare ? options.Packages | MlLatexPackageAms | MlLatexPackageLatexsym : 0xFFFFFFFFu;
+}
+
+// A name that needs no package beyond `allowed`, found by `find` (allowed packages, packages out): first with the
+// packages every TeX installation carries (amssymb, latexsym), so that a sign is not sent to a rare package for a
+// command a common one has, then with all of `allowed`.
+template <typename Find>
+std::string PreferringCommonPackages(uint32_t allowed, uint32_t chosen, uint32_t& packages, Find find) {
+    const uint32_t common = allowed & (chosen | MlLatexPackageAms | MlLatexPackageLatexsym);
+    if (std::string name = find(common, packages); !name.empty()) {
+        return name;
+    }
+    return common == allowed ? std::string() : find(allowed, packages);
 }
 
 // The letters and digits of the mathematical alphabets as the alphabet commands over the plain letter (fraktur and
@@ -247,7 +287,10 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
     const uint32_t toName = PackagesToName(options);
     // The symbol's own command, where a package has it.
     if (symbolId != -1) {
-        form.Latex = NameOfSymbol(symbolId, toName, options, form.Packages);
+        form.Latex = PreferringCommonPackages(toName, options.Packages, form.Packages,
+                                              [&](uint32_t allowed, uint32_t& packages) {
+                                                  return NameOfSymbol(symbolId, allowed, options, packages);
+                                              });
         if (!form.Latex.empty()) {
             return form;
         }
@@ -270,7 +313,7 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
     }
     // A name the kind has at hand, of another symbol of the character.
     uint32_t packages = 0;
-    if (std::string name = SymbolNameOfCharacter(code, options.Packages, options, packages); !name.empty()) {
+    if (std::string name = NameOfCharacter(code, options.Packages, options, packages); !name.empty()) {
         form.Latex = std::move(name);
         form.Packages = 0;
         return form;
@@ -278,11 +321,15 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
     // A sign LaTeX reads as it stands.
     if (!MlIsScriptLetter(code) && MlLatexReadsCharacter(code)) {
         form.Latex = MlLatexTextOfUtf8(MlCodePointUtf8(code));
+
         form.Packages = 0;
         return form;
     }
     // The command of a package that has it, of another symbol of the character.
-    form.Latex = SymbolNameOfCharacter(code, toName, options, form.Packages);
+    form.Latex = PreferringCommonPackages(toName, options.Packages, form.Packages,
+                                          [&](uint32_t allowed, uint32_t& packages) {
+                                              return NameOfCharacter(code, allowed, options, packages);
+                                          });
     if (!form.Latex.empty()) {
         return form;
     }
@@ -319,13 +366,56 @@ bool MlLatexReadsCharacter(uint32_t code) {
            std::find(std::begin(kRead), std::end(kRead), code) != std::end(kRead);
 }
 
+std::string MlLatexNameOfCharacter(uint32_t code, const MlLatexOptions& options) {
+    for (const NamedCharacter& row : kNamedCharacters) {
+        if (row.code != code) {
+            continue;
+        }
+        std::string latex = row.latex;
+        if (!MlLatexLoadsPackageOf(row.packages, options)) {
+            const std::string message = "For better output";
+            const std::string detail =
+                MlCodePointUtf8(code) + " is written " + latex + CMlBase::GetLatexPackageNotice(row.packages);
+            MlReportWarning(message, detail);
+            if (options.WarningComment == 1) {
+                latex += CMlBase::MakeLatexComment(message, detail, options.NewLine);
+            }
+        }
+        return latex;
+    }
+    return std::string();
+}
+
+bool MlLatexLoadsPackageOf(uint32_t packages, const MlLatexOptions& options) {
+    if (packages == 0 || (packages & options.Packages) != 0) {
+        return true;
+    }
+    if (!MlLatexWritesDocument(options)) {
+        return false;
+    }
+    // The first common package of the ones that have the command, amssymb and latexsym before the others.
+    for (const uint32_t package : {MlLatexPackageAms, MlLatexPackageLatexsym, MlLatexPackageTextcomp,
+                                   MlLatexPackageColor, MlLatexPackageFontenc}) {
+        if ((packages & package) != 0) {
+            MlContext().LatexPackagesLoaded |= package;
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string MlNoteLatexForm(uint32_t code, uint32_t mark, const MlLatexSignForm& form, const MlLatexOptions& options) {
+    // A command whose package the document loads is the sign as drawn: nothing to tell.
+    const uint32_t named = MlLatexLoadsPackageOf(form.Packages, options) ? 0 : form.Packages;
+    if (named == 0 && !form.LooksOtherwise && !form.AsCharacter) {
+        return std::string();
+    }
     const std::string message = "For better output";
     std::string detail = MlCodePointUtf8(code) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
     if (form.AsCharacter) {
         detail += " is written as the character, which TeX sets only with a font that has it";
     } else {
-        detail += " is written " + form.Latex + CMlBase::GetLatexPackageNotice(form.Packages);
+        detail += " is written " + form.Latex + CMlBase::GetLatexPackageNotice(named);
     }
     MlReportWarning(message, detail);
     return options.WarningComment == 1 ? CMlBase::MakeLatexComment(message, detail, options.NewLine) : std::string();

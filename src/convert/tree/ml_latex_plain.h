@@ -32,6 +32,18 @@ MlLatexSignForm MlPlainLatexFormOfSign(uint32_t code, uint32_t mark, int32_t sym
 // written as itself stops TeX.
 bool MlLatexReadsCharacter(uint32_t code);
 
+// The command of a character no symbol row names that LaTeX or a common package has (the corners, the moustaches,
+// amsmath's fourfold integral): with the comment line of the note naming its package where the LaTeX being written
+// does not load one (and the warning); empty for any other character.
+std::string MlLatexNameOfCharacter(uint32_t code, const MlLatexOptions& options);
+
+// Whether a command that needs one of `packages` (0 for none) compiles where it is written: one of them is among the
+// chosen packages, or the text is a whole document and one of them is a common package, which its preamble then
+// loads (amssymb before latexsym before the others; recorded in the conversion context). False where only the
+// notice can name them.
+bool MlLatexLoadsPackageOf(uint32_t packages, const MlLatexOptions& options);
+
 // The warning "For better output" that the character (with its mark) is written as the form, with the notice of the
-// packages that name it, and the comment line when the options ask for one.
+// packages that name it, and the comment line when the options ask for one; nothing where the form is the sign's
+// own command and the document loads its package.
 std::string MlNoteLatexForm(uint32_t code, uint32_t mark, const MlLatexSignForm& form, const MlLatexOptions& options);

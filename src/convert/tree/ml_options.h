@@ -66,6 +66,18 @@ struct MlLatexOptions {
     bool Bare = false;
 };
 
+// The packages a TeX installation carries with LaTeX itself: amsmath and amssymb, color, latexsym, textcomp and
+// fontenc. A whole document loads the one a command it writes needs; the others (mathabx, txfonts, pxfonts, wasysym,
+// MnSymbol, mathdesign, eurosym) only where the user chose them.
+inline constexpr uint32_t kMlLatexCommonPackages = MlLatexPackageAms | MlLatexPackageColor | MlLatexPackageLatexsym |
+                                                   MlLatexPackageTextcomp | MlLatexPackageFontenc;
+
+// Whether the LaTeX is written as a whole document (LaTeX and AMS-LaTeX with the document option), whose preamble
+// loads the packages its commands need; the bare text, MediaWiki and a formula alone name them in the notice.
+inline bool MlLatexWritesDocument(const MlLatexOptions& options) {
+    return (options.Flavour == 0 || options.Flavour == 1) && options.DocumentClass == 1 && !options.Bare;
+}
+
 // Whether the LaTeX written may use amsmath's commands: AMS-LaTeX and MediaWiki have them, plain LaTeX when the
 // package is among the chosen ones.
 inline bool MlLatexHasAms(const MlLatexOptions& options) {

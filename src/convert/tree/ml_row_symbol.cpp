@@ -240,8 +240,8 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         }
     }
     if (name == "?" && !MlLatexHasAms(options)) {
-        // Plain LaTeX and the bare text: the command of a package that has the sign (named in the note), LaTeX's
-        // command of the same meaning, a built form, or the character, so that no sign is lost.
+        // Plain LaTeX and the bare text: the command of a package that has the sign (loaded by the document or named
+        // in the note), LaTeX's command of the same meaning, a built form, or the character, so that no sign is lost.
         if (std::string text; WriteLatexFormOfSign(*this, MlGetSymbolUnicode(SymbolId), MlGetSymbolMark(SymbolId),
                                                    SymbolId, options, text)) {
             return text;
@@ -249,9 +249,14 @@ std::string CMlSymbol::GenerateLatex(const MlLatexOptions& options) {
         return NotConvertedLatex(kSymbolNotConverted, SymbolId, packages, options);
     }
     if (name == "?") {
-        // A symbol without a command (or whose package is not at hand) is written as its character: the export
-        // is UTF-8, and a character lost would change the formula.
+        // A symbol without a command (or whose package is not at hand) is written by the command of its character,
+        // else as its character: the export is UTF-8, and a character lost would change the formula.
         const uint32_t character = MlGetSymbolUnicode(SymbolId);
+        if (options.Flavour == 1 && MlGetSymbolMark(SymbolId) == 0) {
+            if (std::string command = MlLatexNameOfCharacter(character, options); !command.empty()) {
+                return GenerateLatexAttribute(command, options);
+            }
+        }
         if (character >= 0x20 && MlIsWritableCodePoint(character)) {
             const uint32_t mark = MlGetSymbolMark(SymbolId);
             const std::string text = MlCodePointUtf8(character) + (mark != 0 ? MlCodePointUtf8(mark) : std::string());
@@ -376,6 +381,12 @@ std::string CMlUnicode::GenerateLatex(const MlLatexOptions& options) {
         // Plain LaTeX and the bare text, as for a symbol of the character (the character where LaTeX reads it).
         if (std::string text; WriteLatexFormOfSign(*this, Code, 0, -1, options, text)) {
             return text;
+        }
+    }
+    // AMS-LaTeX: the command of a character no symbol names.
+    if (options.Flavour == 1) {
+        if (std::string command = MlLatexNameOfCharacter(Code, options); !command.empty()) {
+            return GenerateLatexAttribute(command, options);
         }
     }
     // Any other character as itself: letters of other scripts as text, everything else in math.

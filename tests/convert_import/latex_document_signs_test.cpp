@@ -1,0 +1,187 @@
+// Every sign the LaTeX reader reads by a name, pasted into the window and copied as a whole LaTeX or AMS-LaTeX
+// document: the copy writes the sign's command and its preamble loads the package that has it (amssymb, latexsym),
+// or it writes a form built of LaTeX's own signs and says so, or, where only a package this TeX lacks names the
+// sign, it keeps the character and says so. pdflatex compiles the copies as written, and each sign written by its
+// name pastes back as the same sign.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/export/ml_entry_points.h"
+#include "convert/tree/ml_context.h"
+#include "convert/tree/ml_error.h"
+#include "convert/tree/ml_latex_plain.h"
+#include "convert/tree/ml_vocab_tables.h"
+#include "convert_import/latex_fixture.h"
+#include "platform/codepage.h"
+#include "support/run_tool.h"
+#include "support/window_paste.h"
+
+namespace {
+
+// The names the reader reads besides the symbol table's: characters no symbol row names, and other names of rows.
+constexpr const char* kReaderWords[] = {
+    "\\lvert",      "\\rvert",      "\\Vert",       "\\lVert",         "\\rVert",         "\\lbrack",
+    "\\rbrack",     "\\backprime",  "\\eqsim",      "\\lgroup",        "\\rgroup",        "\\iiiint",
+    "\\ulcorner",   "\\urcorner",   "\\llcorner",   "\\lrcorner",      "\\lmoustache",    "\\rmoustache",
+    "\\arrowvert",  "\\Arrowvert",  "\\bracevert",  "\\cdotp",         "\\maltese",       "\\yen",
+    "\\circledR",   "\\llbracket",  "\\rrbracket",  "\\llparenthesis", "\\rrparenthesis", "\\Lbag",
+    "\\Rbag",       "\\land",       "\\lor",        "\\lnot",          "\\iff",           "\\implies",
+    "\\impliedby",  "\\dagger",     "\\ddagger",    "\\smallsetminus", "\\Doteq",         "\\owns",
+    "\\Vvdash",     "\\VDash",
+};
+
+// Names of signs no symbol row names that LaTeX, amsmath or amssymb has: both kinds write them by these names.
+constexpr const char* kNamedHere =
+    "\\ulcorner \\urcorner \\llcorner \\lrcorner \\lmoustache \\rmoustache \\arrowvert \\bracevert \\lgroup "
+    "\\rgroup \\maltese \\iiiint \\eqsim ";
+
+// Every name a LaTeX user may paste for a sign: the symbol table's control words and the reader's other words.
+std::vector<std::string> ReaderNames() {
+    std::set<std::string> names(std::begin(kReaderWords), std::end(kReaderWords));
+    static const std::regex word(R"(\\[A-Za-z]+)");
+    for (const MlSymbolRecord& row : MlSymbolTable) {
+        if (std::regex_match(row.latex, word)) {
+            names.insert(row.latex);
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+// The whole document the window's copy makes of the saved equation (0 LaTeX, 1 AMS-LaTeX, options as the window's
+// defaults: a complete document, warning comments), and the warnings.
+std::string DocumentCopy(const std::string& qxf, uint16_t kind, std::string& warnings) {
+    MlLatexOptions options;
+    options.CompactFormat = 1;
+    options.Flavour = kind;
+    options.DocumentClass = 1;
+    options.WarningComment = 1;
+    std::string latex;
+    EXPECT_TRUE(MlConvertQxfToLatex(qxf, latex, options, "", "", "")) << CMlError::Instance().GetDetail();
+    warnings = CMlWarning::GetInstance().GetText();
+    MlResetConversionContext();
+    return latex;
+}
+
+// The lines between the "$" lines without their comments.
+std::string Body(const std::string& document) {
+    std::istringstream lines(document);
+    std::string body;
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "$") {
+            inside = !inside;
+        } else if (inside) {
+            // up to a comment
+            for (size_t at = 0; at < line.size() && !(line[at] == '%' && (at == 0 || line[at - 1] != '\\')); ++at) {
+                body += line[at];
+            }
+        }
+    }
+    return body;
+}
+
+// The packages of the preamble's \usepackage lines.
+std::set<std::string> Packages(const std::string& document) {
+    std::set<std::string> found;
+    static const std::regex use(R"(\\usepackage\{([^}]*)\})");
+    for (auto it = std::sregex_iterator(document.begin(), document.end(), use); it != std::sregex_iterator(); ++it) {
+        found.insert((*it)[1]);
+    }
+    return found;
+}
+
+// Whether pdflatex reads every character outside the \mbox and \text groups in maths: ASCII and the few signs
+// LaTeX's UTF-8 input sets up there.
+bool LatexReadsBody(const std::string& body) {
+    const std::string outside = std::regex_replace(body, std::regex(R"(\\(mbox|text)\{[^}]*\})"), "");
+    for (size_t at = 0; at < outside.size();) {
+        if (!MlLatexReadsCharacter(NextUtf8(outside, at))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// pdflatex's errors on the document as written, each with the line it stopped on.
+std::string CompileErrors(const testtools::ScratchFolder& scratch, const std::string& name, const std::string& tex) {
+    const std::string file = scratch.Write(name + ".tex", tex);
+    const testtools::ToolResult run = scratch.Run(
+        {"pdflatex", "-interaction=nonstopmode", "-output-directory=" + scratch.Path().string(), file});
+    std::ifstream logFile(scratch.Path() / (name + ".log"));
+    std::string errors;
+    for (std::string line; std::getline(logFile, line);) {
+        if (line.starts_with("! ") || line.starts_with("l.") || line.find("Missing character") != std::string::npos) {
+            errors += line + "\n";
+        }
+    }
+    return errors.empty() && run.Exit != 0 ? run.Output : errors;
+}
+
+TEST(LatexDocumentSigns, EveryNamedSignCompilesInTheCopyAsWrittenAndPastesBack) {
+    const testtools::ScratchFolder scratch("qx_document_signs_");
+    const std::set<std::string> common = {"amsmath", "amssymb", "latexsym"};
+    for (const uint16_t kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        std::string formula;
+        std::set<std::string> preamble;
+        int named = 0;
+        for (const std::string& name : ReaderNames()) {
+            SCOPED_TRACE(name);
+            const std::string pasted = "a" + name + " b";
+            std::string warnings;
+            const std::string copy = DocumentCopy(testtools::PasteInWindow(pasted).Saved, kind, warnings);
+            MlResetConversionContext();
+            // A package the document loads is no notice's business; one it lacks is named.
+            EXPECT_EQ(warnings.find("AMS-Latex"), std::string::npos) << warnings;
+            EXPECT_EQ(warnings.find("latexsym"), std::string::npos) << warnings;
+            for (const std::string& package : Packages(copy)) {
+                EXPECT_TRUE(common.contains(package)) << copy;
+                preamble.insert(package);
+            }
+            if (!LatexReadsBody(Body(copy))) {
+                // A sign no command here names stays the character; plain LaTeX says so.
+                EXPECT_TRUE(kind == 1 || warnings.find("is written as the character") != std::string::npos) << copy;
+                EXPECT_EQ(std::string_view(kNamedHere).find(name + " "), std::string_view::npos) << copy;
+                continue;
+            }
+            // TeX's fonts set ASCII; a character the input reads beyond it (the euro, the yen) stays out of the
+            // document compiled.
+            if (Body(copy).find_first_of("\x80\xC2\xE2") == std::string::npos) {
+                formula += (formula.empty() ? "" : ",") + pasted;
+            }
+            // The row \neleft writes \neq, which reads as the row of \ne, the same sign.
+            if (warnings.empty() && name != "\\neleft") {
+                // Written by a name: the copy pastes back as a sign the copy writes the same way.
+                std::string again;
+                EXPECT_EQ(DocumentCopy(testtools::PasteInWindow(copy).Saved, kind, again), copy);
+                EXPECT_EQ(again, "");
+                ++named;
+            }
+        }
+        EXPECT_GT(named, 400);
+        if (kind == 0) {
+            // amssymb's signs need their package; the base ones need none.
+            EXPECT_TRUE(preamble.contains("amssymb"));
+            std::string warnings;
+            const std::string base = DocumentCopy(
+                testtools::PasteInWindow("a\\lmoustache x\\rmoustache\\arrowvert\\lgroup y\\rgroup b").Saved, 0,
+                warnings);
+            EXPECT_EQ(base.find("\\usepackage"), std::string::npos) << base;
+            EXPECT_EQ(warnings, "") << base;
+        }
+        // All those signs in one formula, copied as a whole document: pdflatex compiles it as written.
+        std::string warnings;
+        const std::string copy = DocumentCopy(testtools::PasteInWindow(formula).Saved, kind, warnings);
+        EXPECT_EQ(CompileErrors(scratch, "signs" + std::to_string(kind), copy), "") << copy;
+    }
+}
+
+}  // namespace
