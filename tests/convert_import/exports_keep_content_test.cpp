@@ -55,10 +55,10 @@ const KeptCase kCases[] = {
     // The clockwise contour integrals of MathML: sign, limit and integrand.
     {"<math><msub><mo>&#x2232;</mo><mrow><mi>c</mi><mi>d</mi></mrow></msub><mrow><mi>f</mi><mi>x</mi></mrow><mo>+</mo>"
      "<mi>g</mi><mi>h</mi></math>",
-     "\\V[,,,,,,012,,,,](43,1)", {"cd", "fx", "gh"}},
+     "\\V(43,1)", {"cd", "fx", "gh"}},
     {"<math><munderover><mo>&#x2233;</mo><mrow><mi>a</mi><mi>b</mi></mrow><mrow><mi>c</mi><mi>d</mi></mrow>"
      "</munderover><mrow><mi>f</mi><mi>x</mi></mrow></math>",
-     "\\V[,,,,,,012,,,,](44,1)", {"ab", "cd", "fx"}},
+     "\\V(44,1)", {"ab", "cd", "fx"}},
     // Documents the window opens: the stretchy arrow contour, the paired arrows with both texts, the fences with
     // a label beyond them, big operators without a word in the text notations, accents and a wide accent that
     // some kinds have no mark for.

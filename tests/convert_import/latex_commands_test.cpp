@@ -23,23 +23,23 @@ using LatexCommands = ImportTest;
 
 TEST_F(LatexCommands, Structures) {
     RunLatexCases({
-        {"$\\frac{a}{b}\\tfrac{a}{b}\\dfrac{a}{b}$", R"t(Fraction t=6 bar=23 k=12 set=1 f=0 si=-1 size=12pt
+        {"$\\frac{a}{b}\\tfrac{a}{b}\\dfrac{a}{b}$", R"t(Fraction t=6 bar=23 k=12 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
-Fraction t=7 bar=23 k=12 set=1 f=0 si=-1 size=12pt
+Fraction t=7 bar=23 k=12 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
-Fraction t=6 bar=23 k=12 set=1 f=0 si=-1 size=12pt
+Fraction t=6 bar=23 k=12 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"${a+b \\over c}$", R"t(Fraction t=6 bar=23 k=12 set=1 f=0 si=-1 size=12pt
+        {"${a+b \\over c}$", R"t(Fraction t=6 bar=23 k=12 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
     Symbol 378 strut=0 k=4 set=0 f=0 si=-1
@@ -47,52 +47,52 @@ Fraction t=6 bar=23 k=12 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "c" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"${a \\atop b}$", R"t(Fraction t=52 bar=-1 k=12 set=1 f=0 si=-1 size=12pt
+        {"${a \\atop b}$", R"t(Fraction t=52 bar=-1 k=12 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\sqrt[3]{x}\\cbrt{x}\\sqrt[]{x}\\qdrt{y}$", R"t(Root t=12 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\sqrt[3]{x}\\cbrt{x}\\sqrt[]{x}\\qdrt{y}$", R"t(Root t=12 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "3" strut=0 k=9 set=0 f=-1 si=-1
-Root t=12 k=0 set=1 f=0 si=-1 size=12pt
+Root t=12 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "3" strut=0 k=9 set=0 f=-1 si=-1
-Root t=11 k=0 set=1 f=0 si=-1 size=12pt
+Root t=11 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-Root t=12 k=0 set=1 f=0 si=-1 size=12pt
+Root t=12 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "4" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\xlongrightarrow{x}\\xlongrightarrow[y]{x}\\xlongrightarrow[y]{}$", R"t(Arrow t=42 kind=30 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\xlongrightarrow{x}\\xlongrightarrow[y]{x}\\xlongrightarrow[y]{}$", R"t(Arrow t=42 kind=30 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
-Arrow t=40 kind=30 k=0 set=1 f=0 si=-1 size=12pt
+Arrow t=40 kind=30 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
-Arrow t=41 kind=30 k=0 set=1 f=0 si=-1 size=12pt
+Arrow t=41 kind=30 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t"},
-        {"$\\stackrel{f}{\\longrightarrow}$", R"t(Arrow t=42 kind=30 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\stackrel{f}{\\longrightarrow}$", R"t(Arrow t=42 kind=30 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\overset{a}\\longrightarrow$", R"t(Arrow t=42 kind=30 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\overset{a}\\longrightarrow$", R"t(Arrow t=42 kind=30 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
@@ -111,41 +111,41 @@ Arrow t=41 kind=30 k=0 set=1 f=0 si=-1 size=12pt
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t"},
-        {"$\\rlap{/}{=}\\rlap{--}{x}$", R"t(Through kind=21 code=21 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\rlap{/}{=}\\rlap{--}{x}$", R"t(Through kind=21 code=21 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Symbol 187 strut=0 k=4 set=0 f=0 si=-1
-Through kind=22 code=23 k=0 set=1 f=0 si=-1 size=12pt
+Through kind=22 code=23 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\phantom{x}$", R"t(CMlPhantom k=0 set=1 f=0 si=-1 c=FFFFFF/128 size=12pt
+        {"$\\phantom{x}$", R"t(CMlPhantom k=0 set=1 f=0 si=-1 c=FFFFFF/128
   Char "x" strut=0 k=9 set=1 f=-1 si=-1 c=FFFFFF/128
 )t"},
         // \fbox frames text: its letters stand upright in the text font.
-        {"$\\fbox{x}\\overline{a}\\underbrace{b}\\overrightarrow{c}\\underleftarrow{d}$", R"t(Frame style=0 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\fbox{x}\\overline{a}\\underbrace{b}\\overrightarrow{c}\\underleftarrow{d}$", R"t(Frame style=0 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=1 f=1 si=-1 font=0:QXTimes
-UnderOver t=46 kind=23 k=8 set=1 f=0 si=-1 size=12pt
+UnderOver t=46 kind=23 k=8 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
-UnderOver t=45 kind=16 k=8 set=1 f=0 si=-1 size=12pt
+UnderOver t=45 kind=16 k=8 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
-UnderOver t=44 kind=30 k=8 set=1 f=0 si=-1 size=12pt
+UnderOver t=44 kind=30 k=8 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "c" strut=0 k=9 set=0 f=-1 si=-1
-UnderOver t=43 kind=29 k=8 set=1 f=0 si=-1 size=12pt
+UnderOver t=43 kind=29 k=8 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "d" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\widetilde{x}\\widehat{y}$", R"t(UnderOver t=46 kind=41 k=8 set=1 f=0 si=-1 size=12pt
+        {"$\\widetilde{x}\\widehat{y}$", R"t(UnderOver t=46 kind=41 k=8 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
-UnderOver t=46 kind=42 k=8 set=1 f=0 si=-1 size=12pt
+UnderOver t=46 kind=42 k=8 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\widetilde{x}$", R"t(UnderOver t=46 kind=41 k=8 set=1 f=0 si=-1 size=12pt
+        {"$\\widetilde{x}$", R"t(UnderOver t=46 kind=41 k=8 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t", 554, 1},
@@ -287,46 +287,46 @@ Space 5 k=5 set=0 f=-1 si=-1
 Char "n" strut=0 k=9 set=0 f=-1 si=-1
 Char ")" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\bar{x}\\bar x\\bar{xy}\\bar{\\alpha}$", R"t(Accent pos=2 code=2 t=-1 k=7 set=1 f=0 si=-1 size=12pt
+        {"$\\bar{x}\\bar x\\bar{xy}\\bar{\\alpha}$", R"t(Accent pos=2 code=2 t=-1 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
-Accent pos=2 code=2 t=-1 k=7 set=1 f=0 si=-1 size=12pt
+Accent pos=2 code=2 t=-1 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
-Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
+Accent pos=2 code=2 t=49 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=-1 si=-1
-Accent pos=2 code=2 t=-1 k=7 set=1 f=0 si=-1 size=12pt
+Accent pos=2 code=2 t=-1 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Symbol 57 strut=0 k=4 set=1 f=0 si=-1
 )t"},
-        {"$\\bar{\\frac{a}{b}}\\bar{{x}}\\bar{}$", R"t(Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
+        {"$\\bar{\\frac{a}{b}}\\bar{{x}}\\bar{}$", R"t(Accent pos=2 code=2 t=49 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Fraction t=6 bar=23 k=12 set=1 f=0 si=-1 size=12pt
+    Fraction t=6 bar=23 k=12 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "b" strut=0 k=9 set=0 f=-1 si=-1
-Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
+Accent pos=2 code=2 t=49 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
-Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
+Accent pos=2 code=2 t=49 k=7 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t"},
-        {"$\\left( x \\right)$", R"t(Fence t=0 open=3 close=4 k=6 set=1 f=0 si=-1 size=12pt
-  Box k=3 set=0 f=-1 si=-1
-    Char "x" strut=0 k=9 set=0 f=-1 si=-1
-)t"},
-        {"$\\left. x \\right)$", R"t(Fence t=2 open=-1 close=4 k=6 set=1 f=0 si=-1 size=12pt
+        {"$\\left( x \\right)$", R"t(Fence t=0 open=3 close=4 k=6 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\left( x \\right.$", R"t(Fence t=1 open=3 close=-1 k=6 set=1 f=0 si=-1 size=12pt
+        {"$\\left. x \\right)$", R"t(Fence t=2 open=-1 close=4 k=6 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\left\\{ x \\right\\}$", R"t(Fence t=0 open=7 close=8 k=6 set=1 f=0 si=-1 size=12pt
+        {"$\\left( x \\right.$", R"t(Fence t=1 open=3 close=-1 k=6 set=0 f=0 si=-1
+  Box k=3 set=0 f=-1 si=-1
+    Char "x" strut=0 k=9 set=0 f=-1 si=-1
+)t"},
+        {"$\\left\\{ x \\right\\}$", R"t(Fence t=0 open=7 close=8 k=6 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
@@ -340,7 +340,7 @@ Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
 )t"},
         {"$\\left. x \\right.$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\left< x \\right>$", R"t(Fence t=0 open=9 close=10 k=6 set=1 f=0 si=-1 size=12pt
+        {"$\\left< x \\right>$", R"t(Fence t=0 open=9 close=10 k=6 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
@@ -349,7 +349,7 @@ Accent pos=2 code=2 t=49 k=7 set=1 f=0 si=-1 size=12pt
 
 TEST_F(LatexCommands, ArraysMatricesAndLineLists) {
     RunLatexCases({
-        {"$\\begin{array}[t]{l|r} a & b \\\\ c & d \\end{array}$", R"t(Matrix 2x2 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{array}[t]{l|r} a & b \\\\ c & d \\end{array}$", R"t(Matrix 2x2 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -359,7 +359,7 @@ TEST_F(LatexCommands, ArraysMatricesAndLineLists) {
   Box k=3 set=0 f=-1 si=-1
     Char "d" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{array}{cc} \\hline a & b \\\\ \\hline c & d \\end{array}$", R"t(Matrix 2x2 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{array}{cc} \\hline a & b \\\\ \\hline c & d \\end{array}$", R"t(Matrix 2x2 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -369,7 +369,7 @@ TEST_F(LatexCommands, ArraysMatricesAndLineLists) {
   Box k=3 set=0 f=-1 si=-1
     Char "d" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{array}{c} a \\\\ b \\\\ \\hline \\end{array}$", R"t(Matrix 3x1 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{array}{c} a \\\\ b \\\\ \\hline \\end{array}$", R"t(Matrix 3x1 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -383,13 +383,13 @@ TEST_F(LatexCommands, ArraysMatricesAndLineLists) {
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
         {"$x\\begin{array}{c} a \\\\ b \\end{array}$", R"t(Char "x" strut=0 k=9 set=0 f=-1 si=-1
-Matrix 2x1 k=0 set=1 f=0 si=-1 size=12pt
+Matrix 2x1 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{array}{cc} a & b \\\\ c & d & e \\end{array}$", R"t(Matrix 2x3 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{array}{cc} a & b \\\\ c & d & e \\end{array}$", R"t(Matrix 2x3 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -402,11 +402,11 @@ Matrix 2x1 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "e" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{array}{c} \\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix} & e \\\\ f \\end{array}$", R"t(Matrix 2x2 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{array}{c} \\begin{pmatrix} a & b \\\\ c & d \\end{pmatrix} & e \\\\ f \\end{array}$", R"t(Matrix 2x2 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Fence t=0 open=3 close=4 k=6 set=1 f=0 si=-1 size=12pt
+    Fence t=0 open=3 close=4 k=6 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
-        Matrix 2x2 k=0 set=1 f=0 si=-1 size=12pt
+        Matrix 2x2 k=0 set=0 f=0 si=-1
           Box k=3 set=0 f=-1 si=-1
             Char "a" strut=0 k=9 set=0 f=-1 si=-1
           Box k=3 set=0 f=-1 si=-1
@@ -440,7 +440,7 @@ Matrix 2x1 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{align} a &= b \\\\ c &= d \\end{align}$", R"t(Matrix 2x2 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{align} a &= b \\\\ c &= d \\end{align}$", R"t(Matrix 2x2 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -458,9 +458,9 @@ Matrix 2x1 k=0 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{pmatrix} 1 & 0 \\\\ 0 & 1 \\end{pmatrix}$", R"t(Fence t=0 open=3 close=4 k=6 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{pmatrix} 1 & 0 \\\\ 0 & 1 \\end{pmatrix}$", R"t(Fence t=0 open=3 close=4 k=6 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 2x2 k=0 set=1 f=0 si=-1 size=12pt
+    Matrix 2x2 k=0 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "1" strut=0 k=9 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -470,24 +470,24 @@ Matrix 2x1 k=0 set=1 f=0 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
         Char "1" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{cases} a & b \\end{cases}$", R"t(Fence t=1 open=7 close=-1 k=6 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{cases} a & b \\end{cases}$", R"t(Fence t=1 open=7 close=-1 k=6 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 1x2 k=0 set=1 f=0 si=-1 size=12pt
+    Matrix 1x2 k=0 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\begin{vmatrix} a \\end{vmatrix}\\begin{matrix} b \\end{matrix}$", R"t(Fence t=0 open=22 close=22 k=6 set=1 f=0 si=-1 size=12pt
+        {"$\\begin{vmatrix} a \\end{vmatrix}\\begin{matrix} b \\end{matrix}$", R"t(Fence t=0 open=22 close=22 k=6 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 1x1 k=0 set=1 f=0 si=-1 size=12pt
+    Matrix 1x1 k=0 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=-1 si=-1
-Matrix 1x1 k=0 set=1 f=0 si=-1 size=12pt
+Matrix 1x1 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\oalign{a\\crcr b}$", R"t(Matrix 2x1 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\oalign{a\\crcr b}$", R"t(Matrix 2x1 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -742,41 +742,41 @@ TEST(LatexVocabulary, FamiliesReadIntoTheirNearestConstructs) {
     const Case cases[] = {
         // Floors, ceilings and other delimiters, alone and as fences.
         {"\\lfloor x \\rfloor + \\lceil y\\rceil", "\\B{\\S(266)\\C(x)\\S(397)\\S(378)\\S(245)\\C(y)\\S(396)}"},
-        {"\\left\\lfloor x \\right\\rfloor", "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,](11)\\V[,,,,,,12,0,,](12)}}"},
+        {"\\left\\lfloor x \\right\\rfloor", "\\B{\\T(0,3){\\B{\\C(x)}\\V(11)\\V(12)}}"},
         // Binomials and generalised fractions.
         {"\\binom{n}{k}",
-         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}}"},
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V(3)\\V(4)}}"},
         {"{n \\choose k}",
-         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}}"},
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(n)}\\B{\\C(k)}}}\\V(3)\\V(4)}}"},
         {"\\genfrac{[}{]}{0pt}{}{a}{b}",
-         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V[,,,,,,12,0,,](5)\\V[,,,,,,12,0,,](6)}}"},
+         "\\B{\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V(5)\\V(6)}}"},
         {"{a \\overwithdelims [ ] b}",
-         "\\B{\\T(0,3){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,0,,](23)}}\\V[,,,,,,12,0,,](5)"
-         "\\V[,,,,,,12,0,,](6)}}"},
+         "\\B{\\T(0,3){\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}\\V(5)"
+         "\\V(6)}}"},
         {"x + {a \\atopwithdelims ( ) b} + y",
-         "\\B{\\C(x)\\S(378)\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}"
+         "\\B{\\C(x)\\S(378)\\T(0,3){\\B{\\T(52){\\B{\\C(a)}\\B{\\C(b)}}}\\V(3)\\V(4)}"
          "\\S(378)\\C(y)}"},
         // Operator names.
         {"\\operatorname{sgn} x", "\\B{\\C[,,,,,0,,1,0,](sgn)\\C(x)}"},
         // Extensible arrows.
-        {"a \\xrightarrow[b]{c} d", "\\B{\\C(a)\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V[,,,,,,12,0,,](30)}\\C(d)}"},
-        {"\\xleftrightarrow[b]{c}", "\\B{\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V[,,,,,,12,0,,](31)}}"},
+        {"a \\xrightarrow[b]{c} d", "\\B{\\C(a)\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V(30)}\\C(d)}"},
+        {"\\xleftrightarrow[b]{c}", "\\B{\\T(40){\\B{\\C(b)}\\B{\\C(c)}\\V(31)}}"},
         // Negations and strikes.
         {"a \\not= b \\not\\in C", "\\B{\\C(a)\\S(304)\\C(b)\\S(603)\\C(C)}"},
         {"\\cancel{x}\\bcancel{y}\\xcancel{z}",
-         "\\B{\\T(56){\\B{\\C(x)}\\V[,,,,,,12,0,,](21)}\\T(56){\\B{\\C(y)}\\V[,,,,,,12,0,,](36)}"
-         "\\T(56){\\B{\\C(z)}\\V[,,,,,,12,0,,](37)}}"},
+         "\\B{\\T(56){\\B{\\C(x)}\\V(21)}\\T(56){\\B{\\C(y)}\\V(36)}"
+         "\\T(56){\\B{\\C(z)}\\V(37)}}"},
         // Stacked limits.
         {"\\sum_{\\substack{i<n\\\\j<m}} a",
          "\\B{\\T(36){\\B{\\C(a)}\\B{\\T(47,2,1,0,1){\\R(1,0){\\B{\\C(i)\\C(<)\\C(n)}\\B{\\C(j)\\C(<)\\C(m)}}}}"
-         "\\L[,,,,,,,0,,](450,1)}}"},
+         "\\L(450,1)}}"},
         // \middle and the sized delimiters keep their delimiters.
         {"\\left( a \\middle| b \\right) \\big[ c \\Bigr)",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(|)\\C(b)}\\V[,,,,,,12,0,,](3)\\V[,,,,,,12,0,,](4)}\\C(\\[)\\C(c)\\C(\\))}"},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(|)\\C(b)}\\V(3)\\V(4)}\\C(\\[)\\C(c)\\C(\\))}"},
         // Spaces in mu, typewriter text, the ring and four dots.
         {"a\\mspace{18mu}b", "\\B{\\C(a)\\SP(6)\\C(b)}"},
         {"\\texttt{ab c}", "\\B{\\C[,,,37,,,,1,0,](a)\\C[,,,37,,,,1,0,](b)\\SP(12)\\C[,,,37,,,,1,0,](c)}"},
-        {"\\mathring{A}", "\\B{\\A[,,,,,,12,0,,](2,20){\\C(A)}}"},
+        {"\\mathring{A}", "\\B{\\A(2,20){\\C(A)}}"},
         {"\\ddddot{x}", "\\B{\\T(23){\\B{\\C(x)}\\B{\\S(676)}}}"},
         // Symbols by their other names.
         {"\\land\\lor\\lbrack\\rbrack\\iff\\longmapsto\\dagger\\ddagger",

@@ -140,7 +140,7 @@ TEST_F(LatexElements, Scripts) {
 
 TEST_F(LatexElements, IntegralsAndBigOperators) {
     RunLatexCases({
-        {"$\\int_0^1 f dx$", R"t(Integral t=32 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\int_0^1 f dx$", R"t(Integral t=32 \I(0,1) k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -150,21 +150,21 @@ TEST_F(LatexElements, IntegralsAndBigOperators) {
 Char "d" strut=0 k=9 set=0 f=-1 si=-1
 Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\int_0 f$", R"t(Integral t=31 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\int_0 f$", R"t(Integral t=31 \I(0,1) k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "0" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\int\\limits_{0}^{1}$", R"t(Integral t=34 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\int\\limits_{0}^{1}$", R"t(Integral t=34 \I(0,1) k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "1" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "0" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\int f dx$", R"t(Integral t=30 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\int f dx$", R"t(Integral t=30 \I(0,1) k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -172,7 +172,7 @@ Char "x" strut=0 k=9 set=0 f=-1 si=-1
 Char "d" strut=0 k=9 set=0 f=-1 si=-1
 Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\sum\\limits_{i=1}^{n} x$", R"t(Sum t=39 id=450 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\sum\\limits_{i=1}^{n} x$", R"t(Sum t=39 id=450 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -182,14 +182,14 @@ Char "x" strut=0 k=9 set=0 f=-1 si=-1
     Symbol 187 strut=0 k=4 set=0 f=0 si=-1
     Char "1" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\sum_i$", R"t(Sum t=36 id=450 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\sum_i$", R"t(Sum t=36 id=450 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "i" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
         // The operand is a with its subscript, as TeX reads it.
-        {"$\\sum_{i=1}^{n} a_i$", R"t(Sum t=37 id=450 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\sum_{i=1}^{n} a_i$", R"t(Sum t=37 id=450 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -204,18 +204,18 @@ Char "x" strut=0 k=9 set=0 f=-1 si=-1
     Symbol 187 strut=0 k=4 set=0 f=0 si=-1
     Char "1" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
-        {"$\\prod_{\\int} x$", R"t(Sum t=36 id=389 k=0 set=1 f=0 si=-1 size=12pt
+        {"$\\prod_{\\int} x$", R"t(Sum t=36 id=389 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Integral t=30 \I[,,,,,,12,0,,](0,1) k=0 set=1 f=0 si=-1 size=12pt
+    Integral t=30 \I(0,1) k=0 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
 )t"},
         // A group of the operator alone is the operator; a longer group is read whole.
-        {"${\\sum}_i x$", R"t(Sum t=36 id=450 k=0 set=1 f=0 si=-1 size=12pt
+        {"${\\sum}_i x$", R"t(Sum t=36 id=450 k=0 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -224,7 +224,7 @@ Char "x" strut=0 k=9 set=0 f=-1 si=-1
 )t"},
         {"${\\sum x}_i$", R"t(MultiScript pre=[] post=[16] k=11 set=1 f=0 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Sum t=35 id=450 k=0 set=1 f=0 si=-1 size=12pt
+    Sum t=35 id=450 k=0 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "x" strut=0 k=9 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -246,24 +246,24 @@ TEST_F(LatexElements, ABodyTakesTheScriptedElementAfterTheSign) {
     };
     const Case cases[] = {
         {"\\sum_{i=1}^n i^2",
-         "\\B{\\T(37){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,0,,](450,1)}}"},
-        {"\\prod_k a_k^2", "\\B{\\T(36){\\B{\\C(a)\\T(15){\\B{\\C(k)}\\B{\\C(2)}}}\\B{\\C(k)}\\L[,,,,,,,0,,](389,1)}}"},
+         "\\B{\\T(37){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
+        {"\\prod_k a_k^2", "\\B{\\T(36){\\B{\\C(a)\\T(15){\\B{\\C(k)}\\B{\\C(2)}}}\\B{\\C(k)}\\L(389,1)}}"},
         {"\\int_0^\\infty e^{-x^2}\\,dx",
          "\\B{\\T(32){\\B{\\C(e)\\T(17){\\B{\\S(291)\\C(x)\\T(17){\\B{\\C(2)}}}}}\\B{\\C(0)}\\B{\\S(227)}"
-         "\\I[,,,,,,12,0,,](0,1)}\\SP(9)\\C(d)\\C(x)}"},
+         "\\I(0,1)}\\SP(9)\\C(d)\\C(x)}"},
         {"\\oint_C f'(z)\\,dz",
-         "\\B{\\T(31){\\B{\\A(1,5){\\C(f)}}\\B{\\C(C)}\\I[,,,,,,12,0,,](1,1)}\\C(\\()\\C(z)\\C(\\))\\SP(9)\\C(d)\\C(z)}"},
+         "\\B{\\T(31){\\B{\\A(1,5){\\C(f)}}\\B{\\C(C)}\\I(1,1)}\\C(\\()\\C(z)\\C(\\))\\SP(9)\\C(d)\\C(z)}"},
         // A script on an empty base right after the limits is a script of the sign, not one before what follows.
         {"\\sum_a^b{}^2 x",
-         "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L[,,,,,,,0,,](450,1)}\\T(17){\\B{\\C(2)}}\\C(x)}"},
+         "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L(450,1)}\\T(17){\\B{\\C(2)}}\\C(x)}"},
         // After a blank it stands before what follows it.
         {"\\sum_a^b {}^2 x",
-         "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L[,,,,,,,0,,](450,1)}\\T(20){\\B{\\C(2)}}\\C(x)}"},
-        {"\\sum x^2", "\\B{\\T(35){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\L[,,,,,,,0,,](450,1)}}"},
+         "\\B{\\T(37){\\B{}\\B{\\C(a)}\\B{\\C(b)}\\L(450,1)}\\T(20){\\B{\\C(2)}}\\C(x)}"},
+        {"\\sum x^2", "\\B{\\T(35){\\B{\\C(x)\\T(17){\\B{\\C(2)}}}\\L(450,1)}}"},
         // A body that is a sign itself takes its own body.
         {"\\sum_i\\sum_j a_{ij}^2",
          "\\B{\\T(36){\\B{\\T(36){\\B{\\C(a)\\T(15){\\B{\\C(i)\\C(j)}\\B{\\C(2)}}}\\B{\\C(j)}"
-         "\\L[,,,,,,,0,,](450,1)}}\\B{\\C(i)}\\L[,,,,,,,0,,](450,1)}}"},
+         "\\L(450,1)}}\\B{\\C(i)}\\L(450,1)}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);

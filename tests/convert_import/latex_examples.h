@@ -11,7 +11,7 @@ struct LatexExample {
 // clang-format off
 inline const LatexExample kLatexExamples[] = {
     // A control word is all its letters.
-    {"\\int\\limits_0^1 x", "\\B{\\T(34){\\B{\\C(x)}\\B{\\C(0)}\\B{\\C(1)}\\I[,,,,,,12,0,,](0,1)}}",
+    {"\\int\\limits_0^1 x", "\\B{\\T(34){\\B{\\C(x)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}",
      "mo:&#x222b; mn:0 mn:1 mi:x"},
     {"x\\overset?=1", "\\B{\\C(x)\\T(23){\\B{\\S(187)}\\B{\\C(?)}}\\C(1)}", "mi:x mo:&#x3d; mo:? mn:1"},
     // The italic \\textit asks for is the letters' own: no function name is found in them.
@@ -21,13 +21,13 @@ inline const LatexExample kLatexExamples[] = {
      "mi:s mi:i mi:n mi:g mi:l mi:e"},
     // Arguments by TeX's rule.
     {"\\frac12+\\dfrac12+\\sqrt2+\\frac1{x}",
-     "\\B{\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V[,,,,,,12,0,,](23)}\\S(378)\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V[,,,,,,12,0,,](23)}"
-     "\\S(378)\\T(11, 0){\\B{\\C(2)}\\V[,,,,,,12,0,,](0)}\\S(378)\\T(6){\\B{\\C(x)}\\B{\\C(1)}\\V[,,,,,,12,0,,](23)}}",
+     "\\B{\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}\\S(378)\\T(6){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}"
+     "\\S(378)\\T(11, 0){\\B{\\C(2)}\\V(0)}\\S(378)\\T(6){\\B{\\C(x)}\\B{\\C(1)}\\V(23)}}",
      "mn:1 mn:2 mo:&#x2b; mn:1 mn:2 mo:&#x2b; mn:2 mo:&#x2b; mn:1 mi:x"},
-    {"x^\\alpha+\\hat a", "\\B{\\C(x)\\T(17){\\B{\\S[,,,,,,,0,,](57)}}\\S(378)\\A[,,,,,,12,0,,](2,12){\\C(a)}}",
+    {"x^\\alpha+\\hat a", "\\B{\\C(x)\\T(17){\\B{\\S[,,,,,,,0,,](57)}}\\S(378)\\A(2,12){\\C(a)}}",
      "mi:x mi:&#x3b1; mo:&#x2b; mi:a mo:&#x302;"},
     // Nothing lost.
-    {"\\left\\lbrack x \\right\\rbrack", "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,0,,](5)\\V[,,,,,,12,0,,](6)}}", "mi:x"},
+    {"\\left\\lbrack x \\right\\rbrack", "\\B{\\T(0,3){\\B{\\C(x)}\\V(5)\\V(6)}}", "mi:x"},
     {"\\text{for $a$ and $b$}",
      "\\B{\\C[,,,,,0,,1,0,](f)\\C[,,,,,0,,1,0,](o)\\C[,,,,,0,,1,0,](r)\\SP(12)\\C(a)\\SP(12)\\C[,,,,,0,,1,0,](a)"
      "\\C[,,,,,0,,1,0,](n)\\C[,,,,,0,,1,0,](d)\\SP(12)\\C(b)}",
@@ -36,13 +36,13 @@ inline const LatexExample kLatexExamples[] = {
     {"\\not<", "\\B{\\S(318)}", "mo:&#x226e;"},
     {"\\not\\prec", "\\B{\\S(323)}", "mo:&#x2280;"},
     {"\\sum\\nolimits^n_{i=1} i",
-     "\\B{\\T(37){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,0,,](450,1)}}",
+     "\\B{\\T(37){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}",
      "mo:&#x2211; mi:i mo:&#x3d; mn:1 mi:n mi:i"},
     {"^3 x", "\\B{\\T(20){\\B{\\C(3)}}\\C(x)}", "mi:x mn:3"},
     {"a\\tag{$1$} b", "\\B{\\C(a)\\SP(14)\\C(\\()\\C(1)\\C(\\))\\C(b)}", "mi:a mo:( mn:1 mo:) mi:b"},
     // The characters TeX means.
     {"A \\cap B \\cup C", "\\B{\\C(A)\\S(128)\\C(B)\\S(147)\\C(C)}", "mi:A mo:&#x2229; mi:B mo:&#x222a; mi:C"},
-    {"\\check{x}+\\grave{x}", "\\B{\\A[,,,,,,12,0,,](2,11){\\C(x)}\\S(378)\\A[,,,,,,12,0,,](2,15){\\C(x)}}",
+    {"\\check{x}+\\grave{x}", "\\B{\\A(2,11){\\C(x)}\\S(378)\\A(2,15){\\C(x)}}",
      "mi:x mo:&#x2c7; mo:&#x2b; mi:x mo:&#x60;"},
     {"\\epsilon+\\phi+\\varphi+\\jmath+\\star+\\longrightarrow",
      "\\B{\\S[,,,,,,,0,,](183)\\S(378)\\S(503)\\S(378)\\S[,,,,,,,0,,](375)\\S(378)\\S(238)\\S(378)\\S(436)\\S(378)"
@@ -63,14 +63,14 @@ inline const LatexExample kLatexExamples[] = {
     {"\\textcolor{red}{x}+y", "\\B{\\C[,,,,,,,,128,](x)\\S(378)\\C(y)}", "mi:x mo:&#x2b; mi:y"},
     // Accents: the editor's accent over one character or symbol, the accent template over more.
     {"\\hat{ab}+\\vec{x+1}+\\tilde{\\alpha\\beta}+\\bar{xy}",
-     "\\B{\\T(49){\\B{\\C(a)\\C(b)}\\A[,,,,,,12,0,,](2,12)}\\S(378)\\T(49){\\B{\\C(x)\\S(378)\\C(1)}"
-     "\\A[,,,,,,12,0,,](2,3)}\\S(378)\\T(49){\\B{\\S[,,,,,,,0,,](57)\\S[,,,,,,,0,,](81)}\\A[,,,,,,12,0,,](2,4)}"
-     "\\S(378)\\T(49){\\B{\\C(x)\\C(y)}\\A[,,,,,,12,0,,](2,2)}}",
+     "\\B{\\T(49){\\B{\\C(a)\\C(b)}\\A(2,12)}\\S(378)\\T(49){\\B{\\C(x)\\S(378)\\C(1)}"
+     "\\A(2,3)}\\S(378)\\T(49){\\B{\\S[,,,,,,,0,,](57)\\S[,,,,,,,0,,](81)}\\A(2,4)}"
+     "\\S(378)\\T(49){\\B{\\C(x)\\C(y)}\\A(2,2)}}",
      "mi:a mi:b mo:&#x302; mo:&#x2b; mi:x mo:&#x2b; mn:1 mo:&#x2192; mo:&#x2b; mi:&#x3b1; mi:&#x3b2; mo:&#x2dc; "
      "mo:&#x2b; mi:x mi:y mo:&#xaf;"},
     {"\\hat{a}+\\hat{\\alpha}+\\hat{abc}",
-     "\\B{\\A[,,,,,,12,0,,](2,12){\\C(a)}\\S(378)\\A[,,,,,,12,0,,](2,12){\\S[,,,,,,,0,,](57)}\\S(378)"
-     "\\T(49){\\B{\\C(a)\\C(b)\\C(c)}\\A[,,,,,,12,0,,](2,12)}}",
+     "\\B{\\A(2,12){\\C(a)}\\S(378)\\A(2,12){\\S[,,,,,,,0,,](57)}\\S(378)"
+     "\\T(49){\\B{\\C(a)\\C(b)\\C(c)}\\A(2,12)}}",
      "mi:a mo:&#x302; mo:&#x2b; mi:&#x3b1; mo:&#x302; mo:&#x2b; mi:a mi:b mi:c mo:&#x302;"},
     // Words that were letters.
     {"\\lvert x \\rvert+\\lVert y \\rVert+\\|+\\dots",
@@ -80,13 +80,13 @@ inline const LatexExample kLatexExamples[] = {
     {"a\\mod n+a\\pod{m}",
      "\\B{\\C(a)\\C(mod)\\C(n)\\S(378)\\C(a)\\C(\\()\\C(m)\\C(\\))}",
      "mi:a mi:mod mi:n mo:&#x2b; mi:a mo:( mi:m mo:)"},
-    {"\\tfrac12", "\\B{\\T(7){\\B{\\C(2)}\\B{\\C(1)}\\V[,,,,,,12,0,,](23)}}", "mn:1 mn:2"},
+    {"\\tfrac12", "\\B{\\T(7){\\B{\\C(2)}\\B{\\C(1)}\\V(23)}}", "mn:1 mn:2"},
     {"\\iiiint+\\backprime+\\eqsim+\\Doteq+\\lgroup x\\rgroup",
      "\\B{\\u[,,,,1,,,,](10764)\\S(378)\\S(110)\\S(378)\\u[,,,,4,,,,](8770)\\S(378)\\S(173)\\S(378)"
      "\\u[,,,,5,,,,](10222)\\C(x)\\u[,,,,6,,,,](10223)}",
      "mo:&#x2a0c; mo:&#x2b; mo:&#x2035; mo:&#x2b; mo:&#x2242; mo:&#x2b; mo:&#x2251; mo:&#x2b; mo:&#x27ee; mi:x "
      "mo:&#x27ef;"},
-    {"\\underbar{x}+\\mathstrut y", "\\B{\\T(45){\\B{\\C(x)}\\V[,,,,,,12,0,,](23)}\\S(378)\\C(y)}",
+    {"\\underbar{x}+\\mathstrut y", "\\B{\\T(45){\\B{\\C(x)}\\V(23)}\\S(378)\\C(y)}",
      "mi:x mo:&#x2500; mo:&#x2b; mi:y"},
     {"x \\rm dx", "\\B{\\C(x)\\C[,,,,,0,,1,0,](d)\\C[,,,,,0,,1,0,](x)}", "mi:x mtext:dx"},
     {"a\\xRightarrow{f}b\\xhookrightarrow[g]{}c",
@@ -99,10 +99,10 @@ inline const LatexExample kLatexExamples[] = {
      "\\R(0,0){\\B{\\S(187)\\C(d)}}}}",
      "mi:a mo:&#x3d; mi:b mi:c mo:&#x3d; mi:d"},
     {"\\begin{rcases} a \\\\ b \\end{rcases}",
-     "\\B{\\T(2,3){\\B{\\T(47,2,1,0,0){\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}\\V[,,,,,,12,0,,](8)}}", "mi:a mi:b"},
+     "\\B{\\T(2,3){\\B{\\T(47,2,1,0,0){\\R(0,0){\\B{\\C(a)}\\B{\\C(b)}}}}\\V(8)}}", "mi:a mi:b"},
     {"\\begin{CD} A @>f>> B \\\\ @VgVV @VVhV \\\\ C @>>k> D \\end{CD}",
      "\\B{\\T(47,3,3,0,1){\\R(1,0){\\B{\\C(A)}\\B{\\C(g)\\S(177)}\\B{\\C(C)}}\\R(1,0){\\B{\\T(42){\\B{\\C(f)}"
-     "\\V[,,,,,,12,0,,](30)}}\\B{}\\B{\\T(41){\\B{\\C(k)}\\V[,,,,,,12,0,,](30)}}}\\R(1,0){\\B{\\C(B)}\\B{\\S(177)"
+     "\\V(30)}}\\B{}\\B{\\T(41){\\B{\\C(k)}\\V(30)}}}\\R(1,0){\\B{\\C(B)}\\B{\\S(177)"
      "\\C(h)}\\B{\\C(D)}}}}",
      "mi:A mo:&#x2192; mi:f mi:B mi:g mo:&#x2193; mo:&#x2193; mi:h mi:C mo:&#x2192; mi:k mi:D"},
 };

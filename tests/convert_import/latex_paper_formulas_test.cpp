@@ -97,7 +97,7 @@ TEST_F(LatexPaperFormulas, AScriptWithoutABaseStandsBeforeWhatFollowsIt) {
         {"x{}^2", "\\B{\\C(x)\\T(17){\\B{\\C(2)}}}", ""},
         {"a {}^2_3", "\\B{\\C(a)\\T(15){\\B{\\C(3)}\\B{\\C(2)}}}", ""},
         // A sum after the scripts keeps its limits and its body.
-        {"{}^2\\sum_i x", "\\B{\\T(20){\\B{\\C(2)}}\\T(36){\\B{\\C(x)}\\B{\\C(i)}\\L[,,,,,,,0,,](450,1)}}", ""},
+        {"{}^2\\sum_i x", "\\B{\\T(20){\\B{\\C(2)}}\\T(36){\\B{\\C(x)}\\B{\\C(i)}\\L(450,1)}}", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Latex);
@@ -117,8 +117,8 @@ TEST_F(LatexPaperFormulas, AScriptWithoutABaseStandsBeforeWhatFollowsIt) {
 TEST_F(LatexPaperFormulas, TextKeepsItsHyphensPointsAndBlanks) {
     const std::string t = "\\C[,,,,,0,,1,0,]";
     const std::string k = "\\C[,,,,,0,,1,,]";
-    const std::string frame = "\\V[,,,,,,12,0,,](38,0)";
-    const std::string keptFrame = "\\V[,,,,,,012,,,,](38,0)";
+    const std::string frame = "\\V(38,0)";
+    const std::string keptFrame = "\\V(38,0)";
     const struct {
         std::string Latex;
         std::string Content;
@@ -223,17 +223,17 @@ TEST_F(LatexPaperFormulas, PrimesBraceLabelsAndItalicWordsInTheWindow) {
         {"x_1^{\\prime}", "\\B{\\C(x)\\T(15){\\B{\\C(1)}\\B{\\S(388)}}}", "", "{x}_{1}^{\\prime}", true},
         {"\\sum^{\\prime}", "\\B{" + sum + "\\T(17){\\B{\\S(388)}}}", "", "^{\\prime}", false},
         {"\\underbrace{a+b}_{n}",
-         "\\B{\\T(22){\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V[,,,,,,012,,,,](16)}}\\B{\\C(n)}}}",
+         "\\B{\\T(22){\\B{\\T(45){\\B{\\C(a)\\S(378)\\C(b)}\\V(16)}}\\B{\\C(n)}}}",
          "<munder><munder><mrow><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mrow><mo>&#x23df;</mo></munder><mi>n</mi>"
          "</munder>",
          "\\underbrace{a+b}_{n}", true},
         {"\\overbrace{a+b}^{n}",
-         "\\B{\\T(23){\\B{\\T(46){\\B{\\C(a)\\S(378)\\C(b)}\\V[,,,,,,012,,,,](15)}}\\B{\\C(n)}}}",
+         "\\B{\\T(23){\\B{\\T(46){\\B{\\C(a)\\S(378)\\C(b)}\\V(15)}}\\B{\\C(n)}}}",
          "<mover><mover><mrow><mi>a</mi><mo>&#x2b;</mo><mi>b</mi></mrow><mo>&#x23de;</mo></mover><mi>n</mi>"
          "</mover>",
          "\\overbrace{a+b}^{n}", true},
         {"\\underbrace{x}_{a}^{b}",
-         "\\B{\\T(21){\\B{\\T(45){\\B{\\C(x)}\\V[,,,,,,012,,,,](16)}}\\B{\\C(a)}\\B{\\C(b)}}}",
+         "\\B{\\T(21){\\B{\\T(45){\\B{\\C(x)}\\V(16)}}\\B{\\C(a)}\\B{\\C(b)}}}",
          "<munderover><munder><mi>x</mi><mo>&#x23df;</mo></munder><mi>a</mi><mi>b</mi></munderover>",
          "\\underbrace{x}_{a}^{b}", true},
         {"\\mathit{single}", "\\B{\\C[,,,,,,,4,,](single)}", "<mi>s</mi><mi>i</mi><mi>n</mi>", "\\mathit{single}",
@@ -265,16 +265,16 @@ TEST_F(LatexPaperFormulas, PrimesBraceLabelsAndItalicWordsInTheWindow) {
 // reads it: the editor keeps the accent over a sum or an integral (the sign with its limits is no character).
 TEST_F(LatexPaperFormulas, AnAccentOverAnOperatorIsTheAccentTemplate) {
     RunPastedCases({
-        {"\\hat{\\sum}", "\\B{\\T(49){\\B{\\T(35){\\B{}\\L[,,,,,,,0,,](450,1)}}\\A[,,,,,,12,0,,](2,12)}}",
-         "\\B{\\T(49){\\B{\\T(35,0){\\B{}\\L(450,1)}}\\A[,,,,,,012,1,,](2,12)}}"},
-        {"\\vec{\\int}", "\\B{\\T(49){\\B{\\T(30){\\B{}\\I[,,,,,,12,0,,](0,1)}}\\A[,,,,,,12,0,,](2,3)}}",
-         "\\B{\\T(49){\\B{\\T(30,0){\\B{}\\I(0,1)}}\\A[,,,,,,012,1,,](2,3)}}"},
-        {"\\hat{12}", "\\B{\\T(49){\\B{\\C(12)}\\A[,,,,,,12,0,,](2,12)}}",
-         "\\B{\\T(49){\\B{\\C(12)}\\A[,,,,,,012,1,,](2,12)}}"},
+        {"\\hat{\\sum}", "\\B{\\T(49){\\B{\\T(35){\\B{}\\L(450,1)}}\\A(2,12)}}",
+         "\\B{\\T(49){\\B{\\T(35,0){\\B{}\\L(450,1)}}\\A(2,12)}}"},
+        {"\\vec{\\int}", "\\B{\\T(49){\\B{\\T(30){\\B{}\\I(0,1)}}\\A(2,3)}}",
+         "\\B{\\T(49){\\B{\\T(30,0){\\B{}\\I(0,1)}}\\A(2,3)}}"},
+        {"\\hat{12}", "\\B{\\T(49){\\B{\\C(12)}\\A(2,12)}}",
+         "\\B{\\T(49){\\B{\\C(12)}\\A(2,12)}}"},
         // One character or symbol keeps the editor's accent.
         {"\\hat{x}+\\bar\\alpha",
-         "\\B{\\A[,,,,,,12,0,,](2,12){\\C(x)}\\S(378)\\A[,,,,,,12,0,,](2,2){\\S[,,,,,,,0,,](57)}}",
-         "\\B{\\A[,,,,,,012,1,,](2,12){\\C(x)}\\S(378)\\A[,,,,,,012,1,,](2,2){\\S[,,,,,,,1,,](57)}}"},
+         "\\B{\\A(2,12){\\C(x)}\\S(378)\\A(2,2){\\S[,,,,,,,0,,](57)}}",
+         "\\B{\\A(2,12){\\C(x)}\\S(378)\\A(2,2){\\S[,,,,,,,1,,](57)}}"},
     });
 }
 

@@ -15,7 +15,7 @@ using MathMLContentOperators = ImportTest;
 TEST_F(MathMLContentOperators, Calculus) {
     RunContentCases({
         {"<apply><int/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><uplimit><cn>1</cn></uplimit><ci>f</ci></apply>",
-         R"t(Integral t=32 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=32 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1
@@ -25,9 +25,9 @@ TEST_F(MathMLContentOperators, Calculus) {
   Box k=3 set=0 f=-1 si=-1
     Char "0" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(32){\\B{\\C(f)\\C(d)\\C(x)}\\B{\\C(0)}\\B{\\C(1)}\\I[,,,,,,12,,0,](0,1)}}", ""},
+         "\\B{\\T(32){\\B{\\C(f)\\C(d)\\C(x)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}", ""},
         {"<apply><int/><bvar><ci>x</ci></bvar><interval><ci>a</ci><ci>b</ci></interval><ci>f</ci></apply>",
-         R"t(Integral t=32 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=32 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1
@@ -37,9 +37,9 @@ TEST_F(MathMLContentOperators, Calculus) {
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(32){\\B{\\C(f)\\C(d)\\C(x)}\\B{\\C(a)}\\B{\\C(b)}\\I[,,,,,,12,,0,](0,1)}}", ""},
+         "\\B{\\T(32){\\B{\\C(f)\\C(d)\\C(x)}\\B{\\C(a)}\\B{\\C(b)}\\I(0,1)}}", ""},
         {"<apply><int/><bvar><ci>x</ci></bvar><condition><apply><in/><ci>x</ci><ci>D</ci></apply></condition><ci>f</ci></apply>",
-         R"t(Integral t=31 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=31 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1
@@ -50,15 +50,15 @@ TEST_F(MathMLContentOperators, Calculus) {
     Symbol 226 strut=0 k=4 set=0 f=0 si=-1
     Char "D" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(31){\\B{\\C(f)\\C(d)\\C(x)}\\B{\\C(x)\\S(226)\\C(D)}\\I[,,,,,,12,,0,](0,1)}}", ""},
+         "\\B{\\T(31){\\B{\\C(f)\\C(d)\\C(x)}\\B{\\C(x)\\S(226)\\C(D)}\\I(0,1)}}", ""},
         {"<apply><int/><ci>f</ci></apply>",
-         R"t(Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=30 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
-         "\\B{\\T(30){\\B{\\C(f)}\\I[,,,,,,12,,0,](0,1)}}", ""},
+         "\\B{\\T(30){\\B{\\C(f)}\\I(0,1)}}", ""},
         {"<apply><int/><bvar><ci>x</ci></bvar><ci>f</ci></apply>",
          R"t(FAIL 5 CMlMathML::ReadInt
 )t",
@@ -68,7 +68,7 @@ TEST_F(MathMLContentOperators, Calculus) {
 )t",
          nullptr, ""},
         {"<apply><int/><bvar><ci> x1 </ci></bvar><domainofapplication><ci>D</ci></domainofapplication><ci>f</ci></apply>",
-         R"t(Integral t=31 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=31 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1
@@ -77,13 +77,13 @@ TEST_F(MathMLContentOperators, Calculus) {
   Box k=3 set=0 f=-1 si=-1
     Char "D" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(31){\\B{\\C(f)\\C(d)\\C(x1)}\\B{\\C(D)}\\I[,,,,,,12,,0,](0,1)}}", ""},
+         "\\B{\\T(31){\\B{\\C(f)\\C(d)\\C(x1)}\\B{\\C(D)}\\I(0,1)}}", ""},
         {"<apply><int/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><uplimit><cn>1</cn></uplimit></apply>",
          R"t(FAIL 5 CMlMathML::ReadInt
 )t",
          nullptr, ""},
         {"<apply><diff/><bvar><ci>x</ci><degree><cn>2</cn></degree></bvar><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -101,9 +101,9 @@ TEST_F(MathMLContentOperators, Calculus) {
       Box k=3 set=0 f=-1 si=-1
         Char "2" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\C(d)\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(d)\\T(17){\\B{\\C(2)}}\\C(f)}\\V[,,,,,,12,,0,](23)}}", ""},
+         "\\B{\\T(6){\\B{\\C(d)\\C(x)\\T(17){\\B{\\C(2)}}}\\B{\\C(d)\\T(17){\\B{\\C(2)}}\\C(f)}\\V(23)}}", ""},
         {"<apply><diff/><bvar><ci>x</ci></bvar><apply><sin/><ci>x</ci></apply></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1
     Char "sin" strut=0 k=9 set=0 f=0 si=-1
@@ -112,17 +112,17 @@ TEST_F(MathMLContentOperators, Calculus) {
     Char "d" strut=0 k=9 set=0 f=4 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\C(d)\\C(x)}\\B{\\C(d)\\C(sin)\\C(x)}\\V[,,,,,,12,,0,](23)}}", ""},
+         "\\B{\\T(6){\\B{\\C(d)\\C(x)}\\B{\\C(d)\\C(sin)\\C(x)}\\V(23)}}", ""},
         {"<apply><diff/><ci>f</ci></apply>",
-         R"t(Accent pos=1 code=5 t=-1 k=7 set=1 f=-1 si=-1 size=12pt
+         R"t(Accent pos=1 code=5 t=-1 k=7 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\A[,,,,,,12,,0,](1,5){\\C(f)}}", ""},
+         "\\B{\\A(1,5){\\C(f)}}", ""},
         {"<apply><diff/><apply><plus/><ci>f</ci><ci>g</ci></apply></apply>",
          R"t(MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "f" strut=0 k=9 set=0 f=4 si=-1
         Symbol 378 strut=0 k=4 set=0 f=0 si=-1
@@ -131,7 +131,7 @@ TEST_F(MathMLContentOperators, Calculus) {
   Box k=3 set=0 f=-1 si=-1
     Char "'" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(f)\\S(378)\\C(g)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\T(17){\\B{\\C(')}}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(f)\\S(378)\\C(g)}\\V(3)\\V(4)}\\T(17){\\B{\\C(')}}}", ""},
         {"<apply><diff/></apply>",
          R"t(FAIL 5 CMlMathML::ReadDiff
 )t",
@@ -145,7 +145,7 @@ TEST_F(MathMLContentOperators, Calculus) {
   Box k=3 set=0 f=-1 si=-1
     Char "D" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Fence t=0 open=5 close=6 k=6 set=1 f=-1 si=-1 size=12pt
+    Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "1" strut=0 k=9 set=0 f=0 si=-1
         Char "," strut=0 k=9 set=0 f=0 si=-1
@@ -153,7 +153,7 @@ TEST_F(MathMLContentOperators, Calculus) {
   Box k=3 set=0 f=-1 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(D)\\T(16){\\B{\\T(0,3){\\B{\\C(1)\\C(\\,)\\C(2)}\\V[,,,,,,12,,0,](5)\\V[,,,,,,12,,0,](6)}}}\\C(f)}", ""},
+         "\\B{\\C(D)\\T(16){\\B{\\T(0,3){\\B{\\C(1)\\C(\\,)\\C(2)}\\V(5)\\V(6)}}}\\C(f)}", ""},
         {"<apply><laplacian/><ci>f</ci></apply>",
          R"t(MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -182,7 +182,7 @@ Char "F" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\B{\\S(301)\\S(129)\\C(F)}", ""},
         {"<apply><sum/><bvar><ci>i</ci></bvar><lowlimit><cn>1</cn></lowlimit><uplimit><ci>n</ci></uplimit><ci>i</ci></apply>",
-         R"t(Sum t=37 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=37 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "i" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -192,9 +192,9 @@ Char "F" strut=0 k=9 set=0 f=4 si=-1
     Symbol 187 strut=0 k=4 set=0 f=0 si=-1
     Char "1" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(37){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,,0,](450,1)}}", ""},
+         "\\B{\\T(37){\\B{\\C(i)}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}", ""},
         {"<apply><sum/><bvar><ci>i</ci></bvar><condition><apply><in/><ci>i</ci><ci>S</ci></apply></condition><ci>i</ci></apply>",
-         R"t(Sum t=36 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=36 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "i" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -203,21 +203,21 @@ Char "F" strut=0 k=9 set=0 f=4 si=-1
     Symbol 226 strut=0 k=4 set=0 f=0 si=-1
     Char "S" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(36){\\B{\\C(i)}\\B{\\C(i)\\S(226)\\C(S)}\\L[,,,,,,,,0,](450,1)}}", ""},
+         "\\B{\\T(36){\\B{\\C(i)}\\B{\\C(i)\\S(226)\\C(S)}\\L(450,1)}}", ""},
         {"<apply><product/><ci>a</ci></apply>",
-         R"t(Sum t=35 id=389 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=35 id=389 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
-         "\\B{\\T(35){\\B{\\C(a)}\\L[,,,,,,,,0,](389,1)}}", ""},
+         "\\B{\\T(35){\\B{\\C(a)}\\L(389,1)}}", ""},
         {"<apply><sum/><bvar><ci>i</ci></bvar><ci>a</ci></apply>",
          R"t(FAIL 5 CMlMathML::ReadSum
 )t",
          nullptr, ""},
         {"<apply><sum/><bvar><ci>i</ci></bvar><lowlimit><cn>0</cn></lowlimit><ci>a</ci></apply>",
-         R"t(Sum t=36 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=36 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -226,7 +226,7 @@ Char "F" strut=0 k=9 set=0 f=4 si=-1
     Symbol 187 strut=0 k=4 set=0 f=0 si=-1
     Char "0" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(36){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(0)}\\L[,,,,,,,,0,](450,1)}}", ""},
+         "\\B{\\T(36){\\B{\\C(a)}\\B{\\C(i)\\S(187)\\C(0)}\\L(450,1)}}", ""},
         {"<apply><limit/><bvar><ci>x</ci></bvar><lowlimit><cn>0</cn></lowlimit><ci>f</ci></apply>",
          R"t(Script t=28 k=10 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -366,34 +366,34 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\B{\\C(ln)\\C(x)}", ""},
         {"<apply><mean/><ci>a</ci><ci>b</ci></apply>",
-         R"t(Fence t=0 open=9 close=10 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=9 close=10 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](9)\\V[,,,,,,12,,0,](10)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(9)\\V(10)}}", ""},
         {"<apply><variance/><ci>X</ci></apply>",
          R"t(Symbol 418 strut=0 k=4 set=0 f=0 si=-1
 MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "X" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "2" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\S(418)\\T(0,3){\\B{\\C(X)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\T(17){\\B{\\C(2)}}}", ""},
+         "\\B{\\S(418)\\T(0,3){\\B{\\C(X)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}", ""},
         {"<apply><sdev/><ci>X</ci></apply>",
          R"t(Symbol 418 strut=0 k=4 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "X" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\S(418)\\T(0,3){\\B{\\C(X)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\S(418)\\T(0,3){\\B{\\C(X)}\\V(3)\\V(4)}}", ""},
         {"<apply><moment/><degree><cn>3</cn></degree><momentabout><ci>p</ci></momentabout><ci>X</ci></apply>",
-         R"t(Fence t=0 open=9 close=10 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=9 close=10 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -402,9 +402,9 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
         Char "3" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(X)\\T(17){\\B{\\C(3)}}}\\V[,,,,,,12,,0,](9)\\V[,,,,,,12,,0,](10)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(X)\\T(17){\\B{\\C(3)}}}\\V(9)\\V(10)}}", ""},
         {"<apply><moment/><degree><cn>3</cn></degree><ci>X</ci></apply>",
-         R"t(Fence t=0 open=9 close=10 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=9 close=10 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -413,23 +413,23 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
         Char "3" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(X)\\T(17){\\B{\\C(3)}}}\\V[,,,,,,12,,0,](9)\\V[,,,,,,12,,0,](10)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(X)\\T(17){\\B{\\C(3)}}}\\V(9)\\V(10)}}", ""},
         {"<apply><median/><ci>a</ci><ci>b</ci></apply>",
          R"t(Char "median" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(median)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(median)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(3)\\V(4)}}", ""},
         {"<apply><mode/><ci>a</ci></apply>",
          R"t(Char "mode" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(mode)\\T(0,3){\\B{\\C(a)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(mode)\\T(0,3){\\B{\\C(a)}\\V(3)\\V(4)}}", ""},
         {"<apply><selector/><ci>A</ci><ci>i</ci><ci>j</ci></apply>",
          R"t(MultiScript pre=[] post=[16] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -457,43 +457,43 @@ Char "A" strut=0 k=9 set=0 f=4 si=-1
          "\\B{\\C(det)\\C(A)}", ""},
         {"<apply><gcd/><ci>a</ci><ci>b</ci></apply>",
          R"t(Char "gcd" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(gcd)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(gcd)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(3)\\V(4)}}", ""},
         {"<apply><lcm/><ci>a</ci><ci>b</ci></apply>",
          R"t(Char "lcm" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(lcm)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(lcm)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(3)\\V(4)}}", ""},
         {"<apply><real/><ci>z</ci></apply>",
          R"t(Symbol 35 strut=0 k=4 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "z" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\S(35)\\T(0,3){\\B{\\C(z)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\S(35)\\T(0,3){\\B{\\C(z)}\\V(3)\\V(4)}}", ""},
         {"<apply><imaginary/><ci>z</ci></apply>",
          R"t(Symbol 15 strut=0 k=4 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "z" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\S(15)\\T(0,3){\\B{\\C(z)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\S(15)\\T(0,3){\\B{\\C(z)}\\V(3)\\V(4)}}", ""},
         {"<apply><arg/><ci>z</ci></apply>",
          R"t(Char "arg" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "z" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(arg)\\T(0,3){\\B{\\C(z)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(arg)\\T(0,3){\\B{\\C(z)}\\V(3)\\V(4)}}", ""},
         {"<apply><sin/><ci>x</ci></apply>",
          R"t(Char "sin" strut=0 k=9 set=0 f=0 si=-1
 Char "x" strut=0 k=9 set=0 f=4 si=-1
@@ -519,35 +519,35 @@ Char "cos" strut=0 k=9 set=0 f=-1 si=-1
          "\\B{\\C(sin)}", ""},
         {"<apply><ci>f</ci><ci>x</ci><ci>y</ci></apply>",
          R"t(Char "f" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(f)\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(y)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(f)\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(y)}\\V(3)\\V(4)}}", ""},
         {"<apply><ci>f</ci></apply>",
          R"t(Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\B{\\C(f)}", ""},
         {"<set><ci>a</ci><ci>b</ci></set>",
-         R"t(Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=7 close=8 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](7)\\V[,,,,,,12,,0,](8)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(7)\\V(8)}}", ""},
         {"<list><ci>a</ci><ci>b</ci></list>",
-         R"t(Fence t=0 open=5 close=6 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](5)\\V[,,,,,,12,,0,](6)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(5)\\V(6)}}", ""},
         {"<set><bvar><ci>x</ci></bvar><condition><apply><lt/><ci>x</ci><cn>5</cn></apply></condition></set>",
-         R"t(Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=7 close=8 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "|" strut=0 k=9 set=0 f=0 si=-1
@@ -555,12 +555,12 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
     Char "<" strut=0 k=9 set=0 f=0 si=-1
     Char "5" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(x)\\C(|)\\C(x)\\C(<)\\C(5)}\\V[,,,,,,12,,0,](7)\\V[,,,,,,12,,0,](8)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(x)\\C(|)\\C(x)\\C(<)\\C(5)}\\V(7)\\V(8)}}", ""},
         {"<set/>",
-         R"t(Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=7 close=8 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{}\\V[,,,,,,12,,0,](7)\\V[,,,,,,12,,0,](8)}}", ""},
+         "\\B{\\T(0,3){\\B{}\\V(7)\\V(8)}}", ""},
 
     });
 }
@@ -572,7 +572,7 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
 TEST_F(MathMLContentOperators, MendedFaults) {
     RunContentCases({
         {"<apply><partialdiff/><bvar><ci>x</ci></bvar><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Symbol 373 strut=0 k=4 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -580,9 +580,9 @@ TEST_F(MathMLContentOperators, MendedFaults) {
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\S(373)\\C(x)}\\B{\\S(373)}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+         "\\B{\\T(6){\\B{\\S(373)\\C(x)}\\B{\\S(373)}\\V(23)}\\C(f)}", ""},
         {"<apply><partialdiff/><bvar><ci>x</ci></bvar><bvar><ci>y</ci></bvar><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -597,9 +597,9 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\S(373)\\C(y)}\\B{\\S(373)\\T(17){\\B{\\C(2)}}}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\S(373)\\C(y)}\\B{\\S(373)\\T(17){\\B{\\C(2)}}}\\V(23)}\\C(f)}", ""},
         {"<apply><partialdiff/><bvar><ci>x</ci><degree><cn>12</cn></degree></bvar><bvar><ci>y</ci></bvar><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -620,9 +620,9 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(12)}}\\S(373)\\C(y)}\\B{\\S(373)\\T(17){\\B{\\C(1)\\C(3)}}}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(12)}}\\S(373)\\C(y)}\\B{\\S(373)\\T(17){\\B{\\C(1)\\C(3)}}}\\V(23)}\\C(f)}", ""},
         {"<apply><partialdiff/><bvar><ci>x</ci><degree><ci>n</ci></degree></bvar><bvar><ci>y</ci></bvar><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -644,9 +644,9 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(n)}}\\S(373)\\C(y)}\\B{\\S(373)\\T(17){\\B{\\C(n)\\S(378)\\C(1)}}}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(n)}}\\S(373)\\C(y)}\\B{\\S(373)\\T(17){\\B{\\C(n)\\S(378)\\C(1)}}}\\V(23)}\\C(f)}", ""},
         {"<apply><partialdiff/><bvar><ci>x</ci><degree><cn>2</cn></degree></bvar><bvar><ci>y</ci><degree><cn>2</cn></degree></bvar><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -671,9 +671,9 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
         Char "2" strut=0 k=9 set=0 f=0 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(2)}}\\S(373)\\C(y)\\T(17){\\B{\\C(2)}}}\\B{\\S(373)\\T(17){\\B{\\C(4)}}}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(2)}}\\S(373)\\C(y)\\T(17){\\B{\\C(2)}}}\\B{\\S(373)\\T(17){\\B{\\C(4)}}}\\V(23)}\\C(f)}", ""},
         {"<apply><partialdiff/><bvar><ci>x</ci><degree><ci>n</ci></degree></bvar><bvar><ci>y</ci><degree><ci>m</ci></degree></bvar><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -700,9 +700,9 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
         Char "m" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(n)}}\\S(373)\\C(y)\\T(17){\\B{\\C(m)}}}\\B{\\S(373)\\T(17){\\B{\\C(n)\\S(378)\\C(m)}}}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(n)}}\\S(373)\\C(y)\\T(17){\\B{\\C(m)}}}\\B{\\S(373)\\T(17){\\B{\\C(n)\\S(378)\\C(m)}}}\\V(23)}\\C(f)}", ""},
         {"<apply><partialdiff/><bvar><ci>x</ci><degree><cn>99999999999999999999</cn></degree></bvar><bvar><ci>y</ci></bvar><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -742,9 +742,9 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(99999999999999999999)}}\\S(373)\\C(y)}\\B{\\S(373)\\T(17){\\B{\\C(1)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)}}}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\T(17){\\B{\\C(99999999999999999999)}}\\S(373)\\C(y)}\\B{\\S(373)\\T(17){\\B{\\C(1)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)\\C(0)}}}\\V(23)}\\C(f)}", ""},
         {"<apply><partialdiff/><bvar><ci>x</ci></bvar><bvar><ci>y</ci><degree><cn>3</cn></degree></bvar><degree><cn>4</cn></degree><ci>f</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -764,14 +764,14 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
         Char "3" strut=0 k=9 set=0 f=0 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\S(373)\\C(y)\\T(17){\\B{\\C(3)}}}\\B{\\S(373)\\T(17){\\B{\\C(4)}}}\\V[,,,,,,12,,0,](23)}\\C(f)}", ""},
+         "\\B{\\T(6){\\B{\\S(373)\\C(x)\\S(373)\\C(y)\\T(17){\\B{\\C(3)}}}\\B{\\S(373)\\T(17){\\B{\\C(4)}}}\\V(23)}\\C(f)}", ""},
         // A name of two letters: the prime after the box of both (the editor's accent command marks one character).
         {"<apply><diff/><ci>fg</ci></apply>",
-         R"t(Accent pos=1 code=5 t=50 k=7 set=1 f=-1 si=-1 size=12pt
+         R"t(Accent pos=1 code=5 t=50 k=7 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "fg" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(50){\\B{\\C(fg)}\\A[,,,,,,12,,0,](1,5)}}", ""},
+         "\\B{\\T(50){\\B{\\C(fg)}\\A(1,5)}}", ""},
         {"<apply><union/><ci>A</ci><ci>B</ci><ci>C</ci></apply>",
          R"t(Char "A" strut=0 k=9 set=0 f=4 si=-1
 Symbol 147 strut=0 k=4 set=0 f=0 si=-1
@@ -782,19 +782,19 @@ Char "C" strut=0 k=9 set=0 f=4 si=-1
          "\\B{\\C(A)\\S(147)\\C(B)\\S(147)\\C(C)}", ""},
         {"<apply><sin/><ci>x</ci><ci>y</ci></apply>",
          R"t(Char "sin" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(sin)\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(y)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(sin)\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(y)}\\V(3)\\V(4)}}", ""},
         {"<apply><int/><bvar><ci>x</ci></bvar><interval><ci>a</ci></interval><ci>f</ci></apply>",
          R"t(FAIL 5 CMlMathML::ReadInt
 )t",
          nullptr, ""},
         {"<apply><int/><bvar><ci>x1</ci></bvar><lowlimit><cn>0</cn></lowlimit><uplimit><cn>1</cn></uplimit><ci>f</ci></apply>",
-         R"t(Integral t=32 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=32 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1
@@ -804,7 +804,7 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
     Char "0" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(32){\\B{\\C(f)\\C(d)\\C(x1)}\\B{\\C(0)}\\B{\\C(1)}\\I[,,,,,,12,,0,](0,1)}}", ""},
+         "\\B{\\T(32){\\B{\\C(f)\\C(d)\\C(x1)}\\B{\\C(0)}\\B{\\C(1)}\\I(0,1)}}", ""},
 
     });
 }

@@ -30,38 +30,38 @@ Char "c" strut=0 k=9 set=0 f=4 si=-1
          "\\B{\\C(a)\\S(378)\\C(b)\\C(c)}", ""},
         {"<apply><times/><ci>a</ci><apply><plus/><ci>b</ci><ci>c</ci></apply></apply>",
          R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
     Symbol 378 strut=0 k=4 set=0 f=0 si=-1
     Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(a)\\T(0,3){\\B{\\C(b)\\S(378)\\C(c)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(a)\\T(0,3){\\B{\\C(b)\\S(378)\\C(c)}\\V(3)\\V(4)}}", ""},
         {"<apply><sin/><apply><times/><ci>a</ci><ci>b</ci></apply></apply>",
          R"t(Char "sin" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(sin)\\T(0,3){\\B{\\C(a)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(sin)\\T(0,3){\\B{\\C(a)\\C(b)}\\V(3)\\V(4)}}", ""},
         {"<apply><times/><apply><ci type=\"function\">F</ci><ci>x</ci></apply><apply><ci> f </ci><ci>y</ci></apply><apply><ci>g</ci><ci>z</ci></apply></apply>",
          R"t(Char "F" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 Char "f" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "g" strut=0 k=9 set=0 f=4 si=-1
-    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "z" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(F)\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\C(f)\\T(0,3){\\B{\\C(y)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\T(0,3){\\B{\\C(g)\\T(0,3){\\B{\\C(z)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(F)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\C(f)\\T(0,3){\\B{\\C(y)}\\V(3)\\V(4)}\\T(0,3){\\B{\\C(g)\\T(0,3){\\B{\\C(z)}\\V(3)\\V(4)}}\\V(3)\\V(4)}}", ""},
         {"<apply><times/><ci>a</ci><apply><power/><ci>x</ci><cn>2</cn></apply><apply><root/><ci>y</ci></apply><apply><int/><ci>z</ci></apply><apply><sum/><ci>k</ci></apply><apply><factorial/><ci>n</ci></apply><apply><floor/><ci>u</ci></apply><apply><ceiling/><ci>v</ci></apply></apply>",
          R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
 MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
@@ -70,30 +70,30 @@ MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "2" strut=0 k=9 set=0 f=0 si=-1
-Root t=11 k=0 set=1 f=-1 si=-1 size=12pt
+Root t=11 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
-Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+Integral t=30 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "z" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+Sum t=35 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "k" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 Char "n" strut=0 k=9 set=0 f=4 si=-1
 Char "!" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=11 close=12 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=11 close=12 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "u" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=13 close=14 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=13 close=14 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "v" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(a)\\C(x)\\T(17){\\B{\\C(2)}}\\T(11, 0){\\B{\\C(y)}\\V[,,,,,,12,,0,](0)}\\T(30){\\B{\\C(z)}\\I[,,,,,,12,,0,](0,1)}\\T(35){\\B{\\C(k)}\\L[,,,,,,,,0,](450,1)}\\C(n)\\C(!)\\T(0,3){\\B{\\C(u)}\\V[,,,,,,12,,0,](11)\\V[,,,,,,12,,0,](12)}\\T(0,3){\\B{\\C(v)}\\V[,,,,,,12,,0,](13)\\V[,,,,,,12,,0,](14)}}", ""},
+         "\\B{\\C(a)\\C(x)\\T(17){\\B{\\C(2)}}\\T(11, 0){\\B{\\C(y)}\\V(0)}\\T(30){\\B{\\C(z)}\\I(0,1)}\\T(35){\\B{\\C(k)}\\L(450,1)}\\C(n)\\C(!)\\T(0,3){\\B{\\C(u)}\\V(11)\\V(12)}\\T(0,3){\\B{\\C(v)}\\V(13)\\V(14)}}", ""},
         {"<apply><declare/><ci>x</ci></apply>",
          "",
          "\\B{}", ""},
@@ -107,7 +107,7 @@ Char "b" strut=0 k=9 set=0 f=4 si=-1
          "\\B{\\C(a)\\C(b)}", "The Tag is not supported. Ignored. : foo\n"},
         {"<apply><csymbol>s</csymbol><ci>a</ci><ci>b</ci><ci>c</ci></apply>",
          R"t(Char "s" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
@@ -115,23 +115,23 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(s)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)\\C(\\,)\\C(c)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(s)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)\\C(\\,)\\C(c)}\\V(3)\\V(4)}}", ""},
         {"<apply><fn><ci>f</ci></fn><ci>x</ci></apply>",
          R"t(Char "f" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(f)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}", ""},
         {"<apply><fn><ci>f</ci></fn><ci>a</ci><ci>b</ci></apply>",
          R"t(Char "f" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(f)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(f)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(3)\\V(4)}}", ""},
         {"<reln><eq/><ci>a</ci><apply><plus/><ci>b</ci><ci>c</ci></apply></reln>",
          R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
 Symbol 187 strut=0 k=4 set=0 f=0 si=-1
@@ -170,13 +170,13 @@ Char "i" strut=0 k=9 set=0 f=4 si=-1
          "\\B{\\C(3)\\S(378)\\C(4)\\C(i)}", ""},
         {"<cn type=\"complex-polar\">2<sep/>3</cn>",
          R"t(Char "Polar" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "2" strut=0 k=9 set=0 f=0 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "3" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\C(Polar)\\T(0,3){\\B{\\C(2)\\C(\\,)\\C(3)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(Polar)\\T(0,3){\\B{\\C(2)\\C(\\,)\\C(3)}\\V(3)\\V(4)}}", ""},
         {"<cn base=\"16\">FF</cn>",
          R"t(MultiScript pre=[] post=[16] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -283,7 +283,7 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
         {"<apply><power/><apply><plus/><ci>a</ci><ci>b</ci></apply><cn>2</cn></apply>",
          R"t(MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=4 si=-1
         Symbol 378 strut=0 k=4 set=0 f=0 si=-1
@@ -292,16 +292,16 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "2" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\T(17){\\B{\\C(2)}}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}\\T(17){\\B{\\C(2)}}}", ""},
         {"<apply><factorial/><apply><plus/><ci>a</ci><ci>b</ci></apply></apply>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Symbol 378 strut=0 k=4 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 Char "!" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\C(!)}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\S(378)\\C(b)}\\V(3)\\V(4)}\\C(!)}", ""},
         {"<apply><minus/><ci>a</ci></apply>",
          R"t(Symbol 291 strut=0 k=4 set=0 f=0 si=-1
 Char "a" strut=0 k=9 set=0 f=4 si=-1
@@ -319,7 +319,7 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\B{\\C(f)\\T(17){\\B{\\S(291)\\C[,,,,,,12,0,,](1)}}\\C(x)}", ""},
         {"<apply><divide/><apply><plus/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Symbol 378 strut=0 k=4 set=0 f=0 si=-1
@@ -327,18 +327,18 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\C(c)}\\B{\\C(a)\\S(378)\\C(b)}\\V[,,,,,,12,,0,](23)}}", ""},
+         "\\B{\\T(6){\\B{\\C(c)}\\B{\\C(a)\\S(378)\\C(b)}\\V(23)}}", ""},
         {"<apply><root/><ci>x</ci><degree><cn>3</cn></degree></apply>",
-         R"t(Root t=12 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Root t=12 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "3" strut=0 k=9 set=0 f=0 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(12, 0){\\B{\\C(3)}\\B{\\C(x)}\\V[,,,,,,12,,0,](0)}}", ""},
+         "\\B{\\T(12, 0){\\B{\\C(3)}\\B{\\C(x)}\\V(0)}}", ""},
         {"<apply><max/><bvar><ci>x</ci></bvar><condition><apply><in/><ci>x</ci><ci>S</ci></apply></condition></apply>",
          R"t(Char "max" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=7 close=8 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "|" strut=0 k=9 set=0 f=0 si=-1
@@ -346,7 +346,7 @@ Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
     Symbol 226 strut=0 k=4 set=0 f=0 si=-1
     Char "S" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(max)\\T(0,3){\\B{\\C(x)\\C(|)\\C(x)\\S(226)\\C(S)}\\V[,,,,,,12,,0,](7)\\V[,,,,,,12,,0,](8)}}", ""},
+         "\\B{\\C(max)\\T(0,3){\\B{\\C(x)\\C(|)\\C(x)\\S(226)\\C(S)}\\V(7)\\V(8)}}", ""},
         {"<apply><inverse/><ci>f</ci><ci>g</ci></apply>",
          R"t(FAIL 5 CMlMathML::ReadInverse
 )t",
@@ -362,32 +362,32 @@ Char "8" strut=0 k=9 set=0 f=0 si=-1
          "\\B{\\C(7)\\C(8)}", ""},
         {"<apply><sin/><apply><ci>g</ci><ci>x</ci></apply></apply>",
          R"t(Char "sin" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "g" strut=0 k=9 set=0 f=4 si=-1
-    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(sin)\\T(0,3){\\B{\\C(g)\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(sin)\\T(0,3){\\B{\\C(g)\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}}\\V(3)\\V(4)}}", ""},
         {"<apply><times/><apply><minus/><ci>a</ci><ci>b</ci></apply><ci>c</ci></apply>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Symbol 291 strut=0 k=4 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\S(291)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\C(c)}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\S(291)\\C(b)}\\V(3)\\V(4)}\\C(c)}", ""},
         {"<lambda><bvar><degree><cn>2</cn></degree><ci>t</ci></bvar><ci>t</ci></lambda>",
          R"t(Symbol 240 strut=0 k=4 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "t" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "t" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\S(240)\\T(0,3){\\B{\\C(t)\\C(\\,)\\C(t)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\S(240)\\T(0,3){\\B{\\C(t)\\C(\\,)\\C(t)}\\V(3)\\V(4)}}", ""},
     });
 }
 
@@ -396,13 +396,13 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
 TEST_F(MathMLContent, Operators) {
     RunContentCases({
         {"<apply><divide/><ci>a</ci><ci>b</ci></apply>",
-         R"t(Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V[,,,,,,12,,0,](23)}}", ""},
+         "\\B{\\T(6){\\B{\\C(b)}\\B{\\C(a)}\\V(23)}}", ""},
         {"<apply><divide/><ci>a</ci></apply>",
          R"t(FAIL 5 CMlMathML::ReadChildNode
 Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
@@ -425,30 +425,30 @@ Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
 )t",
          nullptr, ""},
         {"<apply><root/><ci>x</ci></apply>",
-         R"t(Root t=11 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Root t=11 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
-         "\\B{\\T(11, 0){\\B{\\C(x)}\\V[,,,,,,12,,0,](0)}}", ""},
+         "\\B{\\T(11, 0){\\B{\\C(x)}\\V(0)}}", ""},
         {"<apply><root/><degree><cn>3</cn></degree><ci>x</ci></apply>",
-         R"t(Root t=12 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Root t=12 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "3" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V[,,,,,,12,,0,](0)}}", ""},
+         "\\B{\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}\\V(0)}}", ""},
         {"<apply><quotient/><ci>a</ci><ci>b</ci></apply>",
-         R"t(Fence t=0 open=5 close=6 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Fraction t=10 bar=21 k=12 set=1 f=-1 si=-1 size=12pt
+    Fraction t=10 bar=21 k=12 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=4 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\T(10){\\B{\\C(a)}\\B{\\C(b)}\\V[,,,,,,12,,0,](21)}}\\V[,,,,,,12,,0,](5)\\V[,,,,,,12,,0,](6)}}", ""},
+         "\\B{\\T(0,3){\\B{\\T(10){\\B{\\C(a)}\\B{\\C(b)}\\V(21)}}\\V(5)\\V(6)}}", ""},
         {"<apply><factorial/><ci>n</ci></apply>",
          R"t(Char "n" strut=0 k=9 set=0 f=4 si=-1
 Char "!" strut=0 k=9 set=0 f=0 si=-1
@@ -459,43 +459,43 @@ Char "!" strut=0 k=9 set=0 f=0 si=-1
 )t",
          nullptr, ""},
         {"<apply><abs/><ci>x</ci></apply>",
-         R"t(Fence t=0 open=22 close=22 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=22 close=22 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](22)\\V[,,,,,,12,,0,](22)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(x)}\\V(22)\\V(22)}}", ""},
         {"<apply><card/><ci>A</ci></apply>",
-         R"t(Fence t=0 open=22 close=22 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=22 close=22 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "A" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(A)}\\V[,,,,,,12,,0,](22)\\V[,,,,,,12,,0,](22)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(A)}\\V(22)\\V(22)}}", ""},
         {"<apply><conjugate/><ci>z</ci></apply>",
-         R"t(UnderOver t=46 kind=23 k=8 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=46 kind=23 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "z" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(46){\\B{\\C(z)}\\V[,,,,,,12,,0,](23)}}", ""},
+         "\\B{\\T(46){\\B{\\C(z)}\\V(23)}}", ""},
         {"<apply><floor/><ci>x</ci></apply>",
-         R"t(Fence t=0 open=11 close=12 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=11 close=12 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](11)\\V[,,,,,,12,,0,](12)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(x)}\\V(11)\\V(12)}}", ""},
         {"<apply><ceiling/><ci>x</ci></apply>",
-         R"t(Fence t=0 open=13 close=14 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=13 close=14 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](13)\\V[,,,,,,12,,0,](14)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(x)}\\V(13)\\V(14)}}", ""},
         {"<apply><factorof/><ci>a</ci><ci>b</ci></apply>",
-         R"t(Mid code=22 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Mid code=22 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V[,,,,,,12,,0,](22)}}", ""},
+         "\\B{\\T(5){\\B{\\C(a)}\\B{\\C(b)}\\V(22)}}", ""},
         {"<apply><tendsto type=\"above\"/><ci>x</ci><cn>0</cn></apply>",
          R"t(Char "x" strut=0 k=9 set=0 f=4 si=-1
 Symbol 413 strut=0 k=4 set=0 f=0 si=-1
@@ -514,14 +514,14 @@ Char "0" strut=0 k=9 set=0 f=0 si=-1
          "\\B{\\C(f)\\T(17){\\B{\\S(291)\\C[,,,,,,12,0,,](1)}}}", ""},
         {"<apply><image/><ci>f</ci></apply>",
          R"t(Char "image" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(image)\\T(0,3){\\B{\\C(f)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\C(image)\\T(0,3){\\B{\\C(f)}\\V(3)\\V(4)}}", ""},
         {"<apply><max/><ci>a</ci><ci>b</ci><ci>c</ci></apply>",
          R"t(Char "max" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=7 close=8 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
@@ -529,10 +529,10 @@ Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(max)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)\\C(\\,)\\C(c)}\\V[,,,,,,12,,0,](7)\\V[,,,,,,12,,0,](8)}}", ""},
+         "\\B{\\C(max)\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)\\C(\\,)\\C(c)}\\V(7)\\V(8)}}", ""},
         {"<apply><max/><bvar><ci>x</ci></bvar><condition><apply><in/><ci>x</ci><ci>S</ci></apply></condition><apply><power/><ci>x</ci><cn>2</cn></apply></apply>",
          R"t(Char "max" strut=0 k=9 set=0 f=0 si=-1
-Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=7 close=8 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -545,7 +545,7 @@ Fence t=0 open=7 close=8 k=6 set=1 f=-1 si=-1 size=12pt
     Symbol 226 strut=0 k=4 set=0 f=0 si=-1
     Char "S" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\C(max)\\T(0,3){\\B{\\C(x)\\T(17){\\B{\\C(2)}}\\C(|)\\C(x)\\S(226)\\C(S)}\\V[,,,,,,12,,0,](7)\\V[,,,,,,12,,0,](8)}}", ""},
+         "\\B{\\C(max)\\T(0,3){\\B{\\C(x)\\T(17){\\B{\\C(2)}}\\C(|)\\C(x)\\S(226)\\C(S)}\\V(7)\\V(8)}}", ""},
         {"<apply><max/><ci>a</ci></apply>",
          R"t(FAIL 5 CMlMathML::ReadMaxMin
 )t",
@@ -620,37 +620,37 @@ Char "p" strut=0 k=9 set=0 f=4 si=-1
 TEST_F(MathMLContent, IntervalsLambdaAndPiecewise) {
     RunContentCases({
         {"<interval><ci>a</ci><ci>b</ci></interval>",
-         R"t(Fence t=0 open=5 close=6 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](5)\\V[,,,,,,12,,0,](6)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(5)\\V(6)}}", ""},
         {"<interval closure=\"open-closed\"><ci>a</ci><ci>b</ci></interval>",
-         R"t(Fence t=0 open=3 close=6 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=6 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](6)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(3)\\V(6)}}", ""},
         {"<interval type=\"open\"><ci>a</ci><ci>b</ci></interval>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(3)\\V(4)}}", ""},
         {"<interval closure=\"closed\" type=\"open\"><ci>a</ci><ci>b</ci></interval>",
-         R"t(Fence t=0 open=5 close=6 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=5 close=6 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](5)\\V[,,,,,,12,,0,](6)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(a)\\C(\\,)\\C(b)}\\V(5)\\V(6)}}", ""},
         {"<interval closure=\"\"><ci>a</ci><ci>b</ci></interval>",
          R"t(FAIL 5 CMlMathML::CreateFence
 )t",
@@ -661,7 +661,7 @@ TEST_F(MathMLContent, IntervalsLambdaAndPiecewise) {
          nullptr, ""},
         {"<lambda><bvar><ci>x</ci></bvar><apply><plus/><ci>x</ci><cn>1</cn></apply></lambda>",
          R"t(Symbol 240 strut=0 k=4 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
@@ -669,10 +669,10 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
     Symbol 378 strut=0 k=4 set=0 f=0 si=-1
     Char "1" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\S(240)\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(x)\\S(378)\\C(1)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\S(240)\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(x)\\S(378)\\C(1)}\\V(3)\\V(4)}}", ""},
         {"<lambda><bvar><ci>x</ci></bvar><domainofapplication><reals/></domainofapplication><ci>x</ci></lambda>",
          R"t(Symbol 240 strut=0 k=4 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char ":" strut=0 k=9 set=0 f=0 si=-1
@@ -680,7 +680,7 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\S(240)\\T(0,3){\\B{\\C(x)\\C(:)\\S(35)\\C(\\,)\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\S(240)\\T(0,3){\\B{\\C(x)\\C(:)\\S(35)\\C(\\,)\\C(x)}\\V(3)\\V(4)}}", ""},
         {"<lambda><domainofapplication><reals/></domainofapplication><ci>x</ci></lambda>",
          R"t(MultiScript pre=[] post=[16] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -692,7 +692,7 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
          "\\B{\\C(x)\\T(16){\\B{\\S(35)}}}", ""},
         {"<lambda><bvar><ci>x</ci></bvar><bvar><ci>y</ci></bvar><ci>b</ci></lambda>",
          R"t(Symbol 240 strut=0 k=4 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
@@ -700,24 +700,24 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\S(240)\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(y)\\C(\\,)\\C(b)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\S(240)\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(y)\\C(\\,)\\C(b)}\\V(3)\\V(4)}}", ""},
         {"<lambda><bvar><ci>x</ci></bvar></lambda>",
          R"t(FAIL 5 CMlMathML::ReadLambda
 )t",
          nullptr, ""},
         {"<lambda><bvar><ci>x1</ci></bvar><ci>x1</ci></lambda>",
          R"t(Symbol 240 strut=0 k=4 set=0 f=0 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x1" strut=0 k=9 set=0 f=0 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "x1" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\S(240)\\T(0,3){\\B{\\C(x1)\\C(\\,)\\C(x1)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\S(240)\\T(0,3){\\B{\\C(x1)\\C(\\,)\\C(x1)}\\V(3)\\V(4)}}", ""},
         {"<piecewise><piece><cn>1</cn><ci>p</ci></piece><piece><cn>2</cn><ci>q</ci></piece><otherwise><cn>3</cn></otherwise></piecewise>",
-         R"t(Fence t=1 open=7 close=-1 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=1 open=7 close=-1 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 3x2 k=0 set=1 f=-1 si=-1 size=12pt
+    Matrix 3x2 k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "1" strut=0 k=9 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -731,12 +731,12 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
         Char "otherwise" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(1,3){\\B{\\T(47,3,2,0,0){\\R(0,0){\\B{\\C(1)}\\B{\\C(2)}\\B{\\C(3)}}\\R(0,0){\\B{\\C(p)}\\B{\\C(q)}\\B{\\C(otherwise)}}}}\\V[,,,,,,12,,0,](7)}}", ""},
+         "\\B{\\T(1,3){\\B{\\T(47,3,2,0,0){\\R(0,0){\\B{\\C(1)}\\B{\\C(2)}\\B{\\C(3)}}\\R(0,0){\\B{\\C(p)}\\B{\\C(q)}\\B{\\C(otherwise)}}}}\\V(7)}}", ""},
         {"<piecewise/>",
-         R"t(Fence t=1 open=7 close=-1 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=1 open=7 close=-1 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
-         "\\B{\\T(1,3){\\B{}\\V[,,,,,,12,,0,](7)}}", ""},
+         "\\B{\\T(1,3){\\B{}\\V(7)}}", ""},
 
     });
 }
@@ -746,9 +746,9 @@ Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
 TEST_F(MathMLContent, VectorsMatricesAndWrappers) {
     RunContentCases({
         {"<vector><ci>a</ci><ci>b</ci><ci>c</ci></vector>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 1x3 k=0 set=1 f=-1 si=-1 size=12pt
+    Matrix 1x3 k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=4 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -756,11 +756,11 @@ TEST_F(MathMLContent, VectorsMatricesAndWrappers) {
       Box k=3 set=0 f=-1 si=-1
         Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\T(47,1,3,1,0){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}\\R(0,1){\\B{\\C(c)}}}}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\T(0,3){\\B{\\T(47,1,3,1,0){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}\\R(0,1){\\B{\\C(c)}}}}\\V(3)\\V(4)}}", ""},
         {"<vector type=\"row\"><ci>a</ci><ci>b</ci><ci>c</ci></vector>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 1x3 k=0 set=1 f=-1 si=-1 size=12pt
+    Matrix 1x3 k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=4 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -768,11 +768,11 @@ TEST_F(MathMLContent, VectorsMatricesAndWrappers) {
       Box k=3 set=0 f=-1 si=-1
         Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\T(47,1,3,1,0){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}\\R(0,1){\\B{\\C(c)}}}}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\T(0,3){\\B{\\T(47,1,3,1,0){\\R(0,1){\\B{\\C(a)}}\\R(0,1){\\B{\\C(b)}}\\R(0,1){\\B{\\C(c)}}}}\\V(3)\\V(4)}}", ""},
         {"<vector type=\"column\"><ci>a</ci><ci>b</ci><ci>c</ci></vector>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 3x1 k=0 set=1 f=-1 si=-1 size=12pt
+    Matrix 3x1 k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=4 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -780,16 +780,16 @@ TEST_F(MathMLContent, VectorsMatricesAndWrappers) {
       Box k=3 set=0 f=-1 si=-1
         Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\T(47,3,1,1,0){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}}}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\T(0,3){\\B{\\T(47,3,1,1,0){\\R(0,1){\\B{\\C(a)}\\B{\\C(b)}\\B{\\C(c)}}}}\\V(3)\\V(4)}}", ""},
         {"<vector/>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\T(0,3){\\B{}\\V(3)\\V(4)}}", ""},
         {"<matrix><matrixrow><ci>a</ci><ci>b</ci></matrixrow><matrixrow><ci>c</ci><ci>d</ci><ci>e</ci></matrixrow></matrix>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 2x2 k=0 set=1 f=-1 si=-1 size=12pt
+    Matrix 2x2 k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=4 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -800,7 +800,7 @@ TEST_F(MathMLContent, VectorsMatricesAndWrappers) {
         Char "d" strut=0 k=9 set=0 f=4 si=-1
         Char "e" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)\\C(e)}}}}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\T(0,3){\\B{\\T(47,2,2,0,1){\\R(1,0){\\B{\\C(a)}\\B{\\C(c)}}\\R(1,0){\\B{\\C(b)}\\B{\\C(d)\\C(e)}}}}\\V(3)\\V(4)}}", ""},
         {"<matrix><matrixrow><ci>a</ci></matrixrow><matrixrow/></matrix>",
          R"t(FAIL 5 CMlMathML::ReadMatrix
 )t",
@@ -810,13 +810,13 @@ TEST_F(MathMLContent, VectorsMatricesAndWrappers) {
 )t",
          "\\B{\\C(f)}", ""},
         {"<fn><apply><plus/><ci>f</ci><ci>g</ci></apply></fn>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Symbol 378 strut=0 k=4 set=0 f=0 si=-1
     Char "g" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(0,3){\\B{\\C(f)\\S(378)\\C(g)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}}", ""},
+         "\\B{\\T(0,3){\\B{\\C(f)\\S(378)\\C(g)}\\V(3)\\V(4)}}", ""},
         {"<apply><union/><domainofapplication><ci>S</ci></domainofapplication><ci>A</ci></apply>",
          R"t(Symbol 226 strut=0 k=4 set=0 f=0 si=-1
 Char "S" strut=0 k=9 set=0 f=4 si=-1
@@ -825,14 +825,14 @@ Char "A" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\B{\\S(226)\\C(S)\\S(147)\\C(A)}", ""},
         {"<apply><sum/><domainofapplication><ci>S</ci></domainofapplication><ci>A</ci></apply>",
-         R"t(Sum t=36 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=36 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "A" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "S" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\B{\\T(36){\\B{\\C(A)}\\B{\\C(S)}\\L[,,,,,,,,0,](450,1)}}", ""},
+         "\\B{\\T(36){\\B{\\C(A)}\\B{\\C(S)}\\L(450,1)}}", ""},
     });
 }
 

@@ -65,7 +65,7 @@ Char "F" strut=0 k=9 set=1 f=0 si=35
 )t",
          nullptr, 0, 371},
         {"<mo>&#x2211;</mo><mrow><mi>x</mi></mrow><mi>y</mi>",
-         R"t(Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=35 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -74,7 +74,7 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(35){\\B{\\C(x)}"},
         {"<mtext>&#x2211;</mtext><mi>x</mi>",
-         R"t(Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=35 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -98,7 +98,7 @@ Char "B" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\S(147)"},
         {"<mo largeop=\"true\">&#x222A;</mo><mi>B</mi>",
-         R"t(Sum t=35 id=86 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=35 id=86 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "B" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -130,11 +130,11 @@ Char "a b" strut=0 k=9 set=0 f=0 si=-1
 )t",
          "(3585)", 1, 440},
         {"<mo>&#x222B;&#x222B;</mo><mrow><mi>f</mi></mrow>",
-         R"t(Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=30 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+Integral t=30 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -155,10 +155,10 @@ TEST_F(MathMLPresentation, RowsPairTheirBracketsIntoFences) {
     RunCases({
         // After the last fence the rest reads as a row does: a sign takes the element after it.
         {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo><mo>&#x2211;</mo><mi>n</mi></mrow>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
-Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+Sum t=35 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "n" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -166,7 +166,7 @@ Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
 )t",
          "\\T(35){\\B{\\C(n)}"},
         {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo></mrow>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
@@ -177,48 +177,48 @@ Char ")" strut=0 k=9 set=0 f=0 si=-1
 )t",
          "\\C(\\()\\C(\\))"},
         {"<mrow><mo>(</mo><mi>x</mi></mrow>",
-         R"t(Fence t=1 open=3 close=-1 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=1 open=3 close=-1 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(1,3)"},
         {"<mrow><mi>x</mi><mo>)</mo></mrow>",
-         R"t(Fence t=2 open=-1 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=2 open=-1 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(2,3)"},
         {"<mrow><mo>(</mo><mi>a</mi><mo>]</mo></mrow>",
-         R"t(Fence t=0 open=3 close=6 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=6 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr},
         {"<mrow><mi>a</mi><mo>(</mo><mi>b</mi><mo>(</mo><mi>c</mi><mo>)</mo><mi>d</mi><mo>)</mo><mi>e</mi></mrow>",
          R"t(Char "a" strut=0 k=9 set=0 f=4 si=-1
-Fence t=1 open=3 close=-1 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=1 open=3 close=-1 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "c" strut=0 k=9 set=0 f=4 si=-1
-Fence t=2 open=-1 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=2 open=-1 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1
 Char "e" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr},
         {"<mrow dir='rtl'><msqrt><mi>x</mi></msqrt></mrow>",
-         R"t(Root t=61 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Root t=61 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
          "\\T(61"},
         {"<mrow dir='rtl'><mo>(</mo><msqrt><mi>x</mi></msqrt><mo>)</mo></mrow>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Root t=11 k=0 set=1 f=-1 si=-1 size=12pt
+    Root t=11 k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "x" strut=0 k=9 set=0 f=4 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -232,17 +232,17 @@ Char "e" strut=0 k=9 set=0 f=4 si=-1
 TEST_F(MathMLPresentation, LayoutElementsBecomeTheirTemplates) {
     RunCases({
         {"<mfrac bevelled='true' linethickness='0'><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness='0'><mi>a</mi><mi>b</mi></mfrac><mfrac linethickness='0.0'><mi>a</mi><mi>b</mi><mi>c</mi></mfrac>",
-         R"t(Fraction t=10 bar=21 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=10 bar=21 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
-Fraction t=52 bar=-1 k=12 set=1 f=-1 si=-1 size=12pt
+Fraction t=52 bar=-1 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
-Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
+Fraction t=6 bar=23 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -258,7 +258,7 @@ Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
 )t",
          nullptr},
         {"<mroot><mi>x</mi><mn>3</mn></mroot>",
-         R"t(Root t=12 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Root t=12 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -266,7 +266,7 @@ Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
 )t",
          "\\T(12, 0){\\B{\\C(x)}\\B{\\C(3)}"},
         {"<msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt>",
-         R"t(Root t=11 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Root t=11 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Symbol 378 strut=0 k=4 set=0 f=0 si=-1
@@ -275,29 +275,29 @@ Fraction t=6 bar=23 k=12 set=1 f=-1 si=-1 size=12pt
 )t",
          "\\T(11, 0){\\B{\\C(x)\\S(378)\\C(1)}"},
         {"<menclose notation='top left'><mi>a</mi></menclose><menclose notation='left top'><mi>b</mi></menclose><menclose notation='box'><mi>c</mi></menclose>",
-         R"t(Frame style=1 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Frame style=1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
-Frame style=1 k=0 set=1 f=-1 si=-1 size=12pt
+Frame style=1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
-Frame style=0 k=0 set=1 f=-1 si=-1 size=12pt
+Frame style=0 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "c" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\T(57){\\B{\\C(a)}\\V[,,,,,,12,,0,](38,1)}"},
+         "\\T(57){\\B{\\C(a)}\\V(38,1)}"},
         {"<menclose notation='updiagonalstrike downdiagonalstrike'><mi>a</mi></menclose><menclose notation='box circle'><mi>b</mi></menclose><menclose><mi>c</mi></menclose><menclose notation='longdiv'><mi>d</mi><mi>e</mi></menclose>",
-         R"t(Through kind=37 code=-1 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Through kind=37 code=-1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 Char "b" strut=0 k=9 set=0 f=4 si=-1
 Char "c" strut=0 k=9 set=0 f=4 si=-1
-Fraction t=13 bar=32 k=12 set=1 f=-1 si=-1 size=12pt
+Fraction t=13 bar=32 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "d" strut=0 k=9 set=0 f=4 si=-1
     Char "e" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\T(56){\\B{\\C(a)}\\V[,,,,,,12,,0,](37)}"},
+         "\\T(56){\\B{\\C(a)}\\V(37)}"},
         {"<mspace width='0.17em'/><mspace width='0.2em'/><mspace width='2pt'/><mspace width='thinmathspace'/><mspace/>",
          R"t(Space 2 k=5 set=0 f=0 si=-1
 )t",
@@ -323,7 +323,7 @@ Char "2" strut=0 k=9 set=1 f=0 si=-1 c=FF0000/128
 TEST_F(MathMLPresentation, FencedExpressions) {
     RunCases({
         {"<mfenced><mi>x</mi><mi>y</mi><mi>z</mi></mfenced>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "," strut=0 k=9 set=0 f=0 si=-1
@@ -333,7 +333,7 @@ TEST_F(MathMLPresentation, FencedExpressions) {
 )t",
          "\\T(0,3){\\B{\\C(x)\\C(\\,)\\C(y)\\C(\\,)\\C(z)}"},
         {"<mfenced separators='; ,'><mi>x</mi><mi>y</mi><mi>z</mi></mfenced>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char ";" strut=0 k=9 set=0 f=0 si=-1
@@ -343,7 +343,7 @@ TEST_F(MathMLPresentation, FencedExpressions) {
 )t",
          nullptr},
         {"<mfenced open='[' separators=';'><mi>w</mi><mi>x</mi><mi>y</mi><mi>z</mi></mfenced>",
-         R"t(Fence t=0 open=5 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=5 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "w" strut=0 k=9 set=0 f=4 si=-1
     Char ";" strut=0 k=9 set=0 f=0 si=-1
@@ -355,7 +355,7 @@ TEST_F(MathMLPresentation, FencedExpressions) {
 )t",
          nullptr},
         {"<mfenced open='' close='' separators='|'><mi>x</mi><mi>y</mi></mfenced>",
-         R"t(Mid code=22 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Mid code=22 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -363,7 +363,7 @@ TEST_F(MathMLPresentation, FencedExpressions) {
 )t",
          "\\T(5){\\B{\\C(x)}\\B{\\C(y)}"},
         {"<mfenced open='' close='' separators='&#x2016;'><mi>x</mi><mi>y</mi></mfenced>",
-         R"t(Mid code=24 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Mid code=24 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -379,23 +379,23 @@ TEST_F(MathMLPresentation, FencedExpressions) {
 )t",
          nullptr},
         {"<mfenced open=''><mi>x</mi></mfenced><mfenced/>",
-         R"t(Fence t=2 open=-1 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=2 open=-1 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
-Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
          nullptr},
         {"<mfenced mathcolor='red'><mi>x</mi><mi>y</mi></mfenced>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 c=FF0000/128 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 c=FF0000/128
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=1 f=4 si=-1 c=FF0000/128
     Char "," strut=0 k=9 set=0 f=0 si=-1
     Char "y" strut=0 k=9 set=1 f=4 si=-1 c=FF0000/128
 )t",
-         "\\V[,,,,,,12,,128,](3)"},
+         "\\V[,,,,,,,,128,](3)"},
         {"<mfenced open='&#x27E8;' close='&#x27E9;'><mi>x</mi></mfenced>",
-         R"t(Fence t=0 open=9 close=10 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=9 close=10 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
@@ -669,7 +669,7 @@ TEST_F(MathMLPresentation, ActionsStringsAndNestedScriptsMeanWhatTheySay) {
          "\\B{\\T(22){\\B{\\T(23){\\B{\\C(B)}\\B{\\C(o)}}}\\B{\\C(u)}}}"},
         {"<munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow><mi>n</mi></munderover>"
          "<msup><mi>i</mi><mn>2</mn></msup>",
-         R"t(Sum t=39 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=39 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
       Box k=3 set=0 f=-1 si=-1
@@ -684,7 +684,7 @@ TEST_F(MathMLPresentation, ActionsStringsAndNestedScriptsMeanWhatTheySay) {
     Symbol 187 strut=0 k=4 set=0 f=0 si=-1
     Char "1" strut=0 k=9 set=0 f=0 si=-1
 )t",
-         "\\B{\\T(39){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L[,,,,,,,,0,](450,1)}}"},
+         "\\B{\\T(39){\\B{\\C(i)\\T(17){\\B{\\C(2)}}}\\B{\\C(i)\\S(187)\\C(1)}\\B{\\C(n)}\\L(450,1)}}"},
     });
 }
 

@@ -18,7 +18,7 @@ using MathMLScripts = ImportTest;
 TEST_F(MathMLScripts, SubAndSuperscripts) {
     RunCases({
         {"<msubsup><mo>&#x222B;</mo><mn>0</mn><mn>1</mn></msubsup><mrow><mi>f</mi></mrow><mi>y</mi>",
-         R"t(Integral t=32 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=32 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -29,7 +29,7 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(32)"},
         {"<msubsup><mo>&int;</mo><mn>0</mn><mn>1</mn></msubsup><mrow><mi>f</mi></mrow>",
-         R"t(Integral t=32 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=32 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -41,7 +41,7 @@ Char "y" strut=0 k=9 set=0 f=4 si=-1
         {"<msup><mo>&#x222B;</mo><mn>1</mn></msup><mi>f</mi>",
          R"t(MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+    Integral t=30 \I(0,1) k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -61,7 +61,7 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\C(lim)\\T(16)"},
         {"<msub><mo>&#x2211;</mo><mi>i</mi></msub><mi>a</mi>",
-         R"t(Sum t=36 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=36 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -70,21 +70,21 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(36)"},
         {"<msup><mi>f</mi><mo>&#x2032;</mo></msup>",
-         R"t(Accent pos=1 code=5 t=-1 k=7 set=1 f=-1 si=-1 size=12pt
+         R"t(Accent pos=1 code=5 t=-1 k=7 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\A[,,,,,,12,,0,](1,5){\\C(f)}"},
+         "\\A(1,5){\\C(f)}"},
         // A prime on a compound base is an accent right of the whole base, on every target.
         {"<msup><mrow><mi>f</mi><mi>g</mi></mrow><mo>&#x2032;</mo></msup>",
-         R"t(Accent pos=1 code=5 t=50 k=7 set=1 f=-1 si=-1 size=12pt
+         R"t(Accent pos=1 code=5 t=50 k=7 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "g" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr},
         {"<msup><mrow><mi>f</mi><mi>g</mi></mrow><mo>&#x2032;</mo></msup>",
-         R"t(Accent pos=1 code=5 t=50 k=7 set=1 f=-1 si=-1 size=12pt
+         R"t(Accent pos=1 code=5 t=50 k=7 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
     Char "g" strut=0 k=9 set=0 f=4 si=-1
@@ -125,7 +125,7 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
         {"<msup><mrow><mo>(</mo><mi>a</mi><mo>+</mo><mi>b</mi><mo>)</mo></mrow><mn>2</mn></msup>",
          R"t(MultiScript pre=[] post=[17] k=11 set=1 f=-1 si=-1 size=10.5pt
   Box k=3 set=0 f=-1 si=-1
-    Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=10.5pt
+    Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=4 si=-1
         Symbol 378 strut=0 k=4 set=0 f=0 si=-1
@@ -148,7 +148,7 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
         {"<msub><mrow><mo>&#x2211;</mo><mo>&#x2032;</mo></mrow><mi>n</mi></msub>",
          R"t(Script t=25 k=10 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Sum t=35 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+    Sum t=35 id=450 k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Symbol 388 strut=0 k=4 set=0 f=0 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -161,9 +161,9 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
         {"<msubsup><mrow><mo>&#x222B;</mo><mo>&#x222B;</mo></mrow><mi>D</mi><mi>E</mi></msubsup>",
          R"t(Script t=24 k=10 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
-    Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+    Integral t=30 \I(0,1) k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
-        Integral t=30 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+        Integral t=30 \I(0,1) k=0 set=0 f=-1 si=-1
           Box k=3 set=0 f=-1 si=-1
           Box k=3 set=0 f=-1 si=-1
           Box k=3 set=0 f=-1 si=-1
@@ -194,7 +194,7 @@ Char "f" strut=0 k=9 set=0 f=4 si=-1
 TEST_F(MathMLScripts, UnderAndOverScripts) {
     RunCases({
         {"<munderover><mo>&#x2211;</mo><mi>a</mi><mi>b</mi></munderover><mi>x</mi>",
-         R"t(Sum t=39 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=39 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -204,7 +204,7 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
 )t",
          "\\T(39)"},
         {"<munder><mo>&#x2211;</mo><mi>a</mi></munder><mi>x</mi>",
-         R"t(Sum t=38 id=450 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Sum t=38 id=450 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -213,7 +213,7 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
 )t",
          "\\T(38)"},
         {"<munderover><mo>&#x222B;</mo><mi>a</mi><mi>b</mi></munderover><mi>x</mi>",
-         R"t(Integral t=34 \I[,,,,,,12,,0,](0,1) k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Integral t=34 \I(0,1) k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -223,19 +223,19 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
 )t",
          "\\T(34)"},
         {"<mover><mi>x</mi><mo>&#xAF;</mo></mover>",
-         R"t(UnderOver t=46 kind=23 k=8 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=46 kind=23 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(46)"},
         {"<mover><mi>x</mi><mo>&#x2DC;</mo></mover>",
-         R"t(UnderOver t=46 kind=41 k=8 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=46 kind=41 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr, 0, 372},
         {"<mover><mi>x</mi><mo>&#x2DC;</mo></mover>",
-         R"t(Accent pos=2 code=4 t=-1 k=7 set=1 f=-1 si=-1 size=10.5pt
+         R"t(Accent pos=2 code=4 t=-1 k=7 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
@@ -243,60 +243,60 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
         // An arrow over or under a base is an arrow accent on it (a labelled arrow is the arrow in the base
         // position, below).
         {"<mover><mi>x</mi><mo>&#x2192;</mo></mover>",
-         R"t(UnderOver t=44 kind=30 k=8 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=44 kind=30 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(44)"},
         {"<mover accent='true'><mi>x</mi><mo>&#x2192;</mo></mover>",
-         R"t(UnderOver t=44 kind=30 k=8 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=44 kind=30 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(44)"},
         {"<munder><mi>x</mi><mo>&#x2192;</mo></munder>",
-         R"t(UnderOver t=43 kind=30 k=8 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=43 kind=30 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(43)"},
         {"<munder><mo>&#x2192;</mo><mi>f</mi></munder>",
-         R"t(Arrow t=41 kind=30 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Arrow t=41 kind=30 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "f" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
 )t",
          "\\T(41)"},
         {"<munderover><mo>=</mo><mi>a</mi><mi>b</mi></munderover>",
-         R"t(Fraction t=6 bar=25 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=25 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\V[,,,,,,12,,0,](25)"},
+         "\\V(25)"},
         {"<munderover><mo>&#x2261;</mo><mi>a</mi><mi>b</mi></munderover>",
-         R"t(Fraction t=6 bar=58 k=12 set=1 f=-1 si=-1 size=12pt
+         R"t(Fraction t=6 bar=58 k=12 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "b" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\V[,,,,,,12,,0,](58)"},
+         "\\V(58)"},
         {"<mover><mi>x</mi><mo>&#x2227;</mo></mover>",
-         R"t(Wide code=523 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Wide code=523 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\VS[,,,,,,12,,0,](523)"},
+         "\\VS(523)"},
         {"<munder><mi>x</mi><mo>&#x23DF;</mo></munder>",
-         R"t(UnderOver t=45 kind=16 k=8 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=45 kind=16 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(45)"},
         {"<munderover><mo>&#x2192;</mo><mi>a</mi><mi>b</mi></munderover>",
-         R"t(Arrow t=40 kind=30 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Arrow t=40 kind=30 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -341,7 +341,7 @@ TEST_F(MathMLScripts, UnderAndOverScripts) {
 )t",
          nullptr},
         {"<mover><mrow><mi>x</mi><mi>y</mi></mrow><mo>&#x2192;</mo></mover>",
-         R"t(UnderOver t=44 kind=30 k=8 set=1 f=-1 si=-1 size=12pt
+         R"t(UnderOver t=44 kind=30 k=8 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
     Char "y" strut=0 k=9 set=0 f=4 si=-1
@@ -368,11 +368,11 @@ TEST_F(MathMLScripts, Multiscripts) {
 )t",
          "\\T(18){\\B{\\C(c)}\\B{\\C(d)}}\\C(x)\\T(15)"},
         {"<mmultiscripts><mi>x</mi><mprescripts/><none/><mo>&#x2035;</mo></mmultiscripts>",
-         R"t(Accent pos=0 code=16 t=-1 k=7 set=1 f=-1 si=-1 size=12pt
+         R"t(Accent pos=0 code=16 t=-1 k=7 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
-         "\\A[,,,,,,12,,0,](0,16)"},
+         "\\A(0,16)"},
         {"<mmultiscripts><mi>x</mi><mi>a</mi></mmultiscripts>",
          R"t(MultiScript pre=[] post=[16] k=11 set=1 f=-1 si=-1 size=12pt
   Box k=3 set=0 f=-1 si=-1
@@ -425,7 +425,7 @@ TEST_F(MathMLScripts, Tables) {
 )t",
          "\\M(0,0)"},
         {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr></mtable><mi>x</mi>",
-         R"t(Matrix 3x1 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 3x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -436,9 +436,9 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(47,3,1,0,1)"},
         {"<mfenced><mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr></mtable></mfenced>",
-         R"t(Fence t=0 open=3 close=4 k=6 set=1 f=-1 si=-1 size=12pt
+         R"t(Fence t=0 open=3 close=4 k=6 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
-    Matrix 3x1 k=0 set=1 f=-1 si=-1 size=12pt
+    Matrix 3x1 k=0 set=0 f=-1 si=-1
       Box k=3 set=0 f=-1 si=-1
         Char "a" strut=0 k=9 set=0 f=4 si=-1
       Box k=3 set=0 f=-1 si=-1
@@ -448,7 +448,7 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          nullptr},
         {"<semantics><mtable><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr></mtable><annotation encoding='TeX'>a</annotation></semantics>",
-         R"t(Matrix 2x1 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -456,7 +456,7 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(47,2,1,0,1)"},
         {"<mtable columnalign='left'><mtr columnalign='left'><mtd columnalign='right'><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr></mtable><mi>x</mi>",
-         R"t(Matrix 1x2 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 1x2 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -465,7 +465,7 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\T(47,1,2,0,2)"},
         {"<mtable rowlines='solid none'><mtr><mtd><mi>a</mi></mtd></mtr><mtr><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd></mtr><mtr><mtd><mi>d</mi></mtd></mtr></mtable><mi>x</mi>",
-         R"t(Matrix 4x1 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 4x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -478,7 +478,7 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\HL(23,0,0,0)\\R(1,0)"},
         {"<mtable columnlines='dashed'><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd></mtr></mtable>",
-         R"t(Matrix 2x2 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 2x2 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -490,7 +490,7 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\VL(22,0,0,1)"},
         {"<mtable columnalign='left right'><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd><mtd><mi>c</mi></mtd></mtr></mtable>",
-         R"t(Matrix 1x3 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 1x3 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -500,7 +500,7 @@ Char "x" strut=0 k=9 set=0 f=4 si=-1
 )t",
          "\\R(0,0){\\B{\\C(a)}}\\R(2,0){\\B{\\C(b)}}\\R(2,0){\\B{\\C(c)}}"},
         {"<mtable><mlabeledtr><mtd><mtext>1</mtext></mtd><mtd><mi>a</mi></mtd></mlabeledtr><mtr><mtd><mtext>2</mtext></mtd><mtd><mi>b</mi></mtd></mtr></mtable>",
-         R"t(Matrix 2x1 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -510,7 +510,7 @@ Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
-Matrix 2x1 k=0 set=1 f=-1 si=-1 size=12pt
+Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "1" strut=0 k=9 set=1 f=0 si=7
   Box k=3 set=0 f=-1 si=-1
@@ -518,7 +518,7 @@ Matrix 2x1 k=0 set=1 f=-1 si=-1 size=12pt
 )t",
          "\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\SP(4)\\T(47,2,1,0,0)"},
         {"<mtable side='left'><mlabeledtr><mtd><mtext>1</mtext></mtd><mtd><mi>a</mi></mtd></mlabeledtr></mtable>",
-         R"t(Matrix 1x1 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 1x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "1" strut=0 k=9 set=1 f=0 si=7
 Space 4 k=5 set=0 f=0 si=-1
@@ -526,7 +526,7 @@ Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
-Matrix 1x1 k=0 set=1 f=-1 si=-1 size=12pt
+Matrix 1x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
 )t",
@@ -536,7 +536,7 @@ Matrix 1x1 k=0 set=1 f=-1 si=-1 size=12pt
 )t",
          nullptr},
         {"<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>b</mi></mtd></mtr><mtr><mtd><mi>c</mi></mtd><mtd><mi>d</mi></mtd><mtd><mi>e</mi></mtd></mtr></mtable>",
-         R"t(Matrix 2x3 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 2x3 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -556,7 +556,7 @@ Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
 Space 4 k=5 set=0 f=0 si=-1
-Matrix 2x1 k=0 set=1 f=-1 si=-1 size=12pt
+Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "1" strut=0 k=9 set=1 f=0 si=7
   Box k=3 set=0 f=-1 si=-1
@@ -564,7 +564,7 @@ Matrix 2x1 k=0 set=1 f=-1 si=-1 size=12pt
 )t",
          "\\B{\\SP(4)"},
         {"<mtable><mtr><mtd><mi>a</mi></mtd></mtr><mi>z</mi></mtable><mi>x</mi>",
-         R"t(Matrix 2x1 k=0 set=1 f=-1 si=-1 size=12pt
+         R"t(Matrix 2x1 k=0 set=0 f=-1 si=-1
   Box k=3 set=0 f=-1 si=-1
     Char "a" strut=0 k=9 set=0 f=4 si=-1
   Box k=3 set=0 f=-1 si=-1
@@ -670,17 +670,17 @@ TEST_F(MathMLScripts, ASumOfASumTakesTheScriptedBodyAfterIt) {
         {"<munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover>"
          "<munderover><mo>&#x2211;</mo><mi>j</mi><mi>m</mi></munderover><msup><mi>a</mi><mn>2</mn></msup>"
          "<mo>+</mo><mi>b</mi>",
-         "\\B{\\T(39){\\B{\\T(39){\\B{\\C(a)\\T(17){\\B{\\C(2)}}}\\B{\\C(j)}\\B{\\C(m)}\\L[,,,,,,,,0,](450,1)}}"
-         "\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,0,](450,1)}\\S(378)\\C(b)}"},
+         "\\B{\\T(39){\\B{\\T(39){\\B{\\C(a)\\T(17){\\B{\\C(2)}}}\\B{\\C(j)}\\B{\\C(m)}\\L(450,1)}}"
+         "\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}\\S(378)\\C(b)}"},
         {"<msub><mo>&#x2211;</mo><mi>i</mi></msub><munder><mo>&#x222B;</mo><mi>j</mi></munder><mo>&#x2211;</mo>"
          "<msup><mi>a</mi><mn>2</mn></msup><mi>b</mi>",
-         "\\B{\\T(36){\\B{\\T(33){\\B{\\T(35){\\B{\\C(a)\\T(17){\\B{\\C(2)}}}\\L[,,,,,,,,0,](450,1)}}\\B{\\C(j)}"
-         "\\I[,,,,,,12,,0,](0,1)}}\\B{\\C(i)}\\L[,,,,,,,,0,](450,1)}\\C(b)}"},
+         "\\B{\\T(36){\\B{\\T(33){\\B{\\T(35){\\B{\\C(a)\\T(17){\\B{\\C(2)}}}\\L(450,1)}}\\B{\\C(j)}"
+         "\\I(0,1)}}\\B{\\C(i)}\\L(450,1)}\\C(b)}"},
         {"<mrow><mo>(</mo><mi>x</mi><mo>)</mo><munderover><mo>&#x2211;</mo><mi>i</mi><mi>n</mi></munderover>"
          "<munderover><mo>&#x2211;</mo><mi>j</mi><mi>m</mi></munderover><msup><mi>a</mi><mn>2</mn></msup>"
          "<mi>b</mi></mrow>",
-         "\\B{\\T(0,3){\\B{\\C(x)}\\V[,,,,,,12,,0,](3)\\V[,,,,,,12,,0,](4)}\\T(39){\\B{\\T(39){\\B{\\C(a)\\T(17)"
-         "{\\B{\\C(2)}}}\\B{\\C(j)}\\B{\\C(m)}\\L[,,,,,,,,0,](450,1)}}\\B{\\C(i)}\\B{\\C(n)}\\L[,,,,,,,,0,](450,1)}"
+         "\\B{\\T(0,3){\\B{\\C(x)}\\V(3)\\V(4)}\\T(39){\\B{\\T(39){\\B{\\C(a)\\T(17)"
+         "{\\B{\\C(2)}}}\\B{\\C(j)}\\B{\\C(m)}\\L(450,1)}}\\B{\\C(i)}\\B{\\C(n)}\\L(450,1)}"
          "\\C(b)}"},
     };
     for (const auto& c : cases) {

@@ -264,7 +264,8 @@ namespace {
 bool SameMembers(const CMlAttribute& a, const CMlAttribute& b) {
     return a.Unit == b.Unit && a.FontName == b.FontName && a.Size == b.Size && a.NudgeX == b.NudgeX &&
            a.NudgeY == b.NudgeY && a.Color == b.Color && a.ColorId == b.ColorId && a.StyleFlags == b.StyleFlags &&
-           a.FontIndex == b.FontIndex && a.StyleIndex == b.StyleIndex && a.Set == b.Set;
+           a.FontIndex == b.FontIndex && a.StyleIndex == b.StyleIndex && a.Set == b.Set &&
+           a.SizeAsked == b.SizeAsked;
 }
 
 uint64_t HashMembers(const CMlAttribute& a) {
@@ -283,6 +284,7 @@ uint64_t HashMembers(const CMlAttribute& a) {
     mix(static_cast<uint32_t>(a.FontIndex));
     mix(static_cast<uint32_t>(a.StyleIndex));
     mix(a.Set);
+    mix(a.SizeAsked);
     return hash;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 
 #include "convert/tree/ml_error.h"
 #include "convert/tree/ml_row_box.h"
@@ -120,6 +121,42 @@ bool CMlReaderFrame::MakeDefaultStyles(std::array<CMlAttribute, kStyleCount>& st
         record.StyleIndex = -1;
     }
     return true;
+}
+
+void CMlReaderFrame::LeaveTemplateSizesToPlace() {
+    if (TopEquation == nullptr) {
+        return;
+    }
+    const CMlAttribute& standard = DefaultStyles[0];
+    // The tree may be deeper than the call stack allows: walked with a stack of its own.
+    std::vector<CMlTemplate*> pending{TopEquation.get()};
+    while (!pending.empty()) {
+        CMlTemplate* element = pending.back();
+        pending.pop_back();
+        for (int32_t i = element->GetChildCount() - 1; i >= 0; --i) {
+            if (CMlTemplate* child = element->GetChild(static_cast<uint32_t>(i))->AsTemplate(); child != nullptr) {
+                pending.push_back(child);
+            }
+        }
+        // Rows, lines and scripts draw nothing of their own: their records stay as they are.
+        const int32_t kind = element->GetKind();
+        if (kind == MlKindTop || kind == MlKindMultiLine || kind == MlKindBox || kind == MlKindScript ||
+            kind == MlKindMultiScript) {
+            continue;
+        }
+        const CMlAttribute& style = element->Style;
+        if (style.Set == 0 || style.SizeAsked == 1 || style.Size == -1.0) {
+            continue;
+        }
+        CMlAttribute placed = style;
+        placed.Size = -1.0;
+        placed.Unit.clear();
+        if (placed.NudgeX == 0 && placed.NudgeY == 0 && placed.Color == standard.Color && placed.ColorId == 0 &&
+            placed.StyleIndex == -1 && placed.FontIndex == -1 && (placed.StyleFlags == -1 || placed.StyleFlags == 0)) {
+            placed.Set = 0;
+        }
+        element->SetStyle(placed);
+    }
 }
 
 int32_t CMlReaderFrame::MeasureQxfNesting(std::string_view content) {

@@ -98,6 +98,13 @@ protected:
     // default style records; the settings and the target published for the conversion. False on failure.
     bool BeginRead(const char* location);
 
+    // Leaves the size of every template that draws a sign of its own (a fence, an accent, a brace, a bar, a
+    // fraction bar, a radical or an integral sign) to the place where it stands, unless the text asked for that
+    // size: the sign then takes the size of its place (a script's inside a script), as it does in the editor's own
+    // templates. A record left with nothing else of its own (nudges, colour, style, font) is no record of its own.
+    // Run once the tree is built.
+    void LeaveTemplateSizesToPlace();
+
     // The storage the elements of the tree come from; a reader makes it current (MlTreeStorageScope) while it
     // builds.
     MlTreeStorage& TreeStorage() { return treeStorage_; }

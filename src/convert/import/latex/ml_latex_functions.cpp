@@ -230,7 +230,11 @@ bool CMlLatex::ReadLeftRight(Call& call) {
     bool success = false;
     CMlFence* fence = nullptr;
     if (token.options.size() >= 2) {
-        fence = CreateFence(token.options[0], token.options[1], call.Style, call.Parent, success);
+        // A sized pair ("\\bigl" ... "\\Biggr") keeps the size it is set in, in a script too; "\\left" ... "\\right"
+        // takes the size of its place.
+        CMlAttribute style = call.Style;
+        style.SizeAsked = token.name == "\\left" ? style.SizeAsked : uint8_t{1};
+        fence = CreateFence(token.options[0], token.options[1], style, call.Parent, success);
     }
     if (!success) {
         // Delimiters this reader cannot draw: the content stays, without a fence.

@@ -101,6 +101,7 @@ constexpr StyleCommand kStyleCommands[] = {
 void ScaleSize(CMlAttribute& style, double factor) {
     if (style.Size > 0.0) {
         style.Size *= factor;
+        style.SizeAsked = 1;
     }
 }
 
@@ -397,6 +398,7 @@ std::string_view CMlLatex::ReadStyleCommands(std::string_view text, size_t pos, 
         const int32_t sizeLength = Preference->GetPointSizeFromLatex(std::string(text.substr(pos, 16)), 0, size);
         if (sizeLength > 0) {
             style.Size = size;
+            style.SizeAsked = 1;
             pos += static_cast<size_t>(sizeLength);
         } else {
             const StyleCommand* found = nullptr;

@@ -409,6 +409,7 @@ bool CMlMathML::ReadMathML(std::string_view text) {
         return false;
     }
     TopEquation->ResetStyle();
+    LeaveTemplateSizesToPlace();
     return true;
 }
 

@@ -315,6 +315,9 @@ void CMlMathML::GetSizeValue(const std::string& value, CMlAttribute& style, cons
     }
     style.Size = std::isfinite(points) ? points : DBL_MAX;
     style.Unit = "pt";
+    // Asked inside a script, any size stays. Outside every script the base size is the size of the place (the
+    // program's own MathML says it around the whole formula), and the scripts within take the sizes of theirs.
+    style.SizeAsked = style.Size != BaseSizeInPoints() || (node != nullptr && ScriptLevelOf(*node) > 0) ? 1 : 0;
 }
 
 void CMlMathML::GetStyleAttributes(const CMlXMLNode& node, CMlAttribute& style) {
