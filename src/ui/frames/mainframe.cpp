@@ -1,6 +1,7 @@
 #include "ui/frames/mainframe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -109,13 +110,29 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     boxes_ = std::make_unique<FormatBoxes>(
         *this, router_, *bars_, false, [this] { return dynamic_cast<CQuintalexDoc*>(ActiveDocument()); },
         [this]() -> QWidget* { return ActiveView(); });
-    // The size window follows the active document, and empties when the last one closes.
-    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, this,
-                     [this] { QTimer::singleShot(0, this, [this] { UpdateSizeBar(); }); });
+    // The size window follows the active document, and empties when the last one closes. Without a document the
+    // keyboard goes to the document area, where a letter edits no box of the bars and the menus' keys work.
+    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            UpdateSizeBar();
+            KeepKeyboardOutOfTheBars();
+        });
+    });
     ActivateFrame();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::KeepKeyboardOutOfTheBars() {
+    if (!MdiArea()->subWindowList().isEmpty()) {
+        return;
+    }
+    // The closed view's focus passed on to the next widget that takes it: a box of a bar.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus != MdiArea() && focus->window() == this && !MdiArea()->isAncestorOf(focus)) {
+        MdiArea()->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 CMainFrame::IdleState CMainFrame::ActiveIdleState() const {
     IdleState state;

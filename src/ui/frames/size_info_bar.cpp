@@ -1,10 +1,13 @@
 #include "ui/frames/size_info_bar.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
 
 #include "app/app_modes.h"
 #include "app/framework/resources.h"
@@ -118,6 +121,8 @@ bool CSizeInfoDialogBar::Create(QWidget* parent, uint32_t id) {
         label->setGeometry(rect(kValuePlaces[i].x(), kValuePlaces[i].y() - 1, 25, 9));
         values_[i] = label;
     }
+    valueWidth_ = values_[0]->width();
+    madeSize_ = whole.size();
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -158,6 +163,7 @@ void CSizeInfoDialogBar::UpdateValues() {
         for (QLabel* label : values_) {
             label->clear();
         }
+        FitValues();
         return;
     }
     unitBox_->setEnabled(true);
@@ -183,5 +189,26 @@ void CSizeInfoDialogBar::UpdateValues() {
                                      &texts.left,  &texts.right,  &texts.bottom};
     for (size_t i = 0; i < values_.size(); ++i) {
         values_[i]->setText(QString::fromStdString(*ordered[i]));
+    }
+    FitValues();
+}
+
+void CSizeInfoDialogBar::FitValues() {
+    const QFontMetrics metrics(font());
+    int right = madeSize_.width();
+    for (QLabel* label : values_) {
+        const int needed = metrics.horizontalAdvance(label->text()) + 2 * label->margin() + 2;
+        const int width = std::max(valueWidth_, needed);
+        if (label->width() != width) {
+            label->resize(width, label->height());
+        }
+        right = std::max(right, label->x() + width + 2);
+    }
+    if (minimumWidth() != right) {
+        setMinimumSize(right, madeSize_.height());
+        if (width() < right) {
+            resize(right, height());
+        }
+        updateGeometry();
     }
 }

@@ -43,7 +43,13 @@ public:
     QLabel* Value(int id) const;
 
 private:
+    // Widens the values too narrow for their texts, and the window with them, so that every value shows whole;
+    // the window keeps at least the size it was made with.
+    void FitValues();
+
     std::function<CQuintalexDoc*()> source_;
+    QSize madeSize_;
+    int valueWidth_ = 0;
     QComboBox* unitBox_ = nullptr;
     std::array<QLabel*, 7> values_{};
 };
