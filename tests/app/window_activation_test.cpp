@@ -95,6 +95,17 @@ TEST_F(WindowActivationTest, WithNoEquationOpenTheKeysGoToTheMenusAndNoBox) {
     Key(Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::processEvents();
     ASSERT_TRUE(app_->GetDocManager()->AllDocuments().empty());
+    // The user goes to another program's window and comes back.
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activeWindow(), static_cast<QWidget*>(Frame()));
+    }
+    Frame()->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(Frame()));
     CEditBar* bar = Frame()->Bars().EditBar();
     ASSERT_TRUE(bar->isVisible());
     const std::vector<QComboBox*> boxes = {static_cast<QComboBox*>(bar->FontBox()), bar->SizeBox(), bar->StyleBox(),

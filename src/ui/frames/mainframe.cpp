@@ -1,7 +1,6 @@
 #include "ui/frames/mainframe.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -127,9 +126,10 @@ void CMainFrame::KeepKeyboardOutOfTheBars() {
     if (!MdiArea()->subWindowList().isEmpty()) {
         return;
     }
-    // The closed view's focus passed on to the next widget that takes it: a box of a bar.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && focus != MdiArea() && focus->window() == this && !MdiArea()->isAncestorOf(focus)) {
+    // The window's focus is where it comes back to when the window is activated again; with none, that would be
+    // the first widget that takes the keyboard, the toolbar's font box.
+    QWidget* focus = focusWidget();
+    if (focus == nullptr || (focus != MdiArea() && !MdiArea()->isAncestorOf(focus))) {
         MdiArea()->setFocus(Qt::OtherFocusReason);
     }
 }
