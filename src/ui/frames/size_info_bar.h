@@ -50,6 +50,7 @@ private:
     std::function<CQuintalexDoc*()> source_;
     QSize madeSize_;
     int valueWidth_ = 0;
+    int sureLength_ = -1;  // the longest value text the made width surely holds (-1: not worked out yet)
     QComboBox* unitBox_ = nullptr;
     std::array<QLabel*, 7> values_{};
 };
