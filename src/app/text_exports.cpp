@@ -41,12 +41,13 @@ std::string DistinctLines(const std::string& text) {
 bool ReportExport(bool ok) {
     if (!ok) {
         const CMlError& error = CMlError::Instance();
-        Messages().Show("Error while Exporting!!\n" + error.GetErrorText() + " from " + error.GetDetail() + ".");
+        Messages().ShowUnicode("Error while Exporting!!\n" + error.GetErrorText() + " from " + error.GetDetail() + ".");
         return false;
     }
+    // The converters' texts are UTF-8: a notice names the sign as the copied text writes it.
     const std::string warnings = DistinctLines(CMlWarning::GetInstance().GetText());
     if (!warnings.empty()) {
-        Messages().Show(warnings);
+        Messages().ShowUnicode(warnings);
     }
     return true;
 }

@@ -11,22 +11,31 @@
 
 bool MessageSink::AskYesNo(std::string_view text) { return Ask(text, MessageButtons::YesNo) == kMessageYes; }
 
+int MessageSink::AskUnicode(std::string_view utf8, MessageButtons buttons) {
+    return Ask(Utf8ToCp1252Text(utf8), buttons);
+}
+
 namespace {
 
-// Code page 1252 bytes to UTF-8, with control characters other than tab and line breaks shown as '?', so that
-// text taken from a file cannot drive the terminal.
-std::string ConsoleText(std::string_view text) {
+// Text for the terminal, with control characters other than tab and line breaks shown as '?', so that text taken
+// from a file cannot drive it: code page 1252 bytes converted to UTF-8, or UTF-8 kept as it is.
+std::string ConsoleText(std::string_view text, bool utf8 = false) {
     std::string out;
     out.reserve(text.size() + 8);
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
+    for (size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
         if (byte == '\r') {
             out += '\n';
+            ++at;
         } else if ((byte < 0x20 && byte != '\n' && byte != '\t') || byte == 0x7F) {
             out += '?';
+            ++at;
+        } else if (utf8) {
+            AppendUtf8(out, NextUtf8(text, at));
         } else {
             const uint32_t code = Cp1252ToUnicode(byte);
             AppendUtf8(out, code != 0 ? code : 0xFFFD);
+            ++at;
         }
     }
     return out;
@@ -48,7 +57,15 @@ int SafeAnswer(MessageButtons buttons) {
 }  // namespace
 
 int ConsoleMessageSink::Ask(std::string_view text, MessageButtons buttons) {
-    std::fprintf(stderr, "%s\n", ConsoleText(text).c_str());
+    return AskOnConsole(ConsoleText(text), buttons);
+}
+
+int ConsoleMessageSink::AskUnicode(std::string_view utf8, MessageButtons buttons) {
+    return AskOnConsole(ConsoleText(utf8, true), buttons);
+}
+
+int ConsoleMessageSink::AskOnConsole(const std::string& shown, MessageButtons buttons) {
+    std::fprintf(stderr, "%s\n", shown.c_str());
     if (buttons == MessageButtons::Ok) {
         return kMessageOk;
     }
@@ -97,6 +114,12 @@ int ScriptedMessageSink::Ask(std::string_view text, MessageButtons buttons) {
         }
     }
     messages.push_back(Message{std::string(text), buttons, answer, std::string(), MessageIcon::None});
+    return answer;
+}
+
+int ScriptedMessageSink::AskUnicode(std::string_view utf8, MessageButtons buttons) {
+    const int answer = Ask(utf8, buttons);
+    messages.back().unicode = true;
     return answer;
 }
 

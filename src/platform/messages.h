@@ -40,7 +40,12 @@ public:
     // A diagnostic line that is not shown as a message box.
     virtual void Log(std::string_view text) = 0;
 
+    // The same for a text in UTF-8, which may hold characters code page 1252 lacks (the converters' notices).
+    // Sinks that take only code page 1252 get it converted, a character the page lacks as '?'.
+    virtual int AskUnicode(std::string_view utf8, MessageButtons buttons);
+
     int Show(std::string_view text) { return Ask(text, MessageButtons::Ok); }
+    int ShowUnicode(std::string_view utf8) { return AskUnicode(utf8, MessageButtons::Ok); }
     bool AskYesNo(std::string_view text);
 };
 
@@ -49,8 +54,12 @@ public:
 class ConsoleMessageSink final : public MessageSink {
 public:
     int Ask(std::string_view text, MessageButtons buttons) override;
+    int AskUnicode(std::string_view utf8, MessageButtons buttons) override;
     void Beep(uint32_t kind) override;
     void Log(std::string_view text) override;
+
+private:
+    int AskOnConsole(const std::string& shown, MessageButtons buttons);
 };
 
 // Records every message, beep and log line; answers questions from a queue, then with a fixed answer.
@@ -62,9 +71,12 @@ public:
         int answer;
         std::string caption;  // empty for a box with the program's caption
         MessageIcon icon;
+        bool unicode = false;  // `text` is UTF-8 (AskUnicode), else code page 1252
     };
 
     int Ask(std::string_view text, MessageButtons buttons) override;
+    // Records the text as given, in UTF-8.
+    int AskUnicode(std::string_view utf8, MessageButtons buttons) override;
     int AskCaptioned(std::string_view text, MessageButtons buttons, std::string_view caption,
                      MessageIcon icon) override;
     void Beep(uint32_t kind) override { beeps.push_back(kind); }

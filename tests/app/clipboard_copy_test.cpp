@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMimeData>
 
 #include <functional>
@@ -12,12 +13,14 @@
 #include "app/clipboard_flavours.h"
 #include "app/equation_clipboard.h"
 #include "app/file_kinds.h"
+#include "app/framework/qt_platform.h"
 #include "app/framework/drag_source.h"
 #include "editing/caction_copy.h"
 #include "exchange/picture_carriers.h"
 #include "exchange/qxf_text.h"
 #include "foundation/qxzip.h"
 #include "platform/clipboard.h"
+#include "platform/codepage.h"
 #include "platform/clipboard_formats.h"
 #include "platform/import_export_options.h"
 #include "support/run_tool.h"
@@ -209,6 +212,53 @@ TEST_F(ClipboardCopyTest, TexCopiesTellWhatTheTextChanged) {
         } else {
             EXPECT_EQ(messages, std::vector<std::string>{c.Message});
         }
+    }
+}
+
+// The copy's notice box shows each sign as the copied text writes it, also a sign code page 1252 lacks: LaTeX
+// pasted into the window and copied as LaTeX by Ctrl+C, with the window's own message boxes.
+TEST_F(ClipboardCopyTest, TheCopysNoticeBoxShowsTheSignsAsTheCopiedTextWritesThem) {
+    Start();
+    SetOption("ClipboardText", 1);
+    SetOption("ClipboardTextIdx", 3);  // LaTeX
+    QtMessageSink screen;
+    ScopedMessageSink onScreen(screen);
+    const struct {
+        const char* Latex;
+        const char* Sign;  // UTF-8
+    } cases[] = {
+        {"\\mathbb{E}[X]", "\xF0\x9D\x94\xBC"},
+        {"a\\curvearrowright b", "\xE2\x86\xB7"},
+        {"\\eth", "\xC3\xB0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Latex);
+        app_->Router().Execute(57600);  // a new document
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.Latex));
+        Key(Qt::Key_V, Qt::ControlModifier);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        ScriptedModalRunner runner;
+        QString shown;
+        runner.Queue([&shown](QDialog& d) {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            EXPECT_NE(box, nullptr) << d.metaObject()->className();
+            if (box != nullptr) {
+                EXPECT_TRUE(box->isVisible());
+                shown = box->text();
+            }
+            return static_cast<int>(QMessageBox::Ok);
+        });
+        Key(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_EQ(runner.shown.size(), 1u) << "one notice box";
+        const QString sign = QString::fromUtf8(c.Sign);
+        EXPECT_TRUE(shown.contains(sign)) << shown.toStdString();
+        // Not its UTF-8 bytes read as code page 1252 ("\u00C3\u00B0" for the eth).
+        EXPECT_FALSE(shown.contains(QString::fromStdString(Cp1252TextToUtf8(c.Sign)))) << shown.toStdString();
+        // The copied text's comment says the same sentence.
+        const QString copied = QString::fromUtf8(ClipboardText());
+        const QString sentence = shown.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral(" : "), 1);
+        EXPECT_FALSE(sentence.isEmpty()) << shown.toStdString();
+        EXPECT_TRUE(copied.contains(sentence)) << copied.toStdString() << "\n" << shown.toStdString();
     }
 }
 

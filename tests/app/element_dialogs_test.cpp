@@ -373,8 +373,9 @@ TEST_F(ElementDialogsTest, ScriptBoxAlignmentKeysOfTheLevelAndTheHeldShift) {
         EXPECT_EQ(Align(script)->mode, 5u);
         EXPECT_EQ(Align(script)->value, -30);
         Type(d, 1193, "5000");
-        Click(d, 1197);  // Make Default holds it
-        EXPECT_EQ(Field(d, 1193), "100");
+        EXPECT_EQ(Field(d, 1193), "50") << "the keys beyond 100 are refused";
+        Click(d, 1197);  // Make Default
+        EXPECT_EQ(Field(d, 1193), "50");
         Click(d, 1282);
         EXPECT_FALSE(Enabled(d, 1193));
         Click(d, 1285);
@@ -382,9 +383,9 @@ TEST_F(ElementDialogsTest, ScriptBoxAlignmentKeysOfTheLevelAndTheHeldShift) {
         return QDialog::Accepted;
     });
     RunFormatItem(32975);
-    EXPECT_EQ(AppProfile().GetInt("QXSetting", "sbalign2val", 0), 100);
+    EXPECT_EQ(AppProfile().GetInt("QXSetting", "sbalign2val", 0), 50);
     EXPECT_EQ(Align(script)->mode, 5u);
-    EXPECT_EQ(Align(script)->value, 100);
+    EXPECT_EQ(Align(script)->value, 50);
 }
 
 }  // namespace

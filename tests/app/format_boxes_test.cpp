@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCollator>
+#include <QDockWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -20,6 +22,7 @@
 #include "ui/frames/combos/format_combo_rules.h"
 #include "ui/frames/edit_bar.h"
 #include "ui/frames/frame_bars.h"
+#include "ui/frames/frame_commands.h"
 #include "ui/frames/size_info_bar.h"
 
 namespace apptest {
@@ -445,6 +448,54 @@ TEST_F(FormatBoxesTest, TheSizeWindowFollowsTheActiveDocument) {
     for (const std::string& v : Values()) {
         EXPECT_EQ(v, "");
     }
+}
+
+// A long equation's width shows whole in the Size window in every unit: each value fits its text, and the window
+// is wide enough for each value. A short one afterwards still shows whole.
+TEST_F(FormatBoxesTest, TheSizeWindowShowsALongWidthWhole) {
+    Start();
+    QDockWidget* window = Frame()->Bars().SizeBar();
+    if (!window->isVisible()) {
+        app_->Router().Execute(FrameCommands::kSizeInfoWindow);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(window->isVisible());
+    auto whole = [&] {
+        std::string wrong;
+        const QFontMetrics metrics(SizeBar()->font());
+        for (int id : CSizeInfoDialogBar::kValueIds) {
+            QLabel* value = SizeBar()->Value(id);
+            const QString text = value->text();
+            if (!value->isVisible()) {
+                wrong += " " + std::to_string(id) + " hidden;";
+            }
+            if (metrics.horizontalAdvance(text) > value->contentsRect().width()) {
+                wrong += " \"" + text.toStdString() + "\" in " + std::to_string(value->contentsRect().width()) + " pixels;";
+            }
+            const QRect in = QRect(value->mapTo(window, QPoint(0, 0)), value->size());
+            if (!window->rect().contains(in)) {
+                wrong += " \"" + text.toStdString() + "\" beyond the window;";
+            }
+        }
+        return wrong;
+    };
+    Show("\\B{\\C(" + std::string(6000, 'x') + ")}");
+    Frame()->UpdateSizeBar();
+    QCoreApplication::processEvents();
+    QComboBox* unit = SizeBar()->UnitBox();
+    for (int u = 0; u < unit->count(); ++u) {
+        unit->setCurrentIndex(u);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(unit->currentText().toStdString());
+        EXPECT_GE(Values()[0].size(), 6u) << Values()[0];
+        EXPECT_EQ(whole(), "");
+    }
+    unit->setCurrentIndex(0);
+    Show("\\B{\\C(x)}");
+    Frame()->UpdateSizeBar();
+    QCoreApplication::processEvents();
+    EXPECT_LT(Values()[0].size(), 6u) << Values()[0];
+    EXPECT_EQ(whole(), "");
 }
 
 }  // namespace

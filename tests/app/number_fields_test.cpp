@@ -16,6 +16,8 @@
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/framework/dialog_items.h"
 #include "app/framework/modal_runner.h"
@@ -228,6 +230,55 @@ TEST_F(NumberFieldsTest, ADecimalCommaKeepsItsFractionAndARefusedKeyBeepsInEvery
     const std::string saved = ReadFile(Path("comma.qxf"));
     EXPECT_NE(saved.find("\\sp(84,2,13.5)"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("\\sp(84,2,135)"), std::string::npos) << saved;
+}
+
+// The script shift takes whole percents from -100 through 100, as its note says, under either locale: the key
+// that would make a fraction of it or take it beyond the note's range beeps and changes nothing, so the equation
+// holds the number the field shows and never one the user did not type.
+TEST_F(NumberFieldsTest, TheScriptShiftTakesWholePercentsWithinItsNote) {
+    Start();
+    struct Row {
+        bool german;
+        const char* typed;
+        const char* shown;
+        size_t beeps;
+        int32_t stored;
+    };
+    const Row rows[] = {
+        {false, "13.5", "13", 2, 13},   {true, "13,5", "13", 2, 13},     {true, "13.5", "13", 2, 13},
+        {false, "100", "100", 0, 100},  {true, "-100", "-100", 0, -100}, {false, "-1000", "-100", 1, -100},
+        {false, "250", "25", 1, 25},    {false, "101", "10", 1, 10},     {true, "-7", "-7", 0, -7},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.german ? "de_DE " : "C ") + row.typed);
+        std::optional<GermanLocale> german;
+        if (row.german) {
+            german.emplace();
+            if (!german->ok()) {
+                GTEST_SKIP() << "no de_DE.UTF-8 locale";
+            }
+        }
+        Show("\\B{\\C(a)\\T(17){\\B{\\C(b)}}}");
+        ceq* slot = SlotOf(E()->GetRoot()->firstChild->next);
+        PlaceCaret(slot, slot->firstChild);
+        sink_.beeps.clear();
+        ScriptedModalRunner runner;
+        runner.Queue([&](QDialog& d) {
+            Click(&d, 1285);
+            QLineEdit* shift = Item<QLineEdit>(&d, 1193);
+            TypeInto(shift, row.typed);
+            EXPECT_EQ(shift->text().toStdString(), row.shown);
+            EXPECT_EQ(Beeps(), row.beeps);
+            Click(&d, 1);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        View()->setFocus();
+        Key(Qt::Key_7, Qt::ControlModifier);
+        ASSERT_EQ(runner.shown.size(), 1u) << "Ctrl+7 opens the dialog";
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+        const std::string content = ContentOf(Doc());
+        EXPECT_NE(content.find("\\T(17,5," + std::to_string(row.stored) + ")"), std::string::npos) << content;
+    }
 }
 
 // A paste that holds a number the field cannot take is refused whole, with a beep; one the field takes is kept.

@@ -159,5 +159,62 @@ TEST_F(SizeBoxTest, ShowsTheWholeSizeAndEnterAppliesATypedSizeUnderAGermanLocale
     ShowAndApply("13,5");
 }
 
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(std::initializer_list<QWidget*> widgets) {
+        for (QWidget* w : widgets) {
+            w->installEventFilter(this);
+        }
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// Typing leaves the size box alone while the size at the caret stays the same: 200 letters and 200 Backspaces,
+// each handled and painted as the event loop does, repaint neither the box, nor its edit, nor the toolbar at
+// every key. A change of the size at the caret still shows in the box.
+TEST_F(SizeBoxTest, TypingRepaintsTheSizeBoxOnlyWhenTheSizeChanges) {
+    Start();
+    Show("\\B{\\C(ab)}");
+    View()->setFocus();
+    Doc()->UpdateFormatCombos();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Box()->currentText().toStdString(), "12 pt");
+    PaintCounter counter{Box(), Box()->lineEdit(), Bar()};
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
+        for (int i = 0; i < 200; ++i) {
+            Key(key);
+            QCoreApplication::processEvents();
+        }
+    }
+    EXPECT_EQ(ContentOf(Doc()), "\\B{\\C(ab)}") << "every letter typed was taken out again";
+    EXPECT_LE(counter.paints, 10) << "paints of the size box, its edit and the toolbar for 400 keys";
+    EXPECT_EQ(Box()->currentText().toStdString(), "12 pt");
+
+    // The caret in a superscript shows the script's size, and the full size again when it comes back.
+    Show("\\B{\\C(a)\\T(17){\\B{\\C(b)}}}");
+    ceq* slot = E()->GetRoot()->firstChild->next->firstChild;
+    while (slot != nullptr && slot->kind != ceq::kBox) {
+        slot = slot->next;
+    }
+    ASSERT_NE(slot, nullptr);
+    PlaceCaret(slot, slot->firstChild);
+    Doc()->UpdateFormatCombos();
+    const std::string script = Box()->currentText().toStdString();
+    EXPECT_NE(script, "12 pt");
+    EXPECT_NE(script, "");
+    PlaceCaret(E()->GetRoot(), E()->GetRoot()->firstChild);
+    Doc()->UpdateFormatCombos();
+    EXPECT_EQ(Box()->currentText().toStdString(), "12 pt");
+}
+
 }  // namespace
 }  // namespace apptest

@@ -4,6 +4,12 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+
+#include "ui/frames/combos/flat_combo_box.h"
+#include "ui/frames/combos/font_name_combo.h"
+#include "ui/frames/edit_bar.h"
+#include "ui/frames/frame_bars.h"
 
 namespace apptest {
 namespace {
@@ -79,6 +85,60 @@ TEST_F(WindowActivationTest, AFailedOpenLeavesTheWindowTheUserWasIn) {
     EXPECT_EQ(app_->GetDocManager()->AllDocuments().size(), 3u);
     ExpectKeyboardIn(docs[1], "z");
     EXPECT_NE(ContentOf(docs[1]).find("x"), std::string::npos) << "the equation typed before is still there";
+}
+
+// With the last equation window closed, the keyboard is with the window, not with a box of the toolbar: a typed
+// letter changes none of the boxes, and Alt+F opens the File menu.
+TEST_F(WindowActivationTest, WithNoEquationOpenTheKeysGoToTheMenusAndNoBox) {
+    Start();
+    Frame()->activateWindow();
+    Key(Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(app_->GetDocManager()->AllDocuments().empty());
+    // The user goes to another program's window and comes back.
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activeWindow(), static_cast<QWidget*>(Frame()));
+    }
+    Frame()->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(Frame()));
+    CEditBar* bar = Frame()->Bars().EditBar();
+    ASSERT_TRUE(bar->isVisible());
+    const std::vector<QComboBox*> boxes = {static_cast<QComboBox*>(bar->FontBox()), bar->SizeBox(), bar->StyleBox(),
+                                           bar->StyleSetBox(), Frame()->ZoomBox()};
+    std::vector<QString> texts;
+    for (QComboBox* box : boxes) {
+        texts.push_back(box->currentText());
+    }
+    QWidget* focus = QApplication::focusWidget();
+    for (QComboBox* box : boxes) {
+        EXPECT_FALSE(focus != nullptr && (focus == box || box->isAncestorOf(focus)))
+            << "the keyboard is in " << box->metaObject()->className();
+    }
+    QWidget* keys = focus != nullptr ? focus : static_cast<QWidget*>(Frame());
+    QTest::keyClicks(keys, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]->currentText(), texts[i]) << boxes[i]->metaObject()->className();
+    }
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Frame(), Qt::Key_F,
+                    Qt::AltModifier);
+    QCoreApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_EQ(menu, Frame()->FileMenu()) << "Alt+F opens the File menu";
+    if (menu != nullptr) {
+        menu->close();
+    }
+    // A new equation takes the keyboard again.
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Frame(), Qt::Key_N,
+                    Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Doc(), nullptr);
+    ExpectKeyboardIn(Doc(), "y");
 }
 
 }  // namespace

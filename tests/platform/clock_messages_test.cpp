@@ -71,6 +71,34 @@ TEST(Messages, ConsoleSinkWritesUtf8AndNeutralisesControlBytes) {
     EXPECT_EQ(written, "caf\xC3\xA9 \xE2\x82\xAC ?[31mred\n\xEF\xBF\xBD\n");
 }
 
+// A UTF-8 text: the console writes it as it is (control bytes neutralised, malformed bytes as U+FFFD), the
+// scripted sink records it as it is, and a sink of code page 1252 alone gets '?' for what the page lacks.
+TEST(Messages, UnicodeTextsReachEachSinkInTheFormItShows) {
+    const std::string text = "\xF0\x9D\x94\xBC is \xC3\xB0 \x1b[0m\r\xFF";
+    ConsoleMessageSink console;
+    testing::internal::CaptureStderr();
+    console.ShowUnicode(text);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\xF0\x9D\x94\xBC is \xC3\xB0 ?[0m\n\xEF\xBF\xBD\n");
+
+    ScriptedMessageSink scripted;
+    EXPECT_EQ(scripted.ShowUnicode(text), kMessageOk);
+    ASSERT_EQ(scripted.messages.size(), 1u);
+    EXPECT_EQ(scripted.messages[0].text, text);
+    EXPECT_TRUE(scripted.messages[0].unicode);
+
+    struct PagedSink final : MessageSink {
+        int Ask(std::string_view shown, MessageButtons) override {
+            texts.emplace_back(shown);
+            return kMessageOk;
+        }
+        void Beep(uint32_t) override {}
+        void Log(std::string_view) override {}
+        std::vector<std::string> texts;
+    } paged;
+    paged.ShowUnicode("\xF0\x9D\x94\xBC is \xC3\xB0");
+    EXPECT_EQ(paged.texts, std::vector<std::string>{"? is \xF0"});
+}
+
 TEST(Messages, LastErrorBoxShowsTheSystemTextCaptionedError) {
     ScriptedMessageSink sink;
     ScopedMessageSink scoped(sink);

@@ -23,20 +23,25 @@ bool g_appsDown = false;
 }  // namespace
 
 int QtMessageSink::Ask(std::string_view text, MessageButtons buttons) {
-    return ShowBox(QApplication::activeWindow(), text, buttons, "Quintalex", MessageIcon::None);
+    return ShowBox(QApplication::activeWindow(), QString::fromStdString(Cp1252TextToUtf8(text)), buttons, "Quintalex",
+                   MessageIcon::None);
 }
 
 int QtMessageSink::AskCaptioned(std::string_view text, MessageButtons buttons, std::string_view caption,
                                 MessageIcon icon) {
-    return ShowBox(nullptr, text, buttons, caption, icon);
+    return ShowBox(nullptr, QString::fromStdString(Cp1252TextToUtf8(text)), buttons, caption, icon);
 }
 
-int QtMessageSink::ShowBox(QWidget* owner, std::string_view text, MessageButtons buttons, std::string_view caption,
+int QtMessageSink::AskUnicode(std::string_view utf8, MessageButtons buttons) {
+    return ShowBox(QApplication::activeWindow(), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())),
+                   buttons, "Quintalex", MessageIcon::None);
+}
+
+int QtMessageSink::ShowBox(QWidget* owner, const QString& text, MessageButtons buttons, std::string_view caption,
                            MessageIcon icon) {
-    const QString message = QString::fromStdString(Cp1252TextToUtf8(text));
     QMessageBox box(owner);
     box.setWindowTitle(QString::fromStdString(Cp1252TextToUtf8(caption)));
-    box.setText(message);
+    box.setText(text);
     switch (icon) {
     case MessageIcon::None:
         break;

@@ -2,6 +2,7 @@
 // handled, and the clock with the desktop's caret blink time.
 #pragma once
 
+#include <QString>
 #include <Qt>
 
 #include "platform/clock.h"
@@ -17,11 +18,13 @@ public:
     // A box without owner, with its own caption and icon.
     int AskCaptioned(std::string_view text, MessageButtons buttons, std::string_view caption,
                      MessageIcon icon) override;
+    // A UTF-8 text shows every character it holds.
+    int AskUnicode(std::string_view utf8, MessageButtons buttons) override;
     void Beep(uint32_t kind) override;
     void Log(std::string_view text) override;
 
 private:
-    static int ShowBox(QWidget* owner, std::string_view text, MessageButtons buttons, std::string_view caption,
+    static int ShowBox(QWidget* owner, const QString& text, MessageButtons buttons, std::string_view caption,
                        MessageIcon icon);
 };
 

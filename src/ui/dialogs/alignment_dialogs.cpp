@@ -268,8 +268,9 @@ CScriptBoxAlignment::CScriptBoxAlignment(QWidget* parent, uint32_t level, uint32
     QLineEdit* edit = AddEdit(kIdShift, 218, 133, 30);
     AddDropList(kIdShiftUnit, 252, 133, 30);
     AddLabel("(-100 through 100)", 218, 148, 80);
-    // Digits and a leading minus: the shift may go either way.
-    FilterOnEdit(edit, DigitFilterOptions{false, true});
+    // Whole percents with a leading minus, the shift may go either way, and no further than the note says: a key
+    // that would make another number of it beeps and changes nothing.
+    FilterOnEdit(edit, DigitFilterOptions{false, true, kLowestScriptShift, kHighestScriptShift});
     connect(choices_, &QButtonGroup::idClicked, this, [this](int) {
         option_ = 6;
         for (size_t i = 0; i < radios_.size(); ++i) {

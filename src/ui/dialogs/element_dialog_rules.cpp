@@ -3,8 +3,52 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/size_fields.h"
+
+namespace {
+
+// Whether the number of a kept text ("-", digits, one separator) lies within the options' bounds. A text without
+// a digit stands for no number yet and is taken.
+bool WithinBounds(std::string_view kept, const DigitFilterOptions& options) {
+    const bool negative = !kept.empty() && kept.front() == '-';
+    // Whole part saturated well past any bound a field has; a fraction counts only as "more than the whole part".
+    constexpr int64_t kCap = int64_t{1} << 53;
+    int64_t whole = 0;
+    bool fraction = false;
+    bool inFraction = false;
+    bool digit = false;
+    for (const char c : kept) {
+        if (c == '.' || c == ',') {
+            inFraction = true;
+        } else if (c >= '0' && c <= '9') {
+            digit = true;
+            if (inFraction) {
+                fraction = fraction || c != '0';
+            } else {
+                whole = std::min(kCap, whole * 10 + (c - '0'));
+            }
+        }
+    }
+    if (!digit) {
+        return true;
+    }
+    if (negative) {
+        // -whole-fraction >= lowest
+        return -whole > options.lowest || (-whole == options.lowest && !fraction);
+    }
+    return whole < options.highest || (whole == options.highest && !fraction);
+}
+
+DigitFilterResult RefusedAt(int caret) {
+    DigitFilterResult refused;
+    refused.refused = true;
+    refused.caret = caret;
+    return refused;
+}
+
+}  // namespace
 
 DigitFilterResult FilterDigitsOnly(const std::u32string& text, int caret, DigitFilterOptions options) {
     constexpr size_t kRead = 63;
@@ -28,16 +72,16 @@ DigitFilterResult FilterDigitsOnly(const std::u32string& text, int caret, DigitF
             out.text.push_back('-');
         } else if (c == U'.' || c == U',' || c == U'-' || c == U'+') {
             // Dropped, it would leave another number than the one typed.
-            DigitFilterResult refused;
-            refused.refused = true;
-            refused.caret = caret;
-            return refused;
+            return RefusedAt(caret);
         } else {
             out.changed = true;
         }
     }
     if (static_cast<int>(length) == caret) {
         keptBeforeCaret = static_cast<int>(out.text.size());
+    }
+    if (!WithinBounds(out.text, options)) {
+        return RefusedAt(caret);
     }
     if (!out.changed) {
         out.text.assign(text.begin(), text.end());  // the field stays as typed
@@ -118,7 +162,9 @@ const char* ScriptBoxLevelText(uint32_t level) {
     return level == 1 ? "Sub-subscript box" : (level == 2 ? "Sub-sub-subscript box" : "Super/Subscript box");
 }
 
-int32_t HoldScriptShift(int64_t shift) { return static_cast<int32_t>(std::clamp<int64_t>(shift, -100, 100)); }
+int32_t HoldScriptShift(int64_t shift) {
+    return static_cast<int32_t>(std::clamp<int64_t>(shift, kLowestScriptShift, kHighestScriptShift));
+}
 
 int32_t ReadScriptShift(const std::string& text) {
     // Digits beyond the range saturate rather than wrap.

@@ -12,6 +12,10 @@
 struct DigitFilterOptions {
     bool decimalPoint = false;  // one decimal separator is kept, a point or a comma, as typed
     bool leadingMinus = false;  // a "-" in the first place is kept
+    // The numbers the field takes. The bounds lie either side of 0, so that every number the field takes is
+    // typed through numbers it takes.
+    int64_t lowest = INT64_MIN;
+    int64_t highest = INT64_MAX;
 };
 struct DigitFilterResult {
     bool changed = false;  // something was dropped: the field takes `text` and `caret`
@@ -24,7 +28,8 @@ struct DigitFilterResult {
 // end when it lay beyond the part read); a text left without a digit becomes "0". Characters outside ASCII
 // count as one each and are dropped. A decimal separator ("." or ",") or a sign ("-", "+") the field cannot take
 // (a fraction in a field of whole numbers, a second separator, a sign not allowed or not in the first place) is
-// never dropped, which would make another number of it ("2,5" read as 25): the whole text is refused.
+// never dropped, which would make another number of it ("2,5" read as 25): the whole text is refused, and so is
+// a text whose number lies outside the options' bounds.
 DigitFilterResult FilterDigitsOnly(const std::u32string& text, int caret, DigitFilterOptions options = {});
 
 // ---- Fence kinds of the fence picker: 26 buttons per side, index 25 the empty side ----
@@ -61,6 +66,9 @@ const char* ScriptBoxOptionKey(uint32_t level);
 const char* ScriptBoxShiftKey(uint32_t level);
 // The text of list 1189 for a level.
 const char* ScriptBoxLevelText(uint32_t level);
+// The shifts the dialog takes, in percent: "(-100 through 100)".
+inline constexpr int32_t kLowestScriptShift = -100;
+inline constexpr int32_t kHighestScriptShift = 100;
 // The shift held to -100..100.
 int32_t HoldScriptShift(int64_t shift);
 // The signed integer a shift field holds ("0" for no number), held to -100..100.

@@ -390,9 +390,23 @@ void FormatBoxes::OnStyleSetPicked(int index) {
 namespace {
 
 // The size box shows a point size in the engine's unit (nothing for 0), on the list item it begins when there is one.
+// A size the box shows already leaves it alone: every key updates the format boxes, and setting the same text
+// again would repaint the box, its edit and the toolbar each time.
 void ShowSizeInBox(HFlatComboBox* box, const ceqn_editor& engine, float points, bool embeddedFrame) {
     const std::string text =
         format_combos::SizeDisplayText(points, engine.sizeUnit, engine.GetFullSizePoints(), embeddedFrame);
+    const QString shown = QString::fromStdString(text);
+    QLineEdit* edit = box->lineEdit();
+    // Shown from its first character, should the box ever be narrower than its text.
+    auto fromFirst = [edit] {
+        if (edit != nullptr && !edit->hasFocus() && edit->cursorPosition() != 0) {
+            edit->setCursorPosition(0);
+        }
+    };
+    if (box->currentText() == shown) {
+        fromFirst();
+        return;
+    }
     const QSignalBlocker block(box);
     if (text.empty()) {
         box->setEditText(QString());
@@ -406,11 +420,8 @@ void ShowSizeInBox(HFlatComboBox* box, const ceqn_editor& engine, float points, 
     if (found >= 0) {
         box->setCurrentIndex(found);
     }
-    box->setEditText(QString::fromStdString(text));
-    // Shown from its first character, should the box ever be narrower than its text.
-    if (QLineEdit* edit = box->lineEdit(); edit != nullptr && !edit->hasFocus()) {
-        edit->setCursorPosition(0);
-    }
+    box->setEditText(shown);
+    fromFirst();
 }
 
 }  // namespace

@@ -109,13 +109,30 @@ CMainFrame::CMainFrame(CommandRouter& router) : router_(router) {
     boxes_ = std::make_unique<FormatBoxes>(
         *this, router_, *bars_, false, [this] { return dynamic_cast<CQuintalexDoc*>(ActiveDocument()); },
         [this]() -> QWidget* { return ActiveView(); });
-    // The size window follows the active document, and empties when the last one closes.
-    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, this,
-                     [this] { QTimer::singleShot(0, this, [this] { UpdateSizeBar(); }); });
+    // The size window follows the active document, and empties when the last one closes. Without a document the
+    // keyboard goes to the document area, where a letter edits no box of the bars and the menus' keys work.
+    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            UpdateSizeBar();
+            KeepKeyboardOutOfTheBars();
+        });
+    });
     ActivateFrame();
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::KeepKeyboardOutOfTheBars() {
+    if (!MdiArea()->subWindowList().isEmpty()) {
+        return;
+    }
+    // The window's focus is where it comes back to when the window is activated again; with none, that would be
+    // the first widget that takes the keyboard, the toolbar's font box.
+    QWidget* focus = focusWidget();
+    if (focus == nullptr || (focus != MdiArea() && !MdiArea()->isAncestorOf(focus))) {
+        MdiArea()->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 CMainFrame::IdleState CMainFrame::ActiveIdleState() const {
     IdleState state;

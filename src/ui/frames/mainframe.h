@@ -54,6 +54,8 @@ public:
     const QString& StylePaneText() const;
     // Shows the size window's values again.
     void UpdateSizeBar();
+    // With no document window left, the keyboard goes to the document area, out of the bars' boxes.
+    void KeepKeyboardOutOfTheBars();
     // The reader of style-set files: (document, path) -> whether it applied the file. Until one is installed the
     // style-set box lists its files disabled.
     using StyleSetImporter = std::function<bool(CQuintalexDoc& document, const std::string& path)>;

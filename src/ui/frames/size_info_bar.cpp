@@ -1,10 +1,14 @@
 #include "ui/frames/size_info_bar.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstring>
 
 #include "app/app_modes.h"
 #include "app/framework/resources.h"
@@ -18,6 +22,8 @@
 namespace {
 
 constexpr int kFontPixels = 11;  // "MS Sans Serif" 8 on a 96 dpi screen
+constexpr int kValueSlack = 2;   // pixels a value's label needs beside its text
+constexpr const char* kValueCharacters = "0123456789.-p";  // the characters of every value, in any unit
 const QRgb kKey = qRgb(0, 128, 128);
 
 // A small picture on the key colour: a box with the side (or the measure) the value stands for.
@@ -118,6 +124,8 @@ bool CSizeInfoDialogBar::Create(QWidget* parent, uint32_t id) {
         label->setGeometry(rect(kValuePlaces[i].x(), kValuePlaces[i].y() - 1, 25, 9));
         values_[i] = label;
     }
+    valueWidth_ = values_[0]->width();
+    madeSize_ = whole.size();
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -155,8 +163,13 @@ void CSizeInfoDialogBar::UpdateValues() {
     ceq* root = engine != nullptr ? engine->GetRoot() : nullptr;
     if (root == nullptr) {
         unitBox_->setEnabled(false);
+        bool shown = false;
         for (QLabel* label : values_) {
+            shown = shown || !label->text().isEmpty();
             label->clear();
+        }
+        if (shown) {
+            FitValues();
         }
         return;
     }
@@ -181,7 +194,50 @@ void CSizeInfoDialogBar::UpdateValues() {
         format_combos::SizeBarValues(input, format_combos::SizeBarUnitCode(unitBox_->currentIndex()));
     const std::string* ordered[7] = {&texts.width, &texts.height, &texts.baseline, &texts.top,
                                      &texts.left,  &texts.right,  &texts.bottom};
+    bool changed = false;
     for (size_t i = 0; i < values_.size(); ++i) {
-        values_[i]->setText(QString::fromStdString(*ordered[i]));
+        const QString text = QString::fromStdString(*ordered[i]);
+        if (values_[i]->text() != text) {
+            values_[i]->setText(text);
+            changed = true;
+        }
+    }
+    if (changed) {
+        FitValues();
+    }
+}
+
+void CSizeInfoDialogBar::FitValues() {
+    const QFontMetrics metrics(font());
+    if (sureLength_ < 0) {
+        // The longest text of a value's characters that a value of the made width holds whatever its characters.
+        int widest = 1;
+        for (const QChar c : QLatin1StringView(kValueCharacters)) {
+            widest = std::max(widest, metrics.horizontalAdvance(c));
+        }
+        sureLength_ = std::max(0, (valueWidth_ - kValueSlack) / widest);
+    }
+    int right = madeSize_.width();
+    for (QLabel* label : values_) {
+        const QString text = label->text();
+        // A short value of the made width needs no measuring: the values change at every key.
+        const bool sure = label->width() == valueWidth_ && text.size() <= sureLength_ &&
+                          std::all_of(text.begin(), text.end(),
+                                      [](QChar c) {
+                                          return c.unicode() > 0 && c.unicode() < 0x80 &&
+                                                 std::strchr(kValueCharacters, static_cast<char>(c.unicode())) != nullptr;
+                                      });
+        const int width = sure ? valueWidth_ : std::max(valueWidth_, metrics.horizontalAdvance(text) + kValueSlack);
+        if (label->width() != width) {
+            label->resize(width, label->height());
+        }
+        right = std::max(right, label->x() + width + 2);
+    }
+    if (minimumWidth() != right) {
+        setMinimumSize(right, madeSize_.height());
+        if (width() < right) {
+            resize(right, height());
+        }
+        updateGeometry();
     }
 }

@@ -43,7 +43,14 @@ public:
     QLabel* Value(int id) const;
 
 private:
+    // Widens the values too narrow for their texts, and the window with them, so that every value shows whole;
+    // the window keeps at least the size it was made with.
+    void FitValues();
+
     std::function<CQuintalexDoc*()> source_;
+    QSize madeSize_;
+    int valueWidth_ = 0;
+    int sureLength_ = -1;  // the longest value text the made width surely holds (-1: not worked out yet)
     QComboBox* unitBox_ = nullptr;
     std::array<QLabel*, 7> values_{};
 };

@@ -41,6 +41,16 @@ TEST(DigitFilter, KeepsWhatTheOptionsAllowAndFollowsTheCaret) {
         {U"-5", 2, {true, false}, false, "", 2, true},     // no sign where the field takes none
         {U"+5", 2, {false, true}, false, "", 2, true},
         {U"1a,", 3, {}, false, "", 3, true},              // refused, whatever else it holds
+        // A number beyond the field's bounds is refused whole; the bounds themselves are taken.
+        {U"135", 3, {false, true, -100, 100}, false, "", 3, true},
+        {U"100", 3, {false, true, -100, 100}, false, "100", 3},
+        {U"-100", 4, {false, true, -100, 100}, false, "-100", 4},
+        {U"-101", 4, {false, true, -100, 100}, false, "", 4, true},
+        {U"1x01", 4, {false, true, -100, 100}, false, "", 4, true},  // the letter dropped would leave 101
+        {U"-", 1, {false, true, -100, 100}, false, "-", 1},
+        {U"2,0", 3, {true, false, 0, 2}, false, "2,0", 3},
+        {U"2,01", 4, {true, false, 0, 2}, false, "", 4, true},
+        {U"99999999999999999999999", 23, {false, true, -100, 100}, false, "", 23, true},  // saturates, never wraps
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const FilterCase& c = cases[i];
