@@ -12,6 +12,17 @@ namespace {
 
 using AsciiMathName = MlAsciiMathNameRow;
 
+// The readings of the list's fifth column.
+constexpr MlAsciiMathReading Keyword(int8_t arguments, int8_t tokenKind) {
+    return {MlAsciiMathToken::Keyword, arguments, tokenKind};
+}
+constexpr MlAsciiMathReading Prefix(int8_t styleFlags, int8_t styleIndex) {
+    return {MlAsciiMathToken::FontPrefix, 0, 0, styleFlags, styleIndex};
+}
+constexpr MlAsciiMathReading kOpens{MlAsciiMathToken::Opening};
+constexpr MlAsciiMathReading kCloses{MlAsciiMathToken::Closing};
+constexpr MlAsciiMathReading kBar{MlAsciiMathToken::Bar};
+
 constexpr AsciiMathName kNames[] = {
 #include "convert/tree/data/asciimath_names.inc"
 };
@@ -39,6 +50,9 @@ struct NameIndex {
 
     NameIndex() {
         for (const AsciiMathName& name : kNames) {
+            if (name.Kind == kMlAsciiMathReaderOnly) {
+                continue;
+            }
             Sorted.push_back(&name);
             Longest = std::max(Longest, name.Name.size());
             for (size_t i = 0; i + 1 < name.Name.size(); ++i) {
