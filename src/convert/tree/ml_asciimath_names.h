@@ -19,13 +19,16 @@ enum class MlAsciiMathToken : uint8_t {
 };
 
 // How the editor's reader takes a name: its token, for a keyword the number of arguments and the reader's token
-// kind, for a font prefix the style flags and style index it sets (-1 leaves a field alone).
+// kind, for a font prefix the style flags and style index it sets (-1 leaves a field alone), and the code of what
+// the editor builds of it: the fence of a bracket, the accent of an accent keyword, the space of a space keyword
+// (-1 for none: the invisible brackets build no fence).
 struct MlAsciiMathReading {
     MlAsciiMathToken Token = MlAsciiMathToken::Character;
     int8_t Arguments = 0;
     int8_t TokenKind = 0;
     int8_t StyleFlags = -1;
     int8_t StyleIndex = -1;
+    int8_t Code = -1;
 };
 
 // The kind of a name the editor's reader takes that is not AsciiMath's own (a bracket of the editor's copies):
@@ -45,6 +48,10 @@ struct MlAsciiMathNameRow {
 
 // AsciiMath's names in its own order, then the names only the editor's reader takes.
 std::span<const MlAsciiMathNameRow> MlAsciiMathNames();
+
+// How the editor's reader takes the name (of AsciiMath's list or the reader's own) where it is more than a
+// character: a keyword, a bracket or a font prefix; null for any other text.
+const MlAsciiMathReading* MlAsciiMathReadingOf(std::string_view name);
 
 // The length of the longest AsciiMath name `text` begins with; 0 when it begins with none.
 size_t MlAsciiMathNameLength(std::string_view text);
