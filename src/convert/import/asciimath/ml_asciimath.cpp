@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <span>
 
 #include "convert/tree/ml_asciimath_names.h"
@@ -27,6 +28,18 @@ struct Keyword {
     int32_t Kind;
 };
 
+// The names of AsciiMath's list the reader takes as one of the tokens, each made into a record of the reader's.
+template <class Made, class Make>
+std::vector<Made> ListNames(std::initializer_list<MlAsciiMathToken> tokens, Make make) {
+    std::vector<Made> made;
+    for (const MlAsciiMathNameRow& row : MlAsciiMathNames()) {
+        if (std::find(tokens.begin(), tokens.end(), row.Reading.Token) != tokens.end()) {
+            made.push_back(make(row));
+        }
+    }
+    return made;
+}
+
 // The keywords are the names AsciiMath's list marks as keywords, with their arguments and token kinds, and its
 // function names (kind 15, no arguments). The longest name the text begins with is the keyword (sinh before
 // sin, arccos whole).
@@ -34,12 +47,10 @@ constexpr int32_t kFunctionWordKind = 15;
 
 const std::vector<Keyword>& Keywords() {
     static const std::vector<Keyword> rows = [] {
-        std::vector<Keyword> made;
-        for (const MlAsciiMathNameRow& row : MlAsciiMathNames()) {
-            if (row.Reading.Token == MlAsciiMathToken::Keyword) {
-                made.push_back({row.Name, row.Reading.Arguments, row.Reading.TokenKind});
-            }
-        }
+        std::vector<Keyword> made =
+            ListNames<Keyword>({MlAsciiMathToken::Keyword}, [](const MlAsciiMathNameRow& row) {
+                return Keyword{row.Name, row.Reading.Arguments, row.Reading.TokenKind};
+            });
         for (const std::string_view word : MlAsciiMathFunctionWords()) {
             made.push_back({word, 0, kFunctionWordKind});
         }
@@ -108,16 +119,13 @@ const std::vector<Alias>& Aliases() {
 // few bytes of the replacement's end.
 constexpr size_t kAliasLookAhead = 64;
 
-
 // The font prefixes of AsciiMath's list, the longest first ("bbb" before "bb").
 const std::vector<MlStyleWord>& FontPrefixes() {
     static const std::vector<MlStyleWord> rows = [] {
-        std::vector<MlStyleWord> made;
-        for (const MlAsciiMathNameRow& row : MlAsciiMathNames()) {
-            if (row.Reading.Token == MlAsciiMathToken::FontPrefix) {
-                made.push_back({row.Name, row.Reading.StyleFlags, row.Reading.StyleIndex});
-            }
-        }
+        std::vector<MlStyleWord> made =
+            ListNames<MlStyleWord>({MlAsciiMathToken::FontPrefix}, [](const MlAsciiMathNameRow& row) {
+                return MlStyleWord{row.Name, row.Reading.StyleFlags, row.Reading.StyleIndex};
+            });
         std::stable_sort(made.begin(), made.end(), [](const MlStyleWord& a, const MlStyleWord& b) {
             return a.Name.size() > b.Name.size();
         });
@@ -160,15 +168,9 @@ struct BracketLists {
     int32_t ClosingBar = -1;
     std::array<bool, 256> Any{};
     BracketLists() {
-        for (const MlAsciiMathNameRow& row : MlAsciiMathNames()) {
-            const MlAsciiMathToken token = row.Reading.Token;
-            if (token == MlAsciiMathToken::Opening || token == MlAsciiMathToken::Bar) {
-                Openings.push_back(row.Name);
-            }
-            if (token == MlAsciiMathToken::Closing || token == MlAsciiMathToken::Bar) {
-                Closings.push_back(row.Name);
-            }
-        }
+        const auto name = [](const MlAsciiMathNameRow& row) { return row.Name; };
+        Openings = ListNames<std::string_view>({MlAsciiMathToken::Opening, MlAsciiMathToken::Bar}, name);
+        Closings = ListNames<std::string_view>({MlAsciiMathToken::Closing, MlAsciiMathToken::Bar}, name);
         const auto longestFirst = [](std::string_view a, std::string_view b) { return a.size() > b.size(); };
         std::stable_sort(Openings.begin(), Openings.end(), longestFirst);
         std::stable_sort(Closings.begin(), Closings.end(), longestFirst);
